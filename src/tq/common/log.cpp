@@ -1,0 +1,129 @@
+#include "tq/common/log.h"
+
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+
+#include "tq/common/gameerror.h"
+
+namespace tq {
+
+cpplog::BaseLogger* gLogger = nullptr;
+std::atomic<bool> gFatalRaised{false};
+
+const char* LogLevelName(int level) {
+  switch (level) {
+    case LL_TRACE: return "TRACE";
+    case LL_DEBUG: return "DEBUG";
+    case LL_INFO: return "INFO";
+    case LL_WARN: return "!WARN";
+    case LL_ERROR: return "!ERROR";
+    case LL_FATAL: return "!FATAL";
+    case LL_G_FATAL: return "!G_FATAL";
+    default: return "OTHER";
+  }
+}
+
+char LogLevelColourByte(int level) {
+  switch (level) {
+    case LL_WARN: return 26;
+    case LL_ERROR:
+    case LL_FATAL:
+    case LL_G_FATAL: return 18;
+    default: return 21;
+  }
+}
+
+}  // namespace tq
+
+namespace cpplog {
+
+namespace {
+// The main and loading threads both log: one lock serialises sending, so lines
+// never interleave and the fatal flag changes once.
+std::recursive_mutex& LogMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+}  // namespace
+
+LogData::LogData(int level, unsigned line, const char* fullPath)
+    : streamBuf(buffer, kLogBufferSize),
+      stream(&streamBuf),
+      level(level),
+      line(line),
+      fullPath(fullPath),
+      fileName(FileNameOf(fullPath)) {}
+
+const char* LogData::FileNameOf(const char* fullPath) {
+  if (!fullPath) return "";
+  if (const char* slash = std::strrchr(fullPath, '/')) return slash + 1;
+  if (const char* backslash = std::strrchr(fullPath, '\\')) return backslash + 1;
+  return fullPath;
+}
+
+LogMessage::LogMessage(const char* file, unsigned line, int level, BaseLogger* logger)
+    : logger(logger), data(new LogData(level, line, file)) {
+  std::ostream& out = data->stream;
+  out << tq::LogLevelColourByte(level);
+  if (level != tq::LL_INFO) {
+    out.fill(' ');
+    out.width(5);
+    out.setf(std::ios::left, std::ios::adjustfield);
+    out.setf(std::ios::dec, std::ios::basefield);
+    out << tq::LogLevelName(level) << ' ' << data->fileName << '(' << line << "): ";
+  }
+}
+
+LogMessage::~LogMessage() noexcept(false) {
+  if (!flushed) complete();
+  if (deleteData) delete data;
+}
+
+void LogMessage::complete() {
+  if (flushed) return;
+  std::ostream& out = data->stream;
+  const std::size_t used = data->used();
+  if (used == 0 || data->buffer[used - 1] != '\n') {
+    out << '\n';
+    out.flush();
+  }
+  out << '\0';
+
+  const int level = data->level;
+  bool fatal = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LogMutex());
+    if (logger) {
+      deleteData = logger->sendMessage(data);
+    } else {
+      // No logger yet: messages before the log exists go to standard error.
+      for (std::size_t i = 0; i < static_cast<std::size_t>(kLogBufferSize) && data->buffer[i]; ++i) {
+        if (!tq::IsLogColourByte(data->buffer[i])) std::cerr.put(data->buffer[i]);
+      }
+      deleteData = true;
+    }
+    flushed = true;
+
+    if ((level == tq::LL_FATAL || level == tq::LL_G_FATAL) && !tq::gFatalRaised) {
+      if (level == tq::LL_FATAL) tq::gFatalRaised = true;
+      if (tq::gLogger) tq::gLogger->flush();
+      fatal = true;
+    }
+  }
+
+  if (fatal) {
+    // The logger is done with the record; free it before the throw skips the
+    // destructor's own delete.
+    if (deleteData) {
+      delete data;
+      data = nullptr;
+      deleteData = false;
+    }
+    if (level == tq::LL_G_FATAL) throw tq::GameError();
+    throw std::runtime_error("Fatal Error (Check LOG)");
+  }
+}
+
+}  // namespace cpplog

@@ -1,0 +1,62 @@
+#pragma once
+// The concrete loggers: a file, the console, and a tee over two loggers.
+
+#include <fstream>
+#include <string>
+
+#include "tq/common/log.h"
+#include "tq/platform/console.h"
+
+namespace cpplog {
+
+class OstreamLogger : public BaseLogger {
+ public:
+  explicit OstreamLogger(std::ostream* stream) : mStream(stream) {}
+
+ protected:
+  std::ostream* mStream;
+};
+
+// Writes each message without its colour bytes; flushed only on flush() and
+// when closed.
+class FileLogger : public OstreamLogger {
+ public:
+  explicit FileLogger(const std::string& path);
+  ~FileLogger() override;
+  bool sendMessage(LogData* data) override;
+  void flush() override;
+
+ private:
+  std::string mPath;
+  std::ofstream mFile;
+};
+
+// Writes each message to a console stream, turning colour bytes into the
+// console's text colour, and flushes after every message.
+class WindowsOstreamLogger : public BaseLogger {
+ public:
+  WindowsOstreamLogger(std::ostream& stream, tq::platform::Console& console);
+  ~WindowsOstreamLogger() override;
+  bool sendMessage(LogData* data) override;
+
+ private:
+  std::ostream* mStream;
+  tq::platform::Console* mConsole;
+};
+
+// Passes every message to two loggers, the second only when the first took it.
+class TeeLogger : public BaseLogger {
+ public:
+  TeeLogger(BaseLogger* first, BaseLogger* second, bool ownsFirst, bool ownsSecond);
+  ~TeeLogger() override;
+  bool sendMessage(LogData* data) override;
+  void flush() override;
+
+ private:
+  BaseLogger* mFirst;
+  BaseLogger* mSecond;
+  bool mOwnsFirst;
+  bool mOwnsSecond;
+};
+
+}  // namespace cpplog
