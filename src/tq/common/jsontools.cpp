@@ -1,0 +1,179 @@
+#include "tq/common/jsontools.h"
+
+#include <fcntl.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <boost/filesystem/operations.hpp>
+#include <boost/filesystem/path.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <sstream>
+
+#include "tq/common/dictionary.h"
+#include "tq/common/log.h"
+
+namespace tq::JsonTools {
+
+namespace {
+
+// Existence test that reports an unreadable parent folder as "not there"
+// rather than throwing.
+namespace fs {
+bool exists(const char* path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+}  // namespace fs
+
+// The one reader set-up behind every parse. It is built once (thread-safe
+// static initialisation) and only read afterwards; each parse makes its own
+// reader from it, so the main and the loading thread can parse at once.
+const Json::CharReaderBuilder& ReaderBuilder() {
+  struct Strict {
+    Json::CharReaderBuilder builder;
+    Strict() {
+      builder["allowComments"] = false;
+      builder["strictRoot"] = true;
+      builder["allowDroppedNullPlaceholders"] = false;
+      builder["allowNumericKeys"] = false;
+      builder["allowSingleQuotes"] = false;
+      builder["stackLimit"] = 1000;
+      builder["failIfExtra"] = true;
+      builder["rejectDupKeys"] = false;
+      builder["allowSpecialFloats"] = false;
+    }
+  };
+  static const Strict strict;
+  return strict.builder;
+}
+
+const Json::StreamWriterBuilder& WriterBuilder() {
+  static const Json::StreamWriterBuilder builder;
+  return builder;
+}
+
+// Writes text to a fresh temporary file beside path, flushes it to disk and
+// renames it over path.
+bool WriteFileReplacing(const char* path, const std::string& text) {
+  namespace bfs = boost::filesystem;
+  const bfs::path target(path);
+  bfs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+
+  boost::system::error_code ec;
+  const bfs::path model = target.filename().string() + ".%%%%-%%%%-%%%%-%%%%.tmp";
+  const bfs::path temp = folder / bfs::unique_path(model, ec);
+  if (ec) {
+    TQ_LOG(WARN) << "Couldn't write " << path << ": " << ec.message();
+    return false;
+  }
+
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    TQ_LOG(WARN) << "Couldn't write " << path << ": " << std::strerror(errno);
+    return false;
+  }
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  int error = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(temp.c_str(), path) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    TQ_LOG(WARN) << "Couldn't write " << path << ": " << std::strerror(error);
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool Load(Dictionary* dict, const char* path) {
+  TQ_CHECK(path != nullptr);
+  if (path == nullptr) return false;
+  TQ_CHECK(fs::exists(path));
+  if (!fs::exists(path)) return false;
+  std::ifstream in(path);
+  if (!in.is_open()) return false;
+  return Parse(dict, in, path);
+}
+
+bool LoadString(Dictionary* dict, const std::string& text) {
+  membuf buffer(text.data(), text.size());
+  std::istream in(&buffer);
+  return Parse(dict, in, "<no path>");
+}
+
+bool Parse(Dictionary* dict, std::istream& in, const std::string& name) {
+  TQ_CHECK(dict != nullptr) << "JsonTools::Parse called with nullptr dict";
+  if (dict == nullptr) return false;
+
+  Json::Value root;
+  std::string errors;
+  bool parsed = false;
+  try {
+    parsed = Json::parseFromStream(ReaderBuilder(), in, &root, &errors);
+  } catch (const Json::Exception& e) {
+    // The reader throws rather than reports when nesting passes its limit.
+    errors = e.what();
+  }
+  if (!parsed) {
+    TQ_LOG(WARN) << "Failed to parse resource " << name << " \n" << errors;
+    return false;
+  }
+  if (!root.isObject()) {
+    TQ_LOG(WARN) << "Resource " << name << " isn't a json object";
+    return false;
+  }
+  try {
+    return dict->populate(root);
+  } catch (const std::exception& e) {
+    TQ_LOG(WARN) << e.what();
+    return false;
+  }
+}
+
+bool Save(const Dictionary* dict, std::ostream& out) {
+  TQ_CHECK(dict != nullptr) << "JsonTools::Save called with nullptr dict";
+  if (dict == nullptr) return false;
+  const std::unique_ptr<Json::StreamWriter> writer(WriterBuilder().newStreamWriter());
+  writer->write(dict->view() != nullptr ? *dict->view() : Json::Value(), &out);
+  return out.good();
+}
+
+std::string SaveToString(const Dictionary* dict) {
+  std::ostringstream out;
+  if (!Save(dict, out)) return {};
+  return out.str();
+}
+
+bool SaveToFile(const Dictionary* dict, const char* path) {
+  TQ_CHECK(path != nullptr);
+  if (path == nullptr) return false;
+  const std::string text = SaveToString(dict);
+  if (text.empty()) return false;
+  return WriteFileReplacing(path, text);
+}
+
+}  // namespace tq::JsonTools
