@@ -85,7 +85,8 @@ class Dictionary {
 
   bool owning() const { return mOwning; }
   // The owned value (null for views, except copies of gNullDictionary).
-  Json::Value* value() const { return mValue; }
+  Json::Value* value() { return mValue; }
+  const Json::Value* value() const { return mValue; }
   // What every getter reads; equals value() for an owning Dictionary.
   const Json::Value* view() const { return mView; }
 
