@@ -167,8 +167,9 @@ TEST(Random, NormalIsBoxMullerOverTwoDraws) {
   const std::uint32_t s0 = r.state;
   const double v = r.normal(0.0, 1.0);
   EXPECT_EQ(r.state, Steps(s0, 2));
-  const double u1 = (Steps(s0, 1) - 1) / 2147483646.0;
-  const double u2 = (Steps(s0, 2) - 1) / 2147483646.0;
+  // u = (hi - lo) / 2147483646 * (step - 1) + lo over the unit range
+  const double u1 = 1.0 / 2147483646 * (Steps(s0, 1) - 1) + 0.0;
+  const double u2 = 1.0 / 2147483646 * (Steps(s0, 2) - 1) + 0.0;
   EXPECT_EQ(v, std::sqrt(std::log(u1) * -2.0) * 1.0 * std::sin(u2 * 6.283185307179586) + 0.0);
   EXPECT_DOUBLE_EQ(v, 0.18067980620197055);
   EXPECT_DOUBLE_EQ(r.normal(5.0, 2.0), 6.134532644310363);
