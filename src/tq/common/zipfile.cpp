@@ -230,8 +230,12 @@ bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zi
     if (b.first == nullptr || b.second == nullptr) return false;  // once the check no longer throws
   }
 
+  if (HasNul(zipName)) {
+    TQ_LOG(WARN) << "Couldn't open " << zipName << ". Reason: mz_zip_writer_init_file() failed!\n";
+    return false;
+  }
   std::error_code ec;
-  const bool exists = !HasNul(zipName) && std::filesystem::exists(zipName, ec);
+  const bool exists = std::filesystem::exists(zipName, ec);
   if (ec) {
     TQ_LOG(WARN) << "Couldn't write " << zipName << ". Reason: " << ec.message();
     return false;
@@ -251,7 +255,7 @@ bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zi
   // and renames it over zipName on close; entries left alone are copied with
   // their compressed bytes unchanged.
   int error = 0;
-  zip_t* archive = HasNul(zipName) ? nullptr : zip_open(zipName.c_str(), exists ? 0 : ZIP_CREATE, &error);
+  zip_t* archive = zip_open(zipName.c_str(), exists ? 0 : ZIP_CREATE, &error);
   if (archive == nullptr) {
     TQ_LOG(WARN) << "Couldn't open " << zipName << ". Reason: "
                  << (exists ? "mz_zip_reader_init_file()" : "mz_zip_writer_init_file()") << " failed!\n";
