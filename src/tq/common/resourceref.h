@@ -1,0 +1,13 @@
+#pragma once
+// Resource references in data files: a path and a key in parentheses,
+// "(sprite/gui, icon)".
+
+#include <string>
+
+namespace tq {
+
+// Splits "(path, key)" into its two parts. Text of any other form is a FATAL
+// error ("Couldn't split resource ref <text>"); path and key stay untouched.
+void SplitResourceRef(const std::string& text, std::string& path, std::string& key);
+
+}  // namespace tq
