@@ -1,8 +1,6 @@
 #include "tq/common/jsontools.h"
 
-#include <fcntl.h>
 #include <json/json.h>
-#include <unistd.h>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
@@ -17,6 +15,7 @@
 
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
+#include "tq/platform/atomicfile.h"
 
 namespace tq::JsonTools {
 
@@ -58,53 +57,12 @@ const Json::StreamWriterBuilder& WriterBuilder() {
   return builder;
 }
 
-// Writes text to a fresh temporary file beside path, flushes it to disk and
-// renames it over path.
+// Writes text through the shared atomic writer, warning on failure.
 bool WriteFileReplacing(const char* path, const std::string& text) {
-  namespace bfs = boost::filesystem;
-  const bfs::path target(path);
-  bfs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-
-  boost::system::error_code ec;
-  const bfs::path model = target.filename().string() + ".%%%%-%%%%-%%%%-%%%%.tmp";
-  const bfs::path temp = folder / bfs::unique_path(model, ec);
-  if (ec) {
-    TQ_LOG(WARN) << "Couldn't write " << path << ": " << ec.message();
-    return false;
-  }
-
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    TQ_LOG(WARN) << "Couldn't write " << path << ": " << std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  int error = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && std::rename(temp.c_str(), path) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    TQ_LOG(WARN) << "Couldn't write " << path << ": " << std::strerror(error);
-  }
-  return ok;
+  std::string error;
+  if (platform::WriteFileAtomically(path, text, &error)) return true;
+  TQ_LOG(WARN) << "Couldn't write " << path << ": " << error;
+  return false;
 }
 
 }  // namespace
