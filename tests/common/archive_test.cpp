@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "support/capture_logger.h"
 #include "tq/common/archive.h"
@@ -586,6 +590,34 @@ TEST(Archive, TruncatedAndCorruptStreamsNeverCrash) {
       EXPECT_LE(back.names.size(), corrupt.size());
     }
   }
+}
+
+TEST(Archive, FileStreamsAreBoundedByTheFileSize) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("velmora_archive_test_" + std::to_string(::getpid()) + ".dat");
+  {
+    std::ofstream out(path, std::ios::binary);
+    tq::Archive ar(&out, "OutArchive");
+    ar.serialise(std::string("first"));
+    ar.serialise(std::uint32_t{1000});  // a string length beyond the file
+    ar.serialiseRawBinaryString("abc");
+  }
+  tq::test::LogCapture log;
+  tq::ScopedArchiveErrorsAreFatal tolerant(false);
+  {
+    std::ifstream in(path, std::ios::binary);
+    tq::Archive ar(&in, "InArchive");
+    std::string first;
+    std::string second = "x";
+    ar.serialise(first);
+    EXPECT_FALSE(ar.fail());
+    ar.serialise(second);
+    EXPECT_TRUE(ar.fail());
+    EXPECT_EQ(first, "first");
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(log.count("Couldn't allocate buffer of size 1000b when serialising string."), 1);
+  }
+  std::filesystem::remove(path);
 }
 
 // A stream that cannot tell its size (no seeking): bad counts are bounded by

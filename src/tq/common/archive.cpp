@@ -214,12 +214,22 @@ std::optional<std::uint64_t> Archive::remainingInput() {
   if (!in) return 0;
   const std::streampos position = in.tellg();
   if (position == std::streampos(-1)) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streampos end = in.tellg();
-  in.clear();
-  in.seekg(position);
-  if (end == std::streampos(-1) || end < position) return std::nullopt;
-  return static_cast<std::uint64_t>(end - position);
+  if (mInEndStream != &in) {
+    // Find the end once per stream: a stream being read does not grow, and
+    // seeking a file stream to its end throws its buffer away.
+    in.seekg(0, std::ios::end);
+    const std::streampos end = in.tellg();
+    in.clear();
+    in.seekg(position);
+    if (end == std::streampos(-1) || !in) {
+      in.clear();
+      return std::nullopt;
+    }
+    mInEndStream = &in;
+    mInEnd = end;
+  }
+  if (mInEnd < position) return 0;
+  return static_cast<std::uint64_t>(mInEnd - position);
 }
 
 void Archive::reportAllocationFailure(std::uint64_t count, std::size_t elementSize, const char* kind,

@@ -510,6 +510,9 @@ class Archive {
   std::uint32_t mVersion = 0;
   std::uint32_t mNumBytesThisVersion = 0;
   bool mError = false;
+  // The end of the input stream, once known (see remainingInput).
+  const std::istream* mInEndStream = nullptr;
+  std::streampos mInEnd = 0;
 };
 
 }  // namespace tq
