@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "support/capture_logger.h"
+#include "support/temp_folder.h"
 #include "tq/common/archive.h"
 #include "tq/common/archive_geometry.h"
 #include "tq/common/log.h"
@@ -593,8 +594,8 @@ TEST(Archive, TruncatedAndCorruptStreamsNeverCrash) {
 }
 
 TEST(Archive, FileStreamsAreBoundedByTheFileSize) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("velmora_archive_test_" + std::to_string(::getpid()) + ".dat");
+  const tq::test::TempFolder folder;
+  const std::filesystem::path path = folder / "archive.dat";
   {
     std::ofstream out(path, std::ios::binary);
     tq::Archive ar(&out, "OutArchive");
@@ -617,7 +618,6 @@ TEST(Archive, FileStreamsAreBoundedByTheFileSize) {
     EXPECT_EQ(second, "");
     EXPECT_EQ(log.count("Couldn't allocate buffer of size 1000b when serialising string."), 1);
   }
-  std::filesystem::remove(path);
 }
 
 // A stream that cannot tell its size (no seeking): bad counts are bounded by

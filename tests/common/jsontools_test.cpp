@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/capture_logger.h"
+#include "support/temp_folder.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 
@@ -17,32 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    static int counter = 0;
-    mPath = fs::temp_directory_path() /
-            ("velmora_json_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(mPath);
-  }
-  ~TempFolder() { fs::remove_all(mPath); }
-  fs::path operator/(const std::string& name) const { return mPath / name; }
-  const fs::path& path() const { return mPath; }
+using tq::test::TempFolder;
 
- private:
-  fs::path mPath;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+std::string ReadFile(const fs::path& path) { return tq::test::ReadFileBytes(path); }
+void WriteFile(const fs::path& path, const std::string& text) { tq::test::WriteFileBytes(path, text); }
 
 TEST(JsonTools, ParseAcceptsOnlyStrictObjects) {
   struct Case {

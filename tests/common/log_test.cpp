@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/capture_logger.h"
+#include "support/temp_folder.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/loggers.h"
 #include "tq/common/loglite.h"
@@ -18,25 +19,15 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string ReadFile(const std::filesystem::path& path) { return tq::test::ReadFileBytes(path); }
 
+// One log file in its own temporary folder.
 class TempFile {
  public:
-  TempFile() {
-    static int counter = 0;
-    mPath = std::filesystem::temp_directory_path() /
-            ("velmora_log_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".txt");
-  }
-  ~TempFile() { std::filesystem::remove(mPath); }
-  const std::filesystem::path& path() const { return mPath; }
+  std::filesystem::path path() const { return mFolder / "log.txt"; }
 
  private:
-  std::filesystem::path mPath;
+  tq::test::TempFolder mFolder;
 };
 
 // Sends one message from the given source path and line through a file logger

@@ -14,47 +14,17 @@
 #include <vector>
 
 #include "support/capture_logger.h"
+#include "support/temp_folder.h"
 #include "tq/common/zipfile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    static int counter = 0;
-    mPath = fs::temp_directory_path() /
-            ("velmora_zip_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(mPath);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(mPath, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(mPath, ec);
-  }
-  std::string file(const std::string& name) const { return (mPath / name).string(); }
-  std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(mPath)) names.push_back(entry.path().filename().string());
-    return names;
-  }
+using tq::test::TempFolder;
 
- private:
-  fs::path mPath;
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+std::string ReadBytes(const std::string& path) { return tq::test::ReadFileBytes(path); }
+void WriteBytes(const std::string& path, const std::string& bytes) { tq::test::WriteFileBytes(path, bytes); }
 
 std::string Noise(std::size_t n, unsigned seed) {
   std::string s(n, '\0');
