@@ -32,6 +32,7 @@ inline void ClearEventRecord(Record* record) {
   std::memset(static_cast<void*>(record), 0, sizeof(Record));
 }
 
+// A block item entity to spawn in the world (clamped into the world).
 struct EvSpawnItemBlock {
   static constexpr EventType kKind = EV_SPAWN_ITEM_BLOCK;
   bool failed;
@@ -57,6 +58,7 @@ struct EvSpawnItemBlock {
   }
 };
 
+// Item entities of one type to spawn: count of them, one item each.
 struct EvSpawnItemOther {
   static constexpr EventType kKind = EV_SPAWN_ITEM_OTHER;
   bool failed;
@@ -82,6 +84,7 @@ struct EvSpawnItemOther {
   }
 };
 
+// A block item created straight into an inventory (spare: the spare slot).
 struct EvSpawnItemBlockInInventory {
   static constexpr EventType kKind = EV_SPAWN_ITEM_BLOCK_IN_INVENTORY;
   bool failed;
@@ -105,6 +108,7 @@ struct EvSpawnItemBlockInInventory {
   }
 };
 
+// An item created straight into an inventory (spare: the spare slot).
 struct EvSpawnItemOtherInInventory {
   static constexpr EventType kKind = EV_SPAWN_ITEM_OTHER_IN_INVENTORY;
   bool failed;
@@ -126,6 +130,7 @@ struct EvSpawnItemOtherInInventory {
   }
 };
 
+// Block pieces over a cell, in one colour; alpha 0 spawns none.
 struct EvSpawnBlockParticles {
   static constexpr EventType kKind = EV_SPAWN_BLOCK_PARTICLES;
   bool failed;
@@ -151,6 +156,7 @@ struct EvSpawnBlockParticles {
   }
 };
 
+// The entity system has just removed the entity.
 struct EvRemovedEntity {
   static constexpr EventType kKind = EV_REMOVED_ENTITY;
   bool failed;
@@ -164,6 +170,7 @@ struct EvRemovedEntity {
   }
 };
 
+// Writes a cell: block id and packed state word; wall: the background layer.
 struct EvSetBlock {
   static constexpr EventType kKind = EV_SET_BLOCK;
   bool failed;
@@ -185,6 +192,7 @@ struct EvSetBlock {
   }
 };
 
+// Empties a cell; wall: the background layer.
 struct EvClearBlock {
   static constexpr EventType kKind = EV_CLEAR_BLOCK;
   bool failed;
@@ -202,6 +210,7 @@ struct EvClearBlock {
   }
 };
 
+// Kills an entity; removeInstantly skips death effects, sounds, drops and gibs.
 struct EvKillEntity {
   static constexpr EventType kKind = EV_KILL_ENTITY;
   bool failed;
@@ -223,6 +232,7 @@ struct EvKillEntity {
   }
 };
 
+// Respawns the player at the checkpoint, or at the region start.
 struct EvRespawnPlayer {
   static constexpr EventType kKind = EV_RESPAWN_PLAYER;
   bool failed;
@@ -236,6 +246,7 @@ struct EvRespawnPlayer {
   }
 };
 
+// Asks for damage; triggerEffectOnSuccess applies the item's hit effects when it lands.
 struct EvTryDamageEntity {
   static constexpr EventType kKind = EV_TRY_DAMAGE_ENTITY;
   bool failed;
@@ -271,6 +282,7 @@ struct EvTryDamageEntity {
   }
 };
 
+// Damage dealt; dx, dy is the blow's direction (not normalised).
 struct EvDamageEntity {
   static constexpr EventType kKind = EV_DAMAGE_ENTITY;
   bool failed;
@@ -306,6 +318,7 @@ struct EvDamageEntity {
   }
 };
 
+// Sets a cell's fluid amount, source flag and kind.
 struct EvSetWater {
   static constexpr EventType kKind = EV_SET_WATER;
   bool failed;
@@ -327,6 +340,7 @@ struct EvSetWater {
   }
 };
 
+// Sets a cell burning (fire) or puts it out; what is kept in the fire cell.
 struct EvSetFire {
   static constexpr EventType kKind = EV_SET_FIRE;
   bool failed;
@@ -346,6 +360,7 @@ struct EvSetFire {
   }
 };
 
+// A gib; bloodColour is packed RGBA from the high byte down, type 1..3 a special set.
 struct EvSpawnGib {
   static constexpr EventType kKind = EV_SPAWN_GIB;
   bool failed;
@@ -412,6 +427,7 @@ struct EvPlayerHealthUpdated {
   }
 };
 
+// Places the block item of an inventory slot (the layer comes from the item).
 struct EvTryPlaceBlock {
   static constexpr EventType kKind = EV_TRY_PLACE_BLOCK;
   bool failed;
@@ -433,6 +449,7 @@ struct EvTryPlaceBlock {
   }
 };
 
+// Attaches the item of a slot; dx, dy is the anchor offset of attachment kinds 2 and 3.
 struct EvTryAttachItem {
   static constexpr EventType kKind = EV_TRY_ATTACH_ITEM;
   bool failed;
@@ -456,6 +473,7 @@ struct EvTryAttachItem {
   }
 };
 
+// Uses the item of a slot on a cell.
 struct EvTryUseItem {
   static constexpr EventType kKind = EV_TRY_USE_ITEM;
   bool failed;
@@ -475,6 +493,7 @@ struct EvTryUseItem {
   }
 };
 
+// A hit on a block by the item in itemIndex (never negative).
 struct EvHitBlock {
   static constexpr EventType kKind = EV_HIT_BLOCK;
   bool failed;
@@ -502,6 +521,7 @@ struct EvHitBlock {
   }
 };
 
+// A block broken; indexInChain counts the breaks since the block struck.
 struct EvMineBlock {
   static constexpr EventType kKind = EV_MINE_BLOCK;
   bool failed;
@@ -570,6 +590,7 @@ struct EvEntityBetweenMeleeAttack {
   }
 };
 
+// A weapon swipe from p1/a1 to p2/a2, sampled numSamples times.
 struct EvEntitySwipeMeleeWeapon {
   static constexpr EventType kKind = EV_ENTITY_SWIPE_MELEE_WEAPON;
   bool failed;
@@ -601,6 +622,7 @@ struct EvEntitySwipeMeleeWeapon {
   }
 };
 
+// A shot from (x, y) towards (tx, ty).
 struct EvEntityUseRangedItem {
   static constexpr EventType kKind = EV_ENTITY_USE_RANGED_ITEM;
   bool failed;
@@ -672,6 +694,7 @@ struct EvEntityUseMeleeWeapon {
   }
 };
 
+// An attack over two hit rectangles (left, top, width, height).
 struct EvEntityCustomAttack {
   static constexpr EventType kKind = EV_ENTITY_CUSTOM_ATTACK;
   bool failed;
@@ -741,6 +764,7 @@ struct EvRecoilEntity {
   }
 };
 
+// An explosion; damage type 6 makes a poison cloud, any other a fire blast.
 struct EvSpawnExplosion {
   static constexpr EventType kKind = EV_SPAWN_EXPLOSION;
   bool failed;
@@ -788,6 +812,7 @@ struct EvEntityMeleeAnimationEnded {
   }
 };
 
+// A hit freeze of strength times 0.06 seconds.
 struct EvFxTriggerMeleeFreeze {
   static constexpr EventType kKind = EV_FX_TRIGGER_MELEE_FREEZE;
   bool failed;
@@ -846,6 +871,7 @@ struct EvLeftPickupDistanceOfItem {
   }
 };
 
+// An entity back on the ground; maxY is the highest y since it left it.
 struct EvEntityLanded {
   static constexpr EventType kKind = EV_ENTITY_LANDED;
   bool failed;
@@ -865,6 +891,7 @@ struct EvEntityLanded {
   }
 };
 
+// A contact: relative velocity, contact point and normal.
 struct EvEntityEntityCollision {
   static constexpr EventType kKind = EV_ENTITY_ENTITY_COLLISION;
   bool failed;
@@ -888,6 +915,7 @@ struct EvEntityEntityCollision {
   }
 };
 
+// A projectile hit a block; dx, dy is the hit point inside the cell (0..1).
 struct EvProjectileWorldCollision {
   static constexpr EventType kKind = EV_PROJECTILE_WORLD_COLLISION;
   bool failed;
@@ -964,6 +992,7 @@ struct EvEntityEntityOverlap {
   }
 };
 
+// Moves an entity; instant also overwrites its previous position.
 struct EvSetPosition {
   static constexpr EventType kKind = EV_SET_POSITION;
   bool failed;
@@ -1059,6 +1088,7 @@ struct EvSwapItems {
   }
 };
 
+// Drops (or, with destroy, destroys) count items of a slot.
 struct EvDropItems {
   static constexpr EventType kKind = EV_DROP_ITEMS;
   bool failed;
@@ -1109,6 +1139,7 @@ struct EvMergeItems {
   }
 };
 
+// An inventory changed; itemIndex -2 names no slot.
 struct EvInventoryChanged {
   static constexpr EventType kKind = EV_INVENTORY_CHANGED;
   bool failed;
@@ -1139,6 +1170,7 @@ struct EvWieldItem {
   }
 };
 
+// Crafts the 1-based recipe recipeId.
 struct EvTryCraftItem {
   static constexpr EventType kKind = EV_TRY_CRAFT_ITEM;
   bool failed;
@@ -1192,6 +1224,7 @@ struct EvDestroyItemOther {
   }
 };
 
+// Wears an item in a part: 0 helm, 1 armour, 2 shield.
 struct EvWearItem {
   static constexpr EventType kKind = EV_WEAR_ITEM;
   bool failed;
@@ -1226,6 +1259,7 @@ struct EvSetItem {
   }
 };
 
+// Gives an item to an entity; wield and wear need a mob.
 struct EvGiveItem {
   static constexpr EventType kKind = EV_GIVE_ITEM;
   bool failed;
@@ -1247,6 +1281,7 @@ struct EvGiveItem {
   }
 };
 
+// Activates a world object; forceOpen leaves an open door open.
 struct EvActivateWorldObject {
   static constexpr EventType kKind = EV_ACTIVATE_WORLD_OBJECT;
   bool failed;
@@ -1268,6 +1303,7 @@ struct EvActivateWorldObject {
   }
 };
 
+// An entity entered or left a sensor; numTriggers is the count inside after it.
 struct EvSensorTriggered {
   static constexpr EventType kKind = EV_SENSOR_TRIGGERED;
   bool failed;
@@ -1308,6 +1344,7 @@ struct EvSubmergeEntity {
   }
 };
 
+// Applies a whole status effect to target; notify sits right after the header.
 struct EvApplyStatusEffect {
   static constexpr EventType kKind = EV_APPLY_STATUS_EFFECT;
   bool failed;
@@ -1350,6 +1387,7 @@ struct EvRemoveStatusEffect {
   }
 };
 
+// A laser shot; wavyness 1.0 from a staff, 0.25 from a wand, 0 from a ranged weapon.
 struct EvSpawnLaser {
   static constexpr EventType kKind = EV_SPAWN_LASER;
   bool failed;
@@ -1379,6 +1417,7 @@ struct EvSpawnLaser {
   }
 };
 
+// A bullet hit a block; dx, dy is the hit point inside the cell (0..1).
 struct EvBulletWorldCollision {
   static constexpr EventType kKind = EV_BULLET_WORLD_COLLISION;
   bool failed;

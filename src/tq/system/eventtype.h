@@ -76,7 +76,7 @@
   X(93, ACTIVATE_WORLD_OBJECT, ActivateWorldObject, 16, HandlerAndBroadcast)               \
   X(94, SENSOR_TRIGGERED, SensorTriggered, 20, HandlerAndBroadcast)                        \
   X(95, SUBMERGE_ENTITY, SubmergeEntity, 12, HandlerAndBroadcast)                          \
-  /* 168, not a round 176: it holds a whole StatusEffect at offset 24 */                   \
+  /* 24 bytes of ids and flags, then the whole 144-byte StatusEffect */                   \
   X(96, APPLY_STATUS_EFFECT, ApplyStatusEffect, 168, HandlerAndBroadcast)                  \
   X(97, REMOVE_STATUS_EFFECT, RemoveStatusEffect, 12, HandlerAndBroadcast)                 \
   X(98, SPAWN_LASER, SpawnLaser, 56, HandlerOnly)                                          \
