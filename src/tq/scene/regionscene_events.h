@@ -1,0 +1,164 @@
+#pragma once
+// The event pump of a region: once per stepped frame it swaps the buffers of
+// every event source and delivers what they hold. Each event waits out its
+// delay, runs its kind's handler, is broadcast to the receivers (component
+// systems, mob spawner, the region's world generator; KillEntity and
+// InventoryChanged also to the in-game GUI) and, when it failed, is tried
+// again in the next pass, at most five times.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tq/common/strongalias.h"
+#include "tq/system/eventstreamer.h"
+#include "tq/system/eventtype.h"
+
+namespace tq {
+
+// Something that sees broadcast events. It gets the record itself and may set
+// its failed flag when it cannot do its part yet.
+class EventReceiver {
+ public:
+  virtual ~EventReceiver() = default;
+  virtual void onEvent(EventType kind, void* event) = 0;
+};
+
+// The in-game GUI as a receiver: it is told of InventoryChanged only for the
+// inventories it shows.
+class InGameGuiEventReceiver : public EventReceiver {
+ public:
+  // The entity whose inventory the GUI shows; the invalid id while there is none.
+  virtual EntityID mainEntity() const = 0;
+  // The entity of the open crafter, container or slotted panel; the invalid id
+  // while none is open.
+  virtual EntityID externalPanelEntity() const = 0;
+};
+
+// One event source of a processing pass; the name only appears in log lines.
+struct EventSource {
+  std::string name;
+  EventStreamer* streamer = nullptr;
+};
+
+// Kinds whose own handlers are still to come. Until its handler exists a kind
+// is delivered as its group says: HandlerAndBroadcast kinds are broadcast,
+// HandlerOnly kinds reach no receiver. A kind leaves this list when its
+// handler is written.
+inline constexpr EventType kKindsAwaitingHandler[] = {
+    EV_SPAWN_ITEM_BLOCK,
+    EV_SPAWN_ITEM_OTHER,
+    EV_SPAWN_BLOCK_PARTICLES,
+    EV_SET_BLOCK,
+    EV_CLEAR_BLOCK,
+    EV_KILL_ENTITY,
+    EV_RESPAWN_PLAYER,
+    EV_DAMAGE_ENTITY,
+    EV_SET_WATER,
+    EV_SET_FIRE,
+    EV_SPAWN_GIB,
+    EV_PLAYER_HEALTH_UPDATED,
+    EV_TRY_PLACE_BLOCK,
+    EV_TRY_ATTACH_ITEM,
+    EV_TRY_USE_ITEM,
+    EV_HIT_BLOCK,
+    EV_MINE_BLOCK,
+    EV_ENTITY_BEGIN_MELEE_ATTACK,
+    EV_ENTITY_USE_RANGED_ITEM,
+    EV_ENTITY_CUSTOM_ATTACK,
+    EV_RECOIL_ENTITY,
+    EV_SPAWN_EXPLOSION,
+    EV_ENTITY_MELEE_ANIMATION_ENDED,
+    EV_FX_TRIGGER_MELEE_FREEZE,
+    EV_FX_TRIGGER_MELEE_CAMERA_SHAKE,
+    EV_ENTITY_LANDED,
+    EV_ENTITY_ENTITY_COLLISION,
+    EV_PROJECTILE_WORLD_COLLISION,
+    EV_PROJECTILE_ASLEEP,
+    EV_ENTITY_STEPPED_ON_FIXED_ENTITY,
+    EV_ENTITY_ENTITY_OVERLAP,
+    EV_SET_POSITION,
+    EV_SET_VELOCITY,
+    EV_ITEM_PICKED_UP,
+    EV_SWAP_ITEMS,
+    EV_INVENTORY_CHANGED,
+    EV_WIELD_ITEM,
+    EV_TRY_CRAFT_ITEM,
+    EV_WEAR_ITEM,
+    EV_GIVE_ITEM,
+    EV_ACTIVATE_WORLD_OBJECT,
+    EV_SENSOR_TRIGGERED,
+    EV_SUBMERGE_ENTITY,
+    EV_APPLY_STATUS_EFFECT,
+    EV_REMOVE_STATUS_EFFECT,
+    EV_SPAWN_LASER,
+    EV_BULLET_WORLD_COLLISION,
+    EV_BULLET_ENTITY_COLLISION,
+    EV_BULLET_FLUID_COLLISION,
+    EV_BIG_ENTITY_STEPPED,
+};
+
+constexpr bool IsHandlerPending(EventType kind) {
+  for (EventType pending : kKindsAwaitingHandler) {
+    if (pending == kind) return true;
+  }
+  return false;
+}
+
+class EventPump {
+ public:
+  // A failed event is delivered at most this many times more.
+  static constexpr int kMaxRetries = 5;
+
+  // Delayed and failed events go back into ownStream (the region scene's).
+  explicit EventPump(EventStreamer& ownStream) : mOwnStream(ownStream) {}
+
+  // The receivers of the broadcast; the systems in the order they are told.
+  void setSystems(std::vector<EventReceiver*> systems) { mSystems = std::move(systems); }
+  void setMobSpawner(EventReceiver* spawner) { mMobSpawner = spawner; }
+  void setWorldGenerator(EventReceiver* generator) { mWorldGenerator = generator; }
+  void setInGameGui(InGameGuiEventReceiver* gui) { mInGameGui = gui; }
+
+  // Event logging: a "--" line per pass that reads an event, one line per
+  // delivered event.
+  void setShowSystemMessages(bool show) { mShowSystemMessages = show; }
+  bool showSystemMessages() const { return mShowSystemMessages; }
+
+  // One processing pass: swaps the buffers of every source first, then pumps
+  // the sources in the given order.
+  void processEvents(const std::vector<EventSource>& sources);
+
+  // Reads one buffer to its end, delivering or re-posting each event, then
+  // clears its end-of-input state so it can be written and read again.
+  void pumpEventStream(const std::string& source, EventInput& input);
+
+  // Tells the receivers of an event, in order: every system, the mob spawner,
+  // the world generator, then the in-game GUI for KillEntity and
+  // InventoryChanged.
+  template <class Record>
+  void broadcastEvent(Record& record) {
+    static_assert(IsBroadcastKind(Record::kKind), "this kind is never broadcast");
+    broadcast(Record::kKind, &record);
+  }
+
+ private:
+  void broadcast(EventType kind, void* record);
+
+  template <class Record>
+  void pumpRecord(EventInput& input, std::uint8_t delay, const std::string& source);
+  template <class Record>
+  void deliver(Record& record, const std::string& source);
+  template <class Record>
+  void handle(Record& record);
+
+  EventStreamer& mOwnStream;
+  std::vector<EventReceiver*> mSystems;
+  EventReceiver* mMobSpawner = nullptr;
+  EventReceiver* mWorldGenerator = nullptr;
+  InGameGuiEventReceiver* mInGameGui = nullptr;
+  bool mShowSystemMessages = false;
+  bool mSeparatorShown = false;
+};
+
+}  // namespace tq

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/capture_logger.h"
+#include "tq/scene/regionscene_events.h"
+#include "tq/system/events.h"
+
+namespace {
+
+using tq::EntityID;
+using tq::EventType;
+
+using Journal = std::vector<std::string>;
+
+// Writes down every event it is told of, and may act on it.
+class FakeReceiver : public tq::EventReceiver {
+ public:
+  FakeReceiver(std::string name, Journal& journal) : mName(std::move(name)), mJournal(journal) {}
+
+  void onEvent(EventType kind, void* event) override {
+    mJournal.push_back(mName + " " + tq::EventToString(kind, event));
+    if (action) action(kind, event);
+  }
+
+  std::function<void(EventType, void*)> action;
+
+ private:
+  std::string mName;
+  Journal& mJournal;
+};
+
+class FakeGui : public tq::InGameGuiEventReceiver {
+ public:
+  explicit FakeGui(Journal& journal) : mJournal(journal) {}
+  void onEvent(EventType kind, void* event) override { mJournal.push_back("gui " + tq::EventToString(kind, event)); }
+  EntityID mainEntity() const override { return main; }
+  EntityID externalPanelEntity() const override { return panel; }
+
+  EntityID main;
+  EntityID panel;
+
+ private:
+  Journal& mJournal;
+};
+
+tq::EvRemovedEntity Removed(unsigned id) {
+  tq::EvRemovedEntity ev;
+  ev.entity = EntityID(id);
+  return ev;
+}
+
+std::string RemovedText(unsigned id) { return "RemovedEntity {entity=ID(" + std::to_string(id) + ") ()}"; }
+
+void PostDefault(tq::EventStreamer& streamer, EventType kind) {
+  switch (kind) {
+#define TQ_TEST_POST(value, constant, record, size, group) \
+  case tq::EV_##constant:                                 \
+    streamer.stream(tq::Ev##record());                    \
+    break;
+    TQ_EVENT_KINDS(TQ_TEST_POST)
+#undef TQ_TEST_POST
+  }
+}
+
+class EventPumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pump.setSystems({&physics, &inventory});
+    pump.setMobSpawner(&spawner);
+    pump.setWorldGenerator(&generator);
+    pump.setInGameGui(&gui);
+  }
+
+  void pass() { pump.processEvents(sources); }
+
+  // What one receiver saw, without its name.
+  std::vector<std::string> seenBy(const std::string& name) const {
+    std::vector<std::string> seen;
+    for (const std::string& entry : journal) {
+      if (entry.rfind(name + " ", 0) == 0) seen.push_back(entry.substr(name.size() + 1));
+    }
+    return seen;
+  }
+
+  Journal journal;
+  FakeReceiver physics{"physics", journal};
+  FakeReceiver inventory{"inventory", journal};
+  FakeReceiver spawner{"spawner", journal};
+  FakeReceiver generator{"generator", journal};
+  FakeGui gui{journal};
+
+  tq::EventStreamer entitySystem;
+  tq::EventStreamer itemFactory;
+  tq::EventStreamer scene;
+  tq::EventStreamer guiStream;
+  tq::EventPump pump{scene};
+  std::vector<tq::EventSource> sources = {{"entitysystem", &entitySystem},
+                                          {"itemfactory", &itemFactory},
+                                          {"regionscene", &scene},
+                                          {"ingamegui", &guiStream}};
+};
+
+TEST_F(EventPumpTest, SourcesInTheirOrderAndEveryEventToEveryReceiverInOrder) {
+  guiStream.stream(Removed(4));
+  scene.stream(Removed(3));
+  itemFactory.stream(Removed(1));
+  itemFactory.stream(Removed(2));
+  entitySystem.stream(Removed(0));
+  pass();
+
+  Journal expected;
+  for (unsigned id : {0u, 1u, 2u, 3u, 4u}) {
+    for (const char* receiver : {"physics", "inventory", "spawner", "generator"}) {
+      expected.push_back(std::string(receiver) + " " + RemovedText(id));
+    }
+  }
+  EXPECT_EQ(journal, expected);
+
+  journal.clear();
+  pass();  // nothing was posted since
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventPumpTest, EveryKindIsDeliveredAndOnlyTheBroadcastKindsReachReceivers) {
+  tq::test::LogCapture log;
+  pump.setShowSystemMessages(true);
+  std::vector<std::string> broadcast;
+  for (int kind = 32; kind <= 102; ++kind) {
+    const auto type = static_cast<EventType>(kind);
+    PostDefault(itemFactory, type);
+    if (tq::IsBroadcastKind(type)) broadcast.push_back(tq::EventKindName(kind));
+  }
+  pass();
+
+  std::vector<std::string> seen;
+  for (const std::string& text : seenBy("spawner")) seen.push_back(text.substr(0, text.find(' ')));
+  EXPECT_EQ(seen, broadcast);
+  EXPECT_EQ(broadcast.size(), 54u);
+  EXPECT_EQ(seenBy("physics"), seenBy("generator"));
+
+  // One "--" for the pass, then one line per event, every kind.
+  ASSERT_EQ(log.lines().size(), 72u);
+  EXPECT_EQ(log.lines()[0], "--\n");
+  EXPECT_EQ(log.lines()[1], "SpawnItemBlock {type=0, wall=0, count=0, x=0, y=0, vx=0, vy=0} [itemfactory]\n");
+  EXPECT_EQ(log.lines()[71], "BigEntityStepped {entity=ID(0) ()} [itemfactory]\n");
+}
+
+TEST_F(EventPumpTest, LogLinesNameTheSourceAndPassesWithoutEventsWriteNothing) {
+  tq::test::LogCapture log;
+  pass();
+  pump.setShowSystemMessages(true);
+  pass();
+  EXPECT_TRUE(log.lines().empty());
+
+  tq::EvKillEntity kill;
+  kill.entity = EntityID(4);
+  itemFactory.stream(kill);
+  entitySystem.stream(Removed(4));
+  pass();
+  const std::vector<std::string> expected = {
+      "--\n",
+      RemovedText(4) + " [entitysystem]\n",
+      "KillEntity {entity=ID(4) (), killer=ID(0) (), item=ID(0) (), killAttachedItem=0, removeInstantly=0} "
+      "[itemfactory]\n",
+  };
+  EXPECT_EQ(log.lines(), expected);
+
+  log.clear();
+  pump.setShowSystemMessages(false);
+  entitySystem.stream(Removed(5));
+  pass();
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(seenBy("spawner").back(), RemovedText(5));
+}
+
+TEST_F(EventPumpTest, TheGuiHearsOfKillsAndOfTheInventoriesItShows) {
+  struct Case {
+    const char* what;
+    unsigned main;
+    unsigned panel;
+    EventType kind;
+    unsigned entity;
+    bool told;
+  };
+  const Case cases[] = {
+      {"a kill, with no main entity", 0, 0, tq::EV_KILL_ENTITY, 9, true},
+      {"a kill of another entity", 5, 0, tq::EV_KILL_ENTITY, 9, true},
+      {"the main inventory", 5, 0, tq::EV_INVENTORY_CHANGED, 5, true},
+      {"the open panel's inventory", 5, 8, tq::EV_INVENTORY_CHANGED, 8, true},
+      {"another inventory", 5, 8, tq::EV_INVENTORY_CHANGED, 6, false},
+      {"no main entity", 0, 8, tq::EV_INVENTORY_CHANGED, 8, false},
+      {"no panel open, invalid entity", 5, 0, tq::EV_INVENTORY_CHANGED, 0, false},
+      {"another broadcast kind", 5, 0, tq::EV_REMOVED_ENTITY, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    gui.main = EntityID(c.main);
+    gui.panel = EntityID(c.panel);
+    if (c.kind == tq::EV_KILL_ENTITY) {
+      tq::EvKillEntity ev;
+      ev.entity = EntityID(c.entity);
+      itemFactory.stream(ev);
+    } else if (c.kind == tq::EV_INVENTORY_CHANGED) {
+      tq::EvInventoryChanged ev;
+      ev.entity = EntityID(c.entity);
+      itemFactory.stream(ev);
+    } else {
+      itemFactory.stream(Removed(c.entity));
+    }
+    pass();
+    ASSERT_EQ(journal.size(), c.told ? 5u : 4u);
+    if (c.told) {
+      EXPECT_EQ(journal[3].rfind("generator ", 0), 0u);
+      EXPECT_EQ(journal[4].rfind("gui ", 0), 0u);  // last, after the world generator
+    }
+  }
+
+  // Without a GUI the others are still told.
+  pump.setInGameGui(nullptr);
+  journal.clear();
+  itemFactory.stream(tq::EvKillEntity());
+  pass();
+  EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(EventPumpTest, DelayedEventsWaitInTheSceneStream) {
+  tq::test::LogCapture log;
+  pump.setShowSystemMessages(true);
+  entitySystem.stream(Removed(2), 2);
+  entitySystem.stream(Removed(1), 0);
+
+  pass();  // 1: the undelayed event only
+  EXPECT_EQ(seenBy("spawner"), std::vector<std::string>{RemovedText(1)});
+  pass();  // 2: only a delayed event read: a separator and no event line
+  EXPECT_EQ(seenBy("spawner").size(), 1u);
+  pass();  // 3: delay 2 is handled two passes after delay 0
+  EXPECT_EQ(seenBy("spawner"), (std::vector<std::string>{RemovedText(1), RemovedText(2)}));
+  pass();
+  EXPECT_EQ(seenBy("spawner").size(), 2u);
+
+  const std::vector<std::string> expected = {
+      "--\n", RemovedText(1) + " [entitysystem]\n", "--\n", "--\n", RemovedText(2) + " [regionscene]\n"};
+  EXPECT_EQ(log.lines(), expected);
+}
+
+TEST_F(EventPumpTest, AFailingEventIsRetriedFiveTimesThenReported) {
+  tq::test::LogCapture log;
+  std::vector<int> tries;
+  spawner.action = [&](EventType kind, void* event) {
+    auto* kill = static_cast<tq::EvKillEntity*>(event);
+    tries.push_back(kill->tries);
+    kill->failed = true;
+  };
+  tq::EvKillEntity kill;
+  kill.entity = EntityID(4);
+  itemFactory.stream(kill);
+
+  for (int i = 0; i < 8; ++i) pass();
+
+  EXPECT_EQ(tries, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(seenBy("generator").size(), 6u);  // receivers after the failing one are still told
+  EXPECT_EQ(seenBy("gui").size(), 6u);
+  EXPECT_EQ(log.count("Event failed!"), 1);
+  EXPECT_EQ(log.count("Event failed!\nKillEntity {entity=ID(4) (), killer=ID(0) ()"), 1);
+  EXPECT_EQ(log.count("!WARN"), 1);
+}
+
+TEST_F(EventPumpTest, AnEventThatSucceedsOnItsRetryIsNotDeliveredAgain) {
+  tq::test::LogCapture log;
+  pump.setShowSystemMessages(true);
+  // The door is not ready in the first pass; it toggles once when it is.
+  int toggles = 0;
+  bool ready = false;
+  generator.action = [&](EventType, void* event) {
+    auto* activate = static_cast<tq::EvActivateWorldObject*>(event);
+    if (!ready) {
+      activate->failed = true;
+      return;
+    }
+    ++toggles;
+  };
+  tq::EvActivateWorldObject activate;
+  activate.what = EntityID(12);
+  entitySystem.stream(activate);
+
+  pass();
+  EXPECT_EQ(toggles, 0);
+  ready = true;
+  for (int i = 0; i < 6; ++i) pass();
+
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(seenBy("spawner").size(), 2u);
+  EXPECT_EQ(log.count("Event failed!"), 0);
+  EXPECT_EQ(log.count("ActivateWorldObject {who=ID(0) (), what=ID(12) ()"), 2);
+  EXPECT_EQ(log.count("[regionscene]"), 1);  // the retry comes from the scene's stream
+}
+
+TEST_F(EventPumpTest, EventsPostedDuringAPassAreDeliveredInTheNextPass) {
+  physics.action = [&](EventType kind, void* event) {
+    if (static_cast<tq::EvRemovedEntity*>(event)->entity == EntityID(1)) {
+      guiStream.stream(Removed(10));     // a source pumped later in this pass
+      entitySystem.stream(Removed(11));  // a source pumped earlier
+      scene.stream(Removed(12), 1);
+    }
+  };
+  itemFactory.stream(Removed(1));
+  pass();
+  EXPECT_EQ(seenBy("spawner"), std::vector<std::string>{RemovedText(1)});
+  pass();
+  EXPECT_EQ(seenBy("spawner"), (std::vector<std::string>{RemovedText(1), RemovedText(11), RemovedText(10)}));
+  pass();
+  EXPECT_EQ(seenBy("spawner").back(), RemovedText(12));
+  EXPECT_EQ(seenBy("spawner").size(), 4u);
+}
+
+TEST_F(EventPumpTest, UnknownKindBytesAreReportedAndReadingGoesOn) {
+  tq::test::LogCapture log;
+  const tq::EvRemovedEntity unused = Removed(99);
+  entitySystem.stream(static_cast<EventType>(31), &unused, 0);  // writes the two header bytes only
+  entitySystem.stream(static_cast<EventType>(103), &unused, 4);
+  entitySystem.stream(Removed(1));
+  pass();
+
+  EXPECT_EQ(log.count("Event: 31 wasn't finalised!"), 1);
+  EXPECT_EQ(log.count("Event: 103 wasn't finalised!"), 1);
+  EXPECT_EQ(log.count("!WARN regionscene_events.cpp("), 2);
+  EXPECT_EQ(seenBy("spawner"), std::vector<std::string>{RemovedText(1)});
+}
+
+TEST_F(EventPumpTest, ABufferReadToItsEndIsWrittenAndReadAgain) {
+  entitySystem.stream(Removed(1));
+  pass();
+  EXPECT_TRUE(entitySystem.input(0).good());
+  EXPECT_EQ(entitySystem.input(0).buffer().held(), 0u);  // read bytes are let go
+
+  for (unsigned id = 2; id < 6; ++id) {
+    entitySystem.stream(Removed(id));
+    pass();
+  }
+  EXPECT_EQ(seenBy("spawner").size(), 5u);
+  EXPECT_EQ(seenBy("spawner").back(), RemovedText(5));
+}
+
+}  // namespace
