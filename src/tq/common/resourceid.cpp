@@ -74,6 +74,13 @@ ResourceID GetResourceID(const char* name) { return Register(name, std::strlen(n
 
 ResourceID GetResourceID(const std::string& name) { return Register(name.data(), name.size()); }
 
+void ReserveResourceNames(std::size_t count) {
+  Registry& registry = TheRegistry();
+  std::unique_lock lock(registry.mutex);
+  registry.idsByName.reserve(count);
+  registry.namesById.reserve(count);
+}
+
 std::string GetResourceName(ResourceID id) {
   static const std::string invalid = "<Invalid ResourceID>";
   Registry& registry = TheRegistry();

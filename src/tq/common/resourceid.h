@@ -2,6 +2,7 @@
 // Resource names ("wo/door_internal") become stable 32-bit ids: the
 // MurmurHash2 of the name. A process-wide registry remembers each id's name.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,5 +21,8 @@ ResourceID GetResourceID(const std::string& name);
 std::string GetResourceName(ResourceID id);
 // The id of a resource type (a file extension such as "png").
 std::uint32_t GetResourceTypeID(const char* typeName);
+// Makes room for count names in the registry, so that registering them
+// does not rehash.
+void ReserveResourceNames(std::size_t count);
 
 }  // namespace tq
