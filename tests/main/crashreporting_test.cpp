@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "support/capture_logger.h"
+#include "support/temp_folder.h"
+#include "tq/common/dictionary.h"
+#include "tq/common/jsontools.h"
+#include "tq/common/zipfile.h"
+#include "tq/main/appglobals.h"
+#include "tq/main/crashreporting.h"
+#include "tq/main/folders.h"
+#include "tq/platform/crashreporter.h"
+#include "tq/system/core.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder that parent and death-test child agree on: the child runs in a
+// process of its own, started by the parent.
+fs::path SharedFolder(bool inChild) {
+  return fs::temp_directory_path() /
+         ("velmora_crash_" + std::to_string(inChild ? ::getppid() : ::getpid()));
+}
+
+// Crash reporting over a portable user folder with a log file in it, and a
+// core made from the settings text.
+void SetUpReporting(const fs::path& folder, const std::string& settings) {
+  fs::create_directories(folder);
+  detail::ResetFolders();
+  SetWorkingDir(folder.string());
+  SetLaunchMode("portable");
+  test::WriteFileBytes(folder / "log.txt", "the log of this run\n");
+  gLogFilePath = (folder / "log.txt").string();
+  Dictionary overrides;
+  JsonTools::LoadString(&overrides, settings);
+  if (gCore == nullptr) CoreSystem::Initialise(overrides, true);
+  SetupCrashReporting();
+}
+
+std::string Entry(const fs::path& zip, const std::string& name) {
+  std::string bytes;
+  EXPECT_TRUE(ReadZipEntry(zip.string(), name, bytes)) << name;
+  return bytes;
+}
+
+class CrashReportingTest : public ::testing::Test {
+ protected:
+  ~CrashReportingTest() override {
+    ShutdownCrashReporting();
+    CoreSystem::shutdown();
+    detail::ResetFolders();
+    gLogFilePath.clear();
+    fs::remove_all(SharedFolder(false));
+  }
+};
+
+TEST_F(CrashReportingTest, ACrashLeavesTheReportWithTheLog) {
+  const fs::path zip = SharedFolder(false) / "CrashReport.zip";
+  EXPECT_EXIT(
+      {
+        SetUpReporting(SharedFolder(true), "{}");
+        ::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "Error encountered! \\(exception code = 11\\)");
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_EQ(Entry(zip, "log.txt"), "the log of this run\n");
+  const std::string report = Entry(zip, "report.txt");
+  EXPECT_NE(report.find("Velmora"), std::string::npos);
+  EXPECT_NE(report.find("Version: 611400"), std::string::npos);
+  EXPECT_NE(report.find("Fatal signal 11 (SIGSEGV)"), std::string::npos) << report;
+  EXPECT_FALSE(Entry(zip, "backtrace.txt").empty());
+}
+
+TEST_F(CrashReportingTest, AnUncaughtExceptionIsReportedWithItsText) {
+  const fs::path zip = SharedFolder(false) / "CrashReport.zip";
+  EXPECT_EXIT(
+      {
+        SetUpReporting(SharedFolder(true), "{}");
+        // Escapes the thread's function: the test framework cannot catch it.
+        std::thread([] { throw std::runtime_error("boom"); }).join();
+      },
+      testing::KilledBySignal(SIGABRT), "Sending crash report...");
+  EXPECT_NE(Entry(zip, "report.txt").find("Uncaught exception: boom"), std::string::npos);
+  EXPECT_FALSE(fs::exists(SharedFolder(false) / "CrashReport.zip.new"));
+}
+
+TEST_F(CrashReportingTest, ARequestedReportLetsTheProcessGoOn) {
+  const fs::path folder = SharedFolder(false);
+  SetUpReporting(folder, R"({"crash_report": "full", "auto_crash_reporting": false})");
+  ASSERT_NE(gCrashSender, nullptr);
+  EXPECT_TRUE(gCrashSender->isFullMemoryDumpAndExitEnabled());
+  EXPECT_EQ(gCrashSender->getFlags(), 0x1Cu);
+  EXPECT_EQ(gCrashSender->userZipPath(), (fs::absolute(folder) / "CrashReport.zip").string());
+
+  gCrashSender->setFlags(gCrashSender->getFlags() | platform::CrashReporter::kFlagEndAfterReport);
+  test::LogCapture log;
+  SendCrashReport();
+  EXPECT_TRUE(log.contains("Error encountered! (exception code = 0)"));
+  EXPECT_TRUE(log.contains("Total play time: 0 minutes"));
+  EXPECT_TRUE(log.contains("Sending crash report..."));
+  EXPECT_TRUE(gCrashSender->isFullMemoryDumpAndExitEnabled());
+  EXPECT_EQ(gCrashSender->getFlags(), 0x1Eu);
+  const fs::path zip = folder / "CrashReport.zip";
+  EXPECT_EQ(Entry(zip, "log.txt"), "the log of this run\n");
+  EXPECT_NE(Entry(zip, "report.txt").find("Report requested"), std::string::npos);
+}
+
+TEST_F(CrashReportingTest, OnlyTheExactWordAsksForFullDumps) {
+  SetUpReporting(SharedFolder(false), R"({"crash_report": "FULL"})");
+  EXPECT_FALSE(gCrashSender->isFullMemoryDumpAndExitEnabled());
+  EXPECT_EQ(gCrashSender->getFlags(), 0x1Du);
+  // Other callback codes are ignored.
+  test::LogCapture log;
+  EXPECT_FALSE(OnCrashReportEvent(0x51, nullptr, nullptr));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace tq
