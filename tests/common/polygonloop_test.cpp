@@ -1,9 +1,10 @@
-#include "tq/common/polygonloop.h"
-
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "tq/common/polygonloop.h"
 #include "tq/common/random.h"
 
 namespace {

@@ -8,13 +8,14 @@
 // Loops are closed: the last point connects to the first. Coordinates are in
 // region units (x from 0 to the region width, y from 0 upwards).
 
-#include <SFML/System/Vector2.hpp>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include <SFML/System/Vector2.hpp>
 
 namespace tq {
 
