@@ -238,6 +238,8 @@ TEST(RichStringTokeniser, ReadsWhatTheBuilderWrites) {
   EXPECT_EQ(t.tokens.sprites[1].resource, tq::GetResourceID("item/bow"));
   EXPECT_EQ(t.tokens.lineCount, 4);
   EXPECT_EQ(t.tokens.firstParagraphLines, 1);
+  // An ordinary text keeps its lists inline.
+  EXPECT_FALSE(t.tokens.parts.on_heap() || t.tokens.texts.on_heap() || t.tokens.sprites.on_heap());
 
   // The reserved characters have no escape: written as text they act as
   // markup when read back.
