@@ -49,7 +49,9 @@ TEST(CompressedString, ReadsStreamsOfOtherCompressors) {
 }
 
 TEST(CompressedString, BadInputFailsWithTheWarning) {
-  const std::string good = tq::CompressString(std::string(2000, 'x') + "tail");
+  std::string text(2000, 'x');
+  text += "tail";  // appended, not concatenated: g++ 12 misreports the temporary's bounds
+  const std::string good = tq::CompressString(text);
   std::string corrupted = good;
   corrupted[corrupted.size() / 2] ^= 0x55;
   const std::string cases[] = {

@@ -1,10 +1,12 @@
 #pragma once
-// Status effects: the vocabulary of effect types and the plain effect record
-// that items, mobs and world objects carry and that events hand over whole.
+// Status effects: the vocabulary of effect types, the plain effect record
+// that items, mobs and world objects carry and that events hand over whole,
+// the reader of effect lists in data files and the saved form of an effect.
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -14,6 +16,10 @@
 #include "vek/fixed_string.h"
 
 namespace tq {
+
+class Archive;
+class Dictionary;
+struct Status;
 
 enum class StatusEffectType : std::int32_t {
   Recovering = 1,
@@ -97,5 +103,62 @@ std::string StatusEffectTypeName(StatusEffectType type, double value);
 
 // "{Status Effect: <display name>}".
 std::ostream& operator<<(std::ostream& out, const StatusEffect& effect);
+
+// -1 harmful, +1 helpful, 0 neutral. The mining, speed, jump and fall types
+// take the sign of the value.
+int StatusEffectPolarity(StatusEffectType type, double value);
+
+// Whether active effects of the type are kept when an entity is saved.
+bool IsPersistentStatusEffect(StatusEffectType type);
+
+// Reads the effect list under listKey ("ON_HIT", "ON_WIELD", "ON_CREATE" ...)
+// of a data file entry: array items in order, or object members in key order.
+// A missing list, or one that is neither array nor object, gives no effects.
+// Unknown effect names and damage types are warned about (naming the owner)
+// and skipped or defaulted; the trigger named by the list key decides how
+// long an effect lasts and how strong it is.
+std::vector<StatusEffect> ParseStatusEffects(const std::string& owner, const Dictionary& entry, const char* listKey);
+
+// The saved form of one effect. Written in one of three layouts, chosen by
+// the record that holds it: 97 bytes in layout 1, 101 in layout 2 (adds the
+// render flags) and 107 in layout 3 (adds the mob id and the two reserved
+// bytes). forceNotify, percentage, radius and the knockback direction are not
+// kept. A default record (type 0) marks an empty slot.
+struct SerialisedStatusEffect {
+  bool notify = false;
+  bool visible = false;
+  StatusEffectType type = static_cast<StatusEffectType>(0);
+  vek::fixed_string<32> altName;
+  EffectDuration durationType = EffectDuration::Permanent;
+  double duration = 0.0;  // the time that remained when it was saved
+  double value = 0.0;
+  DamageType damageType = DamageType::Normal;
+  sf::Color colour = sf::Color(255, 255, 255, 255);
+  bool flare = false;
+  sf::Color glowColour = sf::Color(0, 0, 0, 0);
+  double illuminateFactor = 0.0;
+  std::int32_t renderFlags = 0;
+  ResourceID mobInfoId;
+  std::uint8_t reservedA = 0;
+  std::uint8_t reservedB = 0;
+
+  static constexpr std::uint32_t kLayout1Size = 97;
+  static constexpr std::uint32_t kLayout2Size = 101;
+  static constexpr std::uint32_t kLayout3Size = 107;
+
+  SerialisedStatusEffect() = default;
+  // The remaining time is the effect's duration.
+  explicit SerialisedStatusEffect(const StatusEffect& effect);
+  // A live status: the remaining time is its duration minus the time elapsed.
+  explicit SerialisedStatusEffect(const Status& status);
+
+  // The saved fields copied into a new effect; the rest keep their defaults.
+  StatusEffect toStatusEffect() const;
+
+  // Writes or reads the record in the given layout (1, 2 or 3), in the
+  // archive's direction. Reserved words are written as 0 and skipped when
+  // read.
+  void serialise(Archive& archive, std::uint32_t layout);
+};
 
 }  // namespace tq
