@@ -8,6 +8,7 @@
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/dictionary.h"
+#include "tq/gui/richstring.h"
 
 namespace tq {
 namespace {
@@ -41,8 +42,15 @@ TEST_F(CoreTest, NotificationsAgeTogetherAndVanishAfterEightSeconds) {
   // Before resources are loaded an error line is plain text.
   EXPECT_EQ(core.getNotifications().back().text, "three");
 
+  core.resourcesLoaded = true;
+  core.notifyError("four");
+  // Once resources are loaded it carries the error icon.
+  EXPECT_EQ(core.getNotifications().back().text,
+            gui::RichString().appendSprite("sprite/gui/d_error", "icon", false).appendText("four").toMarkup());
+  EXPECT_NE(core.getNotifications().back().text.find("@{sprite/gui/d_error:icon}"), std::string::npos);
+
   core.update(8.0f);
-  EXPECT_EQ(core.getNotifications().size(), 3u);
+  EXPECT_EQ(core.getNotifications().size(), 4u);
   core.notify("four");
   core.update(0.01f);
   const std::vector<Notification> left = core.getNotifications();

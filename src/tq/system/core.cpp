@@ -7,6 +7,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
+#include "tq/gui/richstring.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 
@@ -118,11 +119,15 @@ void CoreSystem::notify(const std::string& text) {
 }
 
 void CoreSystem::notifyError(const std::string& text) {
-  // Once resources are loaded the line carries the error icon; the rich-text
-  // form joins here with the GUI text markup. Until then it is plain text.
+  // Once resources are loaded (and the icon's sprite with them) the line
+  // carries the error icon; until then it is plain text.
+  std::string line = text;
+  if (resourcesLoaded.load()) {
+    line = gui::RichString().appendSprite("sprite/gui/d_error", "icon", false).appendText(text).toMarkup();
+  }
   {
     std::lock_guard lock(mNotificationsMutex);
-    notifications.push_back({text, 0.0f});
+    notifications.push_back({line, 0.0f});
   }
   TQ_LOG(WARN) << kCorePrefix << text;
 }
