@@ -1,0 +1,23 @@
+#version 120
+// The distortion offsets of the frame: ripples inside fluids and heat shimmer
+// above torches, stored around 0.5 in red and green; blue marks where the
+// foreground hides them.
+uniform vec2 invWindowSize;
+uniform sampler2D fluidTexture;
+uniform sampler2D torchTexture;
+uniform sampler2D fgTexture;
+uniform float time;
+uniform float zoom;
+
+void main()
+{
+    vec2 uv = gl_FragCoord.xy * invWindowSize;
+    float fluid = texture2D(fluidTexture, uv).a;
+    float heat = dot(texture2D(torchTexture, uv).rgb, vec3(0.299, 0.587, 0.114));
+    float fg = texture2D(fgTexture, uv).a;
+    vec2 p = gl_FragCoord.xy / max(zoom, 0.001);
+    vec2 ripple = vec2(sin(p.y * 0.35 + time * 2.0), cos(p.x * 0.3 + time * 1.7)) * 0.5 * fluid;
+    vec2 shimmer = vec2(sin(p.y * 0.9 + time * 7.0), 0.0) * 0.25 * heat;
+    vec2 offset = (ripple + shimmer) * (1.0 - fg);
+    gl_FragColor = vec4(0.5 + 0.5 * offset, fg, max(fluid, heat));
+}

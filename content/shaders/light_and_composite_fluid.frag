@@ -1,0 +1,47 @@
+#version 120
+// Fluids over the composed scene: the fluid colour refracts the blurred scene
+// behind it, reflects the scene above its surface, takes the decoration layer
+// and the lighting, and stays behind the foreground.
+uniform float zoom;
+uniform float time;
+uniform vec2 camera;
+uniform vec2 invWindowSize;
+uniform sampler2D compositeTexture;
+uniform sampler2D sceneBlurredTexture;
+uniform sampler2D fluidTexture;
+uniform sampler2D fluidDecorationTexture;
+uniform sampler2D lightingTexture;
+uniform sampler2D torchTexture;
+uniform sampler2D fgTexture;
+uniform bool enableReflection;
+uniform bool enableLighting;
+uniform float ambientLight;
+uniform float naturalLight;
+
+void main()
+{
+    vec2 uv = gl_FragCoord.xy * invWindowSize;
+    vec4 scene = texture2D(compositeTexture, uv);
+    vec4 fluid = texture2D(fluidTexture, uv);
+    if (fluid.a <= 0.0) {
+        gl_FragColor = scene;
+        return;
+    }
+    vec2 world = gl_FragCoord.xy / max(zoom, 0.001) + camera * 8.0;
+    vec2 wobble = vec2(sin(world.y * 0.2 + time * 1.5), cos(world.x * 0.15 + time)) * invWindowSize * 2.0;
+    vec3 behind = texture2D(sceneBlurredTexture, uv + wobble).rgb;
+    vec3 colour = mix(behind, fluid.rgb, fluid.a * 0.7);
+    if (enableReflection) {
+        float above = texture2D(fluidTexture, uv + vec2(0.0, invWindowSize.y * 3.0)).a;
+        vec3 reflected = texture2D(sceneBlurredTexture, vec2(uv.x, uv.y + invWindowSize.y * 6.0) + wobble).rgb;
+        colour = mix(colour, reflected, 0.25 * (1.0 - above));
+    }
+    vec4 decoration = texture2D(fluidDecorationTexture, uv);
+    colour = mix(colour, decoration.rgb, decoration.a);
+    if (enableLighting) {
+        vec3 light = texture2D(lightingTexture, uv).rgb * naturalLight + texture2D(torchTexture, uv).rgb;
+        colour *= clamp(light + vec3(ambientLight), 0.0, 1.5);
+    }
+    float fg = texture2D(fgTexture, uv).a;
+    gl_FragColor = vec4(mix(colour, scene.rgb, fg), max(scene.a, fluid.a));
+}

@@ -1,0 +1,42 @@
+#version 120
+// One background layer: the layer's picture, repeated across (and optionally
+// up) the view, shifted by its depth, fading into the sky colour towards the
+// horizon, with an optional slow hue shift and a little noise.
+uniform vec4 skyMaxColour;
+uniform vec2 windowSize;
+uniform float horizon;
+uniform float horizontalShift;
+uniform float zoom;
+uniform float time;
+uniform bool hueShift;
+uniform sampler2D randomTexture;
+uniform sampler2D texture;
+uniform float layerDepth;
+uniform bool repeat;
+uniform bool repeatVertically;
+
+vec3 rotateHue(vec3 c, float angle)
+{
+    const vec3 k = vec3(0.57735);
+    float cosA = cos(angle);
+    return c * cosA + cross(k, c) * sin(angle) + k * dot(k, c) * (1.0 - cosA);
+}
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].xy;
+    uv.x += horizontalShift * layerDepth / max(zoom, 0.001);
+    if (repeat)
+        uv.x = fract(uv.x);
+    if (repeatVertically)
+        uv.y = fract(uv.y);
+    vec4 c = texture2D(texture, uv);
+    float height = gl_FragCoord.y / max(windowSize.y, 1.0);
+    float haze = clamp((horizon - height) * 2.0, 0.0, 1.0) * (1.0 - layerDepth);
+    c.rgb = mix(c.rgb, skyMaxColour.rgb, haze * 0.5);
+    if (hueShift)
+        c.rgb = rotateHue(c.rgb, sin(time * 0.05) * 0.3);
+    float noise = texture2D(randomTexture, gl_FragCoord.xy / 256.0).r - 0.5;
+    c.rgb += noise * 0.02;
+    gl_FragColor = c * gl_Color;
+}

@@ -1,0 +1,32 @@
+#version 120
+// The sky: a gradient from the sky colour overhead to a paler horizon, faint
+// twinkling stars from the random texture, an optional slow hue shift; a flat
+// sky is one colour.
+uniform vec4 skyMaxColour;
+uniform vec2 windowSize;
+uniform float horizon;
+uniform float horizontalShift;
+uniform float zoom;
+uniform float time;
+uniform bool hueShift;
+uniform sampler2D randomTexture;
+uniform bool skyFlat;
+
+void main()
+{
+    vec3 top = skyMaxColour.rgb;
+    if (skyFlat) {
+        gl_FragColor = vec4(top, 1.0) * gl_Color;
+        return;
+    }
+    float height = gl_FragCoord.y / max(windowSize.y, 1.0);
+    float t = clamp((height - horizon) / max(1.0 - horizon, 0.001), 0.0, 1.0);
+    vec3 c = mix(mix(top, vec3(1.0), 0.45), top, t);
+    if (hueShift)
+        c = mix(c, c.gbr, 0.1 + 0.1 * sin(time * 0.1));
+    vec2 starUv = (gl_FragCoord.xy + vec2(horizontalShift, 0.0)) / (256.0 * max(zoom, 0.001));
+    float star = texture2D(randomTexture, starUv).r;
+    float twinkle = 0.5 + 0.5 * sin(time * 3.0 + star * 40.0);
+    c += vec3(step(0.995, star) * twinkle * t * (1.0 - dot(top, vec3(0.333))));
+    gl_FragColor = vec4(c, 1.0) * gl_Color;
+}

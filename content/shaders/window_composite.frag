@@ -1,0 +1,41 @@
+#version 120
+// Presents the main and UI layers in the window: blurred layers where the
+// menus want them, then gamma, contrast, colourise, the vignette and a little
+// film grain.
+uniform vec2 invWindowSize;
+uniform sampler2D mainLayerTex;
+uniform sampler2D mainLayerTexBlurred;
+uniform sampler2D uiLayerTex;
+uniform sampler2D uiLayerTexBlurred;
+uniform sampler2D randomTexture;
+uniform bool hasBlurredUILayer;
+uniform bool hasBlurredMainLayer;
+uniform float gamma;
+uniform float contrast;
+uniform float colourise;
+uniform float vignetteStrength;
+uniform float vignettePower;
+uniform vec4 vignetteColour;
+uniform float time;
+
+void main()
+{
+    vec2 uv = gl_FragCoord.xy * invWindowSize;
+    vec3 c = hasBlurredMainLayer ? texture2D(mainLayerTexBlurred, uv).rgb : texture2D(mainLayerTex, uv).rgb;
+    if (hasBlurredUILayer) {
+        vec4 blurredUi = texture2D(uiLayerTexBlurred, uv);
+        c = mix(c, blurredUi.rgb, blurredUi.a);
+    }
+    vec4 ui = texture2D(uiLayerTex, uv);
+    c = mix(c, ui.rgb, ui.a);
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / max(gamma, 0.01)));
+    c = (c - 0.5) * contrast + 0.5;
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(c, vec3(grey) * vec3(1.1, 1.0, 0.85), colourise);
+    float d = length(uv - 0.5) * 1.4142;
+    float v = vignetteStrength * pow(clamp(d, 0.0, 1.0), max(vignettePower, 0.01));
+    c = mix(c, vignetteColour.rgb, clamp(v * vignetteColour.a, 0.0, 1.0));
+    float grain = texture2D(randomTexture, uv * 4.0 + vec2(time * 0.37, time * 0.71)).r - 0.5;
+    c += grain * 0.015;
+    gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}

@@ -1,0 +1,7 @@
+#include "tq/renderer/renderhost.h"
+
+namespace tq {
+
+RenderHost gRenderHost;
+
+}  // namespace tq
