@@ -296,12 +296,12 @@ TEST_F(RenderContextTest, OneContextAtATime) {
   try {
     RenderContext context(&empty, "empty");
     ADD_FAILURE() << "no error";
-  } catch (const SystemError& e) {
+  } catch (const tq::SystemError& e) {
     EXPECT_STREQ(e.what(), "Null render texture in RenderTextureFBO");
   }
   EXPECT_FALSE(RenderContext::sRenderContextExists);
   RenderContext context(target, "after");
-  EXPECT_THROW(context.bindFBO(&empty), SystemError);
+  EXPECT_THROW(context.bindFBO(&empty), tq::SystemError);
 }
 
 TEST_F(RenderContextTest, PixelSizeAndTargetQueries) {

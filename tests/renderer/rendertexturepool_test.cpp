@@ -149,7 +149,7 @@ TEST_F(PoolTest, Handles) {
     EXPECT_EQ(pool.numTexturesUsed(), 1);
   }
   // The texture of an FBO that has none.
-  EXPECT_THROW(b.getTexture(), SystemError);
+  EXPECT_THROW(b.getTexture(), tq::SystemError);
   {
     tq::test::LogCapture log;
     { RenderTextureHandle moved = std::move(b); }
@@ -164,7 +164,7 @@ TEST_F(PoolTest, CreationFailureDestroysThePool) {
   try {
     pool.createRenderTextures(8, 8);
     ADD_FAILURE() << "no error";
-  } catch (const SystemError& e) {
+  } catch (const tq::SystemError& e) {
     EXPECT_STREQ(e.what(), "Not enough video memory!");
   }
   EXPECT_TRUE(pool.entries().empty());
@@ -174,7 +174,7 @@ TEST_F(PoolTest, CreationFailureDestroysThePool) {
   // The tile mask is checked too.
   textures.budget = 13;
   tq::gRenderHost.tileModeFBO = true;
-  EXPECT_THROW(pool.createRenderTextures(8, 8), SystemError);
+  EXPECT_THROW(pool.createRenderTextures(8, 8), tq::SystemError);
   EXPECT_TRUE(pool.entries().empty());
 }
 

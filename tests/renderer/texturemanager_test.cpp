@@ -118,7 +118,7 @@ TEST(TextureManager, AllocationErrors) {
   try {
     t.allocateGroup(3, 1);
     ADD_FAILURE() << "no error";
-  } catch (const SystemError& e) {
+  } catch (const tq::SystemError& e) {
     EXPECT_STREQ(e.what(), "Not enough video memory!");
   }
   EXPECT_EQ(log.count("Texture Manager\n  Max Size: 2048x2048\n  Textures: 0"), 1);
@@ -149,7 +149,7 @@ TEST(TextureManager, ReusesTheOldestCell) {
 
   // Nothing left with an age of 0 or more.
   for (const auto& [key, sub] : t.subRenderTextures()) sub->age = -1;
-  EXPECT_THROW(t.createSubRenderTexture(0), SystemError);
+  EXPECT_THROW(t.createSubRenderTexture(0), tq::SystemError);
 
   // With room again, a new big texture takes the next cell.
   t.budget = 1;

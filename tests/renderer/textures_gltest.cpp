@@ -25,7 +25,7 @@ class TexturesTest : public testing::Test {
 
 TEST_F(TexturesTest, RenderTextureIsClearedAndUnsmoothed) {
   tq::RenderTextureFBO fbo("probe", 8, 4);
-  EXPECT_THROW(fbo.getRenderTexture(), SystemError);
+  EXPECT_THROW(fbo.getRenderTexture(), tq::SystemError);
   ASSERT_TRUE(fbo.create());
   const sf::Texture& texture = fbo.getRenderTexture().getTexture();
   EXPECT_EQ(texture.getSize(), sf::Vector2u(8, 4));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/common/systemerror.h"
+#include "tq/system/systemerror.h"
 
 namespace sf {
 class RenderTexture;

@@ -8,7 +8,7 @@
 
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
-#include "tq/common/systemerror.h"
+#include "tq/system/systemerror.h"
 #include "tq/renderer/imageresourceloader.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/rendertexturemanager.h"
