@@ -74,7 +74,7 @@ std::string ValidWorldSave() {
   return out.str();
 }
 
-void FuzzWorldSave() {
+int FuzzWorldSave() {
   tq::test::LogCapture log;
   tq::AllocateWorldChunks();
   const std::string good = ValidWorldSave();
@@ -98,15 +98,16 @@ void FuzzWorldSave() {
           loaded = world.load(in, blockDatabase);
         },
         round % 2 == 0);
-    if (!survived) std::exit(2);  // threw after the first FATAL
-    if (world.chunksWide() != 3 || world.chunksHigh() != 3) std::exit(3);
+    if (!survived) return 2;  // threw after the first FATAL
+    if (world.chunksWide() != 3 || world.chunksHigh() != 3) return 3;
     if (!loaded) ++failures;
     log.clear();
   }
-  std::exit(failures > 100 ? 0 : 4);
+  tq::FreeWorldChunks();
+  return failures > 100 ? 0 : 4;
 }
 
-TEST(WorldSaveFuzzDeathTest, CorruptSavesNeverCrash) { EXPECT_EXIT(FuzzWorldSave(), testing::ExitedWithCode(0), ""); }
+TEST(WorldSaveFuzzDeathTest, CorruptSavesNeverCrash) { EXPECT_EXIT(std::exit(FuzzWorldSave()), testing::ExitedWithCode(0), ""); }
 
 tq::Region SpecRegion() {
   tq::Region region;
@@ -132,7 +133,7 @@ tq::Region SpecRegion() {
   return region;
 }
 
-void FuzzRegionSpec() {
+int FuzzRegionSpec() {
   tq::test::LogCapture log;
   tq::Region written = SpecRegion();
   tq::Dictionary spec;
@@ -150,24 +151,24 @@ void FuzzRegionSpec() {
     tq::Region region;
     // An unknown mining code in a tag stops the read every time.
     const bool tags = std::string(key) == "_tags";
-    if (!Survives([&] { region.readSpec(corrupt); }, round % 2 == 0, tags)) std::exit(2);
+    if (!Survives([&] { region.readSpec(corrupt); }, round % 2 == 0, tags)) return 2;
     // Fixed text fields always end inside their capacity.
     for (const tq::RegionNPC& npc : region.npcs) {
-      if (npc.name[tq::kRegionTextSize - 1] != '\0') std::exit(3);
+      if (npc.name[tq::kRegionTextSize - 1] != '\0') return 3;
     }
     for (const tq::RegionWO& wo : region.wos) {
-      if (wo.name[tq::kRegionTextSize - 1] != '\0') std::exit(3);
+      if (wo.name[tq::kRegionTextSize - 1] != '\0') return 3;
     }
     for (const tq::Tag& tag : region.tags) {
-      if (tag.tagText[tq::Tag::kTextSize - 1] != '\0') std::exit(3);
+      if (tag.tagText[tq::Tag::kTextSize - 1] != '\0') return 3;
     }
     log.clear();
   }
-  std::exit(0);
+  return 0;
 }
 
 TEST(RegionSpecFuzzDeathTest, CorruptBlobsNeverCrash) {
-  EXPECT_EXIT(FuzzRegionSpec(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(FuzzRegionSpec()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -358,7 +358,6 @@ TEST_F(WorldSave, CellsOfAnotherBuildAreMappedByName) {
 // --- corrupt saves ----------------------------------------------------------
 
 std::string ValidSave() {
-  tq::AllocateWorldChunks();
   tq::World world(3, 3);
   world.setBlock(300, 300, tq::Block(214));
   std::ostringstream out;
@@ -436,6 +435,7 @@ TEST(WorldSaveDeathTest, CorruptSavesAreFatal) {
   for (const Case& c : cases) {
     EXPECT_DEATH(
         {
+          tq::AllocateWorldChunks();
           const std::string bytes = c.bytes();
           std::istringstream in(bytes);
           tq::World world(3, 3);
@@ -452,50 +452,51 @@ TEST(WorldSaveDeathTest, CorruptSavesAreFatal) {
 
 // Once the first FATAL has been raised nothing throws any more: the checks
 // must stop the load by themselves.
+int CorruptLoadsAfterTheFirstFatal() {
+  try {
+    TQ_LOG(FATAL) << "first";
+  } catch (const std::runtime_error&) {
+  }
+  tq::AllocateWorldChunks();
+  auto load = [](const std::string& bytes, tq::World& world) {
+    std::istringstream in(bytes);
+    tq::BlockDatabase database;
+    return world.load(in, database);
+  };
+  bool ok = true;
+  // Bad dimensions: nothing is copied into the world.
+  for (auto [w, h] : {std::pair{2, 3}, std::pair{1000, 3}, std::pair{3, -5}, std::pair{128, 128}}) {
+    Header header;
+    header.w = w;
+    header.h = h;
+    tq::World world(3, 3);
+    ok = ok && !load(WorldFile(header, tq::test::ThisBuildDatabase(), ""), world);
+    ok = ok && world.chunksWide() == 3 && world.chunksHigh() == 3 && world.horizon == 3 * 128 - 10;
+    world.setBlock(700, 700, tq::Block(1));
+    ok = ok && world.getBlock(700, 700) == tq::Block();
+  }
+  // A populated outer chunk stops before anything is read into it.
+  for (int slot = 0; slot < 9; ++slot) {
+    if (slot == 4) continue;
+    Bytes chunks;
+    for (int i = 0; i < 9; ++i) chunks.u8(i == slot ? 1 : 0);
+    chunks.raw(std::string(kChunkBytes, '\x11'));
+    tq::World world(3, 3);
+    ok = ok && !load(WorldFile(Header(), tq::test::ThisBuildDatabase(), chunks.str()), world);
+  }
+  // Markers and short data.
+  std::string good = ValidSave();
+  tq::World world(3, 3);
+  ok = ok && load(good, world) && world.getBlock(300, 300) == tq::Block(214);
+  ok = ok && !load(good.substr(0, good.size() - 10), world);
+  good[0] = 1;
+  ok = ok && !load(good, world);
+  tq::FreeWorldChunks();
+  return ok ? 0 : 1;
+}
+
 TEST(WorldSaveDeathTest, AfterTheFirstFatalCorruptSavesStillStop) {
-  EXPECT_EXIT(
-      {
-        try {
-          TQ_LOG(FATAL) << "first";
-        } catch (const std::runtime_error&) {
-        }
-        tq::AllocateWorldChunks();
-        auto load = [](const std::string& bytes, tq::World& world) {
-          std::istringstream in(bytes);
-          tq::BlockDatabase database;
-          return world.load(in, database);
-        };
-        bool ok = true;
-        // Bad dimensions: nothing is copied into the world.
-        for (auto [w, h] : {std::pair{2, 3}, std::pair{1000, 3}, std::pair{3, -5}, std::pair{128, 128}}) {
-          Header header;
-          header.w = w;
-          header.h = h;
-          tq::World world(3, 3);
-          ok = ok && !load(WorldFile(header, tq::test::ThisBuildDatabase(), ""), world);
-          ok = ok && world.chunksWide() == 3 && world.chunksHigh() == 3 && world.horizon == 3 * 128 - 10;
-          world.setBlock(700, 700, tq::Block(1));
-          ok = ok && world.getBlock(700, 700) == tq::Block();
-        }
-        // A populated outer chunk stops before anything is read into it.
-        for (int slot = 0; slot < 9; ++slot) {
-          if (slot == 4) continue;
-          Bytes chunks;
-          for (int i = 0; i < 9; ++i) chunks.u8(i == slot ? 1 : 0);
-          chunks.raw(std::string(kChunkBytes, '\x11'));
-          tq::World world(3, 3);
-          ok = ok && !load(WorldFile(Header(), tq::test::ThisBuildDatabase(), chunks.str()), world);
-        }
-        // Markers and short data.
-        std::string good = ValidSave();
-        tq::World world(3, 3);
-        ok = ok && load(good, world) && world.getBlock(300, 300) == tq::Block(214);
-        ok = ok && !load(good.substr(0, good.size() - 10), world);
-        good[0] = 1;
-        ok = ok && !load(good, world);
-        std::exit(ok ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(CorruptLoadsAfterTheFirstFatal()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
