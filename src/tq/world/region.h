@@ -45,7 +45,7 @@ struct Region {
   int w = 1;  // chunks
   int h = 1;
   int moonType = 0;  // a MoonstoneType
-  std::vector<std::string> stringList;  // not stored in the spec
+  std::vector<std::string> stringList;  // not stored in the region spec
   WorldGeneratorPtr generator;
   bool discovered = false;
   bool visited = false;
@@ -67,7 +67,7 @@ struct Region {
   Region(Region&&) noexcept;
   Region& operator=(Region&&) noexcept;
 
-  // Writes the spec. World objects without text or inventory are normalised
+  // Writes the region spec. World objects without text or inventory are normalised
   // as they are written (see RegionWO::serialise).
   void writeSpec(Dictionary& out);
   // Fills the record from a spec: missing keys take their defaults, a
