@@ -1,0 +1,13 @@
+#include "tq/world/wgarch.h"
+
+#include "tq/common/archive.h"
+
+namespace tq {
+
+void TerrainCell::serialise(Archive& archive, std::uint32_t /*version*/) {
+  archive.serialise(flag1);
+  archive.serialise(flag2);
+  archive.serialise(value);
+}
+
+}  // namespace tq

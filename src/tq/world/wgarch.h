@@ -1,0 +1,68 @@
+#pragma once
+// The cells of the world generators' grids (tq::Array2D): the block cell of a
+// region's block grid, the cave builders' work cell and the coarse plan cell,
+// and the block replacement map of the template stamper.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "tq/world/block.h"
+#include "tq/world/vectorhash.h"
+
+namespace tq {
+
+class Archive;
+
+// One cell of a generator's block grid. Writing a block into a layer
+// replaces the layer's Block by Block(type) and sets its extra byte to 0.
+struct BlockData {
+  Block foreground;
+  std::uint8_t foregroundExtra = 0;
+  Block background;
+  std::uint8_t backgroundExtra = 0;
+  std::uint8_t spare = 0;
+  bool fluid = false;
+  bool fire = false;
+  std::uint8_t fluidKind = 0;  // a Fluid while fluid is set
+
+  // Empty for the generators: the foreground is the default block.
+  bool empty() const { return foreground == Block(); }
+};
+
+// One cell of the cave builders' work grid; the default is also the grid's
+// out-of-range cell.
+struct CaveCell {
+  float caveValue1 = -1.0f;
+  float caveValue2 = -1.0f;
+  Block foreground{205};  // SOIL
+  Block background{17};   // CLAY_WALL
+  bool flag = false;
+};
+
+// One cell of a generator's coarse plan grid; saved with the generator's
+// plan as six bytes (two flags, a 32-bit value).
+struct TerrainCell {
+  bool flag1 = false;
+  bool flag2 = false;
+  std::int32_t value = 0;
+
+  void serialise(Archive& archive, std::uint32_t version);
+  friend bool operator==(const TerrainCell&, const TerrainCell&) = default;
+};
+
+// The key of a block replacement: a block type and its variant.
+struct BlockVariantKey {
+  std::uint16_t type = 0;
+  std::uint8_t variant = 0;
+  friend bool operator==(const BlockVariantKey&, const BlockVariantKey&) = default;
+};
+
+struct BlockVariantKeyHash {
+  std::size_t operator()(const BlockVariantKey& key) const noexcept { return VectorHash(key.type, key.variant); }
+};
+
+// A stamped block whose type and variant match a key gets the mapped type.
+using BlockReplacementMap = std::unordered_map<BlockVariantKey, std::uint16_t, BlockVariantKeyHash>;
+
+}  // namespace tq

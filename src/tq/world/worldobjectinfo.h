@@ -1,0 +1,84 @@
+#pragma once
+// One thing to be put into a region before it exists as an entity: a world
+// object, a plant, a bridge or another factory-built object, with its anchor
+// cell, the cell it hangs on, its block span, texts, inventory and door or
+// checkpoint data. Coordinates are generator cells; the populating pass adds
+// 256 to reach world cells.
+
+#include <cstdint>
+#include <string>
+
+#include "tq/common/strongalias.h"
+#include "tq/world/regionrecords.h"
+#include "vek/fixed_string.h"
+
+namespace tq {
+
+enum class WorldObjectType : std::int32_t {
+  Invalid = 0,
+  Removed = 1,      // skipped by every insertion and creation step
+  WorldObject = 2,  // an object of the world-object table named by type
+  Plant = 3,
+  Bridge = 4,       // built between cliff points at the anchor
+  Directed = 5,     // factory-built with linkA, linkB and a direction
+};
+
+// An empty inventory slot of a world object.
+inline RegionWOItem EmptyWorldObjectSlot() {
+  RegionWOItem slot;
+  slot.kind = 0;
+  return slot;
+}
+
+struct WorldObjectInfo {
+  static constexpr int kInventorySize = 16;
+
+  WorldObjectType kind = WorldObjectType::Invalid;
+  ResourceID type;
+  ResourceID sprite;  // invalid: placement picks one
+  int woiValue = 0;
+  std::string text;
+  bool woiFlag = true;
+  int x = 0;
+  int y = 0;
+  int attachX = 0;
+  int attachY = 0;
+  std::uint8_t woiByte = 0;
+  int layer = 0;  // the generator object layer, 0..3
+  std::string name;
+  ResourceID plant;
+  float plantValue = 0.5f;
+  int plantExtra = 0;
+  vek::fixed_string<128> fixedText;
+  RegionWOItem items[kInventorySize] = {
+      EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(),
+      EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(),
+      EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(),
+      EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot()};
+  std::uint8_t woFlag = 0;
+  int bridgeValue = 0;
+  bool isDoor = false;
+  int doorIndex = 0;
+  int toRegion = -1;
+  int toRegionDoor = -1;
+  ResourceID lockedSprite;
+  ResourceID keyItem;
+  bool locked = false;
+  bool lockFlag = false;
+  std::uint8_t lockByte = 0;
+  EntityID linkedEntity;
+  int woValue = 0;  // 0: the world-object type's own value applies
+  int linkA = 0;
+  int linkB = 0;
+  float dirX = 0.0f;
+  float dirY = 0.0f;
+  int checkpointIndex = 0;
+  bool checkpointFlag = false;
+  std::uint8_t checkpointByte = 0;
+  int spanX = 0;
+  int spanY = 0;
+  int spanWidth = 0;  // 0: the span has not been computed
+  int spanHeight = 0;
+};
+
+}  // namespace tq
