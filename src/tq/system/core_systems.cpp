@@ -9,6 +9,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/system/core.h"
+#include "tq/system/inputmanager.h"
 
 namespace tq {
 
@@ -47,8 +48,10 @@ void CoreSystem::loadSystems() {
   // blockSprites: 1024 records of the first kind, then 1024 of the second, in one allocation.
   //                                            (sprites: not built yet)
 
-  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem, inputManager, textureManager,
-  //   plantManager, guiSettings (scale 1.0), renderTextureManager, renderer. (not built yet)
+  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (not built yet), inputManager,
+  //   textureManager, plantManager, guiSettings (scale 1.0), renderTextureManager, renderer.
+  //                                            (after inputManager: not built yet)
+  inputManager = new InputManager;
 
   mSystemsLoaded = true;
 }
@@ -64,9 +67,11 @@ void CoreSystem::shutdown() {
     // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager.
     //                                            (not built yet)
     // 3. Deleted and cleared in this order: templateManager, fireManager, fluidManager,
-    //    mobSpawner, spawnerSystem, inputManager, guiSettings, plantManager, textureManager,
-    //    musicManager, soundManager, mobManager, itemManager, woManager, spriteLoader,
-    //    imageLoader, blockSprites.              (not built yet)
+    //    mobSpawner, spawnerSystem (not built yet), inputManager, guiSettings, plantManager,
+    //    textureManager, musicManager, soundManager, mobManager, itemManager, woManager,
+    //    spriteLoader, imageLoader, blockSprites. (after inputManager: not built yet)
+    delete core->inputManager;
+    core->inputManager = nullptr;
     // 4. The world's chunk storage.              (not built yet)
     // 5. entitySystem.                           (not built yet)
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
