@@ -8,6 +8,7 @@
 
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
+#include "tq/gui/gui.h"
 #include "tq/system/core.h"
 
 namespace tq {
@@ -48,7 +49,9 @@ void CoreSystem::loadSystems() {
   //                                            (sprites: not built yet)
 
   // Then: fluidManager, fireManager, mobSpawner, spawnerSystem, inputManager, textureManager,
-  //   plantManager, guiSettings (scale 1.0), renderTextureManager, renderer. (not built yet)
+  //   plantManager                              (not built yet)
+  guiSettings = new gui::GuiSettings(1.0f);
+  //   renderTextureManager, renderer.           (not built yet)
 
   mSystemsLoaded = true;
 }
@@ -64,9 +67,11 @@ void CoreSystem::shutdown() {
     // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager.
     //                                            (not built yet)
     // 3. Deleted and cleared in this order: templateManager, fireManager, fluidManager,
-    //    mobSpawner, spawnerSystem, inputManager, guiSettings, plantManager, textureManager,
-    //    musicManager, soundManager, mobManager, itemManager, woManager, spriteLoader,
-    //    imageLoader, blockSprites.              (not built yet)
+    //    mobSpawner, spawnerSystem, inputManager (not built yet)
+    delete core->guiSettings;
+    core->guiSettings = nullptr;
+    //    plantManager, textureManager, musicManager, soundManager, mobManager, itemManager,
+    //    woManager, spriteLoader, imageLoader, blockSprites. (not built yet)
     // 4. The world's chunk storage.              (not built yet)
     // 5. entitySystem.                           (not built yet)
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
