@@ -14,6 +14,7 @@
 
 #include "gui/support/fake_assets.h"
 #include "gui/support/gui_core.h"
+#include "support/capture_logger.h"
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/guicolours.h"
@@ -186,15 +187,20 @@ TEST_F(RichLabelDrawTest, EffectsOnlyAboveGraphicsLevelZero) {
   blocks.create(64, 16, sf::Color::Blue);
   ASSERT_TRUE(assets.textures["png/blocks"].loadFromImage(blocks));
   // A block icon on its black style box: the box gets a glow above level 0.
-  auto drawCalls = [&](int level) {
+  auto drawCalls = [&](int level, const std::string& markup) {
     tq::gCore->graphicsSettings.graphicsLevel = level;
     RecordingCanvas canvas(target);
     tq::gui::RichLabel label;
-    label.mMarkup = "@<0@[3:1]@>";
-    label.draw(canvas, {20, 20}, {0, 0}, 1, sf::Transform::Identity);
+    label.mMarkup = markup;
+    label.draw(canvas, {20, 40}, {0, 0}, 1, sf::Transform::Identity);
     return canvas.mDrawCalls;
   };
-  EXPECT_EQ(drawCalls(1), drawCalls(0) + 1);
+  EXPECT_EQ(drawCalls(1, "@<0@[3:1]@>"), drawCalls(0, "@<0@[3:1]@>") + 1);
+  // A header sprite (its picture missing): the header box gets a second
+  // outline and the sprite's box a shadow.
+  tq::test::LogCapture log;
+  const std::string header = "@<5@{*sprite/gui/test_missing:icon}@>Hi";
+  EXPECT_EQ(drawCalls(1, header), drawCalls(0, header) + 2);
 }
 
 TEST_F(RichLabelDrawTest, OneShotDrawsClampAndGuardTheScale) {
