@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache git
   # window, graphics, audio, fonts
-  libsfml-dev
+  libsfml-dev fonts-dejavu-core
   # game controllers
   libsdl2-dev
   # GL extensions

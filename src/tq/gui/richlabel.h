@@ -15,12 +15,14 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Transform.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/gui/richtokeniser.h"
 
 namespace tq::gui {
 
+class GuiCanvas;
 class RichTextEnvironment;
 
 class RichLabel {
@@ -71,6 +73,18 @@ class RichLabel {
   // Lays out when dirty; the box of the label placed at position with the
   // anchor given as a fraction of its size.
   sf::IntRect getBounds(const RichTextEnvironment& env, sf::Vector2f position, sf::Vector2f anchor);
+  // The same through the game's fonts (GetGameRichTextEnvironment).
+  void layout();
+  sf::IntRect getBounds(sf::Vector2f position, sf::Vector2f anchor);
+  // The box as draw places it: getBounds moved inside the canvas's view when
+  // mClampToTarget is set.
+  sf::IntRect getClampedBounds(GuiCanvas& canvas, sf::Vector2f position, sf::Vector2f anchor);
+  // Draws the label with its anchor point (a fraction of its size) at the
+  // position; scale enlarges the boxes about that point (and the content
+  // too with mScaleContent). Lays out first when dirty; an empty markup draws
+  // nothing. The drawn box goes to mDrawnBounds.
+  void draw(GuiCanvas& canvas, sf::Vector2f position, sf::Vector2f anchor, float scale,
+            const sf::Transform& transform);
 
   double mClock = 0.0;
   std::string mMarkup;
@@ -110,5 +124,19 @@ class RichLabel {
   std::vector<LabelText> mTexts;
   std::vector<float> mRules;
 };
+
+// Draws a markup string through a temporary label in the font on the
+// background (transparent: none) and returns the drawn box. A scale of 0 or
+// less draws at 0.01.
+sf::IntRect DrawRichText(GuiCanvas& canvas, int font, sf::Vector2f position, sf::Vector2f anchor, float scale,
+                         const std::string& markup, sf::Color background, bool clamp, int wrapWidth);
+// The same in font 3 with a text colour, wrap width 24 and no clamping.
+sf::IntRect DrawColouredRichText(GuiCanvas& canvas, sf::Vector2f position, sf::Vector2f anchor, float scale,
+                                 const std::string& markup, sf::Color textColour, sf::Color background);
+
+// The wobble curve of a text at time t with phase p in [0, 1): 0 for the
+// first quarter of its period (1 + 0.3 p), then up to 1 and back to 0 along
+// smoothsteps, then 0.
+float RichTextPulse(double t, double p);
 
 }  // namespace tq::gui

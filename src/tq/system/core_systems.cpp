@@ -8,6 +8,7 @@
 
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
+#include "tq/gui/gui.h"
 #include "tq/system/core.h"
 #include "tq/system/inputmanager.h"
 
@@ -49,9 +50,10 @@ void CoreSystem::loadSystems() {
   //                                            (sprites: not built yet)
 
   // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (not built yet), inputManager,
-  //   textureManager, plantManager, guiSettings (scale 1.0), renderTextureManager, renderer.
-  //                                            (after inputManager: not built yet)
   inputManager = new InputManager;
+  //   textureManager, plantManager               (not built yet)
+  guiSettings = new gui::GuiSettings(1.0f);
+  //   renderTextureManager, renderer.           (not built yet)
 
   mSystemsLoaded = true;
 }
@@ -67,11 +69,14 @@ void CoreSystem::shutdown() {
     // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager.
     //                                            (not built yet)
     // 3. Deleted and cleared in this order: templateManager, fireManager, fluidManager,
-    //    mobSpawner, spawnerSystem (not built yet), inputManager, guiSettings, plantManager,
-    //    textureManager, musicManager, soundManager, mobManager, itemManager, woManager,
-    //    spriteLoader, imageLoader, blockSprites. (after inputManager: not built yet)
+    //    mobSpawner, spawnerSystem (not built yet), inputManager,
     delete core->inputManager;
     core->inputManager = nullptr;
+    //    guiSettings,
+    delete core->guiSettings;
+    core->guiSettings = nullptr;
+    //    plantManager, textureManager, musicManager, soundManager, mobManager, itemManager,
+    //    woManager, spriteLoader, imageLoader, blockSprites. (not built yet)
     // 4. The world's chunk storage.              (not built yet)
     // 5. entitySystem.                           (not built yet)
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
