@@ -106,6 +106,10 @@ TEST(WindowMaths, LayerSizesAndTheResolutionLimit) {
   EXPECT_EQ(MainLayerSize({1281, 721}, false, 2), (IntSize{640, 360}));  // integer division
   EXPECT_EQ(MainLayerSize({1280, 720}, false, 0), (IntSize{1280, 720}));
   EXPECT_EQ(MainLayerSize({1280, 720}, false, -3), (IntSize{1280, 720}));
+  // Never a layer without pixels, which could not be made.
+  EXPECT_EQ(MainLayerSize({1, 1}, false, 2), (IntSize{1, 1}));
+  EXPECT_EQ(MainLayerSize({3, 801}, true, 1), (IntSize{1, 400}));
+  EXPECT_EQ(MainLayerSize({0, 0}, false, 1), (IntSize{1, 1}));
 }
 
 TEST(WindowMaths, PixelScaleFromTheWindowWidth) {

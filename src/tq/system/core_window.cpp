@@ -226,8 +226,9 @@ void CoreSystem::rebuildSceneLayers() {
   if (windowHooks.createRenderTexture) {
     renderLayerMainFBO = windowHooks.createRenderTexture(kMainLayerName, static_cast<unsigned>(layerWidth),
                                                          static_cast<unsigned>(layerHeight));
-    renderLayerUIFBO = windowHooks.createRenderTexture(kUILayerName, static_cast<unsigned>(windowSize.width),
-                                                       static_cast<unsigned>(windowSize.height));
+    renderLayerUIFBO =
+        windowHooks.createRenderTexture(kUILayerName, static_cast<unsigned>(std::max(windowSize.width, 1)),
+                                        static_cast<unsigned>(std::max(windowSize.height, 1)));
   }
   if (renderLayerMainFBO == nullptr || renderLayerUIFBO == nullptr) {
     // Whichever was made goes back, so no half pair stays behind.

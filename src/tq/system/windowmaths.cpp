@@ -61,8 +61,10 @@ bool RestrictsResolution(bool clampResolution, IntSize window) {
 
 IntSize MainLayerSize(IntSize window, bool resolutionRestricted, int resolutionScale) {
   const int divisor = resolutionRestricted ? 2 : resolutionScale;
-  if (divisor < 2) return window;
-  return {window.width / divisor, window.height / divisor};
+  const IntSize size = divisor < 2 ? window : IntSize{window.width / divisor, window.height / divisor};
+  // A sliver of a window still gets a layer: a render texture of no pixels
+  // cannot be made, and that failure would end the game.
+  return {std::max(size.width, 1), std::max(size.height, 1)};
 }
 
 int BasePixelScale(int windowWidth) {

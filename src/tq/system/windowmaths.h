@@ -53,7 +53,8 @@ unsigned FrameRateLimit(bool vsync, bool swapControl, bool setFramerate, int fra
 // settings ask for it.
 bool RestrictsResolution(bool clampResolution, IntSize window);
 // The main layer's size for a window: divided by 2 while restricted, else by
-// the resolution scale (divisors below 2 leave the size as it is).
+// the resolution scale (divisors below 2 leave the size as it is); at least
+// one pixel each way.
 IntSize MainLayerSize(IntSize window, bool resolutionRestricted, int resolutionScale);
 
 // The base pixel scale for a window width: 2 below 500, 3 below 800, 4 below
