@@ -27,10 +27,12 @@
 #include "tq/system/appstate.h"
 #include "tq/system/graphicsprobes.h"
 #include "tq/system/graphicssettings.h"
+#include "tq/system/windowhooks.h"
 #include "tq/system/windowrequest.h"
 
 namespace sf {
 class Font;
+class RenderTarget;
 class RenderTexture;
 class RenderWindow;
 class Texture;
@@ -190,9 +192,37 @@ class CoreSystem {
   // Waits until the last statistics task has ended.
   void waitForSteamTask();
 
-  // Window (window set-up); the layer targets come back with the window.
+  // Window (core_window.cpp). createWindow makes and opens the window once
+  // the scenes exist; the layer targets come back with every window made and
+  // every resize. Graphics failures throw SystemError.
+  void createWindow();
+  void setFullscreen(bool fullscreen);
+  // Makes the window again with the GPU resources that depend on it.
   void rebuildWindow();
+  // Makes the operating-system window and its OpenGL context, then the layers.
+  void recreateWindow();
   void rebuildSceneLayers();
+  // The size of the main layer.
+  std::pair<int, int> layerSize() const;
+  // A resize of the window that has settled.
+  void onWindowResized(int width, int height);
+  void refreshPixelScale();
+  // The render-texture pool's working size follows the main layer.
+  void setRenderTextureSize(unsigned width, unsigned height);
+  void syncRenderTextureSize(bool force);
+  void releaseRenderTextures();
+  // The composite pass of FBO mode: both layers into the target (the window).
+  void presentFrame(sf::RenderTarget& target);
+  // What the composite program gets for a window of this size.
+  CompositeInputs compositeInputs(unsigned windowWidth, unsigned windowHeight) const;
+  // ("OpenGL", "4.5"), ("OpenGL Vendor", ...), ... for the main menu.
+  std::vector<std::pair<std::string, std::string>> getGraphicsInfo() const;
+  std::pair<unsigned, unsigned> getWindowSize() const;
+  // Gives the layer FBOs back to the render-texture manager.
+  void releaseSceneLayers();
+  // Shuts the debug GUI binding down and deletes the layer texture and the
+  // window (shutdown).
+  void closeWindow();
   bool isWindowOpen() const;
   bool renderToFBO() const { return renderLayerMainFBO != nullptr; }
   bool singleLayerMode() const { return renderLayerMainFBO == nullptr && renderLayerTexture == nullptr; }
@@ -309,6 +339,8 @@ class CoreSystem {
   StatsWait statsWait;
   // The graphics capability probes used by loadSettings.
   GraphicsProbes graphicsProbes;
+  // What the window set-up asks of the renderer and the texture manager.
+  WindowHooks windowHooks;
 
  private:
   explicit CoreSystem(bool headless);

@@ -67,7 +67,7 @@ void CoreSystem::shutdown() {
     // 1. Shaders: defaultTexturedShader, defaultUntexturedShader, windowCompositeShader,
     //    renderSpriteShader, renderMaskShader.   (renderer core: not built yet)
     // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager.
-    //                                            (not built yet)
+    core->releaseSceneLayers();
     // 3. Deleted and cleared in this order: templateManager, fireManager, fluidManager,
     //    mobSpawner, spawnerSystem (not built yet), inputManager,
     delete core->inputManager;
@@ -94,11 +94,8 @@ void CoreSystem::shutdown() {
   }
   for (TextStyle& style : core->textStyles) style.font = nullptr;
 
-  if (core->window) {
-    // The debug GUI binding shuts down here, before the window goes.  (not built yet)
-    delete core->window;
-    core->window = nullptr;
-  }
+  // The debug GUI binding shuts down, then the window goes.
+  core->closeWindow();
 
   delete core;
   gCore = nullptr;
