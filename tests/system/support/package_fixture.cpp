@@ -29,10 +29,12 @@ TestPackage& TestPackage::packageJson(const std::string& text) {
 }
 
 TestPackage& TestPackage::withCoreFiles() {
-  std::string sprites;
-  WriteSpriteDatabase(SpriteDbFile(), sprites);
-  file("all_sprites.bin", sprites);
-  add("json", "plants-yaml", R"({"data": []})");
+  if (mFiles.count("all_sprites.bin") == 0) {
+    std::string sprites;
+    WriteSpriteDatabase(SpriteDbFile(), sprites);
+    file("all_sprites.bin", sprites);
+  }
+  if (mFiles.count("plants-yaml.json") == 0) add("json", "plants-yaml", R"({"data": []})");
   return *this;
 }
 

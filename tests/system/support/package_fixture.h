@@ -35,8 +35,8 @@ class TestPackage {
   TestPackage& file(const std::string& path, const std::string& content);
   // Replaces the generated package.json.
   TestPackage& packageJson(const std::string& text);
-  // The files every resource pass reads: an empty sprite table and an empty
-  // plant table.
+  // The files every resource pass reads, unless already added: an empty
+  // sprite table and an empty plant table.
   TestPackage& withCoreFiles();
 
   // Writes root/<folder>/ and returns its path (with a trailing slash).
