@@ -17,6 +17,7 @@
 #include "tq/main/crashreporting.h"
 #include "tq/main/loadingthread.h"
 #include "tq/platform/crashreporter.h"
+#include "tq/renderer/spritedb.h"
 #include "tq/renderer/spriteloader.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
@@ -39,6 +40,12 @@ const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // ignores.
 TestPackage ContentPackage(bool graphicsKinds = true) {
   TestPackage p;
+  SpriteDbFile sprites;
+  sprites.maps.emplace_back();
+  EXPECT_TRUE(sprites.maps.back().header.setName("sprite/wo/torch"));
+  std::string spriteBytes;
+  EXPECT_TRUE(WriteSpriteDatabase(sprites, spriteBytes));
+  p.file("all_sprites.bin", spriteBytes);
   p.withCoreFiles();
   p.add("json", "plants-yaml", R"({"data": [{"species": "fern", "sprite": "sprite/plant/fern"}]})");
   p.add("wo", "wo/egg", R"({"name": "egg"})");
@@ -87,7 +94,8 @@ TEST_F(CoreResourcesTest, HeadlessPassOverFolderAndArchive) {
     EXPECT_NE(core.resources->get<Dictionary>(GetResourceID("plants-yaml")), nullptr);
     EXPECT_TRUE(core.resourceManager->loaded().empty());
     EXPECT_EQ(GetActiveSpriteLoader(), core.spriteLoader);
-    EXPECT_TRUE(log.contains("SpriteLoader: Loading Sprites"));
+    EXPECT_EQ(core.spriteLoader->spriteMapCount(), 1u);
+    EXPECT_NE(core.spriteLoader->findSpriteMap(GetResourceID("sprite/wo/torch")), nullptr);
 
     // The content tables read from the table, templates resolved against them.
     ASSERT_NE(GetPlantInfo(1), nullptr);
@@ -194,6 +202,16 @@ TEST_F(CoreResourcesTest, JsonResourcesReadThroughThePackageFromTwoThreads) {
   EXPECT_EQ(failuresA, 0);
   EXPECT_EQ(failuresB, 0);
   EXPECT_NE(core.resourcePackage, nullptr);
+}
+
+TEST_F(CoreResourcesTest, JsonResourcesNeedANameACoreAndAPackage) {
+  Dictionary d;
+  EXPECT_DEATH(test::DiesByFatal([&] { JsonTools::LoadResource(&d, "a.json"); }),
+               "Check failed: \\(tq::gCore != nullptr\\): ");
+  start();
+  EXPECT_DEATH(test::DiesByFatal([&] { JsonTools::LoadResource(&d, "a.json"); }),
+               "Check failed: \\(tq::gCore->resourcePackage != nullptr\\): ");
+  EXPECT_DEATH(test::DiesByFatal([&] { JsonTools::LoadResource(&d, nullptr); }), "Check failed: \\(path != nullptr\\): ");
 }
 
 TEST_F(CoreResourcesTest, FontsLoadFromThePackage) {

@@ -1,7 +1,9 @@
 // The one place that fixes the order in which the core makes, registers and
 // deletes its systems and managers. A subsystem that is not built yet keeps
 // its line here, marked "not built yet"; when it arrives, its line becomes the
-// real call at the same place.
+// real call at the same place. The steps of the resource pass on the loading
+// thread (loadResources), with those not built yet marked the same way, are
+// in core_resources.cpp.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
