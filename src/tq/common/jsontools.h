@@ -34,11 +34,14 @@ namespace JsonTools {
 // of Parse with the path as the name in messages.
 bool Load(Dictionary* dict, const char* path);
 
-// LoadResource(dict, name) reads a file of the resource package into one
-// shared, reused buffer and parses it through a membuf with the resource name
-// as the name in messages. It comes with the resource package; the buffer and
-// the read must be held under one lock, since the main and the loading thread
-// both load resources.
+// Reads a file of the core's resource package (a path inside the package,
+// extension included) into one shared, reused buffer and parses it through a
+// membuf with that name in messages. A null name, a missing core or a missing
+// package is a failed check; a file the package cannot read gives false (the
+// package reports it). The main and the loading thread both call it: the
+// shared buffer is held under a lock for the read and the parse. Defined with
+// the resource package (tq_game).
+bool LoadResource(Dictionary* dict, const char* path);
 
 // Parses text already in memory; the name in messages is "<no path>".
 bool LoadString(Dictionary* dict, const std::string& text);

@@ -186,6 +186,10 @@ bool ZipFile::readFile(const std::string& entryName, std::string& out) {
   return false;
 }
 
+bool ZipFile::hasEntry(const std::string& entryName) const {
+  return isOpen && zip_name_locate(mArchive, entryName.c_str(), 0) >= 0;
+}
+
 bool ReadZipEntry(const std::string& zipName, const std::string& entryName, std::string& out) {
   zip_t* archive = OpenForReading(zipName);
   if (archive == nullptr) {

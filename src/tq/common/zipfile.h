@@ -28,6 +28,8 @@ class ZipFile {
   // Replaces out with the bytes of the entry (exact, case-sensitive name with
   // its folders). False when the archive is not open or the entry cannot be read.
   bool readFile(const std::string& entryName, std::string& out);
+  // Whether the open archive holds the entry (exact name); false when closed.
+  bool hasEntry(const std::string& entryName) const;
 
   std::string path;  // the name given to open, for messages
   bool isOpen = false;

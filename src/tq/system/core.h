@@ -143,9 +143,19 @@ class CoreSystem {
   // Deletes every system and manager in order and then the core.
   static void shutdown();
 
+  // Opens the resource package at dataPath, else at its other form (a
+  // ".dat" archive or a folder); FATAL when neither opens. Main thread.
+  void findResourcePackage();
+  // Loads the two fonts from the package and sets the text styles.
+  void loadFonts();
+
   // Makes and registers every system and manager (main thread, before the
   // loading thread starts).
   void loadSystems();
+
+  // The loading thread's body: the resource pass, the content tables, then
+  // resourcesLoaded. Returns early, without the flag, when cancelled.
+  void loadResources();
 
   // Once per frame after the scene's update: timers, pending picture
   // settings, notification ages.

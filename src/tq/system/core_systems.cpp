@@ -1,32 +1,109 @@
 // The one place that fixes the order in which the core makes, registers and
 // deletes its systems and managers. A subsystem that is not built yet keeps
 // its line here, marked "not built yet"; when it arrives, its line becomes the
-// real call at the same place.
+// real call at the same place. The steps of the resource pass on the loading
+// thread (loadResources), with those not built yet marked the same way, are
+// in core_resources.cpp.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
+#include "tq/common/resourceid.h"
 #include "tq/gui/gui.h"
+#include "tq/renderer/spriteloader.h"
 #include "tq/system/core.h"
+#include "tq/system/coreresources.h"
 #include "tq/system/inputmanager.h"
+#include "tq/system/plantmanager.h"
+#include "tq/system/resourcemanager.h"
+#include "tq/system/resourcepackage.h"
+#include "tq/system/templatemanager.h"
+#include "tq/system/womanager.h"
 
 namespace tq {
 
+namespace {
+
+template <typename T>
+void Delete(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
+// Shutdown step 3, for the managers in this build, in its order.
+void deleteResourceManagers(CoreSystem& core) {
+  Delete(core.templateManager);
+  Delete(core.plantManager);
+  Delete(core.woManager);
+  if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
+  Delete(core.spriteLoader);
+}
+
+// Shutdown step 7, for what is in this build, in its order.
+void deleteResourceSide(CoreSystem& core) {
+  Delete(core.resourceManager);
+  Delete(core.resources);
+  Delete(core.resourcePackage);
+}
+
+}  // namespace
+
 void CoreSystem::registerResourceLoaders() {
-  // 1. resources := a new ResourceTable, 2000 entries reserved.        (resources: not built yet)
+  // 1. The resource table, 2000 entries reserved.
+  resources = new ResourceTable(2000);
+
   // 2. In this order: resourceManager, imageLoader, spriteLoader, blockManager, itemManager,
-  //    mobManager, woManager, soundManager, musicManager, templateManager. (not built yet)
-  // 3. Resource kinds, through the resource manager:                   (not built yet)
-  //    "bin" ignored; "json" the Dictionary loader;
-  //    headless: "ogg", "comp", "png", "frag" ignored; otherwise "ogg" the OggData loader unless
-  //      "debug_disable_oggs" (then the music manager is disabled and "ogg" ignored), "comp" and the
-  //      CompositeSprite post-load step of the sprite loader, "png" imageLoader, "frag" shader sources;
-  //    "block" blockManager;
-  //    headless: "ttf", "wav" ignored; otherwise "ttf" the font loader, "wav" soundManager unless
-  //      "debug_disable_wavs" (then the sound manager is disabled and "wav" ignored);
-  //    "item" itemManager, "template" templateManager, "mob" mobManager, "wo" woManager.
+  //    mobManager, woManager, soundManager, musicManager, templateManager.
+  resourceManager = new ResourceManager;
+  //    imageLoader                               (renderer: not built yet)
+  spriteLoader = new SpriteLoader;
+  spriteLoader->setFileSource(&GetPackageSpriteFiles());
+  SetActiveSpriteLoader(spriteLoader);
+  //    blockManager                              (world: not built yet)
+  //    itemManager, mobManager                   (not built yet)
+  woManager = new WOManager;
+  //    soundManager, musicManager                (audio: not built yet)
+  templateManager = new TemplateManager;
+  //    templateManager->setBlockLookup: the block table and the built-in name lists
+  //                                              (world: not built yet)
+
+  // 3. Resource kinds. A kind whose loader is not built yet is ignored (counted, not loaded).
+  ResourceManager& rm = *resourceManager;
+  auto kind = [](const char* type) { return static_cast<int>(GetResourceTypeID(type)); };
+  rm.ignoreType(kind("bin"));
+  rm.registerLoader<Dictionary>(kind("json"), &LoadJsonResource);
+  if (headless) {
+    for (const char* type : {"ogg", "comp", "png", "frag"}) rm.ignoreType(kind(type));
+  } else {
+    if (settings->get<bool>("debug_disable_oggs", false)) {
+      //  musicManager->setEnabled(false)         (audio: not built yet)
+      rm.ignoreType(kind("ogg"));
+    } else {
+      rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource);
+    }
+    rm.ignoreType(kind("comp"));  // composite-sprite reader and post-load step (sprites: not built yet)
+    rm.ignoreType(kind("png"));   // imageLoader                    (renderer: not built yet)
+    rm.ignoreType(kind("frag"));  // shader sources                 (renderer: not built yet)
+  }
+  rm.ignoreType(kind("block"));  // blockManager                    (world: not built yet)
+  if (headless) {
+    for (const char* type : {"ttf", "wav"}) rm.ignoreType(kind(type));
+  } else {
+    rm.registerLoader<Font>(kind("ttf"), &LoadFontResource);
+    // "debug_disable_wavs": the sound manager is disabled; otherwise soundManager's loader.
+    rm.ignoreType(kind("wav"));  // soundManager                    (audio: not built yet)
+  }
+  rm.ignoreType(kind("item"));  // itemManager                      (items: not built yet)
+  TemplateManager* templates = templateManager;
+  rm.registerLoader<Template>(kind("template"), [templates](const std::string& path, const std::string& name,
+                                                            ResourceID id) { return templates->load(path, name, id); });
+  rm.ignoreType(kind("mob"));  // mobManager                        (mobs: not built yet)
+  WOManager* wo = woManager;
+  rm.registerLoader<WOInfo>(kind("wo"), [wo](const std::string& path, const std::string& name, ResourceID id) {
+    return wo->loadInfo(path, name, id);
+  });
 }
 
 void CoreSystem::loadSystems() {
@@ -49,9 +126,10 @@ void CoreSystem::loadSystems() {
   // blockSprites: 1024 records of the first kind, then 1024 of the second, in one allocation.
   //                                            (sprites: not built yet)
 
-  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (not built yet), inputManager,
+  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (not built yet),
   inputManager = new InputManager;
-  //   textureManager, plantManager               (not built yet)
+  //   textureManager                            (not built yet)
+  plantManager = new PlantManager;
   guiSettings = new gui::GuiSettings(1.0f);
   //   renderTextureManager, renderer.           (not built yet)
 
@@ -68,15 +146,16 @@ void CoreSystem::shutdown() {
     //    renderSpriteShader, renderMaskShader.   (renderer core: not built yet)
     // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager.
     core->releaseSceneLayers();
-    // 3. Deleted and cleared in this order: templateManager, fireManager, fluidManager,
-    //    mobSpawner, spawnerSystem (not built yet), inputManager,
-    delete core->inputManager;
-    core->inputManager = nullptr;
-    //    guiSettings,
-    delete core->guiSettings;
-    core->guiSettings = nullptr;
-    //    plantManager, textureManager, musicManager, soundManager, mobManager, itemManager,
-    //    woManager, spriteLoader, imageLoader, blockSprites. (not built yet)
+    // 3. Deleted and cleared in this order:
+    Delete(core->templateManager);
+    //    fireManager, fluidManager, mobSpawner, spawnerSystem (not built yet),
+    Delete(core->inputManager);
+    Delete(core->guiSettings);
+    Delete(core->plantManager);
+    //    textureManager, musicManager, soundManager, mobManager, itemManager (not built yet),
+    //    woManager, spriteLoader,
+    deleteResourceManagers(*core);
+    //    imageLoader, blockSprites.              (not built yet)
     // 4. The world's chunk storage.              (not built yet)
     // 5. entitySystem.                           (not built yet)
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
@@ -84,9 +163,13 @@ void CoreSystem::shutdown() {
     //                                            (not built yet)
     // 7. nameGenerator, characterManager, renderTextureManager, renderer, camera, world (if a
     //    region left one), blockManager, resourceManager, resources, resourcePackage.
-    //                                            (not built yet)
+    //                                            (those not listed below: not built yet)
+    deleteResourceSide(*core);
     core->mSystemsLoaded = false;
   }
+  // Made by Initialise and findResourcePackage, so freed even when the systems never were.
+  deleteResourceManagers(*core);
+  deleteResourceSide(*core);
 
   for (sf::Font*& font : core->fonts) {
     delete font;
