@@ -9,6 +9,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/system/core.h"
+#include "tq/system/entity.h"
 
 namespace tq {
 
@@ -32,7 +33,7 @@ void CoreSystem::loadSystems() {
 
   // Made in this order:
   //   camera                                    (renderer core: not built yet)
-  //   entitySystem                              (entity store: not built yet)
+  entitySystem = new EntitySystem();
   //   the world's chunk storage, 3 x 3 slots with the centre allocated (world: not built yet)
   //   worldObjectSystem, spriteSystem, physicsSystem, compositeSpriteSystem, renderSystem,
   //   inventorySystem, animalController, playerController, humanoidController, aiController,
@@ -68,7 +69,9 @@ void CoreSystem::shutdown() {
     //    musicManager, soundManager, mobManager, itemManager, woManager, spriteLoader,
     //    imageLoader, blockSprites.              (not built yet)
     // 4. The world's chunk storage.              (not built yet)
-    // 5. entitySystem.                           (not built yet)
+    // 5. entitySystem.
+    delete core->entitySystem;
+    core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
     //    decoration, inventory, render, composite sprite, physics, sprite, world object.
     //                                            (not built yet)
