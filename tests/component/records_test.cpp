@@ -305,7 +305,9 @@ TEST(ComponentRecords, FixedListsRefuseWhatDoesNotFit) {
 
 TEST(ComponentRecords, TextsAreCutToTheirCapacity) {
   WorldObject w;
-  w.text = std::string(130, 'a') + "end";
+  std::string text(133, 'a');
+  text.replace(130, 3, "end");
+  w.text = text;
   EXPECT_EQ(w.text.size(), 128u);
   EXPECT_EQ(w.text.str(), std::string(128, 'a'));
 }

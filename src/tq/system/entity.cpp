@@ -43,9 +43,7 @@ EntitySystem::~EntitySystem() {
 
 void EntitySystem::clear() {
   for (std::size_t s = 0; s < mSystems.size(); ++s) mSystems[s]->clearFrameState();
-  for (vek::object_pool_base* pool : mComponentArrays) {
-    if (pool != nullptr) pool->reset();
-  }
+  clearComponentArrays();
   mEntities.reset();
   const auto pair = mEntities.emplace(Entity(this));
   const EntityID id = pair.first;
@@ -53,7 +51,26 @@ void EntitySystem::clear() {
   mRemovalQueue.clear();
   mPendingRemoval.clear();
   for (std::vector<ComponentID>& list : mComponentsToBeRemoved) list.clear();
+  resetComponentArrays();
+}
+
+void EntitySystem::clearComponentArrays() {
+  for (vek::object_pool_base* pool : mComponentArrays) {
+    if (pool != nullptr) pool->reset();
+  }
+}
+
+void EntitySystem::resetComponentArrays() {
   ForEachComponentType([this]<class C>() { resetComponentArray<C>(); });
+}
+
+void EntitySystem::applyComponentRemovals() {
+  // Removals queued by the systems meanwhile are applied in the same pass.
+  ForEachComponentType([this]<class C>() {
+    std::vector<ComponentID>& list = mComponentsToBeRemoved[ComponentTypeIndex<C>()];
+    for (std::size_t k = 0; k < list.size(); ++k) destroyComponent<C>(list[k]);
+    list.clear();
+  });
 }
 
 Entity& EntitySystem::createEntity() {
@@ -70,7 +87,7 @@ void EntitySystem::removeEntity(EntityID id, int frames) {
   Entity& e = getEntity(id);
   if (e.id == id && !e.removing) {
     e.removing = true;
-    markAll(e);
+    e.markAll();
   }
   mRemovalQueue.push_back(PendingRemoval{id, frames});
   mPendingRemoval.insert(id);
@@ -78,12 +95,7 @@ void EntitySystem::removeEntity(EntityID id, int frames) {
 
 void EntitySystem::update() {
   // 1. Queued component removals, type by type, each list in queued order.
-  // Removals queued by the systems meanwhile are applied in the same pass.
-  ForEachComponentType([this]<class C>() {
-    std::vector<ComponentID>& list = mComponentsToBeRemoved[ComponentTypeIndex<C>()];
-    for (std::size_t k = 0; k < list.size(); ++k) destroyComponent<C>(list[k]);
-    list.clear();
-  });
+  applyComponentRemovals();
 
   // 2. Every cache filled before this point is stale from here on.
   ++mChangeCount;
@@ -128,21 +140,25 @@ void EntitySystem::removeAllComponents(Entity& e) {
   });
 }
 
-void EntitySystem::markAll(Entity& e) {
-  ForEachComponentType([&e]<class C>() {
-    if (e.has<C>()) e.mark<C>();
+void Entity::markAll() {
+  ForEachComponentType([this]<class C>() {
+    if (has<C>()) mark<C>();
+  });
+}
+
+void Entity::printComponents(std::ostream& out) const {
+  if (owner == nullptr) return;
+  EntitySystem& system = *owner;
+  ForEachComponentType([&]<class C>() {
+    if (!has<C>()) return;
+    const C& c = system.getComponent<C>(components[ComponentTypeIndex<C>()]);
+    out << "  " << (c.enabled ? "+ " : "- ") << ComponentTypeName<C>() << " ComponentID(" << c.id.value << ")\n";
   });
 }
 
 std::ostream& operator<<(std::ostream& out, const Entity& entity) {
   out << "Entity " << entity.id << "\n";
-  if (entity.owner == nullptr) return out;
-  EntitySystem& system = *entity.owner;
-  ForEachComponentType([&]<class C>() {
-    if (!entity.has<C>()) return;
-    const C& c = system.getComponent<C>(entity.components[ComponentTypeIndex<C>()]);
-    out << "  " << (c.enabled ? "+ " : "- ") << ComponentTypeName<C>() << " ComponentID(" << c.id.value << ")\n";
-  });
+  entity.printComponents(out);
   return out;
 }
 

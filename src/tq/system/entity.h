@@ -67,6 +67,15 @@ class Entity {
   // Sets the component's marked flag.
   template <class C>
   void mark();
+  // The same as remove: takes C off the entity at once.
+  template <class C>
+  void removeImmediately() {
+    remove<C>();
+  }
+  // mark for every type the entity has, in type order; never warns.
+  void markAll();
+  // One line per component, as the entity printer writes them.
+  void printComponents(std::ostream& out) const;
 
   EntityID id = InvalidID;
   vek::fixed_string<32> name{true};  // longer names are cut to 32 characters
@@ -149,6 +158,10 @@ class EntitySystem : public EventStreamer {
   // owner's component id or bit (Entity::remove does).
   template <class C>
   void destroyComponent(ComponentID id);
+  template <class C>
+  void eraseComponent(ComponentID id) {
+    destroyComponent<C>(id);
+  }
   // Removal at the next update.
   template <class C>
   void queueComponentRemoval(ComponentID id);
@@ -180,8 +193,13 @@ class EntitySystem : public EventStreamer {
 
   template <class C>
   void resetComponentArray();
+  // Every existing store back to empty, without notifications.
+  void clearComponentArrays();
+  // Every store made if need be and holding just its null component.
+  void resetComponentArrays();
+  // The queued component removals, type by type.
+  void applyComponentRemovals();
   void removeAllComponents(Entity& e);
-  void markAll(Entity& e);
 
   std::vector<PendingRemoval> mRemovalQueue;
   std::unordered_set<EntityID> mPendingRemoval;
