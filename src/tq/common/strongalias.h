@@ -31,6 +31,11 @@ using EntityID = StrongAlias<unsigned int, EntityIDTag>;
 using ComponentID = StrongAlias<unsigned int, ComponentIDTag>;
 using ResourceID = StrongAlias<unsigned int, ResourceIDTag>;
 
+// Id 0 (slot 0, generation 0) always names the reserved object of a pool:
+// entity 0, or the null component of a component type.
+inline constexpr EntityID InvalidID{0u};
+inline constexpr ComponentID InvalidComponentID{0u};
+
 // Every alias but the resource id prints as ID(n).
 template <typename T, typename Tag>
 std::ostream& operator<<(std::ostream& out, const StrongAlias<T, Tag>& id) {

@@ -15,6 +15,7 @@
 #include "tq/renderer/spriteloader.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
+#include "tq/system/entity.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
@@ -111,7 +112,7 @@ void CoreSystem::loadSystems() {
 
   // Made in this order:
   //   camera                                    (renderer core: not built yet)
-  //   entitySystem                              (entity store: not built yet)
+  entitySystem = new EntitySystem();
   //   the world's chunk storage, 3 x 3 slots with the centre allocated (world: not built yet)
   //   worldObjectSystem, spriteSystem, physicsSystem, compositeSpriteSystem, renderSystem,
   //   inventorySystem, animalController, playerController, humanoidController, aiController,
@@ -157,7 +158,9 @@ void CoreSystem::shutdown() {
     deleteResourceManagers(*core);
     //    imageLoader, blockSprites.              (not built yet)
     // 4. The world's chunk storage.              (not built yet)
-    // 5. entitySystem.                           (not built yet)
+    // 5. entitySystem.
+    delete core->entitySystem;
+    core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
     //    decoration, inventory, render, composite sprite, physics, sprite, world object.
     //                                            (not built yet)

@@ -1,0 +1,44 @@
+#pragma once
+// tq::Effectable: an entity that can carry status effects: its active
+// statuses, the flags and values they switch on, and its fire timers.
+
+#include <cstdint>
+
+#include "tq/component/component.h"
+#include "tq/component/status.h"
+#include "vek/inlined_vector.h"
+
+namespace tq {
+
+struct Effectable : Component {
+  static constexpr int MaxStatusEffects = 64;
+  static constexpr int kDamageTypeCount = 12;
+
+  // A flag and a value.
+  struct BytePair {
+    std::uint8_t flag = 0;
+    std::uint8_t value = 0;
+  };
+
+  Effectable() = default;
+  Effectable(const Effectable&) = default;
+  Effectable& operator=(const Effectable&) = default;
+  ~Effectable() { statuses.clear(); }
+
+  vek::inlined_vector<Status, MaxStatusEffects> statuses;
+  bool flammable = true;
+  bool fastSpread = false;  // a burning entity spreads fire every 2 s, not 3
+  double countdown = 0.0;   // kept by the world-object system
+  double fireContactCooldown = 0.0;
+  double fireSpreadTimer = 0.0;
+  BytePair bytePairs[5];
+  bool waterBreathing = false;
+  bool blind = false;
+  bool haggling = false;
+  bool statusFlag = false;
+  bool frenzied = false;
+  double resistances[kDamageTypeCount] = {};  // by tq::DamageType
+  std::int32_t notifyDelay = 10;
+};
+
+}  // namespace tq

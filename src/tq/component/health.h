@@ -1,0 +1,37 @@
+#pragma once
+// tq::Health: hit points and the timers of being hurt. The health system
+// counts the timers. Plain bytes.
+
+#include <cstdint>
+
+#include "tq/common/strongalias.h"
+#include "tq/component/component.h"
+
+namespace tq {
+
+struct Health : Component {
+  struct RecentHit {
+    EntityID attacker = InvalidID;
+    std::int32_t tick = 0;
+  };
+
+  // A fresh store's null component is Health(1.0, 0, true).
+  Health() : Health(1.0f, 0u, true) {}
+  // colour: packed, red in the top byte (the integer form of sf::Color).
+  Health(float value, std::uint32_t packedColour, bool givenFlag)
+      : health(value), maxHealth(value), flag(givenFlag), colour(packedColour) {}
+
+  float health;
+  float maxHealth;
+  std::int32_t value = 0;
+  bool flag;
+  std::uint32_t colour;
+  bool flag2 = false;
+  std::int32_t hurtTimer = 0;  // ms; reaching 0 from above posts an event
+  std::int32_t hitTimer = 0;   // ms; stops at 0
+  RecentHit recentHits[4];
+  std::int32_t values[2] = {0, 0};
+  float sinceHit = 30.0f;  // seconds, counted up to 30
+};
+
+}  // namespace tq

@@ -1,0 +1,156 @@
+#pragma once
+// tq::Humanoid: the whole per-entity state of a walking, jumping,
+// item-wielding body (the player character and every humanoid creature), and
+// tq::PlayerControl, the marker of the player entity. The humanoid and player
+// controllers give the fields their meaning; the control calls write the
+// input fields. Unnamed controller state is grouped by width and default and
+// carries the number of its place in the record (int7, flags8, ...).
+// Every field is a plain value, a fixed list or a non-owning pointer.
+
+#include <cstdint>
+
+#include "tq/common/gametypes.h"
+#include "tq/common/strongalias.h"
+#include "tq/common/tween.h"
+#include "tq/component/component.h"
+#include "vek/inlined_vector.h"
+
+namespace tq {
+
+class ItemInfo;
+
+// The player marker: nothing but its presence.
+struct PlayerControl : Component {};
+
+struct Humanoid : Component {
+  static constexpr int kWearIndexCount = 3;
+  static constexpr int kPartCount = 14;
+
+  // One worn item, one per wear index 0, 1 and 2.
+  struct WornItem {
+    WornItem() = default;
+    WornItem(const WornItem&) = default;
+    WornItem& operator=(const WornItem&) = default;
+    ~WornItem() { partEntities.clear(); }
+
+    bool worn = false;
+    std::int32_t slot = -1;
+    EntityID itemIds[2] = {};
+    float scale[2] = {1.0f, 1.0f};
+    bool visible = true;
+    bool flipped = false;
+    EntityID chestId = InvalidID;  // must be valid once the item is worn
+    EntityID partIds[8] = {};
+    vek::inlined_vector<EntityID, 16> partEntities;
+    EntityID extraIds[3] = {};
+  };
+
+  // An action input block, filled by SetHumanoidInputs.
+  struct ActionInput {
+    bool active = false;
+    std::uint8_t bytes[2] = {0, 0};
+    std::int32_t value = 0;
+    std::uint32_t reference = 0;
+  };
+
+  struct Entry16 {
+    std::uint64_t words[2] = {0, 0};
+  };
+
+  Humanoid() = default;
+  Humanoid(const Humanoid&) = default;
+  Humanoid& operator=(const Humanoid&) = default;
+  ~Humanoid() { aspects.clear(); }
+
+  bool flags1[2] = {false, false};
+  std::int32_t ints2[3] = {0, 0, 0};
+  bool flags3[3] = {true, false, false};
+  std::int32_t int4 = 0;
+  std::int32_t wieldedSlot = 0;
+  std::int32_t wornSlots[kWearIndexCount] = {-2, -2, -2};  // -2: nothing worn
+  std::int32_t int7 = 1;
+  bool flags8[2] = {false, false};
+  float float9 = 1.0f;
+  std::int32_t int10 = -30;
+  std::int32_t int11 = 0;
+  std::uint64_t words12[2] = {0, 0};
+  std::int32_t ints13[2] = {0, 0};
+  bool flag14 = true;
+  float floats15[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  bool flag16 = false;
+  std::int32_t ints17[4] = {0, 0, 0, 0};
+  bool initialised = false;  // set by the controller once the body is set up
+  std::int32_t int19 = 0;
+  std::int32_t ints20[4] = {1, 1, 1, 1};
+  std::int32_t int21 = 0;
+  Entry16 entries22[32];
+  std::int32_t ints23[3] = {0, 0, 0};
+  double horizontalInputTime = 0.0;  // since the left or right level last changed
+  std::uint64_t words25[8] = {};
+  std::int32_t ints26[2] = {0, 0};
+  // [0] dead; [8] and [10..15] acting flags cleared when the action stops;
+  // [17] wielding.
+  bool statusFlags[18] = {};
+  EntityID ids28[2] = {};
+  bool flag29 = false;
+  EntityID id30 = InvalidID;
+  const ItemInfo* itemInfo = nullptr;  // item type of the wielded item; not owned
+  vek::inlined_vector<ItemAspect, 8> aspects;  // of the wielded item
+  bool holdingBlock = false;
+  bool holdingWallBlock = false;
+  bool flags34[3] = {false, false, false};
+  float float35 = 1.0f;
+  double double36 = 1.0;
+  bool flag37 = false;
+  std::int32_t int38 = 1;
+  float floats39[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  bool flag40 = false;
+  std::int32_t ints41[2] = {0, 0};
+  WornItem wornItems[kWearIndexCount];
+  bool flags43[3] = {false, false, false};
+  std::int32_t ints44[4] = {0, 0, 0, 0};
+  // [0] set and [2] cleared when an action stops with notification.
+  bool actionFlags[4] = {false, false, false, false};
+  bool flag46 = false;  // cleared when an action stops
+  double doubles47[2] = {0.0, 0.0};
+  bool flags48[3] = {false, false, false};
+  double doubles49[4] = {0.0, 0.0, 0.0, 0.0};
+  std::int16_t short50 = 0;
+  std::int32_t ints50[4] = {0, 0, 0, 0};
+  // The five virtual buttons.
+  bool leftPressed = false;
+  bool rightPressed = false;
+  bool downPressed = false;
+  bool upPressed = false;
+  bool jumpPressed = false;
+  double jumpStrength = 1.0;
+  double moveSpeed = 1.0;
+  bool downReleased = true;
+  bool upReleased = true;
+  bool jumpReleased = true;
+  bool jumpLatch = false;
+  std::int32_t jumpState = 0;
+  bool leftReleased = false;
+  bool rightReleased = false;
+  double releaseBuffer = 0.0;  // grace time after a left or right release
+  std::int32_t int59 = 0;
+  float lookDirection = 0.0f;
+  std::int32_t aimTargetKind = 0;
+  std::uint32_t aimTarget[3] = {0, 0, 0};
+  std::uint32_t words62[4] = {0, 0, 0, 0};
+  ActionInput inputs[2];
+  bool hasTarget = false;
+  EntityID target = InvalidID;  // InvalidID whenever hasTarget is false
+  bool hasSecondaryTarget = false;
+  EntityID secondaryTarget = InvalidID;
+  bool bodyBuilt = false;
+  TweenState bodyState[5];
+  EntityID bodyIds[2] = {};  // the second is a linked child entity
+  std::int32_t partIndices[kPartCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::uint64_t words70[3] = {0, 0, 0};
+  std::int32_t ints71[19] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  Tween tweens[kPartCount];
+  bool flag73 = false;
+};
+
+}  // namespace tq

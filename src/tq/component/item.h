@@ -1,0 +1,48 @@
+#pragma once
+// tq::Item: an item lying in the world or carried.
+
+#include <cstdint>
+
+#include "tq/common/gametypes.h"
+#include "tq/common/strongalias.h"
+#include "tq/component/component.h"
+#include "vek/inlined_vector.h"
+
+namespace tq {
+
+struct Item : Component {
+  static constexpr int kMaxAspects = 8;
+
+  Item() = default;
+  Item(const Item&) = default;
+  Item& operator=(const Item&) = default;
+  ~Item() { aspects.clear(); }
+
+  std::int32_t seed = 0;          // 0 to 999,999, drawn at creation
+  std::int32_t itemBaseType = 0;  // tq::ItemBaseType: 0 block item, 1 item type
+  std::int32_t count = 0;
+  ResourceID itemInfoId{};        // the item type
+  std::uint16_t blockType = 0;    // of a block item
+  bool wall = false;              // the block item is a wall block
+  bool kept = false;              // never despawns
+  bool hasDurability = true;
+  double durability = 1.0;
+  double maxDurability = 1.0;
+  bool flag = false;
+  double energy = 0.0;
+  double maxEnergy = 0.0;
+  bool flag2 = false;
+  EntityID holder = InvalidID;
+  std::uint8_t bytes[2] = {0, 0};
+  bool despawns = false;
+  bool despawnWarned = false;  // the item has lain 45 seconds
+  float pickupDelay = 0.0f;
+  bool isBucket = false;
+  bool bucketFull = false;
+  std::uint8_t bucketFluid = 0;
+  std::uint8_t typeByte = 0;  // copied from the item type
+  std::uint8_t savedBytes[2] = {0, 0};
+  vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
+};
+
+}  // namespace tq

@@ -1,0 +1,44 @@
+#pragma once
+// tq::Mob: what makes an entity a creature of a kind. The mob code gives the
+// fields their meaning; unnamed state is grouped by width and default.
+
+#include <cstdint>
+
+#include "tq/common/strongalias.h"
+#include "tq/component/component.h"
+#include "tq/renderer/sprite.h"
+#include "vek/inlined_vector.h"
+
+namespace tq {
+
+struct Mob : Component {
+  // The null component is built with type 0.
+  explicit Mob(std::int32_t mobType = 0) : type(mobType) {}
+  Mob(const Mob&) = default;
+  Mob& operator=(const Mob&) = default;
+  ~Mob() { resources.clear(); }
+
+  std::int32_t type;  // kind of creature (tq::MobType)
+  std::int32_t kindInts[2] = {0, 0};
+  float scale = 1.0f;
+  std::int32_t level = 2;
+  ResourceID info{};
+  std::int32_t infoInt = 0;
+  vek::inlined_vector<ResourceID, 8> resources;
+  std::int32_t stateInt = 0;
+  std::uint8_t stateA[56] = {};
+  std::uint8_t stateB[96] = {};
+  std::int16_t stateShort = 0;
+  std::int32_t stateInt2 = 0;
+  double stateDouble = 0.0;
+  bool stateFlag = false;
+  std::uint8_t stateC[16] = {};
+  std::int16_t stateShort2 = 0;
+  bool stateFlag2 = false;
+  Sprite sprite;  // the creature's sprite
+  std::uint8_t markerState[16] = {};
+  std::int32_t markerInts[2] = {0, 0};
+  float timer = -1.0f;
+};
+
+}  // namespace tq

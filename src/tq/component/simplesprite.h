@@ -1,0 +1,13 @@
+#pragma once
+// tq::SimpleSprite: one fixed picture drawn for the entity.
+
+#include "tq/component/component.h"
+#include "tq/renderer/sprite.h"
+
+namespace tq {
+
+struct SimpleSprite : Component {
+  Sprite sprite;
+};
+
+}  // namespace tq
