@@ -62,7 +62,7 @@ const std::string& ListLine(const LineList& list, int id) {
 
 // A line from the cosmetic source: the first line of a list shorter than
 // two, else line CRand() mod size.
-const std::string& CRandLine(const LineList& list) { return RandomElement(list.begin(), list.end()); }
+std::string CRandLine(const LineList& list) { return RandomElement(list.begin(), list.end()); }
 
 DialogueLine Babble(int id) { return DialogueLine(gDialoguePhrases[static_cast<std::size_t>(id) % std::size(gDialoguePhrases)]); }
 
