@@ -64,7 +64,10 @@ const std::string& ListLine(const LineList& list, int id) {
 // two, else line CRand() mod size.
 std::string CRandLine(const LineList& list) { return RandomElement(list.begin(), list.end()); }
 
-DialogueLine Babble(int id) { return DialogueLine(gDialoguePhrases[static_cast<std::size_t>(id) % std::size(gDialoguePhrases)]); }
+// Townsfolk babble: the answer of every fallback.
+DialogueLine Babble(int id) {
+  return DialogueLine(gDialoguePhrases[static_cast<std::size_t>(id) % std::size(gDialoguePhrases)]);
+}
 
 template <std::size_t N>
 DialogueLine Pick(Random& rng, const char* const (&table)[N]) {
