@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+// Runs textgen on one table file; returns its exit status.
+int RunTextgen(const tq::test::TempFolder& folder, const std::string& table) {
+  tq::test::WriteFileBytes(folder / "table.txt", table);
+  const std::string command = std::string("'") + VELMORA_TEXTGEN + "' --header some/header.h --out '" +
+                              folder.file("out/tables.cpp") + "' '" + folder.file("table.txt") + "' 2>'" +
+                              folder.file("errors.txt") + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Textgen, WritesStringAndClassTables) {
+  tq::test::TempFolder folder;
+  ASSERT_EQ(RunTextgen(folder,
+                       "# a comment\n"
+                       "[gLines 4]\n"
+                       "  Say \"hi\"?  \n"
+                       "\n"
+                       "two\\nlines\n"
+                       "\\# not a comment\n"
+                       "back\\\\slash\n"
+                       "[gNames 2 FirstName]\n"
+                       "Abele 0\n"
+                       "Mary Ann 2\n"),
+            0);
+  const std::string out = tq::test::ReadFileBytes(folder / "out/tables.cpp");
+  EXPECT_NE(out.find("#include \"some/header.h\""), std::string::npos);
+  EXPECT_NE(out.find("const char* const gLines[4] = {\n"
+                     "    \"Say \\\"hi\\\"\\?\",\n"
+                     "    \"two\\nlines\",\n"
+                     "    \"# not a comment\",\n"
+                     "    \"back\\\\slash\",\n"
+                     "};"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("const FirstName gNames[2] = {\n    {\"Abele\", 0},\n    {\"Mary Ann\", 2},\n};"), std::string::npos)
+      << out;
+}
+
+TEST(Textgen, RejectsBrokenTables) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[gLines 3]\na\nb\n", "has 2 entries, expected 3"},
+      {"orphan\n[gLines 1]\na\n", "before the first section"},
+      {"[gNames 1 FirstName]\nAbele\n", "needs its class number"},
+      {"[gNames 1 FirstName]\nAbele x\n", "bad class number"},
+      {"[gLines]\n", "a section line reads"},
+      {"[gLines 1]\na\n[gLines 1]\nb\n", "defined twice"},
+  };
+  for (const auto& [table, why] : cases) {
+    tq::test::TempFolder folder;
+    EXPECT_EQ(RunTextgen(folder, table), 1) << table;
+    EXPECT_NE(tq::test::ReadFileBytes(folder / "errors.txt").find(why), std::string::npos) << table;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out/tables.cpp")) << table;
+  }
+}
+
+}  // namespace

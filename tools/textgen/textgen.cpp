@@ -1,0 +1,218 @@
+// textgen: turns the authored text tables of content/ into a C++ source of
+// constant tables, at build time.
+//
+//   textgen --header <include> --out <file.cpp> <table.txt>...
+//
+// A table file holds one entry per line. Blank lines and lines that begin
+// with '#' are skipped. A section line "[name count]" starts the string table
+// tq::name, which must hold exactly count entries; "[name count Type]" starts
+// a table of Type records {text, class}, where each entry line ends in its
+// class number after the last blank ("Abele 0"). In an entry, "\n" is a line
+// break, "\\" a backslash, and a backslash before any other character keeps
+// that character (so "\#" starts an entry with '#'). Blanks around an entry
+// are dropped.
+//
+// Any fault (missing file, wrong count, bad class) prints "file:line: why"
+// and exits with 1, so a broken table stops the build.
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+  std::string text;
+  int cls = 0;
+};
+
+struct Table {
+  std::string name;
+  std::string type;  // empty: plain strings
+  std::size_t expected = 0;
+  std::string file;
+  int line = 0;
+  std::vector<Entry> entries;
+};
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& why) {
+  std::cerr << file << ":" << line << ": " << why << "\n";
+  std::exit(1);
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  for (char c : s) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return true;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      ++i;
+      out += s[i] == 'n' ? '\n' : s[i];
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// The text as a C++ string literal; anything outside printable ASCII is
+// written as an octal escape.
+std::string Literal(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '?') {
+      out += "\\?";  // no trigraphs
+    } else if (c < 0x20 || c >= 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void ReadTables(const std::string& path, std::vector<Table>& tables) {
+  std::ifstream in(path);
+  if (!in) Fail(path, 0, "cannot open the table file");
+  std::string raw;
+  int lineNo = 0;
+  std::size_t current = tables.size();  // none yet: the index past the end
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      if (line.back() != ']') Fail(path, lineNo, "a section line must end with ']'");
+      std::istringstream words(line.substr(1, line.size() - 2));
+      Table table;
+      long long count = -1;
+      if (!(words >> table.name >> count) || count < 0 || !IsIdentifier(table.name)) {
+        Fail(path, lineNo, "a section line reads [name count] or [name count Type]");
+      }
+      words >> table.type;
+      std::string extra;
+      if (words >> extra || (!table.type.empty() && !IsIdentifier(table.type))) {
+        Fail(path, lineNo, "a section line reads [name count] or [name count Type]");
+      }
+      for (const Table& other : tables) {
+        if (other.name == table.name) Fail(path, lineNo, "table " + table.name + " is defined twice");
+      }
+      table.expected = static_cast<std::size_t>(count);
+      table.file = path;
+      table.line = lineNo;
+      tables.push_back(std::move(table));
+      current = tables.size() - 1;
+      continue;
+    }
+    if (current >= tables.size()) Fail(path, lineNo, "an entry before the first section line");
+    Table& table = tables[current];
+    Entry entry;
+    if (table.type.empty()) {
+      entry.text = Unescape(line);
+    } else {
+      const auto blank = line.find_last_of(" \t");
+      if (blank == std::string::npos) Fail(path, lineNo, "an entry of " + table.name + " needs its class number");
+      const std::string number = line.substr(blank + 1);
+      char* end = nullptr;
+      const long cls = std::strtol(number.c_str(), &end, 10);
+      if (number.empty() || *end != '\0' || cls < 0 || cls > 1000000) {
+        Fail(path, lineNo, "bad class number \"" + number + "\"");
+      }
+      entry.text = Unescape(Trim(line.substr(0, blank)));
+      entry.cls = static_cast<int>(cls);
+    }
+    table.entries.push_back(std::move(entry));
+  }
+  for (const Table& table : tables) {
+    if (table.file == path && table.entries.size() != table.expected) {
+      Fail(path, table.line,
+           "table " + table.name + " has " + std::to_string(table.entries.size()) + " entries, expected " +
+               std::to_string(table.expected));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string header;
+  std::string outPath;
+  std::vector<std::string> inputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--header" && i + 1 < argc) {
+      header = argv[++i];
+    } else if (arg == "--out" && i + 1 < argc) {
+      outPath = argv[++i];
+    } else {
+      inputs.push_back(arg);
+    }
+  }
+  if (outPath.empty() || inputs.empty()) {
+    std::cerr << "usage: textgen [--header <include>] --out <file.cpp> <table.txt>...\n";
+    return 1;
+  }
+
+  std::vector<Table> tables;
+  for (const std::string& input : inputs) ReadTables(input, tables);
+
+  std::ostringstream out;
+  out << "// Generated by textgen from the tables in content/. Do not edit.\n";
+  if (!header.empty()) out << "#include \"" << header << "\"\n";
+  out << "\nnamespace tq {\n";
+  for (const Table& table : tables) {
+    out << "\n// " << std::filesystem::path(table.file).filename().string() << "\n";
+    if (table.type.empty()) {
+      out << "const char* const " << table.name << "[" << table.expected << "] = {\n";
+      for (const Entry& entry : table.entries) out << "    " << Literal(entry.text) << ",\n";
+    } else {
+      out << "const " << table.type << " " << table.name << "[" << table.expected << "] = {\n";
+      for (const Entry& entry : table.entries) {
+        out << "    {" << Literal(entry.text) << ", " << entry.cls << "},\n";
+      }
+    }
+    out << "};\n";
+  }
+  out << "\n}  // namespace tq\n";
+
+  // Written beside the target and renamed over it, so an interrupted run
+  // never leaves half a source behind.
+  const std::filesystem::path target(outPath);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  const std::filesystem::path temp = target.string() + ".tmp";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    if (!file.flush()) Fail(temp.string(), 0, "cannot write the output");
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) Fail(outPath, 0, "cannot replace the output: " + ec.message());
+  return 0;
+}
