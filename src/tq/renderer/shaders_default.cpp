@@ -7,15 +7,7 @@ namespace tq::Shaders {
 
 namespace {
 
-const char* const kTexturedVertex =
-    "#version 120\n"
-    "uniform vec4 u_colour;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
-    "    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n"
-    "    gl_FrontColor = gl_Color * u_colour;\n"
-    "}\n";
+// The textured default uses the vertex program every program shares.
 
 const char* const kTexturedFragment =
     "#version 120\n"
@@ -44,7 +36,7 @@ const char* const kUntexturedFragment =
 }  // namespace
 
 void default_textured::load() {
-  const bool result = mProgram->loadFromMemory(kTexturedVertex, kTexturedFragment);
+  const bool result = mProgram->loadFromMemory(SharedVertexText(), kTexturedFragment);
   TQ_CHECK(result) << "Couldn't load default_textured shader";
   bindProgram();
   u_tex_.lookup(*mProgram);
