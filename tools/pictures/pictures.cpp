@@ -159,16 +159,27 @@ std::vector<int> Hills(PixelCanvas& c, double base, double amplitude, double fre
 }
 
 // Rock filling everything outside a noisy cave, darker further from the air.
-void Cave(PixelCanvas& c, sf::Color rock, sf::Color air, double seed) {
+// Returns which pixels are open (row-major).
+std::vector<bool> Cave(PixelCanvas& c, sf::Color rock, sf::Color air, double seed) {
+  std::vector<bool> openCells(static_cast<std::size_t>(kW) * kH);
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const double ny = (y - kH * 0.55) / (kH * 0.38);
       const double open = 1.0 - ny * ny + 0.45 * PerlinNoise(x * 0.03, y * 0.03, seed);
+      openCells[static_cast<std::size_t>(y) * kW + x] = open > 0.25;
       if (open > 0.25) c.set(x, y, Mix(air, Shade(air, 1.3), 1.0 - static_cast<double>(y) / kH));
       else c.set(x, y, Mix(rock, Shade(rock, 0.5), std::min(1.0, (0.25 - open) * 2.0)));
     }
   }
+  return openCells;
 }
+
+bool IsOpen(const std::vector<bool>& open, int x, int y) {
+  return x >= 0 && y >= 0 && x < kW && y < kH && open[static_cast<std::size_t>(y) * kW + x];
+}
+
+// A rock pixel with air right above it: where crystals and figures stand.
+bool IsGround(const std::vector<bool>& open, int x, int y) { return !IsOpen(open, x, y) && IsOpen(open, x, y - 1); }
 
 void Glow(PixelCanvas& c, int cx, int cy, int radius, sf::Color colour) {
   for (int y = cy - radius; y <= cy + radius; ++y) {
@@ -228,12 +239,12 @@ sf::Image MakeLoadingPicture(const std::string& name) {
     }
     Figure(c, 160, 150, sf::Color(120, 60, 150), sf::Color(200, 230, 190), false);
   } else if (name == "ore_elemental.png") {
-    Cave(c, sf::Color(70, 60, 75), sf::Color(20, 25, 45), 2.5);
-    for (int i = 0; i < 14; ++i) {
+    const std::vector<bool> open = Cave(c, sf::Color(70, 60, 75), sf::Color(20, 25, 45), 2.5);
+    for (int i = 0; i < 40; ++i) {
       const int x = random.uniformInt(10, kW - 10);
-      const int y = random.uniformInt(20, kH - 10);
-      if (c.get(x, y).r < 40) continue;  // crystals grow in rock only
-      Crystal(c, x, y, random.uniformInt(4, 9), Hsv(random.uniformInt(160, 300), 0.6, 1.0));
+      int y = kH - 1;
+      while (y > 0 && !IsGround(open, x, y)) --y;  // crystals grow on the cave floor
+      if (y > 0) Crystal(c, x, y, random.uniformInt(4, 9), Hsv(random.uniformInt(160, 300), 0.6, 1.0));
     }
     // The elemental: a heap of stone with glowing eyes.
     c.fillEllipse(130, 80, 60, 70, sf::Color(110, 95, 100));
@@ -244,16 +255,24 @@ sf::Image MakeLoadingPicture(const std::string& name) {
       Glow(c, ex + 2, 101, 14, sf::Color(120, 255, 220));
     }
   } else {  // ore_knight.png and anything else
-    Cave(c, sf::Color(80, 70, 60), sf::Color(30, 28, 40), 7.1);
-    for (int i = 0; i < 10; ++i) {
+    const std::vector<bool> open = Cave(c, sf::Color(80, 70, 60), sf::Color(30, 28, 40), 7.1);
+    for (int i = 0; i < 16; ++i) {
+      // Ore glints on the cave floor and in its roof.
       const int x = random.uniformInt(10, kW - 10);
-      const int y = random.uniformInt(20, kH - 10);
-      if (c.get(x, y).r < 40) continue;
-      Crystal(c, x, y, random.uniformInt(3, 7), sf::Color(230, 180, 70));
+      const int size = random.uniformInt(3, 6);
+      if (i % 2 == 0) {
+        int y = kH - 1;
+        while (y > 0 && !IsGround(open, x, y)) --y;
+        if (y > 0) Crystal(c, x, y, size, sf::Color(230, 180, 70));
+      } else {
+        int y = 0;
+        while (y < kH - 1 && !(!IsOpen(open, x, y) && IsOpen(open, x, y + 1))) ++y;
+        if (y < kH - 1) Crystal(c, x, y + size, size, sf::Color(230, 180, 70));
+      }
     }
     int floor = kH - 1;
-    while (floor > 0 && c.get(kW / 2, floor).r >= 40) --floor;
-    Figure(c, kW / 2, floor + 1, sf::Color(170, 175, 190), sf::Color(150, 155, 170), true);
+    while (floor > 0 && !IsGround(open, kW / 2, floor)) --floor;
+    Figure(c, kW / 2, floor, sf::Color(170, 175, 190), sf::Color(150, 155, 170), true);
     Glow(c, kW / 2, floor - 10, 30, sf::Color(255, 220, 150));
   }
   sf::Image image;
