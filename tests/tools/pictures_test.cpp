@@ -27,6 +27,13 @@ TEST(Pictures, EveryCursorIsDrawnAtItsHotSpotInsideItsCell) {
     for (unsigned x = 0; x < 112; ++x) ASSERT_EQ(cursors.getPixel(x, y).a, 0);
 }
 
+TEST(Pictures, TheControllerButtonIsASixteenPixelDisc) {
+  const sf::Image button = MakeButtonA();
+  ASSERT_EQ(button.getSize(), sf::Vector2u(16, 16));
+  EXPECT_EQ(button.getPixel(0, 0).a, 0);
+  EXPECT_EQ(button.getPixel(8, 8).a, 255);
+}
+
 TEST(Pictures, TheNoiseTextureIsFixedAndFreeOfTheKeyColour) {
   const sf::Image a = MakeRandomTexture();
   const sf::Image b = MakeRandomTexture();

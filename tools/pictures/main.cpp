@@ -1,5 +1,6 @@
 // velmora_pictures <package folder>
-// Writes png/random.png, png/cursors.png and the loading pictures.
+// Writes png/random.png, png/cursors.png, png/gui/button_a.png and the
+// loading pictures.
 
 #include <filesystem>
 #include <iostream>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path png = std::filesystem::path(argv[1]) / "png";
   bool ok = SavePng(MakeRandomTexture(), (png / "random.png").string());
   ok = SavePng(MakeCursors(), (png / "cursors.png").string()) && ok;
+  ok = SavePng(MakeButtonA(), (png / "gui" / "button_a.png").string()) && ok;
   for (const std::string& name : LoadingPictureNames()) {
     ok = SavePng(MakeLoadingPicture(name), (png / "loading" / name).string()) && ok;
   }

@@ -129,6 +129,21 @@ sf::Image MakeCursors() {
   return image;
 }
 
+sf::Image MakeButtonA() {
+  PixelCanvas c(16, 16);
+  c.fillEllipse(1, 1, 14, 14, sf::Color(60, 170, 80));
+  c.fillEllipse(2, 2, 12, 11, sf::Color(80, 200, 100));
+  static const char* const glyph[] = {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"};
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x)
+      if (glyph[y][x] == '#') c.set(5 + x, 4 + y, kWhite);
+  c.outline(kInk);
+  sf::Image image;
+  image.create(16, 16, sf::Color::Transparent);
+  c.copyTo(image, 0, 0);
+  return image;
+}
+
 const std::vector<std::string>& LoadingPictureNames() {
   static const std::vector<std::string> names = {"adventurers.png", "dungeon_zevo.png", "ore_elemental.png",
                                                  "ore_knight.png"};

@@ -1,7 +1,7 @@
 #pragma once
 // The package's fixed pictures, drawn procedurally: the noise texture
-// "png/random", the mouse cursor set "png/cursors.png" and the four loading
-// pictures "png/loading/*.png". Every picture is the same from run to run.
+// "png/random", the mouse cursor set "png/cursors.png", the controller button
+// of the hints and the four loading pictures "png/loading/*.png". Every picture is the same from run to run.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,10 @@ struct CursorCell {
 // rectangle of sprite 5).
 const std::vector<CursorCell>& CursorCells();
 sf::Image MakeCursors();
+
+// The controller's A button as shown in hints ("png/gui/button_a"): a green
+// disc with a white letter, 16 x 16 pixels.
+sf::Image MakeButtonA();
 
 // The loading pictures by file name (for example "adventurers.png").
 const std::vector<std::string>& LoadingPictureNames();
