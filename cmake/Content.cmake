@@ -24,4 +24,28 @@ function(velmora_add_content name)
     COMMENT "Building content: ${name}"
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY VELMORA_PACKAGE_OUTPUTS ${ARG_OUTPUTS})
+  # A target per step in the step's own folder, so that the packager (made in
+  # the top-level folder) can depend on outputs declared anywhere.
+  add_custom_target(content_${name} DEPENDS ${ARG_OUTPUTS})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_CONTENT_TARGETS content_${name})
+endfunction()
+
+# velmora_finish_package(): the packager step after every declared content
+# output. It lists the package folder as package.json and zips the folder into
+# data.dat (entries under "data/"); the target is part of ALL, so a plain
+# `ninja` builds the package.
+function(velmora_finish_package)
+  get_property(outputs GLOBAL PROPERTY VELMORA_PACKAGE_OUTPUTS)
+  get_property(steps GLOBAL PROPERTY VELMORA_CONTENT_TARGETS)
+  add_custom_command(
+    OUTPUT ${VELMORA_PACKAGE_DIR}/package.json ${VELMORA_RUNTIME_DIR}/data.dat
+    COMMAND velmora_packager ${VELMORA_PACKAGE_DIR} ${VELMORA_RUNTIME_DIR}/data.dat
+    DEPENDS ${outputs} velmora_packager
+    COMMENT "Building content: package.json and data.dat"
+    VERBATIM)
+  add_custom_target(velmora_package ALL
+    DEPENDS ${VELMORA_PACKAGE_DIR}/package.json ${VELMORA_RUNTIME_DIR}/data.dat)
+  if(steps)
+    add_dependencies(velmora_package ${steps})
+  endif()
 endfunction()

@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   # window, graphics, audio, fonts
   libsfml-dev fonts-dejavu-core
+  # the package's fonts (copied by the build): a clean sans and a pixel font
+  fonts-proggy
   # game controllers
   libsdl2-dev
   # GL extensions

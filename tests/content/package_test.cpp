@@ -1,0 +1,314 @@
+// The built default package: every resource name that the code or the
+// content refers to resolves in it, its listing matches its files, the
+// archive matches the folder, and a headless start-up loads it cleanly.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <json/json.h>
+
+#include "support/capture_logger.h"
+#include "support/temp_folder.h"
+#include "tq/common/dictionary.h"
+#include "tq/common/jsontools.h"
+#include "tq/common/resourceid.h"
+#include "tq/main/folders.h"
+#include "tq/platform/steamclient.h"
+#include "tq/renderer/spritedb.h"
+#include "tq/renderer/spriteloader.h"
+#include "tq/renderer/spriteresource.h"
+#include "tq/system/core.h"
+#include "tq/system/graphicsprobes.h"
+#include "tq/system/inputaction.h"
+#include "tq/system/inputmanager.h"
+#include "tq/system/keynames.h"
+#include "tq/system/plantmanager.h"
+#include "tq/system/resourcemanager.h"
+#include "tq/system/resourcepackage.h"
+#include "tq/system/womanager.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPackage = VELMORA_PACKAGE_DIR;
+const fs::path kRuntime = kPackage.parent_path();
+const fs::path kSource = VELMORA_SOURCE_DIR;
+
+// Names that the code puts together at run time from parts and that are
+// therefore not meant to exist as written. Keep this list short.
+const std::set<std::string> kBuiltAtRunTime = {};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Json::Value ReadJson(const fs::path& path) {
+  Json::Value root;
+  std::string error;
+  Json::CharReaderBuilder builder;
+  std::istringstream in(ReadText(path));
+  EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &error)) << path << ": " << error;
+  return root;
+}
+
+// Every (type, name) that package.json lists.
+std::set<std::pair<std::string, std::string>> Listed() {
+  std::set<std::pair<std::string, std::string>> listed;
+  const Json::Value root = ReadJson(kPackage / "package.json");
+  for (const std::string& type : root.getMemberNames())
+    for (const Json::Value& name : root[type]) listed.emplace(type, name.asString());
+  return listed;
+}
+
+std::set<std::string> SpriteMapNames() {
+  SpriteDbFile db;
+  EXPECT_TRUE(ReadSpriteDatabase(ReadText(kPackage / "all_sprites.bin"), db));
+  std::set<std::string> names;
+  for (const auto& map : db.maps) names.emplace(map.header.nameText());
+  return names;
+}
+
+struct Reference {
+  std::string name;
+  std::string where;  // file:line
+};
+
+// Quoted resource names in the text files below a folder.
+void CollectReferences(const fs::path& root, const std::set<std::string>& extensions, std::vector<Reference>& out) {
+  static const std::regex quoted(
+      R"re("((?:png|sprite|wo|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || !extensions.count(entry.path().extension().string())) continue;
+    std::istringstream lines(ReadText(entry.path()));
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
+        out.push_back({(*it)[1].str(), fs::relative(entry.path(), kSource).string() + ":" + std::to_string(number)});
+      }
+    }
+  }
+}
+
+// The package's answer to a name: a sprite map, a file named with its
+// extension, or a resource listed under the type its prefix stands for.
+bool Resolves(const std::string& name, const std::set<std::pair<std::string, std::string>>& listed,
+              const std::set<std::string>& sprites) {
+  if (name.rfind("sprite/", 0) == 0) return sprites.count(name) > 0;
+  const std::string last = name.substr(name.rfind('/') + 1);
+  if (last.find('.') != std::string::npos) return fs::is_regular_file(kPackage / name);
+  static const std::map<std::string, std::string> typeOfPrefix = {
+      {"png", "png"}, {"wo", "wo"}, {"font", "ttf"}, {"shader", "frag"}, {"template", "template"}};
+  const std::string prefix = name.substr(0, name.find('/'));
+  return listed.count({typeOfPrefix.at(prefix), name}) > 0;
+}
+
+TEST(DefaultPackage, EveryResourceNameThatTheCodeOrTheContentNamesIsInIt) {
+  ASSERT_TRUE(fs::is_directory(kPackage)) << "build the package first (ninja)";
+  std::vector<Reference> references;
+  CollectReferences(kSource / "src", {".h", ".cpp"}, references);
+  CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".item", ".mob", ".block", ".txt"},
+                    references);
+  ASSERT_GT(references.size(), 50u);  // the scan itself works
+
+  const auto listed = Listed();
+  const auto sprites = SpriteMapNames();
+  std::vector<std::string> missing;
+  for (const Reference& ref : references) {
+    if (kBuiltAtRunTime.count(ref.name) || Resolves(ref.name, listed, sprites)) continue;
+    missing.push_back(ref.where + ": " + ref.name);
+  }
+  std::sort(missing.begin(), missing.end());
+  std::string report;
+  for (const std::string& m : missing) report += "  " + m + "\n";
+  EXPECT_TRUE(missing.empty()) << "missing from the built package:\n" << report;
+}
+
+TEST(DefaultPackage, TheListingNamesEveryResourceFileAndNothingElse) {
+  const auto listed = Listed();
+  for (const auto& [type, name] : listed) {
+    EXPECT_TRUE(fs::is_regular_file(kPackage / (name + "." + type))) << name << " (" << type << ")";
+  }
+  const std::set<std::string> types = {"bin", "json", "ogg",      "comp", "png", "frag", "block",
+                                       "ttf", "wav",  "item",     "template", "mob", "wo"};
+  for (const auto& entry : fs::recursive_directory_iterator(kPackage)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), kPackage).generic_string();
+    const std::string type = entry.path().extension().string().substr(std::min<std::size_t>(1, entry.path().extension().string().size()));
+    if (relative == "package.json" || !types.count(type)) continue;
+    const std::string name = relative.substr(0, relative.size() - type.size() - 1);
+    EXPECT_TRUE(listed.count({type, name})) << relative << " is not listed";
+  }
+  // The fonts travel with their licences.
+  EXPECT_TRUE(fs::is_regular_file(kPackage / "font" / "roundabout-licence.txt"));
+  EXPECT_TRUE(fs::is_regular_file(kPackage / "font" / "bavarg-licence.txt"));
+}
+
+TEST(DefaultPackage, TheArchiveHoldsTheFolderFileForFile) {
+  test::LogCapture log;
+  ResourcePackage folder, archive;
+  ASSERT_TRUE(folder.open(kPackage.string() + "/"));
+  ASSERT_TRUE(archive.open((kRuntime / "data.dat").string()));
+  ASSERT_EQ(archive.resources().size(), folder.resources().size());
+  for (const auto& entry : fs::recursive_directory_iterator(kPackage)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), kPackage).generic_string();
+    std::string bytes;
+    ASSERT_TRUE(archive.readFile(relative, bytes)) << relative;
+    EXPECT_EQ(bytes, ReadText(entry.path())) << relative;
+  }
+}
+
+TEST(DefaultPackage, PicturesAndFontsDecode) {
+  sf::Image image;
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "cursors.png").string()));
+  EXPECT_GE(image.getSize().x, 112u);
+  EXPECT_GE(image.getSize().y, 48u);
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "random.png").string()));
+  EXPECT_EQ(image.getSize(), sf::Vector2u(256, 256));
+  for (const char* name : {"adventurers", "dungeon_zevo", "ore_elemental", "ore_knight"}) {
+    EXPECT_TRUE(image.loadFromFile((kPackage / "png" / "loading" / (std::string(name) + ".png")).string())) << name;
+  }
+
+  // Every frame of the sprite database lies on the sprite sheet.
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "spritesheet.png").string()));
+  SpriteDbFile db;
+  ASSERT_TRUE(ReadSpriteDatabase(ReadText(kPackage / "all_sprites.bin"), db));
+  EXPECT_TRUE(CheckSpriteDatabaseLimits(db).empty());
+  for (const auto& map : db.maps)
+    for (const auto& mode : map.modes)
+      for (const auto& frame : mode.frames) {
+        const auto& f = frame.header;
+        EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.width > 0 && f.height > 0 &&
+                    f.left + f.width <= static_cast<int>(image.getSize().x) &&
+                    f.top + f.height <= static_cast<int>(image.getSize().y))
+            << map.header.nameText();
+      }
+
+  for (const char* font : {"roundabout.ttf", "bavarg.ttf"}) {
+    const std::string bytes = ReadText(kPackage / "font" / font);
+    sf::Font f;
+    EXPECT_TRUE(f.loadFromMemory(bytes.data(), bytes.size())) << font;
+  }
+}
+
+TEST(DefaultPackage, TheFilesBesideTheExecutableCarryOnlyTheirVersion) {
+  const Json::Value settings = ReadJson(kRuntime / "settings.json");
+  EXPECT_EQ(settings.getMemberNames(), std::vector<std::string>{"version"});
+  EXPECT_TRUE(settings["version"].isInt());
+  const Json::Value bindings = ReadJson(kRuntime / "keybindings.json");
+  EXPECT_TRUE(bindings["version"].isInt());
+  EXPECT_TRUE(bindings["bindings"].isArray());
+  EXPECT_EQ(bindings["bindings"].size(), 0u);  // the layouts live in the package
+}
+
+// A headless core over the built archive, started as the game starts: the
+// default files beside the executable seed the (portable) user folder.
+class PackageStartUp : public ::testing::Test {
+ protected:
+  PackageStartUp() {
+    detail::ResetFolders();
+    SetWorkingDir(folder.path().string());
+    SetLaunchMode("portable");
+    fs::copy_file(kRuntime / "settings.json", folder / "settings.json");
+    fs::copy_file(kRuntime / "keybindings.json", folder / "keybindings.json");
+  }
+  ~PackageStartUp() override {
+    CoreSystem::shutdown();
+    platform::steam::Shutdown();
+    detail::ResetFolders();
+  }
+
+  test::TempFolder folder;
+};
+
+TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
+  GraphicsProbes probes;
+  probes.supportsFBO = [] { return true; };
+  probes.supportsVBO = [] { return true; };
+  probes.rendererName = [] { return std::string(); };
+  Dictionary overrides;
+  Json::Value o(Json::objectValue);
+  o["data_path"] = (kRuntime / "data.dat").string();
+  ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
+  CoreSystem::Initialise(overrides, true, &probes);
+  gCore->statsWait = {std::chrono::milliseconds(1), 5};
+
+  test::LogCapture log;
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  gCore->inputManager->initialise();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+  std::string problems;
+  for (const std::string& line : log.lines()) {
+    if (line.find("!WARN") != std::string::npos || line.find("!ERROR") != std::string::npos ||
+        line.find("!FATAL") != std::string::npos) {
+      problems += "  " + line + "\n";
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << problems;
+
+  // World objects: every one listed is in the table, "wo/egg" (the fallback) among them.
+  int objects = 0;
+  for (const auto& resource : gCore->resourcePackage->resources()) {
+    if (resource.type != "wo") continue;
+    ++objects;
+    EXPECT_NE(FindWOInfo(resource.id), nullptr) << resource.name;
+  }
+  EXPECT_GT(objects, 0);
+  EXPECT_NE(FindWOInfo(GetResourceID("wo/egg")), nullptr);
+
+  // Plants: every species that world generation asks for has plants.
+  for (const char* species : {"palus_feather", "palus_ice", "palus_tubu", "palus_bluecap", "palus_creep", "glow_bulb",
+                              "palus_chiron", "palus_fern", "palus_lfern", "palus_bush", "palus_flower", "palus_grass",
+                              "mesa_lunarbuds", "palus_bluecap"}) {
+    EXPECT_FALSE(gCore->plantManager->plantsOfSpecies(species).empty()) << species;
+  }
+
+  // Sprites the renderer needs at start: the 46 particle sprites by their
+  // modes and the fallback frame of driven sprites.
+  const SpriteLoader& sprites = *gCore->spriteLoader;
+  auto frames = [&](const std::string& name, const char* mode) {
+    const SpriteMap* map = sprites.findSpriteMap(GetResourceID(name));
+    if (map == nullptr) return -1;
+    return map->getSprite(mode ? FourCC(std::string(mode)) : map->defaultAnimation).frameCount;
+  };
+  std::vector<std::string> plain;
+  for (const char* prefix : {"p", "o"})
+    for (int i = 1; i <= 6; ++i) plain.push_back(prefix + std::to_string(i));
+  for (const char* x : {"x3", "x3b", "x4", "x5", "x5b", "x5c", "x6", "x6b", "g1", "g2", "g3", "g4"}) plain.push_back(x);
+  for (const std::string& p : plain) EXPECT_GE(frames("sprite/particle/" + p, nullptr), 1) << p;
+  for (const char* mode : {"glt1", "glt2", "glt3", "glt4", "poln", "rust", "sqre", "sped", "heal", "glph", "rd_1",
+                           "rd_2", "flkr", "bg_1", "bg_2", "bg_3", "powr", "curs", "blod", "magk", "fire", "bubl"}) {
+    EXPECT_GE(frames("sprite/particle/fx", mode), 1) << mode;
+  }
+  EXPECT_GE(frames("sprite/item/invalid", "e___"), 1);
+
+  // Key bindings: the package's layouts, QWERTY in use with the usual keys.
+  const auto bindings = gCore->inputManager->bindingList();
+  for (const char* layout : {"QWERTY", "AZERTY", "DVORAK"}) {
+    EXPECT_NE(std::find(bindings.begin(), bindings.end(), std::make_pair(std::string(layout), false)), bindings.end())
+        << layout;
+  }
+  EXPECT_EQ(gCore->inputManager->keyForAction(IA_JUMP), StringToKey("Space"));
+  EXPECT_EQ(gCore->inputManager->keyForAction(IA_MENU), StringToKey("Escape"));
+}
+
+}  // namespace
+}  // namespace tq

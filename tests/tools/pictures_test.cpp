@@ -1,0 +1,74 @@
+// The procedural pictures: the cursor set the game cuts, the noise texture
+// and the loading pictures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pictures/pictures.h"
+
+namespace tq::tools {
+namespace {
+
+const sf::Color kKey(255, 0, 255, 255);
+
+TEST(Pictures, EveryCursorIsDrawnAtItsHotSpotInsideItsCell) {
+  const sf::Image cursors = MakeCursors();
+  ASSERT_EQ(cursors.getSize(), sf::Vector2u(112, 48));
+  ASSERT_EQ(CursorCells().size(), 13u);
+  for (std::size_t i = 0; i < CursorCells().size(); ++i) {
+    const CursorCell& cell = CursorCells()[i];
+    const unsigned x = static_cast<unsigned>(cell.rect.left + cell.hotSpot.x);
+    const unsigned y = static_cast<unsigned>(cell.rect.top + cell.hotSpot.y);
+    EXPECT_GE(cursors.getPixel(x, y).a, 128) << "cursor " << i;
+  }
+  // Nothing is drawn in the unused top row of cells.
+  for (unsigned y = 0; y < 16; ++y)
+    for (unsigned x = 0; x < 112; ++x) ASSERT_EQ(cursors.getPixel(x, y).a, 0);
+}
+
+TEST(Pictures, TheControllerButtonIsASixteenPixelDisc) {
+  const sf::Image button = MakeButtonA();
+  ASSERT_EQ(button.getSize(), sf::Vector2u(16, 16));
+  EXPECT_EQ(button.getPixel(0, 0).a, 0);
+  EXPECT_EQ(button.getPixel(8, 8).a, 255);
+}
+
+TEST(Pictures, TheNoiseTextureIsFixedAndFreeOfTheKeyColour) {
+  const sf::Image a = MakeRandomTexture();
+  const sf::Image b = MakeRandomTexture();
+  ASSERT_EQ(a.getSize(), sf::Vector2u(256, 256));
+  const std::size_t bytes = 256u * 256u * 4u;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.getPixelsPtr()), bytes),
+            std::string(reinterpret_cast<const char*>(b.getPixelsPtr()), bytes));
+  long sum = 0;
+  for (unsigned y = 0; y < 256; ++y) {
+    for (unsigned x = 0; x < 256; ++x) {
+      ASSERT_NE(a.getPixel(x, y), kKey);
+      sum += a.getPixel(x, y).r;
+    }
+  }
+  const double mean = static_cast<double>(sum) / (256.0 * 256.0);
+  EXPECT_NEAR(mean, 127.5, 3.0);  // spread over the whole range
+}
+
+TEST(Pictures, LoadingPicturesAreWideOpaqueAndDistinct) {
+  ASSERT_EQ(LoadingPictureNames().size(), 4u);
+  std::vector<std::string> seen;
+  for (const std::string& name : LoadingPictureNames()) {
+    const sf::Image picture = MakeLoadingPicture(name);
+    ASSERT_EQ(picture.getSize(), sf::Vector2u(640, 360)) << name;
+    for (unsigned y = 0; y < 360; y += 7) {
+      for (unsigned x = 0; x < 640; x += 7) {
+        ASSERT_EQ(picture.getPixel(x, y).a, 255) << name;
+        ASSERT_NE(picture.getPixel(x, y), kKey) << name;
+      }
+    }
+    const std::string pixels(reinterpret_cast<const char*>(picture.getPixelsPtr()), 640u * 360u * 4u);
+    for (const std::string& other : seen) EXPECT_NE(pixels, other) << name;
+    seen.push_back(pixels);
+  }
+}
+
+}  // namespace
+}  // namespace tq::tools

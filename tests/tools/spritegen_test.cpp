@@ -1,0 +1,178 @@
+// The placeholder sprite generator: manifests, drawing, packing and the
+// database it describes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "spritegen/spritegen.h"
+#include "tq/renderer/spritedb.h"
+
+namespace tq::tools {
+namespace {
+
+std::vector<SpriteSpec> Parse(const std::string& text) {
+  std::vector<SpriteSpec> specs;
+  std::string error;
+  EXPECT_TRUE(ParseSpriteManifest(text, "test.json", specs, error)) << error;
+  return specs;
+}
+
+TEST(SpriteManifest, EntriesTakeTheDefaultsUnlessTheyGiveTheirOwn) {
+  const auto specs = Parse(R"({
+    "defaults": {"kind": "gui", "size": [8, 8], "modes": [{"name": "icon"}]},
+    "sprites": [
+      {"name": "sprite/gui/a"},
+      {"name": "sprite/wo/b", "kind": "wo", "size": [16, 24], "pivots": [[1, 2]],
+       "modes": [{"name": "wrld", "frames": 4, "fps": 12}, {"name": "open", "size": [8, 8], "origin": [0, 0]}],
+       "default": "open"}
+    ]})");
+  ASSERT_EQ(specs.size(), 2u);
+  EXPECT_EQ(specs[0].kind, "gui");
+  ASSERT_EQ(specs[0].modes.size(), 1u);
+  EXPECT_EQ(specs[0].modes[0].width, 8);
+  EXPECT_EQ(specs[0].modes[0].originX, 4);  // gui icons: centred
+  EXPECT_EQ(specs[0].modes[0].originY, 4);
+
+  const SpriteSpec& b = specs[1];
+  EXPECT_EQ(b.kind, "wo");
+  EXPECT_EQ(b.defaultMode, "open");
+  ASSERT_EQ(b.modes.size(), 2u);
+  EXPECT_EQ(b.modes[0].frames, 4);
+  EXPECT_EQ(b.modes[0].fps, 12);
+  EXPECT_EQ(b.modes[0].originX, 8);  // world objects stand on their bottom centre
+  EXPECT_EQ(b.modes[0].originY, 23);
+  EXPECT_EQ(b.modes[1].width, 8);
+  EXPECT_EQ(b.modes[1].originX, 0);
+  ASSERT_EQ(b.modes[1].pivots.size(), 1u);
+  EXPECT_EQ(b.modes[1].pivots[0], std::make_pair(1, 2));
+}
+
+TEST(SpriteManifest, MalformedEntriesAreRejectedWithTheirName) {
+  const std::string good = R"("name": "sprite/x", "kind": "item", "size": [8, 8])";
+  const struct {
+    std::string entry;
+    std::string expected;
+  } cases[] = {
+      {R"({"name": "sprite/x", "kind": "item", "size": [8, 8], "modes": [{"name": "ic"}]})", "four characters"},
+      {"{" + good + R"(, "modes": [{"name": "icon", "frames": 17}]})", "\"frames\" must be 1 to 16"},
+      {"{" + good + R"(, "modes": [{"name": "icon"}, {"name": "icon"}]})", "given twice"},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "colour": "red"})", "\"colour\""},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "default": "wrld"})", "not one of its modes"},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "sise": [1, 1]})", "unknown member \"sise\""},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "pivots": [[0,0],[0,0],[0,0],[0,0],[0,0]]})", "\"pivots\""},
+      {R"({"name": "sprite/x", "kind": "monster", "size": [8, 8], "modes": [{"name": "icon"}]})", "unknown kind"},
+      {R"({"name": "sprite/x", "kind": "item", "modes": [{"name": "icon"}]})", "\"size\""},
+      {R"({"name": "sprite/x", "kind": "item", "size": [8, 8], "modes": []})", "\"modes\""},
+      {R"({"name": ")" + std::string(64, 'n') + R"(", "kind": "item", "size": [8, 8], "modes": [{"name": "icon"}]})",
+       "1 to 63 characters"},
+  };
+  for (const auto& c : cases) {
+    std::vector<SpriteSpec> specs;
+    std::string error;
+    EXPECT_FALSE(ParseSpriteManifest(R"({"sprites": [)" + c.entry + "]}", "test.json", specs, error)) << c.entry;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_NE(error.find("test.json: sprite 1"), std::string::npos) << error;
+  }
+  std::vector<SpriteSpec> specs;
+  std::string error;
+  EXPECT_FALSE(ParseSpriteManifest("{\"sprites\": [}", "broken.json", specs, error));
+  EXPECT_NE(error.find("broken.json"), std::string::npos);
+}
+
+TEST(SpriteBuild, FramesArePackedApartInsideTheSheetAndDescribedInOrder) {
+  const auto specs = Parse(R"({"sprites": [
+      {"name": "sprite/particle/fx", "kind": "particle", "size": [8, 8],
+       "modes": [{"name": "fire", "frames": 4}, {"name": "bubl", "frames": 3, "shape": "ring"}]},
+      {"name": "sprite/wo/door", "kind": "wo", "shape": "door", "size": [8, 32], "modes": [{"name": "wrld"}]},
+      {"name": "sprite/gui/icon", "kind": "gui", "size": [8, 8], "modes": [{"name": "icon"}], "pivots": [[2, 3]]},
+      {"name": "sprite/creature/slime", "kind": "creature", "size": [16, 12],
+       "modes": [{"name": "walk", "frames": 2}]}
+    ]})");
+  BuiltSprites built;
+  std::string error;
+  ASSERT_TRUE(BuildSprites(specs, 40, built, error)) << error;
+
+  const auto& maps = built.database.maps;
+  ASSERT_EQ(maps.size(), 4u);
+  EXPECT_EQ(maps[0].header.nameText(), "sprite/particle/fx");
+  EXPECT_EQ(maps[3].header.nameText(), "sprite/creature/slime");
+  ASSERT_EQ(maps[0].modes.size(), 2u);
+  EXPECT_EQ(maps[0].modes[0].header.name, FourCC("fire"));
+  EXPECT_EQ(maps[0].modes[0].frames.size(), 4u);
+  EXPECT_EQ(maps[0].modes[1].frames.size(), 3u);
+  EXPECT_EQ(maps[2].modes[0].header.pivotCount, 1);
+  EXPECT_EQ(maps[2].modes[0].frames[0].header.pivots[0], 2);
+  EXPECT_EQ(maps[2].modes[0].frames[0].header.pivots[1], 3);
+
+  // Every frame lies inside the sheet, no two frames touch, and each shows
+  // something.
+  const sf::Vector2u size = built.sheet.getSize();
+  EXPECT_EQ(size.x, 40u);
+  EXPECT_EQ(size.y % 8, 0u);
+  std::vector<SpriteDbFrameHeader> frames;
+  for (const auto& map : maps)
+    for (const auto& mode : map.modes)
+      for (const auto& frame : mode.frames) frames.push_back(frame.header);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto& f = frames[i];
+    ASSERT_GE(f.left, 1);
+    ASSERT_GE(f.top, 1);
+    ASSERT_LT(f.left + f.width, static_cast<int>(size.x));
+    ASSERT_LT(f.top + f.height, static_cast<int>(size.y));
+    bool drawn = false;
+    for (int y = f.top; y < f.top + f.height; ++y)
+      for (int x = f.left; x < f.left + f.width; ++x)
+        drawn |= built.sheet.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a != 0;
+    EXPECT_TRUE(drawn) << "frame " << i;
+    for (std::size_t j = i + 1; j < frames.size(); ++j) {
+      const auto& g = frames[j];
+      const bool apart = f.left + f.width + 1 <= g.left || g.left + g.width + 1 <= f.left ||
+                         f.top + f.height + 1 <= g.top || g.top + g.height + 1 <= f.top;
+      EXPECT_TRUE(apart) << "frames " << i << " and " << j;
+    }
+  }
+
+  // No drawn pixel is the colour that loading turns transparent.
+  for (unsigned y = 0; y < size.y; ++y)
+    for (unsigned x = 0; x < size.x; ++x) ASSERT_NE(built.sheet.getPixel(x, y), sf::Color(255, 0, 255, 255));
+
+  // The database survives the game's writer and reader unchanged.
+  std::string bytes;
+  ASSERT_TRUE(WriteSpriteDatabase(built.database, bytes, &error)) << error;
+  SpriteDbFile back;
+  ASSERT_TRUE(ReadSpriteDatabase(bytes, back));
+  EXPECT_EQ(back, built.database);
+}
+
+TEST(SpriteBuild, RepeatedNamesAndOversizedFramesFail) {
+  BuiltSprites built;
+  std::string error;
+  auto twice = Parse(R"({"sprites": [
+      {"name": "sprite/a", "kind": "item", "size": [8, 8], "modes": [{"name": "icon"}]},
+      {"name": "sprite/a", "kind": "item", "size": [8, 8], "modes": [{"name": "held"}]}]})");
+  EXPECT_FALSE(BuildSprites(twice, 64, built, error));
+  EXPECT_NE(error.find("sprite/a is given twice"), std::string::npos) << error;
+
+  auto wide = Parse(R"({"sprites": [{"name": "sprite/a", "kind": "item", "size": [64, 8], "modes": [{"name": "icon"}]}]})");
+  EXPECT_FALSE(BuildSprites(wide, 64, built, error));
+  EXPECT_NE(error.find("wider than the sheet"), std::string::npos) << error;
+}
+
+TEST(SpriteBuild, TheSameManifestDrawsTheSameSheet) {
+  const auto specs = Parse(R"({"sprites": [
+      {"name": "sprite/plant/fern", "kind": "plant", "size": [8, 16], "modes": [{"name": "wrld", "frames": 2}]},
+      {"name": "sprite/item/gem", "kind": "item", "size": [8, 8], "modes": [{"name": "icon"}]}]})");
+  BuiltSprites a, b;
+  std::string error;
+  ASSERT_TRUE(BuildSprites(specs, 64, a, error));
+  ASSERT_TRUE(BuildSprites(specs, 64, b, error));
+  ASSERT_EQ(a.sheet.getSize(), b.sheet.getSize());
+  const std::size_t bytes = static_cast<std::size_t>(a.sheet.getSize().x) * a.sheet.getSize().y * 4;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.sheet.getPixelsPtr()), bytes),
+            std::string(reinterpret_cast<const char*>(b.sheet.getPixelsPtr()), bytes));
+}
+
+}  // namespace
+}  // namespace tq::tools

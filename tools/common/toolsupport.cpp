@@ -1,0 +1,108 @@
+#include "toolsupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include <json/json.h>
+
+#include "tq/common/resourceid.h"
+#include "tq/platform/atomicfile.h"
+
+namespace tq::tools {
+
+namespace fs = std::filesystem;
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = std::move(text).str();
+  return !in.bad();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  std::string error;
+  if (!platform::WriteFileAtomically(path, bytes, &error)) {
+    std::cerr << "error: couldn't write " << path << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool ParseJson(const std::string& text, Json::Value& out, std::string& error) {
+  Json::CharReaderBuilder builder;
+  Json::CharReaderBuilder::strictMode(&builder.settings_);
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  error.clear();
+  return reader->parse(text.data(), text.data() + text.size(), &out, &error);
+}
+
+bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    error = "cannot read the file";
+    return false;
+  }
+  return ParseJson(text, out, error);
+}
+
+std::uint32_t HashText(const std::string& text) { return MurmurHash2(text.data(), static_cast<int>(text.size())); }
+
+sf::Color Hsv(double hue, double saturation, double value, std::uint8_t alpha) {
+  hue = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0);
+  const double c = value * saturation;
+  const double x = c * (1.0 - std::fabs(std::fmod(hue / 60.0, 2.0) - 1.0));
+  const double m = value - c;
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue / 60.0)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  auto byte = [m](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround((v + m) * 255.0), 0L, 255L)); };
+  return AvoidKeyColour(sf::Color(byte(r), byte(g), byte(b), alpha));
+}
+
+sf::Color Shade(sf::Color colour, double factor) {
+  auto channel = [factor](std::uint8_t v) {
+    const double out = factor <= 1.0 ? v * factor : v + (255.0 - v) * (factor - 1.0);
+    return static_cast<std::uint8_t>(std::clamp(std::lround(out), 0L, 255L));
+  };
+  return AvoidKeyColour(sf::Color(channel(colour.r), channel(colour.g), channel(colour.b), colour.a));
+}
+
+bool ParseColour(const std::string& text, sf::Color& out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  std::uint32_t value = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit = 0;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return false;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  if (text.size() == 7) value = (value << 8) | 0xFFu;
+  out = AvoidKeyColour(sf::Color(value));
+  return true;
+}
+
+sf::Color AvoidKeyColour(sf::Color colour) {
+  if (colour.r == 255 && colour.g == 0 && colour.b == 255 && colour.a == 255) colour.g = 1;
+  return colour;
+}
+
+}  // namespace tq::tools

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers shared by the content tools: whole-file reads and writes,
+// strict JSON reading and the colours the placeholder art is drawn with.
+
+#include <cstdint>
+#include <string>
+
+#include <SFML/Graphics/Color.hpp>
+
+namespace Json {
+class Value;
+}
+
+namespace tq::tools {
+
+// The whole file, bytes as stored; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Writes the file (creating its folders) through a temporary file that is
+// renamed over the old one; false with a message on standard error.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Parses a JSON document strictly (no comments, no trailing commas); false
+// with the parser's message in error.
+bool ParseJson(const std::string& text, Json::Value& out, std::string& error);
+bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error);
+
+// A stable 32-bit hash of a text, the same on every machine.
+std::uint32_t HashText(const std::string& text);
+
+// Hue in [0, 360), saturation and value in [0, 1].
+sf::Color Hsv(double hue, double saturation, double value, std::uint8_t alpha = 255);
+// The colour scaled towards black (factor < 1) or white (factor > 1).
+sf::Color Shade(sf::Color colour, double factor);
+// "#rrggbb" or "#rrggbbaa"; false for any other text.
+bool ParseColour(const std::string& text, sf::Color& out);
+// Pictures load with opaque magenta turned transparent: no drawn pixel may be
+// exactly that colour, so it is nudged to a neighbour.
+sf::Color AvoidKeyColour(sf::Color colour);
+
+}  // namespace tq::tools

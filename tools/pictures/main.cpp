@@ -1,0 +1,25 @@
+// velmora_pictures <package folder>
+// Writes png/random.png, png/cursors.png, png/gui/button_a.png and the
+// loading pictures.
+
+#include <filesystem>
+#include <iostream>
+
+#include "../common/imagefile.h"
+#include "pictures.h"
+
+int main(int argc, char** argv) {
+  using namespace tq::tools;
+  if (argc != 2) {
+    std::cerr << "usage: velmora_pictures <package folder>\n";
+    return 2;
+  }
+  const std::filesystem::path png = std::filesystem::path(argv[1]) / "png";
+  bool ok = SavePng(MakeRandomTexture(), (png / "random.png").string());
+  ok = SavePng(MakeCursors(), (png / "cursors.png").string()) && ok;
+  ok = SavePng(MakeButtonA(), (png / "gui" / "button_a.png").string()) && ok;
+  for (const std::string& name : LoadingPictureNames()) {
+    ok = SavePng(MakeLoadingPicture(name), (png / "loading" / name).string()) && ok;
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,308 @@
+#include "pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "../common/pixelcanvas.h"
+#include "../common/toolsupport.h"
+#include "tq/common/noise.h"
+#include "tq/common/random.h"
+
+namespace tq::tools {
+
+namespace {
+
+const sf::Color kInk(16, 14, 22);
+const sf::Color kWhite(245, 245, 245);
+
+sf::Color Mix(sf::Color a, sf::Color b, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto m = [t](int x, int y) { return static_cast<sf::Uint8>(std::lround(x + (y - x) * t)); };
+  return AvoidKeyColour(sf::Color(m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)));
+}
+
+}  // namespace
+
+sf::Image MakeRandomTexture() {
+  constexpr unsigned kSize = 256;
+  Random random(20240101u);
+  sf::Image image;
+  image.create(kSize, kSize);
+  for (unsigned y = 0; y < kSize; ++y) {
+    for (unsigned x = 0; x < kSize; ++x) {
+      auto channel = [&random] { return static_cast<sf::Uint8>(random.uniformInt(0, 255)); };
+      const sf::Uint8 r = channel(), g = channel(), b = channel(), a = channel();
+      image.setPixel(x, y, AvoidKeyColour(sf::Color(r, g, b, a)));
+    }
+  }
+  return image;
+}
+
+const std::vector<CursorCell>& CursorCells() {
+  static const std::vector<CursorCell> cells = {
+      {{0, 16, 16, 16}, {4, 4}},  {{96, 32, 16, 16}, {4, 4}}, {{16, 32, 16, 16}, {7, 7}},
+      {{16, 16, 16, 16}, {8, 6}}, {{32, 16, 16, 16}, {6, 12}}, {{0, 32, 16, 16}, {7, 7}},
+      {{0, 32, 16, 16}, {7, 7}},  {{32, 32, 16, 16}, {6, 7}}, {{48, 32, 16, 16}, {6, 7}},
+      {{48, 16, 16, 16}, {4, 4}}, {{64, 16, 16, 16}, {4, 4}}, {{80, 16, 16, 16}, {4, 4}},
+      {{96, 16, 16, 16}, {4, 4}},
+  };
+  return cells;
+}
+
+namespace {
+
+// An arrow whose tip is the hot spot, filled with fill, with an optional badge
+// in the lower right corner.
+void Arrow(PixelCanvas& c, sf::Vector2i tip, sf::Color fill, sf::Color badge) {
+  for (int j = 0; j < 9; ++j) c.fillRect(tip.x, tip.y + j, j * 2 / 3 + 1, 1, fill);
+  c.line(tip.x + 1, tip.y + 7, tip.x + 4, tip.y + 10, fill);
+  c.line(tip.x + 2, tip.y + 7, tip.x + 5, tip.y + 10, fill);
+  if (badge.a != 0) c.fillEllipse(10, 10, 5, 5, badge);
+  c.outline(kInk);
+}
+
+void Crosshair(PixelCanvas& c, sf::Vector2i centre, sf::Color colour, bool ring) {
+  if (ring) {
+    c.fillEllipse(centre.x - 5, centre.y - 5, 11, 11, colour);
+    c.fillEllipse(centre.x - 3, centre.y - 3, 7, 7, sf::Color::Transparent);
+  }
+  c.line(centre.x - 6, centre.y, centre.x - 2, centre.y, colour);
+  c.line(centre.x + 2, centre.y, centre.x + 6, centre.y, colour);
+  c.line(centre.x, centre.y - 6, centre.x, centre.y - 2, colour);
+  c.line(centre.x, centre.y + 2, centre.x, centre.y + 6, colour);
+  c.set(centre.x, centre.y, colour);
+  c.outline(kInk);
+}
+
+void Hand(PixelCanvas& c, sf::Vector2i tip, sf::Color fill) {
+  c.fillRect(tip.x - 1, tip.y, 3, 6, fill);        // the pointing finger
+  c.fillRect(tip.x - 4, tip.y + 5, 9, 6, fill);    // the hand
+  c.fillRect(tip.x - 5, tip.y + 6, 1, 3, fill);    // the thumb
+  c.outline(kInk);
+}
+
+// A pick whose point (the hot spot) is at the bottom.
+void Pick(PixelCanvas& c, sf::Vector2i point, sf::Color head, sf::Color handle) {
+  c.line(point.x, point.y, point.x + 6, point.y - 9, handle);
+  c.line(point.x + 1, point.y, point.x + 7, point.y - 9, handle);
+  c.line(point.x + 2, point.y - 12, point.x + 9, point.y - 6, head);
+  c.line(point.x + 2, point.y - 11, point.x + 8, point.y - 6, head);
+  c.set(point.x, point.y, head);
+  c.outline(kInk);
+}
+
+// A horizontal double-headed or one-sided arrow centred on the hot spot.
+void SideArrow(PixelCanvas& c, sf::Vector2i centre, int direction, sf::Color fill) {
+  c.fillRect(centre.x - 4, centre.y - 1, 9, 3, fill);
+  const int tipX = direction < 0 ? centre.x - 6 : centre.x + 6;
+  for (int k = 0; k < 4; ++k) c.fillRect(tipX - direction * k, centre.y - k, 1, 2 * k + 1, fill);
+  c.outline(kInk);
+}
+
+}  // namespace
+
+sf::Image MakeCursors() {
+  sf::Image image;
+  image.create(112, 48, sf::Color::Transparent);
+  const auto& cells = CursorCells();
+  const sf::Color none = sf::Color::Transparent;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i == 6) continue;  // the same picture as sprite 5
+    PixelCanvas c(16, 16);
+    const sf::Vector2i hot = cells[i].hotSpot;
+    switch (i) {
+      case 0: Arrow(c, hot, kWhite, none); break;
+      case 1: Arrow(c, hot, sf::Color(250, 220, 120), none); break;        // a larger-scale pointer
+      case 2: Crosshair(c, hot, sf::Color(250, 240, 150), true); break;   // the alternate cursor
+      case 3: Hand(c, hot, sf::Color(250, 225, 200)); break;
+      case 4: Pick(c, hot, sf::Color(200, 205, 215), sf::Color(150, 100, 60)); break;
+      case 5: Crosshair(c, hot, kWhite, false); break;
+      case 7: SideArrow(c, hot, -1, kWhite); break;
+      case 8: SideArrow(c, hot, 1, kWhite); break;
+      case 9: Arrow(c, hot, kWhite, sf::Color(90, 200, 90)); break;
+      case 10: Arrow(c, hot, kWhite, sf::Color(220, 70, 60)); break;
+      case 11: Arrow(c, hot, kWhite, sf::Color(80, 150, 230)); break;
+      default: Arrow(c, hot, kWhite, sf::Color(240, 200, 60)); break;
+    }
+    c.copyTo(image, cells[i].rect.left, cells[i].rect.top);
+  }
+  return image;
+}
+
+sf::Image MakeButtonA() {
+  PixelCanvas c(16, 16);
+  c.fillEllipse(1, 1, 14, 14, sf::Color(60, 170, 80));
+  c.fillEllipse(2, 2, 12, 11, sf::Color(80, 200, 100));
+  static const char* const glyph[] = {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"};
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x)
+      if (glyph[y][x] == '#') c.set(5 + x, 4 + y, kWhite);
+  c.outline(kInk);
+  sf::Image image;
+  image.create(16, 16, sf::Color::Transparent);
+  c.copyTo(image, 0, 0);
+  return image;
+}
+
+const std::vector<std::string>& LoadingPictureNames() {
+  static const std::vector<std::string> names = {"adventurers.png", "dungeon_zevo.png", "ore_elemental.png",
+                                                 "ore_knight.png"};
+  return names;
+}
+
+namespace {
+
+constexpr int kW = 320;
+constexpr int kH = 180;
+constexpr int kScale = 2;
+
+void Sky(PixelCanvas& c, sf::Color top, sf::Color bottom) {
+  for (int y = 0; y < kH; ++y) c.fillRect(0, y, kW, 1, Mix(top, bottom, static_cast<double>(y) / kH));
+}
+
+// Ground that rises and falls with noise; returns the ground height per column.
+std::vector<int> Hills(PixelCanvas& c, double base, double amplitude, double frequency, double seed, sf::Color top,
+                       sf::Color body) {
+  std::vector<int> heights(kW);
+  for (int x = 0; x < kW; ++x) {
+    const double n = PerlinNoise(x * frequency, seed, 0.5);
+    heights[x] = static_cast<int>(base + n * amplitude);
+    c.fillRect(x, heights[x], 1, kH - heights[x], body);
+    c.fillRect(x, heights[x], 1, 2, top);
+  }
+  return heights;
+}
+
+// Rock filling everything outside a noisy cave, darker further from the air.
+// Returns which pixels are open (row-major).
+std::vector<bool> Cave(PixelCanvas& c, sf::Color rock, sf::Color air, double seed) {
+  std::vector<bool> openCells(static_cast<std::size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const double ny = (y - kH * 0.55) / (kH * 0.38);
+      const double open = 1.0 - ny * ny + 0.45 * PerlinNoise(x * 0.03, y * 0.03, seed);
+      openCells[static_cast<std::size_t>(y) * kW + x] = open > 0.25;
+      if (open > 0.25) c.set(x, y, Mix(air, Shade(air, 1.3), 1.0 - static_cast<double>(y) / kH));
+      else c.set(x, y, Mix(rock, Shade(rock, 0.5), std::min(1.0, (0.25 - open) * 2.0)));
+    }
+  }
+  return openCells;
+}
+
+bool IsOpen(const std::vector<bool>& open, int x, int y) {
+  return x >= 0 && y >= 0 && x < kW && y < kH && open[static_cast<std::size_t>(y) * kW + x];
+}
+
+// A rock pixel with air right above it: where crystals and figures stand.
+bool IsGround(const std::vector<bool>& open, int x, int y) { return !IsOpen(open, x, y) && IsOpen(open, x, y - 1); }
+
+void Glow(PixelCanvas& c, int cx, int cy, int radius, sf::Color colour) {
+  for (int y = cy - radius; y <= cy + radius; ++y) {
+    for (int x = cx - radius; x <= cx + radius; ++x) {
+      const double d = std::hypot(x - cx, y - cy) / radius;
+      if (d >= 1.0) continue;
+      sf::Color p = colour;
+      p.a = static_cast<sf::Uint8>(std::lround(110.0 * (1.0 - d) * (1.0 - d)));
+      c.blend(x, y, p);
+    }
+  }
+}
+
+// A small adventurer standing with its feet at (x, y).
+void Figure(PixelCanvas& c, int x, int y, sf::Color cloth, sf::Color skin, bool sword) {
+  c.fillRect(x - 2, y - 4, 2, 4, Shade(cloth, 0.5));
+  c.fillRect(x + 1, y - 4, 2, 4, Shade(cloth, 0.5));
+  c.fillRect(x - 3, y - 12, 7, 8, cloth);
+  c.fillRect(x - 2, y - 17, 5, 5, skin);
+  c.set(x + 1, y - 15, kInk);
+  if (sword) c.line(x + 5, y - 6, x + 5, y - 16, sf::Color(215, 220, 230));
+}
+
+void Crystal(PixelCanvas& c, int x, int y, int size, sf::Color colour) {
+  for (int j = 0; j < size; ++j) c.fillRect(x - (size - j) / 2, y - j, std::max(1, size - j), 1, colour);
+  c.set(x, y - size + 1, Shade(colour, 1.5));
+  Glow(c, x, y - size / 2, size * 2, colour);
+}
+
+}  // namespace
+
+sf::Image MakeLoadingPicture(const std::string& name) {
+  PixelCanvas c(kW, kH, sf::Color(3, 42, 67));
+  Random random(HashText(name));
+  if (name == "adventurers.png") {
+    Sky(c, sf::Color(70, 130, 200), sf::Color(250, 200, 150));
+    c.fillEllipse(240, 30, 26, 26, sf::Color(255, 240, 190));
+    Hills(c, 105, 18, 0.015, 1.5, sf::Color(90, 140, 110), sf::Color(60, 100, 90));
+    const std::vector<int> ground = Hills(c, 135, 12, 0.02, 4.2, sf::Color(110, 180, 70), sf::Color(80, 120, 50));
+    const sf::Color cloths[] = {sf::Color(180, 60, 50), sf::Color(60, 90, 170), sf::Color(200, 170, 60)};
+    for (int i = 0; i < 3; ++i) {
+      const int x = 130 + i * 22;
+      Figure(c, x, ground[x], cloths[i], sf::Color(240, 200, 170), i == 1);
+    }
+  } else if (name == "dungeon_zevo.png") {
+    for (int y = 0; y < kH; y += 6) {
+      for (int x = -(y / 6 % 2) * 6; x < kW; x += 12) {
+        const int v = random.uniformInt(-8, 8);
+        c.fillRect(x + 1, y + 1, 11, 5, sf::Color(55 + v, 52 + v, 70 + v));
+      }
+    }
+    c.fillRect(0, 150, kW, 30, sf::Color(35, 30, 40));
+    for (int x : {60, 260}) {
+      c.fillRect(x - 1, 90, 3, 12, sf::Color(120, 80, 40));
+      c.fillEllipse(x - 2, 83, 5, 8, sf::Color(255, 170, 40));
+      Glow(c, x, 88, 40, sf::Color(255, 160, 60));
+    }
+    Figure(c, 160, 150, sf::Color(120, 60, 150), sf::Color(200, 230, 190), false);
+  } else if (name == "ore_elemental.png") {
+    const std::vector<bool> open = Cave(c, sf::Color(70, 60, 75), sf::Color(20, 25, 45), 2.5);
+    for (int i = 0; i < 40; ++i) {
+      const int x = random.uniformInt(10, kW - 10);
+      int y = kH - 1;
+      while (y > 0 && !IsGround(open, x, y)) --y;  // crystals grow on the cave floor
+      if (y > 0) Crystal(c, x, y, random.uniformInt(4, 9), Hsv(random.uniformInt(160, 300), 0.6, 1.0));
+    }
+    // The elemental: a heap of stone with glowing eyes.
+    c.fillEllipse(130, 80, 60, 70, sf::Color(110, 95, 100));
+    c.fillEllipse(115, 100, 25, 30, sf::Color(95, 80, 90));
+    c.fillEllipse(180, 100, 25, 30, sf::Color(95, 80, 90));
+    for (int ex : {150, 168}) {
+      c.fillRect(ex, 100, 4, 3, sf::Color(120, 255, 220));
+      Glow(c, ex + 2, 101, 14, sf::Color(120, 255, 220));
+    }
+  } else {  // ore_knight.png and anything else
+    const std::vector<bool> open = Cave(c, sf::Color(80, 70, 60), sf::Color(30, 28, 40), 7.1);
+    for (int i = 0; i < 16; ++i) {
+      // Ore glints on the cave floor and in its roof.
+      const int x = random.uniformInt(10, kW - 10);
+      const int size = random.uniformInt(3, 6);
+      if (i % 2 == 0) {
+        int y = kH - 1;
+        while (y > 0 && !IsGround(open, x, y)) --y;
+        if (y > 0) Crystal(c, x, y, size, sf::Color(230, 180, 70));
+      } else {
+        int y = 0;
+        while (y < kH - 1 && !(!IsOpen(open, x, y) && IsOpen(open, x, y + 1))) ++y;
+        if (y < kH - 1) Crystal(c, x, y + size, size, sf::Color(230, 180, 70));
+      }
+    }
+    int floor = kH - 1;
+    while (floor > 0 && !IsGround(open, kW / 2, floor)) --floor;
+    Figure(c, kW / 2, floor, sf::Color(170, 175, 190), sf::Color(150, 155, 170), true);
+    Glow(c, kW / 2, floor - 10, 30, sf::Color(255, 220, 150));
+  }
+  sf::Image image;
+  image.create(kW * kScale, kH * kScale);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      sf::Color p = c.get(x, y);
+      p.a = 255;
+      p = AvoidKeyColour(p);
+      for (int j = 0; j < kScale; ++j)
+        for (int i = 0; i < kScale; ++i)
+          image.setPixel(static_cast<unsigned>(x * kScale + i), static_cast<unsigned>(y * kScale + j), p);
+    }
+  }
+  return image;
+}
+
+}  // namespace tq::tools

@@ -1,0 +1,85 @@
+#pragma once
+// The placeholder sprite generator: reads readable sprite manifests, draws
+// simple pixel art for every frame (shapes and colours by kind), packs the
+// frames into one sprite sheet and describes them as a sprite database.
+//
+// Manifest: a JSON object with "sprites" (an array of sprite entries) and an
+// optional "defaults" object whose members every entry takes unless it gives
+// its own. Entry members:
+//   "name"    the sprite map's name, at most 63 characters ("sprite/wo/egg")
+//   "kind"    block, item, creature, bodypart, wo, gui, particle or plant
+//   "shape"   a drawing hint of the kind (see spritegen.cpp), optional
+//   "colour"  "#rrggbb", optional (else a colour from the name)
+//   "size"    [width, height] in pixels, the frames' size
+//   "origin"  [x, y], or "centre", "bottom" or "top" (default by kind)
+//   "pivots"  up to four [x, y] points, the same in every frame
+//   "modes"   array of {"name": four characters, "frames": 1..16 (1),
+//             "fps": 0..255 (8), and optionally its own "size", "origin",
+//             "pivots", "shape" and "colour"}
+//   "default" the default animation's name (else the first mode)
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include "tq/renderer/spritedb.h"
+
+namespace tq::tools {
+
+struct SpriteModeSpec {
+  std::string name;
+  int frames = 1;
+  int fps = 8;
+  int width = 0;
+  int height = 0;
+  int originX = 0;
+  int originY = 0;
+  std::vector<std::pair<int, int>> pivots;
+  // Drawing overrides of this mode (empty / unset: the sprite's own).
+  std::string shape;
+  bool hasColour = false;
+  sf::Color colour;
+};
+
+struct SpriteSpec {
+  std::string name;
+  std::string kind;
+  std::string shape;
+  bool hasColour = false;
+  sf::Color colour;
+  std::string defaultMode;
+  std::vector<SpriteModeSpec> modes;
+};
+
+// Appends the manifest's entries to out; false with a message naming the
+// file and the entry for anything malformed or unknown.
+bool ParseSpriteManifest(const std::string& text, const std::string& fileName, std::vector<SpriteSpec>& out,
+                         std::string& error);
+
+// The three colours a sprite is drawn with (base, dark, light).
+struct SpritePalette {
+  sf::Color base;
+  sf::Color dark;
+  sf::Color light;
+};
+SpritePalette PaletteFor(const SpriteSpec& spec);
+
+class PixelCanvas;
+// Draws frame `frame` of `mode` into a canvas of the mode's size.
+void DrawSpriteFrame(const SpriteSpec& spec, const SpriteModeSpec& mode, int frame, PixelCanvas& canvas);
+
+struct BuiltSprites {
+  sf::Image sheet;
+  SpriteDbFile database;
+};
+
+// Draws and packs every frame (rows of frames sorted by height, one clear
+// pixel between frames) into a sheet `sheetWidth` pixels wide, and builds the
+// database in the order of specs. False with a message when names repeat,
+// the game's limits are broken or a frame is wider than the sheet.
+bool BuildSprites(const std::vector<SpriteSpec>& specs, int sheetWidth, BuiltSprites& out, std::string& error);
+
+}  // namespace tq::tools
