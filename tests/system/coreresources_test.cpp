@@ -26,6 +26,7 @@
 #include "tq/system/resourcepackage.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq {
 namespace {
@@ -46,6 +47,10 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
   std::string spriteBytes;
   EXPECT_TRUE(WriteSpriteDatabase(sprites, spriteBytes));
   p.file("all_sprites.bin", spriteBytes);
+  p.add("json", "blocks", R"j({"sprite_sheet": "(texture/blocks, png)", "block_list": ["(block/stone, block)"],
+                               "wall_list": ["(block/stone_wall, block)"]})j");
+  p.add("block", "block/stone", R"({"name": "Stone", "type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 8, "y": 0}})");
+  p.add("block", "block/stone_wall", R"({"name": "Stone wall", "type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 0, "y": 0}})");
   p.withCoreFiles();
   p.add("json", "plants-yaml", R"({"data": [{"species": "fern", "sprite": "sprite/plant/fern"}]})");
   p.add("wo", "wo/egg", R"({"name": "egg"})");
@@ -55,7 +60,7 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
             "objects": [{"type": "wo", "res": "wo/torch", "x": 0, "y": 0},
                         {"type": "plant", "sprite": "sprite/plant/fern", "x": 1, "y": 0}]})");
   p.add("bin", "names", "binary");
-  for (const char* type : {"png", "frag", "comp", "wav", "block", "item", "mob"}) {
+  for (const char* type : {"png", "frag", "comp", "wav", "item", "mob"}) {
     p.add(type, std::string("skipped/") + type, "x");
   }
   if (graphicsKinds) {
@@ -96,6 +101,13 @@ TEST_F(CoreResourcesTest, HeadlessPassOverFolderAndArchive) {
     EXPECT_EQ(GetActiveSpriteLoader(), core.spriteLoader);
     EXPECT_EQ(core.spriteLoader->spriteMapCount(), 1u);
     EXPECT_NE(core.spriteLoader->findSpriteMap(GetResourceID("sprite/wo/torch")), nullptr);
+
+    // The block tables, with the template manager's name lookups bound to them.
+    ASSERT_NE(core.blockManager, nullptr);
+    EXPECT_TRUE(core.blockManager->loaded());
+    EXPECT_EQ(GetBlockInfo(1, true).name, "Stone");
+    EXPECT_EQ(GetBlockInfo(1, false).name, "Stone wall");
+    EXPECT_EQ(core.blockManager->findBlockId("block/stone"), 1);
 
     // The content tables read from the table, templates resolved against them.
     ASSERT_NE(GetPlantInfo(1), nullptr);

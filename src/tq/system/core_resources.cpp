@@ -15,6 +15,7 @@
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
 #include "tq/system/templatemanager.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq {
 
@@ -155,7 +156,9 @@ void CoreSystem::loadResources() {
   spriteLoader->load();
   resourceManager->finalise();
 
-  // 6. blockManager: load the block table, resolve inheritance.       (world: not built yet)
+  // 6. The block tables: the index, then every queued definition.
+  blockManager->load();
+  blockManager->resolveInheritance();
   // 7. Unless headless: blockSprites from the block tables.           (sprites: not built yet)
 
   // 8. Content tables.

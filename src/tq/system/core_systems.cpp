@@ -22,6 +22,8 @@
 #include "tq/system/resourcepackage.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
+#include "tq/world/blockdatabase.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq {
 
@@ -44,6 +46,7 @@ void deleteResourceManagers(CoreSystem& core) {
 
 // Shutdown step 7, for what is in this build, in its order.
 void deleteResourceSide(CoreSystem& core) {
+  Delete(core.blockManager);
   Delete(core.resourceManager);
   Delete(core.resources);
   Delete(core.resourcePackage);
@@ -62,13 +65,20 @@ void CoreSystem::registerResourceLoaders() {
   spriteLoader = new SpriteLoader;
   spriteLoader->setFileSource(&GetPackageSpriteFiles());
   SetActiveSpriteLoader(spriteLoader);
-  //    blockManager                              (world: not built yet)
+  blockManager = new BlockManager;
   //    itemManager, mobManager                   (not built yet)
   woManager = new WOManager;
   //    soundManager, musicManager                (audio: not built yet)
   templateManager = new TemplateManager;
-  //    templateManager->setBlockLookup: the block table and the built-in name lists
-  //                                              (world: not built yet)
+  BlockManager* blocks = blockManager;
+  TemplateBlockLookup lookup;
+  lookup.blockTableId = [blocks](const std::string& name, bool wall) {
+    return wall ? blocks->findWallId(name) : blocks->findBlockId(name);
+  };
+  lookup.builtinListId = [](const std::string& name, bool wall) {
+    return wall ? FindWallBlockId(name) : FindForegroundBlockId(name);
+  };
+  templateManager->setBlockLookup(std::move(lookup));
 
   // 3. Resource kinds. A kind whose loader is not built yet is ignored (counted, not loaded).
   ResourceManager& rm = *resourceManager;
@@ -88,7 +98,8 @@ void CoreSystem::registerResourceLoaders() {
     rm.ignoreType(kind("png"));   // imageLoader                    (renderer: not built yet)
     rm.ignoreType(kind("frag"));  // shader sources                 (renderer: not built yet)
   }
-  rm.ignoreType(kind("block"));  // blockManager                    (world: not built yet)
+  rm.registerLoader<BlockInfo>(kind("block"), [blocks](const std::string& path, const std::string& name,
+                                                       ResourceID id) { return blocks->loadBlock(path, name, id); });
   if (headless) {
     for (const char* type : {"ttf", "wav"}) rm.ignoreType(kind(type));
   } else {

@@ -11,6 +11,8 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
+#include "tq/system/core.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq {
 
@@ -237,9 +239,13 @@ void Region::addWOItem(RegionWO& wo, const RegionWOItem& item, int slot) {
 std::string DescribeRegionWOItem(const RegionWOItem& item) {
   std::string text;
   if (item.kind == 1) {
-    // The block's list name until the block table gives display names.
+    // The block type's name from the block table; the built-in list name
+    // while no table is loaded (tools, tests).
+    const BlockManager* blocks = gCore != nullptr ? gCore->blockManager : nullptr;
     const auto names = item.layer == 1 ? WallBlockNames() : ForegroundBlockNames();
-    if (item.block == 0) {
+    if (blocks != nullptr && blocks->loaded()) {
+      text = GetBlockInfo(item.block, item.layer != 1).name;
+    } else if (item.block == 0) {
       text = "AIR";
     } else if (item.block <= names.size()) {
       text = names[item.block - 1];

@@ -35,6 +35,7 @@ TestPackage& TestPackage::withCoreFiles() {
     file("all_sprites.bin", sprites);
   }
   if (mFiles.count("plants-yaml.json") == 0) add("json", "plants-yaml", R"({"data": []})");
+  if (mFiles.count("blocks.json") == 0) add("json", "blocks", R"j({"sprite_sheet": "(texture/blocks, png)"})j");
   return *this;
 }
 

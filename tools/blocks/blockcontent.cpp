@@ -1,0 +1,226 @@
+#include "blockcontent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <json/json.h>
+
+#include "blocksheet.h"
+#include "tq/platform/atomicfile.h"
+
+namespace velmora::blocks {
+
+namespace {
+
+constexpr int kColumns = 25;
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) {
+    while (!cell.empty() && std::isspace(static_cast<unsigned char>(cell.back()))) cell.pop_back();
+    while (!cell.empty() && std::isspace(static_cast<unsigned char>(cell.front()))) cell.erase(cell.begin());
+    cells.push_back(cell);
+  }
+  if (!line.empty() && line.back() == ',') cells.emplace_back();
+  return cells;
+}
+
+bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
+  return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string DashIsEmpty(const std::string& cell) { return cell == "-" ? std::string() : cell; }
+
+bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& problem) {
+  if (c.size() != kColumns) {
+    problem = "expected " + std::to_string(kColumns) + " columns, found " + std::to_string(c.size());
+    return false;
+  }
+  if (!OneOf(c[0], {"block", "wall"})) return problem = "layer must be block or wall", false;
+  r.wall = c[0] == "wall";
+  r.key = c[1];
+  r.name = c[2];
+  r.collision = c[3];
+  r.geometry = c[4];
+  r.sameAs = DashIsEmpty(c[5]);
+  try {
+    r.health = std::stod(c[6]);
+    r.level = std::stoi(c[8]);
+    r.variants = std::stoi(c[21]);
+  } catch (const std::exception&) {
+    return problem = "health, level and variants must be numbers", false;
+  }
+  r.mining = c[7];
+  r.drop = c[9];
+  r.light = c[10];
+  r.flammable = c[11] == "y";
+  r.cover = c[12] == "y";
+  r.porous = c[13];
+  r.soil = c[14];
+  r.foundation = c[15];
+  r.natural = c[16];
+  r.render = c[17];
+  r.sfx = c[18];
+  r.particle = c[19];
+  r.sprite = c[20];
+  r.colour = c[22];
+  r.texture = c[23];
+  std::stringstream flags(c[24]);
+  for (std::string f; flags >> f;) {
+    if (f != "-") r.flags.push_back(f);
+  }
+
+  if (r.key.empty() || r.name.empty()) return problem = "key and name are required", false;
+  if (!OneOf(r.collision, {"FULL", "NONE", "PLATFORM", "STACKABLE", "LADDER"})) return problem = "bad collision", false;
+  if (!OneOf(r.geometry, {"FULL", "SLOPED"})) return problem = "bad geometry", false;
+  if (!OneOf(r.mining, {"FIN", "NET", "HRV", "DIG", "CHP", "ORE", "SMS"})) return problem = "bad mining type", false;
+  if (!OneOf(r.light, {"OPAQUE", "TRANSPARENT", "SNOW"})) return problem = "bad light", false;
+  if (!OneOf(r.porous, {"y", "n", "-"})) return problem = "porous must be y, n or -", false;
+  if (!OneOf(r.soil, {"NONE", "NATURAL", "ROCK", "STRANGE"})) return problem = "bad soil", false;
+  for (const std::string* level : {&r.foundation, &r.natural}) {
+    if (!OneOf(*level, {"NONE", "WEAK", "NORMAL", "STRONG"})) return problem = "bad foundation level", false;
+  }
+  if (!OneOf(r.render, {"FG", "BG", "-"})) return problem = "render must be FG, BG or -", false;
+  if (!OneOf(r.particle, {"NONE", "SIMPLE", "STONE", "MOSS", "LEAVES", "GOO", "WOOD", "TREE"})) {
+    return problem = "bad particle type", false;
+  }
+  if (!OneOf(r.sprite, {"SIMPLE", "VARYING"})) return problem = "sprite must be SIMPLE or VARYING", false;
+  if (r.variants < 1 || r.variants > 16 || (r.sprite == "SIMPLE" && r.variants != 1)) {
+    return problem = "variants must be 1 for SIMPLE and 1 to 16 for VARYING", false;
+  }
+  if (r.colour.size() != 7 || r.colour[0] != '#') return problem = "colour must be #rrggbb", false;
+  return true;
+}
+
+Json::Value Definition(const BlockRow& r, const TilePlace& place) {
+  Json::Value d(Json::objectValue);
+  d["name"] = r.name;
+  if (r.geometry == "SLOPED") d["geometry"] = "GEOMETRY_TYPE_SLOPED";
+  d["particle_type"] = r.particle;
+  d["collision"] = "COLLISION_TYPE_" + r.collision;
+  if (!r.sameAs.empty()) d["same_as"] = ResourceName(r.sameAs);
+  d["lighting_type"] = "LIGHTING_TYPE_" + r.light;
+  d["damage_type"] = r.mining;
+  d["mining_level"] = r.level;
+  d["health"] = r.health;
+  if (r.hasFlag("indestructible")) d["can_destroy"] = false;
+  if (r.drop == "none") {
+    d["spawn_block_on_destroy"] = false;
+  } else if (r.drop != "self") {
+    d[r.wall ? "spawn_bg_block" : "spawn_fg_block"] = ResourceName(r.drop);
+  }
+  if (r.porous != "-") d["is_porous"] = r.porous == "y";
+  d["flammable"] = r.flammable;
+  if (r.hasFlag("meltable")) d["is_meltable"] = true;
+  d["is_cover"] = r.cover;
+  if (r.render != "-") d["render_layer"] = r.render == "FG" ? "RENDER_LAYER_FOREGROUND" : "RENDER_LAYER_BACKGROUND";
+  d["sfx_material"] = r.sfx;
+  d["soil_type"] = r.soil;
+  d["structural_foundation"] = r.foundation;
+  d["natural_foundation"] = r.natural;
+
+  if (r.sprite == "SIMPLE") {
+    d["type"] = "BLOCK_TYPE_SIMPLE";
+    d["tile"]["x"] = place.x;
+    d["tile"]["y"] = place.y;
+  } else {
+    d["type"] = "BLOCK_TYPE_SIMPLE_VARYING";
+    Json::Value tiles(Json::arrayValue);
+    for (int v = 0; v < r.variants; ++v) {
+      Json::Value tile(Json::objectValue);
+      tile["x"] = place.x + 8 * v;
+      tile["y"] = place.y;
+      tiles.append(tile);
+    }
+    d["tiles"] = tiles;
+  }
+  return d;
+}
+
+bool WriteJson(const std::filesystem::path& path, const Json::Value& value, std::string& error) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "  ";
+  std::string text = Json::writeString(builder, value) + "\n";
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (!tq::platform::WriteFileAtomically(path.string(), text, &error)) {
+    error = "cannot write " + path.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BlockRow::hasFlag(const std::string& flag) const {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+std::string ResourceName(const std::string& key) { return "block/" + Lower(key); }
+
+bool ReadBlockTable(const std::filesystem::path& csv, std::vector<BlockRow>& rows, std::string& error) {
+  std::ifstream in(csv);
+  if (!in) {
+    error = "cannot read " + csv.string();
+    return false;
+  }
+  rows.clear();
+  bool header = true;
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {  // the column names
+      header = false;
+      continue;
+    }
+    BlockRow row;
+    std::string problem;
+    if (!ParseRow(SplitCsv(line), row, problem)) {
+      error = csv.string() + ":" + std::to_string(lineNumber) + ": " + problem;
+      return false;
+    }
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+bool WriteBlockContent(const std::vector<BlockRow>& rows, const std::filesystem::path& packageDir,
+                       std::string& error) {
+  const std::vector<TilePlace> places = LayOutTiles(rows, error);
+  if (places.size() != rows.size()) return false;
+
+  Json::Value index(Json::objectValue);
+  index["version"] = 1;
+  index["sprite_sheet"] = "(texture/blocks, png)";
+  index["block_list"] = Json::Value(Json::arrayValue);
+  index["wall_list"] = Json::Value(Json::arrayValue);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const BlockRow& r = rows[i];
+    const std::string name = ResourceName(r.key);
+    index[r.wall ? "wall_list" : "block_list"].append("(" + name + ", block)");
+    if (!WriteJson(packageDir / (name + ".block"), Definition(r, places[i]), error)) return false;
+  }
+  if (!WriteJson(packageDir / "blocks.json", index, error)) return false;
+
+  const sf::Image sheet = PaintSheet(rows, places);
+  const std::filesystem::path sheetPath = packageDir / "texture" / "blocks.png";
+  std::error_code ec;
+  std::filesystem::create_directories(sheetPath.parent_path(), ec);
+  if (!sheet.saveToFile(sheetPath.string())) {
+    error = "cannot write " + sheetPath.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora::blocks
