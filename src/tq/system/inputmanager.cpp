@@ -20,9 +20,11 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
+#include "tq/common/resourceid.h"
 #include "tq/main/folders.h"
 #include "tq/system/core.h"
 #include "tq/system/keynames.h"
+#include "tq/system/resourcemanager.h"
 #include "tq/system/settingskeys.h"
 
 namespace tq {
@@ -78,8 +80,8 @@ std::string KeyText(int key) {
 const Dictionary* FindDictionaryResource(const std::string& name) {
   // The resource table holds the parsed "json" resources of the package;
   // until it is filled there is nothing to find.
-  (void)name;
-  return nullptr;
+  if (gCore == nullptr || gCore->resources == nullptr) return nullptr;
+  return gCore->resources->get<Dictionary>(GetResourceID(name));
 }
 
 InputManager::InputManager()
