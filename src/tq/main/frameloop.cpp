@@ -245,6 +245,10 @@ void FrameLoop::applySettledResize() {
     const bool snapBack = gCurrentSceneId == LoadingApp || gCurrentSceneId == LoadingGame ||
                           (gCurrentSceneId == InGame && !Ask(host.gameRunning));
     if (snapBack) {
+      // A window made again from the stored settings comes back at the same
+      // size when the desktop cannot hold them: making it again would only
+      // bring the same resize back, frame after frame.
+      if (host.storedWindowSize && host.storedWindowSize() == std::pair<int, int>(mNewWidth, mNewHeight)) return;
       if (host.recreateWindow) host.recreateWindow();
       return;
     }

@@ -65,6 +65,9 @@ struct FrameLoopHost {
   std::function<void()> recreateWindow;
   std::function<void(int width, int height)> resizeWindow;
   std::function<std::pair<unsigned, unsigned>()> windowSize;
+  // The size a window made from the stored settings gets (the desktop may
+  // not hold the stored size).
+  std::function<std::pair<int, int>()> storedWindowSize;
   std::function<void(bool fullscreen)> setFullscreen;
   std::function<void(bool vsync)> setVSync;
   // The game (scene 3) and its region scene.

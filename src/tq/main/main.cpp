@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
 #include <sys/utsname.h>
 
 #include <imgui.h>
@@ -44,6 +45,7 @@
 #include "tq/system/gamecontrollers.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/windowgl.h"
+#include "tq/system/windowmaths.h"
 #include "tq/system/windowstartup.h"
 
 namespace tq {
@@ -100,6 +102,14 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread) {
   host.recreateWindow = [&core] { core.recreateWindow(); };
   host.resizeWindow = [&core](int width, int height) { core.onWindowResized(width, height); };
   host.windowSize = [&core] { return core.getWindowSize(); };
+  host.storedWindowSize = [&core] {
+    const sf::VideoMode mode = sf::VideoMode::getDesktopMode();
+    const IntSize desktop{static_cast<int>(mode.width), static_cast<int>(mode.height)};
+    const IntSize size = core.windowSettings.fullscreen
+                             ? FullscreenWindowSize(desktop)
+                             : WindowedWindowSize({core.windowSettings.width, core.windowSettings.height}, desktop);
+    return std::pair<int, int>(size.width, size.height);
+  };
   host.setFullscreen = [&core](bool fullscreen) { core.setFullscreen(fullscreen); };
   host.setVSync = [&core](bool vsync) {
     core.windowSettings.vsync = vsync;
