@@ -45,7 +45,7 @@ sf::Vector2f LoadingPictureScale(sf::Vector2u pictureSize, sf::Vector2f viewSize
 // ---- LoadingScene ----
 
 LoadingScene::LoadingScene(SceneClock clock)
-    : mClock(std::move(clock)), mTexture(std::make_unique<sf::Texture>()), mSprite(std::make_unique<sf::Sprite>()) {
+    : mClock(std::move(clock)), mSprite(std::make_unique<sf::Sprite>()) {
   mLastTick = mClock();
   mCompletion = [] {
     if (gCore != nullptr) gCore->finishResourceLoading();
@@ -68,8 +68,11 @@ bool LoadingScene::start() {
   // A picture the package lacks leaves the ground colour alone on screen.
   ResourcePackage& package = *gCore->resourcePackage;
   std::string bytes;
-  if (package.hasFile(mPicturePath) && package.readFile(mPicturePath, bytes) && !bytes.empty() &&
-      mTexture->loadFromMemory(bytes.data(), bytes.size())) {
+  if (package.hasFile(mPicturePath) && package.readFile(mPicturePath, bytes) && !bytes.empty()) {
+    mTexture = std::make_unique<sf::Texture>();
+    if (!mTexture->loadFromMemory(bytes.data(), bytes.size())) mTexture.reset();
+  }
+  if (mTexture) {
     mTexture->setSmooth(true);
     mSprite->setTexture(*mTexture, true);
     const sf::Vector2u size = mTexture->getSize();
@@ -99,6 +102,8 @@ void LoadingScene::draw(RenderContext& context, int layer) {
   const sf::Vector2f view = context.getViewSize();
   context.clear(kLoadingGroundColour);
 
+  // A picture that did not load leaves the ground alone.
+  if (!mTexture) return;
   const sf::Vector2f scale =
       LoadingPictureScale(mTexture->getSize(), view, mBaseScale, mShownTime, mMirrored, mSprite->getScale());
   mSprite->setScale(scale);
@@ -109,7 +114,7 @@ void LoadingScene::draw(RenderContext& context, int layer) {
 
 bool LoadingScene::shutdown() {
   mSprite = std::make_unique<sf::Sprite>();
-  mTexture = std::make_unique<sf::Texture>();
+  mTexture.reset();
   if (gCore != nullptr) {
     gCore->vignetteStrength = 0.4f;
     gCore->vignettePower = 0.1f;

@@ -60,7 +60,8 @@ class LoadingScene : public Scene {
   bool isMirrored() const { return mMirrored; }
   float baseScale() const { return mBaseScale; }
   const std::string& picturePath() const { return mPicturePath; }
-  const sf::Texture& pictureTexture() const { return *mTexture; }
+  // The loaded picture; null when none is shown.
+  const sf::Texture* pictureTexture() const { return mTexture.get(); }
   const sf::Sprite& pictureSprite() const { return *mSprite; }
 
  private:
