@@ -4,6 +4,25 @@
 // real call at the same place. The steps of the resource pass on the loading
 // thread (loadResources), with those not built yet marked the same way, are
 // in core_resources.cpp.
+//
+// Calls into systems that are not built yet, each marked "not built yet" at
+// its place, for the issues that bring those systems:
+//   - finishResourceLoading (core_rendering.cpp): renderer->start(), then the
+//     render system's sprite sheet.
+//   - loadResources (core_resources.cpp): the block table and block sprites,
+//     the item, character and name tables, the sound and music managers'
+//     start, the physics solver quality.
+//   - applyGraphicsSettings (core_settings.cpp): the physics system hears of a
+//     change after the renderer.
+//   - the window composite (core_rendering.cpp): blurred layer copies from the
+//     renderer's blur effect; windowHooks.resizeRenderTextures and
+//     setSpawnViewCells below.
+//   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
+//     manager's update, the profiler view, sound effect 67.
+//   - the entry routine (main/main.cpp): the menu scene and the game object
+//     with their slots, FrameLoopHost's game, menu, sound and profiler hooks,
+//     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
+//     the music manager fill.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
