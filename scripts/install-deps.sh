@@ -26,8 +26,8 @@ PACKAGES=(
   libzip-dev zlib1g-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # headless runs
-  xvfb xauth libgl1-mesa-dri
+  # headless runs (the program's end-to-end tests read the screen through Xlib)
+  xvfb xauth libgl1-mesa-dri libx11-dev
 )
 
 missing=()

@@ -253,7 +253,6 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   gCore->findResourcePackage();
   gCore->loadSystems();
   gCore->loadResources();
-  gCore->inputManager->initialise();
   ASSERT_TRUE(gCore->resourcesLoaded.load());
   std::string problems;
   for (const std::string& line : log.lines()) {

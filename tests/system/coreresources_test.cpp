@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,10 +18,13 @@
 #include "tq/main/crashreporting.h"
 #include "tq/main/loadingthread.h"
 #include "tq/platform/crashreporter.h"
+#include "tq/renderer/imageresourceloader.h"
+#include "tq/renderer/shader.h"
 #include "tq/renderer/spritedb.h"
 #include "tq/renderer/spriteloader.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
+#include "tq/system/inputmanager.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
@@ -60,11 +64,11 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
             "objects": [{"type": "wo", "res": "wo/torch", "x": 0, "y": 0},
                         {"type": "plant", "sprite": "sprite/plant/fern", "x": 1, "y": 0}]})");
   p.add("bin", "names", "binary");
-  for (const char* type : {"png", "frag", "comp", "wav", "item", "mob"}) {
+  for (const char* type : {"comp", "wav", "item", "mob"}) {
     p.add(type, std::string("skipped/") + type, "x");
   }
   if (graphicsKinds) {
-    for (const char* type : {"ogg", "ttf"}) p.add(type, std::string("skipped/") + type, "x");
+    for (const char* type : {"png", "frag", "ogg", "ttf"}) p.add(type, std::string("skipped/") + type, "x");
   }
   return p;
 }
@@ -140,6 +144,12 @@ TEST_F(CoreResourcesTest, WithGraphicsTheFontOggAndAudioStepsRun) {
   TestPackage p = ContentPackage(false);
   p.add("ttf", "font/test", test::ReadFileBytes(kDejaVu));
   p.add("ogg", "music/theme", std::string("OggS\0\1", 6));
+  sf::Image picture;
+  picture.create(2, 3, sf::Color(255, 0, 255));
+  test::TempFolder scratch;
+  ASSERT_TRUE(picture.saveToFile(scratch.file("magenta.png")));
+  p.add("png", "png/magenta", test::ReadFileBytes(scratch / "magenta.png"));
+  p.add("frag", "shader/flat", "void main() { gl_FragColor = vec4(1.0); }");
   const std::string path = p.writeFolder(folder.path());
   Dictionary overrides;
   overrides.set("data_path", path);
@@ -159,6 +169,17 @@ TEST_F(CoreResourcesTest, WithGraphicsTheFontOggAndAudioStepsRun) {
   const OggData* ogg = gCore->resources->get<OggData>(GetResourceID("music/theme"));
   ASSERT_NE(ogg, nullptr);
   EXPECT_EQ(ogg->bytes, std::string("OggS\0\1", 6));
+  // Pictures are decoded (magenta made transparent) and shader texts kept.
+  const ImageResource* image = gCore->resources->get<ImageResource>(GetResourceID("png/magenta"));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->image, nullptr);
+  EXPECT_EQ(image->image->getSize(), sf::Vector2u(2, 3));
+  EXPECT_EQ(image->image->getPixel(1, 2).a, 0);
+  const ShaderSource* shader = gCore->resources->get<ShaderSource>(GetResourceID("shader/flat"));
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->text, "void main() { gl_FragColor = vec4(1.0); }");
+  // The input manager initialises on the loading thread's pass.
+  EXPECT_TRUE(gCore->inputManager->isInitialised());
 }
 
 TEST_F(CoreResourcesTest, PackageFoundUnderItsOtherForm) {

@@ -68,6 +68,8 @@ void CoreSystem::Initialise(const Dictionary& overrides, bool headless, const Gr
   gCore = new CoreSystem(headless);
   gCore->graphicsProbes = probes ? *probes : (headless ? HeadlessGraphicsProbes() : SystemGraphicsProbes());
   gCore->loadSettings(overrides);
+  gCore->publishRenderHost();
+  if (!headless) gCore->installWindowHooks();
   gCore->registerResourceLoaders();
   gCore->installStatsClient();
 }

@@ -69,6 +69,7 @@ class MobManager;
 class MobSpawner;
 class MusicManager;
 class NameGenerator;
+class NamedRenderTextures;
 class Overworld;
 class ParticleSystem;
 class PhysicsSystem;
@@ -156,6 +157,16 @@ class CoreSystem {
   // The loading thread's body: the resource pass, the content tables, then
   // resourcesLoaded. Returns early, without the flag, when cancelled.
   void loadResources();
+  // The main thread's completion once resourcesLoaded is set: the steps that
+  // need the window's OpenGL context (randomness texture, render-texture
+  // size, the renderer's start, the sprite programs).
+  void finishResourceLoading();
+
+  // Copies what the renderer reads of the core into tq::gRenderHost: the
+  // graphics settings, the window size, the default program and the ways
+  // into the resource table and package. Called whenever one of them
+  // changes; the frame loop refreshes the window size every frame.
+  void publishRenderHost();
 
   // Once per frame after the scene's update: timers, pending picture
   // settings, notification ages.
@@ -288,6 +299,8 @@ class CoreSystem {
   NameGenerator* nameGenerator = nullptr;
   DecorationSystem* decorationSystem = nullptr;
   RenderTextureManager* renderTextureManager = nullptr;
+  // The scene layers' named render textures (the window hooks' adapter).
+  NamedRenderTextures* layerTextures = nullptr;
   TextStyle textStyles[5];
   gui::InGameGUI* inGameGui = nullptr;  // not owned
   Overworld* overworld = nullptr;       // not owned
@@ -363,6 +376,9 @@ class CoreSystem {
   void loadAchievements();
   void registerResourceLoaders();
   void installStatsClient();
+  // The window hooks that need no system: the scene layers' textures, the
+  // built-in programs and the composite pass (not in headless runs).
+  void installWindowHooks();
   void startSteamTask(std::function<void()> task);
 
   // Guards the notification queue, which the loading thread also fills.

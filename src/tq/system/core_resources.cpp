@@ -9,8 +9,11 @@
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
+#include "tq/renderer/shader.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
+#include "tq/system/inputmanager.h"
+#include "tq/gui/gui.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr std::size_t kOggReserve = 6291456;
 constexpr std::size_t kFontReserve = 55050;
+constexpr std::size_t kShaderReserve = 12288;
 
 }  // namespace
 
@@ -39,6 +43,14 @@ void* LoadOggResource(const std::string& path, const std::string&, ResourceID) {
   ogg->bytes.reserve(kOggReserve);
   if (gCore && gCore->resourcePackage) gCore->resourcePackage->readFile(path, ogg->bytes);
   return ogg.release();
+}
+
+void* LoadShaderSource(const std::string& path, const std::string&, ResourceID) {
+  TQ_CHECK(gCore->resourcePackage != nullptr);
+  auto source = std::make_unique<ShaderSource>();
+  source->text.reserve(kShaderReserve);
+  if (gCore->resourcePackage != nullptr) gCore->resourcePackage->readFile(path, source->text);
+  return source.release();
 }
 
 void* LoadFontResource(const std::string& path, const std::string&, ResourceID) {
@@ -165,7 +177,7 @@ void CoreSystem::loadResources() {
   plantManager->load();
   templateManager->resolveAll();
   //    itemManager: tables, then recipes, in its three steps.         (items: not built yet)
-  //    guiSettings: the GUI scale.                                     (GUI: not built yet)
+  guiSettings->init();
   //    characterManager: the character list.                          (not built yet)
   //    nameGenerator: its data.                                        (not built yet)
 
@@ -178,7 +190,8 @@ void CoreSystem::loadResources() {
     //                                                                  (physics: not built yet)
   }
 
-  // 10. inputManager: key bindings and controllers.                    (input: not built yet)
+  // 10. Key bindings and controllers.
+  inputManager->initialise();
 
   // 11-12.
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
@@ -187,9 +200,6 @@ void CoreSystem::loadResources() {
   resourcesLoaded.exchange(true);
 }
 
-// finishResourceLoading (main thread, once resourcesLoaded is set): the
-// randomness texture, the render-target size, the renderer's start, the
-// sprite sheet and the "render_sprite" and "render_mask" shaders. It needs the
-// texture manager and the renderer.                                    (renderer: not built yet)
+// finishResourceLoading, the main thread's half, is in core_rendering.cpp.
 
 }  // namespace tq

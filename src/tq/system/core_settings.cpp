@@ -12,6 +12,7 @@
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
+#include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
 #include "tq/system/gputable.h"
 #include "tq/system/settingskeys.h"
@@ -154,6 +155,7 @@ void CoreSystem::applyGraphicsSettings(const GraphicsSettings& record, bool cust
   if (record == graphicsSettings) return;
   const GraphicsSettings old = graphicsSettings;
   graphicsSettings = record;
+  publishRenderHost();
   if (custom) LogChangedFields(old, record);
 
   if (isWindowOpen()) {
@@ -172,6 +174,7 @@ void CoreSystem::applyGraphicsSettings(const GraphicsSettings& record, bool cust
         if (!record.legacyRenderer) {
           graphicsPreset = previousGraphicsPreset;
           graphicsSettings = old;
+          publishRenderHost();
           rebuildSceneLayers();
           const std::string text = error.what();
           notify("Error: " + (text.empty() ? std::string("Unknown exception") : text));
@@ -181,8 +184,9 @@ void CoreSystem::applyGraphicsSettings(const GraphicsSettings& record, bool cust
       }
       windowRequests.push_back({WindowRequestKind::GraphicsChanged, false, false});
     }
-    // The renderer and then the physics system hear of the change here, with the
-    // old and the new record.                              (not built yet)
+    // The renderer and then the physics system hear of the change, with the old and
+    // the new record.                                      (physics: not built yet)
+    if (renderer != nullptr) renderer->onGraphicsSettingsChanged(old, record);
   }
 
   if (custom) {

@@ -4,15 +4,46 @@
 // real call at the same place. The steps of the resource pass on the loading
 // thread (loadResources), with those not built yet marked the same way, are
 // in core_resources.cpp.
+//
+// Calls into systems that are not built yet, each marked "not built yet" at
+// its place, for the issues that bring those systems:
+//   - finishResourceLoading (core_rendering.cpp): renderer->start(), then the
+//     render system's sprite sheet.
+//   - loadResources (core_resources.cpp): the block table and block sprites,
+//     the item, character and name tables, the sound and music managers'
+//     start, the physics solver quality.
+//   - applyGraphicsSettings (core_settings.cpp): the physics system hears of a
+//     change after the renderer.
+//   - the window composite (core_rendering.cpp): blurred layer copies from the
+//     renderer's blur effect; windowHooks.resizeRenderTextures and
+//     setSpawnViewCells below.
+//   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
+//     manager's update, the profiler view, sound effect 67.
+//   - the entry routine (main/main.cpp): the menu scene and the game object
+//     with their slots, FrameLoopHost's game, menu, sound and profiler hooks,
+//     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
+//     the music manager fill.
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+
+#include <filesystem>
 
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
 #include "tq/gui/gui.h"
+#include "tq/main/folders.h"
+#include "tq/renderer/camera.h"
+#include "tq/renderer/imageresourceloader.h"
+#include "tq/renderer/namedrendertextures.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/rendertexturemanager.h"
+#include "tq/renderer/shader.h"
 #include "tq/renderer/spriteloader.h"
+#include "tq/renderer/texturemanager.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/entity.h"
@@ -42,6 +73,7 @@ void deleteResourceManagers(CoreSystem& core) {
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
   Delete(core.spriteLoader);
+  Delete(core.imageLoader);
 }
 
 // Shutdown step 7, for what is in this build, in its order.
@@ -61,7 +93,7 @@ void CoreSystem::registerResourceLoaders() {
   // 2. In this order: resourceManager, imageLoader, spriteLoader, blockManager, itemManager,
   //    mobManager, woManager, soundManager, musicManager, templateManager.
   resourceManager = new ResourceManager;
-  //    imageLoader                               (renderer: not built yet)
+  imageLoader = new ImageResourceLoader;
   spriteLoader = new SpriteLoader;
   spriteLoader->setFileSource(&GetPackageSpriteFiles());
   SetActiveSpriteLoader(spriteLoader);
@@ -95,8 +127,8 @@ void CoreSystem::registerResourceLoaders() {
       rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource);
     }
     rm.ignoreType(kind("comp"));  // composite-sprite reader and post-load step (sprites: not built yet)
-    rm.ignoreType(kind("png"));   // imageLoader                    (renderer: not built yet)
-    rm.ignoreType(kind("frag"));  // shader sources                 (renderer: not built yet)
+    rm.registerLoader<ImageResource>(kind("png"), &ImageResourceLoader::load);
+    rm.registerLoader<ShaderSource>(kind("frag"), &LoadShaderSource);
   }
   rm.registerLoader<BlockInfo>(kind("block"), [blocks](const std::string& path, const std::string& name,
                                                        ResourceID id) { return blocks->loadBlock(path, name, id); });
@@ -122,7 +154,7 @@ void CoreSystem::loadSystems() {
   TQ_LOG(INFO) << kCorePrefix << "Loading systems";
 
   // Made in this order:
-  //   camera                                    (renderer core: not built yet)
+  camera = new Camera();
   entitySystem = new EntitySystem();
   //   the world's chunk storage, 3 x 3 slots with the centre allocated (world: not built yet)
   //   worldObjectSystem, spriteSystem, physicsSystem, compositeSpriteSystem, renderSystem,
@@ -140,10 +172,30 @@ void CoreSystem::loadSystems() {
 
   // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (not built yet),
   inputManager = new InputManager;
-  //   textureManager                            (not built yet)
+  textureManager = new TextureManager(settings->get<int>("texture_maximum_size", 2048));
   plantManager = new PlantManager;
   guiSettings = new gui::GuiSettings(1.0f);
-  //   renderTextureManager, renderer.           (not built yet)
+  renderTextureManager = new RenderTextureManager(*textureManager);
+  renderer = new Renderer();
+  {
+    // Debug images and frame dumps go to a folder of the user folder.
+    const std::string debugFolder = (std::filesystem::path(GetUserPath()) / "debug").string();
+    renderer->mFrameWritePath = debugFolder;
+    renderer->mDebugImagePath = debugFolder;
+  }
+
+  // What the window set-up asks of these systems from now on.
+  windowHooks.clearRenderTextures = [this] { renderTextureManager->destroyRenderTextures(); };
+  windowHooks.setRenderTextureSize = [this](unsigned width, unsigned height) {
+    renderTextureManager->createRenderTextures(static_cast<int>(width), static_cast<int>(height));
+  };
+  windowHooks.releaseGpuTextures = [this] { textureManager->releaseGpuTextures(); };
+  windowHooks.restoreGpuTextures = [this] { textureManager->recreateGpuTextures(); };
+  //   resizeRenderTextures: the texture manager's own render textures follow the working
+  //   size                                      (sprites and textures: not built yet)
+  windowHooks.restoreGpuResources = [this] { renderer->restoreGpuResources(); };
+  windowHooks.setPixelScale = [this](float scale) { camera->setPixelScale(scale); };
+  //   setSpawnViewCells: the mob spawner's view  (mobs: not built yet)
 
   mSystemsLoaded = true;
 }
@@ -154,20 +206,27 @@ void CoreSystem::shutdown() {
   if (core == nullptr) return;
 
   if (core->mSystemsLoaded) {
-    // 1. Shaders: defaultTexturedShader, defaultUntexturedShader, windowCompositeShader,
-    //    renderSpriteShader, renderMaskShader.   (renderer core: not built yet)
-    // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager.
+    // 1. Shaders.
+    Delete(core->defaultTexturedShader);
+    Delete(core->defaultUntexturedShader);
+    Delete(core->windowCompositeShader);
+    Delete(core->renderSpriteShader);
+    Delete(core->renderMaskShader);
+    // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager; the
+    //    pool's working textures with them, while their texture manager still exists.
     core->releaseSceneLayers();
+    if (core->renderTextureManager != nullptr) core->renderTextureManager->destroyRenderTextures();
     // 3. Deleted and cleared in this order:
     Delete(core->templateManager);
     //    fireManager, fluidManager, mobSpawner, spawnerSystem (not built yet),
     Delete(core->inputManager);
     Delete(core->guiSettings);
     Delete(core->plantManager);
-    //    textureManager, musicManager, soundManager, mobManager, itemManager (not built yet),
-    //    woManager, spriteLoader,
+    Delete(core->textureManager);
+    //    musicManager, soundManager, mobManager, itemManager (not built yet),
+    //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
-    //    imageLoader, blockSprites.              (not built yet)
+    //    blockSprites.                           (not built yet)
     // 4. The world's chunk storage.              (not built yet)
     // 5. entitySystem.
     delete core->entitySystem;
@@ -175,9 +234,12 @@ void CoreSystem::shutdown() {
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
     //    decoration, inventory, render, composite sprite, physics, sprite, world object.
     //                                            (not built yet)
-    // 7. nameGenerator, characterManager, renderTextureManager, renderer, camera, world (if a
-    //    region left one), blockManager, resourceManager, resources, resourcePackage.
-    //                                            (those not listed below: not built yet)
+    // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
+    //    camera, world (if a region left one), blockManager (not built yet), resourceManager,
+    //    resources, resourcePackage.
+    Delete(core->renderTextureManager);
+    Delete(core->renderer);
+    Delete(core->camera);
     deleteResourceSide(*core);
     core->mSystemsLoaded = false;
   }
@@ -191,8 +253,13 @@ void CoreSystem::shutdown() {
   }
   for (TextStyle& style : core->textStyles) style.font = nullptr;
 
-  // The debug GUI binding shuts down, then the window goes.
+  // The debug GUI binding shuts down, then the window goes; the scene layers
+  // were given back above (a window made without systems gives them back here).
+  core->releaseSceneLayers();
+  Delete(core->layerTextures);
+  core->windowHooks = WindowHooks();
   core->closeWindow();
+  gRenderHost = RenderHost();
 
   delete core;
   gCore = nullptr;

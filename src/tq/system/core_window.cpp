@@ -139,6 +139,7 @@ void CoreSystem::recreateWindow() {
     window->setPosition({at.x, at.y});
   }
 
+  publishRenderHost();
   window->requestFocus();
   window->setMouseCursorVisible(false);
   window->setKeyRepeatEnabled(true);
@@ -250,6 +251,7 @@ void CoreSystem::onWindowResized(int width, int height) {
   TQ_LOG(INFO) << kCorePrefix << "Window resized to " << width << "x" << height << "\n";
   windowSettings.width = width;
   windowSettings.height = height;
+  publishRenderHost();
   rebuildSceneLayers();
   refreshPixelScale();
   if (mSystemsLoaded) syncRenderTextureSize(false);

@@ -30,6 +30,8 @@ struct Font {
 void* LoadJsonResource(const std::string& path, const std::string& name, ResourceID id);
 // The file's bytes (empty when it cannot be read).
 void* LoadOggResource(const std::string& path, const std::string& name, ResourceID id);
+// A shader's fragment text (ShaderSource; empty when it cannot be read).
+void* LoadShaderSource(const std::string& path, const std::string& name, ResourceID id);
 // A font; a file that does not load as a font is FATAL.
 void* LoadFontResource(const std::string& path, const std::string& name, ResourceID id);
 

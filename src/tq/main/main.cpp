@@ -1,0 +1,267 @@
+// The program's entry: start-up in its fixed order, the frame loop, and the
+// shutdown in its fixed order. Everything runs on the main thread apart from
+// the start-up loading thread.
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
+#include <sys/utsname.h>
+
+#include <imgui.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tq/common/crandom.h"
+#include "tq/common/debugallocations.h"
+#include "tq/common/dictionary.h"
+#include "tq/common/log.h"
+#include "tq/common/loggers.h"
+#include "tq/main/appglobals.h"
+#include "tq/main/crashreporting.h"
+#include "tq/main/folders.h"
+#include "tq/main/frameloop.h"
+#include "tq/main/imguibinding.h"
+#include "tq/main/loadingthread.h"
+#include "tq/main/options.h"
+#include "tq/main/overlays.h"
+#include "tq/main/sceneswitch.h"
+#include "tq/platform/console.h"
+#include "tq/platform/steamclient.h"
+#include "tq/scene/exitscene.h"
+#include "tq/scene/loadingscene.h"
+#include "tq/system/core.h"
+#include "tq/system/gamecontrollers.h"
+#include "tq/system/resourcemanager.h"
+#include "tq/system/windowgl.h"
+#include "tq/system/windowmaths.h"
+#include "tq/system/windowstartup.h"
+
+namespace tq {
+
+namespace {
+
+// SIGINT and SIGTERM close the window: the loop turns the request into a
+// Closed event.
+std::atomic<bool> gCloseRequested{false};
+
+extern "C" void OnCloseSignal(int) { gCloseRequested.store(true); }
+
+void InstallCloseSignals() {
+  struct sigaction action {};
+  action.sa_handler = &OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void LogSystemInfo() {
+  TQ_LOG(INFO) << "Velmora" << " version " << GameVersionString;
+  struct utsname name {};
+  if (uname(&name) == 0) {
+    TQ_LOG(INFO) << "Platform: " << name.sysname << " " << name.release << " " << name.machine;
+  } else {
+    TQ_LOG(INFO) << "Platform: Linux (Unknown)";
+  }
+}
+
+// The loop's hold on the window and on the systems of this build.
+void BindHost(FrameLoopHost& host, std::thread& loadingThread) {
+  CoreSystem& core = *gCore;
+  host.debugGuiEvent = [](const sf::Event& event) { ImGuiBinding::processEvent(event); };
+  host.debugGuiWantsInput = [] {
+    const ImGuiIO& io = ImGui::GetIO();
+    return io.WantCaptureMouse || io.WantTextInput;
+  };
+  host.closeDuringLoading = [&loadingThread, &core] {
+    if (core.resourceManager != nullptr) core.resourceManager->cancel();
+    if (loadingThread.joinable()) loadingThread.join();
+    TQ_LOG(INFO) << "Window closed while loading: quitting";
+    if (gLogger) gLogger->flush();
+    std::fflush(nullptr);
+    std::exit(0);
+  };
+  //  closeGame: the game's loader stops; with saving on, backup, header and region saved.
+  //                                                            (game: not built yet)
+  host.recreateWindow = [&core] { core.recreateWindow(); };
+  host.resizeWindow = [&core](int width, int height) { core.onWindowResized(width, height); };
+  host.windowSize = [&core] { return core.getWindowSize(); };
+  host.storedWindowSize = [&core] {
+    const sf::VideoMode mode = sf::VideoMode::getDesktopMode();
+    const IntSize desktop{static_cast<int>(mode.width), static_cast<int>(mode.height)};
+    const IntSize size = core.windowSettings.fullscreen
+                             ? FullscreenWindowSize(desktop)
+                             : WindowedWindowSize({core.windowSettings.width, core.windowSettings.height}, desktop);
+    return std::pair<int, int>(size.width, size.height);
+  };
+  host.setFullscreen = [&core](bool fullscreen) { core.setFullscreen(fullscreen); };
+  host.setVSync = [&core](bool vsync) {
+    core.windowSettings.vsync = vsync;
+    core.rebuildWindow();
+    core.refreshPixelScale();
+  };
+  //  gameRunning, gameActive, regionDebugView, regionDebugWindowOpen, openGameMenu (game),
+  //  menuToMainPage (menu), playSound (audio), resetProfiler (renderer: profiler view)
+  //                                                            (not built yet)
+}
+
+void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loadingScene,
+              std::unique_ptr<LoadingGameScene>& loadingGameScene, std::unique_ptr<ExitScene>& exitScene) {
+  CoreSystem& core = *gCore;
+  ShutdownGameControllers();
+  ShutdownCrashReporting();
+  if (core.window != nullptr && core.window->isOpen()) {
+    (void)core.window->setActive(true);
+    core.window->clear(sf::Color::Black);
+  }
+  if (loadingThread.joinable()) loadingThread.join();
+
+  std::ostringstream minutes;
+  minutes << std::setprecision(2) << gTimeSinceStart.asSeconds() / 60.0f;
+  TQ_LOG(INFO) << "Played for " << minutes.str() << " minutes.";
+
+  gCurrentScene = nullptr;
+  for (Scene*& slot : gSceneSlots) slot = nullptr;
+  exitScene.reset();
+  loadingScene.reset();
+  //  the menu scene                                            (menu: not built yet)
+  loadingGameScene.reset();
+
+  core.saveSettings();
+  core.saveAppState();
+
+  delete gCursorSprites;
+  gCursorSprites = nullptr;
+  //  the game object: its destructor stops its threads          (game: not built yet)
+
+  CoreSystem::shutdown();
+  platform::steam::Shutdown();
+}
+
+int Run(int argc, char** argv) {
+  // 1. Working directory.
+  std::error_code ec;
+  SetWorkingDir(std::filesystem::current_path(ec).string());
+  // 2. The graphics-driver profile is a Windows driver's: left out here.
+  // 3-4.
+  CSrand(static_cast<unsigned>(std::time(nullptr)));
+  gFrameSeconds = 1.0f / 60.0f;
+  gCurrentScene = nullptr;
+  InstallCloseSignals();
+
+  // 5. Console logger until the log file exists.
+  auto* consoleLogger = new cpplog::WindowsOstreamLogger(std::cout, platform::StandardOutputConsole());
+  gLogger = consoleLogger;
+
+  // 6-8. Options, overrides, launch mode.
+  CommandLine line;
+  ParseCommandLine(argc, argv, line);
+  SetLaunchMode(line.launchMode());
+
+  // 9. The user folder.
+  PrepareUserFolder();
+
+  // 10. The log file beside the console.
+  gLogFilePath = std::filesystem::absolute(std::filesystem::path(GetUserPath()) / "log.txt", ec).string();
+  std::cout << "Starting Logger. Logging to " << gLogFilePath << std::endl;
+  auto* tee = new cpplog::TeeLogger(new cpplog::FileLogger(gLogFilePath),
+                                    new cpplog::WindowsOstreamLogger(std::cout, platform::StandardOutputConsole()),
+                                    true, true);
+  gLogger = tee;
+  delete consoleLogger;
+
+  // 11.
+  TQ_LOG(INFO) << "Velmora" << " Log";
+  if (line.development) TQ_LOG(INFO) << "Development Mode";
+
+  // 12. The statistics client.
+  const std::string statsPath = (std::filesystem::path(GetUserPath()) / "stats.json").string();
+  if (!platform::steam::Init(statsPath)) {
+    TQ_LOG(WARN) << "Steam Init Error. Is Steam active?";
+    gLogger->flush();
+    return 1;
+  }
+
+  // 13. The core.
+  CoreSystem::Initialise(line.overrides, false);
+  CoreSystem& core = *gCore;
+
+  // 14. The scenes (the menu and the game come with their own systems).
+  auto loadingScene = std::make_unique<LoadingScene>();
+  gSceneSlots[LoadingApp] = loadingScene.get();
+  //  the menu scene; the game, whose constructor starts its threads  (not built yet)
+  auto loadingGameScene = std::make_unique<LoadingGameScene>([] {
+    return gSceneSwitchHooks.gameHasSetup && gSceneSwitchHooks.gameHasSetup();
+  });
+  gSceneSlots[LoadingGame] = loadingGameScene.get();
+  auto exitScene = std::make_unique<ExitScene>();
+  gSceneSlots[Exit] = exitScene.get();
+
+  // 15.
+  gDebugAllocations = core.settings->get<bool>("debug_allocations", false);
+  if (gDebugAllocations) TQ_LOG(WARN) << "DEBUG ALLOCATIONS ARE ON!";
+
+  // 16-19. Crash reporting, the window (with the legacy fallback), GLEW, controllers.
+  SetupCrashReporting();
+  CreateWindowWithLegacyFallback(core);
+  if (!InitialiseGlew()) std::exit(1);
+  InitialiseGameControllers();
+
+  // 20-22. The package, the fonts, the cursor.
+  core.findResourcePackage();
+  TQ_CHECK(core.resourcePackage != nullptr);
+  core.loadFonts();
+  gCursorSprites = new CursorSprites();
+
+  // 23. The loading scene, started directly.
+  gCurrentSceneId = LoadingApp;
+  gCurrentScene = loadingScene.get();
+  if (!gCurrentScene->start()) TQ_LOG(FATAL) << "Error with loading screen!";
+
+  // 24-26.
+  LogSystemInfo();
+  core.loadSystems();
+  std::thread loadingThread = StartResourceLoading();
+
+  // 27. The frame loop.
+  FrameLoop loop(&SteadySeconds);
+  BindHost(loop.host, loadingThread);
+  bool running = true;
+  while (running) {
+    if (gCloseRequested.exchange(false)) {
+      sf::Event closed{};
+      closed.type = sf::Event::Closed;
+      loop.routeEvent(closed);
+      if (loop.quit()) break;
+    }
+    running = loop.runPass(*core.window);
+  }
+
+  Shutdown(loadingThread, loadingScene, loadingGameScene, exitScene);
+  TQ_LOG(INFO) << "Goodbye";
+  gLogger->flush();
+  gLogger = nullptr;
+  delete tee;
+  return 0;
+}
+
+}  // namespace
+}  // namespace tq
+
+int main(int argc, char** argv) { return tq::Run(argc, argv); }

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Window/Event.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/support/program_fixture.h"
+#include "support/capture_logger.h"
+#include "tq/common/dictionary.h"
+#include "tq/main/frameloop.h"
+#include "tq/main/sceneswitch.h"
+#include "tq/system/core.h"
+
+namespace tq {
+namespace {
+
+using test::KeyEvent;
+using test::LogCapture;
+using test::MouseButton;
+using test::Plain;
+using test::Resized;
+using E = sf::Event;
+using K = sf::Keyboard;
+
+class FrameLoopTest : public test::ProgramFixture {
+ protected:
+  FrameLoopTest() : loop([this] { return now; }) {
+    useScenes(true, Menu);
+    loop.host.debugGuiEvent = [this](const sf::Event& e) { debugGuiEvents.push_back(e.type); };
+    loop.host.windowSize = [] { return std::pair<unsigned, unsigned>(1024, 720); };
+    loop.host.resizeWindow = [this](int w, int h) { calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); };
+    loop.host.recreateWindow = [this] { calls.push_back("recreate"); };
+    loop.host.setFullscreen = [this](bool f) { calls.push_back(f ? "fullscreen" : "windowed"); };
+    loop.host.gameRunning = [this] { return gameRunning; };
+    loop.host.gameActive = [] { return true; };
+    loop.host.playSound = [this](int effect) { calls.push_back("sound " + std::to_string(effect)); };
+    loop.host.menuToMainPage = [this] { calls.push_back("menu main page"); };
+  }
+
+  // One pass's events.
+  void pass(const std::vector<sf::Event>& events) {
+    loop.beginEvents();
+    for (const sf::Event& e : events) loop.routeEvent(e);
+  }
+
+  void controllerMode() {
+    input.mJoysticksEnabled = true;
+    input.mControllerAttached = true;
+    input.mControllerActive = true;
+    input.mActiveSlot = 0;
+  }
+
+  double now = 100.0;
+  bool gameRunning = true;
+  FrameLoop loop;
+  std::vector<E::EventType> debugGuiEvents;
+  std::vector<std::string> calls;
+};
+
+TEST_F(FrameLoopTest, EventsReachTheSceneAfterTheDebugGuiAndPointerMotionStops) {
+  pass({Plain(E::MouseMoved), Plain(E::MouseEntered), Plain(E::MouseLeft), KeyEvent(E::KeyPressed, K::A),
+        MouseButton(E::MouseButtonPressed), MouseButton(E::MouseButtonReleased), Plain(E::TextEntered)});
+  EXPECT_EQ(debugGuiEvents.size(), 7u);
+  ASSERT_EQ(menu.events.size(), 4u);
+  EXPECT_EQ(menu.events[0].type, E::KeyPressed);
+  EXPECT_EQ(menu.events[3].type, E::TextEntered);
+}
+
+TEST_F(FrameLoopTest, AClickOnTheInactiveWindowOnlyGivesItFocus) {
+  pass({Plain(E::LostFocus)});
+  EXPECT_FALSE(core->windowFocused);
+  EXPECT_EQ(menu.calls.back(), "inactive");
+
+  // The click, then its release in a later pass: neither reaches the scene.
+  pass({MouseButton(E::MouseButtonPressed)});
+  EXPECT_TRUE(core->windowFocused);
+  EXPECT_EQ(menu.calls.back(), "active");
+  pass({MouseButton(E::MouseButtonReleased)});
+  EXPECT_TRUE(menu.events.empty());
+
+  // The next click goes through.
+  pass({MouseButton(E::MouseButtonPressed), MouseButton(E::MouseButtonReleased)});
+  EXPECT_EQ(menu.events.size(), 2u);
+
+  // A key press on the inactive window is taken the same way.
+  pass({Plain(E::LostFocus), KeyEvent(E::KeyPressed, K::A), KeyEvent(E::KeyPressed, K::B)});
+  ASSERT_EQ(menu.events.size(), 3u);
+  EXPECT_EQ(menu.events[2].key.code, K::B);
+}
+
+TEST_F(FrameLoopTest, AClickInThePassOfGainedFocusIsSwallowedWithItsRelease) {
+  pass({Plain(E::LostFocus)});
+  pass({Plain(E::GainedFocus), MouseButton(E::MouseButtonPressed)});
+  pass({MouseButton(E::MouseButtonReleased)});
+  EXPECT_TRUE(menu.events.empty());
+  EXPECT_TRUE(core->windowFocused);
+  pass({MouseButton(E::MouseButtonPressed)});
+  EXPECT_EQ(menu.events.size(), 1u);
+}
+
+TEST_F(FrameLoopTest, FocusEventsAreMadeConsistentWithTheFlag) {
+  // GainedFocus while the flag already says focused: inactive, then active.
+  pass({Plain(E::GainedFocus)});
+  ASSERT_GE(menu.calls.size(), 2u);
+  EXPECT_EQ(menu.calls[menu.calls.size() - 2], "inactive");
+  EXPECT_EQ(menu.calls.back(), "active");
+  // LostFocus while already unfocused: active first, then inactive.
+  pass({Plain(E::LostFocus)});
+  menu.calls.clear();
+  pass({Plain(E::LostFocus)});
+  EXPECT_EQ(menu.calls, (std::vector<std::string>{"active", "inactive"}));
+}
+
+TEST_F(FrameLoopTest, AltEnterTogglesFullscreenAndTellsTheSceneInTheSamePass) {
+  pass({KeyEvent(E::KeyPressed, K::Enter, true)});
+  EXPECT_TRUE(menu.events.empty());
+  ASSERT_EQ(core->windowRequests.size(), 1u);
+  EXPECT_EQ(core->windowRequests.front().kind, WindowRequestKind::SetFullscreen);
+  EXPECT_TRUE(core->windowRequests.front().fullscreen);
+  loop.handleWindowRequests();
+  EXPECT_TRUE(core->windowRequests.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"fullscreen"}));
+  EXPECT_EQ(menu.calls.back(), "resized 1024x720");
+
+  // Enter without Alt is an ordinary key.
+  pass({KeyEvent(E::KeyPressed, K::Enter)});
+  EXPECT_EQ(menu.events.size(), 1u);
+}
+
+TEST_F(FrameLoopTest, ControllerModeHoldsKeysBackByScene) {
+  struct Case {
+    int scene;
+    sf::Keyboard::Key key;
+    bool passes;
+  };
+  const Case cases[] = {
+      {InGame, K::F1, true},   {InGame, K::Enter, true},     {InGame, K::F12, true}, {InGame, K::C, true},
+      {InGame, K::Add, true},  {InGame, K::W, false},        {InGame, K::Num1, false},
+      {Menu, K::A, true},      {Menu, K::Z, true},           {Menu, K::Num1, false}, {Menu, K::Enter, false},
+      {LoadingGame, K::F1, false}, {Exit, K::A, false},
+  };
+  controllerMode();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scene) + " key " + std::to_string(c.key));
+    gCurrentSceneId = c.scene;
+    test::FakeScene target("target");
+    gCurrentScene = &target;
+    gKeyIgnoredInControllerMode = false;
+    pass({KeyEvent(E::KeyPressed, c.key), KeyEvent(E::KeyReleased, c.key)});
+    EXPECT_EQ(target.events.size(), c.passes ? 2u : 0u);
+    EXPECT_EQ(gKeyIgnoredInControllerMode, !c.passes);
+  }
+}
+
+TEST_F(FrameLoopTest, InTheGameAHeldBackPressIsLoggedButItsReleaseIsNot) {
+  controllerMode();
+  useScenes(true, InGame);
+  LogCapture log;
+  pass({KeyEvent(E::KeyPressed, K::W), KeyEvent(E::KeyReleased, K::W), MouseButton(E::MouseButtonPressed),
+        MouseButton(E::MouseButtonReleased)});
+  EXPECT_TRUE(game.events.empty());
+  EXPECT_EQ(log.count("Key W is ignored in controller mode."), 1);
+  EXPECT_TRUE(gKeyIgnoredInControllerMode);
+}
+
+TEST_F(FrameLoopTest, EscapeHandsControlBackToMouseAndKeyboard) {
+  controllerMode();
+  core->controllerMode = true;
+  core->frozenPointer = true;
+  pass({KeyEvent(E::KeyPressed, K::Escape)});
+  EXPECT_TRUE(menu.events.empty());
+  EXPECT_FALSE(core->controllerMode);
+  EXPECT_FALSE(core->frozenPointer);
+  EXPECT_FALSE(input.isControllerActive());
+  EXPECT_EQ(menu.count("device"), 1);
+  const std::vector<Notification> notes = core->getNotifications();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().text, "Mouse and Keyboard Activated!");
+  // Keys pass again.
+  pass({KeyEvent(E::KeyPressed, K::Num1)});
+  EXPECT_EQ(menu.events.size(), 1u);
+}
+
+TEST_F(FrameLoopTest, AResizeIsAppliedOnceAfterItsEventsSettle) {
+  LogCapture log;
+  pass({Resized(900, 700), Resized(950, 700), Resized(1000, 700)});
+  EXPECT_TRUE(loop.resizePending());
+  now += 0.02;  // not more than 20 ms yet
+  loop.applySettledResize();
+  EXPECT_TRUE(calls.empty());
+  pass({Resized(1100, 700)});
+  now += 0.021;
+  loop.applySettledResize();
+  EXPECT_FALSE(loop.resizePending());
+  EXPECT_EQ(calls, (std::vector<std::string>{"resize 1100x700"}));
+  EXPECT_EQ(menu.calls.back(), "resized 1024x720");
+  EXPECT_EQ(log.count("Window size should be greater"), 0);
+}
+
+TEST_F(FrameLoopTest, ResizesToTheStoredSizeOrBelowTheMinimum) {
+  // The stored size itself: nothing to do.
+  pass({Resized(static_cast<unsigned>(core->windowSettings.width), static_cast<unsigned>(core->windowSettings.height))});
+  now += 1.0;
+  loop.applySettledResize();
+  EXPECT_TRUE(calls.empty());
+
+  // 640 x 480 in the menu: warned about and kept.
+  LogCapture log;
+  pass({Resized(640, 480)});
+  now += 1.0;
+  loop.applySettledResize();
+  EXPECT_TRUE(log.contains("Window size should be greater than 800 x 600 for best experience."));
+  EXPECT_EQ(calls, (std::vector<std::string>{"resize 640x480"}));
+}
+
+TEST_F(FrameLoopTest, WhileLoadingAResizeSnapsBack) {
+  for (const int scene : {LoadingApp, LoadingGame, InGame}) {
+    SCOPED_TRACE(scene);
+    calls.clear();
+    useScenes(true, scene);
+    gameRunning = false;  // a game that is still loading
+    pass({Resized(900, 650)});
+    now += 1.0;
+    loop.applySettledResize();
+    EXPECT_EQ(calls, (std::vector<std::string>{"recreate"}));
+  }
+  // A running game takes the new size.
+  calls.clear();
+  gameRunning = true;
+  pass({Resized(900, 650)});
+  now += 1.0;
+  loop.applySettledResize();
+  EXPECT_EQ(calls, (std::vector<std::string>{"resize 900x650"}));
+}
+
+TEST_F(FrameLoopTest, AWindowTheDesktopCannotHoldIsNotMadeAgainAndAgain) {
+  useScenes(true, LoadingApp);
+  // The stored 1024 x 768 comes out 1024 x 720 on this desktop.
+  loop.host.storedWindowSize = [] { return std::pair<int, int>(1024, 720); };
+  pass({Resized(1024, 720)});
+  now += 1.0;
+  loop.applySettledResize();
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FrameLoopTest, TheStepIsClampedWhileTotalAndPlayTimeCountInFull) {
+  useScenes(true, InGame);
+  const double totalBefore = gTotalSeconds;
+  loop.endFrame(1.5);
+  EXPECT_FLOAT_EQ(gFrameSeconds, 0.2f);
+  EXPECT_DOUBLE_EQ(gTotalSeconds - totalBefore, 1.5);
+  EXPECT_DOUBLE_EQ(loop.playTimer(), 1.5);
+  loop.endFrame(0.01);
+  EXPECT_FLOAT_EQ(gFrameSeconds, 0.01f);
+
+  // Every full minute of running play counts once in the application state.
+  const int minutes = core->appState.minutesPlayed;
+  loop.endFrame(58.49);
+  EXPECT_EQ(core->appState.minutesPlayed, minutes + 1);
+  EXPECT_DOUBLE_EQ(loop.playTimer(), 0.0);
+
+  // No play time outside a running game.
+  gameRunning = false;
+  loop.endFrame(30.0);
+  useScenes(true, Menu);
+  gameRunning = true;
+  loop.endFrame(30.0);
+  EXPECT_DOUBLE_EQ(loop.playTimer(), 0.0);
+}
+
+TEST_F(FrameLoopTest, ControllerActivationAndDisconnection) {
+  controllerMode();
+  core->mousePosition = {300, 200};
+  input.mControllerActivated = true;
+  loop.handleControllers();
+  EXPECT_TRUE(core->controllerMode);
+  EXPECT_TRUE(core->frozenPointer);
+  EXPECT_EQ(core->frozenPointerPosition, (std::pair<int, int>{300, 200}));
+  EXPECT_EQ(core->getNotifications().back().text, "Controller Activated!");
+  EXPECT_EQ(menu.count("device"), 1);
+  // The first activation in the menu: sound and the menu's main page.
+  EXPECT_FALSE(gControllerMenuPending);
+  EXPECT_TRUE(gControllerMenuShown);
+  EXPECT_EQ(calls, (std::vector<std::string>{"sound 67", "menu main page"}));
+
+  // Taken once.
+  loop.handleControllers();
+  EXPECT_EQ(menu.count("device"), 1);
+
+  input.mControllerDisconnected = true;
+  loop.handleControllers();
+  EXPECT_FALSE(core->controllerMode);
+  EXPECT_FALSE(input.mControllerDisconnected);
+  EXPECT_EQ(core->getNotifications().back().text, "Controller Disconnected!");
+  EXPECT_EQ(menu.count("device"), 2);
+}
+
+TEST_F(FrameLoopTest, TheFirstActivationWaitsForTheGameToOpenItsMenu) {
+  controllerMode();
+  useScenes(true, InGame);
+  bool opens = false;
+  loop.host.openGameMenu = [&] { return opens; };
+  input.mControllerActivated = true;
+  loop.handleControllers();
+  EXPECT_TRUE(gControllerMenuPending);
+  loop.handleControllers();
+  EXPECT_TRUE(gControllerMenuPending);
+  opens = true;
+  loop.handleControllers();
+  EXPECT_FALSE(gControllerMenuPending);
+}
+
+TEST_F(FrameLoopTest, ClosingTheWindowByScene) {
+  // In the menu: the scene shuts down and the exit scene starts.
+  pass({Plain(E::Closed)});
+  EXPECT_EQ(menu.count("shutdown"), 1);
+  EXPECT_EQ(gCurrentSceneId, Exit);
+  EXPECT_EQ(exit.count("start"), 1);
+  EXPECT_FALSE(loop.quit());
+
+  // In the exit scene: it shuts down and the loop ends.
+  pass({Plain(E::Closed)});
+  EXPECT_EQ(exit.count("shutdown"), 1);
+  EXPECT_TRUE(loop.quit());
+}
+
+TEST_F(FrameLoopTest, ClosingWhileLoadingEndsTheProgramThroughTheHost) {
+  useScenes(false, LoadingApp);
+  int closes = 0;
+  loop.host.closeDuringLoading = [&] { ++closes; };
+  pass({Plain(E::Closed)});
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(loading.count("shutdown"), 0);
+  EXPECT_EQ(gCurrentSceneId, LoadingApp);
+}
+
+TEST_F(FrameLoopTest, ClosingInTheGameLetsItSaveFirst) {
+  useScenes(true, InGame);
+  std::vector<std::string> order;
+  loop.host.closeGame = [&] { order.push_back("save"); };
+  pass({Plain(E::Closed)});
+  EXPECT_EQ(order, (std::vector<std::string>{"save"}));
+  EXPECT_EQ(game.count("shutdown"), 1);
+  EXPECT_EQ(gCurrentSceneId, Exit);
+}
+
+TEST_F(FrameLoopTest, AReleasedSinglePressKeyIsArmedAgain) {
+  KeyAction& entry = input.mKeyMap[static_cast<int>(K::Escape)];
+  entry = MakeKeyAction(IA_MENU);
+  ASSERT_TRUE(entry.singlePress);
+  entry.pressFrame = 12;
+  pass({KeyEvent(E::KeyReleased, K::Escape)});
+  EXPECT_EQ(input.mKeyMap[static_cast<int>(K::Escape)].pressFrame, -1);
+}
+
+TEST(AllowedGameKeys, AreTheTwentyOfTheList) {
+  int allowed = 0;
+  for (int key = 0; key < sf::Keyboard::KeyCount; ++key) allowed += IsAllowedGameKey(key) ? 1 : 0;
+  EXPECT_EQ(allowed, 20);
+  EXPECT_FALSE(IsAllowedGameKey(sf::Keyboard::Escape));
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,284 @@
+// The built program end to end under a display: started as its own process
+// from a temporary folder, with a small package made here or with the
+// default package of the build.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <json/json.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "tq/renderer/spritedb.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::ReadFileBytes;
+using test::TempFolder;
+using test::WriteFileBytes;
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string Picture(unsigned width, unsigned height, sf::Color colour) {
+  sf::Image image;
+  image.create(width, height, colour);
+  // A second colour, so that a drawn picture is told from a cleared target.
+  for (unsigned y = 0; y < height / 2; ++y)
+    for (unsigned x = 0; x < width; ++x) image.setPixel(x, y, sf::Color(200, 160, 40));
+  TempFolder scratch;
+  EXPECT_TRUE(image.saveToFile(scratch.file("p.png")));
+  return ReadFileBytes(scratch / "p.png");
+}
+
+// A package folder "data" in root. full: loading pictures, cursors and fonts
+// too; otherwise only what the program cannot start without.
+void WritePackage(const fs::path& root, bool full) {
+  const fs::path data = root / "data";
+  std::map<std::string, std::vector<std::string>> lists;
+  auto add = [&](const std::string& type, const std::string& name, const std::string& bytes) {
+    lists[type].push_back(name);
+    fs::create_directories((data / (name + "." + type)).parent_path());
+    WriteFileBytes(data / (name + "." + type), bytes);
+  };
+
+  fs::create_directories(data / "png" / "loading");
+  std::string sprites;
+  ASSERT_TRUE(WriteSpriteDatabase(SpriteDbFile(), sprites));
+  WriteFileBytes(data / "all_sprites.bin", sprites);
+  add("json", "plants-yaml", R"({"data": []})");
+  add("json", "blocks", R"j({"sprite_sheet": "(texture/blocks, png)"})j");
+  add("png", "texture/blocks", Picture(64, 64, sf::Color(100, 80, 60)));
+  add("json", "keybindings", R"({"version": 1, "bindings": [{"name": "QWERTY", "keys": []}]})");
+  add("png", "png/random", Picture(64, 64, sf::Color(128, 128, 128)));
+  for (const char* shader : {"window_composite", "render_sprite", "render_mask"}) {
+    add("frag", std::string("shader/") + shader,
+        ReadFileBytes(fs::path(VELMORA_CONTENT_DIR) / "shaders" / (std::string(shader) + ".frag")));
+  }
+  if (full) {
+    for (const char* name : {"adventurers", "dungeon_zevo", "ore_elemental", "ore_knight"}) {
+      WriteFileBytes(data / "png" / "loading" / (std::string(name) + ".png"), Picture(160, 90, sf::Color(90, 30, 120)));
+    }
+    WriteFileBytes(data / "png" / "cursors.png", Picture(112, 48, sf::Color::White));
+    fs::create_directories(data / "font");
+    for (const char* font : {"roundabout.ttf", "bavarg.ttf"}) fs::copy_file(kDejaVu, data / "font" / font);
+  }
+
+  Json::Value root_(Json::objectValue);
+  for (const auto& [type, names] : lists) {
+    Json::Value list(Json::arrayValue);
+    for (const std::string& name : names) list.append(name);
+    root_[type] = list;
+  }
+  WriteFileBytes(data / "package.json", Json::writeString(Json::StreamWriterBuilder(), root_));
+  // The package is found as a folder under the default name's other form.
+  WriteFileBytes(root / "settings.json", R"({"data_path": "data/", "graphics_preset": "medium"})");
+}
+
+// The program as a child process.
+class Program {
+ public:
+  // Runs the executable in workDir with HOME and XDG_DATA_HOME in home.
+  Program(const fs::path& workDir, const fs::path& home, const std::vector<std::string>& args) {
+    mOutput = (home / "output.txt").string();
+    mPid = fork();
+    if (mPid == 0) {
+      if (chdir(workDir.c_str()) != 0) _exit(127);
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
+      setenv("ALSOFT_DRIVERS", "null", 1);
+      const std::string out = mOutput;
+      if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(127);
+      std::vector<char*> argv;
+      std::string exe = VELMORA_EXECUTABLE;
+      argv.push_back(exe.data());
+      std::vector<std::string> copies = args;
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (mPid > 0 && !mExited) {
+      kill(mPid, SIGKILL);
+      waitpid(mPid, nullptr, 0);
+    }
+  }
+
+  // The exit code, or -1 when it did not end in time (or by a signal).
+  int wait(std::chrono::seconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(mPid, &status, WNOHANG) == mPid) {
+        mExited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  void signal(int number) const { kill(mPid, number); }
+  std::string output() const { return ReadFileBytes(mOutput); }
+
+  // Waits until the output holds the text.
+  bool waitForOutput(const std::string& text, std::chrono::seconds timeout) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+ private:
+  pid_t mPid = -1;
+  bool mExited = false;
+  std::string mOutput;
+};
+
+// The colours of the root window (every second row and column) with their
+// pixel counts, leaving out black and white (the bare screen's pattern).
+// Empty without a display.
+std::map<unsigned long, int> ScreenColours() {
+  std::map<unsigned long, int> colours;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return colours;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+  XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image != nullptr) {
+    for (int y = 0; y < attributes.height; y += 2) {
+      for (int x = 0; x < attributes.width; x += 2) {
+        const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+        if (p != 0 && p != 0xFFFFFF) ++colours[p];
+      }
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return colours;
+}
+
+const char* const kStartupMilestones[] = {
+    "Velmora Log",
+    "[Core] Loading settings from ",
+    "[Core] Render Mode: FBO",
+    "[Core] Loaded package ",
+    "Velmora version 611400",
+    "[Core] Loading systems",
+    "Loading core resources on another thread",
+    "[Core] Success!",
+    "[Core] Resources loaded [",
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // The X server resets when its last client leaves, and refuses the next
+  // program for a moment: the test stays connected throughout.
+  void SetUp() override { mDisplay = XOpenDisplay(nullptr); }
+  void TearDown() override {
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+  }
+
+  Display* mDisplay = nullptr;
+  TempFolder work;
+  TempFolder home;
+};
+
+TEST_F(ProgramTest, StartsLoadsAndEndsThroughTheExitScene) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full package" : "no pictures, cursor or fonts");
+    TempFolder folder;
+    WritePackage(folder.path(), full);
+    Program program(folder.path(), home.path(), {"--portable"});
+    ASSERT_EQ(program.wait(60s), 0) << program.output();
+
+    const std::string log = ReadFileBytes(folder / "log.txt");
+    for (const char* milestone : kStartupMilestones) EXPECT_NE(log.find(milestone), std::string::npos) << milestone;
+    EXPECT_NE(log.find("Played for "), std::string::npos);
+    EXPECT_NE(log.find("[Core] Shutting down systems"), std::string::npos);
+    EXPECT_EQ(log.find("!FATAL"), std::string::npos) << log;
+    // The full shutdown saved the settings and the application state.
+    EXPECT_TRUE(fs::exists(folder / "app.dat"));
+    EXPECT_NE(ReadFileBytes(folder / "settings.json").find("\"window_width\""), std::string::npos);
+  }
+}
+
+TEST_F(ProgramTest, ClosingDuringLoadingExitsWithoutSaving) {
+  WritePackage(work.path(), true);
+  const std::string settingsBefore = ReadFileBytes(work / "settings.json");
+  Program program(work.path(), home.path(), {"--portable"});
+  ASSERT_TRUE(program.waitForOutput("Loading core resources on another thread", 30s)) << program.output();
+  program.signal(SIGTERM);
+  ASSERT_EQ(program.wait(30s), 0) << program.output();
+
+  EXPECT_NE(program.output().find("Window closed while loading"), std::string::npos);
+  EXPECT_EQ(program.output().find("Played for"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work / "app.dat"));
+  EXPECT_EQ(ReadFileBytes(work / "settings.json"), settingsBefore);
+}
+
+TEST_F(ProgramTest, TheLoadingSceneShowsItsPicture) {
+  WritePackage(work.path(), true);
+  Program program(work.path(), home.path(), {"--portable"});
+  ASSERT_TRUE(program.waitForOutput("Loading core resources on another thread", 30s)) << program.output();
+  // The loading scene shows for more than a second, from its first frame
+  // on (which waits for the window's programs to compile).
+  int large = 0;
+  std::size_t seen = 0;
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (large < 2 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    const std::map<unsigned long, int> colours = ScreenColours();
+    seen = colours.size();
+    large = 0;
+    // The two halves of the picture (as the window's presentation colours
+    // them) each cover a large part of the window: it is not blank.
+    for (const auto& [colour, count] : colours) large += count > 20000 ? 1 : 0;
+  }
+  EXPECT_GE(large, 2) << seen << " colours on the screen";
+  EXPECT_NE(program.output().find("Loading core resources"), std::string::npos);
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.wait(30s), 0);
+}
+
+TEST_F(ProgramTest, TheDefaultPackageLoadsFromAFreshUserFolder) {
+  const fs::path package = VELMORA_PACKAGE_DIR;
+  if (!fs::exists(package / "package.json")) {
+    GTEST_SKIP() << "The default package is not built yet (" << package << "): build the content first.";
+  }
+  const fs::path exe = VELMORA_EXECUTABLE;
+  Program program(exe.parent_path(), home.path(), {});
+  ASSERT_EQ(program.wait(120s), 0) << program.output();
+  const fs::path user = home / "share" / "velmora" / "steam";
+  const std::string log = ReadFileBytes(user / "log.txt");
+  for (const char* milestone : kStartupMilestones) {
+    if (std::string(milestone) == "[Core] Render Mode: FBO") continue;  // the package's preset decides
+    EXPECT_NE(log.find(milestone), std::string::npos) << milestone;
+  }
+  EXPECT_EQ(log.find("!FATAL"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(user / "settings.json"));
+  EXPECT_TRUE(fs::exists(user / "app.dat"));
+}
+
+}  // namespace
+}  // namespace tq
