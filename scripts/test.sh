@@ -23,5 +23,8 @@ step "install" scripts/install-deps.sh
 step "configure" cmake -S . -B "$BUILD_DIR" -G Ninja
 step "build" cmake --build "$BUILD_DIR" -j "$JOBS"
 step "unit tests" ctest --test-dir "$BUILD_DIR" -L unit --output-on-failure -j "$JOBS"
-step "gl tests" xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir "$BUILD_DIR" -L gl --output-on-failure -j "$JOBS"
+# One test at a time: the end-to-end tests read the whole virtual screen.
+# -noreset keeps the server up between clients (a reset in that gap makes
+# the next test fail to open the display).
+step "gl tests" xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
+  ctest --test-dir "$BUILD_DIR" -L gl --output-on-failure
