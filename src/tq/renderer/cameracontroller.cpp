@@ -5,6 +5,7 @@
 
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
+#include "tq/common/random.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
 
@@ -27,7 +28,23 @@ double Approach(double v, double target, double step) {
   return std::max(v - step, target);
 }
 
-float RandUnit() { return static_cast<float>(CRand()) / 32767.f; }
+// One axis of the dead zone: a target beyond the zone drags the zone's centre
+// with it and sets a follow speed (1..3, signed) by how far the camera lags;
+// inside the zone the speed decays to rest by the given step.
+void StepDeadZoneAxis(double target, double current, double half, double decayStep, double& centre,
+                      double& speed) {
+  if (target > centre + half) {
+    centre = target - half;
+    speed = 1.0 + 2.0 * std::clamp(half > 0 ? (target - current) / half : 1.0, 0.0, 1.0);
+  } else if (target < centre - half) {
+    centre = target + half;
+    speed = -1.0 - 2.0 * std::clamp(half > 0 ? (current - target) / half : 1.0, 0.0, 1.0);
+  } else {
+    speed = Approach(speed, 0.0, decayStep);
+    if (std::fabs(speed) < 0.01) speed = 0.0;
+  }
+}
+
 
 }  // namespace
 
@@ -163,7 +180,7 @@ void CameraController::snapToTarget() {
 void CameraController::shake(float strength, float decayPerSecond) {
   mShakeOn = true;
   mShakeTimer = 0.f;
-  mShakeAmplitude = strength * (0.05f + 0.08f * RandUnit());
+  mShakeAmplitude = strength * (0.05f + 0.08f * static_cast<float>(RandUnit()));
   mShakeDecay = decayPerSecond;
 }
 
@@ -313,20 +330,7 @@ CameraController::Vec2d CameraController::followDynamic(double dt) {
   const double s = mSampleMovement ? 1.0 : 0.5;
 
   // Horizontal dead zone.
-  {
-    const double half = mDeadZoneSize.x * s * 0.5;
-    double& speed = mFollowSpeed.x;
-    if (target.x > mDeadZoneCentre.x + half) {
-      mDeadZoneCentre.x = target.x - half;
-      speed = 1.0 + 2.0 * std::clamp(half > 0 ? (target.x - current.x) / half : 1.0, 0.0, 1.0);
-    } else if (target.x < mDeadZoneCentre.x - half) {
-      mDeadZoneCentre.x = target.x + half;
-      speed = -1.0 - 2.0 * std::clamp(half > 0 ? (current.x - target.x) / half : 1.0, 0.0, 1.0);
-    } else {
-      speed = Approach(speed, 0.0, 15.0 * dt);
-      if (std::fabs(speed) < 0.01) speed = 0.0;
-    }
-  }
+  StepDeadZoneAxis(target.x, current.x, mDeadZoneSize.x * s * 0.5, 15.0 * dt, mDeadZoneCentre.x, mFollowSpeed.x);
   double x = current.x + mFollowSpeed.x * 4.0 * dt;
   x = std::clamp(x, mDeadZoneCentre.x - mDeadZoneSize.x * s, mDeadZoneCentre.x + mDeadZoneSize.x * s);
 
@@ -334,18 +338,7 @@ CameraController::Vec2d CameraController::followDynamic(double dt) {
   // to the rest height near it.
   const bool near = mUseReference && std::fabs(target.y - mReferenceHeight) <= mDeadZoneSize.y / 2.0;
   if (!near) {
-    const double half = mDeadZoneSize.y * s * 0.5;
-    double& speed = mFollowSpeed.y;
-    if (target.y > mDeadZoneCentre.y + half) {
-      mDeadZoneCentre.y = target.y - half;
-      speed = 1.0 + 2.0 * std::clamp(half > 0 ? (target.y - current.y) / half : 1.0, 0.0, 1.0);
-    } else if (target.y < mDeadZoneCentre.y - half) {
-      mDeadZoneCentre.y = target.y + half;
-      speed = -1.0 - 2.0 * std::clamp(half > 0 ? (current.y - target.y) / half : 1.0, 0.0, 1.0);
-    } else {
-      speed = Approach(speed, 0.0, 6.0 * dt);
-      if (std::fabs(speed) < 0.01) speed = 0.0;
-    }
+    StepDeadZoneAxis(target.y, current.y, mDeadZoneSize.y * s * 0.5, 6.0 * dt, mDeadZoneCentre.y, mFollowSpeed.y);
   } else {
     mDeadZoneCentre.y = Approach(mDeadZoneCentre.y, mRestTarget.y, 6.0 * dt);
   }
@@ -404,8 +397,8 @@ sf::Vector2f CameraController::updateShake(double gameSeconds) {
   mShakeTimer -= static_cast<float>(gameSeconds);
   if (mShakeTimer < 0.f) {
     const float half = mShakeAmplitude / 2.f;
-    mShakeX = half + half * RandUnit();
-    mShakeY = half + half * RandUnit();
+    mShakeX = half + half * static_cast<float>(RandUnit());
+    mShakeY = half + half * static_cast<float>(RandUnit());
     if (CRand() % 2) mShakeX = -mShakeX;
     if (CRand() % 2) mShakeY = -mShakeY;
     mShakeTimer = 0.025f;
