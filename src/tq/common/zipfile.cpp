@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "tq/common/log.h"
+#include "tq/platform/atomicfile.h"
 
 namespace tq {
 
@@ -93,40 +94,6 @@ zip_t* OpenForReading(const std::string& zipName) {
   if (HasNul(zipName)) return nullptr;
   int error = 0;
   return zip_open(zipName.c_str(), ZIP_RDONLY, &error);
-}
-
-// Writes the bytes to a temporary file beside path and renames it over path.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& reason) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string model = (folder / (target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(model.data());
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
-  std::size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else written += static_cast<std::size_t>(n);
-  }
-  if (ok) ok = fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-  if (!ok) reason = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    reason = std::strerror(errno);
-  }
-  if (ok && std::rename(model.c_str(), path.c_str()) != 0) {
-    ok = false;
-    reason = std::strerror(errno);
-  }
-  if (!ok) std::remove(model.c_str());
-  return ok;
 }
 
 // An archive without entries: the end-of-central-directory record alone.
@@ -248,7 +215,7 @@ bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zi
   if (!exists && entries.empty()) {
     // The zip library leaves no file behind for an archive without entries.
     std::string reason;
-    if (!WriteFileAtomically(zipName, EmptyZipArchive(), reason)) {
+    if (!platform::WriteFileAtomically(zipName, EmptyZipArchive(), &reason)) {
       TQ_LOG(WARN) << "Couldn't write " << zipName << ". Reason: " << reason;
       return false;
     }
