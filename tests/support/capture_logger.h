@@ -26,6 +26,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<std::string>& lines() const { return mLogger.lines; }
+  // The messages with their colour bytes.
+  const std::vector<std::string>& raw() const { return mLogger.raw; }
   // Number of messages that contain the text.
   int count(const std::string& text) const;
   bool contains(const std::string& text) const { return count(text) > 0; }

@@ -99,6 +99,18 @@ TEST(Block, EqualityComparesTypeAndStateButNotTheCache) {
   EXPECT_NE(a, b);
 }
 
+TEST(Block, ANewTypeWithTheStateOfAnother) {
+  tq::Block state(9);
+  state.setPackedState(0xDABCDE00u);  // every field set, cache filled
+  state.packedCache = 0x12345678u;    // a stale cache must not travel
+  const tq::Block block(40, state);
+  EXPECT_EQ(block.type, 40);
+  EXPECT_TRUE(block.dataEquals(state));
+  EXPECT_FALSE(block.packedValid);
+  EXPECT_EQ(block.packedCache, 0u);
+  EXPECT_EQ(block.packedState(), 0xDABCDE00u);
+}
+
 TEST(WorldPosition, SplitsIntoFloorAndFraction) {
   const tq::WorldPosition a(sf::Vector2<double>(300.25, -0.5));
   EXPECT_EQ(a.x, 300);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -57,9 +58,11 @@ using GlyphCallback =
 Array2D<Glyph> PrintWorldGlyphsWith(const Array2D<BlockData>& blocks, const std::vector<WorldObjectInfo>& objects,
                                     const std::function<bool(int x, int y, Glyph& glyph)>& cellGlyph);
 
+// The user-block type comes from the grid, so that a lambda can be passed.
 template <typename UserBlock>
 Array2D<Glyph> PrintWorldGlyphs(Array2D<BlockData>& blocks, Array2D<UserBlock>& userBlocks,
-                                const std::vector<WorldObjectInfo>& objects, const GlyphCallback<UserBlock>& callback) {
+                                const std::vector<WorldObjectInfo>& objects,
+                                const std::type_identity_t<GlyphCallback<UserBlock>>& callback) {
   return PrintWorldGlyphsWith(blocks, objects, [&](int x, int y, Glyph& glyph) {
     bool flag = false;
     return callback(sf::Vector2<int>(x, y), blocks.at(x, y), userBlocks.at(x, y), flag, glyph);
@@ -69,9 +72,10 @@ Array2D<Glyph> PrintWorldGlyphs(Array2D<BlockData>& blocks, Array2D<UserBlock>& 
 // (HTML colour, HTML glyph text) of an object in the HTML dump.
 std::pair<std::string, std::string> WorldObjectHtmlGlyph(const WorldObjectInfo& object);
 
-// Writes the region as an HTML table to a uniquely named file in the debug
-// folder and copies it to world.html there. view is the region rectangle in
-// grid cells ({left, top, width, height}, top the largest row).
+// Writes the region as an HTML table to a uniquely named file in the user
+// folder's debug folder, and the same page to world.html there. view is the
+// region rectangle in grid cells ({left, top, width, height}, top the largest
+// row). Failures to write are logged as warnings.
 void WriteWorldHtml(const sf::IntRect& view, const Region& region, const Array2D<BlockData>& blocks,
                     const std::vector<WorldObjectInfo>& objects, const std::vector<DebugLabel>& labels);
 

@@ -172,6 +172,8 @@ std::string GetUserPath() {
   return *state.userPath;
 }
 
+std::string GetDebugPath() { return (fs::path(GetUserPath()) / "debug").string(); }
+
 void PrepareUserFolder() {
   std::error_code ec;
   const fs::path folder = WithoutTrailingSeparator(fs::absolute(GetUserPath(), ec).string());

@@ -24,6 +24,9 @@ std::string GetResourcePath();
 // Portable mode: the working directory; otherwise "velmora/steam" in the
 // user's data folder, or the resource folder when there is none.
 std::string GetUserPath();
+// The "debug" folder of the user folder, for debug images, frame dumps and
+// world dumps (not created here).
+std::string GetDebugPath();
 // The folder of the running executable.
 std::string GetExecutableFolder();
 

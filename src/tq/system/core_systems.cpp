@@ -179,7 +179,7 @@ void CoreSystem::loadSystems() {
   renderer = new Renderer();
   {
     // Debug images and frame dumps go to a folder of the user folder.
-    const std::string debugFolder = (std::filesystem::path(GetUserPath()) / "debug").string();
+    const std::string debugFolder = GetDebugPath();
     renderer->mFrameWritePath = debugFolder;
     renderer->mDebugImagePath = debugFolder;
   }

@@ -30,6 +30,19 @@ struct Block {
 
   Block() = default;
   explicit Block(std::uint16_t blockType) : type(blockType) {}
+  // The type with the nine state fields of another block (template stamping);
+  // the packed form is computed afresh.
+  Block(std::uint16_t blockType, const Block& state)
+      : type(blockType),
+        variant(state.variant),
+        aux1(state.aux1),
+        aux2(state.aux2),
+        aux3(state.aux3),
+        aux4(state.aux4),
+        flipH(state.flipH),
+        flipV(state.flipV),
+        locked(state.locked),
+        auxFlag(state.auxFlag) {}
 
   std::uint32_t getPackedState() {
     if (packedValid) return packedCache;
