@@ -206,11 +206,11 @@ TEST(WorldGeneratorFront, UsingTheCosmeticSourceGivesACompleteWorldAndFalse) {
   tq::FreeWorldChunks();
 }
 
-TEST(WorldGeneratorFront, TheCosmeticSourceOfOtherThreadsDoesNotCount) {
+TEST(WorldGeneratorFront, CosmeticDrawsBeforeGeneratingDoNotCount) {
   ScopedTestGenerators generators;
   Region region = MakeRegion(RegionType::Town, 9);
   WorldGenerator front(region);
-  // What the calling thread drew before does not matter either.
+  // (Draws of other threads: the determinism tests.)
   (void)CRand();
   EXPECT_TRUE(front.generate(nullptr, nullptr, nullptr, true));
 }
