@@ -23,6 +23,17 @@
 //     with their slots, FrameLoopHost's game, menu, sound and profiler hooks,
 //     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
 //     the music manager fill.
+//   - the world generator front (generator/worldgenerator.cpp): the factory
+//     rows of the region generators (types 2 to 27) and of the test generator
+//     (28, 29) in createImpl; region() looking the region up in the game's
+//     region list; the HTML dump's writer call (generator/worldgeneratorimpl.cpp).
+//   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
+//     shared passes decorateRegion, addRegionWOs, placeMoonstones and
+//     buildRegionBorder, populateWorld, the spawn requests
+//     (getNPCSpawnRequests, getSpawnRequests, spawnRequestsFromSpawnSet) and
+//     the placement members (object layers, doors, features, moonstone
+//     shrines, flooding); the placement queries, checkpoints, ores and door
+//     search are declared by the issues that bring them.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -55,6 +66,7 @@
 #include "tq/system/womanager.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
 
 namespace tq {
 
@@ -156,7 +168,8 @@ void CoreSystem::loadSystems() {
   // Made in this order:
   camera = new Camera();
   entitySystem = new EntitySystem();
-  //   the world's chunk storage, 3 x 3 slots with the centre allocated (world: not built yet)
+  // The world's chunk storage, 3 x 3 slots with the centre allocated.
+  AllocateWorldChunks();
   //   worldObjectSystem, spriteSystem, physicsSystem, compositeSpriteSystem, renderSystem,
   //   inventorySystem, animalController, playerController, humanoidController, aiController,
   //   particleSystem, healthSystem, combatSystem, effectSystem, characterManager (empty),
@@ -227,7 +240,8 @@ void CoreSystem::shutdown() {
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.                           (not built yet)
-    // 4. The world's chunk storage.              (not built yet)
+    // 4. The world's chunk storage.
+    FreeWorldChunks();
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;

@@ -73,7 +73,9 @@ class fixed_string {
   }
 
  private:
-  char mBuffer[N + 1];
+  // Zeroed: the whole buffer goes into saved forms, so a new string must not
+  // carry stale bytes.
+  char mBuffer[N + 1] = {};
   std::int32_t mLength = 0;
   bool mTruncate = false;
 };

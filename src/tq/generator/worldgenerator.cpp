@@ -1,0 +1,233 @@
+#include "tq/generator/worldgenerator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "tq/common/crandom.h"
+#include "tq/common/log.h"
+#include "tq/game/itemglobals.h"
+#include "tq/generator/worldgeneratorimpl.h"
+#include "tq/world/regiontype.h"
+#include "tq/world/world.h"
+
+namespace tq {
+
+namespace {
+
+WorldGeneratorFactory& FactoryOverride() {
+  static WorldGeneratorFactory factory;
+  return factory;
+}
+
+// World cells are generator cells plus one chunk.
+constexpr int kFrameOffset = 256;
+
+std::uint32_t ToWorldCell(double generatorCell) {
+  // Truncated toward zero; taken through 64 bits so that no value is
+  // undefined to convert.
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(generatorCell)) + kFrameOffset);
+}
+
+}  // namespace
+
+void SetWorldGeneratorFactoryForTests(WorldGeneratorFactory factory) { FactoryOverride() = std::move(factory); }
+
+WorldGenerator::WorldGenerator(Region& region)
+    : mRegionIndex(region.i),
+      mRegion(&region),
+      mRandom(0),
+      mWidth(region.w + 2),
+      mHeight(region.h + 2),
+      mSeed(region.seed) {
+  mAmbientSounds.resize(mWidth * 16, mHeight * 16, AmbientSoundSubChunk());
+  mRandom.seed(mSeed);
+  mWorldGeneratorImpl = createImpl();
+}
+
+WorldGenerator::~WorldGenerator() = default;
+
+WorldGeneratorPtr CreateWorldGenerator(Region& region) { return MakeWorldGeneratorPtr(new WorldGenerator(region)); }
+
+Region& WorldGenerator::region() const {
+  // (game: not built yet) with a game: its region list at mRegionIndex, looked
+  // up on every call because the list may be reallocated.
+  return *mRegion;
+}
+
+std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
+  const RegionType type = region().type;
+  if (const WorldGeneratorFactory& factory = FactoryOverride()) {
+    if (std::unique_ptr<WorldGeneratorImpl> generator = factory(*this, &mRandom, type)) return generator;
+  }
+  switch (static_cast<int>(type)) {
+    case 0:
+    case 1:   // RT_GENERIC_START
+    case 8:   // RT_GENERIC_CAVE
+    case 9:   // RT_SUB_ROOM
+      TQ_LOG(FATAL) << "No generator for region " << region().name;
+      return nullptr;
+    // The region generators, each made with (this, &mRandom):
+    //   2 SolomonsHouseGenerator, 3 TownGenerator, 4 ForestGenerator, 5 MountainGenerator,
+    //   6 SeedGenerator, 7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
+    //   12 CastleGenerator, 13 15 16 19 DungeonGenerator, 14 CustomCaveGenerator,
+    //   17 VeilDungeonGenerator, 18 BeachGenerator, 20 ArchiveGenerator,
+    //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0),
+    //   28 TestGenerator (extra 0), 29 TestGenerator (extra 2)      (not built yet)
+    default:
+      // Types above 29 have no generator, silently.
+      return nullptr;
+  }
+}
+
+bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireManager* fireManager, bool debugMode) {
+  TQ_CHECK(mWorldGeneratorImpl) << "Internal world generator is null!";
+  if (debugMode) {
+    TQ_CHECK(world == nullptr);
+    TQ_CHECK(fluidManager == nullptr);
+    TQ_CHECK(fireManager == nullptr);
+  } else {
+    TQ_CHECK(world != nullptr);
+    TQ_CHECK(fluidManager != nullptr);
+    TQ_CHECK(fireManager != nullptr);
+  }
+  // Reached only once FATAL no longer throws: nothing sensible can follow.
+  if (!mWorldGeneratorImpl || (!debugMode && world == nullptr)) return false;
+
+  TQ_LOG(INFO) << "WorldGenerator: Creating " << region().name << (debugMode ? " [Debug Mode]" : "");
+  TQ_LOG(INFO) << "WorldGenerator: Using seed: " << mSeed;
+
+  // Items made while generating draw from mRandom and stay quiet; restored on
+  // every way out.
+  const ScopedWorldGenItems itemSwitches(&mRandom);
+
+  const std::string typeName = RegionTypeToString(region().type);
+  std::uint32_t seededState = 0;
+  bool generated = false;
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    if (attempt > 0) {
+      ++mSeed;
+      mRandom.seed(mSeed);
+      mWorldGeneratorImpl = createImpl();
+      TQ_CHECK(mWorldGeneratorImpl) << "Internal world generator is null!";
+      if (!mWorldGeneratorImpl) return false;
+    }
+    // The cosmetic source of this thread, seeded so that its state after the
+    // run tells whether generation touched it.
+    CSrand(mSeed);
+    seededState = CRandState();
+
+    region().checkpoints.clear();
+
+    WorldGeneratorImpl& impl = *mWorldGeneratorImpl;
+    const int w = impl.mWidth;
+    const int h = impl.mHeight;
+    TQ_CHECK(w == 1 && h == 1);
+    impl.mSpawnPosition = sf::Vector2<double>(impl.mWidth * 256 / 2, 16.0);
+    impl.mHorizon = 64;
+    impl.mFogHeight = -1;
+    impl.mBlocks.resize(impl.mWidth * 256, impl.mHeight * 256, BlockData());
+    for (int layer = 0; layer < WorldGeneratorImpl::kObjectLayers; ++layer) {
+      impl.mObjectGrids[layer].resize(impl.mBlocks.width(), impl.mBlocks.height(), -1);
+      impl.mObjects[layer].clear();
+    }
+
+    TQ_LOG(INFO) << "World Generator: Creating World";
+    impl.mAttempt = attempt;
+    try {
+      impl.generate();
+    } catch (const WorldGeneratorError& e) {
+      if (attempt <= 5) {
+        TQ_LOG(DEBUG) << typeName << ": " << e.what() << " (trying again)";
+      } else {
+        TQ_LOG(WARN) << typeName << ": " << e.what() << " (trying again)";
+      }
+      continue;
+    }
+    if (!impl.mInternalDoorsCreated) TQ_LOG(WARN) << "Internal Doors weren't created!";
+    generated = true;
+    break;
+  }
+  if (!generated) {
+    TQ_LOG(WARN) << "Couldn't generate " << region().name << " (" << typeName << ")";
+    return false;
+  }
+
+  WorldGeneratorImpl& impl = *mWorldGeneratorImpl;
+  impl.decorateRegion();
+  impl.addRegionWOs();
+  impl.placeMoonstones();
+  impl.buildRegionBorder();
+
+  if (debugMode) {
+    impl.dumpWorldHtml();
+  } else {
+    TQ_CHECK(world->chunksWide() == width() && world->chunksHigh() == height());
+    for (int cx = 1; cx < width() - 1; ++cx) {
+      for (int cy = 1; cy < height() - 1; ++cy) world->clearChunk(cx, cy);
+    }
+    world->region = &region();
+    impl.populateWorld(world, fluidManager, fireManager);
+    if (impl.mFogHeight == -1) {
+      const double a = region().attributes.fractionB;
+      impl.mFogHeight = static_cast<int>(impl.getSpawnPosition().y) - static_cast<int>(16.0 - a * 40.0);
+    }
+    const sf::Vector2<double> spawn = impl.getSpawnPosition();
+    world->horizon = static_cast<double>(impl.mHorizon + kFrameOffset);
+    world->fogHeight = static_cast<double>(impl.mFogHeight + kFrameOffset);
+    world->spawnX = ToWorldCell(spawn.x);
+    world->spawnY = ToWorldCell(spawn.y);
+    world->bounds = impl.mBounds;
+  }
+
+  // Keep only what the save and the spawn requests need; the storage goes
+  // back, not just the contents.
+  impl.freePlan();
+  impl.mBlocks.reset();
+  impl.mBlocks.resize(1, 1, BlockData());
+  for (int layer = 0; layer < WorldGeneratorImpl::kObjectLayers; ++layer) {
+    impl.mObjectGrids[layer].reset();
+    impl.mObjectGrids[layer].resize(1, 1, 0);
+    std::vector<WorldObjectInfo>().swap(impl.mObjects[layer]);
+  }
+
+  if (CRandState() == seededState) {
+    CSrand(static_cast<std::uint32_t>(std::time(nullptr)));
+    return true;
+  }
+  TQ_LOG(WARN) << "Randomness not reproducible! (rand() was used in the world generator.)";
+  TQ_LOG(WARN) << "Couldn't generate " << region().name << " (" << typeName << ")";
+  return false;
+}
+
+MobSpawnRequestList WorldGenerator::getNPCSpawnRequests() {
+  TQ_CHECK(mWorldGeneratorImpl);
+  if (!mWorldGeneratorImpl) return {};
+  return mWorldGeneratorImpl->getNPCSpawnRequests();
+}
+
+MobSpawnRequestList WorldGenerator::getSpawnRequests(int chunkX, int chunkY, int subX, int subY) {
+  TQ_CHECK(mWorldGeneratorImpl);
+  if (!mWorldGeneratorImpl) return {};
+  return mWorldGeneratorImpl->getSpawnRequests(chunkX, chunkY, subX, subY);
+}
+
+void WorldGenerator::onEvent(EventType kind, void* event) {
+  TQ_CHECK(mWorldGeneratorImpl);
+  if (!mWorldGeneratorImpl) return;
+  mWorldGeneratorImpl->onEvent(kind, event);
+}
+
+AmbientSoundSubChunk& WorldGenerator::getAmbientSound(int chunkX, int chunkY, int subX, int subY) {
+  // In 64 bits: far-off arguments land outside, not on a wrapped cell.
+  const std::int64_t x = static_cast<std::int64_t>(chunkX) * 16 + subX;
+  const std::int64_t y = static_cast<std::int64_t>(chunkY) * 16 + subY;
+  if (x < 0 || y < 0 || x >= mAmbientSounds.width() || y >= mAmbientSounds.height()) {
+    return mAmbientSounds.at(-1, -1);
+  }
+  return mAmbientSounds.at(static_cast<int>(x), static_cast<int>(y));
+}
+
+}  // namespace tq

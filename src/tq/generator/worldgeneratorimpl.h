@@ -1,0 +1,174 @@
+#pragma once
+// The base of every region generator. It owns what generation shares: the
+// region's block grid, four layers of placed world objects with an
+// occupancy grid each, the spawn position, horizon and fog rows, the playable
+// bounds, the region's NPCs and features. A generator fills this state in its
+// generate(); the front (WorldGenerator) resets it before every attempt, runs
+// the shared passes, copies the result into the world, shrinks the grids and
+// keeps the generator for spawn requests, events and the region plan.
+//
+// Coordinates are generator cells: x from 0 to mWidth * 256 - 1, y from 0 to
+// mHeight * 256 - 1, rows growing upwards. Generator cell (x, y) is world
+// cell (x + 256, y + 256). Rectangles are {left, top, width, height} with top
+// the largest row.
+//
+// What a generator's generate() may rely on (the front has reset it): mBlocks
+// is mWidth * 256 by mHeight * 256 default cells, the four occupancy grids
+// have that size and hold -1, the object lists are empty, mSpawnPosition is
+// (mWidth * 128, 16), mHorizon 64, mFogHeight -1 (not set), mAttempt the
+// attempt number, the region's checkpoint list is empty and mRandom is
+// seeded with the attempt's seed. It draws every random number from mRandom
+// (never from the cosmetic source) and abandons an attempt only by throwing
+// WorldGeneratorError.
+
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/generator/worldgenrecords.h"
+#include "tq/generator/worldprint.h"
+#include "tq/system/eventtype.h"
+#include "tq/world/array2d.h"
+#include "tq/world/mobspawnrequest.h"
+#include "tq/world/regiontype.h"
+#include "tq/world/wgarch.h"
+#include "tq/world/worldobjectinfo.h"
+
+namespace tq {
+
+class Entity;
+class EventStreamer;
+class FireManager;
+class FluidManager;
+class Random;
+class World;
+class WorldGenerator;
+struct Region;
+struct RegionDoor;
+
+// Thrown by a generator to abandon one attempt; the front logs it and tries
+// again with the next seed.
+class WorldGeneratorError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class WorldGeneratorImpl {
+ public:
+  static constexpr int kObjectLayers = 4;
+  // The versions this build writes into the generator save.
+  static constexpr std::int32_t kSaveVersion = 1;
+
+  // Stores the front and its random source; FATAL unless the region is one
+  // chunk by one.
+  WorldGeneratorImpl(WorldGenerator* worldGenerator, Random* random);
+  virtual ~WorldGeneratorImpl();
+  WorldGeneratorImpl(const WorldGeneratorImpl&) = delete;
+  WorldGeneratorImpl& operator=(const WorldGeneratorImpl&) = delete;
+
+  // ---- Virtual operations (the base behaviour unless a generator differs) ----
+
+  virtual void generate() = 0;
+  // Generators that have one print a glyph picture of their plan to the log.
+  virtual void printWorld() {}
+  // Writes the planned region as an HTML page into the debug folder.
+  virtual void dumpWorldHtml();
+  // A generator releases its planning grids here once the world is filled.
+  virtual void freePlan() {}
+  virtual sf::Vector2<int> getPosition(RegionPosition type, int x, int y, int nearIndex);
+  virtual bool supportsPosition(RegionPosition type);
+  // Requests for the living NPCs of mNpcs.
+  virtual MobSpawnRequestList getNPCSpawnRequests();
+  virtual MobSpawnRequestList getMobSpawnRequests(int chunkX, int chunkY, int subX, int subY);
+  virtual MobSpawnRequestList getFeatureSpawnRequests(const SerialisedFeature& feature, const sf::IntRect& area);
+  virtual void customiseNPCSpawn(MobSpawnRequest& request, const SerialisedNPC& npc, Random& random);
+  virtual void onMobSpawned(Entity& entity, SerialisedNPC& npc, Random& random, EventStreamer* streamer);
+  virtual sf::Vector2<double> getSpawnPosition();
+  // A generator's own plan, appended to (and read back from) its save.
+  virtual void loadPlan(std::istream& in);
+  virtual void savePlan(std::ostream& out);
+  // KillEntity marks the killed NPC dead; in a town the last death unlocks
+  // the villagers achievement.
+  virtual void onEvent(EventType kind, const void* record);
+
+  // ---- Queries ----
+
+  // The region being generated (the front's).
+  Region& region() const;
+  // The region's name without a leading "The " or "A ".
+  std::string getRegionNameWithoutArticle() const;
+
+  // ---- Generator save ----
+
+  // Writes the generator save: header, the retired sub-chunk grid, the NPCs
+  // (refreshed from their live entities first), the features, then the
+  // generator's own plan. Runs where the game prepares saves (main thread):
+  // it reads live entities.
+  void writeSave(std::ostream& out);
+  // Reads a generator save written by writeSave; a save of another version
+  // is skipped without a word.
+  void readSave(std::istream& in);
+
+  // ---- Shared passes and placement: not built yet ----
+  // The bodies of these live in worldgeneratorimpl_pending.cpp and do nothing
+  // until their systems arrive.
+
+  void decorateRegion();
+  void addRegionWOs();
+  void placeMoonstones();
+  void buildRegionBorder();
+  void populateWorld(World* world, FluidManager* fluidManager, FireManager* fireManager);
+  MobSpawnRequestList getSpawnRequests(int chunkX, int chunkY, int subX, int subY);
+  MobSpawnRequestList spawnRequestsFromSpawnSet(int setId);
+  void updateBlockSpan(WorldObjectInfo& woi);
+  void insertWorldObject(int layer, const WorldObjectInfo& woi);
+  void insertWorldObjects(const std::vector<WorldObjectInfo>& list);
+  void removeWorldObject(int layer, int index);
+  void removeObjectsInRect(int layer, sf::IntRect rect);
+  void clearAroundWorldObject(int mode, WorldObjectInfo& woi, int margin);
+  void clearBlocksInRect(sf::IntRect rect, bool force);
+  void placeDoors();
+  void addDoor(const RegionDoor& door, int doorIndex, int x, int y);
+  void loadFeatures();
+  void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
+  void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+
+  // Appends a label for the HTML dump.
+  void addDebugLabel(int x, int y, std::string text, std::string colour);
+
+  // ---- Members ----
+
+  WorldGenerator* mWorldGenerator;
+  Random* mRandom;
+  Array2D<BlockData> mBlocks;
+  int mAttempt = 0;
+  int mWidth = 0;  // chunks
+  int mHeight = 0;
+  sf::Vector2<double> mSpawnPosition{0.0, 0.0};
+  int mHorizon = 0;
+  int mFogHeight = -1;  // -1: the front computes it from the spawn position
+  sf::IntRect mBounds;  // in world cells
+  Array2D<int> mObjectGrids[kObjectLayers];
+  std::vector<WorldObjectInfo> mObjects[kObjectLayers];
+  int mNpcCount = 0;
+  std::vector<SerialisedNPC> mNpcs;
+  std::vector<sf::Vector2<int>> mRegionWOPositions;
+  std::vector<sf::Vector2<int>> mDoorPositions;
+  std::vector<SerialisedFeature> mFeatures;
+  std::map<std::pair<int, int>, int> mAnchorCounts;
+  bool mInternalDoorsCreated = false;
+  int mCheckpointCount = 0;
+  std::vector<DebugLabel> mDebugLabels;
+
+ private:
+  // The save's NPC records take the live state of their entities.
+  void refreshNpcsFromEntities();
+};
+
+}  // namespace tq

@@ -1,0 +1,65 @@
+#pragma once
+// Helpers of the generator tests: regions to generate, a generator whose
+// generate() is a test's function, and stand-ins for the fluid and fire
+// managers (which the front only passes on).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "tq/generator/worldgenerator.h"
+#include "tq/generator/worldgeneratorimpl.h"
+#include "tq/world/region.h"
+
+namespace tq::test {
+
+inline Region MakeRegion(RegionType type, std::uint32_t seed, const std::string& name = "The Test Meadow") {
+  Region region;
+  region.i = 3;
+  region.type = type;
+  region.seed = seed;
+  region.name = name;
+  return region;
+}
+
+// A generator whose generate() runs a test's function.
+class ScriptedGenerator : public WorldGeneratorImpl {
+ public:
+  using Body = std::function<void(ScriptedGenerator&)>;
+  ScriptedGenerator(WorldGenerator* front, Random* random, Body body)
+      : WorldGeneratorImpl(front, random), mBody(std::move(body)) {}
+  void generate() override {
+    if (mBody) mBody(*this);
+  }
+
+ private:
+  Body mBody;
+};
+
+// While it lives, every front makes ScriptedGenerators with the body.
+class ScopedScriptedGenerators {
+ public:
+  explicit ScopedScriptedGenerators(ScriptedGenerator::Body body) {
+    SetWorldGeneratorFactoryForTests([body](WorldGenerator& front, Random* random, RegionType) {
+      return std::unique_ptr<WorldGeneratorImpl>(new ScriptedGenerator(&front, random, body));
+    });
+  }
+  ~ScopedScriptedGenerators() { SetWorldGeneratorFactoryForTests(nullptr); }
+  ScopedScriptedGenerators(const ScopedScriptedGenerators&) = delete;
+  ScopedScriptedGenerators& operator=(const ScopedScriptedGenerators&) = delete;
+};
+
+// Addresses that stand in for the managers: the front checks and passes
+// them, and nothing built yet looks behind them.
+struct StandInManagers {
+  alignas(16) unsigned char fluidStorage[16] = {};
+  alignas(16) unsigned char fireStorage[16] = {};
+  FluidManager* fluid() { return reinterpret_cast<FluidManager*>(fluidStorage); }
+  FireManager* fire() { return reinterpret_cast<FireManager*>(fireStorage); }
+};
+
+}  // namespace tq::test

@@ -1,0 +1,26 @@
+// The core owns the world's chunk storage: made with the systems, freed at
+// shutdown.
+
+#include <gtest/gtest.h>
+
+#include "system/support/core_fixture.h"
+#include "tq/system/core.h"
+#include "tq/world/world.h"
+
+namespace tq {
+namespace {
+
+using test::CoreTest;
+
+TEST_F(CoreTest, TheCoreAllocatesAndFreesTheChunkStorage) {
+  CoreSystem& core = start();
+  core.loadSystems();
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(gWorldChunks[i] != nullptr, i == 4) << i;
+  EXPECT_EQ(gWorldChunks[4]->chunkX, 1);
+  EXPECT_EQ(gWorldChunks[4]->chunkY, 1);
+  CoreSystem::shutdown();
+  for (WorldChunk* chunk : gWorldChunks) EXPECT_EQ(chunk, nullptr);
+}
+
+}  // namespace
+}  // namespace tq
