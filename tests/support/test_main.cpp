@@ -3,11 +3,49 @@
 // so that a child's FATAL never touches the parent's state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
+
+#include <unistd.h>
 
 #include "tq/common/loggers.h"
 
+namespace {
+
+// Tests never write into the real user folder: the user's data folder is a
+// fresh temporary one for the whole run, shared with the children of death
+// tests and removed by the process that made it.
+class TemporaryDataHome {
+ public:
+  TemporaryDataHome() {
+    if (const char* inherited = std::getenv("VELMORA_TEST_DATA_HOME")) {
+      mPath = inherited;
+    } else {
+      std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) != nullptr) {
+        mPath = pattern;
+        mOwner = true;
+        ::setenv("VELMORA_TEST_DATA_HOME", mPath.c_str(), 1);
+      }
+    }
+    if (!mPath.empty()) ::setenv("XDG_DATA_HOME", mPath.c_str(), 1);
+  }
+  ~TemporaryDataHome() {
+    std::error_code ignored;
+    if (mOwner) std::filesystem::remove_all(mPath, ignored);
+  }
+
+ private:
+  std::string mPath;
+  bool mOwner = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const TemporaryDataHome dataHome;
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   static tq::platform::Console plainConsole;

@@ -155,14 +155,21 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
     return false;
   }
 
+  const auto stageDone = [this](const char* stage) {
+    if (mObserver != nullptr) mObserver->stageDone(stage);
+  };
+  stageDone("generate");
+
   WorldGeneratorImpl& impl = *mWorldGeneratorImpl;
   impl.decorateRegion();
   impl.addRegionWOs();
   impl.placeMoonstones();
   impl.buildRegionBorder();
+  stageDone("shared passes");
 
   if (debugMode) {
     impl.dumpWorldHtml();
+    stageDone("html dump");
   } else {
     TQ_CHECK(world->chunksWide() == width() && world->chunksHigh() == height());
     for (int cx = 1; cx < width() - 1; ++cx) {
@@ -180,7 +187,9 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
     world->spawnX = ToWorldCell(spawn.x);
     world->spawnY = ToWorldCell(spawn.y);
     world->bounds = impl.mBounds;
+    stageDone("world copy");
   }
+  if (mObserver != nullptr) mObserver->generated(impl);
 
   // Keep only what the save and the spawn requests need; the storage goes
   // back, not just the contents.
@@ -192,6 +201,7 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
     impl.mObjectGrids[layer].resize(1, 1, 0);
     std::vector<WorldObjectInfo>().swap(impl.mObjects[layer]);
   }
+  stageDone("release");
 
   if (CRandState() == seededState) {
     CSrand(static_cast<std::uint32_t>(std::time(nullptr)));

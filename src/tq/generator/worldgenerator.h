@@ -33,6 +33,16 @@ class Game;
 class World;
 class WorldGeneratorImpl;
 
+// Watches one generation for the developer tools: the end of each stage
+// ("generate", "shared passes", "world copy" or "html dump", "release") and
+// the generated region before its grids and object layers are released.
+class GenerationObserver {
+ public:
+  virtual ~GenerationObserver() = default;
+  virtual void stageDone(const char* /*stage*/) {}
+  virtual void generated(WorldGeneratorImpl& /*generator*/) {}
+};
+
 class WorldGenerator : public EventStreamer, public EventReceiver {
  public:
   static constexpr int kMaxAttempts = 10;
@@ -79,6 +89,9 @@ class WorldGenerator : public EventStreamer, public EventReceiver {
   WorldGeneratorImpl* impl() const { return mWorldGeneratorImpl.get(); }
   Random& random() { return mRandom; }
   const Array2D<AmbientSoundSubChunk>& ambientSounds() const { return mAmbientSounds; }
+  // Null for none; set before generate() starts, from the thread that runs it
+  // or before that thread starts.
+  void setObserver(GenerationObserver* observer) { mObserver = observer; }
 
  private:
   Game* mGame = nullptr;  // (game: not built yet) region() then looks the region up by index
@@ -90,6 +103,7 @@ class WorldGenerator : public EventStreamer, public EventReceiver {
   std::uint32_t mSeed;
   Array2D<AmbientSoundSubChunk> mAmbientSounds;
   std::unique_ptr<WorldGeneratorImpl> mWorldGeneratorImpl;
+  GenerationObserver* mObserver = nullptr;
 };
 
 // A new front for the region, owned the way the region record holds it.

@@ -88,11 +88,7 @@ void WorldGeneratorImpl::dumpWorldHtml() {
   for (const std::vector<WorldObjectInfo>& layer : mObjects) objects.insert(objects.end(), layer.begin(), layer.end());
   // The bounds in generator cells.
   const sf::IntRect view(mBounds.left - 256, mBounds.top - 256, mBounds.width, mBounds.height);
-  // TODO(world print merge): the HTML writer arrives with the world print; until then
-  // there is no definition to link against. Replace the two lines below by
-  //   WriteWorldHtml(view, region(), mBlocks, objects, mDebugLabels);
-  (void)view;
-  TQ_LOG(WARN) << "WorldGenerator: the HTML dump is not built yet";
+  WriteWorldHtml(view, region(), mBlocks, objects, mDebugLabels);
 }
 
 }  // namespace tq

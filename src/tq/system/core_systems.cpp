@@ -26,7 +26,7 @@
 //   - the world generator front (generator/worldgenerator.cpp): the factory
 //     rows of the region generators (types 2 to 27) and of the test generator
 //     (28, 29) in createImpl; region() looking the region up in the game's
-//     region list; the HTML dump's writer call (generator/worldgeneratorimpl.cpp).
+//     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
 //     shared passes decorateRegion, addRegionWOs, placeMoonstones and
 //     buildRegionBorder, populateWorld, the spawn requests

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "regiongen.h"
 #include "tq/common/archive.h"
 #include "tq/common/crandom.h"
 #include "tq/common/random.h"
@@ -25,18 +26,6 @@ constexpr std::uint16_t kClayWall = 17;
 
 const char* const kLayerObjects[WorldGeneratorImpl::kObjectLayers] = {"wo/test_torch", "wo/test_sign",
                                                                       "wo/test_crate", "wo/test_chest"};
-
-template <typename T>
-void Put(std::string& bytes, const T& value) {
-  char raw[sizeof(T)];
-  std::memcpy(raw, &value, sizeof(T));
-  bytes.append(raw, sizeof(T));
-}
-
-void PutText(std::string& bytes, const std::string& text) {
-  Put(bytes, static_cast<std::uint32_t>(text.size()));
-  bytes += text;
-}
 
 }  // namespace
 
@@ -147,7 +136,7 @@ void TestRegionGenerator::generate() {
   (void)height;
 }
 
-void TestRegionGenerator::freePlan() { mLog->layerBytes = PlannedLayerBytes(*this); }
+void TestRegionGenerator::freePlan() { mLog->layerBytes = velmora::regiongen::GeneratedRegionBytes(*this); }
 
 void TestRegionGenerator::savePlan(std::ostream& out) {
   Archive archive(&out, "OutArchive");
@@ -161,43 +150,6 @@ void TestRegionGenerator::loadPlan(std::istream& in) {
   archive.serialiseMarker();
   archive.serialiseVersion(1);
   archive.serialise(mTerrain);
-}
-
-std::string PlannedLayerBytes(const WorldGeneratorImpl& generator) {
-  std::string bytes;
-  const Array2D<BlockData>& blocks = generator.mBlocks;
-  Put(bytes, blocks.width());
-  Put(bytes, blocks.height());
-  for (int y = 0; y < blocks.height(); ++y) {
-    for (int x = 0; x < blocks.width(); ++x) {
-      const BlockData& cell = blocks.at(x, y);
-      Put(bytes, cell.foreground.type);
-      Put(bytes, cell.foreground.packedState());
-      Put(bytes, cell.background.type);
-      Put(bytes, cell.background.packedState());
-      Put(bytes, cell.foregroundExtra);
-      Put(bytes, cell.backgroundExtra);
-      Put(bytes, static_cast<std::uint8_t>((cell.fluid ? 1 : 0) | (cell.fire ? 2 : 0)));
-      Put(bytes, cell.fluidKind);
-    }
-  }
-  for (const std::vector<WorldObjectInfo>& layer : generator.mObjects) {
-    Put(bytes, static_cast<std::uint32_t>(layer.size()));
-    for (const WorldObjectInfo& woi : layer) {
-      Put(bytes, static_cast<std::int32_t>(woi.kind));
-      Put(bytes, woi.type.value);
-      Put(bytes, woi.sprite.value);
-      Put(bytes, woi.x);
-      Put(bytes, woi.y);
-      Put(bytes, woi.attachX);
-      Put(bytes, woi.attachY);
-      Put(bytes, woi.layer);
-      Put(bytes, woi.woiValue);
-      PutText(bytes, woi.text);
-      PutText(bytes, woi.name);
-    }
-  }
-  return bytes;
 }
 
 ScopedTestGenerators::ScopedTestGenerators(TestGeneratorOptions options)

@@ -67,10 +67,6 @@ class TestRegionGenerator : public WorldGeneratorImpl {
   int mInstance = 0;
 };
 
-// The bytes of a generator's block grid and object layers (every field that
-// generation sets), for comparing and hashing generated regions.
-std::string PlannedLayerBytes(const WorldGeneratorImpl& generator);
-
 // While it lives, every front makes TestRegionGenerators (for any region
 // type) with the options, all reporting into one log.
 class ScopedTestGenerators {

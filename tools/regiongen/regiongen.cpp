@@ -1,0 +1,229 @@
+#include "regiongen.h"
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <sstream>
+#include <thread>
+
+#include "tq/common/dictionary.h"
+#include "tq/common/jsontools.h"
+#include "tq/generator/worldgenerator.h"
+#include "tq/generator/worldgeneratorimpl.h"
+#include "tq/world/region.h"
+
+namespace velmora::regiongen {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename T>
+void Put(std::string& bytes, const T& value) {
+  char raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  bytes.append(raw, sizeof(T));
+}
+
+void PutText(std::string& bytes, const std::string& text) {
+  Put(bytes, static_cast<std::uint32_t>(text.size()));
+  bytes += text;
+}
+
+void PutItem(std::string& bytes, const tq::RegionWOItem& item) {
+  Put(bytes, item.kind);
+  Put(bytes, item.count);
+  Put(bytes, item.block);
+  Put(bytes, item.layer);
+  Put(bytes, item.item.value);
+  Put(bytes, item.extraByte);
+  Put(bytes, item.extraByte2);
+  Put(bytes, static_cast<std::uint8_t>(item.extraFlag));
+  for (int aspect : item.aspects) Put(bytes, aspect);
+}
+
+void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
+  Put(bytes, static_cast<std::int32_t>(woi.kind));
+  Put(bytes, woi.type.value);
+  Put(bytes, woi.sprite.value);
+  Put(bytes, woi.woiValue);
+  PutText(bytes, woi.text);
+  Put(bytes, static_cast<std::uint8_t>(woi.woiFlag));
+  Put(bytes, woi.x);
+  Put(bytes, woi.y);
+  Put(bytes, woi.attachX);
+  Put(bytes, woi.attachY);
+  Put(bytes, woi.woiByte);
+  Put(bytes, woi.layer);
+  PutText(bytes, woi.name);
+  Put(bytes, woi.plant.value);
+  Put(bytes, woi.plantValue);
+  Put(bytes, woi.plantExtra);
+  PutText(bytes, std::string(woi.fixedText.c_str()));
+  for (const tq::RegionWOItem& item : woi.items) PutItem(bytes, item);
+  Put(bytes, woi.woFlag);
+  Put(bytes, woi.bridgeValue);
+  Put(bytes, static_cast<std::uint8_t>(woi.isDoor));
+  Put(bytes, woi.doorIndex);
+  Put(bytes, woi.toRegion);
+  Put(bytes, woi.toRegionDoor);
+  Put(bytes, woi.lockedSprite.value);
+  Put(bytes, woi.keyItem.value);
+  Put(bytes, static_cast<std::uint8_t>(woi.locked));
+  Put(bytes, static_cast<std::uint8_t>(woi.lockFlag));
+  Put(bytes, woi.lockByte);
+  Put(bytes, woi.woValue);
+  Put(bytes, woi.linkA);
+  Put(bytes, woi.linkB);
+  Put(bytes, woi.dirX);
+  Put(bytes, woi.dirY);
+  Put(bytes, woi.checkpointIndex);
+  Put(bytes, static_cast<std::uint8_t>(woi.checkpointFlag));
+  Put(bytes, woi.checkpointByte);
+  Put(bytes, woi.spanX);
+  Put(bytes, woi.spanY);
+  Put(bytes, woi.spanWidth);
+  Put(bytes, woi.spanHeight);
+}
+
+// Keeps the picture and the region's bytes before the front releases them,
+// and times each stage.
+class Observer : public tq::GenerationObserver {
+ public:
+  explicit Observer(Report& report) : mReport(report) {}
+
+  void stageDone(const char* stage) override {
+    const Clock::time_point now = Clock::now();
+    mReport.stages.push_back(Stage{stage, std::chrono::duration<double, std::milli>(now - mStart).count()});
+    mStart = now;
+  }
+
+  void generated(tq::WorldGeneratorImpl& generator) override {
+    std::vector<tq::WorldObjectInfo> objects;
+    for (const auto& layer : generator.mObjects) objects.insert(objects.end(), layer.begin(), layer.end());
+    struct NoUserData {};
+    tq::Array2D<NoUserData> none;
+    mReport.picture = tq::PrintWorldGlyphs<NoUserData>(
+        generator.mBlocks, none, objects,
+        [](const sf::Vector2<int>&, tq::BlockData&, NoUserData&, bool&, tq::Glyph&) { return false; });
+    regionBytes = GeneratedRegionBytes(generator);
+    mStart = Clock::now();  // the observer's own work belongs to no stage
+  }
+
+  void restart() { mStart = Clock::now(); }
+
+  std::string regionBytes;
+
+ private:
+  Report& mReport;
+  Clock::time_point mStart = Clock::now();
+};
+
+}  // namespace
+
+std::uint64_t Fnv1a(std::uint64_t hash, const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= p[i];
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string GeneratedRegionBytes(const tq::WorldGeneratorImpl& generator) {
+  std::string bytes;
+  const tq::Array2D<tq::BlockData>& blocks = generator.mBlocks;
+  Put(bytes, blocks.width());
+  Put(bytes, blocks.height());
+  for (int y = 0; y < blocks.height(); ++y) {
+    for (int x = 0; x < blocks.width(); ++x) {
+      const tq::BlockData& cell = blocks.at(x, y);
+      Put(bytes, cell.foreground.type);
+      Put(bytes, cell.foreground.packedState());
+      Put(bytes, cell.background.type);
+      Put(bytes, cell.background.packedState());
+      Put(bytes, cell.foregroundExtra);
+      Put(bytes, cell.backgroundExtra);
+      Put(bytes, static_cast<std::uint8_t>((cell.fluid ? 1 : 0) | (cell.fire ? 2 : 0)));
+      Put(bytes, cell.fluidKind);
+    }
+  }
+  for (const std::vector<tq::WorldObjectInfo>& layer : generator.mObjects) {
+    Put(bytes, static_cast<std::uint32_t>(layer.size()));
+    for (const tq::WorldObjectInfo& woi : layer) PutObject(bytes, woi);
+  }
+  return bytes;
+}
+
+std::string PictureText(const tq::Array2D<tq::Glyph>& picture) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(picture.width() + 1) * static_cast<std::size_t>(picture.height()));
+  for (int y = picture.height() - 1; y >= 0; --y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const tq::Glyph glyph = picture.at(x, y);
+      text += tq::GlyphColour(glyph) == 0x0E ? ' ' : tq::GlyphCharacter(glyph);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+Report GenerateRegion(const Request& request) {
+  Report report;
+  Observer observer(report);
+
+  tq::Region region;
+  if (!request.specPath.empty()) {
+    tq::Dictionary spec;
+    if (!tq::JsonTools::Load(&spec, request.specPath.c_str())) {
+      report.error = "can't read the region spec " + request.specPath;
+      return report;
+    }
+    region.readSpec(spec);
+  }
+  if (!request.name.empty()) region.name = request.name;
+  if (region.name.empty()) region.name = "Region";
+  region.type = request.type;
+  region.seed = request.seed;
+
+  tq::WorldGeneratorPtr front;
+  try {
+    front = tq::CreateWorldGenerator(region);
+  } catch (const std::exception& error) {
+    report.error = "no generator for " + tq::RegionTypeToString(request.type) + ": " + error.what();
+    return report;
+  }
+  if (front == nullptr || front->impl() == nullptr) {
+    report.error = "no generator for " + tq::RegionTypeToString(request.type);
+    return report;
+  }
+  observer.stageDone("set-up");
+
+  // As the game's loader does: generation runs on a thread of its own.
+  front->setObserver(&observer);
+  bool generated = false;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      generated = front->generate(nullptr, nullptr, nullptr, true);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  worker.join();
+  front->setObserver(nullptr);
+  if (failure) std::rethrow_exception(failure);
+  report.generated = generated;
+
+  observer.restart();
+  std::ostringstream plan(std::ios::binary);
+  front->savePlan(plan);
+  const std::string planBytes = plan.str();
+  observer.stageDone("plan");
+
+  report.digest = Fnv1a(kFnvOffset, planBytes.data(), planBytes.size());
+  report.digest = Fnv1a(report.digest, observer.regionBytes.data(), observer.regionBytes.size());
+  return report;
+}
+
+}  // namespace velmora::regiongen

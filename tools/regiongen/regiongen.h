@@ -1,0 +1,60 @@
+#pragma once
+// Generates one region outside the game, for developers: a region of a type
+// and seed (optionally read over a region spec), generated on a thread of its
+// own as the game's loader does, with the glyph picture of the result, the
+// time each stage took and a digest of what was generated. The caller sets up
+// the core (the tool loads the package; tests install a generator through the
+// front's test seam).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tq/generator/worldprint.h"
+#include "tq/world/array2d.h"
+#include "tq/world/regiontype.h"
+
+namespace tq {
+class WorldGeneratorImpl;
+}
+
+namespace velmora::regiongen {
+
+struct Request {
+  tq::RegionType type = tq::RegionType::Invalid;
+  std::uint32_t seed = 0;
+  std::string name;      // empty: the spec's name, else "Region"
+  std::string specPath;  // a region spec (JSON) read before type and seed apply; empty for none
+};
+
+struct Stage {
+  std::string name;
+  double milliseconds = 0.0;
+};
+
+struct Report {
+  bool generated = false;
+  std::string error;         // why nothing was generated (no generator, unreadable spec)
+  std::uint64_t digest = 0;  // of the region plan, the block grid and the four object layers
+  std::vector<Stage> stages;
+  tq::Array2D<tq::Glyph> picture;  // the generated region, before the front releases it
+};
+
+// Generates in debug mode (the HTML dump goes to the user folder's debug
+// folder) until the world copy can be run outside the game.
+Report GenerateRegion(const Request& request);
+
+// The block grid and every field of the four object layers, in a fixed byte
+// layout, for comparing and hashing generated regions.
+std::string GeneratedRegionBytes(const tq::WorldGeneratorImpl& generator);
+
+// The picture as plain text, top row first, one line per row; black glyphs
+// (invisible on the console) are blanks.
+std::string PictureText(const tq::Array2D<tq::Glyph>& picture);
+
+// 64-bit FNV-1a, continued from hash.
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+std::uint64_t Fnv1a(std::uint64_t hash, const void* bytes, std::size_t size);
+
+}  // namespace velmora::regiongen
