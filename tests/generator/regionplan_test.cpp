@@ -25,6 +25,7 @@
 #include "tq/component/health.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
+#include "world/support/bytes.h"
 
 namespace tq {
 namespace {
@@ -32,37 +33,10 @@ namespace {
 using test::LogCapture;
 using test::MakeRegion;
 using test::ScopedScriptedGenerators;
+using test::Bytes;
 using test::ScopedTestGenerators;
 using test::TestGeneratorOptions;
 using test::TestRegionGenerator;
-
-// Little-endian bytes, the way the layout tables give them.
-class Bytes {
- public:
-  template <typename T>
-  Bytes& put(T value) {
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    mBytes.append(raw, sizeof(T));
-    return *this;
-  }
-  Bytes& u32(std::uint32_t v) { return put(v); }
-  Bytes& i32(std::int32_t v) { return put(v); }
-  Bytes& f64(double v) { return put(v); }
-  Bytes& zeros(std::size_t n) {
-    mBytes.append(n, '\0');
-    return *this;
-  }
-  Bytes& text(const std::string& bytes) {
-    u32(static_cast<std::uint32_t>(bytes.size()));
-    mBytes += bytes;
-    return *this;
-  }
-  const std::string& str() const { return mBytes; }
-
- private:
-  std::string mBytes;
-};
 
 std::string SavePlan(WorldGenerator& front) {
   std::ostringstream out(std::ios::binary);
