@@ -289,8 +289,8 @@ TEST_F(TemplateTest, NumbersOutsideTheTemplateAreRefused) {
       {R"({"w": 2, "h": 2, "wo_list": [{"value": 1, "x": 2, "y": 0}, {"value": 1, "x": 1, "y": 1}],
            "water_list": [{"x": 0, "y": -1}, {"x": 1, "y": 1}]})",
        R"(has "wo_list.x" 2 outside 0 to 1; marker skipped)", true, 1, 1},
-      {R"({"w": 2, "h": 2, "water_list": [{"x": 0, "y": -1}]})", R"(has "water_list.y" -1 outside 0 to 1; fluid skipped)",
-       true, 0, 0},
+      {R"({"w": 2, "h": 2, "water_list": [{"x": 0, "y": -1}]})",
+       R"(has "water_list.y" -1 outside 0 to 1; fluid skipped)", true, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -463,7 +463,8 @@ TEST(BlockSprite, NumbersOffTheSheetAreRefused) {
          EXPECT_EQ(b.decorators[2].y, 9);
        }},
       {R"("type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 0, "y": 0}, "has_edge_decorators": true, "edge_decorators": {
-          "tile_base_pos": {"x": 100, "y": )" + kMax + R"(}, "tile_n": {"dx": )" + kMin + R"(, "dy": 5, "padding": -1}})",
+          "tile_base_pos": {"x": 100, "y": )" + kMax + R"(},
+          "tile_n": {"dx": )" + kMin + R"(, "dy": 5, "padding": -1}})",
        R"(Block block/test: edge_decorators.tile_n "dx" gives -2147483548, outside 0 to 32767; using 100)",
        [](const BlockInfo& b) {
          EXPECT_EQ(b.edgeDecorators[0].x, 100);

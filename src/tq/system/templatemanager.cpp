@@ -139,11 +139,13 @@ bool SizeIsValid(int w, int h) {
 
 // Reads an int key that, when present, must lie in [lo, hi] (the template's
 // cells for a coordinate); outside it warns naming the template and the key
-// (with what happens to the record after "; ") and returns false.
+// (with what happens to the record after "; ") and returns false. The default
+// (also what a value of the wrong type reads as) is accepted as it is when
+// the key is absent.
 bool ReadInRange(const Dictionary& o, const char* key, int lo, int hi, int fallback, int& out, const std::string& path,
                  const char* label, const char* outcome = nullptr) {
   out = o.get<int>(key, fallback);
-  if (!o.has(key) || (out >= lo && out <= hi)) return true;
+  if (out == fallback || (out >= lo && out <= hi)) return true;
   TQ_LOG(WARN) << "Template " << path << " has \"" << label << "\" " << out << " outside " << lo << " to " << hi
                << (outcome != nullptr ? "; " : "") << (outcome != nullptr ? outcome : "");
   return false;
