@@ -256,6 +256,68 @@ TEST_F(TemplateTest, RejectedFilesAndSkippedObjects) {
   EXPECT_EQ(t->objects[1].y, 0);
 }
 
+// Sizes, anchors, bounds and object coordinates near the ends of the int
+// range used to overflow before the size check. A bad size, anchor or bound
+// rejects the template; a bad object, marker or fluid position skips that
+// record. Each names the template and the key.
+TEST_F(TemplateTest, NumbersOutsideTheTemplateAreRefused) {
+  struct Case {
+    std::string json;
+    std::string warning;
+    bool accepted;
+    std::size_t objects;
+    std::size_t fluids;
+  };
+  const std::vector<Case> cases = {
+      {R"({"version": 1, "h": -2147483648})", "has an invalid size 1 x -2147483648", false, 0, 0},
+      {R"({"version": 1, "w": 2147483647, "h": 0})", "has an invalid size 2147483647 x 0", false, 0, 0},
+      {R"({"h": -2147483648, "hard_w": 2147483647})", "has an invalid size 0 x -2147483648", false, 0, 0},
+      {R"({"version": 1, "w": 4, "h": 3, "ay": -2147483648})", R"(has "ay" -2147483648 outside 0 to 2)", false, 0, 0},
+      {R"({"version": 1, "w": 4, "h": 3, "ax": 4})", R"(has "ax" 4 outside 0 to 3)", false, 0, 0},
+      {R"({"version": 1, "w": 4, "h": 3, "hard_bounds": {"x": 1, "y": 2147483647, "w": 1, "h": 1}})",
+       R"(has "hard_bounds.y" 2147483647 outside 0 to 2)", false, 0, 0},
+      {R"({"version": 1, "w": 4, "h": 3, "hard_bounds": {"w": -1}})", R"(has "hard_bounds.w" -1 outside 0 to 16777216)",
+       false, 0, 0},
+      {R"({"w": 4, "h": 3, "ax": -1})", R"(has "ax" -1 outside 0 to 3)", false, 0, 0},
+      {R"({"w": 4, "h": 3, "hard_w": 2147483647})", R"(has "hard_w" 2147483647 outside -2147483648 to 16777216)", false,
+       0, 0},
+      {R"({"version": 1, "w": 4, "h": 3, "objects": [{"res": "wo/a", "x": 1, "y": -2147483648},
+                                                     {"res": "wo/b", "x": 3, "y": 2, "ax": 0, "ay": 0}]})",
+       R"(has "objects.y" -2147483648 outside 0 to 2; object skipped)", true, 1, 0},
+      {R"({"version": 1, "w": 4, "h": 3, "objects": [{"res": "wo/a", "x": 1, "ax": 2147483647}]})",
+       R"(has "objects.ax" 2147483647 outside 0 to 3; object skipped)", true, 0, 0},
+      {R"({"w": 2, "h": 2, "wo_list": [{"value": 1, "x": 2, "y": 0}, {"value": 1, "x": 1, "y": 1}],
+           "water_list": [{"x": 0, "y": -1}, {"x": 1, "y": 1}]})",
+       R"(has "wo_list.x" 2 outside 0 to 1; marker skipped)", true, 1, 1},
+      {R"({"w": 2, "h": 2, "water_list": [{"x": 0, "y": -1}]})",
+       R"(has "water_list.y" -1 outside 0 to 1; fluid skipped)", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    TemplateHolder t = read(c.json);
+    EXPECT_EQ(static_cast<bool>(t), c.accepted);
+    EXPECT_TRUE(log.contains(c.warning));
+    EXPECT_TRUE(log.contains(".template has ")) << "the warning names the template";
+    if (!t) continue;
+    EXPECT_EQ(t->objects.size(), c.objects);
+    EXPECT_EQ(t->fluids.size(), c.fluids);
+  }
+
+  // The last cell and the largest sizes are accepted.
+  LogCapture log;
+  TemplateHolder edge = read(R"({"version": 1, "w": 4, "h": 3, "ax": 3, "ay": 0,
+                                 "hard_bounds": {"x": 3, "y": 2, "w": 16777216, "h": 16777216},
+                                 "objects": [{"res": "wo/a", "x": 3, "y": 2, "ax": 0, "ay": 0}]})");
+  ASSERT_TRUE(edge);
+  EXPECT_EQ(edge->anchorY, 2);
+  EXPECT_EQ(edge->hardBounds, sf::IntRect(3, 0, 16777216, 16777216));
+  EXPECT_EQ(edge->objects[0].offsetX, -3);
+  EXPECT_EQ(edge->objects[0].offsetY, -2);
+  EXPECT_TRUE(read(R"({"w": 4, "h": 3, "hard_w": -2147483648})"));
+  EXPECT_FALSE(log.contains("outside"));
+}
+
 TEST_F(TemplateTest, ElementsByNameWithFlips) {
   TemplateHolder t = read(R"({"version": 1, "w": 10, "h": 4,
                               "elements": [{"name": "door", "note": "front", "x": 3.7, "y": 1.2},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "support/capture_logger.h"
 #include "tq/common/resourceid.h"
@@ -378,6 +380,105 @@ TEST(BlockSprite, TiledWithEdgesTilesDefaultToTheFirst) {
   EXPECT_EQ(b.sampleRects[0], sf::Rect<int>(72, 32, 8, 8));
   EXPECT_EQ(b.sampleRects[1], sf::Rect<int>(64, 32, 8, 8));
   EXPECT_EQ(s.freeTileX, 64);
+}
+
+// Numbers near the ends of the int range used to overflow in the sums made
+// from them (padded rectangles, tiled cells, relative offsets, tree sizes).
+// Each is refused with a warning naming the block and key, and reads as the
+// key's default: 0, or the base for an offset.
+TEST(BlockSprite, NumbersOffTheSheetAreRefused) {
+  const std::string kMax = "2147483647";
+  const std::string kMin = "-2147483648";
+  struct Case {
+    std::string keys;
+    std::string warning;
+    std::function<void(const BlockInfo&)> check;
+  };
+  const std::vector<Case> cases = {
+      {R"("type": "BLOCK_TYPE_SIMPLE", "tile": {"x": )" + kMax + R"(, "y": 24})",
+       R"(Block block/test: tile "x" gives 2147483647, outside 0 to 32767; using 0)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sprite.tileX, 0);
+         EXPECT_EQ(b.sampleRects[0], sf::Rect<int>(0, 24, 8, 8));
+       }},
+      {R"("type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 16, "y": 24}, "free_tile": {"dx": )" + kMax + R"(, "dy": -25})",
+       R"(Block block/test: free_tile "dx" gives 2147483663, outside 0 to 32767; using 16)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sprite.freeTileX, 16);
+         EXPECT_EQ(b.sprite.freeTileY, 24);
+       }},
+      {R"("type": "BLOCK_TYPE_SIMPLE_VARYING", "tiles": [{"x": 32000, "y": 0}, {"dx": )" + kMax +
+           R"(, "dy": 8, "padding": )" + kMax + "}]",
+       R"(Block block/test: block_sprite.tile[1] "dx" gives 2147515647, outside 0 to 32767; using 32000)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sprite.variationX[1], 32000);
+         EXPECT_EQ(b.sprite.variationY[1], 8);
+         EXPECT_EQ(b.sprite.variationPadding, 0);
+         EXPECT_EQ(b.sampleRects[1], sf::Rect<int>(32000, 8, 8, 8));
+       }},
+      {R"("type": "BLOCK_TYPE_TILED", "tiles_wide": 16, "tiles_high": 2, "tile": {"x": 8, "y": 0, "padding": )" + kMax +
+           "}",
+       R"(Block block/test: tile "padding" gives 2147483647, outside 0 to 32768; using 0)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sprite.tiledCells[1][15], (PaddedTile{128, 8, 0}));
+         for (double p : b.spritePadding) EXPECT_DOUBLE_EQ(p, 0.125);
+       }},
+      {R"("type": "BLOCK_TYPE_TILED", "tiles_wide": )" + kMin + R"(, "tiles_high": 1, "tiles": [{"x": 1, "y": 2}])",
+       R"(Block block/test: block_sprite "tiles_wide" gives -2147483648, outside 0 to 16; using 0)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sprite.tiledWide, 0);
+         EXPECT_TRUE(b.sampleRects.empty());
+       }},
+      {R"("type": "BLOCK_TYPE_TILED_WITH_EDGES", "tiles_wide": -1, "tiles_high": 1, "tile": {"x": 64, "y": 32},
+          "tile_n": {"dx": )" + kMin + R"(, "dy": 0}, "tile_e": {"x": 32767, "y": 32768})",
+       R"(Block block/test: tile_n "dx" gives -2147483584, outside 0 to 32767; using 64)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sprite.edgeTileX[1], 64);
+         EXPECT_EQ(b.sprite.edgeTileX[2], 32767);  // the last column is on the sheet
+         EXPECT_EQ(b.sprite.edgeTileY[2], 0);
+         EXPECT_EQ(b.sprite.edgeTilesWide, 0);
+       }},
+      {R"("type": "BLOCK_TYPE_EDGED", "edges": {"north": [{"x": 0, "y": 0, "padding": )" + kMin +
+           R"(}], "east": [{"x": 8, "y": 0, "padding": 32768}]})",
+       R"(Block block/test: edges.north "padding" gives -2147483648, outside 0 to 32768; using 0)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.sampleRects[0], sf::Rect<int>(0, 0, 8, 8));
+         EXPECT_DOUBLE_EQ(b.spritePadding[2], 4096.0);  // the largest padding is kept
+       }},
+      {R"("type": "BLOCK_TYPE_TREE", "tiles_wide": )" + kMax + R"(, "tiles_high": 4096, "tile": {"x": 40, "y": 48},
+          "tile_e": {"x": 1, "y": 2}, "tile_w": {"x": 3, "y": 4})",
+       R"(Block block/test: block_sprite "tiles_wide" gives 2147483647, outside 0 to 4096; using 0)",
+       [](const BlockInfo& b) { EXPECT_EQ(b.sampleRects[0], sf::Rect<int>(40, 48, 0, 32768)); }},
+      {R"("type": "BLOCK_TYPE_SNAKE", "tiles_wide": -3, "layers": {},
+          "internal_decorations": {"x": 7, "y": )" + kMin + "}",
+       R"(Block block/test: internal_decorations "y" gives -2147483648, outside 0 to 32767; using 0)",
+       [](const BlockInfo& b) { EXPECT_EQ(b.sprite.snake.internalDecoration, (PaddedTile{7, 0, 0})); }},
+      {R"("type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 0, "y": 0}, "has_decorators": true,
+          "decorators": [{"x": 4, "y": 8}, {"dx": )" + kMax + R"(, "dy": 0}, {"x": -1, "dy": 1}])",
+       R"(Block block/test: decorators "dx" gives 2147483651, outside 0 to 32767; using 4)",
+       [](const BlockInfo& b) {
+         ASSERT_EQ(b.decorators.size(), 3u);
+         EXPECT_EQ(b.decorators[1].x, 4);
+         EXPECT_EQ(b.decorators[2].x, 0);  // an absolute value that is refused reads as 0
+         EXPECT_EQ(b.decorators[2].y, 9);
+       }},
+      {R"("type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 0, "y": 0}, "has_edge_decorators": true, "edge_decorators": {
+          "tile_base_pos": {"x": 100, "y": )" + kMax + R"(},
+          "tile_n": {"dx": )" + kMin + R"(, "dy": 5, "padding": -1}})",
+       R"(Block block/test: edge_decorators.tile_n "dx" gives -2147483548, outside 0 to 32767; using 100)",
+       [](const BlockInfo& b) {
+         EXPECT_EQ(b.edgeDecorators[0].x, 100);
+         EXPECT_EQ(b.edgeDecorators[0].y, 5);  // from the refused base, which reads as 0
+         EXPECT_EQ(b.edgeDecorators[0].padding, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    LogCapture log;
+    const BlockInfo b = Parse(Sprite(c.keys));
+    EXPECT_TRUE(log.contains(c.warning));
+    c.check(b);
+  }
 }
 
 }  // namespace

@@ -277,6 +277,24 @@ TEST(BlockResolution, ParticleColoursDarkestFirstBrightestLast) {
   EXPECT_TRUE(colours(3).empty());
 }
 
+// Sampling walks only the part of each rectangle that lies on the sheet: a
+// tree of the largest size (32768 pixels square) and the largest padding
+// (rectangles 65544 pixels square, off the sheet) take no time.
+TEST(BlockResolution, HugeSampleRectanglesAreClippedToTheSheet) {
+  MiniBlocks m;
+  m.define("tree", R"({"name": "T", "type": "BLOCK_TYPE_TREE", "tiles_wide": 4096, "tiles_high": 4096,
+                       "tile": {"x": 8, "y": 0}, "tile_e": {"x": 0, "y": 0}, "tile_w": {"x": 0, "y": 0}})");
+  m.define("padded", R"({"name": "P", "type": "BLOCK_TYPE_SIMPLE_VARYING",
+                         "tiles": [{"x": 0, "y": 0, "padding": 32768}, {"x": 32767, "y": 32767, "padding": 32768}]})");
+  m.fg("tree").fg("padded");
+  AddSheet(m, {{sf::Color(200, 0, 0)}, {sf::Color(0, 200, 0)}});
+  m.resolve();
+  ASSERT_EQ(m.info("tree").sampleRects[0], sf::Rect<int>(8, 0, 32768, 32768));
+  EXPECT_EQ(std::vector<sf::Color>(m.info("tree").particleColours.begin(), m.info("tree").particleColours.end()),
+            std::vector<sf::Color>(4, sf::Color(0, 200, 0)));
+  EXPECT_TRUE(m.info("padded").particleColours.empty());
+}
+
 TEST(BlockResolution, WithoutASheetThereAreNoColours) {
   MiniBlocks m;
   m.simple("a");

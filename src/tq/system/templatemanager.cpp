@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <set>
@@ -29,8 +30,8 @@ namespace {
 // The newest block database version whose templates store cells in the
 // oldest layout.
 constexpr int kLastLayout0BlockDbVersion = 1502675187;
-// Larger templates are rejected rather than allocated.
-constexpr long long kMaxTemplateCells = 1LL << 24;
+// Larger templates are rejected rather than allocated; no side is longer.
+constexpr int kMaxTemplateCells = 1 << 24;
 
 // Every template record comes from one pool, grown 512 records at a time.
 struct TemplatePool {
@@ -131,7 +132,24 @@ void AdjustCell(TemplateBlock& cell, int layout, bool background, const std::str
 
 void ClearEntry(Template::BlockName& entry) { entry = Template::BlockName(); }
 
-bool SizeIsValid(int w, int h) { return w >= 0 && h >= 0 && static_cast<long long>(w) * h <= kMaxTemplateCells; }
+bool SizeIsValid(int w, int h) {
+  return w >= 0 && h >= 0 && w <= kMaxTemplateCells && h <= kMaxTemplateCells &&
+         static_cast<long long>(w) * h <= kMaxTemplateCells;
+}
+
+// Reads an int key that, when present, must lie in [lo, hi] (the template's
+// cells for a coordinate); outside it warns naming the template and the key
+// (with what happens to the record after "; ") and returns false. The default
+// (also what a value of the wrong type reads as) is accepted as it is when
+// the key is absent.
+bool ReadInRange(const Dictionary& o, const char* key, int lo, int hi, int fallback, int& out, const std::string& path,
+                 const char* label, const char* outcome = nullptr) {
+  out = o.get<int>(key, fallback);
+  if (out == fallback || (out >= lo && out <= hi)) return true;
+  TQ_LOG(WARN) << "Template " << path << " has \"" << label << "\" " << out << " outside " << lo << " to " << hi
+               << (outcome != nullptr ? "; " : "") << (outcome != nullptr ? outcome : "");
+  return false;
+}
 
 Template::Element Converted(const Template::Element& e, int w, bool flipped) {
   Template::Element copy = e;
@@ -323,19 +341,28 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
   t.blockDbVersion = o.get<int>("block_db_version", -1);
   t.w = o.get<int>("w", 1);
   t.h = o.get<int>("h", 1);
-  t.anchorX = o.get<int>("ax", t.w / 2);
-  t.anchorY = t.h - o.get<int>("ay", t.h - 1) - 1;
+  // The size first: the anchor and bounds below are computed from it.
+  if (!SizeIsValid(t.w, t.h)) {
+    TQ_LOG(WARN) << "Template " << path << " has an invalid size " << t.w << " x " << t.h;
+    return false;
+  }
+  int ay = 0;
+  if (!ReadInRange(o, "ax", 0, t.w - 1, t.w / 2, t.anchorX, path, "ax")) return false;
+  if (!ReadInRange(o, "ay", 0, t.h - 1, t.h - 1, ay, path, "ay")) return false;
+  t.anchorY = t.h - ay - 1;
   t.baseX = o.get<int>("base_x", t.anchorX);
   t.baseW = o.get<int>("base_w", 1);
   t.hardW = 1;
   if (o.has("hard_bounds")) {
     const Dictionary hb = o.getDictionary("hard_bounds");
-    t.hardBounds = sf::IntRect(hb.get<int>("x", 0), t.h - hb.get<int>("y", 0) - 1, hb.get<int>("w", 0),
-                               hb.get<int>("h", 0));
-  }
-  if (!SizeIsValid(t.w, t.h)) {
-    TQ_LOG(WARN) << "Template " << path << " has an invalid size " << t.w << " x " << t.h;
-    return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ReadInRange(hb, "x", 0, t.w - 1, 0, x, path, "hard_bounds.x") ||
+        !ReadInRange(hb, "y", 0, t.h - 1, 0, y, path, "hard_bounds.y") ||
+        !ReadInRange(hb, "w", 0, kMaxTemplateCells, 0, w, path, "hard_bounds.w") ||
+        !ReadInRange(hb, "h", 0, kMaxTemplateCells, 0, h, path, "hard_bounds.h")) {
+      return false;
+    }
+    t.hardBounds = sf::IntRect(x, t.h - y - 1, w, h);
   }
 
   const bool excludeBg = o.get<bool>("exclude_bg", false);
@@ -438,12 +465,19 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
     }
     Template::Object object;
     object.kind = type == "wo" ? Template::WorldObject : Template::Plant;
-    const int x = entry.get<int>("x", 0);
-    const int y = entry.get<int>("y", 0);
+    // An object lies in the template, and so does its anchor.
+    int x = 0, y = 0, ax = 0, ay = 0;
+    const char* skipped = "object skipped";
+    if (!ReadInRange(entry, "x", 0, t.w - 1, 0, x, path, "objects.x", skipped) ||
+        !ReadInRange(entry, "y", 0, t.h - 1, 0, y, path, "objects.y", skipped) ||
+        !ReadInRange(entry, "ax", 0, t.w - 1, 0, ax, path, "objects.ax", skipped) ||
+        !ReadInRange(entry, "ay", 0, t.h - 1, 0, ay, path, "objects.ay", skipped)) {
+      continue;
+    }
     object.x = x;
     object.y = t.h - y - 1;
-    object.offsetX = entry.get<int>("ax", 0) - x;
-    object.offsetY = entry.get<int>("ay", 0) - y;
+    object.offsetX = ax - x;
+    object.offsetY = ay - y;
     object.sprite = ReadResourceID(entry, "sprite");
     if (object.kind == Template::WorldObject) {
       const std::string res = entry.get<std::string>("res", "");
@@ -471,16 +505,20 @@ bool TemplateManager::loadTemplateV0(const Dictionary& o, const std::string& pat
   t.path = path;
   t.w = o.get<int>("w", 0);
   t.h = o.get<int>("h", 0);
-  t.anchorX = o.get<int>("ax", t.w / 2);
-  t.anchorY = o.get<int>("ay", t.h - 1);
-  t.baseX = o.get<int>("base_x", t.anchorX);
-  t.baseW = o.get<int>("base_w", 1);
-  t.hardW = o.get<int>("hard_w", 1);
-  if (t.hardW >= 0) t.hardBounds = sf::IntRect(t.w / 2 - t.hardW / 2, t.h - 1, t.hardW, t.h);
+  // The size first: the anchor and bounds below are computed from it.
   if (!SizeIsValid(t.w, t.h)) {
     TQ_LOG(WARN) << "Template " << path << " has an invalid size " << t.w << " x " << t.h;
     return false;
   }
+  if (!ReadInRange(o, "ax", 0, t.w - 1, t.w / 2, t.anchorX, path, "ax")) return false;
+  if (!ReadInRange(o, "ay", 0, t.h - 1, t.h - 1, t.anchorY, path, "ay")) return false;
+  t.baseX = o.get<int>("base_x", t.anchorX);
+  t.baseW = o.get<int>("base_w", 1);
+  // A negative hard width means no hard bounds.
+  if (!ReadInRange(o, "hard_w", std::numeric_limits<int>::min(), kMaxTemplateCells, 1, t.hardW, path, "hard_w")) {
+    return false;
+  }
+  if (t.hardW >= 0) t.hardBounds = sf::IntRect(t.w / 2 - t.hardW / 2, t.h - 1, t.hardW, t.h);
 
   const std::size_t cells = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h);
   t.foreground.assign(cells, TemplateBlock());
@@ -518,8 +556,10 @@ bool TemplateManager::loadTemplateV0(const Dictionary& o, const std::string& pat
     marker.kind = Template::Marker;
     marker.resolved = true;
     marker.typeValue = entry.get<int>("value", 0);
-    marker.x = entry.get<int>("x", 0);
-    marker.y = entry.get<int>("y", 0);
+    if (!ReadInRange(entry, "x", 0, t.w - 1, 0, marker.x, path, "wo_list.x", "marker skipped") ||
+        !ReadInRange(entry, "y", 0, t.h - 1, 0, marker.y, path, "wo_list.y", "marker skipped")) {
+      continue;
+    }
     t.objects.push_back(marker);
     // Values outside the cell range cannot name a marker type.
     if (marker.typeValue < 0 || marker.typeValue > 65535) continue;
@@ -532,8 +572,10 @@ bool TemplateManager::loadTemplateV0(const Dictionary& o, const std::string& pat
     const std::string type = entry.get<std::string>("type", "water");
     Template::Fluid fluid;
     fluid.kind = type == "lava" ? 2 : (type == "swamp" ? 1 : (type == "mud" ? 4 : 0));
-    fluid.x = entry.get<int>("x", 0);
-    fluid.y = entry.get<int>("y", 0);
+    if (!ReadInRange(entry, "x", 0, t.w - 1, 0, fluid.x, path, "water_list.x", "fluid skipped") ||
+        !ReadInRange(entry, "y", 0, t.h - 1, 0, fluid.y, path, "water_list.y", "fluid skipped")) {
+      continue;
+    }
     t.fluids.push_back(fluid);
   }
 

@@ -72,10 +72,22 @@ FoundationLevel ReadFoundation(const Dictionary& d, const char* key, FoundationL
   throw std::runtime_error("Unknown foundation level");
 }
 
+constexpr int kLastSheetCoord = kMaxBlockSheetSide - 1;
+
+// A sheet coordinate: absolute, or relative to a base (in range itself). A
+// value off the sheet warns and falls back to what a getter's default gives:
+// 0 for the absolute key, the base for the relative one.
+int ReadSheetCoord(ResourceID block, const char* where, const Dictionary& o, const char* abs, const char* rel,
+                   int base) {
+  if (o.has(abs)) return CheckedBlockValue(block, where, abs, o.get<int>(abs, 0), 0, kLastSheetCoord, 0);
+  const long long value = static_cast<long long>(base) + o.get<int>(rel, 0);
+  return CheckedBlockValue(block, where, rel, value, 0, kLastSheetCoord, base);
+}
+
 // Edge decorator coordinates: absolute, or relative to the base position.
-int ReadEdgeCoord(const Dictionary& tile, const char* abs, const char* rel, int base, const char* message) {
-  if (tile.has(abs)) return tile.get<int>(abs, 0);
-  if (tile.has(rel)) return base + tile.get<int>(rel, 0);
+int ReadEdgeCoord(ResourceID block, const char* where, const Dictionary& tile, const char* abs, const char* rel,
+                  int base, const char* message) {
+  if (tile.has(abs) || tile.has(rel)) return ReadSheetCoord(block, where, tile, abs, rel, base);
   TQ_LOG(FATAL) << message;
   throw std::runtime_error(message);
 }
@@ -88,6 +100,14 @@ BlockInfo* NewBlockInfo() {
   // Never destroyed: the records are referenced until the process ends.
   static auto* pool = new boost::object_pool<BlockInfo>(512, 0);
   return pool->construct();
+}
+
+int CheckedBlockValue(ResourceID block, const char* where, const char* key, long long value, int lo, int hi,
+                      int fallback) {
+  if (value >= lo && value <= hi) return static_cast<int>(value);
+  TQ_LOG(WARN) << "Block " << GetResourceName(block) << ": " << where << " \"" << key << "\" gives " << value
+               << ", outside " << lo << " to " << hi << "; using " << fallback;
+  return fallback;
 }
 
 bool RequireField(const char* label, const Dictionary& o, const char* field) {
@@ -339,22 +359,14 @@ void BlockManager::parseBlock(const PendingBlock& pending, const std::string& na
       for (const Json::Value& value : d.getArray("decorators")) {
         const Dictionary o(&value);
         BlockInfo::Decorator decorator;
-        if (o.has("x")) {
-          decorator.x = lastX = o.get<int>("x", 0);
-        } else if (o.has("dx")) {
-          decorator.x = lastX + o.get<int>("dx", 0);
-        } else {
+        if (!(o.has("x") || o.has("dx")) || !(o.has("y") || o.has("dy"))) {
           TQ_LOG(FATAL) << "Bad decorator spec";
           throw std::runtime_error("decorator");
         }
-        if (o.has("y")) {
-          decorator.y = lastY = o.get<int>("y", 0);
-        } else if (o.has("dy")) {
-          decorator.y = lastY + o.get<int>("dy", 0);
-        } else {
-          TQ_LOG(FATAL) << "Bad decorator spec";
-          throw std::runtime_error("decorator");
-        }
+        decorator.x = ReadSheetCoord(r.resourceId, "decorators", o, "x", "dx", lastX);
+        if (o.has("x")) lastX = decorator.x;
+        decorator.y = ReadSheetCoord(r.resourceId, "decorators", o, "y", "dy", lastY);
+        if (o.has("y")) lastY = decorator.y;
         r.decorators.push_back(decorator);
       }
     }
@@ -365,17 +377,20 @@ void BlockManager::parseBlock(const PendingBlock& pending, const std::string& na
                                                "tile_ne", "tile_se", "tile_sw", "tile_nw"};
       const Dictionary edges = d.getDictionary("edge_decorators");
       const Dictionary base = edges.getDictionary("tile_base_pos");
-      const int baseX = base.get<int>("x", 0);
-      const int baseY = base.get<int>("y", 0);
+      const int baseX = CheckedBlockValue(r.resourceId, "edge_decorators.tile_base_pos", "x", base.get<int>("x", 0), 0,
+                                          kLastSheetCoord, 0);
+      const int baseY = CheckedBlockValue(r.resourceId, "edge_decorators.tile_base_pos", "y", base.get<int>("y", 0), 0,
+                                          kLastSheetCoord, 0);
       for (int i = 0; i < 8; ++i) {
         BlockInfo::EdgeDecorator& e = r.edgeDecorators[i];
         e = BlockInfo::EdgeDecorator();
         if (!edges.has(kEdgeKeys[i])) continue;
         const Dictionary tile = edges.getDictionary(kEdgeKeys[i]);
+        const std::string where = std::string("edge_decorators.") + kEdgeKeys[i];
         e.present = true;
-        e.padding = tile.get<int>("padding", 0);
-        e.x = ReadEdgeCoord(tile, "x", "dx", baseX, "block_sprite.tile_xx doesn't have an x coord");
-        e.y = ReadEdgeCoord(tile, "y", "dy", baseY, "block_sprite.tile_xx doesn't have a y coord");
+        e.padding = CheckedBlockValue(r.resourceId, where.c_str(), "padding", tile.get<int>("padding", 0), 0, kMaxBlockSheetSide, 0);
+        e.x = ReadEdgeCoord(r.resourceId, where.c_str(), tile, "x", "dx", baseX, "block_sprite.tile_xx doesn't have an x coord");
+        e.y = ReadEdgeCoord(r.resourceId, where.c_str(), tile, "y", "dy", baseY, "block_sprite.tile_xx doesn't have a y coord");
       }
     }
 

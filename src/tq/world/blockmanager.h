@@ -149,4 +149,18 @@ MiningType ParseMiningType(const std::string& text);
 // "dx"/"dy" added to the base.
 void ReadFreeTile(const Dictionary& o, BlockSprite& sprite, int baseX, int baseY);
 
+// The widest block sprite sheet there can be, in pixels (no texture is
+// larger). Sheet coordinates read from a definition lie in [0, side), paddings
+// in [0, side] and sizes in tiles in [0, side / 8], so that every sum and
+// product made from them fits in an int.
+inline constexpr int kMaxBlockSheetSide = 1 << 15;
+
+// A number read from the definition of a block (or computed from one in 64
+// bits) that must lie in [lo, hi]. Outside, it warns "Block <resource name>:
+// <where> "<key>" gives <value>, outside <lo> to <hi>; using <fallback>" and
+// returns the fallback, which is what the key's getter gives for a value of
+// the wrong type.
+int CheckedBlockValue(ResourceID block, const char* where, const char* key, long long value, int lo, int hi,
+                      int fallback);
+
 }  // namespace tq

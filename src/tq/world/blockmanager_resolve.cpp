@@ -3,6 +3,8 @@
 // base blocks, slope maps, spawn blocks and particle colours.
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,21 +30,26 @@ struct SampledColour {
   int brightness = 0;
 };
 
+// Appends the distinct colours of the block's sample rectangles to the list,
+// in walking order. The brightness follows from the colour, so `seen` (the
+// colours already listed) tells whether a pixel is new.
 void CollectColours(const sf::Image& image, const BlockInfo& info, bool anyBrightness,
-                    std::vector<SampledColour>& list) {
+                    std::vector<SampledColour>& list, std::set<std::uint32_t>& seen) {
   const auto size = image.getSize();
   for (const sf::Rect<int>& rect : info.sampleRects) {
-    for (int x = rect.left; x < rect.left + rect.width; ++x) {
-      for (int y = rect.top; y < rect.top + rect.height; ++y) {
-        if (x < 0 || y < 0 || static_cast<unsigned>(x) >= size.x || static_cast<unsigned>(y) >= size.y) continue;
+    // Only the part on the sheet is walked, whatever the padding made of the
+    // rectangle; the ends are computed in 64 bits.
+    const long long left = std::max<long long>(rect.left, 0);
+    const long long top = std::max<long long>(rect.top, 0);
+    const long long right = std::min<long long>(static_cast<long long>(rect.left) + rect.width, size.x);
+    const long long bottom = std::min<long long>(static_cast<long long>(rect.top) + rect.height, size.y);
+    for (long long x = left; x < right; ++x) {
+      for (long long y = top; y < bottom; ++y) {
         const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
         if (c.a != 255) continue;
         const int brightness = c.r + c.g + c.b;
         if (!anyBrightness && brightness <= 30) continue;
-        const bool known = std::any_of(list.begin(), list.end(), [&](const SampledColour& s) {
-          return s.colour == c && s.brightness == brightness;
-        });
-        if (!known) list.push_back(SampledColour{c, brightness});
+        if (seen.insert(c.toInteger()).second) list.push_back(SampledColour{c, brightness});
       }
     }
   }
@@ -50,8 +57,9 @@ void CollectColours(const sf::Image& image, const BlockInfo& info, bool anyBrigh
 
 void SampleColours(const sf::Image& image, BlockInfo& info) {
   std::vector<SampledColour> list;
-  CollectColours(image, info, false, list);
-  if (list.size() < 3) CollectColours(image, info, true, list);
+  std::set<std::uint32_t> seen;
+  CollectColours(image, info, false, list, seen);
+  if (list.size() < 3) CollectColours(image, info, true, list, seen);
   std::stable_sort(list.begin(), list.end(),
                    [](const SampledColour& a, const SampledColour& b) { return a.brightness < b.brightness; });
 

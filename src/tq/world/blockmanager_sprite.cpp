@@ -32,6 +32,9 @@ constexpr Direction kDirections[8] = {
     {"south_west", kPaddingNorth}, {"north_west", kPaddingNorth},
 };
 
+constexpr int kLastSheetCoord = kMaxBlockSheetSide - 1;
+constexpr int kMaxSizeInTiles = kMaxBlockSheetSide / 8;
+
 [[noreturn]] void Stop(const char* what) { throw std::runtime_error(what); }
 
 void Require(const char* label, const Dictionary& o, const char* field) {
@@ -44,30 +47,53 @@ void AddWhileFewer(BlockInfo& info, const sf::Rect<int>& rect) {
   if (info.sampleRects.size() < 4) info.sampleRects.push_back(rect);
 }
 
-PaddedTile ReadTile(const Dictionary& o, const char* label) {
+// Checked reads of a definition's numbers; a value out of range warns and
+// reads as the key's default (see CheckedBlockValue).
+int ReadCoord(ResourceID block, const char* where, const Dictionary& o, const char* key) {
+  return CheckedBlockValue(block, where, key, o.get<int>(key, 0), 0, kLastSheetCoord, 0);
+}
+
+// An absolute coordinate, or one relative to a base that is in range itself.
+int ReadCoordOrOffset(ResourceID block, const char* where, const Dictionary& o, const char* abs,
+                      const char* rel, int base) {
+  if (o.has(abs)) return ReadCoord(block, where, o, abs);
+  const long long value = static_cast<long long>(base) + o.get<int>(rel, 0);
+  return CheckedBlockValue(block, where, rel, value, 0, kLastSheetCoord, base);
+}
+
+int ReadPadding(ResourceID block, const char* where, const Dictionary& o) {
+  return CheckedBlockValue(block, where, "padding", o.get<int>("padding", 0), 0, kMaxBlockSheetSide, 0);
+}
+
+int ReadSizeInTiles(ResourceID block, const Dictionary& d, const char* key) {
+  return CheckedBlockValue(block, "block_sprite", key, d.get<int>(key, 0), 0, kMaxSizeInTiles, 0);
+}
+
+PaddedTile ReadTile(ResourceID block, const Dictionary& o, const char* label, const char* where) {
   Require(label, o, "x");
   Require(label, o, "y");
-  return PaddedTile{o.get<int>("x", 0), o.get<int>("y", 0), o.get<int>("padding", 0)};
+  const int x = ReadCoord(block, where, o, "x");
+  const int y = ReadCoord(block, where, o, "y");
+  return PaddedTile{x, y, ReadPadding(block, where, o)};
 }
 
 // A list of padded tiles under a direction key; more than four is FATAL.
 template <typename List>
-void ReadTileList(const Json::Value& tileList, List& out, const char* check, const char* what, const char* key,
-                  const char* tail) {
+void ReadTileList(ResourceID block, const char* listKey, const Json::Value& tileList, List& out,
+                  const char* check, const char* what, const char* key, const char* tail) {
   if (tileList.size() > static_cast<Json::ArrayIndex>(List::capacity())) {
     TQ_LOG(FATAL) << "Check failed: (" << check << "): " << what << key << tail;
     Stop(check);
   }
-  for (const Json::Value& value : tileList) out.push_back(ReadTile(Dictionary(&value), "tile"));
+  const std::string where = std::string(listKey) + "." + key;
+  for (const Json::Value& value : tileList) out.push_back(ReadTile(block, Dictionary(&value), "tile", where.c_str()));
 }
 
 const Json::Value& MemberArray(const Dictionary& o, const char* key) {
   return o.has(key) ? o.getArray(key) : gNullJsonValue;
 }
 
-}  // namespace
-
-void ReadFreeTile(const Dictionary& o, BlockSprite& sprite, int baseX, int baseY) {
+void ReadFreeTileOf(ResourceID block, const Dictionary& o, BlockSprite& sprite, int baseX, int baseY) {
   if (!(o.has("x") || o.has("dx"))) {
     TQ_LOG(FATAL) << "Check failed: (o.has(\"x\") || o.has(\"dx\")): ";
     Stop("free_tile");
@@ -76,12 +102,19 @@ void ReadFreeTile(const Dictionary& o, BlockSprite& sprite, int baseX, int baseY
     TQ_LOG(FATAL) << "Check failed: (o.has(\"y\") || o.has(\"dy\")): ";
     Stop("free_tile");
   }
-  sprite.freeTileX = o.has("x") ? o.get<int>("x", 0) : baseX + o.get<int>("dx", 0);
-  sprite.freeTileY = o.has("y") ? o.get<int>("y", 0) : baseY + o.get<int>("dy", 0);
+  sprite.freeTileX = ReadCoordOrOffset(block, "free_tile", o, "x", "dx", baseX);
+  sprite.freeTileY = ReadCoordOrOffset(block, "free_tile", o, "y", "dy", baseY);
+}
+
+}  // namespace
+
+void ReadFreeTile(const Dictionary& o, BlockSprite& sprite, int baseX, int baseY) {
+  ReadFreeTileOf(ResourceID(), o, sprite, baseX, baseY);
 }
 
 BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d) {
   BlockSprite s;
+  const ResourceID block = info.resourceId;
   s.renderLayerIndex = d.get<int>("render_layer_index", 0);
   Require("block_sprite", d, "type");
   const std::string type = d.get<std::string>("type", "");
@@ -95,8 +128,8 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     const Dictionary tile = d.getDictionary("tile");
     Require("block_sprite.tile", tile, "x");
     Require("block_sprite.tile", tile, "y");
-    s.tileX = tile.get<int>("x", 0);
-    s.tileY = tile.get<int>("y", 0);
+    s.tileX = ReadCoord(block, "tile", tile, "x");
+    s.tileY = ReadCoord(block, "tile", tile, "y");
     AddWhileFewer(info, sf::Rect<int>(s.tileX, s.tileY, 8, 8));
     baseX = s.tileX;
     baseY = s.tileY;
@@ -107,8 +140,9 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     std::fill(padding, padding + 4, 0.0);
     static const char* const kKeys[4] = {"tile_00", "tile_01", "tile_10", "tile_11"};
     for (int i = 0; i < 4; ++i) {
-      s.orientedTiles[i] = d.has(kKeys[i]) ? ReadTile(d.getDictionary(kKeys[i]), "block_sprite.tile_??")
-                                           : s.orientedTiles[0];
+      s.orientedTiles[i] = d.has(kKeys[i])
+                               ? ReadTile(block, d.getDictionary(kKeys[i]), "block_sprite.tile_??", kKeys[i])
+                               : s.orientedTiles[0];
       AddWhileFewer(info, sf::Rect<int>(s.orientedTiles[i].x, s.orientedTiles[i].y, 8, 8));
     }
     baseX = s.orientedTiles[0].x;
@@ -133,21 +167,14 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
       }
       const Dictionary o(&value);
       const std::string label = "block_sprite.tile[" + std::to_string(element) + "]";
-      int x = 0;
-      int y = 0;
-      if (o.has("x")) {
-        x = lastX = o.get<int>("x", 0);
-      } else {
-        Require(label.c_str(), o, "dx");
-        x = lastX + o.get<int>("dx", 0);
-      }
-      if (o.has("y")) {
-        y = lastY = o.get<int>("y", 0);
-      } else {
-        Require(label.c_str(), o, "dy");
-        y = lastY + o.get<int>("dy", 0);
-      }
-      s.variationPadding = o.get<int>("padding", 0);
+      const char* where = label.c_str();
+      if (!o.has("x")) Require(label.c_str(), o, "dx");
+      const int x = ReadCoordOrOffset(block, where, o, "x", "dx", lastX);
+      if (o.has("x")) lastX = x;
+      if (!o.has("y")) Require(label.c_str(), o, "dy");
+      const int y = ReadCoordOrOffset(block, where, o, "y", "dy", lastY);
+      if (o.has("y")) lastY = y;
+      s.variationPadding = ReadPadding(block, where, o);
       s.variationX[element] = x;
       s.variationY[element] = y;
       std::fill(padding, padding + 4, s.variationPadding / 8.0);
@@ -168,13 +195,15 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
       TQ_LOG(FATAL) << "Block " << info.name << " is too wide for tiling!";
       Stop("tiles_wide");
     }
+    s.tiledWide = CheckedBlockValue(block, "block_sprite", "tiles_wide", s.tiledWide, 0, 16, 0);
+    s.tiledHigh = CheckedBlockValue(block, "block_sprite", "tiles_high", s.tiledHigh, 0, 16, 0);
     if (d.has("tile")) {
       const Dictionary tile = d.getDictionary("tile");
       Require("block_sprite.tile", tile, "x");
       Require("block_sprite.tile", tile, "y");
-      s.tiledX = tile.get<int>("x", 0);
-      s.tiledY = tile.get<int>("y", 0);
-      s.tiledPadding = tile.get<int>("padding", 0);
+      s.tiledX = ReadCoord(block, "tile", tile, "x");
+      s.tiledY = ReadCoord(block, "tile", tile, "y");
+      s.tiledPadding = ReadPadding(block, "tile", tile);
       const int p = s.tiledPadding;
       std::fill(padding, padding + 4, std::max(padding[kPaddingNorth], p / 8.0));
       for (int c = 0; c < s.tiledWide; ++c) {
@@ -186,7 +215,7 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     } else if (d.has("tiles")) {
       int k = 0;
       for (const Json::Value& value : d.getArray("tiles")) {
-        const PaddedTile cell = ReadTile(Dictionary(&value), "tile");
+        const PaddedTile cell = ReadTile(block, Dictionary(&value), "tile", "tiles");
         const int index = k++;
         // The pattern holds 16 rows of tiledWide cells; elements past it
         // have nowhere to go.
@@ -207,14 +236,14 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     Require("block_sprite", d, "tiles_wide");
     Require("block_sprite", d, "tiles_high");
     Require("block_sprite", d, "tile");
-    s.edgeTilesWide = d.get<int>("tiles_wide", 0);
-    s.edgeTilesHigh = d.get<int>("tiles_high", 0);
+    s.edgeTilesWide = ReadSizeInTiles(block, d, "tiles_wide");
+    s.edgeTilesHigh = ReadSizeInTiles(block, d, "tiles_high");
     s.useManualEdges = d.get<bool>("use_manual_edges", false);
     const Dictionary tile = d.getDictionary("tile");
     Require("block_sprite.tile", tile, "x");
     Require("block_sprite.tile", tile, "y");
-    s.edgeTileX[0] = tile.get<int>("x", 0);
-    s.edgeTileY[0] = tile.get<int>("y", 0);
+    s.edgeTileX[0] = ReadCoord(block, "tile", tile, "x");
+    s.edgeTileY[0] = ReadCoord(block, "tile", tile, "y");
     static const char* const kKeys[16] = {"tile",     "tile_n",   "tile_e",   "tile_s",  "tile_w",  "tile_ne",
                                           "tile_es",  "tile_sw",  "tile_wn",  "tile_ew", "tile_sn", "tile_nes",
                                           "tile_esw", "tile_swn", "tile_wne", "tile_nesw"};
@@ -223,22 +252,16 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
       int y = s.edgeTileY[0];
       if (d.has(kKeys[i])) {
         const Dictionary o = d.getDictionary(kKeys[i]);
-        if (o.has("x")) {
-          x = o.get<int>("x", 0);
-        } else if (o.has("dx")) {
-          x = s.edgeTileX[0] + o.get<int>("dx", 0);
-        } else {
+        if (!(o.has("x") || o.has("dx"))) {
           TQ_LOG(FATAL) << "block_sprite.tile_xx doesn't have an x coord";
           Stop("tile_xx");
         }
-        if (o.has("y")) {
-          y = o.get<int>("y", 0);
-        } else if (o.has("dy")) {
-          y = s.edgeTileY[0] + o.get<int>("dy", 0);
-        } else {
+        x = ReadCoordOrOffset(block, kKeys[i], o, "x", "dx", s.edgeTileX[0]);
+        if (!(o.has("y") || o.has("dy"))) {
           TQ_LOG(FATAL) << "block_sprite.tile_xx doesn't have a y coord";
           Stop("tile_xx");
         }
+        y = ReadCoordOrOffset(block, kKeys[i], o, "y", "dy", s.edgeTileY[0]);
       }
       s.edgeTileX[i] = x;
       s.edgeTileY[i] = y;
@@ -268,7 +291,7 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     }
     const Dictionary edges = d.getDictionary("edges");
     for (int dir = 0; dir < 8; ++dir) {
-      ReadTileList(MemberArray(edges, kDirections[dir].key), e.edges[dir],
+      ReadTileList(block, "edges", MemberArray(edges, kDirections[dir].key), e.edges[dir],
                    "tileList.size() <= EdgedBlockSprite::MaxVars", "Block ", kDirections[dir].key, " has too many tiles");
       for (const PaddedTile& t : e.edges[dir]) {
         double& side = padding[kDirections[dir].side];
@@ -281,12 +304,12 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     s.type = BLOCK_TYPE_SNAKE;
     Require("block_sprite", d, "layers");
     SnakeBlockSprite& n = s.snake;
-    n.tilesWide = d.get<int>("tiles_wide", 0);
-    n.tilesHigh = d.get<int>("tiles_high", 0);
+    n.tilesWide = ReadSizeInTiles(block, d, "tiles_wide");
+    n.tilesHigh = ReadSizeInTiles(block, d, "tiles_high");
     n.fillColour = d.has("fill_colour") ? ColorFromHex(d.get<std::string>("fill_colour", "")) : sf::Color(0, 0, 0, 255);
     const Dictionary layers = d.getDictionary("layers");
     for (int dir = 0; dir < 8; ++dir) {
-      ReadTileList(MemberArray(layers, kDirections[dir].key), n.layers[dir],
+      ReadTileList(block, "layers", MemberArray(layers, kDirections[dir].key), n.layers[dir],
                    "tileList.size() <= SnakeBlockSprite::MaxLayers", "Block ", kDirections[dir].key,
                    " has too many layers");
       for (const PaddedTile& t : n.layers[dir]) {
@@ -298,23 +321,26 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
     static const char* const kCorners[4] = {"north_west", "north_east", "south_west", "south_east"};
     const Dictionary corners = d.getDictionary("internal_corners");
     for (int c = 0; c < 4; ++c) {
-      ReadTileList(MemberArray(corners, kCorners[c]), n.internalCorners[c],
+      ReadTileList(block, "internal_corners", MemberArray(corners, kCorners[c]), n.internalCorners[c],
                    "tileList.size() <= SnakeBlockSprite::MaxLayers", "Internal corner ", kCorners[c],
                    " has too many layers");
     }
-    if (d.has("internal_decorations")) n.internalDecoration = ReadTile(d.getDictionary("internal_decorations"), "tile");
+    if (d.has("internal_decorations")) {
+      n.internalDecoration = ReadTile(block, d.getDictionary("internal_decorations"), "tile", "internal_decorations");
+    }
 
   } else if (type == "BLOCK_TYPE_TREE") {
     s.type = BLOCK_TYPE_TREE;
     for (const char* key : {"tiles_wide", "tiles_high", "tile", "tile_e", "tile_w"}) Require("block_sprite", d, key);
-    s.treeWide = d.get<int>("tiles_wide", 0);
-    s.treeHigh = d.get<int>("tiles_high", 0);
+    s.treeWide = ReadSizeInTiles(block, d, "tiles_wide");
+    s.treeHigh = ReadSizeInTiles(block, d, "tiles_high");
     static const char* const kKeys[3] = {"tile", "tile_e", "tile_w"};
     for (int i = 0; i < 3; ++i) {
       const Dictionary tile = d.getDictionary(kKeys[i]);
       Require("block_sprite.tile", tile, "x");
       Require("block_sprite.tile", tile, "y");
-      s.treeTiles[i] = BlockSprite::TreeTile{tile.get<int>("x", 0), tile.get<int>("y", 0)};
+      const int x = ReadCoord(block, kKeys[i], tile, "x");
+      s.treeTiles[i] = BlockSprite::TreeTile{x, ReadCoord(block, kKeys[i], tile, "y")};
     }
     AddWhileFewer(info, sf::Rect<int>(s.treeTiles[0].x, s.treeTiles[0].y, 8 * s.treeWide, 8 * s.treeHigh));
     padding[kPaddingNorth] = 0.0;
@@ -334,7 +360,7 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
         Stop("branch");
       }
       for (Json::ArrayIndex t = 0; t < 2; ++t) {
-        s.branchTiles[i][t] = ReadTile(Dictionary(&tileList[t]), "tile");
+        s.branchTiles[i][t] = ReadTile(block, Dictionary(&tileList[t]), "tile", kKeys[i]);
         AddWhileFewer(info, PaddedRect(s.branchTiles[i][t].x, s.branchTiles[i][t].y, s.branchTiles[i][t].padding));
       }
     }
@@ -345,7 +371,7 @@ BlockSprite BlockManager::parseBlockSprite(BlockInfo& info, const Dictionary& d)
   }
 
   if (d.has("free_tile")) {
-    ReadFreeTile(d.getDictionary("free_tile"), s, baseX, baseY);
+    ReadFreeTileOf(block, d.getDictionary("free_tile"), s, baseX, baseY);
   } else {
     s.freeTileX = baseX;
     s.freeTileY = baseY;
