@@ -3,6 +3,7 @@
 
 #include <json/json.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/harness/fuzz.h"
+#include "tq/common/archive.h"
 
 namespace tq::fuzz {
 
@@ -110,6 +112,14 @@ constexpr const char* kNumberTexts[] = {
     "65535",      "32768",       "-32769",     "1000000000",           "256",  "1.5e9",
 };
 
+bool LooksLikeBase64(const std::string& text) {
+  if (text.size() < 8 || text.size() % 4 != 0) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+  }
+  return true;
+}
+
 struct JsonMutator {
   std::uint64_t& state;
   std::vector<std::string> numbers;  // placeholder index -> text
@@ -157,6 +167,11 @@ struct JsonMutator {
       node = placeholder(kNumberTexts[Below(state, std::size(kNumberTexts))]);
     } else if (node.isString() && kind < 4) {
       const std::string text = node.asString();
+      if (LooksLikeBase64(text) && OneIn(state, 2)) {
+        // A binary blob inside the document (template cells, fluids).
+        node = Base64Encode(MutateBytes(Base64Decode(text), 0, state));
+        return;
+      }
       switch (Below(state, 5)) {
         case 0:
           node = std::string();
