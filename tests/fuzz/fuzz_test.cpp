@@ -24,10 +24,10 @@ std::string Describe(const Report& report) {
   return text;
 }
 
-class LoaderFuzz : public ::testing::TestWithParam<const Family*> {};
+class LoaderFuzz : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LoaderFuzz, DamagedInputsEndInTheDocumentedPaths) {
-  const Family& family = *GetParam();
+  const Family& family = *FindFamily(GetParam());
   Options options;
   options.seed = 1;
   options.failureFolder = (std::filesystem::temp_directory_path() / "velmora_fuzz_failures").string();
@@ -38,14 +38,14 @@ TEST_P(LoaderFuzz, DamagedInputsEndInTheDocumentedPaths) {
                               << Describe(report);
 }
 
-std::vector<const Family*> All() {
-  std::vector<const Family*> all;
-  for (const Family& family : Families()) all.push_back(&family);
+std::vector<std::string> All() {
+  std::vector<std::string> all;
+  for (const Family& family : Families()) all.push_back(family.name);
   return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LoaderFuzz, ::testing::ValuesIn(All()),
-                         [](const ::testing::TestParamInfo<const Family*>& info) { return std::string(info.param->name); });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The harness itself: the same run seed and index give the same input, and
 // a hang and a crash are caught and reported with their input.

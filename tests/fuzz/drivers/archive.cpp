@@ -4,6 +4,7 @@
 // fatal and not. An undamaged stream reads back as written.
 
 #include <array>
+#include <cstring>
 #include <sstream>
 
 #include <SFML/Graphics/Color.hpp>
@@ -107,6 +108,12 @@ Stream Sample(int n) {
   return s;
 }
 
+// A fixed string ends inside its buffer and its length is its text's.
+template <int N>
+bool Terminated(const vek::fixed_string<N>& text) {
+  return std::memchr(text.buffer(), '\0', N + 1) != nullptr && std::strlen(text.c_str()) == text.size();
+}
+
 std::string Written(Stream s) {
   std::ostringstream out;
   Archive archive(&out, "FuzzOut");
@@ -131,6 +138,10 @@ class ArchiveDriver : public Driver {
     const bool ok = Serialise(archive, read);
     if (read.slots.size() > input.bytes.size() || read.lines.size() > input.bytes.size()) {
       return "more records than bytes";
+    }
+    if (!Terminated(read.header.title)) return "the title runs past its buffer";
+    for (const Slot& slot : read.slots) {
+      if (!Terminated(slot.tag)) return "a tag runs past its buffer";
     }
     if (input.bytes == input.seed->bytes && (!ok || !(read == Sample(input.seed->tag)))) {
       return "an undamaged stream did not read back as written";

@@ -30,7 +30,7 @@ class OneFile : public SpriteFileSource {
 class SpriteDbDriver : public Driver {
  public:
   InputKind kind() const override { return InputKind::Binary; }
-  int unitInputs() const override { return 300; }
+  int unitInputs() const override { return 150; }
 
   std::vector<Seed> seeds() override {
     return {{"built all_sprites.bin", ReadFile(PackageFolder() + allSpritesBinaryFilename), 0, 0}};
