@@ -89,7 +89,6 @@ std::string ScratchBase() {
   gRecent = &logger;
   gLogger = &logger;
   gFatalRaised = false;
-  int code = 0;
   try {
     driver.setUp();
   } catch (const std::exception& e) {
@@ -98,6 +97,7 @@ std::string ScratchBase() {
     ::_exit(121);
   }
   for (std::uint64_t index = from; index < to; ++index) {
+    Send(fd, 'S', index, 0.0);
     const Input input = MakeInput(seeds, driver.kind(), family, options.seed, index);
     // Every other input of a loader that may log FATAL runs after a first
     // FATAL, when nothing throws any more and the loader must stop by itself.
@@ -106,7 +106,6 @@ std::string ScratchBase() {
     gArchiveErrorsAreFatal = true;
     logger.lines.clear();
     logger.fatals = 0;
-    Send(fd, 'S', index, 0.0);
     const auto start = std::chrono::steady_clock::now();
     std::string verdict;
     bool threw = false;
@@ -128,7 +127,6 @@ std::string ScratchBase() {
     if (!verdict.empty()) verdict += "\n-- last log lines --\n" + RecentLog();
     if (threw && driver.restartAfterThrow()) {
       Send(fd, 'T', index, ms, verdict);
-      code = 0;
       break;
     }
     Send(fd, verdict.empty() ? 'D' : 'W', index, ms, verdict);
@@ -141,7 +139,7 @@ std::string ScratchBase() {
   std::fflush(stderr);
   // No exit handlers: the parent's state (test framework, leak checks of
   // pools that live until exit) is not the child's to finish.
-  ::_exit(code);
+  ::_exit(0);
 }
 
 std::string Tail(const std::string& text, std::size_t size) {

@@ -1,4 +1,4 @@
-// File helpers of the drivers: the built package, the source tree, whole files.
+// File helpers of the drivers: the built package, whole files.
 
 #include <algorithm>
 #include <filesystem>
@@ -12,8 +12,6 @@ namespace tq::fuzz {
 namespace fs = std::filesystem;
 
 std::string PackageFolder() { return std::string(VELMORA_PACKAGE_DIR) + "/"; }
-
-std::string SourceFolder() { return VELMORA_SOURCE_DIR; }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

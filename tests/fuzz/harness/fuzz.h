@@ -133,8 +133,6 @@ std::string MutateJson(const std::string& text, std::uint64_t& state);
 
 // The built default package's folder (with a trailing slash).
 std::string PackageFolder();
-// The repository's source folder.
-std::string SourceFolder();
 // Whole files; empty when missing.
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& bytes);

@@ -1,12 +1,13 @@
 // velmora_fuzz: runs the loader fuzzing drivers from the command line.
 //
 //   velmora_fuzz <family|all> [--inputs N] [--seed S] [--first I]
-//                [--timeout-ms T] [--batch B] [--out DIR]
+//                [--timeout-ms T] [--batch B] [--out DIR] [--max-saved K]
 //   velmora_fuzz --list
 //
 // Prints per family the inputs run, crashes, hangs, wrong results, the
 // slowest input and the rate; each offending input is saved under DIR
-// (default "fuzz-failures") with a note beside it. Exit code 1 when any
+// (default "fuzz-failures", the first K = 10 of each family) with a note
+// beside it. Exit code 1 when any
 // family failed.
 
 #include <cstdio>
@@ -23,7 +24,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: velmora_fuzz <family|all> [--inputs N] [--seed S] [--first I] [--timeout-ms T]\n"
-               "                    [--batch B] [--out DIR]\n"
+               "                    [--batch B] [--out DIR] [--max-saved K]\n"
                "       velmora_fuzz --list\n");
 }
 
@@ -56,13 +57,15 @@ int main(int argc, char** argv) {
     if (arg == "--out" && hasValue) {
       options.failureFolder = args[++i];
     } else if (hasValue && Number(args[i + 1].c_str(), value) &&
-               (arg == "--inputs" || arg == "--seed" || arg == "--first" || arg == "--timeout-ms" || arg == "--batch")) {
+               (arg == "--inputs" || arg == "--seed" || arg == "--first" || arg == "--timeout-ms" || arg == "--batch" ||
+                arg == "--max-saved")) {
       ++i;
       if (arg == "--inputs") options.inputs = value;
       if (arg == "--seed") options.seed = value;
       if (arg == "--first") options.first = value;
       if (arg == "--timeout-ms") options.timeoutMs = static_cast<int>(value);
       if (arg == "--batch") options.batch = static_cast<int>(value);
+      if (arg == "--max-saved") options.maxSavedFailures = static_cast<int>(value);
     } else {
       Usage();
       return 2;
