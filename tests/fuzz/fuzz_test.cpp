@@ -96,7 +96,7 @@ TEST(FuzzHarness, HangsCrashesAndWrongResultsAreCaughtAndTheRunGoesOn) {
   const Family family{"misbehaving", "", [] { return std::unique_ptr<Driver>(new Misbehaving); }};
   test::TempFolder folder;
   Options options;
-  options.timeoutMs = 300;
+  options.timeoutMs = 800;  // generous: only input 7 may come near it
   options.batch = 10;
   options.failureFolder = folder.file("saved");
   const Report report = RunFamily(family, options);
@@ -108,7 +108,7 @@ TEST(FuzzHarness, HangsCrashesAndWrongResultsAreCaughtAndTheRunGoesOn) {
   EXPECT_EQ(report.failures[0].index, 7u);
   EXPECT_EQ(report.failures[1].index, 13u);
   EXPECT_EQ(report.failures[2].index, 21u);
-  EXPECT_GE(report.slowestMs, 300.0);
+  EXPECT_GE(report.slowestMs, 800.0);
   // Each offending input is saved, with a note of where it came from.
   for (const Failure& f : report.failures) {
     ASSERT_FALSE(f.savedPath.empty());
