@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -77,17 +78,48 @@ TEST(Dictionary, WrongTypesWarnWithTheCodeSought) {
   }
 }
 
-TEST(Dictionary, NumbersOutOfRangeWarnAndGiveTheDefault) {
-  tq::Dictionary d;
-  Fill(d, kTyped);
-  tq::test::LogCapture log;
-  EXPECT_EQ(d.get<int>("big", 7), 7);
-  EXPECT_EQ(d.get<int>("huge", 7), 7);
-  EXPECT_EQ(d.get<unsigned>("neg", 3u), 3u);
-  EXPECT_EQ(d.get<unsigned>("big", 3u), 3u);
-  EXPECT_EQ(d.get<std::uint64_t>("neg", 3u), 3u);
-  EXPECT_EQ(log.count("Dictionary Error: Key is out of range!"), 5);
-  EXPECT_TRUE(log.contains("(big, 3)"));
+// Each integer getter takes exactly the numbers its type holds: the edges of
+// every range, as integers and as reals (the JSON library reads numbers past
+// 2^64 as reals). Everything else gives the default with one warning.
+TEST(Dictionary, IntegerGettersTakeExactlyTheirRange) {
+  using U64 = std::uint64_t;
+  const struct {
+    const char* number;
+    std::optional<int> asInt;
+    std::optional<unsigned> asUnsigned;
+    std::optional<U64> asU64;
+  } cases[] = {
+      {"2147483647", 2147483647, 2147483647u, 2147483647u},
+      {"2147483648", {}, 2147483648u, 2147483648u},
+      {"2147483648.0", {}, 2147483648u, 2147483648u},
+      {"-2147483648", -2147483647 - 1, {}, {}},
+      {"-2147483649.0", {}, {}, {}},
+      {"-1", -1, {}, {}},
+      {"-0.5", 0, {}, {}},
+      {"4294967295", {}, 4294967295u, 4294967295u},
+      {"4294967296", {}, {}, U64{1} << 32},
+      {"4294967296.0", {}, {}, U64{1} << 32},
+      {"9223372036854775808", {}, {}, U64{1} << 63},
+      {"9223372036854775808.0", {}, {}, U64{1} << 63},
+      {"18446744073709551615", {}, {}, ~U64{0}},
+      {"18446744073709549568.0", {}, {}, 18446744073709549568u},  // the last real below 2^64
+      {"18446744073709551616", {}, {}, {}},
+      {"18446744073709551616.0", {}, {}, {}},
+      {"1e300", {}, {}, {}},
+      {"-1e300", {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    tq::Dictionary d;
+    Fill(d, std::string(R"({"n": )") + c.number + "}");
+    tq::test::LogCapture log;
+    EXPECT_EQ(d.get<int>("n", 7), c.asInt.value_or(7));
+    EXPECT_EQ(d.get<unsigned>("n", 7u), c.asUnsigned.value_or(7u));
+    EXPECT_EQ(d.get<U64>("n", 7u), c.asU64.value_or(7u));
+    const int defaults = !c.asInt + !c.asUnsigned + !c.asU64;
+    EXPECT_EQ(log.count("Dictionary Error: Key is out of range! (n, 3)"), defaults);
+    EXPECT_EQ(log.lines().size(), static_cast<std::size_t>(defaults));
+  }
 }
 
 TEST(Dictionary, ObjectsAndArrays) {

@@ -123,6 +123,21 @@ void ForgeSize(const std::string& path, const std::string& name, std::uint32_t s
   WriteBytes(path, bytes);
 }
 
+// Rewrites the CRC the archive states for an entry, in the central directory
+// and the local header.
+void ForgeCrc(const std::string& path, const std::string& name, std::uint32_t crc) {
+  std::string bytes = ReadBytes(path);
+  bool patched = false;
+  for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+    if (bytes.compare(at + 46, name.size(), name) != 0) continue;
+    Write32(bytes, at + 16, crc);
+    Write32(bytes, Read32(bytes, at + 42) + 14, crc);
+    patched = true;
+  }
+  ASSERT_TRUE(patched);
+  WriteBytes(path, bytes);
+}
+
 std::vector<tq::ZipEntryRef> Refs(const std::vector<std::pair<std::string, std::string>>& entries) {
   std::vector<tq::ZipEntryRef> refs;
   for (const auto& e : entries) refs.emplace_back(&e.second, &e.first);
@@ -356,6 +371,43 @@ TEST(ZipRead, ForgedSizesAndDamagedDataFailCleanly) {
       tq::ZipFile file;
       ASSERT_TRUE(file.open(zip));
       EXPECT_FALSE(file.readFile("entry", out)) << c.label << " method " << method;
+      EXPECT_TRUE(out.empty());
+    }
+  }
+}
+
+// An entry that claims no bytes is checked like any other: it must hold none
+// and carry the CRC of no bytes.
+TEST(ZipRead, AnEntryClaimingNoBytesMustMatchItsCrc) {
+  TempFolder folder;
+  const struct {
+    const char* label;
+    std::string content;
+    bool forgeSizeToZero;
+    bool damageCrc;
+    bool readable;
+  } cases[] = {
+      {"an empty entry", "", false, false, true},
+      {"an empty entry with a damaged CRC", "", false, true, false},
+      {"an entry whose size is forged to zero", "saved bytes", true, false, false},
+  };
+  for (const auto& c : cases) {
+    for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+      SCOPED_TRACE(std::string(c.label) + (method == ZIP_CM_STORE ? ", stored" : ", deflated"));
+      const std::string zip = folder.file("claims-nothing.zip");
+      MakeZip(zip, {{"entry", c.content, method, 6}});
+      if (c.forgeSizeToZero) ForgeSize(zip, "entry", 0);
+      if (c.damageCrc) ForgeCrc(zip, "entry", 0x1234ABCDu);
+      tq::test::LogCapture log;
+      std::string out = "stale";
+      EXPECT_EQ(tq::ReadZipEntry(zip, "entry", out), c.readable);
+      EXPECT_TRUE(out.empty());
+      EXPECT_EQ(log.count("Couldn't read " + zip + ":entry. Reason: mz_zip_reader_extract_file_to_mem() failed!\n"),
+                c.readable ? 0 : 1);
+      tq::ZipFile file;
+      ASSERT_TRUE(file.open(zip));
+      out = "stale";
+      EXPECT_EQ(file.readFile("entry", out), c.readable);
       EXPECT_TRUE(out.empty());
     }
   }

@@ -91,7 +91,7 @@ TEST_F(TemplateTest, CellLayoutsFollowTheBlockDatabaseVersionAndFormat) {
   const std::uint32_t v0 = 1u | (5u << 2) | (3u << 6) | (7u << 11) | (9u << 15);
   // Layout 1: flags 1 and 2, value 1 = 6, then fields the reader drops.
   const std::uint32_t v1 = 3u | (6u << 2) | (4u << 8) | (1u << 12) | (2u << 16) | (1u << 24) | (5u << 25);
-  // Layout 2: flip H, value 1 = 12, value 2 = 4, value 3 = 3, value 4 = 2, value 5 = 1, low byte kept.
+  // Layout 2: flip H, value 1 = 12, value 2 = 4, value 3 = 3, value 4 = 2, value 5 = 1; the low byte belongs to no field and is dropped.
   const std::uint32_t v2 = (1u << 31) | (12u << 24) | (4u << 20) | (3u << 16) | (2u << 12) | (1u << 8) | 0x7fu;
 
   struct Case {
@@ -118,7 +118,7 @@ TEST_F(TemplateTest, CellLayoutsFollowTheBlockDatabaseVersionAndFormat) {
   e2.aux3 = 2;
   e2.aux4 = 1;
   e2.packedValid = true;
-  e2.packedCache = v2;
+  e2.packedCache = v2 & ~0xFFu;
   const std::vector<Case> cases = {
       {"no database version", "", "base64_v2", v0, e0},
       {"last old version", R"("block_db_version": 1502675187,)", "base64", v0, e0},

@@ -48,12 +48,18 @@ TEST(Block, RoundTripsAnyStateAndDropsTheLowByte) {
   const std::uint32_t packed = block.getPackedState();
   EXPECT_EQ(packed & 0xFFu, 0u);
 
-  tq::Block back(7);
-  back.setPackedState(packed | 0xABu);
-  EXPECT_TRUE(back.dataEquals(block));
-  // The cache keeps the value as given, low byte included.
-  EXPECT_EQ(back.packedCache, packed | 0xABu);
-  EXPECT_EQ(back.getPackedState(), packed | 0xABu);
+  // The low byte belongs to no field, so it leaves no trace in the cell.
+  const struct {
+    std::uint32_t given, kept;
+    tq::Block state;
+  } cases[] = {{packed | 0xABu, packed, block}, {0xFFu, 0u, tq::Block(7)}};
+  for (const auto& c : cases) {
+    tq::Block back(7);
+    back.setPackedState(c.given);
+    EXPECT_TRUE(back.dataEquals(c.state)) << std::hex << c.given;
+    EXPECT_EQ(back.packedCache, c.kept) << std::hex << c.given;
+    EXPECT_EQ(back.getPackedState(), c.kept) << std::hex << c.given;
+  }
 }
 
 TEST(Block, ZeroStateAndDefaults) {

@@ -276,6 +276,33 @@ TEST_F(WorldSave, NewerHeaderVersionWarnsAndSkipsWhatItDoesNotKnow) {
   EXPECT_EQ(world.getBackgroundBlock(256, 256), wall);
 }
 
+// The low byte of a stored state belongs to no field: a loaded cell keeps only
+// the bits its fields hold, and saving it again writes just those.
+TEST_F(WorldSave, LowBitsOfAStoredStateAreNotWrittenBack) {
+  const struct {
+    std::uint32_t stored, kept;
+  } cases[] = {{0x820000FFu, 0x82000000u}, {0x000000ABu, 0u}, {0x00100001u, 0x00100000u}};
+  std::string chunk(kChunkBytes, '\0');
+  for (std::uint32_t i = 0; i < std::size(cases); ++i) {
+    PutLayer(chunk, i, 0, false, Bytes().u16(214).u32(cases[i].stored).u16(0));
+    PutLayer(chunk, i, 0, true, Bytes().u16(12).u32(cases[i].stored).u16(0));
+  }
+  tq::World world(3, 3);
+  tq::BlockDatabase database;
+  ASSERT_TRUE(Load(WorldFile(Header(), tq::test::ThisBuildDatabase(), CentreChunk(chunk)), database, world));
+
+  std::ostringstream out;
+  world.save(out);
+  const std::string bytes = out.str();
+  const std::size_t cells = bytes.size() - 4 - 4 - kChunkBytes;  // before four chunk bytes and the marker
+  for (std::uint32_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(world.getBlock(256 + i, 256).packedCache, cases[i].kept);
+    EXPECT_EQ(ReadAt<std::uint32_t>(bytes, cells + i * 256 * 16 + 2), cases[i].kept);
+    EXPECT_EQ(ReadAt<std::uint32_t>(bytes, cells + i * 256 * 16 + 8 + 2), cases[i].kept);
+  }
+}
+
 TEST_F(WorldSave, OldBlockFormatsConvert) {
   // v1 (database stamp newer than 0x599100F3): flips and variant from b4.
   {

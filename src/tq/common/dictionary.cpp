@@ -3,7 +3,9 @@
 #include <json/json.h>
 
 #include <boost/pool/pool.hpp>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -95,6 +97,14 @@ bool IsNumber(const Json::Value& v) {
   }
 }
 
+// Whether a real lies below T's limit 2^digits. The JSON library compares
+// against the largest value converted to double, which rounds up to 2^64 for
+// 64-bit types and lets 2^64 through to an undefined conversion.
+template <typename T>
+bool RealBelowTypeLimit(double d) {
+  return d < std::ldexp(1.0, std::numeric_limits<T>::digits);
+}
+
 // Reads a number through the JSON library's conversion, which throws when the
 // value does not fit the target type.
 template <typename T, typename Convert>
@@ -103,6 +113,12 @@ T GetNumber(const Json::Value* v, const char* key, T defaultValue, Convert conve
   if (!IsNumber(*v)) {
     WarnIncorrectType(key, kCodeReal);
     return defaultValue;
+  }
+  if constexpr (std::numeric_limits<T>::is_integer) {
+    if (v->type() == Json::realValue && !RealBelowTypeLimit<T>(v->asDouble())) {
+      WarnOutOfRange(key, kCodeReal);
+      return defaultValue;
+    }
   }
   try {
     return static_cast<T>(convert(*v));

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,9 +33,22 @@ enum class ReadResult { Ok, LocateFailed, StatFailed, ExtractFailed };
 
 bool HasNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
+// The CRC-32 of the bytes, fed to zlib in pieces it can take.
+std::uint32_t Crc32(const std::string& bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t piece = std::min<std::size_t>(bytes.size() - at, std::size_t{1} << 30);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(piece));
+    at += piece;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
 // Reads one entry into out. Every size in the archive is checked against what
-// really decompresses: the entry must give exactly its stated size, and libzip
-// checks its CRC at the end.
+// really decompresses: the entry must give exactly its stated size and match
+// its stated CRC. The CRC is checked here as well as in libzip, which skips
+// the check for entries that claim no bytes.
 ReadResult ReadEntry(zip_t* archive, const std::string& entryName, std::string& out) {
   if (archive == nullptr || HasNul(entryName)) return ReadResult::LocateFailed;
   const zip_int64_t index = zip_name_locate(archive, entryName.c_str(), 0);
@@ -43,7 +57,7 @@ ReadResult ReadEntry(zip_t* archive, const std::string& entryName, std::string& 
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      (stat.valid & ZIP_STAT_SIZE) == 0) {
+      (stat.valid & ZIP_STAT_SIZE) == 0 || (stat.valid & ZIP_STAT_CRC) == 0) {
     return ReadResult::StatFailed;
   }
   const std::uint64_t size = stat.size;
@@ -77,7 +91,7 @@ ReadResult ReadEntry(zip_t* archive, const std::string& entryName, std::string& 
     // One more read must find the end: it catches entries longer than stated
     // and lets the library compare the CRC.
     char extra = 0;
-    ok = zip_fread(file, &extra, 1) == 0;
+    ok = zip_fread(file, &extra, 1) == 0 && Crc32(out) == stat.crc;
   } else {
     ok = false;
   }

@@ -15,6 +15,9 @@
 namespace tq {
 
 struct Block {
+  // The bits of the packed form that the state fields fill.
+  static constexpr std::uint32_t kPackedFieldBits = 0xFFFFFF00u;
+
   std::uint16_t type = 0;
   std::uint8_t variant = 0;  // 0..15
   std::uint8_t aux1 = 0;     // 0..15
@@ -67,7 +70,10 @@ struct Block {
     return copy.getPackedState();
   }
 
+  // Bits 0-7 belong to no field: they are dropped from the cache too, so a
+  // loaded cell writes back only what its fields hold.
   void setPackedState(std::uint32_t packed) {
+    packed &= kPackedFieldBits;
     variant = aux1 = aux2 = aux3 = aux4 = 0;
     flipH = flipV = locked = auxFlag = false;
     packedValid = true;
