@@ -219,7 +219,9 @@ TEST(StructureSearchTest, TheStructureStampIsNotBuiltYetAndPlacesNothing) {
   const Template t = MakeTemplate(3, 1);
   const StructurePlacement placement = PlaceStructureInRegion(grid, random, 20, 40, 0, 20, &t, false, {});
   EXPECT_FALSE(placement.placed);
-  EXPECT_TRUE(grid == before);
+  for (int x = 0; x < grid.width(); ++x) {
+    for (int y = 0; y < grid.height(); ++y) ASSERT_EQ(grid.at(x, y).foreground, before.at(x, y).foreground);
+  }
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ std::vector<sf::Vector2<int>> FindPlacementPositions(const Array2D<BlockData>& b
       std::max<std::int64_t>(static_cast<std::int64_t>(rect.top) - rect.height, std::numeric_limits<int>::min() - 1LL);
   for (std::int64_t x = rect.left; x < right; ++x) {
     for (std::int64_t y = rect.top; y > bottom; --y) {
-      if (!ClearanceIsFree(blocks, x, y, cx, cy, cw, ch)) continue;
       const Block& own = CellAt(blocks, x, y).foreground;
       if (own.type != 0 && !GetBlockInfo(own.type, true).isCover) continue;
       bool accepted = true;
@@ -90,7 +89,11 @@ std::vector<sf::Vector2<int>> FindPlacementPositions(const Array2D<BlockData>& b
           accepted = IsSupport(support, acceptSlopes, acceptNonSolid, dx, dy);
         }
       }
-      if (accepted) positions.emplace_back(static_cast<int>(x), static_cast<int>(y));
+      // The tests only read the grid, so their order cannot change the answer:
+      // the clearance box, the costliest, goes last.
+      if (accepted && ClearanceIsFree(blocks, x, y, cx, cy, cw, ch)) {
+        positions.emplace_back(static_cast<int>(x), static_cast<int>(y));
+      }
     }
   }
   return positions;
