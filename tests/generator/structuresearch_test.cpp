@@ -212,6 +212,17 @@ TEST(StructureSearchTest, InvertedRangesWarnAndNothingFoundIsEmpty) {
   }
 }
 
+TEST(StructureSearchTest, ANullTemplateIsNotTried) {
+  Array2D<BlockData> grid = Ground(64, 32, 9);
+  Random random(7);
+  FakeStamp fake;
+  fake.accept = [](int, int) { return true; };
+  const StructurePlacement placement =
+      PlaceStructureInRegion(grid, random, 20, 40, 0, 20, nullptr, false, StructureOptions(), fake.stamp());
+  EXPECT_FALSE(placement.placed);
+  EXPECT_TRUE(fake.calls.empty());
+}
+
 TEST(StructureSearchTest, TheStructureStampIsNotBuiltYetAndPlacesNothing) {
   Array2D<BlockData> grid = Ground(64, 32, 9);
   const Array2D<BlockData> before = grid;

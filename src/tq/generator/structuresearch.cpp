@@ -38,7 +38,7 @@ StructurePlacement PlaceStructureInRegion(Array2D<BlockData>& blocks, Random& ra
   const std::int64_t fitLow = ax;
   const std::int64_t fitHigh = static_cast<std::int64_t>(blocks.width()) - 1 - rightReach;
   // The stamp takes rows as ints.
-  const std::int64_t rowEnd = std::min<std::int64_t>(top, std::numeric_limits<int>::max() - 1LL);
+  const std::int64_t rowEnd = std::min<std::int64_t>(top, std::numeric_limits<int>::max());
   const std::int64_t rowLift = tmpl->version == 1 ? 1 : 0;
 
   for (std::int64_t x = std::min(firstX, fitHigh); x >= lastX && x >= fitLow; --x) {
