@@ -34,6 +34,8 @@
 //     the placement members (object layers, doors, features, moonstone
 //     shrines, flooding); the placement queries, checkpoints, ores and door
 //     search are declared by the issues that bring them.
+//   - structure stamping (generator/structurestamp_pending.cpp):
+//     TryPlaceStructure, which structure search calls for each candidate.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
