@@ -32,6 +32,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/generator/worldgenrecords.h"
+#include "tq/generator/worldobjectlayers.h"
 #include "tq/generator/worldprint.h"
 #include "tq/system/eventtype.h"
 #include "tq/world/array2d.h"
@@ -138,6 +139,16 @@ class WorldGeneratorImpl {
   void loadFeatures();
   void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
   void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+
+  // World-object placement: tests and searches over the object layers.
+  PlacementCheck canPlaceWorldObject(int layer, WorldObjectInfo& woi);
+  bool isLayerOccupied(int layer, int x, int y) const;
+  bool isOccupied(int x, int y) const;
+  bool isRectOccupied(int layer, sf::IntRect rect) const;
+  bool isSpanInsideMargin(sf::IntRect span, int x, int y) const;
+  bool canAttach(int x, int y, int dx, int dy, int minFoundation) const;
+  bool hasBackground(int x, int y) const;
+  PlacementResult tryPlaceWorldObject(WorldObjectInfo& woi, AttachmentType at, int x, int y, sf::IntRect allowed);
 
   // Appends a label for the HTML dump.
   void addDebugLabel(int x, int y, std::string text, std::string colour);

@@ -26,15 +26,6 @@ MobSpawnRequestList WorldGeneratorImpl::getSpawnRequests(int /*chunkX*/, int /*c
 }
 MobSpawnRequestList WorldGeneratorImpl::spawnRequestsFromSpawnSet(int /*setId*/) { return {}; }
 
-// World-object layers and placement.                        (not built yet)
-void WorldGeneratorImpl::updateBlockSpan(WorldObjectInfo& /*woi*/) {}
-void WorldGeneratorImpl::insertWorldObject(int /*layer*/, const WorldObjectInfo& /*woi*/) {}
-void WorldGeneratorImpl::insertWorldObjects(const std::vector<WorldObjectInfo>& /*list*/) {}
-void WorldGeneratorImpl::removeWorldObject(int /*layer*/, int /*index*/) {}
-void WorldGeneratorImpl::removeObjectsInRect(int /*layer*/, sf::IntRect /*rect*/) {}
-void WorldGeneratorImpl::clearAroundWorldObject(int /*mode*/, WorldObjectInfo& /*woi*/, int /*margin*/) {}
-void WorldGeneratorImpl::clearBlocksInRect(sf::IntRect /*rect*/, bool /*force*/) {}
-
 // Doors, region positions, features, moonstones, flooding.  (not built yet)
 void WorldGeneratorImpl::placeDoors() {}
 void WorldGeneratorImpl::addDoor(const RegionDoor& /*door*/, int /*doorIndex*/, int /*x*/, int /*y*/) {}

@@ -34,6 +34,10 @@
 //     the placement members (object layers, doors, features, moonstone
 //     shrines, flooding); the placement queries, checkpoints, ores and door
 //     search are declared by the issues that bring them.
+//   - the population pass (generator/worldobjectpopulation_pending.cpp):
+//     PopulateWorldWithWorldObjects creates nothing.
+//   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
+//     places none and answers 0.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
