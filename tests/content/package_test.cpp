@@ -23,6 +23,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/common/resourceid.h"
+#include "tq/generator/worldobjectpopulation.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/spritedb.h"
@@ -307,6 +308,20 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   }
   EXPECT_EQ(gCore->inputManager->keyForAction(IA_JUMP), StringToKey("Space"));
   EXPECT_EQ(gCore->inputManager->keyForAction(IA_MENU), StringToKey("Escape"));
+
+  // World objects whose sprites give their block spans: the wall mushrooms
+  // cover their own cell, and the barricade's sprite agrees with the span
+  // placement fixes for it (one cell below the anchor to two above).
+  for (const char* side : {"top", "left", "right"}) {
+    const std::string name = std::string("wo/moss_wall_edge_mushrooms_") + side;
+    const WOInfo* wo = FindWOInfo(GetResourceID(name));
+    ASSERT_NE(wo, nullptr) << name;
+    EXPECT_EQ(BlockSpanFromSprite(wo->attachment, wo->sprite, wo->doorSize, 0, 0), (BlockSpan{0, 1, 1, 1})) << name;
+  }
+  const WOInfo* barricade = FindWOInfo(GetResourceID("wo/door_wooden_barricade"));
+  ASSERT_NE(barricade, nullptr);
+  EXPECT_EQ(BlockSpanFromSprite(barricade->attachment, barricade->sprite, barricade->doorSize, 0, -1),
+            (BlockSpan{0, 3, 1, 4}));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/generator/worldgenrecords.h"
+#include "tq/generator/worldobjectlayers.h"
 #include "tq/generator/worldprint.h"
 #include "tq/system/eventtype.h"
 #include "tq/world/array2d.h"
@@ -115,7 +116,7 @@ class WorldGeneratorImpl {
   // is skipped without a word.
   void readSave(std::istream& in);
 
-  // ---- Shared passes and placement: not built yet ----
+  // ---- Shared passes, doors and features: not built yet ----
   // The bodies of these live in worldgeneratorimpl_pending.cpp and do nothing
   // until their systems arrive.
 
@@ -126,6 +127,13 @@ class WorldGeneratorImpl {
   void populateWorld(World* world, FluidManager* fluidManager, FireManager* fireManager);
   MobSpawnRequestList getSpawnRequests(int chunkX, int chunkY, int subX, int subY);
   MobSpawnRequestList spawnRequestsFromSpawnSet(int setId);
+  void placeDoors();
+  void addDoor(const RegionDoor& door, int doorIndex, int x, int y);
+  void loadFeatures();
+  void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
+  void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+
+  // World-object placement: the object layers, their tests and searches.
   void updateBlockSpan(WorldObjectInfo& woi);
   void insertWorldObject(int layer, const WorldObjectInfo& woi);
   void insertWorldObjects(const std::vector<WorldObjectInfo>& list);
@@ -133,11 +141,14 @@ class WorldGeneratorImpl {
   void removeObjectsInRect(int layer, sf::IntRect rect);
   void clearAroundWorldObject(int mode, WorldObjectInfo& woi, int margin);
   void clearBlocksInRect(sf::IntRect rect, bool force);
-  void placeDoors();
-  void addDoor(const RegionDoor& door, int doorIndex, int x, int y);
-  void loadFeatures();
-  void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
-  void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+  PlacementCheck canPlaceWorldObject(int layer, WorldObjectInfo& woi);
+  bool isLayerOccupied(int layer, int x, int y) const;
+  bool isOccupied(int x, int y) const;
+  bool isRectOccupied(int layer, sf::IntRect rect) const;
+  bool isSpanInsideMargin(sf::IntRect span, int x, int y) const;
+  bool canAttach(int x, int y, int dx, int dy, int minFoundation) const;
+  bool hasBackground(int x, int y) const;
+  PlacementResult tryPlaceWorldObject(WorldObjectInfo& woi, AttachmentType at, int x, int y, sf::IntRect allowed);
 
   // Appends a label for the HTML dump.
   void addDebugLabel(int x, int y, std::string text, std::string colour);

@@ -1,6 +1,6 @@
 // Members of the generator base whose systems are not built yet: the shared
 // passes the front runs after every generation, the copy into the world, the
-// spawn requests and the placement machinery. Each does nothing (or answers
+// spawn requests, doors, features and flooding. Each does nothing (or answers
 // an empty list) until the issue that brings it replaces its body here; they
 // are listed in core_systems.cpp with the other calls not built yet.
 
@@ -25,15 +25,6 @@ MobSpawnRequestList WorldGeneratorImpl::getSpawnRequests(int /*chunkX*/, int /*c
   return {};
 }
 MobSpawnRequestList WorldGeneratorImpl::spawnRequestsFromSpawnSet(int /*setId*/) { return {}; }
-
-// World-object layers and placement.                        (not built yet)
-void WorldGeneratorImpl::updateBlockSpan(WorldObjectInfo& /*woi*/) {}
-void WorldGeneratorImpl::insertWorldObject(int /*layer*/, const WorldObjectInfo& /*woi*/) {}
-void WorldGeneratorImpl::insertWorldObjects(const std::vector<WorldObjectInfo>& /*list*/) {}
-void WorldGeneratorImpl::removeWorldObject(int /*layer*/, int /*index*/) {}
-void WorldGeneratorImpl::removeObjectsInRect(int /*layer*/, sf::IntRect /*rect*/) {}
-void WorldGeneratorImpl::clearAroundWorldObject(int /*mode*/, WorldObjectInfo& /*woi*/, int /*margin*/) {}
-void WorldGeneratorImpl::clearBlocksInRect(sf::IntRect /*rect*/, bool /*force*/) {}
 
 // Doors, region positions, features, moonstones, flooding.  (not built yet)
 void WorldGeneratorImpl::placeDoors() {}

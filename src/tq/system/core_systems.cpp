@@ -31,11 +31,15 @@
 //     shared passes decorateRegion, addRegionWOs, placeMoonstones and
 //     buildRegionBorder, populateWorld, the spawn requests
 //     (getNPCSpawnRequests, getSpawnRequests, spawnRequestsFromSpawnSet) and
-//     the placement members (object layers, doors, features, moonstone
-//     shrines, flooding); the placement queries, checkpoints, ores and door
-//     search are declared by the issues that bring them.
+//     the placement members (doors, features, moonstone shrines, flooding);
+//     checkpoints, ores and the door search are declared by the issues that
+//     bring them.
 //   - structure stamping (generator/structurestamp_pending.cpp):
 //     TryPlaceStructure, which structure search calls for each candidate.
+//   - the population pass (generator/worldobjectpopulation_pending.cpp):
+//     PopulateWorldWithWorldObjects creates nothing.
+//   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
+//     places none and answers 0.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -1,0 +1,43 @@
+#pragma once
+// Turning planned world objects into live ones, and the rule that derives a
+// world object's block span from its sprite (which the generator base uses
+// when it places objects).
+
+#include <vector>
+
+#include "tq/common/strongalias.h"
+#include "tq/system/womanager.h"
+#include "tq/world/worldobjectinfo.h"
+
+namespace tq {
+
+class EventStreamer;
+class Random;
+class World;
+struct Region;
+
+// The cells an object covers, relative to its anchor cell (x, y): columns
+// x + left .. x + left + width - 1, rows y + top - height .. y + top - 1.
+struct BlockSpan {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const BlockSpan&, const BlockSpan&) = default;
+};
+
+// The span of an object of attachment `attachment` drawn with `sprite`,
+// attached in direction (dx, dy); doorSize is the type's length (doors and
+// hatches). Standing objects are measured by the sprite's collision
+// rectangle, hanging and leaning ones by the attach point of their direction
+// (the sprite mode "n___", "e___", "s___" or "w___"), doors by their length.
+// A sprite that does not exist warns and gives the empty span.
+BlockSpan BlockSpanFromSprite(AttachmentType attachment, ResourceID sprite, int doorSize, int dx, int dy);
+
+// Creates the live counterparts of the records (generator cells) in the
+// world: world objects with their inventories, plants, bridges and stuck
+// items, in list order.
+void PopulateWorldWithWorldObjects(Random& random, EventStreamer* streamer, const Region& region, World& world,
+                                   const std::vector<WorldObjectInfo>& objects);
+
+}  // namespace tq
