@@ -18,14 +18,6 @@ void WorldGeneratorImpl::buildRegionBorder() {}
 void WorldGeneratorImpl::populateWorld(World* /*world*/, FluidManager* /*fluidManager*/,
                                        FireManager* /*fireManager*/) {}
 
-// Spawn requests.                                           (not built yet)
-MobSpawnRequestList WorldGeneratorImpl::getNPCSpawnRequests() { return {}; }
-MobSpawnRequestList WorldGeneratorImpl::getSpawnRequests(int /*chunkX*/, int /*chunkY*/, int /*subX*/,
-                                                         int /*subY*/) {
-  return {};
-}
-MobSpawnRequestList WorldGeneratorImpl::spawnRequestsFromSpawnSet(int /*setId*/) { return {}; }
-
 // World-object layers and placement.                        (not built yet)
 void WorldGeneratorImpl::updateBlockSpan(WorldObjectInfo& /*woi*/) {}
 void WorldGeneratorImpl::insertWorldObject(int /*layer*/, const WorldObjectInfo& /*woi*/) {}

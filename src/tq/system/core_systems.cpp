@@ -29,11 +29,14 @@
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
 //     shared passes decorateRegion, addRegionWOs, placeMoonstones and
-//     buildRegionBorder, populateWorld, the spawn requests
-//     (getNPCSpawnRequests, getSpawnRequests, spawnRequestsFromSpawnSet) and
+//     buildRegionBorder, populateWorld and
 //     the placement members (object layers, doors, features, moonstone
 //     shrines, flooding); the placement queries, checkpoints, ores and door
 //     search are declared by the issues that bring them.
+//   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
+//     table; MOB_INFO asks it), the spawner's spot searches
+//     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet.
+//   - the item factory (game/itemfactory_pending.cpp): CreateItem.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
