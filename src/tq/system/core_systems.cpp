@@ -35,7 +35,8 @@
 //     search are declared by the issues that bring them.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
 //     table; MOB_INFO asks it), the spawner's spot searches
-//     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet.
+//     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
+//     (system/mobspawner.h) is only its event stream so far.
 //   - the item factory (game/itemfactory_pending.cpp): CreateItem.
 
 #include <SFML/Graphics/Font.hpp>
