@@ -21,6 +21,7 @@
 // (never from the cosmetic source) and abandons an attempt only by throwing
 // WorldGeneratorError.
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <stdexcept>
@@ -180,6 +181,9 @@ class WorldGeneratorImpl {
  private:
   // The save's NPC records take the live state of their entities.
   void refreshNpcsFromEntities();
+
+  // The spawn callback of the request for mNpcs[npcIndex].
+  void onNpcSpawned(Entity& entity, MobSpawner* spawner, std::size_t npcIndex, bool spawned);
 };
 
 }  // namespace tq

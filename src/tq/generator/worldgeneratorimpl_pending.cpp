@@ -1,6 +1,6 @@
 // Members of the generator base whose systems are not built yet: the shared
-// passes the front runs after every generation, the copy into the world, the
-// spawn requests, doors, features and flooding. Each does nothing (or answers
+// passes the front runs after every generation, the copy into the world,
+// doors, features and flooding. Each does nothing (or answers
 // an empty list) until the issue that brings it replaces its body here; they
 // are listed in core_systems.cpp with the other calls not built yet.
 
@@ -18,13 +18,6 @@ void WorldGeneratorImpl::buildRegionBorder() {}
 void WorldGeneratorImpl::populateWorld(World* /*world*/, FluidManager* /*fluidManager*/,
                                        FireManager* /*fireManager*/) {}
 
-// Spawn requests.                                           (not built yet)
-MobSpawnRequestList WorldGeneratorImpl::getNPCSpawnRequests() { return {}; }
-MobSpawnRequestList WorldGeneratorImpl::getSpawnRequests(int /*chunkX*/, int /*chunkY*/, int /*subX*/,
-                                                         int /*subY*/) {
-  return {};
-}
-MobSpawnRequestList WorldGeneratorImpl::spawnRequestsFromSpawnSet(int /*setId*/) { return {}; }
 
 // Doors, region positions, features, moonstones, flooding.  (not built yet)
 void WorldGeneratorImpl::placeDoors() {}

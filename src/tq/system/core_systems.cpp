@@ -29,9 +29,8 @@
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
 //     shared passes decorateRegion, addRegionWOs, placeMoonstones and
-//     buildRegionBorder, populateWorld, the spawn requests
-//     (getNPCSpawnRequests, getSpawnRequests, spawnRequestsFromSpawnSet) and
-//     the placement members (doors, features, moonstone shrines, flooding);
+//     buildRegionBorder, populateWorld and the placement members (doors,
+//     features, moonstone shrines, flooding);
 //     checkpoints, ores and the door search are declared by the issues that
 //     bring them.
 //   - structure stamping (generator/structurestamp_pending.cpp):
@@ -40,6 +39,11 @@
 //     PopulateWorldWithWorldObjects creates nothing.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
+//   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
+//     table; MOB_INFO asks it), the spawner's spot searches
+//     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
+//     (system/mobspawner.h) is only its event stream so far.
+//   - the item factory (game/itemfactory_pending.cpp): CreateItem.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
