@@ -14,10 +14,6 @@ void WorldGeneratorImpl::addRegionWOs() {}
 void WorldGeneratorImpl::placeMoonstones() {}
 void WorldGeneratorImpl::buildRegionBorder() {}
 
-// The copy of blocks, objects, fluid and fire into the world. (not built yet)
-void WorldGeneratorImpl::populateWorld(World* /*world*/, FluidManager* /*fluidManager*/,
-                                       FireManager* /*fireManager*/) {}
-
 // Spawn requests.                                           (not built yet)
 MobSpawnRequestList WorldGeneratorImpl::getNPCSpawnRequests() { return {}; }
 MobSpawnRequestList WorldGeneratorImpl::getSpawnRequests(int /*chunkX*/, int /*chunkY*/, int /*subX*/,
