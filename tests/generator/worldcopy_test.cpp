@@ -54,6 +54,10 @@ std::string AddBlocks(TestPackage& package, std::span<const char* const> names, 
     const std::string name = listName;
     std::string json = R"({"name": ")" + name + R"(", "type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 0, "y": 0})";
     if (!walls && name == "IRON_ORE") json += Decorators(3, 1.0);
+    if (!walls && name == "SANDSTONE") {
+      json = R"({"name": "SANDSTONE", "type": "BLOCK_TYPE_SIMPLE_VARYING", "tiles": [{"x": 0, "y": 0}, )"
+             R"({"x": 8, "y": 0}, {"x": 16, "y": 0}, {"x": 24, "y": 0}])";
+    }
     if (!walls && name == "LUMBER_SLOPE") json += R"(, "geometry": "GEOMETRY_TYPE_SLOPED", "same_as": "block/lumber")";
     if (walls && name == "MOSS_WALL") json += Decorators(8, 1.0);
     if (walls && name == "CLAY_VINE_WALL") json += Decorators(5, 1.0);  // not the eight it must have
@@ -446,6 +450,60 @@ TEST_F(WorldCopyTest, VineWallsWithoutEightDecoratorsWarnOnce) {
   Block fg(15);
   SetRandomDecoration(random, fg, true);
   EXPECT_EQ(fg.aux1, 0);
+}
+
+// How many uniform steps each call takes and what it stores.
+TEST_F(WorldCopyTest, DecorationCallsAndTheirDraws) {
+  const auto steps = [](Random before, const Random& after) {
+    int n = 0;
+    while (before.state != after.state && n < 10) {
+      before.uniform();
+      ++n;
+    }
+    return n;
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t type;
+    bool foreground;
+    bool variant;  // SetRandomVariant, else SetRandomDecoration
+    int steps;
+    int lo, hi;  // the stored decorator or variant
+  };
+  for (const Case& c : {Case{"ore, probability 1", Fg("IRON_ORE"), true, false, 2, 1, 3},
+                        Case{"wall, probability 0", Wall("STONE_WALL"), false, false, 1, 0, 0},
+                        Case{"no decorators", Fg("STONE"), true, false, 0, 0, 0},
+                        Case{"moss wall", Wall("MOSS_WALL"), false, false, 3, 1, 9},
+                        Case{"varying sprite", Fg("SANDSTONE"), true, true, 1, 0, 3},
+                        Case{"single sprite", Fg("STONE"), true, true, 0, 0, 0}}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+      Random random(seed);
+      const Random before = random;
+      Block block(c.type);
+      block.getPackedState();
+      if (c.variant) {
+        SetRandomVariant(random, block, c.foreground);
+      } else {
+        SetRandomDecoration(random, block, c.foreground);
+      }
+      const int stored = c.variant ? block.variant : block.aux1;
+      EXPECT_GE(stored, c.lo);
+      EXPECT_LE(stored, c.hi);
+      EXPECT_EQ(steps(before, random), c.steps);
+      EXPECT_EQ(block.packedValid, c.variant ? c.steps == 0 : stored == 0);
+    }
+  }
+  // The background of a grid cell; nothing outside the grid.
+  Array2D<BlockData> grid(4, 4, BlockData());
+  grid.at(1, 2).background = Block(Wall("MOSS_WALL"));
+  Random random(3);
+  SetRandomBackgroundDecoration(grid, 1, 2, random);
+  EXPECT_GE(grid.at(1, 2).background.aux1, 1);
+  const Random before = random;
+  SetRandomBackgroundDecoration(grid, 4, 2, random);
+  SetRandomBackgroundDecoration(grid, -1, 0, random);
+  EXPECT_EQ(random.state, before.state);
 }
 
 TEST(WorldCopy, UnionRectTable) {

@@ -4,7 +4,6 @@
 
 #include "tq/common/log.h"
 #include "tq/common/random.h"
-#include "tq/system/core.h"
 #include "tq/world/block.h"
 #include "tq/world/blockmanager.h"
 
@@ -46,11 +45,9 @@ void SetRandomBackgroundDecoration(Array2D<BlockData>& blocks, int x, int y, Ran
 }
 
 void SetRandomVariant(Random& random, Block& block, bool foreground) {
-  const BlockManager* manager = gCore != nullptr ? gCore->blockManager : nullptr;
-  if (manager == nullptr) return;
-  const BlockSprite* sprite = (foreground ? manager->blockSprites() : manager->wallSprites()).at(block.type);
-  if (sprite == nullptr || sprite->type != BLOCK_TYPE_SIMPLE_VARYING) return;
-  block.variant = static_cast<std::uint8_t>(random.uniformInt(0, sprite->variationCount - 1));
+  const BlockSprite& sprite = GetBlockInfo(block.type, foreground).sprite;
+  if (sprite.type != BLOCK_TYPE_SIMPLE_VARYING) return;
+  block.variant = static_cast<std::uint8_t>(random.uniformInt(0, sprite.variationCount - 1));
   block.packedValid = false;
 }
 
