@@ -1,18 +1,21 @@
 // The region generation tool's library: refused types, the stages it times,
-// its picture and the golden digests of the test-only generator (a change to
-// generation that moves them must say why in its commit).
+// its picture, the world save it digests and the golden digests of the
+// test-only generator (a change to generation that moves them must say why
+// in its commit).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generator/support/test_region_generator.h"
 #include "regiongen.h"
 #include "support/capture_logger.h"
+#include "tq/world/world.h"
 
 namespace tq {
 namespace {
@@ -54,19 +57,52 @@ TEST(RegionGenerationToolDeathTest, ReportsTheFrontsFatalRefusal) {
 TEST(RegionGenerationTool, TimesEveryStageAndPicturesTheRegion) {
   test::LogCapture quiet;
   test::ScopedTestGenerators generators;
-  const Report report = GenerateRegion(Make(RegionType::Test, 77));
-  ASSERT_TRUE(report.generated) << report.error;
-  std::vector<std::string> stages;
-  for (const velmora::regiongen::Stage& stage : report.stages) {
-    stages.push_back(stage.name);
-    EXPECT_GE(stage.milliseconds, 0.0);
+  for (bool html : {false, true}) {
+    SCOPED_TRACE(html ? "with the HTML dump" : "without the HTML dump");
+    Request request = Make(RegionType::Test, 77);
+    request.html = html;
+    const Report report = GenerateRegion(request);
+    ASSERT_TRUE(report.generated) << report.error;
+    std::vector<std::string> stages;
+    for (const velmora::regiongen::Stage& stage : report.stages) {
+      stages.push_back(stage.name);
+      EXPECT_GE(stage.milliseconds, 0.0);
+    }
+    std::vector<std::string> expected{"set-up", "generate", "shared passes", "world copy", "release", "plan"};
+    if (html) expected.insert(expected.begin() + 4, "html dump");
+    EXPECT_EQ(stages, expected);
+    ASSERT_EQ(report.picture.width(), 256);
+    ASSERT_EQ(report.picture.height(), 256);
+    const std::string text = velmora::regiongen::PictureText(report.picture);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
+    EXPECT_NE(text.find('r'), std::string::npos);  // the test generator's stone
   }
-  EXPECT_EQ(stages, (std::vector<std::string>{"set-up", "generate", "shared passes", "html dump", "release", "plan"}));
-  ASSERT_EQ(report.picture.width(), 256);
-  ASSERT_EQ(report.picture.height(), 256);
-  const std::string text = velmora::regiongen::PictureText(report.picture);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
-  EXPECT_NE(text.find('r'), std::string::npos);  // the test generator's stone
+}
+
+// The world save's bytes, save time aside, are the same for the same world.
+TEST(RegionGenerationTool, TheWorldSaveIsDigestedWithoutItsSaveTime) {
+  AllocateWorldChunks();
+  World world(3, 3);
+  world.setBlock(300, 300, Block(7));
+  const std::string first = velmora::regiongen::StableWorldSave(world);
+  std::ostringstream raw(std::ios::binary);
+  world.save(raw);
+  ASSERT_EQ(first.size(), raw.str().size());
+  // Only the eight bytes of the save time differ from the raw save, and they are zero.
+  const std::string bytes = raw.str();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != first[i]) {
+      EXPECT_GE(i, 52u);
+      EXPECT_LT(i, 60u);
+      ++differing;
+    }
+  }
+  EXPECT_GT(differing, 0u);
+  EXPECT_EQ(first.substr(52, 8), std::string(8, '\0'));
+  world.setBlock(301, 300, Block(7));
+  EXPECT_NE(velmora::regiongen::StableWorldSave(world), first);
+  FreeWorldChunks();
 }
 
 TEST(RegionGenerationTool, GoldenDigestsOfTheTestGenerator) {
@@ -76,8 +112,8 @@ TEST(RegionGenerationTool, GoldenDigestsOfTheTestGenerator) {
     std::uint32_t seed;
     std::uint64_t digest;
   };
-  for (const Case& c : {Case{1u, 0x0b33e285efd02fe4ull}, Case{977u, 0xed9758c08b5f1cc1ull},
-                        Case{4000000000u, 0x4824e60c0af241dfull}}) {
+  for (const Case& c : {Case{1u, 0x11c56e5da0b50169ull}, Case{977u, 0x29c8cb1ad804b8a0ull},
+                        Case{4000000000u, 0x8be4686cd7512357ull}}) {
     const Report report = GenerateRegion(Make(RegionType::Test, c.seed));
     ASSERT_TRUE(report.generated) << report.error;
     EXPECT_EQ(report.digest, c.digest) << "seed " << c.seed << ": 0x" << std::hex << report.digest;

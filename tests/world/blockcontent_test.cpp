@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -214,6 +215,67 @@ TEST_F(BlockContent, VariantsCoverWhatTheGeneratorsDraw) {
   for (const auto& [key, count] : walls) {
     EXPECT_EQ(wall(key).sprite.type, BLOCK_TYPE_SIMPLE_VARYING) << key;
     EXPECT_GE(wall(key).sprite.variationCount, count) << key;
+  }
+}
+
+// World generation decorates these at random; the vine and moss walls take
+// four common and four rare decorators and must have exactly eight.
+TEST_F(BlockContent, RandomDecoratorsOnOresAndWalls) {
+  const auto randomlyDecorated = [](const BlockInfo& info) {
+    return info.hasDecorators && info.decorationMode == DECORATE_RANDOMLY && !info.decorators.empty() &&
+           info.decorationProbability > 0.0 && info.decorationProbability <= 1.0;
+  };
+  for (const char* key : {"IRON_ORE", "GOLD_ORE", "SILVER_ORE", "JADE_ORE", "SALT_ORE", "DUN_ORE", "CANDY_ORE"}) {
+    EXPECT_TRUE(randomlyDecorated(fg(key))) << key;
+  }
+  for (const char* key : {"CLAY_WALL", "CLAY_WALL_PATCHY", "CLAY_WALL_REALLY_PATCHY", "STONE_WALL", "STONE_WALL_OLD"}) {
+    EXPECT_TRUE(randomlyDecorated(wall(key))) << key;
+  }
+  for (const char* key : {"CLAY_VINE_WALL", "CLAY_VINE_WALL_DENSE", "MOSS_WALL"}) {
+    EXPECT_TRUE(randomlyDecorated(wall(key))) << key;
+    EXPECT_EQ(wall(key).decorators.size(), 8u) << key;
+  }
+  // The decorator tiles lie on the sheet beside the block's own tiles, not on them.
+  const BlockInfo& moss = wall("MOSS_WALL");
+  for (const BlockInfo::Decorator& d : moss.decorators) {
+    EXPECT_GE(d.x, moss.sprite.variationX[0] + 8 * moss.sprite.variationCount);
+    EXPECT_LE(d.x + 8, 1024);
+    EXPECT_EQ(d.y, moss.sprite.variationY[0]);
+  }
+  EXPECT_FALSE(fg("STONE").hasDecorators);
+}
+
+// The decorator flag of the table: a count of 1 to 15 and a probability.
+TEST(BlockTable, DecoratorFlags) {
+  struct Case {
+    const char* flags;
+    int decorators;  // -1: the line is refused
+    double probability;
+  };
+  for (const Case& c : {Case{"decorators:8:0.5", 8, 0.5}, Case{"meltable decorators:1:0", 1, 0.0},
+                        Case{"decorators:0:0.5", -1, 0}, Case{"decorators:16:0.5", -1, 0},
+                        Case{"decorators:2:1.5", -1, 0}, Case{"decorators:2", -1, 0}, Case{"decorators:x:0.1", -1, 0}}) {
+    SCOPED_TRACE(c.flags);
+    test::TempFolder folder;
+    const std::filesystem::path csv = folder.path() / "blocks.csv";
+    {
+      std::ofstream out(csv);
+      out << "layer,key,...\n"
+          << "wall,MOSS_WALL,Moss wall,FULL,FULL,-,5,DIG,1,self,OPAQUE,n,n,-,NONE,NORMAL,NORMAL,BG,SOIL,MOSS,VARYING,4,"
+             "#40a040,noise,"
+          << c.flags << "\n";
+    }
+    std::vector<velmora::blocks::BlockRow> rows;
+    std::string error;
+    const bool read = velmora::blocks::ReadBlockTable(csv, rows, error);
+    EXPECT_EQ(read, c.decorators >= 0) << error;
+    if (!read) {
+      EXPECT_NE(error.find("blocks.csv:2: decorators"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].decorators, c.decorators);
+    EXPECT_EQ(rows[0].decorationProbability, c.probability);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <json/json.h>
 
@@ -76,7 +77,22 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
   r.texture = c[23];
   std::stringstream flags(c[24]);
   for (std::string f; flags >> f;) {
-    if (f != "-") r.flags.push_back(f);
+    if (f == "-") continue;
+    if (f.rfind("decorators:", 0) == 0) {
+      const std::size_t colon = f.find(':', 11);
+      try {
+        if (colon == std::string::npos) throw std::invalid_argument(f);
+        r.decorators = std::stoi(f.substr(11, colon - 11));
+        r.decorationProbability = std::stod(f.substr(colon + 1));
+      } catch (const std::exception&) {
+        return problem = "decorators must read decorators:<count>:<probability>", false;
+      }
+      if (r.decorators < 1 || r.decorators > 15 || !(r.decorationProbability >= 0.0 && r.decorationProbability <= 1.0)) {
+        return problem = "decorators: 1 to 15 of them, probability 0 to 1", false;
+      }
+      continue;
+    }
+    r.flags.push_back(f);
   }
 
   if (r.key.empty() || r.name.empty()) return problem = "key and name are required", false;
@@ -142,6 +158,20 @@ Json::Value Definition(const BlockRow& r, const TilePlace& place) {
       tiles.append(tile);
     }
     d["tiles"] = tiles;
+  }
+  if (r.decorators > 0) {
+    // Their tiles follow the block's own.
+    d["has_decorators"] = true;
+    d["decoration_mode"] = "DECORATE_RANDOMLY";
+    d["decoration_probability"] = r.decorationProbability;
+    Json::Value decorators(Json::arrayValue);
+    for (int i = 0; i < r.decorators; ++i) {
+      Json::Value tile(Json::objectValue);
+      tile["x"] = place.x + 8 * (r.variants + i);
+      tile["y"] = place.y;
+      decorators.append(tile);
+    }
+    d["decorators"] = decorators;
   }
   return d;
 }

@@ -37,6 +37,10 @@ struct BlockRow {
   std::string colour;      // "#rrggbb"
   std::string texture;     // placeholder picture kind
   std::vector<std::string> flags;
+  // From the flag "decorators:<count>:<probability>": overlay tiles the
+  // generators put on the block at random, each cell with the probability.
+  int decorators = 0;
+  double decorationProbability = 0.0;
 
   bool hasFlag(const std::string& flag) const;
 };

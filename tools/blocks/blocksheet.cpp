@@ -110,6 +110,16 @@ sf::Color Pixel(const BlockRow& r, sf::Color base, std::uint32_t seed, int v, in
   return Shade(base, jitter);
 }
 
+// A decorator is drawn over its block: a few bright specks and a short
+// sprig, different for each decorator, clear elsewhere.
+sf::Color DecoratorPixel(sf::Color base, std::uint32_t seed, int d, int x, int y) {
+  const std::uint32_t h = Hash(seed + 977u * static_cast<std::uint32_t>(d + 1), static_cast<std::uint32_t>(x),
+                               static_cast<std::uint32_t>(y));
+  const bool sprig = x == 1 + d % 6 && y >= 4 - d % 3;
+  if (sprig || h % 11 == 0) return Shade(base, sprig ? 60 : 45);
+  return sf::Color(0, 0, 0, 0);
+}
+
 void PaintFixedTiles(sf::Image& sheet) {
   const sf::Color white(255, 255, 255, 255);
   for (int y = 0; y < 16; ++y) {
@@ -154,7 +164,7 @@ std::vector<TilePlace> LayOutTiles(const std::vector<BlockRow>& rows, std::strin
   int x = 0;
   int y = kFirstRow;
   for (const BlockRow& r : rows) {
-    const int width = 8 * r.variants;
+    const int width = 8 * (r.variants + r.decorators);
     if (x + width > kSheetWidth) {
       x = 0;
       y += 8;
@@ -182,6 +192,14 @@ sf::Image PaintSheet(const std::vector<BlockRow>& rows, const std::vector<TilePl
         for (int x = 0; x < 8; ++x) {
           sheet.setPixel(static_cast<unsigned>(places[i].x + 8 * v + x), static_cast<unsigned>(places[i].y + y),
                          Pixel(r, base, seed, v, x, y));
+        }
+      }
+    }
+    for (int d = 0; d < r.decorators; ++d) {
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          sheet.setPixel(static_cast<unsigned>(places[i].x + 8 * (r.variants + d) + x),
+                         static_cast<unsigned>(places[i].y + y), DecoratorPixel(base, seed, d, x, y));
         }
       }
     }

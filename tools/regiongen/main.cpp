@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
       printPath = value;
     } else if (option == "--html") {
       htmlPath = value;
+      request.html = true;
     } else if (option == "--package") {
       package = fs::absolute(value).string();
     } else {

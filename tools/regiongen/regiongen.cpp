@@ -10,7 +10,10 @@
 #include "tq/common/jsontools.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
+#include "tq/system/firemanager.h"
+#include "tq/system/fluidmanager.h"
 #include "tq/world/region.h"
+#include "tq/world/world.h"
 
 namespace velmora::regiongen {
 
@@ -90,7 +93,7 @@ void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
 // and times each stage.
 class Observer : public tq::GenerationObserver {
  public:
-  explicit Observer(Report& report) : mReport(report) {}
+  Observer(Report& report, bool html) : mReport(report), mHtml(html) {}
 
   void stageDone(const char* stage) override {
     const Clock::time_point now = Clock::now();
@@ -108,6 +111,10 @@ class Observer : public tq::GenerationObserver {
         [](const sf::Vector2<int>&, tq::BlockData&, NoUserData&, bool&, tq::Glyph&) { return false; });
     regionBytes = GeneratedRegionBytes(generator);
     mStart = Clock::now();  // the observer's own work belongs to no stage
+    if (mHtml) {
+      generator.dumpWorldHtml();
+      stageDone("html dump");
+    }
   }
 
   void restart() { mStart = Clock::now(); }
@@ -116,8 +123,31 @@ class Observer : public tq::GenerationObserver {
 
  private:
   Report& mReport;
+  bool mHtml;
   Clock::time_point mStart = Clock::now();
 };
+
+// The world's chunk storage for one run: the program's when it has one,
+// else allocated here and freed again.
+class ScopedWorldChunks {
+ public:
+  ScopedWorldChunks() : mOwned(tq::gWorldChunks[1 * tq::WorldHeight + 1] == nullptr) {
+    if (mOwned) tq::AllocateWorldChunks();
+  }
+  ~ScopedWorldChunks() {
+    if (mOwned) tq::FreeWorldChunks();
+  }
+  ScopedWorldChunks(const ScopedWorldChunks&) = delete;
+  ScopedWorldChunks& operator=(const ScopedWorldChunks&) = delete;
+
+ private:
+  bool mOwned;
+};
+
+// Where a version-4 world save keeps its save time: after the marker, the
+// version, the header size, the two dimensions, the horizon, the spawn cell
+// and the bounds.
+constexpr std::size_t kSaveTimeOffset = 4 + 4 + 4 + 4 + 4 + 8 + 8 + 16;
 
 }  // namespace
 
@@ -168,9 +198,18 @@ std::string PictureText(const tq::Array2D<tq::Glyph>& picture) {
   return text;
 }
 
+std::string StableWorldSave(const tq::World& world) {
+  std::ostringstream out(std::ios::binary);
+  world.save(out);
+  std::string bytes = out.str();
+  static_assert(tq::kWorldHeaderVersion == 4, "the save time moves with the header version");
+  if (bytes.size() >= kSaveTimeOffset + 8) std::memset(bytes.data() + kSaveTimeOffset, 0, 8);
+  return bytes;
+}
+
 Report GenerateRegion(const Request& request) {
   Report report;
-  Observer observer(report);
+  Observer observer(report, request.html);
 
   tq::Region region;
   if (!request.specPath.empty()) {
@@ -199,13 +238,18 @@ Report GenerateRegion(const Request& request) {
   }
   observer.stageDone("set-up");
 
-  // As the game's loader does: generation runs on a thread of its own.
+  // As the game's loader does: generation runs on a thread of its own, into
+  // a three by three world and the two managers.
+  const ScopedWorldChunks chunks;
+  tq::World world(tq::WorldWidth, tq::WorldHeight);
+  tq::FluidManager fluid;
+  tq::FireManager fire;
   front->setObserver(&observer);
   bool generated = false;
   std::exception_ptr failure;
   std::thread worker([&] {
     try {
-      generated = front->generate(nullptr, nullptr, nullptr, true);
+      generated = front->generate(&world, &fluid, &fire, false);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -214,6 +258,8 @@ Report GenerateRegion(const Request& request) {
   front->setObserver(nullptr);
   if (failure) std::rethrow_exception(failure);
   report.generated = generated;
+  world.region = nullptr;  // the region record is ours and goes with this call
+  const std::string worldBytes = StableWorldSave(world);
 
   observer.restart();
   std::ostringstream plan(std::ios::binary);
@@ -223,6 +269,7 @@ Report GenerateRegion(const Request& request) {
 
   report.digest = Fnv1a(kFnvOffset, planBytes.data(), planBytes.size());
   report.digest = Fnv1a(report.digest, observer.regionBytes.data(), observer.regionBytes.size());
+  report.digest = Fnv1a(report.digest, worldBytes.data(), worldBytes.size());
   return report;
 }
 

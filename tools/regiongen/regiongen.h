@@ -16,6 +16,7 @@
 #include "tq/world/regiontype.h"
 
 namespace tq {
+class World;
 class WorldGeneratorImpl;
 }
 
@@ -26,6 +27,7 @@ struct Request {
   std::uint32_t seed = 0;
   std::string name;      // empty: the spec's name, else "Region"
   std::string specPath;  // a region spec (JSON) read before type and seed apply; empty for none
+  bool html = false;     // also write the HTML dump into the user folder's debug folder
 };
 
 struct Stage {
@@ -36,14 +38,19 @@ struct Stage {
 struct Report {
   bool generated = false;
   std::string error;         // why nothing was generated (no generator, unreadable spec)
-  std::uint64_t digest = 0;  // of the region plan, the block grid and the four object layers
+  std::uint64_t digest = 0;  // of the region plan, the block grid, the four object layers and the world save
   std::vector<Stage> stages;
   tq::Array2D<tq::Glyph> picture;  // the generated region, before the front releases it
 };
 
-// Generates in debug mode (the HTML dump goes to the user folder's debug
-// folder) until the world copy can be run outside the game.
+// Generates into a world of its own with its own fluid and fire managers, as
+// the game's loader does. Uses the program's world chunk storage, allocating
+// it (and freeing it afterwards) when nobody has.
 Report GenerateRegion(const Request& request);
+
+// The bytes of a world save with its save time zeroed, so that the same
+// world always gives the same bytes.
+std::string StableWorldSave(const tq::World& world);
 
 // The block grid and every field of the four object layers, in a fixed byte
 // layout, for comparing and hashing generated regions.

@@ -1,8 +1,7 @@
 // Members of the generator base whose systems are not built yet: the shared
-// passes the front runs after every generation, the copy into the world,
-// doors, features and flooding. Each does nothing (or answers
-// an empty list) until the issue that brings it replaces its body here; they
-// are listed in core_systems.cpp with the other calls not built yet.
+// passes the front runs after every generation, doors, features and
+// flooding. Each does nothing until the issue that brings it replaces its
+// body here; they are listed in core_systems.cpp with the other calls not built yet.
 
 #include "tq/generator/worldgeneratorimpl.h"
 
@@ -13,11 +12,6 @@ void WorldGeneratorImpl::decorateRegion() {}
 void WorldGeneratorImpl::addRegionWOs() {}
 void WorldGeneratorImpl::placeMoonstones() {}
 void WorldGeneratorImpl::buildRegionBorder() {}
-
-// The copy of blocks, objects, fluid and fire into the world. (not built yet)
-void WorldGeneratorImpl::populateWorld(World* /*world*/, FluidManager* /*fluidManager*/,
-                                       FireManager* /*fireManager*/) {}
-
 
 // Doors, region positions, features, moonstones, flooding.  (not built yet)
 void WorldGeneratorImpl::placeDoors() {}

@@ -3,6 +3,7 @@
 // world object's block span from its sprite (which the generator base uses
 // when it places objects).
 
+#include <functional>
 #include <vector>
 
 #include "tq/common/strongalias.h"
@@ -39,5 +40,10 @@ BlockSpan BlockSpanFromSprite(AttachmentType attachment, ResourceID sprite, int 
 // items, in list order.
 void PopulateWorldWithWorldObjects(Random& random, EventStreamer* streamer, const Region& region, World& world,
                                    const std::vector<WorldObjectInfo>& objects);
+
+// Test seam: while set, every call hands its records to the hook (set it
+// before generation starts; it is read by the generating thread).
+using WorldObjectPopulationHook = std::function<void(const std::vector<WorldObjectInfo>& objects)>;
+void SetWorldObjectPopulationHookForTests(WorldObjectPopulationHook hook);
 
 }  // namespace tq

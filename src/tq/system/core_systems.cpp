@@ -29,10 +29,9 @@
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
 //     shared passes decorateRegion, addRegionWOs, placeMoonstones and
-//     buildRegionBorder, populateWorld and the placement members (doors,
-//     features, moonstone shrines, flooding);
-//     checkpoints, ores and the door search are declared by the issues that
-//     bring them.
+//     buildRegionBorder, and the members for doors, features, moonstone
+//     shrines and flooding; checkpoints, ores and the door search are
+//     declared by the issues that bring them.
 //   - structure stamping (generator/structurestamp_pending.cpp):
 //     TryPlaceStructure, which structure search calls for each candidate.
 //   - the population pass (generator/worldobjectpopulation_pending.cpp):
@@ -68,6 +67,8 @@
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/entity.h"
+#include "tq/system/firemanager.h"
+#include "tq/system/fluidmanager.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
@@ -193,7 +194,9 @@ void CoreSystem::loadSystems() {
   // blockSprites: 1024 records of the first kind, then 1024 of the second, in one allocation.
   //                                            (sprites: not built yet)
 
-  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (not built yet),
+  // Then: fluidManager, fireManager, then mobSpawner, spawnerSystem (not built yet),
+  fluidManager = new FluidManager;
+  fireManager = new FireManager;
   inputManager = new InputManager;
   textureManager = new TextureManager(settings->get<int>("texture_maximum_size", 2048));
   plantManager = new PlantManager;
@@ -241,7 +244,9 @@ void CoreSystem::shutdown() {
     if (core->renderTextureManager != nullptr) core->renderTextureManager->destroyRenderTextures();
     // 3. Deleted and cleared in this order:
     Delete(core->templateManager);
-    //    fireManager, fluidManager, mobSpawner, spawnerSystem (not built yet),
+    //    fireManager, fluidManager, then mobSpawner, spawnerSystem (not built yet),
+    Delete(core->fireManager);
+    Delete(core->fluidManager);
     Delete(core->inputManager);
     Delete(core->guiSettings);
     Delete(core->plantManager);

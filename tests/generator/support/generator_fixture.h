@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the generator tests: regions to generate, a generator whose
-// generate() is a test's function, and stand-ins for the fluid and fire
-// managers (which the front only passes on).
+// generate() is a test's function, and fluid and fire managers to generate
+// into.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 #include "tq/generator/worldgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
+#include "tq/system/firemanager.h"
+#include "tq/system/fluidmanager.h"
 #include "tq/world/region.h"
 
 namespace tq::test {
@@ -53,13 +55,12 @@ class ScopedScriptedGenerators {
   ScopedScriptedGenerators& operator=(const ScopedScriptedGenerators&) = delete;
 };
 
-// Addresses that stand in for the managers: the front checks and passes
-// them, and nothing built yet looks behind them.
+// A fluid and a fire manager for generating into a world.
 struct StandInManagers {
-  alignas(16) unsigned char fluidStorage[16] = {};
-  alignas(16) unsigned char fireStorage[16] = {};
-  FluidManager* fluid() { return reinterpret_cast<FluidManager*>(fluidStorage); }
-  FireManager* fire() { return reinterpret_cast<FireManager*>(fireStorage); }
+  FluidManager fluidManager;
+  FireManager fireManager;
+  FluidManager* fluid() { return &fluidManager; }
+  FireManager* fire() { return &fireManager; }
 };
 
 }  // namespace tq::test

@@ -82,6 +82,12 @@ void TestRegionGenerator::generate() {
       woi.attachX = woi.x;
       woi.attachY = woi.y - 1;
       woi.layer = layer;
+      // One cell each, given here: the test objects have no table entry to
+      // measure them by.
+      woi.spanX = 0;
+      woi.spanY = 1;
+      woi.spanWidth = 1;
+      woi.spanHeight = 1;
       woi.woiValue = random.uniformInt(0, 99);
       woi.text = "object " + std::to_string(layer) + "." + std::to_string(k);
       mObjectGrids[layer].at(woi.x, woi.y) = static_cast<int>(mObjects[layer].size());
