@@ -14,3 +14,22 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
+
+# Sanitizers for every target (libraries, tools, tests, benchmarks), e.g.
+# -DVELMORA_SANITIZE=address,undefined; empty builds without them. The
+# content steps run the sanitized tools as well.
+set(VELMORA_SANITIZE "" CACHE STRING "Sanitizers to build everything with (e.g. address,undefined); empty for none")
+if(VELMORA_SANITIZE)
+  set(sanitize_flags -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer)
+  string(REPLACE "," ";" sanitizers "${VELMORA_SANITIZE}")
+  if("undefined" IN_LIST sanitizers)
+    # A report stops the program, so a test cannot pass over one.
+    list(APPEND sanitize_flags -fno-sanitize-recover=undefined)
+  endif()
+  # g++ 12 gives false maybe-uninitialized warnings inside std::regex and
+  # std::function once sanitizers are on; the plain build keeps the warning.
+  add_compile_options(${sanitize_flags} -Wno-maybe-uninitialized)
+  add_link_options(${sanitize_flags})
+  unset(sanitize_flags)
+  unset(sanitizers)
+endif()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,9 +68,9 @@ TEST(ResourceManagerTest, UnknownTypesFailedLoadsAndMissingLoaders) {
                     {"thing", "t2"}});
   ResourceManager manager;
   std::vector<std::string> calls;
-  manager.registerLoader<Thing>(Type("thing"), MakeThings(&calls));
+  manager.registerLoader<Thing>(Type("thing"), MakeThings(&calls), LoadedObjects::FreedByResourceManager);
   // A class bound to a type whose loader is then taken away.
-  manager.registerLoader<Other>(Type("rmtest_noloader"), nullptr);
+  manager.registerLoader<Other>(Type("rmtest_noloader"), nullptr, LoadedObjects::FreedByResourceManager);
 
   LogCapture log;
   EXPECT_TRUE(manager.loadAll(package));
@@ -89,7 +90,7 @@ TEST(ResourceManagerTest, UnknownTypesFailedLoadsAndMissingLoaders) {
   // Each type is reported once per process.
   log.clear();
   ResourceManager second;
-  second.registerLoader<Other>(Type("rmtest_noloader"), nullptr);
+  second.registerLoader<Other>(Type("rmtest_noloader"), nullptr, LoadedObjects::FreedByResourceManager);
   EXPECT_TRUE(second.loadAll(package));
   EXPECT_FALSE(log.contains("No resource loader registered for type rmtest_"));
 }
@@ -99,17 +100,20 @@ TEST(ResourceManagerTest, CancelStopsThePass) {
   Package(package, {{"thing", "a"}, {"thing", "b"}, {"thing", "c"}});
 
   ResourceManager before;
-  before.registerLoader<Thing>(Type("thing"), MakeThings());
+  before.registerLoader<Thing>(Type("thing"), MakeThings(), LoadedObjects::FreedByResourceManager);
   before.cancel();
   EXPECT_FALSE(before.loadAll(package));
   EXPECT_EQ(before.numLoaded(), 0);
   EXPECT_FALSE(before.finished());
 
   ResourceManager during;
-  during.registerLoader<Thing>(Type("thing"), [&during](const std::string&, const std::string& name, ResourceID) {
-    during.cancel();  // the window closes while the first resource loads
-    return static_cast<void*>(new Thing{name});
-  });
+  during.registerLoader<Thing>(
+      Type("thing"),
+      [&during](const std::string&, const std::string& name, ResourceID) {
+        during.cancel();  // the window closes while the first resource loads
+        return static_cast<void*>(new Thing{name});
+      },
+      LoadedObjects::FreedByResourceManager);
   EXPECT_FALSE(during.loadAll(package));
   EXPECT_EQ(during.numLoaded(), 1);
   EXPECT_FALSE(during.finished());
@@ -121,13 +125,15 @@ TEST(ResourceManagerTest, CommitKeepsTheFirstRecordAndFinaliseRunsPostLoadSteps)
   Package(package, {{"thing", "same"}, {"thing2", "same"}, {"other", "o1"}, {"thing", "t"}});
   ResourceManager manager;
   // One loader per class: both types share it.
-  manager.registerLoader<Thing>(Type("thing"), MakeThings());
-  manager.registerLoader<Thing>(Type("thing2"), [](const std::string& path, const std::string&, ResourceID) {
-    return static_cast<void*>(new Thing{path});
-  });
-  manager.registerLoader<Other>(Type("other"), [](const std::string&, const std::string& name, ResourceID) {
-    return static_cast<void*>(new Other{name});
-  });
+  manager.registerLoader<Thing>(Type("thing"), MakeThings(), LoadedObjects::FreedByResourceManager);
+  manager.registerLoader<Thing>(
+      Type("thing2"),
+      [](const std::string& path, const std::string&, ResourceID) { return static_cast<void*>(new Thing{path}); },
+      LoadedObjects::FreedByResourceManager);
+  manager.registerLoader<Other>(
+      Type("other"),
+      [](const std::string&, const std::string& name, ResourceID) { return static_cast<void*>(new Other{name}); },
+      LoadedObjects::FreedByResourceManager);
   std::vector<std::string> postLoaded;
   manager.registerPostLoad<Thing>([&postLoaded](void* object) { postLoaded.push_back(static_cast<Thing*>(object)->name); });
   ASSERT_TRUE(manager.loadAll(package));
@@ -152,10 +158,50 @@ TEST(ResourceManagerTest, ProgressIsZeroBeforeAPassAndNamesAreBounded) {
 
   ResourcePackage package;
   Package(package, {{"thing", std::string(257, 'n')}});
-  manager.registerLoader<Thing>(Type("thing"), MakeThings());
+  manager.registerLoader<Thing>(Type("thing"), MakeThings(), LoadedObjects::FreedByResourceManager);
   LogCapture log;
   EXPECT_THROW(manager.loadAll(package), std::runtime_error);
   EXPECT_TRUE(log.contains("fixed_string is too long!"));
+}
+
+// Objects of loaders that keep nothing are freed with the manager, those
+// dropped by commit or made just before a failure included; objects whose
+// loader keeps them are left alone.
+template <int Kind>
+struct Counted {
+  static inline int live = 0;
+  Counted() { ++live; }
+  ~Counted() { --live; }
+};
+using Freed = Counted<0>;
+using Kept = Counted<1>;
+
+TEST(ResourceManagerTest, FreesOnlyTheObjectsOfLoadersThatKeepNone) {
+  ResourcePackage package;
+  Package(package, {{"rmfreed", "same"}, {"rmfreed2", "same"}, {"rmkept", "k"}, {"rmfreed", std::string(257, 'n')}});
+  std::vector<std::unique_ptr<Kept>> keeper;
+  {
+    ResourceManager manager;
+    auto makeFreed = [](const std::string&, const std::string&, ResourceID) { return static_cast<void*>(new Freed); };
+    manager.registerLoader<Freed>(Type("rmfreed"), makeFreed, LoadedObjects::FreedByResourceManager);
+    manager.registerLoader<Freed>(Type("rmfreed2"), makeFreed, LoadedObjects::FreedByResourceManager);
+    manager.registerLoader<Kept>(
+        Type("rmkept"),
+        [&keeper](const std::string&, const std::string&, ResourceID) {
+          keeper.push_back(std::make_unique<Kept>());
+          return static_cast<void*>(keeper.back().get());
+        },
+        LoadedObjects::KeptByLoader);
+    LogCapture log;
+    EXPECT_THROW(manager.loadAll(package), std::runtime_error);  // the long name, after its object was made
+    ResourceTable table(4);
+    manager.commit(table);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(Freed::live, 3);
+    EXPECT_EQ(Kept::live, 1);
+  }
+  EXPECT_EQ(Freed::live, 0);
+  EXPECT_EQ(Kept::live, 1);
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace tq {
 
-thread_local bool gArchiveErrorsAreFatal = true;
-
 std::string DemangledTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),

@@ -43,7 +43,11 @@ class Archive;
 // are warnings and set the archive's error flag. Per thread: the main and the
 // loading thread read archives independently. Change it through
 // ScopedArchiveErrorsAreFatal so that it is restored on every exit.
-extern thread_local bool gArchiveErrorsAreFatal;
+// Defined here with its constant initialiser, so users read it directly
+// instead of through a thread-local wrapper call. (g++ 12's null check on the
+// wrapper's result is broken by the linker's TLS relaxation and fails in
+// sanitized builds.)
+inline thread_local bool gArchiveErrorsAreFatal = true;
 
 // Sets gArchiveErrorsAreFatal for a scope and restores the previous value.
 class ScopedArchiveErrorsAreFatal {

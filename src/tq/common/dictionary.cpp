@@ -51,8 +51,11 @@ std::size_t JsonValuePool::liveCount() const {
 }
 
 JsonValuePool& GetJsonValuePool() {
-  static JsonValuePool pool;
-  return pool;
+  // Never destroyed: Dictionaries that are still alive when the process exits
+  // (static ones, or the core's when a program ends with exit()) must not
+  // find their values' storage freed under them.
+  static JsonValuePool* pool = new JsonValuePool;
+  return *pool;
 }
 
 // --- globals ----------------------------------------------------------------

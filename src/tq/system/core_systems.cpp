@@ -139,7 +139,7 @@ void CoreSystem::registerResourceLoaders() {
   ResourceManager& rm = *resourceManager;
   auto kind = [](const char* type) { return static_cast<int>(GetResourceTypeID(type)); };
   rm.ignoreType(kind("bin"));
-  rm.registerLoader<Dictionary>(kind("json"), &LoadJsonResource);
+  rm.registerLoader<Dictionary>(kind("json"), &LoadJsonResource, LoadedObjects::FreedByResourceManager);
   if (headless) {
     for (const char* type : {"ogg", "comp", "png", "frag"}) rm.ignoreType(kind(type));
   } else {
@@ -147,30 +147,33 @@ void CoreSystem::registerResourceLoaders() {
       //  musicManager->setEnabled(false)         (audio: not built yet)
       rm.ignoreType(kind("ogg"));
     } else {
-      rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource);
+      rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource, LoadedObjects::FreedByResourceManager);
     }
     rm.ignoreType(kind("comp"));  // composite-sprite reader and post-load step (sprites: not built yet)
-    rm.registerLoader<ImageResource>(kind("png"), &ImageResourceLoader::load);
-    rm.registerLoader<ShaderSource>(kind("frag"), &LoadShaderSource);
+    rm.registerLoader<ImageResource>(kind("png"), &ImageResourceLoader::load, LoadedObjects::FreedByResourceManager);
+    rm.registerLoader<ShaderSource>(kind("frag"), &LoadShaderSource, LoadedObjects::FreedByResourceManager);
   }
   rm.registerLoader<BlockInfo>(kind("block"), [blocks](const std::string& path, const std::string& name,
-                                                       ResourceID id) { return blocks->loadBlock(path, name, id); });
+                                                       ResourceID id) { return blocks->loadBlock(path, name, id); },
+                              LoadedObjects::KeptByLoader);
   if (headless) {
     for (const char* type : {"ttf", "wav"}) rm.ignoreType(kind(type));
   } else {
-    rm.registerLoader<Font>(kind("ttf"), &LoadFontResource);
+    rm.registerLoader<Font>(kind("ttf"), &LoadFontResource, LoadedObjects::FreedByResourceManager);
     // "debug_disable_wavs": the sound manager is disabled; otherwise soundManager's loader.
     rm.ignoreType(kind("wav"));  // soundManager                    (audio: not built yet)
   }
   rm.ignoreType(kind("item"));  // itemManager                      (items: not built yet)
   TemplateManager* templates = templateManager;
   rm.registerLoader<Template>(kind("template"), [templates](const std::string& path, const std::string& name,
-                                                            ResourceID id) { return templates->load(path, name, id); });
+                                                            ResourceID id) { return templates->load(path, name, id); },
+                             LoadedObjects::KeptByLoader);
   rm.ignoreType(kind("mob"));  // mobManager                        (mobs: not built yet)
   WOManager* wo = woManager;
-  rm.registerLoader<WOInfo>(kind("wo"), [wo](const std::string& path, const std::string& name, ResourceID id) {
-    return wo->loadInfo(path, name, id);
-  });
+  // The manager's cache only points at its records; they go with the table.
+  rm.registerLoader<WOInfo>(
+      kind("wo"), [wo](const std::string& path, const std::string& name, ResourceID id) { return wo->loadInfo(path, name, id); },
+      LoadedObjects::FreedByResourceManager);
 }
 
 void CoreSystem::loadSystems() {

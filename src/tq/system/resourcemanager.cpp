@@ -82,6 +82,9 @@ bool ResourceManager::loadAll(ResourcePackage& package) {
     if (mCancel.load()) return false;
     void* object = loader->second(r.path, r.name, r.id);
     if (object != nullptr) {
+      // Owned before anything else can throw.
+      const auto deleter = mDeleters.find(std::type_index(classType));
+      if (deleter != mDeleters.end()) mOwned.emplace_back(object, deleter->second);
       LoadedResource record;
       record.id = r.id;
       record.typeId = r.typeId;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -39,6 +40,15 @@ struct LoadedResource {
   const std::type_info* classType = nullptr;
   void* object = nullptr;
   vek::fixed_string<256> name;
+};
+
+// Who frees the objects a loader returns.
+enum class LoadedObjects {
+  // Nobody else keeps them: the resource manager frees them when it is
+  // destroyed (after everything that reads the table, at shutdown).
+  FreedByResourceManager,
+  // The loader's own manager keeps them and frees them.
+  KeptByLoader,
 };
 
 // Loaded resources by (id, class). The objects are not owned: destroying the
@@ -84,9 +94,14 @@ class ResourceManager {
   void reset();
 
   template <typename T>
-  void registerLoader(int typeId, ResourceLoadFunction loader) {
+  void registerLoader(int typeId, ResourceLoadFunction loader, LoadedObjects objects) {
     mTypes.insert_or_assign(typeId, &typeid(T));
     mLoaders.insert_or_assign(std::type_index(typeid(T)), std::move(loader));
+    if (objects == LoadedObjects::FreedByResourceManager) {
+      mDeleters.insert_or_assign(std::type_index(typeid(T)), [](void* object) { delete static_cast<T*>(object); });
+    } else {
+      mDeleters.erase(std::type_index(typeid(T)));
+    }
   }
   template <typename T>
   void registerPostLoad(ResourcePostLoadFunction step) {
@@ -119,6 +134,9 @@ class ResourceManager {
  private:
   std::unordered_map<std::type_index, ResourceLoadFunction> mLoaders;
   std::unordered_map<std::type_index, ResourcePostLoadFunction> mPostLoad;
+  // Classes whose objects this manager frees, and those objects.
+  std::unordered_map<std::type_index, void (*)(void*)> mDeleters;
+  std::vector<std::unique_ptr<void, void (*)(void*)>> mOwned;
   std::unordered_set<int> mIgnoredTypes;
   std::unordered_map<int, const std::type_info*> mTypes;
   std::vector<LoadedResource> mLoaded;

@@ -2,8 +2,8 @@
 // The world-object table: one "wo" resource per kind of world object (doors,
 // chests, torches, crafting stations, signs, moonstones, decorations). The
 // manager is the loader of the "wo" type and keeps what it reads in its own
-// id cache; the records live until the process ends. Filled on the loading
-// thread, read on the main thread after loading has finished.
+// id cache; the resource manager frees the records at shutdown. Filled on the
+// loading thread, read on the main thread after loading has finished.
 
 #include <string>
 #include <unordered_map>
