@@ -29,6 +29,7 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemglobals.h"
 #include "tq/generator/spawnrequests.h"
+#include "tq/system/fluidmanager.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/system/core.h"
@@ -608,7 +609,7 @@ TEST_F(SpawnRequestsTest, SpawnSetsDrawTheirSeedFromTheCosmeticSource) {
 // Fluid cells of a sub-chunk
 
 struct FakeFluidCell {
-  std::uint8_t kind = 0;
+  std::uint8_t type = 0;
   std::uint8_t amount = 0;
 };
 
@@ -625,7 +626,6 @@ struct FakeFluidChunk {
 
 struct FakeFluidStore {
   std::map<std::pair<int, int>, FakeFluidChunk> chunks;
-  bool inGrid(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < 1 && cy < 1; }
   bool hasChunk(int cx, int cy) const { return chunks.contains({cx, cy}); }
   FakeFluidChunk& getChunk(int cx, int cy) { return chunks.at({cx, cy}); }
 };
@@ -660,6 +660,20 @@ TEST(FluidCellsByKind, CountsEveryCellAndListsTheFirstSixteenInColumnOrder) {
     EXPECT_EQ((std::vector<int>(none.counts, none.counts + 5)), (std::vector<int>(5, 0)));
     EXPECT_TRUE(none.cells[1].empty());
   }
+}
+
+TEST(FluidCellsByKind, CountsTheFluidManagersCells) {
+  FluidManager manager;
+  for (int x = 32; x < 34; ++x) {
+    FluidCell* cell = manager.getChunk(0, 0).findCell(static_cast<unsigned>(x), 50);
+    ASSERT_NE(cell, nullptr);
+    cell->type = 2;
+    cell->amount = FluidCell::kFull;
+  }
+  const FluidCellsByKind result = CountFluidCellsIn(manager, 1, 1, 2, 3);
+  EXPECT_EQ((std::vector<int>(result.counts, result.counts + 5)), (std::vector<int>{0, 0, 2, 0, 0}));
+  EXPECT_EQ(result.cells[2][1], sf::Vector2<int>(289, 306));
+  EXPECT_EQ(CountFluidCellsIn(manager, 2, 1, 2, 3).counts[2], 0);  // outside the manager's table
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
+#include "tq/system/fluidmanager.h"
 #include "tq/system/events.h"
 #include "tq/system/mobmanager.h"
 #include "tq/system/mobspawner.h"
@@ -263,6 +264,11 @@ MobSpawnRequestList WorldGeneratorImpl::spawnRequestsFromSpawnSet(int setId) {
   // Spawning is not part of generation: the seed comes from the cosmetic source.
   Random random(static_cast<std::uint32_t>(CRand() % 2147483647 + 1));
   return SpawnMobSet(random, static_cast<int>(region().seed), static_cast<MobSpawnSet>(setId));
+}
+
+FluidCellsByKind CountFluidCellsByKind(int chunkX, int chunkY, int subX, int subY) {
+  if (gCore == nullptr || gCore->fluidManager == nullptr) return {};
+  return CountFluidCellsIn(*gCore->fluidManager, chunkX, chunkY, subX, subY);
 }
 
 }  // namespace tq

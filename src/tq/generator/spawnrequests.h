@@ -25,8 +25,9 @@ struct FluidCellsByKind {
 };
 
 // The count over a fluid store with the fluid manager's chunk access:
-// inGrid(cx, cy), hasChunk(cx, cy), getChunk(cx, cy) -> chunk, and on a chunk
-// hasSubChunk(sx, sy) and getCell(x, y) -> a cell with kind and amount. The
+// hasChunk(cx, cy) (inside its table and allocated), getChunk(cx, cy) ->
+// chunk, and on a chunk hasSubChunk(sx, sy) and getCell(x, y) -> a cell with
+// type and amount. The
 // store numbers the generated chunks from 0, so world chunk (chunkX, chunkY)
 // is its chunk (chunkX - 1, chunkY - 1). A missing chunk or sub-chunk has no
 // fluid.
@@ -36,14 +37,14 @@ FluidCellsByKind CountFluidCellsIn(Store& store, int chunkX, int chunkY, int sub
   const int cx = chunkX - 1;
   const int cy = chunkY - 1;
   if (subX < 0 || subX > 15 || subY < 0 || subY > 15) return result;
-  if (!store.inGrid(cx, cy) || !store.hasChunk(cx, cy)) return result;
+  if (!store.hasChunk(cx, cy)) return result;
   auto& chunk = store.getChunk(cx, cy);
   if (!chunk.hasSubChunk(subX, subY)) return result;
   for (int lx = 0; lx < 16; ++lx) {
     for (int ly = 0; ly < 16; ++ly) {
       const auto& cell = chunk.getCell(static_cast<unsigned>(subX * 16 + lx), subY * 16 + ly);
       if (cell.amount == 0) continue;
-      const int kind = cell.kind;
+      const int kind = cell.type;
       // Kinds outside the five known ones have no list to go in.
       if (kind < 0 || kind >= FluidCellsByKind::kKinds) continue;
       ++result.counts[kind];
@@ -54,5 +55,9 @@ FluidCellsByKind CountFluidCellsIn(Store& store, int chunkX, int chunkY, int sub
   }
   return result;
 }
+
+// The fluid cells of one sub-chunk of the core's fluid manager (none without
+// one).
+FluidCellsByKind CountFluidCellsByKind(int chunkX, int chunkY, int subX, int subY);
 
 }  // namespace tq
