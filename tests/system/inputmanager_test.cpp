@@ -193,6 +193,19 @@ TEST_F(InputTest, MissingActionsGetTheirDefaultKeysUnlessTakenOrOptional) {
   EXPECT_EQ(in.keyForAction(IA_SCROLL_DOWN), -1);
 }
 
+// Up moves down and nothing is on Down: Menu Up takes its default Up back,
+// and Menu Down, left without a key, then gets its own default.
+TEST_F(InputTest, ARequiredActionRobbedOfItsKeyGetsItsOwnDefault) {
+  const Entries keys = {{"Left", "IA_MOVE_LEFT"}, {"Right", "IA_MOVE_RIGHT"}, {"Up", "IA_MOVE_DOWN"},
+                        {"Escape", "IA_MENU"}, {"Return", "IA_MENU_CONFIRM"}};
+  LogCapture log;
+  InputManager& in = make(Document({Binding("QWERTY", keys)}));
+  EXPECT_EQ(in.keyForAction(IA_MOVE_UP), K("Up"));
+  EXPECT_EQ(in.keyForAction(IA_MOVE_DOWN), K("Down"));
+  EXPECT_EQ(in.mKeyMap.at(K("Up")).action, IA_MOVE_UP);
+  EXPECT_EQ(in.mKeyMap.at(K("Down")).action, IA_MOVE_DOWN);
+}
+
 TEST_F(InputTest, TwoKeysForOneActionKeepTheFirst) {
   LogCapture log;
   InputManager& in = make(Document({Binding("QWERTY", With(kMenuKeys, {{"D", "IA_JUMP"}, {"A", "IA_JUMP"}}))}));

@@ -15,7 +15,9 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
@@ -232,23 +234,37 @@ void InputManager::resolveBindings(const std::string& mapping) {
     }
   }
 
-  for (const DefaultKey& row : gDefaultKeys) {
-    if (mActionKeys.count(row.action) != 0 || isOptionalAction(row.action)) continue;
-    const auto taken = mKeyMap.find(row.key);
-    if (taken != mKeyMap.end() && !isRequiredAction(row.action)) {
-      TQ_LOG(WARN) << "No key found for action " << InputActionDisplayName(row.action)
-                   << " and default key is already assigned!";
-      continue;
+  // A required action that takes its default key from another action can
+  // leave that one without a key; when the other is required too, it gets
+  // its own default in the next pass. Every such move hands a key to the
+  // action whose default it is (the defaults are distinct keys), so the
+  // passes end.
+  std::vector<bool> done(std::size(gDefaultKeys), false);
+  for (bool again = true; again;) {
+    again = false;
+    for (std::size_t i = 0; i < std::size(gDefaultKeys); ++i) {
+      const DefaultKey& row = gDefaultKeys[i];
+      if (done[i] || mActionKeys.count(row.action) != 0 || isOptionalAction(row.action)) continue;
+      done[i] = true;
+      const auto taken = mKeyMap.find(row.key);
+      if (taken != mKeyMap.end() && !isRequiredAction(row.action)) {
+        TQ_LOG(WARN) << "No key found for action " << InputActionDisplayName(row.action)
+                     << " and default key is already assigned!";
+        continue;
+      }
+      TQ_LOG(INFO) << "No key found for action " << InputActionDisplayName(row.action) << "(assigning "
+                   << KeyToString(row.key) << ").";
+      if (taken != mKeyMap.end()) {
+        // The other action loses this key, and with it its key hint.
+        const auto other = mActionKeys.find(taken->second.action);
+        if (other != mActionKeys.end() && other->second == row.key) {
+          mActionKeys.erase(other);
+          again = again || isRequiredAction(taken->second.action);
+        }
+      }
+      mActionKeys[row.action] = row.key;
+      mKeyMap[row.key] = MakeKeyAction(row.action);
     }
-    TQ_LOG(INFO) << "No key found for action " << InputActionDisplayName(row.action) << "(assigning "
-                 << KeyToString(row.key) << ").";
-    if (taken != mKeyMap.end()) {
-      // The other action loses this key, and with it its key hint.
-      const auto other = mActionKeys.find(taken->second.action);
-      if (other != mActionKeys.end() && other->second == row.key) mActionKeys.erase(other);
-    }
-    mActionKeys[row.action] = row.key;
-    mKeyMap[row.key] = MakeKeyAction(row.action);
   }
 }
 
