@@ -12,11 +12,16 @@ namespace tq {
 
 class Random;
 
+// Defined here with their constant initialisers, so users read them directly
+// rather than through a thread-local wrapper call (g++ 12's null check on the
+// wrapper's result is broken by the linker's TLS relaxation in sanitized
+// builds).
+//
 // The random source of the generation in progress on this thread; null at
 // all other times (the factory then uses the cosmetic source).
-extern thread_local Random* gWorldGenRandom;
+inline thread_local Random* gWorldGenRandom = nullptr;
 // Clear while this thread generates a region; true otherwise.
-extern thread_local bool gLogItemWarnings;
+inline thread_local bool gLogItemWarnings = true;
 
 // Points the item factory at a generation's random source and silences its
 // warnings for a scope; the previous values come back when it ends.

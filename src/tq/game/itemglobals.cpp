@@ -1,8 +1,0 @@
-#include "tq/game/itemglobals.h"
-
-namespace tq {
-
-thread_local Random* gWorldGenRandom = nullptr;
-thread_local bool gLogItemWarnings = true;
-
-}  // namespace tq
