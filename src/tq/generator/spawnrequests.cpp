@@ -168,7 +168,7 @@ MobSpawnRequestList WorldGeneratorImpl::getNPCSpawnRequests() {
       used.insert({static_cast<int>(spot.position.x), static_cast<int>(spot.position.y)});
     }
     if (!spot.found) {
-      const sf::Vector2<int> home(npc.cell.x + 256, npc.cell.y + 256);
+      const sf::Vector2<int> home(npc.cell.x + kWorldFrame, npc.cell.y + kWorldFrame);
       bool placed = false;
       for (int radius = 2; radius <= kLastRadius && !placed; radius += 4) {
         spot = search(home, radius);

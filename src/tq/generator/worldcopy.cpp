@@ -27,8 +27,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kFrame = 256;  // generator cell (x, y) is world cell (x + 256, y + 256)
-
 bool InSoilEdgeSet(std::uint16_t type) { return type == 205 || type == 35 || type == 153 || type == 135; }
 bool InStoneEdgeSet(std::uint16_t type) { return type == 147 || type == 105 || type == 106 || type == 214; }
 
@@ -168,8 +166,8 @@ void WorldGeneratorImpl::populateWorld(World* world, FluidManager* fluidManager,
     int placed = 0;
     for (int tries = 0; tries < 100 && placed < target; ++tries) {
       const int size = random.uniformInt(3, 8);
-      const int x = random.uniformInt(b.left - kFrame + 16, b.left - kFrame + b.width - 16);
-      const int y = random.uniformInt(b.top - kFrame - b.height + 16, b.top - kFrame - 16);
+      const int x = random.uniformInt(b.left - kWorldFrame + 16, b.left - kWorldFrame + b.width - 16);
+      const int y = random.uniformInt(b.top - kWorldFrame - b.height + 16, b.top - kWorldFrame - 16);
       placed += PlaceStuckArrows(*this, mBlocks, random, x, y, size);
     }
   }
@@ -190,8 +188,8 @@ void WorldGeneratorImpl::populateWorld(World* world, FluidManager* fluidManager,
     for (int layer = 0; layer < 3; ++layer) removeObjectsInRect(layer, rect);
     cleared = UnionRect(cleared, rect);
   }
-  cleared.left += kFrame;
-  cleared.top += kFrame;
+  cleared.left += kWorldFrame;
+  cleared.top += kWorldFrame;
   mBounds = UnionRect(cleared, mBounds);
 
   // 4. The cells, sub-chunk by sub-chunk.

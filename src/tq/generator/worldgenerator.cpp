@@ -22,13 +22,10 @@ WorldGeneratorFactory& FactoryOverride() {
   return factory;
 }
 
-// World cells are generator cells plus one chunk.
-constexpr int kFrameOffset = 256;
-
 std::uint32_t ToWorldCell(double generatorCell) {
   // Truncated toward zero; taken through 64 bits so that no value is
   // undefined to convert.
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(generatorCell)) + kFrameOffset);
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(generatorCell)) + kWorldFrame);
 }
 
 }  // namespace
@@ -182,8 +179,8 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
       impl.mFogHeight = static_cast<int>(impl.getSpawnPosition().y) - static_cast<int>(16.0 - a * 40.0);
     }
     const sf::Vector2<double> spawn = impl.getSpawnPosition();
-    world->horizon = static_cast<double>(impl.mHorizon + kFrameOffset);
-    world->fogHeight = static_cast<double>(impl.mFogHeight + kFrameOffset);
+    world->horizon = static_cast<double>(impl.mHorizon + kWorldFrame);
+    world->fogHeight = static_cast<double>(impl.mFogHeight + kWorldFrame);
     world->spawnX = ToWorldCell(spawn.x);
     world->spawnY = ToWorldCell(spawn.y);
     world->bounds = impl.mBounds;

@@ -22,7 +22,7 @@ WorldGeneratorImpl::WorldGeneratorImpl(WorldGenerator* worldGenerator, Random* r
   mWidth = mWorldGenerator->width() - 2;
   mHeight = mWorldGenerator->height() - 2;
   TQ_CHECK(mWidth == 1 && mHeight == 1);
-  mBounds = sf::IntRect(256, mHeight * 256 + 256, mWidth * 256, mHeight * 256);
+  mBounds = sf::IntRect(kWorldFrame, mHeight * 256 + kWorldFrame, mWidth * 256, mHeight * 256);
 }
 
 WorldGeneratorImpl::~WorldGeneratorImpl() = default;
@@ -87,7 +87,7 @@ void WorldGeneratorImpl::dumpWorldHtml() {
   std::vector<WorldObjectInfo> objects;
   for (const std::vector<WorldObjectInfo>& layer : mObjects) objects.insert(objects.end(), layer.begin(), layer.end());
   // The bounds in generator cells.
-  const sf::IntRect view(mBounds.left - 256, mBounds.top - 256, mBounds.width, mBounds.height);
+  const sf::IntRect view(mBounds.left - kWorldFrame, mBounds.top - kWorldFrame, mBounds.width, mBounds.height);
   WriteWorldHtml(view, region(), mBlocks, objects, mDebugLabels);
 }
 

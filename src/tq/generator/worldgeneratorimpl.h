@@ -54,6 +54,10 @@ class WorldGenerator;
 struct Region;
 struct RegionDoor;
 
+// Generator cell (x, y) is world cell (x + kWorldFrame, y + kWorldFrame): the
+// world's outer ring of chunks lies around the region.
+constexpr int kWorldFrame = 256;
+
 // Thrown by a generator to abandon one attempt; the front logs it and tries
 // again with the next seed.
 class WorldGeneratorError : public std::runtime_error {
