@@ -6,16 +6,7 @@
 
 namespace tq {
 
-FireManager::FireManager() : mFireArray(1, 1) {
-  FireChunk* chunk = &mFireArray.create(0, 0);
-  TQ_CHECK(chunk != nullptr);
-  for (int sy = 0; sy < 16; ++sy) {
-    for (int sx = 0; sx < 16; ++sx) {
-      FireSubChunkData* sc = chunk->createSubChunk(sx, sy);
-      TQ_CHECK(sc != nullptr);
-    }
-  }
-}
+FireManager::FireManager() : mFireArray(1, 1) { CreateFullChunk(mFireArray, 0, 0); }
 
 FireManager::~FireManager() = default;
 
@@ -28,19 +19,8 @@ FireChunk& FireManager::getChunk(int cdx, int cdy) {
   return *chunk;
 }
 
-const FireCell& FireManager::getCell(int x, int y) const {
-  const FireChunk* chunk = ChunkOfWorldCell(mFireArray, x, y);
-  if (chunk == nullptr) return FireChunk::defaultCell();
-  return chunk->getCell(static_cast<unsigned>(x % 256), y % 256);
-}
+const FireCell& FireManager::getCell(int x, int y) const { return CellOfWorldCell(mFireArray, x, y); }
 
-void FireManager::wakeSubChunkAt(int x, int y) {
-  FireChunk* chunk = ChunkOfWorldCell(mFireArray, x, y);
-  if (chunk == nullptr) return;
-  FireSubChunkData* data = chunk->getSubChunk(x % 256 / 16, y % 256 / 16);
-  if (data == nullptr) return;
-  data->prepared = false;
-  data->asleep = false;
-}
+void FireManager::wakeSubChunkAt(int x, int y) { WakeSubChunkOfWorldCell(mFireArray, x, y); }
 
 }  // namespace tq

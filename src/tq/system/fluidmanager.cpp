@@ -6,16 +6,7 @@
 
 namespace tq {
 
-FluidManager::FluidManager() : mFluidArray(1, 1) {
-  FluidChunk* chunk = &mFluidArray.create(0, 0);
-  TQ_CHECK(chunk != nullptr);
-  for (int sy = 0; sy < 16; ++sy) {
-    for (int sx = 0; sx < 16; ++sx) {
-      FluidSubChunkData* sc = chunk->createSubChunk(sx, sy);
-      TQ_CHECK(sc != nullptr);
-    }
-  }
-}
+FluidManager::FluidManager() : mFluidArray(1, 1) { CreateFullChunk(mFluidArray, 0, 0); }
 
 FluidManager::~FluidManager() = default;
 
@@ -28,19 +19,8 @@ FluidChunk& FluidManager::getChunk(int cdx, int cdy) {
   return *chunk;
 }
 
-const FluidCell& FluidManager::getCell(int x, int y) const {
-  const FluidChunk* chunk = ChunkOfWorldCell(mFluidArray, x, y);
-  if (chunk == nullptr) return FluidChunk::defaultCell();
-  return chunk->getCell(static_cast<unsigned>(x % 256), y % 256);
-}
+const FluidCell& FluidManager::getCell(int x, int y) const { return CellOfWorldCell(mFluidArray, x, y); }
 
-void FluidManager::wakeSubChunkAt(int x, int y) {
-  FluidChunk* chunk = ChunkOfWorldCell(mFluidArray, x, y);
-  if (chunk == nullptr) return;
-  FluidSubChunkData* data = chunk->getSubChunk(x % 256 / 16, y % 256 / 16);
-  if (data == nullptr) return;
-  data->prepared = false;
-  data->asleep = false;
-}
+void FluidManager::wakeSubChunkAt(int x, int y) { WakeSubChunkOfWorldCell(mFluidArray, x, y); }
 
 }  // namespace tq

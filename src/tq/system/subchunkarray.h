@@ -152,4 +152,34 @@ Chunk* ChunkOfWorldCell(const ChunkArray<Chunk>& table, int x, int y) {
   return table.get(cx, cy);
 }
 
+// A new chunk at (cx, cy) of the table with all of its sub-chunks.
+template <typename Chunk>
+void CreateFullChunk(ChunkArray<Chunk>& table, int cx, int cy) {
+  Chunk& chunk = table.create(cx, cy);
+  for (int sy = 0; sy < Chunk::kSide; ++sy) {
+    for (int sx = 0; sx < Chunk::kSide; ++sx) chunk.createSubChunk(sx, sy);
+  }
+}
+
+// The cell at world cell (x, y); the chunk type's shared empty cell where the
+// table holds nothing.
+template <typename Chunk>
+const auto& CellOfWorldCell(const ChunkArray<Chunk>& table, int x, int y) {
+  const Chunk* chunk = ChunkOfWorldCell(table, x, y);
+  if (chunk == nullptr) return Chunk::defaultCell();
+  return chunk->getCell(static_cast<unsigned>(x % 256), y % 256);
+}
+
+// Clears the prepared and asleep flags of the sub-chunk holding world cell
+// (x, y), so that it runs again; nothing where there is none.
+template <typename Chunk>
+void WakeSubChunkOfWorldCell(const ChunkArray<Chunk>& table, int x, int y) {
+  Chunk* chunk = ChunkOfWorldCell(table, x, y);
+  if (chunk == nullptr) return;
+  auto* data = chunk->getSubChunk(x % 256 / 16, y % 256 / 16);
+  if (data == nullptr) return;
+  data->prepared = false;
+  data->asleep = false;
+}
+
 }  // namespace tq
