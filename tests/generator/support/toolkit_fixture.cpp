@@ -1,0 +1,89 @@
+#include "generator/support/toolkit_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "blockcontent.h"
+#include "support/temp_folder.h"
+#include "tq/system/core.h"
+#include "tq/world/blockdatabase.h"
+
+namespace tq::test {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct GameBlockFiles {
+  std::vector<std::pair<std::string, std::string>> definitions;  // resource name, JSON
+  std::string index;
+  std::string error;
+
+  GameBlockFiles() {
+    std::vector<velmora::blocks::BlockRow> rows;
+    TempFolder folder;
+    const std::filesystem::path table = std::filesystem::path(VELMORA_CONTENT_DIR) / "blocks" / "blocks.csv";
+    if (!velmora::blocks::ReadBlockTable(table, rows, error) ||
+        !velmora::blocks::WriteBlockContent(rows, folder.path(), error)) {
+      return;
+    }
+    for (const auto& row : rows) {
+      const std::string name = velmora::blocks::ResourceName(row.key);
+      const std::filesystem::path file = folder.path() / (name + ".block");
+      definitions.emplace_back(name, ReadText(file));
+    }
+    index = ReadText(folder.path() / "blocks.json");
+  }
+};
+
+const GameBlockFiles& GameBlocks() {
+  static const GameBlockFiles files;
+  return files;
+}
+
+}  // namespace
+
+void AddGameBlocks(TestPackage& package) {
+  const GameBlockFiles& files = GameBlocks();
+  ASSERT_TRUE(files.error.empty()) << files.error;
+  for (const auto& [name, json] : files.definitions) package.add("block", name, json);
+  package.add("json", "blocks", files.index);
+}
+
+void ToolkitTest::SetUp() {
+  TestPackage package;
+  AddGameBlocks(package);
+  addContent(package);
+  package.withCoreFiles();
+  CoreSystem& core = startWithPackage(package);
+  core.loadResources();
+  ASSERT_TRUE(core.resourcesLoaded.load());
+}
+
+std::uint16_t ToolkitTest::Fg(const char* name) {
+  const std::uint16_t id = FindForegroundBlockId(name);
+  EXPECT_NE(id, 0) << name;
+  return id;
+}
+
+std::uint16_t ToolkitTest::Wall(const char* name) {
+  const std::uint16_t id = FindWallBlockId(name);
+  EXPECT_NE(id, 0) << name;
+  return id;
+}
+
+Array2D<BlockData> EmptyGrid(int width, int height) {
+  Array2D<BlockData> grid;
+  grid.resize(width, height, BlockData());
+  return grid;
+}
+
+}  // namespace tq::test
