@@ -8,65 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include <json/json.h>
-
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/log.h"
+#include "support/default_package_core.h"
 #include "tq/common/random.h"
 #include "tq/generator/placementsearch.h"
-#include "tq/main/folders.h"
-#include "tq/platform/steamclient.h"
-#include "tq/system/core.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kTarget = "target: median <= 1 ms (one core)";
 constexpr int kSide = 256;
-
-class NullLogger : public cpplog::BaseLogger {
- public:
-  bool sendMessage(cpplog::LogData*) override { return true; }
-};
-
-// A headless core over the built default package, its user files in a
-// scratch folder; made once for the whole run (the block table is all the
-// search reads of it).
-bool CoreWithBlocks() {
-  static const bool started = [] {
-    static NullLogger quiet;
-    tq::gLogger = &quiet;
-    static char scratch[] = "/tmp/velmora_bench_XXXXXX";
-    if (mkdtemp(scratch) == nullptr) return false;
-    tq::SetWorkingDir(scratch);
-    tq::SetLaunchMode("portable");
-    Json::Value values(Json::objectValue);
-    values["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    tq::Dictionary overrides;
-    if (!tq::JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), values))) return false;
-    tq::CoreSystem::Initialise(overrides, true);
-    std::atexit([] {
-      tq::CoreSystem::shutdown();
-      tq::platform::steam::Shutdown();
-      std::error_code ignored;
-      fs::remove_all(scratch, ignored);
-    });
-    tq::gCore->statsWait = {std::chrono::milliseconds(1), 1};
-    tq::gCore->findResourcePackage();
-    tq::gCore->loadSystems();
-    tq::gCore->loadResources();
-    return tq::gCore->resourcesLoaded.load();
-  }();
-  return started;
-}
 
 // Rolling ground between rows 80 and 170 (soil over stone, walls behind),
 // slopes at the steps, round caves below and a ladder now and then.
@@ -110,7 +62,7 @@ tq::Array2D<tq::BlockData> Terrain() {
 }
 
 void BM_PositionSearchFloorWholeGrid(benchmark::State& state) {
-  if (!CoreWithBlocks()) {
+  if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
     return;
   }
@@ -127,7 +79,7 @@ void BM_PositionSearchFloorWholeGrid(benchmark::State& state) {
 BENCHMARK(BM_PositionSearchFloorWholeGrid)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 void BM_PositionSearchObjectWholeGrid(benchmark::State& state) {
-  if (!CoreWithBlocks()) {
+  if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
     return;
   }
