@@ -135,7 +135,7 @@ TEST_F(TemplateWriterTest, ReadsBackEqual) {
   EXPECT_EQ(back->background, t.background);
   EXPECT_EQ(back->nameCount, 10);
   for (const int id : {7, 9}) EXPECT_EQ(back->foregroundNames[id].name, t.foregroundNames[id].name) << id;
-  EXPECT_EQ(back->backgroundNames[2].name, "MOSS_WALL");
+  EXPECT_EQ(back->backgroundNames[2].name.str(), "MOSS_WALL");
   EXPECT_TRUE(back->backgroundNames[2].wall);
   ExpectSameObjects(back->objects, t.objects);
   ASSERT_EQ(back->fluids.size(), 2u);
@@ -143,7 +143,7 @@ TEST_F(TemplateWriterTest, ReadsBackEqual) {
   EXPECT_EQ(back->fluids[0].x, 3);
   EXPECT_EQ(back->fluids[1].y, 2);
   ASSERT_EQ(back->elements.size(), 1u);
-  EXPECT_EQ(back->elements[0].name, "door");
+  EXPECT_EQ(back->elements[0].name.str(), "door");
   EXPECT_EQ(back->elements[0].note, "front");
   EXPECT_EQ(back->elements[0].x, 1.25);
   EXPECT_EQ(back->elements[0].y, 0.1);

@@ -70,7 +70,7 @@ TEST(TemplateSource, ReadsCellsPointsAndDefaults) {
   EXPECT_EQ(t.background[1].type, moss);
   EXPECT_TRUE(t.background[1].flipV);
   EXPECT_EQ(t.background[8].type, 0);
-  EXPECT_EQ(t.foregroundNames[lumber].name, "LUMBER");
+  EXPECT_EQ(t.foregroundNames[lumber].name.str(), "LUMBER");
   EXPECT_TRUE(t.backgroundNames[moss].wall);
 
   ASSERT_EQ(t.objects.size(), 2u);

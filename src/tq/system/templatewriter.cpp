@@ -123,7 +123,9 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
 
   Json::Value objects(Json::arrayValue);
   for (const Template::Object& o : t.objects) {
-    if (o.kind != Template::WorldObject && o.kind != Template::Plant) return fail("object of kind " + std::to_string(o.kind));
+    if (o.kind != Template::WorldObject && o.kind != Template::Plant) {
+      return fail("object of kind " + std::to_string(o.kind));
+    }
     const int y = t.h - o.y - 1;
     const int ax = o.x + o.offsetX;
     const int ay = y + o.offsetY;
