@@ -119,7 +119,9 @@ TEST_F(TreeTemplates, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
       }
       // Every block name is one of this build's blocks.
       for (const Template::BlockName& entry : t->foregroundNames) {
-        if (entry.present) EXPECT_NE(entry.id, 0) << entry.name.str();
+        if (entry.present) {
+          EXPECT_NE(entry.id, 0) << entry.name.str();
+        }
       }
 
       for (const Template::Object& o : t->objects) {
@@ -128,7 +130,9 @@ TEST_F(TreeTemplates, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
       }
     }
     // Generation sorts a group by width: the order must mean something.
-    if (names.size() > 1) EXPECT_GT(widths.size(), 1u) << group;
+    if (names.size() > 1) {
+      EXPECT_GT(widths.size(), 1u) << group;
+    }
   }
 }
 
