@@ -18,6 +18,8 @@
 #include "support/temp_folder.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
+#include "tq/common/resourceid.h"
+#include "tq/generator/worldobjectpopulation.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/system/core.h"
@@ -54,7 +56,7 @@ const std::map<std::string, std::vector<std::string>>& Groups() {
   return groups;
 }
 
-class TreeTemplates : public ::testing::Test {
+class GenerationContent : public ::testing::Test {
  protected:
   // A headless core over the built archive, as the game starts.
   static void SetUpTestSuite() {
@@ -89,9 +91,9 @@ class TreeTemplates : public ::testing::Test {
 
   static test::TempFolder* folder;
 };
-test::TempFolder* TreeTemplates::folder = nullptr;
+test::TempFolder* GenerationContent::folder = nullptr;
 
-TEST_F(TreeTemplates, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
+TEST_F(GenerationContent, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
   for (const auto& [group, names] : Groups()) {
     std::set<int> widths;
     for (const std::string& name : names) {
@@ -133,6 +135,29 @@ TEST_F(TreeTemplates, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
     if (names.size() > 1) {
       EXPECT_GT(widths.size(), 1u) << group;
     }
+  }
+}
+
+// The blocks world objects take up follow from their sprites: an object
+// covers its own cell and grows away from what it holds on to (up from the
+// floor, down from the ceiling). Rows run from top - height to top - 1.
+TEST_F(GenerationContent, WorldObjectSpansCoverTheirOwnCell) {
+  struct Case {
+    const char* name;
+    int dx, dy;  // towards what it is attached to
+    BlockSpan span;
+  };
+  const Case cases[] = {
+      {"wo/branch_ironoak", 1, 0, {0, 1, 1, 1}},        {"wo/brass_support_left", -1, 0, {0, 1, 1, 1}},
+      {"wo/plant_cave_side", 1, 0, {0, 1, 1, 1}},       {"wo/hanging_lamp", 0, 1, {0, 1, 1, 2}},
+      {"wo/hanging_cloth_3", 0, 1, {0, 1, 1, 3}},       {"wo/bones_pile_bg", 0, 0, {-1, 1, 2, 1}},
+      {"wo/lamppost", 0, -1, {0, 4, 1, 4}},             {"wo/table_2", 0, -1, {-1, 1, 3, 1}},
+      {"wo/trap_door", 0, 0, {0, 1, 3, 1}},             {"wo/gate_small_iron", 0, -1, {0, 2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    const WOInfo* wo = FindWOInfo(GetResourceID(c.name));
+    ASSERT_NE(wo, nullptr) << c.name;
+    EXPECT_EQ(BlockSpanFromSprite(wo->attachment, wo->sprite, wo->doorSize, c.dx, c.dy), c.span) << c.name;
   }
 }
 
