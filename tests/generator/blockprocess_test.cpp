@@ -401,9 +401,9 @@ TEST_F(BlockProcessTest, FindBlockClustersCountsSlopesAsTheBlock) {
     std::vector<sf::Vector2i> cells;
   };
   const Expected expected[] = {
-      {4, 0, 2, {0, 3, 2, 2}, {{0, 3}, {1, 3}, {0, 2}, {1, 2}}},
-      {3, 3, 0, {3, 1, 2, 2}, {{4, 1}, {4, 0}, {3, 0}}},
-      {2, 0, 0, {0, 0, 2, 1}, {{0, 0}, {1, 0}}},
+      {4, 0, 2, {0, 4, 2, 2}, {{0, 3}, {1, 3}, {0, 2}, {1, 2}}},
+      {3, 3, 0, {3, 2, 2, 2}, {{4, 1}, {4, 0}, {3, 0}}},
+      {2, 0, 0, {0, 1, 2, 1}, {{0, 0}, {1, 0}}},
   };
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);

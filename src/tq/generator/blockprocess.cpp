@@ -255,7 +255,7 @@ std::vector<BlockCluster> FindBlockClusters(const Array2D<BlockData>& blocks, st
       sumX += c.x;
       sumY += c.y;
       ++cluster.count;
-      cluster.bounds = UnionRect(cluster.bounds, sf::IntRect(c.x, c.y, 1, 1));
+      cluster.bounds = UnionRect(cluster.bounds, sf::IntRect(c.x, c.y + 1, 1, 1));
       cluster.cells.push_back(c);
       for (const sf::Vector2i d : kOrder) {
         const sf::Vector2i n = c + d;

@@ -39,7 +39,9 @@ struct BlockCluster {
   int x = 0;  // the mean of the cells' coordinates
   int y = 0;
   int count = 0;
-  sf::IntRect bounds;  // y-up, covering every cell
+  // y-up with its top one above the highest row: rows top - height ..
+  // top - 1 (the cave passes read the numbers as they come).
+  sf::IntRect bounds;
   std::vector<sf::Vector2i> cells;  // in the order they were reached
 };
 
