@@ -34,15 +34,16 @@
 //     declared by the issues that bring them.
 //   - structure stamping (generator/structurestamp_pending.cpp):
 //     TryPlaceStructure, which structure search calls for each candidate.
-//   - the population pass (generator/worldobjectpopulation_pending.cpp):
-//     PopulateWorldWithWorldObjects creates nothing.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
 //     table; MOB_INFO asks it), the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream so far.
-//   - the item factory (game/itemfactory_pending.cpp): CreateItem.
+//   - the item factory (game/itemfactory_pending.cpp): the game's
+//     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
+//     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
+//     CreateStuckItem) makes nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
