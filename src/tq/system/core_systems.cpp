@@ -28,14 +28,16 @@
 //     (28, 29) in createImpl; region() looking the region up in the game's
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
-//     shared passes decorateRegion, addRegionWOs, placeMoonstones and
-//     buildRegionBorder, and the members for doors, features, moonstone
+//     shared passes addRegionWOs, placeMoonstones and buildRegionBorder,
+//     and the members for doors, features, moonstone
 //     shrines and flooding; checkpoints, ores and the door search are
 //     declared by the issues that bring them.
 //   - structure stamping (generator/structurestamp_pending.cpp):
 //     TryPlaceStructure, which structure search calls for each candidate.
 //   - the population pass (generator/worldobjectpopulation_pending.cpp):
 //     PopulateWorldWithWorldObjects creates nothing.
+//   - epitaphs (generator/epitaph_pending.cpp): GenerateEpitaph answers
+//     "Here lies." for every tombstone.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
