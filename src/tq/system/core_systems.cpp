@@ -36,8 +36,6 @@
 //     TryPlaceStructure, which structure search calls for each candidate.
 //   - the population pass (generator/worldobjectpopulation_pending.cpp):
 //     PopulateWorldWithWorldObjects creates nothing.
-//   - epitaphs (generator/epitaph_pending.cpp): GenerateEpitaph answers
-//     "Here lies." for every tombstone.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
