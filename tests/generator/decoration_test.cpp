@@ -276,6 +276,29 @@ TEST_F(Decoration, TheSnowMoonTurnsStoneToIceWithIcicles) {
   EXPECT_GT(icicles, 0);
 }
 
+// Under the death moon the set's relatives turn to bone too: a graystone
+// relative does, basalt (no member's relative) never does.
+TEST_F(Decoration, TheDeathMoonTakesRelativesOfItsSet) {
+  constexpr int kWidth = 128, kHeight = 32;
+  ScriptedGenerator& g = make(RegionType::Test, 5, kWidth, kHeight);
+  region.moonType = 10;
+  for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kHeight; ++y) g.mBlocks.at(x, y).foreground = FgBlock(x % 2 ? "GRAYSTONE_BIG_1" : "BASALT");
+  }
+  g.decorateRegion();
+  int bone = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kHeight; ++y) {
+      const std::uint16_t type = g.mBlocks.at(x, y).foreground.type;
+      const bool expected = x % 2 == 1 && random.noise(0.2 * x, 0.2 * y, 0.0) < -0.25 &&
+                            random.noise(0.04 * x, 0.04 * y, 0.0) < 0.0;
+      EXPECT_EQ(type == Fg("BONE_SKULLS"), expected) << x << ", " << y;
+      bone += expected ? 1 : 0;
+    }
+  }
+  EXPECT_GT(bone, 0);
+}
+
 // Stone with air holes under the fire moon: the top row never burns, and
 // burning rock catches fire exactly where air lies above it.
 TEST_F(Decoration, TheFireMoonLeavesTheTopRowAndSetsFireUnderAir) {
