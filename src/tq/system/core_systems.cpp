@@ -28,7 +28,7 @@
 //     (28, 29) in createImpl; region() looking the region up in the game's
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
-//     shared passes decorateRegion, addRegionWOs, placeMoonstones and
+//     shared passes addRegionWOs, placeMoonstones and
 //     buildRegionBorder, and the members for doors, features, moonstone
 //     shrines and flooding; checkpoints, ores and the door search are
 //     declared by the issues that bring them.
