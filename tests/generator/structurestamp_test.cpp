@@ -164,7 +164,9 @@ TEST_F(StructureStampTest, ThinGroundLowersTheStructureOneRowPerAttempt) {
     FillGround(grid, 9 - c.depth, "STONE");
     const auto before = grid;
     Random random(1);
-    const StampResult result = TryPlaceStructure(grid, random, &house, StructureOptions(), 10, 10);
+    StructureOptions options;
+    options.attempts = c.attempts;
+    const StampResult result = TryPlaceStructure(grid, random, &house, options, 10, 10);
     EXPECT_EQ(result.success, c.placed) << c.attempts << " attempts, depth " << c.depth;
     if (!c.placed) {
       EXPECT_TRUE(SameGrid(grid, before)) << c.attempts << " attempts, depth " << c.depth;
