@@ -32,8 +32,6 @@
 //     buildRegionBorder, and the members for doors, features, moonstone
 //     shrines and flooding; checkpoints, ores and the door search are
 //     declared by the issues that bring them.
-//   - structure stamping (generator/structurestamp_pending.cpp):
-//     TryPlaceStructure, which structure search calls for each candidate.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
