@@ -244,6 +244,16 @@ TEST_F(Decoration, IcicleVariantsRunFromRootToTip) {
       }
     }
   }
+
+  // Spikes cut off at the grid's edge leave the shared outside cell alone.
+  for (const bool upwards : {false, true}) {
+    SCOPED_TRACE(upwards ? "stalagmite at the top row" : "stalactite at the bottom row");
+    ScriptedGenerator& g = make(RegionType::Test, seedFor(3), 4, 16);
+    const int start = upwards ? 15 : 0;
+    g.growIceSpike(1, start, upwards);
+    EXPECT_EQ(g.mBlocks.at(1, start).foreground.type, Fg(upwards ? "ICE_STALAGMITE" : "ICE_STALACTITE"));
+    EXPECT_TRUE(g.mBlocks.at(1, upwards ? 16 : -1).empty());
+  }
 }
 
 // Stone with air holes under the snow moon: stone turns to ice only, and an

@@ -211,6 +211,16 @@ TEST_F(SnowMoss, MossHostsGrowACoverNearMossAndOnlyIntoEmptyCells) {
     EXPECT_EQ(grid.at(1, 0).foreground.type, stone ? Fg("STONE_W_LICHEN") : Fg(c.block));
   }
 
+  // A host on the top row draws its cover but leaves the outside cell empty.
+  {
+    Array2D<BlockData> top = EmptyGrid(3, 1);
+    top.at(0, 0).foreground = FgBlock("MOSS");
+    top.at(1, 0).foreground = FgBlock("CLAY");
+    Random random(seed);
+    FinishBlockDecoration(top, random, {0, 1, 0});
+    EXPECT_TRUE(top.at(1, 1).empty());
+  }
+
   // Air before a moss wall seeds moss too; two cells away is too far.
   std::uint32_t farSeed = 1;
   while (!(Random(farSeed).fractalNoise(1.1, 0.6, 0.0, 2, 1.0) > 0.1 &&

@@ -189,12 +189,15 @@ void FinishBlockDecoration(Array2D<BlockData>& blocks, Random& random, BlockDeco
         cell.foreground = Block(ids.stoneWithLichen);
         continue;
       }
-      above->foreground = Block(ids.mossCover);
-      above->foregroundExtra = 0;
+      Block cover(ids.mossCover);
       if (coverSprite.type == BLOCK_TYPE_SIMPLE_VARYING) {
-        above->foreground.variant = static_cast<std::uint8_t>(random.uniformInt(0, coverSprite.variationCount - 1));
-        above->foreground.packedValid = false;
+        cover.variant = static_cast<std::uint8_t>(random.uniformInt(0, coverSprite.variationCount - 1));
       }
+      // Above the top row the cover would land in the grid's shared outside
+      // cell, which every later read beyond the edge sees: drawn, not kept.
+      if (y + 1 >= height) continue;
+      above->foreground = cover;
+      above->foregroundExtra = 0;
     }
   }
 }

@@ -253,7 +253,10 @@ void WorldGeneratorImpl::growIceSpike(int x, int y, bool upwards) {
   const int length = mRandom->uniformInt(1, 3);
   const std::uint16_t type = upwards ? ids.iceStalagmite : ids.iceStalactite;
   for (int k = 0; k < length; ++k) {
-    BlockData& cell = mBlocks.at(x, upwards ? y + k : y - k);
+    const int row = upwards ? y + k : y - k;
+    // Past the grid's edge a write would land in the shared outside cell.
+    if (!mBlocks.inBounds(x, row)) return;
+    BlockData& cell = mBlocks.at(x, row);
     if (Collision(cell.foreground) != COLLISION_TYPE_NONE) return;
     PlaceBlock(cell, type, false);
     // Variant 3 is the thick root end of a stalactite, 0 that of a stalagmite.
