@@ -68,11 +68,15 @@ const std::vector<BlockProcess>& OreVeinProcesses() {
 
 const std::vector<BlockProcess>& WallProcesses() {
   static const std::vector<BlockProcess> processes = [] {
-    std::vector<std::uint16_t> walls = {
-        FindWallBlockId("CLAY_VINE_WALL"),   FindWallBlockId("CLAY_VINE_WALL_DENSE"),
-        FindWallBlockId("CLAY_WALL"),        FindWallBlockId("CLAY_WALL_PATCHY"),
-        FindWallBlockId("CLAY_WALL_REALLY_PATCHY"), FindWallBlockId("HEARTH_WALL"),
-        FindWallBlockId("MOSS_WALL"),        FindWallBlockId("VULCANITE_WALL")};
+    std::vector<std::uint16_t> walls = {FindWallBlockId("CLAY_VINE_WALL"),
+                                        FindWallBlockId("CLAY_VINE_WALL_DENSE"),
+                                        FindWallBlockId("CLAY_WALL"),
+                                        FindWallBlockId("CLAY_WALL_PATCHY"),
+                                        FindWallBlockId("CLAY_WALL_REALLY_PATCHY"),
+                                        FindWallBlockId("HEARTH_WALL"),
+                                        FindWallBlockId("MOSS_WALL"),
+                                        FindWallBlockId("VULCANITE_WALL")};
+    // Walked in id order.
     std::sort(walls.begin(), walls.end());
     std::vector<BlockProcess> list;
     for (std::uint16_t wall : walls) list.push_back(MakeProcess(BlockProcess::Grow, wall, false, 2, 0.125, 1.0, 0));
