@@ -21,6 +21,7 @@
 // (never from the cosmetic source) and abandons an attempt only by throwing
 // WorldGeneratorError.
 
+#include <array>
 #include <cstddef>
 #include <iosfwd>
 #include <map>
@@ -51,6 +52,7 @@ class FluidManager;
 class Random;
 class World;
 class WorldGenerator;
+struct OreSpec;
 struct Region;
 struct RegionDoor;
 
@@ -146,6 +148,20 @@ class WorldGeneratorImpl {
   void growIceSpike(int x, int y, bool upwards);
   std::vector<std::vector<sf::Vector2<int>>> clusterPositions(const std::vector<sf::Vector2<int>>& positions,
                                                               int maxGroups, double mean);
+
+  // Ores. applyBlockProcesses grows and shapes the ore veins inside rect,
+  // applyProcessToBlockSet weathers the rock walls behind them. The counts
+  // are per ore type (index 0 unused by the balancing). computeMissingOres
+  // also turns ore above a kind's maximum into dun ore; the containers step
+  // puts a share of the missing ore in wooden chests on the floor near
+  // (nearX, nearY), inside area.
+  void applyBlockProcesses(const sf::IntRect& rect);
+  void applyProcessToBlockSet(const sf::IntRect& rect);
+  std::array<int, 8> countOres(const std::vector<OreSpec>& specs, const sf::IntRect& rect) const;
+  std::array<int, 8> computeMissingOres(const std::vector<OreSpec>& specs, const sf::IntRect& rect);
+  void addContainersForMissingOres(const std::vector<OreSpec>& specs, const sf::IntRect& rect, int nearX, int nearY,
+                                   const sf::IntRect& area);
+  void placeOreContainers(const sf::IntRect& area, const std::array<int, 8>& missing, int nearX, int nearY);
 
   // World-object placement: the object layers, their tests and searches.
   void updateBlockSpan(WorldObjectInfo& woi);

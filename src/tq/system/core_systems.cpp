@@ -30,8 +30,8 @@
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
 //     shared passes addRegionWOs, placeMoonstones and
 //     buildRegionBorder, and the members for doors, features, moonstone
-//     shrines and flooding; checkpoints, ores and the door search are
-//     declared by the issues that bring them.
+//     shrines and flooding; checkpoints and the door search are declared
+//     by the issues that bring them.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
