@@ -29,9 +29,12 @@
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
 //     shared passes decorateRegion, addRegionWOs, placeMoonstones and
-//     buildRegionBorder, and the members for doors, features, moonstone
-//     shrines and flooding; checkpoints, ores and the door search are
-//     declared by the issues that bring them.
+//     buildRegionBorder, and the members for region positions
+//     (resolveRegionPosition answers (0, 0), so doors start from the grid's
+//     middle and checkpoints find no place), features, moonstone shrines and
+//     flooding; ores are declared by the issue that brings them.
+//   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
+//     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - structure stamping (generator/structurestamp_pending.cpp):
 //     TryPlaceStructure, which structure search calls for each candidate.
 //   - the population pass (generator/worldobjectpopulation_pending.cpp):
