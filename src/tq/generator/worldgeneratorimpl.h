@@ -73,7 +73,8 @@ struct DoorFlags {
   bool reportReasons = false;      // log why the last failing candidates failed
 };
 
-// A door of the region and the layer-3 record placed for it.
+// A door of the region and the layer-3 record placed for it (valid until
+// layer 3 grows).
 struct DoorInfo {
   RegionDoor door;
   WorldObjectInfo* record = nullptr;
