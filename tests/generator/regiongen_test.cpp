@@ -112,8 +112,8 @@ TEST(RegionGenerationTool, GoldenDigestsOfTheTestGenerator) {
     std::uint32_t seed;
     std::uint64_t digest;
   };
-  for (const Case& c : {Case{1u, 0x11c56e5da0b50169ull}, Case{977u, 0x29c8cb1ad804b8a0ull},
-                        Case{4000000000u, 0x8be4686cd7512357ull}}) {
+  for (const Case& c : {Case{1u, 0xf3de2b6e15775ef9ull}, Case{977u, 0xc71c27014c6c8a10ull},
+                        Case{4000000000u, 0x4d3c710be86aab6dull}}) {
     const Report report = GenerateRegion(Make(RegionType::Test, c.seed));
     ASSERT_TRUE(report.generated) << report.error;
     EXPECT_EQ(report.digest, c.digest) << "seed " << c.seed << ": 0x" << std::hex << report.digest;

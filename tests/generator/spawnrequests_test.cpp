@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/recording_item_factory.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/crandom.h"
@@ -26,7 +27,6 @@
 #include "tq/component/health.h"
 #include "tq/component/interactive.h"
 #include "tq/component/renderable.h"
-#include "tq/game/itemfactory.h"
 #include "tq/game/itemglobals.h"
 #include "tq/generator/spawnrequests.h"
 #include "tq/system/fluidmanager.h"
@@ -107,7 +107,6 @@ class SpawnRequestsTest : public test::CoreTest {
   void TearDown() override {
     SetSpawnSpotSearchesForTests(nullptr, nullptr);
     SetMobInfoLookupForTests(nullptr);
-    SetCreateItemForTests(nullptr);
     SetSpawnMobSetForTests(nullptr);
     front.reset();
     SetWorldGeneratorFactoryForTests(nullptr);
@@ -386,11 +385,19 @@ class NpcCallbackTest : public SpawnRequestsTest {
  protected:
   void SetUp() override {
     SpawnRequestsTest::SetUp();
-    SetCreateItemForTests([this](ResourceID type) {
-      created.push_back(type);
-      sourceSeen.push_back(gWorldGenRandom);
-      return EntityID(1000 + static_cast<unsigned>(created.size()));
-    });
+    factory = std::make_unique<test::RecordingItemFactory>();
+  }
+
+  void TearDown() override {
+    factory.reset();
+    SpawnRequestsTest::TearDown();
+  }
+
+  // The item types asked of the factory since the last clear.
+  std::vector<ResourceID> created() const {
+    std::vector<ResourceID> types;
+    for (const auto& item : factory->items) types.push_back(item.type);
+    return types;
   }
 
   // A villager body: health, a friendly AI and a talk marker on its own entity.
@@ -417,8 +424,7 @@ class NpcCallbackTest : public SpawnRequestsTest {
     return list[0];
   }
 
-  std::vector<ResourceID> created;
-  std::vector<Random*> sourceSeen;
+  std::unique_ptr<test::RecordingItemFactory> factory;
   EntityID bubbleId;
   MobSpawner spawner;
 };
@@ -458,8 +464,8 @@ TEST_F(NpcCallbackTest, ARespawnTakesBackHealthAndStatusesAndAHostileVillagerIsA
   if (rng.uniform() <= 0.5) {
     expected.push_back(GetResourceID(rng.uniformInt(0, 1) == 0 ? "item/shield_wooden" : "item/shield_wooden_2"));
   }
-  EXPECT_EQ(created, expected);
-  for (Random* source : sourceSeen) EXPECT_NE(source, nullptr);
+  EXPECT_EQ(created(), expected);
+  for (const auto& item : factory->items) EXPECT_NE(item.itemRandom, nullptr);
   EXPECT_EQ(gWorldGenRandom, nullptr);
 
   std::vector<Posted> posted = Drain(spawner);
@@ -475,7 +481,7 @@ TEST_F(NpcCallbackTest, ARespawnTakesBackHealthAndStatusesAndAHostileVillagerIsA
   EXPECT_EQ(posted[2].kind, EV_GIVE_ITEM);
   EXPECT_EQ(posted[2].delay, 1);
   EXPECT_EQ(weapon.entity, bodyId);
-  EXPECT_EQ(weapon.itemId, EntityID(1001));
+  EXPECT_EQ(weapon.itemId, factory->items[0].id);
   EXPECT_TRUE(weapon.wield);
   EXPECT_FALSE(weapon.wear);
   if (expected.size() == 2) {
@@ -516,7 +522,7 @@ TEST_F(NpcCallbackTest, WhoComesBackArmed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    created.clear();
+    factory->items.clear();
     SerialisedNPC npc = Npc(c.kind, 1, {10, 10}, 5);
     npc.hostile = c.hostile;
     npc.npcValue1 = c.npcValue1;
@@ -526,7 +532,7 @@ TEST_F(NpcCallbackTest, WhoComesBackArmed) {
     const EntityID bodyId = body.id;
     request.onSpawned(body, &spawner);
     Drain(spawner);
-    EXPECT_EQ(!created.empty(), c.armed);
+    EXPECT_EQ(!factory->items.empty(), c.armed);
     EXPECT_EQ(gCore->entitySystem->getEntity(bodyId).get<Interactive>().enabled, c.talks);
     // A fresh spawn keeps the health it was made with.
     EXPECT_EQ(gCore->entitySystem->getEntity(bodyId).get<Health>().health, 20.0f);
@@ -537,14 +543,14 @@ TEST_F(NpcCallbackTest, AboutHalfOfTheArmedVillagersGetAShield) {
   int shields = 0;
   constexpr int kVillagers = 300;
   for (int seed = 1; seed <= kVillagers; ++seed) {
-    created.clear();
+    factory->items.clear();
     SerialisedNPC npc = Npc(16, 1, {10, 10}, seed);
     npc.hostile = true;
     MobSpawnRequest request = requestFor(npc);
     request.onSpawned(makeVillager(), &spawner);
     Drain(spawner);
-    ASSERT_GE(created.size(), 1u);
-    shields += created.size() == 2 ? 1 : 0;
+    ASSERT_GE(factory->items.size(), 1u);
+    shields += factory->items.size() == 2 ? 1 : 0;
   }
   EXPECT_NEAR(shields / double(kVillagers), 0.5, 0.08);
 }

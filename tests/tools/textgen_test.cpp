@@ -55,6 +55,15 @@ TEST(Textgen, RejectsBrokenTables) {
       {"[gNames 1 FirstName]\nAbele x\n", "bad class number"},
       {"[gLines]\n", "a section line reads"},
       {"[gLines 1]\na\n[gLines 1]\nb\n", "defined twice"},
+      // The class and width checks of a record table.
+      {"[gNames 3 FirstName classes=2,1]\nA 0\nB 1\nC 1\n", "has 1 entries of class 0, expected 2"},
+      {"[gNames 2 FirstName classes=1,1]\nA 0\nB 2\n", "class 2 is not one of the 2 classes of gNames"},
+      {"[gNames 2 FirstName classes=1,0]\nA 0\nB 0\n", "the class counts add up to 1, not 2"},
+      {"[gNames 2 FirstName widths=3,1]\nAbe 0\nBo 1\n", "\"Bo\" has 2 characters, more than the 1 of class 1"},
+      {"[gNames 1 FirstName widths=3]\nAbel 0\n", "more than the 3 of class 0"},
+      {"[gLines 1 classes=1]\na\n", "a section line reads"},
+      {"[gNames 1 FirstName classes=1,]\nA 0\n", "a section line reads"},
+      {"[gNames 1 FirstName sizes=1]\nA 0\n", "a section line reads"},
   };
   for (const auto& [table, why] : cases) {
     tq::test::TempFolder folder;
@@ -62,6 +71,22 @@ TEST(Textgen, RejectsBrokenTables) {
     EXPECT_NE(tq::test::ReadFileBytes(folder / "errors.txt").find(why), std::string::npos) << table;
     EXPECT_FALSE(std::filesystem::exists(folder / "out/tables.cpp")) << table;
   }
+}
+
+// A table that meets its class counts and widths; classes past the widths
+// list are not capped.
+TEST(Textgen, AcceptsTablesWithinTheirChecks) {
+  tq::test::TempFolder folder;
+  ASSERT_EQ(RunTextgen(folder,
+                       "[gNames 4 FirstName classes=2,0,2 widths=4,4]\n"
+                       "Abel 0\n"
+                       "Bo 0\n"
+                       "A much longer entry 2\n"
+                       "Cy 2\n"),
+            0)
+      << tq::test::ReadFileBytes(folder / "errors.txt");
+  EXPECT_NE(tq::test::ReadFileBytes(folder / "out/tables.cpp").find("const FirstName gNames[4] = {\n    {\"Abel\", 0},"),
+            std::string::npos);
 }
 
 }  // namespace

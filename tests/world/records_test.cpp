@@ -137,11 +137,12 @@ TEST(GenerationCells, Defaults) {
   EXPECT_EQ(grid.at(-1, 0).foreground.type, 205);
 
   tq::BlockReplacementMap replacements;
-  replacements[{214, 0}] = 215;
-  replacements[{214, 1}] = 216;
-  EXPECT_EQ(replacements.at({214, 1}), 216);
-  EXPECT_EQ(replacements.count({215, 0}), 0u);
-  EXPECT_EQ(tq::BlockVariantKeyHash()({214, 2}), tq::VectorHash(214, 2));
+  // A block and a wall of the same id are different keys.
+  replacements[{214, false}] = 215;
+  replacements[{214, true}] = 216;
+  EXPECT_EQ(replacements.at({214, true}), 216);
+  EXPECT_EQ(replacements.at({214, false}), 215);
+  EXPECT_EQ(replacements.count({215, true}), 0u);
 }
 
 TEST(GenerationCells, TerrainGridStoredForm) {

@@ -12,7 +12,12 @@
 // that character (so "\#" starts an entry with '#'). Blanks around an entry
 // are dropped.
 //
-// Any fault (missing file, wrong count, bad class) prints "file:line: why"
+// A record table may end its section line with checks on its entries:
+// "classes=33,10,1" asks for exactly 33 entries of class 0, 10 of class 1
+// and 1 of class 2, and no other class; "widths=24,24,40" caps the length in
+// bytes of the entries of each class (classes past the list are not capped).
+//
+// Any fault (missing file, wrong count, bad class, an entry too long) (missing file, wrong count, bad class) prints "file:line: why"
 // and exits with 1, so a broken table stops the build.
 
 #include <cctype>
@@ -30,6 +35,7 @@ namespace {
 struct Entry {
   std::string text;
   int cls = 0;
+  int line = 0;
 };
 
 struct Table {
@@ -39,6 +45,8 @@ struct Table {
   std::string file;
   int line = 0;
   std::vector<Entry> entries;
+  std::vector<std::size_t> classCounts;  // empty: any class, any number
+  std::vector<std::size_t> classWidths;  // empty: any length
 };
 
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& why) {
@@ -97,6 +105,52 @@ std::string Literal(const std::string& s) {
   return out + "\"";
 }
 
+// "n,n,...": non-negative numbers separated by commas.
+bool ParseNumbers(const std::string& text, std::vector<std::size_t>& numbers) {
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    const long n = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])) || *end != '\0' || n > 1000000) {
+      return false;
+    }
+    numbers.push_back(static_cast<std::size_t>(n));
+  }
+  return !numbers.empty() && !text.empty() && text.back() != ',';
+}
+
+// The checks of the section line: entries per class and their lengths.
+void CheckClasses(const Table& table) {
+  if (!table.classCounts.empty()) {
+    std::vector<std::size_t> found(table.classCounts.size(), 0);
+    for (const Entry& entry : table.entries) {
+      const auto cls = static_cast<std::size_t>(entry.cls);
+      if (cls >= found.size()) {
+        Fail(table.file, entry.line,
+             "class " + std::to_string(cls) + " is not one of the " + std::to_string(found.size()) +
+                 " classes of " + table.name);
+      }
+      ++found[cls];
+    }
+    for (std::size_t cls = 0; cls < found.size(); ++cls) {
+      if (found[cls] != table.classCounts[cls]) {
+        Fail(table.file, table.line,
+             "table " + table.name + " has " + std::to_string(found[cls]) + " entries of class " +
+                 std::to_string(cls) + ", expected " + std::to_string(table.classCounts[cls]));
+      }
+    }
+  }
+  for (const Entry& entry : table.entries) {
+    const auto cls = static_cast<std::size_t>(entry.cls);
+    if (cls < table.classWidths.size() && entry.text.size() > table.classWidths[cls]) {
+      Fail(table.file, entry.line,
+           "\"" + entry.text + "\" has " + std::to_string(entry.text.size()) + " characters, more than the " +
+               std::to_string(table.classWidths[cls]) + " of class " + std::to_string(cls));
+    }
+  }
+}
+
 void ReadTables(const std::string& path, std::vector<Table>& tables) {
   std::ifstream in(path);
   if (!in) Fail(path, 0, "cannot open the table file");
@@ -116,9 +170,28 @@ void ReadTables(const std::string& path, std::vector<Table>& tables) {
         Fail(path, lineNo, "a section line reads [name count] or [name count Type]");
       }
       words >> table.type;
-      std::string extra;
-      if (words >> extra || (!table.type.empty() && !IsIdentifier(table.type))) {
+      if (!table.type.empty() && !IsIdentifier(table.type)) {
         Fail(path, lineNo, "a section line reads [name count] or [name count Type]");
+      }
+      std::string check;
+      while (words >> check) {
+        const auto equals = check.find('=');
+        const std::string key = check.substr(0, equals);
+        std::vector<std::size_t>* list = key == "classes"  ? &table.classCounts
+                                         : key == "widths" ? &table.classWidths
+                                                           : nullptr;
+        if (table.type.empty() || list == nullptr || equals == std::string::npos || !list->empty() ||
+            !ParseNumbers(check.substr(equals + 1), *list)) {
+          Fail(path, lineNo, "a section line reads [name count Type] with classes=n,n,... or widths=n,n,...");
+        }
+      }
+      if (!table.classCounts.empty()) {
+        std::size_t sum = 0;
+        for (std::size_t n : table.classCounts) sum += n;
+        if (sum != static_cast<std::size_t>(count)) {
+          Fail(path, lineNo,
+               "the class counts add up to " + std::to_string(sum) + ", not " + std::to_string(count));
+        }
       }
       for (const Table& other : tables) {
         if (other.name == table.name) Fail(path, lineNo, "table " + table.name + " is defined twice");
@@ -133,6 +206,7 @@ void ReadTables(const std::string& path, std::vector<Table>& tables) {
     if (current >= tables.size()) Fail(path, lineNo, "an entry before the first section line");
     Table& table = tables[current];
     Entry entry;
+    entry.line = lineNo;
     if (table.type.empty()) {
       entry.text = Unescape(line);
     } else {
@@ -150,11 +224,13 @@ void ReadTables(const std::string& path, std::vector<Table>& tables) {
     table.entries.push_back(std::move(entry));
   }
   for (const Table& table : tables) {
-    if (table.file == path && table.entries.size() != table.expected) {
+    if (table.file != path) continue;
+    if (table.entries.size() != table.expected) {
       Fail(path, table.line,
            "table " + table.name + " has " + std::to_string(table.entries.size()) + " entries, expected " +
                std::to_string(table.expected));
     }
+    CheckClasses(table);
   }
 }
 

@@ -1,18 +1,65 @@
 #pragma once
-// The item factory: new item entities of an item type. While
-// gWorldGenRandom is set (itemglobals.h) the factory draws from it.
+// The item factory: new item entities, world objects, attached plants,
+// bridges and stuck items in the live world. While gWorldGenRandom is set
+// (itemglobals.h) the factory draws from it. Positions are world cells.
+//
+// The free functions forward to the current factory, the game's own unless a
+// test has installed another.
 
-#include <functional>
+#include <cstdint>
+#include <span>
+#include <string>
 
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
 
 namespace tq {
 
+class Random;
+struct WorldObjectInfo;
+
+class ItemFactory {
+ public:
+  virtual ~ItemFactory() = default;
+
+  // Each answers with the new entity, or the invalid id when nothing was made.
+  virtual EntityID createWorldObject(const WorldObjectInfo& info) = 0;
+  virtual EntityID createItem(ResourceID itemInfo) = 0;
+  virtual EntityID createBlockItem(std::uint16_t block, bool wall) = 0;
+  virtual std::string generateItemName(std::span<const ItemAspect> aspects, Random& random,
+                                       const std::string& baseName) = 0;
+  virtual EntityID tryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag) = 0;
+  virtual void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) = 0;
+  virtual EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
+                                   float angle) = 0;
+};
+
+// The world-object entity the record describes (sprites, attachment, doors,
+// lights, containers).
+EntityID CreateWorldObject(const WorldObjectInfo& info);
 // Creates an item entity of the item type into out and returns out.
 EntityID& CreateItem(EntityID& out, ResourceID itemInfo);
+// An item holding the block (a wall block when wall is set).
+EntityID CreateBlockItem(std::uint16_t block, bool wall);
+// The display name of an item called baseName with these aspects; draws from
+// random.
+std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random, const std::string& baseName);
+// The plant attached to the block at (x, y).
+EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag);
+// A bridge of at most maxLength planks from the attachment point at (x, y);
+// direction +1 builds rightwards.
+void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y);
+// An arrow stuck into the block at (x, y) at the angle (radians), at the
+// fractional position within the cell.
+EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror, float angle);
 
-// Test seam: while set, CreateItem answers with it.
-using CreateItemFunction = std::function<EntityID(ResourceID)>;
-void SetCreateItemForTests(CreateItemFunction function);
+// The game's own factory.
+ItemFactory& GameItemFactory();
+
+// Test seam: while set, every call above goes to this factory (not owned;
+// null restores the game's own).
+void SetItemFactoryForTests(ItemFactory* factory);
 
 }  // namespace tq

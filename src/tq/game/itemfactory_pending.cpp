@@ -1,8 +1,7 @@
-// The item factory is not built yet: CreateItem makes no entity (the invalid
-// id) until the issue that brings the factory replaces its body here; it is
-// listed in core_systems.cpp with the other calls not built yet.
-
-#include <utility>
+// The item factory is not built yet: the game's factory makes no entity (the
+// invalid id), builds no bridge and names an item by its base name until the
+// issue that brings the factory replaces this file; it is listed in
+// core_systems.cpp with the other calls not built yet.
 
 #include "tq/game/itemfactory.h"
 
@@ -10,18 +9,31 @@ namespace tq {
 
 namespace {
 
-CreateItemFunction& CreateItemSeam() {
-  static CreateItemFunction function;
-  return function;
-}
+class PendingItemFactory final : public ItemFactory {
+ public:
+  EntityID createWorldObject(const WorldObjectInfo& /*info*/) override { return InvalidID; }
+  EntityID createItem(ResourceID /*itemInfo*/) override { return InvalidID; }
+  EntityID createBlockItem(std::uint16_t /*block*/, bool /*wall*/) override { return InvalidID; }
+  std::string generateItemName(std::span<const ItemAspect> /*aspects*/, Random& /*random*/,
+                               const std::string& baseName) override {
+    return baseName;
+  }
+  EntityID tryCreateAttachedPlant(ResourceID /*plant*/, int /*x*/, int /*y*/, float /*offset*/,
+                                  bool /*flag*/) override {
+    return InvalidID;
+  }
+  void tryCreateBridge(int /*maxLength*/, int /*direction*/, int /*bridgeValue*/, int /*x*/, int /*y*/) override {}
+  EntityID createStuckItem(int /*x*/, int /*y*/, sf::Vector2f /*fraction*/, sf::Vector2f /*direction*/,
+                           bool /*mirror*/, float /*angle*/) override {
+    return InvalidID;
+  }
+};
 
 }  // namespace
 
-void SetCreateItemForTests(CreateItemFunction function) { CreateItemSeam() = std::move(function); }
-
-EntityID& CreateItem(EntityID& out, ResourceID itemInfo) {
-  out = CreateItemSeam() ? CreateItemSeam()(itemInfo) : EntityID(InvalidID);
-  return out;
+ItemFactory& GameItemFactory() {
+  static PendingItemFactory factory;
+  return factory;
 }
 
 }  // namespace tq

@@ -1,7 +1,9 @@
 #pragma once
 // Stamping a structure template onto prepared ground: the foundation under
-// its base is tested (and filled) before the template goes in.
+// its base is tested (and filled) before the template goes in; and the
+// search for such ground around a cell.
 
+#include "tq/common/strongalias.h"
 #include "tq/generator/templatestamp.h"
 #include "tq/world/array2d.h"
 #include "tq/world/block.h"
@@ -10,6 +12,7 @@
 namespace tq {
 
 class Random;
+struct StructurePlacement;  // structuresearch.h
 struct Template;
 
 // The settings of one TryPlaceStructure call.
@@ -29,8 +32,18 @@ struct StructureOptions {
 
 // Tries up to options.attempts rows from (x, y) downwards for ground solid
 // enough under the template, fills its open foundation and stamps it as a
-// structure. (Not built yet: answers a failed result and touches nothing.)
+// structure at (x + offsetX, row + offsetY). A failed result when no row has
+// the ground (nothing written then). A null template is a fatal check.
 StampResult TryPlaceStructure(Array2D<BlockData>& blocks, Random& random, const Template* tmpl,
                               const StructureOptions& options, int x, int y);
+
+// Looks for a spot for the template (by resource id, no warning when it is
+// missing) in boxes growing by two cells per side around (x, y) while the
+// half-width stays below searchLimit, each clamped to the grid: the box's
+// floor comes from the first floor cell found in four columns around x, and
+// PlaceStructureInRegion places the structure on an eight-wide, four-deep
+// foundation. The empty placement when no box takes it.
+StructurePlacement PlaceStructureNear(Array2D<BlockData>& blocks, Random& random, ResourceID templateId,
+                                      int searchLimit, bool flip, int x, int y, BlockReplacementMap replacements);
 
 }  // namespace tq

@@ -167,6 +167,15 @@ class WorldGeneratorImpl {
   bool addCheckpoint(RegionPosition type, int nearIndex, std::string name, int x, int y, sf::IntRect area);
   bool tryPlaceCheckpoint(std::string name, int x, int y, sf::IntRect area);
 
+  // Decoration helpers. growIceSpike grows an icicle of one to three cells
+  // from (x, y), up or down, until a block with collision. clusterPositions
+  // takes groups off the front of positions: each group keeps positions
+  // within 5 cells of its first one, up to a normally drawn size around mean;
+  // at most maxGroups groups (0: no limit).
+  void growIceSpike(int x, int y, bool upwards);
+  std::vector<std::vector<sf::Vector2<int>>> clusterPositions(const std::vector<sf::Vector2<int>>& positions,
+                                                              int maxGroups, double mean);
+
   // World-object placement: the object layers, their tests and searches.
   void updateBlockSpan(WorldObjectInfo& woi);
   void insertWorldObject(int layer, const WorldObjectInfo& woi);

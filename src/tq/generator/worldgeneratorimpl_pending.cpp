@@ -8,7 +8,6 @@
 namespace tq {
 
 // Shared passes, in the front's order.                      (not built yet)
-void WorldGeneratorImpl::decorateRegion() {}
 void WorldGeneratorImpl::addRegionWOs() {}
 void WorldGeneratorImpl::placeMoonstones() {}
 void WorldGeneratorImpl::buildRegionBorder() {}

@@ -36,12 +36,20 @@ struct BlockSpan {
 BlockSpan BlockSpanFromSprite(AttachmentType attachment, ResourceID sprite, int doorSize, int dx, int dy);
 
 // Creates the live counterparts of the records (generator cells) in the
-// world: world objects with their inventories, plants, bridges and stuck
-// items, in list order.
+// world through the item factory, in list order: world objects with their
+// inventories (one EvSetItem per filled slot, posted to streamer), plants,
+// bridges and stuck items. Records outside the region are skipped; failures
+// are logged and the next record follows.
 void PopulateWorldWithWorldObjects(Random& random, EventStreamer* streamer, const Region& region, World& world,
                                    const std::vector<WorldObjectInfo>& objects);
 
-// Test seam: while set, every call hands its records to the hook (set it
+// Copies the item into the record's first empty slot; with all slots used it
+// warns and drops the item.
+void AddItemToWorldObjectInfo(WorldObjectInfo& info, const RegionWOItem& item);
+// The record's filled inventory slots.
+int CountWorldObjectItems(const WorldObjectInfo& info);
+
+// Test seam: while set, every call also hands its records to the hook (set it
 // before generation starts; it is read by the generating thread).
 using WorldObjectPopulationHook = std::function<void(const std::vector<WorldObjectInfo>& objects)>;
 void SetWorldObjectPopulationHookForTests(WorldObjectPopulationHook hook);

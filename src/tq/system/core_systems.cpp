@@ -28,24 +28,23 @@
 //     (28, 29) in createImpl; region() looking the region up in the game's
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
-//     shared passes decorateRegion, addRegionWOs, placeMoonstones and
+//     shared passes addRegionWOs, placeMoonstones and
 //     buildRegionBorder, and the members for region positions
 //     (resolveRegionPosition answers (0, 0), so doors start from the grid's
 //     middle and checkpoints find no place), features, moonstone shrines and
 //     flooding; ores are declared by the issue that brings them.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
-//   - structure stamping (generator/structurestamp_pending.cpp):
-//     TryPlaceStructure, which structure search calls for each candidate.
-//   - the population pass (generator/worldobjectpopulation_pending.cpp):
-//     PopulateWorldWithWorldObjects creates nothing.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
 //     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
 //     table; MOB_INFO asks it), the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream so far.
-//   - the item factory (game/itemfactory_pending.cpp): CreateItem.
+//   - the item factory (game/itemfactory_pending.cpp): the game's
+//     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
+//     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
+//     CreateStuckItem) makes nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

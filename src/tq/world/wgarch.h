@@ -51,18 +51,21 @@ struct TerrainCell {
   friend bool operator==(const TerrainCell&, const TerrainCell&) = default;
 };
 
-// The key of a block replacement: a block type and its variant.
-struct BlockVariantKey {
+// The key of a block replacement: a block type and whether it is a
+// foreground block (true) or a wall (false).
+struct BlockReplacementKey {
   std::uint16_t type = 0;
-  std::uint8_t variant = 0;
-  friend bool operator==(const BlockVariantKey&, const BlockVariantKey&) = default;
+  bool foreground = false;
+  friend bool operator==(const BlockReplacementKey&, const BlockReplacementKey&) = default;
 };
 
-struct BlockVariantKeyHash {
-  std::size_t operator()(const BlockVariantKey& key) const noexcept { return VectorHash(key.type, key.variant); }
+struct BlockReplacementKeyHash {
+  std::size_t operator()(const BlockReplacementKey& key) const noexcept {
+    return VectorHash(key.type, key.foreground ? 1 : 0);
+  }
 };
 
-// A stamped block whose type and variant match a key gets the mapped type.
-using BlockReplacementMap = std::unordered_map<BlockVariantKey, std::uint16_t, BlockVariantKeyHash>;
+// A stamped block or wall whose key matches gets the mapped type.
+using BlockReplacementMap = std::unordered_map<BlockReplacementKey, std::uint16_t, BlockReplacementKeyHash>;
 
 }  // namespace tq

@@ -20,7 +20,7 @@ enum class WorldObjectType : std::int32_t {
   WorldObject = 2,  // an object of the world-object table named by type
   Plant = 3,
   Bridge = 4,       // built between cliff points at the anchor
-  Directed = 5,     // factory-built with linkA, linkB and a direction
+  Directed = 5,     // an item stuck in the block at attachX, attachY
 };
 
 // An empty inventory slot of a world object.
@@ -68,8 +68,9 @@ struct WorldObjectInfo {
   std::uint8_t lockByte = 0;
   EntityID linkedEntity;
   int woValue = 0;  // 0: the world-object type's own value applies
-  int linkA = 0;
-  int linkB = 0;
+  // A stuck item's position within its cell (fractions) and its direction.
+  float linkA = 0.0f;
+  float linkB = 0.0f;
   float dirX = 0.0f;
   float dirY = 0.0f;
   int checkpointIndex = 0;

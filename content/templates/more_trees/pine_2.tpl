@@ -1,0 +1,33 @@
+# Pine: three tiers.
+name pine_2
+anchor 3 15
+base 3 1
+
+fg L LUMBER
+fg * LEAVES
+fg / LEAVES_SLOPE flipH
+fg \ LEAVES_SLOPE
+fg < LEAVES_SLOPE flipH flipV
+fg > LEAVES_SLOPE flipV
+
+foreground
+...*...
+../*\..
+..***..
+./***\.
+..***..
+./***\.
+/*****\
+.*****.
+/**L**\
+<**L**>
+...L...
+...L...
+...L...
+...L...
+...L...
+...L...
+end
+
+object wo/branch 4 12 -1 0
+object wo/branch 2 14 1 0

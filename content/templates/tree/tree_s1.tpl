@@ -1,0 +1,24 @@
+# Small tree: short trunk, round crown.
+name tree_s1
+anchor 2 7
+base 2 1
+
+fg L LUMBER
+fg * LEAVES
+fg / LEAVES_SLOPE flipH
+fg \ LEAVES_SLOPE
+fg < LEAVES_SLOPE flipH flipV
+fg > LEAVES_SLOPE flipV
+
+foreground
+./*\.
+/***\
+*****
+<*L*>
+.<L>.
+..L..
+..L..
+..L..
+end
+
+object wo/branch 1 6 1 0

@@ -1,0 +1,29 @@
+# Small tree: tall and narrow.
+name tree_s4
+anchor 2 11
+base 2 1
+
+fg L LUMBER
+fg * LEAVES
+fg / LEAVES_SLOPE flipH
+fg \ LEAVES_SLOPE
+fg < LEAVES_SLOPE flipH flipV
+fg > LEAVES_SLOPE flipV
+
+foreground
+./*\.
+/***\
+*****
+*****
+**L**
+<*L*>
+.<L>.
+..L..
+..L..
+..L..
+..L..
+..L..
+end
+
+object wo/branch 3 8 -1 0
+object wo/branch 1 10 1 0

@@ -1,0 +1,43 @@
+#include "tq/game/itemfactory.h"
+
+namespace tq {
+
+namespace {
+
+ItemFactory*& TestFactory() {
+  static ItemFactory* factory = nullptr;
+  return factory;
+}
+
+ItemFactory& Factory() { return TestFactory() != nullptr ? *TestFactory() : GameItemFactory(); }
+
+}  // namespace
+
+void SetItemFactoryForTests(ItemFactory* factory) { TestFactory() = factory; }
+
+EntityID CreateWorldObject(const WorldObjectInfo& info) { return Factory().createWorldObject(info); }
+
+EntityID& CreateItem(EntityID& out, ResourceID itemInfo) {
+  out = Factory().createItem(itemInfo);
+  return out;
+}
+
+EntityID CreateBlockItem(std::uint16_t block, bool wall) { return Factory().createBlockItem(block, wall); }
+
+std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random, const std::string& baseName) {
+  return Factory().generateItemName(aspects, random, baseName);
+}
+
+EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag) {
+  return Factory().tryCreateAttachedPlant(plant, x, y, offset, flag);
+}
+
+void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) {
+  Factory().tryCreateBridge(maxLength, direction, bridgeValue, x, y);
+}
+
+EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror, float angle) {
+  return Factory().createStuckItem(x, y, fraction, direction, mirror, angle);
+}
+
+}  // namespace tq

@@ -1,0 +1,133 @@
+#include "tq/generator/treetemplates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tq/common/log.h"
+#include "tq/common/random.h"
+#include "tq/system/templatemanager.h"
+
+namespace tq {
+
+namespace {
+
+using NameList = std::vector<std::string>;
+
+NameList Numbered(const std::string& prefix, int count) {
+  NameList names;
+  for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
+  return names;
+}
+
+const NameList& SmallTrees() {
+  static const NameList names = Numbered("template/tree/tree_s", 5);
+  return names;
+}
+const NameList& MediumTrees() {
+  static const NameList names = Numbered("template/tree/tree_m", 5);
+  return names;
+}
+const NameList& LargeTrees() {
+  static const NameList names = Numbered("template/tree/tree_l", 7);
+  return names;
+}
+const NameList& Stumps() {
+  static const NameList names = Numbered("template/tree/stump_", 5);
+  return names;
+}
+const NameList& MegaTree() {
+  static const NameList names = {"template/tree/tree_mega"};
+  return names;
+}
+const NameList& IronoakTrees() {
+  static const NameList names = Numbered("template/tree/ironoak_m", 3);
+  return names;
+}
+const NameList& MatchTrees() {
+  static const NameList names = Numbered("template/more_trees/match_", 6);
+  return names;
+}
+const NameList& PineTrees() {
+  static const NameList names = Numbered("template/more_trees/pine_", 3);
+  return names;
+}
+const NameList& Bushes() {
+  static const NameList names = Numbered("template/tree/bush_", 4);
+  return names;
+}
+
+void Append(std::vector<const Template*>& templates, const NameList& names) {
+  for (const std::string& name : names) templates.push_back(GetTemplateByName(name.c_str()));
+}
+
+// Narrowest first; equal widths keep the order of their groups.
+void SortByWidth(std::vector<const Template*>& templates) {
+  std::stable_sort(templates.begin(), templates.end(), [](const Template* a, const Template* b) {
+    return a->hardBounds.width < b->hardBounds.width;
+  });
+}
+
+}  // namespace
+
+std::vector<const Template*> GetTreeTemplates(Random& random, int kind) {
+  std::vector<const Template*> templates;
+  switch (kind) {
+    case 0:
+    case 1:
+      if (random.uniform() < 0.75) Append(templates, SmallTrees());
+      if (random.uniform() < 0.9) Append(templates, MediumTrees());
+      if (random.uniform() < 0.75) Append(templates, LargeTrees());
+      if (templates.empty()) {
+        Append(templates, SmallTrees());
+        Append(templates, MediumTrees());
+        Append(templates, LargeTrees());
+      }
+      if (random.uniform() < 0.2) Append(templates, Stumps());
+      if (random.uniform() < 0.2) Append(templates, MegaTree());
+      break;
+    case 8:
+      Append(templates, IronoakTrees());
+      break;
+    case 9:
+      Append(templates, MatchTrees());
+      break;
+    case 10:
+      Append(templates, PineTrees());
+      break;
+    default:
+      TQ_LOG(WARN) << "Unknown tree type: " << kind;
+      return templates;
+  }
+
+  TQ_CHECK(std::find(templates.begin(), templates.end(), nullptr) == templates.end());
+  // The check throws only once per process; never sort through a null.
+  if (std::find(templates.begin(), templates.end(), nullptr) != templates.end()) return {};
+  SortByWidth(templates);
+  TQ_CHECK(templates.front()->hardBounds.width <= templates.back()->hardBounds.width);
+  return templates;
+}
+
+std::vector<const Template*> GetBushTemplates(int kind) {
+  std::vector<const Template*> bushes;
+  switch (kind) {
+    case 0:
+    case 1:
+      Append(bushes, Bushes());
+      break;
+    case 8:
+    case 9:
+    case 10:
+      return bushes;
+    default:
+      TQ_LOG(WARN) << "Unknown tree type: " << kind;
+      return bushes;
+  }
+
+  TQ_CHECK(std::find(bushes.begin(), bushes.end(), nullptr) == bushes.end());
+  if (std::find(bushes.begin(), bushes.end(), nullptr) != bushes.end()) return {};
+  SortByWidth(bushes);
+  TQ_CHECK(bushes.front()->hardBounds.width <= bushes.back()->hardBounds.width);
+  return bushes;
+}
+
+}  // namespace tq

@@ -1,0 +1,26 @@
+#pragma once
+// Writes a template as a format-1 file, the form TemplateManager::loadTemplate
+// reads. Cells are stored in the current packed layout with this build's
+// block database version, so a cell's type is the current block id and the
+// name tables only name them. A template that would not read back the same
+// (a cell type without a name, a point outside the template, two fluids on one
+// cell, a format-0 marker) is refused with a message.
+//
+// What does not survive the trip by design: the path, the resource id, name
+// table entries no cell uses, locked flags (the reader clears them), and the
+// order of fluids, which come back in cell order (rows from the top).
+
+#include <string>
+
+namespace tq {
+
+struct Template;
+
+// The file's text; false with a message in error when the template cannot be
+// written faithfully.
+bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error);
+
+// TemplateToFormatOne written to path through the atomic file writer.
+bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error);
+
+}  // namespace tq

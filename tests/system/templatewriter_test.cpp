@@ -1,0 +1,201 @@
+#include "tq/system/templatewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/capture_logger.h"
+#include "support/temp_folder.h"
+#include "tq/common/resourceid.h"
+#include "tq/system/templatemanager.h"
+
+namespace tq {
+namespace {
+
+using test::TempFolder;
+
+Template::BlockName Named(const char* name, bool wall) {
+  Template::BlockName entry;
+  entry.present = true;
+  entry.name = name;
+  entry.wall = wall;
+  return entry;
+}
+
+TemplateBlock Cell(std::uint16_t type, std::uint8_t variant = 0, bool flipH = false, bool flipV = false) {
+  TemplateBlock b(type);
+  b.variant = variant;
+  b.flipH = flipH;
+  b.flipV = flipV;
+  b.aux2 = 3;
+  return b;
+}
+
+// A 4 x 3 template with both layers, two kinds of objects, fluids, elements
+// and hard bounds; ids 7 and 9 in the foreground, 2 in the background.
+Template Sample() {
+  Template t;
+  t.version = 1;
+  t.name = "sample";
+  t.w = 4;
+  t.h = 3;
+  t.anchorX = 1;
+  t.anchorY = 2;
+  t.baseX = 1;
+  t.baseW = 2;
+  t.hardW = 1;
+  t.hardBounds = sf::IntRect(0, 2, 4, 3);
+  t.foreground.assign(12, TemplateBlock());
+  t.background.assign(12, TemplateBlock());
+  t.foreground[9] = Cell(7);
+  t.foreground[10] = Cell(7, 2);
+  t.foreground[1] = Cell(9, 0, true, false);
+  t.foreground[2] = Cell(9, 0, true, true);
+  t.background[5] = Cell(2, 1);
+  t.background[6] = Cell(2);
+  t.nameCount = 10;
+  t.foregroundNames.assign(10, Template::BlockName());
+  t.backgroundNames.assign(10, Template::BlockName());
+  t.foregroundNames[7] = Named("LUMBER", false);
+  t.foregroundNames[9] = Named("LEAVES_SLOPE", false);
+  t.backgroundNames[2] = Named("MOSS_WALL", true);
+
+  Template::Object branch;
+  branch.kind = Template::WorldObject;
+  branch.id = GetResourceID("wo/branch");
+  branch.resourceName = "wo/branch";
+  branch.x = 2;
+  branch.y = 1;
+  branch.offsetX = -1;
+  branch.offsetY = 0;
+  Template::Object plant;
+  plant.kind = Template::Plant;
+  plant.sprite = GetResourceID("sprite/plant/fern");
+  plant.x = 3;
+  plant.y = 2;
+  t.objects = {branch, plant};
+  t.fluids = {{2, 0, 3}, {0, 2, 0}};  // kind, y, x: cell order
+  Template::Element spot;
+  spot.kind = 1;
+  spot.name = "door";
+  spot.note = "front";
+  spot.x = 1.25;
+  spot.y = 0.1;
+  t.elements = {spot};
+  return t;
+}
+
+class TemplateWriterTest : public ::testing::Test {
+ protected:
+  TemplateHolder roundTrip(const Template& t) {
+    const std::string path = folder.file("t.template");
+    std::string error;
+    EXPECT_TRUE(WriteTemplateFile(t, path, error)) << error;
+    return manager.loadTemplate(path, true);
+  }
+
+  TempFolder folder;
+  TemplateManager manager;
+};
+
+void ExpectSameObjects(const std::vector<Template::Object>& a, const std::vector<Template::Object>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].kind, b[i].kind);
+    EXPECT_EQ(a[i].id, b[i].id);
+    EXPECT_EQ(a[i].resourceName, b[i].resourceName);
+    EXPECT_EQ(a[i].sprite, b[i].sprite);
+    EXPECT_EQ(a[i].x, b[i].x);
+    EXPECT_EQ(a[i].y, b[i].y);
+    EXPECT_EQ(a[i].offsetX, b[i].offsetX);
+    EXPECT_EQ(a[i].offsetY, b[i].offsetY);
+  }
+}
+
+TEST_F(TemplateWriterTest, ReadsBackEqual) {
+  const Template t = Sample();
+  test::LogCapture log;
+  TemplateHolder back = roundTrip(t);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(log.lines().empty()) << (log.lines().empty() ? "" : log.lines()[0]);
+
+  EXPECT_EQ(back->version, 1);
+  EXPECT_EQ(back->blockDbVersion, kTemplateBlockDbVersion);
+  EXPECT_EQ(back->name, "sample");
+  EXPECT_EQ(back->w, 4);
+  EXPECT_EQ(back->h, 3);
+  EXPECT_EQ(back->anchorX, 1);
+  EXPECT_EQ(back->anchorY, 2);
+  EXPECT_EQ(back->baseX, 1);
+  EXPECT_EQ(back->baseW, 2);
+  EXPECT_EQ(back->hardBounds, t.hardBounds);
+  EXPECT_EQ(back->foreground, t.foreground);
+  EXPECT_EQ(back->background, t.background);
+  EXPECT_EQ(back->nameCount, 10);
+  for (const int id : {7, 9}) EXPECT_EQ(back->foregroundNames[id].name, t.foregroundNames[id].name) << id;
+  EXPECT_EQ(back->backgroundNames[2].name.str(), "MOSS_WALL");
+  EXPECT_TRUE(back->backgroundNames[2].wall);
+  ExpectSameObjects(back->objects, t.objects);
+  ASSERT_EQ(back->fluids.size(), 2u);
+  EXPECT_EQ(back->fluids[0].kind, 2);
+  EXPECT_EQ(back->fluids[0].x, 3);
+  EXPECT_EQ(back->fluids[1].y, 2);
+  ASSERT_EQ(back->elements.size(), 1u);
+  EXPECT_EQ(back->elements[0].name.str(), "door");
+  EXPECT_EQ(back->elements[0].note, "front");
+  EXPECT_EQ(back->elements[0].x, 1.25);
+  EXPECT_EQ(back->elements[0].y, 0.1);
+
+  // The ids are this build's: resolution keeps them.
+  manager.resolveIds(*back);
+  EXPECT_EQ(back->foregroundNames[9].id, 9);
+  EXPECT_EQ(back->backgroundNames[2].id, 2);
+}
+
+TEST_F(TemplateWriterTest, AnEmptyBackgroundLayerStaysEmpty) {
+  Template t = Sample();
+  t.background.clear();
+  t.hardBounds = sf::IntRect(0, 0, 0, 0);
+  t.fluids.clear();
+  TemplateHolder back = roundTrip(t);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->background.empty());
+  EXPECT_EQ(back->foreground, t.foreground);
+  EXPECT_EQ(back->hardBounds, sf::IntRect(0, 0, 0, 0));
+  EXPECT_TRUE(back->fluids.empty());
+  ExpectSameObjects(back->objects, t.objects);
+}
+
+TEST(TemplateWriter, RefusesWhatWouldNotReadBackTheSame) {
+  struct Case {
+    const char* what;
+    void (*spoil)(Template&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unnamed cell", [](Template& t) { t.foreground[0] = Cell(8); }, "foreground block id 8 has no name"},
+      {"unnamed wall", [](Template& t) { t.background[0] = Cell(30); }, "background block id 30 has no name"},
+      {"short layer", [](Template& t) { t.foreground.pop_back(); }, "foreground layer"},
+      {"anchor", [](Template& t) { t.anchorY = 3; }, "anchor"},
+      {"object", [](Template& t) { t.objects[0].x = 4; }, "object"},
+      {"attach point", [](Template& t) { t.objects[0].offsetY = 2; }, "attach point"},
+      {"marker", [](Template& t) { t.objects[0].kind = Template::Marker; }, "kind 0"},
+      {"fluid twice", [](Template& t) { t.fluids.push_back(t.fluids[0]); }, "two fluids"},
+      {"fluid outside", [](Template& t) { t.fluids[0].y = -1; }, "fluid outside"},
+      {"hard bounds", [](Template& t) { t.hardBounds.left = 4; }, "hard bounds"},
+  };
+  for (const Case& c : cases) {
+    Template t = Sample();
+    c.spoil(t);
+    std::string out;
+    std::string error;
+    EXPECT_FALSE(TemplateToFormatOne(t, out, error)) << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find("\"sample\""), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace tq
