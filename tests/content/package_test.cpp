@@ -18,19 +18,15 @@
 #include <SFML/Graphics/Image.hpp>
 #include <json/json.h>
 
+#include "content/support/runtime_core.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/worldobjectpopulation.h"
-#include "tq/main/folders.h"
-#include "tq/platform/steamclient.h"
 #include "tq/renderer/spritedb.h"
 #include "tq/renderer/spriteloader.h"
 #include "tq/renderer/spriteresource.h"
 #include "tq/system/core.h"
-#include "tq/system/graphicsprobes.h"
 #include "tq/system/inputaction.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/keynames.h"
@@ -222,33 +218,14 @@ TEST(DefaultPackage, TheFilesBesideTheExecutableCarryOnlyTheirVersion) {
 // default files beside the executable seed the (portable) user folder.
 class PackageStartUp : public ::testing::Test {
  protected:
-  PackageStartUp() {
-    detail::ResetFolders();
-    SetWorkingDir(folder.path().string());
-    SetLaunchMode("portable");
-    fs::copy_file(kRuntime / "settings.json", folder / "settings.json");
-    fs::copy_file(kRuntime / "keybindings.json", folder / "keybindings.json");
-  }
-  ~PackageStartUp() override {
-    CoreSystem::shutdown();
-    platform::steam::Shutdown();
-    detail::ResetFolders();
-  }
+  PackageStartUp() { test::PrepareUserFolder(folder.path()); }
+  ~PackageStartUp() override { test::ShutDownRuntimeCore(); }
 
   test::TempFolder folder;
 };
 
 TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
-  GraphicsProbes probes;
-  probes.supportsFBO = [] { return true; };
-  probes.supportsVBO = [] { return true; };
-  probes.rendererName = [] { return std::string(); };
-  Dictionary overrides;
-  Json::Value o(Json::objectValue);
-  o["data_path"] = (kRuntime / "data.dat").string();
-  ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
-  CoreSystem::Initialise(overrides, true, &probes);
-  gCore->statsWait = {std::chrono::milliseconds(1), 5};
+  test::InitialiseRuntimeCore();
 
   test::LogCapture log;
   gCore->findResourcePackage();

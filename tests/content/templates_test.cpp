@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <json/json.h>
 
+#include "content/support/runtime_core.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/worldobjectpopulation.h"
-#include "tq/main/folders.h"
-#include "tq/platform/steamclient.h"
 #include "tq/system/core.h"
-#include "tq/system/graphicsprobes.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
 
@@ -61,30 +56,15 @@ class GenerationContent : public ::testing::Test {
   // A headless core over the built archive, as the game starts.
   static void SetUpTestSuite() {
     folder = new test::TempFolder();
-    detail::ResetFolders();
-    SetWorkingDir(folder->path().string());
-    SetLaunchMode("portable");
-    fs::copy_file(kRuntime / "settings.json", folder->path() / "settings.json");
-    fs::copy_file(kRuntime / "keybindings.json", folder->path() / "keybindings.json");
-    static GraphicsProbes probes;
-    probes.supportsFBO = [] { return true; };
-    probes.supportsVBO = [] { return true; };
-    probes.rendererName = [] { return std::string(); };
-    Dictionary overrides;
-    Json::Value o(Json::objectValue);
-    o["data_path"] = (kRuntime / "data.dat").string();
-    ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
-    CoreSystem::Initialise(overrides, true, &probes);
-    gCore->statsWait = {std::chrono::milliseconds(1), 5};
+    test::PrepareUserFolder(folder->path());
+    test::InitialiseRuntimeCore();
     gCore->findResourcePackage();
     gCore->loadSystems();
     gCore->loadResources();
     ASSERT_TRUE(gCore->resourcesLoaded.load());
   }
   static void TearDownTestSuite() {
-    CoreSystem::shutdown();
-    platform::steam::Shutdown();
-    detail::ResetFolders();
+    test::ShutDownRuntimeCore();
     delete folder;
     folder = nullptr;
   }

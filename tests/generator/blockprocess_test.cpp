@@ -26,23 +26,6 @@ int Steps(Random before, const Random& after) {
   return n;
 }
 
-// Every field of every cell equal.
-bool SameGrid(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int x = 0; x < a.width(); ++x) {
-    for (int y = 0; y < a.height(); ++y) {
-      const BlockData& p = a.at(x, y);
-      const BlockData& q = b.at(x, y);
-      if (p.foreground != q.foreground || p.background != q.background || p.foregroundExtra != q.foregroundExtra ||
-          p.backgroundExtra != q.backgroundExtra || p.spare != q.spare || p.fluid != q.fluid ||
-          p.fluidKind != q.fluidKind) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // Pictures, top row first. Foreground: '#' stone, '/' stone slope, 'o' iron
 // ore, 'c' coal, 'k' clay; 'b' a stone wall behind air, 'B' stone in front
 // of a stone wall; '.' nothing.
@@ -255,7 +238,7 @@ TEST_F(BlockProcessTest, UnknownBlocksWarnAndChangeNothing) {
     test::LogCapture log;
     PerformProcessOnBlocks(blocks, whole(blocks), process, random);
     EXPECT_EQ(log.count("PerformProcessOnBlocks: got bad block:" + std::to_string(c.block)), 1);
-    EXPECT_TRUE(SameGrid(blocks, before));
+    EXPECT_TRUE(test::SameCells(blocks, before));
     EXPECT_EQ(random.state, Random(3).state);
   }
 }
@@ -359,7 +342,7 @@ TEST_F(BlockProcessTest, AVeinStopsAfter32Cells) {
     EXPECT_GE(coal, 1);
     EXPECT_LE(coal, 32);
     int again = 0;
-    EXPECT_TRUE(SameGrid(run(seed, again), blocks));
+    EXPECT_TRUE(test::SameCells(run(seed, again), blocks));
   }
 }
 

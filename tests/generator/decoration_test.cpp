@@ -25,23 +25,6 @@ namespace {
 using test::MakeRegion;
 using test::ScriptedGenerator;
 
-// Every field of every cell is the same.
-bool SameCells(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int x = 0; x < a.width(); ++x) {
-    for (int y = 0; y < a.height(); ++y) {
-      const BlockData& p = a.at(x, y);
-      const BlockData& q = b.at(x, y);
-      if (p.foreground != q.foreground || p.background != q.background || p.foregroundExtra != q.foregroundExtra ||
-          p.backgroundExtra != q.backgroundExtra || p.fluid != q.fluid || p.fire != q.fire ||
-          p.fluidKind != q.fluidKind) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // An 8 by 8 sprite standing on its origin's row.
 SpriteDbFile::Map StandingSprite(const char* name) {
   SpriteDbFile::Mode mode;
@@ -141,7 +124,7 @@ TEST_F(Decoration, APlainRegionDrawsOnlyForCrystalsGraveyardAndPatches) {
 
     g.decorateRegion();
     EXPECT_EQ(random.state, expected.state);
-    EXPECT_TRUE(SameCells(g.mBlocks, before));
+    EXPECT_TRUE(test::SameCells(g.mBlocks, before));
     const int crystals[] = {0, 2, 4};
     for (int i = 0; i < 3; ++i) {
       const WorldObjectInfo& woi = layer[static_cast<std::size_t>(crystals[i])];

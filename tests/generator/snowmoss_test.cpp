@@ -18,23 +18,6 @@ namespace {
 
 using test::EmptyGrid;
 
-// Every field of every cell is the same.
-bool SameCells(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int x = 0; x < a.width(); ++x) {
-    for (int y = 0; y < a.height(); ++y) {
-      const BlockData& p = a.at(x, y);
-      const BlockData& q = b.at(x, y);
-      if (p.foreground != q.foreground || p.background != q.background || p.foregroundExtra != q.foregroundExtra ||
-          p.backgroundExtra != q.backgroundExtra || p.fluid != q.fluid || p.fire != q.fire ||
-          p.fluidKind != q.fluidKind) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 class SnowMoss : public test::ToolkitTest {};
 
 TEST_F(SnowMoss, SnowRestsOnlyOnFlatSolidBlocks) {
@@ -161,7 +144,7 @@ TEST_F(SnowMoss, LavaAndSwitchedOffGrowthLeaveEverything) {
   Array2D<BlockData> grid = lava;
   Random random(5);
   FinishBlockDecoration(grid, random, {1, 0, 0});
-  EXPECT_TRUE(SameCells(grid, lava));
+  EXPECT_TRUE(test::SameCells(grid, lava));
 
   // Everything that could grow: water, moss, hosts, stone; all switches off.
   Array2D<BlockData> full = WaterAndStone(0, Fg("CLAY"));
@@ -170,7 +153,7 @@ TEST_F(SnowMoss, LavaAndSwitchedOffGrowthLeaveEverything) {
   const Array2D<BlockData> before = full;
   Random quiet(8);
   FinishBlockDecoration(full, quiet, {0, 0, 0});
-  EXPECT_TRUE(SameCells(full, before));
+  EXPECT_TRUE(test::SameCells(full, before));
   EXPECT_EQ(quiet.state, Random(8).state);
 }
 

@@ -61,19 +61,6 @@ void FillGround(Array2D<BlockData>& grid, int top, const char* name) {
   }
 }
 
-bool SameGrid(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
-  for (int x = 0; x < a.width(); ++x) {
-    for (int y = 0; y < a.height(); ++y) {
-      const BlockData& p = a.at(x, y);
-      const BlockData& q = b.at(x, y);
-      if (p.foreground != q.foreground || p.foregroundExtra != q.foregroundExtra || p.background != q.background) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // Three wide, two high, anchored on its bottom middle cell, standing on all
 // three columns; the row under it is y - 1.
 Template House() {
@@ -169,7 +156,7 @@ TEST_F(StructureStampTest, ThinGroundLowersTheStructureOneRowPerAttempt) {
     const StampResult result = TryPlaceStructure(grid, random, &house, options, 10, 10);
     EXPECT_EQ(result.success, c.placed) << c.attempts << " attempts, depth " << c.depth;
     if (!c.placed) {
-      EXPECT_TRUE(SameGrid(grid, before)) << c.attempts << " attempts, depth " << c.depth;
+      EXPECT_TRUE(test::SameCells(grid, before)) << c.attempts << " attempts, depth " << c.depth;
       continue;
     }
     // Stamped one row under the row that found ground (the default offset).

@@ -47,30 +47,6 @@ void FillGround(Array2D<BlockData>& grid, int top, const char* name) {
   }
 }
 
-bool SameCell(const BlockData& a, const BlockData& b) {
-  return a.foreground == b.foreground && a.foregroundExtra == b.foregroundExtra && a.background == b.background &&
-         a.backgroundExtra == b.backgroundExtra && a.spare == b.spare && a.fluid == b.fluid &&
-         a.fluidKind == b.fluidKind;
-}
-
-bool SameGrid(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
-  for (int x = 0; x < a.width(); ++x) {
-    for (int y = 0; y < a.height(); ++y) {
-      if (!SameCell(a.at(x, y), b.at(x, y))) return false;
-    }
-  }
-  return true;
-}
-
-// How many uniform draws lead from before to after (-1 beyond 100).
-int DrawsBetween(Random before, const Random& after) {
-  for (int n = 0; n <= 100; ++n) {
-    if (before.state == after.state) return n;
-    before.uniform();
-  }
-  return -1;
-}
-
 class TreePlacementTest : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
@@ -120,7 +96,7 @@ TEST_F(TreePlacementTest, ATreeDrawsOnceBeforeItsStampABushNever) {
     const Random before = random;
     const StampResult result = Place(c.bush, grid, random, &tree, 10, 10, 0);
     EXPECT_EQ(result.success, c.placed) << c.what;
-    EXPECT_EQ(DrawsBetween(before, random), c.draws) << c.what;
+    EXPECT_EQ(test::DrawsBetween(before, random), c.draws) << c.what;
   }
 }
 
@@ -155,7 +131,7 @@ TEST_F(TreePlacementTest, GroundDecidesAtOnceOrLowersTheTemplate) {
     const StampResult result = Place(c.bush, grid, random, &tree, 10, 10, 0);
     if (c.placedAt < 0) {
       EXPECT_FALSE(result.success) << c.what;
-      EXPECT_TRUE(SameGrid(grid, before)) << c.what;
+      EXPECT_TRUE(test::SameCells(grid, before)) << c.what;
       continue;
     }
     ASSERT_TRUE(result.success) << c.what;
@@ -174,8 +150,8 @@ TEST_F(TreePlacementTest, OverAWideCaveATreeIsLoweredUpToFourRowsThenGivenUp) {
     const StampResult result = TryPlaceTree(grid, random, &tree, 10, 10, 0);
     if (depth == 5) {
       EXPECT_FALSE(result.success);
-      EXPECT_TRUE(SameGrid(grid, before));
-      EXPECT_EQ(DrawsBetween(Random(3), random), 0);
+      EXPECT_TRUE(test::SameCells(grid, before));
+      EXPECT_EQ(test::DrawsBetween(Random(3), random), 0);
       continue;
     }
     ASSERT_TRUE(result.success) << depth;

@@ -47,14 +47,6 @@ Names NamesOf(const std::vector<const Template*>& templates) {
   return names;
 }
 
-int DrawsBetween(Random before, const Random& after) {
-  for (int n = 0; n <= 100; ++n) {
-    if (before.state == after.state) return n;
-    before.uniform();
-  }
-  return -1;
-}
-
 class TreeTemplatesTest : public test::ToolkitTest {
  protected:
   void SetUp() override {
@@ -88,7 +80,7 @@ TEST_F(TreeTemplatesTest, KindsChooseTheirGroupsWithTheirDraws) {
     Random random(41);
     test::LogCapture log;
     const auto templates = GetTreeTemplates(random, c.kind);
-    EXPECT_EQ(DrawsBetween(Random(41), random), c.draws) << c.kind;
+    EXPECT_EQ(test::DrawsBetween(Random(41), random), c.draws) << c.kind;
     EXPECT_EQ(log.contains("Unknown tree type: " + std::to_string(c.kind)), c.warns) << c.kind;
     if (c.draws == 0) {
       EXPECT_EQ(NamesOf(templates), c.names) << c.kind;

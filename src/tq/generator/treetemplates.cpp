@@ -13,46 +13,48 @@ namespace {
 
 using NameList = std::vector<std::string>;
 
-NameList Numbered(const std::string& prefix, int count) {
-  NameList names;
-  for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
-
 const NameList& SmallTrees() {
-  static const NameList names = Numbered("template/tree/tree_s", 5);
+  static const NameList names{"template/tree/tree_s1", "template/tree/tree_s2", "template/tree/tree_s3",
+                              "template/tree/tree_s4", "template/tree/tree_s5"};
   return names;
 }
 const NameList& MediumTrees() {
-  static const NameList names = Numbered("template/tree/tree_m", 5);
+  static const NameList names{"template/tree/tree_m1", "template/tree/tree_m2", "template/tree/tree_m3",
+                              "template/tree/tree_m4", "template/tree/tree_m5"};
   return names;
 }
 const NameList& LargeTrees() {
-  static const NameList names = Numbered("template/tree/tree_l", 7);
+  static const NameList names{"template/tree/tree_l1", "template/tree/tree_l2", "template/tree/tree_l3",
+                              "template/tree/tree_l4", "template/tree/tree_l5", "template/tree/tree_l6",
+                              "template/tree/tree_l7"};
   return names;
 }
 const NameList& Stumps() {
-  static const NameList names = Numbered("template/tree/stump_", 5);
+  static const NameList names{"template/tree/stump_1", "template/tree/stump_2", "template/tree/stump_3",
+                              "template/tree/stump_4", "template/tree/stump_5"};
   return names;
 }
 const NameList& MegaTree() {
-  static const NameList names = {"template/tree/tree_mega"};
+  static const NameList names{"template/tree/tree_mega"};
   return names;
 }
 const NameList& IronoakTrees() {
-  static const NameList names = Numbered("template/tree/ironoak_m", 3);
+  static const NameList names{"template/tree/ironoak_m1", "template/tree/ironoak_m2", "template/tree/ironoak_m3"};
   return names;
 }
 const NameList& MatchTrees() {
-  static const NameList names = Numbered("template/more_trees/match_", 6);
+  static const NameList names{"template/more_trees/match_1", "template/more_trees/match_2",
+                              "template/more_trees/match_3", "template/more_trees/match_4",
+                              "template/more_trees/match_5", "template/more_trees/match_6"};
   return names;
 }
 const NameList& PineTrees() {
-  static const NameList names = Numbered("template/more_trees/pine_", 3);
+  static const NameList names{"template/more_trees/pine_1", "template/more_trees/pine_2", "template/more_trees/pine_3"};
   return names;
 }
 const NameList& Bushes() {
-  static const NameList names = Numbered("template/tree/bush_", 4);
+  static const NameList names{"template/tree/bush_1", "template/tree/bush_2", "template/tree/bush_3",
+                              "template/tree/bush_4"};
   return names;
 }
 
@@ -62,9 +64,8 @@ void Append(std::vector<const Template*>& templates, const NameList& names) {
 
 // Narrowest first; equal widths keep the order of their groups.
 void SortByWidth(std::vector<const Template*>& templates) {
-  std::stable_sort(templates.begin(), templates.end(), [](const Template* a, const Template* b) {
-    return a->hardBounds.width < b->hardBounds.width;
-  });
+  std::stable_sort(templates.begin(), templates.end(),
+                   [](const Template* a, const Template* b) { return a->hardBounds.width < b->hardBounds.width; });
 }
 
 }  // namespace

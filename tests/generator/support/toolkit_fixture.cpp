@@ -86,4 +86,28 @@ Array2D<BlockData> EmptyGrid(int width, int height) {
   return grid;
 }
 
+bool SameCells(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int x = 0; x < a.width(); ++x) {
+    for (int y = 0; y < a.height(); ++y) {
+      const BlockData& p = a.at(x, y);
+      const BlockData& q = b.at(x, y);
+      if (p.foreground != q.foreground || p.background != q.background || p.foregroundExtra != q.foregroundExtra ||
+          p.backgroundExtra != q.backgroundExtra || p.spare != q.spare || p.fluid != q.fluid || p.fire != q.fire ||
+          p.fluidKind != q.fluidKind) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+int DrawsBetween(Random before, const Random& after) {
+  for (int n = 0; n <= 100; ++n) {
+    if (before.state == after.state) return n;
+    before.uniform();
+  }
+  return -1;
+}
+
 }  // namespace tq::test

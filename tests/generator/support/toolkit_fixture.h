@@ -9,6 +9,7 @@
 #include <string>
 
 #include "system/support/package_fixture.h"
+#include "tq/common/random.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
 
@@ -33,5 +34,11 @@ class ToolkitTest : public ResourceCoreTest {
 
 // A block grid of the given size, every cell empty.
 Array2D<BlockData> EmptyGrid(int width, int height);
+
+// Both grids have the same size and every field of every cell is equal.
+bool SameCells(const Array2D<BlockData>& a, const Array2D<BlockData>& b);
+
+// How many uniform draws lead from `before` to `after` (-1 beyond 100).
+int DrawsBetween(Random before, const Random& after);
 
 }  // namespace tq::test
