@@ -67,6 +67,21 @@ class WorldGeneratorError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the door search asks of a cell's surroundings.
+struct DoorFlags {
+  bool requireFloor = false;       // at least two floor cells under the door
+  bool requireBackground = false;  // at most a quarter of the window without a back wall
+  bool requireOpenSpace = false;   // at least 80 % of the window without a back wall
+  bool reportReasons = false;      // log why the last failing candidates failed
+};
+
+// A door of the region and the layer-3 record placed for it (valid until
+// layer 3 grows).
+struct DoorInfo {
+  RegionDoor door;
+  WorldObjectInfo* record = nullptr;
+};
+
 class WorldGeneratorImpl {
  public:
   static constexpr int kObjectLayers = 4;
@@ -139,6 +154,20 @@ class WorldGeneratorImpl {
   void loadFeatures();
   void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
   void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+
+  // The cell of a region placement, or (0, 0) when it does not resolve.
+  sf::Vector2<int> resolveRegionPosition(RegionPosition type, int nearIndex, int x, int y);
+
+  // Doors and checkpoints, on object layer 3. placeDoors places every door of
+  // the region near its planned cell (at a fallback cell beside the grid's
+  // centre when none qualifies) and records the door cells of features.
+  sf::Vector2<int> findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y);
+  std::vector<DoorInfo> collectDoorInfo();
+  // Ten tries near the resolved position; false (and a warning) when all fail.
+  // An empty name is the region's; an area of width 0 is the playable bounds
+  // less 4 cells on every side.
+  bool addCheckpoint(RegionPosition type, int nearIndex, std::string name, int x, int y, sf::IntRect area);
+  bool tryPlaceCheckpoint(std::string name, int x, int y, sf::IntRect area);
 
   // Decoration helpers. growIceSpike grows an icicle of one to three cells
   // from (x, y), up or down, until a block with collision. clusterPositions

@@ -13,8 +13,10 @@ void WorldGeneratorImpl::placeMoonstones() {}
 void WorldGeneratorImpl::buildRegionBorder() {}
 
 // Doors, region positions, features, moonstones, flooding.  (not built yet)
-void WorldGeneratorImpl::placeDoors() {}
-void WorldGeneratorImpl::addDoor(const RegionDoor& /*door*/, int /*doorIndex*/, int /*x*/, int /*y*/) {}
+sf::Vector2<int> WorldGeneratorImpl::resolveRegionPosition(RegionPosition /*type*/, int /*nearIndex*/, int /*x*/,
+                                                           int /*y*/) {
+  return {0, 0};
+}
 void WorldGeneratorImpl::loadFeatures() {}
 void WorldGeneratorImpl::buildMoonstoneShrine(ResourceID /*moonstoneType*/, int /*x*/, int /*y*/) {}
 void WorldGeneratorImpl::floodColumns(int /*offset*/, sf::IntRect /*floodRect*/, sf::IntRect /*surfaceRect*/) {}
