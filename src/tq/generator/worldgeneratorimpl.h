@@ -137,6 +137,10 @@ class WorldGeneratorImpl {
   void loadFeatures();
   void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
   void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+  // The most common row of the first solid cell inside rect met scanning
+  // each column down from the second row from the top; the lowest such row
+  // on a tie, 0 when no column meets one.
+  int findSurfaceRow(sf::IntRect rect);
 
   // Decoration helpers. growIceSpike grows an icicle of one to three cells
   // from (x, y), up or down, until a block with collision. clusterPositions
