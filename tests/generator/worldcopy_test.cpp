@@ -226,7 +226,7 @@ TEST_F(WorldCopyTest, WorldCellsEqualTheDecoratedGrid) {
   }
   std::set<int> mossDecorators;
   for (int x = 16; x < 32; ++x) {
-    for (int y = 0; y < 16; ++y) mossDecorators.insert(keep.blocks.at(x, y).background.aux1);
+    for (int y = 1; y < 16; ++y) mossDecorators.insert(keep.blocks.at(x, y).background.aux1);
   }
   EXPECT_GE(*mossDecorators.begin(), 1);
   EXPECT_LE(*mossDecorators.rbegin(), 9);
@@ -287,7 +287,9 @@ TEST_F(WorldCopyTest, AmbientSharesPerSubChunk) {
   struct Case {
     double tree, wall, open;
   };
-  const Case expected[] = {{1.0, 0.0, 1.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
+  // Row 0 of a surface region is the border's indestructible rock on clay wall.
+  const Case expected[] = {
+      {15 / 16.0, 1 / 16.0, 15 / 16.0}, {0.0, 1.0, 0.0}, {0.0, 1 / 16.0, 15 / 16.0}, {0.0, 0.0, 1.0}};
   for (std::size_t i = 0; i < ambient.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ambient[i].reserved, 0.0);

@@ -154,6 +154,10 @@ class WorldGeneratorImpl {
   void loadFeatures();
   void buildMoonstoneShrine(ResourceID moonstoneType, int x, int y);
   void floodColumns(int offset, sf::IntRect floodRect, sf::IntRect surfaceRect);
+  // The most common row of the first solid cell inside rect met scanning
+  // each column down from the second row from the top; the lowest such row
+  // on a tie, 0 when no column meets one.
+  int findSurfaceRow(sf::IntRect rect);
 
   // The cell of a region placement, or (0, 0) when it does not resolve.
   sf::Vector2<int> resolveRegionPosition(RegionPosition type, int nearIndex, int x, int y);
