@@ -164,6 +164,17 @@ class WorldGeneratorImpl {
   bool hasBackground(int x, int y) const;
   PlacementResult tryPlaceWorldObject(WorldObjectInfo& woi, AttachmentType at, int x, int y, sf::IntRect allowed);
 
+  // Region positions. The cell of a plan's placement (type, index among
+  // several matching places, cell values), or (0, 0) when it cannot be
+  // found; always draws four numbers first. The second form takes a plan
+  // record's placement.
+  sf::Vector2<int> resolveRegionPosition(RegionPosition type, int nearIndex, int x, int y);
+  template <class Placed>
+  sf::Vector2<int> resolveRegionPosition(const Placed& placed) {
+    return resolveRegionPosition(placed.position, placed.positionIndex, placed.positionOffset.x,
+                                 placed.positionOffset.y);
+  }
+
   // Appends a label for the HTML dump.
   void addDebugLabel(int x, int y, std::string text, std::string colour);
 

@@ -8,14 +8,12 @@
 namespace tq {
 
 // Shared passes, in the front's order.                      (not built yet)
-void WorldGeneratorImpl::addRegionWOs() {}
 void WorldGeneratorImpl::placeMoonstones() {}
 void WorldGeneratorImpl::buildRegionBorder() {}
 
 // Doors, region positions, features, moonstones, flooding.  (not built yet)
 void WorldGeneratorImpl::placeDoors() {}
 void WorldGeneratorImpl::addDoor(const RegionDoor& /*door*/, int /*doorIndex*/, int /*x*/, int /*y*/) {}
-void WorldGeneratorImpl::loadFeatures() {}
 void WorldGeneratorImpl::buildMoonstoneShrine(ResourceID /*moonstoneType*/, int /*x*/, int /*y*/) {}
 void WorldGeneratorImpl::floodColumns(int /*offset*/, sf::IntRect /*floodRect*/, sf::IntRect /*surfaceRect*/) {}
 

@@ -28,8 +28,8 @@
 //     (28, 29) in createImpl; region() looking the region up in the game's
 //     region list.
 //   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
-//     shared passes addRegionWOs, placeMoonstones and
-//     buildRegionBorder, and the members for doors, features, moonstone
+//     shared passes placeMoonstones and
+//     buildRegionBorder, and the members for doors, moonstone
 //     shrines and flooding; checkpoints, ores and the door search are
 //     declared by the issues that bring them.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
