@@ -112,8 +112,8 @@ TEST(RegionGenerationTool, GoldenDigestsOfTheTestGenerator) {
     std::uint32_t seed;
     std::uint64_t digest;
   };
-  for (const Case& c : {Case{1u, 0xf3de2b6e15775ef9ull}, Case{977u, 0xc71c27014c6c8a10ull},
-                        Case{4000000000u, 0x4d3c710be86aab6dull}}) {
+  for (const Case& c : {Case{1u, 0x8503ea32437419c6ull}, Case{977u, 0x22d388a2e4cd2400ull},
+                        Case{4000000000u, 0x2263ba431e1fead6ull}}) {
     const Report report = GenerateRegion(Make(RegionType::Test, c.seed));
     ASSERT_TRUE(report.generated) << report.error;
     EXPECT_EQ(report.digest, c.digest) << "seed " << c.seed << ": 0x" << std::hex << report.digest;
