@@ -112,8 +112,8 @@ TEST(RegionGenerationTool, GoldenDigestsOfTheTestGenerator) {
     std::uint32_t seed;
     std::uint64_t digest;
   };
-  for (const Case& c : {Case{1u, 0xece74c4168a73a01ull}, Case{977u, 0xe9eb66674420dea4ull},
-                        Case{4000000000u, 0xdefdd29fca96b3cdull}}) {
+  for (const Case& c : {Case{1u, 0xc6987d98c190e5feull}, Case{977u, 0x82382e3045510254ull},
+                        Case{4000000000u, 0x0ca2808fcd283936ull}}) {
     const Report report = GenerateRegion(Make(RegionType::Test, c.seed));
     ASSERT_TRUE(report.generated) << report.error;
     EXPECT_EQ(report.digest, c.digest) << "seed " << c.seed << ": 0x" << std::hex << report.digest;

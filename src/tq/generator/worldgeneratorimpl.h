@@ -138,9 +138,9 @@ class WorldGeneratorImpl {
   // is skipped without a word.
   void readSave(std::istream& in);
 
-  // ---- Shared passes, doors and features: not built yet ----
-  // The bodies of these live in worldgeneratorimpl_pending.cpp and do nothing
-  // until their systems arrive.
+  // ---- Shared passes, doors and features ----
+  // The front runs decorateRegion, addRegionWOs, placeMoonstones and
+  // buildRegionBorder after every generation, in that order.
 
   void decorateRegion();
   void addRegionWOs();
@@ -158,9 +158,6 @@ class WorldGeneratorImpl {
   // each column down from the second row from the top; the lowest such row
   // on a tie, 0 when no column meets one.
   int findSurfaceRow(sf::IntRect rect);
-
-  // The cell of a region placement, or (0, 0) when it does not resolve.
-  sf::Vector2<int> resolveRegionPosition(RegionPosition type, int nearIndex, int x, int y);
 
   // Doors and checkpoints, on object layer 3. placeDoors places every door of
   // the region near its planned cell (at a fallback cell beside the grid's
@@ -212,6 +209,17 @@ class WorldGeneratorImpl {
   bool canAttach(int x, int y, int dx, int dy, int minFoundation) const;
   bool hasBackground(int x, int y) const;
   PlacementResult tryPlaceWorldObject(WorldObjectInfo& woi, AttachmentType at, int x, int y, sf::IntRect allowed);
+
+  // Region positions. The cell of a plan's placement (type, index among
+  // several matching places, cell values), or (0, 0) when it cannot be
+  // found; always draws four numbers first. The second form takes a plan
+  // record's placement.
+  sf::Vector2<int> resolveRegionPosition(RegionPosition type, int nearIndex, int x, int y);
+  template <class Placed>
+  sf::Vector2<int> resolveRegionPosition(const Placed& placed) {
+    return resolveRegionPosition(placed.position, placed.positionIndex, placed.positionOffset.x,
+                                 placed.positionOffset.y);
+  }
 
   // Appends a label for the HTML dump.
   void addDebugLabel(int x, int y, std::string text, std::string colour);

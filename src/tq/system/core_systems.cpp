@@ -27,10 +27,6 @@
 //     rows of the region generators (types 2 to 27) and of the test generator
 //     (28, 29) in createImpl; region() looking the region up in the game's
 //     region list.
-//   - the generator base (generator/worldgeneratorimpl_pending.cpp): the
-//     shared pass addRegionWOs, and the members for region positions
-//     (resolveRegionPosition answers (0, 0), so doors start from the grid's
-//     middle and checkpoints find no place) and features.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
