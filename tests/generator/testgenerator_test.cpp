@@ -188,7 +188,7 @@ TEST_F(TestGeneratorTest, HousesOfThePoolsLayoutAskForFourBugs) {
   TestGenerator& pools = generated(RegionType::Test2);
   const MobSpawnRequestList requests = pools.getFeatureSpawnRequests(house, area);
   ASSERT_EQ(requests.size(), 4u);
-  const MobSpawnRequest plain;
+  const MobSpawnRequest plain{};
   for (const MobSpawnRequest& r : requests) {
     EXPECT_EQ(r.mob, GetResourceID("mob/bug_1"));
     EXPECT_EQ(r.type, MobType::Mob);
@@ -287,7 +287,9 @@ TEST_F(TestGeneratorTest, ThePlanRoundTripsInItsStoredForm) {
   EXPECT_EQ(other.mPlan, (TestGenerator::Plan{16, 2, 4}));
   EXPECT_EQ(other.mTerrain.width(), 64);
   EXPECT_EQ(other.mPlanCells.height(), 64);
-  EXPECT_EQ(other.getFeatureSpawnRequests(SerialisedFeature{.kind = 1}, sf::IntRect()).size(), 4u);
+  SerialisedFeature house;
+  house.kind = 1;
+  EXPECT_EQ(other.getFeatureSpawnRequests(house, sf::IntRect()).size(), 4u);
   EXPECT_EQ(log.count("!WARN"), 0);
   EXPECT_EQ(SavedPlan(other), bytes);
 }
@@ -337,7 +339,7 @@ TEST_F(TestGeneratorTest, APlanOfAnotherFormatIsNotRead) {
 // save) of the test regions generated from the default package. The shared
 // passes change them; to record them again, build and run
 //   for t in RT_TEST RT_TEST_2; do for s in 1 977 4000000000; do
-//     build/bin/velmora_regiongen $t $s --print /dev/null | sed -n 's/^digest *//p'; done; done
+//     build/tools/velmora_regiongen $t $s --print /dev/null | sed -n 's/^digest *//p'; done; done
 // and copy the six values into the table in the same order.
 struct Golden {
   RegionType type;
@@ -345,8 +347,12 @@ struct Golden {
   std::uint64_t digest;
 };
 const Golden kGolden[] = {
-    {RegionType::Test, 1u, 0x0ull},  {RegionType::Test, 977u, 0x0ull},  {RegionType::Test, 4000000000u, 0x0ull},
-    {RegionType::Test2, 1u, 0x0ull}, {RegionType::Test2, 977u, 0x0ull}, {RegionType::Test2, 4000000000u, 0x0ull},
+    {RegionType::Test, 1u, 0x205ef849a317d665ull},
+    {RegionType::Test, 977u, 0xfdb223dbc51d05ffull},
+    {RegionType::Test, 4000000000u, 0x6ced0de936694467ull},
+    {RegionType::Test2, 1u, 0x26f17c03b4d2106full},
+    {RegionType::Test2, 977u, 0x11a21a88f7633ea9ull},
+    {RegionType::Test2, 4000000000u, 0xc7bbfa3443c70a75ull},
 };
 
 // A headless core over the built default package, as the region tool starts
