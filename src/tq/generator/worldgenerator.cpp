@@ -9,6 +9,7 @@
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
 #include "tq/game/itemglobals.h"
+#include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
 #include "tq/world/world.h"
@@ -71,8 +72,12 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     //   6 SeedGenerator, 7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
     //   12 CastleGenerator, 13 15 16 19 DungeonGenerator, 14 CustomCaveGenerator,
     //   17 VeilDungeonGenerator, 18 BeachGenerator, 20 ArchiveGenerator,
-    //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0),
-    //   28 TestGenerator (extra 0), 29 TestGenerator (extra 2)      (not built yet)
+    //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0)
+    //                                                               (not built yet)
+    case 28:  // RT_TEST
+      return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
+    case 29:  // RT_TEST_2
+      return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kPoolsLayout);
     default:
       // Types above 29 have no generator, silently.
       return nullptr;

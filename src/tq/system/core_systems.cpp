@@ -24,9 +24,8 @@
 //     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
 //     the music manager fill.
 //   - the world generator front (generator/worldgenerator.cpp): the factory
-//     rows of the region generators (types 2 to 27) and of the test generator
-//     (28, 29) in createImpl; region() looking the region up in the game's
-//     region list.
+//     rows of the region generators (types 2 to 27) in createImpl; region()
+//     looking the region up in the game's region list.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
