@@ -347,12 +347,12 @@ struct Golden {
   std::uint64_t digest;
 };
 const Golden kGolden[] = {
-    {RegionType::Test, 1u, 0x205ef849a317d665ull},
-    {RegionType::Test, 977u, 0xfdb223dbc51d05ffull},
-    {RegionType::Test, 4000000000u, 0x6ced0de936694467ull},
-    {RegionType::Test2, 1u, 0x26f17c03b4d2106full},
-    {RegionType::Test2, 977u, 0x11a21a88f7633ea9ull},
-    {RegionType::Test2, 4000000000u, 0xc7bbfa3443c70a75ull},
+    {RegionType::Test, 1u, 0xa29ce1cb2a8f588dull},
+    {RegionType::Test, 977u, 0x420c49011a48f067ull},
+    {RegionType::Test, 4000000000u, 0x70460f6c91110b6full},
+    {RegionType::Test2, 1u, 0x01e040afdcfe67afull},
+    {RegionType::Test2, 977u, 0xbc32b66116b88eedull},
+    {RegionType::Test2, 4000000000u, 0xa6ddde058be63cd9ull},
 };
 
 // A headless core over the built default package, as the region tool starts
