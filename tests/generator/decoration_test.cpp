@@ -25,23 +25,6 @@ namespace {
 using test::MakeRegion;
 using test::ScriptedGenerator;
 
-// An 8 by 8 sprite standing on its origin's row.
-SpriteDbFile::Map StandingSprite(const char* name) {
-  SpriteDbFile::Mode mode;
-  mode.header.name = FourCC(std::string("wrld"));
-  SpriteDbFile::Frame frame;
-  frame.header.width = 8;
-  frame.header.height = 8;
-  frame.header.originX = 4;
-  frame.header.originY = 7;
-  mode.frames.push_back(frame);
-  SpriteDbFile::Map map;
-  map.header.setName(name);
-  map.header.colRect = {-4, -7, 8, 8};
-  map.modes.push_back(mode);
-  return map;
-}
-
 class Decoration : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
@@ -53,7 +36,7 @@ class Decoration : public test::ToolkitTest {
     SpriteDbFile sprites;
     for (const char* name : {"sprite/wo/tombstone_5", "sprite/wo/tombstone_6", "sprite/wo/tombstone_7",
                              "sprite/wo/tombstone_8"}) {
-      sprites.maps.push_back(StandingSprite(name));
+      sprites.maps.push_back(test::StandingSprite(name, 8, 8));
     }
     std::string bytes;
     ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));

@@ -32,21 +32,6 @@ namespace {
 using test::MakeRegion;
 using test::ScriptedGenerator;
 
-bool SameGrid(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int x = 0; x < a.width(); ++x) {
-    for (int y = 0; y < a.height(); ++y) {
-      const BlockData& p = a.at(x, y);
-      const BlockData& q = b.at(x, y);
-      if (p.foreground != q.foreground || p.background != q.background || p.foregroundExtra != q.foregroundExtra ||
-          p.backgroundExtra != q.backgroundExtra) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 TEST(OreBlocks, EachOreTypeHasItsBlock) {
   const char* names[] = {"IRON_ORE", "GOLD_ORE", "COAL", "SILVER_ORE", "JADE_ORE", "SALT_ORE", "CANDY_ORE"};
   for (int type = 1; type <= 7; ++type) {
@@ -69,29 +54,12 @@ TEST(OreBlocks, UnknownTypesGiveMudstoneAndWarnOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// A 16 by 16 sprite standing on its origin's row.
-SpriteDbFile::Map ChestSprite() {
-  SpriteDbFile::Mode mode;
-  mode.header.name = FourCC(std::string("wrld"));
-  SpriteDbFile::Frame frame;
-  frame.header.width = 16;
-  frame.header.height = 16;
-  frame.header.originX = 8;
-  frame.header.originY = 15;
-  mode.frames.push_back(frame);
-  SpriteDbFile::Map map;
-  map.header.setName("sprite/wo/chest_wooden");
-  map.header.colRect = {-8, -15, 16, 16};
-  map.modes.push_back(mode);
-  return map;
-}
-
 class Ores : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
     p.add("wo", "wo/chest_wooden", R"({"name": "Chest", "type": "chest", "sprite": "sprite/wo/chest_wooden"})");
     SpriteDbFile sprites;
-    sprites.maps.push_back(ChestSprite());
+    sprites.maps.push_back(test::StandingSprite("sprite/wo/chest_wooden", 16, 16));
     std::string bytes;
     ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
     p.file("all_sprites.bin", bytes);
@@ -321,8 +289,8 @@ TEST_F(Ores, ProcessRecordsInOrder) {
     } else {
       g.applyBlockProcesses(rect);
     }
-    EXPECT_FALSE(SameGrid(g.mBlocks, before));
-    EXPECT_TRUE(SameGrid(g.mBlocks, expected));
+    EXPECT_FALSE(test::SameCells(g.mBlocks, before));
+    EXPECT_TRUE(test::SameCells(g.mBlocks, expected));
     EXPECT_EQ(random.state, twin.state);
   }
 }

@@ -69,23 +69,6 @@ Offsets DrawOffsets(Random& r) {
   return o;
 }
 
-// An 8 by 8 sprite standing on its origin's row.
-SpriteDbFile::Map StandingSprite(const char* name) {
-  SpriteDbFile::Mode mode;
-  mode.header.name = FourCC(std::string("wrld"));
-  SpriteDbFile::Frame frame;
-  frame.header.width = 8;
-  frame.header.height = 8;
-  frame.header.originX = 4;
-  frame.header.originY = 7;
-  mode.frames.push_back(frame);
-  SpriteDbFile::Map map;
-  map.header.setName(name);
-  map.header.colRect = {-4, -7, 8, 8};
-  map.modes.push_back(mode);
-  return map;
-}
-
 int LineOf(const test::LogCapture& log, const std::string& text, int from = 0) {
   const std::vector<std::string>& lines = log.lines();
   for (int i = from; i < static_cast<int>(lines.size()); ++i) {
@@ -102,7 +85,7 @@ class Positions : public test::ToolkitTest {
     p.add("wo", "wo/test_crate", R"({"name": "Crate", "att": "normal", "sprite": "sprite/wo/test_crate"})");
     p.add("wo", "wo/test_lamp", R"({"name": "Lamp", "att": "hanging", "sprite": "sprite/wo/test_crate"})");
     SpriteDbFile sprites;
-    sprites.maps.push_back(StandingSprite("sprite/wo/test_crate"));
+    sprites.maps.push_back(test::StandingSprite("sprite/wo/test_crate", 8, 8));
     std::string bytes;
     ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
     p.file("all_sprites.bin", bytes);

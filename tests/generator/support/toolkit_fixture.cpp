@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blockcontent.h"
+#include "renderer/sprite_fixtures.h"
 #include "support/temp_folder.h"
 #include "tq/system/core.h"
 #include "tq/world/blockdatabase.h"
@@ -84,6 +85,16 @@ Array2D<BlockData> EmptyGrid(int width, int height) {
   Array2D<BlockData> grid;
   grid.resize(width, height, BlockData());
   return grid;
+}
+
+SpriteDbFile::Map StandingSprite(const char* name, int width, int height) {
+  const auto w = static_cast<std::int16_t>(width);
+  const auto h = static_cast<std::int16_t>(height);
+  const auto originX = static_cast<std::int16_t>(width / 2);
+  const auto originY = static_cast<std::int16_t>(height - 1);
+  SpriteDbFile::Map map = Map(name, {Mode("wrld", {Frame(0, 0, w, h, originX, originY)})});
+  map.header.colRect = {static_cast<std::int16_t>(-originX), static_cast<std::int16_t>(-originY), w, h};
+  return map;
 }
 
 bool SameCells(const Array2D<BlockData>& a, const Array2D<BlockData>& b) {

@@ -10,6 +10,7 @@
 
 #include "system/support/package_fixture.h"
 #include "tq/common/random.h"
+#include "tq/renderer/spritedb.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
 
@@ -34,6 +35,10 @@ class ToolkitTest : public ResourceCoreTest {
 
 // A block grid of the given size, every cell empty.
 Array2D<BlockData> EmptyGrid(int width, int height);
+
+// A sprite of one "wrld" frame, width by height pixels, standing on its
+// origin's row, centred, with a collision rectangle of the same size.
+SpriteDbFile::Map StandingSprite(const char* name, int width, int height);
 
 // Both grids have the same size and every field of every cell is equal.
 bool SameCells(const Array2D<BlockData>& a, const Array2D<BlockData>& b);
