@@ -75,6 +75,8 @@ class Doors : public test::ToolkitTest {
   }
   void floorRow(int y, const char* name = "STONE") { fill(0, y, kGrid - 1, y, name); }
 
+  // By default a house door: that position never resolves, so the search
+  // starts from the middle of the grid.
   static RegionDoor Door(const char* wo, RegionPosition position = RegionPosition::House, int index = 0) {
     RegionDoor door;
     door.wo = GetResourceID(wo);
