@@ -262,6 +262,40 @@ TEST_F(Doors, DoorsStandAtTheirResolvedPlannedCells) {
   EXPECT_FALSE(log.contains("Couldn't find good position for door"));
 }
 
+TEST_F(Doors, OpenSpaceIsAskedForLongerWhereTheGeneratorDoesNotKnowThePosition) {
+  // Back walls everywhere but columns 21 to 25. A door planned at (16, 16)
+  // that must have open space first finds it at (22, 16), whose window has
+  // 20 bare cells; one that need not takes its planned cell on the second try.
+  struct Supporting : ScriptedGenerator {
+    using ScriptedGenerator::ScriptedGenerator;
+    bool supportsPosition(RegionPosition) override { return true; }
+  };
+  for (const bool supports : {false, true}) {
+    SCOPED_TRACE(supports ? "known position" : "unknown position");
+    Supporting supporting(front.get(), &random, nullptr);
+    std::unique_ptr<ScriptedGenerator> plain;
+    ScriptedGenerator* g = &supporting;
+    if (!supports) g = (plain = std::make_unique<ScriptedGenerator>(front.get(), &random, nullptr)).get();
+    g->mBlocks.resize(kGrid, kGrid, BlockData());
+    for (Array2D<int>& grid : g->mObjectGrids) grid.resize(kGrid, kGrid, -1);
+    for (int x = 0; x < kGrid; ++x) {
+      for (int y = 0; y < kGrid; ++y) {
+        if (x < 21 || x > 25) g->mBlocks.at(x, y).background = Block(Wall("BASALT_WALL"));
+      }
+      g->mBlocks.at(x, 15).foreground = FgBlock("STONE");
+    }
+    RegionDoor door = Door("wo/door_open", RegionPosition::Absolute);
+    door.positionOffset = {16, 16};
+    region.doors = {door};
+    g->placeDoors();
+
+    const std::vector<DoorInfo> placed = g->collectDoorInfo();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(sf::Vector2<int>(placed[0].record->x, placed[0].record->y),
+              supports ? sf::Vector2<int>(16, 16) : sf::Vector2<int>(22, 16));
+  }
+}
+
 TEST_F(Doors, DoorsWithNowhereToGoStandFourCellsApartRightOfTheMiddle) {
   // Solid rock. The rooms the first two clear would hold a door that needs
   // no back wall, so the third needs one.
