@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +75,8 @@ class Doors : public test::ToolkitTest {
   }
   void floorRow(int y, const char* name = "STONE") { fill(0, y, kGrid - 1, y, name); }
 
+  // By default a house door: that position never resolves, so the search
+  // starts from the middle of the grid.
   static RegionDoor Door(const char* wo, RegionPosition position = RegionPosition::House, int index = 0) {
     RegionDoor door;
     door.wo = GetResourceID(wo);
@@ -202,6 +206,96 @@ TEST_F(Doors, DoorsAreSearchedFromTheMiddleAsTheirTypesAsk) {
   EXPECT_TRUE(gen->mInternalDoorsCreated);
 }
 
+// The four numbers every position resolution starts with.
+struct Offsets {
+  int dy, dx;
+};
+Offsets DrawOffsets(Random& r) {
+  Offsets o{};
+  o.dy = r.uniformInt(-1, 3);
+  o.dx = r.uniformInt(-4, 4);
+  r.uniformInt(-1, 1);
+  r.uniformInt(-1, 1);
+  return o;
+}
+
+TEST_F(Doors, DoorsStandAtTheirResolvedPlannedCells) {
+  // Open air with no back wall: the first try, the planned cell alone, fits
+  // every door, so each resolution's four numbers are all that is drawn.
+  SerialisedFeature decoy;  // index 0: a door near feature 1 must not use it
+  decoy.cell = {2, 2};
+  SerialisedFeature own;
+  own.cell = {20, 12};
+  SerialisedFeature marked;
+  marked.kind = 2;
+  marked.doorCell = {26, 22};
+  gen->mFeatures = {decoy, own, marked};
+
+  const struct {
+    const char* what;
+    RegionPosition position;
+    sf::Vector2i offset;
+    int index;
+    std::function<sf::Vector2<int>(const Offsets&)> expected;
+  } cases[] = {
+      {"absolute", RegionPosition::Absolute, {5, 9}, 0, [](const Offsets&) { return sf::Vector2<int>(5, 9); }},
+      {"near a feature", RegionPosition::NearFeature, {0, 0}, 1,
+       [](const Offsets& o) { return sf::Vector2<int>(20 + o.dx, 12 + o.dy); }},
+      {"a feature's door", RegionPosition::NearFeatureDoor, {0, 0}, 2,
+       [](const Offsets&) { return sf::Vector2<int>(26, 22); }},
+  };
+  Random reference{11};
+  std::vector<sf::Vector2<int>> expected;
+  for (const auto& c : cases) {
+    RegionDoor door = Door("wo/door_open", c.position, c.index);
+    door.positionOffset = c.offset;
+    region.doors.push_back(door);
+    expected.push_back(c.expected(DrawOffsets(reference)));
+  }
+  test::LogCapture log;
+  gen->placeDoors();
+
+  const std::vector<sf::Vector2<int>> cells = doorCells();
+  ASSERT_EQ(cells.size(), std::size(cases));
+  for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i], expected[i]) << cases[i].what;
+  EXPECT_EQ(random.state, reference.state);
+  EXPECT_FALSE(log.contains("Couldn't find good position for door"));
+}
+
+TEST_F(Doors, OpenSpaceIsAskedForLongerWhereTheGeneratorDoesNotKnowThePosition) {
+  // Back walls everywhere but columns 21 to 25. A door planned at (16, 16)
+  // that must have open space first finds it at (22, 16), whose window has
+  // 20 bare cells; one that need not takes its planned cell on the second try.
+  struct Supporting : ScriptedGenerator {
+    using ScriptedGenerator::ScriptedGenerator;
+    bool supportsPosition(RegionPosition) override { return true; }
+  };
+  for (const bool supports : {false, true}) {
+    SCOPED_TRACE(supports ? "known position" : "unknown position");
+    Supporting supporting(front.get(), &random, nullptr);
+    std::unique_ptr<ScriptedGenerator> plain;
+    ScriptedGenerator* g = &supporting;
+    if (!supports) g = (plain = std::make_unique<ScriptedGenerator>(front.get(), &random, nullptr)).get();
+    g->mBlocks.resize(kGrid, kGrid, BlockData());
+    for (Array2D<int>& grid : g->mObjectGrids) grid.resize(kGrid, kGrid, -1);
+    for (int x = 0; x < kGrid; ++x) {
+      for (int y = 0; y < kGrid; ++y) {
+        if (x < 21 || x > 25) g->mBlocks.at(x, y).background = Block(Wall("BASALT_WALL"));
+      }
+      g->mBlocks.at(x, 15).foreground = FgBlock("STONE");
+    }
+    RegionDoor door = Door("wo/door_open", RegionPosition::Absolute);
+    door.positionOffset = {16, 16};
+    region.doors = {door};
+    g->placeDoors();
+
+    const std::vector<DoorInfo> placed = g->collectDoorInfo();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(sf::Vector2<int>(placed[0].record->x, placed[0].record->y),
+              supports ? sf::Vector2<int>(16, 16) : sf::Vector2<int>(22, 16));
+  }
+}
+
 TEST_F(Doors, DoorsWithNowhereToGoStandFourCellsApartRightOfTheMiddle) {
   // Solid rock. The rooms the first two clear would hold a door that needs
   // no back wall, so the third needs one.
@@ -327,6 +421,55 @@ TEST_F(Doors, CheckpointsAreNumberedAndNamed) {
     EXPECT_EQ(entry.checkpointValue, i);
     EXPECT_FALSE(entry.hasName);
     EXPECT_EQ(std::string(entry.checkpointName), c.listed);
+  }
+}
+
+TEST_F(Doors, CheckpointsArePlacedNearTheirResolvedPositions) {
+  floorRow(15);
+  gen->mDoorPositions = {{24, 16}, {0, 0}};
+  Random reference{11};
+
+  // A position that does not resolve is never tried: ten resolutions of four
+  // numbers each and nothing more, and no number is used up.
+  test::LogCapture log;
+  EXPECT_FALSE(gen->addCheckpoint(RegionPosition::NearDoor, 1, "Gate", 0, 0, sf::IntRect()));
+  for (int i = 0; i < 10; ++i) DrawOffsets(reference);
+  EXPECT_EQ(random.state, reference.state);
+  EXPECT_EQ(log.count("Couldn't add checkpoint!"), 1);
+  EXPECT_EQ(gen->mCheckpointCount, 0);
+
+  const struct {
+    const char* what;
+    RegionPosition type;
+    int nearIndex;
+    std::string name;
+    int x;
+    sf::IntRect area;
+    std::string named;
+    int left, right;  // the columns it may land in, on the floor
+  } cases[] = {
+      // Default area: columns 4 to 27.
+      {"near a door", RegionPosition::NearDoor, 0, "", 0, sf::IntRect(), "The Test Meadow", 11, 27},
+      {"absolute", RegionPosition::Absolute, 0, "Old Well", 8, sf::IntRect(), "Old Well", 8, 8},
+      {"absolute, held inside its area", RegionPosition::Absolute, 0, "Far Well", 8, sf::IntRect(20, 31, 6, 32),
+       "Far Well", 20, 25},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(gen->addCheckpoint(c.type, c.nearIndex, c.name, c.x, 16, c.area));
+    const WorldObjectInfo& record = gen->mObjects[3].back();
+    EXPECT_EQ(record.type, GetResourceID("wo/checkpoint"));
+    EXPECT_EQ(record.layer, 3);
+    EXPECT_EQ(record.y, 16);
+    EXPECT_GE(record.x, c.left);
+    EXPECT_LE(record.x, c.right);
+    EXPECT_EQ(record.checkpointIndex, i);
+    EXPECT_EQ(record.name, c.named);
+    EXPECT_EQ(gen->mCheckpointCount, i + 1);
+    ASSERT_EQ(region.checkpoints.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(region.checkpoints.back().checkpointValue, i);
+    EXPECT_EQ(std::string(region.checkpoints.back().checkpointName), c.named);
   }
 }
 

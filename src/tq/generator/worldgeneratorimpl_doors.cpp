@@ -110,8 +110,7 @@ void WorldGeneratorImpl::placeDoors() {
     }
     const bool supports = supportsPosition(door.position);
 
-    sf::Vector2<int> p =
-        resolveRegionPosition(door.position, door.positionIndex, door.positionOffset.x, door.positionOffset.y);
+    sf::Vector2<int> p = resolveRegionPosition(door);
     if (p == sf::Vector2<int>(0, 0)) p = {mBlocks.width() / 2, mBlocks.height() / 2};
 
     sf::Vector2<int> q(0, 0);
