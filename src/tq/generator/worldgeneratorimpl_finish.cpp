@@ -131,7 +131,6 @@ void WorldGeneratorImpl::buildRegionBorder() {
   }
 
   sf::IntRect r(mBounds.left - kWorldFrame, mBounds.top - kWorldFrame, mBounds.width, mBounds.height);
-  const Array2D<BlockData> snapshot = mBlocks;
 
   // Cells of R the generator marked to keep (extra byte 0, not indestructible)
   // stop the rock within four cells of them. Cells of R beyond the grid read
@@ -150,7 +149,15 @@ void WorldGeneratorImpl::buildRegionBorder() {
     return false;
   };
 
-  std::vector<sf::Vector2<int>> candidates;
+  // A candidate keeps its foreground as it was before the growth began, for
+  // the undo: a cell that is not indestructible at the start of a round has
+  // never been changed, or has been put back.
+  struct Candidate {
+    sf::Vector2<int> cell;
+    Block foreground;
+    std::uint8_t foregroundExtra = 0;
+  };
+  std::vector<Candidate> candidates;
   for (int round = 0; round < kMaxGrowthRounds; ++round) {
     candidates.clear();
     for (int i = 0; i < width; ++i) {
@@ -162,13 +169,14 @@ void WorldGeneratorImpl::buildRegionBorder() {
           if (!mBlocks.inBounds(nx, ny)) continue;
           const BlockData& cell = mBlocks.at(nx, ny);
           if (cell.foreground.type == b.indestructium || cell.foregroundExtra == 0) continue;
-          if (mRandom->uniform() < kGrowthChance) candidates.push_back({nx, ny});
+          if (mRandom->uniform() < kGrowthChance) candidates.push_back({{nx, ny}, cell.foreground, cell.foregroundExtra});
         }
       }
     }
 
     int changed = 0;
-    for (const sf::Vector2<int>& c : candidates) {
+    for (const Candidate& candidate : candidates) {
+      const sf::Vector2<int>& c = candidate.cell;
       if (blocked(c.x, c.y)) continue;
       BlockData& cell = mBlocks.at(c.x, c.y);
       cell.foreground = Block(b.indestructium);
@@ -178,7 +186,8 @@ void WorldGeneratorImpl::buildRegionBorder() {
 
     // A new cell held by at most one indestructible neighbour would stand
     // as a lone spike: undo it.
-    for (const sf::Vector2<int>& c : candidates) {
+    for (const Candidate& candidate : candidates) {
+      const sf::Vector2<int>& c = candidate.cell;
       if (!isIndestructium(c.x, c.y)) continue;
       int held = 0;
       for (const auto& d : kNeighbours) {
@@ -188,9 +197,8 @@ void WorldGeneratorImpl::buildRegionBorder() {
       }
       if (held <= 1) {
         BlockData& cell = mBlocks.at(c.x, c.y);
-        const BlockData& before = snapshot.at(c.x, c.y);
-        cell.foreground = before.foreground;
-        cell.foregroundExtra = before.foregroundExtra;
+        cell.foreground = candidate.foreground;
+        cell.foregroundExtra = candidate.foregroundExtra;
         --changed;
       }
     }
