@@ -1,14 +1,13 @@
 #include "generator/support/toolkit_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
-#include "blockcontent.h"
 #include "renderer/sprite_fixtures.h"
-#include "support/temp_folder.h"
 #include "tq/system/core.h"
 #include "tq/world/blockdatabase.h"
 
@@ -23,25 +22,23 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The block definitions and index the build wrote into the default package
+// (from content/blocks), read once per run.
 struct GameBlockFiles {
   std::vector<std::pair<std::string, std::string>> definitions;  // resource name, JSON
   std::string index;
   std::string error;
 
   GameBlockFiles() {
-    std::vector<velmora::blocks::BlockRow> rows;
-    TempFolder folder;
-    const std::filesystem::path table = std::filesystem::path(VELMORA_CONTENT_DIR) / "blocks" / "blocks.csv";
-    if (!velmora::blocks::ReadBlockTable(table, rows, error) ||
-        !velmora::blocks::WriteBlockContent(rows, folder.path(), error)) {
-      return;
+    const std::filesystem::path package(VELMORA_PACKAGE_DIR);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(package / "block", ec)) {
+      if (entry.path().extension() != ".block") continue;
+      definitions.emplace_back("block/" + entry.path().stem().string(), ReadText(entry.path()));
     }
-    for (const auto& row : rows) {
-      const std::string name = velmora::blocks::ResourceName(row.key);
-      const std::filesystem::path file = folder.path() / (name + ".block");
-      definitions.emplace_back(name, ReadText(file));
-    }
-    index = ReadText(folder.path() / "blocks.json");
+    if (ec || definitions.empty()) error = "no block definitions in " + (package / "block").string();
+    std::sort(definitions.begin(), definitions.end());
+    index = ReadText(package / "blocks.json");
   }
 };
 

@@ -1,9 +1,10 @@
 #pragma once
-// A headless core over a package holding the game's real block table (built
-// from content/blocks, so ids, slopes, health, mining levels, collisions,
-// flips, varying sprites and soil types are the game's own) plus whatever
-// world objects, sprites and templates a test adds. For the generation
-// toolkit's tests, which name blocks by their list names.
+// A headless core over a package holding the game's real block table (as
+// the build writes it into the default package from content/blocks, so ids,
+// slopes, health, mining levels, collisions, flips, varying sprites and soil
+// types are the game's own) plus whatever world objects, sprites and
+// templates a test adds. For the generation toolkit's tests, which name
+// blocks by their list names.
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,8 @@
 
 namespace tq::test {
 
-// The game's block definitions and index added to the package (built once
-// per run from content/blocks/blocks.csv).
+// The game's block definitions and index added to the package (read once
+// per run from the built default package).
 void AddGameBlocks(TestPackage& package);
 
 class ToolkitTest : public ResourceCoreTest {
