@@ -185,15 +185,7 @@ void Shell(Array2D<BlockData>& blocks, const BlockProcess& process, Random& rand
 }  // namespace
 
 bool IsSolidBlock(std::uint16_t block) {
-  switch (GetBlockInfo(block, true).collision) {
-    case COLLISION_TYPE_NONE:
-    case COLLISION_TYPE_PLATFORM:
-    case COLLISION_TYPE_STACKABLE:
-    case COLLISION_TYPE_LADDER:
-      return false;
-    default:
-      return true;
-  }
+  return !IsPassableCollision(GetBlockInfo(block, true).collision);
 }
 
 void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect, const BlockProcess& process,

@@ -40,11 +40,6 @@ const SnowMossBlocks& Blocks() {
   return blocks;
 }
 
-bool IsSolidCollision(CollisionType collision) {
-  return collision != COLLISION_TYPE_NONE && collision != COLLISION_TYPE_PLATFORM &&
-         collision != COLLISION_TYPE_STACKABLE && collision != COLLISION_TYPE_LADDER;
-}
-
 // A moss host, or a flat solid member of a host's family.
 bool GrowsMossCover(std::uint16_t type) {
   const SnowMossBlocks& ids = Blocks();
@@ -54,7 +49,7 @@ bool GrowsMossCover(std::uint16_t type) {
                                   [type](std::uint16_t host) { return BlocksMatch(host, type, true); });
   if (!family) return false;
   const BlockInfo& info = GetBlockInfo(type, true);
-  return info.id != 0 && info.geometry == GEOMETRY_TYPE_FULL && IsSolidCollision(info.collision);
+  return info.id != 0 && info.geometry == GEOMETRY_TYPE_FULL && !IsPassableCollision(info.collision);
 }
 
 // Chessboard distance from the seed cells, capped: seeds hold 0, every other
@@ -131,7 +126,7 @@ void CoverSurfaceWithSnow(Array2D<BlockData>& blocks, Random& random) {
     for (int y = blocks.height() - 1; y >= 1; --y) {
       if (!blocks.at(x, y).empty()) continue;
       const std::uint16_t below = blocks.at(x, y - 1).foreground.type;
-      if (!IsSolidCollision(GetBlockInfo(below, true).collision)) continue;
+      if (IsPassableCollision(GetBlockInfo(below, true).collision)) continue;
       if (below != ids.snowCover && random.noise(0.1 * x, 0.1 * y, 0.0) > -0.3) {
         PlaceSnowCover(blocks, random, x, y);
       }

@@ -25,15 +25,7 @@ namespace {
 bool IsOpenGround(const Block& block) {
   if (block == Block()) return true;
   const BlockInfo& info = GetBlockInfo(block.type, true);
-  switch (info.collision) {
-    case COLLISION_TYPE_NONE:
-    case COLLISION_TYPE_PLATFORM:
-    case COLLISION_TYPE_STACKABLE:
-    case COLLISION_TYPE_LADDER:
-      return true;
-    default:
-      return info.isSloped() && !block.flipV;
-  }
+  return IsPassableCollision(info.collision) || (info.isSloped() && !block.flipV);
 }
 
 // Cells of the foundation fill: no block, a passable one or an upright slope.

@@ -255,11 +255,7 @@ int WorldGeneratorImpl::findSurfaceRow(sf::IntRect rect) {
       if (!Inside(rect, x, y)) continue;
       const BlockData& cell = mBlocks.at(x, y);
       if (cell.empty()) continue;
-      const CollisionType collision = GetBlockInfo(cell.foreground.type, true).collision;
-      if (collision == COLLISION_TYPE_NONE || collision == COLLISION_TYPE_PLATFORM ||
-          collision == COLLISION_TYPE_STACKABLE || collision == COLLISION_TYPE_LADDER) {
-        continue;
-      }
+      if (IsPassableCollision(GetBlockInfo(cell.foreground.type, true).collision)) continue;
       ++histogram[static_cast<std::size_t>(y)];
       break;
     }

@@ -195,10 +195,7 @@ PlacementCheck WorldGeneratorImpl::canPlaceWorldObject(int layer, WorldObjectInf
       if (cell.fluid && cell.fluidKind == 2) {
         if (layer != 1) check = {false, OVERLAPS_LAVA};
       } else if (layer == 0 || layer == 2) {
-        const CollisionType collision = Foreground(cell).collision;
-        const bool passable = collision == COLLISION_TYPE_NONE || collision == COLLISION_TYPE_PLATFORM ||
-                              collision == COLLISION_TYPE_STACKABLE || collision == COLLISION_TYPE_LADDER;
-        if (!passable) check = {false, OVERLAPS_BLOCK};
+        if (!IsPassableCollision(Foreground(cell).collision)) check = {false, OVERLAPS_BLOCK};
       }
     }
     return check.ok;

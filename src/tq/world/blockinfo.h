@@ -36,6 +36,13 @@ enum BlockRenderLayer : int { RENDER_LAYER_BACKGROUND = 0, RENDER_LAYER_FOREGROU
 
 enum DecorationMode : int { DECORATE_MANUALLY = 0, DECORATE_RANDOMLY = 1 };
 
+// Air-like for the generators: nothing, platforms, stackables and ladders;
+// every other collision counts as solid ground or wall.
+inline bool IsPassableCollision(CollisionType collision) {
+  return collision == COLLISION_TYPE_NONE || collision == COLLISION_TYPE_PLATFORM ||
+         collision == COLLISION_TYPE_STACKABLE || collision == COLLISION_TYPE_LADDER;
+}
+
 enum class BlockParticleType : int { NONE = 0, SIMPLE = 1, STONE = 2, MOSS = 3, LEAVES = 4, GOO = 5, WOOD = 6, TREE = 7 };
 
 enum class SoilType : int { NONE = 0, NATURAL = 1, ROCK = 2, STRANGE = 3 };
