@@ -27,8 +27,8 @@ struct Template;
 // top; the last row below top is all steps. A column is built only over a
 // foreground block (row top - height - 1). Any other direction is a fatal
 // check.
-void BuildStairs(const sf::Rect<int>& rect, Array2D<BlockData>& blocks, int horizontalDirection, std::uint16_t bodyBlock,
-                 std::uint16_t stepBlock);
+void BuildStairs(const sf::Rect<int>& rect, Array2D<BlockData>& blocks, int horizontalDirection,
+                 std::uint16_t bodyBlock, std::uint16_t stepBlock);
 
 // A two-by-two sandstone stone at each corner of the rectangle's outline over
 // a sandstone wall; the first cell of a group may be a plain decorated

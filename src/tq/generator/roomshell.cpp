@@ -14,8 +14,9 @@ namespace {
 
 struct ShellBlocks {
   std::uint16_t graystone = FindForegroundBlockId("GRAYSTONE");
-  std::array<std::uint16_t, 4> big = {FindForegroundBlockId("GRAYSTONE_BIG_1"), FindForegroundBlockId("GRAYSTONE_BIG_2"),
-                                      FindForegroundBlockId("GRAYSTONE_BIG_3"), FindForegroundBlockId("GRAYSTONE_BIG_4")};
+  std::array<std::uint16_t, 4> big = {
+      FindForegroundBlockId("GRAYSTONE_BIG_1"), FindForegroundBlockId("GRAYSTONE_BIG_2"),
+      FindForegroundBlockId("GRAYSTONE_BIG_3"), FindForegroundBlockId("GRAYSTONE_BIG_4")};
   std::uint16_t decorative = FindForegroundBlockId("GRAYSTONE_DECORATIVE");
   std::uint16_t floor = FindForegroundBlockId("GRAYSTONE_FLOOR");
   std::uint16_t floorEdge = FindForegroundBlockId("GRAYSTONE_FLOOR_EDGE");
