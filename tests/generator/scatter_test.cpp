@@ -235,6 +235,8 @@ Template MakeTemplate(int w, int h, int anchorX, int anchorY) {
 
 class ScatterOnSurfaceTest : public test::ToolkitTest {
  protected:
+  void addContent(test::TestPackage& p) override { p.add("wo", "wo/test_lamp", R"({"name": "Lamp"})"); }
+
   // Stone in rows 0 .. floorRow of every column.
   static Array2D<BlockData> Floor(int width, int height, int floorRow) {
     auto grid = EmptyGrid(width, height);

@@ -200,6 +200,10 @@ TEST_F(TreePlantingTest, CoverageCountsEveryPlantedThing) {
   const Case cases[] = {
       // Rows 29 .. 32 (the area's top is 30 + 3 - 1), columns 20 .. 21.
       {"columns 20 and 21, rows 30 to 33", {20, 30, 1, 3}, {{1, 1}, {1, 2}}},
+      // The area's rows run from one below the lowest row to one below the highest.
+      {"rows 31 to 34 reach down into band 1", {20, 32, 1, 3}, {{1, 1}, {1, 2}}},
+      {"rows 44 to 47 stay in band 2", {20, 45, 1, 3}, {{1, 2}}},
+      {"columns 31 to 32 span two bands", {31, 40, 1, 2}, {{1, 2}, {2, 2}}},
       {"cells past the grid are skipped", {60, 60, 10, 10}, {{3, 3}}},
   };
   for (const Case& c : cases) {
