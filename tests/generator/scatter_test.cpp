@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,10 +14,8 @@
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
-#include "tq/common/resourceid.h"
 #include "tq/generator/scatter.h"
 #include "tq/system/templatemanager.h"
-#include "tq/world/blockdatabase.h"
 
 namespace tq {
 namespace {
@@ -536,7 +534,8 @@ TEST_F(ScatterOnSurfaceTest, AnEmptyListOrRectangleWarns) {
     test::LogCapture log;
     FakeStamp fake;
     fake.accept = [](int, int) { return true; };
-    const ScatterResult result = ScatterOnSurface(grid, random, c.rect, 1.0, 0.0, c.list, ScatterOptions(), fake.stamp());
+    const ScatterResult result =
+        ScatterOnSurface(grid, random, c.rect, 1.0, 0.0, c.list, ScatterOptions(), fake.stamp());
     EXPECT_EQ(log.count(c.warning), 1);
     EXPECT_FALSE(result.placed);
     EXPECT_EQ(result.count, 0);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "generator/support/template_builder.h"
@@ -252,7 +251,8 @@ TEST_F(TreePlantingTest, ASaplingNeedsAFloorAndRoomAbove) {
       {"a platform is no floor", 29, "PLATFORM", {20, 30}, {-1, -1}, {}},
       {"a block in the 3 by 3 box above", 30, "STONE", {21, 33}, {-1, -1}, {}},
   };
-  const std::set<ResourceID> ironoak = Ids({"wo/ironoak_sapling", "wo/ironoak_sapling_medium", "wo/ironoak_sapling_small"});
+  const std::set<ResourceID> ironoak =
+      Ids({"wo/ironoak_sapling", "wo/ironoak_sapling_medium", "wo/ironoak_sapling_small"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto grid = Floor(64, 64, c.floorRow);

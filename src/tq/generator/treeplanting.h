@@ -24,8 +24,8 @@ struct PlantingResult {
 };
 
 // Places one tree or bush template: TryPlaceTree's arguments.
-using PlantStamp =
-    std::function<StampResult(Array2D<BlockData>& blocks, Random& random, const Template* tmpl, int x, int y, int kind)>;
+using PlantStamp = std::function<StampResult(Array2D<BlockData>& blocks, Random& random, const Template* tmpl, int x,
+                                             int y, int kind)>;
 
 // Walks right from `left` at steps that follow the widths of what was
 // planted lately, and in each column plants a tree, a bush or a sapling (of
