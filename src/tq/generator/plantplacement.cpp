@@ -63,6 +63,12 @@ void SquareOff(Array2D<BlockData>& blocks, int x, int y) {
 
 float PlantOffset(Random& random) { return static_cast<float>(random.uniformReal(0.45, 0.55)); }
 
+// One of the ids; 0, without a draw, from an empty list.
+int PickPlant(Random& random, const std::vector<int>& plants) {
+  if (plants.empty()) return 0;
+  return plants[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(plants.size()) - 1))];
+}
+
 // The first of up to 64 cells around the centre that holds air, else the
 // last one tried.
 sf::Vector2<int> StartCell(const Array2D<BlockData>& blocks, Random& random, int radius, int cx, int cy) {
@@ -143,9 +149,7 @@ WorldObjectInfo BluecapRecord(Random& random, int x, int y, Side side) {
   woi.kind = WorldObjectType::Plant;
   woi.layer = 2;
   woi.plantValue = PlantOffset(random);
-  const std::vector<int>& bluecaps = SpeciesPlants("palus_bluecap");
-  const int id =
-      bluecaps.empty() ? 0 : bluecaps[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(bluecaps.size()) - 1))];
+  const int id = PickPlant(random, SpeciesPlants("palus_bluecap"));
   const PlantInfo* info = GetPlantInfo(id);
   if (info == nullptr || info->id <= 0) {
     TQ_LOG(WARN) << "Couldn't find bluecap.";
@@ -238,7 +242,8 @@ std::pair<bool, WorldObjectInfo> PlacePlantOfFamily(WorldGeneratorImpl& /*genera
   const std::uint16_t ground = blocks.at(ix, iy - 1).foreground.type;
   if (ground == 0 || !IsSolid(ground)) return {false, woi};
   const SoilType soilType = ForegroundInfo(ground).soilType;
-  const bool anyGround = family == PlantFamily::Creep || family == PlantFamily::GlowBulb || family == PlantFamily::Chiron;
+  const bool anyGround =
+      family == PlantFamily::Creep || family == PlantFamily::GlowBulb || family == PlantFamily::Chiron;
   if (soilType != SoilType::NATURAL && soilType != SoilType::ROCK && !anyGround) return {false, woi};
   SquareOff(blocks, ix, iy - 1);
 
@@ -258,7 +263,7 @@ std::pair<bool, WorldObjectInfo> PlacePlantOfFamily(WorldGeneratorImpl& /*genera
       TQ_LOG(DEBUG) << "No plants of family " << static_cast<int>(family);
       return {false, woi};
     }
-    id = grass[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(grass.size()) - 1))];
+    id = PickPlant(random, grass);
   } else {
     // The name follows slow noise, so neighbouring plants tend to match.
     const std::vector<std::string>& names = GetFamilyPlantNames(family);
@@ -270,7 +275,7 @@ std::pair<bool, WorldObjectInfo> PlacePlantOfFamily(WorldGeneratorImpl& /*genera
       TQ_LOG(DEBUG) << "No plants of family " << static_cast<int>(family);
       return {false, woi};
     }
-    id = plants[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(plants.size()) - 1))];
+    id = PickPlant(random, plants);
   }
 
   const PlantInfo* info = GetPlantInfo(id);
@@ -304,17 +309,17 @@ int PlaceStuckArrows(WorldGeneratorImpl& generator, Array2D<BlockData>& blocks, 
   for (int round = 0; round < 3 * count && placed < count; ++round) {
     const sf::Vector2<int> start = StartCell(blocks, random, kArrowRadius, cx, cy);
     if (start.x == 0 && start.y == 0) continue;
-    // Mostly shot from above; now and then from any side.
+    // Two rays in three never climb steeply; the rest may go any way.
     const double angle = random.uniform() < 0.66 ? random.uniformReal(-kPi / 4, 5 * kPi / 4) + kPi
                                                   : random.uniformReal(-3 * kPi / 4, 7 * kPi / 4) + kPi;
     const auto isRayCell = [](const BlockData& cell) {
       return ForegroundInfo(cell.foreground.type).collision == COLLISION_TYPE_NONE;
     };
-    const bool hit = CastRay(blocks, random, start, static_cast<float>(angle), kArrowRadius, isRayCell,
-                             [&](int x, int y, float c, float s) {
-                               return TryNeighbours(generator, blocks, x, y, {kLeft, kRight, kAbove, kBelow},
-                                                    TakesArrow, [&](Side side) { return ArrowRecord(x, y, side, c, s); });
-                             });
+    const auto tryCell = [&](int x, int y, float c, float s) {
+      return TryNeighbours(generator, blocks, x, y, {kLeft, kRight, kAbove, kBelow}, TakesArrow,
+                           [&](Side side) { return ArrowRecord(x, y, side, c, s); });
+    };
+    const bool hit = CastRay(blocks, random, start, static_cast<float>(angle), kArrowRadius, isRayCell, tryCell);
     if (hit) ++placed;
   }
   return placed;
