@@ -1,7 +1,7 @@
 #pragma once
 // Basalt columns: stacks of one to three segments growing upwards from a base
 // cell, solid with a cap in the foreground or plain in the wall layer. Each
-// segment shades from its top down, so a tall column reads as stacked pieces.
+// segment shades from its top down, so a tall column reads as stacked parts.
 
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
