@@ -28,8 +28,6 @@
 //     looking the region up in the game's region list.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
-//   - stuck arrows (generator/plantplacement_pending.cpp): PlaceStuckArrows
-//     places none and answers 0.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
 //     table; MOB_INFO asks it), the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
