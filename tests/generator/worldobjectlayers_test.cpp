@@ -224,15 +224,30 @@ TEST_F(WorldObjectLayers, RecordsTakeTheirSpanOnce) {
   g.updateBlockSpan(plant);
   EXPECT_EQ((BlockSpan{plant.spanX, plant.spanY, plant.spanWidth, plant.spanHeight}), (BlockSpan{0, 1, 1, 1}));
 
-  // Other kinds cover nothing and say so once a run (an earlier test that
-  // placed stuck arrows may have had the line already).
-  test::LogCapture log;
+  // Other kinds cover nothing.
   WorldObjectInfo bridge;
   bridge.kind = WorldObjectType::Bridge;
   g.updateBlockSpan(bridge);
-  g.updateBlockSpan(bridge);
   EXPECT_EQ(bridge.spanWidth, 0);
-  EXPECT_LE(log.count("blockspan is unsupported"), 1);
+}
+
+// The warning is once a run, and other tests of this process may have had it
+// already: a re-executed child starts with none.
+TEST_F(WorldObjectLayers, RecordsWithoutASpanSaySoOnceARun) {
+  WorldGeneratorImpl& g = *generator;
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test::LogCapture log;
+        WorldObjectInfo bridge;
+        bridge.kind = WorldObjectType::Bridge;
+        g.updateBlockSpan(bridge);
+        g.updateBlockSpan(bridge);
+        std::exit(log.count("woi.type=4 blockspan is unsupported") == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(WorldObjectLayers, FailureCodesByLayer) {
