@@ -132,12 +132,13 @@ void PortcullisDressing(RoomContext& room) {
   if (portcullis && f != 0) {
     if (room.W > 6 && random.uniform() < 0.33) {
       AddOnWall(room, RoomObject(objects.portcullisSmall, room.cx, room.bottom + 1, room.cx, room.bottom + 1));
-    } else if (room.W % 2 != 0 || room.W >= 6) {
+    } else {
+      // Drawn even when the room is too narrow for a round one.
       const ResourceID round =
           random.uniform() < 0.5 ? objects.portcullisRound : PickFrom(random, objects.portcullisLit);
       if (room.W % 2 != 0) {
         AddOnWall(room, RoomObject(round, room.cx, room.cy, room.cx, room.cy));
-      } else {
+      } else if (room.W >= 6) {
         AddOnWall(room, RoomObject(round, room.cx - 1, room.cy, room.cx - 1, room.cy));
         AddOnWall(room, RoomObject(round, room.cx + 2, room.cy, room.cx + 2, room.cy));
       }
