@@ -290,7 +290,8 @@ TEST_F(RoomFurnishing, DaisStylesBuildTheirOwnBlocks) {
   };
   for (const auto& c : cases) {
     bool hollowSeen = false;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    // Seeds far apart: neighbouring seeds make alike first draws.
+    for (std::uint32_t seed = 7919; seed <= 12 * 7919; seed += 7919) {
       reset(seed);
       shell(kX, kY, 13, 10);
       RoomContext& r = context(0, 3);
