@@ -2,6 +2,7 @@
 // What the room furnishing steps share while one room is furnished, and the
 // dressing operations they are built from. Private to the furnishing code.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
