@@ -725,8 +725,10 @@ void StretchEdgeRooms(Dungeon& d, Random& random) {
     const sf::IntRect& r = room.rect;
     const int step = room.edgeRight ? 1 : -1;
     const int first = room.edgeRight ? r.left + r.width : r.left - 1;
-    int x = first;
-    for (int n = 0; n < 32; ++n, x += step) {
+    int last = first;  // the last column examined
+    for (int n = 0; n < 32; ++n) {
+      const int x = first + step * n;
+      last = x;
       bool wrote = false;
       for (int y = r.top; y > r.top - r.height; --y) {
         if (!d.cells.inBounds(x, y) || Blocked(d, x, y)) continue;
@@ -739,10 +741,9 @@ void StretchEdgeRooms(Dungeon& d, Random& random) {
         wrote = true;
       }
       if (!wrote) break;
-      if (n == 31) break;
     }
-    const int lo = std::min(first, x);
-    const int hi = std::max(first, x);
+    const int lo = std::min(first, last);
+    const int hi = std::max(first, last);
     GrowBounds(d, {lo, r.top, hi - lo + 1, r.height});
   }
 }
