@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "system/support/package_fixture.h"
 #include "tq/common/random.h"
 #include "tq/generator/glooperfield.h"
 
@@ -204,6 +205,14 @@ TEST(GlooperTest, AskingBeforeScatteringIsAnError) {
   const Glooper glooper;
   EXPECT_THROW(glooper.cellKindAt(1, 1, 0.0), std::bad_function_call);
   EXPECT_THROW(glooper.field(Point(1, 1)), std::bad_function_call);
+}
+
+TEST(GlooperDeathTest, ScatteringWithoutARandomSourceIsAFailedCheck) {
+  EXPECT_DEATH(test::DiesByFatal([] {
+                 Glooper glooper;
+                 ScatterBlobCentres(glooper, 5, 0.5, 40, 30);
+               }),
+               "Check failed: \\(glooper.random != nullptr\\)");
 }
 
 TEST(PatternTileTest, TilesHoldOneOfTheFourPatternsTopRowFirst) {
