@@ -1,0 +1,50 @@
+// Rasterising one cave outline: a wobbly 256-point loop spanning about
+// 150 x 150 cells. Target: a median of at most 20 ms on one core; run with
+//   build/bench/bench_world --benchmark_filter=Rasterise --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "tq/common/polygonloop.h"
+#include "tq/generator/smoothpolygon.h"
+
+namespace {
+
+constexpr const char* kTarget = "target: median <= 20 ms (one core)";
+
+tq::PolygonLoop WobblyLoop() {
+  constexpr int kPoints = 256;
+  constexpr double kTwoPi = 6.283185307179586;
+  std::vector<sf::Vector2<double>> points;
+  for (int i = 0; i < kPoints; ++i) {
+    const double a = kTwoPi * i / kPoints;
+    const double r = 68.0 + 5.0 * std::sin(5.0 * a) + 2.0 * std::cos(13.0 * a);
+    points.emplace_back(80.0 + r * std::cos(a), 80.0 + r * std::sin(a));
+  }
+  tq::PolygonLoop loop(std::move(points));
+  loop.update();
+  return loop;
+}
+
+void BM_RasteriseSmoothLoop(benchmark::State& state) {
+  const tq::PolygonLoop loop = WobblyLoop();
+  int full = 0;
+  for (auto _ : state) {
+    const tq::RasterisedPolygon raster = tq::RasteriseSmooth(loop);
+    full = 0;
+    for (int i = 0; i < raster.width; ++i) {
+      for (int j = 0; j < raster.height; ++j) full += raster.blocks.at(i, j).shape == tq::BlockShape::Full;
+    }
+    benchmark::DoNotOptimize(full);
+  }
+  const tq::RasterisedPolygon raster = tq::RasteriseSmooth(loop);
+  state.counters["cells"] = static_cast<double>(raster.width * raster.height);
+  state.counters["full"] = static_cast<double>(full);
+  state.SetLabel(kTarget);
+}
+BENCHMARK(BM_RasteriseSmoothLoop)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+}  // namespace
