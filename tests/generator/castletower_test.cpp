@@ -209,7 +209,8 @@ TEST_F(CastleTower, RoomsStandOnTheGroundAndStoreysStackOnTheHall) {
       EXPECT_EQ(storey.kind, top ? TowerRoomKind::TopStorey : TowerRoomKind::Storey) << i;
       EXPECT_EQ(storey.x, hall.x);
       EXPECT_EQ(storey.width, hall.width);
-      EXPECT_EQ(storey.y, rooms[i - 1].y + storeyHeight + 1) << i;
+      const TowerRoom& below = i == 3 ? hall : rooms[i - 1];
+      EXPECT_EQ(storey.y, below.y + storeyHeight + 1) << i;
       EXPECT_EQ(storey.height, top ? std::max(storeyHeight, 8) : storeyHeight) << i;
       EXPECT_FALSE(storey.hasBeam);
       sawLowTop |= top && storeyHeight == 6;
