@@ -60,7 +60,7 @@ std::string MissingObject() {
   for (const char* name : {"wo/door_wooden", "wo/flag_stones", "wo/painting", "wo/window_medium_bluestone",
                            "wo/graystone_support_left", "wo/graystone_support_right", "wo/candle_wall",
                            "wo/candlestick_royal", "wo/graystone_obelisk_2", "wo/torch", "wo/torch_wall"}) {
-    if (tq::GetWOInfo(tq::GetResourceID(name)) == nullptr) return name;
+    if (tq::FindWOInfo(tq::GetResourceID(name)) == nullptr) return name;
   }
   return {};
 }
