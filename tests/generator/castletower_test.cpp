@@ -320,6 +320,68 @@ TEST_F(CastleTower, ALowerLeftWingClimbsToTheHallAndMayBeRaised) {
   }
 }
 
+// The right wing has no ceiling: eaves over its left part, a roof falling to
+// the right by a column every four rows, and a right wall only below the
+// roof. An open top storey's right arch is its left one mirrored. Cells a
+// ruin hole took (nothing left in the foreground) are passed over.
+TEST_F(CastleTower, TheRightWingSlopesAndTheArcadeIsMirrored) {
+  int arcades = 0;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::vector<TowerRoom> rooms = flatTower(seed);
+    const TowerRoom& wing = rooms[2];
+    const int x = wing.x;
+    const int y = wing.y;
+    const int w = wing.width;
+    const int slopeRows = std::min(wing.height / 4 * 4, 12);
+    const int eaves = w - slopeRows / 4;
+    for (int k = 0; k < slopeRows; ++k) {
+      // The lowest roof cells are the wall at shelf height: a candle may
+      // have gilded them.
+      const Block& roof = fg(x + eaves + (k + 2) / 4, y - k);
+      if (roof == Block() || roof.type == Fg("BLUESTONE_GOLD_DECORATIVE")) continue;
+      EXPECT_EQ(roof.type, Fg("GRAYSTONE_SLOPE4_EAST")) << k;
+      EXPECT_EQ(roof.variant, k % 4) << k;
+    }
+    // The first eave lies in the wall of the hall and its storeys, which
+    // are built over it.
+    for (int c = x; c <= x + eaves + 1; ++c) {
+      EXPECT_TRUE(fg(c, y + 1) == Block() || fg(c, y + 1).type == Fg("GRAYSTONE_FLOOR")) << c;
+    }
+    for (int c = x + eaves + 2; c <= x + w; ++c) EXPECT_EQ(fg(c, y + 1), Block()) << c;
+    for (int r = y - wing.height + 1; r <= y - slopeRows; ++r) {
+      const std::uint16_t type = fg(x + w, r).type;
+      EXPECT_TRUE(type == 0 || type == Fg("GRAYSTONE") || type == Fg("BLUESTONE_GOLD_DECORATIVE") ||
+                  type == Fg("CARPET"))
+          << r;
+    }
+
+    const TowerRoom& top = rooms.back();
+    const int left = top.x - 1;
+    const int right = top.x + top.width;
+    const int bottom = top.y - 5;
+    if (fg(left, bottom).type != Fg("GRAYSTONE_ARCH")) continue;  // walled, or the pier was dug away
+    ++arcades;
+    for (int j = 0; j < 6; ++j) {
+      for (int r = bottom; r <= bottom + 5; ++r) {
+        const Block& a = fg(left + j, r);
+        const Block& b = fg(right - j, r);
+        const bool arch = a.type == Fg("GRAYSTONE_ARCH") || a.type == Fg("GRAYSTONE_ARCH_SLOPE");
+        if (!arch || b == Block()) continue;
+        EXPECT_EQ(a.type, b.type) << j << "," << r;
+        EXPECT_EQ(a.variant, b.variant) << j << "," << r;
+        EXPECT_FALSE(a.flipH);
+        EXPECT_TRUE(b.flipH);
+      }
+    }
+    // The gallery's top row between the arches.
+    for (int c = left + 6; c <= right - 6; ++c) {
+      EXPECT_TRUE(fg(c, bottom + 5) == Block() || fg(c, bottom + 5).type == Fg("GRAYSTONE_DECORATIVE")) << c;
+    }
+  }
+  EXPECT_GT(arcades, 0);
+}
+
 // A hall or storey whose rolls give both wood panelling and a window gets a
 // painting and nothing else: no panelling, frieze, window or wall panels.
 TEST_F(CastleTower, PanellingAndAWindowNeverShareARoom) {

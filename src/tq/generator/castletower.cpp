@@ -236,12 +236,12 @@ void TowerBuilder::buildArchCorner(int a, int b, int n, bool right) {
       "2,,,,,",  //
       "1,,,,,",  // row b
   };
-  struct Piece {
+  struct ArchBlock {
     bool arch;  // GRAYSTONE_ARCH, else its slope
     int variant;
     bool wall;
   };
-  auto piece = [](char ch, Piece& p) {
+  auto archBlock = [](char ch, ArchBlock& p) {
     switch (ch) {
       case '#': p = {true, 2, true}; return true;
       case '$': p = {true, 6, true}; return true;
@@ -262,10 +262,10 @@ void TowerBuilder::buildArchCorner(int a, int b, int n, bool right) {
     for (int j = 0; j < 6; ++j) {
       const char ch = kPicture[row][j];
       const int c = right ? a + n + 11 - j : a + j;
-      Piece p{};
+      ArchBlock p{};
       if (ch == ',') {
         setWall(c, r, mIds.wall);
-      } else if (piece(ch, p)) {
+      } else if (archBlock(ch, p)) {
         Block& block = setForeground(c, r, p.arch ? mIds.arch : mIds.archSlope);
         block.variant = static_cast<std::uint8_t>(p.variant);
         if (right) block.flipH = true;
