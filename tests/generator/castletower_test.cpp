@@ -1,7 +1,8 @@
 // The castle entrance tower over the game's real blocks: room sizes and the
 // storey cap, fitting the ground rooms to the terrain, the left wing's stair
-// and raised top, the decoration rule that keeps panelling and windows
-// apart, the candlestick cap, candles by wall material and reproducibility.
+// and raised top, the right wing's roof and the mirrored arcade, the
+// decoration rule that keeps panelling and windows apart, the candlestick
+// cap, candles by wall material and reproducibility.
 // Cases that need particular draws find their seed in the set-up; the rest
 // are checked as properties over many seeds.
 
@@ -32,8 +33,8 @@ using test::ScriptedGenerator;
 constexpr int kCentre = 100;  // the tower's centre column
 constexpr int kGround = 40;   // the ground rooms' floor row on flat ground
 
-// The first draws of a build: the arcade half-width, the storey height and
-// the storey count.
+// The first draws of a build: the hall's base width (not kept), the storey
+// height and the storey count.
 struct FirstDraws {
   int storeyHeight = 0;
   int storeys = 0;
