@@ -245,6 +245,22 @@ TEST_F(BlockContent, RandomDecoratorsOnOresAndWalls) {
   EXPECT_FALSE(fg("STONE").hasDecorators);
 }
 
+// Generators pick these decorators by number (the block's aux1, 1-based);
+// random decoration leaves them alone.
+TEST_F(BlockContent, ManualDecoratorsCoverWhatTheGeneratorsSet) {
+  for (const auto& [key, count] : std::map<std::string, std::size_t>{
+           {"GRAYSTONE_DECORATIVE", 7}, {"BLUESTONE_BRICK", 3}, {"SANDSTONE", 3}}) {
+    const BlockInfo& info = fg(key);
+    EXPECT_TRUE(info.hasDecorators) << key;
+    EXPECT_EQ(info.decorationMode, DECORATE_MANUALLY) << key;
+    EXPECT_GE(info.decorators.size(), count) << key;
+    for (const BlockInfo::Decorator& d : info.decorators) {
+      EXPECT_GE(d.x, info.sprite.variationX[0] + 8 * info.sprite.variationCount) << key;
+      EXPECT_EQ(d.y, info.sprite.variationY[0]) << key;
+    }
+  }
+}
+
 // The decorator flag of the table: a count of 1 to 15 and a probability.
 TEST(BlockTable, DecoratorFlags) {
   struct Case {
@@ -253,6 +269,7 @@ TEST(BlockTable, DecoratorFlags) {
     double probability;
   };
   for (const Case& c : {Case{"decorators:8:0.5", 8, 0.5}, Case{"meltable decorators:1:0", 1, 0.0},
+                        Case{"decorators:7:manual", 7, 0.0}, Case{"decorators:3:auto", -1, 0},
                         Case{"decorators:0:0.5", -1, 0}, Case{"decorators:16:0.5", -1, 0},
                         Case{"decorators:2:1.5", -1, 0}, Case{"decorators:2", -1, 0}, Case{"decorators:x:0.1", -1, 0}}) {
     SCOPED_TRACE(c.flags);
@@ -276,6 +293,7 @@ TEST(BlockTable, DecoratorFlags) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].decorators, c.decorators);
     EXPECT_EQ(rows[0].decorationProbability, c.probability);
+    EXPECT_EQ(rows[0].manualDecorators, std::string(c.flags).find("manual") != std::string::npos);
   }
 }
 

@@ -83,9 +83,11 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
       try {
         if (colon == std::string::npos) throw std::invalid_argument(f);
         r.decorators = std::stoi(f.substr(11, colon - 11));
-        r.decorationProbability = std::stod(f.substr(colon + 1));
+        // "manual": the generators choose the decorator (the block's aux1).
+        r.manualDecorators = f.substr(colon + 1) == "manual";
+        r.decorationProbability = r.manualDecorators ? 0.0 : std::stod(f.substr(colon + 1));
       } catch (const std::exception&) {
-        return problem = "decorators must read decorators:<count>:<probability>", false;
+        return problem = "decorators must read decorators:<count>:<probability> or decorators:<count>:manual", false;
       }
       if (r.decorators < 1 || r.decorators > 15 || !(r.decorationProbability >= 0.0 && r.decorationProbability <= 1.0)) {
         return problem = "decorators: 1 to 15 of them, probability 0 to 1", false;
@@ -162,8 +164,12 @@ Json::Value Definition(const BlockRow& r, const TilePlace& place) {
   if (r.decorators > 0) {
     // Their tiles follow the block's own.
     d["has_decorators"] = true;
-    d["decoration_mode"] = "DECORATE_RANDOMLY";
-    d["decoration_probability"] = r.decorationProbability;
+    if (r.manualDecorators) {
+      d["decoration_mode"] = "DECORATE_MANUALLY";
+    } else {
+      d["decoration_mode"] = "DECORATE_RANDOMLY";
+      d["decoration_probability"] = r.decorationProbability;
+    }
     Json::Value decorators(Json::arrayValue);
     for (int i = 0; i < r.decorators; ++i) {
       Json::Value tile(Json::objectValue);

@@ -38,9 +38,11 @@ struct BlockRow {
   std::string texture;     // placeholder picture kind
   std::vector<std::string> flags;
   // From the flag "decorators:<count>:<probability>": overlay tiles the
-  // generators put on the block at random, each cell with the probability.
+  // generators put on the block at random, each cell with the probability;
+  // "decorators:<count>:manual": tiles only the generators pick, by number.
   int decorators = 0;
   double decorationProbability = 0.0;
+  bool manualDecorators = false;
 
   bool hasFlag(const std::string& flag) const;
 };

@@ -1,0 +1,47 @@
+# Stone house, 13 wide.
+anchor 6 10
+base 1 11
+
+fg / REDSTONE_ROOF_TILES_SLOPE flipH
+fg C RED_BRICK
+fg F STONE_FLOOR
+fg G GLASS
+fg R REDSTONE_ROOF_TILES
+fg S SOIL
+fg W STONE_BRICK
+fg \ REDSTONE_ROOF_TILES_SLOPE
+bg w STONE_WALL
+
+foreground
+.........C...
+.........C...
+.../RRRRRC...
+../RRRRRRR\..
+./RRRRRRRRR\.
+/RRRRRRRRRRR\
+...........W.
+...........G.
+...........G.
+...........W.
+SFFFFFFFFFFFS
+end
+
+background
+.............
+.............
+.............
+.............
+.............
+.............
+.wwwwwwwwwww.
+.wwwwwwwwwww.
+.wwwwwwwwwww.
+.wwwwwwwwwww.
+.............
+end
+
+object wo/door_wooden 1 9
+object wo/table_2 6 9
+object wo/chair_left 8 9
+object wo/lamp_stone 3 9
+element door 1 1

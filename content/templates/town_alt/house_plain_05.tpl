@@ -1,0 +1,44 @@
+# Stone house, 12 wide.
+anchor 6 9
+base 1 10
+
+fg / REDSTONE_ROOF_TILES_SLOPE flipH
+fg F STONE_FLOOR
+fg G GLASS
+fg R REDSTONE_ROOF_TILES
+fg S SOIL
+fg W STONE_BRICK
+fg \ REDSTONE_ROOF_TILES_SLOPE
+bg w STONE_WALL
+
+foreground
+.../RRRR\...
+../RRRRRR\..
+./RRRRRRRR\.
+/RRRRRRRRRR\
+.W........W.
+.G..........
+.G..........
+.W..........
+.W..........
+SFFFFFFFFFFS
+end
+
+background
+............
+............
+............
+............
+.wwwwwwwwww.
+.wwwwwwwwww.
+.wwwwwwwwww.
+.wwwwwwwwww.
+.wwwwwwwwww.
+............
+end
+
+object wo/door_wooden 10 8
+object wo/bookshelves 3 8
+object wo/bed 7 8
+object wo/hanging_lantern 5 4
+element door 10 1

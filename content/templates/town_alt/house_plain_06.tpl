@@ -1,0 +1,52 @@
+# Stone house, 15 wide.
+anchor 7 12
+base 1 13
+
+fg / REDSTONE_ROOF_TILES_SLOPE flipH
+fg C RED_BRICK
+fg F STONE_FLOOR
+fg G GLASS
+fg R REDSTONE_ROOF_TILES
+fg S SOIL
+fg W STONE_BRICK
+fg \ REDSTONE_ROOF_TILES_SLOPE
+bg w STONE_WALL
+
+foreground
+...........C...
+...........C...
+..../RRRRR\C...
+.../RRRRRRRC...
+../RRRRRRRRR\..
+./RRRRRRRRRRR\.
+/RRRRRRRRRRRRR\
+.W...........W.
+.............G.
+.............G.
+.............W.
+.............W.
+SFFFFFFFFFFFFFS
+end
+
+background
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+.wwwwwwwwwwwww.
+.wwwwwwwwwwwww.
+.wwwwwwwwwwwww.
+.wwwwwwwwwwwww.
+.wwwwwwwwwwwww.
+...............
+end
+
+object wo/door_wooden 1 11
+object wo/crates 4 11
+object wo/table_1 8 11
+object wo/chair_left 10 11
+object wo/barrel 12 11
+element door 1 1
