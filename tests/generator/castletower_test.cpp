@@ -521,5 +521,18 @@ TEST_F(CastleTower, OneSeedBuildsTheSameTowerTwice) {
   EXPECT_FALSE(other == rooms[0] && test::SameCells(generator->mBlocks, cells[0]));
 }
 
+
+// A tower reaching past the grid's edges writes only inside it: the grid's
+// out-of-range element keeps reading as air.
+TEST_F(CastleTower, ATowerAtTheGridsEdgeLeavesTheOutsideAlone) {
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    make(seed, 40, 256);
+    ground(0, 39, kGround);
+    BuildCastleEntranceTower(*generator, random, generator->mBlocks, 2, kGround);
+    const BlockData& outside = generator->mBlocks.at(-1, kGround + 2);
+    EXPECT_TRUE(outside.foreground == Block() && outside.background == Block()) << "seed " << seed;
+  }
+}
+
 }  // namespace
 }  // namespace tq

@@ -84,10 +84,16 @@ class TowerBuilder {
   double u() { return mRandom.uniform(); }
 
   bool empty(int x, int y) const { return mBlocks.at(x, y).empty(); }
-  // Writing a block makes it fresh and zeroes the layer's extra byte; cells
-  // off the grid land on the grid's spare element.
+  // Writing a block makes it fresh and zeroes the layer's extra byte. Cells
+  // off the grid land on a scratch cell, so the grid's out-of-range element
+  // keeps reading as air for every later test.
+  BlockData& writableCell(int x, int y) {
+    if (mBlocks.inBounds(x, y)) return mBlocks.at(x, y);
+    mScratch = BlockData();
+    return mScratch;
+  }
   Block& setForeground(int x, int y, std::uint16_t type) {
-    BlockData& cell = mBlocks.at(x, y);
+    BlockData& cell = writableCell(x, y);
     cell.foreground = Block(type);
     cell.foregroundExtra = 0;
     return cell.foreground;
@@ -98,7 +104,7 @@ class TowerBuilder {
     block.packedValid = false;
   }
   Block& setWall(int x, int y, std::uint16_t type) {
-    BlockData& cell = mBlocks.at(x, y);
+    BlockData& cell = writableCell(x, y);
     cell.background = Block(type);
     cell.backgroundExtra = 0;
     return cell.background;
@@ -138,6 +144,7 @@ class TowerBuilder {
   const TowerBlocks& mIds;
   const TowerObjects& mObjects;
   std::vector<TowerRoom> mRooms;
+  BlockData mScratch;
   int mCandlesticks = 0;
 };
 
