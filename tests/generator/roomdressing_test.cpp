@@ -142,7 +142,7 @@ TEST_F(RoomDressing, TapestryNeedsAnEvenWidthAndARoomyWall) {
     RoomContext& r = context();
     const int x = r.X + c.width / 2 - 1;
     if (c.blocked) {
-      WorldObjectInfo other = RoomObject(GetResourceID("wo/painting"), x, kY - 6, x, kY - 6);
+      WorldObjectInfo other = MakeWorldObject(GetResourceID("wo/painting"), x, kY - 6, x, kY - 6);
       generator->insertWorldObject(1, other);
     }
     const Random before = random;

@@ -43,15 +43,7 @@ int FirstFreeRow(int from, int to, Free free) {
 }
 
 void InsertTorch(WorldGeneratorImpl& generator, int layer, ResourceID type, int x, int y, int attachX, int attachY) {
-  WorldObjectInfo woi;
-  woi.kind = WorldObjectType::WorldObject;
-  woi.type = type;
-  woi.x = x;
-  woi.y = y;
-  woi.attachX = attachX;
-  woi.attachY = attachY;
-  woi.layer = layer;
-  generator.insertWorldObject(layer, woi);
+  generator.insertWorldObject(layer, MakeWorldObject(type, x, y, attachX, attachY, layer));
 }
 
 using NameList = std::vector<const char*>;

@@ -26,18 +26,6 @@ const TowerObjects& Objects() {
   return objects;
 }
 
-WorldObjectInfo Object(ResourceID type, int x, int y, int attachX, int attachY, int layer) {
-  WorldObjectInfo woi;
-  woi.kind = WorldObjectType::WorldObject;
-  woi.type = type;
-  woi.x = x;
-  woi.y = y;
-  woi.attachX = attachX;
-  woi.attachY = attachY;
-  woi.layer = layer;
-  return woi;
-}
-
 bool IsGround(const Block& block) { return GetBlockInfo(block.type, true).soilType != SoilType::NONE; }
 
 const TowerRoom& TowerBuilder::firstHall() const {
@@ -350,7 +338,7 @@ void TowerBuilder::buildDoorway(int c, int floorRow, int clearLeft, int clearRig
   Block& lintel = setForeground(c, floorRow + 4, mIds.decorative);
   lintel.aux1 = 1;
   lintel.packedValid = false;
-  WorldObjectInfo door = Object(mObjects.door, c, floorRow, c, floorRow - 1, 0);
+  WorldObjectInfo door = MakeWorldObject(mObjects.door, c, floorRow, c, floorRow - 1, 0);
   if (!mGen.canAttach(c, floorRow, 0, -1, 0)) return;
   mGen.clearAroundWorldObject(0, door, 0);
   mGen.insertWorldObject(0, door);
@@ -369,7 +357,7 @@ void TowerBuilder::buildPorch(TowerRoom& room) {
   room.hasPorch = true;
   room.porchLength = length;
   const int fx = room.x - length - 1;
-  WorldObjectInfo flag = Object(mObjects.flagStones, fx, floorRow + 1, fx, floorRow, 0);
+  WorldObjectInfo flag = MakeWorldObject(mObjects.flagStones, fx, floorRow + 1, fx, floorRow, 0);
   if (mGen.canAttach(fx, floorRow + 1, 0, -1, 0)) {
     mGen.clearAroundWorldObject(0, flag, 0);
     mGen.insertWorldObject(0, flag);

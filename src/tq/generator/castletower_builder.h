@@ -63,9 +63,6 @@ struct TowerObjects {
 
 const TowerObjects& Objects();
 
-// A world object of the type anchored at (x, y), hanging on (attachX, attachY).
-WorldObjectInfo Object(ResourceID type, int x, int y, int attachX, int attachY, int layer);
-
 inline sf::IntRect Rect(const TowerRoom& room) { return {room.x, room.y, room.width, room.height}; }
 
 // The block is ground of some soil.

@@ -58,16 +58,16 @@ void TowerBuilder::decorate(const TowerRoom& room) {
   if ((flags & 0x20) != 0) {
     const int mid = (x + (x + w)) / 2;
     if (w <= 10) {
-      mGen.insertWorldObject(1, Object(mObjects.painting, mid, y - 4, mid, y - 4, 1));
+      mGen.insertWorldObject(1, MakeWorldObject(mObjects.painting, mid, y - 4, mid, y - 4, 1));
     } else {
       const int left = w % 2 != 0 ? mid - 3 : mid - 2;
-      mGen.insertWorldObject(1, Object(mObjects.painting, left, y - 4, left, y - 4, 1));
-      mGen.insertWorldObject(1, Object(mObjects.painting, mid + 2, y - 4, mid + 2, y - 4, 1));
+      mGen.insertWorldObject(1, MakeWorldObject(mObjects.painting, left, y - 4, left, y - 4, 1));
+      mGen.insertWorldObject(1, MakeWorldObject(mObjects.painting, mid + 2, y - 4, mid + 2, y - 4, 1));
     }
   }
   if ((flags & 0x40) != 0) {
     const int wx = x + w / 2;
-    WorldObjectInfo window = Object(mObjects.window, wx, y - 4, wx, y - 4, 1);
+    WorldObjectInfo window = MakeWorldObject(mObjects.window, wx, y - 4, wx, y - 4, 1);
     mGen.updateBlockSpan(window);
     if (mGen.hasBackground(wx, y - 4)) {
       for (int i = 0; i < window.spanWidth; ++i) {
@@ -84,13 +84,13 @@ void TowerBuilder::decorate(const TowerRoom& room) {
     if (mGen.hasBackground(x, y - 1) && mGen.hasBackground(x + 1, y - 1) && mGen.hasBackground(x + 1, y) &&
         solid(x - 1, y - 1) && solid(x - 1, y) && solid(x, y + 1) && solid(x + 1, y + 1)) {
       clearForeground(x, y);
-      mGen.insertWorldObject(1, Object(mObjects.supportLeft, x, y - 1, x, y - 1, 1));
+      mGen.insertWorldObject(1, MakeWorldObject(mObjects.supportLeft, x, y - 1, x, y - 1, 1));
     }
     const int r = x + w - 1;
     if (mGen.hasBackground(r - 1, y - 1) && mGen.hasBackground(r, y - 1) && mGen.hasBackground(r, y) &&
         solid(r + 1, y - 1) && solid(r + 1, y) && solid(r - 1, y + 1) && solid(r, y + 1)) {
       clearForeground(r, y);
-      mGen.insertWorldObject(1, Object(mObjects.supportRight, r - 1, y - 1, r - 1, y - 1, 1));
+      mGen.insertWorldObject(1, MakeWorldObject(mObjects.supportRight, r - 1, y - 1, r - 1, y - 1, 1));
     }
   }
 }
@@ -117,7 +117,7 @@ void TowerBuilder::placeLights(const TowerRoom& room) {
       setForeground(wallColumn, f + 5, mIds.goldDecorative);
       if (!empty(shelfColumn, f + 5)) continue;
       setForeground(shelfColumn, f + 5, mIds.goldShelf);
-      WorldObjectInfo candle = Object(mObjects.candle, shelfColumn, f + 6, shelfColumn, f + 6, 1);
+      WorldObjectInfo candle = MakeWorldObject(mObjects.candle, shelfColumn, f + 6, shelfColumn, f + 6, 1);
       if (mGen.canPlaceWorldObject(1, candle).ok) mGen.insertWorldObject(1, candle);
     }
   }
@@ -126,7 +126,7 @@ void TowerBuilder::placeLights(const TowerRoom& room) {
   // to 5.
   if (sticks && mCandlesticks < 4) {
     for (int c : {x + 2, x + w - 2}) {
-      WorldObjectInfo stick = Object(mObjects.candlestick, c, f + 1, c, f, 0);
+      WorldObjectInfo stick = MakeWorldObject(mObjects.candlestick, c, f + 1, c, f, 0);
       if (!mGen.canPlaceWorldObject(0, stick).ok) continue;
       mGen.insertWorldObject(0, stick);
       ++mCandlesticks;
@@ -139,7 +139,7 @@ void TowerBuilder::placeObelisks(const TowerRoom& room) {
   if (u() >= 0.8) return;
   for (int c : {room.x - 1, room.x + room.width}) {
     const int r = room.y + 2;
-    if (mGen.canAttach(c, r, 0, -1, 0)) mGen.insertWorldObject(0, Object(mObjects.obelisk, c, r, c, r - 1, 0));
+    if (mGen.canAttach(c, r, 0, -1, 0)) mGen.insertWorldObject(0, MakeWorldObject(mObjects.obelisk, c, r, c, r - 1, 0));
   }
 }
 

@@ -65,10 +65,6 @@ struct RoomBlockIds {
 
 const RoomBlockIds& RoomIds();
 
-// A world object of the world-object table at (x, y), attached to
-// (attachX, attachY).
-WorldObjectInfo RoomObject(ResourceID type, int x, int y, int attachX, int attachY);
-
 // One element of a non-empty list, by uniformInt over its indexes.
 template <class T>
 const T& PickFrom(Random& random, const std::vector<T>& list) {

@@ -162,10 +162,10 @@ void PlaceGargoyles(RoomContext& room) {
   const ResourceID gargoyle = Objects().gargoyle;
   const WorldGeneratorImpl& g = room.generator;
   if (g.canAttach(room.X + 1, room.Y - 3, -1, 0, 0) && g.canAttach(room.X + 1, room.Y - 2, -1, 0, 0)) {
-    room.addObject(RoomObject(gargoyle, room.X + 1, room.Y - 3, room.X, room.Y - 3), 1);
+    room.addObject(MakeWorldObject(gargoyle, room.X + 1, room.Y - 3, room.X, room.Y - 3), 1);
   }
   if (g.canAttach(room.right - 1, room.Y - 3, 1, 0, 0) && g.canAttach(room.right - 1, room.Y - 2, 1, 0, 0)) {
-    room.addObject(RoomObject(gargoyle, room.right - 1, room.Y - 3, room.right, room.Y - 3), 1);
+    room.addObject(MakeWorldObject(gargoyle, room.right - 1, room.Y - 3, room.right, room.Y - 3), 1);
   }
 }
 
@@ -174,7 +174,7 @@ void PlaceCandlesticks(RoomContext& room) {
     const int x = room.cx + s * (room.W / 4);
     for (int y = room.bottom; y <= room.bottom + 3; ++y) {
       if (!room.canStand(x, y, 0, -1)) continue;
-      room.addObject(RoomObject(Objects().candlestick, x, y, x, y - 1), 0);
+      room.addObject(MakeWorldObject(Objects().candlestick, x, y, x, y - 1), 0);
       break;
     }
   }
@@ -193,7 +193,7 @@ void PlaceWaxCandles(RoomContext& room) {
     if (room.random.noise(0.2 * p.x, 0.2 * p.y, 0.0) < 0.0) continue;
     const ResourceID type = room.random.uniformInt(0, 1) == 0 ? Objects().waxCandleLit : Objects().waxCandle;
     if (!room.canStand(p.x, p.y, 0, -1)) continue;
-    room.addObject(RoomObject(type, p.x, p.y, p.x, p.y - 1), 0);
+    room.addObject(MakeWorldObject(type, p.x, p.y, p.x, p.y - 1), 0);
     ++placed;
   }
 }
@@ -203,17 +203,6 @@ void PlaceWaxCandles(RoomContext& room) {
 const RoomBlockIds& RoomIds() {
   static const RoomBlockIds ids = LookUpRoomIds();
   return ids;
-}
-
-WorldObjectInfo RoomObject(ResourceID type, int x, int y, int attachX, int attachY) {
-  WorldObjectInfo object;
-  object.kind = WorldObjectType::WorldObject;
-  object.type = type;
-  object.x = x;
-  object.y = y;
-  object.attachX = attachX;
-  object.attachY = attachY;
-  return object;
 }
 
 RoomContext::RoomContext(const FurnishRequest& req, WorldGeneratorImpl& gen, std::vector<WorldObjectInfo>& out)
@@ -289,7 +278,7 @@ bool RoomContext::placeOnFloor(ResourceID type) {
   for (int attempt = 0; attempt < kFloorTries; ++attempt) {
     const sf::Vector2<int> p = PickFrom(random, floorPositions);
     if (!canStand(p.x, p.y, 0, -1)) continue;
-    addObject(RoomObject(type, p.x, p.y, p.x, p.y - 1), 0);
+    addObject(MakeWorldObject(type, p.x, p.y, p.x, p.y - 1), 0);
     return true;
   }
   return false;
@@ -348,11 +337,11 @@ void RoomContext::dressWalls(unsigned flags) {
       for (const int s : {-1, 1}) {
         // An odd room has one column more left of its centre.
         const int x = (s == -1 && W % 2 != 0) ? cx - 4 : cx + 3 * s;
-        addObject(RoomObject(small, x, row, x, row), 1);
+        addObject(MakeWorldObject(small, x, row, x, row), 1);
       }
       centre = random.uniform() < 0.5;
     }
-    if (centre) addObject(RoomObject(W % 2 != 0 ? medium : small, cx, row, cx, row), 1);
+    if (centre) addObject(MakeWorldObject(W % 2 != 0 ? medium : small, cx, row, cx, row), 1);
   }
 
   if ((flags & 0x08u) != 0 && W % 2 == 0) {
@@ -360,7 +349,7 @@ void RoomContext::dressWalls(unsigned flags) {
     const ResourceID type = PickFrom(random, objects.tapestries);
     const int x = X + W / 2 - 1;
     const int y = std::max(Y - H + 3, Y - H / 2);
-    WorldObjectInfo tapestry = RoomObject(type, x, y, x, y);
+    WorldObjectInfo tapestry = MakeWorldObject(type, x, y, x, y);
     if (generator.canPlaceWorldObject(1, tapestry).ok) addObject(std::move(tapestry), 1);
   }
 
@@ -428,11 +417,11 @@ void RoomContext::placeCornerSupports(int supportKind) {
   if (left) {
     writeForeground(X + 1, Y - 1, 0);
     if (supportKind == 1) {
-      addObject(RoomObject(objects.supportLeft, X + 1, Y - 2, X + 1, Y - 2), 1);
+      addObject(MakeWorldObject(objects.supportLeft, X + 1, Y - 2, X + 1, Y - 2), 1);
     } else if (supportKind == 2) {
       setVariant(writeForeground(X + 1, Y - 1, ids.graystoneLedge), 1);
     } else if (supportKind == 3) {
-      WorldObjectInfo support = RoomObject(objects.woodenSupport, X + 1, Y - 1, X, Y - 1);
+      WorldObjectInfo support = MakeWorldObject(objects.woodenSupport, X + 1, Y - 1, X, Y - 1);
       support.sprite = objects.woodenSupportTop;
       addObject(std::move(support), 1);
     }
@@ -445,11 +434,11 @@ void RoomContext::placeCornerSupports(int supportKind) {
   if (rightSide) {
     writeForeground(right - 1, Y - 1, 0);
     if (supportKind == 1) {
-      addObject(RoomObject(objects.supportRight, right - 2, Y - 2, right - 2, Y - 2), 1);
+      addObject(MakeWorldObject(objects.supportRight, right - 2, Y - 2, right - 2, Y - 2), 1);
     } else if (supportKind == 2) {
       setVariant(writeForeground(right - 1, Y - 1, ids.graystoneLedge), 0);
     } else if (supportKind == 3) {
-      WorldObjectInfo support = RoomObject(objects.woodenSupport, right - 1, Y - 1, right, Y - 1);
+      WorldObjectInfo support = MakeWorldObject(objects.woodenSupport, right - 1, Y - 1, right, Y - 1);
       support.sprite = objects.woodenSupportTop;
       addObject(std::move(support), 1);
     }
@@ -474,17 +463,17 @@ std::vector<WorldObjectInfo> MakeTableSet(Random& random, int x, int y, int styl
   if (random.uniform() < 0.8) {
     const ResourceID table =
         cathedral ? objects.cathedralTable : PickFrom(random, objects.tables);
-    add(RoomObject(table, x, y, x, y - 1));
+    add(MakeWorldObject(table, x, y, x, y - 1));
   }
   if (random.uniform() < 0.8) {
     const int cx = x - random.uniformInt(2, 3);
-    WorldObjectInfo chair = RoomObject(cathedral ? objects.cathedralChair : objects.plushChairRight, cx, y, cx, y - 1);
+    WorldObjectInfo chair = MakeWorldObject(cathedral ? objects.cathedralChair : objects.plushChairRight, cx, y, cx, y - 1);
     if (cathedral) chair.sprite = firstChairs ? objects.cathedralChair1Right : objects.cathedralChair2Right;
     add(std::move(chair));
   }
   if (random.uniform() < 0.8) {
     const int cx = x + random.uniformInt(2, 3);
-    WorldObjectInfo chair = RoomObject(cathedral ? objects.cathedralChair : objects.plushChairLeft, cx, y, cx, y - 1);
+    WorldObjectInfo chair = MakeWorldObject(cathedral ? objects.cathedralChair : objects.plushChairLeft, cx, y, cx, y - 1);
     if (cathedral) chair.sprite = firstChairs ? objects.cathedralChair1Left : objects.cathedralChair2Left;
     add(std::move(chair));
   }

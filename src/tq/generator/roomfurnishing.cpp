@@ -131,16 +131,16 @@ void PortcullisDressing(RoomContext& room) {
 
   if (portcullis && f != 0) {
     if (room.W > 6 && random.uniform() < 0.33) {
-      AddOnWall(room, RoomObject(objects.portcullisSmall, room.cx, room.bottom + 1, room.cx, room.bottom + 1));
+      AddOnWall(room, MakeWorldObject(objects.portcullisSmall, room.cx, room.bottom + 1, room.cx, room.bottom + 1));
     } else {
       // Drawn even when the room is too narrow for a round one.
       const ResourceID round =
           random.uniform() < 0.5 ? objects.portcullisRound : PickFrom(random, objects.portcullisLit);
       if (room.W % 2 != 0) {
-        AddOnWall(room, RoomObject(round, room.cx, room.cy, room.cx, room.cy));
+        AddOnWall(room, MakeWorldObject(round, room.cx, room.cy, room.cx, room.cy));
       } else if (room.W >= 6) {
-        AddOnWall(room, RoomObject(round, room.cx - 1, room.cy, room.cx - 1, room.cy));
-        AddOnWall(room, RoomObject(round, room.cx + 2, room.cy, room.cx + 2, room.cy));
+        AddOnWall(room, MakeWorldObject(round, room.cx - 1, room.cy, room.cx - 1, room.cy));
+        AddOnWall(room, MakeWorldObject(round, room.cx + 2, room.cy, room.cx + 2, room.cy));
       }
     }
   }
@@ -166,7 +166,7 @@ void FigureDressing(RoomContext& room) {
   Random& random = room.random;
   room.dressWalls(random.uniform() < 0.5 ? 1u : 0u);
   const auto figure = [&](int x, int y, ResourceID sprite) {
-    WorldObjectInfo object = RoomObject(objects.wallFigure, x, y, x, y);
+    WorldObjectInfo object = MakeWorldObject(objects.wallFigure, x, y, x, y);
     object.sprite = sprite;
     AddOnWall(room, std::move(object));
   };
@@ -219,7 +219,7 @@ void ShackleDressing(RoomContext& room) {
       const int x = random.uniformInt(room.X + 1, room.X + room.W - 2);
       const int y = room.bottom + random.uniformInt(4, 6);
       const ResourceID type = PickFrom(random, Objects().shackles);
-      AddOnWall(room, RoomObject(type, x, y, x, y));
+      AddOnWall(room, MakeWorldObject(type, x, y, x, y));
     }
   }
   if (room.W >= 6) room.placeCornerSupports(2);
@@ -263,7 +263,7 @@ void GoldDressing(RoomContext& room) {
   }
   if (room.W >= 4 && room.H >= 10) patch(mid, room.bottom + 8, 3);
   const auto arch = [&](int x, ResourceID sprite) {
-    WorldObjectInfo object = RoomObject(objects.wallDecoration, x, room.bottom + 1, x, room.bottom + 1);
+    WorldObjectInfo object = MakeWorldObject(objects.wallDecoration, x, room.bottom + 1, x, room.bottom + 1);
     object.sprite = sprite;
     room.addObject(std::move(object), 1);
   };

@@ -219,7 +219,7 @@ void FurnishWeighted(RoomContext& room, const Weighted& table) {
 // Stands the object at (x, y) when it may rest on the cell below and layer 0
 // is free there.
 void StandIfFree(RoomContext& room, ResourceID type, int x, int y) {
-  if (room.canStand(x, y, 0, -1)) room.addObject(RoomObject(type, x, y, x, y - 1), 0);
+  if (room.canStand(x, y, 0, -1)) room.addObject(MakeWorldObject(type, x, y, x, y - 1), 0);
 }
 
 // Bones and the like at a floor position, without a test: standing ones on
@@ -231,9 +231,9 @@ void Litter(RoomContext& room, const std::vector<sf::Vector2<int>>& positions, c
   const bool standing = random.uniform() < 0.8;
   const ResourceID type = random.chooseWeighted(standing ? standingTypes : Objects().lyingBones);
   if (standing) {
-    room.addObject(RoomObject(type, p.x, p.y, p.x, p.y - 1), 0);
+    room.addObject(MakeWorldObject(type, p.x, p.y, p.x, p.y - 1), 0);
   } else {
-    room.addObject(RoomObject(type, p.x, p.y, p.x, p.y), 1);
+    room.addObject(MakeWorldObject(type, p.x, p.y, p.x, p.y), 1);
   }
 }
 
@@ -247,7 +247,7 @@ void HangFromCeiling(RoomContext& room) {
   for (int i = 0; i < count; ++i) {
     const sf::Vector2<int> p = candidates[static_cast<std::size_t>(i)];
     const ResourceID type = PickFrom(random, Objects().hanging);
-    if (room.canStand(p.x, p.y, 0, 1)) room.addObject(RoomObject(type, p.x, p.y, p.x, p.y + 1), 0);
+    if (room.canStand(p.x, p.y, 0, 1)) room.addObject(MakeWorldObject(type, p.x, p.y, p.x, p.y + 1), 0);
   }
 }
 

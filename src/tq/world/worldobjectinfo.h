@@ -82,4 +82,18 @@ struct WorldObjectInfo {
   int spanHeight = 0;
 };
 
+// A world object of the type at (x, y), attached to (attachX, attachY),
+// meant for the layer; every other field at its default.
+inline WorldObjectInfo MakeWorldObject(ResourceID type, int x, int y, int attachX, int attachY, int layer = 0) {
+  WorldObjectInfo woi;
+  woi.kind = WorldObjectType::WorldObject;
+  woi.type = type;
+  woi.x = x;
+  woi.y = y;
+  woi.attachX = attachX;
+  woi.attachY = attachY;
+  woi.layer = layer;
+  return woi;
+}
+
 }  // namespace tq
