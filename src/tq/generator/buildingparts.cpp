@@ -28,11 +28,6 @@ const SandstoneBlocks& Sandstone() {
   return blocks;
 }
 
-void SetForeground(BlockData& cell, const Block& block) {
-  cell.foreground = block;
-  cell.foregroundExtra = 0;
-}
-
 // The first row from `from` down to `to` that takes the torch.
 template <typename Free>
 int FirstFreeRow(int from, int to, Free free) {
@@ -98,7 +93,7 @@ void BuildStairs(const sf::Rect<int>& rect, Array2D<BlockData>& blocks, int hori
     for (int y = bottom; y <= columnTop && y < rect.top; ++y) {
       if (!blocks.inBounds(x, y)) continue;
       const bool step = y == columnTop || y == rect.top - 1;
-      SetForeground(blocks.at(x, y), Block(step ? stepBlock : bodyBlock));
+      blocks.at(x, y).writeForeground(Block(step ? stepBlock : bodyBlock));
     }
   }
 }
@@ -146,9 +141,8 @@ void PlaceCornerStones(const sf::Rect<int>& rect, Array2D<BlockData>& blocks,
       }
       block.packedValid = false;
       BlockData& data = blocks.at(cell);
-      SetForeground(data, block);
-      data.background = Block(ids.wall);
-      data.backgroundExtra = 0;
+      data.writeForeground(block);
+      data.writeBackground(Block(ids.wall));
     }
   }
 }

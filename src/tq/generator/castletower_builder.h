@@ -90,10 +90,7 @@ class TowerBuilder {
     return mScratch;
   }
   Block& setForeground(int x, int y, std::uint16_t type) {
-    BlockData& cell = writableCell(x, y);
-    cell.foreground = Block(type);
-    cell.foregroundExtra = 0;
-    return cell.foreground;
+    return writableCell(x, y).writeForeground(Block(type));
   }
   void setForeground(int x, int y, std::uint16_t type, int variant) {
     Block& block = setForeground(x, y, type);
@@ -101,10 +98,7 @@ class TowerBuilder {
     block.packedValid = false;
   }
   Block& setWall(int x, int y, std::uint16_t type) {
-    BlockData& cell = writableCell(x, y);
-    cell.background = Block(type);
-    cell.backgroundExtra = 0;
-    return cell.background;
+    return writableCell(x, y).writeBackground(Block(type));
   }
   void setWall(int x, int y, std::uint16_t type, int variant) {
     Block& block = setWall(x, y, type);

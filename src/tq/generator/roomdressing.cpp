@@ -240,10 +240,7 @@ Block& RoomContext::writeForeground(int x, int y, std::uint16_t type) {
     scratch = Block(type);
     return scratch;
   }
-  BlockData& cell = blocks.at(x, y);
-  cell.foreground = Block(type);
-  cell.foregroundExtra = 0;
-  return cell.foreground;
+  return blocks.at(x, y).writeForeground(Block(type));
 }
 
 Block& RoomContext::writeWall(int x, int y, std::uint16_t type) {
@@ -251,10 +248,7 @@ Block& RoomContext::writeWall(int x, int y, std::uint16_t type) {
     scratch = Block(type);
     return scratch;
   }
-  BlockData& cell = blocks.at(x, y);
-  cell.background = Block(type);
-  cell.backgroundExtra = 0;
-  return cell.background;
+  return blocks.at(x, y).writeBackground(Block(type));
 }
 
 void RoomContext::setVariant(Block& block, int variant) {

@@ -33,23 +33,13 @@ const ShellBlocks& Blocks() {
   return blocks;
 }
 
-void SetForeground(BlockData& cell, const Block& block) {
-  cell.foreground = block;
-  cell.foregroundExtra = 0;
-}
-
-void SetWall(BlockData& cell, std::uint16_t wall) {
-  cell.background = Block(wall);
-  cell.backgroundExtra = 0;
-}
-
 // The stone at the end of a floor or ceiling row, on the outer side of the
 // wall column: variant 0 faces left, 1 right.
 void PlaceLedge(Array2D<BlockData>& blocks, int x, int y, std::uint8_t variant) {
   if (!blocks.inBounds(x, y) || !blocks.at(x, y).empty()) return;
   Block ledge(Blocks().floorEdge);
   ledge.variant = variant;
-  SetForeground(blocks.at(x, y), ledge);
+  blocks.at(x, y).writeForeground(ledge);
 }
 
 }  // namespace
@@ -68,7 +58,7 @@ void BuildRoomShell(const sf::Rect<int>& room, Array2D<BlockData>& blocks, Rando
   for (int i = left; i <= right; ++i) {
     for (int j = floorRow; j <= ceilingRow; ++j) {
       const bool inGrid = blocks.inBounds(i, j);
-      if (inGrid) SetWall(blocks.at(i, j), mode == 0 ? ids.bluestoneWall : ids.redstoneWall);
+      if (inGrid) blocks.at(i, j).writeBackground(Block(mode == 0 ? ids.bluestoneWall : ids.redstoneWall));
 
       const bool horizontal = j == floorRow || j == ceilingRow;
       const bool side = i == left || i == right;
@@ -76,12 +66,12 @@ void BuildRoomShell(const sf::Rect<int>& room, Array2D<BlockData>& blocks, Rando
 
       if (mode == 1) {
         const std::uint16_t type = j == floorRow ? ids.pyreslab : j == ceilingRow ? ids.redRoof : ids.redstone;
-        if (inGrid) SetForeground(blocks.at(i, j), Block(type));
+        if (inGrid) blocks.at(i, j).writeForeground(Block(type));
         continue;
       }
 
       if (!horizontal) {
-        if (inGrid) SetForeground(blocks.at(i, j), Block(ids.graystone));
+        if (inGrid) blocks.at(i, j).writeForeground(Block(ids.graystone));
         continue;
       }
       // The noise field is fixed at seeding, so a room's steps depend on
@@ -91,7 +81,7 @@ void BuildRoomShell(const sf::Rect<int>& room, Array2D<BlockData>& blocks, Rando
       // Drawn for cells off the grid too, so the sequence does not depend on
       // where the grid ends.
       SetRandomVariant(random, block, true);
-      if (inGrid) SetForeground(blocks.at(i, j), block);
+      if (inGrid) blocks.at(i, j).writeForeground(block);
       if (i == left) PlaceLedge(blocks, i - 1, j, 0);
       if (i == right) PlaceLedge(blocks, i + 1, j, 1);
     }
@@ -122,8 +112,8 @@ void PlaceGraystoneCornerStones(const sf::Rect<int>& room, Array2D<BlockData>& b
     auto place = [&](sf::Vector2<int> cell, const Block& block) {
       if (!blocks.inBounds(cell.x, cell.y) || !mayPlace(cell)) return;
       BlockData& data = blocks.at(cell);
-      SetForeground(data, block);
-      SetWall(data, ids.bluestoneWall);
+      data.writeForeground(block);
+      data.writeBackground(Block(ids.bluestoneWall));
     };
 
     if (decorated) {

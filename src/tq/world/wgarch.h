@@ -28,6 +28,18 @@ struct BlockData {
 
   // Empty for the generators: the foreground is the default block.
   bool empty() const { return foreground == Block(); }
+
+  // Writes a block into the layer, zeroing the layer's extra byte.
+  Block& writeForeground(const Block& block) {
+    foreground = block;
+    foregroundExtra = 0;
+    return foreground;
+  }
+  Block& writeBackground(const Block& block) {
+    background = block;
+    backgroundExtra = 0;
+    return background;
+  }
 };
 
 // One cell of the cave builders' work grid; the default is also the grid's
