@@ -1,7 +1,7 @@
 # Sand pit: a wide dug pit with sandy sides, a ladder down and a digger's
 # shed at the bottom.
 name sandpit
-anchor 40 0
+anchor 40 4
 
 fg # WOOD_PLANKS
 fg H LADDER
@@ -12,6 +12,10 @@ bg c CLAY_WALL
 bg h WOOD_HUT_WALL
 
 foreground
+................................................................................
+................................................................................
+................................................................................
+................................................................................
 gggggggggggggggggs.............................................sgggggggggggggggg
 ggggggggggggggggggs...........................................sggggggggggggggggg
 gggggggggggggggggggs.........................................sgggggggggggggggggg
@@ -37,6 +41,10 @@ end
 
 background
 ................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
@@ -59,7 +67,7 @@ cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 end
 
-object wo/torch_wall 38 15
+object wo/torch_wall 38 19
 element door 40 2
 element sign_left 3 21
 element sign_right 76 21
