@@ -309,7 +309,9 @@ TEST_F(RegionTemplates, EachLoadsByItsResourceIdWithItsBlocksObjectsAndElements)
       EXPECT_TRUE(log.lines().empty());
       for (const auto* names : {&t->foregroundNames, &t->backgroundNames}) {
         for (const Template::BlockName& entry : *names) {
-          if (entry.present) EXPECT_NE(entry.id, 0) << entry.name.str();
+          if (entry.present) {
+            EXPECT_NE(entry.id, 0) << entry.name.str();
+          }
         }
       }
       for (const Template::Object& o : t->objects) {
