@@ -102,11 +102,12 @@ end
 
 object wo/torch_wall 20 35
 object wo/torch_wall 41 35
-fluid water 18 38
-fluid water 19 38
-fluid water 20 38
-fluid water 21 38
-fluid water 22 38
+fluid water 40 38
+fluid water 41 38
+fluid water 42 38
+fluid water 43 38
+fluid water 44 38
+fluid water 45 38
 element door 24 3
 element sign_left 3 35
 element sign_right 60 35

@@ -1,6 +1,6 @@
 # Wooden workshop: a small carpenter's shed.
 name wood_workshop1
-anchor 8 14
+anchor 8 10
 base 0 16
 
 fg # WOOD_PLANKS
@@ -9,13 +9,9 @@ fg R REDSTONE_ROOF_TILES
 bg h WOOD_HUT_WALL
 
 foreground
-.......RR.......
 ......RRRR......
-.....RRRRRR.....
 ....RRRRRRRR....
-...RRRRRRRRRR...
 ..RRRRRRRRRRRR..
-.RRRRRRRRRRRRRR.
 RRRRRRRRRRRRRRRR
 .##############.
 .#............#.
@@ -31,10 +27,6 @@ background
 ................
 ................
 ................
-................
-................
-................
-................
 .hhhhhhhhhhhhhh.
 .hhhhhhhhhhhhhh.
 .hhhhhhhhhhhhhh.
@@ -44,7 +36,7 @@ background
 ................
 end
 
-object wo/torch_wall 4 10
-object wo/torch_wall 10 10
-object wo/workbench 3 13
+object wo/torch_wall 4 6
+object wo/torch_wall 10 6
+object wo/workbench 3 9
 element door 8 1
