@@ -22,16 +22,16 @@ foreground
 ..........................................................................................
 ..........................................................................................
 ..........................................................................................
-gggggggggggggggggggggggggggggggggggggggggggggg............................................
-gggggggggggggggggggggggggggggggggggggggggggggggg..........................................
-gggggggggggggggggggggggggggggggggggggggggggggggggg........................................
-gggggggggggggggggggggggggggggggggggggggggggggggggggg......................................
-gggggggggggggggggggggggggggggggggggggggggggggggggggggg....................................
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggg..................................
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggg................................
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg..............................
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg............................
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg..........................
+gggggggggggggggggggggggggggggggggggggggggggggg........................................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggg......................................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggg....................................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggg..................................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggg................................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggg..............................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggg............................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg..........................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg........................gggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg......................gggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 end
 
@@ -103,10 +103,6 @@ fluid water 82 12
 fluid water 83 12
 fluid water 84 12
 fluid water 85 12
-fluid water 86 12
-fluid water 87 12
-fluid water 88 12
-fluid water 89 12
 fluid water 48 13
 fluid water 49 13
 fluid water 50 13
@@ -145,10 +141,6 @@ fluid water 82 13
 fluid water 83 13
 fluid water 84 13
 fluid water 85 13
-fluid water 86 13
-fluid water 87 13
-fluid water 88 13
-fluid water 89 13
 fluid water 50 14
 fluid water 51 14
 fluid water 52 14
@@ -185,10 +177,6 @@ fluid water 82 14
 fluid water 83 14
 fluid water 84 14
 fluid water 85 14
-fluid water 86 14
-fluid water 87 14
-fluid water 88 14
-fluid water 89 14
 fluid water 52 15
 fluid water 53 15
 fluid water 54 15
@@ -223,10 +211,6 @@ fluid water 82 15
 fluid water 83 15
 fluid water 84 15
 fluid water 85 15
-fluid water 86 15
-fluid water 87 15
-fluid water 88 15
-fluid water 89 15
 fluid water 54 16
 fluid water 55 16
 fluid water 56 16
@@ -259,10 +243,6 @@ fluid water 82 16
 fluid water 83 16
 fluid water 84 16
 fluid water 85 16
-fluid water 86 16
-fluid water 87 16
-fluid water 88 16
-fluid water 89 16
 fluid water 56 17
 fluid water 57 17
 fluid water 58 17
@@ -293,10 +273,6 @@ fluid water 82 17
 fluid water 83 17
 fluid water 84 17
 fluid water 85 17
-fluid water 86 17
-fluid water 87 17
-fluid water 88 17
-fluid water 89 17
 fluid water 58 18
 fluid water 59 18
 fluid water 60 18
@@ -325,10 +301,6 @@ fluid water 82 18
 fluid water 83 18
 fluid water 84 18
 fluid water 85 18
-fluid water 86 18
-fluid water 87 18
-fluid water 88 18
-fluid water 89 18
 fluid water 60 19
 fluid water 61 19
 fluid water 62 19
@@ -355,10 +327,6 @@ fluid water 82 19
 fluid water 83 19
 fluid water 84 19
 fluid water 85 19
-fluid water 86 19
-fluid water 87 19
-fluid water 88 19
-fluid water 89 19
 fluid water 62 20
 fluid water 63 20
 fluid water 64 20
@@ -383,10 +351,6 @@ fluid water 82 20
 fluid water 83 20
 fluid water 84 20
 fluid water 85 20
-fluid water 86 20
-fluid water 87 20
-fluid water 88 20
-fluid water 89 20
 fluid water 64 21
 fluid water 65 21
 fluid water 66 21
@@ -409,10 +373,6 @@ fluid water 82 21
 fluid water 83 21
 fluid water 84 21
 fluid water 85 21
-fluid water 86 21
-fluid water 87 21
-fluid water 88 21
-fluid water 89 21
 element fish 60 5
 element fish 70 5
 element fish 80 5
