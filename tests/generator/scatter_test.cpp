@@ -20,6 +20,15 @@
 namespace tq {
 namespace {
 
+// Options that stamp right on the candidate row, so the cases below read off
+// the rows they set themselves.
+ScatterOptions Unsunk() {
+  ScatterOptions options;
+  options.offset = 0;
+  options.randomOffset = false;
+  return options;
+}
+
 using test::BuildTemplate;
 using test::EmptyGrid;
 using test::TemplatePicture;
@@ -264,7 +273,7 @@ TEST_F(ScatterOnSurfaceTest, FailuresInARowWidenTheGapAndAHundredEndTheWalk) {
     Random random(5);
     const Random before = random;
     FakeStamp fake;
-    ScatterOptions options;
+    ScatterOptions options = Unsunk();
     options.randomMirror = true;  // one uniform per attempt counts the attempts
     const ScatterResult result =
         ScatterOnSurface(grid, random, Strip(0, c.width), 0.0, 0.0, {&t}, options, fake.stamp());
@@ -287,7 +296,7 @@ TEST_F(ScatterOnSurfaceTest, AStampResetsTheFailureCount) {
   Random reference = random;
   FakeStamp fake;
   fake.accept = [&fake](int, int) { return fake.calls.size() == 1; };
-  ScatterOptions options;
+  ScatterOptions options = Unsunk();
   options.randomMirror = true;
   const ScatterResult result = ScatterOnSurface(grid, random, Strip(0, 3), 0.0, 0.0, {&t}, options, fake.stamp());
   EXPECT_EQ(result.count, 1);
@@ -318,7 +327,7 @@ TEST_F(ScatterOnSurfaceTest, TemplatesNeverRepeatInARowWhenTheListOffersAnother)
     FakeStamp fake;
     fake.accept = [](int, int) { return true; };
     const ScatterResult result =
-        ScatterOnSurface(grid, random, Strip(0, 200), 2.0, 1.0, k.list, ScatterOptions(), fake.stamp());
+        ScatterOnSurface(grid, random, Strip(0, 200), 2.0, 1.0, k.list, Unsunk(), fake.stamp());
     ASSERT_GT(result.count, 20);
     ASSERT_EQ(result.placements.size(), static_cast<std::size_t>(result.count));
     for (std::size_t i = 0; i < result.placements.size(); ++i) {
@@ -345,7 +354,7 @@ TEST_F(ScatterOnSurfaceTest, ATemplateStartsAtOrRightOfTheEndOfTheOneBefore) {
     Random random(21);
     FakeStamp fake;
     fake.accept = [](int, int) { return true; };
-    ScatterOptions options;
+    ScatterOptions options = Unsunk();
     options.randomMirror = randomMirror;
     const ScatterResult result = ScatterOnSurface(grid, random, Strip(10, 280), 0.0, 2.0, list, options, fake.stamp());
     ASSERT_GT(result.count, 20);
@@ -380,7 +389,7 @@ TEST_F(ScatterOnSurfaceTest, RowsAreScannedOutFromTheMiddle) {
   const Template t = MakeTemplate(1, 1, 0, 0);
   Random random(5);
   FakeStamp fake;
-  ScatterOnSurface(grid, random, {0, 15, 3, 8}, 0.0, 0.0, {&t}, ScatterOptions(), fake.stamp());
+  ScatterOnSurface(grid, random, {0, 15, 3, 8}, 0.0, 0.0, {&t}, Unsunk(), fake.stamp());
   ASSERT_GE(fake.calls.size(), 3u);
   EXPECT_EQ(fake.calls[0].y, 11);
   EXPECT_EQ(fake.calls[1].y, 9);
@@ -419,7 +428,7 @@ TEST_F(ScatterOnSurfaceTest, OffsetsSinkIntoFloorsRaiseIntoCeilingsAndClamp) {
     const Template t = MakeTemplate(1, 5, 0, c.anchorY);
     Random random(5);
     FakeStamp fake;
-    ScatterOptions options;
+    ScatterOptions options = Unsunk();
     options.offset = c.offset;
     options.clampOffset = c.clamp;
     options.onCeiling = c.ceiling;
@@ -437,7 +446,7 @@ TEST_F(ScatterOnSurfaceTest, ARandomOffsetIsDrawnAroundTheOffsetAndRoundedUp) {
   Random random(9);
   Random reference = random;
   FakeStamp fake;
-  ScatterOptions options;
+  ScatterOptions options = Unsunk();
   options.offset = 4;
   options.randomOffset = true;
   ScatterOnSurface(grid, random, {0, 11, 3, 2}, 0.0, 0.0, {&t}, options, fake.stamp());
@@ -451,7 +460,7 @@ TEST_F(ScatterOnSurfaceTest, TheOptionsReachTheStamp) {
   const Template t = MakeTemplate(1, 1, 0, 0);
   Random random(5);
   FakeStamp fake;
-  ScatterOptions options;
+  ScatterOptions options = Unsunk();
   options.replaceBlocks = true;
   options.markGround = true;
   options.replacementMode = BlockReplacementMode::Map;
@@ -480,7 +489,7 @@ TEST_F(ScatterOnSurfaceTest, StampsTheTemplatesOnTheFloorAndReportsThem) {
 
   auto grid = Floor(60, 30, 9);
   Random random(13);
-  const ScatterResult result = ScatterOnSurface(grid, random, Strip(0, 60), 6.0, 0.0, {&post}, ScatterOptions());
+  const ScatterResult result = ScatterOnSurface(grid, random, Strip(0, 60), 6.0, 0.0, {&post}, Unsunk());
   ASSERT_TRUE(result.placed);
   ASSERT_GT(result.count, 2);
   ASSERT_EQ(result.placements.size(), static_cast<std::size_t>(result.count));
@@ -508,7 +517,7 @@ TEST_F(ScatterOnSurfaceTest, StampsTheTemplatesOnTheFloorAndReportsThem) {
   // The same seed places the same.
   auto again = Floor(60, 30, 9);
   Random random2(13);
-  const ScatterResult second = ScatterOnSurface(again, random2, Strip(0, 60), 6.0, 0.0, {&post}, ScatterOptions());
+  const ScatterResult second = ScatterOnSurface(again, random2, Strip(0, 60), 6.0, 0.0, {&post}, Unsunk());
   EXPECT_TRUE(test::SameCells(grid, again));
   EXPECT_EQ(second.count, result.count);
 }
@@ -535,7 +544,7 @@ TEST_F(ScatterOnSurfaceTest, AnEmptyListOrRectangleWarns) {
     FakeStamp fake;
     fake.accept = [](int, int) { return true; };
     const ScatterResult result =
-        ScatterOnSurface(grid, random, c.rect, 1.0, 0.0, c.list, ScatterOptions(), fake.stamp());
+        ScatterOnSurface(grid, random, c.rect, 1.0, 0.0, c.list, Unsunk(), fake.stamp());
     EXPECT_EQ(log.count(c.warning), 1);
     EXPECT_FALSE(result.placed);
     EXPECT_EQ(result.count, 0);

@@ -30,9 +30,11 @@ struct ScatterObjects {
   std::vector<WorldObjectInfo> objects;  // left to right
 };
 
+// The defaults are the common case of the connector scatters: sunk about two
+// rows, the depth drawn anew for each template.
 struct ScatterOptions {
-  int offset = 0;  // rows sunk into the floor (raised into the ceiling)
-  bool randomOffset = false;  // draw each template's offset around `offset`
+  int offset = 2;  // rows sunk into the floor (raised into the ceiling)
+  bool randomOffset = true;  // draw each template's offset around `offset`
   bool randomMirror = false;  // mirror each template with probability one half
   bool replaceBlocks = false;  // handed to the stamp
   bool clampOffset = false;  // keep the template touching its floor or ceiling row
