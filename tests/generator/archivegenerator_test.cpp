@@ -124,6 +124,28 @@ TEST_F(ArchiveTest, TheSameSeedGivesTheSameRegion) {
   EXPECT_EQ(second.mRandom->state, state);
 }
 
+TEST_F(ArchiveTest, ACheckpointIsAskedForFromModeTwoOn) {
+  std::uint32_t states[3] = {};
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    region.attributes.checkpointMode = static_cast<std::uint8_t>(mode);
+    region.checkpoints.clear();
+    ArchiveGenerator& g = generated<ArchiveGenerator>();
+    states[mode] = g.mRandom->state;
+    // Placed inside the hall, on the object layer of doors and checkpoints.
+    ASSERT_EQ(region.checkpoints.size(), mode == 2 ? 1u : 0u);
+    ASSERT_EQ(g.mObjects[3].size(), mode == 2 ? 1u : 0u);
+    if (mode == 2) {
+      const WorldObjectInfo& checkpoint = g.mObjects[3][0];
+      const sf::IntRect& r = g.mPlan.rect;
+      EXPECT_TRUE(checkpoint.x >= r.left && checkpoint.x < r.left + r.width) << checkpoint.x;
+      EXPECT_TRUE(checkpoint.y > r.top - r.height && checkpoint.y <= r.top) << checkpoint.y;
+    }
+  }
+  EXPECT_EQ(states[0], states[1]);
+  EXPECT_NE(states[0], states[2]);  // the checkpoint's search draws
+}
+
 TEST_F(ArchiveTest, FailuresAbandonTheAttemptOrStopGeneration) {
   region.features = {TemplateFeature("template/archive_test/missing")};
   try {

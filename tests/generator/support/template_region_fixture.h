@@ -39,6 +39,7 @@ class TemplateRegionTest : public ToolkitTest {
  protected:
   void addContent(TestPackage& p) override {
     p.add("wo", "wo/torch", R"({"name": "Torch", "att": "normal", "sprite": "sprite/wo/template_region"})");
+    p.add("wo", "wo/checkpoint", R"({"name": "Checkpoint", "att": "normal", "sprite": "sprite/wo/template_region"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(StandingSprite("sprite/wo/template_region", 16, 16));
     std::string bytes;
