@@ -36,7 +36,6 @@
 #include "tq/system/core.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/spawnsets.h"
-#include "tq/world/blockdatabase.h"
 #include "tq/world/region.h"
 
 namespace tq {
@@ -177,19 +176,22 @@ TEST_F(CustomCave, DoorSlotsTakeTheDoorElementsAndShuffleThem) {
   struct Case {
     const char* what;
     std::vector<Template::Element> elements;
-    int kept;           // door points in the slots
-    bool firstStays;    // the first "door" point keeps slot 0
+    std::vector<int> kept;  // the columns of the points in the slots before the shuffle
+    bool firstStays;        // the first "door" point keeps slot 0
   };
   const auto e = [](const char* name, int x) { return Element(name, x, 1); };
   const std::vector<Case> cases = {
-      {"one door and two more names", {e("door", 2), e("door_2", 5), e("door_2", 8), e("door_3", 11)}, 4, true},
-      {"two doors: every slot shuffles", {e("door", 2), e("door", 5), e("door_2", 8)}, 3, false},
-      {"a gap stops the names", {e("door", 2), e("door_3", 5), e("door_4", 8)}, 1, true},
-      {"door_2 without door is never read", {e("door_2", 5)}, 0, true},
+      {"one door and two more names",
+       {e("door_2", 5), e("door", 2), e("door_3", 11), e("door_2", 8)},
+       {2, 5, 8, 11},
+       true},
+      {"two doors: every slot shuffles", {e("door", 2), e("door_2", 8), e("door", 5)}, {2, 5, 8}, false},
+      {"a gap stops the names", {e("door", 2), e("door_3", 5), e("door_4", 8)}, {2}, true},
+      {"door_2 without door is never read", {e("door_2", 5)}, {}, true},
       {"beyond eight points",
        {e("door", 1), e("door", 2), e("door", 3), e("door_2", 4), e("door_2", 5), e("door_2", 6), e("door_3", 7),
         e("door_4", 8), e("door_5", 9)},
-       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
        false},
   };
   add(Room({}));
@@ -200,20 +202,11 @@ TEST_F(CustomCave, DoorSlotsTakeTheDoorElementsAndShuffleThem) {
     for (std::uint32_t seed : {kSeed, 77u, 9001u}) {
       CustomCaveGenerator& g = generated(CaveRegion(seed));
 
-      // The points in name order, then shuffled as the cave's source would.
+      // Without points the grid's centre is door 0; the rest stay empty.
       std::array<sf::Vector2i, 8> expected{};
       expected[0] = sf::Vector2i(128, 128);
-      int k = 0;
-      for (const char* name : {"door", "door_2", "door_3", "door_4", "door_5"}) {
-        bool any = false;
-        for (const Template::Element& el : c.elements) {
-          if (el.name.view() != name) continue;
-          any = true;
-          if (k < 8) expected[static_cast<std::size_t>(k++)] = At(kOrigin, el.x, el.y);
-        }
-        if (!any) break;
-      }
-      ASSERT_EQ(k, c.kept);
+      const int k = static_cast<int>(c.kept.size());
+      for (int i = 0; i < k; ++i) expected[static_cast<std::size_t>(i)] = At(kOrigin, c.kept[i], 1);
       const std::array<sf::Vector2i, 8> unshuffled = expected;
       Random reference(seed);
       (void)reference.uniform();  // the flip
@@ -221,8 +214,9 @@ TEST_F(CustomCave, DoorSlotsTakeTheDoorElementsAndShuffleThem) {
       anyMoved = anyMoved || expected != unshuffled;
 
       EXPECT_EQ(g.mPlan.doors, expected) << "seed " << seed;
-      const int shuffled = k > 1 ? k - (c.firstStays ? 1 : 0) - 1 : 0;
-      EXPECT_EQ(draws(), 1 + shuffled) << "seed " << seed;
+      // One draw per shuffle step after the flip.
+      const int steps = k > 1 ? k - (c.firstStays ? 1 : 0) - 1 : 0;
+      EXPECT_EQ(draws(), 1 + steps) << "seed " << seed;
     }
   }
   EXPECT_TRUE(anyMoved) << "no seed moved a door point";
