@@ -13,6 +13,7 @@
 #include "tq/generator/beachgenerator.h"
 #include "tq/generator/castlegenerator.h"
 #include "tq/generator/emptygenerator.h"
+#include "tq/generator/customcavegenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -86,6 +87,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return std::make_unique<ArchiveGenerator>(this, &mRandom);
     case 27:  // RT_FREEBUILD_EMPTY
       return std::make_unique<EmptyGenerator>(this, &mRandom, 0);
+    case 14:  // RT_SUB_CAVE_CUSTOM
+      return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 28:  // RT_TEST
       return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
     case 29:  // RT_TEST_2
