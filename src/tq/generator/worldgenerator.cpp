@@ -9,6 +9,7 @@
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
 #include "tq/game/itemglobals.h"
+#include "tq/generator/customsurfacegenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -74,6 +75,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     //   17 VeilDungeonGenerator, 18 BeachGenerator, 20 ArchiveGenerator,
     //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0)
     //                                                               (not built yet)
+    case 21:  // RT_SUB_SURFACE_CUSTOM
+      return std::make_unique<CustomSurfaceGenerator>(this, &mRandom);
     case 28:  // RT_TEST
       return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
     case 29:  // RT_TEST_2
