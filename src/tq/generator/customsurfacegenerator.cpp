@@ -1,7 +1,9 @@
 #include "tq/generator/customsurfacegenerator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -103,6 +105,11 @@ void AddGroups(Random& random, std::vector<SerialisedNPC>& npcs, const std::vect
     const ResourceID type = types[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(types.size()) - 1))];
     for (int i = 0; i < count; ++i) npcs.push_back(Creature(type, point));
   }
+}
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 // Every element of that name, as grid cells of the stamp.
@@ -265,9 +272,10 @@ void CustomSurfaceGenerator::addBeachCreatures(const RegionTemplateStamp& placed
 sf::Vector2<int> CustomSurfaceGenerator::getPosition(RegionPosition type, int /*x*/, int /*y*/, int /*nearIndex*/) {
   switch (type) {
     case RegionPosition::Standard: {
+      // In 64 bits: a plan read from a damaged save may hold any values.
       const sf::IntRect& r = mPlan.rect;
-      const int x = mRandom->uniformInt(r.left, r.left + r.width);
-      const int y = mRandom->uniformInt(r.top - r.height, r.top);
+      const int x = mRandom->uniformInt(r.left, ClampToInt(std::int64_t{r.left} + r.width));
+      const int y = mRandom->uniformInt(ClampToInt(std::int64_t{r.top} - r.height), r.top);
       return {x, y};
     }
     case RegionPosition::Entrance:
@@ -318,6 +326,9 @@ void CustomSurfaceGenerator::loadPlan(std::istream& in) {
   archive.serialise(format);
   if (archive.fail() || format != kPlanFormat) return;
   archive.serialiseVersion(kPlanRecordVersion);
+  // A record of version 0 carries no size to check it against: a damaged
+  // version field, since this plan has always been stored with one.
+  if (archive.fail() || archive.version() == 0) return;
   Plan read;
   archive.serialiseStruct(read);
   // A damaged plan leaves the zero plan rather than half of one.
