@@ -93,6 +93,8 @@ class CustomSurface : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
     p.add("wo", "wo/test_crate", R"({"name": "Crate", "att": "normal", "sprite": "sprite/wo/test_crate"})");
+    p.add("wo", "wo/checkpoint",
+          R"({"name": "Checkpoint", "type": "checkpoint", "att": "normal", "sprite": "sprite/wo/test_crate"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/wo/test_crate", 8, 8));
     std::string bytes;
@@ -289,6 +291,27 @@ TEST_F(CustomSurface, AnchorsSpawnAndTheSignSwap) {
     // The flip is drawn whether or not the region forces it, and nothing
     // else is drawn by these themes.
     EXPECT_EQ(test::DrawsBetween(mBefore, *g.mRandom), 1);
+  }
+}
+
+TEST_F(CustomSurface, ACheckpointIsPlacedFromModeTwoOn) {
+  for (int mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    test::LogCapture log;
+    Region region = SurfaceRegion(CustomRegionType::Unknown, kBase);
+    region.attributes.checkpointMode = static_cast<std::uint8_t>(mode);
+    CustomSurfaceGenerator& g = generated(std::move(region));
+    // Placed near the template feature, on the object layer of doors.
+    const bool placed = mode >= 2;
+    EXPECT_EQ(mRegion.checkpoints.size(), placed ? 1u : 0u);
+    ASSERT_EQ(g.mObjects[3].size(), placed ? 1u : 0u);
+    if (placed) {
+      const WorldObjectInfo& checkpoint = g.mObjects[3][0];
+      EXPECT_EQ(checkpoint.type, GetResourceID("wo/checkpoint"));
+      EXPECT_TRUE(checkpoint.x >= 128 && checkpoint.x <= 137 && checkpoint.y >= 59 && checkpoint.y <= 98)
+          << checkpoint.x << ", " << checkpoint.y;
+    }
+    EXPECT_FALSE(log.contains("Couldn't add checkpoint!"));
   }
 }
 
