@@ -1,9 +1,9 @@
 // The custom surface region: the ground each theme lays beside and under its
 // template, the entrance and signpost points (mirrored templates swap their
 // signs), the creatures of the stable and beach themes with the numbers they
-// draw, flooding, the positions and spawn sets it answers, its stored plan
-// (also damaged), its failures, and one seed giving one region. Templates
-// are small pictures registered under their resource names.
+// draw, flooding, the checkpoint, the positions and spawn sets it answers,
+// its stored plan (also damaged), its failures, and one seed giving one
+// region. Templates are small pictures registered under their resource names.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <list>
 #include <memory>
@@ -21,8 +20,6 @@
 #include <thread>
 #include <typeinfo>
 #include <vector>
-
-#include <json/json.h>
 
 #include "generator/support/generator_fixture.h"
 #include "generator/support/template_builder.h"
