@@ -14,6 +14,7 @@
 #include "tq/generator/castlegenerator.h"
 #include "tq/generator/emptygenerator.h"
 #include "tq/generator/customcavegenerator.h"
+#include "tq/generator/customsurfacegenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -89,6 +90,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return std::make_unique<EmptyGenerator>(this, &mRandom, 0);
     case 14:  // RT_SUB_CAVE_CUSTOM
       return std::make_unique<CustomCaveGenerator>(this, &mRandom);
+    case 21:  // RT_SUB_SURFACE_CUSTOM
+      return std::make_unique<CustomSurfaceGenerator>(this, &mRandom);
     case 28:  // RT_TEST
       return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
     case 29:  // RT_TEST_2
