@@ -9,6 +9,7 @@
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
 #include "tq/game/itemglobals.h"
+#include "tq/generator/connectorgenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -74,6 +75,12 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     //   17 VeilDungeonGenerator, 18 BeachGenerator, 20 ArchiveGenerator,
     //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0)
     //                                                               (not built yet)
+    case 22:  // RT_CONNECTOR_TUNNEL
+    case 23:  // RT_CONNECTOR_SURFACE
+    case 24:  // RT_CONNECTOR_CORRIDOR
+    case 25:  // RT_CONNECTOR_TUNNEL_SURFACE
+    case 26:  // RT_CONNECTOR_HIVE
+      return std::make_unique<ConnectorGenerator>(this, &mRandom);
     case 28:  // RT_TEST
       return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
     case 29:  // RT_TEST_2
