@@ -9,7 +9,11 @@
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
 #include "tq/game/itemglobals.h"
+#include "tq/generator/archivegenerator.h"
+#include "tq/generator/beachgenerator.h"
+#include "tq/generator/castlegenerator.h"
 #include "tq/generator/connectorgenerator.h"
+#include "tq/generator/emptygenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -75,6 +79,14 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     //   17 VeilDungeonGenerator, 18 BeachGenerator, 20 ArchiveGenerator,
     //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0)
     //                                                               (not built yet)
+    case 12:  // RT_SUB_CASTLE
+      return std::make_unique<CastleGenerator>(this, &mRandom);
+    case 18:  // RT_BEACH
+      return std::make_unique<BeachGenerator>(this, &mRandom);
+    case 20:  // RT_SUB_PYRE_ARCHIVE
+      return std::make_unique<ArchiveGenerator>(this, &mRandom);
+    case 27:  // RT_FREEBUILD_EMPTY
+      return std::make_unique<EmptyGenerator>(this, &mRandom, 0);
     case 22:  // RT_CONNECTOR_TUNNEL
     case 23:  // RT_CONNECTOR_SURFACE
     case 24:  // RT_CONNECTOR_CORRIDOR
