@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
@@ -21,6 +22,7 @@
 #include "tq/common/archive.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
+#include "tq/generator/buildingparts.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/system/core.h"
 #include "tq/system/resourcemanager.h"
@@ -167,15 +169,16 @@ TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
     test::LogCapture log;
     run(g);
     for (const std::string& warning : c.warnings) EXPECT_EQ(log.count(warning), 1) << warning;
-    const int warnings = log.count("supported") + log.count("Unsupported");
-    EXPECT_EQ(warnings, static_cast<int>(c.warnings.size()));
+    EXPECT_EQ(log.count("supported"), static_cast<int>(c.warnings.size()));
     EXPECT_EQ(g.mHasOre, c.hasOre);
     if (c.hasOre) {
       EXPECT_EQ(g.mOreType, c.oreType);
       EXPECT_EQ(g.mOreAmount, c.oreAmount);
     }
     EXPECT_EQ(g.mHasObstruction, c.hasObstruction);
-    if (c.hasObstruction) EXPECT_EQ(g.mObstructionBlock, c.obstructionBlock);
+    if (c.hasObstruction) {
+      EXPECT_EQ(g.mObstructionBlock, c.obstructionBlock);
+    }
   }
 }
 
@@ -296,7 +299,9 @@ TEST_F(ConnectorTest, PositionsByKindAfterTwoOffsetDraws) {
     const int dx = reference.uniformInt(-6, 6);
     sf::Vector2i expected = c.expected;
     if (c.offset == kWithOffset || c.offset == kCentreColumn) expected += sf::Vector2i(dx, dy);
-    if (c.offset == kSurfaceColumn) expected = {reference.uniformInt(plan.left.x, plan.right.x) + dx, plan.surfaceY + dy};
+    if (c.offset == kSurfaceColumn) {
+      expected = {reference.uniformInt(plan.left.x, plan.right.x) + dx, plan.surfaceY + dy};
+    }
 
     test::LogCapture log;
     EXPECT_EQ(g.getPosition(c.position, 3, 4, 0), expected);
@@ -530,6 +535,333 @@ TEST_F(ConnectorTest, DamagedPlansLeaveAnEmptyPlanAndNeverStop) {
     } else if (bit >= 128) {
       EXPECT_EQ(SavedPlan(g), damaged) << "bit " << bit;
     }
+  }
+}
+
+// ---- Houses ----
+
+constexpr int kHouseWidth = 10;
+
+class HousesTest : public ConnectorTest {
+ protected:
+  // The seven plain houses of the town style: ten wide, three high, the
+  // anchor in column 4 of the bottom row, the door in column 5.
+  void SetUp() override {
+    ConnectorTest::SetUp();
+    for (int i = 1; i <= 7; ++i) {
+      test::TemplatePicture picture;
+      picture.name = "template/town/house_plain_0" + std::to_string(i);
+      picture.foreground = std::vector<std::string>(3, std::string(kHouseWidth, 'W'));
+      picture.blocks = {{'W', "WOOD_PLANKS"}};
+      picture.anchorX = 4;
+      picture.anchorY = 2;
+      picture.baseW = kHouseWidth;
+      Template t = test::BuildTemplate(picture);
+      Template::Element door;
+      door.kind = 1;
+      door.name = "door";
+      door.x = 5.0;
+      t.elements.push_back(door);
+      install(std::move(t));
+    }
+  }
+
+  static RegionFeature House(bool forcedFlip = true) {
+    RegionFeature feature = Feature(1, RegionPosition::House);
+    feature.isCustom = forcedFlip;
+    feature.flipped = false;
+    return feature;
+  }
+
+  // Stone from row 0 up to row top across the grid.
+  static void ground(ConnectorGenerator& g, int top) {
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y <= top; ++y) g.mBlocks.at(x, y).foreground = FgBlock("STONE");
+    }
+  }
+};
+
+TEST_F(HousesTest, ThreeHousesMakeARowCentredOnTheirRegionInShuffledOrder) {
+  // Width 10: spacing 8, a row of 46 cells; it starts 23 cells left of the
+  // row's centre, which is the grid's middle or, in a tunnel, the plan's.
+  struct Case {
+    RegionType type;
+    ConnectorGenerator::Plan plan;
+    int groundTop;
+    int start;
+    int row;  // the target row of the houses
+  };
+  ConnectorGenerator::Plan surface;
+  surface.surfaceY = 60;
+  ConnectorGenerator::Plan tunnel;
+  tunnel.rect = {60, 100, 80, 40};
+  const Case cases[] = {
+      {RegionType::ConnectorSurface, surface, 59, 105, 68},
+      {RegionType::ConnectorTunnel, tunnel, 75, 77, 80},
+  };
+  for (const Case& c : cases) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(testing::Message() << RegionTypeToString(c.type) << " seed " << seed);
+      ConnectorGenerator& g = make(c.type, {House(), House(), House()});
+      mFront->random().seed(seed);
+      g.mPlan = c.plan;
+      ground(g, c.groundTop);
+      g.loadFeatures();
+
+      Random reference = random();
+      (void)GetHouseTemplates(reference, 1, 1);
+      std::vector<int> order = reference.shuffledRange(0, 2);
+      test::LogCapture log;
+      g.generateBuildings();
+      EXPECT_EQ(log.count("generateBuildings"), c.type == RegionType::ConnectorSurface ? 0 : 1);
+
+      // Slot by slot, from the back of the shuffled list in feature order.
+      std::vector<const SerialisedFeature*> bySlot(3);
+      for (std::size_t k = 0; k < 3; ++k) bySlot[static_cast<std::size_t>(order[2 - k])] = &g.mFeatures[k];
+      int expectedLeft = c.start;
+      for (int slot = 0; slot < 3; ++slot) {
+        const SerialisedFeature& house = *bySlot[static_cast<std::size_t>(slot)];
+        ASSERT_EQ(house.kind, 1) << "slot " << slot;
+        EXPECT_NE(house.templateId.value, 0u);
+        if (slot == 0) {
+          EXPECT_EQ(house.origin.x, expectedLeft);
+        }
+        // After a gap of at least two cells.
+        EXPECT_GE(house.origin.x, expectedLeft) << "slot " << slot;
+        EXPECT_LE(house.origin.y, c.row);
+        EXPECT_EQ(house.doorCell, house.origin + sf::Vector2i(5, 0));
+        EXPECT_FALSE(house.flipped);
+        EXPECT_EQ(g.mBlocks.at(house.origin).foreground.type, Fg("WOOD_PLANKS"));
+        expectedLeft = house.area.left + house.area.width + 2;
+      }
+      // Villagers of a house: up to two, as the records expect them.
+      EXPECT_LE(g.mNpcs.size(), 6u);
+      for (const SerialisedNPC& npc : g.mNpcs) {
+        EXPECT_EQ(npc.kind, 16);
+        EXPECT_EQ(npc.npcId, 16);
+        EXPECT_EQ(npc.npcValue2, 2);
+      }
+    }
+  }
+}
+
+TEST_F(HousesTest, AHouseThatFindsNoGroundIsSwitchedOffAndTheRowGoesOn) {
+  // No ground anywhere: both houses fail. Spacing 8 of a row of 28 from
+  // column 114; the second house starts past the first one's width and gap.
+  RegionFeature offPlan = House(false);
+  offPlan.position = RegionPosition::Center;
+  ConnectorGenerator& g = make(RegionType::ConnectorCorridor, {House(), offPlan});
+  g.mPlan.surfaceY = 60;
+  g.loadFeatures();
+
+  Random reference = random();
+  (void)GetHouseTemplates(reference, 1, 1);
+  std::vector<int> order = reference.shuffledRange(0, 1);
+  std::vector<sf::Vector2i> targets;
+  int cursor = 114;
+  for (int slot = 0; slot < 2; ++slot) {
+    (void)reference.uniform();  // villagers
+    (void)GetHouseTemplates(reference, 1, 1);
+    const bool flipDrawn = order[0] == slot;  // the second feature asks for no flip: one is drawn
+    if (flipDrawn) (void)reference.uniform();
+    targets.emplace_back(cursor + 4, 68);
+    const int gap = static_cast<int>(reference.normal(8, 2));
+    cursor += kHouseWidth + (gap > 2 ? gap : 2);
+  }
+
+  test::LogCapture log;
+  g.generateBuildings();
+  EXPECT_EQ(random().state, reference.state);
+  EXPECT_EQ(log.count("FT_HOUSE currently only supports RegionPosition::House positioning"), 1);
+  EXPECT_EQ(log.count("doesn't support generateBuildings"), 1);
+  for (int k = 0; k < 2; ++k) {
+    const SerialisedFeature& house = g.mFeatures[static_cast<std::size_t>(k)];
+    const sf::Vector2i target = targets[static_cast<std::size_t>(order[static_cast<std::size_t>(1 - k)])];
+    EXPECT_EQ(house.kind, 0);
+    EXPECT_EQ(house.cell, target);
+    EXPECT_EQ(house.doorCell, target);
+    EXPECT_TRUE(log.contains("Couldn't place house at vec2i(" + std::to_string(target.x) + ", " +
+                             std::to_string(target.y) + ")"));
+  }
+  EXPECT_TRUE(g.mNpcs.empty());
+}
+
+TEST_F(HousesTest, OnlyHousesAtTheHousePositionCount) {
+  EXPECT_TRUE(make(RegionType::ConnectorTunnel, {Ore(1, 2), House()}).hasHouseFeature());
+  RegionFeature elsewhere = House();
+  elsewhere.position = RegionPosition::Standard;
+  RegionFeature notAHouse = Feature(2, RegionPosition::House);
+  EXPECT_FALSE(make(RegionType::ConnectorTunnel, {elsewhere, notAHouse}).hasHouseFeature());
+  // Without houses nothing is drawn or said.
+  ConnectorGenerator& g = make(RegionType::ConnectorTunnel, {elsewhere});
+  g.mFeatures.clear();
+  const Random before = random();
+  test::LogCapture log;
+  g.generateBuildings();
+  EXPECT_EQ(random().state, before.state);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// ---- The hive passage ----
+
+constexpr const char* kHiveName = "template/hiveconnectors/hive_big_1";
+constexpr int kHiveW = 20;
+constexpr int kHiveH = 6;
+
+class HiveTest : public ConnectorTest {
+ protected:
+  // A frame of stone, 20 by 6, entered at (2, 1) and left at (17, 2) from
+  // its bottom-left cell.
+  void SetUp() override {
+    ConnectorTest::SetUp();
+    test::TemplatePicture picture;
+    picture.name = kHiveName;
+    const std::string wall(kHiveW, 'S');
+    const std::string open = "S" + std::string(kHiveW - 2, '.') + "S";
+    picture.foreground = {wall, open, open, open, open, wall};
+    picture.blocks = {{'S', "STONE"}};
+    picture.anchorX = 10;
+    picture.anchorY = 3;
+    picture.baseW = kHiveW;
+    Template t = test::BuildTemplate(picture);
+    for (auto [name, x, y] :
+         {std::tuple{"cave_tunnel_door_in", 2.0, 1.0}, std::tuple{"cave_tunnel_door_out", 17.0, 2.0}}) {
+      Template::Element e;
+      e.kind = 1;
+      e.name = name;
+      e.x = x;
+      e.y = y;
+      t.elements.push_back(e);
+    }
+    install(std::move(t));
+  }
+
+  static RegionFeature HiveFeature(bool forcedFlip = false) {
+    RegionFeature feature = Feature(2, RegionPosition::Standard);
+    feature.templateId = GetResourceID(kHiveName);
+    feature.isCustom = forcedFlip;
+    feature.flipped = true;
+    return feature;
+  }
+
+  ConnectorGenerator& generatedHive(std::uint32_t seed, bool forcedFlip = false) {
+    ConnectorGenerator& g =
+        make(RegionType::ConnectorHive, {Feature(16, RegionPosition::Standard), HiveFeature(forcedFlip)});
+    mFront->random().seed(seed);
+    g.mHorizon = 64;
+    g.mFogHeight = -1;
+    EXPECT_EQ(run(g), "");
+    return g;
+  }
+};
+
+TEST_F(HiveTest, ThePassageIsStampedInItsBoxAndItsDoorsBecomeThePlan) {
+  bool sawFlip[2] = {false, false};
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(seed);
+    test::LogCapture quiet;
+    ConnectorGenerator& g = generatedHive(seed);
+
+    // The stamped frame's lowest, leftmost stone is its bottom-left cell.
+    sf::Vector2i origin(1000, 1000);
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y < 256; ++y) {
+        if (g.mBlocks.at(x, y).foreground.type != Fg("STONE")) continue;
+        origin = {std::min(origin.x, x), std::min(origin.y, y)};
+      }
+    }
+    const bool flip = g.mPlan.left.x > g.mPlan.right.x;
+    sawFlip[flip] = true;
+    const sf::Vector2i in = origin + (flip ? sf::Vector2i(kHiveW - 1 - 2, 1) : sf::Vector2i(2, 1));
+    const sf::Vector2i out = origin + (flip ? sf::Vector2i(kHiveW - 1 - 17, 2) : sf::Vector2i(17, 2));
+    EXPECT_EQ(g.mPlan.left, in);
+    EXPECT_EQ(g.mPlan.right, out);
+    EXPECT_EQ(g.mPlan.centre, sf::Vector2i((in.x + out.x) / 2, (in.y + out.y) / 2));
+    // Bounds read upward, sizes as differences.
+    const sf::IntRect rect(origin.x, origin.y + kHiveH - 1, kHiveW - 1, kHiveH - 1);
+    EXPECT_EQ(g.mPlan.rect, rect);
+    EXPECT_EQ(g.mPlan.surfaceY, 0);
+    EXPECT_EQ(g.mBounds, sf::IntRect(rect.left + 248, rect.top + 264, rect.width + 16, rect.height + 16));
+    EXPECT_EQ(g.mSpawnPosition, sf::Vector2<double>(in.x, in.y));
+    EXPECT_EQ(g.mHorizon, 64);
+    EXPECT_EQ(g.mFogHeight, -1);
+
+    // The template feature keeps where and how it was stamped.
+    const SerialisedFeature& feature = g.mFeatures[1];
+    EXPECT_EQ(feature.cell, sf::Vector2i(128, 128));
+    EXPECT_EQ(feature.area, rect);
+    EXPECT_EQ(feature.origin, origin);
+    EXPECT_EQ(feature.flipped, flip);
+
+    // The solid box reaches w + 13 columns and h + 3 rows from the centre.
+    const std::uint16_t rock = Fg("INDESTRUCTIUM");
+    const int dx = kHiveW + 13;
+    const int dy = kHiveH + 3;
+    for (sf::Vector2i corner : {sf::Vector2i(128 - dx, 128 - dy), sf::Vector2i(128 + dx, 128 + dy)}) {
+      EXPECT_EQ(g.mBlocks.at(corner).foreground.type, rock);
+      EXPECT_EQ(g.mBlocks.at(corner).background.type, Wall("CLAY_WALL"));
+    }
+    for (sf::Vector2i outside : {sf::Vector2i(128 - dx - 1, 128), sf::Vector2i(128 + dx + 1, 128),
+                                 sf::Vector2i(128, 128 - dy - 1), sf::Vector2i(128, 128 + dy + 1)}) {
+      EXPECT_EQ(g.mBlocks.at(outside).foreground, Block());
+    }
+  }
+  EXPECT_TRUE(sawFlip[0] && sawFlip[1]);
+}
+
+TEST_F(HiveTest, TheSameSeedGivesTheSamePassageAndTheForcedFlipIsIgnored) {
+  for (std::uint32_t seed : {3u, 8u}) {
+    SCOPED_TRACE(seed);
+    test::LogCapture quiet;
+    ConnectorGenerator& first = generatedHive(seed);
+    const Array2D<BlockData> grid = first.mBlocks;
+    const std::string plan = SavedPlan(first);
+    const std::vector<SerialisedFeature> features = first.mFeatures;
+    const std::uint32_t state = random().state;
+
+    ConnectorGenerator& second = generatedHive(seed, true);
+    EXPECT_TRUE(test::SameCells(second.mBlocks, grid));
+    EXPECT_EQ(SavedPlan(second), plan);
+    ASSERT_EQ(second.mFeatures.size(), features.size());
+    for (std::size_t i = 0; i < features.size(); ++i) {
+      EXPECT_EQ(second.mFeatures[i].cell, features[i].cell);
+      EXPECT_EQ(second.mFeatures[i].area, features[i].area);
+      EXPECT_EQ(second.mFeatures[i].origin, features[i].origin);
+      EXPECT_EQ(second.mFeatures[i].flipped, features[i].flipped);
+    }
+    EXPECT_EQ(random().state, state);
+  }
+}
+
+TEST_F(HiveTest, AMissingTemplateAbandonsTheAttempt) {
+  RegionFeature unknown = HiveFeature();
+  unknown.templateId = GetResourceID("template/hiveconnectors/missing");
+  for (const std::vector<RegionFeature>& features :
+       {std::vector<RegionFeature>{}, std::vector<RegionFeature>{Feature(16, RegionPosition::Standard)},
+        std::vector<RegionFeature>{unknown}}) {
+    test::LogCapture log;
+    ConnectorGenerator& g = make(RegionType::ConnectorHive, features);
+    EXPECT_EQ(run(g), "ConnectorGenerator: bad templateId");
+    EXPECT_TRUE(log.contains("No template with resource id"));
+  }
+}
+
+TEST_F(HiveTest, ACheckpointIsTriedOnlyWhenAskedForAndNotRespawningOutside) {
+  struct Case {
+    std::uint8_t mode;
+    bool respawnOutside;
+    bool tried;
+  };
+  for (const Case& c : {Case{0, false, false}, Case{1, false, false}, Case{2, false, true}, Case{3, false, true},
+                        Case{2, true, false}}) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << (c.respawnOutside ? " outside" : ""));
+    ConnectorGenerator& g = make(RegionType::ConnectorHive, {HiveFeature()});
+    mRegion.attributes.checkpointMode = c.mode;
+    mRegion.respawnOutside = c.respawnOutside;
+    test::LogCapture log;
+    EXPECT_EQ(run(g), "");
+    const bool tried = !mRegion.checkpoints.empty() || log.contains("Couldn't add checkpoint!");
+    EXPECT_EQ(tried, c.tried);
   }
 }
 

@@ -1,6 +1,7 @@
 // The connector generator: the features read before any layout, the rock
 // and wall blocks, the dispatch to the kind's layout, checkpoint and ore
-// chests after it, spawn sets, the stored plan and the debug print.
+// chests after it, the hive passage, spawn sets, the stored plan and the
+// debug print.
 
 #include "tq/generator/connectorgenerator.h"
 
@@ -14,6 +15,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random.h"
 #include "tq/generator/oreblocks.h"
+#include "tq/generator/regiontemplate.h"
 #include "tq/generator/worldprint.h"
 #include "tq/world/region.h"
 
@@ -133,10 +135,31 @@ void ConnectorGenerator::generate() {
 
 MobSpawnRequestList ConnectorGenerator::getMobSpawnRequests(int /*chunkX*/, int /*chunkY*/, int /*subX*/,
                                                             int /*subY*/) {
-  const RegionAttributes& attributes = region().attributes;
-  int set = attributes.commonMobSet;
-  if (attributes.primaryMobSet != 1 && mRandom->uniform() < 0.5) set = attributes.primaryMobSet;
-  return spawnRequestsFromSpawnSet(set);
+  return MobSetSpawnRequests(*this, MobSetRule::PrimaryOrCommon);
+}
+
+void ConnectorGenerator::generateHive() {
+  RegionTemplateOptions options;
+  options.generatorName = "ConnectorGenerator";
+  options.missingTemplateText = "ConnectorGenerator: bad templateId";
+  options.setHorizon = false;
+  // Room for the tunnels the neighbours dig towards the passage's doors.
+  options.boxMarginX = 13;
+  options.boxMarginY = 3;
+  options.regionFlipOverride = false;
+  const RegionTemplateStamp stamp = StampRegionTemplate(*this, options);
+
+  mPlan.left = stamp.anchor("cave_tunnel_door_in");
+  mPlan.right = stamp.anchor("cave_tunnel_door_out");
+  mPlan.centre = {(mPlan.left.x + mPlan.right.x) / 2, (mPlan.left.y + mPlan.right.y) / 2};
+  mPlan.rect = stamp.rect();
+  stamp.recordFeature(*this, mPlan.rect, mPlan.left);
+
+  // The playable bounds reach 8 cells beyond the passage on every side.
+  mBounds = sf::IntRect(mPlan.rect.left + kWorldFrame - 8, mPlan.rect.top + kWorldFrame + 8, mPlan.rect.width + 16,
+                        mPlan.rect.height + 16);
+  mSpawnPosition = sf::Vector2<double>(mPlan.left.x, mPlan.left.y);
+  placeDoors();
 }
 
 void ConnectorGenerator::printWorld() {
@@ -168,11 +191,5 @@ void ConnectorGenerator::loadPlan(std::istream& in) {
   archive.serialiseStruct(plan);
   if (!archive.fail()) mPlan = plan;
 }
-
-}  // namespace tq
-
-namespace tq {
-
-void ConnectorGenerator::generateHive() { throw WorldGeneratorError("hive: pending"); }
 
 }  // namespace tq
