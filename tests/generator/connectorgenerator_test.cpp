@@ -865,5 +865,25 @@ TEST_F(HiveTest, ACheckpointIsTriedOnlyWhenAskedForAndNotRespawningOutside) {
   }
 }
 
+TEST_F(HiveTest, ThePrintFramesThePlayableBounds) {
+  test::LogCapture log;
+  ConnectorGenerator& g = generatedHive(4);
+  log.clear();
+  g.printWorld();
+  const sf::IntRect frame(g.mBounds.left - kWorldFrame, g.mBounds.top - kWorldFrame, g.mBounds.width,
+                          g.mBounds.height);
+  const std::string edge = "+" + std::string(static_cast<std::size_t>(frame.width - 2), '-') + "+";
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < log.lines().size(); ++i) {
+    const std::size_t at = log.lines()[i].find(edge);
+    if (at == std::string::npos) continue;
+    EXPECT_EQ(at, static_cast<std::size_t>(frame.left));
+    rows.push_back(i);
+  }
+  // The top and bottom edges, the picture's rows printed top first.
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1] - rows[0], static_cast<std::size_t>(frame.height - 1));
+}
+
 }  // namespace
 }  // namespace tq
