@@ -12,6 +12,7 @@
 #include "tq/generator/archivegenerator.h"
 #include "tq/generator/beachgenerator.h"
 #include "tq/generator/castlegenerator.h"
+#include "tq/generator/connectorgenerator.h"
 #include "tq/generator/emptygenerator.h"
 #include "tq/generator/customcavegenerator.h"
 #include "tq/generator/customsurfacegenerator.h"
@@ -92,6 +93,12 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 21:  // RT_SUB_SURFACE_CUSTOM
       return std::make_unique<CustomSurfaceGenerator>(this, &mRandom);
+    case 22:  // RT_CONNECTOR_TUNNEL
+    case 23:  // RT_CONNECTOR_SURFACE
+    case 24:  // RT_CONNECTOR_CORRIDOR
+    case 25:  // RT_CONNECTOR_TUNNEL_SURFACE
+    case 26:  // RT_CONNECTOR_HIVE
+      return std::make_unique<ConnectorGenerator>(this, &mRandom);
     case 28:  // RT_TEST
       return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
     case 29:  // RT_TEST_2

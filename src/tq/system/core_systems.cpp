@@ -26,6 +26,10 @@
 //   - the world generator front (generator/worldgenerator.cpp): the factory
 //     rows of the region generators (types 2 to 27) in createImpl; region()
 //     looking the region up in the game's region list.
+//   - the connector layouts (generator/connectorgenerator_pending.cpp):
+//     ConnectorGenerator's generateTunnel, generateSurface and
+//     generateCorridor throw WorldGeneratorError, so region types 22 to 25
+//     do not generate yet.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob

@@ -1,0 +1,95 @@
+#pragma once
+// The generator of the connector regions, the short passages between two
+// larger regions: a tunnel through rock (type 22), a stretch of surface (23),
+// a furnished corridor (24), a surface stretch with a cave entrance in its
+// middle (25) and a hand-made hive passage (26). The region type picks the
+// layout; everything around it (the features read before the layout, the
+// rock and wall blocks, the positions, houses, spawns and the stored plan) is
+// shared by all five kinds.
+
+#include <cstdint>
+#include <iosfwd>
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/generator/worldgeneratorimpl.h"
+
+namespace tq {
+
+class Archive;
+
+// The rect grown by n on every side (shrunk for a negative n); a width or
+// height that would be 0 or less becomes 1.
+inline sf::IntRect GrowRect(const sf::IntRect& rect, int n) {
+  const int width = rect.width + 2 * n;
+  const int height = rect.height + 2 * n;
+  return {rect.left - n, rect.top + n, width > 0 ? width : 1, height > 0 ? height : 1};
+}
+
+// The rect grown by dx columns and dy rows on each side, each size at least
+// minSize.
+inline sf::IntRect GrowRect(const sf::IntRect& rect, int dx, int dy, int minSize) {
+  const int width = rect.width + 2 * dx;
+  const int height = rect.height + 2 * dy;
+  return {rect.left - dx, rect.top + dy, width > minSize ? width : minSize, height > minSize ? height : minSize};
+}
+
+// Whether the point lies inside the rect at least margin cells from its edges.
+inline bool InsideRect(const sf::IntRect& rect, const sf::Vector2i& point, int margin) {
+  return rect.left + margin <= point.x && point.x < rect.left + rect.width - margin &&
+         rect.top - rect.height + margin < point.y && point.y <= rect.top - margin;
+}
+
+class ConnectorGenerator : public WorldGeneratorImpl {
+ public:
+  // What the layouts leave for the positions; stored with the region.
+  struct Plan {
+    static constexpr std::uint32_t kVersion = 3;
+
+    sf::IntRect rect;             // the open area (tunnel, corridor, hive)
+    sf::Vector2i centre;          // (tunnel, corridor, hive)
+    sf::Vector2i left;            // left door, or the left signpost of a surface
+    sf::Vector2i right;           // right door or signpost
+    std::int32_t surfaceY = 0;    // the surface row of the surface kinds
+    sf::Vector2i middle;          // middle door or signpost (from version 2)
+    sf::Vector2i surfaceTunnel;   // the cave entrance of type 25 (from version 3)
+
+    void serialise(Archive& archive, std::uint32_t version);
+    friend bool operator==(const Plan&, const Plan&) = default;
+  };
+
+  ConnectorGenerator(WorldGenerator* worldGenerator, Random* random);
+  ~ConnectorGenerator() override;
+
+  void generate() override;
+  void printWorld() override;
+  sf::Vector2<int> getPosition(RegionPosition type, int x, int y, int nearIndex) override;
+  bool supportsPosition(RegionPosition type) override;
+  MobSpawnRequestList getMobSpawnRequests(int chunkX, int chunkY, int subX, int subY) override;
+  void loadPlan(std::istream& in) override;
+  void savePlan(std::ostream& out) override;
+
+  // Places the region's houses in a row; the last step of the tunnel,
+  // corridor and surface layouts.
+  void generateBuildings();
+  // Whether the region plans a house at RP_HOUSE.
+  bool hasHouseFeature() const;
+
+  // The layouts, by region type.
+  void generateTunnel();    // 22
+  void generateSurface();   // 23 and 25
+  void generateCorridor();  // 24
+  void generateHive();      // 26
+
+  Plan mPlan;
+  bool mHasOre = false;
+  int mOreType = 0;
+  int mOreAmount = 0;
+  bool mHasObstruction = false;
+  std::uint16_t mObstructionBlock = 0;
+  std::uint16_t mRockBlock = 0;
+  std::uint16_t mWallBlock = 0;
+};
+
+}  // namespace tq
