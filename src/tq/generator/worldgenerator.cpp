@@ -13,9 +13,9 @@
 #include "tq/generator/beachgenerator.h"
 #include "tq/generator/castlegenerator.h"
 #include "tq/generator/connectorgenerator.h"
-#include "tq/generator/emptygenerator.h"
 #include "tq/generator/customcavegenerator.h"
 #include "tq/generator/customsurfacegenerator.h"
+#include "tq/generator/emptygenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -74,23 +74,18 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     case 9:   // RT_SUB_ROOM
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
-    // The region generators, each made with (this, &mRandom):
+    // The region generators still to come, each made with (this, &mRandom):
     //   2 SolomonsHouseGenerator, 3 TownGenerator, 4 ForestGenerator, 5 MountainGenerator,
     //   6 SeedGenerator, 7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
-    //   12 CastleGenerator, 13 15 16 19 DungeonGenerator, 14 CustomCaveGenerator,
-    //   17 VeilDungeonGenerator, 18 BeachGenerator, 20 ArchiveGenerator,
-    //   21 CustomSurfaceGenerator, 22..26 ConnectorGenerator, 27 EmptyGenerator (extra 0)
-    //                                                               (not built yet)
+    //   13 15 16 19 DungeonGenerator, 17 VeilDungeonGenerator     (not built yet)
     case 12:  // RT_SUB_CASTLE
       return std::make_unique<CastleGenerator>(this, &mRandom);
+    case 14:  // RT_SUB_CAVE_CUSTOM
+      return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 18:  // RT_BEACH
       return std::make_unique<BeachGenerator>(this, &mRandom);
     case 20:  // RT_SUB_PYRE_ARCHIVE
       return std::make_unique<ArchiveGenerator>(this, &mRandom);
-    case 27:  // RT_FREEBUILD_EMPTY
-      return std::make_unique<EmptyGenerator>(this, &mRandom, 0);
-    case 14:  // RT_SUB_CAVE_CUSTOM
-      return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 21:  // RT_SUB_SURFACE_CUSTOM
       return std::make_unique<CustomSurfaceGenerator>(this, &mRandom);
     case 22:  // RT_CONNECTOR_TUNNEL
@@ -99,6 +94,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     case 25:  // RT_CONNECTOR_TUNNEL_SURFACE
     case 26:  // RT_CONNECTOR_HIVE
       return std::make_unique<ConnectorGenerator>(this, &mRandom);
+    case 27:  // RT_FREEBUILD_EMPTY
+      return std::make_unique<EmptyGenerator>(this, &mRandom, 0);
     case 28:  // RT_TEST
       return std::make_unique<TestGenerator>(this, &mRandom, TestGenerator::kFlatLayout);
     case 29:  // RT_TEST_2

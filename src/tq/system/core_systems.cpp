@@ -24,7 +24,8 @@
 //     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
 //     the music manager fill.
 //   - the world generator front (generator/worldgenerator.cpp): the factory
-//     rows of the region generators (types 2 to 27) in createImpl; region()
+//     rows of the region generators of types 2 to 11, 13, 15 to 17 and 19 in
+//     createImpl; region()
 //     looking the region up in the game's region list.
 //   - the connector layouts (generator/connectorgenerator_pending.cpp):
 //     ConnectorGenerator's generateTunnel, generateSurface and
