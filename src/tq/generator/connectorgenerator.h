@@ -13,33 +13,12 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/generator/rectangles.h"
 #include "tq/generator/worldgeneratorimpl.h"
 
 namespace tq {
 
 class Archive;
-
-// The rect grown by n on every side (shrunk for a negative n); a width or
-// height that would be 0 or less becomes 1.
-inline sf::IntRect GrowRect(const sf::IntRect& rect, int n) {
-  const int width = rect.width + 2 * n;
-  const int height = rect.height + 2 * n;
-  return {rect.left - n, rect.top + n, width > 0 ? width : 1, height > 0 ? height : 1};
-}
-
-// The rect grown by dx columns and dy rows on each side, each size at least
-// minSize.
-inline sf::IntRect GrowRect(const sf::IntRect& rect, int dx, int dy, int minSize) {
-  const int width = rect.width + 2 * dx;
-  const int height = rect.height + 2 * dy;
-  return {rect.left - dx, rect.top + dy, width > minSize ? width : minSize, height > minSize ? height : minSize};
-}
-
-// Whether the point lies inside the rect at least margin cells from its edges.
-inline bool InsideRect(const sf::IntRect& rect, const sf::Vector2i& point, int margin) {
-  return rect.left + margin <= point.x && point.x < rect.left + rect.width - margin &&
-         rect.top - rect.height + margin < point.y && point.y <= rect.top - margin;
-}
 
 class ConnectorGenerator : public WorldGeneratorImpl {
  public:

@@ -11,6 +11,7 @@
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/fluidflood.h"
+#include "tq/generator/rectangles.h"
 #include "tq/generator/regiontemplate.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/templatemanager.h"
@@ -40,10 +41,6 @@ bool Illuminates(const WorldObjectInfo& object) {
     return info != nullptr && info->illuminates;
   }
   return false;
-}
-
-bool InRect(const sf::IntRect& r, int x, int y) {
-  return r.left <= x && x < r.left + r.width && r.top - r.height < y && y <= r.top;
 }
 
 }  // namespace
@@ -109,9 +106,7 @@ void CustomCaveGenerator::buildCave() {
     throw WorldGeneratorError("Too many doors required!");
   }
 
-  const sf::IntRect& b = stamp.bounds;
-  mPlan.rect = sf::IntRect(b.left - kAreaMargin, b.top + b.height + kAreaMargin, b.width + 2 * kAreaMargin,
-                           b.height + 2 * kAreaMargin);
+  mPlan.rect = GrowRect(stamped.rect(), kAreaMargin);
 
   if (attributes.customRegionType == CustomRegionType::CaveIce) {
     static const ResourceID butterfly = GetResourceID("mob/butterfly_ice");
@@ -148,7 +143,7 @@ void CustomCaveGenerator::buildCave() {
     }
     const int row = cy - kFloodDepth;
     for (int x = 0; x < mBlocks.width(); ++x) {
-      if (mBlocks.at(x, row).empty() && InRect(mPlan.rect, x, row)) {
+      if (mBlocks.at(x, row).empty() && InsideRect(mPlan.rect, {x, row}, 0)) {
         Flood(mBlocks, attributes.floodFluid, mPlan.rect, x, row);
       }
     }
