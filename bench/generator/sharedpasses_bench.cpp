@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/bench_world.h"
 #include "support/default_package_core.h"
 #include "tq/common/random.h"
 #include "tq/game/itemglobals.h"
@@ -177,28 +178,6 @@ class GeneratedTestRegion {
 };
 
 // The world the front copies a region into, with its two managers.
-class BenchWorld {
- public:
-  BenchWorld() : mOwnsChunks(tq::gWorldChunks[1 * tq::WorldHeight + 1] == nullptr) {
-    if (mOwnsChunks) tq::AllocateWorldChunks();
-    world = std::make_unique<tq::World>(tq::WorldWidth, tq::WorldHeight);
-  }
-  ~BenchWorld() {
-    world->region = nullptr;
-    world.reset();
-    if (mOwnsChunks) tq::FreeWorldChunks();
-  }
-  BenchWorld(const BenchWorld&) = delete;
-  BenchWorld& operator=(const BenchWorld&) = delete;
-
-  std::unique_ptr<tq::World> world;
-  tq::FluidManager fluid;
-  tq::FireManager fire;
-
- private:
-  bool mOwnsChunks;
-};
-
 bool CoreReady(benchmark::State& state) {
   if (tq::bench::CoreWithBlocks()) return true;
   state.SkipWithError("no default package");
@@ -258,7 +237,7 @@ void BM_SharedPassesAndWorldCopy(benchmark::State& state) {
   if (!CoreReady(state)) return;
   GeneratedTestRegion region(0);
   if (!Generated(state, region)) return;
-  BenchWorld target;
+  tq::bench::BenchWorld target;
   target.world->region = &region.region();
   const tq::ScopedWorldGenItems items(&region.random());
   for (auto _ : state) {
@@ -284,7 +263,7 @@ BENCHMARK(BM_SharedPassesAndWorldCopy)->Unit(benchmark::kMillisecond)->Repetitio
 void BM_SharedWholeTestRegion(benchmark::State& state) {
   if (!CoreReady(state)) return;
   const bool ownThread = state.range(0) != 0;
-  BenchWorld target;
+  tq::bench::BenchWorld target;
   bool generated = true;
   for (auto _ : state) {
     state.PauseTiming();

@@ -1,0 +1,72 @@
+// The template-built regions as the front generates them into a world (the
+// generator, the shared passes, the copy and the release), one benchmark per
+// region type over its representative region record in
+// tests/generator/regions/. Target: median <= 50 ms per region on one core;
+// run with
+//   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
+// and compare the median lines with the labels.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "support/bench_world.h"
+#include "support/default_package_core.h"
+#include "tq/common/dictionary.h"
+#include "tq/common/jsontools.h"
+#include "tq/generator/worldgenerator.h"
+#include "tq/world/region.h"
+
+namespace {
+
+constexpr const char* kTarget = "target: median <= 50 ms per region (one core)";
+
+void BM_TemplateRegion(benchmark::State& state, const char* specName) {
+  if (!tq::bench::CoreWithBlocks()) {
+    state.SkipWithError("no default package");
+    return;
+  }
+  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + specName + ".json";
+  tq::Dictionary spec;
+  if (!tq::JsonTools::Load(&spec, path.c_str())) {
+    state.SkipWithError("no region record");
+    return;
+  }
+  tq::bench::BenchWorld target;
+  bool generated = true;
+  std::uint32_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto region = std::make_unique<tq::Region>();
+    region->readSpec(spec);
+    region->seed = seed++;
+    state.ResumeTiming();
+    tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
+    generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
+    front.reset();
+    state.PauseTiming();
+    target.world->region = nullptr;
+    region.reset();
+    state.ResumeTiming();
+  }
+  if (!generated) state.SkipWithError("a region did not generate");
+  state.SetLabel(kTarget);
+}
+
+#define TEMPLATE_REGION_BENCHMARK(name)                          \
+  BENCHMARK_CAPTURE(BM_TemplateRegion, name, #name)              \
+      ->UseRealTime()                                            \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->Repetitions(9)
+
+TEMPLATE_REGION_BENCHMARK(archive);
+TEMPLATE_REGION_BENCHMARK(castle);
+TEMPLATE_REGION_BENCHMARK(beach);
+TEMPLATE_REGION_BENCHMARK(empty);
+TEMPLATE_REGION_BENCHMARK(cave_custom);
+TEMPLATE_REGION_BENCHMARK(surface_custom);
+TEMPLATE_REGION_BENCHMARK(connector_hive);
+
+}  // namespace
