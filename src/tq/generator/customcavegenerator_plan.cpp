@@ -7,9 +7,9 @@
 #include <ostream>
 #include <vector>
 
-#include "tq/common/archive.h"
 #include "tq/common/random.h"
 #include "tq/generator/customcavegenerator.h"
+#include "tq/generator/planfile.h"
 
 namespace tq {
 
@@ -70,37 +70,10 @@ void CustomCaveGenerator::printWorld() {
 
 void CustomCaveGenerator::freePlan() { mUserBlocks.resize(1, 1, UserBlock()); }
 
-void CustomCaveGenerator::savePlan(std::ostream& out) {
-  Archive archive(&out, "OutArchive");
-  archive.serialiseMarker();
-  archive.serialise(kPlanFormat);
-  archive.serialiseVersion(1);
-  archive.serialise(mTerrain);
-  archive.serialiseVersion(1);
-  archive.serialise(mPlanCells);
-  archive.serialiseVersion(2);
-  archive.serialiseStruct(mPlan);
-}
+void CustomCaveGenerator::savePlan(std::ostream& out) { WriteGridPlan(out, kPlanFormat, mTerrain, mPlanCells, mPlan); }
 
 void CustomCaveGenerator::loadPlan(std::istream& in) {
-  Archive archive(&in, "CustomCaveGenerator::Plan");
-  archive.serialiseMarker();
-  std::int32_t format = 0;
-  archive.serialise(format);
-  if (archive.fail()) {
-    mPlan = Plan{};
-    return;
-  }
-  if (format != kPlanFormat) return;
-  archive.serialiseVersion(1);
-  archive.serialise(mTerrain);
-  archive.serialiseVersion(1);
-  archive.serialise(mPlanCells);
-  mPlan = Plan{};
-  archive.serialiseVersion(2);
-  archive.serialiseStruct(mPlan);
-  // Half a plan would answer positions from garbage.
-  if (archive.fail()) mPlan = Plan{};
+  ReadGridPlan(in, "CustomCaveGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan);
 }
 
 }  // namespace tq

@@ -3,8 +3,8 @@
 #include <istream>
 #include <ostream>
 
-#include "tq/common/archive.h"
 #include "tq/common/random.h"
+#include "tq/generator/planfile.h"
 
 namespace tq {
 
@@ -78,38 +78,10 @@ sf::Vector2<int> EmptyGenerator::getPosition(RegionPosition type, int /*x*/, int
   return sf::Vector2<int>(mBlocks.width() / 2 + d, mPlan.surfaceY);
 }
 
-void EmptyGenerator::savePlan(std::ostream& out) {
-  Archive archive(&out, "OutArchive");
-  archive.serialiseMarker();
-  archive.serialise(kPlanFormat);
-  archive.serialiseVersion(1);
-  archive.serialise(mTerrain);
-  archive.serialiseVersion(1);
-  archive.serialise(mPlanCells);
-  archive.serialiseVersion(2);
-  archive.serialiseStruct(mPlan);
-}
+void EmptyGenerator::savePlan(std::ostream& out) { WriteGridPlan(out, kPlanFormat, mTerrain, mPlanCells, mPlan); }
 
 void EmptyGenerator::loadPlan(std::istream& in) {
-  // A damaged plan is a warning and leaves an empty plan, not a stop.
-  const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
-  Archive archive(&in, "EmptyGenerator::Plan");
-  archive.serialiseMarker();
-  std::int32_t format = 0;
-  archive.serialise(format);
-  if (archive.fail() || format != kPlanFormat) return;
-  archive.serialiseVersion(1);
-  archive.serialise(mTerrain);
-  archive.serialiseVersion(1);
-  archive.serialise(mPlanCells);
-  mPlan = Plan{};
-  archive.serialiseVersion(2);
-  archive.serialiseStruct(mPlan);
-  if (archive.fail()) {
-    mTerrain.reset();
-    mPlanCells.reset();
-    mPlan = Plan{};
-  }
+  ReadGridPlan(in, "EmptyGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan);
 }
 
 }  // namespace tq

@@ -3,9 +3,9 @@
 #include <istream>
 #include <ostream>
 
-#include "tq/common/archive.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
+#include "tq/generator/planfile.h"
 
 namespace tq {
 
@@ -160,31 +160,10 @@ void TestGenerator::onMobSpawned(Entity& /*entity*/, SerialisedNPC& npc, Random&
   if (npc.kind == static_cast<int>(MobType::Human) && marked && npc.npcValue1 != 32) (void)random.uniform();
 }
 
-void TestGenerator::savePlan(std::ostream& out) {
-  Archive archive(&out, "OutArchive");
-  archive.serialiseMarker();
-  archive.serialise(kPlanFormat);
-  archive.serialiseVersion(1);
-  archive.serialise(mTerrain);
-  archive.serialiseVersion(1);
-  archive.serialise(mPlanCells);
-  archive.serialiseVersion(2);
-  archive.serialiseStruct(mPlan);
-}
+void TestGenerator::savePlan(std::ostream& out) { WriteGridPlan(out, kPlanFormat, mTerrain, mPlanCells, mPlan); }
 
 void TestGenerator::loadPlan(std::istream& in) {
-  Archive archive(&in, "TestGenerator::Plan");
-  archive.serialiseMarker();
-  std::int32_t format = 0;
-  archive.serialise(format);
-  if (format != kPlanFormat) return;
-  archive.serialiseVersion(1);
-  archive.serialise(mTerrain);
-  archive.serialiseVersion(1);
-  archive.serialise(mPlanCells);
-  mPlan = Plan{};
-  archive.serialiseVersion(2);
-  archive.serialiseStruct(mPlan);
+  ReadGridPlan(in, "TestGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan);
 }
 
 }  // namespace tq
