@@ -18,6 +18,7 @@
 #include <json/json.h>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/golden_regions.h"
 #include "regiongen.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
@@ -341,61 +342,19 @@ TEST_F(TestGeneratorTest, APlanOfAnotherFormatIsNotRead) {
 //   for t in RT_TEST RT_TEST_2; do for s in 1 977 4000000000; do
 //     build/tools/velmora_regiongen $t $s --print /dev/null | sed -n 's/^digest *//p'; done; done
 // and copy the six values into the table in the same order.
-struct Golden {
-  RegionType type;
-  std::uint32_t seed;
-  std::uint64_t digest;
-};
-const Golden kGolden[] = {
-    {RegionType::Test, 1u, 0xa29ce1cb2a8f588dull},
-    {RegionType::Test, 977u, 0x420c49011a48f067ull},
-    {RegionType::Test, 4000000000u, 0x70460f6c91110b6full},
-    {RegionType::Test2, 1u, 0x01e040afdcfe67afull},
-    {RegionType::Test2, 977u, 0xbc32b66116b88eedull},
-    {RegionType::Test2, 4000000000u, 0xa6ddde058be63cd9ull},
+const test::GoldenRegion kGolden[] = {
+    {RegionType::Test, nullptr, 1u, 0xa29ce1cb2a8f588dull},
+    {RegionType::Test, nullptr, 977u, 0x420c49011a48f067ull},
+    {RegionType::Test, nullptr, 4000000000u, 0x70460f6c91110b6full},
+    {RegionType::Test2, nullptr, 1u, 0x01e040afdcfe67afull},
+    {RegionType::Test2, nullptr, 977u, 0xbc32b66116b88eedull},
+    {RegionType::Test2, nullptr, 4000000000u, 0xa6ddde058be63cd9ull},
 };
 
-// A headless core over the built default package, as the region tool starts
-// one.
-class DefaultPackageRegions : public test::CoreTest {
- protected:
-  void SetUp() override {
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
-  }
-
-  // The digests of every row of the table, each region generated as the
-  // tool generates it.
-  static std::vector<std::string> Run() {
-    std::vector<std::string> problems;
-    for (const Golden& g : kGolden) {
-      velmora::regiongen::Request request;
-      request.type = g.type;
-      request.seed = g.seed;
-      const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
-      std::ostringstream line;
-      line << RegionTypeToString(g.type) << " " << g.seed << ": ";
-      if (!report.generated) {
-        line << "not generated " << report.error;
-        problems.push_back(line.str());
-      } else if (report.digest != g.digest) {
-        line << "0x" << std::hex << report.digest;
-        problems.push_back(line.str());
-      }
-    }
-    return problems;
-  }
-
-  test::LogCapture quiet;
-};
+using test::DefaultPackageRegions;
 
 TEST_F(DefaultPackageRegions, GoldenDigestsOfBothTestTypes) {
-  const std::vector<std::string> problems = Run();
+  const std::vector<std::string> problems = test::CheckGoldenRegions(kGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
@@ -403,7 +362,7 @@ TEST_F(DefaultPackageRegions, GoldenDigestsOfBothTestTypes) {
 // cosmetic source, archive switch and warning flags are that thread's).
 TEST_F(DefaultPackageRegions, GoldenDigestsOnASecondThread) {
   std::vector<std::string> problems;
-  std::thread second([&problems] { problems = Run(); });
+  std::thread second([&problems] { problems = test::CheckGoldenRegions(kGolden); });
   second.join();
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
