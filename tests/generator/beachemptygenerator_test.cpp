@@ -46,10 +46,7 @@ class FlatRegionTest : public ::testing::Test {
   template <class G>
   G& generated(RegionType type, std::uint32_t seed = 5) {
     G& g = make<G>(type, seed);
-    g.mSpawnPosition = sf::Vector2<double>(128.0, 16.0);
-    g.mHorizon = 64;
-    g.mBlocks.resize(256, 256, BlockData());
-    for (Array2D<int>& grid : g.mObjectGrids) grid.resize(256, 256, -1);
+    g.resetForAttempt();
     g.generate();
     return g;
   }

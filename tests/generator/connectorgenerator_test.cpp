@@ -69,8 +69,7 @@ class ConnectorTest : public test::ToolkitTest {
     auto* generator = dynamic_cast<ConnectorGenerator*>(mFront->impl());
     if (generator == nullptr) throw std::runtime_error("the front made no connector generator");
     // As the front resets a generator before an attempt.
-    generator->mBlocks.resize(256, 256, BlockData());
-    for (Array2D<int>& grid : generator->mObjectGrids) grid.resize(256, 256, -1);
+    generator->resetForAttempt();
     return *generator;
   }
 

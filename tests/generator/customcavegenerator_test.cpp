@@ -151,10 +151,7 @@ class CustomCave : public test::ToolkitTest {
   // not run.
   CustomCaveGenerator& generated(Region r) {
     CustomCaveGenerator& g = make(std::move(r));
-    g.mSpawnPosition = sf::Vector2<double>(128.0, 16.0);
-    g.mHorizon = 64;
-    g.mBlocks.resize(256, 256, BlockData());
-    for (Array2D<int>& grid : g.mObjectGrids) grid.resize(256, 256, -1);
+    g.resetForAttempt();
     g.generate();
     return g;
   }

@@ -78,14 +78,6 @@ Template::Element Element(const char* name, double x, double y) {
   return e;
 }
 
-// The state the front leaves a generator in before an attempt.
-void ResetForAttempt(WorldGeneratorImpl& g) {
-  g.mSpawnPosition = sf::Vector2<double>(128.0, 16.0);
-  g.mHorizon = 64;
-  g.mBlocks.resize(256, 256, BlockData());
-  for (Array2D<int>& grid : g.mObjectGrids) grid.resize(256, 256, -1);
-}
-
 class CustomSurface : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
@@ -151,7 +143,7 @@ class CustomSurface : public test::ToolkitTest {
   // are not run. mBefore keeps the random source as generation found it.
   CustomSurfaceGenerator& generated(Region region) {
     CustomSurfaceGenerator& g = make(std::move(region));
-    ResetForAttempt(g);
+    g.resetForAttempt();
     mBefore = *g.mRandom;
     g.generate();
     return g;
@@ -658,7 +650,7 @@ Outcome Generate(const std::function<Region()>& plan) {
   Region region = plan();
   WorldGenerator front(region);
   auto& g = dynamic_cast<CustomSurfaceGenerator&>(*front.impl());
-  ResetForAttempt(g);
+  g.resetForAttempt();
   g.generate();
   Outcome outcome;
   outcome.blocks = g.mBlocks;

@@ -149,14 +149,7 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
     const int w = impl.mWidth;
     const int h = impl.mHeight;
     TQ_CHECK(w == 1 && h == 1);
-    impl.mSpawnPosition = sf::Vector2<double>(impl.mWidth * 256 / 2, 16.0);
-    impl.mHorizon = 64;
-    impl.mFogHeight = -1;
-    impl.mBlocks.resize(impl.mWidth * 256, impl.mHeight * 256, BlockData());
-    for (int layer = 0; layer < WorldGeneratorImpl::kObjectLayers; ++layer) {
-      impl.mObjectGrids[layer].resize(impl.mBlocks.width(), impl.mBlocks.height(), -1);
-      impl.mObjects[layer].clear();
-    }
+    impl.resetForAttempt();
 
     TQ_LOG(INFO) << "World Generator: Creating World";
     impl.mAttempt = attempt;

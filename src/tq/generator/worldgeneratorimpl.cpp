@@ -27,6 +27,17 @@ WorldGeneratorImpl::WorldGeneratorImpl(WorldGenerator* worldGenerator, Random* r
 
 WorldGeneratorImpl::~WorldGeneratorImpl() = default;
 
+void WorldGeneratorImpl::resetForAttempt() {
+  mSpawnPosition = sf::Vector2<double>(mWidth * 256 / 2, 16.0);
+  mHorizon = 64;
+  mFogHeight = -1;
+  mBlocks.resize(mWidth * 256, mHeight * 256, BlockData());
+  for (int layer = 0; layer < kObjectLayers; ++layer) {
+    mObjectGrids[layer].resize(mBlocks.width(), mBlocks.height(), -1);
+    mObjects[layer].clear();
+  }
+}
+
 Region& WorldGeneratorImpl::region() const { return mWorldGenerator->region(); }
 
 std::string WorldGeneratorImpl::getRegionNameWithoutArticle() const {

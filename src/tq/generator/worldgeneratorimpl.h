@@ -193,6 +193,11 @@ class WorldGeneratorImpl {
                                    const sf::IntRect& area);
   void placeOreContainers(const sf::IntRect& area, const std::array<int, 8>& missing, int nearX, int nearY);
 
+  // Puts the state back as each generation attempt finds it: the spawn in
+  // the middle near the bottom, the horizon at 64, no fog line, an empty
+  // grid of the region's size and empty object layers.
+  void resetForAttempt();
+
   // World-object placement: the object layers, their tests and searches.
   void updateBlockSpan(WorldObjectInfo& woi);
   void insertWorldObject(int layer, const WorldObjectInfo& woi);

@@ -101,11 +101,7 @@ class TemplateRegionTest : public ToolkitTest {
   template <class G>
   G& generated() {
     G& g = make<G>();
-    g.mSpawnPosition = sf::Vector2<double>(128.0, 16.0);
-    g.mHorizon = 64;
-    g.mFogHeight = -1;
-    g.mBlocks.resize(256, 256, BlockData());
-    for (Array2D<int>& grid : g.mObjectGrids) grid.resize(256, 256, -1);
+    g.resetForAttempt();
     g.generate();
     return g;
   }
