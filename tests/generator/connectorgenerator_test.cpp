@@ -33,6 +33,9 @@
 namespace tq {
 namespace {
 
+using test::LoadPlan;
+using test::SavedPlan;
+
 using test::MakeRegion;
 
 constexpr std::uint32_t kSeed = 5150;
@@ -418,17 +421,6 @@ TEST_F(SpawnSetsTest, TheFirstSetHalfTheTimeWhenThereIsOne) {
 }
 
 // ---- The stored plan ----
-
-std::string SavedPlan(ConnectorGenerator& g) {
-  std::ostringstream out(std::ios::binary);
-  g.savePlan(out);
-  return out.str();
-}
-
-void LoadPlan(ConnectorGenerator& g, const std::string& bytes) {
-  std::istringstream in(bytes, std::ios::binary);
-  g.loadPlan(in);
-}
 
 std::int32_t IntAt(const std::string& bytes, std::size_t index) {
   std::int32_t value = 0;

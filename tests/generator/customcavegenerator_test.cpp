@@ -23,6 +23,7 @@
 #include <json/json.h>
 
 #include "generator/support/generator_fixture.h"
+#include "world/support/bytes.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
 #include "renderer/sprite_fixtures.h"
@@ -40,6 +41,10 @@
 
 namespace tq {
 namespace {
+
+using test::LoadPlan;
+using test::ReadAt;
+using test::SavedPlan;
 
 using test::DrawsBetween;
 using test::MakeRegion;
@@ -548,24 +553,6 @@ TEST_F(CustomCave, PositionsComeFromThePlan) {
 }
 
 // ---- The stored plan ------------------------------------------------------------------
-
-std::string SavedPlan(CustomCaveGenerator& g) {
-  std::ostringstream out(std::ios::binary);
-  g.savePlan(out);
-  return out.str();
-}
-
-void LoadPlan(CustomCaveGenerator& g, const std::string& bytes) {
-  std::istringstream in(bytes, std::ios::binary);
-  g.loadPlan(in);
-}
-
-template <typename T>
-T ReadAt(const std::string& bytes, std::size_t offset) {
-  T value{};
-  std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
 
 TEST_F(CustomCave, ThePlanFileFieldByFieldAndBack) {
   add(Room({Element("door", 2, 1), Element("door_2", 7, 1), Element("door_3", 12, 1)}));

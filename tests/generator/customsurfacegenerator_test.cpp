@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
+#include "world/support/bytes.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
@@ -40,6 +41,10 @@
 
 namespace tq {
 namespace {
+
+using test::LoadPlan;
+using test::ReadAt;
+using test::SavedPlan;
 
 using test::MakeRegion;
 using V = sf::Vector2<int>;
@@ -513,25 +518,6 @@ TEST_F(CustomSurface, SpawnSetsDrawOnlyWhenThePrimarySetSpawns) {
 }
 
 // ---- The plan file --------------------------------------------------------------------
-
-std::string SavedPlan(CustomSurfaceGenerator& g) {
-  std::ostringstream out(std::ios::binary);
-  g.savePlan(out);
-  return out.str();
-}
-
-void LoadPlan(CustomSurfaceGenerator& g, const std::string& bytes) {
-  const ScopedArchiveErrorsAreFatal warnOnly(false);
-  std::istringstream in(bytes, std::ios::binary);
-  g.loadPlan(in);
-}
-
-template <typename T>
-T ReadAt(const std::string& bytes, std::size_t offset) {
-  T value{};
-  std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
 
 TEST_F(CustomSurface, ThePlanIsStoredFieldByFieldAndReadBack) {
   const Plan plan{sf::IntRect(-3, 98, 9, 39), V(130, 63), V(-7, 64), V(136, 65)};

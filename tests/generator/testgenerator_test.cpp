@@ -18,6 +18,7 @@
 #include <json/json.h>
 
 #include "generator/support/generator_fixture.h"
+#include "world/support/bytes.h"
 #include "generator/support/golden_regions.h"
 #include "regiongen.h"
 #include "support/capture_logger.h"
@@ -30,6 +31,10 @@
 
 namespace tq {
 namespace {
+
+using test::LoadPlan;
+using test::ReadAt;
+using test::SavedPlan;
 
 using test::MakeRegion;
 
@@ -236,24 +241,6 @@ TEST_F(TestGeneratorTest, SomeHumanSpawnsCostTheCallersSourceOneStep) {
     g.onMobSpawned(entity, npc, random, nullptr);
     EXPECT_EQ(random.uniform(), expected.uniform());
   }
-}
-
-std::string SavedPlan(TestGenerator& g) {
-  std::ostringstream out(std::ios::binary);
-  g.savePlan(out);
-  return out.str();
-}
-
-void LoadPlan(TestGenerator& g, const std::string& bytes) {
-  std::istringstream in(bytes, std::ios::binary);
-  g.loadPlan(in);
-}
-
-template <typename T>
-T ReadAt(const std::string& bytes, std::size_t offset) {
-  T value{};
-  std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
 }
 
 TEST_F(TestGeneratorTest, ThePlanRoundTripsInItsStoredForm) {

@@ -319,6 +319,8 @@ void CustomSurfaceGenerator::savePlan(std::ostream& out) {
 }
 
 void CustomSurfaceGenerator::loadPlan(std::istream& in) {
+  // A damaged plan is a warning and leaves the zero plan, not a stop.
+  const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
   mPlan = Plan{};
   Archive archive(&in, "CustomSurfaceGenerator::Plan");
   archive.serialiseMarker();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -62,5 +63,16 @@ struct StandInManagers {
   FluidManager* fluid() { return &fluidManager; }
   FireManager* fire() { return &fireManager; }
 };
+
+// A generator's plan string, and reading one back into a generator.
+inline std::string SavedPlan(WorldGeneratorImpl& generator) {
+  std::ostringstream out(std::ios::binary);
+  generator.savePlan(out);
+  return out.str();
+}
+inline void LoadPlan(WorldGeneratorImpl& generator, const std::string& bytes) {
+  std::istringstream in(bytes, std::ios::binary);
+  generator.loadPlan(in);
+}
 
 }  // namespace tq::test
