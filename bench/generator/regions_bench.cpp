@@ -68,5 +68,6 @@ TEMPLATE_REGION_BENCHMARK(empty);
 TEMPLATE_REGION_BENCHMARK(cave_custom);
 TEMPLATE_REGION_BENCHMARK(surface_custom);
 TEMPLATE_REGION_BENCHMARK(connector_hive);
+TEMPLATE_REGION_BENCHMARK(connector_corridor);
 
 }  // namespace

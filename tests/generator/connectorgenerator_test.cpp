@@ -213,6 +213,15 @@ TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawA
       mFront->random().seed(seed);
       Random reference = random();
       test::LogCapture quiet;
+      if (c.type == RegionType::ConnectorCorridor) {
+        // The corridor's layout runs: its first draw, the length, shows
+        // that nothing was drawn before it.
+        EXPECT_EQ(run(g), "");
+        EXPECT_EQ(g.mRockBlock, c.rock);
+        EXPECT_EQ(g.mWallBlock, c.wall);
+        EXPECT_EQ(g.mPlan.rect.width, reference.uniformInt(20, 36) + 8);
+        continue;
+      }
       // The layouts of these types come later: the attempt is abandoned.
       EXPECT_NE(run(g), "");
       EXPECT_EQ(g.mRockBlock, c.rock);

@@ -61,6 +61,14 @@ class ConnectorGenerator : public WorldGeneratorImpl {
   void generateCorridor();  // 24
   void generateHive();      // 26
 
+  // The corridor's back walls in raised, wide and decorated variants.
+  void varyCorridorWalls();
+  // The barrier across a corridor at column x, by the obstruction block: a
+  // wyrmroot curtain (266), a graystone lattice (81), or a plug of the block.
+  // y is a row inside the passage of height h there; the start cell is
+  // looked for inside bounds.
+  void placeCorridorObstruction(int x, int y, int h, const sf::IntRect& bounds, int thickness, std::uint16_t block);
+
   Plan mPlan;
   bool mHasOre = false;
   int mOreType = 0;

@@ -1,5 +1,5 @@
-// The connector layouts that are not built yet: the tunnel, the two surface
-// kinds and the corridor. Each abandons the attempt until the issue that
+// The connector layouts that are not built yet: the tunnel and the two
+// surface kinds. Each abandons the attempt until the issue that
 // brings it replaces its body here; listed in core_systems.cpp with the other
 // calls not built yet.
 
@@ -19,7 +19,5 @@ namespace {
 void ConnectorGenerator::generateTunnel() { LayoutNotBuilt(region()); }
 
 void ConnectorGenerator::generateSurface() { LayoutNotBuilt(region()); }
-
-void ConnectorGenerator::generateCorridor() { LayoutNotBuilt(region()); }
 
 }  // namespace tq
