@@ -108,7 +108,6 @@ class ConnectorTest : public test::ToolkitTest {
 
 TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
   const RegionType tunnel = RegionType::ConnectorTunnel;
-  const RegionType corridor = RegionType::ConnectorCorridor;
   struct Case {
     const char* what;
     RegionType type;
@@ -141,8 +140,8 @@ TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
        {Obstruction(81, RegionPosition::TunnelLeft)},
        {"Unsupported FeatureType::ObstructionNatural position: RP_TUNNEL_LEFT"},
        false, 0, 0, false, 0},
-      {"two obstructions in a corridor",
-       corridor,
+      {"two obstructions in a tunnel",
+       tunnel,
        {Obstruction(35, RegionPosition::TunnelCenter), Obstruction(81, RegionPosition::Center)},
        {"Only one FeatureType::ObstructionNatural is supported in connector!"},
        false, 0, 0, true, 35},
@@ -184,10 +183,10 @@ TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
   }
 }
 
+// (The corridor's rock and wall, and its obstruction feature, are shown with
+// its layout in corridorconnector_test.cpp: that layout needs the package.)
 TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawAtMost) {
-  constexpr std::uint16_t kGraystone = 81;
   constexpr std::uint16_t kStone = 214;
-  constexpr std::uint16_t kBluestoneWall = 12;
   struct Case {
     RegionType type;
     std::uint16_t rockAttribute;
@@ -196,8 +195,6 @@ TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawA
     std::uint16_t wall;  // 0: the drawn default
   };
   const Case cases[] = {
-      {RegionType::ConnectorCorridor, 0, 0, kGraystone, kBluestoneWall},
-      {RegionType::ConnectorCorridor, 222, 30, 222, 30},
       {RegionType::ConnectorTunnel, 0, 30, kStone, 30},
       {RegionType::ConnectorTunnel, 222, 0, 222, 0},
       {RegionType::ConnectorSurface, 0, 0, kStone, 0},
@@ -213,15 +210,6 @@ TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawA
       mFront->random().seed(seed);
       Random reference = random();
       test::LogCapture quiet;
-      if (c.type == RegionType::ConnectorCorridor) {
-        // The corridor's layout runs: its first draw, the length, shows
-        // that nothing was drawn before it.
-        EXPECT_EQ(run(g), "");
-        EXPECT_EQ(g.mRockBlock, c.rock);
-        EXPECT_EQ(g.mWallBlock, c.wall);
-        EXPECT_EQ(g.mPlan.rect.width, reference.uniformInt(20, 36) + 8);
-        continue;
-      }
       // The layouts of these types come later: the attempt is abandoned.
       EXPECT_NE(run(g), "");
       EXPECT_EQ(g.mRockBlock, c.rock);

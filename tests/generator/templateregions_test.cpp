@@ -5,7 +5,7 @@
 // the block grid, the four object layers and the world save, so a seed that
 // gives other bytes, or a generation that draws from the cosmetic source
 // (the front then answers false), shows here. Re-record on purpose only, with
-//   for s in archive castle beach empty cave_custom surface_custom connector_hive; do
+//   for s in archive castle beach empty cave_custom surface_custom connector_hive connector_corridor; do
 //     f=tests/generator/regions/$s.json; t=$(python3 -c "import json;print(json.load(open('$f'))['type'])")
 //     for n in 1 977 4000000000; do build/tools/velmora_regiongen $t $n --spec $f --print /dev/null | sed -n "s/^digest *//p"; done
 //   done
@@ -44,6 +44,9 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorHive, "connector_hive", 1u, 0x187e49195b27525dull},
     {RegionType::ConnectorHive, "connector_hive", 977u, 0xb3366eff831b5ab9ull},
     {RegionType::ConnectorHive, "connector_hive", 4000000000u, 0x3b5e93175390185dull},
+    {RegionType::ConnectorCorridor, "connector_corridor", 1u, 0x0eae15913561819aull},
+    {RegionType::ConnectorCorridor, "connector_corridor", 977u, 0x67902c365518812bull},
+    {RegionType::ConnectorCorridor, "connector_corridor", 4000000000u, 0xdc8f0c2fb9a07be7ull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;
