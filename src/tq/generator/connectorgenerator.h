@@ -68,6 +68,10 @@ class ConnectorGenerator : public WorldGeneratorImpl {
   // y is a row inside the passage of height h there; the start cell is
   // looked for inside bounds.
   void placeCorridorObstruction(int x, int y, int h, const sf::IntRect& bounds, int thickness, std::uint16_t block);
+  // Varies the back walls of type wall inside rect (its top and bottom rows
+  // excepted) by noise and nearness to rock, and hangs mushrooms on moss or
+  // crystals on clay; only the moss and clay wall blocks are decorated.
+  void decorateWalls(const sf::Rect<int>& rect, std::uint16_t wall);
 
   Plan mPlan;
   bool mHasOre = false;
