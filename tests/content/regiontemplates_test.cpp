@@ -278,26 +278,7 @@ std::vector<std::vector<bool>> Reachable(const Array2D<BlockData>& grid, sf::Vec
   return seen;
 }
 
-class RegionTemplates : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder = new test::TempFolder();
-    test::PrepareUserFolder(folder->path());
-    test::InitialiseRuntimeCore();
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-  }
-  static void TearDownTestSuite() {
-    test::ShutDownRuntimeCore();
-    delete folder;
-    folder = nullptr;
-  }
-
-  static test::TempFolder* folder;
-};
-test::TempFolder* RegionTemplates::folder = nullptr;
+using RegionTemplates = test::LoadedPackageSuite;
 
 TEST_F(RegionTemplates, EachLoadsByItsResourceIdWithItsBlocksObjectsAndElements) {
   for (const Group& g : Groups()) {

@@ -58,27 +58,7 @@ const std::map<std::string, std::vector<std::string>>& Groups() {
   return groups;
 }
 
-class GenerationContent : public ::testing::Test {
- protected:
-  // A headless core over the built archive, as the game starts.
-  static void SetUpTestSuite() {
-    folder = new test::TempFolder();
-    test::PrepareUserFolder(folder->path());
-    test::InitialiseRuntimeCore();
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-  }
-  static void TearDownTestSuite() {
-    test::ShutDownRuntimeCore();
-    delete folder;
-    folder = nullptr;
-  }
-
-  static test::TempFolder* folder;
-};
-test::TempFolder* GenerationContent::folder = nullptr;
+using GenerationContent = test::LoadedPackageSuite;
 
 TEST_F(GenerationContent, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
   for (const auto& [group, names] : Groups()) {

@@ -47,4 +47,19 @@ void ShutDownRuntimeCore() {
   detail::ResetFolders();
 }
 
+void LoadedPackageSuite::SetUpTestSuite() {
+  folder = std::make_unique<TempFolder>();
+  PrepareUserFolder(folder->path());
+  InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+}
+
+void LoadedPackageSuite::TearDownTestSuite() {
+  ShutDownRuntimeCore();
+  folder.reset();
+}
+
 }  // namespace tq::test

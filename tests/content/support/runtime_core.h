@@ -3,7 +3,12 @@
 // starts: the default files beside the executable seed a portable user
 // folder. Shared by the content tests that read the loaded package.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
+
+#include "support/temp_folder.h"
 
 namespace tq::test {
 
@@ -19,5 +24,16 @@ void InitialiseRuntimeCore();
 
 // Shuts gCore down and forgets the folders.
 void ShutDownRuntimeCore();
+
+// A suite over the runtime core with its resources loaded, started once for
+// the suite in a scratch user folder and shut down after it.
+class LoadedPackageSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+ private:
+  static inline std::unique_ptr<TempFolder> folder;
+};
 
 }  // namespace tq::test
