@@ -36,9 +36,7 @@ class FlatRegionTest : public ::testing::Test {
   G& make(RegionType type, std::uint32_t seed = 5) {
     front.reset();
     region = MakeRegion(type, seed);
-    front = std::make_unique<WorldGenerator>(region);
-    auto* generator = dynamic_cast<G*>(front->impl());
-    if (generator == nullptr) throw std::runtime_error("the front made another generator");
+    auto* generator = &test::MakeFrontGenerator<G>(front, region);
     return *generator;
   }
 

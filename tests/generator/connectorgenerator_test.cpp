@@ -68,9 +68,7 @@ class ConnectorTest : public test::ToolkitTest {
     mFront.reset();
     mRegion = MakeRegion(type, kSeed);
     mRegion.features = std::move(features);
-    mFront = std::make_unique<WorldGenerator>(mRegion);
-    auto* generator = dynamic_cast<ConnectorGenerator*>(mFront->impl());
-    if (generator == nullptr) throw std::runtime_error("the front made no connector generator");
+    auto* generator = &test::MakeFrontGenerator<ConnectorGenerator>(mFront, mRegion);
     // As the front resets a generator before an attempt.
     generator->resetForAttempt();
     return *generator;

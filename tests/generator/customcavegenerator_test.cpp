@@ -146,9 +146,7 @@ class CustomCave : public test::ToolkitTest {
   CustomCaveGenerator& make(Region r) {
     front.reset();
     region = std::move(r);
-    front = std::make_unique<WorldGenerator>(region);
-    auto* generator = dynamic_cast<CustomCaveGenerator*>(front->impl());
-    if (generator == nullptr) throw std::runtime_error("the front made no custom cave");
+    auto* generator = &test::MakeFrontGenerator<CustomCaveGenerator>(front, region);
     return *generator;
   }
 

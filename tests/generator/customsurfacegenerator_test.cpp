@@ -138,9 +138,7 @@ class CustomSurface : public test::ToolkitTest {
   CustomSurfaceGenerator& make(Region region) {
     mFront.reset();
     mRegion = std::move(region);
-    mFront = std::make_unique<WorldGenerator>(mRegion);
-    auto* generator = dynamic_cast<CustomSurfaceGenerator*>(mFront->impl());
-    if (generator == nullptr) throw std::runtime_error("the front made no custom surface generator");
+    auto* generator = &test::MakeFrontGenerator<CustomSurfaceGenerator>(mFront, mRegion);
     return *generator;
   }
 

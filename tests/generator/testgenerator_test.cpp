@@ -46,9 +46,7 @@ class TestGeneratorTest : public ::testing::Test {
   TestGenerator& make(RegionType type) {
     mFront.reset();
     mRegion = MakeRegion(type, kSeed);
-    mFront = std::make_unique<WorldGenerator>(mRegion);
-    auto* generator = dynamic_cast<TestGenerator*>(mFront->impl());
-    if (generator == nullptr) throw std::runtime_error("the front made no test generator");
+    auto* generator = &test::MakeFrontGenerator<TestGenerator>(mFront, mRegion);
     return *generator;
   }
 

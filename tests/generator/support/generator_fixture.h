@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -73,6 +74,16 @@ inline std::string SavedPlan(WorldGeneratorImpl& generator) {
 inline void LoadPlan(WorldGeneratorImpl& generator, const std::string& bytes) {
   std::istringstream in(bytes, std::ios::binary);
   generator.loadPlan(in);
+}
+
+// Makes `front` the front of the region and answers the generator it made,
+// which must be a G. The front reads the region: keep it alive and in place.
+template <class G>
+G& MakeFrontGenerator(std::unique_ptr<WorldGenerator>& front, Region& region) {
+  front = std::make_unique<WorldGenerator>(region);
+  auto* generator = dynamic_cast<G*>(front->impl());
+  if (generator == nullptr) throw std::runtime_error("the front made another generator");
+  return *generator;
 }
 
 }  // namespace tq::test

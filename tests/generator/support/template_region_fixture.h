@@ -90,9 +90,7 @@ class TemplateRegionTest : public ToolkitTest {
   template <class G>
   G& make() {
     front.reset();
-    front = std::make_unique<WorldGenerator>(region);
-    auto* generator = dynamic_cast<G*>(front->impl());
-    if (generator == nullptr) throw std::runtime_error("the front made another generator");
+    auto* generator = &MakeFrontGenerator<G>(front, region);
     return *generator;
   }
 
