@@ -36,8 +36,6 @@ void EmptyGenerator::Plan::serialise(Archive& archive, std::uint32_t version) {
   if (version > 1) archive.serialise(reserved);
 }
 
-void EmptyGenerator::PlanCell::serialise(Archive& archive, std::uint32_t /*version*/) { archive.serialise(value); }
-
 EmptyGenerator::EmptyGenerator(WorldGenerator* worldGenerator, Random* random, int variant)
     : WorldGeneratorImpl(worldGenerator, random) {
   mPlan.variant = variant;

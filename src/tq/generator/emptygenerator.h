@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "tq/generator/planfile.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
@@ -22,12 +23,7 @@ class EmptyGenerator : public WorldGeneratorImpl {
     friend bool operator==(const Plan&, const Plan&) = default;
   };
 
-  struct PlanCell {
-    std::int32_t value = 0;
-
-    void serialise(Archive& archive, std::uint32_t version);
-    friend bool operator==(const PlanCell&, const PlanCell&) = default;
-  };
+  using PlanCell = GridPlanCell;
 
   struct UserBlock {};
 

@@ -13,6 +13,15 @@
 
 namespace tq {
 
+// One cell of the plan-cell grid of the generators that keep one number per
+// four by four blocks.
+struct GridPlanCell {
+  std::int32_t value = 0;
+
+  void serialise(Archive& archive, std::uint32_t /*version*/) { archive.serialise(value); }
+  friend bool operator==(const GridPlanCell&, const GridPlanCell&) = default;
+};
+
 template <typename Cell, typename Plan>
 void WriteGridPlan(std::ostream& out, std::int32_t format, Array2D<TerrainCell>& terrain, Array2D<Cell>& cells,
                    Plan& plan) {

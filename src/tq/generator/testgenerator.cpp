@@ -32,8 +32,6 @@ void TestGenerator::Plan::serialise(Archive& archive, std::uint32_t version) {
   if (version >= 2) archive.serialise(subLayout);
 }
 
-void TestGenerator::PlanCell::serialise(Archive& archive, std::uint32_t /*version*/) { archive.serialise(value); }
-
 TestGenerator::TestGenerator(WorldGenerator* worldGenerator, Random* random, int layout)
     : WorldGeneratorImpl(worldGenerator, random) {
   mPlan.layout = layout;
