@@ -133,6 +133,19 @@ void ConnectorGenerator::generate() {
   if (mHasOre) addContainersForMissingOres(ores, mPlan.rect, mPlan.left.x, mPlan.left.y, mPlan.rect);
 }
 
+void SlopeRockCorner(Array2D<BlockData>& blocks, int x, int y, std::uint16_t slopedBlock) {
+  const auto air = [&blocks](int cx, int cy) { return blocks.at(cx, cy).foreground.type == 0; };
+  const bool left = air(x - 1, y);
+  const bool right = air(x + 1, y);
+  const bool below = air(x, y - 1);
+  const bool above = air(x, y + 1);
+  if (left == right || below == above) return;
+  Block slope(slopedBlock);
+  slope.flipH = right;
+  slope.flipV = below;
+  blocks.at(x, y).writeForeground(slope);
+}
+
 MobSpawnRequestList ConnectorGenerator::getMobSpawnRequests(int /*chunkX*/, int /*chunkY*/, int /*subX*/,
                                                             int /*subY*/) {
   return MobSetSpawnRequests(*this, MobSetRule::PrimaryOrCommon);

@@ -56,6 +56,8 @@ WorldGenerator::~WorldGenerator() = default;
 
 WorldGeneratorPtr CreateWorldGenerator(Region& region) { return MakeWorldGeneratorPtr(new WorldGenerator(region)); }
 
+void WorldGenerator::setConnectorSize(int size) { region().attributes.styleD = size; }
+
 Region& WorldGenerator::region() const {
   // (game: not built yet) with a game: its region list at mRegionIndex, looked
   // up on every call because the list may be reallocated.

@@ -82,6 +82,11 @@ class WorldGenerator : public EventStreamer, public EventReceiver {
   // outside the grid its out-of-range element.
   AmbientSoundSubChunk& getAmbientSound(int chunkX, int chunkY, int subX, int subY);
 
+  // Writes made to the region record while generating go through the front
+  // (they happen on the generating thread). A surface connector that keeps
+  // failing asks for its long form; later attempts and the saved region keep it.
+  void setConnectorSize(int size);
+
   int width() const { return mWidth; }
   int height() const { return mHeight; }
   Region& region() const;

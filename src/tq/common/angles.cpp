@@ -1,0 +1,29 @@
+#include "tq/common/angles.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace tq {
+
+sf::Vector2f Rotate(sf::Vector2f v, double angle) {
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  return sf::Vector2f(static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.y * c + v.x * s));
+}
+
+double AngleOf(int dy, int dx) { return std::atan2(static_cast<double>(dy), static_cast<double>(dx)); }
+
+double LerpAngle(double a, double b, double t) {
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  a = std::fmod(a, kTurn);
+  b = std::fmod(b, kTurn);
+  if (a > b) {
+    std::swap(a, b);
+    t = 1.0 - t;
+  }
+  if (b - a <= std::numbers::pi) return a + (b - a) * t;
+  return a - (kTurn - (b - a)) * t;
+}
+
+}  // namespace tq
