@@ -147,10 +147,11 @@ TEST_F(SurfaceTemplates, SignsAndTombstonesStandInTheOpenOnSolidGround) {
     std::string name;
     const char* element;
     int row;
+    bool markGround;
   };
   std::vector<Case> cases;
-  for (const std::string& n : Posts()) cases.push_back({n, "signpost", kGround - 1});
-  for (const std::string& n : Graves()) cases.push_back({n, "tombstone", kGround});
+  for (const std::string& n : Posts()) cases.push_back({n, "signpost", kGround - 1, true});
+  for (const std::string& n : Graves()) cases.push_back({n, "tombstone", kGround, false});
   for (const Case& c : cases) {
     const Template& t = Get(c.name);
     for (const bool flip : {false, true}) {
@@ -160,7 +161,7 @@ TEST_F(SurfaceTemplates, SignsAndTombstonesStandInTheOpenOnSolidGround) {
       Random random(3);
       StampOptions options;
       options.flip = flip;
-      options.markGround = true;
+      options.markGround = c.markGround;
       const StampResult r = StampTemplate(grid, random, &t, kGrid / 2, c.row, StampMode::Normal, options);
       ASSERT_TRUE(r.success);
       const sf::Vector2i at = Cell(t, c.element, flip, r.origin);
