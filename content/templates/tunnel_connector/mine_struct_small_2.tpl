@@ -1,0 +1,8 @@
+# Small mine timber on a tunnel floor.
+
+fg W WOOD_PLANKS
+
+foreground
+.W.
+WWW
+end
