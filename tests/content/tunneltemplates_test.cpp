@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 #include <initializer_list>
 #include <string>
@@ -66,12 +65,6 @@ std::vector<std::string> Boulders() {
   return names;
 }
 
-// The foreground block of a template cell (row 0 at the top); air is 0.
-std::uint16_t TemplateBlock(const Template& t, int column, int row) {
-  const std::uint16_t index = t.foreground[static_cast<std::size_t>(row * t.w + column)].type;
-  return index == 0 || index >= t.foregroundNames.size() ? 0 : t.foregroundNames[index].id;
-}
-
 bool Solid(const BlockData& cell) {
   return !cell.empty() && !IsPassableCollision(GetBlockInfo(cell.foreground.type, true).collision);
 }
@@ -118,19 +111,23 @@ TEST_F(TunnelTemplates, EachLoadsByItsNameWithItsBlocksAndElements) {
 
 TEST_F(TunnelTemplates, MineRoofChestSpotsRestOnASolidBlock) {
   for (const std::string& name : MineRoofs()) {
-    SCOPED_TRACE(name);
     const Template* t = GetTemplate(GetResourceID(name));
-    ASSERT_NE(t, nullptr);
-    ASSERT_TRUE(t->hasElement("wo"));
+    ASSERT_NE(t, nullptr) << name;
+    ASSERT_TRUE(t->hasElement("wo")) << name;
     for (const bool flip : {false, true}) {
+      SCOPED_TRACE(name + (flip ? " flipped" : ""));
+      Array2D<BlockData> grid(32, 32, BlockData());
+      Random random(3);
+      StampOptions options;
+      options.flip = flip;
+      const StampResult stamp = StampTemplate(grid, random, t, 16, 24, StampMode::Normal, options);
+      ASSERT_TRUE(stamp.success);
+      // The chest's cell, read as generation reads it, attaches downwards.
       const Template::Element e = t->getElement("wo", flip);
-      const int column = static_cast<int>(e.x);
-      const int row = t->h - 1 - static_cast<int>(e.y);
-      ASSERT_TRUE(row + 1 < t->h) << "no row under the chest";
-      // The chest is attached downwards, as generation asks.
-      const std::uint16_t below = TemplateBlock(*t, flip ? t->w - 1 - column : column, row + 1);
-      const std::uint16_t at = TemplateBlock(*t, flip ? t->w - 1 - column : column, row);
-      EXPECT_TRUE(IsValidAttachmentTarget(Block(at), Block(below), {0, -1})) << (flip ? "flipped" : "");
+      const sf::Vector2i chest(stamp.origin.x + static_cast<int>(e.x), stamp.origin.y + static_cast<int>(e.y));
+      ASSERT_TRUE(grid.inBounds(chest.x, chest.y - 1));
+      EXPECT_TRUE(IsValidAttachmentTarget(grid.at(chest.x, chest.y).foreground,
+                                          grid.at(chest.x, chest.y - 1).foreground, {0, -1}));
     }
   }
 }
@@ -143,9 +140,32 @@ enum class Lay {
   DugLeft,      // the same to the left
 };
 
+// One way of laying: for a tunnel its width (the planner asks for 4 to 16,
+// 8 by default), for a dug tunnel the radius of its first carve (2.5 plus
+// noise of up to 1).
+struct Case {
+  Lay lay;
+  double size;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> list;
+    for (const Lay lay : {Lay::TunnelRight, Lay::TunnelLeft}) {
+      for (const int width : {4, 6, 8, 10, 16}) list.push_back({lay, static_cast<double>(width)});
+    }
+    for (const Lay lay : {Lay::DugRight, Lay::DugLeft}) {
+      for (const double radius : {2.5, 3.5}) list.push_back({lay, radius});
+    }
+    return list;
+  }();
+  return cases;
+}
+
+bool Dug(Lay lay) { return lay == Lay::DugRight || lay == Lay::DugLeft; }
+
 constexpr int kGridW = 128;
 constexpr int kGridH = 96;
-constexpr int kWidth = 8;  // the default tunnel width
 
 struct Laid {
   StampResult stamp;
@@ -156,10 +176,9 @@ struct Laid {
 // connectors do: a straight tunnel of radius width/2 starting width/2 + 2
 // columns in from the anchor (its first carve one column further), or the
 // first carve of a tunnel dug up to the surface from (ax +- 5, ay + 4).
-Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Lay lay, bool flip, int ax, int ay) {
-  const bool dug = lay == Lay::DugRight || lay == Lay::DugLeft;
+Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Case c, bool flip, int ax, int ay) {
   BlockData rock;
-  rock.foreground = Block(FindForegroundBlockId(dug ? "SOIL" : "INDESTRUCTIUM"));
+  rock.foreground = Block(FindForegroundBlockId(Dug(c.lay) ? "SOIL" : "INDESTRUCTIUM"));
   rock.foregroundExtra = 1;
   rock.background = Block(FindWallBlockId("CLAY_WALL"));
   for (int x = 0; x < kGridW; ++x) {
@@ -171,10 +190,10 @@ Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Lay lay, bool flip
   options.markGround = true;
   Laid laid{StampTemplate(grid, random, &t, ax, ay, StampMode::Normal, options), {}};
 
-  if (dug) {
-    const int dir = lay == Lay::DugRight ? 1 : -1;
+  if (Dug(c.lay)) {
+    const int dir = c.lay == Lay::DugRight ? 1 : -1;
     const sf::Vector2i start(ax + 5 * dir, ay + 4);
-    const double r1 = 2.5;  // the narrowest the dug tunnel gets
+    const double r1 = c.size;
     for (double ox = -(r1 + 2); ox <= r1 + 2; ox += 1.0) {
       for (double oy = -(r1 + 2); oy <= r1 + 2; oy += 1.0) {
         if (ox * ox + oy * oy <= r1 * r1 + 0.5) {
@@ -185,9 +204,9 @@ Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Lay lay, bool flip
     laid.far = start;
     return laid;
   }
-  const int half = kWidth / 2;
-  const int first = lay == Lay::TunnelRight ? ax + half + 3 : ax - 30;
-  const int last = lay == Lay::TunnelRight ? ax + 30 : ax - half - 2;
+  const int half = static_cast<int>(c.size) / 2;
+  const int first = c.lay == Lay::TunnelRight ? ax + half + 3 : ax - 40;
+  const int last = c.lay == Lay::TunnelRight ? ax + 40 : ax - half - 2;
   for (int px = first; px <= last; ++px) {
     for (int a = -half; a <= half; ++a) {
       for (int o = -half; o <= half; ++o) {
@@ -195,7 +214,7 @@ Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Lay lay, bool flip
       }
     }
   }
-  laid.far = {lay == Lay::TunnelRight ? last : first, ay};
+  laid.far = {c.lay == Lay::TunnelRight ? last : first, ay};
   return laid;
 }
 
@@ -224,11 +243,12 @@ TEST_F(TunnelTemplates, EntranceDoorsStandOnAFloorAndOpenOntoTheTunnelEitherWayR
   for (const std::string& name : Entrances()) {
     const Template* t = GetTemplate(GetResourceID(name));
     ASSERT_NE(t, nullptr) << name;
-    for (const Lay lay : {Lay::TunnelRight, Lay::TunnelLeft, Lay::DugRight, Lay::DugLeft}) {
+    for (const Case& c : Cases()) {
       for (const bool flip : {false, true}) {
-        SCOPED_TRACE(name + " lay " + std::to_string(static_cast<int>(lay)) + (flip ? " flipped" : ""));
+        SCOPED_TRACE(name + " lay " + std::to_string(static_cast<int>(c.lay)) + " size " + std::to_string(c.size) +
+                     (flip ? " flipped" : ""));
         Array2D<BlockData> grid(kGridW, kGridH, BlockData());
-        const Laid laid = LayEntrance(grid, *t, lay, flip, kGridW / 2, kGridH / 2);
+        const Laid laid = LayEntrance(grid, *t, c, flip, kGridW / 2, kGridH / 2);
         ASSERT_TRUE(laid.stamp.success);
         const Template::Element e = t->getElement("door", flip);
         const sf::Vector2i door(laid.stamp.origin.x + static_cast<int>(e.x),
@@ -259,10 +279,11 @@ TEST_F(TunnelTemplates, EntranceDoorsStandOnAFloorAndOpenOntoTheTunnelEitherWayR
         EXPECT_LE(noWall, 6);
 
         EXPECT_TRUE(Connected(grid, door, laid.far)) << "door " << door.x << "," << door.y;
-        if (lay == Lay::DugRight || lay == Lay::DugLeft) {
-          // The dug tunnel starts on something, not over a drop back into
-          // the entrance.
-          EXPECT_TRUE(Solid(grid.at(laid.far.x, laid.far.y - 3)));
+        if (Dug(c.lay)) {
+          // The dug tunnel starts on a floor, not over a drop back into the
+          // entrance, so the way out up to the surface can be climbed.
+          const int lowest = laid.far.y - static_cast<int>(c.size);
+          EXPECT_TRUE(Solid(grid.at(laid.far.x, lowest - 1)) || Solid(grid.at(laid.far.x, lowest - 2)));
         }
       }
     }

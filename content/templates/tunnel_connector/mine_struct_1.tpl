@@ -1,10 +1,11 @@
-# Mine timber standing on a tunnel floor.
+# Mine timber on a tunnel floor; the bottom row is laid into the floor.
 
 fg B WOOD_BEAM
 fg P PLATFORM
+fg W WOOD_PLANKS
 
 foreground
 PPPPPPP
 B.....B
-B.....B
+WWWWWWW
 end

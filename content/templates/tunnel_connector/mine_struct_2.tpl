@@ -1,9 +1,9 @@
-# Mine timber standing on a tunnel floor.
+# Mine timber on a tunnel floor; the bottom row is laid into the floor.
 
 fg W WOOD_PLANKS
 
 foreground
-...W
-..WW
-.WWW
+..W
+.WW
+WWW
 end

@@ -1,4 +1,4 @@
-# Mine timber standing on a tunnel floor.
+# Mine timber on a tunnel floor; the bottom row is laid into the floor.
 
 fg B WOOD_BEAM
 fg P PLATFORM
@@ -6,6 +6,6 @@ fg W WOOD_PLANKS
 
 foreground
 PPPPPPPP
-B..B...B
 B..B.WWB
+WWWWWWWW
 end

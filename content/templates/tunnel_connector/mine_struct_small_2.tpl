@@ -1,4 +1,4 @@
-# Small mine timber on a tunnel floor.
+# Small mine timber on a tunnel floor; the bottom row is laid into the floor.
 
 fg W WOOD_PLANKS
 

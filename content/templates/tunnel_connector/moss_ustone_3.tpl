@@ -9,4 +9,5 @@ fg b STONE_SLOPE flipV
 foreground
 ggggg
 hdgbh
+.hhh.
 end
