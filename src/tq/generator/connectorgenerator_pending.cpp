@@ -26,12 +26,6 @@ TunnelDigResult ConnectorGenerator::digTunnel(int, sf::Vector2i, sf::Vector2i, f
 
 sf::Vector2i ConnectorGenerator::placeTunnelEntrance(const Template*, int, int) { return {}; }
 
-// ---- tunnel themes ----
-
-void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout&, const TunnelDigResult&) {}
-
-void ConnectorGenerator::placeFloodedPlatforms(const TunnelLayout&, const TunnelDigResult&) {}
-
 // ---- tunnel ore and obstruction ----
 
 void ConnectorGenerator::placeTunnelOre(const TunnelLayout&, const TunnelDigResult&) {}
