@@ -1,14 +1,14 @@
 // The built pieces of a surface path: ladders up steps and pit walls, the
 // bridge over a pit with its hanging ladders, and the signposts at the ends.
 
-#include <initializer_list>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 #include "tq/common/log.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
+#include "tq/generator/templateset.h"
 #include "tq/generator/templatestamp.h"
 #include "tq/system/templatemanager.h"
 #include "tq/world/regionrecords.h"
@@ -23,20 +23,6 @@ constexpr std::uint16_t kSoil = 205;
 constexpr std::uint16_t kSoilSlope = 207;
 
 constexpr int kHangingLadderLength = 20;
-
-// A list of template ids, made once in pick order; the templates are looked
-// up on each use so that a reloaded package never leaves freed templates
-// behind. A missing one is a null entry (the lookup warns).
-class TemplateSet {
- public:
-  TemplateSet(std::initializer_list<const char*> names) {
-    for (const char* name : names) mIds.push_back(GetResourceID(name));
-  }
-  const Template* at(int index) const { return GetTemplate(mIds[static_cast<std::size_t>(index)]); }
-
- private:
-  std::vector<ResourceID> mIds;
-};
 
 const TemplateSet& PlainLadders() {
   static const TemplateSet set{"template/surface_connector/ladd_1", "template/surface_connector/ladd_2",
@@ -85,7 +71,7 @@ sf::Vector2i ElementCell(const StampResult& stamp, const Template* tmpl, const c
 struct PostStyle {
   const char* sprite;
   SignpostStyle style;
-  std::vector<const char*> templates;
+  TemplateSet posts;
 };
 
 const std::vector<PostStyle>& PostStyles() {
@@ -125,7 +111,7 @@ void ConnectorGenerator::buildLadder(int x, int y0, int y1, bool facesRight, std
     const int off = static_cast<int>((1.0 - climbed) * maxOffset);
     const TemplateSet* set = &CrossedLadders();
     if (plainAllowed && (y == y0 || random.uniform() < 0.33)) set = &PlainLadders();
-    const Template* piece = set->at(random.uniformInt(0, 3));
+    const Template* piece = set->at(static_cast<std::size_t>(random.uniformInt(0, 3)));
     const int column = facesRight ? x - off + 1 : x + off;
 
     StampResult stamp = StampTemplate(mBlocks, random, piece, column, y, StampMode::Normal, options);
@@ -141,7 +127,7 @@ void ConnectorGenerator::buildBridge(int leftX, int rightX, int row, std::uint16
                                      std::uint16_t leftSloped, std::uint16_t rightBlock, std::uint16_t rightSloped,
                                      bool woodenBridge, bool noBridgeObject, bool bridgeLadders) {
   Random& random = *mRandom;
-  const Template* left = (woodenBridge ? WoodenSupports() : StoneSupports()).at(random.uniformInt(0, 1));
+  const Template* left = (woodenBridge ? WoodenSupports() : StoneSupports()).at(static_cast<std::size_t>(random.uniformInt(0, 1)));
   const Template* right = left;
   bool ownRight = false;
   if (woodenBridge && random.uniform() < 0.5) {
@@ -221,8 +207,7 @@ SignpostChoice ChooseSignpostTemplate(Random& random, const RegionDoor& door) {
   for (const PostStyle& style : PostStyles()) {
     if (door.woSprite != GetResourceID(style.sprite)) continue;
     choice.style = style.style;
-    std::vector<const Template*> templates;
-    for (const char* name : style.templates) templates.push_back(GetTemplate(GetResourceID(name)));
+    const std::vector<const Template*> templates = style.posts.templates();
     const int pick = templates.size() > 1 ? random.uniformInt(0, static_cast<int>(templates.size()) - 1) : 0;
     const Template* tmpl = templates[static_cast<std::size_t>(pick)];
     if (tmpl == nullptr) TQ_LOG(FATAL) << "Check failed: (tmpl != nullptr): ";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 #include "tq/common/log.h"
@@ -14,6 +13,7 @@
 #include "tq/generator/epitaph.h"
 #include "tq/generator/plantplacement.h"
 #include "tq/generator/scatter.h"
+#include "tq/generator/templateset.h"
 #include "tq/generator/treeplanting.h"
 #include "tq/generator/treetemplates.h"
 #include "tq/system/templatemanager.h"
@@ -24,26 +24,6 @@ namespace {
 
 constexpr std::uint16_t kSoil = 205;
 constexpr std::uint16_t kSoilSlope = 207;
-
-// A template set: the ids are made once, in the scatterers' pick order; the
-// templates are looked up on each use, so that a reloaded package never
-// leaves a set pointing at freed templates. A missing template is a null
-// entry (the lookup warns), which the scatterers skip.
-class TemplateSet {
- public:
-  TemplateSet(std::initializer_list<const char*> names) {
-    for (const char* name : names) mIds.push_back(GetResourceID(name));
-  }
-  std::vector<const Template*> templates() const {
-    std::vector<const Template*> list;
-    list.reserve(mIds.size());
-    for (ResourceID id : mIds) list.push_back(GetTemplate(id));
-    return list;
-  }
-
- private:
-  std::vector<ResourceID> mIds;
-};
 
 const TemplateSet& DirtClods() {
   static const TemplateSet set{
@@ -158,33 +138,35 @@ void ConnectorGenerator::scatterClods(const sf::IntRect& rect, ClodKind kind, in
 
 void ConnectorGenerator::scatterSurfaceStructures(const sf::IntRect& rect, SurfaceDecoration decoration) {
   struct Pass {
-    const TemplateSet* set;
+    std::vector<const Template*> templates;
     double gapMean;
     double gapDeviation;
   };
   std::vector<Pass> passes;
+  std::vector<const Template*> graves;
   switch (decoration) {
     case SurfaceDecoration::Ruins:
-      passes = {{&Ruins(), 12.0, 5.0}};
+      passes.push_back({Ruins().templates(), 12.0, 5.0});
       break;
     case SurfaceDecoration::Huts:
       // Totems go between the huts, spaced like them.
-      passes = {{&Huts(), 20.0, 10.0}, {&Totems(), 20.0, 10.0}};
+      passes.push_back({Huts().templates(), 20.0, 10.0});
+      passes.push_back({Totems().templates(), 20.0, 10.0});
       break;
     case SurfaceDecoration::Graves:
-      passes = {{&Graves(), 12.0, 3.0}};
+      graves = Graves().templates();
+      passes.push_back({graves, 12.0, 3.0});
       break;
     default:
       return;
   }
 
   Random& random = *mRandom;
-  const std::vector<const Template*> graves = Graves().templates();
   const ResourceID tombstone = GetResourceID("wo/tombstone");
   const ScatterOptions options = StructureOptions();
   for (const Pass& pass : passes) {
     const ScatterResult result =
-        ScatterOnSurface(mBlocks, random, rect, pass.gapMean, pass.gapDeviation, pass.set->templates(), options);
+        ScatterOnSurface(mBlocks, random, rect, pass.gapMean, pass.gapDeviation, pass.templates, options);
     if (result.count <= 0) continue;
     for (const WorldObjectInfo& woi : result.objects) insertWorldObject(woi.layer, woi);
 
