@@ -224,7 +224,7 @@ TEST_F(BridgeTest, SupportsObjectAndHangingLaddersFollowTheChoices) {
   int mirroredRight = 0;
   for (const Case& c : {Case{true, false, true}, Case{false, false, true}, Case{true, true, false},
                         Case{false, true, false}}) {
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint32_t seed = 100003; seed <= 1200036; seed += 100003) {
       SCOPED_TRACE(testing::Message() << "wooden " << c.wooden << " noObject " << c.noObject << " seed " << seed);
       ConnectorGenerator& g = make(seed);
       g.buildBridge(kLeftX, kRightX, kRow, Fg("GRANITE"), Fg("GRANITE_SLOPE"), Fg("STONE"), Fg("STONE_SLOPE"),

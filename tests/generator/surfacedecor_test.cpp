@@ -380,14 +380,16 @@ TEST_F(SurfaceDecorTest, TreesArePlantedOnlyInsideTheGrid) {
   tree.blocks = {{'l', "LEAVES"}, {'T', "LUMBER"}};
   tree.anchorX = 1;
   tree.baseW = 3;
-  for (const std::string& name : Numbered("template/tree/ironoak_m", 3)) {
+  // Match trees: no draws for the list, no bushes and no saplings.
+  const std::vector<std::string> names = Numbered("template/more_trees/match_", 6);
+  for (const std::string& name : names) {
     tree.name = name;
     tree.anchorY = 2;
     Template t = test::BuildTemplate(tree);
     t.hardBounds = {1, 0, 1, 3};
     test::InstallTemplate(std::move(t));
   }
-  const std::vector<const Template*> trees = Templates(Numbered("template/tree/ironoak_m", 3));
+  const std::vector<const Template*> trees = Templates(names);
   struct Case {
     sf::IntRect rect;
     unsigned left, right, bottom, top;
@@ -405,15 +407,15 @@ TEST_F(SurfaceDecorTest, TreesArePlantedOnlyInsideTheGrid) {
     Array2D<BlockData> grid = g.mBlocks;
     Random draws = *g.mRandom;
     const PlantingResult planted = PlantTreesAndBushesInRegion(grid, draws, c.left, c.right, c.bottom, c.top,
-                                                               1.5 * 0.24, 1.5 * 0.3, trees, {}, 8);
-    EXPECT_EQ(g.plantTrees(c.rect, 8, 1.5), planted.count);
+                                                               1.5 * 0.24, 1.5 * 0.3, trees, {}, 9);
+    EXPECT_EQ(g.plantTrees(c.rect, 9, 1.5), planted.count);
     EXPECT_TRUE(test::SameCells(g.mBlocks, grid));
     EXPECT_EQ(g.mRandom->state, draws.state);
     EXPECT_EQ(objectCount(g), planted.objects.size());
   }
   // Trees do grow at the right edge.
   ConnectorGenerator& g = make(Fg("SOIL"));
-  EXPECT_GT(g.plantTrees(cases[0].rect, 8, 1.5), 0);
+  EXPECT_GT(g.plantTrees(cases[0].rect, 9, 1.5), 0);
 }
 
 }  // namespace
