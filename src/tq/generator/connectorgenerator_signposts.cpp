@@ -127,7 +127,8 @@ void ConnectorGenerator::buildBridge(int leftX, int rightX, int row, std::uint16
                                      std::uint16_t leftSloped, std::uint16_t rightBlock, std::uint16_t rightSloped,
                                      bool woodenBridge, bool noBridgeObject, bool bridgeLadders) {
   Random& random = *mRandom;
-  const Template* left = (woodenBridge ? WoodenSupports() : StoneSupports()).at(static_cast<std::size_t>(random.uniformInt(0, 1)));
+  const TemplateSet& supports = woodenBridge ? WoodenSupports() : StoneSupports();
+  const Template* left = supports.at(static_cast<std::size_t>(random.uniformInt(0, 1)));
   const Template* right = left;
   bool ownRight = false;
   if (woodenBridge && random.uniform() < 0.5) {
