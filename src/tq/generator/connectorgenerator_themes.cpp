@@ -12,6 +12,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/scatter.h"
+#include "tq/generator/templateset.h"
 #include "tq/generator/templatestamp.h"
 #include "tq/generator/worldobjectpopulation.h"
 #include "tq/system/core.h"
@@ -43,76 +44,62 @@ Names Ids(std::initializer_list<const char*> names) {
   return ids;
 }
 
-// The lists keep ids; the templates are looked up at each use, so a
-// reloaded package is never read through a stale pointer.
-std::vector<const Template*> Templates(const Names& ids) {
-  std::vector<const Template*> templates;
-  templates.reserve(ids.size());
-  for (const ResourceID id : ids) templates.push_back(GetTemplate(id));
-  return templates;
-}
-
-const Names& FloorGrowths() {
-  static const Names names = Ids({"template/tunnel_connector/growth_rock_1", "template/tunnel_connector/growth_rock_2",
+const TemplateSet& FloorGrowths() {
+  static const TemplateSet set({"template/tunnel_connector/growth_rock_1", "template/tunnel_connector/growth_rock_2",
                                   "template/tunnel_connector/growth_rock_3"});
-  return names;
+  return set;
 }
-const Names& RoofGrowths() {
-  static const Names names = Ids({"template/tunnel_connector/growth_urock_1",
+const TemplateSet& RoofGrowths() {
+  static const TemplateSet set({"template/tunnel_connector/growth_urock_1",
                                   "template/tunnel_connector/growth_urock_2",
                                   "template/tunnel_connector/growth_urock_3"});
-  return names;
+  return set;
 }
-const Names& MossFloor() {
-  static const Names names = Ids(
-      {"template/tunnel_connector/moss_chunk_1", "template/tunnel_connector/moss_chunk_2",
+const TemplateSet& MossFloor() {
+  static const TemplateSet set({"template/tunnel_connector/moss_chunk_1", "template/tunnel_connector/moss_chunk_2",
        "template/tunnel_connector/moss_pool_1", "template/tunnel_connector/moss_pool_2",
        "template/tunnel_connector/moss_pool_3", "template/tunnel_connector/moss_pool_4",
        "template/tunnel_connector/moss_pool_5", "template/tunnel_connector/moss_stone_1",
        "template/tunnel_connector/moss_stone_2", "template/tunnel_connector/moss_stone_3",
        "template/tunnel_connector/moss_stone_4", "template/tunnel_connector/moss_stone_5"});
-  return names;
+  return set;
 }
-const Names& MossRoof() {
-  static const Names names =
-      Ids({"template/tunnel_connector/moss_ustone_1", "template/tunnel_connector/moss_ustone_2",
+const TemplateSet& MossRoof() {
+  static const TemplateSet set({"template/tunnel_connector/moss_ustone_1", "template/tunnel_connector/moss_ustone_2",
            "template/tunnel_connector/moss_ustone_3", "template/tunnel_connector/moss_ustone_4"});
-  return names;
+  return set;
 }
-const Names& SewerFloor() {
-  static const Names names =
-      Ids({"template/tunnel_connector/sewer_pool_1", "template/tunnel_connector/sewer_pool_2",
+const TemplateSet& SewerFloor() {
+  static const TemplateSet set({"template/tunnel_connector/sewer_pool_1", "template/tunnel_connector/sewer_pool_2",
            "template/tunnel_connector/sewer_pool_3", "template/tunnel_connector/sewer_pool_4",
            "template/tunnel_connector/sewer_pool_5", "template/tunnel_connector/sewer_pool_6",
            "template/tunnel_connector/sewer_pool_7"});
-  return names;
+  return set;
 }
-const Names& SewerRoof() {
-  static const Names names = Ids({"template/tunnel_connector/urock_1", "template/tunnel_connector/urock_2",
+const TemplateSet& SewerRoof() {
+  static const TemplateSet set({"template/tunnel_connector/urock_1", "template/tunnel_connector/urock_2",
                                   "template/tunnel_connector/urock_3", "template/tunnel_connector/urock_4",
                                   "template/tunnel_connector/urock_5", "template/tunnel_connector/urock_6",
                                   "template/tunnel_connector/urock_7"});
-  return names;
+  return set;
 }
-const Names& MineFloor() {
-  static const Names names =
-      Ids({"template/tunnel_connector/mine_struct_1", "template/tunnel_connector/mine_struct_2",
+const TemplateSet& MineFloor() {
+  static const TemplateSet set({"template/tunnel_connector/mine_struct_1", "template/tunnel_connector/mine_struct_2",
            "template/tunnel_connector/mine_struct_3", "template/tunnel_connector/mine_struct_4"});
-  return names;
+  return set;
 }
-const Names& MineSmallFloor() {
-  static const Names names =
-      Ids({"template/tunnel_connector/mine_struct_small_1", "template/tunnel_connector/mine_struct_small_2",
+const TemplateSet& MineSmallFloor() {
+  static const TemplateSet set({"template/tunnel_connector/mine_struct_small_1", "template/tunnel_connector/mine_struct_small_2",
            "template/tunnel_connector/mine_struct_small_3"});
-  return names;
+  return set;
 }
-const Names& MineRoof() {
-  static const Names names = Ids({"template/tunnel_connector/urock_1", "template/tunnel_connector/urock_2",
+const TemplateSet& MineRoof() {
+  static const TemplateSet set({"template/tunnel_connector/urock_1", "template/tunnel_connector/urock_2",
                                   "template/tunnel_connector/urock_3", "template/tunnel_connector/urock_4",
                                   "template/tunnel_connector/mine_ustruct_1",
                                   "template/tunnel_connector/mine_ustruct_2",
                                   "template/tunnel_connector/mine_ustruct_3"});
-  return names;
+  return set;
 }
 const Names& ChestTools() {
   static const Names names = Ids({"item/mallet", "item/minipick", "item/shovel", "item/pickaxe", "item/iron_hammer",
@@ -185,9 +172,9 @@ void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout& layout, const T
   const auto insertAll = [this](const std::vector<WorldObjectInfo>& objects) {
     for (const WorldObjectInfo& object : objects) insertWorldObject(object.layer, object);
   };
-  const auto scatter = [&](sf::IntRect rect, double mean, double sigma, const Names& list,
+  const auto scatter = [&](sf::IntRect rect, double mean, double sigma, const TemplateSet& list,
                            const ScatterOptions& options) {
-    return ScatterOnSurface(mBlocks, random, rect, mean, sigma, Templates(list), options);
+    return ScatterOnSurface(mBlocks, random, rect, mean, sigma, list.templates(), options);
   };
   const sf::IntRect wideFloor(P - 4, midY, Q - P + 8, A);
   const sf::IntRect narrowFloor(P, midY, Q - P, A);
@@ -261,7 +248,7 @@ void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout& layout, const T
       const int K = std::min(A - 9, 2);
       for (const TunnelDome& dome : domes) {
         const int d = dome.onFloor ? 1 : -1;
-        const std::vector<const Template*> growths = Templates(dome.onFloor ? FloorGrowths() : RoofGrowths());
+        const std::vector<const Template*> growths = (dome.onFloor ? FloorGrowths() : RoofGrowths()).templates();
         const Template* growth = growths[static_cast<std::size_t>(
             random.uniformInt(0, static_cast<int>(growths.size()) - 1))];
         StampOptions options;
