@@ -32,14 +32,6 @@ void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout&, const TunnelDi
 
 void ConnectorGenerator::placeFloodedPlatforms(const TunnelLayout&, const TunnelDigResult&) {}
 
-// ---- tunnel ore and obstruction ----
-
-void ConnectorGenerator::placeTunnelOre(const TunnelLayout&, const TunnelDigResult&) {}
-
-void ConnectorGenerator::placeObstruction(int, int, int, const sf::IntRect&, std::uint16_t) {}
-
-void ConnectorGenerator::fillCircleWithBlock(int, int, int, std::uint16_t) {}
-
 // ---- surface layout ----
 
 void ConnectorGenerator::generateSurface() { LayoutNotBuilt(region()); }

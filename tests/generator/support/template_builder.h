@@ -31,6 +31,10 @@ struct TemplatePicture {
 // number of rows, hardBounds covers the whole picture.
 Template BuildTemplate(const TemplatePicture& picture);
 
+// Puts the template into the running core's resource table and template
+// list under its name; the core owns it from then on.
+void InstallTemplate(Template t);
+
 // A resolved world object of the template at (column, row from the top).
 Template::Object TemplateObject(const std::string& resourceName, int column, int row, int offsetX = 0,
                                 int offsetY = 0);
