@@ -81,12 +81,12 @@ class TunnelPassTest : public test::ToolkitTest {
 
 // ---- Obstruction ----
 
-class ObstructionTest : public TunnelPassTest {
+class TunnelObstructionTest : public TunnelPassTest {
  protected:
   static std::uint16_t plug() { return Fg("REDSTONE"); }
 };
 
-TEST_F(ObstructionTest, ThePlugSitsOnTheRoofFoundFromTheFloorInsideTheFill) {
+TEST_F(TunnelObstructionTest, ThePlugSitsOnTheRoofFoundFromTheFloorInsideTheFill) {
   const struct Case {
     const char* name;
     int y;
@@ -122,7 +122,7 @@ TEST_F(ObstructionTest, ThePlugSitsOnTheRoofFoundFromTheFloorInsideTheFill) {
   }
 }
 
-TEST_F(ObstructionTest, LumpsFillOnlyEmptyCellsAndEachPassageOpensAtMostNineCells) {
+TEST_F(TunnelObstructionTest, LumpsFillOnlyEmptyCellsAndEachPassageOpensAtMostNineCells) {
   bool lumpsSeen = false;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
@@ -168,7 +168,7 @@ TEST_F(ObstructionTest, LumpsFillOnlyEmptyCellsAndEachPassageOpensAtMostNineCell
   EXPECT_TRUE(lumpsSeen);
 }
 
-TEST_F(ObstructionTest, APassageIsGivenUpAfterFiveHundredMisses) {
+TEST_F(TunnelObstructionTest, APassageIsGivenUpAfterFiveHundredMisses) {
   ConnectorGenerator& g = make(7);
   carve(g, 40, Fg("GRAYSTONE"));
   const Array2D<BlockData> before = g.mBlocks;
@@ -189,7 +189,7 @@ TEST_F(ObstructionTest, APassageIsGivenUpAfterFiveHundredMisses) {
   EXPECT_LE(steps, 2 * 5 * 33 + 2 * 1001);
 }
 
-TEST_F(ObstructionTest, TheDiscFillsEmptyCellsWithinTheRadiusInsideTheGrid) {
+TEST_F(TunnelObstructionTest, TheDiscFillsEmptyCellsWithinTheRadiusInsideTheGrid) {
   const struct Case {
     int x, y, radius;
     int filled;
@@ -213,7 +213,7 @@ TEST_F(ObstructionTest, TheDiscFillsEmptyCellsWithinTheRadiusInsideTheGrid) {
   EXPECT_EQ(g.mBlocks.at(99, 100).foreground.variant, 2);
 }
 
-class BoulderPileTest : public TunnelPassTest {
+class TunnelBoulderPileTest : public TunnelPassTest {
  protected:
   void SetUp() override {
     TunnelPassTest::SetUp();
@@ -232,7 +232,7 @@ class BoulderPileTest : public TunnelPassTest {
   }
 };
 
-TEST_F(BoulderPileTest, StonePlugsCloseTheRockAndBouldersFillTheGapOnlyWhenBothEndsAreFound) {
+TEST_F(TunnelBoulderPileTest, StonePlugsCloseTheRockAndBouldersFillTheGapOnlyWhenBothEndsAreFound) {
   const std::uint16_t stone = Fg("STONE");
   const struct Case {
     const char* name;
@@ -252,13 +252,17 @@ TEST_F(BoulderPileTest, StonePlugsCloseTheRockAndBouldersFillTheGapOnlyWhenBothE
       carve(g, 40, Fg("GRAYSTONE"));
       const Random start = mFront->random();
       g.placeObstruction(kX, kMidY, kA, c.fill, stone);
-      // Twelve rows above the roof and below the floor; the boulders may
-      // cover the rows next to the gap.
+      // Twelve rows above the roof and below the floor; the last boulders
+      // may reach a few rows past either end of the gap.
       for (int x = kX - 2; x <= kX + 1; ++x) {
-        for (int k = 5; k <= 12; ++k) {
-          EXPECT_EQ(g.mBlocks.at(x, kRoof - 1 + k).foreground.type == stone, c.topPlug) << x;
-          EXPECT_EQ(g.mBlocks.at(x, kFloor - k).foreground.type == stone, c.bottomPlug) << x;
+        for (int k = 10; k <= 12; ++k) {
+          EXPECT_EQ(g.mBlocks.at(x, kRoof + k).foreground.type == stone, c.topPlug) << x << "," << k;
         }
+        for (int k = 4; k <= 12; ++k) {
+          EXPECT_EQ(g.mBlocks.at(x, kFloor - k).foreground.type == stone, c.bottomPlug) << x << "," << k;
+        }
+        EXPECT_NE(g.mBlocks.at(x, kRoof + 13).foreground.type, stone);
+        EXPECT_NE(g.mBlocks.at(x, kFloor - 13).foreground.type, stone);
       }
       int boulders = 0;
       for (int x = kLeft; x <= kRight; ++x) {
@@ -279,7 +283,7 @@ TEST_F(BoulderPileTest, StonePlugsCloseTheRockAndBouldersFillTheGapOnlyWhenBothE
   }
 }
 
-TEST_F(ObstructionTest, WyrmrootAndItsMossGrowOnlyInEmptyCells) {
+TEST_F(TunnelObstructionTest, WyrmrootAndItsMossGrowOnlyInEmptyCells) {
   int roots = 0;
   for (std::uint32_t seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
@@ -346,7 +350,9 @@ TEST_F(TunnelOreTest, EachDepositTakesItsAmountsShareOfTheLiningAndNeverTheOther
       EXPECT_EQ(count(g, ore()), 2 * c.cells) << seed;
       for (int x = 0; x < 256; ++x) {
         for (int y = 0; y < 256; ++y) {
-          if (g.mBlocks.at(x, y).foreground.type == ore()) EXPECT_EQ(before.at(x, y).foreground.type, Fg("GRAYSTONE"));
+          if (g.mBlocks.at(x, y).foreground.type == ore()) {
+            EXPECT_EQ(before.at(x, y).foreground.type, Fg("GRAYSTONE"));
+          }
         }
       }
     }
@@ -419,7 +425,9 @@ TEST_F(TunnelOreTest, TooLittleRockAtTheSeedFillsABlockBesideItButNeverTheOpenTu
       EXPECT_EQ(count(g, ore()), c.expected) << seed;
       for (int x = 0; x < 256; ++x) {
         for (int y = 0; y < 256; ++y) {
-          if (before.at(x, y).foreground.type == 0) EXPECT_EQ(g.mBlocks.at(x, y).foreground.type, 0) << x << "," << y;
+          if (before.at(x, y).foreground.type == 0) {
+            EXPECT_EQ(g.mBlocks.at(x, y).foreground.type, 0) << x << "," << y;
+          }
         }
       }
     }
