@@ -143,6 +143,9 @@ class ConnectorGenerator : public WorldGeneratorImpl {
   void decorateTunnelTheme(const TunnelLayout& layout, const TunnelDigResult& dig);
   // Small platforms on the water of a flooded tunnel.
   void placeFloodedPlatforms(const TunnelLayout& layout, const TunnelDigResult& dig);
+  // Opens four rows around every path cell, five columns wide, wavering
+  // with the noise and moved by rowShift rows.
+  void clearTunnelPath(const TunnelDigResult& dig, int rowShift);
   // Two ore deposits grown into the tunnel's rock, left and right of the middle.
   void placeTunnelOre(const TunnelLayout& layout, const TunnelDigResult& dig);
   // Blocks the tunnel at column x by the obstruction block: a wyrmroot

@@ -26,39 +26,10 @@ TunnelDigResult ConnectorGenerator::digTunnel(int, sf::Vector2i, sf::Vector2i, f
 
 sf::Vector2i ConnectorGenerator::placeTunnelEntrance(const Template*, int, int) { return {}; }
 
-// ---- tunnel themes ----
-
-void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout&, const TunnelDigResult&) {}
-
-void ConnectorGenerator::placeFloodedPlatforms(const TunnelLayout&, const TunnelDigResult&) {}
-
 // ---- surface layout ----
 
 void ConnectorGenerator::generateSurface() { LayoutNotBuilt(region()); }
 
 void ConnectorGenerator::digSurfaceTunnel(Random&, int, int, int, int, float, float) {}
-
-// ---- surface decorations ----
-
-void ConnectorGenerator::scatterClods(const sf::IntRect&, ClodKind, int, int, std::uint16_t, std::uint16_t) {}
-
-void ConnectorGenerator::scatterSurfaceStructures(const sf::IntRect&, SurfaceDecoration) {}
-
-void ConnectorGenerator::growBones(const sf::IntRect&) {}
-
-int ConnectorGenerator::plantTrees(const sf::IntRect&, int, double) { return 0; }
-
-// ---- surface ladders, bridges and signposts ----
-
-void ConnectorGenerator::buildLadder(int, int, int, bool, std::uint16_t, std::uint16_t, bool, int) {}
-
-void ConnectorGenerator::buildBridge(int, int, int, std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t, bool,
-                                     bool, bool) {}
-
-bool ConnectorGenerator::setBlockIfEmpty(int, int, std::uint16_t) { return false; }
-
-sf::Vector2i ConnectorGenerator::placeSignpost(const Template*, sf::Vector2i) { return {}; }
-
-SignpostChoice ChooseSignpostTemplate(Random&, const RegionDoor&) { return {}; }
 
 }  // namespace tq

@@ -4,18 +4,16 @@
 // narrow passages.
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstddef>
 
 #include "tq/common/random.h"
-#include "tq/common/resourceid.h"
 #include "tq/generator/blockpainting.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/maskpaths.h"
 #include "tq/generator/obstructionforms.h"
+#include "tq/generator/templateset.h"
 #include "tq/generator/templatestamp.h"
-#include "tq/system/templatemanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 
@@ -30,12 +28,6 @@ bool IsAir(const Array2D<BlockData>& blocks, int x, int y) { return blocks.at(x,
 
 bool IsSolid(const Array2D<BlockData>& blocks, int x, int y) {
   return !IsPassableCollision(GetBlockInfo(blocks.at(x, y).foreground.type, true).collision);
-}
-
-// One of the three boulders of the list, looked up afresh so that a reloaded
-// package is never read through stale pointers.
-const Template* PickBoulder(Random& random, const std::array<ResourceID, 3>& list) {
-  return GetTemplate(list[static_cast<std::size_t>(random.uniformInt(0, 2))]);
 }
 
 }  // namespace
@@ -96,12 +88,10 @@ void ConnectorGenerator::placeObstruction(int x, int y, int width, const sf::Int
     FillRect(mBlocks, true, x - 2, top + 12, 4, 12, Block(kStone));
     FillRect(mBlocks, true, x - 2, bottom, 4, 12, Block(kStone));
 
-    static const std::array<ResourceID, 3> large = {GetResourceID("template/boulders/boulder_large_1"),
-                                                    GetResourceID("template/boulders/boulder_large_2"),
-                                                    GetResourceID("template/boulders/boulder_large_3")};
-    static const std::array<ResourceID, 3> small = {GetResourceID("template/boulders/boulder_small_1"),
-                                                    GetResourceID("template/boulders/boulder_small_2"),
-                                                    GetResourceID("template/boulders/boulder_small_3")};
+    static const TemplateSet large{"template/boulders/boulder_large_1", "template/boulders/boulder_large_2",
+                                   "template/boulders/boulder_large_3"};
+    static const TemplateSet small{"template/boulders/boulder_small_1", "template/boulders/boulder_small_2",
+                                   "template/boulders/boulder_small_3"};
     // Large boulders near the floor and the roof, small ones in the middle.
     int py = bottom;
     while (py < top) {
@@ -115,7 +105,7 @@ void ConnectorGenerator::placeObstruction(int x, int y, int width, const sf::Int
         StampOptions options;
         options.flip = random.uniform() < 0.5;
         const bool big = t > 0.5f && rest > 3;
-        const Template* boulder = PickBoulder(random, big ? large : small);
+        const Template* boulder = (big ? large : small).at(static_cast<std::size_t>(random.uniformInt(0, 2)));
         StampResult stamped = StampTemplate(mBlocks, random, boulder, bx, by, StampMode::Normal, options);
         if (stamped.success) {
           py += big ? 5 : 3;

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "tq/common/random.h"
-#include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/oreblocks.h"
 #include "tq/generator/scatter.h"
+#include "tq/generator/templateset.h"
 #include "tq/system/core.h"
-#include "tq/system/templatemanager.h"
 #include "tq/world/blockmanager.h"
 
 namespace tq {
@@ -40,26 +39,6 @@ DepositSize ScaledDepositSize(int amount) {
   return {static_cast<int>(std::floor(1.5 * size.width)), static_cast<int>(std::floor(1.5 * size.height))};
 }
 
-// Opens the walking space along the dug path again after the boulders,
-// with a noisy floor.
-void ClearPath(Array2D<BlockData>& blocks, const Random& random, const std::vector<sf::Vector2i>& path) {
-  for (const sf::Vector2i& p : path) {
-    for (int x = p.x - 2; x <= p.x + 2; ++x) {
-      const int lift = static_cast<int>(std::ceil(2.0 * random.noise(x * 0.1, 0.0, 0.0)));
-      for (int j = -1; j <= 2; ++j) {
-        const int y = p.y + j + lift;
-        if (blocks.inBounds(x, y)) blocks.at(x, y).writeForeground(Block());
-      }
-    }
-  }
-}
-
-std::vector<const Template*> Templates(const std::array<ResourceID, 3>& ids) {
-  std::vector<const Template*> list;
-  for (const ResourceID id : ids) list.push_back(GetTemplate(id));
-  return list;
-}
-
 }  // namespace
 
 void ConnectorGenerator::placeTunnelOre(const TunnelLayout& layout, const TunnelDigResult& dig) {
@@ -70,10 +49,9 @@ void ConnectorGenerator::placeTunnelOre(const TunnelLayout& layout, const Tunnel
   const int midY = layout.midY;
 
   if (layout.theme == TunnelTheme::Plain) {
-    static const std::array<ResourceID, 3> boulders = {GetResourceID("template/boulders/boulder_small_1"),
-                                                       GetResourceID("template/boulders/boulder_small_2"),
-                                                       GetResourceID("template/boulders/boulder_small_3")};
-    const std::vector<const Template*> list = Templates(boulders);
+    static const TemplateSet boulders{"template/boulders/boulder_small_1", "template/boulders/boulder_small_2",
+                                      "template/boulders/boulder_small_3"};
+    const std::vector<const Template*> list = boulders.templates();
     ScatterOptions floor;
     floor.offset = 3;
     floor.randomMirror = true;
@@ -85,7 +63,7 @@ void ConnectorGenerator::placeTunnelOre(const TunnelLayout& layout, const Tunnel
     roof.onCeiling = true;
     placed = ScatterOnSurface(mBlocks, random, {p - 4, midY + a, q - p + 8, a}, 3.0, 1.0, list, roof);
     for (const WorldObjectInfo& object : placed.objects) insertWorldObject(object.layer, object);
-    ClearPath(mBlocks, random, dig.path);
+    clearTunnelPath(dig, 0);
   }
 
   const BlockManager* manager = gCore != nullptr ? gCore->blockManager : nullptr;

@@ -85,7 +85,7 @@ Template::Object TemplatePlant(ResourceID plant, int column, int row) {
   return object;
 }
 
-void InstallTemplate(Template t) {
+const Template& InstallTemplate(Template t) {
   auto* owned = new Template(std::move(t));
   LoadedResource record;
   record.id = owned->resourceId;
@@ -93,7 +93,8 @@ void InstallTemplate(Template t) {
   record.object = owned;
   record.name = owned->name.c_str();
   gCore->templateManager->templates[owned->name] = TemplateHolder(owned, [](Template* p) { delete p; });
-  ASSERT_TRUE(gCore->resources->insert(record));
+  EXPECT_TRUE(gCore->resources->insert(record)) << owned->name;
+  return *owned;
 }
 
 }  // namespace tq::test

@@ -31,14 +31,15 @@ struct TemplatePicture {
 // number of rows, hardBounds covers the whole picture.
 Template BuildTemplate(const TemplatePicture& picture);
 
-// Puts the template into the running core's resource table and template
-// list under its name; the core owns it from then on.
-void InstallTemplate(Template t);
-
 // A resolved world object of the template at (column, row from the top).
 Template::Object TemplateObject(const std::string& resourceName, int column, int row, int offsetX = 0,
                                 int offsetY = 0);
 // A resolved plant (the plant id as the table gives it).
 Template::Object TemplatePlant(ResourceID plant, int column, int row);
+
+// Hands the template to the running core under its name: the template
+// manager and the resource table then both find it (by name and by id). A
+// name can be installed once per core.
+const Template& InstallTemplate(Template t);
 
 }  // namespace tq::test
