@@ -16,7 +16,6 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
-#include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/oreblocks.h"
