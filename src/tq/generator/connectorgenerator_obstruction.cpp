@@ -2,12 +2,10 @@
 // a wyrmroot curtain over hanging moss, a graystone lattice, or a plug of
 // the feature's block with rounded lumps and two crooked cracks.
 
-#include <vector>
-
 #include "tq/common/random.h"
-#include "tq/generator/blockpainting.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/maskpaths.h"
+#include "tq/generator/obstructionforms.h"
 
 namespace tq {
 
@@ -17,9 +15,6 @@ constexpr std::uint16_t kIndestructium = 1;
 constexpr std::uint16_t kGraystone = 81;
 constexpr std::uint16_t kStoneRailing = 226;
 constexpr std::uint16_t kWyrmroot = 266;
-
-constexpr int kHangingMoss = 1;
-constexpr int kCrackTries = 500;
 
 bool IsAir(const Array2D<BlockData>& blocks, int x, int y) { return blocks.at(x, y).foreground == Block(); }
 
@@ -59,18 +54,7 @@ void ConnectorGenerator::placeCorridorObstruction(int x, int y, int h, const sf:
       }
     }
     PlaceBoulders(random, mBlocks, mask, false);
-    std::vector<sf::Vector2i> hangFrom;
-    for (int mx = 0; mx < mask.width(); ++mx) {
-      for (int my = 0; my < mask.height(); ++my) {
-        const WyrmRoot& cell = mask.at(mx, my);
-        if (!cell.filled || isLayerOccupied(3, mx, my)) continue;
-        Block root;
-        MakeBoulderBlock(kWyrmroot, root, cell, mx, my);
-        mBlocks.at(mx, my).writeForeground(root);
-        hangFrom.emplace_back(mx, my - 1);
-      }
-    }
-    for (const sf::Vector2i& cell : hangFrom) GrowBlockColumn(*this, mBlocks, random, cell.x, cell.y, kHangingMoss);
+    GrowRootTangle(*this, mBlocks, random, mask, 3);
     return;
   }
 
@@ -92,62 +76,14 @@ void ConnectorGenerator::placeCorridorObstruction(int x, int y, int h, const sf:
     return;
   }
 
-  const Block plug(block);
-  FillRect(mBlocks, true, x0, top, thickness, h + 8, plug);
-
-  // Lumps grow towards the ends of the barrier and stay small in its middle.
-  for (int bx = x0; bx <= x0 + thickness; ++bx) {
-    for (int by = top; by >= bottom; --by) {
-      const int c = top - by;
-      const int d = by - bottom;
-      const int m = c < d ? c : d;
-      const float f = 1.0f - 2.0f * static_cast<float>(m) / static_cast<float>(h + 8);
-      if (random.uniform() <= 0.9) continue;
-      const int r = random.uniformInt(static_cast<int>(f + 1.0f), static_cast<int>(4.0f * f + 2.0f));
-      for (int i = -r; i <= r; ++i) {
-        for (int j = -r; j <= r; ++j) {
-          if (i * i + j * j > r * r || !mBlocks.inBounds(bx + i, by + j)) continue;
-          BlockData& cell = mBlocks.at(bx + i, by + j);
-          if (cell.foreground == Block()) cell.writeForeground(plug);
-        }
-      }
-    }
-  }
-
-  const auto holdsPlug = [&](int cx, int cy) {
-    return mBlocks.inBounds(cx, cy) && mBlocks.at(cx, cy).foreground.type == block;
-  };
-  for (int crack = 0; crack < 2; ++crack) {
-    const int yc = random.uniformInt(-(h / 4), h / 4) + ceilingY - h / 2;
-    int xx = 0;
-    int yy = 0;
-    bool hit = false;
-    for (int tries = 0; tries < kCrackTries && !hit; ++tries) {
-      xx = random.uniformInt(x - thickness / 2, x + thickness / 2);
-      yy = random.uniformInt(-4, 4) + yc;
-      hit = holdsPlug(xx, yy);
-    }
-    if (!hit) continue;
-    mBlocks.at(xx, yy).writeForeground(Block());
-    for (const int direction : {-1, 1}) {
-      int wx = xx + direction;
-      int wy = yy;
-      int cleared = 0;
-      bool steppedVertically = false;
-      // The walk ends where the plug does, so it never cuts the corridor's rock.
-      while (holdsPlug(wx, wy) && cleared < thickness) {
-        mBlocks.at(wx, wy).writeForeground(Block());
-        ++cleared;
-        if (!steppedVertically && random.uniform() > 0.35) {
-          wy += random.uniformInt(0, 1) == 0 ? -1 : 1;
-          steppedVertically = true;
-        } else {
-          wx += direction;
-          steppedVertically = false;
-        }
-      }
-    }
-  }
+  PlugShape plug;
+  plug.x = x;
+  plug.thickness = thickness;
+  plug.top = top;
+  plug.span = h + 8;
+  plug.passageRow = ceilingY - h / 2;
+  plug.passageSpread = h / 4;
+  BuildPlug(mBlocks, random, plug, block);
 }
 
 }  // namespace tq

@@ -26,14 +26,6 @@ TunnelDigResult ConnectorGenerator::digTunnel(int, sf::Vector2i, sf::Vector2i, f
 
 sf::Vector2i ConnectorGenerator::placeTunnelEntrance(const Template*, int, int) { return {}; }
 
-// ---- tunnel ore and obstruction ----
-
-void ConnectorGenerator::placeTunnelOre(const TunnelLayout&, const TunnelDigResult&) {}
-
-void ConnectorGenerator::placeObstruction(int, int, int, const sf::IntRect&, std::uint16_t) {}
-
-void ConnectorGenerator::fillCircleWithBlock(int, int, int, std::uint16_t) {}
-
 // ---- surface layout ----
 
 void ConnectorGenerator::generateSurface() { LayoutNotBuilt(region()); }
