@@ -5,7 +5,8 @@
 // the block grid, the four object layers and the world save, so a seed that
 // gives other bytes, or a generation that draws from the cosmetic source
 // (the front then answers false), shows here. Re-record on purpose only, with
-//   for s in archive castle beach empty cave_custom surface_custom connector_hive connector_corridor; do
+//   records="archive castle beach empty cave_custom surface_custom connector_hive connector_corridor"
+//   for s in $records connector_surface connector_tunnel_surface; do
 //     f=tests/generator/regions/$s.json; t=$(python3 -c "import json;print(json.load(open('$f'))['type'])")
 //     for n in 1 977 4000000000; do build/tools/velmora_regiongen $t $n --spec $f --print /dev/null | sed -n "s/^digest *//p"; done
 //   done
@@ -47,6 +48,9 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorCorridor, "connector_corridor", 1u, 0x0eae15913561819aull},
     {RegionType::ConnectorCorridor, "connector_corridor", 977u, 0x67902c365518812bull},
     {RegionType::ConnectorCorridor, "connector_corridor", 4000000000u, 0xdc8f0c2fb9a07be7ull},
+    {RegionType::ConnectorSurface, "connector_surface", 1u, 0x045f13737b77b980ull},
+    {RegionType::ConnectorSurface, "connector_surface", 977u, 0xf01f3545bdc16794ull},
+    {RegionType::ConnectorSurface, "connector_surface", 4000000000u, 0x63be093f366276dcull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;

@@ -40,12 +40,6 @@ void ConnectorGenerator::placeObstruction(int, int, int, const sf::IntRect&, std
 
 void ConnectorGenerator::fillCircleWithBlock(int, int, int, std::uint16_t) {}
 
-// ---- surface layout ----
-
-void ConnectorGenerator::generateSurface() { LayoutNotBuilt(region()); }
-
-void ConnectorGenerator::digSurfaceTunnel(Random&, int, int, int, int, float, float) {}
-
 // ---- surface decorations ----
 
 void ConnectorGenerator::scatterClods(const sf::IntRect&, ClodKind, int, int, std::uint16_t, std::uint16_t) {}

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -57,35 +55,22 @@ TableObject ClassifyByTable(ResourceID type, int& doorSize) {
 
 namespace {
 
-struct SpeciesLists {
-  std::vector<int> lunarbuds;
-  std::vector<int> bluecap;
-};
-
-// Read from the core's plant table at the first use that finds one, then
-// kept for the rest of the run.
-const SpeciesLists* KeptSpeciesLists() {
-  static std::mutex mutex;
-  static std::unique_ptr<const SpeciesLists> kept;
-  std::lock_guard lock(mutex);
-  if (kept == nullptr && gCore != nullptr && gCore->plantManager != nullptr) {
-    auto lists = std::make_unique<SpeciesLists>();
-    lists->lunarbuds = gCore->plantManager->plantsOfSpecies("mesa_lunarbuds");
-    lists->bluecap = gCore->plantManager->plantsOfSpecies("palus_bluecap");
-    kept = std::move(lists);
-  }
-  return kept.get();
+// Whether the current core's plant table lists the plant under the species.
+// Looked up at each use: a table kept from an earlier core would misname
+// the plants of the next one.
+bool OfSpecies(int plantId, const char* species) {
+  if (gCore == nullptr || gCore->plantManager == nullptr) return false;
+  const auto& bySpecies = gCore->plantManager->plantsBySpecies;
+  const auto found = bySpecies.find(species);
+  return found != bySpecies.end() &&
+         std::find(found->second.begin(), found->second.end(), plantId) != found->second.end();
 }
-
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 }  // namespace
 
 PlantSpecies ClassifyPlant(int plantId) {
-  const SpeciesLists* lists = KeptSpeciesLists();
-  if (lists == nullptr) return PlantSpecies::Other;
-  if (Contains(lists->lunarbuds, plantId)) return PlantSpecies::Lunarbuds;
-  if (Contains(lists->bluecap, plantId)) return PlantSpecies::Bluecap;
+  if (OfSpecies(plantId, "mesa_lunarbuds")) return PlantSpecies::Lunarbuds;
+  if (OfSpecies(plantId, "palus_bluecap")) return PlantSpecies::Bluecap;
   return PlantSpecies::Other;
 }
 
