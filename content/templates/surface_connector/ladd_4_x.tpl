@@ -1,0 +1,17 @@
+# Ladder piece, braced: eight rows, timber crosses behind the rungs.
+anchor 2 7
+
+fg H LADDER
+fg L LUMBER
+fg S SOIL
+
+foreground
+HHHHSSSS
+HLLLSSSS
+HL.LSSSS
+H.L.SSSS
+HL.LSSSS
+HLLLSSSS
+HL.LSSSS
+.SSSSSSS
+end

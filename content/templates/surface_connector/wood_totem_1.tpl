@@ -1,0 +1,24 @@
+# Wooden totem: a pole with branch arms; only its foot blocks the way.
+anchor 1 5
+
+fg L LUMBER
+fg b BRANCH
+bg w WOOD_WALL
+
+foreground
+.L.
+bLb
+...
+...
+...
+.L.
+end
+
+background
+.w.
+.w.
+.w.
+.w.
+.w.
+.w.
+end

@@ -1,0 +1,27 @@
+# Wooden totem: a pole with a skull on top.
+anchor 1 6
+
+fg K BONE_SKULLS
+fg L LUMBER
+fg b BRANCH
+bg w WOOD_WALL
+
+foreground
+.K.
+.L.
+b.b
+...
+...
+...
+.L.
+end
+
+background
+...
+.w.
+.w.
+.w.
+.w.
+.w.
+.w.
+end
