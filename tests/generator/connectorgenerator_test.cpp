@@ -97,16 +97,7 @@ class ConnectorTest : public test::ToolkitTest {
   Random& random() { return mFront->random(); }
 
   // A template in the resource table and the template list under its name.
-  void install(Template t) {
-    auto* owned = new Template(std::move(t));
-    LoadedResource record;
-    record.id = owned->resourceId;
-    record.classType = &typeid(Template);
-    record.object = owned;
-    record.name = owned->name.c_str();
-    gCore->templateManager->templates[owned->name] = TemplateHolder(owned, [](Template* p) { delete p; });
-    ASSERT_TRUE(gCore->resources->insert(record));
-  }
+  static void install(Template t) { test::InstallTemplate(std::move(t)); }
 
   Region mRegion;
   std::unique_ptr<WorldGenerator> mFront;

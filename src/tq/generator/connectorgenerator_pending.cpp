@@ -40,27 +40,4 @@ void ConnectorGenerator::placeObstruction(int, int, int, const sf::IntRect&, std
 
 void ConnectorGenerator::fillCircleWithBlock(int, int, int, std::uint16_t) {}
 
-// ---- surface decorations ----
-
-void ConnectorGenerator::scatterClods(const sf::IntRect&, ClodKind, int, int, std::uint16_t, std::uint16_t) {}
-
-void ConnectorGenerator::scatterSurfaceStructures(const sf::IntRect&, SurfaceDecoration) {}
-
-void ConnectorGenerator::growBones(const sf::IntRect&) {}
-
-int ConnectorGenerator::plantTrees(const sf::IntRect&, int, double) { return 0; }
-
-// ---- surface ladders, bridges and signposts ----
-
-void ConnectorGenerator::buildLadder(int, int, int, bool, std::uint16_t, std::uint16_t, bool, int) {}
-
-void ConnectorGenerator::buildBridge(int, int, int, std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t, bool,
-                                     bool, bool) {}
-
-bool ConnectorGenerator::setBlockIfEmpty(int, int, std::uint16_t) { return false; }
-
-sf::Vector2i ConnectorGenerator::placeSignpost(const Template*, sf::Vector2i) { return {}; }
-
-SignpostChoice ChooseSignpostTemplate(Random&, const RegionDoor&) { return {}; }
-
 }  // namespace tq

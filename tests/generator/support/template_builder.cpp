@@ -1,9 +1,15 @@
 #include "generator/support/template_builder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 
 #include "tq/common/resourceid.h"
+#include "tq/system/core.h"
+#include "tq/system/resourcemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {
@@ -77,6 +83,18 @@ Template::Object TemplatePlant(ResourceID plant, int column, int row) {
   object.y = row;
   object.resolved = true;
   return object;
+}
+
+const Template& InstallTemplate(Template t) {
+  auto* owned = new Template(std::move(t));
+  LoadedResource record;
+  record.id = owned->resourceId;
+  record.classType = &typeid(Template);
+  record.object = owned;
+  record.name = owned->name.c_str();
+  gCore->templateManager->templates[owned->name] = TemplateHolder(owned, [](Template* p) { delete p; });
+  EXPECT_TRUE(gCore->resources->insert(record)) << owned->name;
+  return *owned;
 }
 
 }  // namespace tq::test

@@ -37,4 +37,9 @@ Template::Object TemplateObject(const std::string& resourceName, int column, int
 // A resolved plant (the plant id as the table gives it).
 Template::Object TemplatePlant(ResourceID plant, int column, int row);
 
+// Hands the template to the running core under its name: the template
+// manager and the resource table then both find it (by name and by id). A
+// name can be installed once per core.
+const Template& InstallTemplate(Template t);
+
 }  // namespace tq::test
