@@ -69,5 +69,6 @@ TEMPLATE_REGION_BENCHMARK(cave_custom);
 TEMPLATE_REGION_BENCHMARK(surface_custom);
 TEMPLATE_REGION_BENCHMARK(connector_hive);
 TEMPLATE_REGION_BENCHMARK(connector_corridor);
+TEMPLATE_REGION_BENCHMARK(connector_tunnel);
 
 }  // namespace

@@ -16,16 +16,6 @@ namespace {
 
 }  // namespace
 
-// ---- tunnel layout ----
-
-void ConnectorGenerator::generateTunnel() { LayoutNotBuilt(region()); }
-
-// ---- tunnel digging ----
-
-TunnelDigResult ConnectorGenerator::digTunnel(int, sf::Vector2i, sf::Vector2i, float, int) { return {}; }
-
-sf::Vector2i ConnectorGenerator::placeTunnelEntrance(const Template*, int, int) { return {}; }
-
 // ---- tunnel themes ----
 
 void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout&, const TunnelDigResult&) {}

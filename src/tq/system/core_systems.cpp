@@ -28,9 +28,9 @@
 //     createImpl; region()
 //     looking the region up in the game's region list.
 //   - the connector layouts (generator/connectorgenerator_pending.cpp):
-//     ConnectorGenerator's generateTunnel and generateSurface throw
-//     WorldGeneratorError, so region types 22, 23 and 25 do not generate yet
-//     (the corridor, type 24, does).
+//     ConnectorGenerator's generateSurface throws WorldGeneratorError, so
+//     region types 23 and 25 do not generate yet (the tunnel, type 22, and
+//     the corridor, type 24, do).
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
