@@ -86,6 +86,15 @@ class ConnectorTest : public test::ToolkitTest {
 
   Random& random() { return mFront->random(); }
 
+  // A tunnel wider than its length fails its dig, after the features and
+  // the blocks were read and before its passes (those need the whole
+  // package: tunnelconnector_test.cpp).
+  void stopTunnelAtTheDig() {
+    if (mRegion.type != RegionType::ConnectorTunnel) return;
+    mRegion.attributes.styleD = 0;
+    mRegion.attributes.sizeA = 30;
+  }
+
   // A template in the resource table and the template list under its name.
   void install(Template t) {
     auto* owned = new Template(std::move(t));
@@ -162,6 +171,7 @@ TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ConnectorGenerator& g = make(c.type, c.features);
+    stopTunnelAtTheDig();
     // Left over from an earlier attempt: cleared before the features.
     g.mHasOre = true;
     g.mHasObstruction = true;
@@ -208,15 +218,23 @@ TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawA
       mFront->random().seed(seed);
       Random reference = random();
       test::LogCapture quiet;
-      // The layouts of these types come later: the attempt is abandoned.
+      // The surface layouts come later and the tunnel stops at its dig:
+      // the attempt is abandoned (the tunnel's first draws are shown with
+      // its layout).
+      const bool tunnel = c.type == RegionType::ConnectorTunnel;
+      stopTunnelAtTheDig();
       EXPECT_NE(run(g), "");
       EXPECT_EQ(g.mRockBlock, c.rock);
       if (c.wall != 0) {
         EXPECT_EQ(g.mWallBlock, c.wall);
-        EXPECT_EQ(test::DrawsBetween(reference, random()), 0);
+        if (!tunnel) {
+          EXPECT_EQ(test::DrawsBetween(reference, random()), 0);
+        }
       } else {
         EXPECT_EQ(g.mWallBlock, reference.uniform() < 0.66 ? 43 : 17);
-        EXPECT_EQ(test::DrawsBetween(Random(seed), random()), 1);
+        if (!tunnel) {
+          EXPECT_EQ(test::DrawsBetween(Random(seed), random()), 1);
+        }
       }
     }
   }

@@ -5,7 +5,7 @@
 // the block grid, the four object layers and the world save, so a seed that
 // gives other bytes, or a generation that draws from the cosmetic source
 // (the front then answers false), shows here. Re-record on purpose only, with
-//   for s in archive castle beach empty cave_custom surface_custom connector_hive connector_corridor; do
+//   for s in archive castle beach empty cave_custom surface_custom connector_hive connector_corridor connector_tunnel; do
 //     f=tests/generator/regions/$s.json; t=$(python3 -c "import json;print(json.load(open('$f'))['type'])")
 //     for n in 1 977 4000000000; do build/tools/velmora_regiongen $t $n --spec $f --print /dev/null | sed -n "s/^digest *//p"; done
 //   done
@@ -47,6 +47,9 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorCorridor, "connector_corridor", 1u, 0x0eae15913561819aull},
     {RegionType::ConnectorCorridor, "connector_corridor", 977u, 0x67902c365518812bull},
     {RegionType::ConnectorCorridor, "connector_corridor", 4000000000u, 0xdc8f0c2fb9a07be7ull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 1u, 0x022053d03f25be3aull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 977u, 0x1fd0dd6fa0e59d3bull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 4000000000u, 0x3c6404e6cebbba5cull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;

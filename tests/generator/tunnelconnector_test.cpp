@@ -63,7 +63,7 @@ sf::IntRect Fill(int length, int width) {
 }
 
 // The theme, course and amplitude a seed chooses, replayed in the documented
-// draw order for a region whose wall is planned (no draw before the layout).
+// draw order; nothing is drawn before the layout when the wall is planned.
 struct Course {
   TunnelTheme theme = TunnelTheme::Plain;
   int kind = 0;
@@ -71,15 +71,17 @@ struct Course {
   int yOff = 0;
 };
 
-struct Setup {
+struct Rules {
   bool ore = false;
   bool fluidRule = false;  // flooded above 0.3
   int fluidKind = 0;
   bool levelFloor = false;  // a house or a middle door
+  int drawsBefore = 0;      // 1: the wall is drawn before the layout
 };
 
-Course Replay(std::uint32_t seed, int length, const Setup& s) {
+Course Replay(std::uint32_t seed, int length, const Rules& s) {
   Random r(seed);
+  for (int i = 0; i < s.drawsBefore; ++i) r.uniform();
   Course c;
   const double d = r.uniform();
   if (!s.ore) {
@@ -116,7 +118,7 @@ Course Replay(std::uint32_t seed, int length, const Setup& s) {
 }
 
 // The first seed from `from` on whose tunnel is plain, level and straight.
-std::uint32_t StraightPlainSeed(std::uint32_t from, int length, const Setup& s = {}) {
+std::uint32_t StraightPlainSeed(std::uint32_t from, int length, const Rules& s = {}) {
   for (std::uint32_t seed = from;; ++seed) {
     const Course c = Replay(seed, length, s);
     if (c.theme == TunnelTheme::Plain && c.kind <= 1 && c.amplitude == 0.0f) return seed;
@@ -229,7 +231,7 @@ TEST_F(TunnelTest, ThemeAndCourseFollowOreFluidAndLevelFloorRules) {
   const int length = 48;
   struct Case {
     const char* what;
-    Setup setup;
+    Rules setup;
     bool flooded;
     double level;
     bool ore;
@@ -237,6 +239,7 @@ TEST_F(TunnelTest, ThemeAndCourseFollowOreFluidAndLevelFloorRules) {
   };
   const Case cases[] = {
       {"dry", {}, false, 0.25, false, false},
+      {"dry with a drawn wall", {false, false, 0, false, 1}, false, 0.25, false, false},
       {"water above 0.3", {false, true, 0, false}, true, 0.5, false, false},
       {"lava above 0.3", {false, true, 2, false}, true, 0.5, false, false},
       {"water with ore", {true, true, 0, false}, true, 0.5, true, false},
@@ -259,6 +262,7 @@ TEST_F(TunnelTest, ThemeAndCourseFollowOreFluidAndLevelFloorRules) {
       mRegion.attributes.flooded = c.flooded;
       mRegion.attributes.floodLevel = c.level;
       mRegion.attributes.floodFluid = static_cast<std::uint8_t>(c.setup.fluidKind);
+      if (c.setup.drawsBefore > 0) mRegion.attributes.blockF = 0;
       const Course course = Replay(seed, length, c.setup);
       const bool scattered = course.theme == TunnelTheme::Mossy || course.theme == TunnelTheme::Sewer ||
                              course.theme == TunnelTheme::Mine;
@@ -276,9 +280,10 @@ TEST_F(TunnelTest, ThemeAndCourseFollowOreFluidAndLevelFloorRules) {
       if (g.mPlan.left == sf::Vector2i(0, 0) || g.mPlan.right == sf::Vector2i(0, 0)) continue;
       const int yOff = g.mPlan.right.y - g.mPlan.left.y;
       EXPECT_EQ(yOff, course.yOff);
-      if (course.theme == TunnelTheme::Domed) {
+      // Only a domed tunnel left on its own course shifts its right end.
+      if (course.kind == 2) {
         ++domed;
-        EXPECT_EQ(course.kind, 2);
+        EXPECT_EQ(course.theme, TunnelTheme::Domed);
         EXPECT_GE(std::abs(yOff), length / 10);
         EXPECT_LE(std::abs(yOff), 2 * length / 5);
       } else {
@@ -288,7 +293,9 @@ TEST_F(TunnelTest, ThemeAndCourseFollowOreFluidAndLevelFloorRules) {
     SCOPED_TRACE(c.what);
     // "Incompatible decorations" is reachable with water alone.
     EXPECT_EQ(incompatible > 0, std::string(c.what) == "water above 0.3");
-    if (std::string(c.what) == "dry") EXPECT_GT(domed, 0);
+    if (!c.flooded) {
+      EXPECT_GT(domed, 0);
+    }
   }
 }
 
@@ -345,8 +352,8 @@ TEST_F(TunnelTest, TheSlopePassReachesOneColumnAndOneRowPastTheFill) {
         }
       }
     }
-    for (const Corner& c : visited) g.mBlocks.at(c.cell) = BlockData{Block(granite)};
-    for (const sf::Vector2i c : skipped) g.mBlocks.at(c) = BlockData{Block(granite)};
+    for (const Corner& c : visited) g.mBlocks.at(c.cell).writeForeground(Block(granite));
+    for (const sf::Vector2i c : skipped) g.mBlocks.at(c).writeForeground(Block(granite));
     ASSERT_EQ(Run(g), "");
     for (const Corner& c : visited) {
       const Block& b = g.mBlocks.at(c.cell).foreground;
@@ -392,8 +399,10 @@ TEST_F(TunnelTest, WaterFillsTheOpenRowsUpToTheLevel) {
 
   // Level 0.3 (no change of course): from the lowest open row to the level.
   const sf::IntRect f = Fill(48, 8);
-  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+  int levels = 0;
+  for (std::uint32_t seed = 1; levels < 3; ++seed) {
     if (Replay(seed, 48, {}).theme != TunnelTheme::Plain) continue;
+    ++levels;
     SCOPED_TRACE(seed);
     ConnectorGenerator& g = make(seed, {}, SlitEntrances(slit));
     mRegion.attributes.blockE = granite;
@@ -419,7 +428,7 @@ TEST_F(TunnelTest, WaterFillsTheOpenRowsUpToTheLevel) {
 
   // Lava over a sagging course stops one row above the lowest path cell,
   // dx / 4 rows below the ends for a straight sag.
-  Setup lava{false, true, 2, false};
+  Rules lava{false, true, 2, false};
   for (std::uint32_t seed = 1, done = 0; done < 2; ++seed) {
     if (Replay(seed, 48, lava).amplitude != 0.0f) continue;
     ++done;
