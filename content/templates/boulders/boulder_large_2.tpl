@@ -1,0 +1,14 @@
+# Boulder of stone.
+anchor 2 1
+
+fg g STONE
+fg / STONE_SLOPE flipH
+fg \ STONE_SLOPE
+fg d STONE_SLOPE flipH flipV
+fg b STONE_SLOPE flipV
+
+foreground
+/ggg\
+ggggg
+dgggb
+end

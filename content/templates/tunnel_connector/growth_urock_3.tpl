@@ -1,0 +1,12 @@
+# Rock growth under a tunnel roof; the top row sits in the ceiling.
+anchor 3 0
+
+fg g STONE
+fg d STONE_SLOPE flipH flipV
+fg b STONE_SLOPE flipV
+
+foreground
+gggggg
+dggbdb
+.db...
+end

@@ -1,0 +1,11 @@
+# Mine timber on a tunnel floor; the bottom row is laid into the floor.
+
+fg B WOOD_BEAM
+fg P PLATFORM
+fg W WOOD_PLANKS
+
+foreground
+PPPPPPP
+B.....B
+WWWWWWW
+end

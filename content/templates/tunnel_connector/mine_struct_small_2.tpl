@@ -1,0 +1,8 @@
+# Small mine timber on a tunnel floor; the bottom row is laid into the floor.
+
+fg W WOOD_PLANKS
+
+foreground
+.W.
+WWW
+end

@@ -1,0 +1,13 @@
+# Mossy stone lying on a tunnel floor.
+
+fg g STONE
+fg M MOSS
+fg c MOSS_COVER
+fg / STONE_W_LICHEN_SLOPE flipH
+fg \ STONE_W_LICHEN_SLOPE
+
+foreground
+.c.
+/M\
+ggg
+end

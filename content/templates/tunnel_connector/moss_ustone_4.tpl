@@ -1,0 +1,13 @@
+# Mossy stone hanging from a tunnel roof; the top row meets the ceiling.
+anchor 3 0
+
+fg g STONE
+fg h HANGING_MOSS
+fg d STONE_SLOPE flipH flipV
+fg b STONE_SLOPE flipV
+
+foreground
+gggggg
+.dggb.
+..hh..
+end

@@ -1,0 +1,24 @@
+# Brick-lined sewer pool sunk into a tunnel floor: the top row stands on the floor.
+anchor 4 0
+
+fg B STONE_BRICK
+fg A FORCE_AIR
+
+foreground
+B.......B
+BAAAAAAAB
+BBAAAAABB
+end
+
+fluid water 1 1
+fluid water 2 1
+fluid water 3 1
+fluid water 4 1
+fluid water 5 1
+fluid water 6 1
+fluid water 7 1
+fluid water 2 2
+fluid water 3 2
+fluid water 4 2
+fluid water 5 2
+fluid water 6 2
