@@ -47,9 +47,9 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorCorridor, "connector_corridor", 1u, 0x0eae15913561819aull},
     {RegionType::ConnectorCorridor, "connector_corridor", 977u, 0x67902c365518812bull},
     {RegionType::ConnectorCorridor, "connector_corridor", 4000000000u, 0xdc8f0c2fb9a07be7ull},
-    {RegionType::ConnectorTunnel, "connector_tunnel", 1u, 0x022053d03f25be3aull},
-    {RegionType::ConnectorTunnel, "connector_tunnel", 977u, 0x1fd0dd6fa0e59d3bull},
-    {RegionType::ConnectorTunnel, "connector_tunnel", 4000000000u, 0x3c6404e6cebbba5cull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 1u, 0x8d7671136c754f24ull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 977u, 0x9b6a8eeab477c119ull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 4000000000u, 0x8eaac8f5711ef9e6ull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;

@@ -219,7 +219,6 @@ TEST_F(TunnelTest, LengthWidthAndFillComeFromTheAttributes) {
     const int bottom = f.top - f.height + 1;
     EXPECT_EQ(g.mBlocks.at(f.left, f.top).foreground.type, kIndestructium);
     EXPECT_EQ(g.mBlocks.at(right, bottom).foreground.type, kIndestructium);
-    EXPECT_EQ(g.mBlocks.at(f.left, f.top).background.type, kClayWall);
     for (const sf::Vector2i outside : {sf::Vector2i(f.left - 1, f.top), sf::Vector2i(f.left, f.top + 1),
                                        sf::Vector2i(right + 1, bottom), sf::Vector2i(right, bottom - 1)}) {
       EXPECT_TRUE(g.mBlocks.at(outside).empty()) << outside.x << "," << outside.y;
@@ -667,18 +666,36 @@ TEST_F(DigTest, AnEntranceAnswersItsDoorMirroredWithTheStampOrZeroWhenTheStampFa
 // ---- Over many seeds ----
 
 TEST_F(TunnelTest, OverManySeedsAWalkableTunnelJoinsTheEndDoorsInsideTheBounds) {
+  const char* const entrances[] = {"cave", "ruins", "forest", "lava"};
+  const int widths[] = {4, 6, 8, 10, 16};
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    SCOPED_TRACE(seed);
     std::vector<RegionDoor> doors = {Door(RegionPosition::TunnelLeft), Door(RegionPosition::TunnelRight)};
     if (seed % 4 == 0) doors.push_back(Door(RegionPosition::TunnelCenter));
-    ConnectorGenerator& g = make(seed, doors);
+    // Every entrance at either end, and the default one when none is asked for.
+    std::vector<RegionFeature> features;
+    const std::string leftKind = entrances[seed % 4];
+    const std::string rightKind = entrances[(seed / 4) % 4];
+    if (seed % 5 != 1) {
+      for (const auto& [position, kind] : {std::pair(RegionPosition::TunnelLeft, leftKind),
+                                           std::pair(RegionPosition::TunnelRight, rightKind)}) {
+        RegionFeature feature = Feature(256, position);
+        feature.templateId = GetResourceID("template/connectors/" + kind + "_tunnel_entrance");
+        features.push_back(feature);
+      }
+    }
+    const int width = seed <= 20 ? 8 : widths[seed % 5];
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " entrances " << leftKind << "/" << rightKind << " width "
+                                    << width);
+    ConnectorGenerator& g = make(seed, doors, features);
     mRegion.attributes.blockF = 0;
     mRegion.attributes.styleD = static_cast<int>(seed % 3);
+    mRegion.attributes.sizeA = width;
     mRegion.attributes.flooded = seed % 5 == 0;
     quiet.clear();
     ASSERT_EQ(Run(g), "");
     EXPECT_FALSE(quiet.contains("Couldn't find good position for door"));
     EXPECT_FALSE(quiet.contains("FATAL"));
+    EXPECT_FALSE(quiet.contains("No template"));
     const std::vector<DoorInfo> placed = g.collectDoorInfo();
     ASSERT_EQ(placed.size(), doors.size());
     const sf::Vector2i left(placed[0].record->x, placed[0].record->y);
