@@ -96,6 +96,15 @@ class ConnectorTest : public test::ToolkitTest {
 
   Random& random() { return mFront->random(); }
 
+  // A tunnel wider than its length fails its dig, after the features and
+  // the blocks were read and before its passes (those need the whole
+  // package: tunnelconnector_test.cpp).
+  void stopTunnelAtTheDig() {
+    if (mRegion.type != RegionType::ConnectorTunnel) return;
+    mRegion.attributes.styleD = 0;
+    mRegion.attributes.sizeA = 30;
+  }
+
   // A template in the resource table and the template list under its name.
   static void install(Template t) { test::InstallTemplate(std::move(t)); }
 
@@ -163,6 +172,7 @@ TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ConnectorGenerator& g = make(c.type, c.features);
+    stopTunnelAtTheDig();
     // Left over from an earlier attempt: cleared before the features.
     g.mHasOre = true;
     g.mHasObstruction = true;
@@ -215,17 +225,21 @@ TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawA
       mFront->random().seed(seed);
       Random reference = random();
       test::LogCapture quiet;
-      // Only an abandoned layout leaves the draws before it to be counted.
-      const bool abandoned = !run(g).empty();
+      // The tunnel stops at its dig, after draws of its own (shown with its
+      // layout); only another abandoned layout leaves the draws before it to
+      // be counted.
+      const bool tunnel = c.type == RegionType::ConnectorTunnel;
+      stopTunnelAtTheDig();
+      const bool counted = !run(g).empty() && !tunnel;
       EXPECT_EQ(g.mRockBlock, c.rock);
       if (c.wall != 0) {
         EXPECT_EQ(g.mWallBlock, c.wall);
-        if (abandoned) {
+        if (counted) {
           EXPECT_EQ(test::DrawsBetween(reference, random()), 0);
         }
       } else {
         EXPECT_EQ(g.mWallBlock, reference.uniform() < 0.66 ? 43 : 17);
-        if (abandoned) {
+        if (counted) {
           EXPECT_EQ(test::DrawsBetween(Random(seed), random()), 1);
         }
       }

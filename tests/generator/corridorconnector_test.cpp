@@ -15,6 +15,7 @@
 #include "generator/support/connectivity.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/golden_regions.h"
+#include "generator/support/grid_paths.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"

@@ -1,30 +1,10 @@
-// The connector layouts that are not built yet: the tunnel and the two
-// surface kinds, with their passes. Each abandons the attempt (or does
-// nothing) until the work that brings it replaces its body here; listed in
-// core_systems.cpp with the other calls not built yet.
+// The connector passes that are not built yet: the tunnel's theme dressing,
+// flooded platforms, ore and obstruction. Each does nothing until the work
+// that brings it replaces its body here.
 
 #include "tq/generator/connectorgenerator.h"
-#include "tq/world/region.h"
 
 namespace tq {
-
-namespace {
-
-[[noreturn]] void LayoutNotBuilt(const Region& region) {
-  throw WorldGeneratorError("ConnectorGenerator: no layout for " + RegionTypeToString(region.type) + " yet");
-}
-
-}  // namespace
-
-// ---- tunnel layout ----
-
-void ConnectorGenerator::generateTunnel() { LayoutNotBuilt(region()); }
-
-// ---- tunnel digging ----
-
-TunnelDigResult ConnectorGenerator::digTunnel(int, sf::Vector2i, sf::Vector2i, float, int) { return {}; }
-
-sf::Vector2i ConnectorGenerator::placeTunnelEntrance(const Template*, int, int) { return {}; }
 
 // ---- tunnel themes ----
 

@@ -55,15 +55,14 @@ TableObject ClassifyByTable(ResourceID type, int& doorSize) {
 
 namespace {
 
-// Whether the current core's plant table lists the plant under the species.
-// Looked up at each use: a table kept from an earlier core would misname
-// the plants of the next one.
+// Whether the core's plant table lists the plant under the species. Read
+// from the table at each call: a process may load more than one package
+// (the tests do), so nothing of one table is kept for the next.
 bool OfSpecies(int plantId, const char* species) {
   if (gCore == nullptr || gCore->plantManager == nullptr) return false;
   const auto& bySpecies = gCore->plantManager->plantsBySpecies;
-  const auto found = bySpecies.find(species);
-  return found != bySpecies.end() &&
-         std::find(found->second.begin(), found->second.end(), plantId) != found->second.end();
+  const auto it = bySpecies.find(species);
+  return it != bySpecies.end() && std::find(it->second.begin(), it->second.end(), plantId) != it->second.end();
 }
 
 }  // namespace

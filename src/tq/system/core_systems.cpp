@@ -27,9 +27,6 @@
 //     rows of the region generators of types 2 to 11, 13, 15 to 17 and 19 in
 //     createImpl; region()
 //     looking the region up in the game's region list.
-//   - the connector layouts (generator/connectorgenerator_pending.cpp):
-//     ConnectorGenerator's generateTunnel throws WorldGeneratorError, so
-//     region type 22 does not generate yet (types 23 to 26 do).
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
