@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "generator/support/connectivity.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/golden_regions.h"
 #include "generator/support/grid_paths.h"

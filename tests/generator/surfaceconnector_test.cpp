@@ -9,27 +9,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/grid_paths.h"
 #include "generator/support/golden_regions.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
+#include "renderer/sprite_fixtures.h"
 #include "system/support/package_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
+#include "tq/generator/rectangles.h"
 #include "tq/generator/surfacedesign.h"
 #include "tq/generator/worldgenerator.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
 #include "tq/system/templatemanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
@@ -38,6 +37,7 @@
 namespace tq {
 namespace {
 
+constexpr std::uint16_t kIndestructium = 1;
 constexpr std::uint16_t kSoil = 205;
 constexpr int kW = 256;
 
@@ -256,18 +256,7 @@ class SurfaceRegion : public test::DefaultPackageRegions {
  protected:
   void SetUp() override {
     test::DefaultPackageRegions::SetUp();
-    install(EntranceTemplate());
-  }
-
-  void install(Template t) {
-    auto* owned = new Template(std::move(t));
-    LoadedResource record;
-    record.id = owned->resourceId;
-    record.classType = &typeid(Template);
-    record.object = owned;
-    record.name = owned->name.c_str();
-    gCore->templateManager->templates[owned->name] = TemplateHolder(owned, [](Template* p) { delete p; });
-    ASSERT_TRUE(gCore->resources->insert(record));
+    test::InstallTemplate(EntranceTemplate());
   }
 
   // The front's generator of a surface region after the front's reset; the
@@ -435,8 +424,11 @@ TEST_F(SurfaceRegion, ASignpostDoorOfAnotherObjectIsNotASignpost) {
 TEST_F(SurfaceRegion, TooFewTreesFailTheAttempt) {
   for (const int attempt : {0, 6}) {
     SCOPED_TRACE(attempt);
-    // Density 0 grows nothing.
-    ConnectorGenerator& g = make(RegionType::ConnectorSurface, 2, {}, {Feature(16, RegionPosition::Standard, 0.0)});
+    // Under a lid of rock over the whole grid no tree finds room.
+    ConnectorGenerator& g = make(RegionType::ConnectorSurface, 2, {}, {Feature(16, RegionPosition::Standard)});
+    for (int x = 0; x < kW; ++x) {
+      for (int y = 0; y < g.mBlocks.height(); ++y) g.mBlocks.at(x, y).writeForeground(Block(kIndestructium));
+    }
     g.mAttempt = attempt;
     EXPECT_EQ(run(g), "Couldn't generate enough trees!");
   }
@@ -489,6 +481,61 @@ TEST_F(SurfaceRegion, ASeedGivesTheSameRegionTwice) {
   }
 }
 
+TEST_F(SurfaceRegion, EachHalfTakesTheGroundOfItsSignpostsStyle) {
+  struct Case {
+    const char* left;
+    const char* right;
+    std::uint16_t leftGround, rightGround;
+  };
+  const Case cases[] = {
+      {"sprite/wo/signpost_mesa", "sprite/wo/signpost_pyre", 203, 245},
+      {"sprite/wo/signpost", "sprite/wo/signpost_veil", kSoil, kSoil},
+      {"sprite/wo/signpost_pale", "sprite/wo/signpost_mesa", kSoil, 203},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    ConnectorGenerator& g = make(RegionType::ConnectorSurface, 12,
+                                 {Signpost(RegionPosition::SignLeft, c.left), Signpost(RegionPosition::SignRight, c.right)});
+    ASSERT_EQ(run(g), "");
+    EXPECT_EQ(g.mBlocks.at(0, 0).foreground.type, c.leftGround);
+    EXPECT_EQ(g.mBlocks.at(127, 0).foreground.type, c.leftGround);
+    EXPECT_EQ(g.mBlocks.at(128, 0).foreground.type, c.rightGround);
+    EXPECT_EQ(g.mBlocks.at(255, 0).foreground.type, c.rightGround);
+    // The posts stand where the sign goes, near the stretch's ends.
+    EXPECT_NEAR(g.mPlan.left.x, 93, 4);
+    EXPECT_NEAR(g.mPlan.right.x, 163, 4);
+  }
+}
+
+TEST_F(SurfaceRegion, OverManySeedsTheCaveEntranceIsReachedFromTheSkyAndEverythingLiesInTheBounds) {
+  const std::vector<RegionDoor> doors = {Signpost(RegionPosition::SignLeft), Signpost(RegionPosition::SignRight),
+                                         Door(RegionPosition::TunnelCenter)};
+  RegionFeature entrance = Feature(256, RegionPosition::TunnelCenter);
+  entrance.templateId = GetResourceID("template/connectors/cave_tunnel_entrance");
+  int failed = 0;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    quiet.clear();
+    ConnectorGenerator& g = make(RegionType::ConnectorTunnelSurface, seed, doors, {entrance});
+    const std::string error = run(g);
+    // An attempt may fail (the front then retries); it never stops.
+    if (!error.empty()) {
+      ++failed;
+      continue;
+    }
+    EXPECT_FALSE(quiet.contains("Couldn't find good position for door"));
+    EXPECT_FALSE(quiet.contains("Couldn't dig tunnel!"));
+    ASSERT_NE(g.mPlan.surfaceTunnel, sf::Vector2i(0, 0));
+    EXPECT_TRUE(test::Connected(g.mBlocks, g.mPlan.surfaceTunnel, {128, 250}, &SurfaceRegion::Solid));
+    for (const DoorInfo& info : g.collectDoorInfo()) {
+      EXPECT_TRUE(InsideRect(g.mBounds, {info.record->x + kWorldFrame, info.record->y + kWorldFrame}, 0));
+    }
+    const sf::Vector2i spawn(static_cast<int>(g.mSpawnPosition.x), static_cast<int>(g.mSpawnPosition.y));
+    EXPECT_TRUE(InsideRect(g.mBounds, spawn + sf::Vector2i(kWorldFrame, kWorldFrame), 0));
+  }
+  EXPECT_LE(failed, 3);
+}
+
 // ---- Failed checks, in child processes ----
 
 using SurfaceRegionDeathTest = SurfaceRegion;
@@ -508,9 +555,41 @@ TEST_F(SurfaceRegionDeathTest, ACentreSignpostOnATunnelSurfaceIsAFailedCheck) {
                "RegionType::ConnectorTunnelSurface\\)\\): TunnelPath can't have center sign post!");
 }
 
-// A package without the default cave entrance.
-class SurfaceWithoutEntrances : public test::ToolkitTest {};
+// A package of the game's blocks with a few objects and a veil post that
+// cannot stamp (it holds nothing), and without the default cave entrance.
+class SurfaceWithoutEntrances : public test::ToolkitTest {
+ protected:
+  void addContent(test::TestPackage& p) override {
+    p.add("wo", "wo/rock_wall_crystals", R"({"name": "Crystals", "sprite": "sprite/t/small"})");
+    p.add("wo", "wo/moss_wall_mushrooms", R"({"name": "Mushrooms", "sprite": "sprite/t/small"})");
+    // The door search's probe and the signpost itself.
+    p.add("wo", "wo/door_internal", R"({"name": "Probe", "type": "idoor", "sprite": "sprite/t/door"})");
+    p.add("wo", "wo/signpost", R"({"name": "Signpost", "type": "sign", "sprite": "sprite/t/door"})");
+    SpriteDbFile sprites;
+    sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 8));
+    sprites.maps.push_back(test::StandingSprite("sprite/t/door", 8, 24));
+    p.file("all_sprites.bin", test::Bytes(sprites));
+  }
+};
 using SurfaceWithoutEntrancesDeathTest = SurfaceWithoutEntrances;
+
+TEST_F(SurfaceWithoutEntrances, AFailedSignpostStampLeavesItsPlanPointAtTheOriginAndTheBoundsFollow) {
+  test::TemplatePicture picture;
+  picture.name = "template/connectors/veil_post";
+  picture.foreground = {"..."};
+  test::InstallTemplate(test::BuildTemplate(picture));
+  Region region = test::MakeRegion(RegionType::ConnectorSurface, 3);
+  region.doors = {Signpost(RegionPosition::SignLeft, "sprite/wo/signpost_veil")};
+  region.attributes.blockF = 17;
+  std::unique_ptr<WorldGenerator> front;
+  ConnectorGenerator& g = test::MakeFrontGenerator<ConnectorGenerator>(front, region);
+  g.resetForAttempt();
+  test::LogCapture quiet;
+  g.generate();
+  EXPECT_EQ(g.mPlan.left, sf::Vector2i(0, 0));
+  EXPECT_EQ(g.mPlan.right.x, 163);
+  EXPECT_EQ(g.mBounds, sf::IntRect(-8 + kWorldFrame, 256 + kWorldFrame, 163 + 16, 256));
+}
 
 TEST_F(SurfaceWithoutEntrancesDeathTest, AnEntranceWithoutAnyTemplateIsAFailedCheck) {
   Region region = test::MakeRegion(RegionType::ConnectorTunnelSurface, 1);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "generator/support/connectivity.h"
+#include "generator/support/grid_paths.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
