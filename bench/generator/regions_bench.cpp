@@ -69,5 +69,8 @@ TEMPLATE_REGION_BENCHMARK(cave_custom);
 TEMPLATE_REGION_BENCHMARK(surface_custom);
 TEMPLATE_REGION_BENCHMARK(connector_hive);
 TEMPLATE_REGION_BENCHMARK(connector_corridor);
+TEMPLATE_REGION_BENCHMARK(connector_tunnel);
+TEMPLATE_REGION_BENCHMARK(connector_surface);
+TEMPLATE_REGION_BENCHMARK(connector_tunnel_surface);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
+#include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
 #include "tq/common/archive.h"
 #include "tq/common/random.h"
@@ -62,6 +63,15 @@ RegionFeature Obstruction(std::uint16_t block, RegionPosition position = RegionP
 
 class ConnectorTest : public test::ToolkitTest {
  protected:
+  // The wall decorations that a surface layout hangs.
+  void addContent(test::TestPackage& p) override {
+    p.add("wo", "wo/rock_wall_crystals", R"({"name": "Crystals", "sprite": "sprite/t/small"})");
+    p.add("wo", "wo/moss_wall_mushrooms", R"({"name": "Mushrooms", "sprite": "sprite/t/small"})");
+    SpriteDbFile sprites;
+    sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 8));
+    p.file("all_sprites.bin", test::Bytes(sprites));
+  }
+
   // The front's generator for a region of the type, before generation; the
   // region record may be changed through mRegion until generate().
   ConnectorGenerator& make(RegionType type, std::vector<RegionFeature> features = {}) {
@@ -85,6 +95,15 @@ class ConnectorTest : public test::ToolkitTest {
   }
 
   Random& random() { return mFront->random(); }
+
+  // A tunnel wider than its length fails its dig, after the features and
+  // the blocks were read and before its passes (those need the whole
+  // package: tunnelconnector_test.cpp).
+  void stopTunnelAtTheDig() {
+    if (mRegion.type != RegionType::ConnectorTunnel) return;
+    mRegion.attributes.styleD = 0;
+    mRegion.attributes.sizeA = 30;
+  }
 
   // A template in the resource table and the template list under its name.
   static void install(Template t) { test::InstallTemplate(std::move(t)); }
@@ -153,6 +172,7 @@ TEST_F(ConnectorTest, FeaturesTheLayoutsCannotHonourAreDroppedWithAWarning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ConnectorGenerator& g = make(c.type, c.features);
+    stopTunnelAtTheDig();
     // Left over from an earlier attempt: cleared before the features.
     g.mHasOre = true;
     g.mHasObstruction = true;
@@ -196,18 +216,32 @@ TEST_F(ConnectorTest, RockAndWallComeFromTheRegionOrTheKindsDefaultsWithOneDrawA
       ConnectorGenerator& g = make(c.type);
       mRegion.attributes.blockE = c.rockAttribute;
       mRegion.attributes.blockF = c.wallAttribute;
+      // A cave door on a plain surface abandons its layout before any draw.
+      if (c.type == RegionType::ConnectorSurface) {
+        RegionDoor door;
+        door.position = RegionPosition::TunnelCenter;
+        mRegion.doors.push_back(door);
+      }
       mFront->random().seed(seed);
       Random reference = random();
       test::LogCapture quiet;
-      // The layouts of these types come later: the attempt is abandoned.
-      EXPECT_NE(run(g), "");
+      // The tunnel stops at its dig, after draws of its own (shown with its
+      // layout); only another abandoned layout leaves the draws before it to
+      // be counted.
+      const bool tunnel = c.type == RegionType::ConnectorTunnel;
+      stopTunnelAtTheDig();
+      const bool counted = !run(g).empty() && !tunnel;
       EXPECT_EQ(g.mRockBlock, c.rock);
       if (c.wall != 0) {
         EXPECT_EQ(g.mWallBlock, c.wall);
-        EXPECT_EQ(test::DrawsBetween(reference, random()), 0);
+        if (counted) {
+          EXPECT_EQ(test::DrawsBetween(reference, random()), 0);
+        }
       } else {
         EXPECT_EQ(g.mWallBlock, reference.uniform() < 0.66 ? 43 : 17);
-        EXPECT_EQ(test::DrawsBetween(Random(seed), random()), 1);
+        if (counted) {
+          EXPECT_EQ(test::DrawsBetween(Random(seed), random()), 1);
+        }
       }
     }
   }

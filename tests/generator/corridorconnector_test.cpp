@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "generator/support/generator_fixture.h"
 #include "generator/support/golden_regions.h"
+#include "generator/support/grid_paths.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
@@ -390,26 +390,6 @@ TEST_F(ObstructionTest, WithNoAirToStartFromTheBarrierIsAnchoredAtTheGivenRow) {
 
 // ---- Over many seeds ----
 
-// Cells reached from `from` through 4-neighbours without solid blocks.
-bool Connected(const Array2D<BlockData>& blocks, sf::Vector2i from, sf::Vector2i to,
-               bool (*solid)(const BlockData&)) {
-  Array2D<char> seen(blocks.width(), blocks.height(), 0);
-  std::deque<sf::Vector2i> open{from};
-  seen.at(from) = 1;
-  while (!open.empty()) {
-    const sf::Vector2i p = open.front();
-    open.pop_front();
-    if (p == to) return true;
-    for (const sf::Vector2i d : {sf::Vector2i(1, 0), sf::Vector2i(-1, 0), sf::Vector2i(0, 1), sf::Vector2i(0, -1)}) {
-      const sf::Vector2i q = p + d;
-      if (!blocks.inBounds(q.x, q.y) || seen.at(q) || solid(blocks.at(q))) continue;
-      seen.at(q) = 1;
-      open.push_back(q);
-    }
-  }
-  return false;
-}
-
 TEST_F(CorridorTest, OverManySeedsAWalkablePassageJoinsTheEndDoorsInsideTheBounds) {
   const std::vector<RegionDoor> doors = {Door(RegionPosition::TunnelLeft), Door(RegionPosition::TunnelRight),
                                          Door(RegionPosition::TunnelCenter)};
@@ -428,7 +408,7 @@ TEST_F(CorridorTest, OverManySeedsAWalkablePassageJoinsTheEndDoorsInsideTheBound
       ASSERT_EQ(placed.size(), 3u);
       const sf::Vector2i left(placed[0].record->x, placed[0].record->y);
       const sf::Vector2i right(placed[1].record->x, placed[1].record->y);
-      EXPECT_TRUE(Connected(g.mBlocks, left, right, &CorridorTest::Solid)) << left.x << "," << left.y;
+      EXPECT_TRUE(test::Connected(g.mBlocks, left, right, &CorridorTest::Solid)) << left.x << "," << left.y;
       for (const DoorInfo& info : placed) {
         EXPECT_TRUE(InsideRect(g.mBounds, {info.record->x + kWorldFrame, info.record->y + kWorldFrame}, 0));
       }

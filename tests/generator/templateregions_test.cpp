@@ -5,7 +5,8 @@
 // the block grid, the four object layers and the world save, so a seed that
 // gives other bytes, or a generation that draws from the cosmetic source
 // (the front then answers false), shows here. Re-record on purpose only, with
-//   for s in archive castle beach empty cave_custom surface_custom connector_hive connector_corridor; do
+//   records="archive castle beach empty cave_custom surface_custom connector_hive connector_corridor"
+//   for s in $records connector_tunnel connector_surface connector_tunnel_surface; do
 //     f=tests/generator/regions/$s.json; t=$(python3 -c "import json;print(json.load(open('$f'))['type'])")
 //     for n in 1 977 4000000000; do build/tools/velmora_regiongen $t $n --spec $f --print /dev/null | sed -n "s/^digest *//p"; done
 //   done
@@ -47,6 +48,15 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorCorridor, "connector_corridor", 1u, 0x0eae15913561819aull},
     {RegionType::ConnectorCorridor, "connector_corridor", 977u, 0x67902c365518812bull},
     {RegionType::ConnectorCorridor, "connector_corridor", 4000000000u, 0xdc8f0c2fb9a07be7ull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 1u, 0x8d7671136c754f24ull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 977u, 0x9b6a8eeab477c119ull},
+    {RegionType::ConnectorTunnel, "connector_tunnel", 4000000000u, 0x8eaac8f5711ef9e6ull},
+    {RegionType::ConnectorSurface, "connector_surface", 1u, 0x0738f6ea1d6b1a3bull},
+    {RegionType::ConnectorSurface, "connector_surface", 977u, 0x2b7e9bbda87b7df3ull},
+    {RegionType::ConnectorSurface, "connector_surface", 4000000000u, 0x1d1bb9a1d7738c09ull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 1u, 0x156dd44d42c94bc3ull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 977u, 0xf61e9a631452138cull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 4000000000u, 0xcaaa2587778fbfadull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -57,35 +55,21 @@ TableObject ClassifyByTable(ResourceID type, int& doorSize) {
 
 namespace {
 
-struct SpeciesLists {
-  std::vector<int> lunarbuds;
-  std::vector<int> bluecap;
-};
-
-// Read from the core's plant table at the first use that finds one, then
-// kept for the rest of the run.
-const SpeciesLists* KeptSpeciesLists() {
-  static std::mutex mutex;
-  static std::unique_ptr<const SpeciesLists> kept;
-  std::lock_guard lock(mutex);
-  if (kept == nullptr && gCore != nullptr && gCore->plantManager != nullptr) {
-    auto lists = std::make_unique<SpeciesLists>();
-    lists->lunarbuds = gCore->plantManager->plantsOfSpecies("mesa_lunarbuds");
-    lists->bluecap = gCore->plantManager->plantsOfSpecies("palus_bluecap");
-    kept = std::move(lists);
-  }
-  return kept.get();
+// Whether the core's plant table lists the plant under the species. Read
+// from the table at each call: a process may load more than one package
+// (the tests do), so nothing of one table is kept for the next.
+bool OfSpecies(int plantId, const char* species) {
+  if (gCore == nullptr || gCore->plantManager == nullptr) return false;
+  const auto& bySpecies = gCore->plantManager->plantsBySpecies;
+  const auto it = bySpecies.find(species);
+  return it != bySpecies.end() && std::find(it->second.begin(), it->second.end(), plantId) != it->second.end();
 }
-
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 }  // namespace
 
 PlantSpecies ClassifyPlant(int plantId) {
-  const SpeciesLists* lists = KeptSpeciesLists();
-  if (lists == nullptr) return PlantSpecies::Other;
-  if (Contains(lists->lunarbuds, plantId)) return PlantSpecies::Lunarbuds;
-  if (Contains(lists->bluecap, plantId)) return PlantSpecies::Bluecap;
+  if (OfSpecies(plantId, "mesa_lunarbuds")) return PlantSpecies::Lunarbuds;
+  if (OfSpecies(plantId, "palus_bluecap")) return PlantSpecies::Bluecap;
   return PlantSpecies::Other;
 }
 

@@ -23,7 +23,7 @@ enum class TableObject {
 TableObject ClassifyByTable(ResourceID type, int& doorSize);
 
 enum class PlantSpecies { Lunarbuds, Bluecap, Other };
-// The species lists are read from the plant table on first use and kept.
+// The species of a plant by the core's plant table (Other without one).
 PlantSpecies ClassifyPlant(int plantId);
 
 }  // namespace tq

@@ -27,10 +27,6 @@
 //     rows of the region generators of types 2 to 11, 13, 15 to 17 and 19 in
 //     createImpl; region()
 //     looking the region up in the game's region list.
-//   - the connector layouts (generator/connectorgenerator_pending.cpp):
-//     ConnectorGenerator's generateTunnel and generateSurface throw
-//     WorldGeneratorError, so region types 22, 23 and 25 do not generate yet
-//     (the corridor, type 24, does).
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
