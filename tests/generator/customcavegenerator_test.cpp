@@ -61,15 +61,6 @@ constexpr int kRoomW = 20;
 const sf::Vector2i kOrigin(118, 117);
 const sf::Vector2i kFlippedOrigin(119, 117);
 
-Template::Element Element(const char* name, double x, double y) {
-  Template::Element e;
-  e.kind = 1;
-  e.name = name;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 Template Room(std::vector<Template::Element> elements, const char* name = kRoom) {
   test::TemplatePicture picture;
   picture.name = name;
@@ -179,7 +170,7 @@ TEST_F(CustomCave, DoorSlotsTakeTheDoorElementsAndShuffleThem) {
     std::vector<int> kept;  // the columns of the points in the slots before the shuffle
     bool firstStays;        // the first "door" point keeps slot 0
   };
-  const auto e = [](const char* name, int x) { return Element(name, x, 1); };
+  const auto e = [](const char* name, int x) { return test::TemplateElement(name, x, 1); };
   const std::vector<Case> cases = {
       {"one door and two more names",
        {e("door_2", 5), e("door", 2), e("door_3", 11), e("door_2", 8)},
@@ -241,7 +232,7 @@ TEST_F(CustomCave, EntrancesNeedDoorPoints) {
     SCOPED_TRACE(c.what);
     std::vector<Template::Element>& elements = templates.back().elements;
     elements.clear();
-    for (int i = 0; i < c.points; ++i) elements.push_back(Element(i == 0 ? "door" : "door_2", 3 + 6 * i, 1));
+    for (int i = 0; i < c.points; ++i) elements.push_back(test::TemplateElement(i == 0 ? "door" : "door_2", 3 + 6 * i, 1));
     Region r = CaveRegion();
     for (int i = 0; i < c.entrances; ++i) r.doors.push_back(Entrance(i));
     for (int i = 0; i < c.otherDoors; ++i) {
@@ -326,7 +317,7 @@ TEST_F(CustomCave, TheFlipAndTheFeatureRecord) {
     bool flipped;
   };
   const Case cases[] = {{"forced flip", true, true}, {"forced unflipped", true, false}, {"drawn", false, false}};
-  add(Room({Element("door", 2, 1)}));
+  add(Room({test::TemplateElement("door", 2, 1)}));
   add(Room({}, "template/custom_cave_more/second_room"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -421,14 +412,14 @@ TEST_F(CustomCave, TheStartComesFromTheStartElements) {
   };
   const Case cases[] = {
       {"none: the main door", {}, 1},
-      {"one", {Element("start", 4, 1)}, 1},
-      {"three: one is drawn", {Element("start", 4, 1), Element("start", 9, 1), Element("start", 14, 1)}, 2},
+      {"one", {test::TemplateElement("start", 4, 1)}, 1},
+      {"three: one is drawn", {test::TemplateElement("start", 4, 1), test::TemplateElement("start", 9, 1), test::TemplateElement("start", 14, 1)}, 2},
   };
   add(Room({}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     templates.back().elements = c.starts;
-    templates.back().elements.push_back(Element("door", 2, 1));
+    templates.back().elements.push_back(test::TemplateElement("door", 2, 1));
     CustomCaveGenerator& g = generated(CaveRegion());
     sf::Vector2i expected = g.mPlan.doors[0];
     if (!c.starts.empty()) {
@@ -471,7 +462,7 @@ TEST_F(CustomCave, FloodingReplacesTheTemplatesFluidsFromEightRowsBelowTheCentre
 
 TEST_F(CustomCave, ACheckpointFromModeTwo) {
   Template room = Room({});
-  room.elements.push_back(Element("wo", 6, 1));
+  room.elements.push_back(test::TemplateElement("wo", 6, 1));
   add(room);
   for (std::uint8_t mode : {1, 2}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -553,7 +544,7 @@ TEST_F(CustomCave, PositionsComeFromThePlan) {
 // ---- The stored plan ------------------------------------------------------------------
 
 TEST_F(CustomCave, ThePlanFileFieldByFieldAndBack) {
-  add(Room({Element("door", 2, 1), Element("door_2", 7, 1), Element("door_3", 12, 1)}));
+  add(Room({test::TemplateElement("door", 2, 1), test::TemplateElement("door_2", 7, 1), test::TemplateElement("door_3", 12, 1)}));
   CustomCaveGenerator& g = generated(CaveRegion());
   const CustomCaveGenerator::Plan plan = g.mPlan;
   const std::string bytes = SavedPlan(g);
@@ -680,8 +671,8 @@ TEST_F(CustomCave, BrokenPlanStringsNeverCrash) {
 // ---- Reproducibility ------------------------------------------------------------------
 
 TEST_F(CustomCave, ASeedTwiceGivesTheSameCave) {
-  Template room = Room({Element("door", 2, 1), Element("door", 16, 1), Element("door_2", 9, 1),
-                        Element("start", 5, 1), Element("start", 12, 1), Element("wo", 7, 1)});
+  Template room = Room({test::TemplateElement("door", 2, 1), test::TemplateElement("door", 16, 1), test::TemplateElement("door_2", 9, 1),
+                        test::TemplateElement("start", 5, 1), test::TemplateElement("start", 12, 1), test::TemplateElement("wo", 7, 1)});
   room.objects = {test::TemplateObject("wo/torch", 3, 22), test::TemplateObject("wo/crate", 5, 22)};
   add(room);
   const auto cave = [] {

@@ -74,15 +74,6 @@ test::TemplatePicture BasePicture(const std::string& name) {
   return p;
 }
 
-Template::Element Element(const char* name, double x, double y) {
-  Template::Element e;
-  e.kind = 1;
-  e.name = name;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 class CustomSurface : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
@@ -101,10 +92,10 @@ class CustomSurface : public test::ToolkitTest {
     // The base template with every anchor: door at column 2, the signs at
     // columns 1 and 8, all in rows above the floor.
     Template& base = install(BasePicture(kBase));
-    base.elements = {Element("door", 2.5, 4.0), Element("sign_left", 1.0, 5.0), Element("sign_right", 8.0, 5.0)};
+    base.elements = {test::TemplateElement("door", 2.5, 4.0), test::TemplateElement("sign_left", 1.0, 5.0), test::TemplateElement("sign_right", 8.0, 5.0)};
     install(BasePicture("template/test/surface_bare"));
     Template& signs = install(BasePicture("template/test/surface_signs"));
-    signs.elements = {Element("sign_left", 1.0, 5.0), Element("sign_right", 8.0, 5.0)};
+    signs.elements = {test::TemplateElement("sign_left", 1.0, 5.0), test::TemplateElement("sign_right", 8.0, 5.0)};
   }
 
   // A template in the resource table under its name, kept by the fixture.
@@ -346,7 +337,7 @@ std::size_t ExpectGroup(const std::vector<SerialisedNPC>& npcs, std::size_t inde
 
 TEST_F(CustomSurface, TheStableGetsAVillagerAndAnimalGroups) {
   Template& stable = install(BasePicture("template/test/surface_stable"));
-  stable.elements = {Element("spawn", 5.0, 4.0), Element("animal", 3.0, 5.0), Element("animal", 7.0, 6.0)};
+  stable.elements = {test::TemplateElement("spawn", 5.0, 4.0), test::TemplateElement("animal", 3.0, 5.0), test::TemplateElement("animal", 7.0, 6.0)};
 
   for (std::uint32_t seed : {kSeed, 77u, 4000000000u}) {
     SCOPED_TRACE(seed);
@@ -386,7 +377,7 @@ TEST_F(CustomSurface, TheStableGetsAVillagerAndAnimalGroups) {
 
 TEST_F(CustomSurface, TheBeachGetsFishAndLobstersThenNarrows) {
   Template& beach = install(BasePicture("template/test/surface_beach"));
-  beach.elements = {Element("fish", 4.0, 5.0)};
+  beach.elements = {test::TemplateElement("fish", 4.0, 5.0)};
   const ResourceID lobster = GetResourceID("mob/lobster");
   for (const Template* t : {&beach, &mTemplates.front()}) {
     const bool fish = t == &beach;
@@ -657,7 +648,7 @@ Outcome Generate(const std::function<Region()>& plan) {
 
 TEST_F(CustomSurface, OneSeedGivesTheSameRegionTwiceAlsoOnAnotherThread) {
   Template& stable = install(BasePicture("template/test/surface_stable_seed"));
-  stable.elements = {Element("door", 2.0, 4.0), Element("animal", 3.0, 5.0), Element("animal", 7.0, 6.0)};
+  stable.elements = {test::TemplateElement("door", 2.0, 4.0), test::TemplateElement("animal", 3.0, 5.0), test::TemplateElement("animal", 7.0, 6.0)};
   stable.objects.push_back(test::TemplateObject("wo/test_crate", 4, 0));
   test::LogCapture quiet;
   for (std::uint32_t seed : {1u, 977u, 4000000000u}) {

@@ -27,15 +27,6 @@ namespace {
 constexpr std::uint32_t kSeed = 2605;
 constexpr int kGround = 10;  // rows 0..9 are ground
 
-Template::Element Element(const char* name, double x, double y) {
-  Template::Element element;
-  element.kind = 1;
-  element.name = name;
-  element.x = x;
-  element.y = y;
-  return element;
-}
-
 class SurfacePiecesTest : public test::ToolkitTest {
  protected:
   // A surface connector's generator over an empty grid with soil-free
@@ -202,7 +193,7 @@ class BridgeTest : public SurfacePiecesTest {
       test::TemplatePicture support;
       support.foreground = {"M..", "ssr"};
       support.blocks = {{'M', kSupportMarkers[i]}, {'s', "SOIL"}, {'r', "SOIL_SLOPE"}};
-      install(kSupportNames[i], support, {Element("bridge", 2.0, 1.0), Element("ladder", 1.0, -1.0)});
+      install(kSupportNames[i], support, {test::TemplateElement("bridge", 2.0, 1.0), test::TemplateElement("ladder", 1.0, -1.0)});
     }
   }
 
@@ -331,7 +322,7 @@ TEST_F(SurfacePiecesTest, ASignpostReportsItsSignUnderTheDrawnMirror) {
   test::TemplatePicture post;
   post.foreground = {"P...", "P...", "Pxxx"};
   post.blocks = {{'P', "LUMBER"}, {'x', "SOIL"}};
-  install("template/connectors/test_post", post, {Element("signpost", 2.7, 3.2)});
+  install("template/connectors/test_post", post, {test::TemplateElement("signpost", 2.7, 3.2)});
   install("template/connectors/bare_post", post);
   const Template* withSign = GetTemplateByName("template/connectors/test_post");
   const Template* bare = GetTemplateByName("template/connectors/bare_post");
@@ -362,7 +353,7 @@ TEST_F(SurfacePiecesTest, ASignpostFailsAsZeroOrThrowsWithoutATemplate) {
   test::TemplatePicture post;
   post.foreground = {"P"};
   post.blocks = {{'P', "LUMBER"}};
-  install("template/connectors/test_post", post, {Element("signpost", 0.0, 1.0)});
+  install("template/connectors/test_post", post, {test::TemplateElement("signpost", 0.0, 1.0)});
 
   ConnectorGenerator& g = make();
   EXPECT_EQ(g.placeSignpost(GetTemplateByName("template/connectors/test_post"), {-40, -40}), sf::Vector2i(0, 0));

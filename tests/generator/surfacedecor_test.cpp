@@ -45,15 +45,6 @@ const std::vector<std::string> kHuts = Numbered("template/surface_connector/wood
 const std::vector<std::string> kTotems = Numbered("template/surface_connector/wood_totem_", 3);
 const std::vector<std::string> kBones = Numbered("template/surface_connector/bone_growth_", 6);
 
-Template::Element Element(const char* name, double x, double y) {
-  Template::Element element;
-  element.kind = 1;
-  element.name = name;
-  element.x = x;
-  element.y = y;
-  return element;
-}
-
 class SurfaceDecorTest : public test::ToolkitTest {
  protected:
   void addContent(test::TestPackage& p) override {
@@ -267,8 +258,8 @@ TEST_F(SurfaceDecorTest, GravesGetTombstonesWithEpitaphsWhereTheStoneCanStand) {
   // none.
   test::TemplatePicture grave = Solid("BASALT", 3, 1);
   grave.foreground = {"...", "xxx"};
-  install({kGraves[0]}, grave, {Element("tombstone", 0.5, 1.0)});
-  install({kGraves[1]}, grave, {Element("tombstone", 1.0, 3.0)});
+  install({kGraves[0]}, grave, {test::TemplateElement("tombstone", 0.5, 1.0)});
+  install({kGraves[1]}, grave, {test::TemplateElement("tombstone", 1.0, 3.0)});
   install({kGraves[2]}, grave);
 
   const sf::IntRect rect(18, kGround + 1, 220, 3);

@@ -75,6 +75,15 @@ Template::Object TemplateObject(const std::string& resourceName, int column, int
   return object;
 }
 
+Template::Element TemplateElement(const char* name, double x, double y) {
+  Template::Element element;
+  element.kind = 1;
+  element.name = name;
+  element.x = x;
+  element.y = y;
+  return element;
+}
+
 Template::Object TemplatePlant(ResourceID plant, int column, int row) {
   Template::Object object;
   object.kind = Template::Plant;

@@ -34,6 +34,8 @@ Template BuildTemplate(const TemplatePicture& picture);
 // A resolved world object of the template at (column, row from the top).
 Template::Object TemplateObject(const std::string& resourceName, int column, int row, int offsetX = 0,
                                 int offsetY = 0);
+// A named point of the template (x, y counted upwards from the bottom row).
+Template::Element TemplateElement(const char* name, double x, double y);
 // A resolved plant (the plant id as the table gives it).
 Template::Object TemplatePlant(ResourceID plant, int column, int row);
 
