@@ -213,15 +213,8 @@ TEST_F(CorridorTest, ABigCorridorIsReachedThroughShaftsWithLaddersAndItsRectCove
 }
 
 TEST_F(CorridorTest, AnUnlitCorridorHasNoTorchesAndALitOneUsuallyHas) {
-  auto torches = [](const ConnectorGenerator& g) {
-    int n = 0;
-    for (const auto& layer : g.mObjects) {
-      for (const WorldObjectInfo& woi : layer) {
-        const std::string name = GetResourceName(woi.type);
-        n += name == "wo/torch" || name == "wo/torch_wall";
-      }
-    }
-    return n;
+  const auto torches = [](const ConnectorGenerator& g) {
+    return test::CountObjectsOfType(g, {"wo/torch", "wo/torch_wall"});
   };
   int litWithTorches = 0;
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {

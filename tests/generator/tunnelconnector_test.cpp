@@ -473,14 +473,7 @@ TEST_F(TunnelTest, ThePlanRectKeepsItsMarginsAroundTheStraightPath) {
 
 TEST_F(TunnelTest, AnUnlitTunnelHasNoTorchesOrLanternsAndALitOneUsuallyHas) {
   const auto lights = [](const ConnectorGenerator& g) {
-    int n = 0;
-    for (const auto& layer : g.mObjects) {
-      for (const WorldObjectInfo& woi : layer) {
-        const std::string name = GetResourceName(woi.type);
-        n += name == "wo/torch_wall" || name == "wo/hanging_lantern";
-      }
-    }
-    return n;
+    return test::CountObjectsOfType(g, {"wo/torch_wall", "wo/hanging_lantern"});
   };
   int lit = 0;
   for (std::uint32_t seed = 1; seed <= 10; ++seed) {

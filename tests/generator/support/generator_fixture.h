@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "tq/common/resourceid.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/system/firemanager.h"
@@ -66,6 +68,18 @@ struct StandInManagers {
 };
 
 // A generator's plan string, and reading one back into a generator.
+// How many objects on all layers of the generator are of one of the types.
+inline int CountObjectsOfType(const WorldGeneratorImpl& generator, std::initializer_list<const char*> types) {
+  int count = 0;
+  for (const auto& layer : generator.mObjects) {
+    for (const WorldObjectInfo& woi : layer) {
+      const std::string name = GetResourceName(woi.type);
+      for (const char* type : types) count += name == type;
+    }
+  }
+  return count;
+}
+
 inline std::string SavedPlan(WorldGeneratorImpl& generator) {
   std::ostringstream out(std::ios::binary);
   generator.savePlan(out);
