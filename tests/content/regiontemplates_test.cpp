@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/support/runtime_core.h"
+#include "content/support/template_checks.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/random.h"
@@ -284,24 +285,8 @@ TEST_F(RegionTemplates, EachLoadsByItsResourceIdWithItsBlocksObjectsAndElements)
   for (const Group& g : Groups()) {
     for (const std::string& name : g.names) {
       SCOPED_TRACE(name);
-      test::LogCapture log;
-      const Template* t = GetTemplate(GetResourceID(name));
+      const Template* t = test::ExpectCleanTemplate(name);
       ASSERT_NE(t, nullptr);
-      EXPECT_TRUE(log.lines().empty());
-      for (const auto* names : {&t->foregroundNames, &t->backgroundNames}) {
-        for (const Template::BlockName& entry : *names) {
-          if (entry.present) {
-            EXPECT_NE(entry.id, 0) << entry.name.str();
-          }
-        }
-      }
-      for (const Template::Object& o : t->objects) {
-        EXPECT_TRUE(o.resolved) << o.resourceName.str();
-        EXPECT_NE(FindWOInfo(o.id), nullptr) << o.resourceName.str();
-      }
-      for (const Template::Element& e : t->elements) {
-        EXPECT_TRUE(e.x >= 0 && e.x < t->w && e.y >= 0 && e.y < t->h) << e.name.str();
-      }
 
       // Every element the generator reads is there, and enough door points
       // for the entrances the plan can ask of this region.

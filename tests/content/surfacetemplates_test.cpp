@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/support/runtime_core.h"
+#include "content/support/template_checks.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -118,24 +119,10 @@ using SurfaceTemplates = test::LoadedPackageSuite;
 TEST_F(SurfaceTemplates, EachLoadsWithItsBlocksObjectsAndElements) {
   for (const auto& [name, elements] : Everything()) {
     SCOPED_TRACE(name);
-    test::LogCapture log;
-    const Template* t = GetTemplate(GetResourceID(name));
+    const Template* t = test::ExpectCleanTemplate(name);
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(log.lines().empty());
-    for (const auto* names : {&t->foregroundNames, &t->backgroundNames}) {
-      for (const Template::BlockName& entry : *names) {
-        if (entry.present) {
-          EXPECT_NE(entry.id, 0) << entry.name.str();
-        }
-      }
-    }
-    for (const Template::Object& o : t->objects) {
-      EXPECT_TRUE(o.resolved && FindWOInfo(o.id) != nullptr) << o.resourceName.str();
-    }
     for (const std::string& element : elements) {
-      ASSERT_TRUE(t->hasElement(element)) << element;
-      const Template::Element e = t->getElement(element, false);
-      EXPECT_TRUE(e.x >= 0 && e.x < t->w && e.y >= 0 && e.y < t->h) << element;
+      EXPECT_TRUE(t->hasElement(element)) << element;
     }
   }
 }

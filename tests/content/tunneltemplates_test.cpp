@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/support/runtime_core.h"
+#include "content/support/template_checks.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -85,20 +86,8 @@ TEST_F(TunnelTemplates, EachLoadsByItsNameWithItsBlocksAndElements) {
   names.insert(names.end(), boulders.begin(), boulders.end());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    test::LogCapture log;
-    const Template* t = GetTemplate(GetResourceID(name));
+    const Template* t = test::ExpectCleanTemplate(name);
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(log.lines().empty());
-    for (const auto* table : {&t->foregroundNames, &t->backgroundNames}) {
-      for (const Template::BlockName& entry : *table) {
-        if (entry.present) {
-          EXPECT_NE(entry.id, 0) << entry.name.str();
-        }
-      }
-    }
-    for (const Template::Element& e : t->elements) {
-      EXPECT_TRUE(e.x >= 0 && e.x < t->w && e.y >= 0 && e.y < t->h) << e.name.str();
-    }
     // Theme pieces stay low, so the tunnel stays passable.
     if (std::find(theme.begin(), theme.end(), name) != theme.end()) {
       EXPECT_LE(t->h, 3);

@@ -1,0 +1,33 @@
+#include "content/support/template_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "support/capture_logger.h"
+#include "tq/common/resourceid.h"
+#include "tq/system/womanager.h"
+
+namespace tq::test {
+
+const Template* ExpectCleanTemplate(const std::string& name) {
+  LogCapture log;
+  const Template* t = GetTemplate(GetResourceID(name));
+  EXPECT_NE(t, nullptr) << name;
+  if (t == nullptr) return nullptr;
+  EXPECT_TRUE(log.lines().empty()) << name;
+  for (const auto* legend : {&t->foregroundNames, &t->backgroundNames}) {
+    for (const Template::BlockName& entry : *legend) {
+      if (entry.present) {
+        EXPECT_NE(entry.id, 0) << name << ": " << entry.name.str();
+      }
+    }
+  }
+  for (const Template::Object& o : t->objects) {
+    EXPECT_TRUE(o.resolved && FindWOInfo(o.id) != nullptr) << name << ": " << o.resourceName.str();
+  }
+  for (const Template::Element& e : t->elements) {
+    EXPECT_TRUE(e.x >= 0 && e.x < t->w && e.y >= 0 && e.y < t->h) << name << ": " << e.name.str();
+  }
+  return t;
+}
+
+}  // namespace tq::test
