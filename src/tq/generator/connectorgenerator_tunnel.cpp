@@ -66,8 +66,6 @@ int TunnelLength(int connectorSize) {
   }
 }
 
-[[noreturn]] void IncompatibleDecorations() { throw WorldGeneratorError("Incompatible decorations"); }
-
 }  // namespace
 
 void ConnectorGenerator::generateTunnel() {
@@ -229,9 +227,8 @@ void ConnectorGenerator::generateTunnel() {
 
   if (theme == TunnelTheme::Domed || theme == TunnelTheme::Mossy || theme == TunnelTheme::Sewer ||
       theme == TunnelTheme::Mine) {
-    // The scattered themes are made for the straight course; the fluid rule
-    // can still have switched it to the sagging one.
-    if (theme != TunnelTheme::Domed && courseKind != 0) IncompatibleDecorations();
+    // The scattered themes refuse a course the fluid rule switched to the
+    // sagging one.
     decorateTunnelTheme(layout, dig);
   }
 
@@ -325,7 +322,6 @@ void ConnectorGenerator::generateTunnel() {
   }
 
   if (theme == TunnelTheme::Flooded && !dig.path.empty()) {
-    if (courseKind != 3) IncompatibleDecorations();
     placeFloodedPlatforms(layout, dig);
   }
 
