@@ -9,13 +9,13 @@
 
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
-#include "tq/generator/blockdecoration.h"
 #include "tq/generator/blockpainting.h"
 #include "tq/generator/buildingparts.h"
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/fluidflood.h"
 #include "tq/generator/roomfurnishing.h"
 #include "tq/generator/roomshell.h"
+#include "tq/generator/wallvariants.h"
 #include "tq/world/region.h"
 
 namespace tq {
@@ -25,9 +25,6 @@ namespace {
 constexpr std::uint16_t kIndestructium = 1;
 constexpr std::uint16_t kStoneBrickSlope = 221;
 constexpr std::uint16_t kLadderIron = 130;
-constexpr std::uint16_t kBluestoneRaisedWall = 10;
-constexpr std::uint16_t kBluestoneWall = 12;
-constexpr std::uint16_t kBluestoneWideWall = 13;
 
 constexpr int kEndRoomKind = 19;
 constexpr int kInnerRoomKind = 18;
@@ -285,21 +282,6 @@ void ConnectorGenerator::generateCorridor() {
   generateBuildings();
 }
 
-void ConnectorGenerator::varyCorridorWalls() {
-  Random& random = *mRandom;
-  for (int x = 0; x < mBlocks.width(); ++x) {
-    for (int y = 0; y < mBlocks.height(); ++y) {
-      BlockData& cell = mBlocks.at(x, y);
-      if (cell.background.type != kBluestoneWall) continue;
-      if (random.noise((x / 2) * 0.4, (y / 2) * 0.4, 0.0) > 0.3) {
-        cell.writeBackground(Block(kBluestoneRaisedWall));
-      } else if (random.noise(x * 0.2, y * 0.2, 0.0) > 0.3) {
-        cell.writeBackground(Block(kBluestoneWideWall));
-      } else {
-        SetRandomDecoration(random, cell.background, false);
-      }
-    }
-  }
-}
+void ConnectorGenerator::varyCorridorWalls() { VaryBluestoneWalls(mBlocks, *mRandom, 0.3, 0.3); }
 
 }  // namespace tq

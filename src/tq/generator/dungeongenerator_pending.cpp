@@ -92,10 +92,4 @@ void DungeonGenerator::placeLights() {}
 
 void DungeonGenerator::scatterBoneDust() {}
 
-// ---- wall texturing ----
-
-void DungeonGenerator::varyBluestoneWalls() {}
-
-void DungeonGenerator::decorateWalls() {}
-
 }  // namespace tq
