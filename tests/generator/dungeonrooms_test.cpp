@@ -157,27 +157,35 @@ TEST_F(DungeonRoomsTest, FeaturesTakeSeparateRoomsAndTheirRecordsTakeTheRoom) {
       Room({60, 20, 10, 8}, {Link(kLinkRight, true, {70, 18, 1, 2})}),
       Room({80, 20, 3, 3}),
   };
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    SCOPED_TRACE(seed);
-    // Kind 7 needs no room.
-    DungeonGenerator& g = make(RegionType::SubRuins, kNoExtras, rooms, {320, 7, 321, 322}, seed);
-    g.assignFeatureRooms();
-    std::set<int> used;
-    for (const auto& info : g.mRoomInfos) {
-      if (info.feature < 0) continue;
-      EXPECT_TRUE(used.insert(info.room).second);
-      const SerialisedFeature& feature = g.mFeatures[static_cast<std::size_t>(info.feature)];
-      const RoomType wanted =
-          feature.kind == 320 ? RoomType::Entrance : feature.kind == 321 ? RoomType::Treasure : RoomType::Merchant;
-      EXPECT_EQ(info.type, wanted);
-      EXPECT_EQ(feature.area, info.rect);
-      EXPECT_EQ(feature.cell, sf::Vector2i(0, 0));
-      EXPECT_EQ(feature.doorCell, sf::Vector2i(0, 0));
+  struct Kind {
+    RegionType type;
+    RoomType entrance, treasure, merchant;  // the uses of kinds 320, 321 and 322
+  };
+  const Kind kinds[] = {{RegionType::SubRuins, RoomType::Entrance, RoomType::Treasure, RoomType::Merchant},
+                        {RegionType::SubTomb, RoomType::Entrance, RoomType::TombsChamber, RoomType::TombsAntechamber}};
+  const bool tombs = tombKnown();
+  for (const Kind& k : kinds) {
+    if (k.type == RegionType::SubTomb && !tombs) continue;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(k.type) << ", seed " << seed);
+      // Kind 7 needs no room.
+      DungeonGenerator& g = make(k.type, kNoExtras, rooms, {320, 7, 321, 322}, seed);
+      g.assignFeatureRooms();
+      std::set<int> used;
+      for (const auto& info : g.mRoomInfos) {
+        if (info.feature < 0) continue;
+        EXPECT_TRUE(used.insert(info.room).second);
+        const SerialisedFeature& feature = g.mFeatures[static_cast<std::size_t>(info.feature)];
+        EXPECT_EQ(info.type, feature.kind == 320 ? k.entrance : feature.kind == 321 ? k.treasure : k.merchant);
+        EXPECT_EQ(feature.area, info.rect);
+        EXPECT_EQ(feature.cell, sf::Vector2i(0, 0));
+        EXPECT_EQ(feature.doorCell, sf::Vector2i(0, 0));
+      }
+      // The three go to the rooms that suit in the first placement.
+      EXPECT_EQ(used, (std::set<int>{0, 1, 2}));
+      EXPECT_EQ(g.mFeatures[1].area, sf::IntRect(1, 2, 3, 4));
+      EXPECT_EQ(g.mFeatures[1].cell, sf::Vector2i(7, 7));
     }
-    // The three go to the rooms that suit in the first placement.
-    EXPECT_EQ(used, (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(g.mFeatures[1].area, sf::IntRect(1, 2, 3, 4));
-    EXPECT_EQ(g.mFeatures[1].cell, sf::Vector2i(7, 7));
   }
 }
 
