@@ -56,12 +56,6 @@ void DungeonGenerator::placeFeatureObjects() {}
 
 void FillMaskRect(Array2D<DungeonMask>&, const sf::IntRect&, DungeonMask) {}
 
-// ---- room types ----
-
-void DungeonGenerator::assignFeatureRooms() {}
-
-bool DungeonGenerator::roomsNear(const RoomInfo&, const RoomInfo&, int) const { return false; }
-
 // ---- block pass ----
 
 void DungeonGenerator::rasteriseDungeon() {}
