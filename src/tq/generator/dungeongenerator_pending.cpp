@@ -62,20 +62,6 @@ void DungeonGenerator::assignFeatureRooms() {}
 
 bool DungeonGenerator::roomsNear(const RoomInfo&, const RoomInfo&, int) const { return false; }
 
-// ---- block pass ----
-
-void DungeonGenerator::rasteriseDungeon() {}
-
-void DungeonGenerator::ruinWalls() {}
-
-void DungeonGenerator::slopeRuinedWalls() {}
-
-// ---- connections and tunnels ----
-
-void DungeonGenerator::connectPaths() {}
-
-void DungeonGenerator::digTunnel(Random&, int, int, int, int, float, float) {}
-
 // ---- doors, ladders and trap doors ----
 
 void DungeonGenerator::placeRoomDoors() {}
