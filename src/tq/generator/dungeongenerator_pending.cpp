@@ -56,19 +56,6 @@ void DungeonGenerator::placeFeatureObjects() {}
 
 void FillMaskRect(Array2D<DungeonMask>&, const sf::IntRect&, DungeonMask) {}
 
-// ---- block pass ----
-
-void DungeonGenerator::rasteriseDungeon() {}
-
-void DungeonGenerator::ruinWalls() {}
-
-void DungeonGenerator::slopeRuinedWalls() {}
-
-// ---- connections and tunnels ----
-
-void DungeonGenerator::connectPaths() {}
-
-void DungeonGenerator::digTunnel(Random&, int, int, int, int, float, float) {}
 
 // ---- doors, ladders and trap doors ----
 

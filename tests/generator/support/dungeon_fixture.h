@@ -1,0 +1,71 @@
+#pragma once
+// A dungeon generator for tests of its single passes: made through a front
+// of the given region type, reset, its plan sized, palette at the defaults,
+// and hand-made dungeons to rasterise.
+
+#include <cstdint>
+#include <memory>
+
+#include "generator/support/generator_fixture.h"
+#include "generator/support/toolkit_fixture.h"
+#include "tq/generator/dungeongenerator.h"
+#include "tq/generator/worldgenerator.h"
+
+namespace tq::test {
+
+class DungeonPassTest : public ToolkitTest {
+ protected:
+  DungeonGenerator& make(RegionType type, std::uint32_t seed) {
+    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
+      return std::unique_ptr<WorldGeneratorImpl>(new DungeonGenerator(&front, random));
+    });
+    mRegion = MakeRegion(type, seed);
+    DungeonGenerator* g = nullptr;
+    try {
+      g = &MakeFrontGenerator<DungeonGenerator>(mFront, mRegion);
+    } catch (...) {
+      SetWorldGeneratorFactoryForTests(nullptr);
+      throw;
+    }
+    SetWorldGeneratorFactoryForTests(nullptr);
+    g->resetForAttempt();
+    random().seed(seed);
+    g->mPlan.resize(g->mBlocks.width() / 4, g->mBlocks.height() / 4, DungeonGenerator::PlanCell{});
+    return *g;
+  }
+
+  Random& random() { return mFront->random(); }
+
+  // A dungeon of w x h cells, all of one type, no rooms, a free mask.
+  static Dungeon Cells(int w, int h, DungeonCellType fill) {
+    Dungeon d;
+    d.width = w;
+    d.height = h;
+    d.cells.resize(w, h, fill);
+    d.roomIds.resize(w, h, -1);
+    d.spec.dimensions = {w, h};
+    d.spec.mask.resize(w, h, DungeonMask::Free);
+    return d;
+  }
+
+  // Adds a room of the kind over the cells of rect (y-up, rows top down).
+  static void AddRoom(Dungeon& d, sf::IntRect rect, int kind) {
+    const int id = static_cast<int>(d.rooms.size());
+    DungeonRoom room;
+    room.rect = rect;
+    room.index = id;
+    room.kind = kind;
+    d.rooms.push_back(room);
+    for (int x = rect.left; x < rect.left + rect.width; ++x) {
+      for (int y = rect.top - rect.height + 1; y <= rect.top; ++y) {
+        d.cells.at(x, y) = DungeonCellType::Room;
+        d.roomIds.at(x, y) = id;
+      }
+    }
+  }
+
+  Region mRegion;
+  std::unique_ptr<WorldGenerator> mFront;
+};
+
+}  // namespace tq::test
