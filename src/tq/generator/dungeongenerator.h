@@ -132,4 +132,9 @@ class DungeonGenerator : public WorldGeneratorImpl {
 // cells outside the mask are skipped.
 void FillMaskRect(Array2D<DungeonMask>& mask, const sf::IntRect& rect, DungeonMask value);
 
+// Whether the layout's attempt keeps a drawn dungeon: a room count within
+// bounds, at least minRooms intact rooms and, before attempt 512, between a
+// tenth of the rooms and all of them on the paths.
+bool KeepDungeonLayout(const Dungeon& dungeon, int minRooms, int maxRooms, int attempt);
+
 }  // namespace tq

@@ -4,6 +4,7 @@
 // the other calls not built yet.
 
 #include "tq/generator/dungeongenerator.h"
+#include "tq/world/region.h"
 
 namespace tq {
 
@@ -34,27 +35,15 @@ void DungeonGenerator::PlanCell::serialise(Archive&, std::uint32_t) {}
 
 void DungeonGenerator::Plan::serialise(Archive&, std::uint32_t) {}
 
-bool DungeonGenerator::isTomb() const { return false; }
+bool DungeonGenerator::isTomb() const { return region().type == RegionType::SubTomb; }
 
-bool DungeonGenerator::isRuins() const { return false; }
+bool DungeonGenerator::isRuins() const { return region().type == RegionType::SubRuins && !isCastle(); }
 
-bool DungeonGenerator::isCastle() const { return false; }
+bool DungeonGenerator::isCastle() const {
+  return region().type == RegionType::SubRuins && region().attributes.styleA == 8;
+}
 
-bool DungeonGenerator::isCathedral() const { return false; }
-
-// ---- layout ----
-
-void DungeonGenerator::layout() {}
-
-void DungeonGenerator::buildFloorsAndStairs() {}
-
-void DungeonGenerator::growRuinPlants() {}
-
-void DungeonGenerator::decorateRooms() {}
-
-void DungeonGenerator::placeFeatureObjects() {}
-
-void FillMaskRect(Array2D<DungeonMask>&, const sf::IntRect&, DungeonMask) {}
+bool DungeonGenerator::isCathedral() const { return region().type == RegionType::SubPyreCathedral; }
 
 
 // ---- doors, ladders and trap doors ----
