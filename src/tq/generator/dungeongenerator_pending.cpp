@@ -76,21 +76,11 @@ void DungeonGenerator::connectPaths() {}
 
 void DungeonGenerator::digTunnel(Random&, int, int, int, int, float, float) {}
 
-// ---- doors, ladders and trap doors ----
-
-void DungeonGenerator::placeRoomDoors() {}
-
 // ---- room decoration ----
 
 void DungeonGenerator::DecorateRoom(RoomInfo&) {}
 
 void DungeonGenerator::decorateAntechamber(const DungeonRoom&) {}
-
-// ---- lights and bone dust ----
-
-void DungeonGenerator::placeLights() {}
-
-void DungeonGenerator::scatterBoneDust() {}
 
 // ---- wall texturing ----
 
