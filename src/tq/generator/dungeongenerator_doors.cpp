@@ -96,8 +96,8 @@ void DungeonGenerator::placeRoomDoors() {
         type = GetResourceID("wo/door_wooden");
       }
       WorldObjectInfo door = MakeWorldObject(type, wx, wy, wx, wy - 1, 0);
-      door.lockFlag = random.uniform() < 0.3;             // open at start
-      door.lockByte = random.uniform() < 0.5 ? 1 : 0;     // opened to the left
+      door.lockFlag = random.uniform() < 0.3;          // open at start
+      door.lockByte = random.uniform() < 0.5 ? 1 : 0;  // opened to the left
       clearAroundWorldObject(0, door, 0);
       insertWorldObject(0, door);
       continue;

@@ -46,7 +46,9 @@ void PlaceWallCandles(WorldGeneratorImpl& generator, Random& random, const sf::I
   const std::size_t count = std::min(static_cast<std::size_t>(n), positions.size());
   for (std::size_t i = 0; i < count; ++i) {
     const sf::Vector2i p = positions[i];
-    if (generator.hasBackground(p.x, p.y)) generator.insertWorldObject(1, MakeWorldObject(candle, p.x, p.y, p.x, p.y, 1));
+    if (generator.hasBackground(p.x, p.y)) {
+      generator.insertWorldObject(1, MakeWorldObject(candle, p.x, p.y, p.x, p.y, 1));
+    }
   }
 }
 
@@ -74,8 +76,11 @@ void PlaceHangingLanterns(WorldGeneratorImpl& generator, Random& random, const s
   const int n = random.uniformInt(2, 3);
   for (int i = 0; i < n; ++i) {
     if (positions.empty()) continue;
-    const sf::Vector2i p = positions[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(positions.size()) - 1))];
-    if (generator.canAttach(p.x, p.y, 0, 1, 0)) generator.insertWorldObject(0, MakeWorldObject(lantern, p.x, p.y, p.x, p.y + 1, 0));
+    const int last = static_cast<int>(positions.size()) - 1;
+    const sf::Vector2i p = positions[static_cast<std::size_t>(random.uniformInt(0, last))];
+    if (generator.canAttach(p.x, p.y, 0, 1, 0)) {
+      generator.insertWorldObject(0, MakeWorldObject(lantern, p.x, p.y, p.x, p.y + 1, 0));
+    }
   }
 }
 
