@@ -46,20 +46,11 @@ bool DungeonGenerator::isCastle() const {
 bool DungeonGenerator::isCathedral() const { return region().type == RegionType::SubPyreCathedral; }
 
 
-// ---- doors, ladders and trap doors ----
-
-void DungeonGenerator::placeRoomDoors() {}
-
 // ---- room decoration ----
 
 void DungeonGenerator::DecorateRoom(RoomInfo&) {}
 
 void DungeonGenerator::decorateAntechamber(const DungeonRoom&) {}
 
-// ---- lights and bone dust ----
-
-void DungeonGenerator::placeLights() {}
-
-void DungeonGenerator::scatterBoneDust() {}
 
 }  // namespace tq
