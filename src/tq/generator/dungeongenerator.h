@@ -117,6 +117,9 @@ class DungeonGenerator : public WorldGeneratorImpl {
   int mDungeonY = 0;
   std::vector<RoomInfo> mRoomInfos;
   std::set<EntityID> mTombGuards;
+  // Lives as long as the generator: a guard callback that outlives it finds
+  // this gone and does nothing.
+  std::shared_ptr<const bool> mAlive = std::make_shared<const bool>(true);
   Array2D<UserBlock> mUserBlocks;
   sf::Vector2i mEntrance{0, 0};
   // The dungeon's inner area in grid cells (the base's mBounds is the

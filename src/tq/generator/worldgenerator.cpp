@@ -15,6 +15,7 @@
 #include "tq/generator/connectorgenerator.h"
 #include "tq/generator/customcavegenerator.h"
 #include "tq/generator/customsurfacegenerator.h"
+#include "tq/generator/dungeongenerator.h"
 #include "tq/generator/emptygenerator.h"
 #include "tq/generator/testgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
@@ -79,9 +80,14 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     // The region generators still to come, each made with (this, &mRandom):
     //   2 SolomonsHouseGenerator, 3 TownGenerator, 4 ForestGenerator, 5 MountainGenerator,
     //   6 SeedGenerator, 7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
-    //   13 15 16 19 DungeonGenerator, 17 VeilDungeonGenerator     (not built yet)
+    //   17 VeilDungeonGenerator     (not built yet)
     case 12:  // RT_SUB_CASTLE
       return std::make_unique<CastleGenerator>(this, &mRandom);
+    case 13:  // RT_SUB_RUINS
+    case 15:  // RT_SUB_CATHEDRAL (refused when generated)
+    case 16:  // RT_SUB_TOMB
+    case 19:  // RT_SUB_PYRE_CATHEDRAL
+      return std::make_unique<DungeonGenerator>(this, &mRandom);
     case 14:  // RT_SUB_CAVE_CUSTOM
       return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 18:  // RT_BEACH
