@@ -1,7 +1,7 @@
 // The dungeon generator's own operations: the front makes it for its four
 // region types, the kind of dungeon and the refused type, the palette and
 // its draw, the grids, the tomb positions, the tomb guards and the stored
-// plan. A headless core over the game's block table.
+// plan. A headless core over the default package.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
-#include "generator/support/toolkit_fixture.h"
+#include "generator/support/golden_regions.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/generator/dungeongenerator.h"
@@ -45,12 +45,12 @@ int CountAtLevel(const test::LogCapture& log, const std::string& level, const st
   return n;
 }
 
-class DungeonGeneratorTest : public test::ToolkitTest {
+class DungeonGeneratorTest : public test::DefaultPackageRegions {
  protected:
   void TearDown() override {
     SetSpawnMobSetForTests(nullptr);
     front.reset();
-    test::ToolkitTest::TearDown();
+    test::DefaultPackageRegions::TearDown();
   }
 
   DungeonGenerator& make(Region r) {
