@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "generator/support/dungeon_fixture.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
 #include "renderer/sprite_fixtures.h"
@@ -22,7 +23,7 @@
 namespace tq {
 namespace {
 
-enum class Kind { Tomb, Ruins, Castle, Cathedral };
+using Kind = test::DungeonKind;
 
 const char* const kIronDoors[] = {"wo/door_iron", "wo/door_iron_fancy", "wo/door_gold"};
 const char* const kWoodenDoors[] = {"wo/door_wooden", "wo/door_wooden_barricade", "wo/door_wooden_old"};
@@ -55,11 +56,7 @@ class DungeonDoors : public test::ToolkitTest {
   bool make(Kind kind, std::uint32_t seed) {
     mGenerator.reset();
     mFront.reset();
-    mRegion = test::MakeRegion(kind == Kind::Tomb        ? RegionType::SubTomb
-                               : kind == Kind::Cathedral ? RegionType::SubPyreCathedral
-                                                         : RegionType::SubRuins,
-                               seed);
-    if (kind == Kind::Castle) mRegion.attributes.styleA = 8;
+    mRegion = test::DungeonKindRegion(kind, seed);
     mFront = std::make_unique<WorldGenerator>(mRegion);
     mGenerator = std::make_unique<DungeonGenerator>(mFront.get(), &mFront->random());
     DungeonGenerator& g = *mGenerator;
@@ -72,13 +69,7 @@ class DungeonDoors : public test::ToolkitTest {
     g.mDungeon.roomIds.resize(16, 16, -1);
     g.mDungeon.rooms.clear();
     g.mDungeon.doors.clear();
-    switch (kind) {
-      case Kind::Tomb: return g.isTomb();
-      case Kind::Ruins: return g.isRuins();
-      case Kind::Castle: return g.isCastle();
-      case Kind::Cathedral: return g.isCathedral();
-    }
-    return false;
+    return test::IsDungeonKind(g, kind);
   }
   DungeonGenerator& g() { return *mGenerator; }
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "generator/support/dungeon_fixture.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
@@ -25,7 +26,7 @@
 namespace tq {
 namespace {
 
-enum class Kind { Tomb, Ruins, Castle, Cathedral };
+using Kind = test::DungeonKind;
 
 const char* const kObjects[] = {"wo/candle_wall", "wo/hanging_lantern_brass", "wo/bones_dust",
                                 "wo/candle_archive", "wo/candle_archive_wall", "wo/torch",
@@ -61,11 +62,7 @@ class DungeonLights : public test::ToolkitTest {
             sf::IntRect rect = sf::IntRect(100, 120, 10, 6), bool unlit = false) {
     mGenerator.reset();
     mFront.reset();
-    mRegion = test::MakeRegion(kind == Kind::Tomb        ? RegionType::SubTomb
-                               : kind == Kind::Cathedral ? RegionType::SubPyreCathedral
-                                                         : RegionType::SubRuins,
-                               seed);
-    if (kind == Kind::Castle) mRegion.attributes.styleA = 8;
+    mRegion = test::DungeonKindRegion(kind, seed);
     mRegion.attributes.rareFlag = unlit;
     mFront = std::make_unique<WorldGenerator>(mRegion);
     mGenerator = std::make_unique<DungeonGenerator>(mFront.get(), &mFront->random());
@@ -90,13 +87,7 @@ class DungeonLights : public test::ToolkitTest {
     info.rect = rect;
     info.furnishStyle = style;
     g.mRoomInfos = {info};
-    switch (kind) {
-      case Kind::Tomb: return g.isTomb();
-      case Kind::Ruins: return g.isRuins();
-      case Kind::Castle: return g.isCastle();
-      case Kind::Cathedral: return g.isCathedral();
-    }
-    return false;
+    return test::IsDungeonKind(g, kind);
   }
   DungeonGenerator& g() { return *mGenerator; }
   Random& random() { return mFront->random(); }

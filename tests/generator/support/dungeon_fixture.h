@@ -13,6 +13,29 @@
 
 namespace tq::test {
 
+enum class DungeonKind { Tomb, Ruins, Castle, Cathedral };
+
+// A region of the kind; a castle is a ruins region of structure style 8.
+inline Region DungeonKindRegion(DungeonKind kind, std::uint32_t seed) {
+  Region region = MakeRegion(kind == DungeonKind::Tomb        ? RegionType::SubTomb
+                             : kind == DungeonKind::Cathedral ? RegionType::SubPyreCathedral
+                                                              : RegionType::SubRuins,
+                             seed);
+  if (kind == DungeonKind::Castle) region.attributes.styleA = 8;
+  return region;
+}
+
+// Whether the generator takes its region for the kind.
+inline bool IsDungeonKind(const DungeonGenerator& g, DungeonKind kind) {
+  switch (kind) {
+    case DungeonKind::Tomb: return g.isTomb();
+    case DungeonKind::Ruins: return g.isRuins();
+    case DungeonKind::Castle: return g.isCastle();
+    case DungeonKind::Cathedral: return g.isCathedral();
+  }
+  return false;
+}
+
 class DungeonPassTest : public ToolkitTest {
  protected:
   DungeonGenerator& make(RegionType type, std::uint32_t seed) {
