@@ -80,12 +80,6 @@ void DungeonGenerator::digTunnel(Random&, int, int, int, int, float, float) {}
 
 void DungeonGenerator::placeRoomDoors() {}
 
-// ---- room decoration ----
-
-void DungeonGenerator::DecorateRoom(RoomInfo&) {}
-
-void DungeonGenerator::decorateAntechamber(const DungeonRoom&) {}
-
 // ---- lights and bone dust ----
 
 void DungeonGenerator::placeLights() {}
