@@ -26,9 +26,6 @@
 //   - the world generator front (generator/worldgenerator.cpp): the factory
 //     rows of the region generators of types 2 to 11 and 17 in createImpl;
 //     region() looking the region up in the game's region list.
-//   - the dungeon generator (generator/dungeongenerator_pending.cpp): the
-//     room furnishing (DecorateRoom, decorateAntechamber); until it comes
-//     the rooms of tombs, ruins, castles and cathedrals stay bare.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
