@@ -211,7 +211,9 @@ void DungeonGenerator::DecorateRoom(RoomInfo& info) {
 }
 
 void DungeonGenerator::decorateAntechamber(const DungeonRoom& room) {
-  TQ_CHECK(room.index >= 0 && static_cast<std::size_t>(room.index) < mRoomInfos.size());
+  const bool known = room.index >= 0 && static_cast<std::size_t>(room.index) < mRoomInfos.size();
+  TQ_CHECK(known);
+  if (!known) return;  // reached only once FATAL no longer throws
   const RoomInfo& uRoom = mRoomInfos[static_cast<std::size_t>(room.index)];
   TQ_CHECK(uRoom.type == RoomType::TombsAntechamber);
 
