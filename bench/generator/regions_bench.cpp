@@ -72,5 +72,17 @@ TEMPLATE_REGION_BENCHMARK(connector_corridor);
 TEMPLATE_REGION_BENCHMARK(connector_tunnel);
 TEMPLATE_REGION_BENCHMARK(connector_surface);
 TEMPLATE_REGION_BENCHMARK(connector_tunnel_surface);
+TEMPLATE_REGION_BENCHMARK(dungeon_ruins_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_ruins_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_ruins_large);
+TEMPLATE_REGION_BENCHMARK(dungeon_castle_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_castle_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_castle_large);
+TEMPLATE_REGION_BENCHMARK(dungeon_tomb_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_tomb_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_tomb_large);
+TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_large);
 
 }  // namespace
