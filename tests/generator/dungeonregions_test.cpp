@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "generator/support/golden_regions.h"
@@ -69,9 +68,7 @@ TEST_F(DungeonRegions, GoldenDigestsOfEveryKindAndSize) {
 }
 
 TEST_F(DungeonRegions, GoldenDigestsOnASecondThread) {
-  std::vector<std::string> problems;
-  std::thread second([&problems] { problems = test::CheckGoldenRegions(kGolden); });
-  second.join();
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

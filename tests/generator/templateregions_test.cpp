@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "generator/support/golden_regions.h"
@@ -67,9 +66,7 @@ TEST_F(TemplateRegions, GoldenDigestsOfEveryType) {
 }
 
 TEST_F(TemplateRegions, GoldenDigestsOnASecondThread) {
-  std::vector<std::string> problems;
-  std::thread second([&problems] { problems = test::CheckGoldenRegions(kGolden); });
-  second.join();
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <json/json.h>
@@ -342,9 +341,7 @@ TEST_F(DefaultPackageRegions, GoldenDigestsOfBothTestTypes) {
 // The same regions when the tool is driven from a thread of its own (its
 // cosmetic source, archive switch and warning flags are that thread's).
 TEST_F(DefaultPackageRegions, GoldenDigestsOnASecondThread) {
-  std::vector<std::string> problems;
-  std::thread second([&problems] { problems = test::CheckGoldenRegions(kGolden); });
-  second.join();
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

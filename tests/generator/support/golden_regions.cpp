@@ -1,6 +1,7 @@
 #include "generator/support/golden_regions.h"
 
 #include <sstream>
+#include <thread>
 
 #include <json/json.h>
 
@@ -39,6 +40,13 @@ std::vector<std::string> CheckGoldenRegions(std::span<const GoldenRegion> region
       problems.push_back(line.str());
     }
   }
+  return problems;
+}
+
+std::vector<std::string> CheckGoldenRegionsOnASecondThread(std::span<const GoldenRegion> regions) {
+  std::vector<std::string> problems;
+  std::thread second([&problems, regions] { problems = CheckGoldenRegions(regions); });
+  second.join();
   return problems;
 }
 

@@ -32,5 +32,8 @@ class DefaultPackageRegions : public CoreTest {
 
 // One line per region that did not generate or gave another digest.
 std::vector<std::string> CheckGoldenRegions(std::span<const GoldenRegion> regions);
+// The same, with the tool driven from a thread of its own (its cosmetic
+// source, archive switch and warning flags are that thread's).
+std::vector<std::string> CheckGoldenRegionsOnASecondThread(std::span<const GoldenRegion> regions);
 
 }  // namespace tq::test
