@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/support/dungeon_fixture.h"
 #include "generator/support/room_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
@@ -34,7 +35,7 @@ constexpr int kH = 10;
 constexpr int kRight = kX + kW - 1;
 constexpr int kBottom = kY - kH + 1;
 
-enum class Kind { Ruins, Castle, Tomb, Cathedral };
+using Kind = test::DungeonKind;
 
 class DungeonDecor : public test::RoomTest {
  protected:
@@ -51,13 +52,7 @@ class DungeonDecor : public test::RoomTest {
     region.type = kind == Kind::Tomb        ? RegionType::SubTomb
                   : kind == Kind::Cathedral ? RegionType::SubPyreCathedral
                                             : RegionType::SubRuins;
-    switch (kind) {
-      case Kind::Ruins: return dungeon->isRuins();
-      case Kind::Castle: return dungeon->isCastle();
-      case Kind::Tomb: return dungeon->isTomb();
-      case Kind::Cathedral: return dungeon->isCathedral();
-    }
-    return false;
+    return test::IsDungeonKind(*dungeon, kind);
   }
   bool kindsBuilt() {
     const bool built = setKind(Kind::Ruins) && setKind(Kind::Castle) && setKind(Kind::Tomb) &&
