@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -30,7 +31,7 @@ constexpr std::uint16_t kMossPlatform = 150;
 constexpr std::uint16_t kSoil = 205;
 constexpr std::uint16_t kStone = 214;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 // The slope chance is a single-precision constant.
 constexpr double kSlopeChance = static_cast<double>(0.66f);
 

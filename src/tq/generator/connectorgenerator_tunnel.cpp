@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -30,7 +31,7 @@ namespace tq {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 constexpr std::uint16_t kIndestructium = 1;
 constexpr std::uint16_t kStone = 214;
