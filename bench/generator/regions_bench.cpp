@@ -4,13 +4,20 @@
 // tests/generator/regions/. Target: median <= 50 ms per region on one core;
 // run with
 //   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
-// and compare the median lines with the labels.
+// and compare the median lines with the labels. The WorstSeeds lines
+// (--benchmark_filter=WorstSeeds) list the slowest seeds of the large
+// dungeons.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
@@ -55,6 +62,52 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
   state.SetLabel(kTarget);
 }
 
+// The slowest seeds of a region record over seeds 1..kSeeds, one
+// generation each: the worst time is the counter, the three worst seeds the
+// label. Two passes; the second, with warm caches, is the one reported.
+void BM_WorstSeeds(benchmark::State& state, const char* specName) {
+  constexpr std::uint32_t kSeeds = 200;
+  if (!tq::bench::CoreWithBlocks()) {
+    state.SkipWithError("no default package");
+    return;
+  }
+  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + specName + ".json";
+  tq::Dictionary spec;
+  if (!tq::JsonTools::Load(&spec, path.c_str())) {
+    state.SkipWithError("no region record");
+    return;
+  }
+  tq::bench::BenchWorld target;
+  std::vector<std::pair<double, std::uint32_t>> times;
+  for (auto _ : state) {
+    times.clear();
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      tq::Region region;
+      region.readSpec(spec);
+      region.seed = seed;
+      const auto start = std::chrono::steady_clock::now();
+      tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(region);
+      front->generate(target.world.get(), &target.fluid, &target.fire, false);
+      front.reset();
+      times.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                         seed);
+      target.world->region = nullptr;
+    }
+  }
+  std::sort(times.rbegin(), times.rend());
+  std::string label = "worst seeds:";
+  for (std::size_t i = 0; i < 3 && i < times.size(); ++i) {
+    char part[48];
+    std::snprintf(part, sizeof part, " %u (%.1f ms)", times[i].second, times[i].first);
+    label += part;
+  }
+  state.counters["worst_ms"] = times.empty() ? 0.0 : times.front().first;
+  state.SetLabel(label + "; " + kTarget);
+}
+
+#define WORST_SEEDS_BENCHMARK(name) \
+  BENCHMARK_CAPTURE(BM_WorstSeeds, name, #name)->Iterations(2)->Unit(benchmark::kMillisecond)
+
 #define TEMPLATE_REGION_BENCHMARK(name)                          \
   BENCHMARK_CAPTURE(BM_TemplateRegion, name, #name)              \
       ->UseRealTime()                                            \
@@ -84,5 +137,9 @@ TEMPLATE_REGION_BENCHMARK(dungeon_tomb_large);
 TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_small);
 TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_medium);
 TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_large);
+WORST_SEEDS_BENCHMARK(dungeon_ruins_large);
+WORST_SEEDS_BENCHMARK(dungeon_castle_large);
+WORST_SEEDS_BENCHMARK(dungeon_tomb_large);
+WORST_SEEDS_BENCHMARK(dungeon_cathedral_large);
 
 }  // namespace

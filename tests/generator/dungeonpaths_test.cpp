@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,33 +25,6 @@ using PlanCell = DungeonGenerator::PlanCell;
 const sf::IntRect kWide(8, 247, 240, 240);
 
 bool Solid(const BlockData& cell) { return cell.foreground.type != 0; }
-
-// Groups of open plan cells, counted on their own.
-int OpenGroups(const Array2D<PlanCell>& plan) {
-  Array2D<char> seen(plan.width(), plan.height(), 0);
-  int groups = 0;
-  for (int x = 0; x < plan.width(); ++x) {
-    for (int y = 0; y < plan.height(); ++y) {
-      const auto open = [&](int px, int py) {
-        return plan.inBounds(px, py) && (plan.at(px, py).inRoom || plan.at(px, py).tunnel) && !seen.at(px, py);
-      };
-      if (!open(x, y)) continue;
-      ++groups;
-      std::deque<sf::Vector2i> queue{{x, y}};
-      seen.at(x, y) = 1;
-      while (!queue.empty()) {
-        const sf::Vector2i p = queue.front();
-        queue.pop_front();
-        for (const sf::Vector2i d : {sf::Vector2i(1, 0), sf::Vector2i(-1, 0), sf::Vector2i(0, 1), sf::Vector2i(0, -1)}) {
-          if (!open(p.x + d.x, p.y + d.y)) continue;
-          seen.at(p.x + d.x, p.y + d.y) = 1;
-          queue.push_back(p + d);
-        }
-      }
-    }
-  }
-  return groups;
-}
 
 class DungeonPathsTest : public test::DungeonPassTest {
  protected:
@@ -111,7 +83,7 @@ TEST_F(DungeonPathsTest, TwoGroupsAreJoinedLevelRatherThanByClimbing) {
     test::LogCapture log;
     g.connectPaths();
     EXPECT_TRUE(log.contains("Connect path took 2 iterations"));
-    EXPECT_EQ(OpenGroups(g.mPlan), 1);
+    EXPECT_EQ(test::OpenPlanGroups(g.mPlan), 1);
     EXPECT_EQ(g.mPlan.at(12, 10).tunnel, 1);
     EXPECT_TRUE(test::Connected(g.mBlocks, {42, 42}, {62, 42}, Solid));
     EXPECT_FALSE(g.mBlocks.at(42, 47).empty());  // a climb would have opened it
@@ -128,11 +100,11 @@ TEST_F(DungeonPathsTest, GeneratedDungeonsEndAsOneOpenArea) {
       g.mDungeonY = 128 - c.height / 2;
       g.mDungeonBounds = {g.mDungeonX, g.mDungeonY + c.height - 1, c.width, c.height};
       g.rasteriseDungeon();
-      const int before = OpenGroups(g.mPlan);
+      const int before = test::OpenPlanGroups(g.mPlan);
       test::LogCapture log;
       g.connectPaths();
       if (log.contains("Connect path took 1001 iterations")) continue;
-      EXPECT_EQ(OpenGroups(g.mPlan), 1);
+      EXPECT_EQ(test::OpenPlanGroups(g.mPlan), 1);
       int tunnels = 0;
       for (int x = 0; x < g.mPlan.width(); ++x) {
         for (int y = 0; y < g.mPlan.height(); ++y) tunnels += g.mPlan.at(x, y).tunnel;
@@ -152,7 +124,7 @@ TEST_F(DungeonPathsTest, AfterFiveHundredFailedTunnelsAStraightPathJoins) {
   g.connectPaths();
   EXPECT_EQ(log.count("Couldn't dig tunnel!"), 500);
   EXPECT_TRUE(log.contains("Connect path took 502 iterations"));
-  EXPECT_EQ(OpenGroups(g.mPlan), 1);
+  EXPECT_EQ(test::OpenPlanGroups(g.mPlan), 1);
   EXPECT_TRUE(test::Connected(g.mBlocks, {50, 62}, {162, 74}, Solid));
 }
 

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "generator/support/dungeon_fixture.h"
 #include "generator/support/golden_regions.h"
+#include "regiongen.h"
+#include "tq/common/resourceid.h"
+#include "tq/generator/dungeongenerator.h"
 #include "tq/world/regiontype.h"
 
 namespace tq {
@@ -70,6 +74,74 @@ TEST_F(DungeonRegions, GoldenDigestsOfEveryKindAndSize) {
 TEST_F(DungeonRegions, GoldenDigestsOnASecondThread) {
   const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// Whether p lies in r, whose top is its highest row (y-up).
+bool InsideUp(const sf::IntRect& r, sf::Vector2i p) {
+  return p.x >= r.left && p.x < r.left + r.width && p.y <= r.top && p.y > r.top - r.height;
+}
+
+// What a whole generated dungeon must hold whatever its seed.
+struct WholeDungeon {
+  bool dungeon = false;
+  int openGroups = 0;
+  bool spawnInside = false;
+  int doors = 0;
+  int doorsOutside = 0;
+};
+
+WholeDungeon Inspect(WorldGeneratorImpl& generated) {
+  WholeDungeon whole;
+  auto* g = dynamic_cast<DungeonGenerator*>(&generated);
+  if (g == nullptr) return whole;
+  whole.dungeon = true;
+  whole.openGroups = test::OpenPlanGroups(g->mPlan);
+  const sf::Vector2i spawn(static_cast<int>(g->mSpawnPosition.x), static_cast<int>(g->mSpawnPosition.y));
+  whole.spawnInside = InsideUp(g->mDungeonBounds, spawn);
+  for (const auto& layer : g->mObjects) {
+    for (const WorldObjectInfo& woi : layer) {
+      const std::string name = GetResourceName(woi.type);
+      if (name.rfind("wo/door", 0) != 0 && name != "wo/trap_door") continue;
+      ++whole.doors;
+      whole.doorsOutside += !InsideUp(g->mDungeonBounds, {woi.x, woi.y});
+    }
+  }
+  return whole;
+}
+
+TEST_F(DungeonRegions, EveryKindAndSizeHoldsTogetherOverManySeeds) {
+  // After the joins the open plan is one area, the player starts inside the
+  // dungeon and every door stands in it; the same seed gives the same bytes.
+  for (const char* record : {"dungeon_ruins", "dungeon_castle", "dungeon_tomb", "dungeon_cathedral"}) {
+    for (const char* size : {"_small", "_medium", "_large"}) {
+      const std::string name = std::string(record) + size;
+      const std::string path = test::RegionRecordPath(name);
+      int doors = 0;
+      for (std::uint32_t seed = 100; seed < 108; ++seed) {
+        SCOPED_TRACE(testing::Message() << name << " seed " << seed);
+        velmora::regiongen::Request request;
+        request.type = name == "dungeon_tomb" + std::string(size)        ? RegionType::SubTomb
+                       : name == "dungeon_cathedral" + std::string(size) ? RegionType::SubPyreCathedral
+                                                                         : RegionType::SubRuins;
+        request.seed = seed;
+        request.specPath = path;
+        WholeDungeon whole;
+        request.inspect = [&whole](WorldGeneratorImpl& g) { whole = Inspect(g); };
+        const velmora::regiongen::Report first = velmora::regiongen::GenerateRegion(request);
+        ASSERT_TRUE(first.generated) << first.error;
+        ASSERT_TRUE(whole.dungeon);
+        EXPECT_EQ(whole.openGroups, 1);
+        EXPECT_TRUE(whole.spawnInside);
+        EXPECT_EQ(whole.doorsOutside, 0);
+        doors += whole.doors;
+        if (seed == 100) {
+          request.inspect = nullptr;
+          EXPECT_EQ(velmora::regiongen::GenerateRegion(request).digest, first.digest);
+        }
+      }
+      EXPECT_GT(doors, 0) << name;
+    }
+  }
 }
 
 }  // namespace

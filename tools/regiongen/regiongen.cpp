@@ -93,7 +93,7 @@ void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
 // and times each stage.
 class Observer : public tq::GenerationObserver {
  public:
-  Observer(Report& report, bool html) : mReport(report), mHtml(html) {}
+  Observer(Report& report, const Request& request) : mReport(report), mRequest(request) {}
 
   void stageDone(const char* stage) override {
     const Clock::time_point now = Clock::now();
@@ -110,8 +110,9 @@ class Observer : public tq::GenerationObserver {
         generator.mBlocks, none, objects,
         [](const sf::Vector2<int>&, tq::BlockData&, NoUserData&, bool&, tq::Glyph&) { return false; });
     regionBytes = GeneratedRegionBytes(generator);
+    if (mRequest.inspect) mRequest.inspect(generator);
     mStart = Clock::now();  // the observer's own work belongs to no stage
-    if (mHtml) {
+    if (mRequest.html) {
       generator.dumpWorldHtml();
       stageDone("html dump");
     }
@@ -123,7 +124,7 @@ class Observer : public tq::GenerationObserver {
 
  private:
   Report& mReport;
-  bool mHtml;
+  const Request& mRequest;
   Clock::time_point mStart = Clock::now();
 };
 
@@ -209,7 +210,7 @@ std::string StableWorldSave(const tq::World& world) {
 
 Report GenerateRegion(const Request& request) {
   Report report;
-  Observer observer(report, request.html);
+  Observer observer(report, request);
 
   tq::Region region;
   if (!request.specPath.empty()) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Request {
   std::string name;      // empty: the spec's name, else "Region"
   std::string specPath;  // a region spec (JSON) read before type and seed apply; empty for none
   bool html = false;     // also write the HTML dump into the user folder's debug folder
+  // Called on the generating thread with the finished generator, before the
+  // front releases what it generated; for checks over whole regions.
+  std::function<void(tq::WorldGeneratorImpl&)> inspect;
 };
 
 struct Stage {

@@ -4,6 +4,7 @@
 // and hand-made dungeons to rasterise.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "generator/support/generator_fixture.h"
@@ -34,6 +35,33 @@ inline bool IsDungeonKind(const DungeonGenerator& g, DungeonKind kind) {
     case DungeonKind::Cathedral: return g.isCathedral();
   }
   return false;
+}
+
+// Groups of open plan cells (in a room or a tunnel), 4-connected.
+inline int OpenPlanGroups(const Array2D<DungeonGenerator::PlanCell>& plan) {
+  Array2D<char> seen(plan.width(), plan.height(), 0);
+  const auto open = [&](int x, int y) {
+    return plan.inBounds(x, y) && (plan.at(x, y).inRoom || plan.at(x, y).tunnel) && !seen.at(x, y);
+  };
+  int groups = 0;
+  for (int x = 0; x < plan.width(); ++x) {
+    for (int y = 0; y < plan.height(); ++y) {
+      if (!open(x, y)) continue;
+      ++groups;
+      std::deque<sf::Vector2i> queue{{x, y}};
+      seen.at(x, y) = 1;
+      while (!queue.empty()) {
+        const sf::Vector2i p = queue.front();
+        queue.pop_front();
+        for (const sf::Vector2i d : {sf::Vector2i(1, 0), sf::Vector2i(-1, 0), sf::Vector2i(0, 1), sf::Vector2i(0, -1)}) {
+          if (!open(p.x + d.x, p.y + d.y)) continue;
+          seen.at(p.x + d.x, p.y + d.y) = 1;
+          queue.push_back(p + d);
+        }
+      }
+    }
+  }
+  return groups;
 }
 
 class DungeonPassTest : public ToolkitTest {

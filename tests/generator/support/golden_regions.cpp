@@ -20,6 +20,10 @@ void DefaultPackageRegions::SetUp() {
   ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
 }
 
+std::string RegionRecordPath(const std::string& record) {
+  return std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + record + ".json";
+}
+
 std::vector<std::string> CheckGoldenRegions(std::span<const GoldenRegion> regions) {
   std::vector<std::string> problems;
   for (const GoldenRegion& g : regions) {
@@ -27,7 +31,7 @@ std::vector<std::string> CheckGoldenRegions(std::span<const GoldenRegion> region
     request.type = g.type;
     request.seed = g.seed;
     if (g.record != nullptr) {
-      request.specPath = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + g.record + ".json";
+      request.specPath = RegionRecordPath(g.record);
     }
     const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
     std::ostringstream line;

@@ -30,6 +30,10 @@ class DefaultPackageRegions : public CoreTest {
   LogCapture quiet;
 };
 
+// The path of a region record under tests/generator/regions/ (name without
+// ".json").
+std::string RegionRecordPath(const std::string& record);
+
 // One line per region that did not generate or gave another digest.
 std::vector<std::string> CheckGoldenRegions(std::span<const GoldenRegion> regions);
 // The same, with the tool driven from a thread of its own (its cosmetic
