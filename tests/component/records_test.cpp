@@ -167,14 +167,17 @@ TEST(ComponentRecords, DefaultsOfTheLaterTypes) {
        }},
       {"ParticleEmitter 256 particles starting at 1.0", [] {
          ParticleEmitter p;
-         for (const Particle& particle : p.particles) {
-           if (!All(particle.factors, 1.0f)) return false;
+         for (const Particle& q : p.particles) {
+           if (q.life != 1.0f || q.lifeTotal != 1.0f || q.size != 1.0f || q.sizeStart != 1.0f || q.sizeEnd != 1.0f ||
+               q.scaleX != 1.0f || q.scaleY != 1.0f || q.speed != 0.0f || q.phase != 0 || q.falling)
+             return false;
          }
-         return true;
+         return ParticleEmitter::kCapacity == 256;
        }},
       {"ParticleEmitter flag rows", [] {
          ParticleEmitter p;
-         return p.settingFlags[0] && p.settingFlags[1] && !p.settingFlags2[0] && p.settingFlags2[1] && !p.settingFlags2[2];
+         return p.spareFlag && p.pixelSnap && !p.castsLight && !p.drawEmissive && p.lightByCount && !p.collideWithWorld &&
+                p.density == 1.0f && p.minParticles == -1 && p.scaleEndY == 1.0f;
        }},
       {"Spawner idle", [] { Spawner s; return !s.spawned && s.spawnedEntity == InvalidID && s.respawnTimer == 0.0; }},
       {"Bridge no planks", [] { Bridge b; return b.planks.empty() && b.westPost == InvalidID && b.type == 0; }},
@@ -263,7 +266,7 @@ TEST(ComponentRecords, CopiesNeverShareListStorageWithTheirSource) {
        }},
       {"ParticleEmitter copies 24 keys in order", [] {
          ParticleEmitter p;
-         for (int i = 0; i < 24; ++i) p.rgbaFunction.push_back({ParticleEmitter::RGBA{}, i / 24.0f});
+         for (int i = 0; i < 24; ++i) p.rgbaFunction.push_back({{}, i / 24.0f});
          ParticleEmitter copy(p);
          for (int i = 0; i < 24; ++i) {
            if (copy.rgbaFunction[static_cast<std::size_t>(i)].second != i / 24.0f) return false;

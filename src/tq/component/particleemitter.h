@@ -1,11 +1,16 @@
 #pragma once
-// tq::ParticleEmitter: an entity that emits particles: the emitter's
-// settings (filled by the emitter builders), its colour function, its running
-// state and its 256 particles, inline, so that a running emitter never
-// allocates. The particle system runs and draws it.
+// Particle emitters. tq::ParticleEmitterState is the one emitter record: its
+// settings (filled by the emitter builders), its colour function, its
+// running state and its particles, inline, so that a running emitter never
+// allocates. A component emitter (tq::ParticleEmitter) holds 256 particles;
+// the particle system's own emitters hold 2048, 4096 or 8192. The particle
+// system runs them and the render system draws them.
 
+#include <array>
 #include <cstdint>
 #include <utility>
+
+#include <SFML/System/Vector2.hpp>
 
 #include "tq/component/component.h"
 #include "vek/inlined_vector.h"
@@ -14,78 +19,114 @@ namespace tq {
 
 // One particle slot.
 struct Particle {
-  float factors[7] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-  std::uint32_t words[22] = {};
-  bool flag = false;
-  double doubles[2] = {0.0, 0.0};
-  std::int32_t ints[2] = {0, 0};
-  bool flag2 = false;
-  std::int32_t value = 0;
+  float life = 1.0f;       // seconds left; the particle dies below 0
+  float lifeTotal = 1.0f;  // life at birth
+  float size = 1.0f;       // blocks
+  float sizeStart = 1.0f;
+  float sizeEnd = 1.0f;
+  float scaleX = 1.0f;  // drawing scale
+  float scaleY = 1.0f;
+  std::array<float, 4> colour{0.0f, 0.0f, 0.0f, 0.0f};  // r, g, b, a in 0..1
+  float angle = 0.0f;  // degrees, 0 along +y
+  float angleStart = 0.0f;
+  float angleEnd = 0.0f;
+  float wobble = 0.0f;  // turn rate
+  float wobbleStart = 0.0f;
+  float wobbleEnd = 0.0f;
+  float turnDirection = 0.0f;  // +pi or -pi
+  float turnTimer = 0.0f;
+  sf::Vector2f force{0.0f, 0.0f};
+  sf::Vector2f forceStart{0.0f, 0.0f};
+  sf::Vector2f forceEnd{0.0f, 0.0f};
+  float speed = 0.0f;  // blocks per second
+  float speedStart = 0.0f;
+  float speedEnd = 0.0f;
+  std::int32_t variant = 0;  // sprite set of the drawing
+  std::uint8_t phase = 0;    // animation phase of the drawing, a multiple of 16
+  sf::Vector2<double> position{0.0, 0.0};  // world, or entity-relative with localSpace
+  sf::Vector2f velocity{0.0f, 0.0f};
+  bool falling = false;  // ballistic: gravity, no steering, no recolouring
+  std::int32_t paletteIndex = 0;  // laser particles' palette
 };
 
-struct ParticleEmitter : Component {
-  static constexpr int kMaxParticles = 256;
-  static constexpr int kMaxColourKeys = 24;
+// Red, green, blue and alpha (0 to 1), then the key's time in the particle's life.
+using ParticleColourKey = std::pair<std::array<float, 4>, float>;
+constexpr int kMaxParticleColourKeys = 24;
 
-  // Red, green, blue and alpha (0 to 1), then the key's position in the
-  // particle's life.
-  struct RGBA {
-    float c[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  };
-  using ColourKey = std::pair<RGBA, float>;
-
-  ParticleEmitter() = default;
-  ParticleEmitter(const ParticleEmitter&) = default;
-  ParticleEmitter& operator=(const ParticleEmitter&) = default;
-  ~ParticleEmitter() { rgbaFunction.clear(); }
+template <int N>
+struct ParticleEmitterState {
+  static constexpr int kCapacity = N;
 
   // Settings.
-  std::int32_t mode = 0;
-  bool settingFlags[2] = {true, true};
-  float duration = -1.0f;  // not positive: endless
-  float lifetime = 0.0f;
-  float lifetimeSigma = 0.0f;
-  bool stopped = false;  // duration has run out
-  float size = 0.0f;
-  float sizeSigma = 0.0f;
-  float endSize = 0.0f;  // negative: keep the starting size
-  float endSizeSigma = 0.0f;
-  float particleFactors[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // the first two go to each particle
-  float settingA = 0.0f;
-  float settingB = 1.0f;
-  std::int32_t maxParticles = -1;  // -1: no limit
-  std::int32_t settingInt = -1;
-  bool settingFlag = false;
-  std::uint32_t settingWords[3] = {0, 0, 0};
-  bool settingFlag2 = false;
-  std::uint32_t particleWords[4] = {0, 0, 0, 0};  // copied into each particle
-  std::uint32_t settingWord = 0;
-  std::int32_t emitMode = 0;   // 0 steady, 1 a burst that dies away
-  std::int32_t frameMode = 0;  // how a new particle picks its frame
-  std::int32_t frame = 0;
-  std::int32_t placement = 0;  // where new particles appear and how they move
-  vek::inlined_vector<ColourKey, kMaxColourKeys> rgbaFunction;  // ascending positions
-  float area[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, width, height
-  float areaExtra[2] = {0.0f, 0.0f};
-  float speed = 0.0f;
+  std::int32_t particleRenderType = 0;  // 1, 2 and 4 additive; 0 and 3 alpha-blended
+  bool spareFlag = true;
+  bool pixelSnap = true;
+  float duration = -1.0f;  // > 0: emission stops once elapsed exceeds it
+  float lifeMean = 0.0f;
+  float lifeSigma = 0.0f;
+  bool stopped = false;
+  float sizeStartMean = 0.0f;
+  float sizeStartSigma = 0.0f;
+  float sizeEndMean = 0.0f;  // negative: the end size is the start size
+  float sizeEndSigma = 0.0f;
+  float scaleStartX = 1.0f;
+  float scaleStartY = 1.0f;
+  float scaleEndX = 1.0f;
+  float scaleEndY = 1.0f;
+  float drawDelay = 0.0f;  // particles younger than this are not drawn
+  float density = 1.0f;
+  std::int32_t minParticles = -1;
+  std::int32_t maxParticles = -1;
+  bool jitter = false;
+  float wobbleStartMean = 0.0f;
+  float wobbleSigma = 0.0f;
+  float wobbleEndMean = 0.0f;
+  bool windAffected = false;
+  float forceStartX = 0.0f;
+  float forceStartY = 0.0f;
+  float forceEndX = 0.0f;
+  float forceEndY = 0.0f;
+  std::int32_t sizeCurve = 0;  // 0 linear, 1 pop, 2 pulse
+  std::int32_t rateMode = 0;   // 0 constant, 1 fading, 2 and up none
+  std::int32_t variantMode = 0;
+  std::int32_t variant = 0;
+  std::int32_t shape = 0;  // 0 directed box, 1 side spray, 2 burst, 3 ring
+  vek::inlined_vector<ParticleColourKey, kMaxParticleColourKeys> rgbaFunction;  // by time
+  float boxX = 0.0f;  // the emission box: x .. x + width, y - height .. y
+  float boxY = 0.0f;
+  float boxWidth = 0.0f;
+  float boxHeight = 0.0f;
+  float positionSigmaX = 0.0f;
+  float positionSigmaY = 0.0f;
+  float speedMean = 0.0f;
   float speedSigma = 0.0f;
-  float angle = 0.0f;  // degrees
+  float angleMean = 0.0f;
   float angleSigma = 0.0f;
-  std::uint32_t ringWords[15] = {};  // used by the ring placement
-  bool worldSpace = false;  // starting points are used unchanged
-  bool settingFlag3 = false;
-  float settingC = 0.0f;
-  bool settingFlags2[3] = {false, true, false};
-  std::uint8_t settingBytes[16] = {};
+  float ringOffsetX = 0.0f;
+  float ringOffsetY = 0.0f;
+  float ringRadius = 0.0f;
+  float ringOffsetSigmaX = 0.0f;
+  float ringOffsetSigmaY = 0.0f;
+  float ringSpeedMean = 0.0f;
+  float ringSpeedSigma = 0.0f;
+  bool localSpace = false;  // positions relative to the entity, drawn with it
+  bool castsLight = false;
+  float lightStrength = 0.0f;  // above 0 also casts the light
+  bool drawEmissive = false;   // also drawn in the emissive pass
+  bool lightByCount = true;
+  bool collideWithWorld = false;
+  sf::Vector2<double> anchorPosition{0.0, 0.0};  // the entity position, set when drawn
 
-  // State.
+  // Running state.
   bool initialised = false;
   bool prewarmed = false;
-  double time = 0.0;       // seconds run, pre-warm included
-  double emitClock = 0.0;  // consumed by emission
-  Particle particles[kMaxParticles];
-  std::int32_t particleCount = 0;
-  float emitInterval = 0.0f;  // seconds between particles
+  double elapsed = 0.0;
+  double emitAccumulator = 0.0;
+  Particle particles[N];
+  std::int32_t particleCount = 0;  // slots 0 .. particleCount - 1 are alive
+  float emitInterval = 0.0f;
 };
+
+struct ParticleEmitter : Component, ParticleEmitterState<256> {};
 
 }  // namespace tq

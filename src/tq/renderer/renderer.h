@@ -59,6 +59,8 @@ class Renderer {
   bool blurLayer(RenderContext& context, const sf::RenderTexture& layer, RenderTextureFBO& temporary);
   // After a window rebuild: the GPU resources the renderer keeps.
   void restoreGpuResources();
+  // The ambient light level in [0, 1].
+  float getAmbientLightLevel() const { return mAmbientLight; }
   // After every change of the graphics settings while the window is open.
   void onGraphicsSettingsChanged(const GraphicsSettings& before, const GraphicsSettings& after);
 

@@ -32,6 +32,15 @@
 //     table; MOB_INFO asks it), the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream so far.
+//   - the particle system (system/particlesystem_pending.cpp): the wind field
+//     (wind, windAt), the built-in emitters' work (batch C of the render
+//     system's drawing is its weather emitter), its component emitters; the
+//     core makes it but does not register it as a component system yet.
+//   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
+//     answers the entity position until bodies exist.
+//   - the render, sprite and composite sprite systems
+//     (renderer/rendersystem_pending.cpp, spritesystem_pending.cpp,
+//     compositespritesystem_pending.cpp): being written.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
@@ -49,13 +58,16 @@
 #include "tq/gui/gui.h"
 #include "tq/main/folders.h"
 #include "tq/renderer/camera.h"
+#include "tq/renderer/compositespritesystem.h"
 #include "tq/renderer/imageresourceloader.h"
 #include "tq/renderer/namedrendertextures.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/renderer/rendersystem.h"
 #include "tq/renderer/rendertexturemanager.h"
 #include "tq/renderer/shader.h"
 #include "tq/renderer/spriteloader.h"
+#include "tq/renderer/spritesystem.h"
 #include "tq/renderer/texturemanager.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
@@ -63,6 +75,7 @@
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/system/inputmanager.h"
+#include "tq/system/particlesystem.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
@@ -177,15 +190,27 @@ void CoreSystem::loadSystems() {
   entitySystem = new EntitySystem();
   // The world's chunk storage, 3 x 3 slots with the centre allocated.
   AllocateWorldChunks();
-  //   worldObjectSystem, spriteSystem, physicsSystem, compositeSpriteSystem, renderSystem,
-  //   inventorySystem, animalController, playerController, humanoidController, aiController,
-  //   particleSystem, healthSystem, combatSystem, effectSystem, characterManager (empty),
-  //   nameGenerator, decorationSystem           (not built yet)
+  //   worldObjectSystem                         (not built yet)
+  spriteSystem = new SpriteSystem();
+  //   physicsSystem                             (not built yet)
+  compositeSpriteSystem = new CompositeSpriteSystem();
+  renderSystem = new RenderSystem();
+  //   inventorySystem, animalController, playerController, humanoidController, aiController
+  //                                             (not built yet)
+  particleSystem = new ParticleSystem();
+  //   healthSystem, combatSystem, effectSystem, characterManager (empty), nameGenerator,
+  //   decorationSystem                          (not built yet)
 
   // Component systems registered with the entity system in exactly this order (the spawner
   // system is not in the list): world object, sprite, physics, composite sprite, render,
   // inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration.
-  //                                            (not built yet)
+  //   worldObjectSystem                         (not built yet)
+  entitySystem->mSystems.push_back(spriteSystem);
+  //   physicsSystem                             (not built yet)
+  entitySystem->mSystems.push_back(compositeSpriteSystem);
+  entitySystem->mSystems.push_back(renderSystem);
+  //   inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration
+  //                                             (not built yet)
 
   // blockSprites: 1024 records of the first kind, then 1024 of the second, in one allocation.
   //                                            (sprites: not built yet)
@@ -256,9 +281,13 @@ void CoreSystem::shutdown() {
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;
-    // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
-    //    decoration, inventory, render, composite sprite, physics, sprite, world object.
-    //                                            (not built yet)
+    // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
+    //    combat, effect, decoration, inventory (not built yet), render, composite sprite,
+    //    physics (not built yet), sprite, world object (not built yet).
+    Delete(core->particleSystem);
+    Delete(core->renderSystem);
+    Delete(core->compositeSpriteSystem);
+    Delete(core->spriteSystem);
     // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
     //    camera, world (if a region left one), blockManager (not built yet), resourceManager,
     //    resources, resourcePackage.

@@ -1,0 +1,35 @@
+#pragma once
+// tq::ParticleSystem: the owner of every drawn particle of a region that is
+// not a physics particle: the component emitters and six emitters of its own
+// (fire, smoke, laser, embers, ore glints and the weather), and the wind
+// field that moves wind-affected particles. The render system draws its
+// emitters and sways renderables in its wind.
+
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/component/particleemitter.h"
+
+namespace tq {
+
+class ParticleSystem {
+ public:
+  ParticleSystem() = default;
+  ParticleSystem(const ParticleSystem&) = delete;
+  ParticleSystem& operator=(const ParticleSystem&) = delete;
+
+  // The global wind at the system's time.
+  sf::Vector2<double> wind() const;
+  // The local wind at a world position (blocks).
+  sf::Vector2<double> windAt(const sf::Vector2<double>& position) const;
+
+  ParticleEmitterState<4096> mFireEmitter;
+  ParticleEmitterState<4096> mSmokeEmitter;
+  ParticleEmitterState<8192> mLaserEmitter;
+  ParticleEmitterState<2048> mEmberEmitter;
+  ParticleEmitterState<2048> mGlintEmitter;
+  int mWeather = 0;  // 0 none, 1 snow, 2 rain, 3 spores
+  ParticleEmitterState<2048> mWeatherEmitter;
+  double mTime = 0.0;  // the wind field's clock
+};
+
+}  // namespace tq

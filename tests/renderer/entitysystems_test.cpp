@@ -1,0 +1,26 @@
+// The core's entity-drawing systems: made, registered in their order, named.
+
+#include <gtest/gtest.h>
+
+#include "renderer/support/entity_systems.h"
+#include "tq/component/renderable.h"
+#include "tq/system/componentsystem.h"
+#include "tq/system/entity.h"
+
+namespace tq {
+namespace {
+
+using EntitySystems = test::EntitySystemsTest;
+
+TEST_F(EntitySystems, TheCoreRegistersTheDrawingSystemsInOrder) {
+  std::vector<std::string> names;
+  for (ComponentSystem* system : entities().mSystems) names.push_back(system->getName());
+  EXPECT_EQ(names, (std::vector<std::string>{"sprite system", "composite sprite system", "render system"}));
+  Entity& e = makeEntity("lamp", {300.0, 300.0});
+  e.add(Renderable());
+  frame(0.1);
+  EXPECT_TRUE(e.has<Renderable>());
+}
+
+}  // namespace
+}  // namespace tq
