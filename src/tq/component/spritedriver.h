@@ -23,6 +23,10 @@ struct SpriteDriver : Component {
   SpriteDriver& operator=(const SpriteDriver&) = default;
   ~SpriteDriver();
 
+  // The sprite resource of the current animation; an empty one until the
+  // sprite system has initialised the driver.
+  const SpriteResource& getSpriteResource() const;
+
   SpriteMap spriteMap;
   ResourceID spriteId{};  // resource id of the sprite
   FourCC animation;       // current animation

@@ -176,10 +176,13 @@ class RenderSystem : public ComponentSystem {
   std::int32_t mEmitterKind2Count = 0;
   std::int32_t mEmitterKind3Count = 0;
 
+  // The first-update set-up of a renderable (its links); the update runs it.
+  void setUpRenderable(Entity& entity, Renderable& renderable);
+  // Advances the effects of the renderable's tree, deleting those done.
+  void updateEffects(Entity& entity, Renderable& renderable, double dt);
+
  private:
   // rendersystem.cpp
-  void setUpRenderable(Entity& entity, Renderable& renderable);
-  void updateEffects(Entity& entity, Renderable& renderable, double dt);
   void destroyEffects(Renderable& renderable);
 
   // rendersystem_update.cpp

@@ -12,5 +12,10 @@ void SpriteSystem::onComponentEnabled(Entity& entity, ComponentID id) { (void)en
 void SpriteSystem::onComponentDisabled(Entity& entity, ComponentID id) { (void)entity, (void)id; }
 void SpriteSystem::update(int phase, double dt) { (void)phase, (void)dt; }
 std::string SpriteSystem::getName() { return "sprite system"; }
+void SpriteSystem::setAnimation(SpriteDriver& driver, FourCC animation, bool play) {
+  (void)driver, (void)animation, (void)play;
+}
+void SpriteSystem::setFrame(SpriteDriver& driver, int frame) { (void)driver, (void)frame; }
+const SpriteResource& SpriteDriver::getSpriteResource() const { return EmptySpriteResource(); }
 
 }  // namespace tq
