@@ -18,6 +18,7 @@
 #include "tq/renderer/namedrendertextures.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/renderer/rendersystem.h"
 #include "tq/renderer/shaders.h"
 #include "tq/renderer/texturemanager.h"
 #include "tq/system/core.h"
@@ -168,7 +169,8 @@ void CoreSystem::finishResourceLoading() {
   setRenderTextureSize(size.x, size.y);
 
   // 3. The renderer starts; the render system loads its sprite sheet.
-  //                                                (renderer start, render system: not built yet)
+  //                                                (renderer start: not built yet)
+  renderSystem->loadSpritesheet();
 
   // 4-5. The sprite programs. The sprite program reads the texture of
   // whatever is drawn.
