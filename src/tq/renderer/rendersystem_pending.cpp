@@ -33,9 +33,6 @@ void RenderSystem::updateEffects(Entity& entity, Renderable& renderable, double 
 void RenderSystem::update(int phase, double dt) { (void)phase, (void)dt; }
 bool RenderSystem::isNearGlow(int x, int y) const { return (void)x, (void)y, false; }
 
-// ---- draw ----
-void RenderSystem::draw(RenderLayer layer, RenderContext& context, int pass) { (void)layer, (void)context, (void)pass; }
-
 // ---- particle sprites ----
 RenderSystem::ParticleSpriteChoice RenderSystem::particleSprite(int type, float size, int variant) const {
   return (void)type, (void)size, (void)variant, ParticleSpriteChoice{};
