@@ -43,6 +43,7 @@ struct Item : Component {
   std::uint8_t typeByte = 0;  // copied from the item type
   std::uint8_t savedBytes[2] = {0, 0};
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
+  bool suppressLights = false;  // its renderable casts no lights
 };
 
 }  // namespace tq

@@ -83,6 +83,7 @@ struct WorldObject : Component {
   bool isWindow = false;
   std::int32_t lightX = 0;
   std::int32_t lightY = 0;
+  bool dimLights = false;  // its and its children's entity lights are dimmed
   bool hasChild = false;
   EntityID child = InvalidID;
 

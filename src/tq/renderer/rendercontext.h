@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/PrimitiveType.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -39,6 +40,12 @@ struct RenderTextureFBO;
 enum class RenderTargetType : int { Window = 0, RenderTextureFBO = 1, RenderTexture = 2 };
 
 enum class ViewMode : int { Screen = 0, Camera = 1, World = 2, Default = 3, Custom = 4 };
+
+// Darkens the target under a sprite's opaque pixels while keeping the alpha
+// of normal blending: colour = (1 - src alpha) x dst, alpha = src + (1 - src
+// alpha) x dst. Keeps glow and fire from shining through solid sprites.
+inline const sf::BlendMode BlendOccluder(sf::BlendMode::Zero, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add,
+                                         sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
 
 class RenderContext {
  public:

@@ -145,6 +145,11 @@ class RenderSystem : public ComponentSystem {
   void draw(RenderLayer layer, RenderContext& context, int pass);
   // Whether any glow cell lies within one cell of the block's cell.
   bool isNearGlow(int x, int y) const;
+  // The lights of an entity drawn on the middle-ground layer, and the glow
+  // light of a particle emitter, appended to mLights (never past 256).
+  void addEntityLights(Entity& entity, Renderable& renderable, const sf::Vector2<double>& position);
+  void addEmitterGlowLight(Entity& entity, Renderable& renderable, const ParticleEmitter& emitter,
+                           const sf::Vector2<double>& position);
 
   // Appends a batch's quads to vertices; with a cache, quads built earlier in
   // this frame are re-tinted instead of built again.
@@ -194,9 +199,6 @@ class RenderSystem : public ComponentSystem {
   // rendersystem_draw.cpp
   void drawLayer(RenderLayer layer, RenderContext& context, int pass);
   bool drawEntity(RenderLayer layer, RenderContext& context, Entity& entity, Renderable& renderable, int pass);
-  void addEntityLights(Entity& entity, Renderable& renderable, const sf::Vector2<double>& position);
-  void addEmitterGlowLight(Entity& entity, Renderable& renderable, const ParticleEmitter& emitter,
-                           const sf::Vector2<double>& position);
 
   // rendersystem_particles.cpp
   void updateTexelSize(RenderContext& context);
