@@ -58,6 +58,7 @@ void BM_RenderUpdate1000(benchmark::State& state) {
     rs.update(2, 1.0 / 60.0);
     benchmark::DoNotOptimize(rs.mDrawListCount);
   }
+  state.counters["entries"] = rs.mDrawListCount;
   state.SetLabel("1,000 renderables, 100 with four children; target: median <= 2 ms (one core)");
 }
 BENCHMARK(BM_RenderUpdate1000)->Unit(benchmark::kMicrosecond)->Repetitions(9);
