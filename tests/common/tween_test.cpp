@@ -132,4 +132,19 @@ TEST(TweenHelpers, VectorPrinters) {
   EXPECT_EQ(out.str(), "vec2f(1.5, -2) vec2d(0.25, 3) vec2i(1, -7)");
 }
 
+TEST(EaseOutBounce, MeetsItsBouncesAtOne) {
+  struct Case {
+    double t;
+    double value;
+  };
+  // 0 and 1 at the ends, 1 where the pieces meet, 0.7 at the first dip.
+  for (const Case c : {Case{0.0, 0.0}, Case{4.0 / 11.0, 1.0}, Case{6.0 / 11.0, 0.7}, Case{8.0 / 11.0, 1.0},
+                       Case{0.9, 1.0}, Case{1.0, 1.0}}) {
+    SCOPED_TRACE(c.t);
+    EXPECT_NEAR(tq::EaseOutBounce(c.t), c.value, 1e-9);
+  }
+  // Just before each joint the curve reaches the same height.
+  for (const double joint : {4.0 / 11.0, 8.0 / 11.0, 0.9}) EXPECT_NEAR(tq::EaseOutBounce(joint - 1e-12), 1.0, 1e-9);
+}
+
 }  // namespace

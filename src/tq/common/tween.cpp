@@ -32,6 +32,13 @@ TweenState Tween::step(double dt) {
   return result;
 }
 
+double EaseOutBounce(double t) {
+  if (t < 4.0 / 11.0) return 7.5625 * t * t;
+  if (t < 8.0 / 11.0) return 9.075 * t * t - 9.9 * t + 3.4;
+  if (t < 0.9) return 12.066481994459833 * t * t - 19.63545706371191 * t + 8.898060941828255;
+  return 10.8 * t * t - 20.52 * t + 10.72;
+}
+
 sf::Vector2<double> LerpVector(sf::Vector2<double> a, double t, sf::Vector2<double> b) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }

@@ -37,6 +37,10 @@ struct Tween {
 // The eased fraction of a progress p (see Tween).
 double TweenEasing(double p, int easing, bool pingPong);
 
+// The bounce-out curve: 0 at t = 0, 1 at t = 1, with three shrinking bounces
+// on the way (used by controllers and the grow-in animation of renderables).
+double EaseOutBounce(double t);
+
 // a + (b - a) * t per coordinate.
 sf::Vector2<double> LerpVector(sf::Vector2<double> a, double t, sf::Vector2<double> b);
 

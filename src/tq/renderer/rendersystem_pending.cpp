@@ -29,8 +29,4 @@ void RenderSystem::updateEffects(Entity& entity, Renderable& renderable, double 
   (void)entity, (void)renderable, (void)dt;
 }
 
-// ---- update ----
-void RenderSystem::update(int phase, double dt) { (void)phase, (void)dt; }
-bool RenderSystem::isNearGlow(int x, int y) const { return (void)x, (void)y, false; }
-
 }  // namespace tq
