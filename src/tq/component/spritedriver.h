@@ -62,7 +62,7 @@ struct SpriteDriver : Component {
   bool worldObjectFlag = false;
   sf::Vector2f direction{1.0f, 0.0f};  // last flight direction
   bool flag3 = false;
-  bool hasAnimationAtStart = false;  // cached resource look-ups
+  bool hasAnimationAtStart = false;  // the map had a first mode: look-ups go through the cache
   mutable ResourceCache resourceCache;
 };
 
