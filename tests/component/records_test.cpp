@@ -101,12 +101,20 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"Interactive kind 4, -1 at both ends", [] { Interactive i; return i.kind == 4 && i.index == -1 && i.timer == -1.0f; }},
       {"Interactive accepts nothing", [] { return Interactive().acceptedItems.empty() && !Interactive().takesItem; }},
       {"Shape draws nothing, as triangles", [] { Shape s; return s.vertexCount == 0 && s.primitiveType == 3 && s.value == -1; }},
-      {"SpriteDriver plays nothing", [] { SpriteDriver d; return !d.playing && !d.hasAnimation && d.speed == 1.0; }},
+      {"SpriteDriver plays nothing", [] { SpriteDriver d; return !d.playing && !d.hasAnimationAtStart && d.speed == 1.0; }},
       {"SpriteDriver white, walk 1, direction (1, 0)", [] {
          SpriteDriver d;
          return d.colour == sf::Color::White && d.walkFrameCount == 1 && d.direction == sf::Vector2f(1.0f, 0.0f);
        }},
-      {"SpriteDriver empty resource cache", [] { SpriteDriver d; return d.cachedResource == nullptr && d.cachedAnimation == FourCC(); }},
+      {"SpriteDriver empty resource cache", [] {
+         SpriteDriver d;
+         return d.resourceCache.resource == nullptr && d.resourceCache.map == nullptr &&
+                d.resourceCache.animation == FourCC();
+       }},
+      {"SpriteDriver no sprite id, item or world-object flag", [] {
+         SpriteDriver d;
+         return d.spriteId == ResourceID{} && !d.itemFlag && !d.worldObjectFlag && !d.initialised;
+       }},
       {"CompositeDriver no parts", [] { CompositeDriver c; return c.parts.empty() && c.partIndexByName.size() == 0; }},
       {"Health null record", [] { Health h; return h.health == 1.0f && h.maxHealth == 1.0f && h.flag && h.colour == 0; }},
       {"Health(20, colour, true)", [] {
@@ -328,14 +336,14 @@ TEST(ComponentRecords, ASizedInventoryAboveCapacityIsFatal) {
       ::testing::ExitedWithCode(3), "");
 }
 
-TEST(ComponentRecords, ASpriteDriverStartsAtItsMapsDefaultAnimation) {
+TEST(ComponentRecords, ASpriteDriverStartsAtItsMapsFirstMode) {
   SpriteMap map;
-  map.defaultAnimation = FourCC();
-  EXPECT_FALSE(SpriteDriver(map).hasAnimation);
-  map.defaultAnimation = FourCC(std::string("walk"));
+  map.defaultAnimation = FourCC(std::string("idle"));
+  EXPECT_FALSE(SpriteDriver(map).hasAnimationAtStart);
+  map.firstMode = FourCC(std::string("walk"));
   map.colours.push_back(sf::Color::Red);
   const SpriteDriver driver(map);
-  EXPECT_TRUE(driver.hasAnimation);
+  EXPECT_TRUE(driver.hasAnimationAtStart);
   EXPECT_EQ(driver.animation, FourCC(std::string("walk")));
   EXPECT_EQ(driver.spriteMap.colours.size(), 1u);
 }

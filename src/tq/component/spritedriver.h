@@ -15,46 +15,55 @@
 namespace tq {
 
 struct SpriteDriver : Component {
+  // The sprite resource last looked up for (spriteMap, animation). The map
+  // pointer is only compared: a moved or copied driver looks up again.
+  struct ResourceCache {
+    const SpriteResource* resource = nullptr;
+    const SpriteMap* map = nullptr;
+    FourCC animation;
+  };
+
   // A fresh store's null driver is built from a default sprite map.
   SpriteDriver() : SpriteDriver(SpriteMap()) {}
-  // Copies the map and starts at its default animation.
+  // Copies the map and starts at its first mode.
   explicit SpriteDriver(const SpriteMap& map);
   SpriteDriver(const SpriteDriver&) = default;
   SpriteDriver& operator=(const SpriteDriver&) = default;
   ~SpriteDriver();
 
   // The sprite resource of the current animation; an empty one until the
-  // sprite system has initialised the driver.
+  // sprite system has initialised the driver. Looking up an animation the map
+  // lacks keeps showing the last one found.
   const SpriteResource& getSpriteResource() const;
 
   SpriteMap spriteMap;
-  ResourceID spriteId{};  // resource id of the sprite
+  ResourceID spriteId{};  // resource id of the sprite; invalid unless set
   FourCC animation;       // current animation
   sf::Color colour = sf::Color::White;
   bool playing = false;
-  bool playOnce = false;  // stop at the end instead of looping
+  bool playOnce = false;  // stop at the last frame instead of looping
   bool playOnceFlag = false;
-  bool removeOnAnimationEnd = false;
+  bool removeOnAnimationEnd = false;  // remove the entity when a play-once ends
   std::int32_t frame = 0;
   std::int32_t frameValue = 0;
+  // Animation time (seconds times speed) and the time the frame began.
   // Cleared together with frame whenever an animation is set or restarted.
   double clock = 0.0;
   double frameStart = 0.0;
-  double speed = 1.0;  // playback speed factor
-  bool frameChanged = false;
-  std::int32_t walkFrameCount = 1;
+  double speed = 1.0;  // playback rate; negative plays backwards
+  bool frameChanged = false;  // in this frame's update
+  std::int32_t walkFrameCount = 1;  // frames of the "walk" animation
+  // Set by the first update after the driver was enabled; drawn only then.
   bool initialised = false;
-  bool orientToVelocity = false;
+  bool orientToVelocity = false;  // a projectile: turns with its flight
   bool hasFlightAnimation = false;
-  bool flag = false;
-  bool flag2 = false;
-  sf::Vector2f direction{1.0f, 0.0f};
+  // A flag each of the entity's item and world object; nothing here reads them.
+  bool itemFlag = false;
+  bool worldObjectFlag = false;
+  sf::Vector2f direction{1.0f, 0.0f};  // last flight direction
   bool flag3 = false;
-  bool hasAnimation = false;  // the starting animation is a valid code
-  // The sprite resource last looked up for the animation.
-  const SpriteResource* cachedResource = nullptr;
-  const SpriteMap* cachedMap = nullptr;
-  FourCC cachedAnimation;
+  bool hasAnimationAtStart = false;  // the map had a first mode: look-ups go through the cache
+  mutable ResourceCache resourceCache;
 };
 
 }  // namespace tq
