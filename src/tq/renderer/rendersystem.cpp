@@ -246,9 +246,8 @@ void RenderSystem::updateEffects(Entity& entity, Renderable& renderable, double 
   Renderable* working = &renderable;
   if (renderable.hasDelegate) {
     Entity& delegate = entities.getEntity(renderable.delegate);
-    if (!delegate.has<Renderable>()) return;
-    working = &delegate.get<Renderable>();
-    updateEffects(delegate, *working, dt);
+    working = delegate.has<Renderable>() ? &delegate.get<Renderable>() : nullptr;
+    if (working != nullptr) updateEffects(delegate, *working, dt);
   }
 
   for (std::size_t i = 0; i < renderable.children.size(); ++i) {
@@ -259,6 +258,7 @@ void RenderSystem::updateEffects(Entity& entity, Renderable& renderable, double 
     updateEffects(child, child.get<Renderable>(), dt);
   }
 
+  if (working == nullptr) return;
   auto& effects = working->effects;
   for (std::size_t i = 0; i < effects.size();) {
     RenderEffectBase* effect = effects[i];
