@@ -153,9 +153,9 @@ class EntityDraw : public test::EntitySystemsTest {
   Entity& withDriver(int depth, const SpriteMap& map, int frame = 0) {
     Entity& e = visible(depth);
     SpriteDriver driver(map);
-    driver.initialised = true;
     driver.frame = frame;
-    e.add(driver);
+    // Enabling clears the set-up; this driver counts as set up already.
+    e.add(driver).initialised = true;
     return e;
   }
 
