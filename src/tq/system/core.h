@@ -91,7 +91,7 @@ class TextureManager;
 class WOManager;
 class World;
 class WorldObjectSystem;
-struct BlockSpriteStore;
+class BlockSpriteManager;
 
 namespace gui {
 class GuiSettings;
@@ -269,7 +269,7 @@ class CoreSystem {
   InventorySystem* inventorySystem = nullptr;
   WorldObjectSystem* worldObjectSystem = nullptr;
   BlockManager* blockManager = nullptr;
-  BlockSpriteStore* blockSprites = nullptr;
+  BlockSpriteManager* blockSprites = nullptr;
   AnimalController* animalController = nullptr;
   PlayerController* playerController = nullptr;
   HumanoidController* humanoidController = nullptr;

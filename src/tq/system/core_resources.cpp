@@ -9,6 +9,7 @@
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
+#include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/shader.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
@@ -171,7 +172,8 @@ void CoreSystem::loadResources() {
   // 6. The block tables: the index, then every queued definition.
   blockManager->load();
   blockManager->resolveInheritance();
-  // 7. Unless headless: blockSprites from the block tables.           (sprites: not built yet)
+  // 7. Unless headless: blockSprites from the block tables.
+  if (!headless) blockSprites->assign(blockManager->blockSprites(), blockManager->wallSprites());
 
   // 8. Content tables.
   plantManager->load();

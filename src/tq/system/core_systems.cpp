@@ -57,6 +57,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/gui/gui.h"
 #include "tq/main/folders.h"
+#include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/compositespritesystem.h"
 #include "tq/renderer/imageresourceloader.h"
@@ -212,8 +213,8 @@ void CoreSystem::loadSystems() {
   //   inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration
   //                                             (not built yet)
 
-  // blockSprites: 1024 records of the first kind, then 1024 of the second, in one allocation.
-  //                                            (sprites: not built yet)
+  // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
+  blockSprites = new BlockSpriteManager();
 
   // Then: fluidManager, fireManager, then mobSpawner, spawnerSystem (not built yet),
   fluidManager = new FluidManager;
@@ -275,7 +276,8 @@ void CoreSystem::shutdown() {
     //    musicManager, soundManager, mobManager, itemManager (not built yet),
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
-    //    blockSprites.                           (not built yet)
+    //    blockSprites.
+    Delete(core->blockSprites);
     // 4. The world's chunk storage.
     FreeWorldChunks();
     // 5. entitySystem.
