@@ -115,7 +115,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
          SpriteDriver d;
          return d.spriteId == ResourceID{} && !d.itemFlag && !d.worldObjectFlag && !d.initialised;
        }},
-      {"CompositeDriver no parts", [] { CompositeDriver c; return c.parts.empty() && c.partIndexByName.size() == 0; }},
+      {"CompositeDriver no parts", [] { CompositeDriver c; return c.parts.empty() && c.partNames.size() == 0; }},
       {"Health null record", [] { Health h; return h.health == 1.0f && h.maxHealth == 1.0f && h.flag && h.colour == 0; }},
       {"Health(20, colour, true)", [] {
          Health h(20.0f, 0x00FF00FFu, true);
@@ -348,37 +348,6 @@ TEST(ComponentRecords, ASpriteDriverStartsAtItsMapsFirstMode) {
   EXPECT_EQ(driver.spriteMap.colours.size(), 1u);
 }
 
-// Names of the same home entry, found by trying "part0", "part1", ...
-std::vector<std::string> NamesAtHome(int home, std::size_t count) {
-  std::vector<std::string> names;
-  for (int i = 0; names.size() < count; ++i) {
-    const std::string name = "part" + std::to_string(i);
-    if (PartIndexMap::homeEntry(name) == home) names.push_back(name);
-  }
-  return names;
-}
-
-TEST(ComponentRecords, PartNamesProbeForwardAndWrap) {
-  const std::string name = "torso";
-  const int home = static_cast<int>(MurmurHash2(name.data(), static_cast<int>(name.size())) % 24u);
-  EXPECT_EQ(PartIndexMap::homeEntry(name), home);
-
-  PartIndexMap map;
-  const std::vector<std::string> last = NamesAtHome(23, 3);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(map.insert(last[static_cast<std::size_t>(i)], i + 10));
-  EXPECT_TRUE(map.entry(23).occupied);
-  EXPECT_TRUE(map.entry(0).occupied) << "the second name wrapped to entry 0";
-  EXPECT_TRUE(map.entry(1).occupied);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(map.find(last[static_cast<std::size_t>(i)]), i + 10);
-  EXPECT_EQ(map.find("absent"), -1);
-
-  PartIndexMap full;
-  for (int i = 0; i < 24; ++i) ASSERT_TRUE(full.insert("p" + std::to_string(i), i));
-  EXPECT_FALSE(full.insert("one more", 24));
-  EXPECT_EQ(full.find("absent"), -1) << "a full cycle of 24 entries";
-  EXPECT_EQ(full.find("p17"), 17);
-}
-
 // Three records of a type in a store; removing the first or the middle one
 // moves the last into its place with everything it holds.
 class RecordMoves : public ::testing::Test {
@@ -418,14 +387,16 @@ TEST_F(RecordMoves, ListsAndTextsSurviveAMoveInsideTheStore) {
   removeMiddleOfThree<CompositeDriver>(
       [](CompositeDriver& c, int i) {
         CompositeDriver::SubDriver part;
-        part.part = EntityID(static_cast<unsigned>(i + 1));
+        part.entity = EntityID(static_cast<unsigned>(i + 1));
+        part.flippedX = i == 2;
         c.parts.push_back(part);
-        c.partIndexByName.insert("head" + std::to_string(i), i);
+        c.partNames.insert(vek::fixed_string<32>("head" + std::to_string(i)), i);
       },
       [](CompositeDriver& c, int i) {
         ASSERT_EQ(c.parts.size(), 1u);
-        EXPECT_EQ(c.parts[0].part, EntityID(static_cast<unsigned>(i + 1)));
-        EXPECT_EQ(c.partIndexByName.find("head" + std::to_string(i)), i);
+        EXPECT_EQ(c.parts[0].entity, EntityID(static_cast<unsigned>(i + 1)));
+        EXPECT_EQ(c.parts[0].flippedX, i == 2);
+        EXPECT_EQ(c.partNames.find(vek::fixed_string<32>("head" + std::to_string(i))), i);
       });
   removeMiddleOfThree<Inventory>(
       [](Inventory& inv, int i) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/capture_logger.h"
+#include "tq/common/resourceid.h"
 #include "tq/renderer/spriteloader.h"
 
 namespace {
@@ -69,6 +71,63 @@ TEST(FixedMapTest, AFullMapWarnsAndKeepsItsEntries) {
   for (std::uint32_t v = 1; v <= 48; ++v) EXPECT_EQ(map.find(FourCC(v)), static_cast<int>(v * 2));
   EXPECT_FALSE(map.contains(FourCC(1000)));
   EXPECT_EQ(map.find(FourCC(1000)), -1);  // after visiting every slot
+}
+
+using NameMap = FixedMap<vek::fixed_string<32>, int, 24>;
+using Name = vek::fixed_string<32>;
+
+// Names whose probe sequences start at the given slot, found by trying
+// "part0", "part1", ...
+std::vector<Name> NamesStartingAt(int slot, std::size_t count) {
+  std::vector<Name> names;
+  for (int i = 0; names.size() < count; ++i) {
+    const Name name("part" + std::to_string(i));
+    if (NameMap::startSlot(name) == slot) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(FixedMapTest, NamesStartAtTheirMurmurHashAndProbeForwardAndWrap) {
+  for (const std::string text : {"torso", "head", "arm_front"}) {
+    const std::uint32_t hash = tq::MurmurHash2(text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(NameMap().insert(Name(text), 1), static_cast<int>(hash % 24u)) << text;
+  }
+
+  const std::vector<Name> last = NamesStartingAt(23, 3);
+  NameMap map;
+  EXPECT_EQ(map.insert(last[0], 10), 23);
+  EXPECT_EQ(map.insert(last[1], 11), 0);
+  EXPECT_EQ(map.insert(last[2], 12), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(map.find(last[static_cast<std::size_t>(i)]), i + 10);
+  EXPECT_TRUE(map.contains(last[2]));
+  EXPECT_FALSE(map.contains(Name("absent")));
+}
+
+TEST(FixedMapTest, NamesMatchByLengthAndCharacters) {
+  NameMap map;
+  map.insert(Name("arm"), 1);
+  map.insert(Name("arms"), 2);
+  EXPECT_EQ(map.find(Name("arm")), 1);
+  EXPECT_EQ(map.find(Name("arms")), 2);
+  EXPECT_EQ(map.find(Name("ar")), -1);
+  EXPECT_EQ(map.find(Name("Arm")), -1);
+  EXPECT_EQ(map.find(Name("")), -1);
+  // A truncating string and a plain one of the same text are the same name.
+  Name cut(true);
+  cut = std::string(40, 'x');
+  map.insert(cut, 3);
+  EXPECT_EQ(map.find(Name(std::string(32, 'x'))), 3);
+}
+
+TEST(FixedMapTest, AFullNameMapWarnsAndStillFindsEveryName) {
+  NameMap map;
+  for (int i = 0; i < 24; ++i) EXPECT_GE(map.insert(Name("p" + std::to_string(i)), i), 0);
+  LogCapture log;
+  EXPECT_EQ(map.insert(Name("one more"), 24), -1);
+  EXPECT_EQ(log.count("FixedMap: tried to insert too many elements"), 1);
+  EXPECT_EQ(map.size(), 24u);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(map.find(Name("p" + std::to_string(i))), i);
+  EXPECT_EQ(map.find(Name("one more")), -1);  // after visiting every slot
 }
 
 TEST(SpriteMapTest, ModesAreListedInOrderAndTheFirstIsRemembered) {

@@ -16,6 +16,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/fourcc.h"
+#include "tq/common/resourceid.h"
 #include "tq/common/strongalias.h"
 #include "vek/fixed_string.h"
 #include "vek/inlined_vector.h"
@@ -33,18 +34,24 @@ namespace detail {
 // Logs "FixedMap: tried to insert too many elements" as a warning.
 void LogFixedMapFull();
 
-// The 32-bit value a FixedMap hashes.
-constexpr std::uint32_t FixedMapKeyBits(FourCC key) { return key.value; }
+// The hash a FixedMap key starts probing from: Bob Jenkins' integer hash of
+// a FourCC or integer key, MurmurHash2 (resource seed) of a name's characters.
+inline std::uint32_t FixedMapHash(FourCC key) { return IntHash::Hash(key.value); }
 template <typename Key>
-constexpr std::uint32_t FixedMapKeyBits(Key key) {
-  return static_cast<std::uint32_t>(key);
+std::uint32_t FixedMapHash(const Key& key) {
+  return IntHash::Hash(static_cast<std::uint32_t>(key));
+}
+template <int M>
+std::uint32_t FixedMapHash(const vek::fixed_string<M>& key) {
+  return MurmurHash2(key.c_str(), static_cast<int>(key.size()));
 }
 }  // namespace detail
 
 // An open-addressing map with N slots and no allocation. The start slot of a
-// key is Bob Jenkins' integer hash of it modulo N; probing walks forward and
-// wraps. Lookups never stop at an empty slot, so a missing key visits every
-// slot; of two equal keys the one inserted first is found.
+// key is its hash (see detail::FixedMapHash) modulo N; probing walks forward
+// and wraps. Lookups never stop at an empty slot, so a missing key visits
+// every slot; of two equal keys the one inserted first is found. Names match
+// when their lengths and characters are equal.
 template <typename Key, typename Value, int N>
 class FixedMap {
   static_assert(N > 0, "FixedMap needs at least one slot");
@@ -61,7 +68,7 @@ class FixedMap {
   // Stores the pair in the first free slot of the key's probe sequence and
   // returns that slot; -1 (after a warning) when no slot is free. Does not
   // look for an existing equal key.
-  int insert(Key key, Value value) {
+  int insert(const Key& key, const Value& value) {
     if (mCount >= static_cast<std::uint32_t>(N)) {
       detail::LogFixedMapFull();
       return -1;
@@ -83,23 +90,23 @@ class FixedMap {
   }
 
   // The value stored under the key, or the missing value.
-  const Value& find(Key key) const {
+  const Value& find(const Key& key) const {
     const int slot = findSlot(key);
     return slot < 0 ? mMissing : mSlots[slot].value;
   }
 
-  bool contains(Key key) const { return findSlot(key) >= 0; }
+  bool contains(const Key& key) const { return findSlot(key) >= 0; }
 
   std::uint32_t size() const { return mCount; }
   static constexpr int slotCount() { return N; }
   const Slot& slot(int index) const { return mSlots[index]; }
 
-  static int startSlot(Key key) {
-    return static_cast<int>(IntHash::Hash(detail::FixedMapKeyBits(key)) % static_cast<std::uint32_t>(N));
+  static int startSlot(const Key& key) {
+    return static_cast<int>(detail::FixedMapHash(key) % static_cast<std::uint32_t>(N));
   }
 
  private:
-  int findSlot(Key key) const {
+  int findSlot(const Key& key) const {
     const int start = startSlot(key);
     int slot = start;
     do {
