@@ -44,7 +44,7 @@ std::vector<short> Children(const CompositeSprite::ChildSprite& part) {
 }
 
 TEST_F(CompositeDefinitionTest, ReadsEveryFieldWithItsDefaults) {
-  package(R"({
+  package(R"j({
     "rootIndex": 1,
     "properties": {"col_rect": {"x": 2}, "hit2_rect": {"x": -1, "y": 3, "w": 4, "h": 5}},
     "parts": [
@@ -52,7 +52,7 @@ TEST_F(CompositeDefinitionTest, ReadsEveryFieldWithItsDefaults) {
        "parentPivot": 300, "z": -4},
       {"name": "hand"},
       {"parentPivot": -1, "part": "(sprite/body/arm,spritemap)"}
-    ]})");
+    ]})j");
   LogCapture log;
   const auto composite = load();
   ASSERT_NE(composite, nullptr);
@@ -70,7 +70,7 @@ TEST_F(CompositeDefinitionTest, ReadsEveryFieldWithItsDefaults) {
 
   ASSERT_EQ(composite->parts.size(), 3u);
   const auto& legs = composite->parts[0];
-  EXPECT_EQ(legs.name, "legs");
+  EXPECT_EQ(legs.name.str(), "legs");
   EXPECT_TRUE(legs.hasPart);
   EXPECT_EQ(legs.spriteMapId, GetResourceID("sprite/body/legs"));
   EXPECT_EQ(Children(legs), (std::vector<short>{1, 2, -1, -2}));
@@ -80,7 +80,7 @@ TEST_F(CompositeDefinitionTest, ReadsEveryFieldWithItsDefaults) {
 
   // Absent keys take the reader's defaults, not the record's (255 pivot, has part).
   const auto& hand = composite->parts[1];
-  EXPECT_EQ(hand.name, "hand");
+  EXPECT_EQ(hand.name.str(), "hand");
   EXPECT_FALSE(hand.hasPart);
   EXPECT_EQ(hand.spriteMapId, ResourceID{});
   EXPECT_TRUE(hand.children.empty());
@@ -89,7 +89,7 @@ TEST_F(CompositeDefinitionTest, ReadsEveryFieldWithItsDefaults) {
   EXPECT_EQ(hand.index, 1);
 
   const auto& unnamed = composite->parts[2];
-  EXPECT_EQ(unnamed.name, "");
+  EXPECT_EQ(unnamed.name.str(), "");
   EXPECT_EQ(unnamed.spriteMapId, GetResourceID("sprite/body/arm"));
   EXPECT_EQ(unnamed.parentPivot, 255);
   EXPECT_EQ(unnamed.index, 2);
@@ -102,9 +102,9 @@ TEST_F(CompositeDefinitionTest, MissingKeysGiveTheDefaultsAndAPartsObjectIsReadI
   EXPECT_EQ(composite->rootIndex, 0);
   EXPECT_FALSE(composite->hasHitRect || composite->hasHit2Rect || composite->hasColRect);
   ASSERT_EQ(composite->parts.size(), 2u);
-  EXPECT_EQ(composite->parts[0].name, "first");
+  EXPECT_EQ(composite->parts[0].name.str(), "first");
   EXPECT_EQ(composite->parts[0].z, 3);
-  EXPECT_EQ(composite->parts[1].name, "second");
+  EXPECT_EQ(composite->parts[1].name.str(), "second");
   EXPECT_EQ(composite->parts[1].index, 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(CompositeDefinitionTest, LongNamesAndTooManyPartsOrChildrenAreCutWithWarn
     const auto composite = load("sprite/test/long");
     ASSERT_NE(composite, nullptr);
     EXPECT_EQ(log.count("Composite has a child name that is too long! (>31 chars) [child=" + longName + "]"), 1);
-    EXPECT_EQ(composite->parts[0].name, longName.substr(0, 31));
+    EXPECT_EQ(composite->parts[0].name.str(), longName.substr(0, 31));
   }
   {
     LogCapture log;
@@ -136,7 +136,7 @@ TEST_F(CompositeDefinitionTest, LongNamesAndTooManyPartsOrChildrenAreCutWithWarn
     ASSERT_EQ(composite->parts.size(), 24u);
     for (int i = 0; i < 24; ++i) {
       EXPECT_EQ(composite->parts[i].index, i);
-      EXPECT_EQ(composite->parts[i].name, "p" + std::to_string(i));
+      EXPECT_EQ(composite->parts[i].name.str(), "p" + std::to_string(i));
     }
   }
   {
@@ -167,7 +167,7 @@ TEST_F(CompositeDefinitionTest, BadDefinitionsEndTheLoadWithAFatalError) {
       {R"({"parts": []})", R"(Check failed: (o.has(field)): csprite expected "rootIndex" field)"},
       {R"({"rootIndex": 0})", R"(Check failed: (o.has(field)): csprite expected "parts" field)"},
       {R"({})", R"(csprite expected "rootIndex" field)"},
-      {R"({"rootIndex": 0, "parts": [{"part": "(sprite/x, image)"}]})",
+      {R"j({"rootIndex": 0, "parts": [{"part": "(sprite/x, image)"}]})j",
        R"(Check failed: (spriteMapType == "spritemap"): )"},
       {R"({"rootIndex": 0, "parts": [{"part": "sprite/x"}]})", "Couldn't split resource ref sprite/x"},
       {R"({"rootIndex": 0, "parts": [{"children": [0, "one"]}]})", "not convertible to double"},
@@ -182,10 +182,10 @@ TEST_F(CompositeDefinitionTest, BadDefinitionsEndTheLoadWithAFatalError) {
 }
 
 TEST_F(CompositeDefinitionTest, ResolveFindsEachPartsSpriteMap) {
-  package(R"({"rootIndex": 0, "parts": [
+  package(R"j({"rootIndex": 0, "parts": [
     {"name": "legs", "part": "(sprite/body/legs, spritemap)"},
     {"name": "anchor"},
-    {"name": "ghost", "part": "(sprite/body/ghost, spritemap)"}]})");
+    {"name": "ghost", "part": "(sprite/body/ghost, spritemap)"}]})j");
   test::FakeSpriteFiles files;
   SpriteDbFile db;
   db.maps.push_back(test::Map("sprite/body/legs", {test::Mode("side", {test::Frame(0, 0, 4, 4)})}));

@@ -65,7 +65,7 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
                         {"type": "plant", "sprite": "sprite/plant/fern", "x": 1, "y": 0}]})");
   p.add("bin", "names", "binary");
   p.add("comp", "sprite/test/figure",
-        R"({"rootIndex": 0, "parts": [{"name": "lamp", "part": "(sprite/wo/torch, spritemap)"}, {"name": "hook"}]})");
+        R"j({"rootIndex": 0, "parts": [{"name": "lamp", "part": "(sprite/wo/torch, spritemap)"}, {"name": "hook"}]})j");
   for (const char* type : {"wav", "item", "mob"}) {
     p.add(type, std::string("skipped/") + type, "x");
   }
