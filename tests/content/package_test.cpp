@@ -84,29 +84,37 @@ std::set<std::string> SpriteMapNames() {
 struct Reference {
   std::string name;
   std::string where;  // file:line
+  bool spriteMap = false;  // only a sprite map answers it
 };
 
-// Quoted resource names in the text files below a folder.
+// Quoted resource names in the text files below a folder, and the sprite maps
+// of quoted references "(path, spritemap)" (the parts of composite sprites).
 void CollectReferences(const fs::path& root, const std::set<std::string>& extensions, std::vector<Reference>& out) {
   static const std::regex quoted(
       R"re("((?:png|sprite|wo|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
+  static const std::regex spriteMapRef(R"re("\(([A-Za-z0-9_./]*),\s*spritemap\)")re");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || !extensions.count(entry.path().extension().string())) continue;
     std::istringstream lines(ReadText(entry.path()));
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+      const std::string where = fs::relative(entry.path(), kSource).string() + ":" + std::to_string(number);
       for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
-        out.push_back({(*it)[1].str(), fs::relative(entry.path(), kSource).string() + ":" + std::to_string(number)});
+        out.push_back({(*it)[1].str(), where});
+      }
+      for (std::sregex_iterator it(line.begin(), line.end(), spriteMapRef), end; it != end; ++it) {
+        out.push_back({(*it)[1].str(), where, true});
       }
     }
   }
 }
 
-// The package's answer to a name: a sprite map, a file named with its
-// extension, or a resource listed under the type its prefix stands for.
+// The package's answer to a name: a sprite map or a composite sprite, a file
+// named with its extension, or a resource listed under the type its prefix
+// stands for.
 bool Resolves(const std::string& name, const std::set<std::pair<std::string, std::string>>& listed,
               const std::set<std::string>& sprites) {
-  if (name.rfind("sprite/", 0) == 0) return sprites.count(name) > 0;
+  if (name.rfind("sprite/", 0) == 0) return sprites.count(name) > 0 || listed.count({"comp", name}) > 0;
   const std::string last = name.substr(name.rfind('/') + 1);
   if (last.find('.') != std::string::npos) return fs::is_regular_file(kPackage / name);
   static const std::map<std::string, std::string> typeOfPrefix = {
@@ -127,7 +135,8 @@ TEST(DefaultPackage, EveryResourceNameThatTheCodeOrTheContentNamesIsInIt) {
   const auto sprites = SpriteMapNames();
   std::vector<std::string> missing;
   for (const Reference& ref : references) {
-    if (kBuiltAtRunTime.count(ref.name) || Resolves(ref.name, listed, sprites)) continue;
+    if (kBuiltAtRunTime.count(ref.name)) continue;
+    if (ref.spriteMap ? sprites.count(ref.name) > 0 : Resolves(ref.name, listed, sprites)) continue;
     missing.push_back(ref.where + ": " + ref.name);
   }
   std::sort(missing.begin(), missing.end());
@@ -299,6 +308,78 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   ASSERT_NE(barricade, nullptr);
   EXPECT_EQ(BlockSpanFromSprite(barricade->attachment, barricade->sprite, barricade->doorSize, 0, -1),
             (BlockSpan{0, 3, 1, 4}));
+}
+
+// Every composite of the package is in the table after the pass: a tree of
+// parts whose sprite maps exist and offer the pivot each child hangs on. The
+// human bodies have the parts the humanoid controller looks up, and each
+// drawn part the animations the body animation plays on it.
+TEST_F(PackageStartUp, CompositeSpritesAreTreesOfResolvedPartsAndTheHumanBodiesAreComplete) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  int composites = 0;
+  for (const auto& resource : gCore->resourcePackage->resources()) {
+    if (resource.type != "comp") continue;
+    ++composites;
+    SCOPED_TRACE(resource.name);
+    const CompositeSprite* composite = gCore->resources->get<CompositeSprite>(resource.id);
+    ASSERT_NE(composite, nullptr);
+    const int count = static_cast<int>(composite->parts.size());
+    ASSERT_TRUE(composite->rootIndex >= 0 && composite->rootIndex < count);
+    std::vector<int> parents(composite->parts.size(), 0);
+    for (const auto& part : composite->parts) {
+      SCOPED_TRACE(part.name.str());
+      EXPECT_EQ(part.hasPart, part.spriteMap != nullptr);
+      for (const short child : part.children) {
+        ASSERT_TRUE(child >= 0 && child < count) << child;
+        EXPECT_NE(child, composite->rootIndex);
+        ++parents[child];
+        if (part.spriteMap == nullptr) continue;
+        const auto& hung = composite->parts[child];
+        for (const FourCC mode : part.spriteMap->modeList) {
+          EXPECT_LT(hung.parentPivot, part.spriteMap->getSprite(mode).pivotCount) << hung.name.str();
+        }
+      }
+    }
+    for (int i = 0; i < count; ++i) EXPECT_EQ(parents[i], i == composite->rootIndex ? 0 : 1) << i;
+  }
+  EXPECT_GT(composites, 0);
+
+  const std::vector<const char*> body = {"side", "run_", "jump", "jmpi", "fall", "ladd", "bloc", "wack", "jab_"};
+  auto with = [&](std::vector<const char*> extra) {
+    extra.insert(extra.end(), body.begin(), body.end());
+    return extra;
+  };
+  const std::map<std::string, std::vector<const char*>> animations = {
+      {"legs", with({"fire"})}, {"tors", with({"runa"})},       {"larm", with({"runa"})},
+      {"rarm", with({"runa", "e___"})}, {"head", {"side"}},     {"rhan", {"side"}}};
+  // Held and worn things hang on these; they draw nothing of their own.
+  const std::set<std::string> anchors = {"itmr", "itml", "hat", "cape", "capm", "swoo", "lshl", "rshl"};
+  for (const char* name : {"sprite/human/human", "sprite/human/human_female"}) {
+    SCOPED_TRACE(name);
+    const CompositeSprite* composite = gCore->resources->get<CompositeSprite>(GetResourceID(name));
+    ASSERT_NE(composite, nullptr);
+    std::set<std::string> names;
+    for (const auto& part : composite->parts) {
+      const std::string partName = part.name.str();
+      names.insert(partName);
+      if (anchors.count(partName)) {
+        EXPECT_FALSE(part.hasPart) << partName;
+        continue;
+      }
+      ASSERT_TRUE(animations.count(partName)) << partName;
+      ASSERT_NE(part.spriteMap, nullptr) << partName;
+      for (const char* mode : animations.at(partName)) {
+        EXPECT_TRUE(part.spriteMap->modes.contains(FourCC(std::string(mode)))) << partName << " " << mode;
+      }
+    }
+    EXPECT_EQ(names.size(), composite->parts.size());
+    EXPECT_EQ(names.size(), animations.size() + anchors.size());
+  }
 }
 
 }  // namespace

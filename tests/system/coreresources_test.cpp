@@ -64,7 +64,9 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
             "objects": [{"type": "wo", "res": "wo/torch", "x": 0, "y": 0},
                         {"type": "plant", "sprite": "sprite/plant/fern", "x": 1, "y": 0}]})");
   p.add("bin", "names", "binary");
-  for (const char* type : {"comp", "wav", "item", "mob"}) {
+  p.add("comp", "sprite/test/figure",
+        R"j({"rootIndex": 0, "parts": [{"name": "lamp", "part": "(sprite/wo/torch, spritemap)"}, {"name": "hook"}]})j");
+  for (const char* type : {"wav", "item", "mob"}) {
     p.add(type, std::string("skipped/") + type, "x");
   }
   if (graphicsKinds) {
@@ -105,6 +107,14 @@ TEST_F(CoreResourcesTest, HeadlessPassOverFolderAndArchive) {
     EXPECT_EQ(GetActiveSpriteLoader(), core.spriteLoader);
     EXPECT_EQ(core.spriteLoader->spriteMapCount(), 1u);
     EXPECT_NE(core.spriteLoader->findSpriteMap(GetResourceID("sprite/wo/torch")), nullptr);
+    // Composite sprites load headless too and resolve after the sprite table.
+    const CompositeSprite* figure = core.resources->get<CompositeSprite>(GetResourceID("sprite/test/figure"));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->parts.size(), 2u);
+    EXPECT_EQ(figure->parts[0].spriteMap, core.spriteLoader->findSpriteMap(GetResourceID("sprite/wo/torch")));
+    EXPECT_NE(figure->parts[0].spriteMap, nullptr);
+    EXPECT_EQ(figure->parts[1].spriteMap, nullptr);
+    EXPECT_FALSE(log.contains("Empty SpriteMap"));
 
     // The block tables, with the template manager's name lookups bound to them.
     ASSERT_NE(core.blockManager, nullptr);
@@ -166,6 +176,7 @@ TEST_F(CoreResourcesTest, WithGraphicsTheFontOggAndAudioStepsRun) {
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->path, "font/test.ttf");
   EXPECT_EQ(font->font.getInfo().family, "DejaVu Sans");
+  EXPECT_NE(gCore->resources->get<CompositeSprite>(GetResourceID("sprite/test/figure")), nullptr);
   const OggData* ogg = gCore->resources->get<OggData>(GetResourceID("music/theme"));
   ASSERT_NE(ogg, nullptr);
   EXPECT_EQ(ogg->bytes, std::string("OggS\0\1", 6));

@@ -54,6 +54,15 @@ class SpriteLoader {
   // The sprite map registered under the id of its name, or null.
   const SpriteMap* findSpriteMap(ResourceID id) const;
 
+  // The loader of the resource kind "comp": a new CompositeSprite read from
+  // the package file at path (name and id are not used), or null when the
+  // file is not a JSON object. The resource table owns the result.
+  static void* loadComposite(const std::string& path, const std::string& name, ResourceID id);
+  // The post-load step of every loaded CompositeSprite: finds each part's
+  // sprite map once the database is read. A part naming an unknown map keeps
+  // a null map (with a warning).
+  void resolveComposite(void* composite) const;
+
   std::size_t spriteMapCount() const;
   const SpriteMap& spriteMap(std::size_t index) const;
   std::size_t spriteCount() const;

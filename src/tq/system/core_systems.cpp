@@ -147,8 +147,11 @@ void CoreSystem::registerResourceLoaders() {
   auto kind = [](const char* type) { return static_cast<int>(GetResourceTypeID(type)); };
   rm.ignoreType(kind("bin"));
   rm.registerLoader<Dictionary>(kind("json"), &LoadJsonResource, LoadedObjects::FreedByResourceManager);
+  SpriteLoader* sprites = spriteLoader;
+  rm.registerLoader<CompositeSprite>(kind("comp"), &SpriteLoader::loadComposite, LoadedObjects::FreedByResourceManager);
+  rm.registerPostLoad<CompositeSprite>([sprites](void* composite) { sprites->resolveComposite(composite); });
   if (headless) {
-    for (const char* type : {"ogg", "comp", "png", "frag"}) rm.ignoreType(kind(type));
+    for (const char* type : {"ogg", "png", "frag"}) rm.ignoreType(kind(type));
   } else {
     if (settings->get<bool>("debug_disable_oggs", false)) {
       //  musicManager->setEnabled(false)         (audio: not built yet)
@@ -156,7 +159,6 @@ void CoreSystem::registerResourceLoaders() {
     } else {
       rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource, LoadedObjects::FreedByResourceManager);
     }
-    rm.ignoreType(kind("comp"));  // composite-sprite reader and post-load step (sprites: not built yet)
     rm.registerLoader<ImageResource>(kind("png"), &ImageResourceLoader::load, LoadedObjects::FreedByResourceManager);
     rm.registerLoader<ShaderSource>(kind("frag"), &LoadShaderSource, LoadedObjects::FreedByResourceManager);
   }
