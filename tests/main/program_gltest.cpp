@@ -58,8 +58,32 @@ void WritePackage(const fs::path& root, bool full) {
   };
 
   fs::create_directories(data / "png" / "loading");
+  // The render system loads the sprite sheet and the particle sprites at start.
+  SpriteDbFile spriteFile;
+  auto particleMap = [&](const std::string& name, std::vector<const char*> modes) {
+    SpriteDbFile::Map map;
+    ASSERT_TRUE(map.header.setName("sprite/particle/" + name));
+    for (const char* mode : modes) {
+      SpriteDbFile::Mode m;
+      m.header.name = FourCC(std::string(mode));
+      m.header.framesPerSecond = 10;
+      SpriteDbFile::Frame frame;
+      frame.header.width = 8;
+      frame.header.height = 8;
+      m.frames.push_back(frame);
+      map.modes.push_back(m);
+    }
+    spriteFile.maps.push_back(map);
+  };
+  for (const char* name : {"p1", "p2", "p3", "p4", "p5", "p6", "o1", "o2", "o3", "o4", "o5", "o6", "x3", "x3b", "x4",
+                           "x5", "x5b", "x5c", "x6", "x6b", "g1", "g2", "g3", "g4"}) {
+    particleMap(name, {"wrld"});
+  }
+  particleMap("fx", {"glt1", "glt2", "glt3", "glt4", "poln", "rust", "sqre", "sped", "heal", "glph", "rd_1",
+                     "rd_2", "flkr", "bg_1", "bg_2", "bg_3", "powr", "curs", "blod", "magk", "fire", "bubl"});
+  add("png", "png/spritesheet", Picture(64, 64, sf::Color(200, 200, 200)));
   std::string sprites;
-  ASSERT_TRUE(WriteSpriteDatabase(SpriteDbFile(), sprites));
+  ASSERT_TRUE(WriteSpriteDatabase(spriteFile, sprites));
   WriteFileBytes(data / "all_sprites.bin", sprites);
   add("json", "plants-yaml", R"({"data": []})");
   add("json", "blocks", R"j({"sprite_sheet": "(texture/blocks, png)"})j");

@@ -7,10 +7,9 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - finishResourceLoading (core_rendering.cpp): renderer->start(), then the
-//     render system's sprite sheet.
-//   - loadResources (core_resources.cpp): the block table and block sprites,
-//     the item, character and name tables, the sound and music managers'
+//   - finishResourceLoading (core_rendering.cpp): renderer->start(), before
+//     the render system's sprite sheet.
+//   - loadResources (core_resources.cpp): the item, character and name tables, the sound and music managers'
 //     start, the physics solver quality.
 //   - applyGraphicsSettings (core_settings.cpp): the physics system hears of a
 //     change after the renderer.
@@ -38,9 +37,6 @@
 //     core makes it but does not register it as a component system yet.
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist.
-//   - the render, sprite and composite sprite systems
-//     (renderer/rendersystem_pending.cpp, spritesystem_pending.cpp,
-//     compositespritesystem_pending.cpp): being written.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
@@ -293,7 +289,7 @@ void CoreSystem::shutdown() {
     Delete(core->compositeSpriteSystem);
     Delete(core->spriteSystem);
     // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
-    //    camera, world (if a region left one), blockManager (not built yet), resourceManager,
+    //    camera, world (if a region left one), blockManager, resourceManager,
     //    resources, resourcePackage.
     Delete(core->renderTextureManager);
     Delete(core->renderer);
