@@ -30,17 +30,24 @@ namespace {
 
 constexpr const char* kTarget = "target: median <= 50 ms per region (one core)";
 
-void BM_TemplateRegion(benchmark::State& state, const char* specName) {
+// The region record under tests/generator/regions/ over the default package's
+// core; false (the benchmark skipped) when either is missing.
+bool LoadRegionRecord(benchmark::State& state, const char* specName, tq::Dictionary& spec) {
   if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
-    return;
+    return false;
   }
   const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + specName + ".json";
-  tq::Dictionary spec;
   if (!tq::JsonTools::Load(&spec, path.c_str())) {
     state.SkipWithError("no region record");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_TemplateRegion(benchmark::State& state, const char* specName) {
+  tq::Dictionary spec;
+  if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
   bool generated = true;
   std::uint32_t seed = 1;
@@ -67,16 +74,8 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
 // label. Two passes; the second, with warm caches, is the one reported.
 void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   constexpr std::uint32_t kSeeds = 200;
-  if (!tq::bench::CoreWithBlocks()) {
-    state.SkipWithError("no default package");
-    return;
-  }
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + specName + ".json";
   tq::Dictionary spec;
-  if (!tq::JsonTools::Load(&spec, path.c_str())) {
-    state.SkipWithError("no region record");
-    return;
-  }
+  if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
   std::vector<std::pair<double, std::uint32_t>> times;
   for (auto _ : state) {
