@@ -189,6 +189,8 @@ void AttachToCompositePart(EntityID entity, int part, EntityID item, int depthOf
     }
   }
   TQ_GCHECK(e.valid() && e.has<CompositeDriver>() && it.valid() && it.has<Renderable>() && pid != InvalidID);
+  // After an earlier fatal check the check no longer throws: change nothing.
+  if (!(e.valid() && e.has<CompositeDriver>() && it.valid() && it.has<Renderable>() && pid != InvalidID)) return;
 
   Entity& partEntity = GetEntity(pid);
   const std::int32_t partDepth = partEntity.has<Renderable>() ? partEntity.get<Renderable>().depth : Renderable().depth;
