@@ -52,7 +52,7 @@ bool PopulateRenderables() {
       entities.getEntity(rootId).get<tq::Renderable>().children.push_back(child.id);
     }
   }
-  tq::gCore->renderSystem->mViewRect = sf::FloatRect(256.0f, 512.0f, 256.0f, 256.0f);
+  tq::gCore->renderSystem->mViewRect = sf::Rect<double>(256.0, 512.0, 256.0, 256.0);
   return true;
 }
 

@@ -117,7 +117,7 @@ TEST_F(RenderUpdate, CullMarginsAndHiddenRenderables) {
     addRenderable(e);
     ids.push_back(e.id);
   }
-  renderSystem().mViewRect = sf::FloatRect(100.0f, 200.0f, 50.0f, 50.0f);
+  renderSystem().mViewRect = sf::Rect<double>(100.0, 200.0, 50.0, 50.0);
   frame(0.1);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << cases[i].position.x << ", " << cases[i].position.y);
@@ -282,7 +282,7 @@ class RenderAttachment : public RenderUpdate {
     SpriteDbFile file;
     file.maps.push_back(map);
     useSprites(file);
-    renderSystem().mViewRect = sf::FloatRect(0.0f, 768.0f, 768.0f, 768.0f);
+    renderSystem().mViewRect = sf::Rect<double>(0.0, 768.0, 768.0, 768.0);
   }
 
   // Parent at (100, 100) holding a child on the given pivot; after one frame
@@ -385,7 +385,7 @@ class RenderGlow : public RenderUpdate {
   }
 
   // The whole region in view.
-  void view() { renderSystem().mViewRect = sf::FloatRect(0.0f, 768.0f, 768.0f, 768.0f); }
+  void view() { renderSystem().mViewRect = sf::Rect<double>(0.0, 768.0, 768.0, 768.0); }
 };
 
 TEST_F(RenderGlow, LowGraphicsOnlyCountsAdditiveRenderables) {
@@ -402,17 +402,19 @@ TEST_F(RenderGlow, LowGraphicsOnlyCountsAdditiveRenderables) {
 TEST_F(RenderGlow, SmallGlowMarksOneCellAndIsNearWithinOneCell) {
   view();
   gCore->graphicsSettings.graphicsLevel = 1;
-  glowing({300.0, 300.0}, -0.5f, 0.5f, 1.0f, 1.0f);  // truncated to (299, 300, 1, 1): cell (10, 10)
+  // Truncated to (299, 300, 1, 1): the point (299 + 1 / 2, 300 - 1 / 2) in
+  // whole blocks is (299, 300), cell (10, 11).
+  glowing({300.0, 300.0}, -0.5f, 0.5f, 1.0f, 1.0f);
   glowing({100.0, 300.0}, -0.5f, 0.5f, 1.0f, 1.0f);  // outside the centre chunk
   frame(0.1);
-  EXPECT_EQ(markedCells(), (std::vector<std::pair<int, int>>{{10, 10}}));
+  EXPECT_EQ(markedCells(), (std::vector<std::pair<int, int>>{{10, 11}}));
   EXPECT_EQ(renderSystem().mAdditiveCount, 1);
   struct Case {
     int x, y;
     bool near;
   };
-  for (const Case c : {Case{300, 300, true}, Case{303, 303, true}, Case{304, 300, false}, Case{295, 295, true},
-                       Case{291, 299, false}, Case{299, 291, false}, Case{100, 300, false}}) {
+  for (const Case c : {Case{300, 300, true}, Case{303, 303, true}, Case{304, 300, false}, Case{295, 303, true},
+                       Case{295, 295, false}, Case{291, 303, false}, Case{299, 315, false}, Case{100, 300, false}}) {
     SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
     EXPECT_EQ(renderSystem().isNearGlow(c.x, c.y), c.near);
   }

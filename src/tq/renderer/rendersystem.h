@@ -161,7 +161,7 @@ class RenderSystem : public ComponentSystem {
   void drawParticleBatch(RenderLayer layer, RenderContext& context, const ParticleEmitterState<N>& batch);
 
   // ---- state (read by the renderer and the region scene) ----
-  sf::FloatRect mViewRect;  // blocks: left, top, width, height; y up
+  sf::Rect<double> mViewRect;  // blocks: left, top, width, height; y up
   double mTime = 0.0;
   std::int32_t mFrameCounter = 0;
   bool mEditing = false;
@@ -194,7 +194,8 @@ class RenderSystem : public ComponentSystem {
   void processRenderable(Renderable& renderable, double dt, bool& drawListFull);
   void collectTree(Entity& entity, Renderable& node, double dt);
   void advanceDeathAnimations(Renderable& renderable, double dt);
-  void markGlow(float x, float y, float width, float height);
+  // The glow rectangle in whole blocks: x, top y, width, height.
+  void markGlow(int x, int y, int width, int height);
 
   // rendersystem_draw.cpp
   void drawLayer(RenderLayer layer, RenderContext& context, int pass);

@@ -67,7 +67,9 @@ std::uint8_t ScaleChannel(std::uint8_t value, float factor) {
   return static_cast<std::uint8_t>(std::clamp(static_cast<int>(static_cast<float>(value) * factor), 0, 255));
 }
 
-// Moves a coordinate down onto the texel grid.
+// Moves a coordinate down onto the texel grid. Subtracting the remainder of
+// |c| would leave negative coordinates off the grid (-10.3 at 0.25 would
+// become -10.35), so negative ones move down too (-10.5).
 float SnapToTexel(float c, float texel) {
   if (!(texel > 0.0f)) return c;
   float rest = std::fmod(c, texel);

@@ -32,7 +32,7 @@ constexpr int kDrawListUsable = RenderSystem::kDrawListSize - 1;
 constexpr int kGlowOrigin = 256;
 constexpr int kGlowCellBlocks = 4;
 
-int GlowCell(float v) { return (static_cast<int>(v) - kGlowOrigin) / kGlowCellBlocks; }
+int GlowCell(int v) { return (v - kGlowOrigin) / kGlowCellBlocks; }
 
 // The point mapped by a scale and then a rotation (degrees), so rotated first
 // and scaled second, as SFML composes them.
@@ -248,8 +248,7 @@ void RenderSystem::processRenderable(Renderable& r, double dt, bool& drawListFul
       }
     }
     if (any) {
-      markGlow(static_cast<float>(static_cast<int>(uLeft)), static_cast<float>(static_cast<int>(uTop)),
-               static_cast<float>(static_cast<int>(uWidth)), static_cast<float>(static_cast<int>(uHeight)));
+      markGlow(static_cast<int>(uLeft), static_cast<int>(uTop), static_cast<int>(uWidth), static_cast<int>(uHeight));
     }
   }
 
@@ -374,21 +373,21 @@ void RenderSystem::advanceDeathAnimations(Renderable& renderable, double dt) {
   }
 }
 
-void RenderSystem::markGlow(float x, float y, float width, float height) {
-  if (width < 4.0f && height < 4.0f) {
-    const int i = GlowCell(x + width / 2.0f);
-    const int j = GlowCell(y - height / 2.0f);
+void RenderSystem::markGlow(int x, int y, int width, int height) {
+  if (width < 4 && height < 4) {
+    const int i = GlowCell(x + width / 2);
+    const int j = GlowCell(y - height / 2);
     if (mGlowGrid.inBounds(i, j)) {
       mGlowGrid.at(i, j) = 1;
       ++mAdditiveCount;
     }
     return;
   }
-  if (width < 0.0f) return;
+  if (width < 0) return;
   const int i0 = GlowCell(x);
   const int j0 = GlowCell(y - height);
-  const int i1 = i0 + static_cast<int>(width / 4.0f);
-  const int j1 = j0 + static_cast<int>(height / 4.0f);
+  const int i1 = i0 + width / 4;
+  const int j1 = j0 + height / 4;
   for (int i = i0; i <= i1; ++i) {
     for (int j = j0; j <= j1; ++j) {
       if (mGlowGrid.inBounds(i, j)) mGlowGrid.at(i, j) = 1;
@@ -399,8 +398,8 @@ void RenderSystem::markGlow(float x, float y, float width, float height) {
 
 bool RenderSystem::isNearGlow(int x, int y) const {
   if (mAdditiveCount == 0) return false;
-  const int cx = GlowCell(static_cast<float>(x));
-  const int cy = GlowCell(static_cast<float>(y));
+  const int cx = GlowCell(x);
+  const int cy = GlowCell(y);
   static constexpr int kOffsets[3] = {0, -1, 1};
   for (const int dx : kOffsets) {
     for (const int dy : kOffsets) {
