@@ -35,6 +35,9 @@
 //     (wind, windAt), the built-in emitters' work (batch C of the render
 //     system's drawing is its weather emitter), its component emitters; the
 //     core makes it but does not register it as a component system yet.
+//   - the world object system (world/worldobjectsystem_pending.cpp): its cell
+//     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
+//     does not make it yet (WorldObjectLightAt and the others then answer false).
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
