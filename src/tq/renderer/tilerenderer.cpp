@@ -1,0 +1,28 @@
+#include "tq/renderer/tilerenderer.h"
+
+#include "tq/system/systemerror.h"
+
+namespace tq {
+
+const char* const kTileRendererNoContextMessage =
+    "TileRenderer has no render context! Need to call startUpdate() and endUpdate() as necessary.";
+
+const char* TileRenderLayerName(TileRenderLayer layer) {
+  static const char* const kNames[] = {"Foreground", "Midground", "Background", "Fluid",
+                                       "FluidDecorations", "Fow", "Lighting"};
+  const int i = static_cast<int>(layer);
+  return i >= 0 && i < 7 ? kNames[i] : "";
+}
+
+TileRenderer::~TileRenderer() = default;
+
+void TileRenderer::setPaused(bool paused) { mPaused = paused; }
+
+void TileRenderer::setViewRect(const Renderer::ViewRect& rect) { mViewRect = rect; }
+
+RenderContext& TileRenderer::requireRenderContext() const {
+  if (mRenderContext == nullptr) throw SystemError(kTileRendererNoContextMessage);
+  return *mRenderContext;
+}
+
+}  // namespace tq

@@ -1,0 +1,123 @@
+// The built block sheet carries the fixed tiles the tile renderers cut by
+// position (the solid fill, the slope masks, the fog edge pieces), and the
+// block ids the tile, fog and collision rules single out name the blocks the
+// rules mean.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include <SFML/Graphics/Image.hpp>
+#include <json/json.h>
+
+#include "tq/common/dictionary.h"
+#include "tq/common/jsontools.h"
+#include "tq/world/blockdatabase.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kPackage = VELMORA_PACKAGE_DIR;
+
+class BlockSheetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sheet = new sf::Image();
+    loaded = sheet->loadFromFile((kPackage / "texture" / "blocks.png").string());
+  }
+  static void TearDownTestSuite() {
+    delete sheet;
+    sheet = nullptr;
+  }
+  static int alpha(int x, int y) { return sheet->getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a; }
+
+  static inline sf::Image* sheet = nullptr;
+  static inline bool loaded = false;
+};
+
+TEST_F(BlockSheetTest, FillTileIsOpaqueWhite) {
+  ASSERT_TRUE(loaded);
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      ASSERT_EQ(sheet->getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), sf::Color::White) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(BlockSheetTest, SlopeMasksAreHalfTilesMirroredByTheirFlips) {
+  ASSERT_TRUE(loaded);
+  // Orientation o = flip x + 2 flip y at (16, 0), (24, 0), (16, 8), (24, 8).
+  const int origins[4][2] = {{16, 0}, {24, 0}, {16, 8}, {24, 8}};
+  int solid = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool base = alpha(16 + x, y) == 255;
+      solid += base;
+      EXPECT_TRUE(alpha(16 + x, y) == 0 || base);
+      for (int o = 1; o < 4; ++o) {
+        const int mx = (o & 1) ? 7 - x : x;
+        const int my = (o & 2) ? 7 - y : y;
+        EXPECT_EQ(alpha(origins[o][0] + mx, origins[o][1] + my) == 255, base) << "orientation " << o;
+      }
+    }
+  }
+  // A diagonal half: more than the triangle below the diagonal, less than the whole.
+  EXPECT_GE(solid, 28);
+  EXPECT_LE(solid, 36);
+  EXPECT_NE(alpha(16, 7) == 255, alpha(23, 0) == 255);
+}
+
+TEST_F(BlockSheetTest, FogEdgePiecesFadeTowardsTheirOpenSide) {
+  ASSERT_TRUE(loaded);
+  // Piece (e, f) at (984 + 16 e, 672 - 16 f); (0, 0) is solid.
+  for (int e = -1; e <= 1; ++e) {
+    for (int f = -1; f <= 1; ++f) {
+      const int left = 984 + 16 * e;
+      const int top = 672 - 16 * f;
+      SCOPED_TRACE("piece " + std::to_string(e) + "," + std::to_string(f));
+      EXPECT_EQ(alpha(left + 3, top + 3) > 0, true);
+      if (e == 0 && f == 0) {
+        for (int y = 0; y < 8; ++y) {
+          for (int x = 0; x < 8; ++x) EXPECT_EQ(alpha(left + x, top + y), 255);
+        }
+      }
+      if (e < 0) EXPECT_LT(alpha(left, top + 4), alpha(left + 7, top + 4));
+      if (e > 0) EXPECT_GT(alpha(left, top + 4), alpha(left + 7, top + 4));
+      if (f > 0) EXPECT_LT(alpha(left + 4, top), alpha(left + 4, top + 7));
+      if (f < 0) EXPECT_GT(alpha(left + 4, top), alpha(left + 4, top + 7));
+    }
+  }
+}
+
+// Ids the rules compare directly, by this build's list and the package's index.
+TEST(BlockIdsTest, RuleIdsNameTheirBlocks) {
+  struct Case {
+    std::uint16_t id;
+    const char* name;
+  };
+  const Case cases[] = {
+      {1, "INDESTRUCTIUM"},          // never edged, joins nothing solid, fog edges
+      {38, "COBWEB"},                // cobweb sensor
+      {105, "ICE"},                  // kept out of merged collision groups
+      {106, "ICE_SOLID"},
+      {109, "ICE_WEAK"},
+      {164, "REDSTONE_ROOF_TILES"},  // raise a cover one pixel more
+      {227, "STONE_ROOF_TILES"},
+  };
+  Dictionary index;
+  ASSERT_TRUE(JsonTools::Load(&index, (kPackage / "blocks.json").c_str()));
+  const auto list = index.getArray("block_list");
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindForegroundBlockId(c.name), c.id) << c.name;
+    ASSERT_LT(static_cast<unsigned>(c.id - 1), list.size());
+    std::string lower = c.name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(list[static_cast<Json::ArrayIndex>(c.id - 1)].asString(), "(block/" + lower + ", block)") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tq
