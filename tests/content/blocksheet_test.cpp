@@ -78,16 +78,18 @@ TEST_F(BlockSheetTest, FogEdgePiecesFadeTowardsTheirOpenSide) {
       const int left = 984 + 16 * e;
       const int top = 672 - 16 * f;
       SCOPED_TRACE("piece " + std::to_string(e) + "," + std::to_string(f));
-      EXPECT_EQ(alpha(left + 3, top + 3) > 0, true);
+      EXPECT_GT(alpha(left + 3, top + 3), 0);
       if (e == 0 && f == 0) {
         for (int y = 0; y < 8; ++y) {
           for (int x = 0; x < 8; ++x) EXPECT_EQ(alpha(left + x, top + y), 255);
         }
       }
-      if (e < 0) EXPECT_LT(alpha(left, top + 4), alpha(left + 7, top + 4));
-      if (e > 0) EXPECT_GT(alpha(left, top + 4), alpha(left + 7, top + 4));
-      if (f > 0) EXPECT_LT(alpha(left + 4, top), alpha(left + 4, top + 7));
-      if (f < 0) EXPECT_GT(alpha(left + 4, top), alpha(left + 4, top + 7));
+      const int westToEast = alpha(left + 7, top + 4) - alpha(left, top + 4);
+      const int topToBottom = alpha(left + 4, top + 7) - alpha(left + 4, top);
+      EXPECT_EQ(westToEast > 0, e < 0);
+      EXPECT_EQ(westToEast < 0, e > 0);
+      EXPECT_EQ(topToBottom > 0, f > 0);
+      EXPECT_EQ(topToBottom < 0, f < 0);
     }
   }
 }
