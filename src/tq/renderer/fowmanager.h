@@ -71,8 +71,6 @@ struct FowChunk {
 class FowManager {
  public:
   static constexpr int NumberOfSubChunksWide = 16;
-  // Bytes of one saved chunk record.
-  static constexpr std::uint32_t kChunkRecordSize = 65536u * 48u + 1024u + 1024u + 256u + 256u;
 
   // The fog data of the running game; made once by createChunks.
   static std::vector<FowChunk>* sFowChunks;
