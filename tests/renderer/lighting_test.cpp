@@ -404,6 +404,15 @@ TEST_F(LightingWorld, OnlyEditsThatChangeSourcesOrFalloffRelight) {
   EXPECT_EQ(light(*m, 100, 101), 223);
   converge(*m);
   EXPECT_EQ(light(*m, 100, 111), 231);
+
+  // The sky covered again: the light it sent across the border goes too.
+  for (int x = 98; x < 104; ++x) {
+    set(x, 112, stone, plank);
+    m->invalidateCell(256 + x, 256 + 112);
+  }
+  converge(*m);
+  EXPECT_EQ(light(*m, 100, 111), 0);
+  EXPECT_EQ(light(*m, 100, 110), 0);
 }
 
 TEST_F(LightingWorld, ObjectLightSwitchesLayerWithObjectLighting) {
