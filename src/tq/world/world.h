@@ -27,6 +27,8 @@ struct Region;
 constexpr int WorldWidth = 3;
 constexpr int WorldHeight = 3;
 constexpr int kChunkCells = 256;
+// Sub-chunks of 16 by 16 cells along each side of a chunk.
+constexpr int NumberOfSubChunksWide = 16;
 
 struct WorldChunk {
   int chunkX = 0;
