@@ -85,7 +85,6 @@ void ReportShortRead(const Archive& archive) {
 FowChunk::FowChunk() : columns(kCells, std::vector<FowCell>(kCells)) {}
 
 std::uint8_t& FowChunk::outgoingAt(int scx, int scy, int border) {
-  constexpr int NumberOfSubChunksWide = FowManager::NumberOfSubChunksWide;
   if (!(0 <= scx && scx < NumberOfSubChunksWide && 0 <= scy && scy < NumberOfSubChunksWide && 0 <= border &&
         border < 4)) {
     TQ_CHECK(0 <= scx && scx < NumberOfSubChunksWide && 0 <= scy && scy < NumberOfSubChunksWide && 0 <= border &&
@@ -97,7 +96,6 @@ std::uint8_t& FowChunk::outgoingAt(int scx, int scy, int border) {
 }
 
 std::uint8_t& FowChunk::incomingAt(int scx, int scy, int border) {
-  constexpr int NumberOfSubChunksWide = FowManager::NumberOfSubChunksWide;
   if (!(0 <= scx && scx < NumberOfSubChunksWide && 0 <= scy && scy < NumberOfSubChunksWide && 0 <= border &&
         border < 4)) {
     TQ_GCHECK(0 <= scx && scx < NumberOfSubChunksWide && 0 <= scy && scy < NumberOfSubChunksWide && 0 <= border &&

@@ -70,8 +70,6 @@ struct FowChunk {
 
 class FowManager {
  public:
-  static constexpr int NumberOfSubChunksWide = 16;
-
   // The fog data of the running game; made once by createChunks.
   static std::vector<FowChunk>* sFowChunks;
   // FATAL when the array exists; one zeroed chunk covering world chunk (1, 1).
