@@ -17,11 +17,11 @@ namespace {
 constexpr int kStepX[8] = {0, -1, 1, 0, -1, 1, -1, 1};
 constexpr int kStepY[8] = {1, 0, 0, -1, 1, 1, -1, -1};
 
-// What light loses leaving a cell, floor(falloff * turn * slope), by falloff,
-// turn class and slope class. For a whole light L, ceil(L - x) is L -
-// floor(x): the difference of the two doubles is exact at these sizes.
+// What light loses leaving a cell, falloff * turn * slope, by falloff, turn
+// class and slope class. The step takes ceil(L - loss) in doubles: L -
+// floor(loss) differs where the product falls just below a whole number.
 struct LossTable {
-  std::int16_t loss[256][4][4];
+  double loss[256][4][4];
   // Turn class by the neighbour's direction (dy + 1) * 3 + dx + 1 and the
   // step (sy + 1) * 3 + sx + 1: 0 straight on or unlit, 1 a 45-degree bend,
   // 2 a right angle, 3 a reversal.
@@ -38,7 +38,7 @@ struct LossTable {
           if (s & 2) g *= 0.75;
           const double x = static_cast<double>(f) * kTurn[t] * g;
           // A blocking cell passes nothing, whatever the light.
-          loss[f][t][s] = f == 255 ? std::int16_t{1024} : static_cast<std::int16_t>(std::floor(x));
+          loss[f][t][s] = f == 255 ? 1.0e9 : x;
         }
       }
     }
@@ -77,8 +77,8 @@ const LossTable& Losses() {
 inline int StepFrom(const LossTable& t, const LightCell& n, int falloff, int sx, int sy) {
   const int st = (sy + 1) * 3 + sx + 1;
   const int d = (n.dirY + 1) * 3 + n.dirX + 1;
-  const int r = n.light - t.loss[falloff][t.turn[d][st]][t.slope[st]];
-  return r < 1 ? 0 : r;
+  const double r = std::ceil(static_cast<double>(n.light) - t.loss[falloff][t.turn[d][st]][t.slope[st]]);
+  return r < 1.0 ? 0 : static_cast<int>(r);
 }
 
 inline bool Differs(const LightCell& a, const LightCell& b) {

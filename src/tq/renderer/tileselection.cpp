@@ -196,7 +196,9 @@ TileRenderData TileSelector::makeTileTemplate(BlockSpriteType kind, std::uint16_
   int s = 0;
   if (kind == BLOCK_TYPE_EDGED) {
     // Edged blocks of one kind share a mask value whatever their slope, so
-    // their edges meet in the mask.
+    // their edges meet in the mask. The unsloped form is looked up in the
+    // cell's own layer: for a wall the foreground table would give an
+    // unrelated block's parent.
     const BlockInfo& drawn = infoOf(spriteId, foreground);
     const std::uint16_t unsloped = drawn.isSloped() && drawn.parent != 0 ? drawn.parent : spriteId;
     s = std::min<int>(unsloped, 255);
