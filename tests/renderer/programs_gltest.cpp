@@ -63,6 +63,7 @@ TEST(Programs, EveryResourceProgramCompilesWithItsUniforms) {
   CheckProgram<S::tone_map>("tone_map");
   CheckProgram<S::window_composite>("window_composite");
   CheckProgram<S::render_mask>("render_mask");
+  CheckProgram<S::render_tile>("render_tile");
 }
 
 TEST(Programs, BuiltInProgramsCompile) {

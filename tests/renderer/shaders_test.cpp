@@ -225,6 +225,135 @@ TEST_F(ShaderTest, MaskProgram) {
   EXPECT_EQ(Record().uploads(), 3);
 }
 
+TEST_F(ShaderTest, TileProgramLoadsInOrderWithZeroValues) {
+  tq::Shaders::render_tile tile;
+  tile.load();
+  const std::vector<std::string> expected = {
+      "load",
+      "bind",
+      "loc tex=0",
+      "loc mask=1",
+      "loc height=2",
+      "loc subTexOffset=3",
+      "loc maskcol=4",
+      "loc useMask=5",
+      "loc slopeHack=6",
+      "loc colourShift=7",
+      "loc hueShift=8",
+      "current 0",
+      "current 1",
+      "float 2 0",
+      "vec2 3 0 0",
+      "vec4 4 0 0 0 0",
+      "int 5 0",
+      "int 6 0",
+      "vec4 7 0 0 0 0",
+      "vec2 8 0 0",
+      "unbind",
+  };
+  EXPECT_EQ(Record().calls, expected);
+  EXPECT_STREQ(tile.getName(), "render_tile");
+}
+
+// Each value setter: the loaded zero is not sent, a new value is sent once,
+// and the legacy renderer sends every call.
+TEST_F(ShaderTest, TileProgramValueSetters) {
+  using Setter = void (*)(tq::Shaders::render_tile&, bool zero);
+  struct Case {
+    const char* name;
+    Setter set;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"height", [](tq::Shaders::render_tile& s, bool z) { s.setHeight(z ? 0.f : 720.f); }, "float 2 720"},
+      {"subTexOffset", [](tq::Shaders::render_tile& s, bool z) { s.setSubTexOffset(z ? 0.f : 9.f, z ? 0.f : 155.f); }, "vec2 3 9 155"},
+      {"maskcol", [](tq::Shaders::render_tile& s, bool z) { s.setMaskColour(z ? 0.f : 0.25f, 0.f, 0.f, z ? 0.f : 1.f); }, "vec4 4 0.25 0 0 1"},
+      {"useMask", [](tq::Shaders::render_tile& s, bool z) { s.setUseMask(!z); }, "int 5 1"},
+      {"slopeHack", [](tq::Shaders::render_tile& s, bool z) { s.setSlopeHack(!z); }, "int 6 1"},
+      {"colourShift", [](tq::Shaders::render_tile& s, bool z) { s.setColourShift(0.f, 0.f, z ? 0.f : 0.5f, 0.f); }, "vec4 7 0 0 0.5 0"},
+      {"hueShift", [](tq::Shaders::render_tile& s, bool z) { s.setHueShift(z ? 0.f : 0.1f, 0.f); }, "vec2 8 0.1 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::gRenderHost.legacyRenderer = false;
+    tq::Shaders::render_tile tile;
+    tile.load();
+    tile.bindProgram();
+    Record().clear();
+    c.set(tile, true);
+    EXPECT_EQ(Record().uploads(), 0);
+    c.set(tile, false);
+    c.set(tile, false);
+    EXPECT_EQ(Record().calls, (std::vector<std::string>{c.sent}));
+    tq::gRenderHost.legacyRenderer = true;
+    Record().clear();
+    c.set(tile, false);
+    c.set(tile, false);
+    EXPECT_EQ(Record().calls, (std::vector<std::string>{c.sent, c.sent}));
+    // Unbound, even an unchanged value is fatal and sends nothing.
+    tile.unbindProgram();
+    tq::gRenderHost.legacyRenderer = false;
+    Record().clear();
+    TQ_EXPECT_FATAL(c.set(tile, false), "Check failed: (isBound()): ");
+    EXPECT_EQ(Record().uploads(), 0);
+  }
+}
+
+TEST_F(ShaderTest, TileProgramTextureAndMask) {
+  alignas(sf::Texture) unsigned char storage[2][sizeof(sf::Texture)];
+  const auto* a = reinterpret_cast<const sf::Texture*>(storage[0]);
+  const auto* b = reinterpret_cast<const sf::Texture*>(storage[1]);
+  tq::Shaders::render_tile tile;
+  tile.load();
+  tile.bindProgram();
+  Record().clear();
+
+  // The current texture load() sent stands.
+  tile.setTexture();
+  EXPECT_EQ(Record().uploads(), 0);
+
+  // Null over the loaded null returns before the check.
+  {
+    tq::test::LogCapture log;
+    tile.setMask(nullptr);
+    EXPECT_TRUE(log.lines().empty());
+  }
+  tile.setMask(a);
+  tile.setMask(a);
+  EXPECT_EQ(Record().uploads(), 1);
+  EXPECT_EQ(Record().last().rfind("texture 1 ", 0), 0u);
+  tile.setMask(b);
+  EXPECT_EQ(Record().uploads(), 2);
+  TQ_EXPECT_FATAL(tile.setMask(nullptr), "Check failed: (mask_ != nullptr): ");
+  EXPECT_EQ(Record().uploads(), 2);
+
+  tq::gRenderHost.legacyRenderer = true;
+  Record().clear();
+  tile.setTexture();
+  tile.setTexture();
+  tile.setMask(a);
+  tile.setMask(a);
+  EXPECT_EQ(Record().calls[0], "current 0");
+  EXPECT_EQ(Record().uploads(), 4);
+  // The cache holds a pointer again; with legacy on, null is fatal whatever
+  // the cache holds.
+  TQ_EXPECT_FATAL(tile.setMask(nullptr), "Check failed: (mask_ != nullptr): ");
+  TQ_EXPECT_FATAL(tile.setMask(nullptr), "Check failed: (mask_ != nullptr): ");
+}
+
+TEST_F(ShaderTest, TileProgramSamplersNeedItBound) {
+  alignas(sf::Texture) unsigned char storage[sizeof(sf::Texture)];
+  const auto* a = reinterpret_cast<const sf::Texture*>(storage);
+  tq::Shaders::render_tile tile;
+  tile.load();
+  Record().clear();
+  TQ_EXPECT_FATAL(tile.setMask(a), "Check failed: (isBound()): ");
+  TQ_EXPECT_FATAL(tile.setMask(nullptr), "Check failed: (isBound()): ");
+  tq::gRenderHost.legacyRenderer = true;
+  TQ_EXPECT_FATAL(tile.setTexture(), "Check failed: (isBound()): ");
+  EXPECT_EQ(Record().uploads(), 0);
+}
+
 TEST_F(ShaderTest, DefaultTexturedTextureOnlyForLegacy) {
   tq::Shaders::default_textured shader;
   shader.load();

@@ -6,6 +6,10 @@ void render_mask::load() {
   uniform::LoadResourceProgram(*this, "shader/render_mask", {&maskcol_, &blend_, &tex_});
 }
 
+void render_tile::load() {
+  uniform::LoadResourceProgram(*this, "shader/render_tile", {&tex_, &mask_, &height_, &subTexOffset_, &maskcol_, &useMask_, &slopeHack_, &colourShift_, &hueShift_});
+}
+
 void apply_lighting::load() {
   uniform::LoadResourceProgram(*this, "shader/apply_lighting", {&invWindowSize_, &texture_, &lightingTexture_, &torchTexture_, &mixSkyColour_, &skyColour_, &emitTexture_, &useEmitTexture_, &applyArtificalLightToBlackness_, &ambientLight_, &naturalLight_});
 }

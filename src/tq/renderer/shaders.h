@@ -60,6 +60,43 @@ class render_mask final : public Shader {
   uniform::CurrentTexture tex_{"tex"};
 };
 
+// Paints the block sprites of one sub-chunk into its cached image, reading
+// the sub-chunk's silhouettes from the tile mask.
+class render_tile final : public Shader {
+ public:
+  render_tile() : Shader("render_tile") {}
+  void load() override;
+  void setTexture() { tex_.set(*this); }
+  void setMask(const sf::Texture* t) { mask_.set(*this, t); }
+  // Height in pixels of the bound render target.
+  void setHeight(float v) { height_.set(*this, v); }
+  // Pixel origin of the sub-chunk image inside the bound render target.
+  void setSubTexOffset(float x, float y) { subTexOffset_.set(*this, sf::Vector2f(x, y)); }
+  void setMaskColour(float r, float g, float b, float a) {
+    const float v[4] = {r, g, b, a};
+    maskcol_.set(*this, v);
+  }
+  void setUseMask(bool v) { useMask_.set(*this, v); }
+  void setSlopeHack(bool v) { slopeHack_.set(*this, v); }
+  // Hue, saturation, mix and an unused word.
+  void setColourShift(float hue, float saturation, float mix, float w) {
+    const float v[4] = {hue, saturation, mix, w};
+    colourShift_.set(*this, v);
+  }
+  void setHueShift(float x, float y) { hueShift_.set(*this, sf::Vector2f(x, y)); }
+
+ private:
+  uniform::CurrentTexture tex_{"tex"};
+  uniform::Texture mask_{"mask"};
+  uniform::Float height_{"height"};
+  uniform::Vec2 subTexOffset_{"subTexOffset"};
+  uniform::Vec4 maskcol_{"maskcol"};
+  uniform::Bool useMask_{"useMask"};
+  uniform::Bool slopeHack_{"slopeHack"};
+  uniform::Vec4 colourShift_{"colourShift"};
+  uniform::Vec2 hueShift_{"hueShift"};
+};
+
 class apply_lighting final : public Shader {
  public:
   apply_lighting() : Shader("apply_lighting") {}
