@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
 #include "renderer/support/gltest.h"
 #include "renderer/support/recordingprogram.h"
 #include "support/capture_logger.h"
+#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/rendertexturemanager.h"
 #include "tq/renderer/shaders.h"
+#include "tq/renderer/texturemanager.h"
 
 namespace {
 
@@ -43,6 +51,118 @@ void CheckProgram(const char* name) {
   ASSERT_TRUE(program->loadFromMemory(tq::SharedVertexText(), source->text));
   for (const std::string& uniform : names)
     EXPECT_NE(program->getUniformLocation(uniform.c_str()), -1) << uniform << " is not an active uniform";
+}
+
+sf::Texture SolidTexture(sf::Color colour) {
+  sf::Image image;
+  image.create(16, 16, colour);
+  sf::Texture texture;
+  texture.loadFromImage(image);
+  return texture;
+}
+
+// A tile of cell (0, 0) that spills over its east neighbour (1, 0) and the
+// empty cell above, drawn into a sub-chunk image at (8, 8) with pad 8.
+class TileProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tq::test::UseContentHost({64, 48});
+    defaultTextured.load();
+    tq::gRenderHost.defaultTexturedShader = &defaultTextured;
+    tile.load();
+    mask = textures.createRenderTexture("tile-mask", 144, 144);
+    target = textures.createRenderTexture("target", 160, 160);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(target, nullptr);
+
+    // The silhouettes of cells (0, 0) and (1, 0), as the mask pass paints them.
+    tq::Shaders::render_mask maskShader;
+    maskShader.load();
+    tq::RenderContext context(mask, "mask");
+    context.pushView(tq::ViewMode::Default);
+    context.clear(sf::Color::Transparent);
+    context.bindShader(maskShader);
+    maskShader.setTexture();
+    maskShader.setBlend(1.f);
+    for (int lx = 0; lx < 2; ++lx) {
+      maskShader.setMaskColour(16.f * lx / 255.f, 0.f, 0.f, 1.f);
+      sf::Sprite cell(white, sf::IntRect(0, 0, 8, 8));
+      cell.setPosition(8.f + 8.f * lx, 128.f);
+      context.drawWithBoundShader(cell, sf::RenderStates::Default);
+    }
+    context.unbindShader();
+    context.display();
+    context.popView();
+  }
+  void TearDown() override {
+    textures.destroyRenderTexture(mask);
+    textures.destroyRenderTexture(target);
+    tq::gRenderHost = tq::RenderHost();
+  }
+
+  sf::Image paint(const sf::Texture& texture, bool useMask, bool slopeHack, float hue) {
+    {
+      tq::RenderContext context(target, "tiles");
+      context.pushView(tq::ViewMode::Default);
+      context.clear(sf::Color::Transparent);
+      context.bindShader(tile);
+      tile.setTexture();
+      tile.setMask(&mask->getRenderTexture().getTexture());
+      tile.setHeight(160.f);
+      tile.setSubTexOffset(16.f, 16.f);
+      tile.setMaskColour(0.f, 0.f, 0.f, 1.f);
+      tile.setUseMask(useMask);
+      tile.setSlopeHack(slopeHack);
+      tile.setColourShift(hue, 0.f, 1.f, 0.f);
+      // Cell (0, 0) sits at (0, 120) of the image.
+      sf::Sprite sprite(texture, sf::IntRect(0, 0, 16, 16));
+      sprite.setPosition(16.f, 128.f);
+      context.drawWithBoundShader(sprite, sf::RenderStates::Default);
+      context.unbindShader();
+      context.display();
+      context.popView();
+    }
+    return target->getRenderTexture().getTexture().copyToImage();
+  }
+
+  tq::Shaders::default_textured defaultTextured;
+  tq::Shaders::render_tile tile;
+  tq::TextureManager textures;
+  tq::RenderTextureFBO* mask = nullptr;
+  tq::RenderTextureFBO* target = nullptr;
+  sf::Texture white = SolidTexture(sf::Color::White);
+};
+
+TEST_F(TileProgramTest, MaskAndSlopeCutTheTile) {
+  struct Case {
+    bool useMask, slopeHack;
+    bool own, neighbour, above;  // painted in cell (0, 0), (1, 0), (0, 1)
+  };
+  const Case cases[] = {
+      {false, false, true, true, true},
+      {true, false, true, false, true},   // off the other block, onto air
+      {false, true, true, false, false},  // its own silhouette only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "useMask " << c.useMask << " slopeHack " << c.slopeHack);
+    const sf::Image image = paint(white, c.useMask, c.slopeHack, 0.f);
+    EXPECT_EQ(image.getPixel(19, 140).a, c.own ? 255 : 0);
+    EXPECT_EQ(image.getPixel(27, 140).a, c.neighbour ? 255 : 0);
+    EXPECT_EQ(image.getPixel(19, 132).a, c.above ? 255 : 0);
+    EXPECT_EQ(image.getPixel(35, 140).a, 0);  // outside the sprite
+  }
+}
+
+TEST_F(TileProgramTest, ColourShiftTurnsTheHue) {
+  const sf::Texture red = SolidTexture(sf::Color::Red);
+  const sf::Image image = paint(red, false, false, 1.f / 3.f);
+  const sf::Color c = image.getPixel(19, 140);
+  EXPECT_LE(c.r, 1);
+  EXPECT_GE(c.g, 254);
+  EXPECT_LE(c.b, 1);
+  EXPECT_EQ(c.a, 255);
+  const sf::Color unshifted = paint(red, false, false, 0.f).getPixel(19, 140);
+  EXPECT_EQ(unshifted, sf::Color::Red);
 }
 
 TEST(Programs, EveryResourceProgramCompilesWithItsUniforms) {
