@@ -75,7 +75,8 @@ class TileProgramTest : public testing::Test {
     ASSERT_NE(mask, nullptr);
     ASSERT_NE(target, nullptr);
 
-    // The silhouettes of cells (0, 0) and (1, 0), as the mask pass paints them.
+    // The silhouettes of cells (0, 0) and (1, 0), both of edged block 5, as
+    // the mask pass paints them.
     tq::Shaders::render_mask maskShader;
     maskShader.load();
     tq::RenderContext context(mask, "mask");
@@ -85,7 +86,7 @@ class TileProgramTest : public testing::Test {
     maskShader.setTexture();
     maskShader.setBlend(1.f);
     for (int lx = 0; lx < 2; ++lx) {
-      maskShader.setMaskColour(16.f * lx / 255.f, 0.f, 0.f, 1.f);
+      maskShader.setMaskColour(16.f * lx / 255.f, 0.f, kEdged, 1.f);
       sf::Sprite cell(white, sf::IntRect(0, 0, 8, 8));
       cell.setPosition(8.f + 8.f * lx, 128.f);
       context.drawWithBoundShader(cell, sf::RenderStates::Default);
@@ -100,7 +101,7 @@ class TileProgramTest : public testing::Test {
     tq::gRenderHost = tq::RenderHost();
   }
 
-  sf::Image paint(const sf::Texture& texture, bool useMask, bool slopeHack, float hue) {
+  sf::Image paint(const sf::Texture& texture, bool useMask, bool slopeHack, float hue, float edged = 0.f) {
     {
       tq::RenderContext context(target, "tiles");
       context.pushView(tq::ViewMode::Default);
@@ -110,7 +111,7 @@ class TileProgramTest : public testing::Test {
       tile.setMask(&mask->getRenderTexture().getTexture());
       tile.setHeight(160.f);
       tile.setSubTexOffset(16.f, 16.f);
-      tile.setMaskColour(0.f, 0.f, 0.f, 1.f);
+      tile.setMaskColour(0.f, 0.f, edged, 1.f);
       tile.setUseMask(useMask);
       tile.setSlopeHack(slopeHack);
       tile.setColourShift(hue, 0.f, 1.f, 0.f);
@@ -125,6 +126,7 @@ class TileProgramTest : public testing::Test {
     return target->getRenderTexture().getTexture().copyToImage();
   }
 
+  static constexpr float kEdged = 5.f / 255.f;
   tq::Shaders::default_textured defaultTextured;
   tq::Shaders::render_tile tile;
   tq::TextureManager textures;
@@ -136,16 +138,21 @@ class TileProgramTest : public testing::Test {
 TEST_F(TileProgramTest, MaskAndSlopeCutTheTile) {
   struct Case {
     bool useMask, slopeHack;
+    float edged;
     bool own, neighbour, above;  // painted in cell (0, 0), (1, 0), (0, 1)
   };
   const Case cases[] = {
-      {false, false, true, true, true},
-      {true, false, true, false, true},   // off the other block, onto air
-      {false, true, true, false, false},  // its own silhouette only
+      {false, false, 0.f, true, true, true},
+      {true, false, 0.f, true, false, true},         // off the other block, onto air
+      {true, false, kEdged, true, true, true},       // edges join the same edged block
+      {true, false, 6.f / 255.f, true, false, true}, // but not another one
+      {false, true, 0.f, true, false, false},        // its own silhouette only
+      {false, true, kEdged, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "useMask " << c.useMask << " slopeHack " << c.slopeHack);
-    const sf::Image image = paint(white, c.useMask, c.slopeHack, 0.f);
+    SCOPED_TRACE(testing::Message() << "useMask " << c.useMask << " slopeHack " << c.slopeHack << " edged "
+                                    << c.edged * 255.f);
+    const sf::Image image = paint(white, c.useMask, c.slopeHack, 0.f, c.edged);
     EXPECT_EQ(image.getPixel(19, 140).a, c.own ? 255 : 0);
     EXPECT_EQ(image.getPixel(27, 140).a, c.neighbour ? 255 : 0);
     EXPECT_EQ(image.getPixel(19, 132).a, c.above ? 255 : 0);
