@@ -422,6 +422,31 @@ TEST(FluidQuads, NothingWithoutFluidInTheSubChunk) {
   EXPECT_EQ(batch.quadCount, 0);
 }
 
+TEST_F(BasicTiles, FluidsRebuildWhenChangedOrEveryFrameForWaves) {
+  FakeFluids fluids;
+  fluids.counters = {0, 0};  // nothing to upload, so no GPU is needed
+  FluidManager manager;
+  FluidChunk& chunk = manager.getChunk(0, 0);
+  TileRendererBasic renderer(UnusedSheet());
+  renderer.initialise();
+  renderer.setFluidView(&fluids);
+
+  gCore->graphicsSettings.graphicsLevel = 0;
+  renderer.updateFluid(&chunk, 1, 1, 2, 3, false);
+  EXPECT_EQ(renderer.batch(TileRenderLayer::Fluid, 2, 3).maxQuads, 0) << "unchanged, no waves";
+  EXPECT_TRUE(chunk.getSubChunk(2, 3)->needsRedraw);
+
+  renderer.updateFluid(&chunk, 1, 1, 2, 3, true);
+  const QuadBatch& changed = renderer.batch(TileRenderLayer::Fluid, 2, 3);
+  EXPECT_EQ(changed.maxQuads, 1024);
+  EXPECT_EQ(changed.usage, sf::VertexBuffer::Stream);
+  EXPECT_FALSE(chunk.getSubChunk(2, 3)->needsRedraw);
+
+  gCore->graphicsSettings.graphicsLevel = 1;
+  renderer.updateFluid(&chunk, 1, 1, 4, 3, false);
+  EXPECT_EQ(renderer.batch(TileRenderLayer::Fluid, 4, 3).maxQuads, 1024) << "waves move every frame";
+}
+
 // ---- the fluid manager's view ----
 
 TEST(FluidManagerView, MapsTheStoredCells) {
