@@ -76,7 +76,7 @@ struct FluidLook {
 };
 
 // The quad fills of one sub-chunk of world chunk (chunkX, chunkY); they stage
-// quads into an started batch and upload nothing. Fog and light need the
+// quads into a started batch and upload nothing. Fog and light need the
 // world chunk (G_FATAL "chunk != nullptr" when it is not an inner chunk).
 void FillFogQuads(QuadBatch& batch, const World* world, const FowChunk& fog, int chunkX, int chunkY, int subX,
                   int subY);
