@@ -47,6 +47,10 @@ enum class ViewMode : int { Screen = 0, Camera = 1, World = 2, Default = 3, Cust
 inline const sf::BlendMode BlendOccluder(sf::BlendMode::Zero, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add,
                                          sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
 
+// Cuts what is drawn out of the target: colour and alpha = (1 - src alpha) x
+// dst. Tile layers drawn with it erase their shapes.
+inline const sf::BlendMode BlendErase(sf::BlendMode::Zero, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
+
 class RenderContext {
  public:
   RenderContext(RenderTextureFBO* fbo, const std::string& name);

@@ -38,9 +38,6 @@ constexpr int kBlockQuads = 1024;
 constexpr int kFluidQuads = 1024;
 constexpr int kCellQuads = 256;  // fog and light: one per cell
 
-// Cuts the tiles' shape out of the target.
-const sf::BlendMode kBlendErase(sf::BlendMode::Zero, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
-
 bool IsBlockLayer(TileRenderLayer layer) {
   return layer == TileRenderLayer::Foreground || layer == TileRenderLayer::Midground ||
          layer == TileRenderLayer::Background;
@@ -482,7 +479,7 @@ void TileRendererBasic::draw(RenderContext& context, TileRenderLayer layer, unsi
       if (IsBlockLayer(layer)) states.texture = mBlocksTexture;
       const sf::Vector2f corner = camera->worldToView({256.0 + 16.0 * subX, 272.0 + 16.0 * subY});
       states.transform.translate(corner).scale(0.125f, 0.125f);
-      states.blendMode = (flags & kDrawErase) != 0 ? kBlendErase : sf::BlendAlpha;
+      states.blendMode = (flags & kDrawErase) != 0 ? BlendErase : sf::BlendAlpha;
       if ((flags & kDrawNoGeometry) == 0) {
         context.drawVertexBuffer(*b.buffer, static_cast<std::size_t>(b.quadCount) * 4, states);
       }
