@@ -10,13 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "system/support/core_fixture.h"
+#include "renderer/support/small_world.h"
 #include "tq/renderer/lightingmanager.h"
 #include "tq/renderer/lightingmanager_spread.h"
 #include "tq/renderer/subchunklight.h"
 #include "tq/system/core.h"
 #include "tq/world/world.h"
-#include "world/support/block_fixture.h"
 
 namespace tq {
 namespace {
@@ -177,23 +176,16 @@ LightObjectQueries FakeObjects() {
   };
 }
 
-class LightingWorld : public test::CoreTest {
+class LightingWorld : public test::SmallWorldTest {
  protected:
   LightingWorld() {
-    start();
     blocks.simple("stone");
     blocks.simple("granite");
     blocks.simple("glass", R"("lighting_type": "LIGHTING_TYPE_TRANSPARENT")");
     blocks.simple("snow", R"("lighting_type": "LIGHTING_TYPE_SNOW")");
     blocks.simple("plank");
     blocks.fg("stone").fg("granite").fg("glass").fg("snow").wall("plank");
-    blocks.resolve();
-    savedBlockManager = std::exchange(gCore->blockManager, &blocks.manager);
-    ownsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (ownsChunks) AllocateWorldChunks();
-    world = std::make_unique<World>(WorldWidth, WorldHeight);
-    world->clearChunk(1, 1);
-    gCore->world = world.get();
+    installWorld();
     gCore->graphicsSettings.graphicsLevel = 1;
     gCore->graphicsSettings.lighting = false;
     stone = blocks.id("stone");
@@ -206,19 +198,9 @@ class LightingWorld : public test::CoreTest {
     gWindows.clear();
     gBlockers.clear();
   }
-  ~LightingWorld() override {
-    gCore->world = nullptr;
-    gCore->blockManager = savedBlockManager;
-    world.reset();
-    if (ownsChunks) FreeWorldChunks();
-  }
 
   // Chunk-local cell.
-  void set(int x, int y, std::uint16_t fg, std::uint16_t wall) {
-    WorldChunk* chunk = world->getChunk(1, 1);
-    chunk->foreground[y * 256 + x] = Block(fg);
-    chunk->background[y * 256 + x] = Block(wall);
-  }
+  void set(int x, int y, std::uint16_t fg, std::uint16_t wall) { setCell(x, y, fg, wall); }
   void open(int x, int y) { set(x, y, 0, plank); }
   void sky(int x, int y) { set(x, y, 0, 0); }
 
@@ -242,10 +224,6 @@ class LightingWorld : public test::CoreTest {
   }
   static int light(LightingManager& m, int x, int y) { return m.getChunk(0, 0)->getLight(x, y); }
 
-  test::MiniBlocks blocks;
-  BlockManager* savedBlockManager = nullptr;
-  std::unique_ptr<World> world;
-  bool ownsChunks = false;
   std::uint16_t stone = 0;
   std::uint16_t plank = 0;
 };

@@ -11,7 +11,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "renderer/support/fatal.h"
-#include "system/support/core_fixture.h"
+#include "renderer/support/small_world.h"
 #include "tq/renderer/fowmanager.h"
 #include "tq/renderer/lightingmanager.h"
 #include "tq/renderer/tilerenderer_basic.h"
@@ -19,7 +19,6 @@
 #include "tq/system/fluidmanager.h"
 #include "tq/system/fluidview.h"
 #include "tq/world/world.h"
-#include "world/support/block_fixture.h"
 
 namespace tq {
 namespace {
@@ -97,35 +96,18 @@ TEST(VisibleSubChunks, CoversTheViewInWorldSubChunks) {
 
 // ---- a small world ----
 
-class BasicTiles : public test::CoreTest {
+class BasicTiles : public test::SmallWorldTest {
  protected:
   BasicTiles() {
-    start();
     blocks.simple("stone");
     blocks.simple("glass", R"("lighting_type": "LIGHTING_TYPE_TRANSPARENT")");
     blocks.fg("stone").fg("glass");
-    blocks.resolve();
-    savedBlockManager = std::exchange(gCore->blockManager, &blocks.manager);
-    ownsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (ownsChunks) AllocateWorldChunks();
-    world = std::make_unique<World>(WorldWidth, WorldHeight);
-    world->clearChunk(1, 1);
-    gCore->world = world.get();
+    installWorld();
     stone = blocks.id("stone");
     glass = blocks.id("glass");
   }
-  ~BasicTiles() override {
-    gCore->world = nullptr;
-    gCore->blockManager = savedBlockManager;
-    world.reset();
-    if (ownsChunks) FreeWorldChunks();
-  }
   void set(int x, int y, std::uint16_t fg) { world->getChunk(1, 1)->foreground[y * 256 + x] = Block(fg); }
 
-  test::MiniBlocks blocks;
-  BlockManager* savedBlockManager = nullptr;
-  std::unique_ptr<World> world;
-  bool ownsChunks = false;
   std::uint16_t stone = 0;
   std::uint16_t glass = 0;
 };
