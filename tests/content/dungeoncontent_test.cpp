@@ -34,16 +34,7 @@ TEST_F(DungeonContent, DungeonObjectsAndTheirSpritesAreInThePackage) {
       "wo/chest_wooden",       "wo/chest_iron",        "wo/chest_golden",
       "wo/chest_royal",
   };
-  const SpriteLoader* sprites = GetActiveSpriteLoader();
-  ASSERT_NE(sprites, nullptr);
-  for (const char* name : objects) {
-    const WOInfo* wo = FindWOInfo(GetResourceID(name));
-    ASSERT_NE(wo, nullptr) << name;
-    std::vector<ResourceID> own(wo->sprites.begin(), wo->sprites.end());
-    if (wo->sprite != ResourceID()) own.push_back(wo->sprite);
-    EXPECT_FALSE(own.empty()) << name;
-    for (const ResourceID sprite : own) EXPECT_NE(sprites->findSpriteMap(sprite), nullptr) << name;
-  }
+  test::ExpectObjectsWithSprites(objects);
   // A treasure room's chest opens like a chest whichever kind it is.
   for (const char* name : {"wo/chest_wooden", "wo/chest_iron", "wo/chest_golden", "wo/chest_royal"}) {
     EXPECT_EQ(FindWOInfo(GetResourceID(name))->type, WOType::Chest) << name;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/support/runtime_core.h"
+#include "content/support/template_checks.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/random.h"
@@ -333,16 +334,9 @@ TEST_F(GenerationContent, BuildingObjectsAndSpritesAreInThePackage) {
       "wo/window_medium_bluestone", "wo/window_medium_cathedral", "wo/window_small_bluestone",
       "wo/window_small_cathedral", "wo/wooden_support_small",
   };
+  test::ExpectObjectsWithSprites(objects);
   const SpriteLoader* sprites = GetActiveSpriteLoader();
   ASSERT_NE(sprites, nullptr);
-  for (const char* name : objects) {
-    const WOInfo* wo = FindWOInfo(GetResourceID(name));
-    ASSERT_NE(wo, nullptr) << name;
-    std::vector<ResourceID> own(wo->sprites.begin(), wo->sprites.end());
-    if (wo->sprite != ResourceID()) own.push_back(wo->sprite);
-    EXPECT_FALSE(own.empty()) << name;
-    for (const ResourceID sprite : own) EXPECT_NE(sprites->findSpriteMap(sprite), nullptr) << name;
-  }
   for (const char* name : {"sprite/wo/bluestone_wall_figure_1", "sprite/wo/bluestone_wall_figure_2",
                            "sprite/wo/bluestone_wall_figure_3", "sprite/wo/bluestone_wall_figure_4",
                            "sprite/wo/cathedral_chair_1_left", "sprite/wo/cathedral_chair_1_right",

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/capture_logger.h"
+#include <vector>
+
 #include "tq/common/resourceid.h"
+#include "tq/renderer/spriteloader.h"
 #include "tq/system/womanager.h"
 
 namespace tq::test {
@@ -28,6 +31,19 @@ const Template* ExpectCleanTemplate(const std::string& name) {
     EXPECT_TRUE(e.x >= 0 && e.x < t->w && e.y >= 0 && e.y < t->h) << name << ": " << e.name.str();
   }
   return t;
+}
+
+void ExpectObjectsWithSprites(std::span<const char* const> names) {
+  const SpriteLoader* sprites = GetActiveSpriteLoader();
+  ASSERT_NE(sprites, nullptr);
+  for (const char* name : names) {
+    const WOInfo* wo = FindWOInfo(GetResourceID(name));
+    ASSERT_NE(wo, nullptr) << name;
+    std::vector<ResourceID> own(wo->sprites.begin(), wo->sprites.end());
+    if (wo->sprite != ResourceID()) own.push_back(wo->sprite);
+    EXPECT_FALSE(own.empty()) << name;
+    for (const ResourceID sprite : own) EXPECT_NE(sprites->findSpriteMap(sprite), nullptr) << name;
+  }
 }
 
 }  // namespace tq::test

@@ -4,6 +4,7 @@
 // its legends is known, every object is a known world object and every
 // named point lies inside its box.
 
+#include <span>
 #include <string>
 
 #include "tq/system/templatemanager.h"
@@ -13,5 +14,10 @@ namespace tq::test {
 // The template named, after those checks (failures are reported to the
 // running test); null when the package lacks it.
 const Template* ExpectCleanTemplate(const std::string& name);
+
+// Each named world object is in the package with at least one sprite, and
+// every sprite it names is a packaged sprite map (failures are reported to
+// the running test).
+void ExpectObjectsWithSprites(std::span<const char* const> names);
 
 }  // namespace tq::test
