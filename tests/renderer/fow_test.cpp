@@ -14,12 +14,11 @@
 
 #include "renderer/support/fatal.h"
 #include "support/capture_logger.h"
-#include "system/support/core_fixture.h"
+#include "renderer/support/small_world.h"
 #include "tq/common/archive.h"
 #include "tq/renderer/fowmanager.h"
 #include "tq/system/core.h"
 #include "tq/world/world.h"
-#include "world/support/block_fixture.h"
 
 namespace tq {
 namespace {
@@ -33,35 +32,26 @@ bool DoorAt(unsigned x, unsigned y) { return gDoors.count({x, y}) != 0; }
 constexpr int kFirstSub = 16;
 constexpr int kLastSub = 31;
 
-class FogTest : public test::CoreTest {
+class FogTest : public test::SmallWorldTest {
  protected:
   FogTest() {
-    start();
-    if (gWorldChunks[1 * WorldHeight + 1] == nullptr) AllocateWorldChunks();
     blocks.simple("stone");
     blocks.simple("snow", R"("lighting_type": "LIGHTING_TYPE_SNOW")");
     blocks.simple("glass", R"("lighting_type": "LIGHTING_TYPE_TRANSPARENT")");
     blocks.fg("stone").fg("snow").fg("glass");
-    blocks.resolve();
-    savedBlocks = std::exchange(gCore->blockManager, &blocks.manager);
-    savedWorld = std::exchange(gCore->world, &world);
-    world.clearChunk(1, 1);
+    installWorld();
     gDoors.clear();
     FowManager::createChunks();
     fog.init();
     fog.reset();
     fog.setSightQuery(&DoorAt);
   }
-  ~FogTest() override {
-    FowManager::destroyChunks();
-    gCore->world = savedWorld;
-    gCore->blockManager = savedBlocks;
-  }
+  ~FogTest() override { FowManager::destroyChunks(); }
 
   void fill(unsigned x0, unsigned y0, unsigned x1, unsigned y1, const char* key) {
     const std::uint16_t id = key ? blocks.id(key) : 0;
     for (unsigned x = x0; x <= x1; ++x) {
-      for (unsigned y = y0; y <= y1; ++y) world.setBlock(x, y, Block(id));
+      for (unsigned y = y0; y <= y1; ++y) world->setBlock(x, y, Block(id));
     }
   }
   void stoneChunk() { fill(256, 256, 511, 511, "stone"); }
@@ -72,11 +62,7 @@ class FogTest : public test::CoreTest {
     for (int i = 0; i < frames; ++i) fog.update(kFirstSub, kFirstSub, kLastSub, kLastSub);
   }
 
-  test::MiniBlocks blocks;
-  World world{3, 3};
   FowManager fog;
-  BlockManager* savedBlocks = nullptr;
-  World* savedWorld = nullptr;
 };
 
 // A cave crossing sub-chunk borders, and a sealed pocket four blocks away.
