@@ -1,7 +1,7 @@
-// The built block sheet carries the fixed tiles the tile renderers cut by
-// position (the solid fill, the slope masks, the fog edge pieces), and the
-// block ids the tile, fog and collision rules single out name the blocks the
-// rules mean.
+// The built block sheet carries the fixed tiles the renderers cut by
+// position (the solid fill, the slope masks, the crack stages, the fog edge
+// pieces), and the block ids the tile, fog and collision rules single out
+// name the blocks the rules mean.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,26 @@ TEST_F(BlockSheetTest, FogEdgePiecesFadeTowardsTheirOpenSide) {
       EXPECT_EQ(topToBottom > 0, f > 0);
       EXPECT_EQ(topToBottom < 0, f < 0);
     }
+  }
+}
+
+TEST_F(BlockSheetTest, CrackStagesHoldOnlyCracksAndThinOutToStageThree) {
+  ASSERT_TRUE(loaded);
+  // Stage i at (32 + 8 i, 32); stage 0 is shown when a block is nearly mined.
+  int previous = 64;
+  for (int i = 0; i < 4; ++i) {
+    int cracked = 0;
+    for (int y = 32; y < 40; ++y) {
+      for (int x = 32 + 8 * i; x < 40 + 8 * i; ++x) {
+        const sf::Color p = sheet->getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        // Dark ink on clear: anything else would be a block laid over them.
+        ASSERT_TRUE(p.a == 0 || (p.a == 255 && p.r < 64 && p.g < 64 && p.b < 64)) << x << "," << y;
+        cracked += p.a == 255;
+      }
+    }
+    EXPECT_GT(cracked, 0) << "stage " << i;
+    EXPECT_LT(cracked, previous) << "stage " << i;
+    previous = cracked;
   }
 }
 

@@ -52,6 +52,41 @@ TEST(Pictures, TheNoiseTextureIsFixedAndFreeOfTheKeyColour) {
   EXPECT_NEAR(mean, 127.5, 3.0);  // spread over the whole range
 }
 
+TEST(Pictures, GuiPiecesAreDrawnInTheirOwnRectangles) {
+  const sf::Image gui = MakeGuiSheet();
+  ASSERT_EQ(gui.getSize(), sf::Vector2u(512, 256));
+  const auto& pieces = GuiPieces();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const sf::IntRect r = pieces[i].rect;
+    int drawn = 0;
+    for (int y = r.top; y < r.top + r.height; ++y)
+      for (int x = r.left; x < r.left + r.width; ++x) drawn += gui.getPixel(x, y).a > 0;
+    EXPECT_GT(drawn, 0) << pieces[i].name;
+    for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      EXPECT_FALSE(r.intersects(pieces[j].rect)) << pieces[i].name << " / " << pieces[j].name;
+    }
+  }
+  // The health bar is tinted by the game: its pieces are opaque white.
+  EXPECT_EQ(gui.getPixel(257, 117), sf::Color::White);
+}
+
+TEST(Pictures, RendererPicturesAreDrawnAndFreeOfTheKeyColour) {
+  for (const NamedPicture& named : RendererPictures()) {
+    const sf::Image picture = named.make();
+    const sf::Vector2u size = picture.getSize();
+    ASSERT_GE(size.x, 16u) << named.path;
+    ASSERT_GE(size.y, 16u) << named.path;
+    int drawn = 0;
+    for (unsigned y = 0; y < size.y; ++y) {
+      for (unsigned x = 0; x < size.x; ++x) {
+        ASSERT_NE(picture.getPixel(x, y), kKey) << named.path;
+        drawn += picture.getPixel(x, y).a > 0;
+      }
+    }
+    EXPECT_GT(drawn, 0) << named.path;
+  }
+}
+
 TEST(Pictures, LoadingPicturesAreWideOpaqueAndDistinct) {
   ASSERT_EQ(LoadingPictureNames().size(), 4u);
   std::vector<std::string> seen;

@@ -14,10 +14,17 @@ namespace velmora::blocks {
 namespace {
 
 // The renderer's fixed tiles: fill (0, 0) and (0, 8), slope masks in the
-// 16..31 x 0..15 square, fog edge pieces around (984, 672).
+// 16..31 x 0..15 square, crack stages at (32..63, 32), fog edge pieces
+// around (984, 672).
 constexpr int kFirstRow = 16;
 constexpr int kFogLeft = 960;
 constexpr int kFogTop = 640;
+// The mining highlight's four crack stages, at (32 + 8 i, 32): the blocks'
+// rows are laid around them.
+constexpr int kCrackLeft = 32;
+constexpr int kCrackTop = 32;
+constexpr int kCrackStages = 4;
+constexpr int kCrackRight = kCrackLeft + 8 * kCrackStages;
 
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
@@ -136,6 +143,27 @@ void PaintFixedTiles(sf::Image& sheet) {
       }
     }
   }
+  // Crack stages: stage 0 (nearly mined) has the most cracks, stage 3 one.
+  const sf::Color crack(24, 20, 28, 255);
+  for (int i = 0; i < kCrackStages; ++i) {
+    const int left = kCrackLeft + 8 * i;
+    auto set = [&](int x, int y) {
+      sheet.setPixel(static_cast<unsigned>(left + x), static_cast<unsigned>(kCrackTop + y), crack);
+    };
+    const int cracks = kCrackStages - i;
+    // Each crack runs from near the centre towards its own corner.
+    const int ends[4][2] = {{0, 0}, {7, 7}, {7, 1}, {1, 7}};
+    for (int c = 0; c < cracks; ++c) {
+      int x = 3 + c % 2;
+      int y = 3 + c / 2;
+      set(x, y);
+      while (x != ends[c][0] || y != ends[c][1]) {
+        if (x != ends[c][0]) x += ends[c][0] > x ? 1 : -1;
+        if (y != ends[c][1] && (x == ends[c][0] || (x + y + c) % 2 == 0)) y += ends[c][1] > y ? 1 : -1;
+        set(x, y);
+      }
+    }
+  }
   // Fog edge pieces (e, f) at (984 + 16 e, 672 - 16 f): solid in the middle,
   // fading out towards the open side.
   for (int e = -1; e <= 1; ++e) {
@@ -165,9 +193,14 @@ std::vector<TilePlace> LayOutTiles(const std::vector<BlockRow>& rows, std::strin
   int y = kFirstRow;
   for (const BlockRow& r : rows) {
     const int width = 8 * (r.variants + r.decorators);
-    if (x + width > kSheetWidth) {
-      x = 0;
-      y += 8;
+    for (;;) {
+      if (x + width > kSheetWidth) {
+        x = 0;
+        y += 8;
+      }
+      const bool onCracks = y < kCrackTop + 8 && y + 8 > kCrackTop && x < kCrackRight && x + width > kCrackLeft;
+      if (!onCracks) break;
+      x = kCrackRight;
     }
     if (y + 8 > kFogTop && x + width > kFogLeft) {
       error = "the block sprite sheet is full at " + r.key;

@@ -20,8 +20,8 @@ struct TilePlace {
 // Rows that do not fit: an empty list and a message.
 std::vector<TilePlace> LayOutTiles(const std::vector<BlockRow>& rows, std::string& error);
 
-// The whole sheet: the fixed tiles (fill, slope masks, fog edges) and every
-// block's tiles at its place.
+// The whole sheet: the fixed tiles (fill, slope masks, crack stages, fog
+// edges) and every block's tiles at its place.
 sf::Image PaintSheet(const std::vector<BlockRow>& rows, const std::vector<TilePlace>& places);
 
 }  // namespace velmora::blocks

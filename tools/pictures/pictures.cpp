@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "../common/pixelcanvas.h"
 #include "../common/toolsupport.h"
@@ -142,6 +143,174 @@ sf::Image MakeButtonA() {
   image.create(16, 16, sf::Color::Transparent);
   c.copyTo(image, 0, 0);
   return image;
+}
+
+// ---- the renderer's pictures ----
+
+const std::vector<GuiPiece>& GuiPieces() {
+  static const std::vector<GuiPiece> pieces = {
+      {"health bar left cap", {250, 115, 2, 6}},
+      {"health bar right cap", {253, 115, 2, 6}},
+      {"health bar middle", {257, 115, 1, 6}},
+      {"small bubble", {244, 123, 8, 8}},
+      {"bubble", {255, 123, 9, 8}},
+      {"speech tail", {272, 120, 8, 8}},
+  };
+  return pieces;
+}
+
+sf::Image MakeGuiSheet() {
+  sf::Image image;
+  image.create(512, 256, sf::Color::Transparent);
+  // The health bar pieces are white: the bar tints them.
+  for (std::size_t i = 0; i < 3; ++i) {
+    const sf::IntRect r = GuiPieces()[i].rect;
+    PixelCanvas c(r.width, r.height, kWhite);
+    c.copyTo(image, r.left, r.top);
+  }
+  auto bubble = [&image](const sf::IntRect& r) {
+    PixelCanvas c(r.width, r.height);
+    c.fillEllipse(0, 0, r.width, r.height, kWhite);
+    c.fillEllipse(2, 2, r.width - 4, r.height - 4, sf::Color(250, 250, 235));
+    c.copyTo(image, r.left, r.top);
+  };
+  bubble(GuiPieces()[3].rect);
+  bubble(GuiPieces()[4].rect);
+  // The tail hangs from its top edge and narrows to a point.
+  const sf::IntRect tail = GuiPieces()[5].rect;
+  PixelCanvas c(tail.width, tail.height);
+  for (int y = 0; y < 6; ++y) c.fillRect(y / 2, y, 8 - y, 1, kWhite);
+  c.copyTo(image, tail.left, tail.top);
+  return image;
+}
+
+namespace {
+
+// A round light falling off from the centre; alpha = peak x (1 - d)^power.
+sf::Image RadialLight(int size, sf::Color colour, double power, double peak) {
+  sf::Image image;
+  image.create(static_cast<unsigned>(size), static_cast<unsigned>(size), sf::Color::Transparent);
+  const double centre = (size - 1) * 0.5;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x - centre, y - centre) / (size * 0.5);
+      if (d >= 1.0) continue;
+      sf::Color p = colour;
+      p.a = static_cast<sf::Uint8>(std::lround(peak * std::pow(1.0 - d, power)));
+      image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), AvoidKeyColour(p));
+    }
+  }
+  return image;
+}
+
+sf::Image MakeTorchHalo() { return RadialLight(128, sf::Color(255, 200, 120), 2.0, 255.0); }
+
+sf::Image MakeTorchFlareSimple() { return RadialLight(64, sf::Color(255, 235, 190), 3.0, 255.0); }
+
+// A bright core with four sharp rays.
+sf::Image MakeTorchFlareHard() {
+  sf::Image image = RadialLight(64, sf::Color(255, 240, 210), 4.0, 255.0);
+  for (int i = 0; i < 64; ++i) {
+    const int fade = static_cast<int>(std::lround(255.0 * (1.0 - std::abs(i - 31.5) / 32.0)));
+    for (const auto& [x, y] : {std::pair{i, 31}, std::pair{i, 32}, std::pair{31, i}, std::pair{32, i}}) {
+      sf::Color p = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      p = sf::Color(255, 245, 225, static_cast<sf::Uint8>(std::max<int>(p.a, fade)));
+      image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), p);
+    }
+  }
+  return image;
+}
+
+// The spyglass view: clear inside a circle, black around it with a soft rim.
+sf::Image MakeSpyglass() {
+  constexpr int kSize = 256;
+  sf::Image image;
+  image.create(kSize, kSize, sf::Color::Black);
+  const double centre = (kSize - 1) * 0.5;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const double d = std::hypot(x - centre, y - centre) / (kSize * 0.5);
+      const double alpha = std::clamp((d - 0.85) / 0.12, 0.0, 1.0);
+      image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+                     sf::Color(0, 0, 0, static_cast<sf::Uint8>(std::lround(alpha * 255.0))));
+    }
+  }
+  return image;
+}
+
+// Flakes scattered over a tile that repeats without seams.
+sf::Image MakeSnowLayer() {
+  constexpr int kSize = 256;
+  PixelCanvas c(kSize, kSize);
+  Random random(HashText("layer_snow"));
+  for (int i = 0; i < 220; ++i) {
+    const int x = random.uniformInt(0, kSize - 3);
+    const int y = random.uniformInt(0, kSize - 3);
+    const int size = random.uniformInt(1, 2);
+    c.fillRect(x, y, size, size, sf::Color(250, 252, 255, static_cast<sf::Uint8>(random.uniformInt(150, 255))));
+  }
+  sf::Image image;
+  image.create(kSize, kSize, sf::Color::Transparent);
+  c.copyTo(image, 0, 0);
+  return image;
+}
+
+// Slanted streaks, each wrapping round the tile so that it repeats.
+sf::Image MakeRainLayer() {
+  constexpr int kSize = 256;
+  sf::Image image;
+  image.create(kSize, kSize, sf::Color::Transparent);
+  Random random(HashText("layer_rain"));
+  for (int i = 0; i < 160; ++i) {
+    const int x0 = random.uniformInt(0, kSize - 1);
+    const int y0 = random.uniformInt(0, kSize - 1);
+    const int length = random.uniformInt(6, 14);
+    const sf::Color colour(180, 200, 235, static_cast<sf::Uint8>(random.uniformInt(90, 170)));
+    for (int k = 0; k < length; ++k) {
+      const int x = (x0 + k / 3) % kSize;
+      const int y = (y0 + k) % kSize;
+      image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), colour);
+    }
+  }
+  return image;
+}
+
+// Soft white fog whose density is a sum of whole waves over the tile, so it
+// repeats without seams.
+sf::Image MakeFogTexture() {
+  constexpr int kSize = 256;
+  constexpr double kTau = 6.283185307179586;
+  sf::Image image;
+  image.create(kSize, kSize, sf::Color::Transparent);
+  const int waves[4][3] = {{1, 2, 0}, {3, 1, 1}, {2, 5, 2}, {7, 4, 3}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      double v = 0.0;
+      for (const auto& w : waves) {
+        v += std::sin(kTau * (w[0] * x + w[1] * y) / kSize + w[2]) / (1.0 + w[2]);
+      }
+      const double density = std::clamp(0.5 + 0.3 * v, 0.0, 1.0);
+      image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+                     sf::Color(235, 238, 245, static_cast<sf::Uint8>(std::lround(density * 200.0))));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+const std::vector<NamedPicture>& RendererPictures() {
+  static const std::vector<NamedPicture> pictures = {
+      {"png/gui.png", &MakeGuiSheet},
+      {"png/torch_halo.png", &MakeTorchHalo},
+      {"png/torch_flare_simple.png", &MakeTorchFlareSimple},
+      {"png/torch_flare_hard.png", &MakeTorchFlareHard},
+      {"png/spyglass.png", &MakeSpyglass},
+      {"png/bg/layer_snow.png", &MakeSnowLayer},
+      {"png/bg/layer_rain.png", &MakeRainLayer},
+      {"png/bg/new/fog.png", &MakeFogTexture},
+  };
+  return pictures;
 }
 
 const std::vector<std::string>& LoadingPictureNames() {

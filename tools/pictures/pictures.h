@@ -1,7 +1,8 @@
 #pragma once
 // The package's fixed pictures, drawn procedurally: the noise texture
 // "png/random", the mouse cursor set "png/cursors.png", the controller button
-// of the hints and the four loading pictures "png/loading/*.png". Every picture is the same from run to run.
+// of the hints, the renderer's decoration pictures and the four loading
+// pictures "png/loading/*.png". Every picture is the same from run to run.
 
 #include <string>
 #include <vector>
@@ -28,6 +29,24 @@ sf::Image MakeCursors();
 // The controller's A button as shown in hints ("png/gui/button_a"): a green
 // disc with a white letter, 16 x 16 pixels.
 sf::Image MakeButtonA();
+
+// The renderer's pictures, by path inside the package (for example
+// "png/torch_halo.png"): the shared GUI sheet, the torch halo and flares, the
+// spyglass mask, the snow and rain layers and the fog texture.
+struct NamedPicture {
+  std::string path;
+  sf::Image (*make)();
+};
+const std::vector<NamedPicture>& RendererPictures();
+
+// The shared GUI sheet "png/gui", 512 x 256, with its pieces at the places
+// the game cuts them.
+struct GuiPiece {
+  const char* name;
+  sf::IntRect rect;
+};
+const std::vector<GuiPiece>& GuiPieces();
+sf::Image MakeGuiSheet();
 
 // The loading pictures by file name (for example "adventurers.png").
 const std::vector<std::string>& LoadingPictureNames();

@@ -1,5 +1,24 @@
 #include "tq/renderer/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <SFML/Graphics/Texture.hpp>
+
+#include "tq/common/crandom.h"
+#include "tq/common/log.h"
+#include "tq/common/profiler.h"
+#include "tq/common/resourceid.h"
+#include "tq/renderer/fowmanager.h"
+#include "tq/renderer/lightingmanager.h"
+#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/shaders.h"
+#include "tq/renderer/texturemanager.h"
+#include "tq/renderer/tilerenderer.h"
+#include "tq/system/core.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/regiontype.h"
 #include "tq/world/world.h"
 
 namespace tq {
@@ -8,15 +27,204 @@ namespace {
 
 constexpr std::int64_t kViewMargin = 6;
 
+// A sprite over a whole decoration texture, drawn at an eighth of its size
+// around its centre; empty (with the warning) when the texture is missing.
+void LoadCentredSprite(Sprite& sprite, const char* name, const char* warning) {
+  sf::Texture* texture = TextureManager::getTexture(GetResourceID(name));
+  if (texture == nullptr) {
+    TQ_LOG(WARN) << warning;
+    return;
+  }
+  const sf::Vector2u size = texture->getSize();
+  sprite = Sprite(*texture, sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+  sprite.setOrigin(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
+  sprite.setScale(0.125f, 0.125f);
+}
+
+sf::Texture* LoadRepeatedTexture(const char* name, const char* warning) {
+  sf::Texture* texture = TextureManager::getTexture(GetResourceID(name));
+  if (texture == nullptr) {
+    TQ_LOG(WARN) << warning;
+    return nullptr;
+  }
+  texture->setRepeated(true);
+  return texture;
+}
+
+template <typename Program>
+void LoadProgram(std::unique_ptr<Program>& slot) {
+  auto program = std::make_unique<Program>();
+  program->load();
+  slot = std::move(program);
+}
+
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer()
+    : mColourLevelsTarget(GetColourLevels(CL_DEFAULT)), mColourLevels(GetColourLevels(CL_DEFAULT)) {
   mTorchLights.reserve(512);
   mGlowLights.reserve(512);
   mProjectileLights.reserve(256);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  // The fog's shared table goes first, then the managers working on it; the
+  // rest follows in reverse order of declaration.
+  if (mOwnsFowChunks) FowManager::destroyChunks();
+  mLightingManager.reset();
+  mObjectLightingManager.reset();
+  mFowManager.reset();
+}
+
+void Renderer::start() {
+  TQ_LOG(INFO) << "Renderer: starting";
+  if (gCore != nullptr && gCore->textureManager != nullptr) gCore->textureManager->logStats();
+
+  FowManager::createChunks();
+  mOwnsFowChunks = true;
+
+  mTime = 0.0;
+  mTimeSinceReset = 10.0;
+  mAccumulationPrimed = false;
+
+  // Blocks first: both tile renderers draw from the block sheet.
+  const BlockManager* blocks = gCore != nullptr ? gCore->blockManager : nullptr;
+  mBlocksTexture = blocks != nullptr ? TextureManager::getTexture(blocks->index().spriteSheet) : nullptr;
+  TQ_CHECK(mBlocksTexture != nullptr);
+  if (mBlocksTexture == nullptr) return;
+
+  mTileRenderer = makeTileRenderer(gCore->graphicsSettings, mBlocksTexture);
+
+  LoadProgram(mToneMapShader);
+  LoadProgram(mDropShadowShader);
+  LoadProgram(mDistortTextureShader);
+  LoadProgram(mSceneCompShader);
+  LoadProgram(mSceneComp1bShader);
+  LoadProgram(mSceneComp2Shader);
+  LoadProgram(mFluidCompositeShader);
+  LoadProgram(mApplyLightingShader);
+  LoadProgram(mRenderWithMaskShader);
+  LoadProgram(mBlurHAlphaShader);
+  LoadProgram(mBlurVAlphaShader);
+  // TODO(blur): make the blur render effect here once createBlurEffect() lands.
+
+  if (sf::Texture* gui = TextureManager::getTexture(GetResourceID("png/gui"))) {
+    mBubbleSmallSprite = Sprite(*gui, sf::IntRect(244, 123, 8, 8));
+    mBubbleSmallSprite.setOrigin(4.0f, 4.0f);
+    mBubbleSprite = Sprite(*gui, sf::IntRect(255, 123, 9, 8));
+    mBubbleSprite.setOrigin(4.5f, 4.0f);
+    mSpeechTailSprite = Sprite(*gui, sf::IntRect(272, 120, 8, 8));
+    mSpeechTailSprite.setOrigin(4.0f, 0.0f);
+  } else {
+    TQ_LOG(WARN) << "Couldn't find gui texture";
+  }
+
+  LoadCentredSprite(mTorchHaloSprite, "png/torch_halo", "Couldn't find torch halo texture");
+  LoadCentredSprite(mTorchFlareSimpleSprite, "png/torch_flare_simple", "Couldn't find png/torch_flare_simple");
+  LoadCentredSprite(mTorchFlareHardSprite, "png/torch_flare_hard", "Couldn't find png/torch_flare_hard");
+  LoadCentredSprite(mSpyglassSprite, "png/spyglass", "Couldn't find spyglass texture");
+
+  mSnowTexture = LoadRepeatedTexture("png/bg/layer_snow", "Couldn't find png/bg/layer_snow");
+  mRainTexture = LoadRepeatedTexture("png/bg/layer_rain", "Couldn't find png/bg/layer_rain");
+
+  for (int i = 0; i < 4; ++i) {
+    Sprite& stage = mBlockHighlightSprites[i];
+    stage = Sprite(*mBlocksTexture, sf::IntRect(32 + 8 * i, 32, 8, 8));
+    stage.setOrigin(0.0f, 8.0f);
+    stage.setColor(sf::Color(255, 255, 255, 128));
+    stage.setScale(0.125f, 0.125f);
+  }
+
+  mRandomnessTexture = TextureManager::getTexture(GetResourceID("png/random"));
+  TQ_CHECK(mRandomnessTexture != nullptr);
+  if (mRandomnessTexture == nullptr) return;
+  mRandomnessTexture->setRepeated(true);
+
+  mStarted = true;
+}
+
+void Renderer::resetForRegion() {
+  mRegionReady = false;
+  mTime = 0.0;
+  mPaused = false;
+  mColourCycle = false;
+  mAccumulationPrimed = false;
+  mTimeOffset = static_cast<double>(CRand()) / CRAND_MAX * 600.0;
+
+  mBlockHighlight = BlockHighlight();
+  mColourLevelsOverride = ColourLevels();
+  mAmbientLight = 0.33f;
+
+  mLightingTimer = 100.0;
+  mFowTimer = 100.0;
+}
+
+void Renderer::setUpRegion() {
+  resetForRegion();
+
+  TQ_CHECK(gCore->world != nullptr);
+  if (gCore->world == nullptr) return;
+  const World& world = *gCore->world;
+  TQ_CHECK(gCore->world->chunksWide() == 3 && gCore->world->chunksHigh() == 3);
+  if (world.chunksWide() != 3 || world.chunksHigh() != 3) return;
+
+  createLightingManagers();
+  createFowManager();
+  if (mTileRenderer != nullptr) mTileRenderer->initialise();
+
+  mRegionReady = true;
+  invalidateAll();
+
+  // Regions under the open sky keep the player's own vignette.
+  if (!IsSurfaceRegion(world.getRegionType())) {
+    gCore->vignetteStrength = 1.0f;
+    gCore->vignettePower = 0.1f;
+    gCore->vignetteColour = sf::Color::Black;
+  }
+
+  if (!gCore->graphicsSettings.renderLazily) mRenderEntireWorld = true;
+}
+
+Renderer::DrawPath Renderer::drawPath() const {
+  if (mRenderingDisabled || mTimeSinceReset < 0.5) return DrawPath::Flush;
+  const bool legacy = gCore != nullptr && gCore->graphicsSettings.legacyRenderer;
+  return legacy ? DrawPath::Simple : DrawPath::Composited;
+}
+
+void Renderer::draw(RenderContext& context) {
+  ProfileScope scope("Render");
+  switch (drawPath()) {
+    case DrawPath::Flush: context.flush(); break;
+    case DrawPath::Simple: drawSimple(context); break;
+    case DrawPath::Composited: drawComposited(context); break;
+  }
+}
+
+void Renderer::drawUI(RenderContext& context) {
+  if (mRenderingDisabled) return;
+  TQ_CHECK(context.getViewMode() == ViewMode::Screen);
+  // The floating texts are drawn here while not paused.
+}
+
+void Renderer::setBlockHighlight(int x, int y, bool foreground, const BlockInfo& block, float progress) {
+  if (block.isCover || block.collision == COLLISION_TYPE_PLATFORM) {
+    mBlockHighlight.shown = false;
+    return;
+  }
+  BlockHighlight& h = mBlockHighlight;
+  h.shown = true;
+  h.x = static_cast<std::uint32_t>(x);
+  h.y = static_cast<std::uint32_t>(y);
+  h.foreground = foreground;
+  h.block = &block;
+  h.progress = progress;
+  h.stage = 3 - std::clamp(static_cast<int>(std::floor(progress * 3.9f)), 0, 3);
+  if (!foreground) {
+    h.tileLayer = 2;
+  } else {
+    h.tileLayer = block.renderLayer == RENDER_LAYER_FOREGROUND ? 0 : 1;
+  }
+}
 
 bool Renderer::isInView(const WorldPosition& p) const {
   return isInView(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y));
@@ -34,18 +242,25 @@ bool Renderer::isInView(std::uint32_t x, std::uint32_t y) const {
          cy <= top + kViewMargin;
 }
 
+bool Renderer::isFogged(const WorldPosition& p) const {
+  return isFogged(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y));
+}
+
+void Renderer::toggleLighting() {
+  mLightingEnabled = !mLightingEnabled;
+  if (mLightingManager != nullptr) mLightingManager->reset();
+  if (mObjectLightingManager != nullptr) mObjectLightingManager->reset();
+}
+
 bool Renderer::blurLayer(RenderContext&, const sf::RenderTexture&, RenderTextureFBO&) {
   // The blur render effect is not built yet: the composite draws unblurred.
   return false;
 }
 
 void Renderer::restoreGpuResources() {
-  // Nothing yet: the renderer's textures and programs arrive with its start.
-}
-
-void Renderer::onGraphicsSettingsChanged(const GraphicsSettings&, const GraphicsSettings&) {
-  // The tile renderer and render-texture rebuild arrive with the renderer's
-  // passes.
+  // The cached tile images and the motion-blur frame did not survive.
+  mTilesDirty = true;
+  mAccumulationPrimed = false;
 }
 
 }  // namespace tq

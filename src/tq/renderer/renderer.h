@@ -11,22 +11,51 @@
 // passes arrive with the renderer's own passes.
 
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
+
+#include "tq/renderer/colourlevels.h"
+#include "tq/renderer/sprite.h"
 
 namespace sf {
 class RenderTexture;
+class Texture;
 }
 
 namespace tq {
 
+class FowManager;
+class LightingManager;
 class RenderContext;
+class TileRenderer;
+struct BlockInfo;
 struct GraphicsSettings;
 struct RenderTextureFBO;
 struct WorldPosition;
+
+namespace Shaders {
+class apply_lighting;
+class blur_h_alpha;
+class blur_v_alpha;
+class create_distort_texture;
+class light_and_composite_fluid;
+class render_drop_shadow;
+class render_with_mask;
+class scene_comp;
+class scene_comp_1b;
+class scene_comp_2;
+class tone_map;
+}  // namespace Shaders
+
+// The rectangle (left, top, width, height; y up) grown by dx on the left and
+// right and dy at the top and bottom; a side below minimum becomes minimum.
+sf::Rect<double> ExpandRect(const sf::Rect<double>& rect, double minimum, double dx, double dy);
 
 class Renderer {
  public:
@@ -140,6 +169,112 @@ class Renderer {
   std::vector<sf::Vector2<double>> mGlowLights;
   std::vector<LightPoint> mProjectileLights;
   bool mFluidVisible = false;
+
+  // ---- start-up and state ----
+  struct BlockHighlight {
+    bool shown = false;
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    bool foreground = true;
+    const BlockInfo* block = nullptr;
+    float progress = 0.0f;
+    int stage = 0;      // 0..3, 3 when mining has just begun
+    int tileLayer = 0;  // 0 foreground, 1 midground, 2 background
+  };
+
+  // Which way draw goes this frame.
+  enum class DrawPath { Flush, Simple, Composited };
+
+  // Once, after the core resources have loaded (needs the window's context).
+  void start();
+  // Before a region is shown.
+  void resetForRegion();
+  // Once the core's world is in place (three by three chunks).
+  void setUpRegion();
+
+  // Marks every sub-chunk of the inner chunks for rebuilding.
+  void invalidateAll();
+
+  void draw(RenderContext& context);
+  DrawPath drawPath() const;
+  // The legacy renderer's path and the full composition.
+  void drawSimple(RenderContext& context);
+  void drawComposited(RenderContext& context);
+  // The screen-space overlay of the region scene's UI layer.
+  void drawUI(RenderContext& context);
+
+  void setBlockHighlight(int x, int y, bool foreground, const BlockInfo& block, float progress);
+  bool isFogged(const WorldPosition& p) const;
+  bool isFogged(std::uint32_t x, std::uint32_t y) const;
+  void toggleLighting();
+
+  // Where blocks change. skipBlockLight leaves block light alone while
+  // object lighting is in use.
+  void invalidateLightingAt(std::uint32_t x, std::uint32_t y, bool skipBlockLight);
+  void invalidateFowAt(std::uint32_t x, std::uint32_t y);
+  // The fog stream of saved games; FATAL without a fog manager.
+  bool loadFogOfWar(std::istream& in);
+  bool saveFogOfWar(std::ostream& out);
+  void resetFogOfWar();
+  void createLightingManagers();
+  void createFowManager();
+
+  // The screen-wide colour state read by the final pass.
+  void setColourLevelsTarget(const ColourLevels& levels, bool immediately);
+  void getColourLevelsTarget(ColourLevels& out) const { out = mColourLevelsTarget; }
+  void setColourLevelsOverride(const ColourLevels& levels);
+  void getColourLevelsOverride(ColourLevels& out) const { out = mColourLevelsOverride; }
+  void clearColourLevelsOverride();
+  // The levels, fade and desaturation of mColourLevelsKind at amount (0..1).
+  void applyRegionColourLevels(float amount, bool immediately);
+  // Eases fade, desaturation and levels towards their targets.
+  void updateScreenEffects(double dt);
+
+  BlockHighlight mBlockHighlight;
+  Sprite mBlockHighlightSprites[4];
+
+  std::unique_ptr<LightingManager> mLightingManager;
+  std::unique_ptr<LightingManager> mObjectLightingManager;
+  std::unique_ptr<FowManager> mFowManager;
+  std::unique_ptr<TileRenderer> mTileRenderer;
+
+  // Textures belong to the texture manager.
+  sf::Texture* mBlocksTexture = nullptr;
+  sf::Texture* mRandomnessTexture = nullptr;
+  sf::Texture* mSnowTexture = nullptr;
+  sf::Texture* mRainTexture = nullptr;
+
+  ColourLevels mColourLevelsTarget;
+  ColourLevels mColourLevels;
+  ColourLevels mColourLevelsOverride;
+
+  Sprite mSpyglassSprite;
+  Sprite mTorchHaloSprite;
+  Sprite mTorchFlareSimpleSprite;
+  Sprite mTorchFlareHardSprite;
+  Sprite mBubbleSmallSprite;
+  Sprite mBubbleSprite;
+  Sprite mSpeechTailSprite;
+
+  // The composition programs, in the order start-up makes them.
+  std::unique_ptr<Shaders::tone_map> mToneMapShader;
+  std::unique_ptr<Shaders::render_drop_shadow> mDropShadowShader;
+  std::unique_ptr<Shaders::create_distort_texture> mDistortTextureShader;
+  std::unique_ptr<Shaders::scene_comp> mSceneCompShader;
+  std::unique_ptr<Shaders::scene_comp_1b> mSceneComp1bShader;
+  std::unique_ptr<Shaders::scene_comp_2> mSceneComp2Shader;
+  std::unique_ptr<Shaders::light_and_composite_fluid> mFluidCompositeShader;
+  std::unique_ptr<Shaders::apply_lighting> mApplyLightingShader;
+  std::unique_ptr<Shaders::render_with_mask> mRenderWithMaskShader;
+  std::unique_ptr<Shaders::blur_h_alpha> mBlurHAlphaShader;
+  std::unique_ptr<Shaders::blur_v_alpha> mBlurVAlphaShader;
+  // A basic tile renderer for the legacy renderer or without image tiles,
+  // else an image one; both draw from the block sheet.
+  static std::unique_ptr<TileRenderer> makeTileRenderer(const GraphicsSettings& settings, sf::Texture* blocks);
+
+  // Set once this renderer made the fog's shared chunk table (freed first
+  // by the destructor).
+  bool mOwnsFowChunks = false;
 };
 
 }  // namespace tq

@@ -169,7 +169,7 @@ void CoreSystem::finishResourceLoading() {
   setRenderTextureSize(size.x, size.y);
 
   // 3. The renderer starts; the render system loads its sprite sheet.
-  //                                                (renderer start: not built yet)
+  renderer->start();
   renderSystem->loadSpritesheet();
 
   // 4-5. The sprite programs. The sprite program reads the texture of

@@ -7,8 +7,6 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - finishResourceLoading (core_rendering.cpp): renderer->start(), before
-//     the render system's sprite sheet.
 //   - loadResources (core_resources.cpp): the item, character and name tables, the sound and music managers'
 //     start, the physics solver quality.
 //   - applyGraphicsSettings (core_settings.cpp): the physics system hears of a
