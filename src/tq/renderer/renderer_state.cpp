@@ -224,7 +224,10 @@ void Renderer::applyRegionColourLevels(float amount, bool immediately) {
   mDesaturation = desaturation;
   mDesaturationTarget = desaturation;
 
+  // The region's levels become the target even under an override, so that
+  // clearing the override returns to this region's look.
   if (mColourLevelsOverride.strength > 0.0f) {
+    mColourLevelsTarget = levels;
     mColourLevels = mColourLevelsOverride;
   } else {
     setColourLevelsTarget(levels, immediately);
