@@ -165,7 +165,7 @@ sf::Image MakeGuiSheet() {
   // The health bar pieces are white: the bar tints them.
   for (std::size_t i = 0; i < 3; ++i) {
     const sf::IntRect r = GuiPieces()[i].rect;
-    PixelCanvas c(r.width, r.height, kWhite);
+    PixelCanvas c(r.width, r.height, sf::Color::White);
     c.copyTo(image, r.left, r.top);
   }
   auto bubble = [&image](const sf::IntRect& r) {
