@@ -19,12 +19,14 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "renderer/blocksprites_fixture.h"
+#include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "support/capture_logger.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/lightingmanager.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/rendertexturemanager.h"
+#include "tq/renderer/shaders.h"
 #include "tq/renderer/texturemanager.h"
 #include "tq/renderer/tilerenderer_basic.h"
 #include "tq/renderer/tilerenderer_fbo.h"
@@ -285,6 +287,15 @@ TEST_F(FboTilesGl, PaintingOutsideAnUpdatePassThrows) {
   } catch (const SystemError& e) {
     EXPECT_STREQ(e.what(), kTileRendererNoContextMessage);
   }
+}
+
+TEST_F(FboTilesGl, MissingSheetOrMaskIsFatal) {
+  TQ_EXPECT_FATAL(TileRendererFBO(textures, renderTextures, nullptr), "Check failed: (mBlocksTexture != nullptr): ");
+  Shaders::render_mask mask;
+  Shaders::render_tile tile;
+  RenderContext context(&target, "paint");
+  TQ_EXPECT_FATAL(TileRenderContextFBO(false, &context, nullptr, &sheet, &mask, &tile),
+                  "Check failed: (mMask != nullptr): ");
 }
 
 TEST_F(FboTilesGl, TheCacheAgesEveryQuarterSecondEvenWhilePaused) {
