@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kSize = 128;
 
 sf::Image Pixels(tq::RenderTextureFBO* fbo) { return fbo->getRenderTexture().getTexture().copyToImage(); }
 
@@ -227,7 +227,9 @@ TEST_F(BlurTest, CompositeOfUniformWhite) {
       renderer.blurComposite(context, source(), dest(), temp(), c.single, sf::Color::Transparent);
     }
     const sf::Image result = Pixels(dest());
-    for (const auto [x, y] : {std::pair{1, 1}, std::pair{16, 16}, std::pair{30, 30}}) {
+    // Inside the small copies' pictures: their edges take in the transparent
+    // surroundings through the blur.
+    for (const auto& [x, y] : {std::pair{40, 40}, std::pair{64, 64}}) {
       const sf::Color p = result.getPixel(x, y);
       EXPECT_GE(p.r, c.low) << x << "," << y;
       EXPECT_LE(p.r, c.high) << x << "," << y;
@@ -236,7 +238,7 @@ TEST_F(BlurTest, CompositeOfUniformWhite) {
     // The source now holds the small copies and nothing beyond them.
     const sf::Image left = Pixels(source());
     EXPECT_GT(left.getPixel(2, 2).a, 0);
-    EXPECT_EQ(left.getPixel(24, 24).a, 0);
+    EXPECT_EQ(left.getPixel(100, 100).a, 0);
   }
 }
 
