@@ -242,6 +242,21 @@ TEST_F(BlurTest, CompositeOfUniformWhite) {
   }
 }
 
+TEST_F(BlurTest, NoWindowGlowBeforeStartOrWithGlowOff) {
+  tq::Renderer renderer;
+  tq::RenderContext context(target(), "window");
+  const sf::RenderTexture& layer = source()->getRenderTexture();
+  tq::gRenderHost.glow = true;
+  EXPECT_FALSE(renderer.blurLayer(context, layer, *dest()));  // not started
+  renderer.mStarted = true;
+  renderer.mRenderTexturesDirty = true;
+  EXPECT_FALSE(renderer.blurLayer(context, layer, *dest()));
+  renderer.mRenderTexturesDirty = false;
+  tq::gRenderHost.glow = false;
+  EXPECT_FALSE(renderer.blurLayer(context, layer, *dest()));
+  EXPECT_EQ(context.mFBOBinds, 0);
+}
+
 TEST_F(BlurTest, FrameDumpWritesNumberedFilesOnlyWhenRequested) {
   tq::test::TempFolder folder;
   tq::detail::ResetFolders();

@@ -6,7 +6,6 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
-#include <initializer_list>
 
 #include "tq/common/log.h"
 #include "tq/renderer/effect/rendereffectblur.h"
