@@ -34,9 +34,8 @@ bool Renderer::isInView(std::uint32_t x, std::uint32_t y) const {
          cy <= top + kViewMargin;
 }
 
-bool Renderer::blurLayer(RenderContext&, const sf::RenderTexture&, RenderTextureFBO&) {
-  // The blur render effect is not built yet: the composite draws unblurred.
-  return false;
+bool Renderer::blurLayer(RenderContext& context, const sf::RenderTexture& layer, RenderTextureFBO& temporary) {
+  return blurLayerForWindow(context, layer, temporary);
 }
 
 void Renderer::restoreGpuResources() {
