@@ -1,7 +1,9 @@
 #version 120
-// One vertical step of the alpha blur: nine Gaussian taps, blurSize pixels
-// apart. With maskAlpha the colour is weighted by alpha, so that transparent
-// pixels do not darken the result.
+// One vertical step of the alpha blur: nine Gaussian taps, blurSize apart in
+// texture coordinates around the pixel under the fragment (invWindowSize is
+// one pixel of the input, which has the target's size). With maskAlpha the
+// colour is weighted by alpha, so that transparent pixels do not darken the
+// result.
 uniform vec2 invWindowSize;
 uniform vec2 blurSize;
 uniform bool maskAlpha;
@@ -9,8 +11,8 @@ uniform sampler2D tex;
 
 void main()
 {
-    vec2 uv = gl_TexCoord[0].xy;
-    vec2 stepUv = vec2(0.0, invWindowSize.y) * blurSize;
+    vec2 uv = gl_FragCoord.xy * invWindowSize;
+    vec2 stepUv = vec2(0.0, blurSize.y);
     float weights[5];
     weights[0] = 0.2270270270;
     weights[1] = 0.1945945946;

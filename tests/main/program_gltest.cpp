@@ -90,11 +90,11 @@ void WritePackage(const fs::path& root, bool full) {
   add("png", "texture/blocks", Picture(64, 64, sf::Color(100, 80, 60)));
   add("json", "keybindings", R"({"version": 1, "bindings": [{"name": "QWERTY", "keys": []}]})");
   add("png", "png/random", Picture(64, 64, sf::Color(128, 128, 128)));
-  // The window's, the sprites' and the renderer's composition programs.
+  // The window's, the sprites', the renderer's composition, blur and tile programs.
   for (const char* shader : {"window_composite", "render_sprite", "render_mask", "tone_map", "render_drop_shadow",
                              "create_distort_texture", "scene_comp", "scene_comp_1b", "scene_comp_2",
                              "light_and_composite_fluid", "apply_lighting", "render_with_mask", "blur_h_alpha",
-                             "blur_v_alpha"}) {
+                             "blur_v_alpha", "blur_h", "blur_v", "render_tile"}) {
     add("frag", std::string("shader/") + shader,
         ReadFileBytes(fs::path(VELMORA_CONTENT_DIR) / "shaders" / (std::string(shader) + ".frag")));
   }

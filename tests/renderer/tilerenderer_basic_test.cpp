@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <utility>
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include "renderer/support/fakefluids.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/small_world.h"
 #include "tq/renderer/fowmanager.h"
@@ -224,35 +224,7 @@ TEST(TileRendererBasicClock, AdvancesUnlessPaused) {
 
 // ---- fluids ----
 
-// Fluids of the test's own in the centre chunk (and optionally the chunk
-// above); every sub-chunk exists and holds fluid.
-class FakeFluids final : public FluidView {
- public:
-  bool hasChunk(int cx, int cy) const override { return cx == 1 && (cy == 1 || (cy == 2 && chunkAbove)); }
-  bool hasSubChunk(int cx, int cy, int, int) const override { return hasChunk(cx, cy) && !noSubChunk; }
-  FluidSubChunkCounts counts(int cx, int cy, int, int) const override {
-    return hasChunk(cx, cy) ? counters : FluidSubChunkCounts{};
-  }
-  FluidCellView cell(int cx, int cy, int x, int y) const override {
-    if (!hasChunk(cx, cy)) return {};
-    auto it = cells.find({x, y + 256 * (cy - 1)});
-    if (it != cells.end()) return it->second;
-    FluidCellView open;
-    open.open = true;
-    return open;
-  }
-  // Chunk-local cell of the centre chunk; rows from 256 are the chunk above.
-  FluidCellView& at(int x, int y) {
-    FluidCellView& c = cells[{x, y}];
-    c.open = true;
-    return c;
-  }
-
-  std::map<std::pair<int, int>, FluidCellView> cells;
-  FluidSubChunkCounts counters{1, 0};
-  bool chunkAbove = false;
-  bool noSubChunk = false;
-};
+using test::FakeFluids;
 
 FluidCellView Water(int amount, bool left = false, bool right = false) {
   FluidCellView c;

@@ -74,6 +74,7 @@ Renderer::~Renderer() {
   mLightingManager.reset();
   mObjectLightingManager.reset();
   mFowManager.reset();
+  mDebugShapes.clear();
 }
 
 void Renderer::start() {
@@ -106,7 +107,7 @@ void Renderer::start() {
   LoadProgram(mRenderWithMaskShader);
   LoadProgram(mBlurHAlphaShader);
   LoadProgram(mBlurVAlphaShader);
-  // TODO(blur): make the blur render effect here once createBlurEffect() lands.
+  createBlurEffect();
 
   if (sf::Texture* gui = TextureManager::getTexture(GetResourceID("png/gui"))) {
     mBubbleSmallSprite = Sprite(*gui, sf::IntRect(244, 123, 8, 8));
@@ -157,6 +158,8 @@ void Renderer::resetForRegion() {
 
   mLightingTimer = 100.0;
   mFowTimer = 100.0;
+
+  mDebugShapes.clear();
 }
 
 void Renderer::setUpRegion() {
@@ -252,9 +255,8 @@ void Renderer::toggleLighting() {
   if (mObjectLightingManager != nullptr) mObjectLightingManager->reset();
 }
 
-bool Renderer::blurLayer(RenderContext&, const sf::RenderTexture&, RenderTextureFBO&) {
-  // The blur render effect is not built yet: the composite draws unblurred.
-  return false;
+bool Renderer::blurLayer(RenderContext& context, const sf::RenderTexture& layer, RenderTextureFBO& temporary) {
+  return blurLayerForWindow(context, layer, temporary);
 }
 
 void Renderer::restoreGpuResources() {

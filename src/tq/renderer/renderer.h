@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,15 +25,18 @@
 #include "tq/renderer/sprite.h"
 
 namespace sf {
+class Drawable;
 class RenderTexture;
+class Shape;
 class Texture;
-}
+}  // namespace sf
 
 namespace tq {
 
 class FowManager;
 class LightingManager;
 class RenderContext;
+class RenderEffectBlur;
 class TileRenderer;
 struct BlockInfo;
 struct GraphicsSettings;
@@ -84,7 +88,7 @@ class Renderer {
   bool isInView(std::uint32_t x, std::uint32_t y) const;
 
   // A blurred copy of a layer into the temporary for the window composite;
-  // false when there is none to give (no blur effect in this build).
+  // false when there is none to give (see blurLayerForWindow).
   bool blurLayer(RenderContext& context, const sf::RenderTexture& layer, RenderTextureFBO& temporary);
   // After a window rebuild: the GPU resources the renderer keeps.
   void restoreGpuResources();
@@ -275,6 +279,70 @@ class Renderer {
   // Set once this renderer made the fog's shared chunk table (freed first
   // by the destructor).
   bool mOwnsFowChunks = false;
+  // ---- blur composites, debug shapes and frame dumps ----
+  // Deleters defined beside the code that makes the objects, so that this
+  // header needs neither type complete.
+  struct BlurEffectDeleter {
+    void operator()(RenderEffectBlur* effect) const;
+  };
+  struct ShapeDeleter {
+    void operator()(sf::Shape* shape) const;
+  };
+  // A shape placed in the world for a while by gameplay code.
+  struct DebugShape {
+    int id = 0;
+    std::unique_ptr<sf::Shape, ShapeDeleter> shape;
+    sf::Vector2<double> position{0.0, 0.0};
+    double timeLeft = 0.0;
+    // 0 or less: never ages.
+    float duration = 0.0f;
+  };
+  // The same value as InvalidID.
+  static constexpr int kInvalidDebugShape = 0;
+
+  // Makes and loads the blur effect (at start-up, once a GL context exists).
+  void createBlurEffect();
+  RenderEffectBlur* getBlurEffect() const { return mBlurEffect.get(); }
+
+  // Blurs source into dest through small copies and the alpha blur. One FBO
+  // must be bound on the context (this switches); ends with none bound. The
+  // source is overwritten with the blurred small copies.
+  void blurComposite(RenderContext& context, RenderTextureFBO* source, RenderTextureFBO* dest,
+                     RenderTextureFBO* temp, bool singleLevel, const sf::Color& clearColour);
+  // The alpha blur over `rect`, back and forth between dest and source; the
+  // first repetition reads firstInput. One FBO must be bound.
+  void blurSeparable(RenderContext& context, const sf::Drawable& rect, RenderTextureFBO* firstInput,
+                     RenderTextureFBO* source, RenderTextureFBO* dest, int repetitions);
+  // Two small copies of the fluid layer added back up; one FBO must be bound.
+  void blurFluid(RenderContext& context, RenderTextureFBO* source, RenderTextureFBO* dest, RenderTextureFBO* temp);
+  // Three small copies added back up; no FBO may be bound.
+  void blurThreeLevels(RenderContext& context, RenderTextureFBO* source, RenderTextureFBO* dest,
+                       RenderTextureFBO* temp, const sf::Color& clearColour);
+  // The glow of a window layer into dest; false when there is none (not
+  // started, textures being rebuilt, glow off).
+  bool blurLayerForWindow(RenderContext& context, const sf::RenderTexture& layer, RenderTextureFBO& dest);
+
+  // Takes ownership of the shape; returns its id, or kInvalidDebugShape when
+  // the shape is already placed (that call leaves it with the caller).
+  int spawnDebugShape(sf::Shape* shape, float duration, double x, double y);
+  void updateDebugShapes(double dt);
+  void drawDebugShapes(RenderContext& context);
+
+  // The next frame drawn is written pass by pass into a fresh folder.
+  void requestFrameDump();
+  std::string getFrameWritePath() const { return mFrameWritePath; }
+  void dumpTexture(sf::RenderTexture& texture, const std::string& label);
+  void dumpTextureIfRequested(sf::RenderTexture& texture, const std::string& label);
+  void dumpTarget(RenderContext& context, const std::string& label);
+  void dumpWindowTarget(RenderContext& context);
+  // Has the tile renderer write its tile images into a fresh folder.
+  void dumpTiles(TileRenderer& tiles);
+
+  std::unique_ptr<RenderEffectBlur, BlurEffectDeleter> mBlurEffect;
+  std::vector<DebugShape> mDebugShapes;
+  int mNextDebugShapeId = 1;
+  // Running numbers of the numbered dump labels, per label kind.
+  std::map<std::string, int> mDumpNumbers;
 };
 
 }  // namespace tq

@@ -22,6 +22,14 @@ void blur_v_alpha::load() {
   uniform::LoadResourceProgram(*this, "shader/blur_v_alpha", {&invWindowSize_, &blurSize_, &maskAlpha_, &tex_});
 }
 
+void blur_h::load() {
+  uniform::LoadResourceProgram(*this, "shader/blur_h", {&invWindowSize_, &blurSize_, &tex_});
+}
+
+void blur_v::load() {
+  uniform::LoadResourceProgram(*this, "shader/blur_v", {&invWindowSize_, &blurSize_, &tex_});
+}
+
 void create_distort_texture::load() {
   uniform::LoadResourceProgram(*this, "shader/create_distort_texture", {&invWindowSize_, &fluidTexture_, &torchTexture_, &fgTexture_, &time_, &zoom_});
 }

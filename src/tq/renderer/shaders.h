@@ -160,6 +160,37 @@ class blur_v_alpha final : public Shader {
   uniform::Texture tex_{"tex"};
 };
 
+// The plain separable blur of the blur effect: horizontal step. blurSize is
+// the distance between taps in texture coordinates.
+class blur_h final : public Shader {
+ public:
+  blur_h() : Shader("blur_h") {}
+  void load() override;
+  void setInvWindowSize(const sf::Vector2f& v) override { invWindowSize_.set(*this, v); }
+  void setBlurSize(const sf::Vector2f& v) { blurSize_.set(*this, v); }
+  void setTex(const sf::Texture* t) { tex_.set(*this, t); }
+
+ private:
+  uniform::Vec2 invWindowSize_{"invWindowSize"};
+  uniform::Vec2 blurSize_{"blurSize"};
+  uniform::Texture tex_{"tex"};
+};
+
+// Vertical step of the plain blur.
+class blur_v final : public Shader {
+ public:
+  blur_v() : Shader("blur_v") {}
+  void load() override;
+  void setInvWindowSize(const sf::Vector2f& v) override { invWindowSize_.set(*this, v); }
+  void setBlurSize(const sf::Vector2f& v) { blurSize_.set(*this, v); }
+  void setTex(const sf::Texture* t) { tex_.set(*this, t); }
+
+ private:
+  uniform::Vec2 invWindowSize_{"invWindowSize"};
+  uniform::Vec2 blurSize_{"blurSize"};
+  uniform::Texture tex_{"tex"};
+};
+
 class create_distort_texture final : public Shader {
  public:
   create_distort_texture() : Shader("create_distort_texture") {}

@@ -20,8 +20,8 @@
 namespace tq {
 
 class FluidView;
-class FowChunk;
-class LightChunk;
+struct FowChunk;
+struct LightChunk;
 class World;
 struct WorldChunk;
 

@@ -19,6 +19,7 @@
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/shaders.h"
+#include "tq/renderer/subchunkcells.h"
 #include "tq/renderer/subchunklight.h"
 #include "tq/renderer/texturemanager.h"
 #include "tq/system/core.h"
@@ -43,25 +44,12 @@ bool IsBlockLayer(TileRenderLayer layer) {
          layer == TileRenderLayer::Background;
 }
 
-// The world chunk when it is one of the world's inner chunks, else null.
-const WorldChunk* InnerChunk(const World* world, int chunkX, int chunkY) {
-  if (world == nullptr || chunkX < 1 || chunkY < 1 || chunkX >= world->chunksWide() - 1 ||
-      chunkY >= world->chunksHigh() - 1) {
-    return nullptr;
-  }
-  return world->getChunk(chunkX, chunkY);
+// The quad over cell (lx, ly) of the sub-chunk in its own pixel space.
+std::array<sf::Vertex, 4> CellQuad(int lx, int ly, const std::array<sf::Color, 4>& colours) {
+  return SubChunkCellQuad({0.0f, 0.0f}, lx, ly, colours);
 }
 
 sf::Vertex At(float x, float y, sf::Color colour) { return sf::Vertex(sf::Vector2f(x, y), colour); }
-
-// The quad over cell (lx, ly) of the sub-chunk: top-left, top-right,
-// bottom-right, bottom-left in pixel space.
-std::array<sf::Vertex, 4> CellQuad(int lx, int ly, const std::array<sf::Color, 4>& colours) {
-  const float x0 = 8.0f * lx;
-  const float y0 = 120.0f - 8.0f * ly;
-  return {At(x0, y0, colours[0]), At(x0 + 8, y0, colours[1]), At(x0 + 8, y0 + 8, colours[2]),
-          At(x0, y0 + 8, colours[3])};
-}
 
 void PrepareBatch(QuadBatch& batch, int capacity, sf::VertexBuffer::Usage usage) {
   if (batch.maxQuads != 0) return;
@@ -148,7 +136,7 @@ void TileRenderContexArrays::addTile(const TileRenderData& tile) {
 
 void FillFogQuads(QuadBatch& batch, const World* world, const FowChunk& fog, int chunkX, int chunkY, int subX,
                   int subY) {
-  const WorldChunk* chunk = InnerChunk(world, chunkX, chunkY);
+  const WorldChunk* chunk = InnerWorldChunk(world, chunkX, chunkY);
   TQ_GCHECK(chunk != nullptr);
   if (chunk == nullptr) return;
   for (int lx = 0; lx < 16; ++lx) {
@@ -175,19 +163,13 @@ void FillFogQuads(QuadBatch& batch, const World* world, const FowChunk& fog, int
 
 void FillLightQuads(QuadBatch& batch, const World* world, const LightChunk& blockLight, const LightChunk* objectLight,
                     int chunkX, int chunkY, int subX, int subY) {
-  const WorldChunk* chunk = InnerChunk(world, chunkX, chunkY);
+  const WorldChunk* chunk = InnerWorldChunk(world, chunkX, chunkY);
   TQ_GCHECK(chunk != nullptr);
   if (chunk == nullptr) return;
   const SubChunkLight light(chunk, &blockLight, objectLight, subX, subY);
-  // Corner selectors of top-left, top-right, bottom-right, bottom-left.
-  static constexpr int kCorners[4] = {0, 1, 3, 2};
   for (int lx = 0; lx < 16; ++lx) {
     for (int ly = 0; ly < 16; ++ly) {
-      std::array<sf::Color, 4> colours;
-      for (int i = 0; i < 4; ++i) {
-        const auto [b, o] = light.vertexLight(16 * subX + lx, 16 * subY + ly, kCorners[i]);
-        colours[static_cast<std::size_t>(i)] = sf::Color(b, 0, o, 255);
-      }
+      const std::array<sf::Color, 4> colours = CellLightColours(light, 16 * subX + lx, 16 * subY + ly);
       batch.pushQuad(CellQuad(lx, ly, colours));
     }
   }

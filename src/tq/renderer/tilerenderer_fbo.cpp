@@ -5,13 +5,18 @@
 #include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/PrimitiveType.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
 #include "tq/common/log.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/rendertexturemanager.h"
 #include "tq/renderer/shaders.h"
 #include "tq/system/core.h"
+#include "tq/renderer/blockspritemanager.h"
+#include "tq/renderer/tileselection.h"
 #include "tq/system/fluidview.h"
+#include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 
@@ -120,6 +125,294 @@ const FluidView* TileRendererFBO::fluids() const {
     mCoreFluidsOf = gCore->fluidManager;
   }
   return mCoreFluids.get();
+}
+
+// ---- the renderer ----
+
+namespace {
+
+constexpr TileRenderLayer kBlockLayers[] = {TileRenderLayer::Foreground, TileRenderLayer::Midground,
+                                            TileRenderLayer::Background};
+
+// The order in which groups are reserved.
+constexpr TileRenderLayer kGroupOrder[] = {
+    TileRenderLayer::Foreground, TileRenderLayer::Midground, TileRenderLayer::Background, TileRenderLayer::Fow,
+    TileRenderLayer::Fluid,      TileRenderLayer::FluidDecorations, TileRenderLayer::Lighting};
+
+// The silhouettes of one block layer's cells, for the tile passes to keep
+// edges off other blocks. Overlays show their base block's shape.
+void WalkMaskCells(TileRenderContextFBO& ctx, const WorldChunk& chunk, TileRenderLayer layer, int chunkX,
+                   int chunkY, int subX, int subY) {
+  const TileSelector selector = TileSelector::FromCore();
+  const BlockManager& blocks = *gCore->blockManager;
+  const BlockSpriteManager& sprites = *gCore->blockSprites;
+  const bool foreground = layer != TileRenderLayer::Background;
+  const Block* cells = foreground ? chunk.foreground : chunk.background;
+  for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < 16; ++y) {
+      const int cx = 16 * subX + x;
+      const int cy = 16 * subY + y;
+      const Block& cell = cells[cy * kChunkCells + cx];
+      if (cell.type == 0) continue;
+      const BlockInfo& info = foreground ? blocks.getBlockInfo(cell.type) : blocks.getWallInfo(cell.type);
+      if (layer == TileRenderLayer::Foreground && info.renderLayer == RENDER_LAYER_BACKGROUND) continue;
+      if (layer == TileRenderLayer::Midground && info.renderLayer == RENDER_LAYER_FOREGROUND) continue;
+      const std::uint16_t id = info.isOverlay && info.baseBlock != 0 ? info.baseBlock : cell.type;
+      const BlockSprite& sprite = foreground ? sprites.blockSprite(id) : sprites.wallSprite(id);
+      selector.buildCellTiles(ctx, sprite.type, id, info, 0, true, 256 * chunkX + cx, 256 * chunkY + cy, x, y,
+                              8.0f + 8.0f * static_cast<float>(x), 128.0f - 8.0f * static_cast<float>(y), cell,
+                              foreground);
+    }
+  }
+}
+
+}  // namespace
+
+TileRendererFBO::TileRendererFBO(TextureManager& textures, RenderTextureManager& renderTextures,
+                                 const sf::Texture* blocksTexture)
+    : mTextures(&textures), mRenderTextures(&renderTextures) {
+  mTileShader = std::make_unique<Shaders::render_tile>();
+  mTileShader->load();
+  mMaskShader = std::make_unique<Shaders::render_mask>();
+  mMaskShader->load();
+  mBlocksTexture = blocksTexture;
+  TQ_CHECK(mBlocksTexture != nullptr);
+  for (std::vector<sf::Vertex>& vertices : mFluidVertices) vertices.resize(kFluidVertices);
+}
+
+TileRendererFBO::~TileRendererFBO() {
+  beginFluid();
+  mTextures->releaseAll();
+}
+
+void TileRendererFBO::initialise() {
+  clear();
+  const World* w = world();
+  TQ_LOG(INFO) << "[TileRendererFBO] initialise (world=" << (w != nullptr ? "valid)" : "null)");
+  if (w == nullptr) return;
+  mTextures->releaseAll();
+  const int width = std::max(w->chunksWide() - 2, 0) * 16;
+  const int height = std::max(w->chunksHigh() - 2, 0) * 16;
+  mQuadBatch.reserve(static_cast<std::size_t>(4 * width * height));
+  for (TileRenderLayer layer : kGroupOrder) layerGrid(layer).reset(width, height);
+  for (TileRenderLayer layer : kGroupOrder) {
+    const int group = static_cast<int>(layer);
+    mTextures->allocateGroup(group, kReservedCells[group]);
+  }
+}
+
+void TileRendererFBO::clear() {
+  TQ_LOG(INFO) << "[TileRendererFBO] clear";
+  for (TileRenderLayer layer : kGroupOrder) layerGrid(layer).forgetAll();
+  mTextures->clearSubRenderTextures();
+}
+
+void TileRendererFBO::reset() { initialise(); }
+
+void TileRendererFBO::update(double dt) {
+  if (!mPaused) mTime += dt;
+  // The atlas ages its cells on wall time, paused or not.
+  mCacheTickTimer += dt;
+  if (mCacheTickTimer > 0.25) {
+    mCacheTickTimer = 0.0;
+    mTextures->ageSubRenderTextures();
+  }
+}
+
+void TileRendererFBO::updateTiles(const WorldChunk* chunk, int chunkX, int chunkY, int subX, int subY, bool dirty,
+                                  bool empty) {
+  SubRenderTextureID& entry = mForeground.at(chunkX, chunkY, subX, subY);
+  if (dirty) {
+    // An empty sub-chunk never takes a cell; one that had a picture is
+    // painted again so that its old picture goes.
+    if (entry == 0 && empty) return;
+    paintBlockLayers(chunk, chunkX, chunkY, subX, subY);
+    return;
+  }
+  if (entry == 0) return;
+  if (lookUp(entry) != nullptr) return;
+  for (TileRenderLayer layer : kBlockLayers) layerGrid(layer).at(chunkX, chunkY, subX, subY) = 0;
+  paintBlockLayers(chunk, chunkX, chunkY, subX, subY);
+}
+
+void TileRendererFBO::paintBlockLayers(const WorldChunk* chunk, int chunkX, int chunkY, int subX, int subY) {
+  for (TileRenderLayer layer : kBlockLayers) paintBlockLayer(chunk, layer, chunkX, chunkY, subX, subY);
+}
+
+void TileRendererFBO::paintBlockLayer(const WorldChunk* chunk, TileRenderLayer layer, int chunkX, int chunkY,
+                                      int subX, int subY) {
+  SubRenderTextureID& entry = layerGrid(layer).at(chunkX, chunkY, subX, subY);
+  if (entry == 0) entry = mTextures->createSubRenderTexture(static_cast<int>(layer));
+  SubRenderTexture* image = lookUp(entry);
+  if (image == nullptr) {
+    if (entry == 0) {
+      static bool warned = false;
+      if (!warned) TQ_LOG(WARN) << "Couldn't get SubRenderTexture";
+      warned = true;
+    } else {
+      static bool warned = false;
+      if (!warned) TQ_LOG(WARN) << "SubRenderTexture id is valid but pointer is null!";
+      warned = true;
+    }
+    entry = 0;
+    return;
+  }
+  RenderContext& context = requireRenderContext();
+  TQ_CHECK(chunk != nullptr);
+  if (chunk == nullptr) return;
+
+  // Silhouettes of the layer's cells into the tile mask.
+  RenderTextureHandle maskHandle = mRenderTextures->acquireTexture(RTU_TILE_MASK);
+  RenderTextureFBO* mask = maskHandle.get();
+  context.bindFBO(mask);
+  context.clear(sf::Color::Transparent);
+  context.pushView(ViewMode::Default);
+  {
+    TileRenderContextFBO maskPass(true, &context, nullptr, mBlocksTexture, mMaskShader.get(), mTileShader.get());
+    WalkMaskCells(maskPass, *chunk, layer, chunkX, chunkY, subX, subY);
+  }
+  context.display();
+  context.popView();
+  context.unbindFBO();
+
+  beginImage(context, *image);
+  {
+    const sf::Vector2f origin(static_cast<float>(image->rect.left + image->padding),
+                              static_cast<float>(image->rect.top + image->padding));
+    TileRenderContextFBO tiles(false, &context, &mask->getRenderTexture().getTexture(), mBlocksTexture,
+                               mMaskShader.get(), mTileShader.get());
+    tiles.setOffset(origin);
+    mTileShader->setSubTexOffset(origin.x, origin.y);
+    for (int pass = 0; pass < 4; ++pass) buildSubChunkLayer(tiles, layer, chunk, chunkX, chunkY, subX, subY, pass);
+  }
+  context.popView();
+  context.unbindFBO();
+  mRenderTextures->returnTexture(maskHandle);
+}
+
+void TileRendererFBO::updateFog(const FowChunk* fog, int chunkX, int chunkY, int subX, int subY, bool dirty) {
+  if (fog == nullptr) return;
+  SubRenderTextureID& entry = mFow.at(chunkX, chunkY, subX, subY);
+  if (!dirty) {
+    if (entry == 0 || lookUp(entry) != nullptr) return;
+    entry = 0;
+  }
+  renderFog(*fog, chunkX, chunkY, subX, subY);
+}
+
+void TileRendererFBO::updateFluid(FluidChunk* fluid, int chunkX, int chunkY, int subX, int subY, bool changed) {
+  const bool low = gCore == nullptr || gCore->graphicsSettings.graphicsLevel <= 0;
+  if (changed && low) {
+    queueFluid(fluid, chunkX, chunkY, subX, subY);
+    return;
+  }
+  bool paint = false;
+  SubRenderTextureID& fluidEntry = mFluid.at(chunkX, chunkY, subX, subY);
+  if (fluidEntry != 0 && lookUp(fluidEntry) == nullptr) {
+    fluidEntry = 0;
+    paint = true;
+  }
+  SubRenderTextureID& decorationEntry = mFluidDecorations.at(chunkX, chunkY, subX, subY);
+  if (decorationEntry != 0 && lookUp(decorationEntry) == nullptr) {
+    decorationEntry = 0;
+    queueFluid(fluid, chunkX, chunkY, subX, subY);
+    return;
+  }
+  if (paint || !low) queueFluid(fluid, chunkX, chunkY, subX, subY);
+}
+
+bool TileRendererFBO::updateLight(const LightChunk* lightChunk, const LightChunk* objectLight, int chunkX, int chunkY,
+                                  int subX, int subY, bool unlit) {
+  TQ_CHECK(lightChunk != nullptr);
+  if (lightChunk == nullptr) return true;
+  SubRenderTextureID& entry = mLighting.at(chunkX, chunkY, subX, subY);
+  if (entry != 0 && lookUp(entry) == nullptr) entry = 0;
+  if (unlit) {
+    // A dark, empty sub-chunk needs no picture: its cell goes back.
+    if (entry != 0) mTextures->destroySubRenderTexture(entry);
+    entry = 0;
+    return true;
+  }
+  renderLight(*lightChunk, objectLight, chunkX, chunkY, subX, subY);
+  return true;
+}
+
+// ---- painting context ----
+
+TileRenderContextFBO::TileRenderContextFBO(bool maskPass, RenderContext* context, const sf::Texture* mask,
+                                           const sf::Texture* blocksTexture, Shaders::render_mask* maskShader,
+                                           Shaders::render_tile* tileShader)
+    : mMaskPass(maskPass),
+      mContext(context),
+      mMask(mask),
+      mBlocksTexture(blocksTexture),
+      mMaskShader(maskShader),
+      mTileShader(tileShader) {
+  if (mMaskPass) {
+    mContext->bindShader(*mMaskShader);
+    mMaskShader->setTexture();
+    mMaskShader->setMaskColour(mMaskColour[0], mMaskColour[1], mMaskColour[2], mMaskColour[3]);
+    mMaskShader->setBlend(1.0f);
+    return;
+  }
+  TQ_CHECK(mMask != nullptr);
+  mContext->bindShader(*mTileShader);
+  mTileShader->setTexture();
+  if (mMask != nullptr) mTileShader->setMask(mMask);
+  mTileShader->setHeight(static_cast<float>(mContext->getTargetSize().y));
+  mTileShader->setSubTexOffset(0.0f, 0.0f);
+  mTileShader->setSlopeHack(mSlopeHack);
+  mTileShader->setUseMask(mUseMask);
+  mTileShader->setMaskColour(mMaskColour[0], mMaskColour[1], mMaskColour[2], mMaskColour[3]);
+  mTileShader->setColourShift(mColourShift[0], mColourShift[1], mColourShift[2], mColourShift[3]);
+}
+
+TileRenderContextFBO::~TileRenderContextFBO() { mContext->unbindShader(); }
+
+void TileRenderContextFBO::addTile(const TileRenderData& tile) {
+  if (mMaskPass) {
+    if (tile.maskColour != mMaskColour) {
+      mMaskColour = tile.maskColour;
+      mMaskShader->setMaskColour(mMaskColour[0], mMaskColour[1], mMaskColour[2], mMaskColour[3]);
+      mMaskShader->setBlend(1.0f);
+    }
+  } else {
+    if (tile.useMask != mUseMask) {
+      mUseMask = tile.useMask;
+      mTileShader->setUseMask(mUseMask);
+    }
+    if (tile.maskColour != mMaskColour) {
+      mMaskColour = tile.maskColour;
+      mTileShader->setMaskColour(mMaskColour[0], mMaskColour[1], mMaskColour[2], mMaskColour[3]);
+    }
+    if (tile.colourShift != mColourShift) {
+      mColourShift = tile.colourShift;
+      mTileShader->setColourShift(mColourShift[0], mColourShift[1], mColourShift[2], mColourShift[3]);
+    }
+    if (tile.hueShift != mHueShift) {
+      mHueShift = tile.hueShift;
+      mTileShader->setHueShift(mHueShift.x, mHueShift.y);
+    }
+    if (tile.slopeHack != mSlopeHack) {
+      mSlopeHack = tile.slopeHack;
+      mTileShader->setSlopeHack(mSlopeHack);
+    }
+  }
+
+  sf::IntRect rect = tile.textureRect;
+  if (tile.flipX) {
+    rect.left += rect.width;
+    rect.width = -rect.width;
+  }
+  if (tile.flipY) {
+    rect.top += rect.height;
+    rect.height = -rect.height;
+  }
+  sf::Sprite sprite(*mBlocksTexture, rect);
+  sprite.setOrigin(tile.origin);
+  sprite.setPosition(tile.position + mOffset);
+  sprite.setColor(tile.colour);
+  mContext->drawWithBoundShader(sprite, sf::RenderStates::Default);
 }
 
 }  // namespace tq

@@ -67,6 +67,7 @@
 #include "tq/renderer/spriteloader.h"
 #include "tq/renderer/spritesystem.h"
 #include "tq/renderer/texturemanager.h"
+#include "tq/renderer/tilerenderer.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/entity.h"
@@ -263,6 +264,8 @@ void CoreSystem::shutdown() {
     //    pool's working textures with them, while their texture manager still exists.
     core->releaseSceneLayers();
     if (core->renderTextureManager != nullptr) core->renderTextureManager->destroyRenderTextures();
+    //    The renderer's tile renderer gives its images back the same way.
+    if (core->renderer != nullptr) core->renderer->mTileRenderer.reset();
     // 3. Deleted and cleared in this order:
     Delete(core->templateManager);
     //    fireManager, fluidManager, then mobSpawner, spawnerSystem (not built yet),
