@@ -4,11 +4,12 @@
 // core makes it when it loads its systems and deletes it at shutdown; every
 // other part reaches it through tq::gCore.
 //
-// This holds the object's state with its defaults and the small queries the
-// frame loop and the window composite make of it: the frame-dump request and
-// its folder, the debug-image switch and folder, blurred layer copies for the
-// composite, the view test. Start-up, the per-region set-up and the drawing
-// passes arrive with the renderer's own passes.
+// This holds the object's state with its defaults, its start-up and
+// per-region set-up, the draw entry, the state services other systems call
+// (lighting and fog invalidation, fog streams, graphics-setting changes, the
+// screen-wide colour state) and the small queries the frame loop and the
+// window composite make of it. The per-frame update and the drawing passes
+// arrive with the renderer's own passes.
 
 #include <cstdint>
 #include <iosfwd>
