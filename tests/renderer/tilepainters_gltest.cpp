@@ -168,6 +168,24 @@ TEST_F(FboPaintersGl, FluidPixelsCodeTheKindAndEmptySubChunksClearTheirPicture) 
   EXPECT_EQ(pixel(TileRenderLayer::FluidDecorations, 7, 4, true).a, 0);
 }
 
+TEST_F(FboPaintersGl, StripsGoToTheDecorationPicturesOwnCell) {
+  // The decoration picture takes the second cell of its big texture while
+  // the fluid picture takes the first of its own.
+  const SubRenderTextureID taken = textures.createSubRenderTexture(static_cast<int>(TileRenderLayer::FluidDecorations));
+  FluidCellView water;
+  water.amount = 8;
+  water.full = true;
+  water.open = true;
+  fluids.at(23, 20) = water;
+  update([&] {
+    renderer->beginFluid();
+    renderer->queueFluid(nullptr, 1, 1, 1, 1);
+    renderer->endFluid();
+  });
+  textures.destroySubRenderTexture(taken);
+  EXPECT_GT(pixel(TileRenderLayer::FluidDecorations, 7, 4, true).a, 128);
+}
+
 TEST_F(FboPaintersGl, PaintingNeedsARenderContext) {
   LightChunk light;
   EXPECT_THROW(renderer->renderFog(fog, 1, 1, 0, 0), SystemError);

@@ -95,6 +95,14 @@ TEST_F(Painters, FogQuadOfEachLevelAndBlock) {
       EXPECT_EQ(paint.edge[i].color, sf::Color(255, 255, 255, static_cast<std::uint8_t>(c.alpha))) << c.what;
     }
   }
+
+  // An id past the block table has the air record, so dim fog over it is
+  // opaque like over air.
+  fog.cell(37, 54).state = 1;
+  setCell(37, 54, 900);
+  const FogPaint unknown = paintFog();
+  ASSERT_EQ(unknown.edge.size(), 4u);
+  EXPECT_EQ(unknown.edge[0].color, sf::Color::White);
 }
 
 TEST_F(Painters, BlockOneGetsFogEdgePiecesByItsNeighbours) {

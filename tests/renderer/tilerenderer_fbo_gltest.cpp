@@ -227,6 +227,18 @@ TEST_F(FboTilesGl, EmptyDirtySubChunksTakeNoCellUnlessTheyHadOne) {
   EXPECT_EQ(OpaquePixels(drawLayer(*renderer, TileRenderLayer::Foreground)), 0) << "the old picture is cleared";
 }
 
+TEST_F(FboTilesGl, SubChunksOutsideTheCentreChunkTakeNoCell) {
+  placeBlocks();
+  RenderContext context(&target, "update");
+  renderer->startUpdate(&context);
+  // Only the centre chunk has entries; a painted picture elsewhere would be
+  // lost at once and keep its cell.
+  renderer->updateTiles(world.getChunk(1, 1), 0, 1, 3, 3, true, false);
+  renderer->updateTiles(world.getChunk(1, 1), 1, 2, 0, 0, true, false);
+  renderer->endUpdate();
+  EXPECT_TRUE(textures.subRenderTextures().empty());
+}
+
 TEST_F(FboTilesGl, InitialiseWithoutAWorldOnlyLogs) {
   const std::size_t bigTextures = textures.group(0).size();
   gCore->world = nullptr;

@@ -96,7 +96,9 @@ void BuildFogPaint(FogPaint& out, const World* world, const FowChunk& fog, int c
       }
 
       const BlockInfo& info = GetBlockInfo(id, true);
-      if (id == 0 || info.geometry == GEOMETRY_TYPE_SLOPED || info.lightingType == LIGHTING_TYPE_TRANSPARENT) {
+      // Ids past the table read as air too.
+      const bool air = &info == &GetBlockInfo(0, true);
+      if (air || info.geometry == GEOMETRY_TYPE_SLOPED || info.lightingType == LIGHTING_TYPE_TRANSPARENT) {
         // Nothing behind these cells is worth showing through dim fog.
         PushRect(out.edge, x0, y0, x0 + 8, y0 + 8, white, 0, 0, 8, 8);
         continue;

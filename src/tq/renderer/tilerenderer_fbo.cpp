@@ -40,6 +40,12 @@ SubRenderTextureID& SubTextureGrid::cell(int x, int y) {
   return ids[static_cast<std::size_t>(y * width + x)];
 }
 
+bool SubTextureGrid::contains(int chunkX, int chunkY, int subX, int subY) const {
+  const int x = chunkX * 16 + subX - 16;
+  const int y = chunkY * 16 + subY - 16;
+  return x >= 0 && y >= 0 && x < width && y < height;
+}
+
 SubRenderTextureID& SubTextureGrid::at(int chunkX, int chunkY, int subX, int subY) {
   return cell(chunkX * 16 + subX - 16, chunkY * 16 + subY - 16);
 }
@@ -101,7 +107,8 @@ SubRenderTexture* TileRendererFBO::acquireImage(SubRenderTextureID& entry, TileR
 }
 
 void TileRendererFBO::beginImage(RenderContext& context, const SubRenderTexture& image) {
-  TQ_CHECK(image.texture != nullptr);
+  const SubRenderTexture* srt = &image;
+  TQ_CHECK(srt->texture != nullptr);
   context.bindFBO(image.texture);
   context.pushView(ViewMode::Default);
   const float b = static_cast<float>(image.border);
@@ -221,6 +228,8 @@ void TileRendererFBO::update(double dt) {
 
 void TileRendererFBO::updateTiles(const WorldChunk* chunk, int chunkX, int chunkY, int subX, int subY, bool dirty,
                                   bool empty) {
+  // Only the centre chunk has pictures.
+  if (!mForeground.contains(chunkX, chunkY, subX, subY)) return;
   SubRenderTextureID& entry = mForeground.at(chunkX, chunkY, subX, subY);
   if (dirty) {
     // An empty sub-chunk never takes a cell; one that had a picture is
@@ -292,6 +301,8 @@ void TileRendererFBO::paintBlockLayer(const WorldChunk* chunk, TileRenderLayer l
 
 void TileRendererFBO::updateFog(const FowChunk* fog, int chunkX, int chunkY, int subX, int subY, bool dirty) {
   if (fog == nullptr) return;
+  // Only the centre chunk has pictures.
+  if (!mForeground.contains(chunkX, chunkY, subX, subY)) return;
   SubRenderTextureID& entry = mFow.at(chunkX, chunkY, subX, subY);
   if (!dirty) {
     if (entry == 0 || lookUp(entry) != nullptr) return;
@@ -301,6 +312,8 @@ void TileRendererFBO::updateFog(const FowChunk* fog, int chunkX, int chunkY, int
 }
 
 void TileRendererFBO::updateFluid(FluidChunk* fluid, int chunkX, int chunkY, int subX, int subY, bool changed) {
+  // Only the centre chunk has pictures.
+  if (!mForeground.contains(chunkX, chunkY, subX, subY)) return;
   const bool low = gCore == nullptr || gCore->graphicsSettings.graphicsLevel <= 0;
   if (changed && low) {
     queueFluid(fluid, chunkX, chunkY, subX, subY);
@@ -325,6 +338,8 @@ bool TileRendererFBO::updateLight(const LightChunk* lightChunk, const LightChunk
                                   int subX, int subY, bool unlit) {
   TQ_CHECK(lightChunk != nullptr);
   if (lightChunk == nullptr) return true;
+  // Only the centre chunk has pictures.
+  if (!mForeground.contains(chunkX, chunkY, subX, subY)) return true;
   SubRenderTextureID& entry = mLighting.at(chunkX, chunkY, subX, subY);
   if (entry != 0 && lookUp(entry) == nullptr) entry = 0;
   if (unlit) {
@@ -365,6 +380,9 @@ TileRenderContextFBO::TileRenderContextFBO(bool maskPass, RenderContext* context
   mTileShader->setUseMask(mUseMask);
   mTileShader->setMaskColour(mMaskColour[0], mMaskColour[1], mMaskColour[2], mMaskColour[3]);
   mTileShader->setColourShift(mColourShift[0], mColourShift[1], mColourShift[2], mColourShift[3]);
+  // The program keeps the last painter's hue shift; start from the one this
+  // context assumes.
+  mTileShader->setHueShift(mHueShift.x, mHueShift.y);
 }
 
 TileRenderContextFBO::~TileRenderContextFBO() { mContext->unbindShader(); }

@@ -50,6 +50,8 @@ struct SubTextureGrid {
   // The entry of a sub-chunk of world chunk (chunkX, chunkY); a scratch entry
   // (always 0 when read) for one outside the grid.
   SubRenderTextureID& at(int chunkX, int chunkY, int subX, int subY);
+  // Whether the sub-chunk has an entry (it lies in the centre chunk).
+  bool contains(int chunkX, int chunkY, int subX, int subY) const;
   // Row-major index of grid cell (x, y).
   SubRenderTextureID& cell(int x, int y);
 

@@ -164,7 +164,15 @@ void TileRendererFBO::endFluid() {
                       sf::Vector2f(static_cast<float>(d.originX), static_cast<float>(d.originY)), look,
                       d.decorationImage->texture);
     }
-    for (const DecoratorRenderData& strip : sStrips) sDecoratorQueue.push_back(strip);
+    // The strips belong in the decoration picture's own cell, which need not
+    // sit where the fluid picture's cell does in its big texture.
+    const float shiftX = static_cast<float>(d.decorationImage->rect.left + d.decorationImage->padding - d.originX);
+    const float shiftY = static_cast<float>(d.decorationImage->rect.top + d.decorationImage->padding - d.originY);
+    for (DecoratorRenderData strip : sStrips) {
+      strip.x += shiftX;
+      strip.y += shiftY;
+      sDecoratorQueue.push_back(strip);
+    }
     context.bindFBO(d.fluidImage->texture);
     context.pushView(ViewMode::Default);
     for (const std::vector<sf::Vertex>& buffer : mFluidVertices) DrawQuads(context, buffer, untextured);
