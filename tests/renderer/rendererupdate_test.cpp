@@ -42,18 +42,39 @@ TEST(ChunkRanges, ViewAndLightingRangesOfABlockRectangle) {
   // Rectangles: left chunk/sub, bottom chunk/sub, right chunk/sub, top chunk/sub.
   const Case cases[] = {
       {"inside the centre chunk", 300, 400, 40, 30, {1, 2, 1, 7, 1, 5, 1, 9}, {1, 1, 1, 6, 1, 6, 1, 10}},
-      {"bottom would be negative: 0, not wrapped", 300, 300, 10, 400, {1, 2, 1, 0, 1, 3, 1, 2}, {1, 1, 1, 0, 1, 4, 1, 3}},
-      {"on the centre chunk's edges: lighting reaches chunks 0 and 2", 256, 511, 255, 255,
-       {1, 0, 1, 0, 1, 15, 1, 15}, {0, 15, 0, 15, 2, 0, 2, 0}},
-      {"into the outer chunks: clamped into chunk 1", 100, 600, 600, 500, {1, 0, 1, 0, 1, 15, 1, 15},
+      {"bottom would be negative: 0, not wrapped",
+       300,
+       300,
+       10,
+       400,
+       {1, 2, 1, 0, 1, 3, 1, 2},
+       {1, 1, 1, 0, 1, 4, 1, 3}},
+      {"on the centre chunk's edges: lighting reaches chunks 0 and 2",
+       256,
+       511,
+       255,
+       255,
+       {1, 0, 1, 0, 1, 15, 1, 15},
+       {0, 15, 0, 15, 2, 0, 2, 0}},
+      {"into the outer chunks: clamped into chunk 1",
+       100,
+       600,
+       600,
+       500,
+       {1, 0, 1, 0, 1, 15, 1, 15},
        {1, 0, 1, 0, 1, 15, 1, 15}},
       {"right of the centre chunk", 600, 400, 20, 10, {1, 15, 1, 8, 1, 15, 1, 9}, {1, 15, 1, 7, 1, 15, 1, 10}},
-      {"left end past the right end (the right end wrapped)", 4294967290u, 400, 10, 10, {1, 0, 1, 8, 1, 0, 1, 9},
+      {"left end past the right end (the right end wrapped)",
+       4294967290u,
+       400,
+       10,
+       10,
+       {1, 0, 1, 8, 1, 0, 1, 9},
        {1, 0, 1, 7, 1, 0, 1, 10}},
   };
   const auto tie = [](const ChunkRect& r) {
-    return std::make_tuple(r.leftChunk, r.leftSubChunk, r.bottomChunk, r.bottomSubChunk, r.rightChunk,
-                           r.rightSubChunk, r.topChunk, r.topSubChunk);
+    return std::make_tuple(r.leftChunk, r.leftSubChunk, r.bottomChunk, r.bottomSubChunk, r.rightChunk, r.rightSubChunk,
+                           r.topChunk, r.topSubChunk);
   };
   for (const Case& c : cases) {
     const ChunkRanges r = ComputeChunkRanges(c.left, c.top, c.width, c.height, 3, 3);
@@ -85,8 +106,8 @@ TEST(ChunkIterator, WalksXFastestAcrossChunksThenRowsUpward) {
                    std::to_string(it.chunkY()) + "." + std::to_string(it.subChunkY()));
     more = it.next(newRow);
   }
-  const std::vector<std::string> expected = {"0.14,1.15", "0.15,1.15", "1.0,1.15", "1.1,1.15",
-                                             "| 0.14,2.0", "0.15,2.0", "1.0,2.0",  "1.1,2.0"};
+  const std::vector<std::string> expected = {"0.14,1.15",  "0.15,1.15", "1.0,1.15", "1.1,1.15",
+                                             "| 0.14,2.0", "0.15,2.0",  "1.0,2.0",  "1.1,2.0"};
   EXPECT_EQ(seen, expected);
 
   ChunkIterator single(1, 3, 1, 3, 1, 3, 1, 3);
@@ -231,7 +252,7 @@ TEST_F(RendererUpdate, TilesGoOverWithTheirDirtyAndEmptyFlags) {
   std::memset(chunk->dirty, 0, sizeof(chunk->dirty));
   setCell(2 * 16 + 5, 2 * 16 + 5, 1);  // a block in sub-chunk (2, 2)
   chunk->dirty[2 * 16 + 2] = 1;
-  chunk->dirty[2 * 16 + 3] = 1;  // dirty but holding nothing
+  chunk->dirty[2 * 16 + 3] = 1;    // dirty but holding nothing
   chunk->dirty[10 * 16 + 10] = 1;  // outside the view
 
   renderer.update(0.016, kView, nullptr);

@@ -14,8 +14,8 @@ class ChunkIterator {
   // FATAL ("Invalid chunk iterator") when a left end lies right of its right
   // end or a bottom end above its top end.
   ChunkIterator(std::int32_t leftChunk, std::int32_t leftSubChunk, std::int32_t bottomChunk,
-                std::int32_t bottomSubChunk, std::int32_t rightChunk, std::int32_t rightSubChunk,
-                std::int32_t topChunk, std::int32_t topSubChunk);
+                std::int32_t bottomSubChunk, std::int32_t rightChunk, std::int32_t rightSubChunk, std::int32_t topChunk,
+                std::int32_t topSubChunk);
 
   std::int32_t chunkX() const { return mChunkX; }
   std::int32_t chunkY() const { return mChunkY; }

@@ -3,11 +3,10 @@
 // the tile renderer, plus the light points of burning cells and glowing
 // fluid for the frame.
 
+#include <SFML/Graphics/View.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <SFML/Graphics/View.hpp>
 
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
@@ -114,8 +113,7 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
 
   mViewRect = view;
   if (gCore->renderSystem != nullptr) {
-    gCore->renderSystem->mViewRect =
-        sf::Rect<double>(view.left, view.top, view.width, view.height);
+    gCore->renderSystem->mViewRect = sf::Rect<double>(view.left, view.top, view.width, view.height);
   }
 
   ViewRect rect = view;
@@ -156,9 +154,9 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
       if (mRenderEntireWorld) {
         TQ_CHECK(mLightingManager != nullptr);
         TQ_CHECK(!(mLeftLightingChunk >= 2 || mBottomLightingChunk >= 2 || mRightChunk == 0 || mTopChunk == 0));
-        const ChunkRect lighting{mLeftLightingChunk,  mLeftLightingSubChunk,  mBottomLightingChunk,
-                                 mBottomLightingSubChunk, mRightLightingChunk, mRightLightingSubChunk,
-                                 mTopLightingChunk,   mTopLightingSubChunk};
+        const ChunkRect lighting{mLeftLightingChunk,      mLeftLightingSubChunk, mBottomLightingChunk,
+                                 mBottomLightingSubChunk, mRightLightingChunk,   mRightLightingSubChunk,
+                                 mTopLightingChunk,       mTopLightingSubChunk};
         const SubChunkSpan span = ClipToChunk(lighting, kLiveChunk, kLiveChunk);
         if (mLightingManager != nullptr) Propagate(*mLightingManager, span, kPropagationsWholeWorld);
         if (ObjectLightingInUse() && mObjectLightingManager != nullptr) {
@@ -251,8 +249,8 @@ ChunkIterator Renderer::lightingChunkIterator() const {
 }
 
 ChunkIterator Renderer::viewChunkIterator() const {
-  return ChunkIterator(mLeftChunk, mLeftSubChunk, mBottomChunk, mBottomSubChunk, mRightChunk, mRightSubChunk,
-                       mTopChunk, mTopSubChunk);
+  return ChunkIterator(mLeftChunk, mLeftSubChunk, mBottomChunk, mBottomSubChunk, mRightChunk, mRightSubChunk, mTopChunk,
+                       mTopSubChunk);
 }
 
 // ---- the passes ----
@@ -283,9 +281,8 @@ void Renderer::updateLighting(double dt) {
   if (mLightingTimer < kLightingInterval && mTimeSinceReset > kSettleTime) return;
 
   const bool useObjectLighting = ObjectLightingInUse() && mObjectLightingManager != nullptr;
-  const ChunkRect lighting{mLeftLightingChunk,  mLeftLightingSubChunk,  mBottomLightingChunk,
-                           mBottomLightingSubChunk, mRightLightingChunk, mRightLightingSubChunk,
-                           mTopLightingChunk,   mTopLightingSubChunk};
+  const ChunkRect lighting{mLeftLightingChunk,  mLeftLightingSubChunk,  mBottomLightingChunk, mBottomLightingSubChunk,
+                           mRightLightingChunk, mRightLightingSubChunk, mTopLightingChunk,    mTopLightingSubChunk};
   const SubChunkSpan span = ClipToChunk(lighting, kLiveChunk, kLiveChunk);
   Propagate(*mLightingManager, span, kPropagationsPerFrame);
   if (useObjectLighting) Propagate(*mObjectLightingManager, span, kPropagationsPerFrame);
@@ -304,8 +301,8 @@ void Renderer::updateLighting(double dt) {
     if (it.chunkX() != kLiveChunk || it.chunkY() != kLiveChunk) continue;
     const int sx = it.subChunkX();
     const int sy = it.subChunkY();
-    const bool redraw =
-        light.subChunk(sx, sy).needsRendering || (objectLight != nullptr && objectLight->subChunk(sx, sy).needsRendering);
+    const bool redraw = light.subChunk(sx, sy).needsRendering ||
+                        (objectLight != nullptr && objectLight->subChunk(sx, sy).needsRendering);
     const bool pending = light.hasPendingWork(sx, sy, pendingRect) ||
                          (objectLight != nullptr && objectLight->hasPendingWork(sx, sy, pendingRect));
     if (pending) {
@@ -316,7 +313,8 @@ void Renderer::updateLighting(double dt) {
     const WorldChunk* chunk = gCore->world != nullptr ? gCore->world->getChunk(kLiveChunk, kLiveChunk) : nullptr;
     TQ_GCHECK(chunk != nullptr);
     if (chunk == nullptr || mTileRenderer == nullptr) return;
-    const bool empty = SubChunkHasNoBlocks(*chunk, sx, sy) && (objectLight == nullptr || objectLight->isSubChunkDark(sx, sy));
+    const bool empty =
+        SubChunkHasNoBlocks(*chunk, sx, sy) && (objectLight == nullptr || objectLight->isSubChunkDark(sx, sy));
     if (mTileRenderer->updateLight(&light, objectLight, it.chunkX(), it.chunkY(), sx, sy, empty)) {
       light.subChunk(sx, sy).needsRendering = false;
       if (objectLight != nullptr) objectLight->subChunk(sx, sy).needsRendering = false;
@@ -330,7 +328,8 @@ void Renderer::updateFogOfWar() {
   if (mFowManager == nullptr) return;
   // The manager's update walks the range in the same order and passes over
   // sub-chunks outside the centre chunk.
-  mFowManager->update(mLeftLightingChunk * 16 + mLeftLightingSubChunk, mBottomLightingChunk * 16 + mBottomLightingSubChunk,
+  mFowManager->update(mLeftLightingChunk * 16 + mLeftLightingSubChunk,
+                      mBottomLightingChunk * 16 + mBottomLightingSubChunk,
                       mRightLightingChunk * 16 + mRightLightingSubChunk, mTopLightingChunk * 16 + mTopLightingSubChunk);
 }
 
