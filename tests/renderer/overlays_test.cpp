@@ -58,13 +58,13 @@ TEST_F(DayCurves, SkyAndNaturalLightFollowTheTimeOfDay) {
     EXPECT_NEAR(r.fluidNaturalLight(), c.fluid, 1e-6f);
   }
 
-  // A bright sky scaled down stays in range; a quarter day lies between.
+  // A quarter day is still full sky; early morning lies between.
   Renderer r;
   r.mSkyColour = sf::Color(255, 255, 255, 255);
   r.mTimeOfDay = 0.25;  // d = 0.25: k = 1, f = 1
   EXPECT_EQ(r.skyColour(), sf::Color(255, 255, 255, 255));
-  r.mTimeOfDay = 0.1;  // d = 0.64: k = 0.32, f = 0.66
-  EXPECT_EQ(r.skyColour(), sf::Color(168, 168, 168, 255));
+  r.mTimeOfDay = 0.1;  // d = 0.64, d x d = 0.4096: k = 0.5872, f = 0.7936
+  EXPECT_EQ(r.skyColour(), sf::Color(202, 202, 202, 255));
 }
 
 TEST(ProjectileColours, EachKindHasItsStreakAndGlow) {
@@ -91,7 +91,9 @@ TEST(ProjectileColours, EachKindHasItsStreakAndGlow) {
   for (const Case& c : cases) {
     EXPECT_EQ(ProjectileColour(c.kind), c.plain) << "kind " << c.kind;
     EXPECT_EQ(ProjectileGlowColour(c.kind).a, c.glow.a) << "kind " << c.kind;
-    if (c.glow.a != 0) EXPECT_EQ(ProjectileGlowColour(c.kind), c.glow) << "kind " << c.kind;
+    if (c.glow.a != 0) {
+      EXPECT_EQ(ProjectileGlowColour(c.kind), c.glow) << "kind " << c.kind;
+    }
   }
 }
 

@@ -174,10 +174,10 @@ TEST_F(RendererPasses, DropShadowFallsDownRightOntoTheReceiversOwnPixels) {
     int grey;  // 255 x (1 - 0.3 x the shadow's weight)
   };
   const Case cases[] = {
-      {15, 15, 194},  // two and four pixels from the square's corner: 0.5 + 0.3
-      {16, 16, 217},  // four and six: 0.3 + 0.2
-      {17, 17, 240},  // six: 0.2
-      {18, 18, 255},  {11, 11, 255},  // under the caster itself
+      {14, 14, 194},  {15, 15, 194},  // the square two and four pixels up-left: 0.5 + 0.3
+      {16, 16, 217},  {17, 17, 217},  // four and six: 0.3 + 0.2
+      {18, 18, 240},  // six: 0.2
+      {21, 21, 255},  {11, 11, 255},  // under the caster itself
       {8, 8, 255},    {16, 8, 255},   {8, 16, 255},  // up, right only, down only
   };
   for (const Case& c : cases) {
@@ -207,8 +207,9 @@ class FogPasses : public RendererPasses {
     Fill(target(), Uniform(background));
     {
       RenderContext context(target(), "fog");
+      const std::size_t views = context.getViewStackSize();
       renderer.drawFog(context, offset, alpha, states);
-      EXPECT_EQ(context.getViewStackSize(), 1u);
+      EXPECT_EQ(context.getViewStackSize(), views);
       if (drawCalls) *drawCalls = context.mDrawCalls;
     }
     return Pixels(target()).getPixel(kSize / 2, kSize / 2);
@@ -225,12 +226,12 @@ TEST_F(FogPasses, DarkUnderTheBandOnlyWellBelowTheFogLine) {
   world->fogHeight = 400.0;
   EXPECT_TRUE(Near(drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default, &calls), sf::Color::Black));
   EXPECT_EQ(calls, 2);
-  // Fog line 320: only the band (rows 256..320, at 300 three-quarters fog).
+  // Fog line 320: only the band (rows 256..320; at 300, 44/64 of the way to the fog colour).
   world->fogHeight = 320.0;
   region.attributes.kindB = 9;
   const sf::Color band = drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default, &calls);
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(Near(band, sf::Color(147, 147, 147, 255), 3)) << Text(band);
+  EXPECT_TRUE(Near(band, sf::Color(135, 135, 135, 255))) << Text(band);
   // Fog line 200: nothing over the camera's rows.
   world->fogHeight = 200.0;
   EXPECT_TRUE(Near(drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default), sf::Color::White));
@@ -277,10 +278,10 @@ TEST_F(RendererPasses, BlockHighlightDrawsItsStagesSprite) {
     stage.setColor(sf::Color(255, 255, 255, 128));
     stage.setScale(0.125f, 0.125f);
   }
-  // Four blocks across the target, eight pixels each: block (301, 301) is up
-  // and right of the centre.
+  // Four blocks across the target, eight pixels each: block (301, 300) is
+  // right of the centre.
   renderer.mBlockHighlight.x = 301;
-  renderer.mBlockHighlight.y = 301;
+  renderer.mBlockHighlight.y = 300;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     renderer.mBlockHighlight.stage = i;
@@ -299,7 +300,7 @@ TEST_F(RendererPasses, BlockHighlightDrawsItsStagesSprite) {
         const sf::Color p = out.getPixel(x, y);
         if (Near(p, half)) {
           ++covered;
-          EXPECT_TRUE(x >= kSize / 2 && y < kSize / 2) << x << "," << y;
+          EXPECT_TRUE(x >= kSize / 2 + kSize / 4) << x << "," << y;
         } else {
           EXPECT_EQ(p, sf::Color::Black) << x << "," << y << " " << Text(p);
         }
