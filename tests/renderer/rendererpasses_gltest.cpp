@@ -16,6 +16,7 @@
 #include "system/support/core_fixture.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/imageresourceloader.h"
+#include "tq/physics/physicsdrawdata.h"
 #include "tq/renderer/overlaydraw.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/renderer.h"
@@ -185,6 +186,51 @@ TEST_F(RendererPasses, DropShadowFallsDownRightOntoTheReceiversOwnPixels) {
     EXPECT_TRUE(Near(p, sf::Color(c.grey, c.grey, c.grey, 255))) << c.x << "," << c.y << " " << Text(p);
   }
   EXPECT_EQ(out.getPixel(15, 20).a, 0) << "the shadow falls only on the receiver's pixels";
+}
+
+TEST_F(RendererPasses, ParticlesAndStreaksDrawInOneCallEach) {
+  PhysicsParticleRing ring;
+  ring.count = 2;
+  ring.slots[0].active = true;
+  ring.slots[0].colour = sf::Color::Red;
+  ring.slots[0].width = 1.0f;
+  ring.slots[0].height = 1.0f;
+  ring.slots[0].position = {300.5, 301.0};
+  std::vector<Projectile> projectiles(1);
+  projectiles[0].kind = 6;
+  projectiles[0].trailPoint = {298.5, 299.5};
+  projectiles[0].velocity = {0.0f, 10.0f};  // streak two blocks up
+  projectiles[0].visible = true;
+
+  auto draw = [&](auto&& call) {
+    Fill(target(), Uniform(sf::Color::Black));
+    RenderContext context(target(), "overlays");
+    context.pushView(ViewMode::Camera);
+    call(context);
+    context.popView();
+    return context.mDrawCalls;
+  };
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, false, false); }), 1);
+  sf::Image out = Pixels(target());
+  int red = 0;
+  for (unsigned y = 0; y < kSize; ++y)
+    for (unsigned x = 0; x < kSize; ++x) red += out.getPixel(x, y) == sf::Color::Red;
+  EXPECT_EQ(red, 8 * 8) << "one block-sized quad";
+  // The glowing selection without glow colours draws nothing at all; with
+  // them, one call even when no particle qualifies.
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, true, false); }), 0);
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, true, true); }), 1);
+
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, projectiles, false); }), 1);
+  out = Pixels(target());
+  // The streak's widest point (world 298.5, 300.5) in the kind's colour.
+  EXPECT_TRUE(Near(out.getPixel(4, 12), sf::Color(246, 246, 246, 255))) << Text(out.getPixel(4, 12));
+  EXPECT_EQ(out.getPixel(28, 12), sf::Color::Black);
+  // Kind 8 has no glow; the buffer starts from zero on every call.
+  projectiles[0].kind = 8;
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, projectiles, true); }), 1);
+  EXPECT_EQ(renderer.mStreakVertexCount, 0u);
+  EXPECT_EQ(Pixels(target()).getPixel(4, 12), sf::Color::Black);
 }
 
 class FogPasses : public RendererPasses {
