@@ -41,6 +41,9 @@
 //     position and the floating texts (updateTextPopups).
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist.
+//     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
+//     answer null, so the renderer draws no loose particles or projectile
+//     streaks and keeps no projectile lights.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
