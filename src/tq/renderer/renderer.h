@@ -415,6 +415,11 @@ class Renderer {
                      RenderTextureFBO* emit);
   void applyAdditiveLighting(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* lighting,
                              RenderTextureFBO* torch, RenderTextureFBO* scratch);
+  // Copies the layer into the scratch and binds the lighting program with
+  // the textures both lighting passes read.
+  Shaders::apply_lighting& beginLightingPass(RenderContext& context, RenderTextureFBO* layer,
+                                             RenderTextureFBO* lighting, RenderTextureFBO* torch,
+                                             RenderTextureFBO* scratch);
   // Darkens the receiver where the caster throws its shadow.
   void applyDropShadow(RenderContext& context, RenderTextureFBO* caster, RenderTextureFBO* receiver,
                        RenderTextureFBO* scratch);
