@@ -13,4 +13,12 @@ sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics) {
   return entity.position;
 }
 
+// ---- DrawPhysicsFixtures ----
+// No physics world yet: nothing to draw.
+void DrawPhysicsFixtures(RenderContext& context, const sf::Vector2<double>& lower, const sf::Vector2<double>& upper) {
+  (void)context;
+  (void)lower;
+  (void)upper;
+}
+
 }  // namespace tq

@@ -38,6 +38,7 @@ class FowManager;
 class LightingManager;
 class RenderContext;
 class RenderEffectBlur;
+class RenderTextureHandle;
 class TileRenderer;
 struct BlockInfo;
 struct GraphicsSettings;
@@ -344,6 +345,20 @@ class Renderer {
   int mNextDebugShapeId = 1;
   // Running numbers of the numbered dump labels, per label kind.
   std::map<std::string, int> mDumpNumbers;
+
+  // ---- light sprites, masks and overlays ----
+  // The light sprites of the frame into the torch texture, the halo sprites
+  // into the distortion texture and the additive flares; all in the camera's
+  // render coordinates, which the caller has pushed.
+  void drawTorchLights(RenderContext& context);
+  void drawDistortionSources(RenderContext& context);
+  void drawFlares(RenderContext& context);
+  // Physics fixtures over a darkened screen.
+  void drawPhysicsDebug(RenderContext& context);
+  // Black outside a circle of radius (screen pixels) around (x, y); a
+  // negative radius blacks everything. The handle is still locked: the
+  // caller returns it to the pool (empty when none was free).
+  RenderTextureHandle drawIrisMask(RenderContext& context, float radius, double x, double y);
 };
 
 }  // namespace tq

@@ -37,7 +37,9 @@
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
-//     answers the entity position until bodies exist.
+//     answers the entity position until bodies exist; DrawPhysicsFixtures
+//     (the renderer's physics debug view, through the physics draw callback)
+//     draws nothing.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
