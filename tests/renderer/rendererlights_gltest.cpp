@@ -1,15 +1,18 @@
-// The renderer's iris mask on a small target: what it leaves of the picture
-// for each radius, and its black fallback with no free render texture.
+// The renderer's light sprites, physics overlay and iris mask on a small
+// target: where they land, what they leave of the picture and what they
+// leave bound.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <vector>
 
 #include "renderer/support/entity_systems.h"
 #include "renderer/support/gltest.h"
 #include "tq/renderer/rendercontext.h"
+#include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/rendertexturemanager.h"
@@ -28,8 +31,16 @@ class RendererLights : public test::EntitySystemsTest {
   void SetUp() override {
     EntitySystemsTest::SetUp();
     test::UseContentHost({kSize, kSize});
-    textured.load();
-    gRenderHost.defaultTexturedShader = &textured;
+    // The core owns and deletes its programs.
+    auto* textured = new Shaders::default_textured;
+    textured->load();
+    gCore->defaultTexturedShader = textured;
+    gRenderHost.defaultTexturedShader = textured;
+    auto* untextured = new Shaders::default_untextured;
+    untextured->load();
+    gCore->defaultUntexturedShader = untextured;
+    gCore->camera->setCentre(300.0, 300.0);
+    gRenderHost.camera = gCore->camera;
     gCore->renderTextureManager->createRenderTextures(kSize, kSize);
     target = gCore->textureManager->createRenderTexture("target", kSize, kSize);
     ASSERT_NE(target, nullptr);
@@ -48,13 +59,59 @@ class RendererLights : public test::EntitySystemsTest {
     RenderTextureHandle mask = gCore->renderer->drawIrisMask(context, radius, x, y);
     if (handed != nullptr) *handed = mask.isValid();
     if (mask.isValid()) pool.returnTexture(mask);
-    context.display();
+    return read();
+  }
+
+  sf::Image read() {
+    target->getRenderTexture().display();
     return target->getRenderTexture().getTexture().copyToImage();
   }
 
-  Shaders::default_textured textured;
   RenderTextureFBO* target = nullptr;
 };
+
+// One target pixel is an eighth of a block; an 8 x 8 halo at scale 0.125 is
+// one block, centred on the light.
+TEST_F(RendererLights, TorchLightsLandOnTheirCellsAndLeaveNothingBound) {
+  sf::Image white;
+  white.create(8, 8, sf::Color::White);
+  sf::Texture halo;
+  ASSERT_TRUE(halo.loadFromImage(white));
+  Renderer& r = *gCore->renderer;
+  r.mTorchHaloSprite = Sprite(halo, sf::IntRect(0, 0, 8, 8));
+  r.mTorchHaloSprite.setOrigin(4.0f, 4.0f);
+  r.mTorchLights.push_back({300.0, 300.0});
+
+  RenderContext context(target, "torch");
+  context.clear(sf::Color::Black);
+  context.pushView(ViewMode::Camera);
+  r.drawTorchLights(context);
+  context.popView();
+  EXPECT_EQ(context.getBoundShader(), nullptr);
+  EXPECT_EQ(r.mTorchHaloSprite.getScale(), sf::Vector2f(1.0f, 1.0f));
+  EXPECT_EQ(r.mTorchHaloSprite.getColor(), sf::Color::White);
+
+  const sf::Image image = read();
+  const sf::Color lit = image.getPixel(kSize / 2, kSize / 2);
+  EXPECT_GT(lit.r, lit.g);
+  EXPECT_GT(lit.g, 0);
+  EXPECT_EQ(lit.b, 0);
+  EXPECT_EQ(image.getPixel(kSize / 2 - 6, kSize / 2), sf::Color::Black);
+  EXPECT_EQ(image.getPixel(kSize / 2 + 6, kSize / 2), sf::Color::Black);
+}
+
+TEST_F(RendererLights, PhysicsDebugDarkensTheScreen) {
+  RenderContext context(target, "physics");
+  context.clear(kPicture);
+  const std::size_t views = context.getViewStackSize();
+  gCore->renderer->drawPhysicsDebug(context);
+  EXPECT_EQ(context.getViewStackSize(), views);
+  EXPECT_EQ(context.getBoundShader(), nullptr);
+  const sf::Color dark = read().getPixel(3, 3);
+  EXPECT_NEAR(dark.r, 100, 1);
+  EXPECT_NEAR(dark.g, 50, 1);
+  EXPECT_NEAR(dark.b, 25, 1);
+}
 
 TEST_F(RendererLights, IrisKeepsTheCircleAndBlacksTheRest) {
   struct Case {
