@@ -113,6 +113,28 @@ TEST_F(RendererLights, PhysicsDebugDarkensTheScreen) {
   EXPECT_NEAR(dark.b, 25, 1);
 }
 
+// A view range of chunk 1 alone, seen from its middle at 32 blocks a pixel:
+// chunk 1 is pixels 12..19, the frames 4..11 and 20..27 on each side.
+TEST_F(RendererLights, ChunkBordersFrameTheRangeOneChunkWide) {
+  Renderer& r = *gCore->renderer;
+  r.mLeftChunk = r.mRightChunk = r.mBottomChunk = r.mTopChunk = 1;
+  gCore->camera->setCentre(384.0, 384.0);
+  gCore->camera->setZoom(1.0f / 256.0f);
+
+  RenderContext context(target, "borders");
+  context.clear(kPicture);
+  context.pushView(ViewMode::Camera);
+  r.drawChunkBorders(context);
+  context.popView();
+  const sf::Image image = read();
+
+  EXPECT_EQ(image.getPixel(16, 16), kPicture);
+  for (auto [x, y] : {std::pair{8, 16}, {24, 16}, {16, 8}, {16, 24}, {8, 8}, {24, 24}})
+    EXPECT_EQ(image.getPixel(x, y), sf::Color::Black) << x << "," << y;
+  for (auto [x, y] : {std::pair{2, 16}, {29, 16}, {16, 2}, {16, 29}})
+    EXPECT_EQ(image.getPixel(x, y), kPicture) << x << "," << y;
+}
+
 TEST_F(RendererLights, IrisKeepsTheCircleAndBlacksTheRest) {
   struct Case {
     float radius;

@@ -70,30 +70,6 @@ TEST(TileQuads, StagingHoldsAtMost3072QuadsAndDropsTheRest) {
   EXPECT_EQ(TileRendererBasic::sArray.size(), 12288u);
 }
 
-// ---- the visible rectangle ----
-
-TEST(VisibleSubChunks, CoversTheViewInWorldSubChunks) {
-  struct Case {
-    const char* what;
-    Renderer::ViewRect view;
-    int minX, minY, maxX, maxY;
-  };
-  const Case cases[] = {
-      {"inside the centre chunk", {300, 400, 40, 30}, 18, 23, 21, 25},
-      {"on sub-chunk edges", {256, 287, 16, 15}, 16, 17, 17, 17},
-      {"reaching below the world", {0, 10, 20, 100}, 0, 0, 1, 0},
-      {"beyond the world's far sides", {700, 760, 400, 20}, 43, 46, 47, 47},
-  };
-  for (const Case& c : cases) {
-    const SubChunkRange r = VisibleSubChunks(c.view);
-    EXPECT_EQ(r.minX, c.minX) << c.what;
-    EXPECT_EQ(r.minY, c.minY) << c.what;
-    EXPECT_EQ(r.maxX, c.maxX) << c.what;
-    EXPECT_EQ(r.maxY, c.maxY) << c.what;
-  }
-  EXPECT_TRUE(VisibleSubChunks({800, 900, 10, 10}).empty()) << "right of the world";
-}
-
 // ---- a small world ----
 
 class BasicTiles : public test::SmallWorldTest {

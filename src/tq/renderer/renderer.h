@@ -11,6 +11,7 @@
 // window composite make of it. The per-frame update and the drawing passes
 // arrive with the renderer's own passes.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -22,6 +23,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/renderer/chunkiterator.h"
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/sprite.h"
 
@@ -34,6 +36,7 @@ class Texture;
 
 namespace tq {
 
+class Camera;
 class FowManager;
 class LightingManager;
 class RenderContext;
@@ -41,6 +44,14 @@ class RenderEffectBlur;
 class RenderTextureHandle;
 class TileRenderer;
 struct BlockInfo;
+struct FireCell;
+struct FireSubChunkData;
+struct FluidCell;
+struct FluidSubChunkData;
+template <typename Data, typename Cell>
+class SubChunkArray;
+using FireChunk = SubChunkArray<FireSubChunkData, FireCell>;
+using FluidChunk = SubChunkArray<FluidSubChunkData, FluidCell>;
 struct GraphicsSettings;
 struct RenderTextureFBO;
 struct WorldPosition;
@@ -345,6 +356,53 @@ class Renderer {
   int mNextDebugShapeId = 1;
   // Running numbers of the numbered dump labels, per label kind.
   std::map<std::string, int> mDumpNumbers;
+  // ---- per-frame update ----
+  // Once per frame before the scene draws the region.
+  void update(double dt, RenderContext& context);
+  // The same with the view rectangle already worked out; context may be null
+  // (then the tile renderer gets none for the update).
+  void update(double dt, const ViewRect& view, RenderContext* context);
+  // The visible block rectangle of the core's camera on the context's target.
+  ViewRect computeViewRect(RenderContext& context) const;
+  // Fills the view and lighting ranges below from a block rectangle.
+  void computeChunkRange(const ViewRect& rect);
+  // The rectangle of computeViewRect from a camera, a window size and the
+  // viewport of the camera's view on the target (pixels).
+  static ViewRect ViewRectOfCamera(const Camera& camera, sf::Vector2u windowSize, const sf::IntRect& viewport);
+  ChunkIterator lightingChunkIterator() const;
+  ChunkIterator viewChunkIterator() const;
+
+  void updateTiles();
+  void updateLighting(double dt);
+  void updateFogOfWar();
+  void updateFogOfWarTiles(double dt);
+  void updateFluid();
+  void updateFire();
+  void collectGlowLights(FluidChunk* fluid, int chunkX, int chunkY, int subX, int subY);
+  void collectTorchLights(FireChunk* fire, int chunkX, int chunkY, int subX, int subY);
+
+  static constexpr std::size_t kMaxTorchLights = 512;
+  static constexpr std::size_t kMaxGlowLights = 512;
+
+  // The view range, clamped into the inner chunks.
+  std::int32_t mLeftChunk = 1;
+  std::int32_t mLeftSubChunk = 0;
+  std::int32_t mBottomChunk = 1;
+  std::int32_t mBottomSubChunk = 0;
+  std::int32_t mRightChunk = 1;
+  std::int32_t mRightSubChunk = 0;
+  std::int32_t mTopChunk = 1;
+  std::int32_t mTopSubChunk = 0;
+  // The view range grown by one sub-chunk; may end in an outer chunk.
+  std::int32_t mLeftLightingChunk = 1;
+  std::int32_t mLeftLightingSubChunk = 0;
+  std::int32_t mBottomLightingChunk = 1;
+  std::int32_t mBottomLightingSubChunk = 0;
+  std::int32_t mRightLightingChunk = 1;
+  std::int32_t mRightLightingSubChunk = 0;
+  std::int32_t mTopLightingChunk = 1;
+  std::int32_t mTopLightingSubChunk = 0;
+
 
   // ---- light sprites, masks and overlays ----
   // The light sprites of the frame into the torch texture, the halo sprites
@@ -359,6 +417,12 @@ class Renderer {
   // negative radius blacks everything. The handle is still locked: the
   // caller returns it to the pool (empty when none was free).
   RenderTextureHandle drawIrisMask(RenderContext& context, float radius, double x, double y);
+  // Debug overlays in the camera's render coordinates: black frames one chunk
+  // wide around the view range, the sub-chunk outlines with the world's
+  // bounds, and lines every 4 blocks and every block.
+  void drawChunkBorders(RenderContext& context);
+  void drawSubChunkGrid(RenderContext& context);
+  void drawBlockGrid(RenderContext& context);
 };
 
 }  // namespace tq

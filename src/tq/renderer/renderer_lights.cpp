@@ -1,8 +1,11 @@
 // The renderer's light sprites (torch texture, distortion sources, flares),
-// the iris mask of screen transitions and the physics debug overlay.
+// the iris mask of screen transitions and the debug overlays (chunk borders,
+// grids, physics shapes).
 
 #include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <cstdint>
 
@@ -14,6 +17,7 @@
 #include "tq/renderer/rendertexturemanager.h"
 #include "tq/renderer/shaders.h"
 #include "tq/system/core.h"
+#include "tq/world/world.h"
 
 namespace tq {
 
@@ -175,6 +179,103 @@ RenderTextureHandle Renderer::drawIrisMask(RenderContext& context, float radius,
     throw;
   }
   return mask;
+}
+
+namespace {
+
+constexpr int kChunk = 256;
+const sf::Color kGridColour(255, 255, 255, 64);
+const sf::Color kFineGridColour(255, 255, 255, 32);
+
+// A rectangle outline in render coordinates.
+void DrawOutline(RenderContext& context, sf::Vector2f position, sf::Vector2f size, float thickness) {
+  sf::RectangleShape rect(size);
+  rect.setPosition(position);
+  rect.setFillColor(sf::Color::Transparent);
+  rect.setOutlineColor(kGridColour);
+  rect.setOutlineThickness(thickness);
+  context.draw(rect, sf::RenderStates::Default);
+}
+
+void AddLine(sf::VertexArray& lines, sf::Vector2f a, sf::Vector2f b, const sf::Color& colour) {
+  lines.append(sf::Vertex(a, colour));
+  lines.append(sf::Vertex(b, colour));
+}
+
+}  // namespace
+
+void Renderer::drawChunkBorders(RenderContext& context) {
+  if (gCore == nullptr || gCore->camera == nullptr) return;
+  const Camera& camera = *gCore->camera;
+  const int ox = static_cast<int>(camera.getOriginChunk().x);
+  const int oy = static_cast<int>(camera.getOriginChunk().y);
+  const float c = camera.getSnappedViewCentre().y;
+  const int left = mLeftChunk;
+  const int right = mRightChunk;
+  const int bottom = mBottomChunk;
+  const int top = mTopChunk;
+  const float mirror = 2.0f * c - 256.0f;
+
+  // Sizes at 8 per block, drawn at an eighth.
+  auto frame = [&](float w, float h, float x, float y) {
+    sf::RectangleShape rect(sf::Vector2f(w, h));
+    rect.setScale(0.125f, 0.125f);
+    rect.setPosition(x, y);
+    rect.setFillColor(sf::Color::Black);
+    context.draw(rect, sf::RenderStates::Default);
+  };
+  const float tall = static_cast<float>((top - bottom + 3) * 2048);
+  const float wide = static_cast<float>((right - left + 3) * 2048);
+  const float outerLeft = static_cast<float>((left - ox) * kChunk - kChunk);
+  const float outerTop = mirror - static_cast<float>((top - oy) * kChunk + kChunk);
+  frame(2048.0f, tall, outerLeft, outerTop);
+  frame(2048.0f, tall, static_cast<float>((right - ox + 1) * kChunk), outerTop);
+  frame(wide, 2048.0f, outerLeft, mirror - static_cast<float>((bottom - oy) * kChunk - kChunk));
+  frame(wide, 2048.0f, outerLeft, mirror - static_cast<float>((top - oy + 1) * kChunk));
+}
+
+void Renderer::drawSubChunkGrid(RenderContext& context) {
+  if (gCore == nullptr || gCore->camera == nullptr) return;
+  const Camera& camera = *gCore->camera;
+  for (std::int32_t cy = mBottomChunk; cy <= mTopChunk; ++cy) {
+    for (std::int32_t cx = mLeftChunk; cx <= mRightChunk; ++cx) {
+      for (int sy = 0; sy < 16; ++sy) {
+        for (int sx = 0; sx < 16; ++sx) {
+          // The sub-chunk's top-left corner.
+          const sf::Vector2<double> corner(cx * 256.0 + sx * 16.0, cy * 256.0 + sy * 16.0 + 16.0);
+          DrawOutline(context, camera.worldToView(corner), {16.0f, 16.0f}, 0.0625f);
+        }
+      }
+    }
+  }
+  if (gCore->world == nullptr) return;
+  const sf::IntRect& b = gCore->world->bounds;
+  const sf::Vector2f topLeft = camera.worldToView({double(b.left), double(b.top)});
+  const sf::Vector2f bottomRight = camera.worldToView({double(b.left) + b.width, double(b.top) - b.height});
+  for (float grow : {0.0f, 0.25f}) {
+    DrawOutline(context, topLeft - sf::Vector2f(grow, grow), bottomRight - topLeft + sf::Vector2f(2 * grow, 2 * grow),
+                0.125f);
+  }
+}
+
+void Renderer::drawBlockGrid(RenderContext& context) {
+  if (gCore == nullptr || gCore->camera == nullptr) return;
+  const Camera& camera = *gCore->camera;
+  sf::VertexArray lines(sf::Lines);
+  for (std::int32_t cy = mBottomChunk; cy <= mTopChunk; ++cy) {
+    for (std::int32_t cx = mLeftChunk; cx <= mRightChunk; ++cx) {
+      const double x0 = cx * 256.0;
+      const double y0 = cy * 256.0;
+      for (int step : {4, 1}) {
+        const sf::Color& colour = step == 4 ? kGridColour : kFineGridColour;
+        for (int i = 0; i < kChunk; i += step) {
+          AddLine(lines, camera.worldToView({x0 + i, y0}), camera.worldToView({x0 + i, y0 + kChunk}), colour);
+          AddLine(lines, camera.worldToView({x0, y0 + i}), camera.worldToView({x0 + kChunk, y0 + i}), colour);
+        }
+      }
+    }
+  }
+  context.draw(lines, sf::RenderStates::Default);
 }
 
 }  // namespace tq

@@ -5,10 +5,6 @@
 
 namespace tq {
 
-// ---- per-frame update ----
-
-void Renderer::invalidateAll() {}
-
 // ---- composition ----
 
 void Renderer::drawSimple(RenderContext&) {}

@@ -135,19 +135,9 @@ class TileRenderer {
   Renderer::ViewRect mViewRect;
 };
 
-// The sub-chunks the view rectangle touches, as indices over the whole world
-// (sub-chunk gx lies in chunk gx / 16 at column gx % 16, the same in y),
-// inclusive and clamped to the world; empty (max < min) when nothing is seen.
-// Walking y then x upward visits chunk row, sub-row, chunk column, sub-column.
-struct SubChunkRange {
-  int minX = 0;
-  int minY = 0;
-  int maxX = -1;
-  int maxY = -1;
-
-  bool empty() const { return maxX < minX || maxY < minY; }
-};
-SubChunkRange VisibleSubChunks(const Renderer::ViewRect& view);
+// The sub-chunks of the centre chunk that the view rectangle touches: the
+// renderer's view range (chunkiterator.h) clipped to that chunk.
+SubChunkSpan CentreSubChunksInView(const Renderer::ViewRect& view);
 
 // The text of the SystemError for a context-bound operation outside an
 // update pass.

@@ -446,15 +446,9 @@ void TileRendererBasic::draw(RenderContext& context, TileRenderLayer layer, unsi
 
   const bool bound = bindLayerShader(context, layer);
   // Only the centre chunk has tiles.
-  const SubChunkRange range = VisibleSubChunks(mViewRect);
-  const int minX = std::max(range.minX, 16);
-  const int maxX = std::min(range.maxX, 31);
-  const int minY = std::max(range.minY, 16);
-  const int maxY = std::min(range.maxY, 31);
-  for (int gy = minY; gy <= maxY; ++gy) {
-    for (int gx = minX; gx <= maxX; ++gx) {
-      const int subX = gx - 16;
-      const int subY = gy - 16;
+  const SubChunkSpan span = CentreSubChunksInView(mViewRect);
+  for (int subY = span.bottom; subY <= span.top; ++subY) {
+    for (int subX = span.left; subX <= span.right; ++subX) {
       const QuadBatch& b = grid.at(subX, subY);
       if (b.maxQuads == 0 || b.quadCount <= 0 || b.vertexCount() == 0) continue;
       sf::RenderStates states;

@@ -19,27 +19,13 @@
 
 namespace tq {
 
-namespace {
-
-// The visible sub-chunks of the centre chunk, as grid coordinates.
-SubChunkRange VisibleCentreSubChunks(const Renderer::ViewRect& view) {
-  SubChunkRange range = VisibleSubChunks(view);
-  range.minX = std::max(range.minX, 16) - 16;
-  range.maxX = std::min(range.maxX, 31) - 16;
-  range.minY = std::max(range.minY, 16) - 16;
-  range.maxY = std::min(range.maxY, 31) - 16;
-  return range;
-}
-
-}  // namespace
-
 void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsigned flags) {
   TQ_CHECK(context.getViewMode() == ViewMode::Camera);
   const Camera* camera = gRenderHost.camera;
   if (camera == nullptr) return;
   SubTextureGrid& ids = layerGrid(layer);
   const float zoom = camera->getZoom();
-  const SubChunkRange range = VisibleCentreSubChunks(mViewRect);
+  const SubChunkSpan range = CentreSubChunksInView(mViewRect);
   const sf::Color colour = (flags & kDrawNoGeometry) != 0 ? sf::Color(255, 255, 255, 75) : sf::Color::White;
   sf::RenderStates states((flags & kDrawErase) != 0 ? BlendErase : sf::BlendAlpha);
 
@@ -49,11 +35,11 @@ void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsign
   for (std::size_t big = 0; big < bigTextures; ++big) {
     mQuadBatch.clear();
     const sf::Texture* texture = nullptr;
-    for (int sy = range.minY; sy <= range.maxY; ++sy) {
+    for (int sy = range.bottom; sy <= range.top; ++sy) {
       // Quads of a row share their edges exactly.
       bool previousDrawn = false;
       float previousRight = 0.0f;
-      for (int sx = range.minX; sx <= range.maxX; ++sx) {
+      for (int sx = range.left; sx <= range.right; ++sx) {
         const bool follows = previousDrawn;
         previousDrawn = false;
         SubRenderTextureID& entry = ids.cell(sx, sy);

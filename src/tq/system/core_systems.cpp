@@ -36,6 +36,9 @@
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
+//   - the renderer's per-frame update (renderer/renderer_update.cpp): the
+//     backdrop's motion (shooting stars, asteroids, layer scroll), the moon
+//     position and the floating texts (updateTextPopups).
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist; DrawPhysicsFixtures
 //     (the renderer's physics debug view, through the physics draw callback)

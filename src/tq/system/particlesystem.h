@@ -5,6 +5,10 @@
 // field that moves wind-affected particles. The render system draws its
 // emitters and sways renderables in its wind.
 
+#include <cstddef>
+#include <vector>
+
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/component/particleemitter.h"
@@ -30,6 +34,23 @@ class ParticleSystem {
   int mWeather = 0;  // 0 none, 1 snow, 2 rain, 3 spores
   ParticleEmitterState<2048> mWeatherEmitter;
   double mTime = 0.0;  // the wind field's clock
+
+  // A burning cell the fire emitter may send flames from this frame.
+  struct FireEmitPoint {
+    sf::Vector2<double> position;  // the cell, in blocks
+    bool blockBelow = false;
+    bool noForegroundBelow = false;
+  };
+  static constexpr std::size_t kMaxFireEmitPoints = 128;
+
+  // The renderer's update, once a frame: zeroes the per-frame counters,
+  // takes the visible block rectangle (left, top, width, height; y up) and
+  // drops the fire emit points of the frame before.
+  void beginFrame(const sf::Rect<double>& visible);
+
+  int mFrameCounters[2] = {0, 0};
+  sf::Rect<double> mVisibleRect;
+  std::vector<FireEmitPoint> mFireEmitPoints;
 };
 
 }  // namespace tq

@@ -14,4 +14,12 @@ sf::Vector2<double> ParticleSystem::windAt(const sf::Vector2<double>& position) 
   return {0.0, 0.0};
 }
 
+// ---- frame hand-over ----
+void ParticleSystem::beginFrame(const sf::Rect<double>& visible) {
+  mFrameCounters[0] = 0;
+  mFrameCounters[1] = 0;
+  mVisibleRect = visible;
+  mFireEmitPoints.clear();
+}
+
 }  // namespace tq
