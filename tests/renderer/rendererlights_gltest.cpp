@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "renderer/support/entity_systems.h"
@@ -133,6 +134,30 @@ TEST_F(RendererLights, ChunkBordersFrameTheRangeOneChunkWide) {
     EXPECT_EQ(image.getPixel(x, y), sf::Color::Black) << x << "," << y;
   for (auto [x, y] : {std::pair{2, 16}, {29, 16}, {16, 2}, {16, 29}})
     EXPECT_EQ(image.getPixel(x, y), kPicture) << x << "," << y;
+}
+
+// At zoom 1 a block is 8 pixels; the centre puts world column 300 (a 4-block
+// line) on pixel column 11 and 301 (a block line) on 19.
+TEST_F(RendererLights, BlockGridDrawsEveryFourthLineBrighter) {
+  Renderer& r = *gCore->renderer;
+  gCore->camera->setCentre(300.5625, 300.5625);
+
+  RenderContext context(target, "grid");
+  context.clear(sf::Color::Black);
+  context.pushView(ViewMode::Camera);
+  r.drawBlockGrid(context);
+  context.popView();
+  const sf::Image image = read();
+
+  // The darkest pixel of a column skips the rows crossed by horizontal lines.
+  auto darkest = [&](unsigned x) {
+    int low = 255;
+    for (unsigned y = 0; y < kSize; ++y) low = std::min<int>(low, image.getPixel(x, y).r);
+    return low;
+  };
+  EXPECT_EQ(darkest(15), 0);
+  EXPECT_GT(darkest(19), 0);
+  EXPECT_GT(darkest(11), darkest(19));
 }
 
 TEST_F(RendererLights, IrisKeepsTheCircleAndBlacksTheRest) {
