@@ -1,6 +1,7 @@
 #version 120
-// A soft shadow of the source layer cast down and to the right onto the
-// target layer, darkening only where the target has pixels of its own.
+// The target layer with a soft shadow of the source layer cast down and to the
+// right onto it: only the target's own pixels darken, and the result replaces
+// the target.
 uniform vec2 invWindowSize;
 uniform sampler2D sourceTex;
 uniform sampler2D targetTex;
@@ -15,6 +16,7 @@ void main()
     shadow += texture2D(sourceTex, uv + offset * 2.0).a * 0.3;
     shadow += texture2D(sourceTex, uv + offset * 3.0).a * 0.2;
     float own = texture2D(sourceTex, uv).a;
-    float target = texture2D(targetTex, uv).a;
-    gl_FragColor = vec4(0.0, 0.0, 0.0, clamp(shadow * multiply * target * (1.0 - own), 0.0, 1.0)) * gl_Color;
+    vec4 target = texture2D(targetTex, uv);
+    float dark = clamp(shadow * multiply * (1.0 - own), 0.0, 1.0);
+    gl_FragColor = vec4(target.rgb * (1.0 - dark), target.a) * gl_Color;
 }

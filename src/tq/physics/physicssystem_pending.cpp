@@ -1,6 +1,7 @@
 // Seams of the physics system, filled by the physics issue (see
 // core_systems.cpp).
 
+#include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/entity.h"
 
@@ -11,6 +12,18 @@ namespace tq {
 sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics) {
   (void)physics;
   return entity.position;
+}
+
+// ---- particle ring and projectiles ----
+// Nothing to draw until the physics system keeps them.
+PhysicsParticleRing* GetPhysicsParticles(PhysicsSystem* physics) {
+  (void)physics;
+  return nullptr;
+}
+
+std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
+  (void)physics;
+  return nullptr;
 }
 
 // ---- DrawPhysicsFixtures ----

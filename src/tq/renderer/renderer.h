@@ -21,6 +21,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/renderer/chunkiterator.h"
@@ -29,6 +30,7 @@
 
 namespace sf {
 class Drawable;
+class RenderStates;
 class RenderTexture;
 class Shape;
 class Texture;
@@ -53,6 +55,8 @@ class SubChunkArray;
 using FireChunk = SubChunkArray<FireSubChunkData, FireCell>;
 using FluidChunk = SubChunkArray<FluidSubChunkData, FluidCell>;
 struct GraphicsSettings;
+struct PhysicsParticleRing;
+struct Projectile;
 struct RenderTextureFBO;
 struct WorldPosition;
 
@@ -403,6 +407,45 @@ class Renderer {
   std::int32_t mTopLightingChunk = 1;
   std::int32_t mTopLightingSubChunk = 0;
 
+  // ---- lighting, fog and overlays ----
+  // Each lighting pass reads the layer through the scratch and writes the
+  // result back into the layer. No FBO may be bound on entry; none is on
+  // return.
+  void applyLighting(RenderContext& context, bool foregroundSide, RenderTextureFBO* layer,
+                     RenderTextureFBO* lighting, RenderTextureFBO* torch, RenderTextureFBO* scratch, bool useEmit,
+                     RenderTextureFBO* emit);
+  void applyAdditiveLighting(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* lighting,
+                             RenderTextureFBO* torch, RenderTextureFBO* scratch);
+  // Darkens the receiver where the caster throws its shadow.
+  void applyDropShadow(RenderContext& context, RenderTextureFBO* caster, RenderTextureFBO* receiver,
+                       RenderTextureFBO* scratch);
+  // The sky colour and natural light at the time of day.
+  sf::Color skyColour() const;
+  float naturalLight() const;
+  float fluidNaturalLight() const;
+
+  // These draw into the current target.
+  // The ground fog band below the world's fog line (and the dark under it).
+  void drawFog(RenderContext& context, float textureOffset, std::uint8_t alpha, const sf::RenderStates& states);
+  sf::Color fogColour(std::uint8_t alpha) const;
+  void drawBlockHighlight(RenderContext& context);
+  // The physics system's loose particles: the plain ones, or with
+  // emissiveOnly the glowing ones (drawn only with glowColours).
+  void drawPhysicsParticles(RenderContext& context, bool emissiveOnly, bool glowColours);
+  void drawPhysicsParticles(RenderContext& context, const PhysicsParticleRing& ring, bool emissiveOnly,
+                            bool glowColours);
+  // Marks the projectiles near the view and collects their lights.
+  void updateProjectileLights();
+  void updateProjectileLights(std::vector<Projectile>& projectiles);
+  void drawProjectiles(RenderContext& context, bool glowColours);
+  void drawProjectiles(RenderContext& context, const std::vector<Projectile>& projectiles, bool glowColours);
+
+  // Fetched on the first fog drawn; belongs to the texture manager.
+  sf::Texture* mFogTexture = nullptr;
+  // Made on first use and kept.
+  std::vector<sf::Vertex> mParticleVertices;
+  std::vector<sf::Vertex> mStreakVertices;
+  std::size_t mStreakVertexCount = 0;
 
   // ---- light sprites, masks and overlays ----
   // The light sprites of the frame into the torch texture, the halo sprites

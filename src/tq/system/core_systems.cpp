@@ -40,9 +40,12 @@
 //     backdrop's motion (shooting stars, asteroids, layer scroll), the moon
 //     position and the floating texts (updateTextPopups).
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
-//     answers the entity position until bodies exist; DrawPhysicsFixtures
-//     (the renderer's physics debug view, through the physics draw callback)
-//     draws nothing.
+//     answers the entity position until bodies exist.
+//     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
+//     answer null, so the renderer draws no loose particles or projectile
+//     streaks and keeps no projectile lights.
+//     DrawPhysicsFixtures (the renderer's physics debug view, through the
+//     physics draw callback) draws nothing.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
