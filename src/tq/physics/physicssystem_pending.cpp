@@ -26,4 +26,12 @@ std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
   return nullptr;
 }
 
+// ---- DrawPhysicsFixtures ----
+// No physics world yet: nothing to draw.
+void DrawPhysicsFixtures(RenderContext& context, const sf::Vector2<double>& lower, const sf::Vector2<double>& upper) {
+  (void)context;
+  (void)lower;
+  (void)upper;
+}
+
 }  // namespace tq
