@@ -1,6 +1,7 @@
 #include "support/default_package_core.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,45 +14,94 @@
 #include "tq/platform/steamclient.h"
 #include "tq/system/core.h"
 
+// Last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+
 namespace tq::bench {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NullLogger : public cpplog::BaseLogger {
+// Errors and fatal checks still reach stderr: a benchmark that stops says why.
+class QuietLogger : public cpplog::BaseLogger {
  public:
-  bool sendMessage(cpplog::LogData*) override { return true; }
+  bool sendMessage(cpplog::LogData* data) override {
+    if (data->level >= tq::LL_ERROR) std::fprintf(stderr, "%.*s\n", static_cast<int>(data->used()), data->buffer);
+    return true;
+  }
 };
+
+enum class Kind { NotStarted, Headless, Windowed };
+
+Kind gKind = Kind::NotStarted;
+bool gLoaded = false;
+
+// SFML aborts the process when it cannot reach the display: ask X first.
+bool DisplayOpen() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
+bool Start(bool window, void (*setUp)()) {
+  gKind = window ? Kind::Windowed : Kind::Headless;
+  static QuietLogger quiet;
+  tq::gLogger = &quiet;
+  static char scratch[] = "/tmp/velmora_bench_XXXXXX";
+  if (mkdtemp(scratch) == nullptr) return false;
+  tq::SetWorkingDir(scratch);
+  tq::SetLaunchMode("portable");
+  Json::Value values(Json::objectValue);
+  values["data_path"] = VELMORA_DEFAULT_PACKAGE;
+  if (window) {
+    values["window_width"] = 1280;
+    values["window_height"] = 720;
+    values["fullscreen"] = false;
+    values["vsync"] = false;
+  }
+  tq::Dictionary overrides;
+  if (!tq::JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), values))) return false;
+  tq::CoreSystem::Initialise(overrides, !window);
+  std::atexit([] {
+    tq::CoreSystem::shutdown();
+    tq::platform::steam::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  });
+  tq::gCore->statsWait = {std::chrono::milliseconds(1), 1};
+  if (setUp != nullptr) setUp();
+  tq::gCore->findResourcePackage();
+  tq::gCore->loadSystems();
+  if (window) tq::gCore->createWindow();
+  tq::gCore->loadResources();
+  if (!tq::gCore->resourcesLoaded.load()) return false;
+  if (window) tq::gCore->finishResourceLoading();
+  return true;
+}
 
 }  // namespace
 
 bool CoreWithBlocks() {
-  static const bool started = [] {
-    static NullLogger quiet;
-    tq::gLogger = &quiet;
-    static char scratch[] = "/tmp/velmora_bench_XXXXXX";
-    if (mkdtemp(scratch) == nullptr) return false;
-    tq::SetWorkingDir(scratch);
-    tq::SetLaunchMode("portable");
-    Json::Value values(Json::objectValue);
-    values["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    tq::Dictionary overrides;
-    if (!tq::JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), values))) return false;
-    tq::CoreSystem::Initialise(overrides, true);
-    std::atexit([] {
-      tq::CoreSystem::shutdown();
-      tq::platform::steam::Shutdown();
-      std::error_code ignored;
-      fs::remove_all(scratch, ignored);
-    });
-    tq::gCore->statsWait = {std::chrono::milliseconds(1), 1};
-    tq::gCore->findResourcePackage();
-    tq::gCore->loadSystems();
-    tq::gCore->loadResources();
-    return tq::gCore->resourcesLoaded.load();
-  }();
-  return started;
+  if (gKind == Kind::NotStarted) gLoaded = Start(false, nullptr);
+  return gLoaded;
+}
+
+bool CoreWithWindow(void (*setUp)(), std::string& whyNot) {
+  if (gKind == Kind::NotStarted) {
+    if (!DisplayOpen()) {
+      whyNot = "no display open: run under xvfb-run -a -s \"-screen 0 1280x720x24 -noreset\"";
+      return false;
+    }
+    gLoaded = Start(true, setUp);
+  }
+  if (gKind != Kind::Windowed) {
+    whyNot = "the run's core started without a window: run the frame benchmarks alone (--benchmark_filter=Frame)";
+    return false;
+  }
+  if (!gLoaded) whyNot = "the default package did not load";
+  return gLoaded;
 }
 
 }  // namespace tq::bench

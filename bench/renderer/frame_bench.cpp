@@ -1,0 +1,265 @@
+// One renderer frame at 1280 x 720 over a region of the tests' region
+// generator, with 200 sprite entities (64 of them point lights) in view:
+// the composed path with every option on at graphics level 2, and the simple
+// path in the same state. Each iteration runs one renderer update and one
+// draw into the main layer; only the draw is timed, up to glFinish. The
+// yardstick is a full-target copy (1280 x 720, no blending) timed in the same
+// run: "copies" is the frame's time in copies, the figure the targets are set
+// in. Needs a display; run alone (its core has a window) with
+//   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" taskset -c 7
+//     build/bench/bench_renderer --benchmark_filter=Frame --benchmark_repetitions=5
+//     --benchmark_report_aggregates_only=true
+// (one command line).
+
+#include <benchmark/benchmark.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/OpenGL.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generator/support/test_region_generator.h"
+#include "support/bench_world.h"
+#include "support/default_package_core.h"
+#include "tq/component/renderable.h"
+#include "tq/component/simplesprite.h"
+#include "tq/generator/worldgenerator.h"
+#include "tq/renderer/camera.h"
+#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/rendersystem.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
+#include "tq/world/region.h"
+#include "tq/world/world.h"
+
+namespace {
+
+constexpr const char* kComposedTarget = "target: composed <= 200 full-target copies";
+constexpr const char* kSimpleTarget = "target: simple <= 40 full-target copies";
+constexpr int kSprites = 200;
+constexpr int kLights = 64;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 30;
+constexpr int kCopySamples = 31;
+
+using Clock = std::chrono::steady_clock;
+
+void AllOptionsOn() {
+  tq::GraphicsSettings& g = tq::gCore->graphicsSettings;
+  g.graphicsLevel = 2;
+  g.backgroundQuality = 2;
+  g.glow = true;
+  g.distortion = true;
+  g.motionBlur = true;
+  g.dropShadow = true;
+  g.reflections = true;
+  g.lighting = true;
+  g.tileModeFBO = true;
+  g.renderLazily = true;
+  g.enableParticles = true;
+  g.betterPhysics = true;
+  g.legacyRenderer = false;
+}
+
+// The topmost solid cell of the column, or the middle of the world.
+std::uint32_t SurfaceAt(const tq::World& world, std::uint32_t x) {
+  for (std::uint32_t y = tq::WorldHeight * 256; y-- > 0;) {
+    if (world.getBlock(x, y).type != 0) return y;
+  }
+  return tq::WorldHeight * 256 / 2;
+}
+
+class FrameScene {
+ public:
+  FrameScene() {
+    if (!tq::bench::CoreWithWindow(&AllOptionsOn, mWhyNot)) return;
+    tq::CoreSystem& core = *tq::gCore;
+    if (core.renderLayerMainFBO == nullptr || core.renderSystem->mSpritesheet == nullptr) {
+      mWhyNot = "the window has no main layer or the render system no sprite sheet";
+      return;
+    }
+    mRegion.i = 1;
+    mRegion.type = tq::RegionType::Town;
+    mRegion.seed = 8128;
+    mRegion.name = "The Bench Fields";
+    {
+      tq::test::ScopedTestGenerators generators;
+      tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(mRegion);
+      if (!front->generate(mWorld.world.get(), &mWorld.fluid, &mWorld.fire, false)) {
+        mWhyNot = "the test region did not generate";
+        return;
+      }
+    }
+    tq::World& world = *mWorld.world;
+    core.world = &world;
+
+    const sf::IntRect& b = world.bounds;
+    const std::uint32_t cx = static_cast<std::uint32_t>(b.left + b.width / 2);
+    core.camera->setCentre(cx + 0.5, SurfaceAt(world, cx) + 0.5);
+    tq::gRenderHost.camera = core.camera;
+
+    tq::Renderer& renderer = *core.renderer;
+    renderer.setUpRegion();
+    {
+      // The first update gives the view that the entities are spread over.
+      tq::RenderContext context(core.renderLayerMainFBO, "Main");
+      renderer.update(kFrameSeconds, context);
+    }
+    addEntities(renderer.mViewRect);
+    // Steady state: the tile, light and fog caches filled, and past the
+    // first seconds in which lighting and fog run every frame.
+    for (int i = 0; i < kWarmUpFrames; ++i) frame(true, nullptr);
+    renderer.mTimeSinceReset = 3.0;
+
+    mCopySource = std::make_unique<sf::RenderTexture>();
+    if (!mCopySource->create(core.renderLayerMainFBO->getSize().x, core.renderLayerMainFBO->getSize().y)) {
+      mWhyNot = "no render texture for the copy";
+      return;
+    }
+    mCopySource->clear(sf::Color(90, 120, 200));
+    mCopySource->display();
+    mReady = true;
+  }
+
+  ~FrameScene() {
+    if (tq::gCore != nullptr && tq::gCore->world == mWorld.world.get()) tq::gCore->world = nullptr;
+  }
+
+  bool ready() const { return mReady; }
+  const std::string& whyNot() const { return mWhyNot; }
+
+  // The median time of one full-target copy into the main layer, seconds.
+  double copySeconds() {
+    std::vector<double> samples;
+    tq::RenderContext context(tq::gCore->renderLayerMainFBO, "Main");
+    context.pushView(tq::ViewMode::Screen);
+    const sf::Sprite sprite(mCopySource->getTexture());
+    glFinish();
+    for (int i = 0; i < kCopySamples; ++i) {
+      const auto start = Clock::now();
+      context.draw(sprite, sf::RenderStates(sf::BlendNone));
+      context.flush();
+      glFinish();
+      samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    context.popView();
+    std::nth_element(samples.begin(), samples.begin() + kCopySamples / 2, samples.end());
+    return samples[kCopySamples / 2];
+  }
+
+  struct FrameCounts {
+    int drawCalls = 0;
+    int fboBinds = 0;
+    int shaderBinds = 0;
+    double seconds = 0.0;
+  };
+
+  // One update (untimed) and one draw (timed up to glFinish).
+  void frame(bool composed, FrameCounts* counts) {
+    tq::CoreSystem& core = *tq::gCore;
+    tq::Renderer& renderer = *core.renderer;
+    tq::RenderContext context(core.renderLayerMainFBO, "Main");
+    renderer.update(kFrameSeconds, context);
+    for (int phase = 0; phase < 3; ++phase) {
+      for (tq::ComponentSystem* system : core.entitySystem->mSystems) system->update(phase, kFrameSeconds);
+    }
+    glFinish();
+    const int drawCalls = context.mDrawCalls;
+    const int fboBinds = context.mFBOBinds;
+    const int shaderBinds = context.mShaderBinds;
+    const auto start = Clock::now();
+    if (composed) {
+      renderer.drawComposited(context);
+    } else {
+      renderer.drawSimple(context);
+    }
+    context.flush();
+    glFinish();
+    if (counts == nullptr) return;
+    counts->seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    counts->drawCalls = context.mDrawCalls - drawCalls;
+    counts->fboBinds = context.mFBOBinds - fboBinds;
+    counts->shaderBinds = context.mShaderBinds - shaderBinds;
+  }
+
+ private:
+  // Sprites over the view in a grid, every third (64 in all) a point light.
+  void addEntities(const tq::Renderer::ViewRect& view) {
+    tq::EntitySystem& entities = *tq::gCore->entitySystem;
+    const sf::Texture& sheet = *tq::gCore->renderSystem->mSpritesheet;
+    const int columns = 20;
+    const int rows = kSprites / columns;
+    int lights = 0;
+    for (int i = 0; i < kSprites; ++i) {
+      tq::Entity& e = entities.createEntity();
+      e.position = {view.left + (i % columns + 0.5) * view.width / columns,
+                    static_cast<double>(view.top) - (i / columns + 0.5) * view.height / rows};
+      tq::Renderable r;
+      r.depth = (i % 4) * 10;
+      if (i % 3 == 0 && lights < kLights) {
+        ++lights;
+        r.pointLight = true;
+        r.pointLightRadius = 6.0f;
+        r.pointLightIntensity = 1.0f;
+        r.pointLightColour = 0xFFC080FFu;
+      }
+      e.add(r);
+      tq::SimpleSprite simple;
+      simple.sprite = tq::Sprite(sheet, sf::IntRect(16 * (i % 8), 0, 16, 16));
+      e.add(simple);
+    }
+  }
+
+  std::string mWhyNot;
+  bool mReady = false;
+  tq::bench::BenchWorld mWorld;
+  tq::Region mRegion;
+  // Made only once a display is known to be open.
+  std::unique_ptr<sf::RenderTexture> mCopySource;
+};
+
+FrameScene& Scene() {
+  static FrameScene scene;
+  return scene;
+}
+
+void RunFrames(benchmark::State& state, bool composed, const char* target) {
+  FrameScene& scene = Scene();
+  if (!scene.ready()) {
+    state.SkipWithError(scene.whyNot().c_str());
+    return;
+  }
+  const double copy = scene.copySeconds();
+  FrameScene::FrameCounts counts;
+  double total = 0.0;
+  for (auto _ : state) {
+    scene.frame(composed, &counts);
+    state.SetIterationTime(counts.seconds);
+    total += counts.seconds;
+  }
+  const double frameSeconds = total / static_cast<double>(state.iterations());
+  state.counters["ms"] = frameSeconds * 1e3;
+  state.counters["copy_ms"] = copy * 1e3;
+  state.counters["copies"] = frameSeconds / copy;
+  state.counters["draw_calls"] = counts.drawCalls;
+  state.counters["fbo_binds"] = counts.fboBinds;
+  state.counters["shader_binds"] = counts.shaderBinds;
+  state.counters["lights"] = static_cast<double>(tq::gCore->renderSystem->mLights.size());
+  state.SetLabel(target);
+}
+
+void BM_FrameComposited(benchmark::State& state) { RunFrames(state, true, kComposedTarget); }
+BENCHMARK(BM_FrameComposited)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameSimple(benchmark::State& state) { RunFrames(state, false, kSimpleTarget); }
+BENCHMARK(BM_FrameSimple)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
