@@ -49,6 +49,9 @@ constexpr int kLights = 64;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 30;
 constexpr int kCopySamples = 31;
+// A fixed count: the untimed update costs more than a cheap draw, so an
+// open-ended run would take far longer than its timed part.
+constexpr int kFrames = 120;
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,6 +89,8 @@ class FrameScene {
       mWhyNot = "the window has no main layer or the render system no sprite sheet";
       return;
     }
+    // After the core: the world takes the core's chunk storage.
+    mWorld = std::make_unique<tq::bench::BenchWorld>();
     mRegion.i = 1;
     mRegion.type = tq::RegionType::Town;
     mRegion.seed = 8128;
@@ -93,12 +98,12 @@ class FrameScene {
     {
       tq::test::ScopedTestGenerators generators;
       tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(mRegion);
-      if (!front->generate(mWorld.world.get(), &mWorld.fluid, &mWorld.fire, false)) {
+      if (!front->generate(mWorld->world.get(), &mWorld->fluid, &mWorld->fire, false)) {
         mWhyNot = "the test region did not generate";
         return;
       }
     }
-    tq::World& world = *mWorld.world;
+    tq::World& world = *mWorld->world;
     core.world = &world;
 
     const sf::IntRect& b = world.bounds;
@@ -130,7 +135,9 @@ class FrameScene {
   }
 
   ~FrameScene() {
-    if (tq::gCore != nullptr && tq::gCore->world == mWorld.world.get()) tq::gCore->world = nullptr;
+    if (mWorld != nullptr && tq::gCore != nullptr && tq::gCore->world == mWorld->world.get()) {
+      tq::gCore->world = nullptr;
+    }
   }
 
   bool ready() const { return mReady; }
@@ -220,7 +227,7 @@ class FrameScene {
 
   std::string mWhyNot;
   bool mReady = false;
-  tq::bench::BenchWorld mWorld;
+  std::unique_ptr<tq::bench::BenchWorld> mWorld;
   tq::Region mRegion;
   // Made only once a display is known to be open.
   std::unique_ptr<sf::RenderTexture> mCopySource;
@@ -252,14 +259,15 @@ void RunFrames(benchmark::State& state, bool composed, const char* target) {
   state.counters["draw_calls"] = counts.drawCalls;
   state.counters["fbo_binds"] = counts.fboBinds;
   state.counters["shader_binds"] = counts.shaderBinds;
+  state.counters["entities"] = tq::gCore->renderSystem->mDrawListCount;
   state.counters["lights"] = static_cast<double>(tq::gCore->renderSystem->mLights.size());
   state.SetLabel(target);
 }
 
 void BM_FrameComposited(benchmark::State& state) { RunFrames(state, true, kComposedTarget); }
-BENCHMARK(BM_FrameComposited)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameComposited)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameSimple(benchmark::State& state) { RunFrames(state, false, kSimpleTarget); }
-BENCHMARK(BM_FrameSimple)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSimple)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
