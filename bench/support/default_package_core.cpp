@@ -64,21 +64,24 @@ bool Start(bool window, void (*setUp)()) {
   tq::Dictionary overrides;
   if (!tq::JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), values))) return false;
   tq::CoreSystem::Initialise(overrides, !window);
-  std::atexit([] {
-    tq::CoreSystem::shutdown();
-    tq::platform::steam::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-  });
   tq::gCore->statsWait = {std::chrono::milliseconds(1), 1};
   if (setUp != nullptr) setUp();
   tq::gCore->findResourcePackage();
   tq::gCore->loadSystems();
   if (window) tq::gCore->createWindow();
   tq::gCore->loadResources();
-  if (!tq::gCore->resourcesLoaded.load()) return false;
-  if (window) tq::gCore->finishResourceLoading();
-  return true;
+  const bool loaded = tq::gCore->resourcesLoaded.load();
+  if (loaded && window) tq::gCore->finishResourceLoading();
+  // Registered last: the core must go before the function-local statics its
+  // loading made (the template pool among them), which exit destroys first
+  // when they were made after the handler.
+  std::atexit([] {
+    tq::CoreSystem::shutdown();
+    tq::platform::steam::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  });
+  return loaded;
 }
 
 }  // namespace
