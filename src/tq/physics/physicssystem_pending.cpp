@@ -26,4 +26,11 @@ std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
   return nullptr;
 }
 
+// ---- particle count ----
+// No particles until the physics system keeps them.
+int GetPhysicsParticleCount(PhysicsSystem* physics) {
+  (void)physics;
+  return 0;
+}
+
 }  // namespace tq

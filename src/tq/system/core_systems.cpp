@@ -44,6 +44,11 @@
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
 //     answer null, so the renderer draws no loose particles or projectile
 //     streaks and keeps no projectile lights.
+//     GetPhysicsParticleCount answers 0, so the frame composes fluid only
+//     where fluid is visible.
+//   - the renderer's backdrop (renderer/renderer_pending.cpp): drawBackdrop,
+//     drawMoon, drawAsteroids and drawBackgroundLayer draw nothing and
+//     backgroundLayerCount is 0, so the backdrop stays black.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
