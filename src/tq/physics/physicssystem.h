@@ -7,9 +7,14 @@
 namespace tq {
 
 class Entity;
+class RenderContext;
 struct Physics;
 
 // The world centre of the entity's body (blocks).
 sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics);
+
+// Draws every fixture of the physics world that overlaps the box from lower
+// to upper (world blocks, y up) into the context, in its current view.
+void DrawPhysicsFixtures(RenderContext& context, const sf::Vector2<double>& lower, const sf::Vector2<double>& upper);
 
 }  // namespace tq

@@ -43,6 +43,7 @@ class FowManager;
 class LightingManager;
 class RenderContext;
 class RenderEffectBlur;
+class RenderTextureHandle;
 class TileRenderer;
 struct BlockInfo;
 struct FireCell;
@@ -415,6 +416,11 @@ class Renderer {
                      RenderTextureFBO* emit);
   void applyAdditiveLighting(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* lighting,
                              RenderTextureFBO* torch, RenderTextureFBO* scratch);
+  // Copies the layer into the scratch and binds the lighting program with
+  // the textures both lighting passes read.
+  Shaders::apply_lighting& beginLightingPass(RenderContext& context, RenderTextureFBO* layer,
+                                             RenderTextureFBO* lighting, RenderTextureFBO* torch,
+                                             RenderTextureFBO* scratch);
   // Darkens the receiver where the caster throws its shadow.
   void applyDropShadow(RenderContext& context, RenderTextureFBO* caster, RenderTextureFBO* receiver,
                        RenderTextureFBO* scratch);
@@ -446,6 +452,25 @@ class Renderer {
   std::vector<sf::Vertex> mStreakVertices;
   std::size_t mStreakVertexCount = 0;
 
+  // ---- light sprites, masks and overlays ----
+  // The light sprites of the frame into the torch texture, the halo sprites
+  // into the distortion texture and the additive flares; all in the camera's
+  // render coordinates, which the caller has pushed.
+  void drawTorchLights(RenderContext& context);
+  void drawDistortionSources(RenderContext& context);
+  void drawFlares(RenderContext& context);
+  // Physics fixtures over a darkened screen.
+  void drawPhysicsDebug(RenderContext& context);
+  // Black outside a circle of radius (screen pixels) around (x, y); a
+  // negative radius blacks everything. The handle is still locked: the
+  // caller returns it to the pool (empty when none was free).
+  RenderTextureHandle drawIrisMask(RenderContext& context, float radius, double x, double y);
+  // Debug overlays in the camera's render coordinates: black frames one chunk
+  // wide around the view range, the sub-chunk outlines with the world's
+  // bounds, and lines every 4 blocks and every block.
+  void drawChunkBorders(RenderContext& context);
+  void drawSubChunkGrid(RenderContext& context);
+  void drawBlockGrid(RenderContext& context);
   // ---- composition ----
   // The backdrop and its glowing parts, drawn into the current target (the
   // sky and background work fills these in).

@@ -67,18 +67,24 @@ float Renderer::fluidNaturalLight() const {
   return std::clamp(naturalLight() * dim, 0.0f, 1.0f);
 }
 
-void Renderer::applyLighting(RenderContext& context, bool foregroundSide, RenderTextureFBO* layer,
-                             RenderTextureFBO* lighting, RenderTextureFBO* torch, RenderTextureFBO* scratch,
-                             bool useEmit, RenderTextureFBO* emit) {
+Shaders::apply_lighting& Renderer::beginLightingPass(RenderContext& context, RenderTextureFBO* layer,
+                                                     RenderTextureFBO* lighting, RenderTextureFBO* torch,
+                                                     RenderTextureFBO* scratch) {
   const sf::Vector2f inverse = InverseSize(context);
   CopyToScratch(context, layer, scratch);
-
   Shaders::apply_lighting& program = *mApplyLightingShader;
   context.bindShader(program);
   program.setInvWindowSize(inverse);
   program.setTexture(&TextureOf(scratch));
   program.setLightingTexture(&TextureOf(lighting));
   program.setTorchTexture(&TextureOf(torch));
+  return program;
+}
+
+void Renderer::applyLighting(RenderContext& context, bool foregroundSide, RenderTextureFBO* layer,
+                             RenderTextureFBO* lighting, RenderTextureFBO* torch, RenderTextureFBO* scratch,
+                             bool useEmit, RenderTextureFBO* emit) {
+  Shaders::apply_lighting& program = beginLightingPass(context, layer, lighting, torch, scratch);
   // Only the background of an open region takes on the sky.
   program.setMixSkyColour(!foregroundSide && mMixSkyColour);
   program.setSkyColour(skyColour());
@@ -98,15 +104,7 @@ void Renderer::applyLighting(RenderContext& context, bool foregroundSide, Render
 
 void Renderer::applyAdditiveLighting(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* lighting,
                                      RenderTextureFBO* torch, RenderTextureFBO* scratch) {
-  const sf::Vector2f inverse = InverseSize(context);
-  CopyToScratch(context, layer, scratch);
-
-  Shaders::apply_lighting& program = *mApplyLightingShader;
-  context.bindShader(program);
-  program.setInvWindowSize(inverse);
-  program.setTexture(&TextureOf(scratch));
-  program.setLightingTexture(&TextureOf(lighting));
-  program.setTorchTexture(&TextureOf(torch));
+  Shaders::apply_lighting& program = beginLightingPass(context, layer, lighting, torch, scratch);
   program.setMixSkyColour(false);
   program.setUseEmitTexture(false);
   program.setAmbientLight(mAmbientLight);

@@ -95,6 +95,8 @@ class RenderSystem : public ComponentSystem {
     sf::Color colour;
     sf::Vector2<double> position{0.0, 0.0};  // world blocks
     float intensity = 0.0f;
+    // Adds the hard flare over the simple one; nothing sets it yet.
+    bool hardFlare = false;
   };
 
   // The quads of a large particle set built in one frame, kept so that a
