@@ -471,6 +471,7 @@ class Renderer {
   void drawChunkBorders(RenderContext& context);
   void drawSubChunkGrid(RenderContext& context);
   void drawBlockGrid(RenderContext& context);
+
   // ---- composition ----
   // The backdrop and its glowing parts, drawn into the current target (the
   // sky and background work fills these in).

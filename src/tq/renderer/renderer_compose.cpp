@@ -443,7 +443,7 @@ void Renderer::drawComposited(RenderContext& context) {
   // Without a camera (no region on screen) the frame is drawn about the origin.
   const Camera noCamera;
   const Camera& camera = gRenderHost.camera != nullptr ? *gRenderHost.camera : noCamera;
-  ComposeFrame frame{context, *gCore->renderTextureManager, settings, camera};
+  ComposeFrame frame(context, *gCore->renderTextureManager, settings, camera);
   frame.lightingActive = settings.lighting && mLightingEnabled;
   frame.size = context.getTargetSize();
   frame.inverseSize = {1.f / static_cast<float>(frame.size.x), 1.f / static_cast<float>(frame.size.y)};

@@ -19,6 +19,9 @@ enum class RenderLayer : int;
 enum class TileRenderLayer : int;
 
 struct ComposeFrame {
+  ComposeFrame(RenderContext& c, RenderTextureManager& p, const GraphicsSettings& s, const Camera& cam)
+      : context(c), pool(p), settings(s), camera(cam) {}
+
   RenderContext& context;
   RenderTextureManager& pool;
   const GraphicsSettings& settings;

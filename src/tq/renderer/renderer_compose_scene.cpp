@@ -11,6 +11,7 @@
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/effect/rendereffectblur.h"
+#include "tq/renderer/overlaydraw.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderer_compose.h"
 #include "tq/renderer/renderhost.h"
@@ -225,12 +226,6 @@ void CompFluid(Renderer& r, ComposeFrame& f) {
   c.unbindShader();
   c.unbindFBO();
   f.give(composite);
-}
-
-// The second fog's alpha by the region's fog kind (1..9); 0 draws none.
-std::uint8_t SecondFogAlpha(int kind) {
-  static constexpr std::uint8_t kAlpha[9] = {12, 0, 24, 12, 0, 24, 12, 0, 24};
-  return kind >= 1 && kind <= 9 ? kAlpha[kind - 1] : 0;
 }
 
 void FogsAndFlares(Renderer& r, ComposeFrame& f) {
