@@ -145,8 +145,8 @@ void AdditiveEntities(Renderer& r, ComposeFrame& f) {
 }
 
 void BlurPassForFluid(Renderer& r, ComposeFrame& f) {
-  ProfileScope scope("BlurPassForFluid");
   if (!r.mFluidVisible || f.settings.graphicsLevel < 2) return;
+  ProfileScope scope("BlurPassForFluid");
   RenderContext& c = f.context;
   f.blurredScene = f.pool.acquireTexture();
   RenderTextureHandle copy = f.pool.acquireTexture();
