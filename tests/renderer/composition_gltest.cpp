@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "renderer/support/entity_systems.h"
+#include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "tq/common/profiler.h"
 #include "tq/common/resourceid.h"
@@ -286,6 +287,7 @@ TEST_F(Composition, EachSettingsRowRunsItsPassesInOrderAndGivesThePoolBack) {
     Names scopes;
     Names present;  // dump labels the row must show
     Names absent;   // and must not
+    bool rendererLighting = true;
   };
   const std::vector<Row> rows = {
       {"all off", [](GraphicsSettings&) {}, false, base,
@@ -308,6 +310,18 @@ TEST_F(Composition, EachSettingsRowRunsItsPassesInOrderAndGivesThePoolBack) {
        },
        false, with({{"EmitForeground", "Fire"}, {"Lighting", "FX"}, {"ApplyLighting", "CompositePass1"}}),
        {"fg_emit", "light_base_layer", "light_w_light_entities", "torch"}, {"light_mask", "light_blur_masked"}},
+      {"lighting, the region's lighting off",
+       [](GraphicsSettings& s) {
+         s.lighting = true;
+         s.graphicsLevel = 2;
+       },
+       false, base, {}, {"fg_emit", "light_base_layer", "torch"}, false},
+      {"reflections at resolution scale 2",
+       [](GraphicsSettings& s) {
+         s.reflections = true;
+         s.resolutionScale = 2;
+       },
+       true, with({{"CompFluid", "FogsAndFlares"}}), {}, {"fluid_before", "fluid_blurred_1"}},
       {"particles", [](GraphicsSettings& s) { s.enableParticles = true; }, false, base,
        {"rendercomp1b_particleTextureIce"}, {}},
       {"reflections, visible fluid", [](GraphicsSettings& s) { s.reflections = true; }, true,
@@ -346,6 +360,7 @@ TEST_F(Composition, EachSettingsRowRunsItsPassesInOrderAndGivesThePoolBack) {
     row.set(settings);
     apply(settings);
     renderer().mFluidVisible = row.fluidVisible;
+    renderer().mLightingEnabled = row.rendererLighting;
     frame();
     EXPECT_EQ(scopes, row.scopes) << Joined(scopes);
     if (!settings.legacyRenderer) {
@@ -497,6 +512,25 @@ TEST_F(Composition, GlowCarriesHalfOfTheLastBackgroundGlowIntoTheNext) {
   // Half of the first frame's glow, through the same blur as the first.
   const double blurGain = first.r / 100.0;
   EXPECT_NEAR(second.r, first.r * 0.5 * blurGain, 4) << Text(second) << " after " << Text(first);
+}
+
+// Outside the screen view neither path draws or takes a texture.
+TEST_F(Composition, BothPathsRefuseAViewOtherThanTheScreen) {
+  for (bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy);
+    GraphicsSettings settings;
+    settings.legacyRenderer = legacy;
+    apply(settings);
+    RenderContext context(target, "camera view");
+    context.clear(sf::Color::Blue);
+    context.pushView(ViewMode::Camera);
+    const int draws = context.mDrawCalls;
+    TQ_EXPECT_FATAL(legacy ? renderer().drawSimple(context) : renderer().drawComposited(context),
+                    "Check failed: (context.getViewMode() == ViewMode::Screen): ");
+    EXPECT_EQ(context.mDrawCalls, draws);
+    EXPECT_FALSE(anyLocked());
+    context.popView();
+  }
 }
 
 TEST_F(Composition, ADumpRequestFillsOneFreshFolder) {
