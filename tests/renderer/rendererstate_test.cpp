@@ -297,6 +297,16 @@ TEST_F(RendererWorld, StoneCoveStartsWithItsOpenSpaceSeen) {
   }
 }
 
+TEST_F(RendererWorld, DamagedBoundsRevealOnlyTheCentreChunk) {
+  // Bounds as a damaged save may carry them: far past the world, and wide
+  // enough to overflow when shrunk.
+  region.type = RegionType::SubStonecove;
+  world->bounds = sf::IntRect(-2000000000, 2147483600, 2147483647, 2147483647);
+  renderer.createFowManager();
+  EXPECT_FALSE(renderer.isFogged(256, 256));
+  EXPECT_FALSE(renderer.isFogged(511, 511));
+}
+
 TEST_F(RendererWorld, FogStreamsGoThroughTheManager) {
   TQ_EXPECT_FATAL(renderer.resetFogOfWar(); std::stringstream s; renderer.saveFogOfWar(s),
                   "Check failed: (mFowManager != nullptr): ");

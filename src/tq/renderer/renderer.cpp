@@ -81,8 +81,10 @@ void Renderer::start() {
   TQ_LOG(INFO) << "Renderer: starting";
   if (gCore != nullptr && gCore->textureManager != nullptr) gCore->textureManager->logStats();
 
+  // Only the renderer that made the shared fog table frees it.
+  const bool fogTableExisted = FowManager::sFowChunks != nullptr;
   FowManager::createChunks();
-  mOwnsFowChunks = true;
+  mOwnsFowChunks = !fogTableExisted && FowManager::sFowChunks != nullptr;
 
   mTime = 0.0;
   mTimeSinceReset = 10.0;

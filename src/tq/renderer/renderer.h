@@ -353,7 +353,7 @@ class Renderer {
   void dumpTarget(RenderContext& context, const std::string& label);
   void dumpWindowTarget(RenderContext& context);
   // Has the tile renderer write its tile images into a fresh folder.
-  void dumpTiles(TileRenderer& tiles);
+  void dumpTiles();
 
   std::unique_ptr<RenderEffectBlur, BlurEffectDeleter> mBlurEffect;
   std::vector<DebugShape> mDebugShapes;

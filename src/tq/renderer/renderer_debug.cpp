@@ -104,10 +104,16 @@ void Renderer::dumpTarget(RenderContext& context, const std::string& label) {
 }
 
 void Renderer::dumpWindowTarget(RenderContext& context) {
-  // Called with no FBO bound, so the current target is the context's own.
-  if (mDumpFrame) context.saveToFile(mFrameWritePath + "target_renderworld_after.png");
+  if (!mDumpFrame) return;
+  // The context saves its current target, which is its own only while no
+  // FBO is bound.
+  TQ_CHECK(context.getBoundFBO() == nullptr);
+  if (context.getBoundFBO() != nullptr) return;
+  context.saveToFile(mFrameWritePath + "target_renderworld_after.png");
 }
 
-void Renderer::dumpTiles(TileRenderer& tiles) { tiles.dump(MakeDumpFolder()); }
+void Renderer::dumpTiles() {
+  if (mTileRenderer) mTileRenderer->dump(MakeDumpFolder());
+}
 
 }  // namespace tq

@@ -114,10 +114,16 @@ void Renderer::createFowManager() {
     return;
   }
   // These regions start with their open space already seen.
+  // The bounds come from the saved world: in 64 bits and cut to the centre
+  // chunk, the only one with fog, so a damaged record cannot overflow or
+  // run the loop for ever.
   const sf::IntRect& b = world->bounds;
-  for (int x = b.left + 2; x <= b.left + b.width - 3; ++x) {
-    for (int y = b.top - b.height + 3; y <= b.top - 2; ++y) {
-      if (x < 0 || y < 0) continue;
+  const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{b.left} + 2, 256);
+  const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{b.left} + b.width - 3, 511);
+  const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{b.top} - b.height + 3, 256);
+  const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{b.top} - 2, 511);
+  for (std::int64_t x = x0; x <= x1; ++x) {
+    for (std::int64_t y = y0; y <= y1; ++y) {
       const auto ux = static_cast<std::uint32_t>(x);
       const auto uy = static_cast<std::uint32_t>(y);
       if (world->getBlock(ux, uy).type == 0) mFowManager->revealCell(ux, uy, true);
