@@ -249,7 +249,6 @@ void DropShadow(Renderer& r, ComposeFrame& f) {
 }
 
 void Fluid(Renderer& r, ComposeFrame& f) {
-  ProfileScope scope("Fluid");
   RenderContext& c = f.context;
   f.fluid = f.pool.acquireTexture();
   f.fluidDecoration = f.pool.acquireTexture();
@@ -425,8 +424,12 @@ void ComposeLayers(Renderer& r, ComposeFrame& f) {
     Glow(r, f);
   }
   DropShadow(r, f);
-  Fluid(r, f);
-  Foreground(r, f);
+  {
+    // The foreground is drawn within the fluid pass's scope.
+    ProfileScope scope("Fluid");
+    Fluid(r, f);
+    Foreground(r, f);
+  }
   if (f.lightingActive) {
     f.lighting = f.pool.acquireTexture();
     Lighting(r, f);
@@ -439,6 +442,8 @@ void ComposeLayers(Renderer& r, ComposeFrame& f) {
 
 void Renderer::drawComposited(RenderContext& context) {
   TQ_CHECK(context.getViewMode() == ViewMode::Screen);
+  // A failed check throws only once per run; after that nothing is drawn either.
+  if (context.getViewMode() != ViewMode::Screen) return;
   const GraphicsSettings& settings = gCore->graphicsSettings;
   // Without a camera (no region on screen) the frame is drawn about the origin.
   const Camera noCamera;

@@ -24,6 +24,8 @@ void Renderer::drawSimple(RenderContext& context) {
   {
     ProfileScope scope("Backdrop");
     TQ_CHECK(context.getViewMode() == ViewMode::Screen);
+    // A failed check throws only once per run; after that nothing is drawn either.
+    if (context.getViewMode() != ViewMode::Screen) return;
     c.clear(sf::Color::Black);
     if (mDrawBackdrop) {
       const Camera noCamera;
