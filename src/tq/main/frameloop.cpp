@@ -451,7 +451,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
 
   window.display();
 
-  if (inGameRunning() && core.renderer != nullptr && core.renderer->mDumpFrame) {
+  if (inGameRunning() && core.renderer != nullptr && core.renderer->mDumpedLastFrame) {
     sf::Texture texture;
     const sf::Vector2u size = window.getSize();
     if (texture.create(size.x, size.y)) {

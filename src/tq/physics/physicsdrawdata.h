@@ -48,5 +48,7 @@ struct Projectile {
 // The physics system's ring and projectiles; null without a physics system.
 PhysicsParticleRing* GetPhysicsParticles(PhysicsSystem* physics);
 std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics);
+// How many particles the physics system simulates; 0 without one.
+int GetPhysicsParticleCount(PhysicsSystem* physics);
 
 }  // namespace tq

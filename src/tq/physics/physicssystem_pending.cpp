@@ -34,4 +34,11 @@ void DrawPhysicsFixtures(RenderContext& context, const sf::Vector2<double>& lowe
   (void)upper;
 }
 
+// ---- particle count ----
+// No particles until the physics system keeps them.
+int GetPhysicsParticleCount(PhysicsSystem* physics) {
+  (void)physics;
+  return 0;
+}
+
 }  // namespace tq

@@ -471,6 +471,26 @@ class Renderer {
   void drawChunkBorders(RenderContext& context);
   void drawSubChunkGrid(RenderContext& context);
   void drawBlockGrid(RenderContext& context);
+
+  // ---- composition ----
+  // The backdrop and its glowing parts, drawn into the current target (the
+  // sky and background work fills these in).
+  void drawBackdrop(RenderContext& context, double centreX, double centreY, double horizon, float zoom);
+  void drawMoon(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom, bool glow);
+  void drawAsteroids(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom, bool glow);
+  int backgroundLayerCount() const;
+  void drawBackgroundLayer(RenderContext& context, double centreX, double centreY, double horizon, float zoom,
+                           int layer, bool glow);
+  // One pass's picture for the frame dump: the current target, or a texture.
+  // Both tell mDumpLabelHook the label first, dumping or not.
+  void dumpPass(RenderContext& context, const char* label);
+  void dumpPass(RenderTextureFBO* texture, const char* label);
+  // Told every pass label of a frame in order (tests follow the passes).
+  void (*mDumpLabelHook)(void* user, const char* label) = nullptr;
+  void* mDumpLabelUser = nullptr;
+  // The space helmet's levels, fetched on the first frame that needs them.
+  ColourLevels mHelmetLevels;
+  bool mHelmetLevelsFetched = false;
 };
 
 }  // namespace tq
