@@ -11,6 +11,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/main/frameloop.h"
 #include "tq/main/sceneswitch.h"
+#include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
 
 namespace tq {
@@ -360,6 +361,20 @@ TEST(AllowedGameKeys, AreTheTwentyOfTheList) {
   for (int key = 0; key < sf::Keyboard::KeyCount; ++key) allowed += IsAllowedGameKey(key) ? 1 : 0;
   EXPECT_EQ(allowed, 20);
   EXPECT_FALSE(IsAllowedGameKey(sf::Keyboard::Escape));
+}
+
+TEST_F(FrameLoopTest, TheWindowScreenshotFollowsTheFrameThatDumped) {
+  useScenes(true, InGame);
+  Renderer renderer;
+  Renderer* saved = std::exchange(core->renderer, &renderer);
+  EXPECT_FALSE(loop.savesWindowScreenshot());
+  renderer.mDumpFrame = true;  // asked for, not drawn yet
+  EXPECT_FALSE(loop.savesWindowScreenshot());
+  renderer.mDumpedLastFrame = true;
+  EXPECT_TRUE(loop.savesWindowScreenshot());
+  gameRunning = false;
+  EXPECT_FALSE(loop.savesWindowScreenshot());
+  core->renderer = saved;
 }
 
 }  // namespace

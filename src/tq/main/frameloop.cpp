@@ -93,6 +93,10 @@ void FrameLoop::toldWindowSize() {
 
 bool FrameLoop::inGameRunning() const { return gCurrentSceneId == InGame && Ask(host.gameRunning); }
 
+bool FrameLoop::savesWindowScreenshot() const {
+  return inGameRunning() && gCore != nullptr && gCore->renderer != nullptr && gCore->renderer->mDumpedLastFrame;
+}
+
 void FrameLoop::routeEvent(const sf::Event& event) {
   if (host.debugGuiEvent) host.debugGuiEvent(event);
   if (event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseEntered ||
@@ -451,7 +455,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
 
   window.display();
 
-  if (inGameRunning() && core.renderer != nullptr && core.renderer->mDumpedLastFrame) {
+  if (savesWindowScreenshot()) {
     sf::Texture texture;
     const sf::Vector2u size = window.getSize();
     if (texture.create(size.x, size.y)) {

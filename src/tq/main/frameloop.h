@@ -91,6 +91,8 @@ class FrameLoop {
 
   // Start of a pass's events.
   void beginEvents() { mFocusRegained = false; }
+  // The window's picture joins the frame dump after the frame that dumped.
+  bool savesWindowScreenshot() const;
   // One window event, routed as the pass's event step says.
   void routeEvent(const sf::Event& event);
   // Applies a resize once 20 ms have passed since its last event.
