@@ -106,20 +106,29 @@ SubRenderTexture* TileRendererFBO::acquireImage(SubRenderTextureID& entry, TileR
   return image;
 }
 
+std::array<sf::Vertex, 4> SubTextureClearQuad(const SubRenderTexture& image) {
+  const float b = static_cast<float>(image.border);
+  const float x = static_cast<float>(image.rect.left);
+  const float y = static_cast<float>(image.rect.top);
+  const float w = static_cast<float>(image.rect.width);
+  const float h = static_cast<float>(image.rect.height);
+  const sf::Color clear = sf::Color::Transparent;
+  return {sf::Vertex({x - b, y + h + b}, clear), sf::Vertex({x + w + b, y + h + b}, clear),
+          sf::Vertex({x + w + b, y - b}, clear), sf::Vertex({x - b, y - b}, clear)};
+}
+
+sf::Vector2f SubTextureImageOrigin(const SubRenderTexture& image) {
+  return sf::Vector2f(static_cast<float>(image.rect.left + image.padding),
+                      static_cast<float>(image.rect.top + image.padding));
+}
+
 void TileRendererFBO::beginImage(RenderContext& context, const SubRenderTexture& image) {
   const SubRenderTexture* srt = &image;
   TQ_CHECK(srt->texture != nullptr);
   context.bindFBO(image.texture);
   context.pushView(ViewMode::Default);
-  const float b = static_cast<float>(image.border);
-  const float x0 = static_cast<float>(image.rect.left) - b;
-  const float y0 = static_cast<float>(image.rect.top) - b;
-  const float x1 = static_cast<float>(image.rect.left + image.rect.width) + b;
-  const float y1 = static_cast<float>(image.rect.top + image.rect.height) + b;
-  const sf::Color clear = sf::Color::Transparent;
-  const sf::Vertex quad[4] = {sf::Vertex({x0, y1}, clear), sf::Vertex({x1, y1}, clear), sf::Vertex({x1, y0}, clear),
-                              sf::Vertex({x0, y0}, clear)};
-  context.drawVertices(quad, 4, sf::Quads, sf::RenderStates(sf::BlendNone));
+  const std::array<sf::Vertex, 4> quad = SubTextureClearQuad(image);
+  context.drawVertices(quad.data(), quad.size(), sf::Quads, sf::RenderStates(sf::BlendNone));
 }
 
 const World* TileRendererFBO::world() const { return gCore != nullptr ? gCore->world : nullptr; }
@@ -286,8 +295,7 @@ void TileRendererFBO::paintBlockLayer(const WorldChunk* chunk, TileRenderLayer l
 
   beginImage(context, *image);
   {
-    const sf::Vector2f origin(static_cast<float>(image->rect.left + image->padding),
-                              static_cast<float>(image->rect.top + image->padding));
+    const sf::Vector2f origin = SubTextureImageOrigin(*image);
     TileRenderContextFBO tiles(false, &context, &mask->getRenderTexture().getTexture(), mBlocksTexture,
                                mMaskShader.get(), mTileShader.get());
     tiles.setOffset(origin);

@@ -59,6 +59,12 @@ struct SubTextureGrid {
   SubRenderTextureID mOutside = 0;
 };
 
+// The transparent quad over an atlas cell's area and its border, drawn with
+// blending off to clear the cell before it is painted.
+std::array<sf::Vertex, 4> SubTextureClearQuad(const SubRenderTexture& image);
+// Where a cell's sub-chunk picture starts: its area's corner plus the pad.
+sf::Vector2f SubTextureImageOrigin(const SubRenderTexture& image);
+
 // One queued fluid sub-chunk, painted by endFluid.
 struct FluidRenderData {
   std::array<sf::Vertex, 4> clearQuad;      // transparent, over the fluid picture and its border

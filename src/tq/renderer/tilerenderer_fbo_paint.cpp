@@ -26,23 +26,6 @@ FogPaint sFogPaint;
 std::vector<sf::Vertex> sLightQuads;
 std::vector<DecoratorRenderData> sStrips;
 
-sf::Vector2f ImageOrigin(const SubRenderTexture& image) {
-  return sf::Vector2f(static_cast<float>(image.rect.left + image.padding),
-                      static_cast<float>(image.rect.top + image.padding));
-}
-
-// The transparent quad over the cell's area and border.
-std::array<sf::Vertex, 4> ClearQuad(const SubRenderTexture& image) {
-  const float b = static_cast<float>(image.border);
-  const float x = static_cast<float>(image.rect.left);
-  const float y = static_cast<float>(image.rect.top);
-  const float w = static_cast<float>(image.rect.width);
-  const float h = static_cast<float>(image.rect.height);
-  const sf::Color clear = sf::Color::Transparent;
-  return {sf::Vertex({x - b, y + h + b}, clear), sf::Vertex({x + w + b, y + h + b}, clear),
-          sf::Vertex({x + w + b, y - b}, clear), sf::Vertex({x - b, y - b}, clear)};
-}
-
 void DrawQuads(RenderContext& context, const std::vector<sf::Vertex>& vertices, const sf::RenderStates& states) {
   if (!vertices.empty()) context.drawVertices(vertices.data(), vertices.size(), sf::Quads, states);
 }
@@ -57,7 +40,7 @@ void TileRendererFBO::renderFog(const FowChunk& fog, int chunkX, int chunkY, int
   sFogPaint.edge.clear();
   sFogPaint.base.reserve(kCellQuadVertices);
   sFogPaint.edge.reserve(kCellQuadVertices);
-  BuildFogPaint(sFogPaint, world(), fog, chunkX, chunkY, subX, subY, ImageOrigin(*image));
+  BuildFogPaint(sFogPaint, world(), fog, chunkX, chunkY, subX, subY, SubTextureImageOrigin(*image));
   if (InnerWorldChunk(world(), chunkX, chunkY) == nullptr) return;
 
   beginImage(context, *image);
@@ -76,7 +59,8 @@ void TileRendererFBO::renderLight(const LightChunk& lightChunk, const LightChunk
   if (image == nullptr) return;
   sLightQuads.clear();
   sLightQuads.reserve(1024);
-  BuildLightPaint(sLightQuads, world(), lightChunk, objectLight, chunkX, chunkY, subX, subY, ImageOrigin(*image));
+  BuildLightPaint(sLightQuads, world(), lightChunk, objectLight, chunkX, chunkY, subX, subY,
+                  SubTextureImageOrigin(*image));
   if (InnerWorldChunk(world(), chunkX, chunkY) == nullptr) return;
 
   beginImage(context, *image);
@@ -97,7 +81,7 @@ void TileRendererFBO::queueFluid(FluidChunk* fluid, int chunkX, int chunkY, int 
     return;
   }
   FluidRenderData d;
-  d.clearQuad = ClearQuad(*fluidImage);
+  d.clearQuad = SubTextureClearQuad(*fluidImage);
   d.fluidImage = fluidImage;
   d.decorationImage = decorationImage;
   d.fluidChunk = fluid;
@@ -138,7 +122,7 @@ void TileRendererFBO::endFluid() {
       }
       // The decoration picture has a cell of its own, so it is cleared over
       // its own area.
-      const std::array<sf::Vertex, 4> quad = decorations ? ClearQuad(image) : d.clearQuad;
+      const std::array<sf::Vertex, 4> quad = decorations ? SubTextureClearQuad(image) : d.clearQuad;
       context.pushView(ViewMode::Default);
       context.drawVertices(quad.data(), quad.size(), sf::Quads, noBlend);
       context.popView();
@@ -166,11 +150,11 @@ void TileRendererFBO::endFluid() {
     }
     // The strips belong in the decoration picture's own cell, which need not
     // sit where the fluid picture's cell does in its big texture.
-    const float shiftX = static_cast<float>(d.decorationImage->rect.left + d.decorationImage->padding - d.originX);
-    const float shiftY = static_cast<float>(d.decorationImage->rect.top + d.decorationImage->padding - d.originY);
+    const sf::Vector2f shift = SubTextureImageOrigin(*d.decorationImage) -
+                               sf::Vector2f(static_cast<float>(d.originX), static_cast<float>(d.originY));
     for (DecoratorRenderData strip : sStrips) {
-      strip.x += shiftX;
-      strip.y += shiftY;
+      strip.x += shift.x;
+      strip.y += shift.y;
       sDecoratorQueue.push_back(strip);
     }
     context.bindFBO(d.fluidImage->texture);
