@@ -43,12 +43,12 @@ void Renderer::dumpPass(RenderTextureFBO* texture, const char* label) {
   dumpTextureIfRequested(texture->getRenderTexture(), label);
 }
 
-namespace {
-
 void DrawTileHighlight(Renderer& renderer, RenderContext& context, int tileLayer) {
   if (renderer.mBlockHighlight.shown && renderer.mBlockHighlight.tileLayer == tileLayer)
     renderer.drawBlockHighlight(context);
 }
+
+namespace {
 
 void ToneMap(Renderer& renderer, ComposeFrame& f, const RenderTextureHandle& source) {
   Shaders::tone_map& program = *renderer.mToneMapShader;

@@ -69,6 +69,8 @@ void DrawEntityLayer(RenderContext& context, int layer, int kind);
 int AdditiveEntityCount();
 // A tile layer of the renderer's tile renderer in a mode.
 void DrawTileLayer(Renderer& renderer, RenderContext& context, TileRenderLayer layer, unsigned mode);
+// The block highlight when it is shown on tile layer tileLayer.
+void DrawTileHighlight(Renderer& renderer, RenderContext& context, int tileLayer);
 // The texture of a held handle, for a program's texture uniform.
 const sf::Texture* TextureOf(const RenderTextureHandle& handle);
 

@@ -39,7 +39,7 @@ void Renderer::drawSimple(RenderContext& context) {
     c.pushView(ViewMode::Camera);
     drawChunkBorders(c);
     DrawTileLayer(*this, c, TileRenderLayer::Background, 0);
-    if (mBlockHighlight.shown && mBlockHighlight.tileLayer == 2) drawBlockHighlight(c);
+    DrawTileHighlight(*this, c, 2);
     DrawEntityLayer(c, 0, 0);
     c.popView();
     dumpPass(c, "render_background");
@@ -48,7 +48,7 @@ void Renderer::drawSimple(RenderContext& context) {
     ProfileScope scope("Middleground");
     c.pushView(ViewMode::Camera);
     DrawTileLayer(*this, c, TileRenderLayer::Midground, 0);
-    if (mBlockHighlight.shown && mBlockHighlight.tileLayer == 1) drawBlockHighlight(c);
+    DrawTileHighlight(*this, c, 1);
     DrawEntityLayer(c, 1, 0);
     if (AdditiveEntityCount() > 0) DrawEntityLayer(c, 12, 0);
     drawPhysicsParticles(c, false, false);
@@ -84,7 +84,7 @@ void Renderer::drawSimple(RenderContext& context) {
     ProfileScope scope("Foreground");
     c.pushView(ViewMode::Camera);
     DrawTileLayer(*this, c, TileRenderLayer::Foreground, 0);
-    if (!mEditorTileView && mBlockHighlight.shown && mBlockHighlight.tileLayer == 0) drawBlockHighlight(c);
+    if (!mEditorTileView) DrawTileHighlight(*this, c, 0);
     if (mShowSubChunkGrid) drawSubChunkGrid(c);
     if (mShowBlockGrid) drawBlockGrid(c);
     dumpPass(c, "srtg_fg");
