@@ -2,6 +2,7 @@
 // The physics system's queries that other systems use before the physics
 // system itself arrives.
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 namespace tq {
@@ -12,6 +13,11 @@ struct Physics;
 
 // The world centre of the entity's body (blocks).
 sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics);
+
+// The world box (left, bottom, width, height; blocks, y up) of the body's
+// main fixture, sensors skipped; an empty box at (0, 0) for a component
+// without a body.
+sf::Rect<double> GetPhysicsBounds(const Physics& physics);
 
 // Draws every fixture of the physics world that overlaps the box from lower
 // to upper (world blocks, y up) into the context, in its current view.

@@ -14,6 +14,13 @@ sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics) {
   return entity.position;
 }
 
+// ---- GetPhysicsBounds ----
+// No bodies yet: every component answers the empty box.
+sf::Rect<double> GetPhysicsBounds(const Physics& physics) {
+  (void)physics;
+  return sf::Rect<double>(0.0, 0.0, 0.0, 0.0);
+}
+
 // ---- particle ring and projectiles ----
 // Nothing to draw until the physics system keeps them.
 PhysicsParticleRing* GetPhysicsParticles(PhysicsSystem* physics) {

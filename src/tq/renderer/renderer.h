@@ -71,6 +71,8 @@ class render_with_mask;
 class scene_comp;
 class scene_comp_1b;
 class scene_comp_2;
+class sky;
+class render_background_layer;
 class tone_map;
 }  // namespace Shaders
 
@@ -491,6 +493,25 @@ class Renderer {
   // The space helmet's levels, fetched on the first frame that needs them.
   ColourLevels mHelmetLevels;
   bool mHelmetLevelsFetched = false;
+
+  // ---- backdrop programs and the star field's entry points ----
+  // The sky and background-layer programs, made by start().
+  std::unique_ptr<Shaders::sky> mSkyShader;
+  std::unique_ptr<Shaders::render_background_layer> mBackgroundLayerShader;
+  // The seeded stars, asteroids, shooting stars and clusters of a region,
+  // drawn from the C generator that setUpBackground has just seeded.
+  void generateStarField();
+  // Moves the shooting stars and asteroids (the update, while not paused).
+  void moveStarField(double dt);
+  // Moves every star out of any view and drops the moving objects (a bare
+  // editor sky).
+  void hideStarField();
+  // Clusters, stars and shooting stars into the current target.
+  void drawStarField(RenderContext& context, double centreX, double centreY, double horizon, float zoom);
+  // The screen point of a parallax origin for a camera centre and zoom on a
+  // target of the given size.
+  static sf::Vector2f parallaxScreenPosition(sf::Vector2<double> centre, float zoom, double originX, double originY,
+                                             sf::Vector2f targetSize, double parallaxX, double parallaxY);
 };
 
 }  // namespace tq
