@@ -14,9 +14,9 @@ struct Physics;
 // The world centre of the entity's body (blocks).
 sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics);
 
-// The world box (left, bottom, width, height; blocks, y up) of the body's
-// main fixture, sensors skipped; an empty box at (0, 0) for a component
-// without a body.
+// The world box of the body's first Hitbox or Pickupable fixture (not the
+// wide hitbox or the shield): left, top (the upper y; blocks, y up), width,
+// height; all zero for a component without a body.
 sf::Rect<double> GetPhysicsBounds(const Physics& physics);
 
 // Draws every fixture of the physics world that overlaps the box from lower
