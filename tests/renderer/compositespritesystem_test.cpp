@@ -354,7 +354,7 @@ TEST_F(CompositeParts, AttachingToNothingIsAGameError) {
 }
 
 TEST_F(CompositeParts, TheClockRunsInPhaseTwoUnlessPaused) {
-  auto& system = *static_cast<CompositeSpriteSystem*>(entities().mSystems[1]);
+  auto& system = *gCore->compositeSpriteSystem;
   ASSERT_EQ(system.getName(), "composite sprite system");
   system.update(0, 1.0);
   system.update(1, 1.0);

@@ -12,10 +12,11 @@ namespace {
 
 using EntitySystems = test::EntitySystemsTest;
 
-TEST_F(EntitySystems, TheCoreRegistersTheDrawingSystemsInOrder) {
+TEST_F(EntitySystems, TheCoreRegistersTheSystemsInOrder) {
   std::vector<std::string> names;
   for (ComponentSystem* system : entities().mSystems) names.push_back(system->getName());
-  EXPECT_EQ(names, (std::vector<std::string>{"sprite system", "composite sprite system", "render system"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"sprite system", "physics system", "composite sprite system",
+                                            "render system"}));
   Entity& e = makeEntity("lamp", {300.0, 300.0});
   e.add(Renderable());
   frame(0.1);

@@ -1,18 +1,177 @@
 #pragma once
-// The physics system's queries that other systems use before the physics
-// system itself arrives.
+// tq::PhysicsSystem: the component system that gives entities rigid bodies.
+// It owns the Box2D world of the current region, the contact listener, the
+// static block collision of the inner chunks and the fixed-step clock: phase
+// 0 collects the active Physics components, phase 1 creates missing bodies
+// and steps the world at 30 Hz (at most two steps a frame), phase 2 moves the
+// entities to positions interpolated between the last two steps and reports
+// landings. Contacts become events on the system's own stream after the
+// steps. Main thread only.
+//
+// The work is split by file: physicssystem.cpp (the system and the fixed
+// step), physicsoperations.cpp (operations on entities), physicsupkeep.cpp
+// (body upkeep, pickup scan, free spots), mycontactlistener.cpp (contacts and
+// their events), physicsblocks.cpp (block collision), physicssystem_create.cpp
+// (body creation), physicsshapetests.cpp (precise tests, submersion).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/strongalias.h"
+#include "tq/system/componentsystem.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
 namespace tq {
 
 class Entity;
+class MyContactListener;
 class RenderContext;
+class World;
+struct GraphicsSettings;
 struct Physics;
+struct WorldChunk;
 
-// The world centre of the entity's body (blocks).
+// An entity collision to report: {first, second, velocity, tries}; also the
+// foot-on-entity and overlap records (first two fields used).
+struct ContactRecord {
+  EntityID first = InvalidID;
+  EntityID second = InvalidID;
+  float vx = 0.0f;
+  float vy = 0.0f;
+  std::int32_t tries = 0;
+};
+
+class PhysicsSystem final : public ComponentSystem {
+ public:
+  static constexpr double kFixedStep = 1.0 / 30.0;
+  static constexpr int kMaxStepsPerFrame = 2;
+  static constexpr double kMaxFrameTime = 0.25;
+  static constexpr double kSubStep = 1.0 / 120.0;
+  // Chunk4 groups (4 x 4 cells) per chunk side.
+  static constexpr int kGroupsPerChunk = 64;
+
+  // The static bodies of one inner chunk's Chunk4 groups, slot gy * 64 + gx;
+  // the Box2D world owns the bodies.
+  struct Chunk4Table {
+    b2Body* slots[kGroupsPerChunk * kGroupsPerChunk] = {};
+  };
+
+  // An entity pair found by the pickup scan: {other, item}.
+  struct PickupPair {
+    EntityID other = InvalidID;
+    EntityID item = InvalidID;
+  };
+
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  // ---- component system and fixed step ----
+  bool handlesComponentType(int typeIndex) override;
+  void onComponentEnabled(Entity& entity, ComponentID id) override;
+  void onComponentDisabled(Entity& entity, ComponentID id) override;
+  void update(int phase, double dt) override;
+  void clearFrameState() override;
+  void onEvent(EventType kind, void* record) override;
+  std::string getName() override { return "physics system"; }
+
+  // Velocity and position iterations from the core's graphics settings.
+  void applyIterationSettings();
+  void onGraphicsSettingsChanged(const GraphicsSettings& previous, const GraphicsSettings& current);
+  // A new Box2D world (and contact listener) for the core's world.
+  void resetWorld();
+  // Creates the body (or bodies) of one component by its kind.
+  void initialiseBody(Entity& entity, Physics& physics);
+  // The hitbox, solid and platform rectangles of the component as fixtures.
+  void addHitboxRect(Entity& entity, const sf::FloatRect& rect);
+  void addSolidRect(Entity& entity, const sf::FloatRect& rect);
+  void addPlatformRect(Entity& entity, const sf::FloatRect& rect);
+
+  b2World* bodyWorld() const { return mBodyWorld.get(); }
+  MyContactListener* contactListener() const { return mContactListener.get(); }
+
+  World* mWorld = nullptr;
+  int mVelocityIterations = 8;
+  int mPositionIterations = 3;
+  std::unique_ptr<b2World> mBodyWorld;
+  std::unique_ptr<MyContactListener> mContactListener;
+  double mAlpha = 1.0;
+  bool mSteppedThisFrame = false;
+  double mTime = 0.0;
+  double mAccumulator = 0.0;
+  int mWorldChunksWide = 0;
+  int mWorldChunksHigh = 0;
+  std::unique_ptr<Chunk4Table> mPhysicsChunks[3][3];
+  bool mWorldBuilt = false;
+  int mStepsThisFrame = 1;
+  double mScanCountdown = 1.0;
+  std::vector<PickupPair> mPendingPickups;
+  std::vector<Physics*> mActive;
+
+  // ---- contacts and their events ----
+  // The frame-end passes, in this order after the steps.
+  void processPickups();
+  void processSensors();
+  void processCollisions();
+  // RemovedEntity and KillEntity: sensors forget the entity; a sensor whose
+  // owner it was dies with it.
+  void onEntityGone(EntityID entity);
+
+  // Entity collisions waiting for their projectile's swept test.
+  std::vector<ContactRecord> mRetryCollisions;
+
+  // ---- operations on entities (free functions in physicsoperations.h) ----
+  void applyAngularImpulse(EntityID entity, double impulse);
+  void setPassivePlatformCollisionFixtureActive(EntityID entity, bool active);
+
+  // ---- body upkeep ----
+  void destroyBody(b2Body* body);
+  // Pairs every body whose pickup-capable sensor overlaps the item's pickup
+  // sensor with the item (mPendingPickups).
+  void collectPickupSensorOverlaps(Entity& item, Physics& physics);
+
+  // ---- block collision ----
+  void buildStaticWorld();
+  void createSolidChunk4(const WorldChunk& chunk, int cx, int cy, int gx, int gy);
+  void createCellChunk4(const WorldChunk& chunk, int cx, int cy, int gx, int gy);
+  // Rebuilds the groups at x - 4, x and x + 4 in row y after a block change.
+  void rebuildChunk4Groups(int x, int y);
+
+  // ---- body creation ----
+  void createHumanoidBody(Entity& entity, Physics& physics, bool mobVariant);
+  void createCreatureBody(Entity& entity, Physics& physics);
+  void createCritterBody(Entity& entity, Physics& physics);
+  void createProjectileBody(Entity& entity, Physics& physics);
+  void createSensorBody(Entity& entity, Physics& physics);
+  void createObjectBody(Entity& entity, Physics& physics);
+  void createStaticObjectBody(Entity& entity, Physics& physics);
+  void createPairBody(Physics& physics);
+  void createRagdoll(Entity& entity, Physics& physics);
+
+  // ---- movement control, particles and bullets (next issue) ----
+  // The fixed step calls these; they do nothing until they are built.
+  void controlHumanoid(Entity& entity, Physics& physics, double dt);
+  void controlWalker(Entity& entity, Physics& physics, double dt);
+  void controlFlyer(Physics& physics, double dt);
+  void controlProjectile(Physics& physics);
+  void settleObject(Physics& physics, double dt);
+  void controlPair(Physics& physics);
+  void updateParticles(double dt);
+  void updateBullets(double dt);
+};
+
+// The world centre of the entity's body (blocks); (0, 0) without a live body.
 sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics);
+sf::Vector2<double> GetEntityBodyPosition(EntityID entity);
 
 // The world box of the body's first Hitbox or Pickupable fixture (not the
 // wide hitbox or the shield): left, top (the upper y; blocks, y up), width,

@@ -11,6 +11,7 @@
 #include "tq/main/folders.h"
 #include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/shader.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/inputmanager.h"
@@ -189,7 +190,7 @@ void CoreSystem::loadResources() {
     //  soundManager start; musicManager load, else WARN "Error starting MusicManager".
     //                                                                  (audio: not built yet)
     //  physicsSystem: 6 velocity iterations with betterPhysics, else 4; 2 position iterations.
-    //                                                                  (physics: not built yet)
+    if (physicsSystem != nullptr) physicsSystem->applyIterationSettings();
   }
 
   // 10. Key bindings and controllers.

@@ -12,6 +12,7 @@
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
 #include "tq/system/gputable.h"
@@ -185,8 +186,9 @@ void CoreSystem::applyGraphicsSettings(const GraphicsSettings& record, bool cust
       windowRequests.push_back({WindowRequestKind::GraphicsChanged, false, false});
     }
     // The renderer and then the physics system hear of the change, with the old and
-    // the new record.                                      (physics: not built yet)
+    // the new record.
     if (renderer != nullptr) renderer->onGraphicsSettingsChanged(old, record);
+    if (physicsSystem != nullptr) physicsSystem->onGraphicsSettingsChanged(old, record);
   }
 
   if (custom) {

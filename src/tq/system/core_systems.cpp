@@ -67,6 +67,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/gui/gui.h"
 #include "tq/main/folders.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/compositespritesystem.h"
@@ -206,7 +207,7 @@ void CoreSystem::loadSystems() {
   AllocateWorldChunks();
   //   worldObjectSystem                         (not built yet)
   spriteSystem = new SpriteSystem();
-  //   physicsSystem                             (not built yet)
+  physicsSystem = new PhysicsSystem();
   compositeSpriteSystem = new CompositeSpriteSystem();
   renderSystem = new RenderSystem();
   //   inventorySystem, animalController, playerController, humanoidController, aiController
@@ -220,7 +221,7 @@ void CoreSystem::loadSystems() {
   // inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration.
   //   worldObjectSystem                         (not built yet)
   entitySystem->mSystems.push_back(spriteSystem);
-  //   physicsSystem                             (not built yet)
+  entitySystem->mSystems.push_back(physicsSystem);
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
   //   inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration
@@ -300,10 +301,11 @@ void CoreSystem::shutdown() {
     core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
     //    combat, effect, decoration, inventory (not built yet), render, composite sprite,
-    //    physics (not built yet), sprite, world object (not built yet).
+    //    physics, sprite, world object (not built yet).
     Delete(core->particleSystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
+    Delete(core->physicsSystem);
     Delete(core->spriteSystem);
     // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
     //    camera, world (if a region left one), blockManager, resourceManager,

@@ -1,6 +1,7 @@
 #include "renderer/support/entity_systems.h"
 
 #include "tq/common/resourceid.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/renderer/rendersystem.h"
 #include "tq/renderer/spritesystem.h"
 #include "tq/system/componentsystem.h"
@@ -33,8 +34,14 @@ Entity& EntitySystemsTest::makeEntity(const std::string& name, sf::Vector2<doubl
 }
 
 void EntitySystemsTest::frame(double dt) {
+  // Without a region's world the physics system has nothing to step (and
+  // refuses to); these tests draw entities placed by hand.
+  const bool physics = gCore->world != nullptr;
   for (int phase = 0; phase < 3; ++phase) {
-    for (ComponentSystem* system : entities().mSystems) system->update(phase, dt);
+    for (ComponentSystem* system : entities().mSystems) {
+      if (system == gCore->physicsSystem && !physics) continue;
+      system->update(phase, dt);
+    }
   }
   entities().update();
 }

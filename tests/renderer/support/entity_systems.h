@@ -32,8 +32,9 @@ class EntitySystemsTest : public CoreTest {
   SpriteSystem& spriteSystem();
 
   Entity& makeEntity(const std::string& name = "entity", sf::Vector2<double> position = {0.0, 0.0});
-  // Every registered system's update for phases 0, 1 and 2, then the entity
-  // system's own update (removals).
+  // Every registered system's update for phases 0, 1 and 2 (the physics
+  // system only while a world is installed), then the entity system's own
+  // update (removals).
   void frame(double dt);
   // The database becomes the active sprite loader's (and gCore's).
   const SpriteLoader& useSprites(const SpriteDbFile& file);

@@ -1,0 +1,56 @@
+#pragma once
+// What other systems do to an entity's body: each operation looks the
+// entity's Physics component up and acts on it or on its body. None creates
+// a body; some keep the request in the component until the body exists.
+// Non-finite numbers never reach Box2D. Also the small body services shared
+// inside the physics system.
+
+#include "tq/common/strongalias.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace tq {
+
+void SetEntityPosition(EntityID entity, double x, double y, bool resetInterpolation);
+void SetEntityVelocity(EntityID entity, double vx, double vy);
+void SetEntityMoveInput(EntityID entity, bool left, bool right, double factor);
+void SetEntityClimbInput(EntityID entity, bool down, bool up);
+void SetEntityJumpInput(EntityID entity, bool pressed, float strength);
+void RequestEntityJump(EntityID entity);
+void SetEntitySteering(EntityID entity, float x, float y);
+// Each axis clamped to [-200, 200].
+void ApplyImpulseToEntity(EntityID entity, double dx, double dy);
+void SetHumanoidShield(EntityID entity, bool enabled, float w, float h, float offsetX, float offsetY);
+void SetHumanoidShieldFacing(EntityID entity, bool facingRight);
+void ActivateRagdoll(EntityID entity);
+void SetEntityBodyActive(EntityID entity, bool active);
+void SetPassiveFixtureCollides(EntityID entity, bool collides);
+void DisableEntityCollisions(EntityID entity);
+// The first valid trigger at a slot >= start (its slot in *index), else the
+// invalid id.
+EntityID GetSensorTrigger(EntityID entity, int start, int* index);
+void SetEntityFloatRate(EntityID entity, float rate);
+
+// ---- body upkeep ----
+// Only finite numbers; a velocity only for bodies that are not static.
+void SetBodyPosition(b2Body* body, double x, double y);
+void SetBodyVelocity(b2Body* body, double vx, double vy);
+void DestroyFixture(b2Body* body, b2Fixture* fixture);
+
+// Cell rectangles for the free-spot search (y up: rows y - height .. y).
+struct CellRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+struct FreeSpot {
+  int x = 0;
+  int y = 0;
+  bool found = false;
+};
+// A cell with something to stand on below and a free w x h area above it.
+FreeSpot FindFreeSpot(const CellRect& search, const CellRect& exclusion, int width, int height);
+
+}  // namespace tq

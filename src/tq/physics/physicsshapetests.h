@@ -1,0 +1,42 @@
+#pragma once
+// Finer tests of an entity found through its coarse fixtures: the polygon
+// outline of its sprite frame (static world objects and animals) or the
+// creator's area rectangle, against a box or a segment. An entity without a
+// finer outline answers tested = false and the caller keeps its fixture
+// result. Also the submersion state of a body.
+
+#include <cstdint>
+
+#include "tq/common/strongalias.h"
+
+namespace tq {
+
+class Entity;
+struct Physics;
+
+struct ShapeTestResult {
+  bool tested = false;
+  bool hit = false;
+};
+
+struct ShapeRayResult {
+  bool tested = false;
+  bool hit = false;
+  float fraction = 0.0f;
+  float x = 0.0f;
+  float y = 0.0f;
+  float nx = 0.0f;
+  float ny = 0.0f;
+};
+
+ShapeTestResult doHighPrecisionAABBTest(EntityID entity, float minX, float minY, float maxX, float maxY);
+ShapeTestResult doHitRectAABBTest(EntityID entity, float minX, float minY, float maxX, float maxY);
+ShapeRayResult doHighPrecisionRayTest(EntityID entity, float x0, float y0, float x1, float y1, float maxFractionAnimal,
+                                      float maxFractionObject);
+ShapeRayResult doHitRectRayTest(EntityID entity, float x0, float y0, float x1, float y1, float maxFractionAnimal,
+                                float maxFractionObject);
+
+// A submersion report: gravity scale, submerged flag and fluid type.
+void applySubmergeState(Entity& entity, Physics& physics, bool full, bool head, std::uint8_t fluidType);
+
+}  // namespace tq

@@ -1,0 +1,55 @@
+#pragma once
+// A headless core with its systems loaded, a block table of the test's own
+// and an empty 3 x 3 world (the centre chunk allocated and cleared), the
+// physics system's Box2D world reset over it. The test declares its blocks
+// in `blocks`, calls installWorld, places cells, and steps frames as the
+// region scene does.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <SFML/System/Vector2.hpp>
+
+#include "system/support/core_fixture.h"
+#include "world/support/block_fixture.h"
+
+namespace tq {
+class BlockManager;
+class Entity;
+class EntitySystem;
+class PhysicsSystem;
+class World;
+}  // namespace tq
+
+namespace tq::test {
+
+class PhysicsWorldTest : public CoreTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Resolves the declared blocks, installs them with a fresh world and
+  // resets the physics world over it.
+  void installWorld();
+  // A world cell (global coordinates, inside the centre chunk 256..511).
+  void setCell(int x, int y, std::uint16_t foreground, std::uint16_t wall = 0);
+
+  EntitySystem& entities();
+  PhysicsSystem& physics();
+  Entity& makeEntity(const std::string& name = "entity", sf::Vector2<double> position = {384.0, 384.0});
+  // Every registered system's update for phases 0, 1 and 2, then the entity
+  // system's own update (removals).
+  void frame(double dt);
+
+  MiniBlocks blocks;
+  std::unique_ptr<World> world;
+
+ private:
+  BlockManager* mSavedBlockManager = nullptr;
+  World* mSavedWorld = nullptr;
+  bool mOwnsChunks = false;
+  bool mInstalled = false;
+};
+
+}  // namespace tq::test
