@@ -19,6 +19,10 @@ class RenderEffectBase {
  public:
   // Kinds in use.
   static constexpr int kDamageIndicator = 3;
+  static constexpr int kWODestroyIndicator = 4;
+  static constexpr int kPlaceAnimation = 5;
+  static constexpr int kDoorAnimation = 7;
+  static constexpr int kShake = 8;
   static constexpr int kBounce = 9;
   // mFlags bit 0: the render system calls the draw steps.
   static constexpr int kDraws = 1;
