@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -375,6 +376,34 @@ TEST_F(FrameLoopTest, TheWindowScreenshotFollowsTheFrameThatDumped) {
   gameRunning = false;
   EXPECT_FALSE(loop.savesWindowScreenshot());
   core->renderer = saved;
+}
+
+TEST_F(FrameLoopTest, TheProfilerViewFollowsTheRegionDebugView) {
+  bool debugView = false;
+  std::vector<std::uint64_t> shown;
+  int resets = 0;
+  loop.host.regionDebugView = [&] { return debugView; };
+  loop.host.profilerView = [&](std::uint64_t micros) { shown.push_back(micros); };
+  loop.host.resetProfiler = [&] { ++resets; };
+
+  useScenes(true, Menu);
+  debugView = true;
+  loop.showProfiler(true, 1);
+  useScenes(true, InGame);
+  loop.showProfiler(false, 2);  // no debug GUI frame to draw into
+  debugView = false;
+  loop.showProfiler(true, 3);
+  core->windowRequests.push_back({});
+  loop.handleWindowRequests();
+  EXPECT_EQ(resets, 0);
+
+  debugView = true;
+  loop.showProfiler(true, 4);
+  EXPECT_EQ(shown, std::vector<std::uint64_t>{4});
+  core->windowRequests.push_back({});
+  core->windowRequests.push_back({});
+  loop.handleWindowRequests();
+  EXPECT_EQ(resets, 2);  // once per request
 }
 
 }  // namespace

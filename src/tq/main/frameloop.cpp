@@ -327,6 +327,11 @@ void FrameLoop::handleControllers() {
     if (host.playSound) host.playSound(kControllerSoundEffect);
   }
 }
+void FrameLoop::showProfiler(bool debugGuiFrame, std::uint64_t elapsedMicroseconds) {
+  // The window needs the ImGui frame begun earlier in the pass.
+  if (!debugGuiFrame || gCurrentSceneId != InGame || !Ask(host.regionDebugView)) return;
+  if (host.profilerView) host.profilerView(elapsedMicroseconds);
+}
 
 void FrameLoop::endFrame(double frameSeconds) {
   gFrameSeconds = std::min(static_cast<float>(frameSeconds), kMaxFrameSeconds);
@@ -427,7 +432,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
   if (!mResizePending && (!fbo || core.renderLayerUIFBO != nullptr)) {
     auto overlays = fbo ? std::make_unique<RenderContext>(core.renderLayerUIFBO, "UI*")
                         : std::make_unique<RenderContext>(window, "UI*");
-    //  the profiler view, while the region scene's debug view is on   (renderer: not built yet)
+    showProfiler(debugGuiFrame, static_cast<std::uint64_t>(frameClock.getElapsedTime().asMicroseconds()));
     DrawControllerHint(*overlays);
     DrawNotifications(*overlays);
     if (fbo) {

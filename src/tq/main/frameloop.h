@@ -11,6 +11,7 @@
 // what they do to the window and to systems that a build may lack goes
 // through FrameLoopHost, so that they can be driven with fakes.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -82,6 +83,9 @@ struct FrameLoopHost {
   std::function<void(int effect)> playSound;
   // The profiler view is reset and the profiler's events dropped.
   std::function<void()> resetProfiler;
+  // The profiler view collects (with the frame clock's elapsed microseconds)
+  // and draws its window into the open debug GUI frame.
+  std::function<void(std::uint64_t elapsedMicroseconds)> profilerView;
 };
 
 class FrameLoop {
@@ -99,6 +103,9 @@ class FrameLoop {
   void applySettledResize();
   // Takes every queued window request of the core.
   void handleWindowRequests();
+  // The profiler view, while the game's region scene shows its debug view
+  // and a debug GUI frame is open.
+  void showProfiler(bool debugGuiFrame, std::uint64_t elapsedMicroseconds);
   // Controller activation, a pending first activation, a disconnection.
   void handleControllers();
   // Timing after the pass: the clamped step, total time and play time.

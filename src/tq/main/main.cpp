@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +29,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/loggers.h"
+#include "tq/common/profiler.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/folders.h"
@@ -39,6 +41,7 @@
 #include "tq/main/sceneswitch.h"
 #include "tq/platform/console.h"
 #include "tq/platform/steamclient.h"
+#include "tq/renderer/functionprofilevisualiser.h"
 #include "tq/scene/exitscene.h"
 #include "tq/scene/loadingscene.h"
 #include "tq/system/core.h"
@@ -82,7 +85,7 @@ void LogSystemInfo() {
 }
 
 // The loop's hold on the window and on the systems of this build.
-void BindHost(FrameLoopHost& host, std::thread& loadingThread) {
+void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVisualiser& profilerView) {
   CoreSystem& core = *gCore;
   host.debugGuiEvent = [](const sf::Event& event) { ImGuiBinding::processEvent(event); };
   host.debugGuiWantsInput = [] {
@@ -116,9 +119,18 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread) {
     core.rebuildWindow();
     core.refreshPixelScale();
   };
+  host.profilerView = [&profilerView](std::uint64_t elapsedMicroseconds) {
+    profilerView.collect(elapsedMicroseconds);
+    profilerView.draw();
+  };
+  host.resetProfiler = [&profilerView] {
+    profilerView.clear();
+    Profiler& profiler = Profiler::instance();
+    if (profiler.events) profiler.events->clear();
+    profiler.overflow = false;
+  };
   //  gameRunning, gameActive, regionDebugView, regionDebugWindowOpen, openGameMenu (game),
-  //  menuToMainPage (menu), playSound (audio), resetProfiler (renderer: profiler view)
-  //                                                            (not built yet)
+  //  menuToMainPage (menu), playSound (audio)                  (not built yet)
 }
 
 void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loadingScene,
@@ -239,9 +251,10 @@ int Run(int argc, char** argv) {
   core.loadSystems();
   std::thread loadingThread = StartResourceLoading();
 
-  // 27. The frame loop.
+  // 27. The frame loop, with the profiler view it shows under the debug view.
+  FunctionProfileVisualiser profilerView;
   FrameLoop loop(&SteadySeconds);
-  BindHost(loop.host, loadingThread);
+  BindHost(loop.host, loadingThread, profilerView);
   bool running = true;
   while (running) {
     if (gCloseRequested.exchange(false)) {

@@ -15,9 +15,9 @@
 //     renderer's blur effect; windowHooks.resizeRenderTextures and
 //     setSpawnViewCells below.
 //   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
-//     manager's update, the profiler view, sound effect 67.
+//     manager's update, sound effect 67.
 //   - the entry routine (main/main.cpp): the menu scene and the game object
-//     with their slots, FrameLoopHost's game, menu, sound and profiler hooks,
+//     with their slots, FrameLoopHost's game, menu and sound hooks,
 //     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
 //     the music manager fill.
 //   - the world generator front (generator/worldgenerator.cpp): the factory
