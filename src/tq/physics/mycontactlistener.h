@@ -7,6 +7,7 @@
 // events after the steps and then empties.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <box2d/b2_world_callbacks.h>
@@ -68,6 +69,11 @@ class MyContactListener : public b2ContactListener {
   std::vector<ProjectileHit> mProjectileHits;
   std::vector<EntityPair> mSensorBegins;
   std::vector<EntityPair> mSensorEnds;
+
+  // A failed check found inside a callback (the first one; empty: none).
+  // Raising it there would unwind through the world step and leave the world
+  // locked, so the physics system raises it once the step has returned.
+  std::string mPendingGameError;
 };
 
 }  // namespace tq
