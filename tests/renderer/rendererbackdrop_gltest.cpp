@@ -1,6 +1,6 @@
 // The backdrop drawn into a small render texture and read back: the legacy
-// sky, a layer in glow mode, additive layers, swaying, the weather quads and
-// the backdrop's view check.
+// sky, a layer in glow mode, additive layers, swaying, the weather quads,
+// clearing with its shared textures and the backdrop's view check.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -8,12 +8,14 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "system/support/core_fixture.h"
+#include "tq/renderer/imageresourceloader.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendertexturemanager.h"
@@ -21,6 +23,7 @@
 #include "tq/renderer/texturemanager.h"
 #include "tq/system/core.h"
 #include "tq/system/particlesystem.h"
+#include "tq/world/region.h"
 
 namespace tq {
 namespace {
@@ -220,6 +223,41 @@ TEST_F(RendererBackdrop, WeatherQuadsAndAlphasFollowTheKindAndSnowAmount) {
     renderer.drawWeatherLayer(ctx, {100.0, 50.0}, 10.0, 1.0f);
   });
   EXPECT_EQ(out.getPixel(7, 20), sf::Color::Black);
+}
+
+TEST_F(RendererBackdrop, ClearingReleasesAllButTheSharedTexturesAndTheMoon) {
+  std::map<unsigned, std::unique_ptr<ImageResource>> images;
+  gRenderHost.findImage = [&images](ResourceID id) -> ImageResource* {
+    auto& slot = images[id.value];
+    if (slot == nullptr) {
+      slot = std::make_unique<ImageResource>();
+      slot->image = std::make_unique<sf::Image>(Uniform(sf::Color::White, 4, 4));
+    }
+    return slot.get();
+  };
+  auto loaded = [&images](const char* name) {
+    auto it = images.find(GetResourceID(name).value);
+    return it != images.end() && it->second->texture != nullptr;
+  };
+  Region region;
+  region.type = RegionType::Mountain;
+  region.moonType = 2;
+  renderer.setUpBackground(region, false);
+  for (const auto& layer : renderer.mBackgroundLayers) EXPECT_NE(layer.sfTexture, nullptr);
+  EXPECT_NE(renderer.mMoon.moonSprite.getTexture(), nullptr);
+  EXPECT_NE(renderer.mMoon.haloSprite.getTexture(), nullptr);
+  EXPECT_EQ(renderer.mMoon.lowSprite.getTexture(), nullptr);  // kind 2 has no low moon
+  ASSERT_TRUE(loaded("png/bg/new/mesa_towers") && loaded("png/bg/new/clouds") && loaded("png/bg/moon/water"));
+
+  renderer.clearBackground();
+  EXPECT_EQ(renderer.backgroundLayerCount(), 0);
+  EXPECT_FALSE(loaded("png/bg/new/mesa_towers"));
+  EXPECT_TRUE(loaded("png/bg/new/clouds"));  // shared with the menus
+  for (const char* moon : {"png/bg/moon/water", "png/bg/moon/water_glow", "png/bg/moon/halo_ring"})
+    EXPECT_FALSE(loaded(moon)) << moon;
+  EXPECT_EQ(renderer.mMoon.moonSprite.getTexture(), nullptr);
+  EXPECT_EQ(renderer.mMoon.haloSprite.getTexture(), nullptr);
+  gRenderHost.findImage = nullptr;
 }
 
 TEST_F(RendererBackdrop, TheBackdropNeedsTheScreenView) {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 constexpr int kLayerW = 256;
-constexpr int kLayerH = 192;
+constexpr int kLayerH = 256;
 
 sf::Image Blank(int w, int h) {
   sf::Image image;
@@ -29,13 +29,16 @@ void Put(sf::Image& image, int x, int y, sf::Color c) {
 
 // A silhouette whose top edge is a sum of whole waves across the width (so
 // that it tiles), darker towards the bottom; `spikes` adds narrow peaks
-// (trees, towers).
-sf::Image Silhouette(const char* name, sf::Color colour, double base, double amplitude, int waves, int spikes) {
+// (trees, towers). The layer shows the rows above `cut` (its lift) over its
+// base line, so the outline rises from there.
+sf::Image Silhouette(const char* name, sf::Color colour, int cut, double amplitude, int waves, int spikes) {
   sf::Image image = Blank(kLayerW, kLayerH);
+  const double base = std::min(kLayerH - cut - 16, kLayerH - 24);
   const double phase = (HashText(name) % 1000) / 1000.0 * kTau;
   for (int x = 0; x < kLayerW; ++x) {
     const double u = static_cast<double>(x) / kLayerW;
-    double top = base - amplitude * (0.6 * std::sin(kTau * waves * u + phase) + 0.4 * std::sin(kTau * (waves * 3 + 1) * u));
+    const double wave = 0.6 * std::sin(kTau * waves * u + phase) + 0.4 * std::sin(kTau * (waves * 3 + 1) * u);
+    double top = base - amplitude * (0.5 + 0.5 * wave);
     if (spikes > 0) top -= amplitude * std::pow(std::max(0.0, std::sin(kTau * spikes * u + phase)), 12.0);
     const int y0 = std::clamp(static_cast<int>(top), 0, kLayerH - 1);
     for (int y = y0; y < kLayerH; ++y) {
@@ -130,27 +133,27 @@ sf::Image MoonOf() {
 
 const std::vector<NamedPicture>& BackdropPictures() {
   static const std::vector<NamedPicture> pictures = {
-      {"png/bg/new/path_fg.png", [] { return Silhouette("path_fg", {70, 90, 80}, 130, 14, 2, 0); }},
-      {"png/bg/new/path_front.png", [] { return Silhouette("path_front", {50, 70, 60}, 150, 10, 3, 0); }},
-      {"png/bg/new/rocky_hills.png", [] { return Silhouette("rocky_hills", {110, 100, 90}, 120, 30, 3, 0); }},
-      {"png/bg/new/bluffs.png", [] { return Silhouette("bluffs", {150, 120, 90}, 110, 40, 1, 0); }},
-      {"png/bg/new/town.png", [] { return Silhouette("town", {90, 80, 100}, 120, 6, 4, 16); }},
-      {"png/bg/new/town_wall.png", [] { return Silhouette("town_wall", {120, 110, 100}, 140, 2, 1, 8); }},
-      {"png/bg/new/town_wall_alt.png", [] { return Silhouette("town_wall_alt", {100, 100, 120}, 140, 2, 1, 12); }},
-      {"png/bg/new/forest_hills.png", [] { return Silhouette("forest_hills", {40, 90, 50}, 120, 25, 2, 0); }},
+      {"png/bg/new/path_fg.png", [] { return Silhouette("path_fg", {70, 90, 80}, 30, 14, 2, 0); }},
+      {"png/bg/new/path_front.png", [] { return Silhouette("path_front", {50, 70, 60}, 60, 10, 3, 0); }},
+      {"png/bg/new/rocky_hills.png", [] { return Silhouette("rocky_hills", {110, 100, 90}, 30, 30, 3, 0); }},
+      {"png/bg/new/bluffs.png", [] { return Silhouette("bluffs", {150, 120, 90}, 50, 40, 1, 0); }},
+      {"png/bg/new/town.png", [] { return Silhouette("town", {90, 80, 100}, 128, 6, 4, 16); }},
+      {"png/bg/new/town_wall.png", [] { return Silhouette("town_wall", {120, 110, 100}, 128, 2, 1, 8); }},
+      {"png/bg/new/town_wall_alt.png", [] { return Silhouette("town_wall_alt", {100, 100, 120}, 128, 2, 1, 12); }},
+      {"png/bg/new/forest_hills.png", [] { return Silhouette("forest_hills", {40, 90, 50}, 50, 25, 2, 0); }},
       {"png/bg/new/trees_overgrowth.png",
-       [] { return Silhouette("trees_overgrowth", {30, 70, 40}, 110, 20, 3, 24); }},
-      {"png/bg/new/lumps_and_junk.png", [] { return Silhouette("lumps_and_junk", {100, 80, 60}, 140, 20, 5, 0); }},
-      {"png/bg/new/trees.png", [] { return Silhouette("trees", {30, 80, 45}, 120, 30, 2, 20); }},
-      {"png/bg/new/mesa_towers.png", [] { return Silhouette("mesa_towers", {170, 100, 70}, 130, 20, 1, 6); }},
-      {"png/bg/new/mesa_stacks_bg.png", [] { return Silhouette("mesa_stacks_bg", {160, 110, 80}, 120, 30, 2, 0); }},
-      {"png/bg/new/mesa_stacks_fg.png", [] { return Silhouette("mesa_stacks_fg", {140, 80, 60}, 140, 30, 3, 4); }},
-      {"png/bg/new/basalt.png", [] { return Silhouette("basalt", {50, 45, 55}, 120, 25, 4, 10); }},
-      {"png/bg/new/dunes.png", [] { return Silhouette("dunes", {220, 190, 120}, 140, 20, 2, 0); }},
+       [] { return Silhouette("trees_overgrowth", {30, 70, 40}, 100, 20, 3, 24); }},
+      {"png/bg/new/lumps_and_junk.png", [] { return Silhouette("lumps_and_junk", {100, 80, 60}, 30, 20, 5, 0); }},
+      {"png/bg/new/trees.png", [] { return Silhouette("trees", {30, 80, 45}, 75, 30, 2, 20); }},
+      {"png/bg/new/mesa_towers.png", [] { return Silhouette("mesa_towers", {170, 100, 70}, 24, 20, 1, 6); }},
+      {"png/bg/new/mesa_stacks_bg.png", [] { return Silhouette("mesa_stacks_bg", {160, 110, 80}, 64, 30, 2, 0); }},
+      {"png/bg/new/mesa_stacks_fg.png", [] { return Silhouette("mesa_stacks_fg", {140, 80, 60}, 76, 30, 3, 4); }},
+      {"png/bg/new/basalt.png", [] { return Silhouette("basalt", {50, 45, 55}, 50, 25, 4, 10); }},
+      {"png/bg/new/dunes.png", [] { return Silhouette("dunes", {220, 190, 120}, 120, 20, 2, 0); }},
       {"png/bg/new/rainbow.png", &MakeRainbow},
       {"png/bg/new/clouds.png", &MakeClouds},
       {"png/bg/layer_stars.png", &MakeStarsLayer},
-      {"png/pan2.png", [] { return Silhouette("pan2", {60, 60, 90}, 100, 40, 2, 5); }},
+      {"png/pan2.png", [] { return Silhouette("pan2", {60, 60, 90}, -50, 40, 2, 5); }},
       {"png/bg/moon/water.png", &MoonOf<110, 150, 230>},
       {"png/bg/moon/water_glow.png", [] { return Radial(32, 0.0, 10.0); }},
       {"png/bg/moon/halo_ring.png", [] { return Radial(64, 24.0, 3.0); }},
