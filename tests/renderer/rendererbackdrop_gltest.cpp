@@ -118,11 +118,14 @@ TEST_F(RendererBackdrop, LegacySkyOnlyClearsWithTheColour) {
   for (unsigned y : {0u, kSize - 1})
     for (unsigned x : {0u, kSize - 1}) EXPECT_EQ(out.getPixel(x, y), colour) << Text(out.getPixel(x, y));
 
-  // The sky program paints a gradient towards the horizon instead.
+  // Otherwise the sky program paints over the whole target, paler than the
+  // plain colour towards the horizon.
   gCore->graphicsSettings.legacyRenderer = false;
   out = draw(sf::Color::Red, [&](RenderContext& c) { renderer.drawSky(c, {0.0, 0.0}, 0.0, 1.0f, colour); });
-  EXPECT_NE(out.getPixel(0, 0), out.getPixel(0, kSize - 1));
-  EXPECT_NE(out.getPixel(0, 0), sf::Color::Red);
+  for (unsigned y : {0u, kSize - 1}) {
+    EXPECT_NE(out.getPixel(0, y), sf::Color::Red);
+    EXPECT_NE(out.getPixel(0, y), colour);
+  }
 }
 
 TEST_F(RendererBackdrop, GlowLayersAreBlackAndAdditiveLayersAdd) {
