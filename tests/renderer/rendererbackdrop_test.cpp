@@ -114,6 +114,9 @@ TEST(RendererBackground, ASeventhLayerIsDroppedWithTheContainersMessage) {
   EXPECT_EQ(GetResourceName(r.mBackgroundLayers[5].texture), "png/bg/new/path_fg");
   EXPECT_EQ(log.count("inlined_vector::push_back exceeded capacity"), 1);
   EXPECT_FLOAT_EQ(r.mBackgroundDarkness, 0.46f);  // set after the dropped push too
+
+  r.resetForRegion();  // a new region starts without the old layers
+  EXPECT_EQ(r.backgroundLayerCount(), 0);
 }
 
 TEST(RendererBackground, BackgroundOnlyKeepsSkyButNoLayersOrMoon) {

@@ -76,7 +76,6 @@ Renderer::~Renderer() {
   mObjectLightingManager.reset();
   mFowManager.reset();
   mDebugShapes.clear();
-  clearBackground();
 }
 
 void Renderer::start() {
@@ -166,6 +165,7 @@ void Renderer::resetForRegion() {
   mFowTimer = 100.0;
 
   mDebugShapes.clear();
+  clearBackground();
 }
 
 void Renderer::setUpRegion() {
