@@ -191,6 +191,16 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
     EXPECT_TRUE(image.loadFromFile((kPackage / "png" / "loading" / (std::string(name) + ".png")).string())) << name;
   }
 
+  // The backdrop's layers are silhouettes under a transparent sky.
+  for (const char* name : {"bg/new/path_fg", "bg/new/path_front", "bg/new/rocky_hills", "bg/new/bluffs", "bg/new/town",
+                           "bg/new/town_wall", "bg/new/town_wall_alt", "bg/new/forest_hills",
+                           "bg/new/trees_overgrowth", "bg/new/lumps_and_junk", "bg/new/trees", "bg/new/mesa_towers",
+                           "bg/new/mesa_stacks_bg", "bg/new/mesa_stacks_fg", "bg/new/basalt", "bg/new/dunes", "pan2"}) {
+    ASSERT_TRUE(image.loadFromFile((kPackage / "png" / (std::string(name) + ".png")).string())) << name;
+    EXPECT_EQ(image.getPixel(0, 0).a, 0) << name;
+    EXPECT_EQ(image.getPixel(0, image.getSize().y - 1).a, 255) << name;
+  }
+
   // Every frame of the sprite database lies on the sprite sheet.
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "spritesheet.png").string()));
   SpriteDbFile db;

@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
   for (const NamedPicture& picture : RendererPictures()) {
     ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
   }
+  for (const NamedPicture& picture : BackdropPictures()) {
+    ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
+  }
   for (const std::string& name : LoadingPictureNames()) {
     ok = SavePng(MakeLoadingPicture(name), (png / "loading" / name).string()) && ok;
   }

@@ -38,6 +38,8 @@ struct NamedPicture {
   sf::Image (*make)();
 };
 const std::vector<NamedPicture>& RendererPictures();
+// The backdrop's layers, rainbow, clouds, menu layers and moons.
+const std::vector<NamedPicture>& BackdropPictures();
 
 // The shared GUI sheet "png/gui", 512 x 256, with its pieces at the places
 // the game cuts them.

@@ -18,6 +18,7 @@
 #include "tq/system/core.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
+#include "tq/world/region.h"
 #include "tq/world/regiontype.h"
 #include "tq/world/world.h"
 
@@ -88,6 +89,8 @@ void Renderer::start() {
 
   mTime = 0.0;
   mTimeSinceReset = 10.0;
+  LoadProgram(mSkyShader);
+  LoadProgram(mBackgroundLayerShader);
   mAccumulationPrimed = false;
 
   // Blocks first: both tile renderers draw from the block sheet.
@@ -162,6 +165,7 @@ void Renderer::resetForRegion() {
   mFowTimer = 100.0;
 
   mDebugShapes.clear();
+  clearBackground();
 }
 
 void Renderer::setUpRegion() {
@@ -173,6 +177,7 @@ void Renderer::setUpRegion() {
   TQ_CHECK(gCore->world->chunksWide() == 3 && gCore->world->chunksHigh() == 3);
   if (world.chunksWide() != 3 || world.chunksHigh() != 3) return;
 
+  if (world.region != nullptr) setUpBackground(*world.region, false); else setUpBackground(Region(), false);
   createLightingManagers();
   createFowManager();
   if (mTileRenderer != nullptr) mTileRenderer->initialise();

@@ -24,9 +24,11 @@
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/strongalias.h"
 #include "tq/renderer/chunkiterator.h"
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/sprite.h"
+#include "vek/inlined_vector.h"
 
 namespace sf {
 class Drawable;
@@ -46,6 +48,7 @@ class RenderEffectBlur;
 class RenderTextureHandle;
 class TileRenderer;
 struct BlockInfo;
+struct Region;
 struct FireCell;
 struct FireSubChunkData;
 struct FluidCell;
@@ -512,6 +515,76 @@ class Renderer {
   // target of the given size.
   static sf::Vector2f parallaxScreenPosition(sf::Vector2<double> centre, float zoom, double originX, double originY,
                                              sf::Vector2f targetSize, double parallaxX, double parallaxY);
+  // ---- sky, moon and background layers ----
+  // The moon of a region: its pictures from the moon table and the sprites
+  // made from them.
+  struct MoonRecord {
+    std::uint8_t kind = 0;
+    ResourceID texture;
+    ResourceID lowTexture;
+    ResourceID glowTexture;
+    ResourceID haloTexture;
+    float alpha = 0.0f;
+    float glowAlpha = 0.0f;
+    sf::Color haloColour = sf::Color::Transparent;
+    float haloScale = 1.0f;
+    Sprite moonSprite;
+    Sprite lowSprite;
+    Sprite spareSprite;
+    Sprite glowSprite;
+    Sprite haloSprite;
+  };
+
+  // One parallax picture behind the region.
+  struct BackgroundLayer {
+    ResourceID texture;
+    sf::Texture* sfTexture = nullptr;
+    sf::Color bottomColour = sf::Color::White;
+    sf::Color topColour = sf::Color::White;
+    double parallaxX = 0.0;
+    double parallaxY = 0.0;
+    int height = 0;  // texture rows cut off at the bottom
+    double xOffset = 0.0;      // blocks
+    double scrollSpeed = 0.0;  // blocks per second
+    float shade = 0.0f;
+    bool additive = false;
+    float swayAmplitude = 0.0f;
+    float swayPhase = 0.0f;
+    bool repeat = true;
+    bool repeatVertically = false;
+    bool alwaysDrawn = false;  // also at the lowest quality and on the legacy path
+  };
+
+  void setSkyColour(sf::Color colour, bool hueShift);
+  void setSkyColourById(int id);
+  // A bare one-colour sky without stars (the region editor).
+  void setPlainBackground(sf::Color colour);
+  void setMoon(int kind);
+  void loadMoonSprites();
+  void updateMoonPosition(float zoom, double horizon, sf::Vector2<double> centre);
+  // A transparent colour asks for the region's sky at the time of day.
+  void drawSky(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom, sf::Color colour);
+  void placeMoonSprite(float zoom, float scale, Sprite& sprite) const;
+
+  // The region's seeded stars, layers, sky and moon; backgroundOnly keeps
+  // the sky and stars alone (menus and the editor).
+  void setUpBackground(const Region& region, bool backgroundOnly);
+  void clearBackground();
+  // One layer record into the current target.
+  void drawLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom,
+                 const BackgroundLayer& layer, bool glow);
+  // The menus' shared layers.
+  void drawStarsLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);
+  void drawMenuClouds(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);
+  void drawPanLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);
+  void drawWeatherLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);
+
+  MoonRecord mMoon;
+  vek::inlined_vector<BackgroundLayer, 6, 0> mBackgroundLayers;
+  // Shared by the menus, made on first use and kept across regions.
+  std::unique_ptr<BackgroundLayer> mStarsLayer;
+  std::unique_ptr<BackgroundLayer> mMenuCloudsLayer;
+  std::unique_ptr<BackgroundLayer> mPanLayer;
 };
 
 }  // namespace tq

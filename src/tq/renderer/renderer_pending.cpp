@@ -5,18 +5,6 @@
 
 namespace tq {
 
-// ---- backdrop (next issue) ----
-// Sky, moon, stars, asteroids and background layers: nothing is drawn yet,
-// so the backdrop stays the black it is cleared to.
-
-void Renderer::drawBackdrop(RenderContext&, double, double, double, float) {}
-
-void Renderer::drawMoon(RenderContext&, sf::Vector2<double>, double, float, bool) {}
-
-int Renderer::backgroundLayerCount() const { return 0; }
-
-void Renderer::drawBackgroundLayer(RenderContext&, double, double, double, float, int, bool) {}
-
 // ---- star field (next issue) ----
 
 void Renderer::drawAsteroids(RenderContext&, sf::Vector2<double>, double, float, bool) {}

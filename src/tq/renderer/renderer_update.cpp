@@ -102,8 +102,16 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
     }
   }
 
-  // The backdrop's motion (shooting stars, asteroids, layer scroll) and the
-  // moon position: not built yet.
+  if (mDrawBackdrop) {
+    const GraphicsSettings& settings = gCore->graphicsSettings;
+    if (!mPaused) {
+      if (!settings.legacyRenderer && settings.backgroundQuality >= 2) moveStarField(dt);
+      for (BackgroundLayer& layer : mBackgroundLayers) layer.xOffset += layer.scrollSpeed * dt;
+    }
+    const Camera noCamera;
+    const Camera& camera = gRenderHost.camera != nullptr ? *gRenderHost.camera : noCamera;
+    updateMoonPosition(camera.getZoom(), gCore->world != nullptr ? gCore->world->horizon : 0.0, camera.getCentre());
+  }
 
   if (!mPaused) {
     // updateTextPopups(dt): not built yet.

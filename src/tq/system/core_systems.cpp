@@ -37,8 +37,7 @@
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
 //   - the renderer's per-frame update (renderer/renderer_update.cpp): the
-//     backdrop's motion (shooting stars, asteroids, layer scroll), the moon
-//     position and the floating texts (updateTextPopups).
+//     floating texts (updateTextPopups).
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist.
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
@@ -48,9 +47,10 @@
 //     physics draw callback) draws nothing.
 //     GetPhysicsParticleCount answers 0, so the frame composes fluid only
 //     where fluid is visible.
-//   - the renderer's backdrop (renderer/renderer_pending.cpp): drawBackdrop,
-//     drawMoon, drawAsteroids and drawBackgroundLayer draw nothing and
-//     backgroundLayerCount is 0, so the backdrop stays black.
+//   - the renderer's star field (renderer/renderer_pending.cpp): no stars,
+//     asteroids or shooting stars are made, moved or drawn.
+//   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
+//     "no game running", so a won game never brings the victory sky.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,

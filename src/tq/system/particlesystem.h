@@ -33,6 +33,8 @@ class ParticleSystem {
   ParticleEmitterState<2048> mGlintEmitter;
   int mWeather = 0;  // 0 none, 1 snow, 2 rain, 3 spores
   ParticleEmitterState<2048> mWeatherEmitter;
+  // How heavily it snows (0..1); three snow layers are drawn from 0.5 on.
+  double mSnowAmount = 0.0;
   double mTime = 0.0;  // the wind field's clock
 
   // A burning cell the fire emitter may send flames from this frame.

@@ -1,0 +1,384 @@
+// The region's background: the seeded choice of parallax layers, their
+// drawing through the layer program, the menus' shared layers, the weather
+// layer and the order of the backdrop pass.
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include "tq/common/crandom.h"
+#include "tq/common/log.h"
+#include "tq/common/resourceid.h"
+#include "tq/game/gamestate.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/shaders.h"
+#include "tq/renderer/texturemanager.h"
+#include "tq/system/core.h"
+#include "tq/system/particlesystem.h"
+#include "tq/world/region.h"
+#include "tq/world/regiontype.h"
+#include "tq/world/world.h"
+
+namespace tq {
+
+namespace {
+
+using Layer = Renderer::BackgroundLayer;
+
+constexpr float kQuarterPi = 0.785398f;
+
+bool Legacy() { return gCore != nullptr && gCore->graphicsSettings.legacyRenderer; }
+int BackgroundQuality() { return gCore != nullptr ? gCore->graphicsSettings.backgroundQuality : 0; }
+double ChunksWide() { return gCore != nullptr && gCore->world != nullptr ? gCore->world->chunksWide() : 3; }
+
+double Draw01() { return static_cast<double>(CRand()) / CRAND_MAX; }
+double DrawOffset() { return CRand() % 513; }
+
+Layer MakeLayer(const char* texture, double parallaxX, double parallaxY, int height, double xOffset, float shade) {
+  Layer layer;
+  layer.texture = GetResourceID(texture);
+  layer.parallaxX = parallaxX;
+  layer.parallaxY = parallaxY;
+  layer.height = height;
+  layer.xOffset = xOffset;
+  layer.shade = shade;
+  return layer;
+}
+
+// Characters whose ending keeps the region's own sky.
+bool KeepsOwnSky(int character) {
+  constexpr int kOwnSky[] = {8, 256, 257, 260, 261, 268, 269, 300};
+  return std::find(std::begin(kOwnSky), std::end(kOwnSky), character) != std::end(kOwnSky);
+}
+
+bool VictorySky() {
+  const GameState game = CurrentGameState();
+  return game.running && game.won && !KeepsOwnSky(game.playerCharacterId);
+}
+
+int BackgroundKindOfType(RegionType type) {
+  switch (type) {
+    case RegionType::Town: return 16;
+    case RegionType::ForestNew:
+    case RegionType::SubStonecove:
+    case RegionType::SubHive:
+    case RegionType::Test: return 32;
+    case RegionType::Mountain:
+    case RegionType::SubCastle: return 48;
+    case RegionType::Ember:
+    case RegionType::SubPyreArchive: return 64;
+    default: return 2;
+  }
+}
+
+// The texture of a shared layer, resolved once when the layer is made.
+std::unique_ptr<Layer>& SharedLayer(std::unique_ptr<Layer>& slot, const Layer& shape, bool repeated) {
+  if (slot == nullptr) {
+    slot = std::make_unique<Layer>(shape);
+    slot->sfTexture = TextureManager::getTexture(slot->texture);
+    if (slot->sfTexture != nullptr) slot->sfTexture->setRepeated(repeated);
+  }
+  return slot;
+}
+
+bool IsSharedTexture(ResourceID id) {
+  static const std::array<ResourceID, 4> shared = {GetResourceID("png/bg/layer_stars"),
+                                                   GetResourceID("png/bg/new/clouds"),
+                                                   GetResourceID("png/bg/new/fog"), GetResourceID("png/pan2")};
+  return std::find(shared.begin(), shared.end(), id) != shared.end();
+}
+
+}  // namespace
+
+void Renderer::setUpBackground(const Region& region, bool backgroundOnly) {
+  const bool victory = VictorySky();
+  CSrand(region.seed);
+
+  mBackgroundOnly = backgroundOnly;
+  mMixSkyColour = IsSurfaceRegion(region.type);
+  mSkyFlat = false;
+  mBackgroundDarkness = 0.57f;
+
+  generateStarField();
+
+  const RegionAttributes& attributes = region.attributes;
+  mColourLevelsKind = attributes.palette != 0 ? attributes.palette : 1;
+  mColourLevelsAmount = 0.0f;
+
+  const int kind = attributes.background != 0 ? attributes.background : BackgroundKindOfType(region.type);
+  auto push = [this](const Layer& layer) { mBackgroundLayers.push_back(layer); };
+  switch (kind) {
+    case 2:
+      push(MakeLayer("png/bg/new/path_fg", 0.15, 0.1, 30, DrawOffset(), 0.4f));
+      push(MakeLayer("png/bg/new/path_front", 0.35, 0.2, 60, DrawOffset(), 0.15f));
+      mBackgroundDarkness = 0.46f;
+      break;
+    case 3: push(MakeLayer("png/bg/new/rocky_hills", 0.35, 0.2, 30, DrawOffset(), 0.35f)); break;
+    case 4: push(MakeLayer("png/bg/new/bluffs", 0.35, 0.2, 50, DrawOffset(), 0.25f)); break;
+    case 16:
+    case 17: {
+      push(MakeLayer("png/bg/new/town", 0.25, 0.4, 128, kind == 16 ? 512.0 : 0.0, 0.5f));
+      const char* wall = Draw01() < 0.25 ? "png/bg/new/town_wall_alt" : "png/bg/new/town_wall";
+      push(MakeLayer(wall, 0.5, 0.8, 128, 512.0, 0.1f));
+      mBackgroundDarkness = 0.5f;
+      break;
+    }
+    case 32:
+      push(MakeLayer("png/bg/new/forest_hills", 0.15, 0.1, 50, DrawOffset(), 0.5f));
+      push(MakeLayer("png/bg/new/trees_overgrowth", 0.35, 0.2, 100, DrawOffset(), 0.1f));
+      break;
+    case 33: {
+      const double r = DrawOffset();
+      push(MakeLayer("png/bg/new/lumps_and_junk", 0.25, 0.2, 5, r, 0.6f));
+      push(MakeLayer("png/bg/new/lumps_and_junk", 0.5, 0.3, 55, r + 256.0, 0.2f));
+      break;
+    }
+    case 34: {
+      const double r = DrawOffset();
+      // The region attributes carry no windy-trees flag: only chance makes
+      // the trees sway.
+      const bool windy = Draw01() < 0.25;
+      Layer layers[3] = {MakeLayer("png/bg/new/trees", 0.25, 0.2, 25, r, 0.5f),
+                         MakeLayer("png/bg/new/trees", 0.35, 0.25, 75, r + 256.0, 0.2f),
+                         MakeLayer("png/bg/new/trees", 0.45, 0.3, 125, r + 128.0, 0.05f)};
+      if (windy) {
+        const float sway[3][2] = {{0.05f, kQuarterPi}, {0.15f, 0.0f}, {0.3f, -kQuarterPi}};
+        for (int i = 0; i < 3; ++i) {
+          layers[i].swayAmplitude = sway[i][0];
+          layers[i].swayPhase = sway[i][1];
+        }
+      }
+      for (const Layer& layer : layers) push(layer);
+      break;
+    }
+    case 48:
+      push(MakeLayer("png/bg/new/mesa_towers", 0.1, 0.35, 24, DrawOffset(), 0.6f));
+      mBackgroundDarkness = 0.5f;
+      break;
+    case 49:
+      push(MakeLayer("png/bg/new/mesa_stacks_bg", 0.1, 0.35, 64, DrawOffset(), 0.7f));
+      push(MakeLayer("png/bg/new/mesa_stacks_fg", 0.15, 0.6, 76, 0.0, 0.5f));
+      mBackgroundDarkness = 0.5f;
+      break;
+    case 64: push(MakeLayer("png/bg/new/basalt", 0.35, 0.2, 50, DrawOffset(), 0.5f)); break;
+    case 80: push(MakeLayer("png/bg/new/dunes", 0.1, 0.35, 120, DrawOffset(), 0.4f)); break;
+    default: break;
+  }
+
+  if (attributes.skyBow == 1) {
+    Layer rainbow = MakeLayer("png/bg/new/rainbow", 0.05, 0.01, 0, -400.0, 0.0f);
+    rainbow.repeat = false;
+    rainbow.alwaysDrawn = true;
+    rainbow.bottomColour = rainbow.topColour = sf::Color(255, 255, 255, 196);
+    rainbow.additive = true;
+    mBackgroundLayers.insert(mBackgroundLayers.begin(), rainbow);
+  }
+
+  // The region attributes carry no clouds flag: only mountains have clouds.
+  if (region.type == RegionType::Mountain) {
+    Layer clouds = MakeLayer("png/bg/new/clouds", 0.4, 0.3, 100, 0.0, 0.95f);
+    clouds.scrollSpeed = -1.0;
+    clouds.bottomColour = clouds.topColour = sf::Color(255, 255, 255, 32);
+    clouds.additive = true;
+    push(clouds);
+  }
+
+  if (backgroundOnly) mBackgroundLayers.clear();
+
+  for (Layer& layer : mBackgroundLayers) {
+    layer.sfTexture = TextureManager::getTexture(layer.texture);
+    if (layer.sfTexture != nullptr) layer.sfTexture->setRepeated(false);
+  }
+
+  setSkyColourById(victory ? 1 : attributes.sky);
+  if (backgroundOnly) {
+    mMoon = MoonRecord();
+  } else {
+    setMoon(victory ? 19 : (region.moonType != 0 ? region.moonType : 1));
+  }
+
+  // Cosmetic randomness after set-up must not repeat from region to region.
+  CSrand(static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+void Renderer::clearBackground() {
+  for (const Layer& layer : mBackgroundLayers) {
+    if (!IsSharedTexture(layer.texture)) TextureManager::releaseTexture(layer.texture);
+  }
+  mBackgroundLayers.clear();
+
+  mMoon.moonSprite = Sprite();
+  mMoon.lowSprite = Sprite();
+  mMoon.glowSprite = Sprite();
+  mMoon.haloSprite = Sprite();
+  for (ResourceID id : {mMoon.texture, mMoon.lowTexture, mMoon.glowTexture, mMoon.haloTexture}) {
+    if (id != ResourceID()) TextureManager::releaseTexture(id);
+  }
+}
+
+int Renderer::backgroundLayerCount() const { return static_cast<int>(mBackgroundLayers.size()); }
+
+void Renderer::drawBackgroundLayer(RenderContext& context, double centreX, double centreY, double horizon,
+                                   float zoom, int layer, bool glow) {
+  if (layer < 0 || layer >= backgroundLayerCount()) return;
+  drawLayer(context, {centreX, centreY}, horizon, zoom, mBackgroundLayers[static_cast<std::size_t>(layer)], glow);
+}
+
+void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom,
+                         const BackgroundLayer& layer, bool glow) {
+  if (Legacy() || layer.sfTexture == nullptr || mBackgroundLayerShader == nullptr) return;
+  const double z = zoom * 8.0;
+  const sf::Vector2f size = context.getViewSize();
+  const double w = size.x;
+  const double h = size.y;
+
+  const double horizonPx = ((centre.y - horizon) * 0.01 + h / z * 0.5) * z;
+  const double shift = (w / z * 0.5 + centre.x * 0.1) * z;
+  float depth = 0.0f;
+  if (!glow) {
+    const float d = std::clamp(mBackgroundDarkness - (1.0f - mBackgroundDarkness) + layer.shade, 0.0f, 1.0f);
+    depth = (d - 1.0f) * naturalLight() + 1.0f;
+  }
+
+  Shaders::render_background_layer& program = *mBackgroundLayerShader;
+  context.bindShader(program);
+  program.setZoom(static_cast<float>(z));
+  program.setRandomTexture(mRandomnessTexture);
+  program.setTexture(sf::Shader::CurrentTexture);
+  program.setLayerDepth(depth);
+  program.setRepeat(layer.repeat);
+  program.setRepeatVertically(layer.repeatVertically);
+  program.setSkyMaxColour(skyColour());
+  program.setWindowSize(size);
+  program.setHorizon(static_cast<float>(horizonPx));
+  program.setHorizontalShift(static_cast<float>(shift));
+  program.setTime(static_cast<float>(mTime + mTimeOffset));
+  program.setHueShift(mHueShift);
+
+  const double baseX = (centre.x - 128.0 * ChunksWide()) * layer.parallaxX * 8.0 * zoom + std::floor(w / 2.0);
+  const double baseY = (centre.y - 8.0 - horizon) * layer.parallaxY * 8.0 * zoom + std::floor(h / 2.0) + 64.0 * zoom;
+  const double tw = w / z;
+  const double th = h / z;
+  const double textureHeight = layer.sfTexture->getSize().y;
+  const double uL = -(z * layer.xOffset + w - baseX) / z;
+  const double vT = -(baseY - (textureHeight - layer.height) * z) / z;
+  double sway = 0.0;
+  if (layer.swayAmplitude > 0.0f) sway = std::sin(layer.swayPhase + mTime) * 0.1 * layer.swayAmplitude * tw;
+
+  const sf::Color top = glow ? sf::Color::Black : layer.topColour;
+  const sf::Color bottom = glow ? sf::Color::Black : layer.bottomColour;
+  auto f = [](double v) { return static_cast<float>(v); };
+  const sf::Vertex quad[4] = {
+      {{0.0f, 0.0f}, top, {f(uL + sway), f(vT)}},
+      {{f(w), 0.0f}, top, {f(uL + tw + sway), f(vT)}},
+      {{f(w), f(h)}, bottom, {f(uL + tw), f(vT + th)}},
+      {{0.0f, f(h)}, bottom, {f(uL), f(vT + th)}},
+  };
+  sf::RenderStates states(layer.additive ? sf::BlendAdd : sf::BlendAlpha);
+  states.texture = layer.sfTexture;
+  context.drawVerticesWithBoundShader(quad, 4, sf::Quads, states);
+  context.unbindShader();
+}
+
+void Renderer::drawStarsLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {
+  Layer shape = MakeLayer("png/bg/layer_stars", 0.02, 0.02, 0, 0.0, 0.3f);
+  shape.repeatVertically = true;
+  drawLayer(context, centre, horizon, zoom, *SharedLayer(mStarsLayer, shape, true), false);
+}
+
+void Renderer::drawMenuClouds(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {
+  if (BackgroundQuality() < 1) return;
+  Layer shape = MakeLayer("png/bg/new/clouds", 0.0, 0.0, 100, 0.0, 0.95f);
+  shape.scrollSpeed = -5.0;
+  shape.bottomColour = shape.topColour = sf::Color(255, 255, 255, 16);
+  shape.additive = true;
+  Layer& clouds = *SharedLayer(mMenuCloudsLayer, shape, false);
+  clouds.xOffset += clouds.scrollSpeed * 0.01;
+  drawLayer(context, centre, horizon, zoom, clouds, false);
+}
+
+void Renderer::drawPanLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {
+  if (BackgroundQuality() < 1) return;
+  const Layer shape = MakeLayer("png/pan2", 0.14, 0.02, -50, 75.0, 0.4f);
+  drawLayer(context, centre, horizon, zoom, *SharedLayer(mPanLayer, shape, false), false);
+}
+
+void Renderer::drawWeatherLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {
+  const ParticleSystem* particles = gCore != nullptr ? gCore->particleSystem : nullptr;
+  if (particles == nullptr || zoom <= 0.0f) return;
+  struct Drift {
+    double x, y;
+  };
+  static constexpr Drift kSnow[3] = {{4.0, 3.5}, {3.0, 2.5}, {1.0, 1.0}};
+  static constexpr Drift kRain[2] = {{64.0, 64.0}, {48.0, 48.0}};
+  static constexpr double kFraction[3] = {0.0, 0.33, 0.66};
+  static constexpr sf::Uint8 kAlpha[3] = {32, 16, 8};
+
+  sf::Texture* texture = nullptr;
+  const Drift* drifts = nullptr;
+  int count = 0;
+  if (particles->mWeather == 1) {
+    texture = mSnowTexture;
+    drifts = kSnow;
+    count = particles->mSnowAmount >= 0.5 ? 3 : 1;
+  } else if (particles->mWeather == 2) {
+    texture = mRainTexture;
+    drifts = kRain;
+    count = 2;
+  }
+  if (texture == nullptr) return;
+
+  const double w = gRenderHost.windowSize.x;
+  const double h = gRenderHost.windowSize.y;
+  const double t = mTime;
+  const double dx = centre.x - 128.0 * ChunksWide();
+  const double dy = centre.y - horizon;
+  const double tw = w / zoom;
+  const double th = h / zoom;
+  auto f = [](double v) { return static_cast<float>(v); };
+  sf::RenderStates states(sf::BlendAlpha);
+  states.texture = texture;
+  for (int i = 0; i < count; ++i) {
+    const double uL = kFraction[i] * w / zoom + 8.0 * (drifts[i].x * t + dx) - w / (2.0 * zoom);
+    const double vT = kFraction[i] * h / zoom - 8.0 * (drifts[i].y * t + dy) - h / (2.0 * zoom);
+    const sf::Color colour(255, 255, 255, kAlpha[i]);
+    const sf::Vertex quad[4] = {
+        {{0.0f, 0.0f}, colour, {f(uL), f(vT)}},
+        {{f(w), 0.0f}, colour, {f(uL + tw), f(vT)}},
+        {{f(w), f(h)}, colour, {f(uL + tw), f(vT + th)}},
+        {{0.0f, f(h)}, colour, {f(uL), f(vT + th)}},
+    };
+    context.drawVertices(quad, 4, sf::Quads, states);
+  }
+}
+
+void Renderer::drawBackdrop(RenderContext& context, double centreX, double centreY, double horizon, float zoom) {
+  TQ_CHECK(context.getViewMode() == ViewMode::Screen);
+  // A failed check throws only once per run; after that nothing is drawn.
+  if (context.getViewMode() != ViewMode::Screen) return;
+  const sf::Vector2<double> centre(centreX, centreY);
+  const bool full = !Legacy() && BackgroundQuality() > 0;
+
+  drawSky(context, centre, horizon, zoom, sf::Color::Transparent);
+  if (full) {
+    drawStarField(context, centreX, centreY, horizon, zoom);
+  } else {
+    drawStarsLayer(context, centre, horizon, zoom);
+  }
+  drawMoon(context, centre, horizon, zoom, false);
+  drawAsteroids(context, centre, horizon, zoom, false);
+  for (int i = 0; i < backgroundLayerCount(); ++i) {
+    if (full || mBackgroundLayers[static_cast<std::size_t>(i)].alwaysDrawn)
+      drawBackgroundLayer(context, centreX, centreY, horizon, zoom, i, false);
+  }
+  drawWeatherLayer(context, centre, horizon, zoom);
+}
+
+}  // namespace tq
