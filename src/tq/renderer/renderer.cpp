@@ -143,6 +143,7 @@ void Renderer::start() {
   if (mRandomnessTexture == nullptr) return;
   mRandomnessTexture->setRepeated(true);
 
+  clearTextPopups();
   mStarted = true;
 }
 
@@ -162,6 +163,8 @@ void Renderer::resetForRegion() {
   mFowTimer = 100.0;
 
   mDebugShapes.clear();
+  clearTextPopups();
+  mTextPopupHead = 0;
 }
 
 void Renderer::setUpRegion() {
@@ -208,7 +211,7 @@ void Renderer::draw(RenderContext& context) {
 void Renderer::drawUI(RenderContext& context) {
   if (mRenderingDisabled) return;
   TQ_CHECK(context.getViewMode() == ViewMode::Screen);
-  // The floating texts are drawn here while not paused.
+  if (!mPaused) drawTextPopups(context);
 }
 
 void Renderer::setBlockHighlight(int x, int y, bool foreground, const BlockInfo& block, float progress) {

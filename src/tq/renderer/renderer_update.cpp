@@ -106,7 +106,7 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
   // moon position: not built yet.
 
   if (!mPaused) {
-    // updateTextPopups(dt): not built yet.
+    updateTextPopups(dt);
     updateDebugShapes(dt);
     updateScreenEffects(dt);
   }

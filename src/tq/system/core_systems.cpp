@@ -37,10 +37,13 @@
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
 //   - the renderer's per-frame update (renderer/renderer_update.cpp): the
-//     backdrop's motion (shooting stars, asteroids, layer scroll), the moon
-//     position and the floating texts (updateTextPopups).
+//     backdrop's motion (shooting stars, asteroids, layer scroll) and the moon
+//     position.
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist.
+//     GetPhysicsBounds answers an empty box, so GetSpeechAnchor
+//     (renderer/speechanchor.cpp) puts the texts of a body-only entity at
+//     its position.
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
 //     answer null, so the renderer draws no loose particles or projectile
 //     streaks and keeps no projectile lights.
