@@ -51,7 +51,7 @@ TEST_F(FloatingTexts, TheRingRefusesThe129thAndReusesTheLowestFreeSlot) {
   }
   EXPECT_EQ(renderer->mTextPopupHead, 127);
   EXPECT_EQ(renderer->addTextPopup(Notice(1.0f)), -1);
-  EXPECT_EQ(popup(0).text, "hey");  // nothing replaced
+  EXPECT_EQ(popup(0).text.str(), "hey");  // nothing replaced
 
   renderer->updateTextPopups(0.6);
   EXPECT_FALSE(popup(2).active);
@@ -179,7 +179,7 @@ TEST_F(FloatingTexts, EachOperationMakesItsKind) {
     EXPECT_EQ(p.bubble, c.bubble);
     EXPECT_EQ(p.bubbleColour, c.bubbleColour);
     EXPECT_FLOAT_EQ(p.bubbleScale, c.bubbleScale);
-    EXPECT_EQ(p.text, c.shown);
+    EXPECT_EQ(p.text.str(), c.shown);
     EXPECT_EQ(p.owner, owner);
     EXPECT_EQ(p.values[0], -1);
     EXPECT_EQ(p.values[1], -1);
@@ -189,7 +189,9 @@ TEST_F(FloatingTexts, EachOperationMakesItsKind) {
     EXPECT_EQ(p.label.mMarkup, c.shown);
     EXPECT_EQ(p.label.mTextColour, c.text);
     EXPECT_EQ(p.label.mShadow, !c.bubble);
-    if (!c.bubble) EXPECT_EQ(p.label.mShadowColour, c.bubbleColour);
+    if (!c.bubble) {
+      EXPECT_EQ(p.label.mShadowColour, c.bubbleColour);
+    }
     EXPECT_EQ(p.outlineColour, c.bubble ? sf::Color::Transparent : c.bubbleColour);
     EXPECT_EQ(p.label.mWrapWidth, 0);
   }
@@ -307,7 +309,9 @@ TEST(FloatingTextPlacement, FarOffTextsAreDroppedAndOverhangsPulledIn) {
     sf::IntRect r = c.in;
     const bool kept = Renderer::fitTextPopup(r, view, c.pullIn);
     EXPECT_EQ(kept, c.kept) << c.in.left << "," << c.in.top;
-    if (kept) EXPECT_EQ(r.left, c.left) << c.in.left << "," << c.in.top;
+    if (kept) {
+      EXPECT_EQ(r.left, c.left) << c.in.left << "," << c.in.top;
+    }
   }
 }
 
