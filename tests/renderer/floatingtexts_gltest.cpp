@@ -104,13 +104,22 @@ class FloatingTextsDrawn : public test::EntitySystemsTest {
 
 TEST_F(FloatingTextsDrawn, ATextIsCentredOnItsAnchor) {
   const sf::Vector2<double> at(100.0, 100.0);
-  add(4, at);
-  renderer->updateTextPopups(0.5);  // settled: scale 1, risen by its full 1.5 blocks
+  const int index = add(4, at);
+  renderer->updateTextPopups(2.0);  // settled: scale 1, risen by its full 1.5 blocks
   const sf::Vector2i p = pixel(at + sf::Vector2<double>(0.0, 1.5));
   const sf::IntRect ink = Ink(draw(), {0, 0, static_cast<int>(kWidth), static_cast<int>(kHeight)});
   ASSERT_GT(ink.width, 0);
+  // The label hangs from its middle at the point, and its box holds all the ink.
+  const sf::IntRect box = popup(index).label.mDrawnBounds;
+  const sf::IntRect expected =
+      renderer->mTextPopups[static_cast<std::size_t>(index)].label.getBounds(sf::Vector2f(p), {0.5f, 0.5f});
+  EXPECT_NEAR(box.left, expected.left, 1);
+  EXPECT_NEAR(box.top, expected.top, 1);
+  EXPECT_GE(ink.left, box.left);
+  EXPECT_GE(ink.top, box.top);
+  EXPECT_LE(ink.left + ink.width, box.left + box.width);
+  EXPECT_LE(ink.top + ink.height, box.top + box.height);
   EXPECT_NEAR(ink.left + ink.width / 2.0, p.x, 4.0);
-  EXPECT_NEAR(ink.top + ink.height / 2.0, p.y, 6.0);
 }
 
 TEST_F(FloatingTextsDrawn, OverlappingTextsStackUpwardsNewestLowest) {

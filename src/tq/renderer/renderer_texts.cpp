@@ -321,7 +321,8 @@ void Renderer::updateTextPopups(double dt) {
       double follow = -1.0;
       if (p.kind == 6 || p.kind == 7) follow = std::clamp(3.0 * t, 0.0, 1.0);
       if (p.kind == 2) follow = std::clamp(2.0 * t, 0.0, 1.0);
-      if (follow >= 0.0) p.anchor = c + (p.anchor - c) * follow;
+      // At 1 the anchor stays exactly where it is (the blend would round).
+      if (follow >= 0.0 && follow < 1.0) p.anchor = c + (p.anchor - c) * follow;
       if (p.kind == 1) p.anchor = c;
     }
     p.position.y = p.startY + textPopupRiseFraction(t) * p.rise;
