@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "renderer/support/entity_systems.h"
 #include "tq/common/crandom.h"
@@ -288,6 +290,35 @@ TEST(FloatingTextPlacement, OverlappingBoxesStackUpwardsByHalfTheirHeight) {
   EXPECT_EQ(Renderer::textPopupStackShift(box, aside, 1), 0);
   const sf::IntRect tower[] = {sf::IntRect(0, -100000, 1000, 200000)};
   EXPECT_EQ(Renderer::textPopupStackShift(box, tower, 1), -2000);  // gives up after 100 steps
+}
+
+// The stacking rule as stated: up to 100 times, while the moved box
+// overlaps a placed one, move up by half the height.
+int StackShiftByRule(const sf::IntRect& bounds, const std::vector<sf::IntRect>& placed) {
+  int shift = 0;
+  for (int step = 0; step < 100; ++step) {
+    sf::IntRect moved = bounds;
+    moved.top += shift;
+    bool overlaps = false;
+    for (const sf::IntRect& p : placed) overlaps = overlaps || moved.intersects(p);
+    if (!overlaps) break;
+    shift -= bounds.height / 2;
+  }
+  return shift;
+}
+
+TEST(FloatingTextPlacement, StackingAgreesWithTheRuleOnCrowdedScenes) {
+  std::mt19937 random(31);
+  const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int scene = 0; scene < 300; ++scene) {
+    std::vector<sf::IntRect> placed;
+    const int count = pick(0, 40);
+    for (int i = 0; i < count; ++i) placed.emplace_back(pick(0, 120), pick(-300, 200), pick(0, 60), pick(0, 50));
+    const sf::IntRect box(pick(0, 120), pick(-50, 200), pick(0, 60), pick(0, 50));
+    ASSERT_EQ(Renderer::textPopupStackShift(box, placed.data(), static_cast<int>(placed.size())),
+              StackShiftByRule(box, placed))
+        << "scene " << scene;
+  }
 }
 
 TEST(FloatingTextPlacement, FarOffTextsAreDroppedAndOverhangsPulledIn) {

@@ -3,6 +3,7 @@
 // drawn after the world by its UI drawing.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <SFML/Graphics/RenderStates.hpp>
@@ -105,16 +106,39 @@ double Renderer::textPopupRiseFraction(double t) {
 }
 
 int Renderer::textPopupStackShift(const sf::IntRect& bounds, const sf::IntRect* placed, int placedCount) {
-  int shift = 0;
-  for (int step = 0; step < 100; ++step) {
-    sf::IntRect moved = bounds;
-    moved.top += shift;
-    bool overlaps = false;
-    for (int i = 0; i < placedCount && !overlaps; ++i) overlaps = moved.intersects(placed[i]);
-    if (!overlaps) break;
-    shift -= bounds.height / 2;
+  // Moving up by whole steps of half the height, up to 100 times, until no
+  // placed box overlaps. Each placed box blocks one run of steps, so the
+  // first free step comes from those runs instead of retesting every box at
+  // every step (a tall stack at one point would take 100 x n tests a text).
+  constexpr int kMaxSteps = 100;
+  const int step = bounds.height / 2;
+  if (step <= 0 || bounds.width <= 0) return 0;  // never overlaps, or never moves
+  struct Run {
+    int first;
+    int last;
+  };
+  std::array<Run, kTextPopupCount> runs;
+  int runCount = 0;
+  const auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); };
+  const int right = bounds.left + bounds.width;
+  const int bottom = bounds.top + bounds.height;
+  for (int i = 0; i < placedCount && runCount < kTextPopupCount; ++i) {
+    const sf::IntRect& p = placed[i];
+    if (p.width <= 0 || p.height <= 0) continue;
+    if (std::max(bounds.left, p.left) >= std::min(right, p.left + p.width)) continue;
+    // Moved up by k steps the boxes overlap while
+    // top - k step < p.bottom and p.top < bottom - k step.
+    const int first = floorDiv(bounds.top - (p.top + p.height), step) + 1;
+    const int last = -floorDiv(-(bottom - p.top), step) - 1;  // ceil(...) - 1
+    if (last < 0 || first > last || first >= kMaxSteps) continue;
+    runs[static_cast<std::size_t>(runCount++)] = Run{std::max(first, 0), last};
   }
-  return shift;
+  std::sort(runs.begin(), runs.begin() + runCount, [](const Run& a, const Run& b) { return a.first < b.first; });
+  int k = 0;
+  for (int i = 0; i < runCount && runs[static_cast<std::size_t>(i)].first <= k; ++i) {
+    k = std::max(k, runs[static_cast<std::size_t>(i)].last + 1);
+  }
+  return -std::min(k, kMaxSteps) * step;
 }
 
 bool Renderer::fitTextPopup(sf::IntRect& bounds, sf::Vector2f viewSize, bool pullIn) {
