@@ -13,6 +13,7 @@
 #include "tq/common/gametypes.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/renderable.h"
+#include "tq/component/spritedriver.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
@@ -352,6 +353,7 @@ TEST_F(FloatingTexts, SpeechAnchorByBodyKind) {
   Physics body;
   body.size = {1.0f, 2.5f};
   humanoid.add(body);
+  const EntityID humanoidId = humanoid.id;
   EXPECT_DOUBLE_EQ(GetSpeechAnchor(humanoid.id).y, 2.5 + 0.15 - 2.5 / 2.5);
   EXPECT_DOUBLE_EQ(GetEntityTopOffset(humanoid.id).y, 1.25);
   EXPECT_DOUBLE_EQ(GetSpeechAnchor(humanoid.id).x, 0.0);
@@ -365,7 +367,20 @@ TEST_F(FloatingTexts, SpeechAnchorByBodyKind) {
   crate.add(Physics());
   EXPECT_EQ(GetSpeechAnchor(crate.id), (sf::Vector2<double>(0.0, 0.15)));
 
-  const EntityID gone = humanoid.id;
+  // A shown sprite: the middle of its hit box, 0.15 above (1 - top) / 8 less
+  // half its height; mirrored sprites mirror the middle.
+  SpriteMap map;
+  map.hasHitRect = true;
+  map.hitRect = sf::IntRect(-4, -16, 16, 16);
+  Entity& sprite = makeEntity("sprite", {3.0, 4.0});
+  sprite.add(Renderable());
+  sprite.add(SpriteDriver(map));
+  EXPECT_EQ(GetSpeechAnchor(sprite.id), (sf::Vector2<double>(0.5, 17.0 / 8.0 + 0.15 - 1.0)));
+  EXPECT_EQ(GetEntityTopOffset(sprite.id), (sf::Vector2<double>(0.5, 17.0 / 8.0 - 1.0)));
+  entities().getEntity(sprite.id).get<Renderable>().scale.x = -1.0f;
+  EXPECT_EQ(GetSpeechAnchor(sprite.id).x, -0.5);
+
+  const EntityID gone = humanoidId;
   entities().removeEntity(gone, 1);
   EXPECT_EQ(GetSpeechAnchor(gone), (sf::Vector2<double>(0.0, 0.0)));
 }
