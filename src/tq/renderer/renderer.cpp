@@ -146,6 +146,7 @@ void Renderer::start() {
   if (mRandomnessTexture == nullptr) return;
   mRandomnessTexture->setRepeated(true);
 
+  clearTextPopups();
   mStarted = true;
 }
 
@@ -166,6 +167,8 @@ void Renderer::resetForRegion() {
 
   mDebugShapes.clear();
   clearBackground();
+  clearTextPopups();
+  mTextPopupHead = 0;
 }
 
 void Renderer::setUpRegion() {
@@ -213,7 +216,7 @@ void Renderer::draw(RenderContext& context) {
 void Renderer::drawUI(RenderContext& context) {
   if (mRenderingDisabled) return;
   TQ_CHECK(context.getViewMode() == ViewMode::Screen);
-  // The floating texts are drawn here while not paused.
+  if (!mPaused) drawTextPopups(context);
 }
 
 void Renderer::setBlockHighlight(int x, int y, bool foreground, const BlockInfo& block, float progress) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SFML/Graphics/Color.hpp>
@@ -24,10 +25,14 @@
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
+
 #include "tq/common/strongalias.h"
+#include "tq/gui/richlabel.h"
 #include "tq/renderer/chunkiterator.h"
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/sprite.h"
+#include "vek/fixed_string.h"
 #include "vek/inlined_vector.h"
 
 namespace sf {
@@ -585,6 +590,83 @@ class Renderer {
   std::unique_ptr<BackgroundLayer> mStarsLayer;
   std::unique_ptr<BackgroundLayer> mMenuCloudsLayer;
   std::unique_ptr<BackgroundLayer> mPanLayer;
+
+  // ---- floating texts ----
+  static constexpr int kTextPopupCount = 128;
+
+  // What gameplay code asks for; the defaults are those of a plain notice.
+  struct TextPopupRequest {
+    std::string text;
+    int kind = 0;
+    sf::Vector2<double> position{0.0, 0.0};  // blocks, relative to the owner
+    sf::Color textColour = sf::Color::White;
+    sf::Color bubbleColour{6, 64, 80, 178};
+    EntityID owner = InvalidID;
+    float rise = 1.5f;
+    float duration = 1.0f;
+    bool bubble = false;
+    int values[2] = {-1, -1};  // carried along for the caller
+    float bubbleScale = 0.0f;  // 0..1
+  };
+
+  // One slot of the ring. Kinds: 0 plain, 1 follows its owner, 2 speech,
+  // 3 reaction, 4 notice or label, 5..7 numbers.
+  struct TextPopup {
+    bool active = false;
+    int kind = 0;
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+    double startY = 0.0;
+    sf::Vector2<double> position{0.0, 0.0};  // relative to the anchor
+    sf::Vector2<double> anchor{0.0, 0.0};    // world blocks; (0, 0) without owner
+    double rise = 0.0;
+    vek::fixed_string<128> text{true};  // longer texts are cut
+    sf::Color textColour = sf::Color::White;
+    bool bubble = false;
+    float bubbleScale = 0.0f;
+    sf::Color bubbleColour = sf::Color::Transparent;
+    EntityID owner = InvalidID;
+    int values[2] = {-1, -1};
+    int randomId = 0;  // odd: the speech tail hangs on the left
+    gui::RichLabel label;
+    sf::Color outlineColour = sf::Color::Transparent;
+  };
+
+  // The slot's index, or -1 (pool full, or the owner is not alive).
+  int addTextPopup(const TextPopupRequest& request);
+  int addSpeechText(const char* text, double x, double y, EntityID owner, float duration);
+  int addSpeechText(const std::string& text, double x, double y, EntityID owner, float duration);
+  int addReactionText(const std::string& text, double x, double y, EntityID owner);
+  int addNoticeText(const std::string& text, double x, double y, EntityID owner);
+  int addLabelText(const std::string& text, double x, double y, EntityID owner);
+  int addDamageNumber(float amount, EntityID owner, double x, double y);
+  int addHealNumber(const std::string& text, EntityID owner, double x, double y);
+  int addZeroNumber(EntityID owner, double x, double y);
+  // Deactivates the owner's texts (only those starting with prefix when it
+  // is not empty); how many.
+  int removeTextPopups(EntityID owner, std::string_view prefix);
+  bool hasTextPopup(EntityID owner) const;
+  void updateTextPopups(double dt);
+  // Screen view: the texts over the world, overlapping ones stacked upwards.
+  void drawTextPopups(RenderContext& context);
+  // Every slot back to the default record.
+  void clearTextPopups();
+
+  // The placement arithmetic, apart so that it can be checked without fonts.
+  // The text size for a window and GUI zoom: 2.25 at 1920 x 1080 and 3.75.
+  static float textPopupSize(sf::Vector2u windowSize, float guiZoom);
+  // The size of a text of the kind at elapsed e of its duration.
+  static float textPopupAnimationScale(int kind, float elapsed, float duration);
+  // How much of its rise a text has made at t (elapsed / duration).
+  static double textPopupRiseFraction(double t);
+  // How far (pixels, <= 0) bounds must move up to clear the placed boxes.
+  static int textPopupStackShift(const sf::IntRect& bounds, const sf::IntRect* placed, int placedCount);
+  // False when bounds lie more than their own size outside the view; else,
+  // with pullIn, bounds moved sideways fully into the view.
+  static bool fitTextPopup(sf::IntRect& bounds, sf::Vector2f viewSize, bool pullIn);
+
+  std::array<TextPopup, kTextPopupCount> mTextPopups;
+  int mTextPopupHead = 0;
 };
 
 }  // namespace tq

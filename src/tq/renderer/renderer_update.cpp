@@ -114,7 +114,7 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
   }
 
   if (!mPaused) {
-    // updateTextPopups(dt): not built yet.
+    updateTextPopups(dt);
     updateDebugShapes(dt);
     updateScreenEffects(dt);
   }

@@ -8,9 +8,7 @@
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
 //   - loadResources (core_resources.cpp): the item, character and name tables, the sound and music managers'
-//     start, the physics solver quality.
-//   - applyGraphicsSettings (core_settings.cpp): the physics system hears of a
-//     change after the renderer.
+//     start.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures and
 //     setSpawnViewCells below.
@@ -36,10 +34,13 @@
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
-//   - the renderer's per-frame update (renderer/renderer_update.cpp): the
-//     floating texts (updateTextPopups).
-//   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
+//   - the physics system (physics/physicssystem_pending.cpp): the system's
+//     operations of the physics-core work are stubs there until it lands;
+//     movement control, particles and bullets do nothing. GetBodyPosition
 //     answers the entity position until bodies exist.
+//     GetPhysicsBounds answers an empty box, so GetSpeechAnchor
+//     (renderer/speechanchor.cpp) puts the texts of a body-only entity at
+//     its position.
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
 //     answer null, so the renderer draws no loose particles or projectile
 //     streaks and keeps no projectile lights.
