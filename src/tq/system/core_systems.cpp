@@ -49,7 +49,7 @@
 //     GetPhysicsParticleCount answers 0, so the frame composes fluid only
 //     where fluid is visible.
 //   - the renderer's backdrop (renderer/renderer_pending.cpp): drawBackdrop,
-//     drawMoon, drawAsteroids and drawBackgroundLayer draw nothing and
+//     drawMoon and drawBackgroundLayer draw nothing and
 //     backgroundLayerCount is 0, so the backdrop stays black.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
