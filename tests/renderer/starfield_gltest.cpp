@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cfloat>
@@ -18,6 +19,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendertexturemanager.h"
 #include "tq/renderer/shaders.h"
+#include "tq/renderer/texturemanager.h"
 #include "tq/system/core.h"
 #include "tq/system/graphicssettings.h"
 
@@ -220,7 +222,9 @@ TEST_F(StarFieldDraw, AsteroidsShowFromQualityTwoAndAreSilhouettesInTheGlow) {
     gCore->graphicsSettings.backgroundQuality = c.quality;
     const sf::Image out = draw(c.pass, c.background);
     EXPECT_EQ(out.getPixel(20, 20) != c.background, c.changed);
-    if (c.pass == Pass::AsteroidGlow && c.changed) EXPECT_EQ(out.getPixel(20, 20), sf::Color::Black);
+    if (c.pass == Pass::AsteroidGlow && c.changed) {
+      EXPECT_EQ(out.getPixel(20, 20), sf::Color::Black);
+    }
     EXPECT_EQ(out.getPixel(40, 40), c.background);
   }
 }

@@ -92,9 +92,9 @@ TEST(StarField, ASeedGivesTheSameSkyOnEveryVisitAndAnotherSeedAnother) {
   };
   // Recorded from this generator; a change here changes every region's sky.
   const Case cases[] = {
-      {1, 0x0ull},
-      {42, 0x0ull},
-      {20261218, 0x0ull},
+      {1, 0xba17669b9cd46fb7ull},
+      {42, 0xbea87f739edb010eull},
+      {20261218, 0x87b394b08bf0547bull},
   };
   Renderer r;
   for (const Case& c : cases) {
@@ -122,7 +122,9 @@ TEST(StarField, StarsAreSortedByXLargestFirstWithTheirBandsAndRanges) {
     int bright = 0, normal = 0, dim = 0;
     for (std::size_t i = 0; i < Renderer::kStarCount; ++i) {
       const Renderer::Star& s = r.mStars[i];
-      if (i > 0) EXPECT_GE(r.mStars[i - 1].x, s.x) << i;
+      if (i > 0) {
+        EXPECT_GE(r.mStars[i - 1].x, s.x) << i;
+      }
       EXPECT_GE(s.x, -1.0 - 1.0 / 11.0);
       EXPECT_LE(s.x, 1.0);
       EXPECT_GE(s.kind, 0);
