@@ -295,6 +295,10 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     EXPECT_GE(frames("sprite/particle/fx", mode), 1) << mode;
   }
   EXPECT_GE(frames("sprite/item/invalid", "e___"), 1);
+  // The night sky's pictures.
+  for (int i = 1; i <= 13; ++i) EXPECT_GE(frames("sprite/bg/asteroid_" + std::to_string(i), "wrld"), 1) << i;
+  for (int i = 0; i <= 4; ++i) EXPECT_GE(frames("sprite/bg/star_cluster_" + std::to_string(i), "wrld"), 1) << i;
+  EXPECT_GE(frames("sprite/bg/star_gas_3", "wrld"), 1);
 
   // Key bindings: the package's layouts, QWERTY in use with the usual keys.
   const auto bindings = gCore->inputManager->bindingList();

@@ -112,6 +112,11 @@ double RandNormal(double mean, double sigma) {
   return mean + g * e * sigma;
 }
 
+void ResetRandNormal() {
+  tHasSpareNormal = false;
+  tSpareNormal = 0.0;
+}
+
 int RandInt(int lo, int hi) {
   if (lo >= hi) {
     return lo;

@@ -207,6 +207,9 @@ double RandRange(double lo, double hi);
 // spare deviate of the pair without drawing. The spare is kept per thread, as
 // the source itself is.
 double RandNormal(double mean, double sigma);
+// Drops RandNormal's spare deviate, so that the next call draws a fresh pair
+// (for sequences that must follow from a seed alone).
+void ResetRandNormal();
 // lo + CRand() mod (hi - lo + 1) when lo < hi, else lo without drawing.
 int RandInt(int lo, int hi);
 // CRand() mod (2^31 - 1) + 1: a seed for a tq::Random.

@@ -66,6 +66,8 @@ Renderer::Renderer()
   mTorchLights.reserve(512);
   mGlowLights.reserve(512);
   mProjectileLights.reserve(256);
+  mShootingStars.reserve(10);
+  mStarClusters.reserve(16);
 }
 
 Renderer::~Renderer() {

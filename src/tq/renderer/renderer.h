@@ -667,6 +667,58 @@ class Renderer {
 
   std::array<TextPopup, kTextPopupCount> mTextPopups;
   int mTextPopupHead = 0;
+
+  // ---- star field ----
+  struct Star {
+    double x = 0.0;
+    double y = 0.0;
+    int kind = 0;  // 0 dot, 1 big dot, 2 and 3 twinkling crosses
+    float brightness = 1.0f;
+    float twinkleSpeed = 0.0f;
+  };
+  struct ShootingStar {
+    double x = 0.0;
+    double y = 0.0;
+    double directionX = 1.0;
+    double directionY = 0.0;
+  };
+  struct Asteroid {
+    double x = 0.0;
+    double y = 0.0;
+    double velocityX = 0.0;
+    double velocityY = 0.0;
+    double angle = 0.0;
+    double angularSpeed = 0.0;
+    // Which picture: n of "sprite/bg/asteroid_n".
+    int spriteNumber = 0;
+    Sprite sprite;
+  };
+  struct StarCluster {
+    double x = 0.0;
+    double y = 0.0;
+    // n of "sprite/bg/star_cluster_n"; unused for gas.
+    int spriteNumber = 0;
+    bool gas = false;
+    Sprite sprite;
+  };
+  static constexpr std::size_t kStarCount = 512;
+  static constexpr std::size_t kStarVertexCapacity = 1024;
+  static constexpr std::size_t kShootingStarVertexCapacity = 40000;
+
+  Star mStars[kStarCount];
+  std::vector<ShootingStar> mShootingStars;
+  std::vector<Asteroid> mAsteroids;
+  std::vector<StarCluster> mStarClusters;
+  // Rebuilt every frame; sized on the first star field drawn.
+  std::vector<sf::Vertex> mStarVertices;
+  std::vector<sf::Vertex> mShootingStarVertices;
+  // The backdrop sprites, made on the first generation that needs them.
+  bool mStarSpritesLoaded = false;
+  std::vector<Sprite> mSmallAsteroidSprites;
+  std::vector<Sprite> mLargeAsteroidSprites;
+  std::vector<Sprite> mStarClusterSprites;
+  Sprite mStarGasSprite;
+  void loadStarSprites();
 };
 
 }  // namespace tq

@@ -48,8 +48,6 @@
 //     physics draw callback) draws nothing.
 //     GetPhysicsParticleCount answers 0, so the frame composes fluid only
 //     where fluid is visible.
-//   - the renderer's star field (renderer/renderer_pending.cpp): no stars,
-//     asteroids or shooting stars are made, moved or drawn.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
 //     "no game running", so a won game never brings the victory sky.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
