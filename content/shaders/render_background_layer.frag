@@ -1,7 +1,9 @@
 #version 120
 // One background layer: the layer's picture, repeated across (and optionally
-// up) the view, shifted by its depth, fading into the sky colour towards the
-// horizon, with an optional slow hue shift and a little noise.
+// up) the view or shown once, fading into the sky colour towards the horizon,
+// with an optional slow hue shift and a little noise. The quad's texture
+// window already places the picture for the camera; horizon is in pixels
+// from the top of the target.
 uniform vec4 skyMaxColour;
 uniform vec2 windowSize;
 uniform float horizon;
@@ -25,14 +27,21 @@ vec3 rotateHue(vec3 c, float angle)
 void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
-    uv.x += horizontalShift * layerDepth / max(zoom, 0.001);
+    // A picture shown once has nothing beside it.
+    if (!repeat && (uv.x < 0.0 || uv.x > 1.0)) {
+        gl_FragColor = vec4(0.0);
+        return;
+    }
     if (repeat)
         uv.x = fract(uv.x);
     if (repeatVertically)
         uv.y = fract(uv.y);
     vec4 c = texture2D(texture, uv);
-    float height = gl_FragCoord.y / max(windowSize.y, 1.0);
-    float haze = clamp((horizon - height) * 2.0, 0.0, 1.0) * (1.0 - layerDepth);
+    // Haze grows towards the horizon line (pixels from the top) and fades a
+    // quarter of the view away from it.
+    float fromTop = windowSize.y - gl_FragCoord.y;
+    float nearHorizon = 1.0 - clamp(abs(fromTop - horizon) / max(windowSize.y * 0.25, 1.0), 0.0, 1.0);
+    float haze = nearHorizon * (1.0 - layerDepth);
     c.rgb = mix(c.rgb, skyMaxColour.rgb, haze * 0.5);
     if (hueShift)
         c.rgb = rotateHue(c.rgb, sin(time * 0.05) * 0.3);

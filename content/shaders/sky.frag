@@ -19,8 +19,9 @@ void main()
         gl_FragColor = vec4(top, 1.0) * gl_Color;
         return;
     }
-    float height = gl_FragCoord.y / max(windowSize.y, 1.0);
-    float t = clamp((height - horizon) / max(1.0 - horizon, 0.001), 0.0, 1.0);
+    // horizon is in pixels from the top: pale there, the full colour overhead.
+    float fromTop = windowSize.y - gl_FragCoord.y;
+    float t = clamp((horizon - fromTop) / max(horizon, 1.0), 0.0, 1.0);
     vec3 c = mix(mix(top, vec3(1.0), 0.45), top, t);
     if (hueShift)
         c = mix(c, c.gbr, 0.1 + 0.1 * sin(time * 0.1));

@@ -689,14 +689,14 @@ class Renderer {
     double velocityY = 0.0;
     double angle = 0.0;
     double angularSpeed = 0.0;
-    // Which picture: n of "sprite/bg/asteroid_n".
+    // Which picture: the number at the end of the asteroid sprite's name.
     int spriteNumber = 0;
     Sprite sprite;
   };
   struct StarCluster {
     double x = 0.0;
     double y = 0.0;
-    // n of "sprite/bg/star_cluster_n"; unused for gas.
+    // The number at the end of the cluster sprite's name; unused for gas.
     int spriteNumber = 0;
     bool gas = false;
     Sprite sprite;
