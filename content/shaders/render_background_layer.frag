@@ -45,7 +45,9 @@ void main()
     c.rgb = mix(c.rgb, skyMaxColour.rgb, haze * 0.5);
     if (hueShift)
         c.rgb = rotateHue(c.rgb, sin(time * 0.05) * 0.3);
-    float noise = texture2D(randomTexture, gl_FragCoord.xy / 256.0).r - 0.5;
+    // The grain moves with the sky, not with the screen.
+    vec2 grainUv = (gl_FragCoord.xy + vec2(horizontalShift * layerDepth, 0.0)) / (256.0 * max(zoom, 0.001));
+    float noise = texture2D(randomTexture, grainUv).r - 0.5;
     c.rgb += noise * 0.02;
     gl_FragColor = c * gl_Color;
 }
