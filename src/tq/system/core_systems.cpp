@@ -39,8 +39,7 @@
 //   - the renderer's per-frame update (renderer/renderer_update.cpp): the
 //     backdrop's motion (shooting stars, asteroids, layer scroll), the moon
 //     position and the floating texts (updateTextPopups).
-//   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
-//     answers the entity position until bodies exist.
+//   - the physics system (physics/physicssystem_pending.cpp):
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
 //     answer null, so the renderer draws no loose particles or projectile
 //     streaks and keeps no projectile lights.
