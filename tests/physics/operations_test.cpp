@@ -55,10 +55,15 @@ b2Fixture* AddBox(b2Body* body, const FixtureSpec& spec) {
   return body->CreateFixture(&def);
 }
 
-// The fixture's box in body coordinates.
+// The corners' box of a polygon fixture in body coordinates (without the
+// skin Box2D adds around polygons).
 b2AABB LocalBox(b2Fixture* fixture) {
-  b2AABB box;
-  fixture->GetShape()->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0.0f)), 0);
+  const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+  b2AABB box{polygon->m_vertices[0], polygon->m_vertices[0]};
+  for (int i = 1; i < polygon->m_count; ++i) {
+    box.lowerBound = b2Min(box.lowerBound, polygon->m_vertices[i]);
+    box.upperBound = b2Max(box.upperBound, polygon->m_vertices[i]);
+  }
   return box;
 }
 
@@ -563,11 +568,15 @@ TEST_F(PhysicsOperations, BoundsAndPositionComeFromTheBody) {
   AddBox(itemBody, {FixtureKind::Hitbox, 1.0f, 1.0f});
   AddBox(itemBody, {FixtureKind::Pickupable, 0.25f, 0.5f});
   itemBody->SetTransform(itemBody->GetPosition(), 0.5f);  // rotation is not looked at
-  sf::Rect<double> bounds = GetPhysicsBounds(phys(item));
-  EXPECT_DOUBLE_EQ(bounds.left, 309.75);
-  EXPECT_DOUBLE_EQ(bounds.top, 320.5);
-  EXPECT_DOUBLE_EQ(bounds.width, 0.5);
-  EXPECT_DOUBLE_EQ(bounds.height, 1.0);
+  // Box2D's box includes the polygon skin.
+  const double skin = b2_polygonRadius;
+  auto expectBounds = [skin](const sf::Rect<double>& bounds, double left, double top, double w, double h) {
+    EXPECT_NEAR(bounds.left, left - skin, 1e-4);
+    EXPECT_NEAR(bounds.top, top + skin, 1e-4);
+    EXPECT_NEAR(bounds.width, w + 2 * skin, 1e-4);
+    EXPECT_NEAR(bounds.height, h + 2 * skin, 1e-4);
+  };
+  expectBounds(GetPhysicsBounds(phys(item)), 309.75, 320.5, 0.5, 1.0);
 
   // A creature: its first Hitbox, never the wide one or the shield.
   auto [creature, body] = bodyEntity({300.0f, 300.0f}, PHYSICS_KIND_HUMANOID);
@@ -575,11 +584,7 @@ TEST_F(PhysicsOperations, BoundsAndPositionComeFromTheBody) {
   AddBox(body, {FixtureKind::Hitbox, 0.5f, 1.0f, {0.0f, 0.5f}});
   phys(creature).shieldFixture = AddBox(body, {FixtureKind::Hitbox, 0.1f, 0.1f});
   phys(creature).wideHitboxFixture = AddBox(body, {FixtureKind::Hitbox, 1.5f, 1.0f});
-  bounds = GetPhysicsBounds(phys(creature));
-  EXPECT_DOUBLE_EQ(bounds.left, 299.5);
-  EXPECT_DOUBLE_EQ(bounds.top, 301.5);
-  EXPECT_DOUBLE_EQ(bounds.width, 1.0);
-  EXPECT_DOUBLE_EQ(bounds.height, 2.0);
+  expectBounds(GetPhysicsBounds(phys(creature)), 299.5, 301.5, 1.0, 2.0);
 
   // The position is the body's centre of mass.
   const b2Vec2 centre = body->GetWorldCenter();
