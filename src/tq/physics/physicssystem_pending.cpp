@@ -33,37 +33,6 @@ void PhysicsSystem::addHitboxRect(Entity&, const sf::FloatRect&) {}
 void PhysicsSystem::addSolidRect(Entity&, const sf::FloatRect&) {}
 void PhysicsSystem::addPlatformRect(Entity&, const sf::FloatRect&) {}
 
-// ---- operations and upkeep ----
-
-void SetEntityPosition(EntityID, double, double, bool) {}
-void SetEntityVelocity(EntityID, double, double) {}
-void SetEntityMoveInput(EntityID, bool, bool, double) {}
-void SetEntityClimbInput(EntityID, bool, bool) {}
-void SetEntityJumpInput(EntityID, bool, float) {}
-void RequestEntityJump(EntityID) {}
-void SetEntitySteering(EntityID, float, float) {}
-void ApplyImpulseToEntity(EntityID, double, double) {}
-void SetHumanoidShield(EntityID, bool, float, float, float, float) {}
-void SetHumanoidShieldFacing(EntityID, bool) {}
-void ActivateRagdoll(EntityID) {}
-void SetEntityBodyActive(EntityID, bool) {}
-void SetPassiveFixtureCollides(EntityID, bool) {}
-void DisableEntityCollisions(EntityID) {}
-EntityID GetSensorTrigger(EntityID, int, int*) { return InvalidID; }
-void SetEntityFloatRate(EntityID, float) {}
-void SetBodyPosition(b2Body*, double, double) {}
-void SetBodyVelocity(b2Body*, double, double) {}
-void DestroyFixture(b2Body*, b2Fixture*) {}
-FreeSpot FindFreeSpot(const CellRect&, const CellRect&, int, int) { return {}; }
-void PhysicsSystem::applyAngularImpulse(EntityID, double) {}
-void PhysicsSystem::setPassivePlatformCollisionFixtureActive(EntityID, bool) {}
-void PhysicsSystem::destroyBody(b2Body*) {}
-void PhysicsSystem::collectPickupSensorOverlaps(Entity&, Physics&) {}
-// Until bodies exist an entity's body sits at its position.
-sf::Vector2<double> GetBodyPosition(Entity& entity, Physics&) { return entity.position; }
-sf::Vector2<double> GetEntityBodyPosition(EntityID) { return {0.0, 0.0}; }
-sf::Rect<double> GetPhysicsBounds(const Physics&) { return sf::Rect<double>(0.0, 0.0, 0.0, 0.0); }
-
 // ---- contacts ----
 
 OrderedFixtures OrderContactFixtures(b2Contact*) { return {}; }

@@ -34,13 +34,8 @@
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
-//   - the physics system (physics/physicssystem_pending.cpp): the system's
-//     operations of the physics-core work are stubs there until it lands;
-//     movement control, particles and bullets do nothing. GetBodyPosition
-//     answers the entity position until bodies exist.
-//     GetPhysicsBounds answers an empty box, so GetSpeechAnchor
-//     (renderer/speechanchor.cpp) puts the texts of a body-only entity at
-//     its position.
+//   - the physics system (physics/physicssystem_pending.cpp): movement
+//     control, particles and bullets do nothing.
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
 //     answer null, so the renderer draws no loose particles or projectile
 //     streaks and keeps no projectile lights.
