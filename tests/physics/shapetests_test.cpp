@@ -25,6 +25,7 @@
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/mobmanager.h"
+#include "tq/world/world.h"
 
 namespace tq::test {
 namespace {
@@ -107,8 +108,6 @@ class ShapeTests : public PhysicsWorldTest {
   std::unique_ptr<SpriteLoader> loader;
 };
 
-Physics& PhysicsOf(Entity& e) { return e.get<Physics>(); }
-
 TEST(ShapeSamplePoints, FivePointsUpToHalfExtentOneThenThirteen) {
   struct Case {
     const char* name;
@@ -156,7 +155,9 @@ TEST_F(ShapeTests, BigQueryBoxesWarnAndAreSampledFiner) {
     EXPECT_TRUE(r.tested) << c.name;
     EXPECT_EQ(r.hit, c.hit) << c.name;
     EXPECT_EQ(log.count("extents are too big"), c.warnings) << c.name;
-    if (c.warnings > 0) EXPECT_EQ(log.count(warning), 1) << c.name;
+    if (c.warnings > 0) {
+      EXPECT_EQ(log.count(warning), 1) << c.name;
+    }
   }
 }
 
@@ -239,40 +240,37 @@ TEST_F(ShapeTests, RayStartingInsideReportsFractionZeroAtTheStart) {
 
 TEST_F(ShapeTests, OnlyFrozenObjectsAndAnimalsWithBodiesAreTested) {
   const std::vector<b2PolygonShape> outline = {Box(-1, -1, 1, 1)};
-  Entity& object = staticObject(outline);
+  const EntityID object = staticObject(outline).id;
   auto aabb = [](EntityID id) { return doHighPrecisionAABBTest(id, kXf - 0.5f, kYf - 0.5f, kXf + 0.5f, kYf + 0.5f); };
-  ASSERT_TRUE(aabb(object.id).hit);
+  ASSERT_TRUE(aabb(object).hit);
 
-  Entity& loose = staticObject(outline);
-  PhysicsOf(loose).frozen = false;
-  Entity& humanoid = staticObject(outline);
-  PhysicsOf(humanoid).kind = PHYSICS_KIND_HUMANOID;
-  Entity& creatureWithoutAnimal = staticObject(outline);
-  PhysicsOf(creatureWithoutAnimal).kind = PHYSICS_KIND_CREATURE;
-  Entity& disabled = staticObject(outline);
-  PhysicsOf(disabled).enabled = false;
-  Entity& removed = staticObject(outline);
-  entities().removeEntity(removed.id, 1);
-  Entity& empty = staticObject({});
-  Entity& bodiless = makeEntity("bodiless", {kX, kY});
-  Physics frozen;
-  frozen.frozen = true;
-  frozen.polygons.push_back(outline[0]);
-  bodiless.add<Physics>(frozen).body = nullptr;
+  // Ids only: making entities may move the records.
+  auto changed = [&](auto change) {
+    const EntityID id = staticObject(outline).id;
+    change(entities().getEntity(id).get<Physics>());
+    return id;
+  };
+  const EntityID loose = changed([](Physics& pd) { pd.frozen = false; });
+  const EntityID humanoid = changed([](Physics& pd) { pd.kind = PHYSICS_KIND_HUMANOID; });
+  const EntityID creatureWithoutAnimal = changed([](Physics& pd) { pd.kind = PHYSICS_KIND_CREATURE; });
+  const EntityID disabled = changed([](Physics& pd) { pd.enabled = false; });
+  const EntityID bodiless = changed([](Physics& pd) { pd.body = nullptr; });
+  const EntityID empty = staticObject({}).id;
+  const EntityID removed = staticObject(outline).id;
+  entities().removeEntity(removed, 1);
 
   struct Case {
     const char* name;
     EntityID id;
-    bool tested;
   };
-  const Case cases[] = {{"loose object", loose.id, false},
-                        {"humanoid", humanoid.id, false},
-                        {"creature without Animal", creatureWithoutAnimal.id, false},
-                        {"disabled component", disabled.id, false},
-                        {"entity being removed", removed.id, false},
-                        {"no body", bodiless.id, false},
-                        {"unknown entity", EntityID(60000u), false},
-                        {"no polygons", empty.id, false}};
+  const Case cases[] = {{"loose object", loose},
+                        {"humanoid", humanoid},
+                        {"creature without Animal", creatureWithoutAnimal},
+                        {"disabled component", disabled},
+                        {"entity being removed", removed},
+                        {"no body", bodiless},
+                        {"unknown entity", EntityID(60000u)},
+                        {"no polygons", empty}};
   for (const Case& c : cases) {
     EXPECT_FALSE(aabb(c.id).tested) << c.name;
     EXPECT_FALSE(doHighPrecisionRayTest(c.id, kXf - 3, kYf, kXf + 3, kYf, 1, 1).tested) << c.name;
@@ -281,7 +279,7 @@ TEST_F(ShapeTests, OnlyFrozenObjectsAndAnimalsWithBodiesAreTested) {
 
 TEST_F(ShapeTests, AreaRectanglesAreInclusiveBoxes) {
   Entity& e = staticObject({});
-  Physics& pd = PhysicsOf(e);
+  Physics& pd = e.get<Physics>();
   // The default box is not a rectangle.
   EXPECT_FALSE(doHitRectAABBTest(e.id, kXf - 5, kYf - 5, kXf + 5, kYf + 5).tested);
   EXPECT_FALSE(doHitRectRayTest(e.id, kXf - 5, kYf, kXf + 5, kYf, 1, 1).tested);
@@ -449,7 +447,9 @@ TEST_F(ShapeTests, SubmersionSetsGravityScaleAndFlag) {
       EXPECT_EQ(pd.submerged, s.submerged) << c.name << " step " << n;
       ++n;
     }
-    if (c.steps.front().full) EXPECT_EQ(pd.fluidType, 2) << c.name;
+    if (c.steps.front().full) {
+      EXPECT_EQ(pd.fluidType, 2) << c.name;
+    }
   }
 }
 
