@@ -79,6 +79,11 @@ struct PhysicsQuad {
   float bottom = -0.5f;
 };
 
+// The polygon cache's key of one frame of one mode of the entity's sprite.
+inline std::uint64_t PolygonCacheKey(std::uint32_t mode, std::int32_t frame) {
+  return (static_cast<std::uint64_t>(mode) << 32) | static_cast<std::uint32_t>(frame);
+}
+
 struct Physics : Component {
   // Second body of PHYSICS_KIND_PAIR bodies.
   struct Pair {
@@ -240,7 +245,7 @@ struct Physics : Component {
   bool ragdollActive = false;
   RagdollPart ragdoll[5];  // head, spare, body (torso), item, shield
   float areaAABB[4] = {1.0f, 1.0f, 0.0f, 0.0f};  // min x, min y, max x, max y: empty
-  // Polygon sets per sprite frame, keyed by the frame.
+  // Polygon sets per sprite frame, keyed by PolygonCacheKey.
   std::unordered_map<std::uint64_t, std::vector<b2PolygonShape>> polygonCache;
   PolygonSet polygons;
   bool settles = false;

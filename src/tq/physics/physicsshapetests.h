@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/common/strongalias.h"
 
 namespace tq {
@@ -28,6 +30,12 @@ struct ShapeRayResult {
   float nx = 0.0f;
   float ny = 0.0f;
 };
+
+// The points a box is tested at: its centre and corners, and for a box more
+// than 2 wide or high also its edge midpoints and the points at a quarter and
+// three quarters of each axis. Returns how many of out it filled (5 or 13).
+inline constexpr int kMaxShapeSamplePoints = 13;
+int ShapeSamplePoints(float minX, float minY, float maxX, float maxY, sf::Vector2f (&out)[kMaxShapeSamplePoints]);
 
 ShapeTestResult doHighPrecisionAABBTest(EntityID entity, float minX, float minY, float maxX, float maxY);
 ShapeTestResult doHitRectAABBTest(EntityID entity, float minX, float minY, float maxX, float maxY);

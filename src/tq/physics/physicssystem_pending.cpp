@@ -68,14 +68,6 @@ void PhysicsSystem::createStaticObjectBody(Entity&, Physics&) {}
 void PhysicsSystem::createPairBody(Physics&) {}
 void PhysicsSystem::createRagdoll(Entity&, Physics&) {}
 
-// ---- shape tests and submersion ----
-
-ShapeTestResult doHighPrecisionAABBTest(EntityID, float, float, float, float) { return {}; }
-ShapeTestResult doHitRectAABBTest(EntityID, float, float, float, float) { return {}; }
-ShapeRayResult doHighPrecisionRayTest(EntityID, float, float, float, float, float, float) { return {}; }
-ShapeRayResult doHitRectRayTest(EntityID, float, float, float, float, float, float) { return {}; }
-void applySubmergeState(Entity&, Physics&, bool, bool, std::uint8_t) {}
-
 // ---- movement control, particles and bullets (next issue) ----
 // The fixed step calls these; nothing moves under control yet.
 

@@ -26,6 +26,7 @@ enum class Mobility : std::int32_t {
 struct MobInfo {
   ResourceID id;
   Mobility mobility = Mobility::Walk;
+  bool buoyant = false;  // floats up to the surface of a fluid
 };
 
 class MobManager {
