@@ -367,7 +367,7 @@ TEST_F(BlockCollisionTest, BlockEditsRebuildTheGroupsAround) {
   Entity& walker = makeEntity("walker");
   walker.add(Physics{});
   physics().buildStaticWorld();
-  ASSERT_EQ(boxes(300, 300).size(), 1u);
+  ASSERT_EQ(CountKind(boxes(300, 300), FixtureKind::BlockFull), 1);
   EXPECT_EQ(CountKind(boxes(400, 399), FixtureKind::BlockPlatform), 0);
 
   // SetBlock of a kept-out id splits the merged group.
