@@ -49,13 +49,6 @@ void PhysicsSystem::processSensors() {}
 void PhysicsSystem::processCollisions() {}
 void PhysicsSystem::onEntityGone(EntityID) {}
 
-// ---- block collision ----
-
-void PhysicsSystem::buildStaticWorld() {}
-void PhysicsSystem::createSolidChunk4(const WorldChunk&, int, int, int, int) {}
-void PhysicsSystem::createCellChunk4(const WorldChunk&, int, int, int, int) {}
-void PhysicsSystem::rebuildChunk4Groups(int, int) {}
-
 // ---- body creation ----
 
 void PhysicsSystem::createHumanoidBody(Entity&, Physics&, bool) {}
