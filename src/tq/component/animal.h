@@ -46,6 +46,7 @@ struct Animal : Component {
   TweenState poses[2];  // a pose pair
   std::int32_t poseInts[2] = {0, 0};
   Tween tweens[2];  // body animation tweens
+  std::int32_t mobility = 0;  // tq::Mobility: fly, dart and hover fly, swim swims
 };
 
 }  // namespace tq

@@ -151,6 +151,11 @@ struct Humanoid : Component {
   std::int32_t ints71[19] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   Tween tweens[kPartCount];
   bool flag73 = false;
+  // The physics system zeroes it before an offset tween of the first kind.
+  double offsetTween = 0.0;
+  // Copied into the body every physics step.
+  bool hold = false;
+  bool climbingPose = false;
 };
 
 }  // namespace tq

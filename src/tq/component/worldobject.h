@@ -132,6 +132,10 @@ struct WorldObject : Component {
   bool rotEmitterMade = false;
   float spriteWidth = 0.0f;
   float spriteHeight = 0.0f;
+  // The body is built static and never stepped.
+  bool isStatic = false;
+  // Either one sets the body's worldObjectFlag.
+  bool bodyFlags[2] = {false, false};
 };
 
 }  // namespace tq

@@ -48,6 +48,8 @@
 //     physics draw callback) draws nothing.
 //     GetPhysicsParticleCount answers 0, so the frame composes fluid only
 //     where fluid is visible.
+//     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
+//     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the renderer's backdrop (renderer/renderer_pending.cpp): drawBackdrop,
 //     drawMoon, drawAsteroids and drawBackgroundLayer draw nothing and
 //     backgroundLayerCount is 0, so the backdrop stays black.
