@@ -23,6 +23,7 @@
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/graphicssettings.h"
+#include "tq/world/world.h"
 #include "tq/system/events.h"
 #include "world/support/block_fixture.h"
 
@@ -35,7 +36,8 @@ class FixedStepTest : public PhysicsWorldTest {
  protected:
   void SetUp() override {
     PhysicsWorldTest::SetUp();
-    blocks.simple("stone").fg("stone");
+    blocks.simple("stone");
+    blocks.fg("stone");
     installWorld();
   }
 
@@ -236,12 +238,13 @@ TEST_F(FixedStepTest, RagdollAndSecondBodiesAreInterpolated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Entity& pairEntity = makeEntity("pair", {300.0, 300.0});
-    Physics& pair = withBody(pairEntity);
+    Physics& pair = withBody(pairEntity, {0.0f, 0.0f}, true);
     pair.body->SetGravityScale(0.0f);
     def.position.Set(305.0f, 300.0f);
     def.angularVelocity = 0.0f;
     pair.pair.body = world.CreateBody(&def);
     pair.pairInterpolation = c.mode;
+    this->physics().mAccumulator = 0.0;
     frame(0.05);
     const Physics::Pair& p = pairEntity.get<Physics>().pair;
     EXPECT_NEAR(p.position.x, c.x, 1e-3);
@@ -279,9 +282,9 @@ TEST_F(FixedStepTest, StuckBodiesAreDamagedOrFreed) {
   struct Case {
     const char* name;
     int solidContacts;
-    int framesToDamage;  // frames of 0.2 s
+    int framesToDamage;  // frames of 0.24 s
   };
-  const Case cases[] = {{"heart contact", 0, 6}, {"crushed", 150, 2}};
+  const Case cases[] = {{"heart contact", 0, 5}, {"crushed", 150, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Entity& player = makeEntity("player", {300.0, 300.0});
@@ -292,7 +295,7 @@ TEST_F(FixedStepTest, StuckBodiesAreDamagedOrFreed) {
     postedDamage();
     for (int i = 1; i <= c.framesToDamage; ++i) {
       player.get<Physics>().solidContacts = c.solidContacts;
-      frame(0.2);
+      frame(0.24);
       const std::vector<EvDamageEntity> damage = postedDamage();
       if (i < c.framesToDamage) {
         EXPECT_TRUE(damage.empty()) << i;
@@ -316,7 +319,7 @@ TEST_F(FixedStepTest, StuckBodiesAreDamagedOrFreed) {
   Physics& crateBody = withBody(crate);
   crateBody.body->SetGravityScale(0.0f);
   crateBody.heartContacts = 1;
-  for (int i = 0; i < 6; ++i) frame(0.2);
+  for (int i = 0; i < 5; ++i) frame(0.24);
   const std::vector<EvDamageEntity> damage = postedDamage();
   ASSERT_EQ(damage.size(), 1u);
   EXPECT_EQ(damage[0].entity, crate.id);
@@ -332,7 +335,7 @@ TEST_F(FixedStepTest, AStuckBodyMovesToTheNearestFreeSpot) {
   Physics& physics = withBody(crate);
   physics.body->SetGravityScale(0.0f);
   physics.heartContacts = 1;
-  for (int i = 0; i < 6; ++i) frame(0.2);
+  for (int i = 0; i < 5; ++i) frame(0.24);
   EXPECT_TRUE(postedDamage().empty());
   const b2Vec2 p = crate.get<Physics>().body->GetPosition();
   EXPECT_NEAR(p.x, 300.0f, 1.01f);
