@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
@@ -363,6 +365,79 @@ TEST_F(FixedStepTest, LandingsArePostedOnSteppedFrames) {
   EXPECT_TRUE(after.onGround);
   frame(kStep);
   EXPECT_TRUE(posted<EvEntityLanded>().empty()) << "still on the ground";
+}
+
+// Clears the right foot's slope contact during the world step, as the
+// contact listener does when the foot leaves a slope.
+class LeaveSlope : public b2ContactListener {
+ public:
+  explicit LeaveSlope(Physics& physics) : mPhysics(physics) {}
+  void BeginContact(b2Contact*) override { mPhysics.rightFoot[3] = 0; }
+
+ private:
+  Physics& mPhysics;
+};
+
+TEST_F(FixedStepTest, AHumanoidLeavingASlopeStepsDownOntoAFullBlock) {
+  struct Case {
+    const char* name;
+    float vx;
+    bool blockBelow;
+    bool steppedDown;
+  };
+  const Case cases[] = {
+      {"moving right onto a block", 2.0f, true, true},
+      {"moving left falls", -2.0f, true, false},
+      {"nothing below falls", 2.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCell(300, 299, c.blockBelow ? blocks.id("stone") : 0);
+    Entity& entity = makeEntity("humanoid", {300.5, 301.2});
+    Physics& humanoid = withBody(entity, {0.0f, 0.0f}, true);
+    humanoid.kind = PHYSICS_KIND_HUMANOID;
+    humanoid.size = {1.0f, 2.0f};
+    humanoid.rightFoot[3] = 1;  // standing on a right slope before the step
+    humanoid.body->SetLinearVelocity(b2Vec2(c.vx, -1.0f));
+    // A sensor overlapping the body: its contact begins inside the step.
+    b2BodyDef def;
+    def.position = humanoid.body->GetPosition();
+    b2Body* marker = physics().bodyWorld()->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(2.0f, 2.0f);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.isSensor = true;
+    marker->CreateFixture(&fixture);
+    b2PolygonShape own;
+    own.SetAsBox(0.5f, 1.0f);
+    humanoid.body->CreateFixture(&own, 1.0f);
+
+    LeaveSlope listener(humanoid);
+    physics().bodyWorld()->SetContactListener(&listener);
+    posted<EvEntityLanded>();
+    physics().mAccumulator = 0.0;
+    frame(kStep + 1e-9);
+    physics().bodyWorld()->SetContactListener(physics().contactListener());
+
+    const Physics& after = entity.get<Physics>();
+    EXPECT_EQ(after.steppedDown, c.steppedDown);
+    EXPECT_EQ(after.onGround, c.steppedDown);
+    EXPECT_EQ(posted<EvEntityLanded>().size(), c.steppedDown ? 1u : 0u);
+    if (c.steppedDown) {
+      EXPECT_FLOAT_EQ(after.body->GetPosition().y, 301.0f);
+      EXPECT_FLOAT_EQ(after.body->GetLinearVelocity().y, 0.0f);
+      EXPECT_FLOAT_EQ(after.body->GetLinearVelocity().x, c.vx);
+    } else {
+      EXPECT_LT(after.body->GetLinearVelocity().y, 0.0f);
+    }
+    physics().bodyWorld()->DestroyBody(marker);
+    Physics& done = entity.get<Physics>();
+    physics().bodyWorld()->DestroyBody(std::exchange(done.body, nullptr));
+    done.init = false;
+    entities().removeEntity(entity.id, 0);
+    entities().update();
+  }
 }
 
 TEST_F(FixedStepTest, AFailedCheckInsideTheStepIsRaisedAfterIt) {
