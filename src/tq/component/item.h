@@ -44,8 +44,7 @@ struct Item : Component {
   std::uint8_t savedBytes[2] = {0, 0};
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
-  // Only pickupable items get pickup sensors and the pickup overlap scan.
-  bool pickupable = false;
+  bool pickupable = false;      // gets pickup sensors and takes part in the pickup scan
 };
 
 }  // namespace tq

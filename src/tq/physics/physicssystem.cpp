@@ -62,10 +62,7 @@ sf::Vector2<double> ToDouble(const b2Vec2& v) { return {static_cast<double>(v.x)
 // The body the step follows: the torso while the ragdoll is active.
 b2Body* SteppedBody(Physics& physics) { return physics.ragdollActive ? physics.ragdoll[2].body : physics.body; }
 
-bool IsFlyingMobility(std::int32_t mobility) {
-  const auto m = static_cast<Mobility>(mobility);
-  return m == Mobility::Fly || m == Mobility::Dart || m == Mobility::Hover;
-}
+bool IsFlyingMobility(Mobility m) { return m == Mobility::Fly || m == Mobility::Dart || m == Mobility::Hover; }
 
 bool IsHumanoidMob(Entity& entity) { return entity.has<Mob>() && entity.get<Mob>().type == kMobTypeHumanoidMob; }
 
@@ -563,14 +560,14 @@ void PhysicsSystem::initialiseBody(Entity& entity, Physics& physics) {
   if (hasWorldObject && worldObject.isStatic) physics.frozen = true;
 
   const bool creature = physics.kind == PHYSICS_KIND_CREATURE || physics.kind == PHYSICS_KIND_CRITTER;
-  const std::int32_t mobility = entity.has<Animal>() ? entity.get<Animal>().mobility : 0;
+  const Mobility mobility = entity.has<Animal>() ? entity.get<Animal>().mobility : Mobility::Walk;
   if (creature && IsFlyingMobility(mobility)) {
     physics.flying = true;
   } else {
     physics.jumpWindow = 300.0f;
     physics.flying = false;
   }
-  if (physics.kind == PHYSICS_KIND_CREATURE && static_cast<Mobility>(mobility) == Mobility::Swim) {
+  if (physics.kind == PHYSICS_KIND_CREATURE && mobility == Mobility::Swim) {
     physics.swimmer = true;
   }
 
