@@ -180,6 +180,9 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
   const double ratio = bareSeconds > 0.0 ? systemSeconds / bareSeconds : 0.0;
   state.counters["bare_us"] = 1e6 * bareSeconds / static_cast<double>(state.iterations());
   state.counters["ratio"] = ratio;
+  state.counters["bodies"] = world.GetBodyCount();
+  state.counters["contacts"] = world.GetContactCount();
+  state.counters["bare_contacts"] = bare->GetContactCount();
   std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
 }
 
