@@ -440,6 +440,54 @@ TEST_F(FixedStepTest, AHumanoidLeavingASlopeStepsDownOntoAFullBlock) {
   }
 }
 
+TEST_F(FixedStepTest, RectanglesBecomeFixturesOfTheirList) {
+  struct Case {
+    const char* name;
+    void (PhysicsSystem::*add)(Entity&, const sf::FloatRect&);
+    sf::FloatRect rect;
+    FixtureKind kind;
+    bool sensor;
+    std::uint16_t category;
+    std::uint16_t mask;
+    float bottom, top;  // in body coordinates, for a body 2 high
+  };
+  const Case cases[] = {
+      {"hitbox", &PhysicsSystem::addHitboxRect, {-0.5f, 1.5f, 1.0f, 0.5f}, FixtureKind::Hitbox, true, 0x0020, 0x0141,
+       -0.0f, 0.5f},
+      {"solid", &PhysicsSystem::addSolidRect, {-0.5f, 1.5f, 1.0f, 0.5f}, FixtureKind::SensoryBody, false, 0x0020,
+       0x4004, 0.0f, 0.5f},
+      {"platform", &PhysicsSystem::addPlatformRect, {-1.0f, 0.25f, 2.0f, 0.25f}, FixtureKind::BlockPlatform, false,
+       0x4000, 0xFFFF, 0.0f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& entity = makeEntity();
+    Physics& ph = withBody(entity, {0.0f, 0.0f}, true);
+    ph.size = {1.0f, 2.0f};
+    (physics().*c.add)(entity, c.rect);
+    b2Fixture* fixture = entity.get<Physics>().body->GetFixtureList();
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(FixtureKindOf(fixture), c.kind);
+    EXPECT_EQ(fixture->IsSensor(), c.sensor);
+    EXPECT_EQ(fixture->GetFilterData().categoryBits, c.category);
+    EXPECT_EQ(fixture->GetFilterData().maskBits, c.mask);
+    const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < polygon->m_count; ++i) {
+      low = std::min(low, polygon->m_vertices[i].y);
+      high = std::max(high, polygon->m_vertices[i].y);
+    }
+    EXPECT_NEAR(low, c.bottom, 1e-5f);
+    EXPECT_NEAR(high, c.top, 1e-5f);
+
+    // A rectangle without area is left out with a warning.
+    LogCapture log;
+    (physics().*c.add)(entity, sf::FloatRect(0.0f, 1.0f, 0.0f, 0.5f));
+    EXPECT_EQ(log.count("Skipping degenerate physics rectangle"), 1);
+    EXPECT_EQ(entity.get<Physics>().body->GetFixtureList()->GetNext(), nullptr);
+  }
+}
+
 TEST_F(FixedStepTest, AFailedCheckInsideTheStepIsRaisedAfterIt) {
   Entity& entity = makeEntity();
   withBody(entity);

@@ -609,8 +609,6 @@ void PhysicsSystem::initialiseBody(Entity& entity, Physics& physics) {
     physics.areaAABB[2] = area.left + area.width;
     physics.areaAABB[3] = area.top;
   }
-  // Copies: adding a fixture may not touch the lists, but the lists belong
-  // to the component and the creators may have changed them.
   for (const sf::FloatRect& rect : physics.hitboxRects) addHitboxRect(entity, rect);
   for (const sf::FloatRect& rect : physics.solidRects) addSolidRect(entity, rect);
   for (const sf::FloatRect& rect : physics.platformRects) addPlatformRect(entity, rect);
