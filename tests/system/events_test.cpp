@@ -190,6 +190,8 @@ TEST(EventKinds, DeliveryGroupsAndHandlerList) {
                                    63, 66, 70, 71, 80, 83, 84, 88, 89, 91};
   ASSERT_EQ(neverBroadcast.size(), 17u);
   ASSERT_EQ(noHandler.size(), 21u);
+  // Kinds whose handlers are written.
+  const std::set<int> handled = {78, 79};
   int handledAndBroadcast = 0;
   for (int kind = 32; kind <= 102; ++kind) {
     SCOPED_TRACE(tq::EventKindName(kind));
@@ -204,8 +206,9 @@ TEST(EventKinds, DeliveryGroupsAndHandlerList) {
       ++handledAndBroadcast;
     }
     EXPECT_EQ(tq::IsBroadcastKind(type), !neverBroadcast.count(kind));
-    // Every kind with a handler group waits for its handler; the others have none to wait for.
-    EXPECT_EQ(tq::IsHandlerPending(type), !noHandler.count(kind));
+    // Every kind with a handler group waits for its handler until it is
+    // written; the others have none to wait for.
+    EXPECT_EQ(tq::IsHandlerPending(type), !noHandler.count(kind) && !handled.count(kind));
   }
   EXPECT_EQ(handledAndBroadcast, 33);
 }

@@ -98,6 +98,11 @@ struct Humanoid : Component {
   vek::inlined_vector<ItemAspect, 8> aspects;  // of the wielded item
   bool holdingBlock = false;
   bool holdingWallBlock = false;
+  // The physics system zeroes it before an offset tween of the first kind.
+  double offsetTween = 0.0;
+  // Copied into the body every physics step.
+  bool hold = false;
+  bool climbingPose = false;
   bool flags34[3] = {false, false, false};
   float float35 = 1.0f;
   double double36 = 1.0;

@@ -77,6 +77,10 @@ struct WorldObject : Component {
   bool decayFlags[2] = {true, false};
   EntityID decayEntity = InvalidID;
   bool solid = false;
+  // The body is built static and never stepped.
+  bool isStatic = false;
+  // Either one sets the body's worldObjectFlag.
+  bool bodyFlags[2] = {false, false};
   std::int32_t solidValue = 0;
   EntityID killWith = InvalidID;
   bool hasLightCell = false;

@@ -167,6 +167,26 @@ class PhysicsSystem final : public ComponentSystem {
   void controlPair(Physics& physics);
   void updateParticles(double dt);
   void updateBullets(double dt);
+
+  // ---- fixed step internals ----
+ private:
+  enum class RectFixture { Hitbox, Solid, Platform };
+  void stepFrame(double dt);
+  void prepareStep(Physics& physics);
+  // Repairs a body whose velocity or position is not finite.
+  void checkFinite(Physics& physics, b2Body* body);
+  void dispatchMovement(Entity& entity, Physics& physics);
+  void updateGround(Physics& physics);
+  // Snaps a humanoid leaving a slope onto the full block below; true when it did.
+  bool stepDown(Physics& physics, b2Body* body);
+  void checkStuck(Physics& physics, double dt);
+  // A failed check the contact listener kept during the step.
+  void raisePendingGameError();
+  void interpolate();
+  void interpolatePair(Physics& physics);
+  void countWalk(Physics& physics, double x);
+  void addRectFixture(Entity& entity, const sf::FloatRect& rect, RectFixture which);
+  void onBlockChanged(int x, int y);
 };
 
 // The world centre of the entity's body (blocks); (0, 0) without a live body.

@@ -9,29 +9,13 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicsoperations.h"
+#include "tq/physics/physicsseams.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/entity.h"
 
 namespace tq {
 
-// ---- system and fixed step ----
-
-PhysicsSystem::PhysicsSystem() = default;
-PhysicsSystem::~PhysicsSystem() = default;
-bool PhysicsSystem::handlesComponentType(int) { return false; }
-void PhysicsSystem::onComponentEnabled(Entity&, ComponentID) {}
-void PhysicsSystem::onComponentDisabled(Entity&, ComponentID) {}
-void PhysicsSystem::update(int, double) {}
-void PhysicsSystem::clearFrameState() {}
-void PhysicsSystem::onEvent(EventType, void*) {}
-void PhysicsSystem::applyIterationSettings() {}
-void PhysicsSystem::onGraphicsSettingsChanged(const GraphicsSettings&, const GraphicsSettings&) {}
-void PhysicsSystem::resetWorld() {}
-void PhysicsSystem::initialiseBody(Entity&, Physics&) {}
-void PhysicsSystem::addHitboxRect(Entity&, const sf::FloatRect&) {}
-void PhysicsSystem::addSolidRect(Entity&, const sf::FloatRect&) {}
-void PhysicsSystem::addPlatformRect(Entity&, const sf::FloatRect&) {}
 
 // ---- contacts ----
 
@@ -72,6 +56,18 @@ void PhysicsSystem::settleObject(Physics&, double) {}
 void PhysicsSystem::controlPair(Physics&) {}
 void PhysicsSystem::updateParticles(double) {}
 void PhysicsSystem::updateBullets(double) {}
+
+// ---- humanoid offset tween ----
+// No humanoid controller yet: nothing tweens.
+void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start, double duration) {
+  (void)entity;
+  (void)start;
+  (void)duration;
+}
+
+// ---- walked-distance counter ----
+// No game object yet: the walk is not counted.
+void IncrementWalkedDistance() {}
 
 // ---- particle ring and projectiles ----
 // Nothing to draw until the physics system keeps them.

@@ -1,9 +1,21 @@
 #include "tq/scene/regionscene_events.h"
 
 #include "tq/common/log.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/system/events.h"
 
 namespace tq {
+
+// Movement requests go straight to the entity's body.
+template <>
+void EventPump::handle<EvSetPosition>(EvSetPosition& record) {
+  SetEntityPosition(record.entity, record.x, record.y, record.instant);
+}
+
+template <>
+void EventPump::handle<EvSetVelocity>(EvSetVelocity& record) {
+  SetEntityVelocity(record.entity, record.vx, record.vy);
+}
 
 // The log line of one delivered event: its text and the source in brackets.
 template <class Record>

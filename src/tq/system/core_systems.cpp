@@ -43,6 +43,8 @@
 //     physics draw callback) draws nothing.
 //     GetPhysicsParticleCount answers 0, so the frame composes fluid only
 //     where fluid is visible.
+//     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
+//     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
 //     "no game running", so a won game never brings the victory sky.
 //   - the item factory (game/itemfactory_pending.cpp): the game's

@@ -1,0 +1,192 @@
+// One fixed physics step of a busy region: 100 moving bodies of mixed kinds
+// (humanoids, creatures, critters, loose objects) over the block collision of
+// hilly ground, through the physics system (phases 0, 1 and 2 of a frame that
+// takes exactly one step), against a bare Box2D step of a copy of the same
+// bodies made in the same run. The bodies are kicked sideways every second
+// so that they keep moving.
+// Run with
+//   build/bench/bench_physics --benchmark_filter=PhysicsStep
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include "support/bench_world.h"
+#include "support/default_package_core.h"
+#include "tq/common/random.h"
+#include "tq/component/animal.h"
+#include "tq/component/humanoid.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
+#include "tq/world/blockdatabase.h"
+
+namespace {
+
+constexpr const char* kTarget = "target: system step <= 1.5 x bare Box2D step";
+constexpr int kBodies = 100;
+constexpr double kStep = 1.0 / 30.0;
+
+struct Scene {
+  tq::bench::BenchWorld world;
+
+  Scene() {
+    tq::gCore->world = world.world.get();
+    const std::uint16_t stone = tq::FindForegroundBlockId("STONE");
+    for (int x = 256; x < 512; ++x) {
+      const int ground = 320 + static_cast<int>(6.0 * std::sin(x * 0.09) + 2.0 * std::sin(x * 0.4));
+      for (int y = 256; y <= ground; ++y) world.world->setBlock(x, y, tq::Block(stone));
+    }
+    tq::gCore->physicsSystem->resetWorld();
+  }
+  ~Scene() {
+    tq::gCore->entitySystem->clear();
+    tq::gCore->world = nullptr;
+  }
+};
+
+void AddBodies(tq::Random& random) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  for (int i = 0; i < kBodies; ++i) {
+    tq::Entity& entity = entities.createEntity();
+    entity.position = {280.0 + 2.0 * i, 345.0 + random.uniformInt(0, 10)};
+    tq::Physics physics;
+    switch (i % 4) {
+      case 0:
+        physics.kind = tq::PHYSICS_KIND_HUMANOID;
+        physics.size = {1.0f, 2.6f};
+        entity.add(tq::Humanoid{});
+        break;
+      case 1:
+        physics.kind = tq::PHYSICS_KIND_CREATURE;
+        entity.add(tq::Animal{});
+        break;
+      case 2:
+        physics.kind = tq::PHYSICS_KIND_CRITTER;
+        physics.size = {0.5f, 0.5f};
+        entity.add(tq::Animal{});
+        break;
+      default:
+        physics.kind = tq::PHYSICS_KIND_OBJECT;
+        physics.size = {0.8f, 0.8f};
+        break;
+    }
+    entity.add(physics);
+  }
+}
+
+// One frame that takes exactly one fixed step.
+void SystemStep() {
+  tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
+  for (int phase = 0; phase < 3; ++phase) system.update(phase, kStep + 1e-9);
+}
+
+// A copy of every body of the world (type, transform, velocity, fixtures
+// with their shapes, filters and sensor flags) in a world of its own.
+std::unique_ptr<b2World> CopyWorld(b2World& from) {
+  auto to = std::make_unique<b2World>(from.GetGravity());
+  to->SetContinuousPhysics(from.GetContinuousPhysics());
+  for (b2Body* body = from.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    b2BodyDef def;
+    def.type = body->GetType();
+    def.position = body->GetPosition();
+    def.angle = body->GetAngle();
+    def.linearVelocity = body->GetLinearVelocity();
+    def.fixedRotation = body->IsFixedRotation();
+    def.gravityScale = body->GetGravityScale();
+    def.enabled = body->IsEnabled();
+    b2Body* copy = to->CreateBody(&def);
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+  }
+  return to;
+}
+
+void Kick(b2World& world, tq::Random& random) {
+  for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (body->GetType() != b2_dynamicBody) continue;
+    const float vx = static_cast<float>(random.uniformInt(-8, 8));
+    body->SetLinearVelocity(b2Vec2(vx, body->GetLinearVelocity().y + 4.0f));
+  }
+}
+
+int DynamicBodies(b2World& world) {
+  int n = 0;
+  for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (body->GetType() == b2_dynamicBody) ++n;
+  }
+  return n;
+}
+
+void BM_PhysicsStepBusyRegion(benchmark::State& state) {
+  if (!tq::bench::CoreWithBlocks()) {
+    state.SkipWithError("no default package");
+    return;
+  }
+  Scene scene;
+  tq::Random random(41);
+  AddBodies(random);
+  tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
+  // Builds the block collision and the bodies, then lets them land.
+  for (int i = 0; i < 60; ++i) SystemStep();
+  b2World& world = *system.bodyWorld();
+  if (DynamicBodies(world) < kBodies || world.GetBodyCount() <= DynamicBodies(world)) {
+    state.SkipWithError("body creation or block collision is not in this build");
+    return;
+  }
+  std::unique_ptr<b2World> bare = CopyWorld(world);
+  const int velocity = system.mVelocityIterations;
+  const int position = system.mPositionIterations;
+
+  using Clock = std::chrono::steady_clock;
+  double systemSeconds = 0.0;
+  double bareSeconds = 0.0;
+  tq::Random kicks(7);
+  tq::Random bareKicks(7);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    if (n % 30 == 0) {
+      Kick(world, kicks);
+      Kick(*bare, bareKicks);
+    }
+    ++n;
+    const auto t0 = Clock::now();
+    SystemStep();
+    const auto t1 = Clock::now();
+    bare->Step(static_cast<float>(kStep), velocity, position);
+    const auto t2 = Clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    systemSeconds += s;
+    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(s);
+  }
+  const double ratio = bareSeconds > 0.0 ? systemSeconds / bareSeconds : 0.0;
+  state.counters["bare_us"] = 1e6 * bareSeconds / static_cast<double>(state.iterations());
+  state.counters["ratio"] = ratio;
+  state.counters["bodies"] = world.GetBodyCount();
+  state.counters["contacts"] = world.GetContactCount();
+  state.counters["bare_contacts"] = bare->GetContactCount();
+  std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
+}
+
+// One run of a fixed length, so the ratio is printed once.
+BENCHMARK(BM_PhysicsStepBusyRegion)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

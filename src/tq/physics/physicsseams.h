@@ -1,0 +1,17 @@
+#pragma once
+// Calls the fixed step makes into systems that arrive later (see
+// core_systems.cpp); each does nothing until its owner exists.
+
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/common/strongalias.h"
+
+namespace tq {
+
+// The humanoid controller restarts the body offset tween of the entity from
+// the given position.
+void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start, double duration);
+// The game's walked-distance statistic: one more step of 1.5 blocks.
+void IncrementWalkedDistance();
+
+}  // namespace tq
