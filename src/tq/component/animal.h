@@ -10,6 +10,7 @@
 #include "tq/common/strongalias.h"
 #include "tq/common/tween.h"
 #include "tq/component/component.h"
+#include "tq/system/mobmanager.h"
 
 namespace tq {
 
@@ -46,6 +47,7 @@ struct Animal : Component {
   TweenState poses[2];  // a pose pair
   std::int32_t poseInts[2] = {0, 0};
   Tween tweens[2];  // body animation tweens
+  Mobility mobility = Mobility::Walk;  // fly, dart and hover make it airborne
 };
 
 }  // namespace tq

@@ -44,6 +44,7 @@ struct Item : Component {
   std::uint8_t savedBytes[2] = {0, 0};
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
+  bool pickupable = false;      // gets pickup sensors and takes part in the pickup scan
 };
 
 }  // namespace tq

@@ -87,18 +87,6 @@ void PhysicsSystem::createSolidChunk4(const WorldChunk&, int, int, int, int) {}
 void PhysicsSystem::createCellChunk4(const WorldChunk&, int, int, int, int) {}
 void PhysicsSystem::rebuildChunk4Groups(int, int) {}
 
-// ---- body creation ----
-
-void PhysicsSystem::createHumanoidBody(Entity&, Physics&, bool) {}
-void PhysicsSystem::createCreatureBody(Entity&, Physics&) {}
-void PhysicsSystem::createCritterBody(Entity&, Physics&) {}
-void PhysicsSystem::createProjectileBody(Entity&, Physics&) {}
-void PhysicsSystem::createSensorBody(Entity&, Physics&) {}
-void PhysicsSystem::createObjectBody(Entity&, Physics&) {}
-void PhysicsSystem::createStaticObjectBody(Entity&, Physics&) {}
-void PhysicsSystem::createPairBody(Physics&) {}
-void PhysicsSystem::createRagdoll(Entity&, Physics&) {}
-
 // ---- shape tests and submersion ----
 
 ShapeTestResult doHighPrecisionAABBTest(EntityID, float, float, float, float) { return {}; }

@@ -39,6 +39,10 @@
 //   - the renderer's per-frame update (renderer/renderer_update.cpp): the
 //     backdrop's motion (shooting stars, asteroids, layer scroll), the moon
 //     position and the floating texts (updateTextPopups).
+//   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
+//     poses and held item and shield flags (component/humanoid.h) and the
+//     Animal's mobility (component/animal.h) keep their defaults, so bodies
+//     are built at scale 1, ragdoll parts at the origin and critters walk.
 //   - the physics system (physics/physicssystem_pending.cpp): GetBodyPosition
 //     answers the entity position until bodies exist.
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
