@@ -61,6 +61,10 @@ constexpr int kRagdollTorso = 2;
 constexpr int kRagdollItem = 3;
 constexpr int kRagdollShield = 4;
 
+// Ragdoll parts and pair bodies carry no kind: the contact listener ignores
+// them.
+constexpr FixtureKind kNoKind = static_cast<FixtureKind>(0);
+
 struct Filter {
   std::uint16_t category;
   std::uint16_t mask;
@@ -362,14 +366,14 @@ void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {
   b2Body* head = makePart(kRagdollHead, humanoid.headPose, "pd.ragdoll.head.body != nullptr");
   if (head == nullptr) return;
   const float headRadius = std::max(std::fabs(humanoid.headPose.scaleX), std::fabs(humanoid.headPose.scaleY)) / 2.0f;
-  AddCircle(head, headRadius, {0.0f, 0.5f}, {FixtureKind::Other, {0x0200, 0x0004}, 1.0f, 1.0f, false});
+  AddCircle(head, headRadius, {0.0f, 0.5f}, {kNoKind, {0x0200, 0x0004}, 1.0f, 1.0f, false});
 
   b2Body* item = nullptr;
   if (humanoid.hasItem) {
     item = makePart(kRagdollItem, humanoid.itemPose, "pd.ragdoll.item.body != nullptr");
     if (item == nullptr) return;
     AddPolygon(item, {{-0.125f, 0.75f}, {0.125f, 0.75f}, {0.125f, 1.5f}, {-0.125f, 1.5f}}, id,
-               {FixtureKind::Other, {0x0200, 0x0004}, 1.0f, 0.3f, false});
+               {kNoKind, {0x0200, 0x0004}, 1.0f, 0.3f, false});
     push(item, 3.0f, 0.55f);
   }
   b2Body* shield = nullptr;
@@ -377,7 +381,7 @@ void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {
     shield = makePart(kRagdollShield, humanoid.shieldPose, "pd.ragdoll.shield.body != nullptr");
     if (shield == nullptr) return;
     AddPolygon(shield, {{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}}, id,
-               {FixtureKind::Other, {0x0000, 0x0000}, 1.0f, 0.3f, false});
+               {kNoKind, {0x0000, 0x0000}, 1.0f, 0.3f, false});
     push(shield, 5.0f, 0.8f);
   }
 
@@ -386,7 +390,7 @@ void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {
   const float e = 1.2f * humanoid.bodyScale[0];
   const float f = 2.0f * humanoid.bodyScale[1];
   AddPolygon(torso, {{-e / 2, f / 8}, {-e / 8, 0.0f}, {e / 8, 0.0f}, {e / 2, f / 8}, {e / 2, f}, {-e / 2, f}}, id,
-             {FixtureKind::Other, {0x8000, 0x0004}, 1.0f, 1.0f, false});
+             {kNoKind, {0x8000, 0x0004}, 1.0f, 1.0f, false});
 
   auto join = [&](b2Body* part, bool motor) {
     if (part == nullptr || IsWorldLocked(mBodyWorld.get())) return;
@@ -722,7 +726,7 @@ b2Body* CreatePivotBody(b2World* world, b2Vec2 pivot) {
   def.gravityScale = 1.0f;
   def.position = pivot;
   b2Body* body = MakeBody(world, def);
-  if (body != nullptr) AddCircle(body, 0.5f, {0.0f, 0.0f}, {FixtureKind::Other, {0, 0}, 0.2f, 0.01f, false});
+  if (body != nullptr) AddCircle(body, 0.5f, {0.0f, 0.0f}, {kNoKind, {0, 0}, 0.2f, 0.01f, false});
   return body;
 }
 
@@ -735,7 +739,7 @@ b2Body* CreateHangingBody(b2World* world, b2Body* pivotBody, b2Vec2 pivot) {
   def.position = pivot;
   b2Body* body = MakeBody(world, def);
   if (body == nullptr) return nullptr;
-  AddCircle(body, 0.25f, {0.0f, -0.25f}, {FixtureKind::Other, {0, 0}, 0.2f, 0.001f, false});
+  AddCircle(body, 0.25f, {0.0f, -0.25f}, {kNoKind, {0, 0}, 0.2f, 0.001f, false});
   const float u = static_cast<float>(CRand()) / static_cast<float>(CRAND_MAX);
   body->ApplyAngularImpulse(2.0f * u - 1.0f, true);
   b2RevoluteJointDef joint;
@@ -758,7 +762,7 @@ b2Body* CreateUprightBody(b2World* world, b2Body* pivotBody, b2Vec2 pivot, bool 
   def.angularDamping = stiff ? 500.0f : 300.0f;
   b2Body* body = MakeBody(world, def);
   if (body == nullptr) return nullptr;
-  AddCircle(body, 0.25f, {0.0f, 0.0f}, {FixtureKind::Other, {0, 0}, 0.2f, 0.1f, false});
+  AddCircle(body, 0.25f, {0.0f, 0.0f}, {kNoKind, {0, 0}, 0.2f, 0.1f, false});
   const float limit = stiff ? 0.0628319f : 0.1570796f;
   b2RevoluteJointDef joint;
   joint.Initialize(pivotBody, body, pivot);
