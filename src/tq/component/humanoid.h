@@ -156,6 +156,23 @@ struct Humanoid : Component {
   std::int32_t ints71[19] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   Tween tweens[kPartCount];
   bool flag73 = false;
+
+  // What the physics system reads to build the body and the ragdoll; the
+  // humanoid controller keeps them current.
+  struct BodyPose {
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;  // degrees
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+  };
+  float bodyScale[2] = {1.0f, 1.0f};  // horizontal, vertical
+  BodyPose headPose;
+  BodyPose torsoPose;
+  BodyPose itemPose;
+  BodyPose shieldPose;
+  bool hasItem = false;    // holds an item (it gets a ragdoll part)
+  bool hasShield = false;  // holds a shield
 };
 
 }  // namespace tq

@@ -136,6 +136,12 @@ struct WorldObject : Component {
   bool rotEmitterMade = false;
   float spriteWidth = 0.0f;
   float spriteHeight = 0.0f;
+  // How its body is built.
+  bool fixtureless = false;       // no main fixture unless damped
+  bool damped = false;            // slowed down, settles
+  bool reducedGravity = false;    // falls slower when also fixtureless
+  bool passiveHitbox = false;     // a hitbox that creatures' attacks find
+  bool noSpritePolygons = false;  // no outline from its sprite
 };
 
 }  // namespace tq

@@ -87,7 +87,9 @@ inline std::uint64_t PolygonCacheKey(std::uint32_t mode, std::int32_t frame) {
 struct Physics : Component {
   // Second body of PHYSICS_KIND_PAIR bodies.
   struct Pair {
-    std::int32_t state = 0;
+    sf::Vector2<double> pivot{0.0, 0.0};  // the point the pair swings about
+    double pivotAngle = 0.0;
+    bool stiff = false;  // an upright body swings less
     bool flag = true;
     sf::Vector2<double> previousPosition{0.0, 0.0};
     double previousAngle = 0.0;
@@ -150,8 +152,11 @@ struct Physics : Component {
   vek::inlined_vector<sf::FloatRect, 4> platformRects;
   vek::inlined_vector<sf::FloatRect, 4> extraRects;
   std::int32_t kind = PHYSICS_KIND_OBJECT;
-  bool sensorFlag = false;
-  std::uint32_t sensorParameters[5] = {};
+  // Sensor bodies: a box {x, top, width, height} (blocks, y up, relative to
+  // the body) when sensorBox is set, else a circle of sensorRadius.
+  bool sensorBox = false;
+  float sensorRect[4] = {};
+  float sensorRadius = 0.0f;
   EntityID sensorOwner = InvalidID;
   float gravityFactor = 1.0f;
   float floatRate = 0.0f;

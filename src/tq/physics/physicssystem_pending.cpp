@@ -33,17 +33,6 @@ void PhysicsSystem::processSensors() {}
 void PhysicsSystem::processCollisions() {}
 void PhysicsSystem::onEntityGone(EntityID) {}
 
-// ---- body creation ----
-
-void PhysicsSystem::createHumanoidBody(Entity&, Physics&, bool) {}
-void PhysicsSystem::createCreatureBody(Entity&, Physics&) {}
-void PhysicsSystem::createCritterBody(Entity&, Physics&) {}
-void PhysicsSystem::createProjectileBody(Entity&, Physics&) {}
-void PhysicsSystem::createSensorBody(Entity&, Physics&) {}
-void PhysicsSystem::createObjectBody(Entity&, Physics&) {}
-void PhysicsSystem::createStaticObjectBody(Entity&, Physics&) {}
-void PhysicsSystem::createPairBody(Physics&) {}
-void PhysicsSystem::createRagdoll(Entity&, Physics&) {}
 
 // ---- movement control, particles and bullets (next issue) ----
 // The fixed step calls these; nothing moves under control yet.

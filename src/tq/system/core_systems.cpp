@@ -34,6 +34,10 @@
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt and blocksFogAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
+//   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
+//     poses and held item and shield flags (component/humanoid.h) and the
+//     Animal's mobility (component/animal.h) keep their defaults, so bodies
+//     are built at scale 1, ragdoll parts at the origin and critters walk.
 //   - the physics system (physics/physicssystem_pending.cpp): movement
 //     control, particles and bullets do nothing.
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
