@@ -33,7 +33,8 @@ struct Item : Component {
   double maxEnergy = 0.0;
   bool flag2 = false;
   EntityID holder = InvalidID;
-  std::uint8_t bytes[2] = {0, 0};
+  bool worn = false;
+  bool pickupable = false;  // gets pickup sensors and pickup-distance events; restored from saves
   bool despawns = false;
   bool despawnWarned = false;  // the item has lain 45 seconds
   float pickupDelay = 0.0f;

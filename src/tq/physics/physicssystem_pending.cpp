@@ -64,22 +64,6 @@ sf::Vector2<double> GetBodyPosition(Entity& entity, Physics&) { return entity.po
 sf::Vector2<double> GetEntityBodyPosition(EntityID) { return {0.0, 0.0}; }
 sf::Rect<double> GetPhysicsBounds(const Physics&) { return sf::Rect<double>(0.0, 0.0, 0.0, 0.0); }
 
-// ---- contacts ----
-
-OrderedFixtures OrderContactFixtures(b2Contact*) { return {}; }
-MyContactListener::MyContactListener() = default;
-MyContactListener::~MyContactListener() = default;
-void MyContactListener::BeginContact(b2Contact*) {}
-void MyContactListener::EndContact(b2Contact*) {}
-void MyContactListener::PreSolve(b2Contact*, const b2Manifold*) {}
-void MyContactListener::PostSolve(b2Contact*, const b2ContactImpulse*) {}
-void MyContactListener::removeEntity(EntityID) {}
-void MyContactListener::clearLists() {}
-void PhysicsSystem::processPickups() {}
-void PhysicsSystem::processSensors() {}
-void PhysicsSystem::processCollisions() {}
-void PhysicsSystem::onEntityGone(EntityID) {}
-
 // ---- block collision ----
 
 void PhysicsSystem::buildStaticWorld() {}
