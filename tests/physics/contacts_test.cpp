@@ -218,7 +218,7 @@ TEST_F(ContactsTest, SensorsCountBlockContactsByKind) {
     FixtureSpec blockSpec{c.block};
     blockSpec.sensor = !IsBlockKind(static_cast<std::int32_t>(c.block));
     makeBody(InvalidID, b2_staticBody, {x, 300.0f}, {blockSpec});
-    b2Body* body = makeBody(e.id, b2_dynamicBody, {x, 300.2f}, {FixtureSpec{c.sensor, 0.2f, 0.2f, {}, true}});
+    b2Body* body = makeBody(e.id, b2_dynamicBody, {x, 300.2f}, {FixtureSpec{c.sensor, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
     step();
     const Physics& p = physicsOf(e.id);
     if (c.counter) {
@@ -239,7 +239,7 @@ TEST_F(ContactsTest, FootOnABlockOfAnEntityIsRecorded) {
   Entity& walker = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   Entity& bridge = makePhysicsEntity(PHYSICS_KIND_OBJECT);
   makeBody(bridge.id, b2_staticBody, {300.0f, 300.0f}, {FixtureSpec{K::BlockPlatform}});
-  makeBody(walker.id, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorFoot, 0.2f, 0.2f, {}, true}});
+  makeBody(walker.id, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorFoot, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
   step();
   ASSERT_EQ(listener().mFootOnEntity.size(), 1u);
   EXPECT_EQ(listener().mFootOnEntity[0].first, walker.id);
@@ -263,8 +263,8 @@ TEST_F(ContactsTest, LeavingTheLastPlatformMakesPlatformsSolidAgain) {
 
 TEST_F(ContactsTest, ASensorWithoutEntityRecordsTheFailureInsteadOfRaising) {
   makeBlock(K::BlockFull, {300.0f, 300.0f});
-  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorFoot, 0.2f, 0.2f, {}, true}});
-  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.3f}, {FixtureSpec{K::SensorHead, 0.2f, 0.2f, {}, true}});
+  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorFoot, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
+  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.3f}, {FixtureSpec{K::SensorHead, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
   EXPECT_NO_THROW(step());
   EXPECT_FALSE(box2d().IsLocked());
   EXPECT_EQ(listener().mPendingGameError, "Check failed: (eA != InvalidID): ");
@@ -274,7 +274,7 @@ TEST_F(ContactsTest, AnEndForAVanishedEntityIsHarmless) {
   Entity& e = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   const EntityID id = e.id;
   makeBlock(K::BlockFull, {300.0f, 300.0f});
-  b2Body* body = makeBody(id, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorHeart, 0.2f, 0.2f, {}, true}});
+  b2Body* body = makeBody(id, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorHeart, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
   step();
   entities().removeEntity(id, 0);
   entities().update();
@@ -317,14 +317,18 @@ TEST_F(ContactsTest, OneWayPlatformsHoldFromAboveOnly) {
     body->SetLinearVelocity({0.0f, c.vy});
     const EntityID id = e.id;
     float maxY = c.startY;
+    bool solidWhileRising = false;
     for (int i = 0; i < 60; ++i) {
+      const bool rising = body->GetLinearVelocity().y > 1.0f;
       step();
+      solidWhileRising |= rising && physicsOf(id).solidContacts > 0;
       maxY = std::max(maxY, body->GetPosition().y);
       // The humanoid's position follows its body (what the step does).
       entities().getEntity(id).position = sf::Vector2<double>(body->GetPosition().x, body->GetPosition().y - 0.4);
     }
     if (c.vy > 0.0f) {
       EXPECT_GT(maxY, 300.5f) << "it rose past the platform";
+      EXPECT_FALSE(solidWhileRising) << "no platform contact counts on the way up";
     }
     if (c.endsAbove) {
       EXPECT_NEAR(body->GetPosition().y, 300.4f, 0.05f);
@@ -366,8 +370,8 @@ TEST_F(ContactsTest, TwoHitboxesTouchingTwiceInAFrameReportOnce) {
   const EntityID ida = a.id;
   const EntityID idb = b.id;
   makeBody(ida, b2_dynamicBody, {300.0f, 300.0f},
-           {FixtureSpec{K::Hitbox, 0.5f, 0.5f, {}, true}, FixtureSpec{K::Hitbox, 0.5f, 0.5f, {0.0f, 1.0f}, true}});
-  b2Body* moving = makeBody(idb, b2_dynamicBody, {300.8f, 300.5f}, {FixtureSpec{K::Hitbox, 0.5f, 1.0f, {}, true}});
+           {FixtureSpec{K::Hitbox, 0.5f, 0.5f, {0.0f, 0.0f}, true}, FixtureSpec{K::Hitbox, 0.5f, 0.5f, {0.0f, 1.0f}, true}});
+  b2Body* moving = makeBody(idb, b2_dynamicBody, {300.8f, 300.5f}, {FixtureSpec{K::Hitbox, 0.5f, 1.0f, {0.0f, 0.0f}, true}});
   moving->SetLinearVelocity({-3.0f, 0.0f});
   step();
   ASSERT_EQ(listener().mCollisions.size(), 2u);
@@ -426,7 +430,7 @@ TEST_F(ContactsTest, ASweptMissWaitsForTheNextFrameUpToTheLimit) {
   Entity& arrow = makePhysicsEntity(PHYSICS_KIND_PROJECTILE, {300.0, 300.0});
   Physics& a = physicsOf(arrow.id);
   a.position = {300.0, 300.0};
-  a.body = makeBody(arrow.id, b2_dynamicBody, {301.0f, 300.0f}, {FixtureSpec{K::Projectile, 0.1f, 0.1f, {}, true}});
+  a.body = makeBody(arrow.id, b2_dynamicBody, {301.0f, 300.0f}, {FixtureSpec{K::Projectile, 0.1f, 0.1f, {0.0f, 0.0f}, true}});
   a.previousVelocity = {30.0f, 0.0f};
   const EntityID arrowId = arrow.id;
 
@@ -544,8 +548,8 @@ TEST_F(ContactsTest, AHitboxEnteringASensorIsRecordedSensorFirst) {
   Entity& walker = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   const EntityID s = plate.id;
   const EntityID w = walker.id;
-  makeBody(s, b2_staticBody, {300.0f, 300.0f}, {FixtureSpec{K::Sensor, 0.5f, 0.5f, {}, true}});
-  b2Body* body = makeBody(w, b2_dynamicBody, {300.0f, 300.5f}, {FixtureSpec{K::Hitbox, 0.3f, 0.3f, {}, true}});
+  makeBody(s, b2_staticBody, {300.0f, 300.0f}, {FixtureSpec{K::Sensor, 0.5f, 0.5f, {0.0f, 0.0f}, true}});
+  b2Body* body = makeBody(w, b2_dynamicBody, {300.0f, 300.5f}, {FixtureSpec{K::Hitbox, 0.3f, 0.3f, {0.0f, 0.0f}, true}});
   step();
   ASSERT_EQ(listener().mSensorBegins.size(), 1u);
   EXPECT_EQ(listener().mSensorBegins[0].first, s);
