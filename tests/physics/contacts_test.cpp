@@ -61,6 +61,12 @@ struct FixtureSpec {
   std::uint16_t mask = 0xFFFF;
 };
 
+FixtureSpec SensorBox(K kind, float hx, float hy, b2Vec2 centre = b2Vec2(0.0f, 0.0f)) {
+  FixtureSpec spec{kind, hx, hy, centre};
+  spec.sensor = true;
+  return spec;
+}
+
 class ContactsTest : public PhysicsWorldTest {
  protected:
   void SetUp() override {
@@ -218,7 +224,7 @@ TEST_F(ContactsTest, SensorsCountBlockContactsByKind) {
     FixtureSpec blockSpec{c.block};
     blockSpec.sensor = !IsBlockKind(static_cast<std::int32_t>(c.block));
     makeBody(InvalidID, b2_staticBody, {x, 300.0f}, {blockSpec});
-    b2Body* body = makeBody(e.id, b2_dynamicBody, {x, 300.2f}, {FixtureSpec{c.sensor, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
+    b2Body* body = makeBody(e.id, b2_dynamicBody, {x, 300.2f}, {SensorBox(c.sensor, 0.2f, 0.2f)});
     step();
     const Physics& p = physicsOf(e.id);
     if (c.counter) {
@@ -239,7 +245,7 @@ TEST_F(ContactsTest, FootOnABlockOfAnEntityIsRecorded) {
   Entity& walker = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   Entity& bridge = makePhysicsEntity(PHYSICS_KIND_OBJECT);
   makeBody(bridge.id, b2_staticBody, {300.0f, 300.0f}, {FixtureSpec{K::BlockPlatform}});
-  makeBody(walker.id, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorFoot, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
+  makeBody(walker.id, b2_dynamicBody, {300.0f, 300.2f}, {SensorBox(K::SensorFoot, 0.2f, 0.2f)});
   step();
   ASSERT_EQ(listener().mFootOnEntity.size(), 1u);
   EXPECT_EQ(listener().mFootOnEntity[0].first, walker.id);
@@ -250,8 +256,8 @@ TEST_F(ContactsTest, LeavingTheLastPlatformMakesPlatformsSolidAgain) {
   Entity& e = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   makeBody(InvalidID, b2_staticBody, {300.0f, 300.0f}, {FixtureSpec{K::BlockPlatform}});
   b2Body* body = makeBody(e.id, b2_dynamicBody, {300.0f, 300.2f},
-                          {FixtureSpec{K::SensorLeftFoot, 0.2f, 0.2f, {-0.1f, 0.0f}, true},
-                           FixtureSpec{K::SensorRightFoot, 0.2f, 0.2f, {0.1f, 0.0f}, true}});
+                          {SensorBox(K::SensorLeftFoot, 0.2f, 0.2f, {-0.1f, 0.0f}),
+                           SensorBox(K::SensorRightFoot, 0.2f, 0.2f, {0.1f, 0.0f})});
   step();
   physicsOf(e.id).platformsSolid = false;  // dropping through
   body->SetTransform({300.0f, 290.0f}, 0.0f);
@@ -263,8 +269,8 @@ TEST_F(ContactsTest, LeavingTheLastPlatformMakesPlatformsSolidAgain) {
 
 TEST_F(ContactsTest, ASensorWithoutEntityRecordsTheFailureInsteadOfRaising) {
   makeBlock(K::BlockFull, {300.0f, 300.0f});
-  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorFoot, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
-  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.3f}, {FixtureSpec{K::SensorHead, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
+  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.2f}, {SensorBox(K::SensorFoot, 0.2f, 0.2f)});
+  makeBody(InvalidID, b2_dynamicBody, {300.0f, 300.3f}, {SensorBox(K::SensorHead, 0.2f, 0.2f)});
   EXPECT_NO_THROW(step());
   EXPECT_FALSE(box2d().IsLocked());
   EXPECT_EQ(listener().mPendingGameError, "Check failed: (eA != InvalidID): ");
@@ -274,7 +280,7 @@ TEST_F(ContactsTest, AnEndForAVanishedEntityIsHarmless) {
   Entity& e = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   const EntityID id = e.id;
   makeBlock(K::BlockFull, {300.0f, 300.0f});
-  b2Body* body = makeBody(id, b2_dynamicBody, {300.0f, 300.2f}, {FixtureSpec{K::SensorHeart, 0.2f, 0.2f, {0.0f, 0.0f}, true}});
+  b2Body* body = makeBody(id, b2_dynamicBody, {300.0f, 300.2f}, {SensorBox(K::SensorHeart, 0.2f, 0.2f)});
   step();
   entities().removeEntity(id, 0);
   entities().update();
@@ -370,8 +376,8 @@ TEST_F(ContactsTest, TwoHitboxesTouchingTwiceInAFrameReportOnce) {
   const EntityID ida = a.id;
   const EntityID idb = b.id;
   makeBody(ida, b2_dynamicBody, {300.0f, 300.0f},
-           {FixtureSpec{K::Hitbox, 0.5f, 0.5f, {0.0f, 0.0f}, true}, FixtureSpec{K::Hitbox, 0.5f, 0.5f, {0.0f, 1.0f}, true}});
-  b2Body* moving = makeBody(idb, b2_dynamicBody, {300.8f, 300.5f}, {FixtureSpec{K::Hitbox, 0.5f, 1.0f, {0.0f, 0.0f}, true}});
+           {SensorBox(K::Hitbox, 0.5f, 0.5f), SensorBox(K::Hitbox, 0.5f, 0.5f, {0.0f, 1.0f})});
+  b2Body* moving = makeBody(idb, b2_dynamicBody, {300.8f, 300.5f}, {SensorBox(K::Hitbox, 0.5f, 1.0f)});
   moving->SetLinearVelocity({-3.0f, 0.0f});
   step();
   ASSERT_EQ(listener().mCollisions.size(), 2u);
@@ -430,7 +436,7 @@ TEST_F(ContactsTest, ASweptMissWaitsForTheNextFrameUpToTheLimit) {
   Entity& arrow = makePhysicsEntity(PHYSICS_KIND_PROJECTILE, {300.0, 300.0});
   Physics& a = physicsOf(arrow.id);
   a.position = {300.0, 300.0};
-  a.body = makeBody(arrow.id, b2_dynamicBody, {301.0f, 300.0f}, {FixtureSpec{K::Projectile, 0.1f, 0.1f, {0.0f, 0.0f}, true}});
+  a.body = makeBody(arrow.id, b2_dynamicBody, {301.0f, 300.0f}, {SensorBox(K::Projectile, 0.1f, 0.1f)});
   a.previousVelocity = {30.0f, 0.0f};
   const EntityID arrowId = arrow.id;
 
@@ -548,8 +554,8 @@ TEST_F(ContactsTest, AHitboxEnteringASensorIsRecordedSensorFirst) {
   Entity& walker = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
   const EntityID s = plate.id;
   const EntityID w = walker.id;
-  makeBody(s, b2_staticBody, {300.0f, 300.0f}, {FixtureSpec{K::Sensor, 0.5f, 0.5f, {0.0f, 0.0f}, true}});
-  b2Body* body = makeBody(w, b2_dynamicBody, {300.0f, 300.5f}, {FixtureSpec{K::Hitbox, 0.3f, 0.3f, {0.0f, 0.0f}, true}});
+  makeBody(s, b2_staticBody, {300.0f, 300.0f}, {SensorBox(K::Sensor, 0.5f, 0.5f)});
+  b2Body* body = makeBody(w, b2_dynamicBody, {300.0f, 300.5f}, {SensorBox(K::Hitbox, 0.3f, 0.3f)});
   step();
   ASSERT_EQ(listener().mSensorBegins.size(), 1u);
   EXPECT_EQ(listener().mSensorBegins[0].first, s);

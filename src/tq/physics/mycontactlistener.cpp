@@ -384,7 +384,9 @@ bool SameEntities(const ContactRecord& a, const ContactRecord& b) {
 
 bool IsAir(World* world, int x, int y) {
   Block block;
-  if (world != nullptr && x >= 0 && y >= 0) block = world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (world != nullptr && x >= 0 && y >= 0) {
+    block = world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  }
   return GetBlockInfo(block.type, true).id == 0;
 }
 
