@@ -1,5 +1,7 @@
 #include "tq/physics/physicscallbacks.h"
 
+#include <cstdint>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
