@@ -33,7 +33,10 @@ struct Item : Component {
   double maxEnergy = 0.0;
   bool flag2 = false;
   EntityID holder = InvalidID;
-  std::uint8_t bytes[2] = {0, 0};
+  bool worn = false;
+  // Gets pickup sensors, takes part in the pickup scan and its pickup-distance
+  // events; restored from saves.
+  bool pickupable = false;
   bool despawns = false;
   bool despawnWarned = false;  // the item has lain 45 seconds
   float pickupDelay = 0.0f;
@@ -44,7 +47,6 @@ struct Item : Component {
   std::uint8_t savedBytes[2] = {0, 0};
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
-  bool pickupable = false;      // gets pickup sensors and takes part in the pickup scan
 };
 
 }  // namespace tq

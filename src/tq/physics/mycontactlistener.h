@@ -74,6 +74,10 @@ class MyContactListener : public b2ContactListener {
   // Raising it there would unwind through the world step and leave the world
   // locked, so the physics system raises it once the step has returned.
   std::string mPendingGameError;
+
+ private:
+  // Keeps the first failed check of the step.
+  void recordGameError(const char* text);
 };
 
 }  // namespace tq

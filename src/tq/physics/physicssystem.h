@@ -126,8 +126,15 @@ class PhysicsSystem final : public ComponentSystem {
   // owner it was dies with it.
   void onEntityGone(EntityID entity);
 
-  // Entity collisions waiting for their projectile's swept test.
+  // Entity collisions waiting for their projectile's swept test. The step
+  // copies them into the listener's collisions at the start of a frame;
+  // processCollisions refills it.
   std::vector<ContactRecord> mRetryCollisions;
+  // A waiting collision is dropped after this many further frames.
+  static constexpr std::int32_t kMaxCollisionRetries = 500;
+  // The block a projectile's world contact hit, found by a small fan of rays
+  // towards its hit point; posts ProjectileWorldCollision once.
+  void reportProjectileWorldHit(EntityID entity, Physics& projectile);
 
   // ---- operations on entities (free functions in physicsoperations.h) ----
   void applyAngularImpulse(EntityID entity, double impulse);

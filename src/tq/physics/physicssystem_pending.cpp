@@ -17,22 +17,6 @@
 namespace tq {
 
 
-// ---- contacts ----
-
-OrderedFixtures OrderContactFixtures(b2Contact*) { return {}; }
-MyContactListener::MyContactListener() = default;
-MyContactListener::~MyContactListener() = default;
-void MyContactListener::BeginContact(b2Contact*) {}
-void MyContactListener::EndContact(b2Contact*) {}
-void MyContactListener::PreSolve(b2Contact*, const b2Manifold*) {}
-void MyContactListener::PostSolve(b2Contact*, const b2ContactImpulse*) {}
-void MyContactListener::removeEntity(EntityID) {}
-void MyContactListener::clearLists() {}
-void PhysicsSystem::processPickups() {}
-void PhysicsSystem::processSensors() {}
-void PhysicsSystem::processCollisions() {}
-void PhysicsSystem::onEntityGone(EntityID) {}
-
 
 // ---- movement control, particles and bullets (next issue) ----
 // The fixed step calls these; nothing moves under control yet.
