@@ -94,7 +94,7 @@ void WritePackage(const fs::path& root, bool full) {
   for (const char* shader : {"window_composite", "render_sprite", "render_mask", "tone_map", "render_drop_shadow",
                              "create_distort_texture", "scene_comp", "scene_comp_1b", "scene_comp_2",
                              "light_and_composite_fluid", "apply_lighting", "render_with_mask", "blur_h_alpha",
-                             "blur_v_alpha", "blur_h", "blur_v", "render_tile"}) {
+                             "blur_v_alpha", "blur_h", "blur_v", "render_tile", "sky", "render_background_layer"}) {
     add("frag", std::string("shader/") + shader,
         ReadFileBytes(fs::path(VELMORA_CONTENT_DIR) / "shaders" / (std::string(shader) + ".frag")));
   }
