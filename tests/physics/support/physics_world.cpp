@@ -1,7 +1,5 @@
 #include "physics/support/physics_world.h"
 
-#include <utility>
-
 #include "tq/common/resourceid.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/componentsystem.h"
@@ -18,26 +16,16 @@ void PhysicsWorldTest::SetUp() {
 }
 
 void PhysicsWorldTest::TearDown() {
-  if (mInstalled && gCore != nullptr) {
-    // The physics world goes first: its bodies were made over this world.
-    if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
-    gCore->world = mSavedWorld;
-    gCore->blockManager = mSavedBlockManager;
+  // The physics world goes first: its bodies were made over this world.
+  if (installed.installed() && gCore != nullptr && gCore->physicsSystem != nullptr) {
+    gCore->physicsSystem->clearFrameState();
   }
+  installed.uninstall();
   CoreSystem::shutdown();
-  world.reset();
-  if (mOwnsChunks) FreeWorldChunks();
 }
 
 void PhysicsWorldTest::installWorld() {
-  blocks.resolve();
-  mSavedBlockManager = std::exchange(gCore->blockManager, &blocks.manager);
-  mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-  if (mOwnsChunks) AllocateWorldChunks();
-  world = std::make_unique<World>(WorldWidth, WorldHeight);
-  world->clearChunk(1, 1);
-  mSavedWorld = std::exchange(gCore->world, world.get());
-  mInstalled = true;
+  installed.install();
   physics().resetWorld();
 }
 

@@ -12,10 +12,9 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "system/support/core_fixture.h"
-#include "world/support/block_fixture.h"
+#include "world/support/installed_world.h"
 
 namespace tq {
-class BlockManager;
 class Entity;
 class EntitySystem;
 class PhysicsSystem;
@@ -42,14 +41,9 @@ class PhysicsWorldTest : public CoreTest {
   // system's own update (removals).
   void frame(double dt);
 
-  MiniBlocks blocks;
-  std::unique_ptr<World> world;
-
- private:
-  BlockManager* mSavedBlockManager = nullptr;
-  World* mSavedWorld = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  InstalledWorld installed;
+  MiniBlocks& blocks = installed.blocks;
+  std::unique_ptr<World>& world = installed.world;
 };
 
 }  // namespace tq::test

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "system/support/core_fixture.h"
-#include "world/support/block_fixture.h"
+#include "world/support/installed_world.h"
 
 namespace tq {
 class BlockManager;
@@ -27,14 +27,9 @@ class SmallWorldTest : public CoreTest {
   // The centre chunk's cell (chunk-local), foreground and wall.
   void setCell(int x, int y, std::uint16_t foreground, std::uint16_t wall = 0);
 
-  MiniBlocks blocks;
-  std::unique_ptr<World> world;
-
- private:
-  BlockManager* mSavedBlockManager = nullptr;
-  World* mSavedWorld = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  InstalledWorld installed;
+  MiniBlocks& blocks = installed.blocks;
+  std::unique_ptr<World>& world = installed.world;
 };
 
 }  // namespace tq::test
