@@ -30,6 +30,7 @@
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/spriteloader.h"
 #include "tq/system/core.h"
@@ -221,7 +222,7 @@ TEST_F(BodyCreationTest, HumanoidFixturesFormACapsuleWithSensorsAround) {
                               {FixtureKind::SensorCircle, 0, {-0.5f, -1.0f, 0.5f, 0.0f}, 0x0020, 0x4004, false},
                               {FixtureKind::Hitbox, 0, {-0.5f, -1.0f, 0.5f, 1.0f}, 0x0020, 0x0141, true},
                               {FixtureKind::Hitbox, 1, {-0.8f, -1.0f, 0.8f, 1.3f}, 0x0020, 0x0141, true},
-                              {FixtureKind::Hitbox, 2, {-0.2f, -0.2f, 0.2f, 0.2f}, 0x0020, 0x0141, true},
+                              {FixtureKind::Hitbox, 2, {-0.1f, -0.1f, 0.1f, 0.1f}, 0x0020, 0x0141, true},
                           });
   EXPECT_EQ(pd.circleFixture, FixturesOf(pd.body, FixtureKind::SensorCircle)[0]);
   EXPECT_EQ(pd.hitboxFixture, FixturesOf(pd.body, FixtureKind::Hitbox)[0]);
@@ -258,9 +259,9 @@ TEST_F(BodyCreationTest, ShieldFollowsFacingAndGrowsWhenTooSmall) {
     bool warns;
   };
   const Case cases[] = {
-      {"facing right", {0.3f, 0.6f}, true, {0.2f, 0.4f, 0.8f, 1.6f}, false},
-      {"facing left mirrors the offset", {0.3f, 0.6f}, false, {-0.8f, 0.4f, -0.2f, 1.6f}, false},
-      {"diagonal under 0.2", {0.1f, 0.1f}, true, {0.3f, 0.8f, 0.7f, 1.2f}, true},
+      {"facing right", {0.3f, 0.6f}, true, {0.35f, 0.7f, 0.65f, 1.3f}, false},
+      {"facing left mirrors the offset", {0.3f, 0.6f}, false, {-0.65f, 0.7f, -0.35f, 1.3f}, false},
+      {"diagonal under 0.2", {0.1f, 0.1f}, true, {0.4f, 0.9f, 0.6f, 1.1f}, true},
   };
   for (const Case& c : cases) {
     Entity& e = makeEntity();
@@ -281,6 +282,14 @@ TEST_F(BodyCreationTest, ShieldFollowsFacingAndGrowsWhenTooSmall) {
     EXPECT_NEAR(b.maxX, c.bounds.maxX, 1e-4f) << c.name;
     EXPECT_NEAR(b.maxY, c.bounds.maxY, 1e-4f) << c.name;
     EXPECT_EQ(log.contains("Shield dimensions too small!"), c.warns) << c.name;
+
+    // Turning round rebuilds the same shield on the other side.
+    pd.init = true;
+    SetHumanoidShieldFacing(e.id, !c.facingRight);
+    const Bounds turned = ShapeBounds(pd.shieldFixture);
+    EXPECT_NEAR(turned.maxX - turned.minX, b.maxX - b.minX, 1e-4f) << c.name;
+    EXPECT_NEAR(turned.maxY - turned.minY, b.maxY - b.minY, 1e-4f) << c.name;
+    EXPECT_NEAR(turned.minX, -b.maxX, 1e-4f) << c.name;
   }
 }
 

@@ -430,9 +430,7 @@ TEST_F(ContactsTest, ASweptMissWaitsForTheNextFrameUpToTheLimit) {
   c.areaAABB[2] = 0.5f;
   c.areaAABB[3] = 0.5f;
   const EntityID target = crate.id;
-  if (!doHitRectRayTest(target, 300.0f, 300.0f, 301.0f, 300.0f, 1.0f, 1.0f).tested) {
-    GTEST_SKIP() << "area-rectangle segment test not in this build";
-  }
+  ASSERT_TRUE(doHitRectRayTest(target, 300.0f, 300.0f, 301.0f, 300.0f, 1.0f, 1.0f).tested);
   Entity& arrow = makePhysicsEntity(PHYSICS_KIND_PROJECTILE, {300.0, 300.0});
   Physics& a = physicsOf(arrow.id);
   a.position = {300.0, 300.0};

@@ -330,9 +330,7 @@ TEST_F(FixedStepTest, StuckBodiesAreDamagedOrFreed) {
 TEST_F(FixedStepTest, AStuckBodyMovesToTheNearestFreeSpot) {
   // Solid floor at row 299 from 290 to 310; the crate is stuck at (300, 300).
   for (int x = 290; x <= 310; ++x) setCell(x, 299, blocks.id("stone"));
-  if (!FindFreeSpot(CellRect{300, 300, 0, 0}, CellRect{}, 1, 1).found) {
-    GTEST_SKIP() << "the free-spot search is not in this build";
-  }
+  ASSERT_TRUE(FindFreeSpot(CellRect{300, 300, 0, 0}, CellRect{}, 1, 1).found);
   Entity& crate = makeEntity("crate", {300.0, 300.0});
   Physics& physics = withBody(crate);
   physics.body->SetGravityScale(0.0f);
@@ -538,7 +536,7 @@ TEST_F(FixedStepTest, MovementRequestsReachTheBody) {
   Physics& physics = withBody(entity, {0.0f, 0.5f});
   physics.body->SetGravityScale(0.0f);
   SetEntityVelocity(entity.id, 1.0, 0.0);
-  if (physics.body->GetLinearVelocity().x != 1.0f) GTEST_SKIP() << "entity operations are not in this build";
+  ASSERT_EQ(physics.body->GetLinearVelocity().x, 1.0f);
   physics.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
 
   EventStreamer source;

@@ -22,6 +22,7 @@
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
+#include "tq/renderer/effect/effectsupport.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/entity.h"
 #include "tq/world/world.h"
@@ -585,6 +586,15 @@ TEST_F(PhysicsOperations, BoundsAndPositionComeFromTheBody) {
   phys(creature).shieldFixture = AddBox(body, {FixtureKind::Hitbox, 0.1f, 0.1f});
   phys(creature).wideHitboxFixture = AddBox(body, {FixtureKind::Hitbox, 1.5f, 1.0f});
   expectBounds(GetPhysicsBounds(phys(creature)), 299.5, 301.5, 1.0, 2.0);
+  // The health bar's box is that hitbox seen from the entity, its top lifted
+  // by half a block.
+  {
+    Entity& e = entities().getEntity(creature);
+    const BodyBox box = BodyBoxOf(e);
+    EXPECT_NEAR(box.left, 299.5 - e.position.x, 0.02);
+    EXPECT_NEAR(box.top, 301.5 - e.position.y + 0.5, 0.02);
+    EXPECT_NEAR(box.height, 2.0, 0.03);  // Box2D's polygon skin
+  }
 
   // The position is the body's centre of mass.
   const b2Vec2 centre = body->GetWorldCenter();

@@ -368,7 +368,8 @@ TEST_F(FloatingTexts, SpeechAnchorByBodyKind) {
   EXPECT_EQ(GetSpeechAnchor(crate.id), (sf::Vector2<double>(0.0, 0.15)));
 
   // A shown sprite: the middle of its hit box, 0.15 above (1 - top) / 8 less
-  // half its height; mirrored sprites mirror the middle.
+  // half its height; mirrored sprites use their mirrored right edge, cut to
+  // whole blocks.
   SpriteMap map;
   map.hasHitRect = true;
   map.hitRect = sf::IntRect(-4, -16, 16, 16);
@@ -378,7 +379,7 @@ TEST_F(FloatingTexts, SpeechAnchorByBodyKind) {
   EXPECT_EQ(GetSpeechAnchor(sprite.id), (sf::Vector2<double>(0.5, 17.0 / 8.0 + 0.15 - 1.0)));
   EXPECT_EQ(GetEntityTopOffset(sprite.id), (sf::Vector2<double>(0.5, 17.0 / 8.0 - 1.0)));
   entities().getEntity(sprite.id).get<Renderable>().scale.x = -1.0f;
-  EXPECT_EQ(GetSpeechAnchor(sprite.id).x, -0.5);
+  EXPECT_EQ(GetSpeechAnchor(sprite.id).x, -1.0);  // trunc(-(2 + -0.5))
 
   const EntityID gone = humanoidId;
   entities().removeEntity(gone, 1);

@@ -532,7 +532,6 @@ void PhysicsSystem::initialiseBody(Entity& entity, Physics& physics) {
     TQ_LOG(FATAL) << "Check failed: (ph.body == nullptr): ";
     return;
   }
-  if (RefuseWhileLocked(mBodyWorld.get(), "body")) return;
   physics.init = true;
   physics.stepPosition = entity.position;
   physics.previousVelocity = {0.0f, 0.0f};

@@ -315,17 +315,20 @@ void PhysicsSystem::createHumanoidBody(Entity& entity, Physics& pd, bool mobVari
   pd.hitboxFixture = AddRect(body, left, bottom, right, top, id, hitSpec);
   pd.wideHitboxFixture = AddRect(body, left - 0.3f * sx, bottom, right + 0.3f * sx, top + 0.3f * sy, id, hitSpec);
 
-  sf::Vector2f shieldHalf{0.2f, 0.2f};
+  // The shield's size is its whole width and height (its diagonal is checked
+  // against 0.2), as the shield operations rebuild it when the humanoid turns.
+  sf::Vector2f shieldSize{0.2f, 0.2f};
   sf::Vector2f shieldCentre{0.0f, 0.0f};
   if (pd.shieldEnabled) {
-    shieldHalf = pd.shieldSize;
+    shieldSize = pd.shieldSize;
     shieldCentre = {pd.facingRight != 0 ? pd.shieldOffset.x : -pd.shieldOffset.x, pd.shieldOffset.y};
-    if (std::hypot(shieldHalf.x, shieldHalf.y) < 0.2f) {
+    if (std::hypot(shieldSize.x, shieldSize.y) < 0.2f) {
       TQ_LOG(WARN) << "Shield dimensions too small!";
-      shieldHalf = {0.2f, 0.2f};
+      shieldSize = {0.2f, 0.2f};
     }
   }
-  pd.shieldFixture = AddBox(body, shieldHalf.x, shieldHalf.y, {shieldCentre.x, shieldCentre.y}, id, hitSpec);
+  pd.shieldFixture =
+      AddBox(body, shieldSize.x / 2.0f, shieldSize.y / 2.0f, {shieldCentre.x, shieldCentre.y}, id, hitSpec);
 }
 
 void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {

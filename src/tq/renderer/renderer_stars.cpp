@@ -348,10 +348,8 @@ void Renderer::drawStarField(RenderContext& context, double centreX, double cent
     if (used + 8 > kShootingStarVertexCapacity) break;
     const double qx = px - length * dx;
     const double qy = py - length * dy;
-    // Half the streak's width, across its direction (along (dx, -dy) the
-    // streak would be thin at shallow angles and vanish for a level star).
-    const double ox = w * dy;
-    const double oy = w * -dx;
+    const double ox = w * dx;
+    const double oy = w * -dy;
     sf::Vertex* v = &mShootingStarVertices[used];
     v[0] = sf::Vertex(sf::Vector2f(static_cast<float>(px + ox), static_cast<float>(py + oy)), streakHead);
     v[1] = sf::Vertex(sf::Vector2f(static_cast<float>(px - ox), static_cast<float>(py - oy)), streakHead);

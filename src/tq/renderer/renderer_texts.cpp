@@ -3,6 +3,7 @@
 // drawn after the world by its UI drawing.
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 
@@ -203,6 +204,8 @@ int Renderer::addTextPopup(const TextPopupRequest& request) {
   label.mTextColour = p.textColour;
   label.setShadowColour(p.outlineColour);
   label.mScale = s <= 0.0f ? 0.01f : s;
+  // Speech and reactions use a slightly smaller type (48 against 50).
+  if (p.kind == 2 || p.kind == 3) label.mScale *= 48.0f / 50.0f;
   label.mWrapWidth = 0;  // one line
   // The texts place themselves; the animation scale grows the text too.
   label.mClampToTarget = false;
@@ -216,17 +219,30 @@ int Renderer::addTextPopup(const TextPopupRequest& request) {
   return index;
 }
 
-int Renderer::addSpeechText(const char* text, double x, double y, EntityID owner, float duration) {
-  TextPopupRequest r;
-  r.text = text != nullptr ? text : "";
-  r.kind = 2;
+namespace {
+
+// A request of one of the kinds the add operations make.
+Renderer::TextPopupRequest KindRequest(std::string text, int kind, double x, double y, EntityID owner, float rise,
+                                       float duration, sf::Color textColour, sf::Color bubbleColour,
+                                       bool bubble = false) {
+  Renderer::TextPopupRequest r;
+  r.text = std::move(text);
+  r.kind = kind;
   r.position = {x, y};
   r.owner = owner;
-  r.rise = 0.2f;
+  r.rise = rise;
   r.duration = duration;
-  r.textColour = kSpeechText;
-  r.bubbleColour = kSpeechBubble;
-  return addTextPopup(r);
+  r.textColour = textColour;
+  r.bubbleColour = bubbleColour;
+  r.bubble = bubble;
+  return r;
+}
+
+}  // namespace
+
+int Renderer::addSpeechText(const char* text, double x, double y, EntityID owner, float duration) {
+  return addTextPopup(KindRequest(text != nullptr ? text : "", 2, x, y, owner, 0.2f, duration, kSpeechText,
+                                  kSpeechBubble));
 }
 
 int Renderer::addSpeechText(const std::string& text, double x, double y, EntityID owner, float duration) {
@@ -234,56 +250,23 @@ int Renderer::addSpeechText(const std::string& text, double x, double y, EntityI
 }
 
 int Renderer::addReactionText(const std::string& text, double x, double y, EntityID owner) {
-  TextPopupRequest r;
-  r.text = text;
-  r.kind = 3;
-  r.position = {x, y};
-  r.owner = owner;
-  r.rise = 0.3f;
-  r.duration = 1.0f;
-  r.textColour = kSpeechText;
-  r.bubbleColour = kSpeechBubble;
-  return addTextPopup(r);
+  return addTextPopup(KindRequest(text, 3, x, y, owner, 0.3f, 1.0f, kSpeechText, kSpeechBubble));
 }
 
 int Renderer::addNoticeText(const std::string& text, double x, double y, EntityID owner) {
-  TextPopupRequest r;
-  r.text = text;
-  r.kind = 4;
-  r.position = {x, y};
-  r.owner = owner;
-  r.rise = 0.2f;
-  r.duration = 2.5f;
-  r.textColour = kSpeechText;
-  r.bubbleColour = kSpeechBubble;
-  return addTextPopup(r);
+  return addTextPopup(KindRequest(text, 4, x, y, owner, 0.2f, 2.5f, kSpeechText, kSpeechBubble));
 }
 
 int Renderer::addLabelText(const std::string& text, double x, double y, EntityID owner) {
-  TextPopupRequest r;
-  r.text = text;
-  r.kind = 4;
-  r.position = {x, y};
-  r.owner = owner;
-  r.rise = 0.1f;
-  r.duration = 1.0f;
-  r.textColour = sf::Color::Black;
-  r.bubbleColour = kLabelBubble;
-  return addTextPopup(r);
+  return addTextPopup(KindRequest(text, 4, x, y, owner, 0.1f, 1.0f, sf::Color::Black, kLabelBubble));
 }
 
 int Renderer::addDamageNumber(float amount, EntityID owner, double x, double y) {
+  // The vertical jitter is drawn first.
   const float r2 = Jitter();
   const float r1 = Jitter();
-  TextPopupRequest r;
-  r.text = FormatDamageNumber(amount);
-  r.kind = 6;
-  r.position = {x + r1 * 0.4 - 0.2, y + r2 * 0.2};
-  r.owner = owner;
-  r.rise = 0.3f;
-  r.duration = 0.5f;
-  r.bubble = true;
-  r.bubbleColour = kDamageBubble;
+  TextPopupRequest r = KindRequest(FormatDamageNumber(amount), 6, x + r1 * 0.4 - 0.2, y + r2 * 0.2, owner, 0.3f,
+                                   0.5f, sf::Color::White, kDamageBubble, true);
   r.bubbleScale = std::clamp(amount * 0.25f, 0.0f, 1.0f);
   return addTextPopup(r);
 }
@@ -291,29 +274,12 @@ int Renderer::addDamageNumber(float amount, EntityID owner, double x, double y) 
 int Renderer::addHealNumber(const std::string& text, EntityID owner, double x, double y) {
   const float r2 = Jitter();
   const float r1 = Jitter();
-  TextPopupRequest r;
-  r.text = text;
-  r.kind = 7;
-  r.position = {x + r1 * 0.4 - 0.2, y + r2 * 0.2};
-  r.owner = owner;
-  r.rise = 0.3f;
-  r.duration = 0.5f;
-  r.bubble = true;
-  r.bubbleColour = kHealBubble;
-  return addTextPopup(r);
+  return addTextPopup(KindRequest(text, 7, x + r1 * 0.4 - 0.2, y + r2 * 0.2, owner, 0.3f, 0.5f, sf::Color::White,
+                                  kHealBubble, true));
 }
 
 int Renderer::addZeroNumber(EntityID owner, double x, double y) {
-  TextPopupRequest r;
-  r.text = "0";
-  r.kind = 7;
-  r.position = {x, y};
-  r.owner = owner;
-  r.rise = 0.3f;
-  r.duration = 0.5f;
-  r.bubble = true;
-  r.bubbleColour = kZeroBubble;
-  return addTextPopup(r);
+  return addTextPopup(KindRequest("0", 7, x, y, owner, 0.3f, 0.5f, sf::Color::White, kZeroBubble, true));
 }
 
 int Renderer::removeTextPopups(EntityID owner, std::string_view prefix) {

@@ -1,5 +1,7 @@
 #include "tq/renderer/speechanchor.h"
 
+#include <cmath>
+
 #include <SFML/Graphics/Rect.hpp>
 
 #include "tq/component/humanoid.h"
@@ -44,9 +46,10 @@ sf::Vector2<double> Offset(EntityID id, double margin) {
   if (SpriteRect(e, rect)) {
     const double left = rect.left / 8.0;
     const double width = rect.width / 8.0;
-    const double centre = width * 0.5 + left;
     const bool mirrored = e.get<Renderable>().scale.x < 0.0f;
-    return {mirrored ? -centre : centre, (1.0 - rect.top) / 8.0 + margin - rect.height / 8.0 * 0.5};
+    // A mirrored sprite's texts go to its mirrored right edge, in whole blocks.
+    const double x = mirrored ? std::trunc(-(width + left)) : width * 0.5 + left;
+    return {x, (1.0 - rect.top) / 8.0 + margin - rect.height / 8.0 * 0.5};
   }
 
   if (e.has<Physics>()) {

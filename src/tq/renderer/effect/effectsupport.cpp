@@ -27,13 +27,13 @@ void Squash::apply(Renderable& renderable) const {
 
 BodyBox BodyBoxOf(Entity& entity) {
   if (!entity.has<Physics>()) return {};
-  // Physics seam: GetPhysicsBounds answers an empty box until bodies exist.
+  // The box of the body's hitbox; empty before the body exists.
   const sf::Rect<double> bounds = GetPhysicsBounds(entity.get<Physics>());
   // An empty box sits at the entity; a real one is in world blocks, and the
   // bar is placed from the entity's drawn position.
   const bool empty = bounds.width == 0.0 && bounds.height == 0.0;
   const double left = empty ? 0.0 : bounds.left - entity.position.x;
-  const double top = empty ? 0.0 : bounds.top + bounds.height - entity.position.y;
+  const double top = empty ? 0.0 : bounds.top - entity.position.y;  // bounds.top is the upper y
   return BodyBox{static_cast<float>(left), static_cast<float>(top + 0.5), static_cast<float>(bounds.width),
                  static_cast<float>(bounds.height)};
 }
