@@ -16,6 +16,8 @@
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscomponent.h"
@@ -577,6 +579,85 @@ TEST_F(FixedStepTest, IterationsFollowTheGraphicsSettings) {
 TEST_F(FixedStepTest, AnUpdateWithoutAWorldIsFatal) {
   physics().clearFrameState();
   EXPECT_DEATH(DiesByThrow([&] { physics().update(0, 0.02); }),
+               "Check failed: \\(mWorld\\): Physics system update called without a valid world!");
+}
+
+}  // namespace
+}  // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+// A sensor fixture of the given kind, filter and half size on the body.
+void AddSensor(b2Body* body, FixtureKind kind, std::uint16_t category, std::uint16_t mask, float half) {
+  b2PolygonShape box;
+  box.SetAsBox(half, half);
+  b2FixtureDef def;
+  def.shape = &box;
+  def.isSensor = true;
+  def.filter.categoryBits = category;
+  def.filter.maskBits = mask;
+  SetFixtureKind(def, kind);
+  body->CreateFixture(&def);
+}
+
+TEST_F(FixedStepTest, ThePickupScanRunsOnceASecondOnAStep) {
+  Entity& item = makeEntity("item", {300.0, 300.0});
+  Item itemRecord;
+  itemRecord.pickupable = true;
+  item.add(itemRecord);
+  Physics& itemPhysics = withBody(item, {0.0f, 0.0f}, true);
+  itemPhysics.pickupScan = true;
+  itemPhysics.body->SetGravityScale(0.0f);
+  // Its mask leaves the collector's sensor out, so that only the scan (not a
+  // contact) can report the pair.
+  AddSensor(itemPhysics.body, FixtureKind::PickupSensor, 0x0008, 0xFFFE, 1.9f);
+
+  Entity& collector = makeEntity("collector", {300.5, 300.0});
+  Inventory inventory;
+  inventory.sizedFlag = true;
+  collector.add(inventory);
+  Physics& collectorPhysics = withBody(collector, {0.0f, 0.0f}, true);
+  collectorPhysics.body->SetGravityScale(0.0f);
+  AddSensor(collectorPhysics.body, FixtureKind::SensorFoot, 0x0001, 0x4008, 0.25f);
+
+  // The countdown runs out in a frame without a step: that second's scan is
+  // skipped, and the countdown starts again.
+  physics().mScanCountdown = 0.01;
+  physics().mAccumulator = 0.0;
+  frame(0.02);
+  EXPECT_TRUE(posted<EvEnteredPickupDistanceOfItem>().empty());
+  EXPECT_DOUBLE_EQ(physics().mScanCountdown, 1.0);
+
+  // Run out on a stepped frame: one scan, one report.
+  physics().mScanCountdown = 0.01;
+  frame(kStep);
+  const auto entered = posted<EvEnteredPickupDistanceOfItem>();
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0].entity, collector.id);
+  EXPECT_EQ(entered[0].item, item.id);
+  // Within the second nothing is scanned again.
+  for (int i = 0; i < 10; ++i) frame(kStep);
+  EXPECT_TRUE(posted<EvEnteredPickupDistanceOfItem>().empty());
+}
+
+TEST_F(FixedStepTest, TheGraphicsLevelSwitchesBodiesByTheirThreshold) {
+  Entity& lamp = makeEntity("lamp", {300.0, 300.0});
+  lamp.mMinGraphicsLevel = 1;
+  Physics& ph = withBody(lamp);
+  GraphicsSettings low = gCore->graphicsSettings;
+  low.graphicsLevel = 0;
+  GraphicsSettings medium = low;
+  medium.graphicsLevel = 1;
+  physics().onGraphicsSettingsChanged(low, medium);
+  EXPECT_TRUE(ph.body->IsEnabled());
+  physics().onGraphicsSettingsChanged(medium, low);
+  EXPECT_FALSE(ph.body->IsEnabled());
+}
+
+TEST_F(FixedStepTest, AnUpdateWithoutTheRegionsWorldIsFatal) {
+  physics().mWorld = nullptr;
+  EXPECT_DEATH(DiesByThrow([&] { physics().update(1, 0.02); }),
                "Check failed: \\(mWorld\\): Physics system update called without a valid world!");
 }
 
