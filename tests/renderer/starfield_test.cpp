@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tq/common/crandom.h"
 #include "tq/common/random.h"
@@ -245,6 +247,42 @@ TEST(StarField, ParallaxPointFollowsTheCameraFromTheTargetsCentre) {
       Renderer::parallaxScreenPosition({228.0, 58.0}, 2.0f, 128.0, 40.0, {101.0f, 51.0f}, 0.5, 0.25);
   EXPECT_FLOAT_EQ(p.x, 100.0f * 0.5f * 16.0f + 50.0f);
   EXPECT_FLOAT_EQ(p.y, 10.0f * 0.25f * 16.0f + 25.0f + 128.0f);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// The first star replayed draw by draw from the seed: the grid shuffle, then
+// its x and y jitter, its kind and its twinkle, in that order.
+TEST(StarFieldOrder, TheFirstStarFollowsTheDrawOrder) {
+  for (const std::uint32_t seed : {7u, 123456u}) {
+    CSrand(seed);
+    std::vector<std::pair<double, double>> grid(512);
+    for (int i = 0; i < 512; ++i) grid[i] = {(i % 22) / 22.0 * 2.0 - 1.0, (i / 22) / 22.0 * 2.0 - 1.0};
+    for (int i = 511; i >= 1; --i) std::swap(grid[i], grid[CRand() % (i + 1)]);
+    const double x = grid[0].first + (CRand() / 32767.0 * 2.0 / 11.0 - 1.0 / 11.0);
+    const double y = grid[0].second + (CRand() / 32767.0 * 2.0 / 11.0 - 1.0 / 11.0);
+    int kind = 0;
+    if (CRand() / 32767.0 < 0.2) {
+      const double second = CRand() / 32767.0;
+      kind = second < 0.2 ? 1 : second < 0.6 ? 2 : 3;
+    }
+    const double twinkle = CRand() / 32767.0 * 0.2 + 0.2;
+
+    Renderer r;
+    CSrand(seed);
+    r.generateStarField();
+    const auto found = std::find_if(std::begin(r.mStars), std::end(r.mStars), [&](const Renderer::Star& s) {
+      return std::abs(s.x - x) < 1e-9 && std::abs(s.y - y) < 1e-9;
+    });
+    ASSERT_NE(found, std::end(r.mStars)) << seed;
+    EXPECT_EQ(found->kind, kind) << seed;
+    EXPECT_FLOAT_EQ(found->brightness, 0.8f) << seed;
+    EXPECT_NEAR(found->twinkleSpeed, twinkle, 1e-6) << seed;
+  }
 }
 
 }  // namespace
