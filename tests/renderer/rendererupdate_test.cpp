@@ -1,6 +1,6 @@
 // The renderer's per-frame update without a window: the chunk ranges and
 // their walk, the throttles, the light lists, pause, what reaches the tile
-// renderer, and invalidation of everything.
+// renderer, the moving backdrop, and invalidation of everything.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "tq/renderer/fowmanager.h"
 #include "tq/renderer/lightingmanager.h"
 #include "tq/renderer/renderer.h"
+#include "tq/renderer/renderhost.h"
 #include "tq/renderer/tilerenderer.h"
 #include "tq/system/core.h"
 #include "tq/system/firemanager.h"
@@ -546,6 +547,73 @@ TEST_F(RendererUpdate, InvalidateAllMarksEverythingOnceTheRegionIsReady) {
   EXPECT_FALSE(renderer.mTilesDirty);
   EXPECT_EQ(tiles->resets, 1);
   EXPECT_TRUE(tiles->tilesAt(1, 1)->dirty);
+}
+
+TEST_F(RendererUpdate, TheBackdropScrollsWhileRunningAndTheMoonFollowsTheCamera) {
+  Camera camera;
+  camera.setZoom(2.0f);
+  camera.setCentre(300.0, 420.0);
+  Camera* const savedCamera = std::exchange(gRenderHost.camera, &camera);
+  const sf::Vector2u savedWindow = std::exchange(gRenderHost.windowSize, sf::Vector2u(800, 600));
+  restores.push_back([savedCamera, savedWindow] {
+    gRenderHost.camera = savedCamera;
+    gRenderHost.windowSize = savedWindow;
+  });
+  world->horizon = 350.0;
+  renderer.mTimeOfDay = 0.3;
+
+  // The moon placed directly from the camera and the world, for comparison.
+  Renderer reference;
+  reference.mTimeOfDay = renderer.mTimeOfDay;
+  reference.updateMoonPosition(2.0f, 350.0, {300.0, 420.0});
+
+  struct Case {
+    const char* what;
+    bool backdrop, paused, backgroundOnly;
+    int quality;
+    bool legacy;
+    bool scrolls, starsMove, moonPlaced;
+  };
+  const Case cases[] = {
+      {"running, quality 2", true, false, false, 2, false, true, true, true},
+      {"running, quality 1", true, false, false, 1, false, true, false, true},
+      {"running, legacy renderer", true, false, false, 2, true, true, false, true},
+      {"paused", true, true, false, 2, false, false, false, true},
+      {"background only", true, false, true, 2, false, false, false, false},
+      {"no backdrop", false, false, false, 2, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    renderer.mDrawBackdrop = c.backdrop;
+    renderer.mPaused = c.paused;
+    renderer.mBackgroundOnly = c.backgroundOnly;
+    gCore->graphicsSettings.backgroundQuality = c.quality;
+    gCore->graphicsSettings.legacyRenderer = c.legacy;
+    renderer.mBackgroundLayers.clear();
+    Renderer::BackgroundLayer layer;
+    layer.xOffset = 10.0;
+    layer.scrollSpeed = -1.0;
+    renderer.mBackgroundLayers.push_back(layer);
+    layer.scrollSpeed = 4.0;
+    renderer.mBackgroundLayers.push_back(layer);
+    renderer.mAsteroids.assign(1, Renderer::Asteroid{});
+    renderer.mAsteroids[0].velocityX = 1.0;
+    renderer.mShootingStars.assign(1, Renderer::ShootingStar{});
+    renderer.mMoonPosition = {-1.0f, -1.0f};
+    renderer.mMoonSize = -1.0f;
+
+    renderer.update(0.5, kView, nullptr);
+
+    EXPECT_DOUBLE_EQ(renderer.mBackgroundLayers[0].xOffset, c.scrolls ? 9.5 : 10.0) << c.what;
+    EXPECT_DOUBLE_EQ(renderer.mBackgroundLayers[1].xOffset, c.scrolls ? 12.0 : 10.0) << c.what;
+    EXPECT_EQ(renderer.mAsteroids[0].x != 0.0, c.starsMove) << c.what;
+    EXPECT_EQ(renderer.mShootingStars[0].x != 0.0, c.starsMove) << c.what;
+    if (c.moonPlaced) {
+      EXPECT_EQ(renderer.mMoonPosition, reference.mMoonPosition) << c.what;
+      EXPECT_FLOAT_EQ(renderer.mMoonSize, reference.mMoonSize) << c.what;
+    } else {
+      EXPECT_EQ(renderer.mMoonPosition, sf::Vector2f(-1.0f, -1.0f)) << c.what;
+    }
+  }
 }
 
 }  // namespace
