@@ -33,6 +33,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/renderer/camera.h"
+#include "support/targetcopy.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
@@ -67,29 +68,6 @@ constexpr int kClusters = 16;
 constexpr double kHorizon = 400.0;
 // Early night: the stars are out and the moon is up.
 constexpr double kTimeOfDay = 0.1;
-
-// The median time of one full-target copy into the target, seconds.
-double CopySeconds(sf::RenderTexture* target) {
-  sf::RenderTexture source;
-  if (!source.create(target->getSize().x, target->getSize().y)) return 0.0;
-  source.clear(sf::Color(90, 120, 200));
-  source.display();
-  std::vector<double> samples;
-  tq::RenderContext context(target, "Main");
-  context.pushView(tq::ViewMode::Screen);
-  const sf::Sprite sprite(source.getTexture());
-  glFinish();
-  for (int i = 0; i < kCopySamples; ++i) {
-    const auto start = Clock::now();
-    context.draw(sprite, sf::RenderStates(sf::BlendNone));
-    context.flush();
-    glFinish();
-    samples.push_back(Seconds(start));
-  }
-  context.popView();
-  std::nth_element(samples.begin(), samples.begin() + kCopySamples / 2, samples.end());
-  return samples[kCopySamples / 2];
-}
 
 // A mountain region with tree layers and a rainbow gives five layers
 // (rainbow, three trees, clouds); a sixth is added by hand. The moving
@@ -203,7 +181,7 @@ void BM_Backdrop(benchmark::State& state) {
   const float zoom = 1.0f;
   renderer.updateMoonPosition(zoom, kHorizon, centre);
 
-  const double copy = CopySeconds(target);
+  const double copy = tq::bench::FullTargetCopySeconds(target, kCopySamples);
   if (copy <= 0.0) {
     state.SkipWithError("no render texture for the copy");
     return;

@@ -31,6 +31,7 @@
 #include "tq/component/simplesprite.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/renderer/camera.h"
+#include "support/targetcopy.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
@@ -124,13 +125,6 @@ class FrameScene {
     for (int i = 0; i < kWarmUpFrames; ++i) frame(true, nullptr);
     renderer.mTimeSinceReset = 3.0;
 
-    mCopySource = std::make_unique<sf::RenderTexture>();
-    if (!mCopySource->create(core.renderLayerMainFBO->getSize().x, core.renderLayerMainFBO->getSize().y)) {
-      mWhyNot = "no render texture for the copy";
-      return;
-    }
-    mCopySource->clear(sf::Color(90, 120, 200));
-    mCopySource->display();
     mReady = true;
   }
 
@@ -142,25 +136,6 @@ class FrameScene {
 
   bool ready() const { return mReady; }
   const std::string& whyNot() const { return mWhyNot; }
-
-  // The median time of one full-target copy into the main layer, seconds.
-  double copySeconds() {
-    std::vector<double> samples;
-    tq::RenderContext context(tq::gCore->renderLayerMainFBO, "Main");
-    context.pushView(tq::ViewMode::Screen);
-    const sf::Sprite sprite(mCopySource->getTexture());
-    glFinish();
-    for (int i = 0; i < kCopySamples; ++i) {
-      const auto start = Clock::now();
-      context.draw(sprite, sf::RenderStates(sf::BlendNone));
-      context.flush();
-      glFinish();
-      samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    context.popView();
-    std::nth_element(samples.begin(), samples.begin() + kCopySamples / 2, samples.end());
-    return samples[kCopySamples / 2];
-  }
 
   struct FrameCounts {
     int drawCalls = 0;
@@ -230,7 +205,6 @@ class FrameScene {
   std::unique_ptr<tq::bench::BenchWorld> mWorld;
   tq::Region mRegion;
   // Made only once a display is known to be open.
-  std::unique_ptr<sf::RenderTexture> mCopySource;
 };
 
 FrameScene& Scene() {
@@ -244,7 +218,11 @@ void RunFrames(benchmark::State& state, bool composed, const char* target) {
     state.SkipWithError(scene.whyNot().c_str());
     return;
   }
-  const double copy = scene.copySeconds();
+  const double copy = tq::bench::FullTargetCopySeconds(tq::gCore->renderLayerMainFBO, kCopySamples);
+  if (copy <= 0.0) {
+    state.SkipWithError("no render texture for the copy");
+    return;
+  }
   FrameScene::FrameCounts counts;
   double total = 0.0;
   for (auto _ : state) {
