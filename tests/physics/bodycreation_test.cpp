@@ -31,6 +31,7 @@
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
+#include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/spriteloader.h"
 #include "tq/system/core.h"
@@ -674,6 +675,9 @@ TEST_F(BodyCreationTest, CreatureCachesOutlinesOfEveryFrame) {
   driver.animation = Code("walk");
   driver.frame = 3;  // wraps to the second frame
   e.add<SpriteDriver>(driver);
+  Renderable facingLeft;
+  facingLeft.scale.x = -1.0f;
+  e.add<Renderable>(facingLeft);
   Physics config;
   config.kind = PHYSICS_KIND_CREATURE;
   Physics& pd = addPhysics(e, config);
@@ -685,9 +689,18 @@ TEST_F(BodyCreationTest, CreatureCachesOutlinesOfEveryFrame) {
   EXPECT_EQ(pd.polygonCache.at(PolygonCacheKey(Code("walk").value, 1)).size(), 1u);
   EXPECT_EQ(log.count("Skipping degenerate polygon"), 1);
   ASSERT_EQ(pd.polygons.size(), 1u);
-  EXPECT_EQ(pd.polygonCacheFrame, 1);
   EXPECT_NEAR(pd.polygons[0].m_vertices[0].x + pd.polygons[0].m_vertices[1].x + pd.polygons[0].m_vertices[2].x,
               1.0f, 1e-5f);  // the small triangle of frame 1
+
+  // The stored key is the one the precise tests compare (raw frame, facing),
+  // so the first test after creation uses the outline as it is: emptying the
+  // cached set would show up in `polygons` if it were copied again.
+  EXPECT_EQ(pd.polygonCacheFrame, 3);
+  EXPECT_TRUE(pd.polygonCacheFlipped);
+  pd.polygonCache.at(PolygonCacheKey(Code("walk").value, 1)).clear();
+  const b2Vec2 at = pd.body->GetPosition();
+  EXPECT_TRUE(doHighPrecisionAABBTest(e.id, at.x + 5.0f, at.y + 5.0f, at.x + 5.5f, at.y + 5.5f).tested);
+  EXPECT_EQ(pd.polygons.size(), 1u) << "outline copied again";
 }
 
 // Creating a body while the world steps is refused with the check, never

@@ -67,27 +67,20 @@ bool FindCandidate(EntityID id, Candidate* out) {
 // Copies the outline of the animal's current sprite frame into `polygons`
 // when sprite, frame or facing changed since the last copy. False when the
 // cache has no outline for it.
-bool UpdateAnimalOutline(Entity& entity, Physics& physics, bool mirrored) {
-  if (physics.polygonCache.empty() || !entity.has<SpriteDriver>()) return false;
-  const SpriteDriver& driver = entity.get<SpriteDriver>();
-  const int spriteIndex = driver.spriteMap.modes.find(driver.animation);
-  if (spriteIndex < 0) return false;
-  const ResourceID sprite(static_cast<unsigned int>(spriteIndex));
-  if (physics.polygonCacheSprite == sprite && physics.polygonCacheFrame == driver.frame &&
-      physics.polygonCacheFlipped == mirrored) {
-    return true;
-  }
+bool UpdateAnimalOutline(Entity& entity, Physics& physics) {
+  OutlineKey key;
+  if (physics.polygonCache.empty() || !CurrentOutlineKey(entity, &key)) return false;
+  if (HasOutlineKey(physics, key)) return true;
 
-  if (driver.frame < 0) return false;
+  if (key.frame < 0) return false;
+  const SpriteDriver& driver = entity.get<SpriteDriver>();
   const std::size_t frameCount = driver.spriteMap.getSprite(driver.animation).frames.size();
   if (frameCount == 0) return false;
-  const auto index = static_cast<std::int32_t>(static_cast<std::size_t>(driver.frame) % frameCount);
+  const auto index = static_cast<std::int32_t>(static_cast<std::size_t>(key.frame) % frameCount);
   const auto found = physics.polygonCache.find(PolygonCacheKey(driver.animation.value, index));
   if (found == physics.polygonCache.end()) return false;
 
-  physics.polygonCacheSprite = sprite;
-  physics.polygonCacheFrame = driver.frame;
-  physics.polygonCacheFlipped = mirrored;
+  StoreOutlineKey(physics, key);
   physics.polygons.clear();
   for (const b2PolygonShape& shape : found->second) {
     if (physics.polygons.size() == physics.polygons.capacity()) break;
@@ -99,7 +92,7 @@ bool UpdateAnimalOutline(Entity& entity, Physics& physics, bool mirrored) {
 // The candidate with its outline current, or false.
 bool FindOutlined(EntityID id, Candidate* out) {
   if (!FindCandidate(id, out)) return false;
-  return !out->animal || UpdateAnimalOutline(*out->entity, *out->physics, out->mirrored);
+  return !out->animal || UpdateAnimalOutline(*out->entity, *out->physics);
 }
 
 b2Vec2 Mirror(const b2Vec2& p, const b2Vec2& origin) { return {2.0f * origin.x - p.x, p.y}; }
@@ -133,6 +126,28 @@ bool IsBuoyant(Entity& entity) {
 }
 
 }  // namespace
+
+bool CurrentOutlineKey(Entity& entity, OutlineKey* out) {
+  if (!entity.has<SpriteDriver>()) return false;
+  const SpriteDriver& driver = entity.get<SpriteDriver>();
+  const int spriteIndex = driver.spriteMap.modes.find(driver.animation);
+  if (spriteIndex < 0) return false;
+  out->sprite = ResourceID(static_cast<unsigned int>(spriteIndex));
+  out->frame = driver.frame;
+  out->mirrored = FacesLeft(entity);
+  return true;
+}
+
+bool HasOutlineKey(const Physics& physics, const OutlineKey& key) {
+  return physics.polygonCacheSprite == key.sprite && physics.polygonCacheFrame == key.frame &&
+         physics.polygonCacheFlipped == key.mirrored;
+}
+
+void StoreOutlineKey(Physics& physics, const OutlineKey& key) {
+  physics.polygonCacheSprite = key.sprite;
+  physics.polygonCacheFrame = key.frame;
+  physics.polygonCacheFlipped = key.mirrored;
+}
 
 int ShapeSamplePoints(float minX, float minY, float maxX, float maxY, sf::Vector2f (&out)[kMaxShapeSamplePoints]) {
   const float w = maxX - minX;

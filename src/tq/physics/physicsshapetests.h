@@ -44,6 +44,22 @@ ShapeRayResult doHighPrecisionRayTest(EntityID entity, float x0, float y0, float
 ShapeRayResult doHitRectRayTest(EntityID entity, float x0, float y0, float x1, float y1, float maxFractionAnimal,
                                 float maxFractionObject);
 
+// What the animal outline in `polygons` was copied for: the current mode's
+// sprite resource index, the driver's frame as it stands (not wrapped) and
+// the facing. Body creation stores it and the precise tests compare it, so
+// the outline is copied again only when one of them changed.
+struct OutlineKey {
+  ResourceID sprite{};
+  std::int32_t frame = -1;
+  bool mirrored = false;
+};
+
+// The key of what the entity shows now; false without a sprite driver or
+// when its map lacks the current mode.
+bool CurrentOutlineKey(Entity& entity, OutlineKey* out);
+bool HasOutlineKey(const Physics& physics, const OutlineKey& key);
+void StoreOutlineKey(Physics& physics, const OutlineKey& key);
+
 // A submersion report: gravity scale, submerged flag and fluid type.
 void applySubmergeState(Entity& entity, Physics& physics, bool full, bool head, std::uint8_t fluidType);
 

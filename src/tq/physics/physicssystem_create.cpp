@@ -36,6 +36,7 @@
 #include "tq/component/worldobject.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/spriteloader.h"
 #include "tq/renderer/spriteresource.h"
@@ -494,13 +495,13 @@ void PhysicsSystem::createCreatureBody(Entity& entity, Physics& pd) {
     }
   }
   std::int32_t index = 0;
-  if (CurrentFrame(map.getSprite(driver.animation), driver.frame, &index) != nullptr) {
+  OutlineKey key;
+  if (CurrentFrame(map.getSprite(driver.animation), driver.frame, &index) != nullptr &&
+      CurrentOutlineKey(entity, &key)) {
     const auto found = pd.polygonCache.find(PolygonCacheKey(driver.animation.value, index));
     if (found != pd.polygonCache.end()) {
       CopyToActivePolygons(found->second, pd);
-      pd.polygonCacheSprite = driver.spriteId;
-      pd.polygonCacheFrame = index;
-      pd.polygonCacheFlipped = false;
+      StoreOutlineKey(pd, key);
     }
   }
 }
