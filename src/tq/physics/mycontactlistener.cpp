@@ -120,6 +120,22 @@ void EraseNaming(List& list, EntityID entity) {
              list.end());
 }
 
+// Which of the listener's rules a contact falls under, tried in this order:
+// a body sensor at a pickup sensor, a hitbox entering a sensor, a body sensor
+// counting ladders, cobwebs or blocks, anything else.
+enum class ContactRule { Pickup, SensorEntry, Counter, Other };
+
+struct ClassifiedContact {
+  OrderedFixtures fixtures;
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+  EntityID lowEntity = InvalidID;
+  EntityID highEntity = InvalidID;
+  ContactRule rule = ContactRule::Other;
+};
+
+ClassifiedContact ClassifyContact(b2Contact* contact);
+
 }  // namespace
 
 OrderedFixtures OrderContactFixtures(b2Contact* contact) {
@@ -135,6 +151,29 @@ OrderedFixtures OrderContactFixtures(b2Contact* contact) {
   out.highKind = out.swapped ? kindA : kindB;
   return out;
 }
+
+namespace {
+
+ClassifiedContact ClassifyContact(b2Contact* contact) {
+  ClassifiedContact c;
+  c.fixtures = OrderContactFixtures(contact);
+  c.low = static_cast<std::int32_t>(c.fixtures.lowKind);
+  c.high = static_cast<std::int32_t>(c.fixtures.highKind);
+  c.lowEntity = BodyEntity(c.fixtures.low->GetBody());
+  c.highEntity = BodyEntity(c.fixtures.high->GetBody());
+  const bool lowSensor = IsSensorKind(c.low);
+  if (lowSensor && c.high == Kind(K::PickupSensor) && !IsSideSensor(c.low)) {
+    c.rule = ContactRule::Pickup;
+  } else if (c.low == Kind(K::Hitbox) && c.high == Kind(K::Sensor)) {
+    c.rule = ContactRule::SensorEntry;
+  } else if (lowSensor && ((!IsSideSensor(c.low) && (c.high == Kind(K::Ladder) || c.high == Kind(K::Cobweb))) ||
+                           IsBlockKind(c.high))) {
+    c.rule = ContactRule::Counter;
+  }
+  return c;
+}
+
+}  // namespace
 
 MyContactListener::MyContactListener() {
   mPickupBegins.reserve(kReserved);
@@ -155,24 +194,22 @@ void MyContactListener::recordGameError(const char* text) {
 }
 
 void MyContactListener::BeginContact(b2Contact* contact) {
-  const OrderedFixtures f = OrderContactFixtures(contact);
-  const auto low = static_cast<std::int32_t>(f.lowKind);
-  const auto high = static_cast<std::int32_t>(f.highKind);
-  const EntityID eL = BodyEntity(f.low->GetBody());
-  const EntityID eH = BodyEntity(f.high->GetBody());
-  const bool lowSensor = IsSensorKind(low);
+  const ClassifiedContact c = ClassifyContact(contact);
+  const OrderedFixtures& f = c.fixtures;
+  const std::int32_t low = c.low;
+  const std::int32_t high = c.high;
+  const EntityID eL = c.lowEntity;
+  const EntityID eH = c.highEntity;
 
-  if (lowSensor && high == Kind(K::PickupSensor) && !IsSideSensor(low)) {
+  if (c.rule == ContactRule::Pickup) {
     mPickupBegins.push_back({eL, eH});
     return;
   }
-  if (low == Kind(K::Hitbox) && high == Kind(K::Sensor)) {
+  if (c.rule == ContactRule::SensorEntry) {
     mSensorBegins.push_back({eH, eL});
     return;
   }
-  const bool counted = lowSensor && ((!IsSideSensor(low) && (high == Kind(K::Ladder) || high == Kind(K::Cobweb))) ||
-                                     IsBlockKind(high));
-  if (counted) {
+  if (c.rule == ContactRule::Counter) {
     if (eL == InvalidID) {
       recordGameError(kMissingSensorEntity);
       return;
@@ -201,24 +238,21 @@ void MyContactListener::BeginContact(b2Contact* contact) {
 }
 
 void MyContactListener::EndContact(b2Contact* contact) {
-  const OrderedFixtures f = OrderContactFixtures(contact);
-  const auto low = static_cast<std::int32_t>(f.lowKind);
-  const auto high = static_cast<std::int32_t>(f.highKind);
-  const EntityID eL = BodyEntity(f.low->GetBody());
-  const EntityID eH = BodyEntity(f.high->GetBody());
-  const bool lowSensor = IsSensorKind(low);
+  const ClassifiedContact c = ClassifyContact(contact);
+  const std::int32_t low = c.low;
+  const std::int32_t high = c.high;
+  const EntityID eL = c.lowEntity;
+  const EntityID eH = c.highEntity;
 
-  if (lowSensor && high == Kind(K::PickupSensor) && !IsSideSensor(low)) {
+  if (c.rule == ContactRule::Pickup) {
     mPickupEnds.push_back({eL, eH});
     return;
   }
-  if (low == Kind(K::Hitbox) && high == Kind(K::Sensor)) {
+  if (c.rule == ContactRule::SensorEntry) {
     mSensorEnds.push_back({eH, eL});
     return;
   }
-  const bool counted = lowSensor && ((!IsSideSensor(low) && (high == Kind(K::Ladder) || high == Kind(K::Cobweb))) ||
-                                     IsBlockKind(high));
-  if (counted) {
+  if (c.rule == ContactRule::Counter) {
     // An entity that is gone takes the decrement into the scratch record.
     Physics& ph = PhysicsOf(eL);
     if (high == Kind(K::Ladder)) {

@@ -115,6 +115,22 @@ b2Body* MakeBody(b2World* world, const b2BodyDef& def) {
   return world->CreateBody(&def);
 }
 
+// The body of an entity at its position (plus the component's offset),
+// carrying its id; a moving one keeps upright, falls at the usual scale and
+// starts with the component's (finite) velocity.
+b2BodyDef EntityBodyDef(const Entity& entity, const Physics& pd, b2BodyType type) {
+  b2BodyDef def;
+  def.type = type;
+  def.position = BodyPosition(entity, pd);
+  SetBodyEntity(def, entity.id);
+  if (type == b2_dynamicBody) {
+    def.fixedRotation = true;
+    def.gravityScale = kGravityScale;
+    def.linearVelocity = FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
+  }
+  return def;
+}
+
 b2Fixture* AddFixture(b2Body* body, const b2Shape& shape, const FixtureSpec& spec) {
   b2FixtureDef def;
   def.shape = &shape;
@@ -261,13 +277,7 @@ void PhysicsSystem::createHumanoidBody(Entity& entity, Physics& pd, bool mobVari
   pd.freeSpaceSize = {w, h};
   pd.offset = {0.0f, hh};
 
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.fixedRotation = true;
-  def.gravityScale = kGravityScale;
-  def.position = BodyPosition(entity, pd);
-  def.linearVelocity = FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
-  SetBodyEntity(def, id);
+  const b2BodyDef def = EntityBodyDef(entity, pd, b2_dynamicBody);
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
@@ -434,13 +444,8 @@ void PhysicsSystem::createCreatureBody(Entity& entity, Physics& pd) {
   const EntityID id = entity.id;
   pd.freeSpaceSize = {s, s};
 
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.fixedRotation = true;
-  def.gravityScale = airborne ? 0.0f : kGravityScale;
-  def.position = BodyPosition(entity, pd);
-  def.linearVelocity = FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
-  SetBodyEntity(def, id);
+  b2BodyDef def = EntityBodyDef(entity, pd, b2_dynamicBody);
+  if (airborne) def.gravityScale = 0.0f;
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
@@ -512,13 +517,8 @@ void PhysicsSystem::createCritterBody(Entity& entity, Physics& pd) {
   const EntityID id = entity.id;
   pd.freeSpaceSize = {2.0f * hs, 2.0f * hs};
 
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.fixedRotation = true;
-  def.gravityScale = airborne ? 0.0f : kGravityScale;
-  def.position = BodyPosition(entity, pd);
-  def.linearVelocity = FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
-  SetBodyEntity(def, id);
+  b2BodyDef def = EntityBodyDef(entity, pd, b2_dynamicBody);
+  if (airborne) def.gravityScale = 0.0f;
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
@@ -559,14 +559,9 @@ void PhysicsSystem::createObjectBody(Entity& entity, Physics& pd) {
   const EntityID id = entity.id;
   pd.freeSpaceSize = {2.0f * hw, 2.0f * hh};
 
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.fixedRotation = true;
+  b2BodyDef def = EntityBodyDef(entity, pd, b2_dynamicBody);
   def.gravityScale = kGravityScale * (fixtureless && reducedGravity ? 0.5625f : 0.75f);
   def.linearDamping = damped ? 0.8f : 0.0f;
-  def.position = BodyPosition(entity, pd);
-  def.linearVelocity = FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
-  SetBodyEntity(def, id);
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
@@ -608,10 +603,7 @@ void PhysicsSystem::createStaticObjectBody(Entity& entity, Physics& pd) {
   const float density = DensityForScale(sx, sy);
   const EntityID id = entity.id;
 
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position = BodyPosition(entity, pd);
-  SetBodyEntity(def, id);
+  const b2BodyDef def = EntityBodyDef(entity, pd, b2_staticBody);
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
@@ -653,10 +645,7 @@ void PhysicsSystem::createStaticObjectBody(Entity& entity, Physics& pd) {
 
 void PhysicsSystem::createSensorBody(Entity& entity, Physics& pd) {
   const EntityID id = entity.id;
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position = BodyPosition(entity, pd);
-  SetBodyEntity(def, id);
+  const b2BodyDef def = EntityBodyDef(entity, pd, b2_staticBody);
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
@@ -701,14 +690,7 @@ void PhysicsSystem::createSensorBody(Entity& entity, Physics& pd) {
 
 void PhysicsSystem::createProjectileBody(Entity& entity, Physics& pd) {
   const EntityID id = entity.id;
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.fixedRotation = true;
-  def.gravityScale = kGravityScale;
-  def.position = BodyPosition(entity, pd);
-  def.linearVelocity = FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
-  def.bullet = false;
-  SetBodyEntity(def, id);
+  const b2BodyDef def = EntityBodyDef(entity, pd, b2_dynamicBody);
   pd.body = MakeBody(mBodyWorld.get(), def);
   if (!RequireBody(pd.body, "pd.body != nullptr")) return;
   b2Body* body = pd.body;
