@@ -54,14 +54,6 @@ std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
   return nullptr;
 }
 
-// ---- DrawPhysicsFixtures ----
-// No physics world yet: nothing to draw.
-void DrawPhysicsFixtures(RenderContext& context, const sf::Vector2<double>& lower, const sf::Vector2<double>& upper) {
-  (void)context;
-  (void)lower;
-  (void)upper;
-}
-
 // ---- particle count ----
 // No particles until the physics system keeps them.
 int GetPhysicsParticleCount(PhysicsSystem* physics) {

@@ -43,8 +43,6 @@
 //     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
 //     answer null, so the renderer draws no loose particles or projectile
 //     streaks and keeps no projectile lights.
-//     DrawPhysicsFixtures (the renderer's physics debug view, through the
-//     physics draw callback) draws nothing.
 //     GetPhysicsParticleCount answers 0, so the frame composes fluid only
 //     where fluid is visible.
 //     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
