@@ -231,7 +231,9 @@ TEST_F(PhysicsDebugDrawWorld, DrawsNothingWithoutAWorldAndBlocksInGreen) {
   EXPECT_GT(DrawWorldFixtures(physics().bodyWorld(), draw, {298.0, 298.0}, {302.0, 301.0}), 0);
   ASSERT_FALSE(draw.draws.empty());
   for (const Recorded& d : draw.draws) {
-    if (d.type == sf::LineStrip) EXPECT_EQ(d.vertices[0].color, sf::Color(127, 229, 127, 255));
+    if (d.type == sf::LineStrip) {
+      EXPECT_EQ(d.vertices[0].color, sf::Color(127, 229, 127, 255));
+    }
   }
 }
 
