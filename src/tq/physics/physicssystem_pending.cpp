@@ -27,7 +27,6 @@ void PhysicsSystem::controlFlyer(Physics&, double) {}
 void PhysicsSystem::controlProjectile(Physics&) {}
 void PhysicsSystem::settleObject(Physics&, double) {}
 void PhysicsSystem::controlPair(Physics&) {}
-void PhysicsSystem::updateParticles(double) {}
 void PhysicsSystem::updateBullets(double) {}
 
 // ---- humanoid offset tween ----
@@ -44,11 +43,6 @@ void IncrementWalkedDistance() {}
 
 // ---- particle ring and projectiles ----
 // Nothing to draw until the physics system keeps them.
-PhysicsParticleRing* GetPhysicsParticles(PhysicsSystem* physics) {
-  (void)physics;
-  return nullptr;
-}
-
 std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
   (void)physics;
   return nullptr;
@@ -60,13 +54,6 @@ void DrawPhysicsFixtures(RenderContext& context, const sf::Vector2<double>& lowe
   (void)context;
   (void)lower;
   (void)upper;
-}
-
-// ---- particle count ----
-// No particles until the physics system keeps them.
-int GetPhysicsParticleCount(PhysicsSystem* physics) {
-  (void)physics;
-  return 0;
 }
 
 }  // namespace tq
