@@ -138,9 +138,9 @@ PhysicsParticle Particle(sf::Color colour, bool emissive, std::uint8_t kind, dou
   p.width = 0.5f;
   p.height = 0.25f;
   p.position = {x, 300.0};
-  p.emissive = emissive;
+  p.fluidDrop = emissive;
   p.active = true;
-  p.kind = kind;
+  p.fluidKind = kind;
   return p;
 }
 
@@ -177,8 +177,8 @@ TEST(PhysicsParticleQuads, VisitsFromTheOldestAndPicksBySelection) {
   ASSERT_EQ(n, 8u);
   EXPECT_EQ(out[0].color, sf::Color(225, 132, 19, 255));  // slot 511, kind 2
   EXPECT_EQ(out[4].color, sf::Color(17, 60, 104, 225));   // slot 1, kind 0
-  ring.slots[1].kind = 5;
-  ring.slots[0].emissive = true;  // even slot: never in the emissive selection
+  ring.slots[1].fluidKind = 5;
+  ring.slots[0].fluidDrop = true;  // even slot: never in the emissive selection
   n = BuildParticleQuads(ring, true, camera, out.data(), out.size());
   ASSERT_EQ(n, 8u);
   EXPECT_EQ(out[4].color, sf::Color(17, 60, 104, 225));

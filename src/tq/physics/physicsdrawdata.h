@@ -1,39 +1,17 @@
 #pragma once
 // What the renderer draws of the physics system: its ring of loose particles
 // (debris, droplets, sparks) and its list of projectiles. The physics system
-// owns both; until it exists the lookups below answer null.
+// owns both; without one the lookups below answer null.
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
+
+#include "tq/physics/physicsparticles.h"
 
 namespace tq {
 
 class PhysicsSystem;
-
-struct PhysicsParticle {
-  sf::Color colour;
-  float width = 0.0f;
-  float height = 0.0f;
-  sf::Vector2<double> position{0.0, 0.0};
-  sf::Vector2f velocity{0.0f, 0.0f};
-  bool emissive = false;
-  bool active = false;
-  // 0 and 5 water-like, 1, 2 lava-like, 4; others plain.
-  std::uint8_t kind = 0;
-};
-
-// A full ring drops its oldest particle for a new one.
-struct PhysicsParticleRing {
-  static constexpr std::size_t kSlots = 512;
-  std::array<PhysicsParticle, kSlots> slots{};
-  std::size_t oldest = 0;
-  std::size_t count = 0;
-};
 
 struct Projectile {
   int kind = 0;

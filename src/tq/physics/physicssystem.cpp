@@ -173,6 +173,8 @@ void PhysicsSystem::resetWorld() {
   mAccumulator = 0.0;
   mWorldBuilt = false;
   mRetryCollisions.clear();
+  mParticles.oldest = 0;
+  mParticles.count = 0;
   // The static tables point into the world being replaced.
   for (auto& row : mPhysicsChunks) {
     for (auto& table : row) table.reset();

@@ -23,6 +23,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
+#include "tq/physics/physicsparticles.h"
 #include "tq/system/componentsystem.h"
 
 class b2Body;
@@ -194,6 +195,32 @@ class PhysicsSystem final : public ComponentSystem {
   void countWalk(Physics& physics, double x);
   void addRectFixture(Entity& entity, const sf::FloatRect& rect, RectFixture which);
   void onBlockChanged(int x, int y);
+
+  // ---- physics particles ----
+  // Debris, sparks and splashes: plain records in a ring the renderer draws,
+  // moved by updateParticles, never Box2D bodies. A full ring overwrites its
+  // oldest particle.
+ public:
+  using Particle = PhysicsParticle;
+  // A plain particle of 0.125 x 0.125 blocks.
+  void addParticle(sf::Color colour, double x, double y, float vx, float vy);
+  // One fluid drop of the fluid kind.
+  void spawnParticle(std::uint8_t fluidKind, double x, double y, float vx, float vy);
+  // The pieces of a broken block at the cell; density (0..16) sets how many.
+  void spawnBlockDebris(unsigned cellX, unsigned cellY, sf::Color colour, int density);
+  // A burst of count particles around (x, y) flying off at about speed; more
+  // than MaxNumberOfParticles is a game error and spawns nothing.
+  void spawnParticles(float speed, int count, sf::Color colour, bool sticky, double x, double y, float width,
+                      float height);
+  // Slots, the oldest's index and the count.
+  PhysicsParticleRing mParticles;
+
+ private:
+  // The next slot with age 0 and active set; the other fields are the
+  // spawner's to fill.
+  Particle& claimParticle();
+  // A particle that entered a solid block bounces off it or stops.
+  void bounce(Particle& particle);
 };
 
 // The world centre of the entity's body (blocks); (0, 0) without a live body.

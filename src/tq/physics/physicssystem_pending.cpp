@@ -27,7 +27,6 @@ void PhysicsSystem::controlFlyer(Physics&, double) {}
 void PhysicsSystem::controlProjectile(Physics&) {}
 void PhysicsSystem::settleObject(Physics&, double) {}
 void PhysicsSystem::controlPair(Physics&) {}
-void PhysicsSystem::updateParticles(double) {}
 void PhysicsSystem::updateBullets(double) {}
 
 // ---- humanoid offset tween ----
@@ -42,23 +41,11 @@ void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start,
 // No game object yet: the walk is not counted.
 void IncrementWalkedDistance() {}
 
-// ---- particle ring and projectiles ----
-// Nothing to draw until the physics system keeps them.
-PhysicsParticleRing* GetPhysicsParticles(PhysicsSystem* physics) {
-  (void)physics;
-  return nullptr;
-}
-
+// ---- projectiles ----
+// Nothing to draw until the physics system keeps its bullets.
 std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
   (void)physics;
   return nullptr;
-}
-
-// ---- particle count ----
-// No particles until the physics system keeps them.
-int GetPhysicsParticleCount(PhysicsSystem* physics) {
-  (void)physics;
-  return 0;
 }
 
 }  // namespace tq

@@ -117,11 +117,11 @@ std::size_t BuildParticleQuads(const PhysicsParticleRing& ring, bool emissive, c
     if (!p.active) continue;
     sf::Color colour;
     if (!emissive) {
-      if (p.emissive) continue;
+      if (p.fluidDrop) continue;
       colour = p.colour;
     } else {
-      if (!p.emissive || slot % 2 == 0) continue;
-      colour = EmissiveParticleColour(p.kind);
+      if (!p.fluidDrop || slot % 2 == 0) continue;
+      colour = EmissiveParticleColour(p.fluidKind);
     }
     const sf::Vector2f v = camera.worldToView(p.position);
     const float left = v.x - p.width * 0.5f;

@@ -39,12 +39,9 @@
 //     Animal's mobility (component/animal.h) keep their defaults, so bodies
 //     are built at scale 1, ragdoll parts at the origin and critters walk.
 //   - the physics system (physics/physicssystem_pending.cpp): movement
-//     control, particles and bullets do nothing.
-//     GetPhysicsParticles and GetPhysicsProjectiles (physics/physicsdrawdata.h)
-//     answer null, so the renderer draws no loose particles or projectile
-//     streaks and keeps no projectile lights.
-//     GetPhysicsParticleCount answers 0, so the frame composes fluid only
-//     where fluid is visible.
+//     control and bullets do nothing.
+//     GetPhysicsProjectiles (physics/physicsdrawdata.h) answers null, so the
+//     renderer draws no projectile streaks and keeps no projectile lights.
 //     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
 //     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
