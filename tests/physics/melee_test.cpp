@@ -140,6 +140,7 @@ TEST_F(MeleeTest, ArcsFanAndSweepsRunParallel) {
       {"arc of 3: pi/16 either side", true, 3, 4.0, {{-1, -2, -1, 6}, {0, 0, -1, 6}, {1, 2, -1, 6}}},
       {"arc of 2: three rays, the whole width apart", true, 2, 3.0, {{-2, -3, -1, 6}, {0, 0, -1, 6}, {2, 3, -1, 6}}},
       {"arc of 1: one ray without offset", true, 1, 3.0, {{0, 0, -1, 6}}},
+      {"arc of 0: the centre ray too", true, 0, 3.0, {{0, 0, -1, 6}}},
       {"sweep of 3 spreads 1.3 width", false, 3, 2.0, {{0, -1.3, 0, L}, {0, 0, 0, L}, {0, 1.3, 0, L}}},
       {"sweep of 5", false, 5, 2.0,
        {{0, -1.3, 0, L}, {0, -0.65, 0, L}, {0, 0, 0, L}, {0, 0.65, 0, L}, {0, 1.3, 0, L}}},
@@ -221,22 +222,32 @@ TEST_F(MeleeTest, AnEntityUnderTheStartCountsOnlyWhenItsOwnHitIsBeforeTheWall) {
   struct Case {
     const char* name;
     float areaMinX;  // its finer box, body space; the body is at the origin
+    bool someoneBeforeTheWall;
     bool listed;
   };
-  const Case cases[] = {{"hit before the wall", 1.5f, true}, {"hit beyond the wall", 4.5f, false}};
+  const Case cases[] = {{"hit before the wall", 1.5f, false, true},
+                        {"hit beyond the wall", 4.5f, false, false},
+                        {"hit beyond the wall, someone before it", 4.5f, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Physics* before = nullptr;
+    if (c.someoneBeforeTheWall) {
+      before = &body("before", kX + 2.5, kY);
+      box(*before, -0.2f, -0.2f, 0.2f, 0.2f);
+    }
     Physics& object = body(c.name, kX, kY, PHYSICS_KIND_OBJECT, true);
     box(object, -1.0f, -1.0f, 6.0f, 1.0f, FixtureKind::Hitbox, 0x0041);
     const float area[4] = {c.areaMinX, -0.5f, c.areaMinX + 1.0f, 0.5f};
     std::copy(area, area + 4, object.areaAABB);
     const Results results = stroke(InvalidID, 10.0);
-    ASSERT_EQ(results.size(), c.listed ? 1u : 0u);
-    if (c.listed) {
+    const bool listed = !results.empty() && results[0].entity == entityOf(object);
+    EXPECT_EQ(listed, c.listed);
+    if (listed) {
       EXPECT_NEAR(results[0].x, kX + 1.5, 1e-4);
       EXPECT_EQ(results[0].nx, -1.0);
     }
     object.enabled = false;
+    if (before != nullptr) before->enabled = false;
   }
 }
 

@@ -205,7 +205,10 @@ void PhysicsSystem::meleeTestSegment(MeleeShapeCallback& callback, MeleeResults&
   const float t = stopped ? callback.mNearestBlock : callback.mNearestEntity;
   const double hx = static_cast<double>(s.x) + static_cast<double>(e.x - s.x) * static_cast<double>(t);
   const double hy = static_cast<double>(s.y) + static_cast<double>(e.y - s.y) * static_cast<double>(t);
-  const auto beyondWall = [&](float fraction) { return stopped && fraction > callback.mNearestBlock; };
+  // Nothing past the nearest solid block counts, whoever stands before it.
+  const auto beyondWall = [&](float fraction) {
+    return callback.mBlockedByWorld && fraction > callback.mNearestBlock;
+  };
   const auto full = [&results] { return results.size() == results.capacity(); };
 
   // Entities under the start point: found unless their own hit lies past a wall.
@@ -239,7 +242,7 @@ void PhysicsSystem::meleeTestSegment(MeleeShapeCallback& callback, MeleeResults&
   if (!stopped) {
     for (const MeleeShapeCallback::IDAndFraction& entry : callback.mResults) {
       const EntityID id = entry.entity;
-      if (callback.mBlockedByWorld && entry.fraction > callback.mNearestBlock) break;
+      if (beyondWall(entry.fraction)) break;
       if (full() || Listed(results, id)) continue;
       if (BetterPhysics()) {
         const ShapeRayResult ray = doHighPrecisionRayTest(id, s.x, s.y, e.x, e.y, 1.0f, 0.75f);
@@ -278,7 +281,7 @@ void PhysicsSystem::meleeTestArc(double angle, EntityID attacker, double x, doub
   const double step = n - 1 <= 1 ? width : width / static_cast<double>(n - 1);
   const int spreadSteps = (n + 1) / 2;
   for (int i = -(n / 2); i <= n / 2; ++i) {
-    // The centre ray alone needs no spread (and n below 1 has none to give).
+    // The centre ray needs no spread (and n below 1 has none to divide).
     const double theta =
         i == 0 ? angle : angle + static_cast<double>(i) * (std::numbers::pi / 8.0) / static_cast<double>(spreadSteps);
     const double px = std::cos(theta + std::numbers::pi / 2.0);
