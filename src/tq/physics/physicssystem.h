@@ -25,6 +25,7 @@
 #include "tq/common/strongalias.h"
 #include "tq/physics/physicsparticles.h"
 #include "tq/system/componentsystem.h"
+#include "vek/inlined_vector.h"
 
 class b2Body;
 class b2Fixture;
@@ -33,6 +34,7 @@ class b2World;
 namespace tq {
 
 class Entity;
+class MeleeShapeCallback;
 class MyContactListener;
 class RenderContext;
 class World;
@@ -221,6 +223,37 @@ class PhysicsSystem final : public ComponentSystem {
   Particle& claimParticle();
   // A particle that entered a solid block bounces off it or stops.
   void bounce(Particle& particle);
+
+  // ---- melee tests ----
+ public:
+  // One entity a stroke touched: the hit point and surface normal (blocks;
+  // the normal is zero when the stroke started inside the entity or no finer
+  // test applied).
+  struct MeleeTestResult {
+    EntityID entity = InvalidID;
+    double x = 0.0;
+    double y = 0.0;
+    double nx = 0.0;
+    double ny = 0.0;
+  };
+  // Owned by the caller; an entity is listed at most once.
+  using MeleeResults = vek::inlined_vector<MeleeTestResult, 256>;
+  using MeleeBoxResults = vek::inlined_vector<EntityID, 16, true>;
+
+  // One stroke from start to end (blocks, y up); appends to results. A
+  // stroke that starts inside a solid block finds nothing.
+  void meleeTestSegment(MeleeShapeCallback& callback, MeleeResults& results, const float start[2],
+                        const float end[2], bool debugDraw);
+  // A fan of strokes around angle (radians, counter-clockwise from +x): rays
+  // -(n/2) .. n/2, each reaching from 0.2 length behind (x, y) to a length
+  // ahead of it, spread across width.
+  void meleeTestArc(double angle, EntityID attacker, double x, double y, double width, double length,
+                    MeleeResults& results, bool staticMaskZero, bool debugDraw, int n);
+  // Parallel strokes of the given length along angle, spread over 1.3 width.
+  void meleeTestSweep(double angle, EntityID attacker, double x, double y, double width, double length,
+                      MeleeResults& results, bool staticMaskZero, bool debugDraw, int n);
+  // Every entity the box (x, y)-(x + w, y + h) touches.
+  void meleeTestBox(MeleeBoxResults& results, EntityID attacker, double x, double y, double w, double h);
 };
 
 // The world centre of the entity's body (blocks); (0, 0) without a live body.
