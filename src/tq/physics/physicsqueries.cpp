@@ -144,6 +144,9 @@ bool IsInContactWithEnemy(EntityID entity) {
   if (physics == nullptr) return false;
   for (b2ContactEdge* edge = physics->body->GetContactList(); edge != nullptr; edge = edge->next) {
     const OrderedFixtures f = OrderContactFixtures(edge->contact);
+    // The sensory body must be this body's own: the enemy touching someone
+    // else's is not itself in contact with an enemy.
+    if (f.low->GetBody() != physics->body) continue;
     if (f.lowKind == static_cast<std::uint32_t>(FixtureKind::SensoryBody) &&
         f.low->GetFilterData().categoryBits == kSensoryBodyCategory &&
         f.highKind == static_cast<std::uint32_t>(FixtureKind::Enemy) &&
