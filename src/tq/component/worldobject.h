@@ -142,6 +142,9 @@ struct WorldObject : Component {
   bool reducedGravity = false;    // falls slower when also fixtureless
   bool passiveHitbox = false;     // a hitbox that creatures' attacks find
   bool noSpritePolygons = false;  // no outline from its sprite
+  // Stands on the back layer; reached there by interaction only when hittable.
+  bool onBackLayer = false;
+  bool backLayerHittable = false;
 };
 
 }  // namespace tq

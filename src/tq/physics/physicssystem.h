@@ -178,6 +178,26 @@ class PhysicsSystem final : public ComponentSystem {
   void updateParticles(double dt);
   void updateBullets(double dt);
 
+  // ---- queries and ray casts ----
+  // Coordinates in blocks, y up. Rays pass through one-way platforms,
+  // ladders, cobwebs and mineable decorations unless told otherwise.
+  using EntityList = vek::inlined_vector<EntityID, 8>;
+  // Whether blocks (or entity fixtures that join them) lie on the segment; a
+  // zero-length segment is never blocked.
+  bool rayCastWorld(double x0, double y0, double x1, double y1);
+  // The fraction of the nearest blocking fixture along the segment, or -1
+  // (also for a zero-length segment).
+  double rayCastWorldFraction(bool skipPassable, EntityID ignore, double x0, double y0, double x1, double y1);
+  // Whether a blocking fixture overlaps the box (x, y)-(x + w, y + h).
+  bool queryWorldBlocked(double x, double y, double w, double h);
+  // Interactive world objects within r of the point; an object with two
+  // hitboxes may be listed twice.
+  EntityList queryInteractables(bool precise, double x, double y, double r);
+  // Creatures and items at the point (each once).
+  EntityList queryEntitiesAtPoint(bool precise, double x, double y, double r);
+  // Creatures and items whose hitboxes reach into the middle of the cell.
+  EntityList queryEntitiesInBlock(unsigned x, unsigned y);
+
   // ---- fixed step internals ----
  private:
   enum class RectFixture { Hitbox, Solid, Platform };
@@ -264,6 +284,20 @@ sf::Vector2<double> GetEntityBodyPosition(EntityID entity);
 // wide hitbox or the shield): left, top (the upper y; blocks, y up), width,
 // height; all zero for a component without a body.
 sf::Rect<double> GetPhysicsBounds(const Physics& physics);
+
+// Whether the entity's body touches an enemy's attack fixture with its
+// sensory body (touching or only overlapping boxes).
+bool IsInContactWithEnemy(EntityID entity);
+
+// The box around an active ragdoll's torso and head, grown 2.5 times about
+// its centre; all zero without one.
+struct RagdollBounds {
+  double x = 0.0;  // centre
+  double y = 0.0;
+  double halfWidth = 0.0;
+  double halfHeight = 0.0;
+};
+RagdollBounds GetRagdollBounds(EntityID entity);
 
 // Draws every fixture of the physics world that overlaps the box from lower
 // to upper (world blocks, y up) into the context, in its current view.
