@@ -69,22 +69,9 @@ class FixedStepTest : public PhysicsWorldTest {
 
   std::vector<EvDamageEntity> postedDamage() { return posted<EvDamageEntity>(); }
 
-  // The events of one kind the physics system posted since the last call.
   template <class Record>
   std::vector<Record> posted() {
-    std::vector<Record> found;
-    PhysicsSystem& system = physics();
-    system.toggleWriteBuffer();
-    EventInput& in = system.readInput();
-    while (in.peek() != EventInput::kEnd) {
-      const int kind = in.get();
-      in.get();  // delay
-      Record record;
-      ReadEventBody(in, static_cast<EventType>(kind), &record);
-      if (kind == Record::kKind) found.push_back(record);
-    }
-    in.clear();
-    return found;
+    return PostedEvents<Record>(physics());
   }
 };
 

@@ -43,22 +43,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// The events of one kind the physics system posted since the last call.
 template <class Record>
 std::vector<Record> Posted(PhysicsSystem& system) {
-  std::vector<Record> found;
-  system.toggleWriteBuffer();
-  EventInput& in = system.readInput();
-  while (in.peek() != EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
-    Record record;
-    ReadEventBody(in, static_cast<EventType>(kind), &record);
-    if (kind == Record::kKind) found.push_back(record);
-  }
-  in.clear();
-  in.releaseConsumed();
-  return found;
+  return PostedEvents<Record>(system);
 }
 
 // ---- a generated region ----

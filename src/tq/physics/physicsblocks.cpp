@@ -139,6 +139,19 @@ void AddLedgePlatforms(const Chunk4Cell& cell, b2Body* body) {
   }
 }
 
+void PhysicsSystem::buildChunk4Group(const WorldChunk& chunk, int cx, int cy, int gx, int gy) {
+  switch (ClassifyGroup(chunk, gx, gy)) {
+    case GroupShape::Solid:
+      createSolidChunk4(chunk, cx, cy, gx, gy);
+      break;
+    case GroupShape::Cells:
+      createCellChunk4(chunk, cx, cy, gx, gy);
+      break;
+    case GroupShape::Air:
+      break;
+  }
+}
+
 void PhysicsSystem::buildStaticWorld() {
   for (auto& column : mPhysicsChunks) {
     for (auto& table : column) table.reset();
@@ -176,16 +189,7 @@ void PhysicsSystem::buildStaticWorld() {
         for (int by = 0; by < kBlocksPerChunk; ++by) {
           for (int gx = bx * kGroupsPerBlock; gx < (bx + 1) * kGroupsPerBlock; ++gx) {
             for (int gy = by * kGroupsPerBlock; gy < (by + 1) * kGroupsPerBlock; ++gy) {
-              switch (ClassifyGroup(*chunk, gx, gy)) {
-                case GroupShape::Solid:
-                  createSolidChunk4(*chunk, cx, cy, gx, gy);
-                  break;
-                case GroupShape::Cells:
-                  createCellChunk4(*chunk, cx, cy, gx, gy);
-                  break;
-                case GroupShape::Air:
-                  break;
-              }
+              buildChunk4Group(*chunk, cx, cy, gx, gy);
             }
           }
         }
@@ -325,16 +329,7 @@ void PhysicsSystem::rebuildChunk4Groups(int x, int y) {
     b2Body*& slot = pChunk->slots[gy * kGroupsPerChunk + gx];
     if (slot != nullptr) destroyBody(slot);
     slot = nullptr;
-    switch (ClassifyGroup(*chunk, gx, gy)) {
-      case GroupShape::Solid:
-        createSolidChunk4(*chunk, cx, cy, gx, gy);
-        break;
-      case GroupShape::Cells:
-        createCellChunk4(*chunk, cx, cy, gx, gy);
-        break;
-      case GroupShape::Air:
-        break;
-    }
+    buildChunk4Group(*chunk, cx, cy, gx, gy);
   }
 }
 

@@ -153,6 +153,8 @@ class PhysicsSystem final : public ComponentSystem {
   void buildStaticWorld();
   void createSolidChunk4(const WorldChunk& chunk, int cx, int cy, int gx, int gy);
   void createCellChunk4(const WorldChunk& chunk, int cx, int cy, int gx, int gy);
+  // The body of one group by its cells: merged, per cell, or none for air.
+  void buildChunk4Group(const WorldChunk& chunk, int cx, int cy, int gx, int gy);
   // Rebuilds the groups at x - 4, x and x + 4 in row y after a block change.
   void rebuildChunk4Groups(int x, int y);
 

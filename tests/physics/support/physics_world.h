@@ -8,20 +8,41 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SFML/System/Vector2.hpp>
 
 #include "system/support/core_fixture.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/system/events.h"
 #include "world/support/installed_world.h"
 
 namespace tq {
 class Entity;
 class EntitySystem;
-class PhysicsSystem;
 class World;
 }  // namespace tq
 
 namespace tq::test {
+
+// The events of one kind the physics system posted since the last call
+// (events of other kinds are read and dropped).
+template <class Record>
+std::vector<Record> PostedEvents(PhysicsSystem& system) {
+  std::vector<Record> found;
+  system.toggleWriteBuffer();
+  EventInput& in = system.readInput();
+  while (in.peek() != EventInput::kEnd) {
+    const int kind = in.get();
+    in.get();  // delay
+    Record record;
+    ReadEventBody(in, static_cast<EventType>(kind), &record);
+    if (kind == Record::kKind) found.push_back(record);
+  }
+  in.clear();
+  in.releaseConsumed();
+  return found;
+}
 
 class PhysicsWorldTest : public CoreTest {
  protected:
