@@ -37,6 +37,14 @@ void SetEntityFloatRate(EntityID entity, float rate);
 void SetBodyPosition(b2Body* body, double x, double y);
 void SetBodyVelocity(b2Body* body, double vx, double vy);
 void DestroyFixture(b2Body* body, b2Fixture* fixture);
+// A linear impulse (no spin) or a force at the centre of mass of a dynamic
+// body, only when both components are finite; both wake the body.
+void ApplyImpulseToCenter(b2Body* body, double ix, double iy);
+void ApplyForceToCenter(b2Body* body, double fx, double fy);
+// Fluid drag: a force of coefficient * |v|^2 * mass against the velocity
+// (none at rest). Buoyancy: the constant lift (0, 44 * mass).
+void ApplyFluidDrag(b2Body* body, double coefficient);
+void ApplyFluidLift(b2Body* body);
 
 // Cell rectangles for the free-spot search (y up: rows y - height .. y).
 struct CellRect {

@@ -18,15 +18,18 @@ namespace tq {
 
 
 
-// ---- movement control, particles and bullets (next issue) ----
+// ---- humanoid and walker control ----
 // The fixed step calls these; nothing moves under control yet.
-
 void PhysicsSystem::controlHumanoid(Entity&, Physics&, double) {}
 void PhysicsSystem::controlWalker(Entity&, Physics&, double) {}
+
+// ---- flyer, projectile, object and pair control ----
 void PhysicsSystem::controlFlyer(Physics&, double) {}
 void PhysicsSystem::controlProjectile(Physics&) {}
 void PhysicsSystem::settleObject(Physics&, double) {}
 void PhysicsSystem::controlPair(Physics&) {}
+
+// ---- bullets ----
 void PhysicsSystem::updateBullets(double) {}
 
 // ---- humanoid offset tween ----

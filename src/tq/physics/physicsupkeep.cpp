@@ -63,6 +63,30 @@ void SetBodyVelocity(b2Body* body, double vx, double vy) {
   body->SetLinearVelocity(b2Vec2(static_cast<float>(vx), static_cast<float>(vy)));
 }
 
+void ApplyImpulseToCenter(b2Body* body, double ix, double iy) {
+  if (body == nullptr || !Finite(ix, iy) || body->GetType() != b2_dynamicBody) return;
+  body->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), true);
+}
+
+void ApplyForceToCenter(b2Body* body, double fx, double fy) {
+  if (body == nullptr || !Finite(fx, fy) || body->GetType() != b2_dynamicBody) return;
+  body->ApplyForceToCenter(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), true);
+}
+
+void ApplyFluidDrag(b2Body* body, double coefficient) {
+  if (body == nullptr) return;
+  const b2Vec2 v = body->GetLinearVelocity();
+  const double speed = std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y);
+  if (!(speed > 0.0)) return;
+  const double magnitude = coefficient * speed * speed * body->GetMass();
+  ApplyForceToCenter(body, -v.x / speed * magnitude, -v.y / speed * magnitude);
+}
+
+void ApplyFluidLift(b2Body* body) {
+  if (body == nullptr) return;
+  ApplyForceToCenter(body, 0.0, 44.0 * body->GetMass());
+}
+
 void PhysicsSystem::destroyBody(b2Body* body) {
   if (body == nullptr) {
     TQ_LOG(FATAL) << "Check failed: (body): Trying to destroy null body!";
