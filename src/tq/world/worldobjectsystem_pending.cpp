@@ -11,6 +11,7 @@ namespace tq {
 bool WorldObjectSystem::hasLightAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
 bool WorldObjectSystem::hasWindowAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
 bool WorldObjectSystem::blocksFogAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
+bool WorldObjectSystem::isBlockedAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
 
 // ---- core queries ----
 bool WorldObjectLightAt(unsigned x, unsigned y) {
@@ -21,6 +22,9 @@ bool WorldObjectWindowAt(unsigned x, unsigned y) {
 }
 bool WorldObjectBlocksFogAt(unsigned x, unsigned y) {
   return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->blocksFogAt(x, y);
+}
+bool WorldObjectBlockedAt(unsigned x, unsigned y) {
+  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->isBlockedAt(x, y);
 }
 
 }  // namespace tq
