@@ -32,7 +32,7 @@
 //     system's drawing is its weather emitter), its component emitters; the
 //     core makes it but does not register it as a component system yet.
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
-//     queries hasLightAt, hasWindowAt, blocksFogAt and isBlockedAt answer false; the core
+//     queries hasLightAt, hasWindowAt, blocksFogAt and hasClosedDoorAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
 //   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
 //     poses and held item and shield flags (component/humanoid.h) and the

@@ -17,8 +17,8 @@ class WorldObjectSystem {
   bool hasWindowAt(unsigned x, unsigned y) const;
   // A live object on the cell blocks light and sight.
   bool blocksFogAt(unsigned x, unsigned y) const;
-  // A closed door (or another object that bars the way) stands on the cell.
-  bool isBlockedAt(unsigned x, unsigned y) const;
+  // A closed door stands on the cell.
+  bool hasClosedDoorAt(unsigned x, unsigned y) const;
 };
 
 // The same queries through the core's world object system; false while the
@@ -26,6 +26,6 @@ class WorldObjectSystem {
 bool WorldObjectLightAt(unsigned x, unsigned y);
 bool WorldObjectWindowAt(unsigned x, unsigned y);
 bool WorldObjectBlocksFogAt(unsigned x, unsigned y);
-bool WorldObjectBlockedAt(unsigned x, unsigned y);
+bool WorldObjectClosedDoorAt(unsigned x, unsigned y);
 
 }  // namespace tq

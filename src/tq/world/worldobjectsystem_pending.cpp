@@ -11,7 +11,7 @@ namespace tq {
 bool WorldObjectSystem::hasLightAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
 bool WorldObjectSystem::hasWindowAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
 bool WorldObjectSystem::blocksFogAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
-bool WorldObjectSystem::isBlockedAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
+bool WorldObjectSystem::hasClosedDoorAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
 
 // ---- core queries ----
 bool WorldObjectLightAt(unsigned x, unsigned y) {
@@ -23,8 +23,8 @@ bool WorldObjectWindowAt(unsigned x, unsigned y) {
 bool WorldObjectBlocksFogAt(unsigned x, unsigned y) {
   return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->blocksFogAt(x, y);
 }
-bool WorldObjectBlockedAt(unsigned x, unsigned y) {
-  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->isBlockedAt(x, y);
+bool WorldObjectClosedDoorAt(unsigned x, unsigned y) {
+  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->hasClosedDoorAt(x, y);
 }
 
 }  // namespace tq
