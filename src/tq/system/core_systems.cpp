@@ -26,7 +26,8 @@
 //   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
 //     table; MOB_INFO asks it), the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
-//     (system/mobspawner.h) is only its event stream so far.
+//     (system/mobspawner.h) is only its event stream and spawnMob, which
+//     makes nothing.
 //   - the particle system (system/particlesystem_pending.cpp): the wind field
 //     (wind, windAt), the built-in emitters' work (batch C of the render
 //     system's drawing is its weather emitter), its component emitters; the

@@ -8,6 +8,7 @@
 
 #include "tq/system/core.h"
 #include "tq/system/mobmanager.h"
+#include "tq/system/mobspawner.h"
 #include "tq/system/spawnposition.h"
 #include "tq/system/spawnsets.h"
 
@@ -35,6 +36,11 @@ SpawnMobSetFunction& SpawnSetSeam() {
   return function;
 }
 
+SpawnMobFunction& SpawnMobSeam() {
+  static SpawnMobFunction function;
+  return function;
+}
+
 }  // namespace
 
 void SetMobInfoLookupForTests(MobInfoLookup lookup) { MobInfoSeam() = std::move(lookup); }
@@ -43,6 +49,7 @@ void SetSpawnSpotSearchesForTests(SpawnSpotSearch standing, SpawnSpotSearch open
   OpenSeam() = std::move(open);
 }
 void SetSpawnMobSetForTests(SpawnMobSetFunction function) { SpawnSetSeam() = std::move(function); }
+void SetSpawnMobForTests(SpawnMobFunction function) { SpawnMobSeam() = std::move(function); }
 
 // The mob table.                                            (not built yet)
 const MobInfo* MobManager::getMobInfo(ResourceID /*id*/) const { return nullptr; }
@@ -70,6 +77,12 @@ SpawnSpot FindOpenSpotNear(Random& random, sf::Vector2<int> centre, const sf::In
 MobSpawnRequestList SpawnMobSet(Random& random, int seed, MobSpawnSet set) {
   if (SpawnSetSeam()) return SpawnSetSeam()(random, seed, set);
   return {};
+}
+
+// Spawning a single mob.                                    (not built yet)
+EntityID MobSpawner::spawnMob(ResourceID type, sf::Vector2<double> position, sf::Vector2<double> velocity) {
+  if (SpawnMobSeam()) return SpawnMobSeam()(type, position, velocity);
+  return InvalidID;
 }
 
 }  // namespace tq

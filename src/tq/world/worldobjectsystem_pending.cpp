@@ -1,30 +1,42 @@
 // Seams of the world object system, filled by the world object issue (see
 // core_systems.cpp).
 
-#include "tq/system/core.h"
 #include "tq/world/worldobjectsystem.h"
 
 namespace tq {
 
-// ---- cell queries ----
+// ---- layers, registration, events and cell queries ----
 // No world objects stand anywhere until the system's layers exist.
-bool WorldObjectSystem::hasLightAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
-bool WorldObjectSystem::hasWindowAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
-bool WorldObjectSystem::blocksFogAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
-bool WorldObjectSystem::hasClosedDoorAt(unsigned x, unsigned y) const { return (void)x, (void)y, false; }
+bool WorldObjectSystem::handlesComponentType(int) { return false; }
+void WorldObjectSystem::onComponentEnabled(Entity&, ComponentID) {}
+void WorldObjectSystem::onComponentDisabled(Entity&, ComponentID) {}
+void WorldObjectSystem::clearFrameState() {}
+void WorldObjectSystem::onEvent(EventType, void*) {}
+void WorldObjectSystem::addToMap(CellLayer&, EntityID, unsigned, unsigned) {}
+bool WorldObjectSystem::removeFromMap(CellLayer&, EntityID, unsigned, unsigned) { return true; }
+const WorldObjectSystem::EntityList& WorldObjectSystem::getAtMap(const CellLayer&, unsigned, unsigned) const {
+  static const EntityList kNone{};
+  return kNone;
+}
+const WorldObjectSystem::EntityList& WorldObjectSystem::findAtMap(const CellLayer&, unsigned, unsigned) const {
+  static const EntityList kNone{};
+  return kNone;
+}
+void WorldObjectSystem::setAtMap(CellLayer&, unsigned, unsigned, std::uint8_t) {}
+void WorldObjectSystem::registerObject(Entity&, WorldObject&) {}
+void WorldObjectSystem::unregisterObject(Entity&, WorldObject&) {}
+bool WorldObjectSystem::hasDoorAt(unsigned, unsigned) const { return false; }
+bool WorldObjectSystem::hasSolidAt(unsigned, unsigned) const { return false; }
+bool WorldObjectSystem::hasLightAt(unsigned, unsigned) const { return false; }
+bool WorldObjectSystem::hasWindowAt(unsigned, unsigned) const { return false; }
+bool WorldObjectSystem::blocksFogAt(unsigned, unsigned) const { return false; }
+bool WorldObjectSystem::blocksFluidAt(unsigned, unsigned) const { return false; }
+bool WorldObjectSystem::hasClosedDoorAt(unsigned, unsigned) const { return false; }
 
-// ---- core queries ----
-bool WorldObjectLightAt(unsigned x, unsigned y) {
-  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->hasLightAt(x, y);
-}
-bool WorldObjectWindowAt(unsigned x, unsigned y) {
-  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->hasWindowAt(x, y);
-}
-bool WorldObjectBlocksFogAt(unsigned x, unsigned y) {
-  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->blocksFogAt(x, y);
-}
-bool WorldObjectClosedDoorAt(unsigned x, unsigned y) {
-  return gCore != nullptr && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->hasClosedDoorAt(x, y);
-}
+// ---- behaviours ----
+void WorldObjectSystem::update(int, double) {}
+void WorldObjectSystem::createWheels(Entity&, WorldObject&) {}
+void WorldObjectSystem::updateFireAndRain(WorldObject&, Entity&, Effectable&, float) {}
+void WorldObjectSystem::updateFluid(WorldObject&, Entity&, Physics&, float) {}
 
 }  // namespace tq
