@@ -200,6 +200,25 @@ TEST_F(ControlBodies, ProjectileAsleepIsPostedOnceWhenTheBodySleeps) {
   EXPECT_TRUE(PostedEvents<EvProjectileAsleep>(physics()).empty());
 }
 
+TEST_F(ControlBodies, ARestingProjectileReportsItsSleepOnceThroughTheFixedStep) {
+  Entity& arrow = makeEntity("arrow", {300.0, 420.0});
+  const EntityID id = arrow.id;
+  Physics component;
+  component.kind = PHYSICS_KIND_PROJECTILE;
+  Physics& p = arrow.add(component);
+  p.body = makeBox();
+  p.body->SetGravityScale(0.0f);  // resting in the air: Box2D lets it sleep
+  p.init = true;
+  std::vector<EvProjectileAsleep> posted;
+  for (int i = 0; i < 60; ++i) {
+    frame(kDt);
+    for (const EvProjectileAsleep& e : PostedEvents<EvProjectileAsleep>(physics())) posted.push_back(e);
+  }
+  EXPECT_FALSE(entities().getEntity(id).get<Physics>().body->IsAwake());
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].entity, id);
+}
+
 TEST_F(ControlBodies, ObjectSettlesInTheFirstSlowStepAfterTwoSeconds) {
   b2Body* body = makeBox({0.25f, 0.0f});  // |v|^2 = 0.0625: slow
   b2Fixture* passive = addBox(body);
