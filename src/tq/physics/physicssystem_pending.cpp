@@ -23,12 +23,6 @@ namespace tq {
 void PhysicsSystem::controlHumanoid(Entity&, Physics&, double) {}
 void PhysicsSystem::controlWalker(Entity&, Physics&, double) {}
 
-// ---- flyer, projectile, object and pair control ----
-void PhysicsSystem::controlFlyer(Physics&, double) {}
-void PhysicsSystem::controlProjectile(Physics&) {}
-void PhysicsSystem::settleObject(Physics&, double) {}
-void PhysicsSystem::controlPair(Physics&) {}
-
 // ---- bullets ----
 void PhysicsSystem::updateBullets(double) {}
 
