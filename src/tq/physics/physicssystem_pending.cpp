@@ -18,11 +18,6 @@ namespace tq {
 
 
 
-// ---- humanoid and walker control ----
-// The fixed step calls these; nothing moves under control yet.
-void PhysicsSystem::controlHumanoid(Entity&, Physics&, double) {}
-void PhysicsSystem::controlWalker(Entity&, Physics&, double) {}
-
 // ---- flyer, projectile, object and pair control ----
 void PhysicsSystem::controlFlyer(Physics&, double) {}
 void PhysicsSystem::controlProjectile(Physics&) {}
