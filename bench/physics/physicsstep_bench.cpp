@@ -1,9 +1,9 @@
 // One fixed physics step of a busy region: 100 moving bodies of mixed kinds
-// (humanoids, creatures, critters, loose objects) over the block collision of
-// hilly ground, through the physics system (phases 0, 1 and 2 of a frame that
-// takes exactly one step), against a bare Box2D step of a copy of the same
-// bodies made in the same run. The bodies are kicked sideways every second
-// so that they keep moving.
+// (humanoids walking and jumping under control, creatures, critters, loose
+// objects) over the block collision of hilly ground, through the physics
+// system (phases 0, 1 and 2 of a frame that takes exactly one step), against
+// a bare Box2D step of a copy of the same bodies made in the same run. The
+// bodies are kicked sideways every second so that they keep moving.
 // Run with
 //   build/bench/bench_physics --benchmark_filter=PhysicsStep
 
@@ -25,6 +25,7 @@
 #include "tq/component/animal.h"
 #include "tq/component/humanoid.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -81,6 +82,23 @@ void AddBodies(tq::Random& random) {
         break;
     }
     entity.add(physics);
+  }
+}
+
+// The humanoids under control: each walks one way for two seconds, then the
+// other, and holds jump for a quarter second in every second and a half,
+// staggered by its place in the list. The step clears the inputs, so they
+// are given before every step.
+void DriveHumanoids(std::int64_t step) {
+  tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
+  std::int64_t k = 0;
+  for (tq::Physics* physics : system.mActive) {
+    if (physics->kind != tq::PHYSICS_KIND_HUMANOID) continue;
+    const std::int64_t t = step + 7 * k++;
+    const bool right = (t / 60) % 2 == 0;
+    const tq::EntityID id = physics->getEntity().id;
+    tq::SetEntityMoveInput(id, !right, right, 1.0);
+    tq::SetEntityJumpInput(id, t % 45 < 8, 1.0f);
   }
 }
 
@@ -166,6 +184,7 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
       Kick(world, kicks);
       Kick(*bare, bareKicks);
     }
+    DriveHumanoids(n);
     ++n;
     const auto t0 = Clock::now();
     SystemStep();
