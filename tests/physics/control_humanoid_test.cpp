@@ -231,6 +231,37 @@ TEST_F(ControlTest, BrakingReleasingAndAirControlSetTheirTargets) {
   }
 }
 
+// Walking right with only the leading foot on the ground: the push follows
+// the surface under it and is not held to the speed limit.
+TEST_F(ControlTest, EdgeAssistPushesAlongTheGroundUnderTheLeadingFoot) {
+  struct Case {
+    std::string name;
+    sf::Vector2f normal;
+    double vx;
+    sf::Vector2<double> expected;
+  };
+  const double push = 3.2 * std::sqrt(2.0);
+  const Case cases[] = {
+      {"flat", {0.0f, 1.0f}, 0.0, {push, 0.0}},
+      {"flat, past the limit", {0.0f, 1.0f}, 10.0, {10.0 + push, 0.0}},
+      {"sloping down to the right", {-0.6f, 0.8f}, 0.0, {0.8 * push, 0.6 * push}},
+      {"steep: back from the edge", {-0.9f, 0.43589f}, 0.0, {-0.8 * std::sqrt(2.0), 0.0}},
+      {"a normal facing away: plain walk", {0.6f, 0.8f}, 0.0, {4.0 * std::sqrt(2.0), 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& e = humanoid();
+    Physics& p = body(e);
+    StandOnGround(p);
+    p.leftFoot[kFull] = 0;
+    p.groundNormal = c.normal;
+    p.moveRight = true;
+    const sf::Vector2<double> v = control(e, c.vx, 0.0);
+    EXPECT_NEAR(v.x, c.expected.x, 1e-4);
+    EXPECT_NEAR(v.y, c.expected.y, 1e-4);
+  }
+}
+
 TEST_F(ControlTest, HoldStopsWalkingAndTheSpeedAndFallCapsApply) {
   Entity& held = humanoid();
   Physics& h = body(held);
