@@ -330,7 +330,7 @@ bool IsCellBelowPassable(const sf::Vector2i& cell) {
 }
 
 bool HasStepClearance(const sf::Vector2i& cell, int dir) {
-  auto free = [dir](int x, int y) {
+  auto open = [dir](int x, int y) {
     const Block block = CellAt(x, y);
     const BlockInfo& info = GetBlockInfo(block.type, true);
     // A ramp rising the way the body walks never blocks the step.
@@ -338,10 +338,10 @@ bool HasStepClearance(const sf::Vector2i& cell, int dir) {
     return CellPassable(x, y);
   };
   for (int y = cell.y; y <= cell.y + 3; ++y) {
-    if (!free(cell.x, y)) return false;
+    if (!open(cell.x, y)) return false;
   }
   for (int y = cell.y + 1; y <= cell.y + 3; ++y) {
-    if (!free(cell.x + dir, y)) return false;
+    if (!open(cell.x + dir, y)) return false;
   }
   return true;
 }
