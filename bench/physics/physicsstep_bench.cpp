@@ -1,14 +1,15 @@
 // One fixed physics step of a busy region: 100 moving bodies of mixed kinds
-// (humanoids, creatures, critters, loose objects) over the block collision of
-// hilly ground, through the physics system (phases 0, 1 and 2 of a frame that
-// takes exactly one step), against a bare Box2D step of a copy of the same
-// bodies made in the same run. The bodies are kicked sideways every second
-// so that they keep moving.
+// (humanoids walking and jumping under control, creatures, critters, loose
+// objects) over the block collision of hilly ground, through the physics
+// system (phases 0, 1 and 2 of a frame that takes exactly one step), against
+// a bare Box2D step of a copy of the same bodies made in the same run. The
+// bodies are kicked sideways every second so that they keep moving.
 // Run with
 //   build/bench/bench_physics --benchmark_filter=PhysicsStep
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "tq/component/animal.h"
 #include "tq/component/humanoid.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -83,6 +85,66 @@ void AddBodies(tq::Random& random) {
     entity.add(physics);
   }
 }
+
+// The humanoids under control: each walks one way for two seconds, then the
+// other, and holds jump for a quarter second in every second and a half,
+// staggered by its place in the list. The step clears the inputs, so they
+// are given before every step.
+//
+// The bare copy has no controller, so its humanoids would soon stand still
+// and sleep while the system's walk and jump; the comparison would then
+// weigh the work of moving bodies against resting ones. So before each bare
+// step its humanoids take over the velocities and gravity scales the
+// system's humanoids reached in their step and move about as much. (Not the
+// positions: a moved body costs the next step a broad-phase update that the
+// system's bodies do not pay.)
+class ControlledHumanoids {
+ public:
+  // Pairs each humanoid body of the system's world with its copy (the copy
+  // lists its bodies in the reverse order).
+  ControlledHumanoids(b2World& system, b2World& bare) {
+    std::vector<b2Body*> from;
+    std::vector<b2Body*> to;
+    for (b2Body* b = system.GetBodyList(); b != nullptr; b = b->GetNext()) from.push_back(b);
+    for (b2Body* b = bare.GetBodyList(); b != nullptr; b = b->GetNext()) to.push_back(b);
+    if (from.size() != to.size()) return;
+    std::reverse(to.begin(), to.end());
+    for (tq::Physics* physics : tq::gCore->physicsSystem->mActive) {
+      if (physics->kind != tq::PHYSICS_KIND_HUMANOID || physics->body == nullptr) continue;
+      const auto at = std::find(from.begin(), from.end(), physics->body);
+      if (at != from.end()) mPairs.push_back({physics, to[static_cast<std::size_t>(at - from.begin())]});
+    }
+  }
+
+  void drive(std::int64_t step) const {
+    std::int64_t k = 0;
+    for (const Pair& pair : mPairs) {
+      const std::int64_t t = step + 7 * k++;
+      const bool right = (t / 60) % 2 == 0;
+      const tq::EntityID id = pair.physics->getEntity().id;
+      tq::SetEntityMoveInput(id, !right, right, 1.0);
+      tq::SetEntityJumpInput(id, t % 45 < 8, 1.0f);
+    }
+  }
+
+  void mirror() const {
+    for (const Pair& pair : mPairs) {
+      const b2Body* from = pair.physics->body;
+      pair.copy->SetLinearVelocity(from->GetLinearVelocity());
+      pair.copy->SetGravityScale(from->GetGravityScale());
+      pair.copy->SetAwake(from->IsAwake());
+    }
+  }
+
+  std::size_t size() const { return mPairs.size(); }
+
+ private:
+  struct Pair {
+    tq::Physics* physics;
+    b2Body* copy;
+  };
+  std::vector<Pair> mPairs;
+};
 
 // One frame that takes exactly one fixed step.
 void SystemStep() {
@@ -152,6 +214,11 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
     return;
   }
   std::unique_ptr<b2World> bare = CopyWorld(world);
+  const ControlledHumanoids humanoids(world, *bare);
+  if (humanoids.size() != kBodies / 4) {
+    state.SkipWithError("the humanoids' bodies were not found in the copy");
+    return;
+  }
   const int velocity = system.mVelocityIterations;
   const int position = system.mPositionIterations;
 
@@ -166,9 +233,11 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
       Kick(world, kicks);
       Kick(*bare, bareKicks);
     }
+    humanoids.drive(n);
     ++n;
     const auto t0 = Clock::now();
     SystemStep();
+    humanoids.mirror();
     const auto t1 = Clock::now();
     bare->Step(static_cast<float>(kStep), velocity, position);
     const auto t2 = Clock::now();

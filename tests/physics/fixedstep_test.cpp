@@ -381,6 +381,11 @@ TEST_F(FixedStepTest, AHumanoidLeavingASlopeStepsDownOntoAFullBlock) {
     SCOPED_TRACE(c.name);
     setCell(300, 299, c.blockBelow ? blocks.id("stone") : 0);
     Entity& entity = makeEntity("humanoid", {300.5, 301.2});
+    // Held by its controller, so that movement control leaves the velocity
+    // to the step.
+    Humanoid held;
+    held.hold = true;
+    entity.add(held);
     Physics& humanoid = withBody(entity, {0.0f, 0.0f}, true);
     humanoid.kind = PHYSICS_KIND_HUMANOID;
     humanoid.size = {1.0f, 2.0f};

@@ -23,6 +23,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/mob.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
@@ -31,6 +32,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/eventstreamer.h"
+#include "tq/system/eventtype.h"
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/world/blockinfo.h"
@@ -192,6 +194,126 @@ TEST_F(GeneratedRegionTest, DroppedBoxesComeToRestOnTheSurface) {
   }
 }
 
+// The step-up moves its humanoid through SetPosition and SetVelocity events;
+// the region scene's pump hands them to SetEntityPosition and
+// SetEntityVelocity, and so does this.
+void RouteMoveEvents(PhysicsSystem& system) {
+  system.toggleWriteBuffer();
+  EventInput& in = system.readInput();
+  while (in.peek() != EventInput::kEnd) {
+    const int kind = in.get();
+    in.get();  // delay
+    if (kind == EV_SET_POSITION) {
+      EvSetPosition record;
+      ReadEventBody(in, EV_SET_POSITION, &record);
+      SetEntityPosition(record.entity, record.x, record.y, record.instant);
+    } else if (kind == EV_SET_VELOCITY) {
+      EvSetVelocity record;
+      ReadEventBody(in, EV_SET_VELOCITY, &record);
+      SetEntityVelocity(record.entity, record.vx, record.vy);
+    } else {
+      std::vector<unsigned char> skipped(EventRecordSize(kind));
+      ReadEventBody(in, static_cast<EventType>(kind), skipped.data());
+    }
+  }
+  in.clear();
+  in.releaseConsumed();
+}
+
+// A humanoid mob walks right along a generated beach, steps up onto a
+// one-block ledge, jumps there and lands; the same inputs over the same
+// region give the same path. The ledge is carved: a flat stretch of the
+// generated surface is found and its right half raised by one cell of the
+// surface's own block.
+TEST_F(GeneratedRegionTest, AHumanoidWalksStepsUpJumpsAndLandsTheSameWayTwice) {
+  generate(RegionType::Beach, "beach", 977u);
+  const sf::IntRect& b = world->bounds;
+  int x0 = -1;
+  int top = -1;
+  for (int x = b.left + 8; x < b.left + b.width - 20 && x0 < 0; ++x) {
+    CollisionType collision = COLLISION_TYPE_NONE;
+    bool full = false;
+    const int t = surfaceTop(x, &collision, &full);
+    if (t < 0 || t + 8 >= b.top) continue;
+    bool flat = true;
+    for (int dx = 0; dx < 12 && flat; ++dx) {
+      CollisionType c = COLLISION_TYPE_NONE;
+      bool f = false;
+      flat = surfaceTop(x + dx, &c, &f) == t && c == COLLISION_TYPE_FULL && f;
+    }
+    if (flat) {
+      x0 = x;
+      top = t;
+    }
+  }
+  ASSERT_GE(x0, 0) << "the beach has no flat stretch of 12 columns";
+  const int ledge = x0 + 6;  // first raised column
+  for (int x = ledge; x < x0 + 12; ++x) {
+    world->setBlock(x, top, world->getBlock(x, top - 1));
+  }
+
+  struct Path {
+    std::vector<sf::Vector2<double>> points;
+    bool steppedUp = false;
+    double highest = 0.0;
+    double finalFeet = 0.0;
+    bool finalGround = false;
+  };
+  auto run = [&]() {
+    physics().resetWorld();
+    Entity& e = makeEntity("mob", {x0 + 2.5, top + 0.2});
+    e.add(Humanoid());
+    e.add(Mob(1));
+    Physics component;
+    component.kind = PHYSICS_KIND_HUMANOID;
+    component.size = {0.8f, 1.8f};
+    e.add(component);
+    const EntityID id = e.id;
+    Path path;
+    auto frameAndRoute = [&](bool right, bool jump) {
+      SetEntityMoveInput(id, false, right, 1.0);
+      SetEntityJumpInput(id, jump, 1.0f);
+      const double before = entities().getEntity(id).position.y;
+      frame(kFrame);
+      RouteMoveEvents(physics());
+      const sf::Vector2<double> now = entities().getEntity(id).position;
+      if (now.y > before + 0.5 && !jump) path.steppedUp = true;
+      path.points.push_back(now);
+    };
+    for (int i = 0; i < 20; ++i) frameAndRoute(false, false);
+    for (int i = 0; i < 150 && entities().getEntity(id).position.x < ledge + 2.0; ++i) frameAndRoute(true, false);
+    for (int i = 0; i < 15; ++i) frameAndRoute(false, false);
+    const double standing = entities().getEntity(id).position.y;
+    path.highest = standing;
+    for (int i = 0; i < 10; ++i) {
+      frameAndRoute(false, true);
+      path.highest = std::max(path.highest, entities().getEntity(id).position.y);
+    }
+    for (int i = 0; i < 60; ++i) {
+      frameAndRoute(false, false);
+      path.highest = std::max(path.highest, entities().getEntity(id).position.y);
+    }
+    path.finalFeet = entities().getEntity(id).position.y;
+    path.finalGround = entities().getEntity(id).get<Physics>().onGround;
+    entities().removeEntity(id, 0);
+    frame(kFrame);
+    return path;
+  };
+
+  const Path first = run();
+  EXPECT_TRUE(first.steppedUp) << "the step-up moved the humanoid up a cell at once";
+  EXPECT_GE(first.points[20 + 1].x, x0 + 2.5) << "it walks right";
+  EXPECT_GT(first.highest, top + 1.0 + 1.5) << "the jump rises well above the ledge";
+  EXPECT_NEAR(first.finalFeet, top + 1.0, 0.05) << "it lands back on the ledge";
+  EXPECT_TRUE(first.finalGround);
+
+  const Path second = run();
+  ASSERT_EQ(second.points.size(), first.points.size());
+  for (std::size_t i = 0; i < first.points.size(); ++i) {
+    ASSERT_EQ(second.points[i], first.points[i]) << "frame " << i;
+  }
+}
+
 // ---- hand-built worlds ----
 
 // A stone floor with a one-way plank platform over part of it.
@@ -285,8 +407,8 @@ TEST_F(PhysicsIntegrationTest, ASensorReportsAHumanoidWalkingInAndOut) {
 
   std::vector<EvSensorTriggered> reports;
   for (int i = 0; i < 300 && entities().getEntity(walker).position.x < 324.0; ++i) {
-    // Ground friction takes most of it each step: about 1.7 cells a second.
-    SetEntityVelocity(walker, 5.0, physicsOf(walker).body->GetLinearVelocity().y);
+    // At half speed: ground friction leaves about 2 cells a second.
+    SetEntityMoveInput(walker, false, true, 0.5);
     frame(kFrame);
     for (const EvSensorTriggered& e : Posted<EvSensorTriggered>(physics())) {
       reports.push_back(e);

@@ -48,6 +48,8 @@ struct Animal : Component {
   std::int32_t poseInts[2] = {0, 0};
   Tween tweens[2];  // body animation tweens
   Mobility mobility = Mobility::Walk;  // fly, dart and hover make it airborne
+  // Set by the animal controller: walking-creature control applies no walking.
+  bool hold = false;
 };
 
 }  // namespace tq

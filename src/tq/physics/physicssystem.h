@@ -12,7 +12,9 @@
 // step), physicsoperations.cpp (operations on entities), physicsupkeep.cpp
 // (body upkeep, pickup scan, free spots), mycontactlistener.cpp (contacts and
 // their events), physicsblocks.cpp (block collision), physicssystem_create.cpp
-// (body creation), physicsshapetests.cpp (precise tests, submersion).
+// (body creation), physicsshapetests.cpp (precise tests, submersion),
+// physicssystem_control.cpp and physicssystem_control_bodies.cpp (movement
+// control).
 
 #include <cstdint>
 #include <memory>
@@ -169,8 +171,10 @@ class PhysicsSystem final : public ComponentSystem {
   void createPairBody(Physics& physics);
   void createRagdoll(Entity& entity, Physics& physics);
 
-  // ---- movement control, particles and bullets (next issue) ----
-  // The fixed step calls these; they do nothing until they are built.
+  // ---- movement control, particles and bullets ----
+  // The fixed step's movement dispatch calls the controller of each body's
+  // kind once per step (physicssystem_control.cpp for humanoids and walking
+  // creatures, physicssystem_control_bodies.cpp for the others).
   void controlHumanoid(Entity& entity, Physics& physics, double dt);
   void controlWalker(Entity& entity, Physics& physics, double dt);
   void controlFlyer(Physics& physics, double dt);

@@ -16,13 +16,6 @@
 
 namespace tq {
 
-
-
-// ---- humanoid and walker control ----
-// The fixed step calls these; nothing moves under control yet.
-void PhysicsSystem::controlHumanoid(Entity&, Physics&, double) {}
-void PhysicsSystem::controlWalker(Entity&, Physics&, double) {}
-
 // ---- bullets ----
 void PhysicsSystem::updateBullets(double) {}
 

@@ -37,10 +37,11 @@
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
 //   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
 //     poses and held item and shield flags (component/humanoid.h) and the
-//     Animal's mobility (component/animal.h) keep their defaults, so bodies
-//     are built at scale 1, ragdoll parts at the origin and critters walk.
-//   - the physics system (physics/physicssystem_pending.cpp): humanoid and
-//     walker control and bullets do nothing.
+//     Animal's mobility and hold flag (component/animal.h) keep their
+//     defaults, so bodies are built at scale 1, ragdoll parts at the origin
+//     and critters walk.
+//   - the physics system (physics/physicssystem_pending.cpp): bullets do
+//     nothing.
 //     GetPhysicsProjectiles (physics/physicsdrawdata.h) answers null, so the
 //     renderer draws no projectile streaks and keeps no projectile lights.
 //     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
