@@ -45,26 +45,10 @@ struct Moves {
 
 Moves PostedMoves(PhysicsSystem& system) {
   Moves moves;
-  system.toggleWriteBuffer();
-  EventInput& in = system.readInput();
-  while (in.peek() != EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
-    if (kind == EV_SET_POSITION) {
-      EvSetPosition record;
-      ReadEventBody(in, EV_SET_POSITION, &record);
-      moves.positions.push_back(record);
-    } else if (kind == EV_SET_VELOCITY) {
-      EvSetVelocity record;
-      ReadEventBody(in, EV_SET_VELOCITY, &record);
-      moves.velocities.push_back(record);
-    } else {
-      std::vector<unsigned char> skipped(EventRecordSize(kind));
-      ReadEventBody(in, static_cast<EventType>(kind), skipped.data());
-    }
-  }
-  in.clear();
-  in.releaseConsumed();
+  VisitPostedEvents(system, [&](int kind, const void* record) {
+    if (kind == EV_SET_POSITION) moves.positions.push_back(*static_cast<const EvSetPosition*>(record));
+    if (kind == EV_SET_VELOCITY) moves.velocities.push_back(*static_cast<const EvSetVelocity*>(record));
+  });
   return moves;
 }
 

@@ -198,26 +198,15 @@ TEST_F(GeneratedRegionTest, DroppedBoxesComeToRestOnTheSurface) {
 // the region scene's pump hands them to SetEntityPosition and
 // SetEntityVelocity, and so does this.
 void RouteMoveEvents(PhysicsSystem& system) {
-  system.toggleWriteBuffer();
-  EventInput& in = system.readInput();
-  while (in.peek() != EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
+  VisitPostedEvents(system, [](int kind, const void* record) {
     if (kind == EV_SET_POSITION) {
-      EvSetPosition record;
-      ReadEventBody(in, EV_SET_POSITION, &record);
-      SetEntityPosition(record.entity, record.x, record.y, record.instant);
+      const auto& move = *static_cast<const EvSetPosition*>(record);
+      SetEntityPosition(move.entity, move.x, move.y, move.instant);
     } else if (kind == EV_SET_VELOCITY) {
-      EvSetVelocity record;
-      ReadEventBody(in, EV_SET_VELOCITY, &record);
-      SetEntityVelocity(record.entity, record.vx, record.vy);
-    } else {
-      std::vector<unsigned char> skipped(EventRecordSize(kind));
-      ReadEventBody(in, static_cast<EventType>(kind), skipped.data());
+      const auto& move = *static_cast<const EvSetVelocity*>(record);
+      SetEntityVelocity(move.entity, move.vx, move.vy);
     }
-  }
-  in.clear();
-  in.releaseConsumed();
+  });
 }
 
 // A humanoid mob walks right along a generated beach, steps up onto a

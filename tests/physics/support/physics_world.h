@@ -15,6 +15,7 @@
 #include "system/support/core_fixture.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/events.h"
+#include "tq/system/eventtype.h"
 #include "world/support/installed_world.h"
 
 namespace tq {
@@ -25,22 +26,33 @@ class World;
 
 namespace tq::test {
 
+// Reads every event the physics system posted since the last call and hands
+// each to visit(kind, record), the record read into a buffer of its kind's
+// size (so a record of any kind fits).
+template <class Visit>
+void VisitPostedEvents(PhysicsSystem& system, Visit&& visit) {
+  system.toggleWriteBuffer();
+  EventInput& in = system.readInput();
+  std::vector<std::uint64_t> buffer;
+  while (in.peek() != EventInput::kEnd) {
+    const int kind = in.get();
+    in.get();  // delay
+    buffer.assign((EventRecordSize(kind) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1, 0);
+    ReadEventBody(in, static_cast<EventType>(kind), buffer.data());
+    visit(kind, static_cast<const void*>(buffer.data()));
+  }
+  in.clear();
+  in.releaseConsumed();
+}
+
 // The events of one kind the physics system posted since the last call
 // (events of other kinds are read and dropped).
 template <class Record>
 std::vector<Record> PostedEvents(PhysicsSystem& system) {
   std::vector<Record> found;
-  system.toggleWriteBuffer();
-  EventInput& in = system.readInput();
-  while (in.peek() != EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
-    Record record;
-    ReadEventBody(in, static_cast<EventType>(kind), &record);
-    if (kind == Record::kKind) found.push_back(record);
-  }
-  in.clear();
-  in.releaseConsumed();
+  VisitPostedEvents(system, [&](int kind, const void* record) {
+    if (kind == Record::kKind) found.push_back(*static_cast<const Record*>(record));
+  });
   return found;
 }
 
