@@ -3,7 +3,8 @@
 // hilly ground, through the physics system (phases 0, 1 and 2 of a frame that
 // takes exactly one step), against a bare Box2D step of a copy of the same
 // bodies made in the same run. The bodies are kicked sideways every second
-// so that they keep moving.
+// so that they keep moving. A second run keeps a full array of 512 bullets
+// flying on the system side.
 // Run with
 //   build/bench/bench_physics --benchmark_filter=PhysicsStep
 
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr const char* kTarget = "target: system step <= 1.5 x bare Box2D step";
+constexpr const char* kBulletTarget = "target: TBD";
 constexpr int kBodies = 100;
 constexpr double kStep = 1.0 / 30.0;
 
@@ -81,6 +83,30 @@ void AddBodies(tq::Random& random) {
         break;
     }
     entity.add(physics);
+  }
+}
+
+// A full bullet array: the dying records are dropped and every free slot
+// gets a fresh shot in a random direction somewhere over the ground, so all
+// 512 records fly (and ray-test) through each step.
+void KeepBulletsFull(tq::Random& random) {
+  tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
+  for (int i = 0; i < system.mBulletCount;) {
+    if (system.mBullets[i].dying) {
+      system.mBullets[i] = system.mBullets[system.mBulletCount - 1];
+      --system.mBulletCount;
+    } else {
+      ++i;
+    }
+  }
+  constexpr double kTwoPi = 6.283185307179586;
+  const float wobble[] = {0.0f, 0.25f, 1.0f};
+  while (system.mBulletCount < tq::PhysicsSystem::kMaxBullets) {
+    const double angle = kTwoPi * random.uniformInt(0, 359) / 360.0;
+    const double speed = 300.0 + random.uniformInt(0, 300);
+    system.spawnBullet(random.uniformInt(0, 9), tq::EntityID(), 0.0f, tq::EntityID(), 270.0 + random.uniformInt(0, 220),
+                       325.0 + random.uniformInt(0, 45), static_cast<float>(speed * std::cos(angle)),
+                       static_cast<float>(speed * std::sin(angle)), wobble[random.uniformInt(0, 2)]);
   }
 }
 
@@ -135,7 +161,9 @@ int DynamicBodies(b2World& world) {
   return n;
 }
 
-void BM_PhysicsStepBusyRegion(benchmark::State& state) {
+// The busy region's step against the bare Box2D step; withBullets keeps a
+// full bullet array flying on the system side (the bare side has none).
+void RunBusyRegion(benchmark::State& state, bool withBullets) {
   if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
     return;
@@ -160,6 +188,7 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
   double bareSeconds = 0.0;
   tq::Random kicks(7);
   tq::Random bareKicks(7);
+  tq::Random shots(13);
   std::int64_t n = 0;
   for (auto _ : state) {
     if (n % 30 == 0) {
@@ -167,6 +196,7 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
       Kick(*bare, bareKicks);
     }
     ++n;
+    if (withBullets) KeepBulletsFull(shots);
     const auto t0 = Clock::now();
     SystemStep();
     const auto t1 = Clock::now();
@@ -183,10 +213,21 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
   state.counters["bodies"] = world.GetBodyCount();
   state.counters["contacts"] = world.GetContactCount();
   state.counters["bare_contacts"] = bare->GetContactCount();
-  std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
+  if (withBullets) {
+    state.counters["bullets"] = system.mBulletCount;
+    std::printf("physics step with %d bullets: %.3f x the bare Box2D step, %.1f us a step (%s)\n",
+                tq::PhysicsSystem::kMaxBullets, ratio, 1e6 * systemSeconds / static_cast<double>(state.iterations()),
+                kBulletTarget);
+  } else {
+    std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
+  }
 }
+
+void BM_PhysicsStepBusyRegion(benchmark::State& state) { RunBusyRegion(state, false); }
+void BM_PhysicsStepBusyRegionBullets(benchmark::State& state) { RunBusyRegion(state, true); }
 
 // One run of a fixed length, so the ratio is printed once.
 BENCHMARK(BM_PhysicsStepBusyRegion)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBusyRegionBullets)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
