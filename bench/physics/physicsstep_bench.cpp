@@ -34,7 +34,9 @@
 namespace {
 
 constexpr const char* kTarget = "target: system step <= 1.5 x bare Box2D step";
-constexpr const char* kBulletTarget = "target: TBD";
+// The bare side flies no bullets, so their ray tests have no counterpart
+// there: a full array is held to a share of the frame instead.
+constexpr const char* kBulletTarget = "target: <= 4000 us, a quarter of a 60 Hz frame";
 constexpr int kBodies = 100;
 constexpr double kStep = 1.0 / 30.0;
 
@@ -215,9 +217,9 @@ void RunBusyRegion(benchmark::State& state, bool withBullets) {
   state.counters["bare_contacts"] = bare->GetContactCount();
   if (withBullets) {
     state.counters["bullets"] = system.mBulletCount;
-    std::printf("physics step with %d bullets: %.3f x the bare Box2D step, %.1f us a step (%s)\n",
-                tq::PhysicsSystem::kMaxBullets, ratio, 1e6 * systemSeconds / static_cast<double>(state.iterations()),
-                kBulletTarget);
+    std::printf("physics step with %d bullets: %.1f us a step (%s); %.3f x the bare Box2D step\n",
+                tq::PhysicsSystem::kMaxBullets, 1e6 * systemSeconds / static_cast<double>(state.iterations()),
+                kBulletTarget, ratio);
   } else {
     std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
   }

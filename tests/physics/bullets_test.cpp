@@ -45,7 +45,13 @@ class BulletsTest : public PhysicsWorldTest {
     installWorld();
     physics().mBulletFluids = &fluids;
     gCore->graphicsSettings.betterPhysics = false;
+    // Later suites read the cosmetic sequence as the earlier ones left it.
+    savedRandState = CRandState();
     CSrand(11);
+  }
+  void TearDown() override {
+    SetCRandState(savedRandState);
+    PhysicsWorldTest::TearDown();
   }
 
   Bullet& shoot(double x, double y, float vx, float vy, int type = kFire, EntityID owner = EntityID(900),
@@ -101,6 +107,7 @@ class BulletsTest : public PhysicsWorldTest {
   }
 
   FakeFluids fluids;
+  std::uint32_t savedRandState = 0;
 };
 
 TEST_F(BulletsTest, ShotsFlyTheirTenthSpeedDieAfter64BlocksAndLeaveASecondLater) {
