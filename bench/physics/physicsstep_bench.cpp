@@ -4,6 +4,7 @@
 // system (phases 0, 1 and 2 of a frame that takes exactly one step), against
 // a bare Box2D step of a copy of the same bodies made in the same run. The
 // bodies are kicked sideways every second so that they keep moving.
+// A second run keeps a full array of 512 bullets flying on the system side.
 // Run with
 //   build/bench/bench_physics --benchmark_filter=PhysicsStep
 
@@ -35,6 +36,9 @@
 namespace {
 
 constexpr const char* kTarget = "target: system step <= 1.5 x bare Box2D step";
+// The bare side flies no bullets, so their ray tests have no counterpart
+// there: a full array is held to a share of the frame instead.
+constexpr const char* kBulletTarget = "target: <= 4000 us, a quarter of a 60 Hz frame";
 constexpr int kBodies = 100;
 constexpr double kStep = 1.0 / 30.0;
 
@@ -146,6 +150,30 @@ class ControlledHumanoids {
   std::vector<Pair> mPairs;
 };
 
+// A full bullet array: the dying records are dropped and every free slot
+// gets a fresh shot in a random direction somewhere over the ground, so all
+// 512 records fly (and ray-test) through each step.
+void KeepBulletsFull(tq::Random& random) {
+  tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
+  for (int i = 0; i < system.mBulletCount;) {
+    if (system.mBullets[i].dying) {
+      system.mBullets[i] = system.mBullets[system.mBulletCount - 1];
+      --system.mBulletCount;
+    } else {
+      ++i;
+    }
+  }
+  constexpr double kTwoPi = 6.283185307179586;
+  const float wobble[] = {0.0f, 0.25f, 1.0f};
+  while (system.mBulletCount < tq::PhysicsSystem::kMaxBullets) {
+    const double angle = kTwoPi * random.uniformInt(0, 359) / 360.0;
+    const double speed = 300.0 + random.uniformInt(0, 300);
+    system.spawnBullet(random.uniformInt(0, 9), tq::EntityID(), 0.0f, tq::EntityID(), 270.0 + random.uniformInt(0, 220),
+                       325.0 + random.uniformInt(0, 45), static_cast<float>(speed * std::cos(angle)),
+                       static_cast<float>(speed * std::sin(angle)), wobble[random.uniformInt(0, 2)]);
+  }
+}
+
 // One frame that takes exactly one fixed step.
 void SystemStep() {
   tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
@@ -197,7 +225,9 @@ int DynamicBodies(b2World& world) {
   return n;
 }
 
-void BM_PhysicsStepBusyRegion(benchmark::State& state) {
+// The busy region's step against the bare Box2D step; withBullets keeps a
+// full bullet array flying on the system side (the bare side has none).
+void RunBusyRegion(benchmark::State& state, bool withBullets) {
   if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
     return;
@@ -227,6 +257,7 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
   double bareSeconds = 0.0;
   tq::Random kicks(7);
   tq::Random bareKicks(7);
+  tq::Random shots(13);
   std::int64_t n = 0;
   for (auto _ : state) {
     if (n % 30 == 0) {
@@ -235,15 +266,17 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
     }
     humanoids.drive(n);
     ++n;
+    if (withBullets) KeepBulletsFull(shots);
     const auto t0 = Clock::now();
     SystemStep();
-    humanoids.mirror();
     const auto t1 = Clock::now();
-    bare->Step(static_cast<float>(kStep), velocity, position);
+    humanoids.mirror();
     const auto t2 = Clock::now();
+    bare->Step(static_cast<float>(kStep), velocity, position);
+    const auto t3 = Clock::now();
     const double s = std::chrono::duration<double>(t1 - t0).count();
     systemSeconds += s;
-    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    bareSeconds += std::chrono::duration<double>(t3 - t2).count();
     state.SetIterationTime(s);
   }
   const double ratio = bareSeconds > 0.0 ? systemSeconds / bareSeconds : 0.0;
@@ -252,10 +285,21 @@ void BM_PhysicsStepBusyRegion(benchmark::State& state) {
   state.counters["bodies"] = world.GetBodyCount();
   state.counters["contacts"] = world.GetContactCount();
   state.counters["bare_contacts"] = bare->GetContactCount();
-  std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
+  if (withBullets) {
+    state.counters["bullets"] = system.mBulletCount;
+    std::printf("physics step with %d bullets: %.1f us a step (%s); %.3f x the bare Box2D step\n",
+                tq::PhysicsSystem::kMaxBullets, 1e6 * systemSeconds / static_cast<double>(state.iterations()),
+                kBulletTarget, ratio);
+  } else {
+    std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
+  }
 }
+
+void BM_PhysicsStepBusyRegion(benchmark::State& state) { RunBusyRegion(state, false); }
+void BM_PhysicsStepBusyRegionBullets(benchmark::State& state) { RunBusyRegion(state, true); }
 
 // One run of a fixed length, so the ratio is printed once.
 BENCHMARK(BM_PhysicsStepBusyRegion)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBusyRegionBullets)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -212,42 +212,42 @@ TEST_F(ProjectileLights, VisibilityBordersCapAndLightingSwitch) {
       {88.0, 180.0, true},   {87.99, 180.0, false}, {162.0, 180.0, true}, {162.01, 180.0, false},
       {120.0, 148.0, true},  {120.0, 147.99, false}, {120.0, 212.0, true}, {120.0, 212.01, false},
   };
-  std::vector<Projectile> list;
+  std::vector<PhysicsBullet> list;
   for (const Case& c : cases) {
-    Projectile p;
-    p.kind = 4;
-    p.position = {c.x, c.y};
-    p.trailPoint = {c.x - 2.0, c.y};
-    p.visible = !c.visible;
-    list.push_back(p);
+    PhysicsBullet b;
+    b.type = 4;
+    b.position = {c.x, c.y};
+    b.previousPosition = {c.x - 2.0, c.y};
+    b.inView = !c.visible;
+    list.push_back(b);
   }
-  Projectile gone;
-  gone.inactive = true;
-  gone.visible = true;
+  PhysicsBullet gone;
+  gone.dying = true;
+  gone.inView = true;
   list.push_back(gone);
   r.updateProjectileLights(list);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(list[i].visible, cases[i].visible) << cases[i].x << ", " << cases[i].y;
-  EXPECT_TRUE(list.back().visible) << "inactive projectiles are left alone";
+    EXPECT_EQ(list[i].inView, cases[i].visible) << cases[i].x << ", " << cases[i].y;
+  EXPECT_TRUE(list.back().inView) << "dying bullets are left alone";
   ASSERT_EQ(r.mProjectileLights.size(), std::size(cases));
   EXPECT_EQ(r.mProjectileLights[0].position, (sf::Vector2<double>(87.0, 180.0)));
   EXPECT_EQ(r.mProjectileLights[0].kind, 4);
 
   // At most 256 lights a frame, and only the first 2048 projectiles are seen.
-  std::vector<Projectile> many(3000);
-  for (Projectile& p : many) p.position = {120.0, 180.0};
+  std::vector<PhysicsBullet> many(3000);
+  for (PhysicsBullet& b : many) b.position = {120.0, 180.0};
   r.mProjectileLights.clear();
   r.updateProjectileLights(many);
   EXPECT_EQ(r.mProjectileLights.size(), kMaxProjectileLights);
-  EXPECT_TRUE(many[2047].visible);
-  EXPECT_FALSE(many[2048].visible);
+  EXPECT_TRUE(many[2047].inView);
+  EXPECT_FALSE(many[2048].inView);
 
   // Lighting off: visibility still updates, no light is kept.
   gCore->graphicsSettings.lighting = false;
   r.mProjectileLights.clear();
-  list[0].visible = false;
+  list[0].inView = false;
   r.updateProjectileLights(list);
-  EXPECT_TRUE(list[0].visible);
+  EXPECT_TRUE(list[0].inView);
   EXPECT_TRUE(r.mProjectileLights.empty());
 }
 

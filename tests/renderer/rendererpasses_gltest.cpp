@@ -196,11 +196,15 @@ TEST_F(RendererPasses, ParticlesAndStreaksDrawInOneCallEach) {
   ring.slots[0].width = 1.0f;
   ring.slots[0].height = 1.0f;
   ring.slots[0].position = {300.5, 301.0};
-  std::vector<Projectile> projectiles(1);
-  projectiles[0].kind = 6;
-  projectiles[0].trailPoint = {298.5, 299.5};
-  projectiles[0].velocity = {0.0f, 10.0f};  // streak two blocks up
-  projectiles[0].visible = true;
+  std::vector<PhysicsBullet> bullets(2);
+  bullets[0].type = 6;
+  bullets[0].previousPosition = {298.5, 299.5};
+  bullets[0].velocity = {0.0f, 10.0f};  // streak two blocks up
+  bullets[0].inView = true;
+  // A dying bullet is not drawn even when marked in view.
+  bullets[1] = bullets[0];
+  bullets[1].previousPosition = {301.5, 299.5};
+  bullets[1].dying = true;
 
   auto draw = [&](auto&& call) {
     Fill(target(), Uniform(sf::Color::Black));
@@ -221,14 +225,14 @@ TEST_F(RendererPasses, ParticlesAndStreaksDrawInOneCallEach) {
   EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, true, false); }), 0);
   EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, true, true); }), 1);
 
-  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, projectiles, false); }), 1);
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, bullets, false); }), 1);
   out = Pixels(target());
   // The streak's widest point (world 298.5, 300.5) in the kind's colour.
   EXPECT_TRUE(Near(out.getPixel(4, 12), sf::Color(246, 246, 246, 255))) << Text(out.getPixel(4, 12));
-  EXPECT_EQ(out.getPixel(28, 12), sf::Color::Black);
+  EXPECT_EQ(out.getPixel(28, 12), sf::Color::Black) << "where the dying bullet's streak would be";
   // Kind 8 has no glow; the buffer starts from zero on every call.
-  projectiles[0].kind = 8;
-  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, projectiles, true); }), 1);
+  bullets[0].type = 8;
+  EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, bullets, true); }), 1);
   EXPECT_EQ(renderer.mStreakVertexCount, 0u);
   EXPECT_EQ(Pixels(target()).getPixel(4, 12), sf::Color::Black);
 }

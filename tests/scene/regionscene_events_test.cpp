@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "support/capture_logger.h"
+#include "system/support/core_fixture.h"
+#include "tq/common/gametypes.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/scene/regionscene_events.h"
+#include "tq/system/core.h"
 #include "tq/system/events.h"
 
 namespace {
@@ -343,6 +347,49 @@ TEST_F(EventPumpTest, ABufferReadToItsEndIsWrittenAndReadAgain) {
   }
   EXPECT_EQ(seenBy("spawner").size(), 5u);
   EXPECT_EQ(seenBy("spawner").back(), RemovedText(5));
+}
+
+// SpawnLaser makes a physics bullet from the event's fields, its velocity as
+// floats.
+class SpawnLaserTest : public tq::test::CoreTest {
+ protected:
+  void SetUp() override {
+    start();
+    tq::gCore->loadSystems();
+  }
+};
+
+TEST_F(SpawnLaserTest, TheShotBecomesABulletOfTheShootersFields) {
+  tq::EventStreamer scene;
+  tq::EventPump pump(scene);
+  tq::EvSpawnLaser laser;
+  laser.entity = EntityID(7);
+  laser.type = tq::BulletType::Quantiser;
+  laser.sourceItem = EntityID(9);
+  laser.wavyness = 0.5f;
+  laser.level = 2.0f;
+  laser.x = 300.25;
+  laser.y = 310.5;
+  laser.vx = 512.0;
+  laser.vy = -256.0;
+  scene.stream(laser);
+  tq::gCore->graphicsSettings.enableParticles = true;  // the flash is asked for; nothing shows it yet
+  pump.processEvents({{"regionscene", &scene}});
+
+  tq::PhysicsSystem& physics = *tq::gCore->physicsSystem;
+  ASSERT_EQ(physics.mBulletCount, 1);
+  const tq::PhysicsSystem::Bullet& b = physics.mBullets[0];
+  EXPECT_EQ(b.type, 7);
+  EXPECT_EQ(b.owner, EntityID(7));
+  EXPECT_EQ(b.sourceItem, EntityID(9));
+  EXPECT_FLOAT_EQ(b.level, 2.0f);
+  EXPECT_FLOAT_EQ(b.wavyness, 0.5f);
+  EXPECT_EQ(b.position, (sf::Vector2<double>(300.25, 310.5)));
+  EXPECT_FLOAT_EQ(b.velocity.x, 51.2f);
+  EXPECT_FLOAT_EQ(b.velocity.y, -25.6f);
+  // Handled, never broadcast and never failed: nothing comes back.
+  pump.processEvents({{"regionscene", &scene}});
+  EXPECT_EQ(physics.mBulletCount, 1);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST(EventKinds, DeliveryGroupsAndHandlerList) {
   ASSERT_EQ(neverBroadcast.size(), 17u);
   ASSERT_EQ(noHandler.size(), 21u);
   // Kinds whose handlers are written.
-  const std::set<int> handled = {78, 79};
+  const std::set<int> handled = {78, 79, 98};
   int handledAndBroadcast = 0;
   for (int kind = 32; kind <= 102; ++kind) {
     SCOPED_TRACE(tq::EventKindName(kind));

@@ -175,6 +175,8 @@ void PhysicsSystem::resetWorld() {
   mRetryCollisions.clear();
   mParticles.oldest = 0;
   mParticles.count = 0;
+  mBulletCount = 0;
+  mBulletPhase = 0;
   // The static tables point into the world being replaced.
   for (auto& row : mPhysicsChunks) {
     for (auto& table : row) table.reset();

@@ -14,8 +14,9 @@
 // their events), physicsblocks.cpp (block collision), physicssystem_create.cpp
 // (body creation), physicsshapetests.cpp (precise tests, submersion),
 // physicssystem_control.cpp and physicssystem_control_bodies.cpp (movement
-// control).
+// control), physicsbullets.cpp (bullets).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
+#include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicsparticles.h"
 #include "tq/system/componentsystem.h"
 #include "vek/inlined_vector.h"
@@ -36,6 +38,7 @@ class b2World;
 namespace tq {
 
 class Entity;
+class FluidView;
 class MeleeShapeCallback;
 class MyContactListener;
 class RenderContext;
@@ -182,7 +185,6 @@ class PhysicsSystem final : public ComponentSystem {
   void settleObject(Physics& physics, double dt);
   void controlPair(Physics& physics);
   void updateParticles(double dt);
-  void updateBullets(double dt);
 
   // ---- queries and ray casts ----
   // Coordinates in blocks, y up. Rays pass through one-way platforms,
@@ -249,6 +251,37 @@ class PhysicsSystem final : public ComponentSystem {
   Particle& claimParticle();
   // A particle that entered a solid block bounces off it or stops.
   void bounce(Particle& particle);
+
+  // ---- bullets ----
+  // Shots are plain records the fixed step moves four times per step and
+  // tests against hitboxes, blocks and fluids with rays; hits become
+  // BulletEntityCollision, BulletWorldCollision and BulletFluidCollision
+  // events. The array is kept dense: live records are the first
+  // mBulletCount, and removal moves the last record into the gap.
+ public:
+  using Bullet = PhysicsBullet;
+  static constexpr int kMaxBullets = 512;
+  // Velocity in the caller's units; the shot flies at a tenth of it. Dropped
+  // silently when all slots are taken.
+  void spawnBullet(int type, EntityID owner, float level, EntityID sourceItem, double x, double y, float vx, float vy,
+                   float wavyness);
+  void updateBullets(double dt);
+
+  std::array<Bullet, kMaxBullets> mBullets{};
+  int mBulletCount = 0;
+  // 0..3, advanced per update: a shot checks for fluids on one sub-step in four.
+  int mBulletPhase = 0;
+  // Where shots read fluid cells; null: the core's fluid manager.
+  const FluidView* mBulletFluids = nullptr;
+
+ private:
+  // One live record's sub-step after its wobble; false when it is done
+  // without the fluid check.
+  bool moveBullet(Bullet& bullet, double dt);
+  // The entity and world tests of the segment p0 -> p1; false when the
+  // record is done without the fluid check.
+  bool hitTestBullet(Bullet& bullet, const sf::Vector2f& p0, const sf::Vector2f& p1);
+  void fluidTestBullet(Bullet& bullet, const sf::Vector2f& p0, const sf::Vector2f& p1);
 
   // ---- melee tests ----
  public:

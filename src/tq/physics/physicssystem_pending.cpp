@@ -16,9 +16,6 @@
 
 namespace tq {
 
-// ---- bullets ----
-void PhysicsSystem::updateBullets(double) {}
-
 // ---- humanoid offset tween ----
 // No humanoid controller yet: nothing tweens.
 void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start, double duration) {
@@ -30,12 +27,5 @@ void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start,
 // ---- walked-distance counter ----
 // No game object yet: the walk is not counted.
 void IncrementWalkedDistance() {}
-
-// ---- projectiles ----
-// Nothing to draw until the physics system keeps its bullets.
-std::vector<Projectile>* GetPhysicsProjectiles(PhysicsSystem* physics) {
-  (void)physics;
-  return nullptr;
-}
 
 }  // namespace tq

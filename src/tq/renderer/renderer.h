@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,8 @@ class SubChunkArray;
 using FireChunk = SubChunkArray<FireSubChunkData, FireCell>;
 using FluidChunk = SubChunkArray<FluidSubChunkData, FluidCell>;
 struct GraphicsSettings;
+struct PhysicsBullet;
 struct PhysicsParticleRing;
-struct Projectile;
 struct RenderTextureFBO;
 struct WorldPosition;
 
@@ -449,11 +450,13 @@ class Renderer {
   void drawPhysicsParticles(RenderContext& context, bool emissiveOnly, bool glowColours);
   void drawPhysicsParticles(RenderContext& context, const PhysicsParticleRing& ring, bool emissiveOnly,
                             bool glowColours);
-  // Marks the projectiles near the view and collects their lights.
+  // Marks the physics system's bullets near the view and collects their
+  // lights; dying bullets are left alone.
   void updateProjectileLights();
-  void updateProjectileLights(std::vector<Projectile>& projectiles);
+  void updateProjectileLights(std::span<PhysicsBullet> bullets);
+  // The streaks of the bullets marked in view that are not dying.
   void drawProjectiles(RenderContext& context, bool glowColours);
-  void drawProjectiles(RenderContext& context, const std::vector<Projectile>& projectiles, bool glowColours);
+  void drawProjectiles(RenderContext& context, std::span<const PhysicsBullet> bullets, bool glowColours);
 
   // Fetched on the first fog drawn; belongs to the texture manager.
   sf::Texture* mFogTexture = nullptr;

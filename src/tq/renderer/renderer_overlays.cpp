@@ -1,6 +1,6 @@
 // Small drawings both draw paths make inside their passes: the ground fog,
 // the block highlight, the physics system's loose particles and the
-// projectiles' streaks and lights.
+// streaks and lights of its bullets.
 
 #include <algorithm>
 #include <cmath>
@@ -222,51 +222,46 @@ void Renderer::drawPhysicsParticles(RenderContext& context, const PhysicsParticl
   context.drawVertices(mParticleVertices.data(), count, sf::Quads, sf::RenderStates::Default);
 }
 
-void Renderer::updateProjectileLights() {
-  if (std::vector<Projectile>* projectiles = GetPhysicsProjectiles(gCore->physicsSystem))
-    updateProjectileLights(*projectiles);
-}
+void Renderer::updateProjectileLights() { updateProjectileLights(GetPhysicsBullets(gCore->physicsSystem)); }
 
-void Renderer::updateProjectileLights(std::vector<Projectile>& projectiles) {
+void Renderer::updateProjectileLights(std::span<PhysicsBullet> bullets) {
   const bool lighting = gCore->graphicsSettings.lighting;
   const double left = static_cast<double>(mViewRect.left) - kProjectileViewMargin;
   const double right = static_cast<double>(mViewRect.left) + mViewRect.width + kProjectileViewMargin;
   const double top = static_cast<double>(mViewRect.top) + kProjectileViewMargin;
   const double bottom = static_cast<double>(mViewRect.top) - mViewRect.height - kProjectileViewMargin;
-  const std::size_t visits = std::min(projectiles.size(), kMaxDrawnEntries);
+  const std::size_t visits = std::min(bullets.size(), kMaxDrawnEntries);
   for (std::size_t i = 0; i < visits; ++i) {
-    Projectile& p = projectiles[i];
-    if (p.inactive) continue;
-    p.visible = left <= p.position.x && p.position.x <= right && bottom <= p.position.y && p.position.y <= top;
+    PhysicsBullet& b = bullets[i];
+    if (b.dying) continue;
+    b.inView = left <= b.position.x && b.position.x <= right && bottom <= b.position.y && b.position.y <= top;
     if (lighting && mProjectileLights.size() < kMaxProjectileLights)
-      mProjectileLights.push_back({(p.position + p.trailPoint) * 0.5, p.kind});
+      mProjectileLights.push_back({(b.position + b.previousPosition) * 0.5, b.type});
   }
 }
 
 void Renderer::drawProjectiles(RenderContext& context, bool glowColours) {
-  static const std::vector<Projectile> kNone;
-  const std::vector<Projectile>* projectiles = GetPhysicsProjectiles(gCore->physicsSystem);
-  drawProjectiles(context, projectiles != nullptr ? *projectiles : kNone, glowColours);
+  drawProjectiles(context, GetPhysicsBullets(gCore->physicsSystem), glowColours);
 }
 
-void Renderer::drawProjectiles(RenderContext& context, const std::vector<Projectile>& projectiles,
-                               bool glowColours) {
+void Renderer::drawProjectiles(RenderContext& context, std::span<const PhysicsBullet> bullets, bool glowColours) {
   const Camera* camera = gRenderHost.camera;
   if (camera == nullptr) return;  // no world on screen
   if (mStreakVertices.empty()) mStreakVertices.resize(kStreakVertexCapacity);
   mStreakVertexCount = 0;
-  const std::size_t visits = std::min(projectiles.size(), kMaxDrawnEntries);
+  const std::size_t visits = std::min(bullets.size(), kMaxDrawnEntries);
   for (std::size_t i = 0; i < visits; ++i) {
-    const Projectile& p = projectiles[i];
-    if (p.inactive || !p.visible) continue;
-    const sf::Color colour = glowColours ? ProjectileGlowColour(p.kind) : ProjectileColour(p.kind);
+    const PhysicsBullet& b = bullets[i];
+    if (b.dying || !b.inView) continue;
+    const sf::Color colour = glowColours ? ProjectileGlowColour(b.type) : ProjectileColour(b.type);
     if (colour.a == 0) continue;
-    const float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
-    const sf::Vector2f direction = speed < 0.01f ? sf::Vector2f(0.0f, 0.0f) : p.velocity / speed;
+    const float speed = std::sqrt(b.velocity.x * b.velocity.x + b.velocity.y * b.velocity.y);
+    const sf::Vector2f direction = speed < 0.01f ? sf::Vector2f(0.0f, 0.0f) : b.velocity / speed;
     const double length = std::clamp(speed, 1.0f, 2.0f);
-    const sf::Vector2<double> end(p.trailPoint.x + direction.x * length, p.trailPoint.y + direction.y * length);
+    const sf::Vector2<double> end(b.previousPosition.x + direction.x * length,
+                                  b.previousPosition.y + direction.y * length);
     AppendProjectileStreak(mStreakVertices.data(), mStreakVertexCount, mStreakVertices.size(),
-                           camera->worldToView(p.trailPoint), camera->worldToView(end), colour);
+                           camera->worldToView(b.previousPosition), camera->worldToView(end), colour);
   }
   context.drawVertices(mStreakVertices.data(), mStreakVertexCount, sf::Triangles, sf::RenderStates::Default);
 }

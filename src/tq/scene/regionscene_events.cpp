@@ -1,8 +1,14 @@
 #include "tq/scene/regionscene_events.h"
 
+#include <cmath>
+
 #include "tq/common/log.h"
 #include "tq/physics/physicsoperations.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/system/core.h"
 #include "tq/system/events.h"
+#include "tq/system/graphicssettings.h"
+#include "tq/system/particlesystem.h"
 
 namespace tq {
 
@@ -15,6 +21,25 @@ void EventPump::handle<EvSetPosition>(EvSetPosition& record) {
 template <>
 void EventPump::handle<EvSetVelocity>(EvSetVelocity& record) {
   SetEntityVelocity(record.entity, record.vx, record.vy);
+}
+
+// A shot becomes a physics bullet, with a flash a third of a block ahead of
+// where it starts.
+template <>
+void EventPump::handle<EvSpawnLaser>(EvSpawnLaser& record) {
+  if (gCore == nullptr) return;
+  if (gCore->physicsSystem != nullptr) {
+    gCore->physicsSystem->spawnBullet(static_cast<int>(record.type), record.entity, record.level, record.sourceItem,
+                                      record.x, record.y, static_cast<float>(record.vx),
+                                      static_cast<float>(record.vy), record.wavyness);
+  }
+  if (gCore->graphicsSettings.enableParticles) {
+    constexpr double kMuzzleOffset = 0.33;
+    const double speed = std::hypot(record.vx, record.vy);
+    const double scale = speed > 0.0 ? kMuzzleOffset / speed : 0.0;
+    SpawnMuzzleParticles(static_cast<int>(record.type), {record.x + record.vx * scale, record.y + record.vy * scale});
+  }
+  //  playSound at (x, y): Fire 96, Quantiser 94, Bullet none, others 95   (audio: not built yet)
 }
 
 // The log line of one delivered event: its text and the source in brackets.

@@ -30,8 +30,12 @@
 //     makes nothing.
 //   - the particle system (system/particlesystem_pending.cpp): the wind field
 //     (wind, windAt), the built-in emitters' work (batch C of the render
-//     system's drawing is its weather emitter), its component emitters; the
-//     core makes it but does not register it as a component system yet.
+//     system's drawing is its weather emitter), its component emitters, the
+//     muzzle flash of a shot (SpawnMuzzleParticles, called by the SpawnLaser
+//     handler in scene/regionscene_events.cpp); the core makes it but does
+//     not register it as a component system yet.
+//   - the sound manager: the shot sounds of the SpawnLaser handler
+//     (scene/regionscene_events.cpp).
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt, blocksFogAt and hasClosedDoorAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
@@ -40,10 +44,7 @@
 //     Animal's mobility and hold flag (component/animal.h) keep their
 //     defaults, so bodies are built at scale 1, ragdoll parts at the origin
 //     and critters walk.
-//   - the physics system (physics/physicssystem_pending.cpp): bullets do
-//     nothing.
-//     GetPhysicsProjectiles (physics/physicsdrawdata.h) answers null, so the
-//     renderer draws no projectile streaks and keeps no projectile lights.
+//   - the physics system (physics/physicssystem_pending.cpp):
 //     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
 //     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers

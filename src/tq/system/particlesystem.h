@@ -55,4 +55,9 @@ class ParticleSystem {
   std::vector<FireEmitPoint> mFireEmitPoints;
 };
 
+// The flash at the muzzle of a shot, its look chosen by the preset (the
+// shot's bullet type, or the puff and flash presets of ranged items), at a
+// world position (blocks).
+void SpawnMuzzleParticles(int preset, const sf::Vector2<double>& position);
+
 }  // namespace tq

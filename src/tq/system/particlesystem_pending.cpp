@@ -22,4 +22,11 @@ void ParticleSystem::beginFrame(const sf::Rect<double>& visible) {
   mFireEmitPoints.clear();
 }
 
+// ---- particle presets ----
+// No preset emitters yet: a shot shows no muzzle flash.
+void SpawnMuzzleParticles(int preset, const sf::Vector2<double>& position) {
+  (void)preset;
+  (void)position;
+}
+
 }  // namespace tq
