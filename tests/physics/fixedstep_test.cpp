@@ -15,6 +15,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
+#include "tq/common/crandom.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -317,6 +318,9 @@ TEST_F(FixedStepTest, StuckBodiesAreDamagedOrFreed) {
 }
 
 TEST_F(FixedStepTest, AStuckBodyMovesToTheNearestFreeSpot) {
+  // The free-spot search draws from the cosmetic generator: start it where a
+  // fresh process does, whatever ran before.
+  CSrand(1);
   // Solid floor at row 299 from 290 to 310; the crate is stuck at (300, 300).
   for (int x = 290; x <= 310; ++x) setCell(x, 299, blocks.id("stone"));
   ASSERT_TRUE(FindFreeSpot(CellRect{300, 300, 0, 0}, CellRect{}, 1, 1).found);
