@@ -15,8 +15,8 @@ using EntitySystems = test::EntitySystemsTest;
 TEST_F(EntitySystems, TheCoreRegistersTheSystemsInOrder) {
   std::vector<std::string> names;
   for (ComponentSystem* system : entities().mSystems) names.push_back(system->getName());
-  EXPECT_EQ(names, (std::vector<std::string>{"sprite system", "physics system", "composite sprite system",
-                                            "render system"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"world object system", "sprite system", "physics system",
+                                            "composite sprite system", "render system"}));
   Entity& e = makeEntity("lamp", {300.0, 300.0});
   e.add(Renderable());
   frame(0.1);

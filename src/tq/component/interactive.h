@@ -19,7 +19,7 @@ struct Interactive : Component {
 
   std::int32_t kind = 4;  // interaction kind
   bool behaviourFlags[4] = {false, false, false, false};
-  bool flag = false;
+  bool open = false;  // a door or hatch stands open
   std::int32_t state = 0;
   std::int32_t index = -1;
   std::int32_t values[2] = {0, 0};

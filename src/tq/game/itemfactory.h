@@ -7,6 +7,7 @@
 // test has installed another.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -54,6 +55,10 @@ void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y
 // An arrow stuck into the block at (x, y) at the angle (radians), at the
 // fractional position within the cell.
 EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror, float angle);
+
+// The "special" flag of the item type (a starting-kit item); nothing when the
+// item table has no such type.
+std::optional<bool> ItemTypeSpecialFlag(ResourceID itemInfo);
 
 // The game's own factory.
 ItemFactory& GameItemFactory();

@@ -31,6 +31,9 @@ class PendingItemFactory final : public ItemFactory {
 
 }  // namespace
 
+// No item table yet: no item type exists.                  (not built yet)
+std::optional<bool> ItemTypeSpecialFlag(ResourceID /*itemInfo*/) { return std::nullopt; }
+
 ItemFactory& GameItemFactory() {
   static PendingItemFactory factory;
   return factory;

@@ -34,11 +34,17 @@
 //     muzzle flash of a shot (SpawnMuzzleParticles, called by the SpawnLaser
 //     handler in scene/regionscene_events.cpp); the core makes it but does
 //     not register it as a component system yet.
-//   - the sound manager: the shot sounds of the SpawnLaser handler
-//     (scene/regionscene_events.cpp).
-//   - the world object system (world/worldobjectsystem_pending.cpp): its cell
-//     queries hasLightAt, hasWindowAt, blocksFogAt and hasClosedDoorAt answer false; the core
-//     does not make it yet (WorldObjectLightAt and the others then answer false).
+//   - the world object system (world/worldobjectsystem_pending.cpp): its update,
+//     createWheels, updateFireAndRain and updateFluid do nothing, so placed objects never
+//     enter the cell layers.
+//   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
+//     object system's notice of door and solid cells, does nothing; the core does not make
+//     the controller yet, so the notice is skipped.
+//   - the sound manager (system/soundmanager_pending.cpp): removeAmbientEntries, asked by
+//     the world object system, does nothing; the shot sounds of the SpawnLaser handler
+//     (scene/regionscene_events.cpp) are not played; the core does not make the manager yet.
+//   - the item table (game/itemfactory_pending.cpp): ItemTypeSpecialFlag answers that no
+//     item type exists, so every dropped item despawns.
 //   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
 //     poses and held item and shield flags (component/humanoid.h) and the
 //     Animal's mobility and hold flag (component/animal.h) keep their
@@ -95,6 +101,7 @@
 #include "tq/world/blockdatabase.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
+#include "tq/world/worldobjectsystem.h"
 
 namespace tq {
 
@@ -203,7 +210,7 @@ void CoreSystem::loadSystems() {
   entitySystem = new EntitySystem();
   // The world's chunk storage, 3 x 3 slots with the centre allocated.
   AllocateWorldChunks();
-  //   worldObjectSystem                         (not built yet)
+  worldObjectSystem = new WorldObjectSystem();
   spriteSystem = new SpriteSystem();
   physicsSystem = new PhysicsSystem();
   compositeSpriteSystem = new CompositeSpriteSystem();
@@ -217,7 +224,7 @@ void CoreSystem::loadSystems() {
   // Component systems registered with the entity system in exactly this order (the spawner
   // system is not in the list): world object, sprite, physics, composite sprite, render,
   // inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration.
-  //   worldObjectSystem                         (not built yet)
+  entitySystem->mSystems.push_back(worldObjectSystem);
   entitySystem->mSystems.push_back(spriteSystem);
   entitySystem->mSystems.push_back(physicsSystem);
   entitySystem->mSystems.push_back(compositeSpriteSystem);
@@ -299,12 +306,13 @@ void CoreSystem::shutdown() {
     core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
     //    combat, effect, decoration, inventory (not built yet), render, composite sprite,
-    //    physics, sprite, world object (not built yet).
+    //    physics, sprite, world object.
     Delete(core->particleSystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
     Delete(core->physicsSystem);
     Delete(core->spriteSystem);
+    Delete(core->worldObjectSystem);
     // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
     //    camera, world (if a region left one), blockManager, resourceManager,
     //    resources, resourcePackage.

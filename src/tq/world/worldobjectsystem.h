@@ -30,7 +30,8 @@ struct WorldObject;
 
 class WorldObjectSystem final : public ComponentSystem {
  public:
-  using EntityList = vek::inlined_vector<EntityID, 16>;
+  // Room for 16 entities inline; more move the list to the heap.
+  using EntityList = vek::inlined_vector<EntityID, 16, true>;
 
   // One layer: a flag per centre-chunk cell, index (y - 256) * 256 + (x - 256),
   // and for every flagged cell the entities that flagged it.

@@ -1,0 +1,14 @@
+#pragma once
+// The AI controller: steers creatures along paths over a grid of the world's
+// cells. Only the notices other systems send it are declared so far.
+
+namespace tq {
+
+class AIController {
+ public:
+  // A block, door, fluid or fire cell changed: the path grid looks at the
+  // cell again. kind 0 for blocks, 1 for doors and objects.
+  void onBlockChanged(unsigned x, unsigned y, int kind);
+};
+
+}  // namespace tq

@@ -1,0 +1,10 @@
+// Seams of the AI controller, filled by the AI issue (see core_systems.cpp).
+
+#include "tq/controllers/aicontroller.h"
+
+namespace tq {
+
+// No path grid yet: nothing to look at again.                (not built yet)
+void AIController::onBlockChanged(unsigned /*x*/, unsigned /*y*/, int /*kind*/) {}
+
+}  // namespace tq
