@@ -30,7 +30,8 @@
 //     makes nothing.
 //   - the particle system (system/particlesystem_pending.cpp): the wind field
 //     (wind, windAt), the built-in emitters' work (batch C of the render
-//     system's drawing is its weather emitter), its component emitters; the
+//     system's drawing is its weather emitter), its component emitters
+//     (CreateAreaEmitterEntity makes nothing, so corpses raise no rot cloud); the
 //     core makes it but does not register it as a component system yet.
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt, blocksFogAt and hasClosedDoorAt answer false; the core
@@ -50,7 +51,8 @@
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
-//     CreateStuckItem) makes nothing.
+//     CreateStuckItem, CreateArrow, CreateBasicSpriteEntity) makes nothing, so
+//     arrow traps shoot nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
