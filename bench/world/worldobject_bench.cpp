@@ -23,7 +23,9 @@
 #include "tq/world/worldobjectsystem.h"
 
 // Every allocation of the process is counted, so that a benchmark can tell
-// whether its loop allocated.
+// whether its loop allocated. GCC cannot see that these replacements pair
+// up and warns where a delete is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace

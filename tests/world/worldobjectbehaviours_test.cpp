@@ -414,6 +414,16 @@ TEST_F(WorldObjectBehavioursTest, ASensorPassHitsEachCreatureOnceAndNotWhileItsH
   entities().getEntity(t).get<Health>().hitTimer = 0;
   run(1, 0.1);
   EXPECT_EQ(Drain(*system).damage.size(), 1u);
+
+  // Without a Health record nothing counts down: once per pass, every pass.
+  const EntityID ghost = body("ghost", {305.0, 302.0}).id;
+  entities().getEntity(ghost).add(Mob(8));
+  touch(left, {ghost});
+  touch(right, {ghost});
+  run(1, 0.1);
+  EXPECT_EQ(Drain(*system).damage.size(), 1u);
+  run(1, 0.1);
+  EXPECT_EQ(Drain(*system).damage.size(), 1u);
 }
 
 TEST_F(WorldObjectBehavioursTest, SensorsSpareWhatTheyMayNotHurt) {
