@@ -73,7 +73,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"AIControl five samples of 100", [] { return All(AIControl().samples, 100.0f); }},
       {"Mob null type 0", [] { return Mob().type == 0; }},
       {"Mob type from constructor", [] { return Mob(8).type == 8; }},
-      {"Mob 1.0, 2, invalid id, -1.0", [] { Mob m; return m.scale == 1.0f && m.level == 2 && m.info == ResourceID() && m.timer == -1.0f; }},
+      {"Mob 1.0, 2, invalid id, -1.0", [] { Mob m; return m.scale == 1.0f && m.level == 2 && m.info == ResourceID() && m.age == -1.0f; }},
       {"Animal scales 1, linked invalid", [] { Animal a; return All(a.scale, 1.0f) && a.linked == InvalidID; }},
       {"Animal 1, -1, 1.0, 1", [] { Animal a; return a.moveInt == 1 && a.target == -1 && a.speed == 1.0f && a.direction == 1; }},
       {"Animal poses neutral", [] { Animal a; return a.poses[1].scale == sf::Vector2f(1.0f, 1.0f); }},
@@ -191,7 +191,7 @@ TEST(ComponentRecords, DefaultsOfTheLaterTypes) {
       {"Bridge no planks", [] { Bridge b; return b.planks.empty() && b.westPost == InvalidID && b.type == 0; }},
       {"Effectable flammable, nothing else", [] {
          Effectable e;
-         return e.statuses.empty() && e.flammable && !e.fastSpread && !e.waterBreathing && !e.blind && !e.haggling &&
+         return e.statuses.empty() && e.flammable && !e.kindling && !e.waterBreathing && !e.blind && !e.haggling &&
                 !e.frenzied && e.fireSpreadTimer == 0.0 && All(e.resistances, 0.0) && e.notifyDelay == 10;
        }},
       {"Decoration kind 1 following its parent", [] {

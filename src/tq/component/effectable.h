@@ -27,15 +27,17 @@ struct Effectable : Component {
 
   vek::inlined_vector<Status, MaxStatusEffects> statuses;
   bool flammable = true;
-  bool fastSpread = false;  // a burning entity spreads fire every 2 s, not 3
-  double countdown = 0.0;   // kept by the world-object system
-  double fireContactCooldown = 0.0;
+  bool kindling = false;  // a burning entity spreads fire every 2 s, not 3
+  // Seconds before rain or water can put the entity out again.
+  double extinguishCooldown = 0.0;
+  // Seconds before the entity can catch fire from a cell again.
+  double igniteCooldown = 0.0;
   double fireSpreadTimer = 0.0;
   BytePair bytePairs[5];
   bool waterBreathing = false;
   bool blind = false;
   bool haggling = false;
-  bool statusFlag = false;
+  bool recovering = false;  // set by the recovering status
   bool frenzied = false;
   double resistances[kDamageTypeCount] = {};  // by tq::DamageType
   std::int32_t notifyDelay = 10;

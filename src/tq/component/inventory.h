@@ -40,4 +40,8 @@ struct Inventory : Component {
   std::int32_t value = 0;
 };
 
+// The slot of a live entity's inventory by index (see above); the shared
+// empty slot for an entity that is dead, invalid or has no Inventory.
+const InventorySlot& GetInventorySlot(EntityID entity, int index);
+
 }  // namespace tq

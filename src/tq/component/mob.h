@@ -38,7 +38,7 @@ struct Mob : Component {
   Sprite sprite;  // the creature's sprite
   std::uint8_t markerState[16] = {};
   std::int32_t markerInts[2] = {0, 0};
-  float timer = -1.0f;
+  float age = -1.0f;  // seconds alive
 };
 
 }  // namespace tq

@@ -40,4 +40,12 @@ EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direc
   return Factory().createStuckItem(x, y, fraction, direction, mirror, angle);
 }
 
+EntityID CreateArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity) {
+  return Factory().createArrow(royal, owner, start, velocity);
+}
+
+EntityID CreateBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height) {
+  return Factory().createBasicSpriteEntity(sprite, physics, width, height);
+}
+
 }  // namespace tq

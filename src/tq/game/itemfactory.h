@@ -35,6 +35,8 @@ class ItemFactory {
   virtual void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) = 0;
   virtual EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
                                    float angle) = 0;
+  virtual EntityID createArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity) = 0;
+  virtual EntityID createBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height) = 0;
 };
 
 // The world-object entity the record describes (sprites, attachment, doors,
@@ -55,6 +57,12 @@ void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y
 // An arrow stuck into the block at (x, y) at the angle (radians), at the
 // fractional position within the cell.
 EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror, float angle);
+// An arrow in flight from start (blocks per second); a royal arrow is the
+// royal crossbow's. The owner may be the invalid id.
+EntityID CreateArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity);
+// An entity showing the sprite (a SpriteDriver and a Renderable, a body when
+// physics is set) at (0, 0) until it is moved.
+EntityID CreateBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height);
 
 // The "special" flag of the item type (a starting-kit item); nothing when the
 // item table has no such type.

@@ -27,6 +27,14 @@ class PendingItemFactory final : public ItemFactory {
                            bool /*mirror*/, float /*angle*/) override {
     return InvalidID;
   }
+  EntityID createArrow(bool /*royal*/, EntityID /*owner*/, sf::Vector2<double> /*start*/,
+                       sf::Vector2f /*velocity*/) override {
+    return InvalidID;
+  }
+  EntityID createBasicSpriteEntity(ResourceID /*sprite*/, bool /*physics*/, float /*width*/,
+                                   float /*height*/) override {
+    return InvalidID;
+  }
 };
 
 }  // namespace

@@ -32,11 +32,9 @@
 //     (wind, windAt), the built-in emitters' work (batch C of the render
 //     system's drawing is its weather emitter), its component emitters, the
 //     muzzle flash of a shot (SpawnMuzzleParticles, called by the SpawnLaser
-//     handler in scene/regionscene_events.cpp); the core makes it but does
-//     not register it as a component system yet.
-//   - the world object system (world/worldobjectsystem_pending.cpp): its update,
-//     createWheels, updateFireAndRain and updateFluid do nothing, so placed objects never
-//     enter the cell layers.
+//     handler in scene/regionscene_events.cpp), CreateAreaEmitterEntity (makes
+//     nothing, so corpses raise no rot cloud); the core makes it but does not
+//     register it as a component system yet.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
 //     object system's notice of door and solid cells, does nothing; the core does not make
 //     the controller yet, so the notice is skipped.
@@ -58,7 +56,8 @@
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
-//     CreateStuckItem) makes nothing.
+//     CreateStuckItem, CreateArrow, CreateBasicSpriteEntity) makes nothing, so
+//     arrow traps shoot nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -3,6 +3,8 @@
 
 #include "tq/system/particlesystem.h"
 
+#include <utility>
+
 namespace tq {
 
 // ---- wind ----
@@ -27,6 +29,22 @@ void ParticleSystem::beginFrame(const sf::Rect<double>& visible) {
 void SpawnMuzzleParticles(int preset, const sf::Vector2<double>& position) {
   (void)preset;
   (void)position;
+}
+
+// ---- area emitters ----
+namespace {
+CreateAreaEmitterFunction& AreaEmitterSeam() {
+  static CreateAreaEmitterFunction function;
+  return function;
+}
+}  // namespace
+
+void SetCreateAreaEmitterForTests(CreateAreaEmitterFunction function) { AreaEmitterSeam() = std::move(function); }
+
+// Component emitters are not built yet: no emitter is made.       (not built yet)
+EntityID CreateAreaEmitterEntity(int layer, float stage, sf::Vector2<double> centre, float width, float height) {
+  if (AreaEmitterSeam()) return AreaEmitterSeam()(layer, stage, centre, width, height);
+  return InvalidID;
 }
 
 }  // namespace tq

@@ -87,6 +87,9 @@ class WorldObjectSystem final : public ComponentSystem {
   // ---- behaviours ----
   // The spinning wheel sprites of a newly registered object of a wheel kind.
   void createWheels(Entity& entity, WorldObject& object);
+  // Counts active updates; its low bits pick the objects whose staggered
+  // fire, rain, fluid and pickup checks run in a frame.
+  static std::uint32_t sFrameCounter;
   void updateFireAndRain(WorldObject& object, Entity& entity, Effectable& effectable, float step);
   void updateFluid(WorldObject& object, Entity& entity, Physics& physics, float step);
 
@@ -101,6 +104,22 @@ class WorldObjectSystem final : public ComponentSystem {
   CellLayer mLights;
   CellLayer mWindows;
 };
+
+// A wheel sprite that spins on every object of one kind: attached at the
+// parent sprite's anchor, drawn layerOffset layers from it.
+struct WheelSpec {
+  std::int32_t anchorIndex = 0;
+  std::int32_t layerOffset = 0;
+  ResourceID sprite{};
+  ResourceID objectType{};
+};
+// The wheel rows in drawing order. Built on first use: resource ids need the
+// name registry, which static initialisation cannot rely on.
+struct WheelSpecTable {
+  const WheelSpec* begin() const;
+  const WheelSpec* end() const;
+};
+inline constexpr WheelSpecTable gWheelSpecs{};
 
 // The same queries through the core's world object system; false while the
 // core has none.

@@ -6,8 +6,6 @@
 namespace tq {
 
 // ---- behaviours ----
-void WorldObjectSystem::update(int, double) {}
-void WorldObjectSystem::createWheels(Entity&, WorldObject&) {}
 void WorldObjectSystem::updateFireAndRain(WorldObject&, Entity&, Effectable&, float) {}
 void WorldObjectSystem::updateFluid(WorldObject&, Entity&, Physics&, float) {}
 

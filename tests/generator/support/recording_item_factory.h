@@ -67,6 +67,9 @@ class RecordingItemFactory : public ItemFactory {
   void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) override;
   EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
                            float angle) override;
+  // Generation makes neither: both answer the invalid id.
+  EntityID createArrow(bool, EntityID, sf::Vector2<double>, sf::Vector2f) override { return InvalidID; }
+  EntityID createBasicSpriteEntity(ResourceID, bool, float, float) override { return InvalidID; }
 
   // What is refused.
   std::set<ResourceID> failingObjects;
