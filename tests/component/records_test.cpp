@@ -191,7 +191,7 @@ TEST(ComponentRecords, DefaultsOfTheLaterTypes) {
       {"Bridge no planks", [] { Bridge b; return b.planks.empty() && b.westPost == InvalidID && b.type == 0; }},
       {"Effectable flammable, nothing else", [] {
          Effectable e;
-         return e.statuses.empty() && e.flammable && !e.fastSpread && !e.waterBreathing && !e.blind && !e.haggling &&
+         return e.statuses.empty() && e.flammable && !e.kindling && !e.waterBreathing && !e.blind && !e.haggling &&
                 !e.frenzied && e.fireSpreadTimer == 0.0 && All(e.resistances, 0.0) && e.notifyDelay == 10;
        }},
       {"Decoration kind 1 following its parent", [] {

@@ -27,9 +27,12 @@ struct Effectable : Component {
 
   vek::inlined_vector<Status, MaxStatusEffects> statuses;
   bool flammable = true;
-  bool fastSpread = false;  // a burning entity spreads fire every 2 s, not 3
-  double countdown = 0.0;   // kept by the world-object system
-  double fireContactCooldown = 0.0;
+  bool kindling = false;  // a burning entity spreads fire every 2 s, not 3
+  // The world-object system's fire timers, in seconds: no rain or water
+  // check while extinguishCooldown runs, no catching fire while
+  // igniteCooldown runs, no spreading while fireSpreadTimer runs.
+  double extinguishCooldown = 0.0;
+  double igniteCooldown = 0.0;
   double fireSpreadTimer = 0.0;
   BytePair bytePairs[5];
   bool waterBreathing = false;

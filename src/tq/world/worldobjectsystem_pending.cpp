@@ -36,7 +36,5 @@ bool WorldObjectSystem::hasClosedDoorAt(unsigned, unsigned) const { return false
 // ---- behaviours ----
 void WorldObjectSystem::update(int, double) {}
 void WorldObjectSystem::createWheels(Entity&, WorldObject&) {}
-void WorldObjectSystem::updateFireAndRain(WorldObject&, Entity&, Effectable&, float) {}
-void WorldObjectSystem::updateFluid(WorldObject&, Entity&, Physics&, float) {}
 
 }  // namespace tq

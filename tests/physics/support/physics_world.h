@@ -25,19 +25,21 @@ class World;
 
 namespace tq::test {
 
-// The events of one kind the physics system posted since the last call
-// (events of other kinds are read and dropped).
+// The events of one kind a system streamed since the last call (events of
+// other kinds are read and dropped); their delays go to delays when given.
 template <class Record>
-std::vector<Record> PostedEvents(PhysicsSystem& system) {
+std::vector<Record> PostedEvents(EventStreamer& system, std::vector<int>* delays = nullptr) {
   std::vector<Record> found;
   system.toggleWriteBuffer();
   EventInput& in = system.readInput();
   while (in.peek() != EventInput::kEnd) {
     const int kind = in.get();
-    in.get();  // delay
+    const int delay = in.get();
     Record record;
     ReadEventBody(in, static_cast<EventType>(kind), &record);
-    if (kind == Record::kKind) found.push_back(record);
+    if (kind != Record::kKind) continue;
+    found.push_back(record);
+    if (delays != nullptr) delays->push_back(delay);
   }
   in.clear();
   in.releaseConsumed();
