@@ -36,12 +36,13 @@ Block BackgroundAt(std::int64_t x, std::int64_t y) {
   return gCore->world->getBackgroundBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
-// A foreground block that is neither air nor cover.
-bool IsUncoveredBlock(std::int64_t x, std::int64_t y) {
+// A foreground block that is not cover. The neighbour test asks for a type
+// other than air; the near test for a record other than air's (they differ
+// only for a type past the table, read as its fallback entry).
+bool IsUncoveredBlock(std::int64_t x, std::int64_t y, bool byRecord) {
   const Block block = ForegroundAt(x, y);
-  if (block.type == 0) return false;
   const BlockInfo& info = GetBlockInfo(block.type, true);
-  return info.id != 0 && !info.isCover;
+  return (byRecord ? info.id : block.type) != 0 && !info.isCover;
 }
 
 constexpr int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -118,7 +119,7 @@ bool IsNearSolidBlock(unsigned x, unsigned y) {
     if ((i < 0 && x == 0) || (i > 0 && x + 1 == width)) continue;
     for (int j = -1; j <= 1; ++j) {
       if ((j < 0 && y == 0) || (j > 0 && y + 1 == height)) continue;
-      if (IsUncoveredBlock(static_cast<std::int64_t>(x) + i, static_cast<std::int64_t>(y) + j)) return true;
+      if (IsUncoveredBlock(static_cast<std::int64_t>(x) + i, static_cast<std::int64_t>(y) + j, true)) return true;
     }
   }
   return false;
@@ -133,7 +134,7 @@ bool HasBackgroundNeighbour(unsigned x, unsigned y) {
 
 bool HasSolidNeighbour(unsigned x, unsigned y) {
   for (const auto& d : kNeighbours) {
-    if (IsUncoveredBlock(static_cast<std::int64_t>(x) + d[0], static_cast<std::int64_t>(y) + d[1])) return true;
+    if (IsUncoveredBlock(static_cast<std::int64_t>(x) + d[0], static_cast<std::int64_t>(y) + d[1], false)) return true;
   }
   return false;
 }
