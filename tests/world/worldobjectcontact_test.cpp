@@ -152,19 +152,23 @@ TEST_F(ContactTest, IgnitionTestsMoreContactCellsPerCallAtHigherGraphicsLevels) 
   }
 }
 
-TEST_F(ContactTest, CatchingFireStreamsATemporaryIgnition) {
-  Entity& e = object();
+TEST_F(ContactTest, CatchingFireStreamsATemporaryIgnitionThatMobsAreToldOf) {
   burn(300, 300);
-  fireAndRain(e, 0.1f);
-  const auto applied = streamed<EvApplyStatusEffect>();
-  ASSERT_EQ(applied.size(), 1u);
-  EXPECT_EQ(applied[0].target, e.id);
-  EXPECT_FALSE(applied[0].notify) << "only mobs are told";
-  EXPECT_EQ(applied[0].owner, InvalidID);
-  EXPECT_EQ(applied[0].effect.type, StatusEffectType::Ignite);
-  EXPECT_EQ(applied[0].effect.durationType, EffectDuration::Temporary);
-  EXPECT_EQ(applied[0].effect.duration, 5.0);
-  EXPECT_EQ(applied[0].effect.value, 1.0);
+  for (const bool isMob : {false, true}) {
+    SCOPED_TRACE(isMob);
+    Entity& e = object();
+    if (isMob) e.add(Mob());
+    fireAndRain(e, 0.1f);
+    const auto applied = streamed<EvApplyStatusEffect>();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].target, e.id);
+    EXPECT_EQ(applied[0].notify, isMob);
+    EXPECT_EQ(applied[0].owner, InvalidID);
+    EXPECT_EQ(applied[0].effect.type, StatusEffectType::Ignite);
+    EXPECT_EQ(applied[0].effect.durationType, EffectDuration::Temporary);
+    EXPECT_EQ(applied[0].effect.duration, 5.0);
+    EXPECT_EQ(applied[0].effect.value, 1.0);
+  }
 }
 
 TEST_F(ContactTest, NoIgnitionFromOwnFireOrWhileCoolingDownOrFireproof) {
