@@ -1,5 +1,5 @@
-// The angle helpers of the tunnel diggers: turning a vector, the heading of
-// an offset, and blending two headings the short way round.
+// The angle helpers: turning a vector, unit vectors, the heading of an
+// offset, and blending two headings the short way round.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,24 @@ TEST(Angles, RotateTurnsCounterClockwiseWithYUp) {
     const sf::Vector2f r = Rotate(c.v, c.angle);
     EXPECT_NEAR(r.x, c.expected.x, 1e-6) << c.angle;
     EXPECT_NEAR(r.y, c.expected.y, 1e-6) << c.angle;
+  }
+}
+
+TEST(Angles, NormaliseVectorGivesZeroBelowEpsilon) {
+  struct Case {
+    sf::Vector2<double> v;
+    sf::Vector2<double> expected;
+  };
+  const Case cases[] = {
+      {{3, -4}, {0.6, -0.8}},
+      {{0.01, 0}, {1, 0}},
+      {{0.0099, 0}, {0, 0}},
+      {{0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const sf::Vector2<double> n = NormaliseVector(c.v, 0.01);
+    EXPECT_NEAR(n.x, c.expected.x, 1e-12) << c.v.x << ", " << c.v.y;
+    EXPECT_NEAR(n.y, c.expected.y, 1e-12) << c.v.x << ", " << c.v.y;
   }
 }
 

@@ -45,7 +45,7 @@ struct Moves {
 
 Moves PostedMoves(PhysicsSystem& system) {
   Moves moves;
-  VisitPostedEvents(system, [&](int kind, const void* record) {
+  VisitPostedEvents(system, [&](int kind, int, const void* record) {
     if (kind == EV_SET_POSITION) moves.positions.push_back(*static_cast<const EvSetPosition*>(record));
     if (kind == EV_SET_VELOCITY) moves.velocities.push_back(*static_cast<const EvSetVelocity*>(record));
   });

@@ -198,7 +198,7 @@ TEST_F(GeneratedRegionTest, DroppedBoxesComeToRestOnTheSurface) {
 // the region scene's pump hands them to SetEntityPosition and
 // SetEntityVelocity, and so does this.
 void RouteMoveEvents(PhysicsSystem& system) {
-  VisitPostedEvents(system, [](int kind, const void* record) {
+  VisitPostedEvents(system, [](int kind, int, const void* record) {
     if (kind == EV_SET_POSITION) {
       const auto& move = *static_cast<const EvSetPosition*>(record);
       SetEntityPosition(move.entity, move.x, move.y, move.instant);

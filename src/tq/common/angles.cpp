@@ -6,10 +6,21 @@
 
 namespace tq {
 
-sf::Vector2f Rotate(sf::Vector2f v, double angle) {
+sf::Vector2<double> RotateVector(sf::Vector2<double> v, double angle) {
   const double c = std::cos(angle);
   const double s = std::sin(angle);
-  return sf::Vector2f(static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.y * c + v.x * s));
+  return {v.x * c - v.y * s, v.y * c + v.x * s};
+}
+
+sf::Vector2f Rotate(sf::Vector2f v, double angle) {
+  const sf::Vector2<double> r = RotateVector({v.x, v.y}, angle);
+  return sf::Vector2f(static_cast<float>(r.x), static_cast<float>(r.y));
+}
+
+sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon) {
+  const double length = std::hypot(v.x, v.y);
+  if (length < epsilon) return {0.0, 0.0};
+  return {v.x / length, v.y / length};
 }
 
 double AngleOf(int dy, int dx) { return std::atan2(static_cast<double>(dy), static_cast<double>(dx)); }

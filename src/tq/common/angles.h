@@ -1,6 +1,6 @@
 #pragma once
-// Small angle helpers for the tunnel diggers: turning a direction, the
-// heading of an offset and blending two headings the short way round.
+// Small angle and vector helpers: turning a direction, the heading of an
+// offset, blending two headings the short way round, unit vectors.
 
 #include <SFML/System/Vector2.hpp>
 
@@ -8,6 +8,10 @@ namespace tq {
 
 // v turned by angle radians (counter-clockwise with y up).
 sf::Vector2f Rotate(sf::Vector2f v, double angle);
+// v turned by angle (radians), anticlockwise with y up.
+sf::Vector2<double> RotateVector(sf::Vector2<double> v, double angle);
+// The unit vector of v; the zero vector when v is shorter than epsilon.
+sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon);
 // The heading of the offset (dx, dy), as atan2(dy, dx).
 double AngleOf(int dy, int dx);
 // From a towards b by the fraction t, the shorter way round; the result is

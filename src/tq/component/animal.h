@@ -21,7 +21,7 @@ struct Animal : Component {
   std::int32_t stateInts[3] = {0, 0, 0};
   float scale[2] = {1.0f, 1.0f};
   std::int16_t stateShort2 = 0;
-  bool stateFlag = false;
+  bool frozen = false;  // set while its AI sleeps
   EntityID linked = InvalidID;  // a linked entity
   bool moveFlag = false;
   std::int32_t moveInt = 1;

@@ -28,9 +28,10 @@ struct Effectable : Component {
   vek::inlined_vector<Status, MaxStatusEffects> statuses;
   bool flammable = true;
   bool kindling = false;  // a burning entity spreads fire every 2 s, not 3
-  // Seconds before rain or water can put the entity out again.
+  // The world-object system's fire timers, in seconds: no rain or water
+  // check while extinguishCooldown runs, no catching fire while
+  // igniteCooldown runs, no spreading while fireSpreadTimer runs.
   double extinguishCooldown = 0.0;
-  // Seconds before the entity can catch fire from a cell again.
   double igniteCooldown = 0.0;
   double fireSpreadTimer = 0.0;
   BytePair bytePairs[5];

@@ -62,7 +62,8 @@ struct Humanoid : Component {
   Humanoid& operator=(const Humanoid&) = default;
   ~Humanoid() { aspects.clear(); }
 
-  bool flags1[2] = {false, false};
+  bool frozen = false;  // set while its AI sleeps
+  bool inert = false;   // held still by the region editor and the mob spawner
   std::int32_t ints2[3] = {0, 0, 0};
   bool flags3[3] = {true, false, false};
   std::int32_t int4 = 0;

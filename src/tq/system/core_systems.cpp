@@ -58,6 +58,13 @@
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
 //     CreateStuckItem, CreateArrow, CreateBasicSpriteEntity) makes nothing, so
 //     arrow traps shoot nothing.
+//   - the item table (game/itemmanager_pending.cpp): ItemManager::getItemInfo
+//     answers null and the core has no item manager, so GetItemInfo answers
+//     null and worn items never rust.
+//   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
+//     shows nothing; the core has no in-game GUI, so callers skip it.
+//   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
+//     checkHumanoid checks nothing; the core has none, so callers skip it.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -27,6 +27,7 @@ struct MobInfo {
   ResourceID id;
   Mobility mobility = Mobility::Walk;
   bool buoyant = false;  // floats up to the surface of a fluid
+  std::int32_t size = 2;  // tiny 0, small 1, medium 2, large 3, massive 4
 };
 
 class MobManager {

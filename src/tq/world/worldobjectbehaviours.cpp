@@ -11,7 +11,7 @@
 #include "tq/common/gametypes.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
-#include "tq/common/vectormaths.h"
+#include "tq/common/angles.h"
 #include "tq/component/animal.h"
 #include "tq/component/decoration.h"
 #include "tq/component/effectable.h"

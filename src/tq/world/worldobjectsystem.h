@@ -93,6 +93,9 @@ class WorldObjectSystem final : public ComponentSystem {
   void updateFireAndRain(WorldObject& object, Entity& entity, Effectable& effectable, float step);
   void updateFluid(WorldObject& object, Entity& entity, Physics& physics, float step);
 
+  // Attempts of burning entities to spread fire; only every fourth goes on.
+  static int sSpreadCounter;
+
   bool mRaining = false;
   CellLayer mObjectCells;
   CellLayer mFgAttachments;

@@ -1,11 +1,18 @@
 #include "tq/world/worldqueries.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <numbers>
 
+#include "tq/common/angles.h"
 #include "tq/common/log.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
+#include "tq/world/worldobjectsystem.h"
 
 namespace tq {
 
@@ -17,6 +24,43 @@ const BlockInfo* FindForegroundInfo(std::uint16_t type) {
   const BlockManager* manager = gCore != nullptr ? gCore->blockManager : nullptr;
   if (manager == nullptr) return nullptr;
   return manager->blocks().at(type);
+}
+
+Block ForegroundAt(std::int64_t x, std::int64_t y) {
+  if (gCore == nullptr || gCore->world == nullptr) return Block();
+  return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+
+Block BackgroundAt(std::int64_t x, std::int64_t y) {
+  if (gCore == nullptr || gCore->world == nullptr) return Block();
+  return gCore->world->getBackgroundBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+
+// A foreground block that is not cover. The neighbour test asks for a type
+// other than air; the near test for a record other than air's (they differ
+// only for a type past the table, read as its fallback entry).
+bool IsUncoveredBlock(std::int64_t x, std::int64_t y, bool byRecord) {
+  const Block block = ForegroundAt(x, y);
+  const BlockInfo& info = GetBlockInfo(block.type, true);
+  return (byRecord ? info.id : block.type) != 0 && !info.isCover;
+}
+
+constexpr int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+bool IsSolidCell(std::int64_t x, std::int64_t y) {
+  return !IsPassableCollision(GetBlockInfo(ForegroundAt(x, y).type, true).collision);
+}
+
+// Walks from `from` towards `to` (excluding `to`) along one axis; true when a
+// solid cell lies on the way. `cellOf` gives the cell of a coordinate.
+template <class CellOf>
+bool SolidOnTheWay(std::int64_t from, std::int64_t to, CellOf cellOf) {
+  const std::int64_t step = to > from ? 1 : -1;
+  for (std::int64_t v = from; v != to; v += step) {
+    const auto [x, y] = cellOf(v);
+    if (IsSolidCell(x, y)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -40,6 +84,110 @@ bool IsValidAttachmentTarget(const Block& objectBlock, const Block& targetBlock,
   const bool platformBelow =
       target->collision != COLLISION_TYPE_PLATFORM || (direction.x == 0 && direction.y == -1);
   return objectCellFree && targetFull && targetCollides && targetNotLadder && platformBelow;
+}
+
+bool CanAttachWorldObject(unsigned x1, unsigned y1, unsigned x2, unsigned y2) {
+  const sf::Vector2<int> direction(static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+  if (!IsValidAttachmentTarget(ForegroundAt(x1, y1), ForegroundAt(x2, y2), direction)) return false;
+  const bool inCentre = x1 >= 256 && x1 <= 511 && y1 >= 256 && y1 <= 511;
+  if (inCentre && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->hasDoorAt(x1, y1)) return false;
+  return true;
+}
+
+bool IsSolidBlockAt(unsigned x, unsigned y) { return IsSolidCell(x, y); }
+
+bool IsSurroundedByBackground(int x, int y) {
+  const World* world = gCore != nullptr ? gCore->world : nullptr;
+  if (world == nullptr) return true;
+  const sf::IntRect& bounds = world->bounds;
+  for (const auto& d : kNeighbours) {
+    const std::int64_t nx = static_cast<std::int64_t>(x) + d[0];
+    const std::int64_t ny = static_cast<std::int64_t>(y) + d[1];
+    const bool inside = bounds.left <= nx && nx < static_cast<std::int64_t>(bounds.left) + bounds.width &&
+                        static_cast<std::int64_t>(bounds.top) - bounds.height < ny && ny <= bounds.top;
+    if (!inside) continue;
+    if (BackgroundAt(nx, ny).type == 0) return false;
+  }
+  return true;
+}
+
+bool IsNearSolidBlock(unsigned x, unsigned y) {
+  const World* world = gCore != nullptr ? gCore->world : nullptr;
+  const std::int64_t width = world != nullptr ? static_cast<std::int64_t>(world->chunksWide()) * 256 : 0;
+  const std::int64_t height = world != nullptr ? static_cast<std::int64_t>(world->chunksHigh()) * 256 : 0;
+  for (int i = -1; i <= 1; ++i) {
+    if ((i < 0 && x == 0) || (i > 0 && x + 1 == width)) continue;
+    for (int j = -1; j <= 1; ++j) {
+      if ((j < 0 && y == 0) || (j > 0 && y + 1 == height)) continue;
+      if (IsUncoveredBlock(static_cast<std::int64_t>(x) + i, static_cast<std::int64_t>(y) + j, true)) return true;
+    }
+  }
+  return false;
+}
+
+bool HasBackgroundNeighbour(unsigned x, unsigned y) {
+  for (const auto& d : kNeighbours) {
+    if (BackgroundAt(static_cast<std::int64_t>(x) + d[0], static_cast<std::int64_t>(y) + d[1]).type != 0) return true;
+  }
+  return false;
+}
+
+bool HasSolidNeighbour(unsigned x, unsigned y) {
+  for (const auto& d : kNeighbours) {
+    if (IsUncoveredBlock(static_cast<std::int64_t>(x) + d[0], static_cast<std::int64_t>(y) + d[1], false)) return true;
+  }
+  return false;
+}
+
+bool IsWithinReach(unsigned x1, unsigned y1, unsigned x2, unsigned y2) {
+  const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
+  const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
+  return std::abs(dx) <= 4 && dy >= -3 && dy <= 6;
+}
+
+bool IsPathBlocked(unsigned tx, unsigned ty, double px, double py, double height) {
+  const std::int64_t sx = static_cast<std::int64_t>(std::floor(px));
+  const std::int64_t firstRow = static_cast<std::int64_t>(std::floor(py));
+  const std::int64_t lastRow = static_cast<std::int64_t>(std::floor(py + height));
+  const std::int64_t x = tx;
+  const std::int64_t y = ty;
+  for (std::int64_t j = firstRow; j <= lastRow; ++j) {
+    if (sx == x && j == y) return false;
+    // Across in the start row, then up or down in the target column.
+    if (x != sx && !SolidOnTheWay(sx, x, [j](std::int64_t v) { return std::pair{v, j}; }) &&
+        !SolidOnTheWay(j, y, [x](std::int64_t v) { return std::pair{x, v}; })) {
+      return false;
+    }
+    // Up or down in the start column, then across in the target row.
+    if (y != j && !SolidOnTheWay(j, y, [sx](std::int64_t v) { return std::pair{sx, v}; }) &&
+        !SolidOnTheWay(sx, x, [y](std::int64_t v) { return std::pair{v, y}; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HasClearLine(EntityID ignore, sf::Vector2<double> from, sf::Vector2<double> to) {
+  PhysicsSystem* physics = gCore != nullptr ? gCore->physicsSystem : nullptr;
+  if (physics == nullptr) return true;
+  static constexpr double kOffsets[9] = {0.0, -0.2, 0.2, -0.5, 0.5, -0.8, 0.8, -1.3, 1.3};
+  const sf::Vector2<double> n = NormaliseVector(to - from, 0.01);
+  const sf::Vector2<double> across = RotateVector(n, std::numbers::pi / 2.0);
+  const bool horizontal = std::abs(n.x) > 0.3;
+  const double side = n.x > 0.3 ? -0.5 : n.x < -0.3 ? 0.5 : 0.0;
+  const double sign = n.x > 0.0 ? 1.0 : n.x < 0.0 ? -1.0 : 0.0;
+  for (int i = 0; i < 9; ++i) {
+    // Horizontal lines start half a block behind and stack their probes
+    // vertically; vertical lines spread theirs across the direction.
+    const sf::Vector2<double> start = horizontal
+                                          ? from + sf::Vector2<double>(side, kOffsets[i] * sign)
+                                          : from + across * (i * 0.125 - 0.5);
+    const sf::Vector2<double> end = start + 2.0 * (to - start);
+    if (end == start) return true;  // nothing lies on an empty probe
+    const double fraction = physics->rayCastWorldFraction(true, ignore, start.x, start.y, end.x, end.y);
+    if (fraction < 0.0 || fraction > 0.5) return true;
+  }
+  return false;
 }
 
 }  // namespace tq
