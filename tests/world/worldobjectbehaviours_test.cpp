@@ -571,12 +571,13 @@ TEST_F(WorldObjectBehavioursTest, ACorpseRaisesOneRotCloudShapedByItsBody) {
     WorldObject record;
     record.isCorpse = true;
     record.decayTime = 1.0;
-    record.spriteWidth = 2.0f;
-    record.spriteHeight = 3.0f;
     Entity& corpse = object(record, {320.0, 310.0});
     const EntityID e = corpse.id;
     Renderable look;
     look.depth = 40;
+    // Registration takes the drawn size from the Renderable: 2 wide, 3 high.
+    look.glowRect[2] = 2.0f;
+    look.glowRect[3] = 3.0f;
     corpse.add(look);
     if (c.animal) {
       entities().getEntity(e).add(Animal());
@@ -647,11 +648,14 @@ TEST_F(WorldObjectBehavioursTest, DroppedItemsAreWarnedAt45SecondsAndRemovedAt60
   record.despawns = true;
   Entity& dropped = object(record);
   const EntityID e = dropped.id;
-  dropped.add(Item());
-  // Registration clears despawns for kept and special items.
-  WorldObject keptRecord = record;
-  keptRecord.despawns = false;
-  const EntityID kept = object(keptRecord).id;
+  Item item;
+  item.despawns = true;
+  dropped.add(item);
+  // Registration clears despawns for kept items.
+  Entity& keptItem = object(record);
+  const EntityID kept = keptItem.id;
+  item.kept = true;
+  keptItem.add(item);
 
   run(2, 1.0);
   run(44, 1.0);
@@ -678,6 +682,7 @@ TEST_F(WorldObjectBehavioursTest, PickupDelayRunsDownOneFrameInEightAndFireCoold
   record.registered = true;
   dropped.add(record);
   Item item;
+  item.despawns = true;
   item.pickupDelay = 1.0f;
   entities().getEntity(e).add(item);
   Effectable fx;
