@@ -116,7 +116,7 @@ TEST_F(ItemTableTest, ResistancesAndArmourDamageType) {
   EXPECT_EQ(shield.resistance[3], -1.0);
   EXPECT_EQ(shield.armourDamageType, DamageType::Slash);
   EXPECT_EQ(Item("item/res_not_object").wearable.resistance[11], 0.0);
-  EXPECT_EQ(logged("Dictionary Error: Key is incorrect type!"), 1);
+  EXPECT_EQ(logged("Key \"RES\" is not of type object"), 1);
 }
 
 TEST_F(ItemTableTest, GlowAndFlare) {
@@ -197,17 +197,17 @@ TEST_F(ItemTableTest, TypeWordsAndTheirWarnings) {
 
 TEST_F(ItemTableTest, FieldsOfAFullResource) {
   TestPackage p;
-  p.add("item", "item/lantern", R"({
+  p.add("item", "item/lantern", R"j({
       "name": "Lantern", "DESCRIPTION": "Lights the way", "JOKE": "Ha", "HINT": "BASIC",
       "type": "misc", "stackable": true, "special": true, "ENERGY": 5, "ENERGY_PER_USE": 0.5,
       "sprite": "(sprite/item/lantern, icon)", "SFX_MATERIAL": "METAL", "SFX_TYPE": "BASH",
       "attack_type": "jab", "jab_length": 2.5, "colour_1": "#ff0000", "colour_16": "#00ff0080",
       "ASPECTS": ["illuminating", "Fire", "miner"], "TAGS": ["ITT_SILVER", "ITT_SHINY", "ITT_CLUMSY"],
-      "moonstone_type": "mesa", "flaming": true, "metal_effect": true})");
-  p.add("item", "item/plate", R"({
+      "moonstone_type": "mesa", "flaming": true, "metal_effect": true})j");
+  p.add("item", "item/plate", R"j({
       "type": "wearable_armour", "SFX_MATERIAL": "FLESH", "bulky": true, "wearable_overrides_hands": true,
       "sprite_chest": "(sprite/armour/plate, chest)", "sprite_cape": "(sprite/armour/plate_cape, cape)",
-      "cape_colour_1": "#11223344", "cape_colour_5": "#556677"})");
+      "cape_colour_1": "#11223344", "cape_colour_5": "#556677"})j");
   p.add("item", "item/plain", R"({"type": "misc"})");
   pass(p);
 
@@ -269,7 +269,7 @@ TEST_F(ItemTableTest, FieldsOfAFullResource) {
 TEST_F(ItemTableTest, EffectTriggersAreCappedAndWornEffectsNeverNotify) {
   auto effects = [](int n) {
     std::string list = "[";
-    for (int i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"type": "heal", "value": 1, "notify": true})";
+    for (int i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"effect": "heal", "value": 1, "notify": true})";
     return list + "]";
   };
   TestPackage p;
@@ -343,7 +343,7 @@ TEST_F(ItemTableTest, AttachPointsFollowTheWorldObject) {
       {"side", R"({"att": "side"})", "{}", {false, false, true, true}},
       {"hdoor", R"({"type": "hdoor"})", "{}", {false, false, false, true}},
       {"wall", R"({"att": "wall"})", R"({"north": true})", {true, false, false, false}},
-      {"floating", R"({"type": "moonstone"})", "{}", {false, false, false, false}},
+      {"floating", R"({"type": "moonstone", "moonstone_type": "pale"})", "{}", {false, false, false, false}},
       {"internal", R"({"att": "internal"})", R"({"east": true, "west": true})", {false, false, true, true}},
   };
   TestPackage p;
