@@ -13,6 +13,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/game/itemmanager.h"
 #include "tq/system/core.h"
+#include "tq/world/region.h"
 
 namespace tq {
 namespace {
@@ -315,6 +316,9 @@ TEST_F(ItemTableTest, LookupsFallBackToTheSkull) {
   printed << ghost;
   EXPECT_EQ(log.count("No item info for item/ghost (" + printed.str() + ")"), 1);
   EXPECT_EQ(GetItemInfo(GetResourceID("item/sword"))->name, "Sword");
+  // World objects' items are described by their type's name.
+  EXPECT_EQ(DescribeRegionWOItem(RegionWOItem(GetResourceID("item/sword"), 2)), "Sword(2)");
+  EXPECT_EQ(DescribeRegionWOItem(RegionWOItem(ghost, 1)), "Skull");
   EXPECT_TRUE(core.itemManager->hasItemInfo(GetResourceID("item/sword")));
 
   // A second resource of an id already in the table leaves the first.
