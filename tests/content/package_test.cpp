@@ -22,6 +22,7 @@
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/resourceid.h"
+#include "tq/game/itemmanager.h"
 #include "tq/generator/worldobjectpopulation.h"
 #include "tq/renderer/spritedb.h"
 #include "tq/renderer/spriteloader.h"
@@ -295,6 +296,12 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     EXPECT_GE(frames("sprite/particle/fx", mode), 1) << mode;
   }
   EXPECT_GE(frames("sprite/item/invalid", "e___"), 1);
+  // The item types that lookups and item creation fall back on, with pictures.
+  for (const char* name : {"item/skull", "item/invalid"}) {
+    const ItemInfo* item = FindItemInfo(GetResourceID(name));
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_GE(frames(item->spriteName, "icon"), 1) << name;
+  }
   // The night sky's pictures.
   for (int i = 1; i <= 13; ++i) EXPECT_GE(frames("sprite/bg/asteroid_" + std::to_string(i), "wrld"), 1) << i;
   for (int i = 0; i <= 4; ++i) EXPECT_GE(frames("sprite/bg/star_cluster_" + std::to_string(i), "wrld"), 1) << i;

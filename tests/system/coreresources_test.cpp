@@ -14,6 +14,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/common/resourceid.h"
+#include "tq/game/itemmanager.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/loadingthread.h"
@@ -66,7 +67,8 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
   p.add("bin", "names", "binary");
   p.add("comp", "sprite/test/figure",
         R"j({"rootIndex": 0, "parts": [{"name": "lamp", "part": "(sprite/wo/torch, spritemap)"}, {"name": "hook"}]})j");
-  for (const char* type : {"wav", "item", "mob"}) {
+  p.add("item", "item/torch", R"({"name": "Torch", "type": "attachable", "wo": "wo/torch"})");
+  for (const char* type : {"wav", "mob"}) {
     p.add(type, std::string("skipped/") + type, "x");
   }
   if (graphicsKinds) {
@@ -128,6 +130,11 @@ TEST_F(CoreResourcesTest, HeadlessPassOverFolderAndArchive) {
     EXPECT_EQ(GetPlantInfo(1)->species, "fern");
     ASSERT_NE(FindWOInfo(GetResourceID("wo/torch")), nullptr);
     EXPECT_EQ(FindWOInfo(GetResourceID("wo/torch"))->attachment, AttachmentType::Side);
+    // Item types, with attach points from their world objects.
+    const ItemInfo* torch = FindItemInfo(GetResourceID("item/torch"));
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(torch->name, "Torch");
+    EXPECT_TRUE(torch->attachPoints.east && torch->attachPoints.west);
     Template* hut = GetTemplateByName("template/hut");
     ASSERT_NE(hut, nullptr);
     EXPECT_EQ(GetTemplate(GetResourceID("template/hut")), hut);

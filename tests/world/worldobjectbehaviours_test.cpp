@@ -16,6 +16,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
+#include "tq/game/itemmanager.h"
 #include "tq/common/fourcc.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/resourceid.h"
@@ -651,7 +652,9 @@ TEST_F(WorldObjectBehavioursTest, DroppedItemsAreWarnedAt45SecondsAndRemovedAt60
   Item item;
   item.despawns = true;
   dropped.add(item);
-  // Registration clears despawns for kept items.
+  // Registration clears despawns for kept items of a known type.
+  ItemInfo known;
+  SetItemInfoLookupForTests([&known](ResourceID) { return &known; });
   Entity& keptItem = object(record);
   const EntityID kept = keptItem.id;
   item.kept = true;
@@ -670,6 +673,7 @@ TEST_F(WorldObjectBehavioursTest, DroppedItemsAreWarnedAt45SecondsAndRemovedAt60
   run(100, 1.0);
   EXPECT_TRUE(alive(kept));
   EXPECT_FALSE(wo(kept).despawnWarned);
+  SetItemInfoLookupForTests(nullptr);
 }
 
 // ---- staggered checks ----

@@ -117,7 +117,7 @@ class ContactTest : public PhysicsWorldTest {
   void rustingItem(const std::string& type, double res) {
     ItemInfo& info = itemInfos[GetResourceID(type)];
     info.id = GetResourceID(type);
-    info.resistances[static_cast<int>(DamageType::Rust)] = res;
+    info.wearable.resistance[static_cast<int>(DamageType::Rust)] = res;
   }
 
   WorldObjectSystem system;

@@ -64,9 +64,6 @@ EntityID CreateArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::
 // physics is set) at (0, 0) until it is moved.
 EntityID CreateBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height);
 
-// The "special" flag of the item type (a starting-kit item); nothing when the
-// item table has no such type.
-std::optional<bool> ItemTypeSpecialFlag(ResourceID itemInfo);
 
 // The game's own factory.
 ItemFactory& GameItemFactory();

@@ -1,9 +1,12 @@
 // The item factory is not built yet: the game's factory makes no entity (the
-// invalid id), builds no bridge and names an item by its base name until the
-// issue that brings the factory replaces this file; it is listed in
-// core_systems.cpp with the other calls not built yet.
+// invalid id) and builds no bridge until the issue that brings the factory
+// replaces this file; it is listed in core_systems.cpp with the other calls
+// not built yet. Names already come from the item name generator.
+
+#include <vector>
 
 #include "tq/game/itemfactory.h"
+#include "tq/game/itemnames.h"
 
 namespace tq {
 
@@ -14,9 +17,11 @@ class PendingItemFactory final : public ItemFactory {
   EntityID createWorldObject(const WorldObjectInfo& /*info*/) override { return InvalidID; }
   EntityID createItem(ResourceID /*itemInfo*/) override { return InvalidID; }
   EntityID createBlockItem(std::uint16_t /*block*/, bool /*wall*/) override { return InvalidID; }
-  std::string generateItemName(std::span<const ItemAspect> /*aspects*/, Random& /*random*/,
+  // The seam carries no curse flag, so the cursed aspect adds no word here.
+  std::string generateItemName(std::span<const ItemAspect> aspects, Random& random,
                                const std::string& baseName) override {
-    return baseName;
+    return GenerateItemName(ItemNameRequest{std::vector<ItemAspect>(aspects.begin(), aspects.end()), false, baseName},
+                            random);
   }
   EntityID tryCreateAttachedPlant(ResourceID /*plant*/, int /*x*/, int /*y*/, float /*offset*/,
                                   bool /*flag*/) override {
@@ -39,8 +44,6 @@ class PendingItemFactory final : public ItemFactory {
 
 }  // namespace
 
-// No item table yet: no item type exists.                  (not built yet)
-std::optional<bool> ItemTypeSpecialFlag(ResourceID /*itemInfo*/) { return std::nullopt; }
 
 ItemFactory& GameItemFactory() {
   static PendingItemFactory factory;

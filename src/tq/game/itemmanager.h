@@ -1,40 +1,77 @@
 #pragma once
-// The item table: one tq::ItemInfo per item type. Only the fields that their
-// first readers need are declared so far; the loader and the rest of the
-// record come with the table.
+// tq::ItemManager: the table of every item type, filled on the start-up
+// loading thread from the "item" resources, the weapon and hat tables, then
+// read-only for the rest of the run (pointers it hands out stay valid). It
+// also keeps the recipes. The core owns the one instance.
 
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
+#include "tq/game/iteminfo.h"
+#include "tq/game/recipe.h"
 
 namespace tq {
 
-class ItemInfo {
- public:
-  static constexpr int kDamageTypeCount = 12;
-
-  ResourceID id{};
-  bool special = false;  // never despawns when dropped
-  // The "RES" list by tq::DamageType: 1.0 and above is immune.
-  double resistances[kDamageTypeCount] = {};
-
-  double resistance(DamageType type) const { return resistances[static_cast<int>(type)]; }
-};
+class Dictionary;
 
 class ItemManager {
  public:
-  // The record of an item type. For an unknown type: null, or with log set
-  // a logged warning and the record of "item/skull".
-  const ItemInfo* getItemInfo(ResourceID id, bool log) const;
+  // The loader of the "item" resource kind: the new record (kept for the
+  // whole run), or null with a warning when the resource does not load.
+  void* loadItem(const std::string& path, const std::string& name, ResourceID id);
+
+  // The start-up steps after the resources, in this order.
+  void loadItemTables();  // weapons, then hats
+  void loadRecipes();
+  // Attach points of attachable items from the attachment of their world
+  // objects; adds to those the item names itself.
+  void resolveAttachPoints();
+
+  // The table's record, else the resource's; with warn, a missing type logs
+  // and gives the "item/skull" record (null only when that is missing too).
+  const ItemInfo* getItemInfo(ResourceID id, bool warn) const;
+  bool hasItemInfo(ResourceID id) const;
+  // Every record of the table, by ascending id value.
+  std::vector<const ItemInfo*> getAllItemInfos() const;
+
+ private:
+  std::vector<Recipe> mRecipes;
+  std::unordered_map<ResourceID, ItemInfo> mItemInfos;
 };
 
-// The core's item table's record of a type, logging a missing one; null
-// without a table.
+// The core's item manager's getItemInfo with the warning and the fallback;
+// null without a core or item manager.
 const ItemInfo* GetItemInfo(ResourceID id);
+// The same without warning or fallback: null for an unknown id.
+const ItemInfo* FindItemInfo(ResourceID id);
+// The item record registered under the id in the resource table alone.
+const ItemInfo* GetItemInfoResource(ResourceID id);
 
-// Test seam: while set, GetItemInfo answers with it (unit tests load no table).
+// Test seam: while set, GetItemInfo and FindItemInfo answer with it (unit
+// tests load no package).
 using ItemInfoLookup = std::function<const ItemInfo*(ResourceID)>;
 void SetItemInfoLookupForTests(ItemInfoLookup lookup);
+
+// The armoured status effect of the given strength, for as long as the item
+// is worn.
+StatusEffect MakeArmouredEffect(double strength);
+
+// The durability of a new item of the grade: twice 10 * (grade + 1), the
+// grade capped at 9.
+double DurabilityOfGrade(int grade);
+
+// The resistance an item's table gives a damage type it does not list: 1
+// for rust, 0 for the rest.
+double DefaultResistance(DamageType type);
+
+// A sprite reference "(path, key)" under the key: the id of the path, with
+// the path in spriteName when given; invalid when the key is missing.
+ResourceID ReadSpriteResourceID(const Dictionary& d, const char* key, std::string* spriteName = nullptr);
+
+// A hex colour text as 0xRRGGBBAA.
+std::uint32_t PackedColour(const std::string& hex);
 
 }  // namespace tq

@@ -8,6 +8,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
+#include "tq/game/itemmanager.h"
 #include "tq/main/folders.h"
 #include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/shader.h"
@@ -179,7 +180,10 @@ void CoreSystem::loadResources() {
   // 8. Content tables.
   plantManager->load();
   templateManager->resolveAll();
-  //    itemManager: tables, then recipes, in its three steps.         (items: not built yet)
+  //    itemManager: the weapon and hat tables, the recipes, then the attach points.
+  itemManager->loadItemTables();
+  itemManager->loadRecipes();
+  itemManager->resolveAttachPoints();
   guiSettings->init();
   //    characterManager: the character list.                          (not built yet)
   //    nameGenerator: its data.                                        (not built yet)

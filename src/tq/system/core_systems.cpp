@@ -7,8 +7,10 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - loadResources (core_resources.cpp): the item, character and name tables, the sound and music managers'
+//   - loadResources (core_resources.cpp): the character and name tables, the sound and music managers'
 //     start.
+//   - the item tables (game/itemmanager_pending.cpp): ItemManager::loadItemTables (weapons and
+//     hats) and ItemManager::loadRecipes load nothing; item types come from item resources only.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures and
 //     setSpawnViewCells below.
@@ -41,8 +43,6 @@
 //   - the sound manager (system/soundmanager_pending.cpp): removeAmbientEntries, asked by
 //     the world object system, does nothing; the shot sounds of the SpawnLaser handler
 //     (scene/regionscene_events.cpp) are not played; the core does not make the manager yet.
-//   - the item table (game/itemfactory_pending.cpp): ItemTypeSpecialFlag answers that no
-//     item type exists, so every dropped item despawns.
 //   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
 //     poses and held item and shield flags (component/humanoid.h) and the
 //     Animal's mobility and hold flag (component/animal.h) keep their
@@ -55,12 +55,10 @@
 //     "no game running", so a won game never brings the victory sky.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
-//     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
+//     TryCreateAttachedPlant, TryCreateBridge,
 //     CreateStuckItem, CreateArrow, CreateBasicSpriteEntity) makes nothing, so
-//     arrow traps shoot nothing.
-//   - the item table (game/itemmanager_pending.cpp): ItemManager::getItemInfo
-//     answers null and the core has no item manager, so GetItemInfo answers
-//     null and worn items never rust.
+//     arrow traps shoot nothing; its generateItemName gives the names of
+//     game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
@@ -75,6 +73,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
+#include "tq/game/itemmanager.h"
 #include "tq/gui/gui.h"
 #include "tq/main/folders.h"
 #include "tq/physics/physicssystem.h"
@@ -123,6 +122,7 @@ void Delete(T*& pointer) {
 void deleteResourceManagers(CoreSystem& core) {
   Delete(core.templateManager);
   Delete(core.plantManager);
+  Delete(core.itemManager);
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
   Delete(core.spriteLoader);
@@ -151,7 +151,8 @@ void CoreSystem::registerResourceLoaders() {
   spriteLoader->setFileSource(&GetPackageSpriteFiles());
   SetActiveSpriteLoader(spriteLoader);
   blockManager = new BlockManager;
-  //    itemManager, mobManager                   (not built yet)
+  itemManager = new ItemManager;
+  //    mobManager                                (not built yet)
   woManager = new WOManager;
   //    soundManager, musicManager                (audio: not built yet)
   templateManager = new TemplateManager;
@@ -195,7 +196,11 @@ void CoreSystem::registerResourceLoaders() {
     // "debug_disable_wavs": the sound manager is disabled; otherwise soundManager's loader.
     rm.ignoreType(kind("wav"));  // soundManager                    (audio: not built yet)
   }
-  rm.ignoreType(kind("item"));  // itemManager                      (items: not built yet)
+  ItemManager* items = itemManager;
+  // The records come from the item manager's pool and live for the whole run.
+  rm.registerLoader<ItemInfo>(kind("item"), [items](const std::string& path, const std::string& name,
+                                                    ResourceID id) { return items->loadItem(path, name, id); },
+                              LoadedObjects::KeptByLoader);
   TemplateManager* templates = templateManager;
   rm.registerLoader<Template>(kind("template"), [templates](const std::string& path, const std::string& name,
                                                             ResourceID id) { return templates->load(path, name, id); },
@@ -300,7 +305,7 @@ void CoreSystem::shutdown() {
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
-    //    musicManager, soundManager, mobManager, itemManager (not built yet),
+    //    musicManager, soundManager, mobManager (not built yet), itemManager,
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.

@@ -11,6 +11,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
+#include "tq/game/itemmanager.h"
 #include "tq/system/core.h"
 #include "tq/world/blockmanager.h"
 
@@ -253,8 +254,13 @@ std::string DescribeRegionWOItem(const RegionWOItem& item) {
       text = "UNKNOWN_BLOCK";
     }
   } else if (item.kind == 2) {
-    // The item's resource name until the item table gives display names.
-    text = GetResourceName(item.item);
+    // The item type's name; its resource name while no item table exists (tools, tests).
+    if (gCore != nullptr && gCore->itemManager != nullptr) {
+      const ItemInfo* info = GetItemInfo(item.item);
+      text = info != nullptr ? info->name : GetResourceName(item.item);
+    } else {
+      text = GetResourceName(item.item);
+    }
   } else {
     return "<nothing>";
   }

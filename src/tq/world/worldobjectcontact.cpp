@@ -165,7 +165,7 @@ void RustWornItems(EventStreamer& out, Entity& e, float base, float factor) {
     if (!itemEntity.has<Item>()) continue;
     const ItemInfo* info = GetItemInfo(itemEntity.get<Item>().itemInfoId);
     if (info == nullptr) continue;
-    const double res = info->resistance(DamageType::Rust);
+    const double res = info->wearable.resistance[static_cast<int>(DamageType::Rust)];
     if (res >= 1.0) continue;
     EvDamageEntity event;
     event.entity = itemId;

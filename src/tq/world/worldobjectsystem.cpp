@@ -13,6 +13,7 @@
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/game/itemfactory.h"
+#include "tq/game/itemmanager.h"
 #include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -238,8 +239,8 @@ void WorldObjectSystem::registerObject(Entity& entity, WorldObject& object) {
     object.itemAge = 0.0;
     object.despawns = true;
     if (item.itemBaseType == kItemOfItemType) {
-      const std::optional<bool> special = ItemTypeSpecialFlag(item.itemInfoId);
-      if (special.has_value() && (*special || item.kept)) object.despawns = false;
+      const ItemInfo* type = FindItemInfo(item.itemInfoId);
+      if (type != nullptr && (type->special || item.kept)) object.despawns = false;
     }
   } else {
     object.isDroppedItem = false;
