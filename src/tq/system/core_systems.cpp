@@ -23,8 +23,7 @@
 //     region() looking the region up in the game's region list.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
-//   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
-//     table; MOB_INFO asks it), the spawner's spot searches
+//   - the mobs (system/mobs_pending.cpp): the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream and spawnMob, which
 //     makes nothing.
@@ -84,6 +83,7 @@
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/system/inputmanager.h"
+#include "tq/system/mobmanager.h"
 #include "tq/system/particlesystem.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
@@ -108,6 +108,7 @@ void Delete(T*& pointer) {
 void deleteResourceManagers(CoreSystem& core) {
   Delete(core.templateManager);
   Delete(core.plantManager);
+  Delete(core.mobManager);
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
   Delete(core.spriteLoader);
@@ -136,7 +137,8 @@ void CoreSystem::registerResourceLoaders() {
   spriteLoader->setFileSource(&GetPackageSpriteFiles());
   SetActiveSpriteLoader(spriteLoader);
   blockManager = new BlockManager;
-  //    itemManager, mobManager                   (not built yet)
+  //    itemManager                               (not built yet)
+  mobManager = new MobManager;
   woManager = new WOManager;
   //    soundManager, musicManager                (audio: not built yet)
   templateManager = new TemplateManager;
@@ -185,7 +187,11 @@ void CoreSystem::registerResourceLoaders() {
   rm.registerLoader<Template>(kind("template"), [templates](const std::string& path, const std::string& name,
                                                             ResourceID id) { return templates->load(path, name, id); },
                              LoadedObjects::KeptByLoader);
-  rm.ignoreType(kind("mob"));  // mobManager                        (mobs: not built yet)
+  MobManager* mobs = mobManager;
+  // The resource table frees the loaded records; the manager keeps copies.
+  rm.registerLoader<MobInfo>(
+      kind("mob"), [mobs](const std::string& path, const std::string& name, ResourceID id) { return mobs->loadMob(path, name, id); },
+      LoadedObjects::FreedByResourceManager);
   WOManager* wo = woManager;
   // The manager's cache only points at its records; they go with the table.
   rm.registerLoader<WOInfo>(
@@ -285,7 +291,7 @@ void CoreSystem::shutdown() {
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
-    //    musicManager, soundManager, mobManager, itemManager (not built yet),
+    //    musicManager, soundManager (not built yet), mobManager, itemManager (not built yet),
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.
