@@ -60,7 +60,7 @@ TEST(MobContent, MalformedEntriesAreRefusedByName) {
       {R"({"mobs": [{"key": "Big Bat", "name": "A"}]})", "entry 1: \"key\""},
       {R"({"mobs": [{"key": "a", "name": "A"}, {"key": "a", "name": "B"}]})", "entry 2: mob a is given twice"},
       {R"({"mobs": [{"key": "a"}]})", "(a): \"name\""},
-      {R"({"mobs": [{"key": "a", "name": "A", "sprite": "(sprite/x, spritemap)"}]})", "(a): the sprite"},
+      {R"j({"mobs": [{"key": "a", "name": "A", "sprite": "(sprite/x, spritemap)"}]})j", "(a): the sprite"},
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"colour": "red"}}]})", "(a): \"look\""},
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"sprite": "../x"}}]})", "(a): \"look\""},
   };
