@@ -31,6 +31,7 @@
 #include "tq/system/inputaction.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/keynames.h"
+#include "tq/system/mobmanager.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
@@ -92,7 +93,7 @@ struct Reference {
 // of quoted references "(path, spritemap)" (the parts of composite sprites).
 void CollectReferences(const fs::path& root, const std::set<std::string>& extensions, std::vector<Reference>& out) {
   static const std::regex quoted(
-      R"re("((?:png|sprite|wo|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
+      R"re("((?:png|sprite|wo|mob|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
   static const std::regex spriteMapRef(R"re("\(([A-Za-z0-9_./]*),\s*spritemap\)")re");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || !extensions.count(entry.path().extension().string())) continue;
@@ -119,7 +120,7 @@ bool Resolves(const std::string& name, const std::set<std::pair<std::string, std
   const std::string last = name.substr(name.rfind('/') + 1);
   if (last.find('.') != std::string::npos) return fs::is_regular_file(kPackage / name);
   static const std::map<std::string, std::string> typeOfPrefix = {
-      {"png", "png"}, {"wo", "wo"}, {"font", "ttf"}, {"shader", "frag"}, {"template", "template"}};
+      {"png", "png"}, {"wo", "wo"}, {"mob", "mob"}, {"font", "ttf"}, {"shader", "frag"}, {"template", "template"}};
   const std::string prefix = name.substr(0, name.find('/'));
   return listed.count({typeOfPrefix.at(prefix), name}) > 0;
 }
@@ -130,6 +131,8 @@ TEST(DefaultPackage, EveryResourceNameThatTheCodeOrTheContentNamesIsInIt) {
   CollectReferences(kSource / "src", {".h", ".cpp"}, references);
   CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".item", ".mob", ".block", ".txt"},
                     references);
+  // The mob resources are written from a table: their sprite maps are named in the built files.
+  CollectReferences(kPackage / "mob", {".mob"}, references);
   ASSERT_GT(references.size(), 50u);  // the scan itself works
 
   const auto listed = Listed();
@@ -270,6 +273,21 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   }
   EXPECT_GT(objects, 0);
   EXPECT_NE(FindWOInfo(GetResourceID("wo/egg")), nullptr);
+
+  // Mob types: every one listed is in the table, and so is every mob the code or the content names.
+  int mobs = 0;
+  for (const auto& resource : gCore->resourcePackage->resources()) {
+    if (resource.type != "mob") continue;
+    ++mobs;
+    EXPECT_TRUE(gCore->mobManager->hasMobInfo(resource.id)) << resource.name;
+  }
+  EXPECT_GT(mobs, 0);
+  std::vector<Reference> references;
+  CollectReferences(kSource / "src", {".h", ".cpp"}, references);
+  CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".item", ".mob", ".txt"}, references);
+  for (const Reference& ref : references) {
+    if (ref.name.rfind("mob/", 0) == 0) EXPECT_NE(MOB_INFO(GetResourceID(ref.name)), nullptr) << ref.where;
+  }
 
   // Plants: every species that world generation asks for has plants.
   for (const char* species : {"palus_feather", "palus_ice", "palus_tubu", "palus_bluecap", "palus_creep", "glow_bulb",

@@ -216,9 +216,15 @@ TEST_F(SpawnRequestsTest, NpcsWithoutASpotAreSkippedWithBothWarnings) {
 }
 
 TEST_F(SpawnRequestsTest, FlyersAndSwimmersSearchOpenSpace) {
-  static const MobInfo kBat{GetResourceID("mob/bat"), Mobility::Fly};
-  static const MobInfo kFish{GetResourceID("mob/fish"), Mobility::Swim};
-  static const MobInfo kSlug{GetResourceID("mob/slug"), Mobility::Slug};
+  auto mob = [](const char* name, Mobility mobility) {
+    MobInfo info;
+    info.id = GetResourceID(name);
+    info.mobility = mobility;
+    return info;
+  };
+  static const MobInfo kBat = mob("mob/bat", Mobility::Fly);
+  static const MobInfo kFish = mob("mob/fish", Mobility::Swim);
+  static const MobInfo kSlug = mob("mob/slug", Mobility::Slug);
   SetMobInfoLookupForTests([](ResourceID id) -> const MobInfo* {
     for (const MobInfo* info : {&kBat, &kFish, &kSlug}) {
       if (info->id == id) return info;

@@ -236,10 +236,10 @@ TEST_F(ContactTest, SpreadingNeedsACellThatCanHoldFire) {
 }
 
 TEST_F(ContactTest, TinyAndSmallMobsBurnButNeverSpread) {
-  for (const int size : {0, 1, 2}) {
-    SCOPED_TRACE(size);
+  for (const MobSize size : {MobSize::Tiny, MobSize::Small, MobSize::Medium}) {
+    SCOPED_TRACE(static_cast<int>(size));
     WorldObjectSystem::sSpreadCounter = 0;
-    const ResourceID type = GetResourceID("mob/size_" + std::to_string(size));
+    const ResourceID type = GetResourceID("mob/size_" + std::to_string(static_cast<int>(size)));
     mobInfos[type].size = size;
     Entity& e = object();
     Mob mob;
@@ -248,7 +248,7 @@ TEST_F(ContactTest, TinyAndSmallMobsBurnButNeverSpread) {
     e.get<Effectable>().statuses.push_back(Burning(1, EffectDuration::Temporary));
     fire().findCell(300 % 256, 300 % 256)->hasBlock = true;
     for (int call = 0; call < 8; ++call) fireAndRain(e, 1.0f);
-    EXPECT_EQ(streamed<EvSetFire>().empty(), size < 2);
+    EXPECT_EQ(streamed<EvSetFire>().empty(), size != MobSize::Medium);
   }
 }
 

@@ -93,6 +93,18 @@ enum class TargetSoundMaterial : std::int32_t {
 // The category a spawned mob is charged to.
 enum class SpawnCategory : std::int32_t { Unspec = 0, Ambient = 1, Animal = 2, Enemy = 3, Persist = 4, Misc = 5 };
 
+// How a mob type moves; the animal body keeps its own copy.
+enum class Mobility : std::int32_t {
+  Walk = 0,
+  Jump = 1,
+  Fly = 2,
+  Dart = 3,
+  Hover = 4,
+  Slug = 5,
+  Swim = 6,
+  Immobile = 7,
+};
+
 // Which recipe list a crafting station, merchant or free-play set offers.
 // Other parts of the game use these values as numbers.
 enum RecipeListType : std::int32_t {

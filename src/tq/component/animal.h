@@ -7,10 +7,10 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
 #include "tq/common/tween.h"
 #include "tq/component/component.h"
-#include "tq/system/mobmanager.h"
 
 namespace tq {
 

@@ -25,8 +25,7 @@
 //     region() looking the region up in the game's region list.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
-//   - the mobs (system/mobs_pending.cpp): MobManager::getMobInfo (the mob
-//     table; MOB_INFO asks it), the spawner's spot searches
+//   - the mobs (system/mobs_pending.cpp): the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream and spawnMob, which
 //     makes nothing.
@@ -97,6 +96,7 @@
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/system/inputmanager.h"
+#include "tq/system/mobmanager.h"
 #include "tq/system/particlesystem.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
@@ -123,6 +123,7 @@ void deleteResourceManagers(CoreSystem& core) {
   Delete(core.templateManager);
   Delete(core.plantManager);
   Delete(core.itemManager);
+  Delete(core.mobManager);
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
   Delete(core.spriteLoader);
@@ -152,7 +153,7 @@ void CoreSystem::registerResourceLoaders() {
   SetActiveSpriteLoader(spriteLoader);
   blockManager = new BlockManager;
   itemManager = new ItemManager;
-  //    mobManager                                (not built yet)
+  mobManager = new MobManager;
   woManager = new WOManager;
   //    soundManager, musicManager                (audio: not built yet)
   templateManager = new TemplateManager;
@@ -205,7 +206,11 @@ void CoreSystem::registerResourceLoaders() {
   rm.registerLoader<Template>(kind("template"), [templates](const std::string& path, const std::string& name,
                                                             ResourceID id) { return templates->load(path, name, id); },
                              LoadedObjects::KeptByLoader);
-  rm.ignoreType(kind("mob"));  // mobManager                        (mobs: not built yet)
+  MobManager* mobs = mobManager;
+  // The resource table frees the loaded records; the manager keeps copies.
+  rm.registerLoader<MobInfo>(
+      kind("mob"), [mobs](const std::string& path, const std::string& name, ResourceID id) { return mobs->loadMob(path, name, id); },
+      LoadedObjects::FreedByResourceManager);
   WOManager* wo = woManager;
   // The manager's cache only points at its records; they go with the table.
   rm.registerLoader<WOInfo>(
@@ -305,7 +310,7 @@ void CoreSystem::shutdown() {
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
-    //    musicManager, soundManager, mobManager (not built yet), itemManager,
+    //    musicManager, soundManager (not built yet), mobManager, itemManager,
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.

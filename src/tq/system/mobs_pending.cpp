@@ -1,13 +1,11 @@
-// Mob services whose systems are not built yet: the mob table, the
-// spawner's spot searches and the spawn sets. Each answers "nothing" (no
-// record, no spot, no requests) until the issue that brings it replaces its
+// Mob services whose systems are not built yet: the spawner's spot searches,
+// the spawn sets and spawning a single mob. Each answers "nothing" (no
+// spot, no requests, no mob) until the issue that brings it replaces its
 // body here; they are listed in core_systems.cpp with the other calls not
 // built yet.
 
 #include <utility>
 
-#include "tq/system/core.h"
-#include "tq/system/mobmanager.h"
 #include "tq/system/mobspawner.h"
 #include "tq/system/spawnposition.h"
 #include "tq/system/spawnsets.h"
@@ -15,11 +13,6 @@
 namespace tq {
 
 namespace {
-
-MobInfoLookup& MobInfoSeam() {
-  static MobInfoLookup lookup;
-  return lookup;
-}
 
 SpawnSpotSearch& StandingSeam() {
   static SpawnSpotSearch search;
@@ -43,22 +36,12 @@ SpawnMobFunction& SpawnMobSeam() {
 
 }  // namespace
 
-void SetMobInfoLookupForTests(MobInfoLookup lookup) { MobInfoSeam() = std::move(lookup); }
 void SetSpawnSpotSearchesForTests(SpawnSpotSearch standing, SpawnSpotSearch open) {
   StandingSeam() = std::move(standing);
   OpenSeam() = std::move(open);
 }
 void SetSpawnMobSetForTests(SpawnMobSetFunction function) { SpawnSetSeam() = std::move(function); }
 void SetSpawnMobForTests(SpawnMobFunction function) { SpawnMobSeam() = std::move(function); }
-
-// The mob table.                                            (not built yet)
-const MobInfo* MobManager::getMobInfo(ResourceID /*id*/) const { return nullptr; }
-
-const MobInfo* MOB_INFO(ResourceID id) {
-  if (MobInfoSeam()) return MobInfoSeam()(id);
-  if (gCore == nullptr || gCore->mobManager == nullptr) return nullptr;
-  return gCore->mobManager->getMobInfo(id);
-}
 
 // The spawner's spot searches.                              (not built yet)
 SpawnSpot FindStandingSpotNear(Random& random, sf::Vector2<int> centre, const sf::IntRect& rect, int height,

@@ -207,7 +207,7 @@ void WorldObjectSystem::updateFireAndRain(WorldObject& wo, Entity& e, Effectable
   bool small = false;
   if (e.has<Mob>()) {
     const MobInfo* info = MOB_INFO(e.get<Mob>().info);
-    small = info != nullptr && info->size <= 1;
+    small = info != nullptr && (info->size == MobSize::Tiny || info->size == MobSize::Small);
   }
 
   const FireChunk* fire = gCore->fireManager != nullptr ? CentreChunk(gCore->fireManager->mFireArray) : nullptr;
