@@ -657,6 +657,7 @@ TEST_F(WorldObjectBehavioursTest, DroppedItemsAreWarnedAt45SecondsAndRemovedAt60
   SetItemInfoLookupForTests([&known](ResourceID) { return &known; });
   Entity& keptItem = object(record);
   const EntityID kept = keptItem.id;
+  item.itemBaseType = 1;  // an item of an item type, not a block
   item.kept = true;
   keptItem.add(item);
 
