@@ -9,6 +9,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
+#include "tq/world/worldobjectsystem.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
 #include "tq/world/world.h"
@@ -58,6 +59,10 @@ TEST_F(WorldQueriesTest, CanAttachAgainstTheNeighbouringForegroundBlock) {
   solid(301, 300);
   EXPECT_TRUE(CanAttachWorldObject(300, 300, 301, 300));
   EXPECT_FALSE(CanAttachWorldObject(300, 300, 299, 300)) << "air to the left";
+  WorldObjectSystem& objects = *gCore->worldObjectSystem;
+  objects.addToMap(objects.mDoorCells, EntityID(5), 300, 300);
+  EXPECT_FALSE(CanAttachWorldObject(300, 300, 301, 300)) << "a door stands in the object's cell";
+  objects.removeFromMap(objects.mDoorCells, EntityID(5), 300, 300);
   solid(300, 300);
   EXPECT_FALSE(CanAttachWorldObject(300, 300, 301, 300)) << "the object's own cell is taken";
   LogCapture log;
