@@ -34,8 +34,10 @@
 //     muzzle flash of a shot (SpawnMuzzleParticles, called by the SpawnLaser
 //     handler in scene/regionscene_events.cpp); the core makes it but does
 //     not register it as a component system yet.
-//   - the sound manager: the shot sounds of the SpawnLaser handler
-//     (scene/regionscene_events.cpp).
+//   - the sound manager (system/soundmanager_pending.cpp): playSound plays
+//     nothing (tests watch it through SetSoundHookForTests); the shot sounds
+//     of the SpawnLaser handler (scene/regionscene_events.cpp) are not
+//     called yet.
 //   - the world object system (world/worldobjectsystem_pending.cpp): its cell
 //     queries hasLightAt, hasWindowAt, blocksFogAt and hasClosedDoorAt answer false; the core
 //     does not make it yet (WorldObjectLightAt and the others then answer false).
@@ -48,7 +50,8 @@
 //     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
 //     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
-//     "no game running", so a won game never brings the victory sky.
+//     "no game running", so a won game never brings the victory sky and walls
+//     never burn (the fire manager asks it for the current region's type).
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     GenerateItemName, TryCreateAttachedPlant, TryCreateBridge,
@@ -90,6 +93,7 @@
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
+#include "tq/system/soundmanager.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
 #include "tq/world/blockdatabase.h"
@@ -110,6 +114,7 @@ void Delete(T*& pointer) {
 void deleteResourceManagers(CoreSystem& core) {
   Delete(core.templateManager);
   Delete(core.plantManager);
+  Delete(core.soundManager);
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
   Delete(core.spriteLoader);
@@ -140,7 +145,8 @@ void CoreSystem::registerResourceLoaders() {
   blockManager = new BlockManager;
   //    itemManager, mobManager                   (not built yet)
   woManager = new WOManager;
-  //    soundManager, musicManager                (audio: not built yet)
+  soundManager = new SoundManager;
+  //    musicManager                              (audio: not built yet)
   templateManager = new TemplateManager;
   BlockManager* blocks = blockManager;
   TemplateBlockLookup lookup;
@@ -287,7 +293,7 @@ void CoreSystem::shutdown() {
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
-    //    musicManager, soundManager, mobManager, itemManager (not built yet),
+    //    musicManager (not built yet), soundManager, mobManager, itemManager (not built yet),
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.
