@@ -56,8 +56,12 @@ void FireManager::prepareSubChunk(int cx, int cy, int sx, int sy) {
   const int scx = sx;
   const int scy = sy;
   const bool inside = scx >= 0 && scx < FireChunk::kSide && scy >= 0 && scy < FireChunk::kSide;
-  TQ_CHECK(inside && fchunk->hasSubChunk(scx, scy));
-  if (!inside || !fchunk->hasSubChunk(scx, scy) || mWorld == nullptr) return;
+  // The slot is checked for its range before the table is indexed.
+  if (!inside || !fchunk->hasSubChunk(scx, scy)) {
+    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
+    return;
+  }
+  if (mWorld == nullptr) return;
   FireSubChunkData& data = *fchunk->getSubChunk(scx, scy);
   const bool wallsBurn = WallsBurnHere();
   const World& world = *mWorld;
@@ -104,8 +108,12 @@ void FireManager::burnSubChunk(int cx, int cy, int sx, int sy) {
   const int scx = sx;
   const int scy = sy;
   const bool inside = scx >= 0 && scx < FireChunk::kSide && scy >= 0 && scy < FireChunk::kSide;
-  TQ_CHECK(inside && fchunk->hasSubChunk(scx, scy));
-  if (!inside || !fchunk->hasSubChunk(scx, scy) || mWorld == nullptr) return;
+  // The slot is checked for its range before the table is indexed.
+  if (!inside || !fchunk->hasSubChunk(scx, scy)) {
+    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
+    return;
+  }
+  if (mWorld == nullptr) return;
   FireSubChunkData& data = *fchunk->getSubChunk(scx, scy);
 
   // The fluid in the same cells, where the fluid manager has any.
