@@ -53,16 +53,9 @@ int WorldCellOf(int chunk, int cell) { return (chunk + 1) * 256 + cell; }
 
 void FireManager::prepareSubChunk(int cx, int cy, int sx, int sy) {
   FireChunk* fchunk = &getChunk(cx, cy);
-  const int scx = sx;
-  const int scy = sy;
-  const bool inside = scx >= 0 && scx < FireChunk::kSide && scy >= 0 && scy < FireChunk::kSide;
-  // The slot is checked for its range before the table is indexed.
-  if (!inside || !fchunk->hasSubChunk(scx, scy)) {
-    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
-    return;
-  }
-  if (mWorld == nullptr) return;
-  FireSubChunkData& data = *fchunk->getSubChunk(scx, scy);
+  FireSubChunkData* slot = CheckedSubChunk(*fchunk, sx, sy);
+  if (slot == nullptr || mWorld == nullptr) return;
+  FireSubChunkData& data = *slot;
   const bool wallsBurn = WallsBurnHere();
   const World& world = *mWorld;
 
@@ -105,16 +98,9 @@ void FireManager::prepareSubChunk(int cx, int cy, int sx, int sy) {
 
 void FireManager::burnSubChunk(int cx, int cy, int sx, int sy) {
   FireChunk* fchunk = &getChunk(cx, cy);
-  const int scx = sx;
-  const int scy = sy;
-  const bool inside = scx >= 0 && scx < FireChunk::kSide && scy >= 0 && scy < FireChunk::kSide;
-  // The slot is checked for its range before the table is indexed.
-  if (!inside || !fchunk->hasSubChunk(scx, scy)) {
-    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
-    return;
-  }
-  if (mWorld == nullptr) return;
-  FireSubChunkData& data = *fchunk->getSubChunk(scx, scy);
+  FireSubChunkData* slot = CheckedSubChunk(*fchunk, sx, sy);
+  if (slot == nullptr || mWorld == nullptr) return;
+  FireSubChunkData& data = *slot;
 
   // The fluid in the same cells, where the fluid manager has any.
   const FluidSubChunkData* fluid = nullptr;

@@ -56,13 +56,13 @@ bool FireManager::update() {
   if (mWorld == nullptr) return true;  // not bound to a region: nothing to burn
   mFrameCounter = mFrameCounter >= 4 ? 0 : mFrameCounter + 1;
   return RunSubChunkFrame(
-      mFireArray, mPendingSubChunks, "Check failed: (mFireArray.hasChunk(cdx, cdy)): Fire Chunk not initialised",
+      mFireArray, mPendingSubChunks, mTakenPending, "Check failed: (mFireArray.hasChunk(cdx, cdy)): Fire Chunk not initialised",
       [this](int cx, int cy, int sx, int sy) { prepareSubChunk(cx, cy, sx, sy); },
       [this](int cx, int cy, int sx, int sy) { burnSubChunk(cx, cy, sx, sy); },
       [](FireSubChunkData& data) {
         for (FireCell& cell : data.cells) cell.fire = cell.nextFire;
       },
-      [](FireSubChunkData&) {});
+      [](FireChunk&, FireSubChunkData&, int, int) {}, [](FireSubChunkData&) {});
 }
 
 bool FireManager::hasChunk(int cdx, int cdy) const { return mFireArray.hasChunk(cdx, cdy); }

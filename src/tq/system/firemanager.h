@@ -12,7 +12,7 @@
 
 #include "tq/system/eventstreamer.h"
 #include "tq/system/firecell.h"
-#include "tq/system/fluidmanager.h"
+#include "tq/system/fluidcell.h"
 #include "tq/system/subchunkarray.h"
 
 namespace tq {
@@ -73,6 +73,9 @@ class FireManager : public EventStreamer {
   std::vector<PendingSubChunk> mPendingSubChunks;
 
  private:
+  // The pending list an update works through (kept for its capacity).
+  std::vector<PendingSubChunk> mTakenPending;
+
   void quenchPass(int cx, int cy, int sx, int sy, FireSubChunkData& data, const FluidSubChunkData* fluid);
   void burnPass(int cx, int cy, int sx, int sy, FireChunk& chunk, FireSubChunkData& data,
                 const FluidSubChunkData* fluid);

@@ -9,6 +9,7 @@
 #include "tq/system/core.h"
 #include "tq/system/events.h"
 #include "tq/system/fluidmanager.h"
+#include "tq/system/subchunkframe.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -19,13 +20,11 @@ namespace tq {
 namespace {
 
 constexpr int kSide = FluidChunk::kSide;
+// Indices into kSubChunkDirections, the order of every neighbour loop.
 constexpr int kBelow = 0;
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kAbove = 3;
-// Every loop over neighbours goes in this order: below, left, right, above.
-constexpr int kDx[4] = {0, -1, 1, 0};
-constexpr int kDy[4] = {-1, 0, 0, 1};
 constexpr int kOpposite[4] = {kAbove, kRight, kLeft, kBelow};
 
 FluidBlockerQuery& BlockerSeam() {
@@ -134,12 +133,9 @@ void FluidManager::prepareSubChunk(int cx, int cy, int scx, int scy) {
   FluidChunk* fchunk = mFluidArray.hasChunk(cx, cy) ? mFluidArray.get(cx, cy) : nullptr;
   TQ_CHECK(fchunk != nullptr);
   if (fchunk == nullptr) return;
-  const bool inRange = scx >= 0 && scx < kSide && scy >= 0 && scy < kSide;
-  if (!inRange || !fchunk->hasSubChunk(scx, scy)) {
-    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
-    return;
-  }
-  FluidSubChunkData& data = *fchunk->getSubChunk(scx, scy);
+  FluidSubChunkData* slot = CheckedSubChunk(*fchunk, scx, scy);
+  if (slot == nullptr) return;
+  FluidSubChunkData& data = *slot;
 
   // The blocks of the sub-chunk and a ring of one cell around it, read once.
   constexpr int kWindow = kSide + 2;
@@ -168,12 +164,12 @@ void FluidManager::prepareSubChunk(int cx, int cy, int scx, int scy) {
         continue;
       }
       for (int d = 0; d < 4; ++d) {
-        const BlockTraits& n = at(lx + kDx[d], ly + kDy[d]);
+        const BlockTraits& n = at(lx + kSubChunkDirections[d].dx, ly + kSubChunkDirections[d].dy);
         cell.canFlow[d] = !n.objectBlocks && (!n.firm || n.sloped) && CanFlowBetween(own, n, d);
       }
       for (int d : {kLeft, kRight}) {
-        const BlockTraits& n = at(lx + kDx[d], ly);
-        const BlockTraits& b = at(lx + kDx[d], ly - 1);
+        const BlockTraits& n = at(lx + kSubChunkDirections[d].dx, ly);
+        const BlockTraits& b = at(lx + kSubChunkDirections[d].dx, ly - 1);
         const bool supported = (b.firm && !b.sloped) || b.objectBlocks || (n.firm && !n.vFlipped) ||
                                (b.firm && b.vFlipped);
         (d == kLeft ? cell.leftSupported : cell.rightSupported) = supported;
@@ -185,12 +181,9 @@ void FluidManager::prepareSubChunk(int cx, int cy, int scx, int scy) {
 void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
   FluidChunk* fchunk = mFluidArray.hasChunk(cx, cy) ? mFluidArray.get(cx, cy) : nullptr;
   if (fchunk == nullptr) return;
-  const bool inRange = scx >= 0 && scx < kSide && scy >= 0 && scy < kSide;
-  if (!inRange || !fchunk->hasSubChunk(scx, scy)) {
-    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
-    return;
-  }
-  FluidSubChunkData& data = *fchunk->getSubChunk(scx, scy);
+  FluidSubChunkData* slot = CheckedSubChunk(*fchunk, scx, scy);
+  if (slot == nullptr) return;
+  FluidSubChunkData& data = *slot;
   const FluidCell& emptyCell = FluidChunk::defaultCell();
 
   data.flows.clear();
@@ -200,7 +193,7 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
     cell.nextType = cell.type;
     cell.fed = cell.fedFromAbove = cell.fedFromRight = cell.fedFromLeft = false;
   }
-  bool border[4] = {};
+  SubChunkBorders borders;
   bool anyChange = false;
   data.empty = true;
 
@@ -209,12 +202,6 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
   auto cellAt = [&](int x, int y) -> const FluidCell* {
     if (x >= 0 && x < 256 && y >= 0 && y < 256) return &fchunk->getCell(static_cast<unsigned>(x), y);
     return cellNear(cx, cy, x, y);
-  };
-  auto markBorders = [&](int lx, int ly) {
-    if (ly == 0) border[kBelow] = true;
-    if (lx == 0) border[kLeft] = true;
-    if (lx == kSide - 1) border[kRight] = true;
-    if (ly == kSide - 1) border[kAbove] = true;
   };
   const int baseX = scx * kSide;
   const int baseY = scy * kSide;
@@ -227,13 +214,13 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
       const int y = baseY + ly;
 
       for (int d = 0; d < 4; ++d) {
-        const int nlx = lx + kDx[d];
-        const int nly = ly + kDy[d];
+        const int nlx = lx + kSubChunkDirections[d].dx;
+        const int nly = ly + kSubChunkDirections[d].dy;
         const bool outside = nlx < 0 || nlx >= kSide || nly < 0 || nly >= kSide;
         // A source holding fluid keeps to its own sub-chunk.
         if (outside && c.isSource && c.amount != 0) continue;
-        const int nx = x + kDx[d];
-        const int ny = y + kDy[d];
+        const int nx = x + kSubChunkDirections[d].dx;
+        const int ny = y + kSubChunkDirections[d].dy;
         const FluidCell* n = &emptyCell;
         if (!outside) {
           n = &data.cells[FluidChunk::cellIndex(nlx, nly)];
@@ -249,7 +236,7 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
           const FluidCell* below = cellAt(nx, ny - 1);
           belowNeighbourIsSource = below != nullptr && below->isSource;
         }
-        const FluidFlowResult result = FlowIntoCell(c, *n, sideSupported, belowNeighbourIsSource, kDx[d], kDy[d]);
+        const FluidFlowResult result = FlowIntoCell(c, *n, sideSupported, belowNeighbourIsSource, kSubChunkDirections[d].dx, kSubChunkDirections[d].dy);
         if (result.react) {
           EvSetBlock hardened;
           hardened.type = kHardenedLavaBlock;
@@ -263,7 +250,7 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
         }
         c.fed = c.fed || result.moved;
         if (c.nextAmount != c.amount || c.nextType != c.type) {
-          markBorders(lx, ly);
+          borders.mark(lx, ly);
           anyChange = true;
         }
         if (result.moved) {
@@ -292,7 +279,7 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
         ++data.sourceCells;
         if (!c.sourceWoken) {
           // Wakes the neighbours once, so that they see the new source.
-          markBorders(lx, ly);
+          borders.mark(lx, ly);
           c.sourceWoken = true;
         }
       }
@@ -300,7 +287,7 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
         const int loss = c.canFlow[kBelow] ? 4 : 2;
         c.nextAmount = static_cast<std::uint8_t>(std::max(0, c.nextAmount - loss));
         if (c.nextAmount != c.amount) {
-          markBorders(lx, ly);
+          borders.mark(lx, ly);
           anyChange = true;
         }
       }
@@ -325,16 +312,7 @@ void FluidManager::flowSubChunk(int cx, int cy, int scx, int scy) {
     }
   }
 
-  for (int d = 0; d < 4; ++d) {
-    if (!border[d]) continue;
-    const int nsx = scx + kDx[d];
-    const int nsy = scy + kDy[d];
-    if (nsx >= 0 && nsx < kSide && nsy >= 0 && nsy < kSide) {
-      mPendingSubChunks.push_back({cx, cy, nsx, nsy});
-    } else if (mFluidArray.inside(cx + kDx[d], cy + kDy[d])) {
-      mPendingSubChunks.push_back({cx + kDx[d], cy + kDy[d], (nsx + kSide) % kSide, (nsy + kSide) % kSide});
-    }
-  }
+  QueueAcrossBorders(mFluidArray, cx, cy, scx, scy, borders, mPendingSubChunks);
   data.asleep = !anyChange;
 }
 

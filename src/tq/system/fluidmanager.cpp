@@ -5,6 +5,7 @@
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
 #include "tq/system/core.h"
+#include "tq/system/subchunkframe.h"
 #include "tq/world/world.h"
 
 namespace tq {
@@ -12,8 +13,6 @@ namespace tq {
 namespace {
 
 constexpr int kSubs = FluidChunk::kSide;
-
-bool InSubRange(int s) { return s >= 0 && s < kSubs; }
 
 }  // namespace
 
@@ -74,15 +73,7 @@ bool FluidManager::hasFluidAt(int x, int y) const { return getCell(x, y).amount 
 
 void FluidManager::wakeSubChunkAt(int x, int y) { WakeSubChunkOfWorldCell(mFluidArray, x, y); }
 
-void FluidManager::wakeAround(int x, int y) {
-  wakeSubChunkAt(x, y);
-  wakeSubChunkAt(x - 1, y);
-  wakeSubChunkAt(x, y + 1);
-  wakeSubChunkAt(x, y - 1);
-  wakeSubChunkAt(x + 1, y);
-  wakeSubChunkAt(x - 1, y + 1);
-  wakeSubChunkAt(x + 1, y + 1);
-}
+void FluidManager::wakeAround(int x, int y) { WakeAroundWorldCell(mFluidArray, x, y); }
 
 const FluidCell* FluidManager::cellNear(int cx, int cy, int x, int y) const {
   // Floor division: cell -1 lies in the chunk before.
@@ -102,7 +93,6 @@ void FluidManager::commitSubChunk(FluidSubChunkData& data) {
 }
 
 void FluidManager::recordStandingFlows(const FluidChunk& chunk, FluidSubChunkData& data, int sx, int sy) {
-  static constexpr int kSteps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
   for (int lx = 0; lx < kSubs; ++lx) {
     for (int ly = 0; ly < kSubs; ++ly) {
       const FluidCell& cell = data.cells[FluidChunk::cellIndex(lx, ly)];
@@ -111,9 +101,9 @@ void FluidManager::recordStandingFlows(const FluidChunk& chunk, FluidSubChunkDat
       const int x = sx * kSubs + lx;
       const int y = sy * kSubs + ly;
       bool dryBeside = false;
-      for (const auto& step : kSteps) {
-        const int nx = x + step[0];
-        const int ny = y + step[1];
+      for (const SubChunkDirection& step : kSubChunkDirections) {
+        const int nx = x + step.dx;
+        const int ny = y + step.dy;
         // Beyond the chunk's edge there is nothing to look at.
         if (nx < 0 || nx > 255 || ny < 0 || ny > 255) continue;
         if (chunk.getCell(static_cast<unsigned>(nx), ny).amount == 0) dryBeside = true;
@@ -125,79 +115,17 @@ void FluidManager::recordStandingFlows(const FluidChunk& chunk, FluidSubChunkDat
   }
 }
 
-void FluidManager::runPending(const PendingSubChunk& entry, bool& allAsleep) {
-  if (!mFluidArray.hasChunk(entry.chunkX, entry.chunkY) || !InSubRange(entry.subX) || !InSubRange(entry.subY)) return;
-  FluidChunk& chunk = *mFluidArray.get(entry.chunkX, entry.chunkY);
-  FluidSubChunkData* data = chunk.getSubChunk(entry.subX, entry.subY);
-  if (data != nullptr && !data->asleep) return;
-  if (data != nullptr && data->swept) {
-    // It runs in the next frame's sweep.
-    data->asleep = false;
-    return;
-  }
-  if (data == nullptr) data = chunk.createSubChunk(entry.subX, entry.subY);
-  data->committed = false;
-  data->flowedAsNeighbour = true;
-  data->prepared = true;
-  prepareSubChunk(entry.chunkX, entry.chunkY, entry.subX, entry.subY);
-  flowSubChunk(entry.chunkX, entry.chunkY, entry.subX, entry.subY);
-  allAsleep = false;
-  data->asleep = false;
-  data->empty = true;
-}
-
 bool FluidManager::update() {
   ProfileScope scope("Fluid");
   if (mPaused) return true;
-
-  bool allAsleep = true;
-  const int subsWide = static_cast<int>(mFluidArray.width()) * kSubs;
-  const int subsHigh = static_cast<int>(mFluidArray.height()) * kSubs;
-  for (int gx = 0; gx < subsWide; ++gx) {
-    for (int gy = 0; gy < subsHigh; ++gy) {
-      const int cdx = gx / kSubs;
-      const int cdy = gy / kSubs;
-      if (!mFluidArray.hasChunk(cdx, cdy)) {
-        TQ_CHECK(mFluidArray.hasChunk(cdx, cdy)) << "Fluid Chunk not initialised";
-        continue;
-      }
-      FluidChunk& chunk = *mFluidArray.get(cdx, cdy);
-      const int sx = gx % kSubs;
-      const int sy = gy % kSubs;
-      FluidSubChunkData* data = chunk.getSubChunk(sx, sy);
-      if (data == nullptr || data->asleep) continue;
-      data->committed = false;
-      data->swept = true;
-      if (!data->prepared) {
-        prepareSubChunk(cdx, cdy, sx, sy);
-        data->prepared = true;
-      }
-      flowSubChunk(cdx, cdy, sx, sy);
-      if (!data->asleep) allAsleep = false;
-      recordStandingFlows(chunk, *data, sx, sy);
-    }
-  }
-
-  // Passes below queue for the next frame.
-  mTakenPending.clear();
-  mTakenPending.swap(mPendingSubChunks);
-  for (const PendingSubChunk& entry : mTakenPending) runPending(entry, allAsleep);
-  for (const PendingSubChunk& entry : mTakenPending) {
-    if (!mFluidArray.hasChunk(entry.chunkX, entry.chunkY) || !InSubRange(entry.subX) || !InSubRange(entry.subY)) continue;
-    FluidSubChunkData* data = mFluidArray.get(entry.chunkX, entry.chunkY)->getSubChunk(entry.subX, entry.subY);
-    if (data == nullptr || data->committed || !data->flowedAsNeighbour) continue;
-    commitSubChunk(*data);
-    data->flowedAsNeighbour = false;
-  }
-
-  for (int gx = 0; gx < subsWide; ++gx) {
-    for (int gy = 0; gy < subsHigh; ++gy) {
-      if (!mFluidArray.hasChunk(gx / kSubs, gy / kSubs)) continue;
-      FluidSubChunkData* data = mFluidArray.get(gx / kSubs, gy / kSubs)->getSubChunk(gx % kSubs, gy % kSubs);
-      if (data != nullptr && !data->committed && !data->asleep) commitSubChunk(*data);
-    }
-  }
-  return allAsleep;
+  return RunSubChunkFrame(
+      mFluidArray, mPendingSubChunks, mTakenPending,
+      "Check failed: (mFluidArray.hasChunk(cdx, cdy)): Fluid Chunk not initialised",
+      [this](int cx, int cy, int sx, int sy) { prepareSubChunk(cx, cy, sx, sy); },
+      [this](int cx, int cy, int sx, int sy) { flowSubChunk(cx, cy, sx, sy); },
+      [this](FluidSubChunkData& data) { commitSubChunk(data); },
+      [this](FluidChunk& chunk, FluidSubChunkData& data, int sx, int sy) { recordStandingFlows(chunk, data, sx, sy); },
+      [](FluidSubChunkData& data) { data.empty = true; });
 }
 
 void FluidManager::stabilise() {

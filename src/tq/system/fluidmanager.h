@@ -26,18 +26,9 @@
 
 namespace tq {
 
-class Archive;
 class World;
 
 using FluidChunk = SubChunkArray<FluidSubChunkData, FluidCell>;
-
-// A neighbour sub-chunk that a pass asked to run.
-struct PendingSubChunk {
-  int chunkX = 0;
-  int chunkY = 0;
-  int subX = 0;
-  int subY = 0;
-};
 
 // The block that lava hardens into where it meets another fluid.
 constexpr std::uint16_t kHardenedLavaBlock = 37;
@@ -123,9 +114,6 @@ class FluidManager : public EventStreamer {
   // The cell at (x, y) relative to chunk (cx, cy)'s origin, read from
   // whichever chunk of the table holds it; null where none does.
   const FluidCell* cellNear(int cx, int cy, int x, int y) const;
-  // Runs a sub-chunk queued by a neighbour (update's second step).
-  void runPending(const PendingSubChunk& entry, bool& allAsleep);
-  bool loadChunks(Archive& archive);
   void recordStandingFlows(const FluidChunk& chunk, FluidSubChunkData& data, int sx, int sy);
 
   // The pending list an update works through (kept for its capacity).

@@ -15,7 +15,6 @@
 
 #include "tq/common/archive.h"
 #include "tq/common/log.h"
-#include "tq/system/fluidmanager.h"
 #include "tq/system/subchunkarray.h"
 
 namespace tq {
@@ -40,6 +39,18 @@ struct SubChunkBorders {
     if (ly == 15) edge[3] = true;
   }
 };
+
+// The record of slot (sx, sy) of a chunk, the slot checked for its range
+// before the table is indexed; FATAL and null where the chunk has none.
+template <typename Chunk>
+auto* CheckedSubChunk(Chunk& chunk, int sx, int sy) {
+  const bool inside = sx >= 0 && sx < Chunk::kSide && sy >= 0 && sy < Chunk::kSide;
+  if (!inside || !chunk.hasSubChunk(sx, sy)) {
+    TQ_LOG(FATAL) << "Check failed: (fchunk->hasSubChunk(scx, scy)): ";
+    return static_cast<decltype(chunk.getSubChunk(0, 0))>(nullptr);
+  }
+  return chunk.getSubChunk(sx, sy);
+}
 
 // A block changed at world cell (x, y): the sub-chunks of the cell, its four
 // neighbours and the two diagonals above it run again.
@@ -78,12 +89,17 @@ void QueueAcrossBorders(const ChunkArray<Chunk>& table, int cx, int cy, int sx, 
 // sub-chunk that ran is committed. The record type needs committed, swept,
 // flowedAsNeighbour, prepared and asleep. prepare(cx, cy, sx, sy) and
 // pass(cx, cy, sx, sy) do the manager's work; commit(record) copies a pass's
-// results into the cells; neighbourRan(record) adds what a manager does to a
-// record that ran as a pending neighbour. missingChunk is the fatal text for
-// a chunk the table lacks. Returns whether every sub-chunk ended asleep.
-template <typename Chunk, typename Prepare, typename Pass, typename Commit, typename NeighbourRan>
-bool RunSubChunkFrame(ChunkArray<Chunk>& table, std::vector<PendingSubChunk>& pendingList, const char* missingChunk,
-                      Prepare&& prepare, Pass&& pass, Commit&& commit, NeighbourRan&& neighbourRan) {
+// results into the cells; sweptRan(chunk, record, sx, sy) and
+// neighbourRan(record) add what a manager does to a record that ran in the
+// sweep or as a pending neighbour. taken holds the queue while it is worked
+// through (kept between frames for its capacity). missingChunk is the fatal
+// text for a chunk the table lacks. Returns whether every sub-chunk ended
+// asleep.
+template <typename Chunk, typename Prepare, typename Pass, typename Commit, typename SweptRan,
+          typename NeighbourRan>
+bool RunSubChunkFrame(ChunkArray<Chunk>& table, std::vector<PendingSubChunk>& pendingList,
+                      std::vector<PendingSubChunk>& taken, const char* missingChunk, Prepare&& prepare, Pass&& pass,
+                      Commit&& commit, SweptRan&& sweptRan, NeighbourRan&& neighbourRan) {
   constexpr int kSide = Chunk::kSide;
   const int wide = static_cast<int>(table.width()) * kSide;
   const int high = static_cast<int>(table.height()) * kSide;
@@ -97,7 +113,8 @@ bool RunSubChunkFrame(ChunkArray<Chunk>& table, std::vector<PendingSubChunk>& pe
         TQ_LOG(FATAL) << missingChunk;
         return allAsleep;
       }
-      auto* data = table.get(cdx, cdy)->getSubChunk(px % kSide, py % kSide);
+      Chunk& chunk = *table.get(cdx, cdy);
+      auto* data = chunk.getSubChunk(px % kSide, py % kSide);
       if (data == nullptr || data->asleep) continue;
       data->committed = false;
       data->swept = true;
@@ -107,11 +124,13 @@ bool RunSubChunkFrame(ChunkArray<Chunk>& table, std::vector<PendingSubChunk>& pe
       }
       pass(cdx, cdy, px % kSide, py % kSide);
       if (!data->asleep) allAsleep = false;
+      sweptRan(chunk, *data, px % kSide, py % kSide);
     }
   }
 
   // Passes below queue for the next frame.
-  std::vector<PendingSubChunk> pending;
+  std::vector<PendingSubChunk>& pending = taken;
+  pending.clear();
   pending.swap(pendingList);
   const auto recordOf = [&](const PendingSubChunk& entry) -> Chunk* {
     if (!table.hasChunk(entry.chunkX, entry.chunkY)) return nullptr;
@@ -255,17 +274,13 @@ bool LoadSubChunkSection(ChunkArray<Chunk>& table, std::istream& in, const char*
   std::uint32_t unused[3] = {};
   archive.serialise(w);
   archive.serialise(h);
+  archive.serialise(unused);
   if (!archive.inStream()) {
     detail::ReportShortSection(name);
     return false;
   }
   if (!(w == 1 && h == 1)) {
     TQ_LOG(FATAL) << "Check failed: (w == 1 && h == 1): ";
-    return false;
-  }
-  archive.serialise(unused);
-  if (!archive.inStream()) {
-    detail::ReportShortSection(name);
     return false;
   }
   reset();
