@@ -140,7 +140,7 @@ TEST(FluidAndFireCells, SetKeepsWhatTheSimulationRelies) {
   EXPECT_EQ(fire.fire, 5);
   EXPECT_EQ(fire.nextFire, 5);
   EXPECT_EQ(fire.burnTime, 0.0f);
-  EXPECT_EQ(fire.blockHealth, 0.0f);
+  EXPECT_EQ(fire.blockHealth, 2.0f) << "a re-lit block still burns for its whole health";
   EXPECT_FALSE(fire.caughtThisPass);
   EXPECT_EQ(fire.cause, EntityID{42u});
   EXPECT_TRUE(fire.flammable);

@@ -165,6 +165,26 @@ TEST_F(BlockContent, BlocksBehaveAsTheirNamesSay) {
   EXPECT_FALSE(fg("SNOW_COVER").spawnBlockOnDestroy);
 }
 
+// Fire burns wooden blocks and walls down over their health and melts ice:
+// a block only melts when fire can take hold of it.
+TEST_F(BlockContent, WoodBurnsDownAndIceMelts) {
+  for (const char* key : {"LUMBER", "WOOD_PLANKS", "BOOKSHELF", "LADDER", "PLATFORM", "WOOD_BEAM"}) {
+    EXPECT_TRUE(fg(key).flammable) << key;
+    EXPECT_TRUE(fg(key).canBurnToDeath) << key;
+    EXPECT_GT(fg(key).health, 0.0) << key;
+  }
+  for (const char* key : {"WOOD_WALL", "WOOD_HUT_WALL"}) {
+    EXPECT_TRUE(wall(key).flammable) << key;
+    EXPECT_GT(wall(key).health, 0.0) << key;
+  }
+  for (const char* key : {"ICE", "ICE_SOLID", "ICE_WEAK", "ICE_STALACTITE", "ICE_STALAGMITE"}) {
+    EXPECT_TRUE(fg(key).isMeltable) << key;
+    EXPECT_TRUE(fg(key).flammable) << key;
+    EXPECT_TRUE(fg(key).canBurnToDeath) << key;
+  }
+  EXPECT_FALSE(fg("STONE").flammable);
+}
+
 TEST_F(BlockContent, GroundAndMasonryCarryDoorsAndNaturalGroundGrows) {
   for (const char* key : {"STONE", "SOIL", "CLAY", "SAND", "SNOW", "SNOW_GRASS", "MOSS", "GRANITE", "BASALT", "SLATE",
                           "MUDSTONE", "CRAG", "OBSIDIAN", "VOLCANIC_ROCK", "VULCANITE", "GRAYSTONE", "GRAYSTONE_BIG_1",

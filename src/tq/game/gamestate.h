@@ -1,6 +1,7 @@
 #pragma once
 // What other subsystems ask of the running game before the game object
-// exists: whether a game runs, whether it was won and who plays it.
+// exists: whether a game runs, whether it was won, who plays it and the type
+// of the region being played.
 
 namespace tq {
 
@@ -8,6 +9,7 @@ struct GameState {
   bool running = false;
   bool won = false;
   int playerCharacterId = 0;
+  int regionType = 0;  // a tq::RegionType of the current region, 0 for none
 };
 
 // The running game's state; "no game running" until the game arrives.

@@ -39,9 +39,11 @@
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
 //     object system's notice of door and solid cells, does nothing; the core does not make
 //     the controller yet, so the notice is skipped.
-//   - the sound manager (system/soundmanager_pending.cpp): removeAmbientEntries, asked by
-//     the world object system, does nothing; the shot sounds of the SpawnLaser handler
-//     (scene/regionscene_events.cpp) are not played; the core does not make the manager yet.
+//   - the sound manager (system/soundmanager_pending.cpp): playSound plays
+//     nothing (tests watch it through SetSoundHookForTests) and
+//     removeAmbientEntries, asked by the world object system, drops nothing;
+//     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
+//     are not called yet.
 //   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
 //     poses and held item and shield flags (component/humanoid.h) and the
 //     Animal's mobility and hold flag (component/animal.h) keep their
@@ -51,7 +53,8 @@
 //     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
 //     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
-//     "no game running", so a won game never brings the victory sky.
+//     "no game running", so a won game never brings the victory sky and walls
+//     never burn (the fire manager asks it for the current region's type).
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     TryCreateAttachedPlant, TryCreateBridge,
@@ -101,6 +104,7 @@
 #include "tq/system/plantmanager.h"
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
+#include "tq/system/soundmanager.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
 #include "tq/world/blockdatabase.h"
@@ -124,6 +128,7 @@ void deleteResourceManagers(CoreSystem& core) {
   Delete(core.plantManager);
   Delete(core.itemManager);
   Delete(core.mobManager);
+  Delete(core.soundManager);
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
   Delete(core.spriteLoader);
@@ -155,7 +160,8 @@ void CoreSystem::registerResourceLoaders() {
   itemManager = new ItemManager;
   mobManager = new MobManager;
   woManager = new WOManager;
-  //    soundManager, musicManager                (audio: not built yet)
+  soundManager = new SoundManager;
+  //    musicManager                              (audio: not built yet)
   templateManager = new TemplateManager;
   BlockManager* blocks = blockManager;
   TemplateBlockLookup lookup;
@@ -310,7 +316,7 @@ void CoreSystem::shutdown() {
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
-    //    musicManager, soundManager (not built yet), mobManager, itemManager,
+    //    musicManager (not built yet), soundManager, mobManager, itemManager,
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.

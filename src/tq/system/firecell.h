@@ -9,7 +9,7 @@
 namespace tq {
 
 struct FireCell {
-  std::uint8_t fire = 0;  // level 0 (none) .. 7
+  std::uint8_t fire = 0;  // level 0 (none) .. 7; freshly generated fires hold 8
   std::uint8_t nextFire = 0;
   float burnTime = 0.0f;
   float blockHealth = 0.0f;
@@ -26,12 +26,21 @@ struct FireCell {
   bool burningWall = false;
 
   // How other parts light a cell; the caller then wakes the cell's sub-chunk.
+  // The block's health stays: only the preparation reads it from the block,
+  // and a cell lit again must still burn for its block's whole health.
   void set(std::uint8_t level, EntityID entity) {
     fire = nextFire = level;
     burnTime = 0.0f;
-    blockHealth = 0.0f;
     caughtThisPass = false;
     cause = entity;
+  }
+
+  // Water or rain put the fire out; the block keeps its health, as above.
+  void putOut() {
+    fire = nextFire = 0;
+    burnTime = 0.0f;
+    caughtThisPass = false;
+    cause = InvalidID;
   }
 };
 
@@ -42,7 +51,7 @@ struct FireSubChunkData {
   bool flowedAsNeighbour = false;
   bool prepared = false;
   bool asleep = false;
-  int burningCells = 0;
+  int burningCells = 0;  // cells that held fire in the last pass
 };
 
 }  // namespace tq

@@ -1,15 +1,49 @@
 #pragma once
-// The sound manager: effects, and the ambient sounds of the world kept per
-// sub-chunk cell. Only what other systems ask of it is declared so far.
+// tq::SoundManager, the core's player of sound effects. Effects are addressed
+// by their SFX ids. Only what the game calls today is declared here; playing
+// comes with the audio work (soundmanager_pending.cpp), and until then tests
+// watch the calls through a hook.
+
+#include <functional>
 
 #include "tq/common/strongalias.h"
 
 namespace tq {
 
+// Sound effect ids (the ones the game addresses by name).
+enum SfxId : int {
+  SFX_MENU_SHOW = 63,
+  SFX_MENU_HIDE = 64,
+  SFX_MENU_CLICK = 65,
+  SFX_MENU_HOVER = 66,
+  SFX_WOOSH_IN = 71,
+  SFX_DOOR_WOOD_OPEN = 78,
+  SFX_OPEN_INVENTORY = 106,
+  SFX_CLOSE_GENERIC = 110,
+  SFX_EFFECT_POSITIVE = 113,
+  SFX_EFFECT_NEGATIVE = 114,
+  SFX_TELEPORT = 118,
+  SFX_AMBIENCE_MARSH = 150,
+  SFX_AMBIENCE_CAVE = 151,
+  SFX_AMBIENCE_FOREST = 152,
+  SFX_AMBIENCE_WIND = 153,
+  SFX_AMBIENCE_RAIN = 154,
+  SFX_FIRE_NORMAL = 156,
+  SFX_WATER_SPLASH = 159,
+  SFX_WATER_FLOW = 160,
+  SFX_LAVA_NOISE = 162,
+};
+
 class SoundManager {
  public:
+  // Plays one of the effect's sounds at (x, y); (0, 0) is not spatial.
+  void playSound(int sfx, double x, double y, float volume);
   // Drops the entity's entries from every ambient cell.
   void removeAmbientEntries(EntityID entity);
 };
+
+// What tests see of every playSound call; an empty hook stops watching.
+using SoundHook = std::function<void(int sfx, double x, double y, float volume)>;
+void SetSoundHookForTests(SoundHook hook);
 
 }  // namespace tq

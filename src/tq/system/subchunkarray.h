@@ -19,6 +19,15 @@
 
 namespace tq {
 
+// A sub-chunk that a pass asked to run in the same frame: slot (subX, subY)
+// of chunk (chunkX, chunkY).
+struct PendingSubChunk {
+  int chunkX = 0;
+  int chunkY = 0;
+  int subX = 0;
+  int subY = 0;
+};
+
 // The pool of one record type: raw storage for one record. Defined for the
 // record types in subchunkarray.cpp.
 template <typename Data>
