@@ -23,21 +23,6 @@ using test::TestPackage;
 
 class ItemTableTest : public test::ResourceCoreTest {
  protected:
-  // Runs the pass over the package; its log stays in passLog.
-  CoreSystem& pass(TestPackage package) {
-    package.withCoreFiles();
-    CoreSystem& core = startWithPackage(package);
-    LogCapture log;
-    core.loadResources();
-    passLog = log.lines();
-    EXPECT_TRUE(core.resourcesLoaded.load());
-    return core;
-  }
-  int logged(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : passLog) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
   static const ItemInfo& Item(const std::string& name) {
     const ItemInfo* info = FindItemInfo(GetResourceID(name));
     EXPECT_NE(info, nullptr) << name;
@@ -55,7 +40,6 @@ class ItemTableTest : public test::ResourceCoreTest {
     return values;
   }
 
-  std::vector<std::string> passLog;
 };
 
 TEST_F(ItemTableTest, DurabilityAndArmourStrength) {

@@ -23,21 +23,6 @@ using test::TestPackage;
 
 class ContentTablesTest : public test::ResourceCoreTest {
  protected:
-  // Runs the pass over the package; the log of the pass stays in passLog.
-  CoreSystem& pass(TestPackage package) {
-    package.withCoreFiles();
-    CoreSystem& core = startWithPackage(package);
-    LogCapture log;
-    core.loadResources();
-    passLog = log.lines();
-    EXPECT_TRUE(core.resourcesLoaded.load());
-    return core;
-  }
-  int logged(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : passLog) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
   static const WOInfo& Wo(const char* name) {
     const WOInfo* info = FindWOInfo(GetResourceID(name));
     EXPECT_NE(info, nullptr) << name;
@@ -45,7 +30,6 @@ class ContentTablesTest : public test::ResourceCoreTest {
     return info ? *info : none;
   }
 
-  std::vector<std::string> passLog;
 };
 
 TEST_F(ContentTablesTest, WorldObjectTypesAttachmentsAndDoors) {

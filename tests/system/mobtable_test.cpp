@@ -25,21 +25,6 @@ using test::TestPackage;
 
 class MobTableTest : public test::ResourceCoreTest {
  protected:
-  // Runs the pass over the package; its log stays in passLog.
-  CoreSystem& pass(TestPackage package) {
-    package.withCoreFiles();
-    CoreSystem& core = startWithPackage(package);
-    LogCapture log;
-    core.loadResources();
-    passLog = log.lines();
-    EXPECT_TRUE(core.resourcesLoaded.load());
-    return core;
-  }
-  int logged(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : passLog) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
   // The record, found without the lookup's warnings.
   static const MobInfo& Mob(const char* name) {
     const ResourceID id = GetResourceID(name);
@@ -51,7 +36,6 @@ class MobTableTest : public test::ResourceCoreTest {
     return *gCore->mobManager->getMobInfo(id);
   }
 
-  std::vector<std::string> passLog;
 };
 
 TEST_F(MobTableTest, ANameAloneGivesTheDefaults) {

@@ -1,7 +1,9 @@
 #include "system/support/package_fixture.h"
 
+#include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/zipfile.h"
 #include "tq/renderer/spritedb.h"
@@ -81,6 +83,22 @@ CoreSystem& ResourceCoreTest::startWithPackage(const TestPackage& package, bool 
   core.findResourcePackage();
   if (loadSystems) core.loadSystems();
   return core;
+}
+
+CoreSystem& ResourceCoreTest::pass(TestPackage package) {
+  package.withCoreFiles();
+  CoreSystem& core = startWithPackage(package);
+  LogCapture log;
+  core.loadResources();
+  passLog = log.lines();
+  EXPECT_TRUE(core.resourcesLoaded.load());
+  return core;
+}
+
+int ResourceCoreTest::logged(const std::string& text) const {
+  int n = 0;
+  for (const std::string& line : passLog) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
 }
 
 }  // namespace tq::test

@@ -59,6 +59,13 @@ class ResourceCoreTest : public CoreTest {
   // Starts the core with data_path set to the package (folder or archive),
   // opens it and, when asked, loads the systems.
   CoreSystem& startWithPackage(const TestPackage& package, bool archive = false, bool loadSystems = true);
+  // Starts the core over the package with the core files added and runs the
+  // resource pass; the log of the pass stays in passLog.
+  CoreSystem& pass(TestPackage package);
+  // How many lines of the pass's log contain the text.
+  int logged(const std::string& text) const;
+
+  std::vector<std::string> passLog;
 };
 
 }  // namespace tq::test
