@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -158,6 +160,16 @@ TEST_F(BulletsTest, TheFiveHundredThirteenthShotIsDroppedAndResetEmptiesTheArray
   physics().resetWorld();
   EXPECT_EQ(physics().mBulletCount, 0);
   EXPECT_TRUE(GetPhysicsBullets(&physics()).empty());
+
+  // Shots with numbers that are not finite are not fired at all.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  PhysicsSystem& system = physics();
+  system.spawnBullet(kFire, InvalidID, 1.0f, InvalidID, nan, 420.5, 10.0f, 0.0f, 0.0f);
+  system.spawnBullet(kFire, InvalidID, 1.0f, InvalidID, 300.0, 420.5, inf, 0.0f, 0.0f);
+  system.spawnBullet(kFire, InvalidID, 1.0f, InvalidID, 300.0, 420.5, static_cast<float>(nan), 1.0f, 0.0f);
+  system.spawnBullet(kFire, InvalidID, 1.0f, InvalidID, 300.0, 420.5, 10.0f, 0.0f, static_cast<float>(nan));
+  EXPECT_EQ(physics().mBulletCount, 0);
 }
 
 TEST_F(BulletsTest, FastShotsMoveAtMostThreeBlocksPerAxisAlongTheirOwnDirection) {

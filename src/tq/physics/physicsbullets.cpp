@@ -83,6 +83,11 @@ void SetDying(PhysicsBullet& bullet, sf::Vector2<double> at) {
 void PhysicsSystem::spawnBullet(int type, EntityID owner, float level, EntityID sourceItem, double x, double y,
                                 float vx, float vy, float wavyness) {
   if (mBulletCount >= kMaxBullets) return;
+  // A shot with a number that is not finite would never reach its range and
+  // its test box would overlap every fixture of the world: it is not fired.
+  const float svx = vx * kSpawnSpeedScale;
+  const float svy = vy * kSpawnSpeedScale;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(wavyness) || !std::isfinite(std::hypot(svx, svy))) return;
   Bullet& bullet = mBullets[static_cast<std::size_t>(mBulletCount++)];
   bullet = Bullet();
   bullet.type = type;
@@ -91,7 +96,7 @@ void PhysicsSystem::spawnBullet(int type, EntityID owner, float level, EntityID 
   bullet.sourceItem = sourceItem;
   bullet.wavyness = wavyness;
   bullet.start = bullet.position = bullet.previousPosition = {x, y};
-  bullet.velocity = {vx * kSpawnSpeedScale, vy * kSpawnSpeedScale};
+  bullet.velocity = {svx, svy};
   bullet.baseAngle = bullet.angle = std::atan2(bullet.velocity.y, bullet.velocity.x);
   bullet.speed = std::hypot(bullet.velocity.x, bullet.velocity.y);
   bullet.phase = static_cast<float>(RandUnit());
@@ -142,7 +147,7 @@ bool PhysicsSystem::moveBullet(Bullet& bullet, double dt) {
   }
 
   bullet.distance += std::abs(dx) + std::abs(dy);
-  if (bullet.distance > kMaxTravel) {
+  if (!(bullet.distance <= kMaxTravel)) {
     bullet.dying = true;
     bullet.dyingTime = 0.0f;
     return false;
