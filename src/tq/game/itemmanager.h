@@ -25,7 +25,21 @@ class ItemManager {
 
   // The start-up steps after the resources, in this order.
   void loadItemTables();  // weapons, then hats
-  void loadRecipes();
+  void loadRecipes();     // the recipe table, then the free-play recipes
+
+  // The weapon table ("weapons-csv") and the hat table ("hats-csv"): one
+  // item type per row, and the recipes each row lists.
+  void loadWeapons();
+  void loadWearables();
+
+  // Parses one recipe object and appends it; a valid target (the item of a
+  // weapon or hat row) stands in for the recipe's own target keys.
+  void addRecipe(const Dictionary& recipe, ResourceID target);
+  // The built-in free-play list, column by column.
+  void addFreeplayRecipes();
+  // The recipe of a 1-based id; a bad id logs and gives the first recipe.
+  const Recipe* getRecipe(unsigned id) const;
+  const std::vector<Recipe>& recipes() const { return mRecipes; }
   // Attach points of attachable items from the attachment of their world
   // objects; adds to those the item names itself.
   void resolveAttachPoints();
@@ -70,6 +84,14 @@ double DefaultResistance(DamageType type);
 // A sprite reference "(path, key)" under the key: the id of the path, with
 // the path in spriteName when given; invalid when the key is missing.
 ResourceID ReadSpriteResourceID(const Dictionary& d, const char* key, std::string* spriteName = nullptr);
+
+// The damage columns of a weapon row: the primary and elemental damage
+// types (kept when the code is unknown) and the twelve damages.
+void ReadWeaponDamage(const Dictionary& row, int& primary, double damage[12], int& elemental);
+
+// True when some recipe of the list makes a valid item whose hint is basic;
+// never for the trader's list.
+bool IsBasicRecipeList(int recipeList);
 
 // A hex colour text as 0xRRGGBBAA.
 std::uint32_t PackedColour(const std::string& hex);

@@ -7,8 +7,19 @@
 
 namespace tq {
 
+// ---- weapons ----
+
 void ItemManager::loadItemTables() {}
+void ItemManager::loadWeapons() {}
+void ItemManager::loadWearables() {}
+void ReadWeaponDamage(const Dictionary&, int&, double*, int&) {}
+
+// ---- recipes ----
 
 void ItemManager::loadRecipes() {}
+void ItemManager::addRecipe(const Dictionary&, ResourceID) {}
+void ItemManager::addFreeplayRecipes() {}
+const Recipe* ItemManager::getRecipe(unsigned) const { return mRecipes.empty() ? nullptr : &mRecipes.front(); }
+bool IsBasicRecipeList(int) { return false; }
 
 }  // namespace tq
