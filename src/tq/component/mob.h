@@ -25,14 +25,19 @@ struct Mob : Component {
   ResourceID info{};
   std::int32_t infoInt = 0;
   vek::inlined_vector<ResourceID, 8> resources;
-  std::int32_t stateInt = 0;
-  std::uint8_t stateA[56] = {};
-  std::uint8_t stateB[96] = {};
+  std::int32_t variant = 0;  // size variant: normal 0, small 1, big 2, giant 3
+  double strength = 0.0;     // attack level
+  double str[3] = {};        // strength per damage type: slash, bash, poke
+  double res[3] = {};        // defence per damage type: slash, bash, poke
+  double effectResistance[12] = {};  // by tq::DamageType slot
   std::int16_t stateShort = 0;
   std::int32_t stateInt2 = 0;
   double stateDouble = 0.0;
   bool stateFlag = false;
-  std::uint8_t stateC[16] = {};
+  float mHitTimer = 0.0f;  // seconds; above 0 the creature is recovering from a hit
+  bool mCursed = false;
+  bool mProtected = false;  // the protection status is active
+  std::uint8_t stateC[10] = {};
   std::int16_t stateShort2 = 0;
   bool stateFlag2 = false;
   Sprite sprite;  // the creature's sprite

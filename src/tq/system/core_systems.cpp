@@ -63,6 +63,8 @@
 //     game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
+//   - the combat system (system/combatsystem_pending.cpp): its events, hit
+//     resolution, mining ability and ranged damage do nothing yet.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
 //     checkHumanoid checks nothing; the core has none, so callers skip it.
 
@@ -76,6 +78,7 @@
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
 #include "tq/game/itemmanager.h"
+#include "tq/system/combatsystem.h"
 #include "tq/gui/gui.h"
 #include "tq/main/folders.h"
 #include "tq/physics/physicssystem.h"
@@ -240,7 +243,9 @@ void CoreSystem::loadSystems() {
   //   inventorySystem, animalController, playerController, humanoidController, aiController
   //                                             (not built yet)
   particleSystem = new ParticleSystem();
-  //   healthSystem, combatSystem, effectSystem, characterManager (empty), nameGenerator,
+  //   healthSystem                              (not built yet)
+  combatSystem = new CombatSystem();
+  //   effectSystem, characterManager (empty), nameGenerator,
   //   decorationSystem                          (not built yet)
 
   // Component systems registered with the entity system in exactly this order (the spawner
@@ -251,8 +256,9 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(physicsSystem);
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
-  //   inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration
-  //                                             (not built yet)
+  //   inventory, animal, player, humanoid, AI, particle, health (not built yet)
+  entitySystem->mSystems.push_back(combatSystem);
+  //   effect, decoration                        (not built yet)
 
   // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
   blockSprites = new BlockSpriteManager();
@@ -329,6 +335,7 @@ void CoreSystem::shutdown() {
     // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
     //    combat, effect, decoration, inventory (not built yet), render, composite sprite,
     //    physics, sprite, world object.
+    Delete(core->combatSystem);
     Delete(core->particleSystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
