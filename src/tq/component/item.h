@@ -18,6 +18,12 @@ struct Item : Component {
   Item& operator=(const Item&) = default;
   ~Item() { aspects.clear(); }
 
+  bool hasAspect(ItemAspect aspect) const {
+    for (ItemAspect a : aspects)
+      if (a == aspect) return true;
+    return false;
+  }
+
   std::int32_t seed = 0;          // 0 to 999,999, drawn at creation
   std::int32_t itemBaseType = 0;  // tq::ItemBaseType: 0 block item, 1 item type
   std::int32_t count = 0;
@@ -44,7 +50,8 @@ struct Item : Component {
   bool bucketFull = false;
   std::uint8_t bucketFluid = 0;
   std::uint8_t typeByte = 0;  // copied from the item type
-  std::uint8_t savedBytes[2] = {0, 0};
+  bool special = false;  // a starting-kit item, never destroyed as a drop
+  bool broken = false;   // its durability ran out
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
 };
