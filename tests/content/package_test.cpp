@@ -36,7 +36,7 @@
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
 #include "tq/system/womanager.h"
-#include "tq/world/blockmanager.h"
+#include "tq/world/blockdatabase.h"
 
 namespace tq {
 namespace {
@@ -307,7 +307,9 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   CollectReferences(kSource / "src", {".h", ".cpp"}, references);
   CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".item", ".mob", ".txt"}, references);
   for (const Reference& ref : references) {
-    if (ref.name.rfind("mob/", 0) == 0) EXPECT_NE(MOB_INFO(GetResourceID(ref.name)), nullptr) << ref.where;
+    if (ref.name.rfind("mob/", 0) == 0) {
+      EXPECT_NE(MOB_INFO(GetResourceID(ref.name)), nullptr) << ref.where;
+    }
   }
 
   // Item types: every item resource and every weapon and hat row is in the
@@ -321,44 +323,49 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     EXPECT_FALSE(noItem(resource.name)) << resource.name;
   }
   EXPECT_GT(items, 0);
-  for (const char* table : {"weapons-csv.json", "hats-csv.json"}) {
-    for (const Json::Value& row : ReadJson(kPackage / table)["data"]) {
-      EXPECT_FALSE(noItem("item/" + row["ID"].asString())) << table << ": " << row["ID"].asString();
-    }
+  const Json::Value weaponTable = ReadJson(kPackage / "weapons-csv.json");
+  const Json::Value hatTable = ReadJson(kPackage / "hats-csv.json");
+  const Json::Value recipeTable = ReadJson(kPackage / "recipes-csv.json");
+  for (const Json::Value* rows : {&weaponTable["data"], &hatTable["data"]}) {
+    for (const Json::Value& row : *rows) EXPECT_FALSE(noItem("item/" + row["ID"].asString())) << row["ID"].asString();
   }
   references.clear();
   CollectReferences(kSource / "src", {".h", ".cpp"}, references);
   CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".mob", ".txt"}, references);
   CollectBuiltItemReferences(references);
   for (const Reference& ref : references) {
-    if (ref.name.rfind("item/", 0) == 0) EXPECT_FALSE(noItem(ref.name)) << ref.where << ": " << ref.name;
+    if (ref.name.rfind("item/", 0) == 0) {
+      EXPECT_FALSE(noItem(ref.name)) << ref.where << ": " << ref.name;
+    }
   }
 
-  // Recipes: every block a recipe makes or costs is a foreground block or a
-  // wall, as the recipe marks it.
-  const BlockManager& blockTable = *gCore->blockManager;
+  // Recipes: every block a recipe makes or costs is in the block database as
+  // a foreground block or a wall, as the recipe marks it.
+  const auto blockId = [](const std::string& name, bool fg) {
+    return fg ? FindForegroundBlockId(name) : FindWallBlockId(name);
+  };
   auto checkBlocks = [&](const Json::Value& recipe, const std::string& where) {
     if (recipe.isMember("target_block") && !recipe.isMember("target_item")) {
       const std::string name = recipe["target_block"].asString();
       const bool fg = recipe.get("target_is_fg", false).asBool();
-      EXPECT_NE(fg ? blockTable.findBlockId(name) : blockTable.findWallId(name), 0) << where << ": " << name;
+      EXPECT_NE(blockId(name, fg), 0) << where << ": " << name;
     }
     for (const char* slot : {"cost_1", "cost_2", "cost_3", "cost_4"}) {
       const Json::Value& cost = recipe[slot];
       if (!cost.isObject() || cost.isMember("item")) continue;
       const std::string name = cost["block"].asString();
       const bool fg = cost.get("is_fg", false).asBool();
-      EXPECT_NE(fg ? blockTable.findBlockId(name) : blockTable.findWallId(name), 0) << where << " " << slot << ": " << name;
+      EXPECT_NE(blockId(name, fg), 0) << where << " " << slot << ": " << name;
     }
   };
   int recipes = 0;
-  for (const Json::Value& recipe : ReadJson(kPackage / "recipes-csv.json")["recipes"]) {
+  for (const Json::Value& recipe : recipeTable["recipes"]) {
     checkBlocks(recipe, "recipes-csv.json #" + std::to_string(++recipes));
   }
   EXPECT_GT(recipes, 0);
-  for (const char* table : {"weapons-csv.json", "hats-csv.json"}) {
-    for (const Json::Value& row : ReadJson(kPackage / table)["data"]) {
-      for (const Json::Value& recipe : row["recipes"]) checkBlocks(recipe, table + (": " + row["ID"].asString()));
+  for (const Json::Value* rows : {&weaponTable["data"], &hatTable["data"]}) {
+    for (const Json::Value& row : *rows) {
+      for (const Json::Value& recipe : row["recipes"]) checkBlocks(recipe, "the recipes of " + row["ID"].asString());
     }
   }
 
@@ -374,7 +381,9 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     for (const ResourceID worn : {w.plume, w.spriteChest, w.spriteShoulders, w.spriteLeftarm, w.spriteRightarm,
                                   w.spriteRighthand, w.spriteCape, w.spriteCapeMedal, w.spriteLegs,
                                   w.spriteDecorationFront, w.spriteDecorationBack, w.spriteDecorationPouch}) {
-      if (worn != ResourceID()) EXPECT_NE(spriteTable.findSpriteMap(worn), nullptr) << GetResourceName(worn);
+      if (worn != ResourceID()) {
+        EXPECT_NE(spriteTable.findSpriteMap(worn), nullptr) << GetResourceName(worn);
+      }
     }
   }
 

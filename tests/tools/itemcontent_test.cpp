@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/toolsupport.h"
+#include "spritegen/spritegen.h"
 #include "support/temp_folder.h"
 
 namespace velmora::items {
@@ -238,6 +239,12 @@ TEST(ItemContent, TheManifestDrawsEveryNamedSpriteOnceUnlessItIsAuthored) {
   EXPECT_EQ(manifest["sprites"].size(), expected.size());  // each map once
   EXPECT_EQ(manifest["sprites"][0]["name"].asString(), "sprite/item/buckler");  // in table order
   EXPECT_EQ(manifest["sprites"][0]["kind"].asString(), "item");
+  // The sprite generator takes it as it is.
+  std::vector<tq::tools::SpriteSpec> specs;
+  EXPECT_TRUE(tq::tools::ParseSpriteManifest(Json::writeString(Json::StreamWriterBuilder(), manifest), "items",
+                                             specs, error))
+      << error;
+  EXPECT_EQ(specs.size(), expected.size());
 
   // A reference the game could not split stops the build.
   const ItemTables broken = ReadOk({.items = "plate,Plate,wearable_armour,4,n,{\"sprite_legs\": \"sprite/armour/legs\"}\n"});

@@ -1,6 +1,6 @@
 #pragma once
 // Resource references in data files: a path and a key in parentheses,
-// "(sprite/gui, icon)".
+// "(sprite/gui/d_hint, icon)".
 
 #include <string>
 
