@@ -412,6 +412,11 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     EXPECT_GE(frames("sprite/particle/fx", mode), 1) << mode;
   }
   EXPECT_GE(frames("sprite/item/invalid", "e___"), 1);
+  // The recipe lists' crafting icons.
+  for (const char* icon : {"i_craft", "i_craft_special", "i_craft_basic", "i_craft_build", "i_craft_sword",
+                           "i_craft_food", "i_craft_armour", "i_craft_misc"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, nullptr), 1) << icon;
+  }
   // The item types that lookups and item creation fall back on, with pictures.
   for (const char* name : {"item/skull", "item/invalid"}) {
     const ItemInfo* item = FindItemInfo(GetResourceID(name));
