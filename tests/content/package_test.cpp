@@ -36,6 +36,7 @@
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
 #include "tq/system/womanager.h"
+#include "tq/world/blockdatabase.h"
 
 namespace tq {
 namespace {
@@ -89,26 +90,43 @@ struct Reference {
   bool spriteMap = false;  // only a sprite map answers it
 };
 
-// Quoted resource names in the text files below a folder, and the sprite maps
-// of quoted references "(path, spritemap)" (the parts of composite sprites).
-void CollectReferences(const fs::path& root, const std::set<std::string>& extensions, std::vector<Reference>& out) {
+// Quoted resource names in a text file, and the sprite maps of quoted
+// references "(path, spritemap)" (the parts of composite sprites) and
+// "(sprite/..., key)" (item sprites: the key names a mode, the path a map).
+void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
   static const std::regex quoted(
-      R"re("((?:png|sprite|wo|mob|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
-  static const std::regex spriteMapRef(R"re("\(([A-Za-z0-9_./]*),\s*spritemap\)")re");
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || !extensions.count(entry.path().extension().string())) continue;
-    std::istringstream lines(ReadText(entry.path()));
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-      const std::string where = fs::relative(entry.path(), kSource).string() + ":" + std::to_string(number);
-      for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
-        out.push_back({(*it)[1].str(), where});
-      }
-      for (std::sregex_iterator it(line.begin(), line.end(), spriteMapRef), end; it != end; ++it) {
-        out.push_back({(*it)[1].str(), where, true});
-      }
+      R"re("((?:png|sprite|wo|mob|item|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
+  static const std::regex resourceRef(R"re("\(([A-Za-z0-9_./]*),\s*([A-Za-z0-9_]+)\)")re");
+  std::istringstream lines(ReadText(file));
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const std::string where = fs::relative(file, base).string() + ":" + std::to_string(number);
+    for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
+      out.push_back({(*it)[1].str(), where});
+    }
+    for (std::sregex_iterator it(line.begin(), line.end(), resourceRef), end; it != end; ++it) {
+      const std::string path = (*it)[1].str();
+      if ((*it)[2].str() == "spritemap" || path.rfind("sprite/", 0) == 0) out.push_back({path, where, true});
     }
   }
+}
+
+// The same for the text files below a folder.
+void CollectReferences(const fs::path& root, const std::set<std::string>& extensions, std::vector<Reference>& out) {
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || !extensions.count(entry.path().extension().string())) continue;
+    CollectReferencesInFile(entry.path(), kSource, out);
+  }
+}
+
+// The item, weapon, hat and recipe tables are written from content/items:
+// the names in them are those of the built files.
+const char* const kItemTables[] = {"weapons-csv.json", "hats-csv.json", "recipes-csv.json"};
+void CollectBuiltItemReferences(std::vector<Reference>& out) {
+  for (const auto& entry : fs::directory_iterator(kPackage / "item")) {
+    if (entry.path().extension() == ".item") CollectReferencesInFile(entry.path(), kPackage, out);
+  }
+  for (const char* table : kItemTables) CollectReferencesInFile(kPackage / table, kPackage, out);
 }
 
 // The package's answer to a name: a sprite map or a composite sprite, a file
@@ -131,8 +149,9 @@ TEST(DefaultPackage, EveryResourceNameThatTheCodeOrTheContentNamesIsInIt) {
   CollectReferences(kSource / "src", {".h", ".cpp"}, references);
   CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".item", ".mob", ".block", ".txt"},
                     references);
-  // The mob resources are written from a table: their sprite maps are named in the built files.
+  // The mob and item resources are written from tables: their sprite maps are named in the built files.
   CollectReferences(kPackage / "mob", {".mob"}, references);
+  CollectBuiltItemReferences(references);
   ASSERT_GT(references.size(), 50u);  // the scan itself works
 
   const auto listed = Listed();
@@ -140,6 +159,8 @@ TEST(DefaultPackage, EveryResourceNameThatTheCodeOrTheContentNamesIsInIt) {
   std::vector<std::string> missing;
   for (const Reference& ref : references) {
     if (kBuiltAtRunTime.count(ref.name)) continue;
+    // Item types come from three sources; the start-up test below asks the item table.
+    if (ref.name.rfind("item/", 0) == 0) continue;
     if (ref.spriteMap ? sprites.count(ref.name) > 0 : Resolves(ref.name, listed, sprites)) continue;
     missing.push_back(ref.where + ": " + ref.name);
   }
@@ -286,7 +307,84 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   CollectReferences(kSource / "src", {".h", ".cpp"}, references);
   CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".item", ".mob", ".txt"}, references);
   for (const Reference& ref : references) {
-    if (ref.name.rfind("mob/", 0) == 0) EXPECT_NE(MOB_INFO(GetResourceID(ref.name)), nullptr) << ref.where;
+    if (ref.name.rfind("mob/", 0) == 0) {
+      EXPECT_NE(MOB_INFO(GetResourceID(ref.name)), nullptr) << ref.where;
+    }
+  }
+
+  // Item types: every item resource and every weapon and hat row is in the
+  // table, and so is every item the code, the content or the built item and
+  // recipe tables name.
+  const auto noItem = [](const std::string& name) { return FindItemInfo(GetResourceID(name)) == nullptr; };
+  int items = 0;
+  for (const auto& resource : gCore->resourcePackage->resources()) {
+    if (resource.type != "item") continue;
+    ++items;
+    EXPECT_FALSE(noItem(resource.name)) << resource.name;
+  }
+  EXPECT_GT(items, 0);
+  const Json::Value weaponTable = ReadJson(kPackage / "weapons-csv.json");
+  const Json::Value hatTable = ReadJson(kPackage / "hats-csv.json");
+  const Json::Value recipeTable = ReadJson(kPackage / "recipes-csv.json");
+  for (const Json::Value* rows : {&weaponTable["data"], &hatTable["data"]}) {
+    for (const Json::Value& row : *rows) EXPECT_FALSE(noItem("item/" + row["ID"].asString())) << row["ID"].asString();
+  }
+  references.clear();
+  CollectReferences(kSource / "src", {".h", ".cpp"}, references);
+  CollectReferences(kSource / "content", {".json", ".wo", ".template", ".comp", ".mob", ".txt"}, references);
+  CollectBuiltItemReferences(references);
+  for (const Reference& ref : references) {
+    if (ref.name.rfind("item/", 0) == 0) {
+      EXPECT_FALSE(noItem(ref.name)) << ref.where << ": " << ref.name;
+    }
+  }
+
+  // Recipes: every block a recipe makes or costs is in the block database as
+  // a foreground block or a wall, as the recipe marks it.
+  const auto blockId = [](const std::string& name, bool fg) {
+    return fg ? FindForegroundBlockId(name) : FindWallBlockId(name);
+  };
+  auto checkBlocks = [&](const Json::Value& recipe, const std::string& where) {
+    if (recipe.isMember("target_block") && !recipe.isMember("target_item")) {
+      const std::string name = recipe["target_block"].asString();
+      const bool fg = recipe.get("target_is_fg", false).asBool();
+      EXPECT_NE(blockId(name, fg), 0) << where << ": " << name;
+    }
+    for (const char* slot : {"cost_1", "cost_2", "cost_3", "cost_4"}) {
+      const Json::Value& cost = recipe[slot];
+      if (!cost.isObject() || cost.isMember("item")) continue;
+      const std::string name = cost["block"].asString();
+      const bool fg = cost.get("is_fg", false).asBool();
+      EXPECT_NE(blockId(name, fg), 0) << where << " " << slot << ": " << name;
+    }
+  };
+  int recipes = 0;
+  for (const Json::Value& recipe : recipeTable["recipes"]) {
+    checkBlocks(recipe, "recipes-csv.json #" + std::to_string(++recipes));
+  }
+  EXPECT_GT(recipes, 0);
+  for (const Json::Value* rows : {&weaponTable["data"], &hatTable["data"]}) {
+    for (const Json::Value& row : *rows) {
+      for (const Json::Value& recipe : row["recipes"]) checkBlocks(recipe, "the recipes of " + row["ID"].asString());
+    }
+  }
+
+  // Pictures of item types: each has a sprite map with an "icon", and the
+  // plumes and armour pieces they wear are sprite maps.
+  const SpriteLoader& spriteTable = *gCore->spriteLoader;
+  for (const ItemInfo* item : gCore->itemManager->getAllItemInfos()) {
+    SCOPED_TRACE(item->resourceName);
+    const SpriteMap* map = spriteTable.findSpriteMap(item->sprite);
+    ASSERT_NE(map, nullptr) << item->spriteName;
+    EXPECT_GE(map->getSprite(FourCC(std::string("icon"))).frameCount, 1) << item->spriteName;
+    const WearableInfo& w = item->wearable;
+    for (const ResourceID worn : {w.plume, w.spriteChest, w.spriteShoulders, w.spriteLeftarm, w.spriteRightarm,
+                                  w.spriteRighthand, w.spriteCape, w.spriteCapeMedal, w.spriteLegs,
+                                  w.spriteDecorationFront, w.spriteDecorationBack, w.spriteDecorationPouch}) {
+      if (worn != ResourceID()) {
+        EXPECT_NE(spriteTable.findSpriteMap(worn), nullptr) << GetResourceName(worn);
+      }
+    }
   }
 
   // Plants: every species that world generation asks for has plants.
@@ -314,6 +412,11 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     EXPECT_GE(frames("sprite/particle/fx", mode), 1) << mode;
   }
   EXPECT_GE(frames("sprite/item/invalid", "e___"), 1);
+  // The recipe lists' crafting icons.
+  for (const char* icon : {"i_craft", "i_craft_special", "i_craft_basic", "i_craft_build", "i_craft_sword",
+                           "i_craft_food", "i_craft_armour", "i_craft_misc"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, nullptr), 1) << icon;
+  }
   // The item types that lookups and item creation fall back on, with pictures.
   for (const char* name : {"item/skull", "item/invalid"}) {
     const ItemInfo* item = FindItemInfo(GetResourceID(name));

@@ -2,33 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <json/json.h>
 
 #include "blocksheet.h"
+#include "common/toolsupport.h"
 #include "tq/platform/atomicfile.h"
 
 namespace velmora::blocks {
 
 namespace {
 
-constexpr int kColumns = 25;
-
-std::vector<std::string> SplitCsv(const std::string& line) {
-  std::vector<std::string> cells;
-  std::stringstream in(line);
-  std::string cell;
-  while (std::getline(in, cell, ',')) {
-    while (!cell.empty() && std::isspace(static_cast<unsigned char>(cell.back()))) cell.pop_back();
-    while (!cell.empty() && std::isspace(static_cast<unsigned char>(cell.front()))) cell.erase(cell.begin());
-    cells.push_back(cell);
-  }
-  if (!line.empty() && line.back() == ',') cells.emplace_back();
-  return cells;
-}
+constexpr std::size_t kColumns = 25;
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
   return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
@@ -41,11 +28,8 @@ std::string Lower(std::string text) {
 
 std::string DashIsEmpty(const std::string& cell) { return cell == "-" ? std::string() : cell; }
 
+// c holds exactly kColumns cells (the table reader's promise).
 bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& problem) {
-  if (c.size() != kColumns) {
-    problem = "expected " + std::to_string(kColumns) + " columns, found " + std::to_string(c.size());
-    return false;
-  }
   if (!OneOf(c[0], {"block", "wall"})) return problem = "layer must be block or wall", false;
   r.wall = c[0] == "wall";
   r.key = c[1];
@@ -204,25 +188,14 @@ bool BlockRow::hasFlag(const std::string& flag) const {
 std::string ResourceName(const std::string& key) { return "block/" + Lower(key); }
 
 bool ReadBlockTable(const std::filesystem::path& csv, std::vector<BlockRow>& rows, std::string& error) {
-  std::ifstream in(csv);
-  if (!in) {
-    error = "cannot read " + csv.string();
-    return false;
-  }
+  tq::tools::CsvTable table;
+  if (!tq::tools::ReadCsvTable(csv.string(), kColumns, table, error)) return false;
   rows.clear();
-  bool header = true;
-  int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {  // the column names
-      header = false;
-      continue;
-    }
+  for (const tq::tools::CsvRow& line : table.rows) {
     BlockRow row;
     std::string problem;
-    if (!ParseRow(SplitCsv(line), row, problem)) {
-      error = csv.string() + ":" + std::to_string(lineNumber) + ": " + problem;
+    if (!ParseRow(line.cells, row, problem)) {
+      error = tq::tools::CsvProblem(csv.string(), line.line, problem);
       return false;
     }
     rows.push_back(std::move(row));

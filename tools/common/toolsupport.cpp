@@ -55,6 +55,88 @@ bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error)
   return ParseJson(text, out, error);
 }
 
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const char* const space = " \t\r";
+  const std::size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// The first `columns` - 1 cells end at commas; the last is the rest of the line.
+std::vector<std::string> SplitCells(const std::string& line, std::size_t columns) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  while (cells.size() + 1 < columns) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string::npos) break;
+    cells.push_back(Trimmed(line.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  cells.push_back(Trimmed(line.substr(start)));
+  return cells;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+  return text;
+}
+
+}  // namespace
+
+std::string CsvProblem(const std::string& source, int line, const std::string& problem) {
+  return source + ":" + std::to_string(line) + ": " + problem;
+}
+
+bool ParseCsvTable(const std::string& text, const std::string& source, std::size_t columns, CsvTable& out,
+                   std::string& error) {
+  out = CsvTable();
+  bool header = true;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    const std::string content = Trimmed(line);
+    if (content.empty() || content[0] == '#') continue;
+    if (header) {
+      out.headerLine = number;
+      out.header = SplitCells(line, std::string::npos);
+      header = false;
+      continue;
+    }
+    std::vector<std::string> cells = SplitCells(line, columns);
+    if (cells.size() != columns) {
+      error = CsvProblem(source, number,
+                         "expected " + std::to_string(columns) + " columns, found " + std::to_string(cells.size()));
+      return false;
+    }
+    out.rows.push_back(CsvRow{number, std::move(cells)});
+  }
+  if (header) {
+    error = source + ": no header line";
+    return false;
+  }
+  return true;
+}
+
+bool ReadCsvTable(const std::string& path, std::size_t columns, CsvTable& out, std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return ParseCsvTable(text, path, columns, out, error);
+}
+
+bool CheckCsvHeader(const CsvTable& table, const std::string& source, const std::vector<std::string>& columns,
+                    std::string& error) {
+  if (table.header == columns) return true;
+  error = CsvProblem(source, table.headerLine, "the header must be " + Joined(columns));
+  return false;
+}
+
 std::uint32_t HashText(const std::string& text) { return MurmurHash2(text.data(), static_cast<int>(text.size())); }
 
 sf::Color Hsv(double hue, double saturation, double value, std::uint8_t alpha) {

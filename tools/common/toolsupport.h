@@ -2,8 +2,10 @@
 // Small helpers shared by the content tools: whole-file reads and writes,
 // strict JSON reading and the colours the placeholder art is drawn with.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -23,6 +25,31 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // with the parser's message in error.
 bool ParseJson(const std::string& text, Json::Value& out, std::string& error);
 bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error);
+
+// A readable table (content/*/*.csv): UTF-8 lines; blank lines and lines
+// starting with '#' are skipped; the first other line is the header; each
+// row is split at its first columns - 1 commas and the last column runs to
+// the end of the line, so it may hold commas.
+struct CsvRow {
+  int line = 0;                    // 1-based, for messages
+  std::vector<std::string> cells;  // one per column, spaces around each trimmed
+};
+struct CsvTable {
+  int headerLine = 0;
+  std::vector<std::string> header;  // split at every comma
+  std::vector<CsvRow> rows;
+};
+
+// False with "<source>:<line>: <problem>" for a row of fewer columns, or
+// "<source>: no header line" for a table without one.
+bool ParseCsvTable(const std::string& text, const std::string& source, std::size_t columns, CsvTable& out,
+                   std::string& error);
+bool ReadCsvTable(const std::string& path, std::size_t columns, CsvTable& out, std::string& error);
+// False with a message naming the header line unless it names exactly these columns in order.
+bool CheckCsvHeader(const CsvTable& table, const std::string& source, const std::vector<std::string>& columns,
+                    std::string& error);
+// "<source>:<line>: <problem>", the form of every table message.
+std::string CsvProblem(const std::string& source, int line, const std::string& problem);
 
 // A stable 32-bit hash of a text, the same on every machine.
 std::uint32_t HashText(const std::string& text);
