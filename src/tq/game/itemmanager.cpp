@@ -38,24 +38,9 @@ const ItemInfo* TableItemInfo(ResourceID id) {
   return table != nullptr ? table->get<ItemInfo>(id) : nullptr;
 }
 
+// Item resources wear out from grade 1 on; grade 0 or less never wears out.
 void ApplyDurabilityGrade(ItemInfo& info, int grade) {
-  if (grade <= 0) return;
-  info.hasDurability = true;
-  info.durability = info.maxDurability = DurabilityOfGrade(grade);
-}
-
-void ReadResistances(const Dictionary& d, WearableInfo& wearable) {
-  if (!d.has("RES")) return;
-  const Dictionary res = d.getDictionary("RES");
-  if (res.view() == nullptr || !res.view()->isObject()) return;
-  for (int i = 0; i < kNumDamageTypes; ++i) {
-    const auto type = static_cast<DamageType>(i);
-    wearable.resistance[i] = res.get<double>(DamageTypeToString(type), DefaultResistance(type));
-  }
-  // The physical type the armour answers to: the last of bash, slash and poke it resists.
-  for (int i = 1; i <= 3; ++i) {
-    if (wearable.resistance[i] > 0.0) wearable.armourDamageType = static_cast<DamageType>(i);
-  }
+  if (grade > 0) GiveDurability(info, grade);
 }
 
 void AppendArmouredEffects(ItemInfo& info, int strength, int maxStrength) {
@@ -89,7 +74,7 @@ void ReadUsable(const Dictionary& d, const std::string& name, ItemInfo& info) {
 void ReadArmour(const Dictionary& d, ItemInfo& info) {
   WearableInfo& w = info.wearable;
   std::fill(std::begin(w.resistance), std::end(w.resistance), 0.0);
-  ReadResistances(d, w);
+  ReadResistances(d, w, 1.0);
   AppendArmouredEffects(info, d.get<int>("ARMOUR_STRENGTH", 0), 3);
   w.bulky = d.get<bool>("bulky", false);
   w.wearableOverridesUpperBody = d.get<bool>("wearable_overrides_upper_body", false);
@@ -121,7 +106,7 @@ void ReadShield(const Dictionary& d, ItemInfo& info) {
   std::fill(std::begin(info.wearable.resistance), std::end(info.wearable.resistance), 0.0);
   // Shields wear out unless their table says otherwise.
   ApplyDurabilityGrade(info, d.get<int>("DUR", 3));
-  ReadResistances(d, info.wearable);
+  ReadResistances(d, info.wearable, 1.0);
   AppendArmouredEffects(info, d.get<int>("ARMOUR_STRENGTH", 0), 2);
   info.wearable.knockback = d.get<bool>("KNOCKBACK", false);
 }
@@ -182,29 +167,15 @@ void ReadMelee(const Dictionary& d, MeleeInfo& melee) {
 }
 
 void ReadSounds(const Dictionary& d, ItemInfo& info) {
-  const char* material = d.get<const char*>("SFX_MATERIAL", nullptr);
   if (info.type == ItemType::WearableHat || info.type == ItemType::WearableArmour ||
       info.type == ItemType::WearableShield) {
-    info.wearableSfxMaterial = material ? StringToTargetSoundMaterial(material) : TargetSoundMaterial::Generic;
-    return;
+    ReadWearableSound(d, info);
+  } else {
+    ReadWeaponSounds(d, info);
   }
-  const char* type = d.get<const char*>("SFX_TYPE", nullptr);
-  info.sfxMaterial = material ? StringToWeaponSoundMaterial(material) : WeaponSoundMaterial::Generic;
-  info.sfxType = type ? StringToWeaponSoundType(type) : WeaponSoundType::Generic;
 }
 
 std::string Word(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }
-
-void ReadAspectsAndTags(const Dictionary& d, ItemInfo& info) {
-  for (const Json::Value& word : d.getArray("ASPECTS")) {
-    const ItemAspect aspect = StringToItemAspect(Word(word));
-    if (aspect != ItemAspect::None) info.aspects.push_back(aspect);
-  }
-  for (const Json::Value& word : d.getArray("TAGS")) {
-    const ItemTag tag = StringToItemTag(Word(word));
-    if (tag != ItemTag::None) info.tags.push_back(tag);
-  }
-}
 
 void ReadLight(const Dictionary& d, ItemInfo& info) {
   info.flaming = d.get<bool>("flaming", false);
@@ -228,9 +199,7 @@ void ReadLight(const Dictionary& d, ItemInfo& info) {
 
 void ReadItem(const Dictionary& d, const std::string& path, const std::string& name, ItemInfo& info) {
   info.name = d.get<std::string>("name", "unknown");
-  info.description = d.get<std::string>("DESCRIPTION", "");
-  info.joke = d.get<std::string>("JOKE", "");
-  info.hint = d.get<std::string>("HINT", "NONE") == "BASIC" ? 1 : 0;
+  ReadItemTexts(d, info);
   info.useless = d.get<bool>("useless", false);
   info.special = d.get<bool>("special", false);
   info.stackable = d.get<bool>("stackable", false);
@@ -258,6 +227,56 @@ void ReadItem(const Dictionary& d, const std::string& path, const std::string& n
 }
 
 }  // namespace
+
+void ReadItemTexts(const Dictionary& d, ItemInfo& info) {
+  info.description = d.get<std::string>("DESCRIPTION", "");
+  info.joke = d.get<std::string>("JOKE", "");
+  info.hint = d.get<std::string>("HINT", "NONE") == "BASIC" ? 1 : 0;
+}
+
+void GiveDurability(ItemInfo& info, int grade) {
+  info.hasDurability = true;
+  info.durability = info.maxDurability = DurabilityOfGrade(grade);
+}
+
+void ReadResistances(const Dictionary& d, WearableInfo& wearable, double physicalScale) {
+  if (!d.has("RES")) return;
+  const Dictionary res = d.getDictionary("RES");
+  if (res.view() == nullptr || !res.view()->isObject()) return;
+  for (int i = 0; i < kNumDamageTypes; ++i) {
+    const auto type = static_cast<DamageType>(i);
+    wearable.resistance[i] = res.get<double>(DamageTypeToString(type), DefaultResistance(type));
+  }
+  // The physical type the piece answers to: the last of bash, slash and poke it resists.
+  for (int i = 1; i <= 3; ++i) {
+    if (wearable.resistance[i] <= 0.0) continue;
+    wearable.armourDamageType = static_cast<DamageType>(i);
+    wearable.resistance[i] *= physicalScale;
+  }
+}
+
+void ReadAspectsAndTags(const Dictionary& d, ItemInfo& info) {
+  for (const Json::Value& word : d.getArray("ASPECTS")) {
+    const ItemAspect aspect = StringToItemAspect(Word(word));
+    if (aspect != ItemAspect::None) info.aspects.push_back(aspect);
+  }
+  for (const Json::Value& word : d.getArray("TAGS")) {
+    const ItemTag tag = StringToItemTag(Word(word));
+    if (tag != ItemTag::None) info.tags.push_back(tag);
+  }
+}
+
+void ReadWeaponSounds(const Dictionary& d, ItemInfo& info) {
+  const char* material = d.get<const char*>("SFX_MATERIAL", nullptr);
+  const char* type = d.get<const char*>("SFX_TYPE", nullptr);
+  info.sfxMaterial = material ? StringToWeaponSoundMaterial(material) : WeaponSoundMaterial::Generic;
+  info.sfxType = type ? StringToWeaponSoundType(type) : WeaponSoundType::Generic;
+}
+
+void ReadWearableSound(const Dictionary& d, ItemInfo& info) {
+  const char* material = d.get<const char*>("SFX_MATERIAL", nullptr);
+  info.wearableSfxMaterial = material ? StringToTargetSoundMaterial(material) : TargetSoundMaterial::Generic;
+}
 
 std::optional<ItemType> ItemTypeFromResourceWord(const std::string& word) {
   static const std::pair<const char*, ItemType> kWords[] = {

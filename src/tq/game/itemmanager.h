@@ -52,6 +52,10 @@ class ItemManager {
   std::vector<const ItemInfo*> getAllItemInfos() const;
 
  private:
+  // A row of the weapon or hat table: its record unless the id is taken,
+  // and the recipes it lists, made for that id either way.
+  void addTableItem(const Dictionary& row, const ItemInfo& info);
+
   std::vector<Recipe> mRecipes;
   std::unordered_map<ResourceID, ItemInfo> mItemInfos;
 };
@@ -87,7 +91,24 @@ ResourceID ReadSpriteResourceID(const Dictionary& d, const char* key, std::strin
 
 // The damage columns of a weapon row: the primary and elemental damage
 // types (kept when the code is unknown) and the twelve damages.
-void ReadWeaponDamage(const Dictionary& row, int& primary, double damage[12], int& elemental);
+void ReadWeaponDamage(const Dictionary& row, DamageType& primary, double damage[12], DamageType& elemental);
+
+// Readers shared by the item resources and the weapon and hat tables.
+// "DESCRIPTION", "JOKE" and "HINT" (1 for "BASIC").
+void ReadItemTexts(const Dictionary& d, ItemInfo& info);
+// The item wears out, with the durability of the grade; which grades wear
+// out is the caller's rule.
+void GiveDurability(ItemInfo& info, int grade);
+// The resistances of "RES" when it is an object; bash, slash and poke
+// values above 0 pick the armour's damage type (the last wins) and are
+// stored times physicalScale.
+void ReadResistances(const Dictionary& d, WearableInfo& wearable, double physicalScale);
+// The known words of "ASPECTS" and "TAGS", appended to the record's lists.
+void ReadAspectsAndTags(const Dictionary& d, ItemInfo& info);
+// "SFX_MATERIAL" and "SFX_TYPE" of something wielded or used.
+void ReadWeaponSounds(const Dictionary& d, ItemInfo& info);
+// "SFX_MATERIAL" of something worn.
+void ReadWearableSound(const Dictionary& d, ItemInfo& info);
 
 // True when some recipe of the list makes a valid item whose hint is basic;
 // never for the trader's list.
