@@ -4,7 +4,7 @@
 // tq::PlayerControl, the marker of the player entity. The humanoid and player
 // controllers give the fields their meaning; the control calls write the
 // input fields. Unnamed controller state is grouped by width and default and
-// carries the number of its place in the record (int7, flags8, ...).
+// carries the number of its place in the record (int4, flags8, ...).
 // Every field is a plain value, a fixed list or a non-owning pointer.
 
 #include <cstdint>
