@@ -66,7 +66,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"Physics walkLastX -1, jump window 300", [] { return Physics().walkLastX == -1.0 && Physics().jumpWindow == 300.0f; }},
       {"AIControl wanders locally in state 9", [] { AIControl a; return a.aiAttitude == AIAttitude::WanderLocal && a.aiState == 9; }},
       {"AIControl 2, 1, 0", [] { AIControl a; return a.reactionLevel == 2 && a.wideRange == 1 && a.specialStyle == 0; }},
-      {"AIControl flags false, false, false, true", [] { AIControl a; return !a.friendly && !a.halted && !a.modeFlag && a.crowdAware; }},
+      {"AIControl flags false, false, false, true", [] { AIControl a; return !a.friendly && !a.halted && !a.mNoMeleeTarget && a.crowdAware; }},
       {"AIControl plan index -1, short 1, flag true", [] { AIControl a; return a.planIndex == -1 && a.planShort == 1 && a.planFlag3; }},
       {"AIControl approaches 3.0", [] { AIControl a; return a.guardApproach == 3.0f && a.wanderApproach == 3.0f; }},
       {"AIControl move speed and reaction 1", [] { AIControl a; return a.moveSpeed == 1.0 && a.reactionTime == 1.0f; }},
@@ -89,7 +89,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
          return h.aspects.empty() && h.wornItems[2].partEntities.empty() && h.wornItems[0].chestId == InvalidID &&
                 h.wornItems[1].slot == -1;
        }},
-      {"Humanoid -30 and row of 1s", [] { Humanoid h; return h.int10 == -30 && All(h.ints20, 1) && All(h.floats39, 1.0f); }},
+      {"Humanoid -30 and row of 1s", [] { Humanoid h; return h.int10 == -30 && h.moveFacingRight == 1 && h.facingRight == 1 && h.previousFacingRight == 1 && h.previousMoveFacingRight == 1 && All(h.floats39, 1.0f); }},
       {"Inventory 64 empty slots, size 0", [] {
          Inventory inv;
          for (const InventorySlot& s : inv.slots) {

@@ -530,8 +530,8 @@ TEST_F(NpcRefreshTest, SavingTakesTheLiveStateOfSpawnedNpcs) {
   villager.position = sf::Vector2<double>(301.5, 280.0);
   Health health(20.0f, 0u, true);
   health.health = 7.75f;
-  health.values[0] = 3;
-  health.values[1] = 4;
+  health.mRecentHitIndex = 3;
+  health.value2 = 4;
   villager.add(health);
   AIControl ai;
   ai.friendly = false;

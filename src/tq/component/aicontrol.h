@@ -24,7 +24,7 @@ struct AIControl : Component {
 
   bool friendly = false;
   bool halted = false;
-  bool modeFlag = false;
+  bool mNoMeleeTarget = false;  // swings pass through it unless it is the locked target
   bool crowdAware = true;
   std::int32_t aiMode = 0;
   AIAttitude aiAttitude = AIAttitude::WanderLocal;

@@ -12,7 +12,7 @@ namespace tq {
 struct Health : Component {
   struct RecentHit {
     EntityID attacker = InvalidID;
-    std::int32_t tick = 0;
+    std::int32_t tick = 0;  // the attacker's swing count
   };
 
   // A fresh store's null component is Health(1.0, 0, true).
@@ -30,7 +30,8 @@ struct Health : Component {
   std::int32_t hurtTimer = 0;  // ms; reaching 0 from above posts an event
   std::int32_t hitTimer = 0;   // ms; stops at 0
   RecentHit recentHits[4];
-  std::int32_t values[2] = {0, 0};
+  std::int32_t mRecentHitIndex = 0;  // where recentHits is written next, 0..3
+  std::int32_t value2 = 0;
   float sinceHit = 30.0f;  // seconds, counted up to 30
 };
 

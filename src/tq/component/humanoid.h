@@ -4,7 +4,7 @@
 // tq::PlayerControl, the marker of the player entity. The humanoid and player
 // controllers give the fields their meaning; the control calls write the
 // input fields. Unnamed controller state is grouped by width and default and
-// carries the number of its place in the record (int7, flags8, ...).
+// carries the number of its place in the record (int4, flags8, ...).
 // Every field is a plain value, a fixed list or a non-owning pointer.
 
 #include <cstdint>
@@ -64,12 +64,16 @@ struct Humanoid : Component {
 
   bool frozen = false;  // set while its AI sleeps
   bool inert = false;   // held still by the region editor and the mob spawner
-  std::int32_t ints2[3] = {0, 0, 0};
-  bool flags3[3] = {true, false, false};
+  // Hurt sound kind; also the body kind: 1 skeleton, 3 zombie (bone sounds,
+  // silver, scratches).
+  std::int32_t hurtVoice = 0;
+  std::int32_t ints2[2] = {0, 0};
+  bool flags3[2] = {true, false};
+  bool mNoMeleeTarget = false;  // swings pass through it unless it is the locked target
   std::int32_t int4 = 0;
   std::int32_t wieldedSlot = 0;
   std::int32_t wornSlots[kWearIndexCount] = {-2, -2, -2};  // -2: nothing worn
-  std::int32_t int7 = 1;
+  std::int32_t shieldLowered = 1;  // non-zero: the shield is down and does not block
   bool flags8[2] = {false, false};
   float float9 = 1.0f;
   std::int32_t int10 = -30;
@@ -82,7 +86,11 @@ struct Humanoid : Component {
   std::int32_t ints17[4] = {0, 0, 0, 0};
   bool initialised = false;  // set by the controller once the body is set up
   std::int32_t int19 = 0;
-  std::int32_t ints20[4] = {1, 1, 1, 1};
+  // 1 right, 0 left.
+  std::int32_t moveFacingRight = 1;
+  std::int32_t facingRight = 1;
+  std::int32_t previousFacingRight = 1;
+  std::int32_t previousMoveFacingRight = 1;
   std::int32_t int21 = 0;
   Entry16 entries22[32];
   std::int32_t ints23[3] = {0, 0, 0};

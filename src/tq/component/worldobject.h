@@ -49,7 +49,7 @@ struct WorldObject : Component {
   bool blocksFluid = false;
   bool wakesFluid = false;
   bool passivelyAttacked = false;
-  bool placementFlag = false;
+  bool isWallButCanBeAttacked = false;  // a wall object that melee swings still strike
   ResourceID secondType{};
   vek::fixed_string<128> text{true};  // the sign text, cut to 128 characters
 
@@ -145,6 +145,11 @@ struct WorldObject : Component {
   // Stands on the back layer; reached there by interaction only when hittable.
   bool onBackLayer = false;
   bool backLayerHittable = false;
+  // Melee swings never strike it and knockback never moves it.
+  bool mNoMelee = false;
+  // A growing plant and its plant table id (tq::GetPlantInfo).
+  bool isPlant = false;
+  std::uint32_t plantId = 0;
 };
 
 }  // namespace tq

@@ -93,8 +93,8 @@ void RestoreNpcState(Entity& entity, const SerialisedNPC& npc, MobSpawner* spawn
   if (entity.has<Health>()) {
     Health& health = entity.get<Health>();
     health.health = static_cast<float>(npc.health);
-    health.values[0] = npc.healthExtra1;
-    health.values[1] = npc.healthExtra2;
+    health.mRecentHitIndex = npc.healthExtra1;
+    health.value2 = npc.healthExtra2;
   }
   if (spawner == nullptr) return;
   for (const SerialisedStatusEffect& saved : npc.statusEffects) {

@@ -32,8 +32,8 @@ void RefreshNpc(SerialisedNPC& npc, Entity& entity) {
   if (entity.has<Health>()) {
     const Health& health = entity.get<Health>();
     npc.health = static_cast<int>(health.health);
-    npc.healthExtra1 = health.values[0];
-    npc.healthExtra2 = health.values[1];
+    npc.healthExtra1 = health.mRecentHitIndex;
+    npc.healthExtra2 = health.value2;
   }
   if (entity.has<AIControl>()) {
     const AIControl& ai = entity.get<AIControl>();

@@ -39,8 +39,9 @@
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
 //     object system's notice of door and solid cells, does nothing; the core does not make
 //     the controller yet, so the notice is skipped.
-//   - the sound manager (system/soundmanager_pending.cpp): playSound plays
-//     nothing (tests watch it through SetSoundHookForTests) and
+//   - the sound manager (system/soundmanager_pending.cpp): playSound and the
+//     mining sounds play nothing (tests watch them through SetSoundHookForTests
+//     and SetMiningSoundHookForTests) and
 //     removeAmbientEntries, asked by the world object system, drops nothing;
 //     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
 //     are not called yet.

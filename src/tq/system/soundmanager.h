@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
 
 namespace tq {
@@ -40,10 +41,29 @@ class SoundManager {
   void playSound(int sfx, double x, double y, float volume);
   // Drops the entity's entries from every ambient cell.
   void removeAmbientEntries(EntityID entity);
+  // The hit of a weapon (its material and stroke) on a target material at
+  // (x, y), and the dull sound of a hit that did nothing.
+  void playMiningSound(WeaponSoundMaterial material, WeaponSoundType type, TargetSoundMaterial target, double x,
+                       double y, float volume);
+  void playMiningFailSound(WeaponSoundMaterial material, WeaponSoundType type, TargetSoundMaterial target, double x,
+                           double y);
 };
 
 // What tests see of every playSound call; an empty hook stops watching.
 using SoundHook = std::function<void(int sfx, double x, double y, float volume)>;
 void SetSoundHookForTests(SoundHook hook);
+
+// What tests see of every mining sound call; a failed hit has volume 1.
+struct MiningSoundCall {
+  bool failed = false;
+  WeaponSoundMaterial material = WeaponSoundMaterial::Generic;
+  WeaponSoundType type = WeaponSoundType::Generic;
+  TargetSoundMaterial target = TargetSoundMaterial::None;
+  double x = 0.0;
+  double y = 0.0;
+  float volume = 1.0f;
+};
+using MiningSoundHook = std::function<void(const MiningSoundCall& call)>;
+void SetMiningSoundHookForTests(MiningSoundHook hook);
 
 }  // namespace tq

@@ -13,6 +13,10 @@ SoundHook& Hook() {
   static SoundHook hook;
   return hook;
 }
+MiningSoundHook& MiningHook() {
+  static MiningSoundHook hook;
+  return hook;
+}
 }  // namespace
 
 void SoundManager::playSound(int sfx, double x, double y, float volume) {
@@ -21,6 +25,20 @@ void SoundManager::playSound(int sfx, double x, double y, float volume) {
 }
 
 void SetSoundHookForTests(SoundHook hook) { Hook() = std::move(hook); }
+
+void SoundManager::playMiningSound(WeaponSoundMaterial material, WeaponSoundType type, TargetSoundMaterial target,
+                                   double x, double y, float volume) {
+  // (not built yet)
+  if (MiningHook()) MiningHook()({false, material, type, target, x, y, volume});
+}
+
+void SoundManager::playMiningFailSound(WeaponSoundMaterial material, WeaponSoundType type,
+                                       TargetSoundMaterial target, double x, double y) {
+  // (not built yet)
+  if (MiningHook()) MiningHook()({true, material, type, target, x, y, 1.0f});
+}
+
+void SetMiningSoundHookForTests(MiningSoundHook hook) { MiningHook() = std::move(hook); }
 
 // No ambient cells yet: nothing to drop.                     (not built yet)
 void SoundManager::removeAmbientEntries(EntityID /*entity*/) {}
