@@ -9,8 +9,6 @@
 // its place, for the issues that bring those systems:
 //   - loadResources (core_resources.cpp): the character and name tables, the sound and music managers'
 //     start.
-//   - the item tables (game/itemmanager_pending.cpp): ItemManager::loadItemTables (weapons and
-//     hats) and ItemManager::loadRecipes load nothing; item types come from item resources only.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures and
 //     setSpawnViewCells below.
