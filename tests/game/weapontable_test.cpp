@@ -30,12 +30,13 @@ std::string Table(const std::vector<std::string>& rows) {
 
 class WeaponTableTest : public test::ResourceCoreTest {
  protected:
-  // A pass over a package holding the two tables (and any item resources
-  // added to p beforehand).
+  // A pass over a package holding the two tables and an empty recipe table
+  // (and any item resources added to p beforehand).
   CoreSystem& passTables(const std::vector<std::string>& weapons, const std::vector<std::string>& hats,
                          TestPackage p = {}) {
     p.add("json", "weapons-csv", Table(weapons));
     p.add("json", "hats-csv", Table(hats));
+    p.add("json", "recipes-csv", R"({"recipes": []})");
     return pass(p);
   }
   static const ItemInfo& Item(const std::string& name) {
@@ -380,6 +381,7 @@ TEST_F(WeaponTableTest, TablesWithoutRowsWarn) {
   TestPackage p;
   p.add("json", "weapons-csv", R"({"rows": [{"ID": "lost_sword", "STY": "MEL"}]})");
   p.add("json", "hats-csv", R"({"data": 3})");
+  p.add("json", "recipes-csv", R"({"recipes": []})");
   pass(p);
   EXPECT_EQ(logged("weapons-csv.json doesn't contain a data array"), 1);
   EXPECT_EQ(logged("hats-csv.json doesn't contain a data array"), 1);
@@ -398,6 +400,7 @@ TEST_F(WeaponTableTest, ATakenIdKeepsItsFirstRecord) {
   p.add("json", "hats-csv", Table({R"({"ID": "axe", "NAM": "Axe hat", "TYP": "wearable_hat"})",
                                    R"({"ID": "cap", "NAM": "Cap", "TYP": "wearable_hat"})",
                                    R"({"ID": "cap", "NAM": "Other cap", "TYP": "wearable_hat"})"}));
+  p.add("json", "recipes-csv", R"({"recipes": []})");
   pass(p);
 
   EXPECT_EQ(Item("item/club").name, "Resource club");

@@ -11,6 +11,7 @@
 // what a ranged weapon deals.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "tq/common/gametypes.h"
@@ -21,6 +22,9 @@
 
 namespace tq {
 
+struct EvEntitySwipeMeleeWeapon;
+struct EvEntityUseMeleeHand;
+struct EvEntityUseMeleeWeapon;
 struct Humanoid;
 struct StatusEffect;
 struct WorldObject;
@@ -28,6 +32,34 @@ struct WorldObject;
 class CombatSystem final : public ComponentSystem {
  public:
   using HitList = PhysicsSystem::MeleeResults;
+
+  // What a swing asks of the world and hands on: the two physics melee
+  // queries and the hit resolution. The system's own backend asks the core's
+  // physics system and resolves through this system; tests put a recording
+  // one in its place to see every query and what resolution is handed.
+  class MeleeBackend {
+   public:
+    virtual ~MeleeBackend() = default;
+    // A fan of rays around angle (PhysicsSystem::meleeTestArc).
+    virtual void fan(double angle, EntityID attacker, double x, double y, double spread, double length,
+                     HitList& results, bool staticMaskZero, bool debugDraw, int rays) = 0;
+    // Parallel rays across width along angle (PhysicsSystem::meleeTestSweep).
+    virtual void line(double angle, EntityID attacker, double x, double y, double width, double length,
+                      HitList& results, bool staticMaskZero, bool debugDraw, int rays) = 0;
+    // resolveMeleeHits and hitWorldObject.
+    virtual bool resolveHits(EntityID attacker, double x, double y, const HitList& hits, unsigned tick,
+                             EntityID weaponItem, double objectStrength, bool direct) = 0;
+    virtual bool strikeObject(EntityID attacker, EntityID target, unsigned tick, EntityID weaponItem,
+                              double objectStrength, double x, double y) = 0;
+  };
+
+  CombatSystem();
+  ~CombatSystem() override;
+  CombatSystem(const CombatSystem&) = delete;
+  CombatSystem& operator=(const CombatSystem&) = delete;
+
+  // Not owned; null puts the system's own backend back.
+  void setMeleeBackend(MeleeBackend* backend);
 
   // ---- component system ----
   bool handlesComponentType(int typeIndex) override;
@@ -55,6 +87,25 @@ class CombatSystem final : public ComponentSystem {
   EntityID mPlayerId = InvalidID;
   EntityID mMeleeTargetId = InvalidID;  // the player's locked target during one melee attack
   EntityID mAutoTargetId = InvalidID;
+
+ private:
+  // The locked target when the event comes from the player during a melee
+  // attack; InvalidID otherwise.
+  EntityID lockedTargetOf(EntityID attacker) const;
+  // Whether the results or, failing that, a direct reach test find the
+  // locked target; its impact data in impact.
+  bool findLockedTarget(EntityID attacker, EntityID target, const HitList& results, double x, double y,
+                        double angle, double reach, PhysicsSystem::MeleeTestResult& impact);
+  void strikeLockedObject(EntityID attacker, EntityID target, unsigned tick, EntityID weaponItem,
+                          double objectStrength, const PhysicsSystem::MeleeTestResult& impact);
+  void addLockedMob(EntityID attacker, double x, double y, double angle, double reach, HitList& hits);
+
+  void onSwipe(const EvEntitySwipeMeleeWeapon& event);
+  void onUseHand(const EvEntityUseMeleeHand& event);
+  void onUseWeapon(const EvEntityUseMeleeWeapon& event);
+
+  std::unique_ptr<MeleeBackend> mOwnBackend;
+  MeleeBackend* mBackend = nullptr;
 };
 
 // 1 when defence is not above attack, else halved for every whole point by

@@ -62,8 +62,6 @@
 //     game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
-//   - the combat system (system/combatsystem_pending.cpp): its events, hit
-//     resolution, mining ability and ranged damage do nothing yet.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
 //     checkHumanoid checks nothing; the core has none, so callers skip it.
 
