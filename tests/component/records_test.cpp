@@ -194,13 +194,14 @@ TEST(ComponentRecords, DefaultsOfTheLaterTypes) {
          return e.statuses.empty() && e.flammable && !e.kindling && !e.waterBreathing && !e.blind && !e.haggling &&
                 !e.frenzied && e.fireSpreadTimer == 0.0 && All(e.resistances, 0.0) && e.notifyDelay == 10;
        }},
-      {"Decoration kind 1 following its parent", [] {
+      {"Decoration hanging on its carrier's own transform", [] {
          Decoration d;
-         return d.kind == 1 && d.followMode == 1 && d.rotationMode == 0 && d.parent == InvalidID && d.attachPoint == -1;
+         return d.mKind == 1 && d.mPlacement == 1 && d.mSpin == 0 && d.mParent == InvalidID && d.mAnchor == -1;
        }},
-      {"Decoration pose and flags", [] {
+      {"Decoration no offset, no turn, body flag, no body yet", [] {
          Decoration d;
-         return d.local.scale == sf::Vector2f(1, 1) && d.childPhysicsFlag && !d.ignoreFacing && d.spinSpeed == 1.0f;
+         return d.mOffset == sf::Vector2<double>(0, 0) && d.mAngle == 0.0 && d.mUnused[0] == 0.0 && d.mUnused[1] == 0.0 &&
+                d.mBodyFlag && !d.mKeepCarrierTransform && d.mSpinSpeed == 1.0f && !d.mCreated && d.mBody == InvalidID;
        }},
   });
 }

@@ -746,14 +746,14 @@ TEST_F(WorldObjectBehavioursTest, WheelKindsGetOneSpinningSpritePerRow) {
       EXPECT_EQ(r.depth, 50 + c.rows[i].second);
       ASSERT_TRUE(wheel.has<Decoration>());
       const Decoration& spin = wheel.get<Decoration>();
-      EXPECT_EQ(spin.kind, 0);
-      EXPECT_EQ(spin.followMode, 0);
-      EXPECT_EQ(spin.rotationMode, 1);
-      EXPECT_EQ(spin.parent, e);
-      EXPECT_EQ(spin.attachPoint, c.rows[i].first);
-      EXPECT_EQ(spin.spinSpeed, 90.0f);
-      EXPECT_GE(spin.local.rotation, 0.0);
-      EXPECT_LE(spin.local.rotation, 360.0);
+      EXPECT_EQ(spin.mKind, 0);
+      EXPECT_EQ(spin.mPlacement, 0);
+      EXPECT_EQ(spin.mSpin, 1);
+      EXPECT_EQ(spin.mParent, e);
+      EXPECT_EQ(spin.mAnchor, c.rows[i].first);
+      EXPECT_EQ(spin.mSpinSpeed, 90.0f);
+      EXPECT_GE(spin.mAngle, 0.0);
+      EXPECT_LE(spin.mAngle, 360.0);
     }
   }
 }

@@ -95,6 +95,7 @@
 #include "tq/renderer/tilerenderer.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
+#include "tq/system/decorationsystem.h"
 #include "tq/system/entity.h"
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
@@ -242,8 +243,8 @@ void CoreSystem::loadSystems() {
   particleSystem = new ParticleSystem();
   //   healthSystem                              (not built yet)
   combatSystem = new CombatSystem();
-  //   effectSystem, characterManager (empty), nameGenerator,
-  //   decorationSystem                          (not built yet)
+  //   effectSystem, characterManager (empty), nameGenerator (not built yet)
+  decorationSystem = new DecorationSystem();
 
   // Component systems registered with the entity system in exactly this order (the spawner
   // system is not in the list): world object, sprite, physics, composite sprite, render,
@@ -255,7 +256,8 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(renderSystem);
   //   inventory, animal, player, humanoid, AI, particle, health (not built yet)
   entitySystem->mSystems.push_back(combatSystem);
-  //   effect, decoration                        (not built yet)
+  //   effect                                    (not built yet)
+  entitySystem->mSystems.push_back(decorationSystem);
 
   // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
   blockSprites = new BlockSpriteManager();
@@ -334,6 +336,7 @@ void CoreSystem::shutdown() {
     //    physics, sprite, world object.
     Delete(core->combatSystem);
     Delete(core->particleSystem);
+    Delete(core->decorationSystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
     Delete(core->physicsSystem);

@@ -384,13 +384,13 @@ void WorldObjectSystem::createWheels(Entity& entity, WorldObject& object) {
     childE.enable<Renderable>();
 
     Decoration spin;
-    spin.kind = 0;
-    spin.followMode = 0;
-    spin.rotationMode = 1;
-    spin.parent = e.id;
-    spin.attachPoint = row.anchorIndex;
-    spin.local.rotation = 360.0 * CRandUnit();
-    spin.spinSpeed = 90.0f;
+    spin.mKind = 0;
+    spin.mPlacement = 0;
+    spin.mSpin = 1;
+    spin.mParent = e.id;
+    spin.mAnchor = row.anchorIndex;
+    spin.mAngle = 360.0 * CRandUnit();
+    spin.mSpinSpeed = 90.0f;
     childE.add(spin);
   }
 }
