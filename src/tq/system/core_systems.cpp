@@ -331,11 +331,11 @@ void CoreSystem::shutdown() {
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;
-    // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
-    //    combat, effect, decoration, inventory (not built yet), render, composite sprite,
-    //    physics, sprite, world object.
-    Delete(core->combatSystem);
+    // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health
+    //    (not built yet), combat, effect (not built yet), decoration, inventory (not built
+    //    yet), render, composite sprite, physics, sprite, world object.
     Delete(core->particleSystem);
+    Delete(core->combatSystem);
     Delete(core->decorationSystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
