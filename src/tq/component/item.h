@@ -10,6 +10,8 @@
 
 namespace tq {
 
+enum class ItemBaseType : std::int32_t { Block = 0, Item = 1 };
+
 struct Item : Component {
   static constexpr int kMaxAspects = 8;
 
@@ -49,7 +51,7 @@ struct Item : Component {
   bool isBucket = false;
   bool bucketFull = false;
   std::uint8_t bucketFluid = 0;
-  std::uint8_t typeByte = 0;  // copied from the item type
+  bool flaming = false;  // copied from the item type: burns with a flame per icon point
   bool special = false;  // a starting-kit item, never destroyed as a drop
   bool broken = false;   // its durability ran out
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own

@@ -150,6 +150,12 @@ struct WorldObject : Component {
   // A growing plant and its plant table id (tq::GetPlantInfo).
   bool isPlant = false;
   std::uint32_t plantId = 0;
+  // The kind the object is saved as: 7 for item entities.
+  std::int32_t serialType = 0;
+  // Placed in the world as an attached object; cleared when it leaves.
+  bool inWorld = false;
+  // A loose copy of a destroyed object: no item presentation.
+  bool isDebris = false;
 };
 
 }  // namespace tq

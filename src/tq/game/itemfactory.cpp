@@ -2,6 +2,8 @@
 
 namespace tq {
 
+EventStreamer* gItemFactoryStreamer = nullptr;
+
 namespace {
 
 ItemFactory*& TestFactory() {

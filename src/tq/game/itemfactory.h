@@ -18,8 +18,13 @@
 
 namespace tq {
 
+class EventStreamer;
 class Random;
 struct WorldObjectInfo;
+
+// The stream the factory posts its events into (lights of new items); made and
+// deleted by the region scene, null between regions (nothing is posted then).
+extern EventStreamer* gItemFactoryStreamer;
 
 class ItemFactory {
  public:
@@ -42,9 +47,12 @@ class ItemFactory {
 // The world-object entity the record describes (sprites, attachment, doors,
 // lights, containers).
 EntityID CreateWorldObject(const WorldObjectInfo& info);
-// Creates an item entity of the item type into out and returns out.
+// Creates an item entity of the item type into out and returns out. The
+// entity comes disabled at the origin (itementities.h: EnableInWorld); an
+// unusable type gives "item/invalid" instead.
 EntityID& CreateItem(EntityID& out, ResourceID itemInfo);
-// An item holding the block (a wall block when wall is set).
+// An item holding the block (a wall block when wall is set), disabled at the
+// origin like CreateItem's.
 EntityID CreateBlockItem(std::uint16_t block, bool wall);
 // The display name of an item called baseName with these aspects; draws from
 // random.
@@ -61,7 +69,8 @@ EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direc
 // royal crossbow's. The owner may be the invalid id.
 EntityID CreateArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity);
 // An entity showing the sprite (a SpriteDriver and a Renderable, a body when
-// physics is set) at (0, 0) until it is moved.
+// physics is set) at (0, 0), disabled until EnableInWorld; the invalid id
+// when the sprite map does not exist.
 EntityID CreateBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height);
 
 
