@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,9 +8,12 @@
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/gametypes.h"
+#include "tq/component/particleemitter.h"
+#include "tq/component/renderable.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/core.h"
+#include "tq/system/entity.h"
 #include "tq/system/events.h"
 
 namespace {
@@ -373,7 +377,7 @@ TEST_F(SpawnLaserTest, TheShotBecomesABulletOfTheShootersFields) {
   laser.vx = 512.0;
   laser.vy = -256.0;
   scene.stream(laser);
-  tq::gCore->graphicsSettings.enableParticles = true;  // the flash is asked for; nothing shows it yet
+  tq::gCore->graphicsSettings.enableParticles = true;
   pump.processEvents({{"regionscene", &scene}});
 
   tq::PhysicsSystem& physics = *tq::gCore->physicsSystem;
@@ -387,6 +391,18 @@ TEST_F(SpawnLaserTest, TheShotBecomesABulletOfTheShootersFields) {
   EXPECT_EQ(b.position, (sf::Vector2<double>(300.25, 310.5)));
   EXPECT_FLOAT_EQ(b.velocity.x, 51.2f);
   EXPECT_FLOAT_EQ(b.velocity.y, -25.6f);
+  // Sparks in the shot's colour a third of a block ahead, along the shot.
+  std::vector<tq::EntityID> sparks;
+  for (tq::ParticleEmitter& pe : tq::gCore->entitySystem->getComponentArray<tq::ParticleEmitter>()) {
+    sparks.push_back(pe.entityId);
+  }
+  ASSERT_EQ(sparks.size(), 1u);
+  tq::Entity& flash = tq::gCore->entitySystem->getEntity(sparks[0]);
+  const double along = 0.33 / std::hypot(512.0, 256.0);
+  EXPECT_NEAR(flash.position.x, 300.25 + 512.0 * along, 1e-9);
+  EXPECT_NEAR(flash.position.y, 310.5 - 256.0 * along, 1e-9);
+  EXPECT_EQ(flash.get<tq::Renderable>().depth, 200);
+  EXPECT_FLOAT_EQ(flash.get<tq::ParticleEmitter>().rgbaFunction[0].first[2], 225.0f / 255.0f);  // quantiser: pale
   // Handled, never broadcast and never failed: nothing comes back.
   pump.processEvents({{"regionscene", &scene}});
   EXPECT_EQ(physics.mBulletCount, 1);

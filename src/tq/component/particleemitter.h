@@ -9,9 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/colour.h"
+#include "tq/common/log.h"
 #include "tq/component/component.h"
 #include "vek/inlined_vector.h"
 
@@ -56,6 +60,25 @@ constexpr int kMaxParticleColourKeys = 24;
 template <int N>
 struct ParticleEmitterState {
   static constexpr int kCapacity = N;
+
+  // Rebuilds rgbaFunction from a colour list: `steps` keys for each pair of
+  // neighbours, stepping from the first towards the second, at the times
+  // (1 + key number) / number of colours. With two colours the keys sit at
+  // 1/2, 1 and 3/2 of the life for 3 steps, so a particle shows the first
+  // colour for half its life and the next step after that.
+  void setColours(const std::vector<sf::Color>& colours, int steps) {
+    TQ_CHECK(colours.size() > 0);
+    rgbaFunction.clear();
+    const int n = static_cast<int>(colours.size());
+    for (int i = 0; i + 1 < n; ++i) {
+      for (int j = 0; j < steps; ++j) {
+        const float t = static_cast<float>(j) / static_cast<float>(steps);
+        const sf::Color c = LerpColor(colours[i], t, colours[i + 1]);
+        const float time = static_cast<float>(1 + i * steps + j) / static_cast<float>(n);
+        rgbaFunction.push_back({{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}, time});
+      }
+    }
+  }
 
   // Settings.
   std::int32_t particleRenderType = 0;  // 1, 2 and 4 additive; 0 and 3 alpha-blended

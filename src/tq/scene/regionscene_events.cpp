@@ -8,7 +8,7 @@
 #include "tq/system/core.h"
 #include "tq/system/events.h"
 #include "tq/system/graphicssettings.h"
-#include "tq/system/particlesystem.h"
+#include "tq/system/particlepresets.h"
 
 namespace tq {
 
@@ -23,8 +23,8 @@ void EventPump::handle<EvSetVelocity>(EvSetVelocity& record) {
   SetEntityVelocity(record.entity, record.vx, record.vy);
 }
 
-// A shot becomes a physics bullet, with a flash a third of a block ahead of
-// where it starts.
+// A shot becomes a physics bullet, with sparks in the bullet's colour a third
+// of a block ahead of where it starts.
 template <>
 void EventPump::handle<EvSpawnLaser>(EvSpawnLaser& record) {
   if (gCore == nullptr) return;
@@ -37,7 +37,7 @@ void EventPump::handle<EvSpawnLaser>(EvSpawnLaser& record) {
     constexpr double kMuzzleOffset = 0.33;
     const double speed = std::hypot(record.vx, record.vy);
     const double scale = speed > 0.0 ? kMuzzleOffset / speed : 0.0;
-    SpawnMuzzleParticles(static_cast<int>(record.type), {record.x + record.vx * scale, record.y + record.vy * scale});
+    SpawnShotSparks(record.type, {record.x + record.vx * scale, record.y + record.vy * scale});
   }
   //  playSound at (x, y): Fire 96, Quantiser 94, Bullet none, others 95   (audio: not built yet)
 }

@@ -29,11 +29,10 @@
 //     makes nothing.
 //   - the particle system (system/particlesystem_pending.cpp): the wind field
 //     (wind, windAt), the built-in emitters' work (batch C of the render
-//     system's drawing is its weather emitter), its component emitters, the
-//     muzzle flash of a shot (SpawnMuzzleParticles, called by the SpawnLaser
-//     handler in scene/regionscene_events.cpp), CreateAreaEmitterEntity (makes
-//     nothing, so corpses raise no rot cloud); the core makes it but does not
-//     register it as a component system yet.
+//     system's drawing is its weather emitter) and its component emitters, so
+//     the emitter entities of the presets and attached emitters
+//     (system/particlepresets.h, system/attachedemitters.h) show nothing yet;
+//     the core makes it but does not register it as a component system yet.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
 //     object system's notice of door and solid cells, does nothing; the core does not make
 //     the controller yet, so the notice is skipped.
@@ -59,8 +58,6 @@
 //     items or arrows (CreateWorldObject, TryCreateAttachedPlant,
 //     TryCreateBridge, CreateStuckItem, CreateArrow), so arrow traps shoot
 //     nothing; its generateItemName gives the names of game/itemnames.h.
-//   - the attached emitters (system/attachedemitters_pending.cpp):
-//     CreateFireEmitterAtPoint makes nothing, so flaming items show no flames.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):

@@ -6,13 +6,11 @@
 // emitters and sways renderables in its wind.
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include "tq/common/strongalias.h"
 #include "tq/component/particleemitter.h"
 
 namespace tq {
@@ -56,19 +54,5 @@ class ParticleSystem {
   sf::Rect<double> mVisibleRect;
   std::vector<FireEmitPoint> mFireEmitPoints;
 };
-
-// The flash at the muzzle of a shot, its look chosen by the preset (the
-// shot's bullet type, or the puff and flash presets of ranged items), at a
-// world position (blocks).
-void SpawnMuzzleParticles(int preset, const sf::Vector2<double>& position);
-
-// A stand-alone entity drawn on the layer that emits particles over the box
-// (width by height blocks) centred on the point, fading through four colour
-// stages; stage scales them. The invalid id when nothing was made.
-EntityID CreateAreaEmitterEntity(int layer, float stage, sf::Vector2<double> centre, float width, float height);
-
-// Test seam: while set, CreateAreaEmitterEntity answers with it.
-using CreateAreaEmitterFunction = std::function<EntityID(int, float, sf::Vector2<double>, float, float)>;
-void SetCreateAreaEmitterForTests(CreateAreaEmitterFunction function);
 
 }  // namespace tq

@@ -3,8 +3,6 @@
 
 #include "tq/system/particlesystem.h"
 
-#include <utility>
-
 namespace tq {
 
 // ---- wind ----
@@ -22,29 +20,6 @@ void ParticleSystem::beginFrame(const sf::Rect<double>& visible) {
   mFrameCounters[1] = 0;
   mVisibleRect = visible;
   mFireEmitPoints.clear();
-}
-
-// ---- particle presets ----
-// No preset emitters yet: a shot shows no muzzle flash.
-void SpawnMuzzleParticles(int preset, const sf::Vector2<double>& position) {
-  (void)preset;
-  (void)position;
-}
-
-// ---- area emitters ----
-namespace {
-CreateAreaEmitterFunction& AreaEmitterSeam() {
-  static CreateAreaEmitterFunction function;
-  return function;
-}
-}  // namespace
-
-void SetCreateAreaEmitterForTests(CreateAreaEmitterFunction function) { AreaEmitterSeam() = std::move(function); }
-
-// Component emitters are not built yet: no emitter is made.       (not built yet)
-EntityID CreateAreaEmitterEntity(int layer, float stage, sf::Vector2<double> centre, float width, float height) {
-  if (AreaEmitterSeam()) return AreaEmitterSeam()(layer, stage, centre, width, height);
-  return InvalidID;
 }
 
 }  // namespace tq

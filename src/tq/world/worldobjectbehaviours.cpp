@@ -33,6 +33,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/mobspawner.h"
+#include "tq/system/attachedemitters.h"
 #include "tq/system/particlesystem.h"
 #include "tq/world/worldobjectsystem.h"
 
