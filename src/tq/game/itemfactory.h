@@ -46,6 +46,11 @@ EntityID CreateWorldObject(const WorldObjectInfo& info);
 EntityID& CreateItem(EntityID& out, ResourceID itemInfo);
 // An item holding the block (a wall block when wall is set).
 EntityID CreateBlockItem(std::uint16_t block, bool wall);
+// Switches an entity's world components (sprite, render, physics, world
+// object) on as it comes into the world, with a loose item's presentation,
+// and off as it goes into an inventory.
+void EnableInWorld(EntityID entity);
+void DisableInWorld(EntityID entity);
 // The display name of an item called baseName with these aspects; draws from
 // random.
 std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random, const std::string& baseName);

@@ -45,6 +45,10 @@ class PendingItemFactory final : public ItemFactory {
 }  // namespace
 
 
+// Pending with the factory: items change no world components yet.
+void EnableInWorld(EntityID /*entity*/) {}
+void DisableInWorld(EntityID /*entity*/) {}
+
 ItemFactory& GameItemFactory() {
   static PendingItemFactory factory;
   return factory;

@@ -58,8 +58,10 @@
 //     ItemFactory (CreateWorldObject, CreateItem, CreateBlockItem,
 //     TryCreateAttachedPlant, TryCreateBridge,
 //     CreateStuckItem, CreateArrow, CreateBasicSpriteEntity) makes nothing, so
-//     arrow traps shoot nothing; its generateItemName gives the names of
-//     game/itemnames.h.
+//     arrow traps shoot nothing and the inventory system refuses splits and
+//     partial drops; EnableInWorld and DisableInWorld change nothing, so
+//     picked-up and dropped items keep their world components as they were;
+//     its generateItemName gives the names of game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
@@ -98,6 +100,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
+#include "tq/system/inventorysystem.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/mobmanager.h"
 #include "tq/system/particlesystem.h"
@@ -237,7 +240,8 @@ void CoreSystem::loadSystems() {
   physicsSystem = new PhysicsSystem();
   compositeSpriteSystem = new CompositeSpriteSystem();
   renderSystem = new RenderSystem();
-  //   inventorySystem, animalController, playerController, humanoidController, aiController
+  inventorySystem = new InventorySystem();
+  //   animalController, playerController, humanoidController, aiController
   //                                             (not built yet)
   particleSystem = new ParticleSystem();
   //   healthSystem                              (not built yet)
@@ -253,7 +257,8 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(physicsSystem);
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
-  //   inventory, animal, player, humanoid, AI, particle, health (not built yet)
+  entitySystem->mSystems.push_back(inventorySystem);
+  //   animal, player, humanoid, AI, particle, health (not built yet)
   entitySystem->mSystems.push_back(combatSystem);
   //   effect, decoration                        (not built yet)
 
@@ -330,10 +335,11 @@ void CoreSystem::shutdown() {
     delete core->entitySystem;
     core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
-    //    combat, effect, decoration, inventory (not built yet), render, composite sprite,
+    //    combat, effect, decoration (not built yet), inventory, render, composite sprite,
     //    physics, sprite, world object.
     Delete(core->combatSystem);
     Delete(core->particleSystem);
+    Delete(core->inventorySystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
     Delete(core->physicsSystem);
