@@ -92,12 +92,12 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"Humanoid -30 and row of 1s", [] { Humanoid h; return h.int10 == -30 && h.moveFacingRight == 1 && h.facingRight == 1 && h.previousFacingRight == 1 && h.previousMoveFacingRight == 1 && All(h.floats39, 1.0f); }},
       {"Inventory 64 empty slots, size 0", [] {
          Inventory inv;
-         for (const InventorySlot& s : inv.slots) {
+         for (const ItemSlot& s : inv.slots) {
            if (s.item != InvalidID) return false;
          }
-         return inv.size == 0 && inv.heldSlot.item == InvalidID && Inventory::MaxItems == 64;
+         return inv.size == 0 && inv.spare.item == InvalidID && Inventory::MaxItems == 64;
        }},
-      {"Inventory sized", [] { Inventory inv(38, true); return inv.size == 38 && inv.sizedFlag && inv.firstTry == 38; }},
+      {"Inventory sized", [] { Inventory inv(38, true); return inv.size == 38 && inv.sizedFlag && inv.quickbarSlot == 38; }},
       {"Interactive kind 4, -1 at both ends", [] { Interactive i; return i.kind == 4 && i.index == -1 && i.timer == -1.0f; }},
       {"Interactive accepts nothing", [] { return Interactive().acceptedItems.empty() && !Interactive().takesItem; }},
       {"Shape draws nothing, as triangles", [] { Shape s; return s.vertexCount == 0 && s.primitiveType == 3 && s.value == -1; }},
@@ -403,12 +403,12 @@ TEST_F(RecordMoves, ListsAndTextsSurviveAMoveInsideTheStore) {
       [](Inventory& inv, int i) {
         inv.size = 10 + i;
         inv.slots[5].item = EntityID(static_cast<unsigned>(50 + i));
-        inv.heldSlot.value = i;
+        inv.spare.previousIndex = i;
       },
       [](Inventory& inv, int i) {
         EXPECT_EQ(inv.size, 10 + i);
         EXPECT_EQ(inv.slots[5].item, EntityID(static_cast<unsigned>(50 + i)));
-        EXPECT_EQ(inv.heldSlot.value, i);
+        EXPECT_EQ(inv.spare.previousIndex, i);
       });
 }
 

@@ -249,7 +249,7 @@ TEST_F(ItemEntitiesTest, BlockItemIsDisabledWithItsBlock) {
   const Item& item = e.get<Item>();
   EXPECT_EQ(item.itemBaseType, static_cast<int>(ItemBaseType::Block));
   EXPECT_EQ(item.blockType, 7);
-  EXPECT_TRUE(item.wall);
+  EXPECT_TRUE(item.isWall);
   EXPECT_EQ(item.seed, 0);
   EXPECT_EQ(item.count, 1);
   EXPECT_TRUE(item.pickupable);

@@ -19,12 +19,12 @@ TEST_F(CoreTest, InventorySlotsAreReadByIndexWithAnEmptySlotForTheDeadAndTheInva
   Inventory& inventory = owner.add(Inventory(8, false));
   inventory.slots[3].item = EntityID(77);
   inventory.slots[7].item = EntityID(78);
-  inventory.heldSlot.item = EntityID(79);
+  inventory.spare.item = EntityID(79);
   const EntityID id = owner.id;
   Entity& bare = core.entitySystem->createEntity();
 
   EXPECT_EQ(GetInventorySlot(id, 3).item, EntityID(77));
-  EXPECT_EQ(GetInventorySlot(id, Inventory::kHeldSlot).item, EntityID(79));
+  EXPECT_EQ(GetInventorySlot(id, Inventory::kSpareSlot).item, EntityID(79));
   EXPECT_EQ(GetInventorySlot(id, 0).item, InvalidID);
   // Other indices are clamped into the usable slots; -2 is the shared empty one.
   EXPECT_EQ(GetInventorySlot(id, Inventory::MaxItems).item, EntityID(78));

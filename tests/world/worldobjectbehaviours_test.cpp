@@ -625,7 +625,7 @@ TEST_F(WorldObjectBehavioursTest, ARottedCorpseGoesWithTheItemsItCarries) {
   Inventory bag(4, false);
   bag.slots[0].item = sword;
   bag.slots[2].item = coin;
-  bag.heldSlot.item = held;
+  bag.spare.item = held;
   entities().getEntity(e).add(bag);
 
   run(3, 0.1);

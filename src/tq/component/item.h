@@ -10,6 +10,7 @@
 
 namespace tq {
 
+// Item::itemBaseType.
 enum class ItemBaseType : std::int32_t { Block = 0, Item = 1 };
 
 struct Item : Component {
@@ -31,7 +32,7 @@ struct Item : Component {
   std::int32_t count = 0;
   ResourceID itemInfoId{};        // the item type
   std::uint16_t blockType = 0;    // of a block item
-  bool wall = false;              // the block item is a wall block
+  bool isWall = false;            // the block item is a wall block
   bool kept = false;              // never despawns
   bool hasDurability = true;
   double durability = 1.0;
@@ -39,8 +40,8 @@ struct Item : Component {
   bool flag = false;
   double energy = 0.0;
   double maxEnergy = 0.0;
-  bool flag2 = false;
-  EntityID holder = InvalidID;
+  bool inInventory = false;
+  EntityID owner = InvalidID;  // the entity whose inventory holds it
   bool worn = false;
   // Gets pickup sensors, takes part in the pickup scan and its pickup-distance
   // events; restored from saves.

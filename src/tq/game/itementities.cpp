@@ -330,7 +330,7 @@ EntityID GameItemFactoryImpl::createBlockItem(std::uint16_t block, bool wall) {
   item.itemBaseType = static_cast<std::int32_t>(ItemBaseType::Block);
   item.count = 1;
   item.blockType = block;
-  item.wall = wall;
+  item.isWall = wall;
   item.pickupable = true;
   item.pickupDelay = kPickupDelay;
   item.despawns = true;

@@ -97,6 +97,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
+#include "tq/system/inventorysystem.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/mobmanager.h"
 #include "tq/system/particlesystem.h"
@@ -236,7 +237,8 @@ void CoreSystem::loadSystems() {
   physicsSystem = new PhysicsSystem();
   compositeSpriteSystem = new CompositeSpriteSystem();
   renderSystem = new RenderSystem();
-  //   inventorySystem, animalController, playerController, humanoidController, aiController
+  inventorySystem = new InventorySystem();
+  //   animalController, playerController, humanoidController, aiController
   //                                             (not built yet)
   particleSystem = new ParticleSystem();
   //   healthSystem                              (not built yet)
@@ -252,7 +254,8 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(physicsSystem);
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
-  //   inventory, animal, player, humanoid, AI, particle, health (not built yet)
+  entitySystem->mSystems.push_back(inventorySystem);
+  //   animal, player, humanoid, AI, particle, health (not built yet)
   entitySystem->mSystems.push_back(combatSystem);
   //   effect                                    (not built yet)
   entitySystem->mSystems.push_back(decorationSystem);
@@ -330,11 +333,12 @@ void CoreSystem::shutdown() {
     delete core->entitySystem;
     core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health
-    //    (not built yet), combat, effect (not built yet), decoration, inventory (not built
-    //    yet), render, composite sprite, physics, sprite, world object.
+    //    (not built yet), combat, effect (not built yet), decoration, inventory, render,
+    //    composite sprite, physics, sprite, world object.
     Delete(core->particleSystem);
     Delete(core->combatSystem);
     Delete(core->decorationSystem);
+    Delete(core->inventorySystem);
     Delete(core->renderSystem);
     Delete(core->compositeSpriteSystem);
     Delete(core->physicsSystem);

@@ -29,7 +29,7 @@ EntityID RecordingItemFactory::makeItem(ResourceID type, std::uint16_t block, bo
   item.itemBaseType = type == ResourceID() ? 0 : 1;
   item.itemInfoId = type;
   item.blockType = block;
-  item.wall = wall;
+  item.isWall = wall;
   item.energy = kCharge;
   item.maxEnergy = kCharge;
   const auto own = typeAspects.find(type);
