@@ -27,13 +27,12 @@
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream and spawnMob, which
 //     makes nothing.
-//   - the particle system (system/particlesystem_pending.cpp): the wind field
-//     (wind, windAt), the built-in emitters' work (batch C of the render
-//     system's drawing is its weather emitter), its component emitters, the
+//   - the particle presets (system/particlesystem_pending.cpp): the
 //     muzzle flash of a shot (SpawnMuzzleParticles, called by the SpawnLaser
 //     handler in scene/regionscene_events.cpp), CreateAreaEmitterEntity (makes
-//     nothing, so corpses raise no rot cloud); the core makes it but does not
-//     register it as a component system yet.
+//     nothing, so corpses raise no rot cloud).
+//   - the region scene: nothing chooses the region's weather yet, so
+//     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
 //     object system's notice of door and solid cells, does nothing; the core does not make
 //     the controller yet, so the notice is skipped.
@@ -253,7 +252,9 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(physicsSystem);
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
-  //   inventory, animal, player, humanoid, AI, particle, health (not built yet)
+  //   inventory, animal, player, humanoid, AI (not built yet)
+  entitySystem->mSystems.push_back(particleSystem);
+  //   health                                    (not built yet)
   entitySystem->mSystems.push_back(combatSystem);
   //   effect, decoration                        (not built yet)
 
