@@ -319,8 +319,10 @@ TEST_F(FixedStepTest, StuckBodiesAreDamagedOrFreed) {
 
 TEST_F(FixedStepTest, AStuckBodyMovesToTheNearestFreeSpot) {
   // The free-spot search draws from the cosmetic generator: start it where a
-  // fresh process does, whatever ran before.
+  // fresh process does, whatever ran before; the ambient particles, which
+  // draw from it every frame, stay off.
   CSrand(1);
+  gCore->graphicsSettings.enableParticles = false;
   // Solid floor at row 299 from 290 to 310; the crate is stuck at (300, 300).
   for (int x = 290; x <= 310; ++x) setCell(x, 299, blocks.id("stone"));
   ASSERT_TRUE(FindFreeSpot(CellRect{300, 300, 0, 0}, CellRect{}, 1, 1).found);

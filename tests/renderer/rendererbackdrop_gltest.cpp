@@ -205,7 +205,7 @@ TEST_F(RendererBackdrop, WeatherQuadsAndAlphasFollowTheKindAndSnowAmount) {
   };
   for (const Case& c : cases) {
     gCore->particleSystem->mWeather = c.weather;
-    gCore->particleSystem->mSnowAmount = c.snowAmount;
+    gCore->particleSystem->mWeatherIntensity = c.snowAmount;
     int drawCalls = 0;
     const sf::Image out = draw(sf::Color::Black, [&](RenderContext& ctx) {
       const int before = ctx.mDrawCalls;

@@ -355,18 +355,20 @@ TEST_F(RendererUpdate, TorchLightsStopAt512AndFireEmitPointsAt128) {
     }
   }
   chunk.getSubChunk(0, 0)->cells[0].blockBelow = true;
-  particles.mFireEmitPoints.resize(5);  // last frame's
+  for (int i = 0; i < 5; ++i) particles.mFires.push_back({});  // last frame's
   particles.mFrameCounters[0] = 7;
 
   renderer.update(0.016, {256, 256 + 64, 64, 64}, nullptr);
 
   EXPECT_EQ(renderer.mTorchLights.size(), Renderer::kMaxTorchLights);
-  ASSERT_EQ(particles.mFireEmitPoints.size(), ParticleSystem::kMaxFireEmitPoints);
+  ASSERT_EQ(particles.mFires.size(), ParticleSystem::kMaxFireEmitPoints);
   EXPECT_EQ(particles.mFrameCounters[0], 0);
-  EXPECT_EQ(particles.mVisibleRect, sf::Rect<double>(256, 320, 64, 64));
+  EXPECT_EQ(particles.mViewRect, sf::IntRect(256, 320, 64, 64));
   EXPECT_EQ(renderer.mTorchLights.front(), sf::Vector2<double>(256.5, 256.5));
-  EXPECT_EQ(particles.mFireEmitPoints.front().position, sf::Vector2<double>(256, 256));
-  EXPECT_TRUE(particles.mFireEmitPoints.front().blockBelow);
+  EXPECT_EQ(particles.mFires.front().x, 256u);
+  EXPECT_EQ(particles.mFires.front().y, 256u);
+  EXPECT_TRUE(particles.mFires.front().bottom);
+  EXPECT_FALSE(particles.mFires.front().top);
 
   // A sub-chunk not counted as burning gives nothing.
   for (int sy = 0; sy < 4; ++sy)

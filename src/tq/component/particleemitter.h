@@ -56,6 +56,7 @@ struct Particle {
 // Red, green, blue and alpha (0 to 1), then the key's time in the particle's life.
 using ParticleColourKey = std::pair<std::array<float, 4>, float>;
 constexpr int kMaxParticleColourKeys = 24;
+using ParticleColourKeys = vek::inlined_vector<ParticleColourKey, kMaxParticleColourKeys>;
 
 template <int N>
 struct ParticleEmitterState {
@@ -114,7 +115,7 @@ struct ParticleEmitterState {
   std::int32_t variantMode = 0;
   std::int32_t variant = 0;
   std::int32_t shape = 0;  // 0 directed box, 1 side spray, 2 burst, 3 ring
-  vek::inlined_vector<ParticleColourKey, kMaxParticleColourKeys> rgbaFunction;  // by time
+  ParticleColourKeys rgbaFunction;  // by time
   float boxX = 0.0f;  // the emission box: x .. x + width, y - height .. y
   float boxY = 0.0f;
   float boxWidth = 0.0f;
@@ -150,6 +151,26 @@ struct ParticleEmitterState {
   float emitInterval = 0.0f;
 };
 
-struct ParticleEmitter : Component, ParticleEmitterState<256> {};
+// Rebuilds colour keys from a colour list: steps keys between each pair,
+// key k of n colours at time (1 + k) / n. Colours change in steps, so the
+// last colour itself is only reached past the end of life. Keys beyond 24
+// are dropped with a warning.
+inline void SetParticleColours(ParticleColourKeys& keys, const std::vector<sf::Color>& colours, int steps) {
+  TQ_CHECK(colours.size() > 0);
+  keys.clear();
+  const int n = static_cast<int>(colours.size());
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = 0; j < steps; ++j) {
+      const float t = static_cast<float>(j) / static_cast<float>(steps);
+      const sf::Color c = LerpColor(colours[i], t, colours[i + 1]);
+      const float time = static_cast<float>(1 + i * steps + j) / static_cast<float>(n);
+      keys.push_back({{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}, time});
+    }
+  }
+}
+
+struct ParticleEmitter : Component, ParticleEmitterState<256> {
+  void setColours(const std::vector<sf::Color>& colours, int steps) { SetParticleColours(rgbaFunction, colours, steps); }
+};
 
 }  // namespace tq

@@ -327,7 +327,7 @@ void Renderer::drawWeatherLayer(RenderContext& context, sf::Vector2<double> cent
   if (particles->mWeather == 1) {
     texture = mSnowTexture;
     drifts = kSnow;
-    count = particles->mSnowAmount >= 0.5 ? 3 : 1;
+    count = particles->mWeatherIntensity >= 0.5 ? 3 : 1;
   } else if (particles->mWeather == 2) {
     texture = mRainTexture;
     drifts = kRain;

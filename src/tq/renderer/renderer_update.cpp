@@ -136,7 +136,8 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
   if (mRenderEntireWorld) TQ_LOG(INFO) << "Rendering entire world";
 
   if (gCore->particleSystem != nullptr) {
-    gCore->particleSystem->beginFrame(sf::Rect<double>(rect.left, rect.top, rect.width, rect.height));
+    gCore->particleSystem->beginFrame(sf::IntRect(static_cast<int>(rect.left), static_cast<int>(rect.top),
+                                                   static_cast<int>(rect.width), static_cast<int>(rect.height)));
   }
 
   mTorchLights.clear();
@@ -449,12 +450,15 @@ void Renderer::collectTorchLights(FireChunk* fire, int chunkX, int chunkY, int s
       if (mTorchLights.size() < kMaxTorchLights) {
         mTorchLights.emplace_back(static_cast<double>(wx) + 0.5, static_cast<double>(wy) + 0.5);
       }
-      if (particles != nullptr && particles->mFireEmitPoints.size() < ParticleSystem::kMaxFireEmitPoints) {
+      if (particles != nullptr && particles->mFires.size() < ParticleSystem::kMaxFireEmitPoints) {
         ParticleSystem::FireEmitPoint point;
-        point.position = {static_cast<double>(wx), static_cast<double>(wy)};
-        point.blockBelow = cell.blockBelow;
-        point.noForegroundBelow = cell.noForegroundBelow;
-        particles->mFireEmitPoints.push_back(point);
+        point.x = static_cast<unsigned>(wx);
+        point.y = static_cast<unsigned>(wy);
+        // A burning cell over open space flames from its top edge; one over
+        // a block from its bottom edge, on the block.
+        point.top = cell.noForegroundBelow;
+        point.bottom = cell.blockBelow;
+        particles->mFires.push_back(point);
       }
     }
   }

@@ -27,12 +27,8 @@
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream and spawnMob, which
 //     makes nothing.
-//   - the particle system (system/particlesystem_pending.cpp): the wind field
-//     (wind, windAt), the built-in emitters' work (batch C of the render
-//     system's drawing is its weather emitter) and its component emitters, so
-//     the emitter entities of the presets and attached emitters
-//     (system/particlepresets.h, system/attachedemitters.h) show nothing yet;
-//     the core makes it but does not register it as a component system yet.
+//   - the region scene: nothing chooses the region's weather yet, so
+//     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
 //     object system's notice of door and solid cells, does nothing; the core does not make
 //     the controller yet, so the notice is skipped.
@@ -255,7 +251,9 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
   entitySystem->mSystems.push_back(inventorySystem);
-  //   animal, player, humanoid, AI, particle, health (not built yet)
+  //   animal, player, humanoid, AI               (not built yet)
+  entitySystem->mSystems.push_back(particleSystem);
+  //   health                                    (not built yet)
   entitySystem->mSystems.push_back(combatSystem);
   //   effect                                    (not built yet)
   entitySystem->mSystems.push_back(decorationSystem);
