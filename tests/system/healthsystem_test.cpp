@@ -20,9 +20,12 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
+#include "tq/component/renderable.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemmanager.h"
+#include "tq/renderer/effect/rendereffectdamageindicator.h"
 #include "tq/renderer/renderer.h"
+#include "tq/renderer/rendersystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
@@ -277,6 +280,17 @@ TEST_F(HealthSystemTest, RecoveryIsNeverShortenedAndEndsWithOneEvent) {
   hit(rat.id, 1.0f);
   health().update(2, 0.25);
   EXPECT_EQ(rat.get<Health>().hurtTimer, 300) << "paused";
+}
+
+TEST_F(HealthSystemTest, ADrawnVictimsHealthBarGrowsWithEachHit) {
+  Entity& rat = creature("rat");
+  rat.add(Renderable());
+  hit(rat.id, 2.0f);
+  hit(rat.id, 3.0f);
+  auto* bar = dynamic_cast<RenderEffectDamageIndicator*>(gCore->renderSystem->getDamageIndicator(rat.id));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_DOUBLE_EQ(bar->damage(), 5.0);
+  EXPECT_EQ(rat.get<Health>().health, 15.0f);
 }
 
 // ---- the player ----

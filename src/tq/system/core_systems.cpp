@@ -74,7 +74,6 @@
 //     (gui/ingamegui_pending.cpp), the frenzy potion's charge, flash nothing.
 //   - the particle presets (system/particlepresets_pending.cpp): the health
 //     system's SpawnHitFlash shows no flash.
-//   - the mob spawner: the spawner system's respawn step makes no creature.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
