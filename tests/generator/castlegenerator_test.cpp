@@ -40,7 +40,7 @@ class CastleTest : public test::TemplateRegionTest {
   EntityID spawn(int kind) {
     Entity& entity = gCore->entitySystem->createEntity();
     Mob mob;
-    mob.kindInts[0] = kind;
+    mob.npcKind = kind;
     entity.add(mob);
     return entity.id;
   }

@@ -531,7 +531,7 @@ TEST_F(NpcRefreshTest, SavingTakesTheLiveStateOfSpawnedNpcs) {
   Health health(20.0f, 0u, true);
   health.health = 7.75f;
   health.mRecentHitIndex = 3;
-  health.value2 = 4;
+  health.playerDamage = 4.0f;
   villager.add(health);
   AIControl ai;
   ai.friendly = false;

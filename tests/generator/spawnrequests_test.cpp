@@ -458,7 +458,7 @@ TEST_F(NpcCallbackTest, ARespawnTakesBackHealthAndStatusesAndAHostileVillagerIsA
   Entity& again = gCore->entitySystem->getEntity(bodyId);
   EXPECT_EQ(again.get<Health>().health, 9.0f);
   EXPECT_EQ(again.get<Health>().mRecentHitIndex, 3);
-  EXPECT_EQ(again.get<Health>().value2, 4);
+  EXPECT_EQ(again.get<Health>().playerDamage, 4.0f);
   EXPECT_FALSE(again.get<AIControl>().friendly);
   EXPECT_FALSE(again.get<Interactive>().enabled);
   EXPECT_FALSE(gCore->entitySystem->getEntity(bubbleId).get<Renderable>().enabled);

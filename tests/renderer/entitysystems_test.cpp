@@ -17,7 +17,8 @@ TEST_F(EntitySystems, TheCoreRegistersTheSystemsInOrder) {
   for (ComponentSystem* system : entities().mSystems) names.push_back(system->getName());
   EXPECT_EQ(names, (std::vector<std::string>{"world object system", "sprite system", "physics system",
                                             "composite sprite system", "render system", "inventory system",
-                                            "particle system", "combat system", "decoration system"}));
+                                            "particle system", "health system", "combat system",
+                                            "decoration system"}));
   Entity& e = makeEntity("lamp", {300.0, 300.0});
   e.add(Renderable());
   frame(0.1);

@@ -258,13 +258,13 @@ TEST_F(EntitySystemTest, AddStoresTheRecordEnabledUnmarkedAndOwned) {
   Spawner record;
   record.enabled = false;
   record.marked = true;
-  record.value = 42;
+  record.mobType = ResourceID(42u);
   record.entityId = EntityID(999);
   Spawner& stored = e.add(record);
   EXPECT_TRUE(stored.enabled);
   EXPECT_FALSE(stored.marked);
   EXPECT_EQ(stored.entityId, e.id);
-  EXPECT_EQ(stored.value, 42);
+  EXPECT_EQ(stored.mobType, ResourceID(42u));
   EXPECT_TRUE(e.has<Spawner>());
   EXPECT_EQ(e.components[ComponentTypeIndex<Spawner>()], stored.id);
   EXPECT_EQ(journal, std::vector<std::string>{"s enabled 1:1"});
@@ -437,14 +437,14 @@ TEST_F(EntitySystemTest, TheActiveRangeSkipsDisabledAndMarkedRecords) {
   std::vector<EntityID> ids;
   for (int i = 0; i < 4; ++i) {
     Entity& e = es.createEntity();
-    e.add(Spawner()).value = i;
+    e.add(Spawner()).mobType = ResourceID(static_cast<unsigned>(i));
     ids.push_back(e.id);
   }
   es.getEntity(ids[1]).disable<Spawner>();
   es.removeEntity(ids[2], 5);
-  std::vector<int> seen;
-  for (Spawner& s : es.getComponentArray<Spawner>()) seen.push_back(s.value);
-  EXPECT_EQ(seen, (std::vector<int>{0, 3}));
+  std::vector<unsigned> seen;
+  for (Spawner& s : es.getComponentArray<Spawner>()) seen.push_back(s.mobType.value);
+  EXPECT_EQ(seen, (std::vector<unsigned>{0, 3}));
 }
 
 TEST_F(EntitySystemTest, PrintingAnEntityListsItsComponentsInTypeOrder) {

@@ -22,7 +22,7 @@ struct AIControl : Component {
   AIControl& operator=(const AIControl&) = default;
   ~AIControl() { plan.clear(); }
 
-  bool friendly = false;
+  bool friendly = false;  // the villager flag: talks and trades, does not attack
   bool halted = false;
   bool mNoMeleeTarget = false;  // swings pass through it unless it is the locked target
   bool crowdAware = true;
@@ -83,6 +83,7 @@ struct AIControl : Component {
   float samples[5] = {100.0f, 100.0f, 100.0f, 100.0f, 100.0f};
   bool asleep = false;
   std::int32_t sleepInt = 0;
+  bool hostile = false;  // a provoked villager: friendly is cleared with it
 };
 
 }  // namespace tq

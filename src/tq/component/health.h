@@ -1,6 +1,6 @@
 #pragma once
 // tq::Health: hit points and the timers of being hurt. The health system
-// counts the timers. Plain bytes.
+// applies damage and counts the timers. Plain bytes.
 
 #include <cstdint>
 
@@ -23,16 +23,16 @@ struct Health : Component {
 
   float health;
   float maxHealth;
-  std::int32_t value = 0;
+  float maxHealthLoss = 0.0f;  // taken off maxHealth for the effective maximum
   bool flag;
   std::uint32_t colour;
   bool flag2 = false;
-  std::int32_t hurtTimer = 0;  // ms; reaching 0 from above posts an event
-  std::int32_t hitTimer = 0;   // ms; stops at 0
+  std::int32_t hurtTimer = 0;  // ms of recovery from the last hit; reaching 0 from above posts an event
+  std::int32_t hitTimer = 0;   // ms before world-object contact may hurt again; stops at 0
   RecentHit recentHits[4];
   std::int32_t mRecentHitIndex = 0;  // where recentHits is written next, 0..3
-  std::int32_t value2 = 0;
-  float sinceHit = 30.0f;  // seconds, counted up to 30
+  float playerDamage = 0.0f;  // damage taken from the player so far
+  float sinceHit = 30.0f;     // seconds since the last damaging hit, counted up to 30
 };
 
 }  // namespace tq

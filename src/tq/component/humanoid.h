@@ -66,9 +66,10 @@ struct Humanoid : Component {
   bool inert = false;   // held still by the region editor and the mob spawner
   // Hurt sound kind; also the body kind: 1 skeleton, 3 zombie (bone sounds,
   // silver, scratches).
-  std::int32_t hurtVoice = 0;
+  std::int32_t hurtVoice = 0;  // the body kind (tq::HumanoidBody): human 0, skeleton 1, ... werewolf 4
   std::int32_t ints2[2] = {0, 0};
-  bool flags3[2] = {true, false};
+  bool isMale = true;
+  bool isVillager = false;  // a townsperson, until provoked
   bool mNoMeleeTarget = false;  // swings pass through it unless it is the locked target
   std::int32_t int4 = 0;
   std::int32_t wieldedSlot = 0;
@@ -80,7 +81,7 @@ struct Humanoid : Component {
   std::int32_t int11 = 0;
   std::uint64_t words12[2] = {0, 0};
   std::int32_t ints13[2] = {0, 0};
-  bool flag14 = true;
+  bool showHead = true;  // a skeleton loses its head once before it can die
   float floats15[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   bool flag16 = false;
   std::int32_t ints17[4] = {0, 0, 0, 0};
@@ -182,6 +183,7 @@ struct Humanoid : Component {
   BodyPose shieldPose;
   bool hasItem = false;    // holds an item (it gets a ragdoll part)
   bool hasShield = false;  // holds a shield
+  bool damageImmune = false;  // while set the entity takes no damage
 };
 
 }  // namespace tq

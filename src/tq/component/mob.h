@@ -19,7 +19,8 @@ struct Mob : Component {
   ~Mob() { resources.clear(); }
 
   std::int32_t type;  // kind of creature (tq::MobType)
-  std::int32_t kindInts[2] = {0, 0};
+  std::int32_t npcKind = 0;  // 9: the castle folk, who stand together
+  std::int32_t bank = 0;     // spawn category (tq::SpawnCategory)
   float scale = 1.0f;
   std::int32_t level = 2;
   ResourceID info{};

@@ -9,8 +9,8 @@
 namespace tq {
 
 struct Spawner : Component {
-  std::int32_t value = 0;  // saved with the spawner
-  bool spawned = false;
+  ResourceID mobType{};  // the creature kept alive; saved with the spawner
+  bool spawned = false;  // its creature is out, or a spawn was tried
   EntityID spawnedEntity = InvalidID;
   bool respawnPending = false;  // spawnedEntity was killed
   double respawnTimer = 0.0;    // seconds since then

@@ -2,6 +2,8 @@
 // The AI controller: steers creatures along paths over a grid of the world's
 // cells. Only the notices other systems send it are declared so far.
 
+#include "tq/common/strongalias.h"
+
 namespace tq {
 
 class AIController {
@@ -10,5 +12,8 @@ class AIController {
   // cell again. kind 0 for blocks, 1 for doors and objects.
   void onBlockChanged(unsigned x, unsigned y, int kind);
 };
+
+// Puts an AI-controlled creature into its startled state for a moment.
+void StartleAI(EntityID entity);
 
 }  // namespace tq

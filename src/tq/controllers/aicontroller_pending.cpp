@@ -7,4 +7,7 @@ namespace tq {
 // No path grid yet: nothing to look at again.                (not built yet)
 void AIController::onBlockChanged(unsigned /*x*/, unsigned /*y*/, int /*kind*/) {}
 
+// No AI states yet: nothing to startle.                       (not built yet)
+void StartleAI(EntityID /*entity*/) {}
+
 }  // namespace tq

@@ -11,6 +11,8 @@ class HumanoidController {
   // The controller's precondition for every humanoid call: the entity is
   // under humanoid control (it has a Humanoid).
   void checkHumanoid(Entity& entity);
+  // Restarts the body's squash-and-stretch (a flinch at strength 1).
+  void stretch(Entity& entity, float strength);
 };
 
 }  // namespace tq

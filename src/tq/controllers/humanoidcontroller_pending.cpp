@@ -8,4 +8,7 @@ namespace tq {
 // The control check.                                        (not built yet)
 void HumanoidController::checkHumanoid(Entity& /*entity*/) {}
 
+// The body tween.                                           (not built yet)
+void HumanoidController::stretch(Entity& /*entity*/, float /*strength*/) {}
+
 }  // namespace tq

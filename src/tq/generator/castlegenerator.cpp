@@ -28,7 +28,7 @@ void CastleGenerator::generate() {
 
 void CastleGenerator::onMobSpawned(Entity& entity, SerialisedNPC& /*npc*/, Random& /*random*/,
                                    EventStreamer* /*streamer*/) {
-  if (entity.get<Mob>().kindInts[0] == kKingKind) mKing = entity.id;
+  if (entity.get<Mob>().npcKind == kKingKind) mKing = entity.id;
 }
 
 void CastleGenerator::onEvent(EventType kind, const void* record) {

@@ -94,7 +94,7 @@ void RestoreNpcState(Entity& entity, const SerialisedNPC& npc, MobSpawner* spawn
     Health& health = entity.get<Health>();
     health.health = static_cast<float>(npc.health);
     health.mRecentHitIndex = npc.healthExtra1;
-    health.value2 = npc.healthExtra2;
+    health.playerDamage = static_cast<float>(npc.healthExtra2);
   }
   if (spawner == nullptr) return;
   for (const SerialisedStatusEffect& saved : npc.statusEffects) {

@@ -33,7 +33,7 @@ void RefreshNpc(SerialisedNPC& npc, Entity& entity) {
     const Health& health = entity.get<Health>();
     npc.health = static_cast<int>(health.health);
     npc.healthExtra1 = health.mRecentHitIndex;
-    npc.healthExtra2 = health.value2;
+    npc.healthExtra2 = static_cast<int>(health.playerDamage);
   }
   if (entity.has<AIControl>()) {
     const AIControl& ai = entity.get<AIControl>();

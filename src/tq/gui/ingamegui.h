@@ -11,6 +11,9 @@ class InGameGUI {
  public:
   // A message in the heads-up display's message list.
   void addMessage(const std::string& text);
+  // Flashes hotbar cell i (0 <= i < 8) or the quickbar cell.
+  void flashHotbarSlot(int i);
+  void flashQuickbarSlot();
 };
 
 // Test seam: while set, addMessage hands every message to it.

@@ -23,4 +23,8 @@ void InGameGUI::addMessage(const std::string& text) {
   if (AddMessageSeam()) AddMessageSeam()(text);
 }
 
+// The hotbar and quickbar cells.                            (not built yet)
+void InGameGUI::flashHotbarSlot(int /*i*/) {}
+void InGameGUI::flashQuickbarSlot() {}
+
 }  // namespace tq::gui

@@ -262,6 +262,18 @@ class Renderer {
   // Eases fade, desaturation and levels towards their targets.
   void updateScreenEffects(double dt);
 
+  // A short full-screen reaction (kind 0: the player was hurt), dropped once
+  // elapsed passes duration.
+  struct TimedScreenEffect {
+    int kind = 0;
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+    float value = 0.0f;
+  };
+  std::vector<TimedScreenEffect> mTimedScreenEffects;
+  // Ages the timed screen effects by dt and drops the finished ones.
+  void updateTimedScreenEffects(double dt);
+
   BlockHighlight mBlockHighlight;
   Sprite mBlockHighlightSprites[4];
 

@@ -262,4 +262,9 @@ void Renderer::updateScreenEffects(double dt) {
   c.strength = Approach(c.strength, t.strength, step);
 }
 
+void Renderer::updateTimedScreenEffects(double dt) {
+  for (TimedScreenEffect& effect : mTimedScreenEffects) effect.elapsed += static_cast<float>(dt);
+  std::erase_if(mTimedScreenEffects, [](const TimedScreenEffect& effect) { return effect.elapsed > effect.duration; });
+}
+
 }  // namespace tq

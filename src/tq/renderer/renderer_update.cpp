@@ -117,6 +117,7 @@ void Renderer::update(double dt, const ViewRect& view, RenderContext* context) {
     updateTextPopups(dt);
     updateDebugShapes(dt);
     updateScreenEffects(dt);
+    updateTimedScreenEffects(dt);
   }
 
   mViewRect = view;

@@ -57,7 +57,17 @@
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
-//     checkHumanoid checks nothing; the core has none, so callers skip it.
+//     checkHumanoid checks nothing and stretch (the health system's flinch)
+//     moves nothing; the core has none, so callers skip it.
+//   - the animal controller (controllers/animalcontroller_pending.cpp):
+//     startJump, a startled animal's hop; the core has none, so the health
+//     system skips it.
+//   - the AI controller's StartleAI (controllers/aicontroller_pending.cpp),
+//     asked by the health system for a hurt villager, startles nobody.
+//   - the in-game GUI's flashHotbarSlot and flashQuickbarSlot
+//     (gui/ingamegui_pending.cpp), the frenzy potion's charge, flash nothing.
+//   - the particle presets (system/particlepresets_pending.cpp): the health
+//     system's SpawnHitFlash shows no flash.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -94,6 +104,7 @@
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/system/inventorysystem.h"
+#include "tq/system/healthsystem.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/mobmanager.h"
 #include "tq/system/particlesystem.h"
@@ -101,6 +112,7 @@
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
 #include "tq/system/soundmanager.h"
+#include "tq/system/spawnersystem.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
 #include "tq/world/blockdatabase.h"
@@ -237,7 +249,7 @@ void CoreSystem::loadSystems() {
   //   animalController, playerController, humanoidController, aiController
   //                                             (not built yet)
   particleSystem = new ParticleSystem();
-  //   healthSystem                              (not built yet)
+  healthSystem = new HealthSystem();
   combatSystem = new CombatSystem();
   //   effectSystem, characterManager (empty), nameGenerator (not built yet)
   decorationSystem = new DecorationSystem();
@@ -253,7 +265,7 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(inventorySystem);
   //   animal, player, humanoid, AI               (not built yet)
   entitySystem->mSystems.push_back(particleSystem);
-  //   health                                    (not built yet)
+  entitySystem->mSystems.push_back(healthSystem);
   entitySystem->mSystems.push_back(combatSystem);
   //   effect                                    (not built yet)
   entitySystem->mSystems.push_back(decorationSystem);
@@ -261,9 +273,11 @@ void CoreSystem::loadSystems() {
   // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
   blockSprites = new BlockSpriteManager();
 
-  // Then: fluidManager, fireManager, then mobSpawner, spawnerSystem (not built yet),
+  // Then: fluidManager, fireManager, then mobSpawner (not built yet), spawnerSystem (made, not
+  // registered: nothing places spawners yet),
   fluidManager = new FluidManager;
   fireManager = new FireManager;
+  spawnerSystem = new SpawnerSystem();
   inputManager = new InputManager;
   textureManager = new TextureManager(settings->get<int>("texture_maximum_size", 2048));
   plantManager = new PlantManager;
@@ -313,9 +327,10 @@ void CoreSystem::shutdown() {
     if (core->renderer != nullptr) core->renderer->mTileRenderer.reset();
     // 3. Deleted and cleared in this order:
     Delete(core->templateManager);
-    //    fireManager, fluidManager, then mobSpawner, spawnerSystem (not built yet),
+    //    fireManager, fluidManager, then mobSpawner (not built yet), spawnerSystem,
     Delete(core->fireManager);
     Delete(core->fluidManager);
+    Delete(core->spawnerSystem);
     Delete(core->inputManager);
     Delete(core->guiSettings);
     Delete(core->plantManager);
@@ -330,10 +345,11 @@ void CoreSystem::shutdown() {
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;
-    // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health
-    //    (not built yet), combat, effect (not built yet), decoration, inventory, render,
-    //    composite sprite, physics, sprite, world object.
+    // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
+    //    combat, effect (not built yet), decoration, inventory, render, composite sprite,
+    //    physics, sprite, world object.
     Delete(core->particleSystem);
+    Delete(core->healthSystem);
     Delete(core->combatSystem);
     Delete(core->decorationSystem);
     Delete(core->inventorySystem);

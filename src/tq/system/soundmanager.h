@@ -18,12 +18,14 @@ enum SfxId : int {
   SFX_MENU_CLICK = 65,
   SFX_MENU_HOVER = 66,
   SFX_WOOSH_IN = 71,
+  SFX_DROWN = 77,
   SFX_DOOR_WOOD_OPEN = 78,
   SFX_OPEN_INVENTORY = 106,
   SFX_CLOSE_GENERIC = 110,
   SFX_EFFECT_POSITIVE = 113,
   SFX_EFFECT_NEGATIVE = 114,
   SFX_TELEPORT = 118,
+  SFX_SQUISH_LITTLE = 120,
   SFX_AMBIENCE_MARSH = 150,
   SFX_AMBIENCE_CAVE = 151,
   SFX_AMBIENCE_FOREST = 152,
@@ -37,8 +39,9 @@ enum SfxId : int {
 
 class SoundManager {
  public:
-  // Plays one of the effect's sounds at (x, y); (0, 0) is not spatial.
-  void playSound(int sfx, double x, double y, float volume);
+  // Plays one of the effect's sounds at (x, y); (0, 0) is not spatial. pitch
+  // multiplies the sound's own.
+  void playSound(int sfx, double x, double y, float volume, float pitch = 1.0f);
   // Drops the entity's entries from every ambient cell.
   void removeAmbientEntries(EntityID entity);
   // The hit of a weapon (its material and stroke) on a target material at

@@ -19,7 +19,7 @@ MiningSoundHook& MiningHook() {
 }
 }  // namespace
 
-void SoundManager::playSound(int sfx, double x, double y, float volume) {
+void SoundManager::playSound(int sfx, double x, double y, float volume, float /*pitch*/) {
   // (not built yet)
   if (Hook()) Hook()(sfx, x, y, volume);
 }
