@@ -9,6 +9,10 @@
 
 #include "system/support/particle_fixture.h"
 #include "tq/common/gameerror.h"
+#include "tq/component/worldobject.h"
+#include "tq/system/particlepresets.h"
+#include "tq/renderer/rendersystem.h"
+#include "tq/world/worldobjectsystem.h"
 
 namespace tq {
 namespace {
@@ -382,6 +386,47 @@ TEST_F(Particles, PausedOrOtherPhasesDoNothing) {
   ps().update(2, 0.1);
   EXPECT_TRUE(e.get<ParticleEmitter>().initialised);
   EXPECT_DOUBLE_EQ(ps().mTime, 0.1);
+}
+
+// The presets' emitters in the running systems: a burst is full right after
+// its prewarm, stops when its world object's lifetime runs out and goes with
+// its last particle; a follower goes with its target.
+TEST_F(Particles, PresetEmittersFillStopAndGoWithTheirTimesAndTargets) {
+  graphics(0, false);
+  const std::vector<EntityID> burst = SpawnPoisonBurst({300.0, 300.0});
+  ASSERT_EQ(burst.size(), 2u);
+  for (EntityID id : burst) entities().getEntity(id).get<Renderable>()._visible = true;
+  ps().update(2, 0.01);
+  // Topped up to its population at every emission; one step of dying since.
+  EXPECT_GE(entities().getEntity(burst[0]).get<ParticleEmitter>().particleCount, 45);
+  EXPECT_GE(entities().getEntity(burst[1]).get<ParticleEmitter>().particleCount, 18);
+
+  int frames = 0;
+  auto alive = [&] { return entities().has(burst[0]) || entities().has(burst[1]); };
+  for (; frames < 600 && alive(); ++frames) {
+    gCore->worldObjectSystem->update(2, 1.0 / 60.0);
+    ps().update(2, 1.0 / 60.0);
+    entities().update();
+  }
+  EXPECT_FALSE(alive());
+  EXPECT_GT(frames, 6);  // not before the 0.1 s stop time
+
+  Entity& target = makeEmitter(Steady());
+  const std::vector<EntityID> flames = CreateFlameEmitters(target.id);
+  ASSERT_FALSE(flames.empty());
+  for (int i = 0; i < 3; ++i) {
+    gCore->renderSystem->update(2, 1.0 / 60.0);
+    ps().update(2, 1.0 / 60.0);
+    entities().update();
+  }
+  for (EntityID id : flames) EXPECT_TRUE(entities().has(id));
+  entities().removeEntity(target.id, 1);
+  for (int i = 0; i < 6; ++i) {
+    gCore->renderSystem->update(2, 1.0 / 60.0);
+    ps().update(2, 1.0 / 60.0);
+    entities().update();
+  }
+  for (EntityID id : flames) EXPECT_FALSE(entities().has(id));
 }
 
 }  // namespace
