@@ -66,8 +66,8 @@
 //     asked by the health system for a hurt villager, startles nobody.
 //   - the in-game GUI's flashHotbarSlot and flashQuickbarSlot
 //     (gui/ingamegui_pending.cpp), the frenzy potion's charge, flash nothing.
-//   - the particle presets (system/particlepresets_pending.cpp): the health
-//     system's SpawnHitFlash shows no flash.
+//   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
+//     is made by the region scene; until then items created post nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
