@@ -58,6 +58,24 @@ using ParticleColourKey = std::pair<std::array<float, 4>, float>;
 constexpr int kMaxParticleColourKeys = 24;
 using ParticleColourKeys = vek::inlined_vector<ParticleColourKey, kMaxParticleColourKeys>;
 
+// Rebuilds colour keys from a colour list: steps keys between each pair,
+// key k of n colours at time (1 + k) / n. Colours change in steps, so the
+// last colour itself is only reached past the end of life. Keys beyond 24
+// are dropped with a warning.
+inline void SetParticleColours(ParticleColourKeys& keys, const std::vector<sf::Color>& colours, int steps) {
+  TQ_CHECK(colours.size() > 0);
+  keys.clear();
+  const int n = static_cast<int>(colours.size());
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = 0; j < steps; ++j) {
+      const float t = static_cast<float>(j) / static_cast<float>(steps);
+      const sf::Color c = LerpColor(colours[i], t, colours[i + 1]);
+      const float time = static_cast<float>(1 + i * steps + j) / static_cast<float>(n);
+      keys.push_back({{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}, time});
+    }
+  }
+}
+
 template <int N>
 struct ParticleEmitterState {
   static constexpr int kCapacity = N;
@@ -68,17 +86,7 @@ struct ParticleEmitterState {
   // 1/2, 1 and 3/2 of the life for 3 steps, so a particle shows the first
   // colour for half its life and the next step after that.
   void setColours(const std::vector<sf::Color>& colours, int steps) {
-    TQ_CHECK(colours.size() > 0);
-    rgbaFunction.clear();
-    const int n = static_cast<int>(colours.size());
-    for (int i = 0; i + 1 < n; ++i) {
-      for (int j = 0; j < steps; ++j) {
-        const float t = static_cast<float>(j) / static_cast<float>(steps);
-        const sf::Color c = LerpColor(colours[i], t, colours[i + 1]);
-        const float time = static_cast<float>(1 + i * steps + j) / static_cast<float>(n);
-        rgbaFunction.push_back({{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}, time});
-      }
-    }
+    SetParticleColours(rgbaFunction, colours, steps);
   }
 
   // Settings.
@@ -151,23 +159,6 @@ struct ParticleEmitterState {
   float emitInterval = 0.0f;
 };
 
-// Rebuilds colour keys from a colour list: steps keys between each pair,
-// key k of n colours at time (1 + k) / n. Colours change in steps, so the
-// last colour itself is only reached past the end of life. Keys beyond 24
-// are dropped with a warning.
-inline void SetParticleColours(ParticleColourKeys& keys, const std::vector<sf::Color>& colours, int steps) {
-  TQ_CHECK(colours.size() > 0);
-  keys.clear();
-  const int n = static_cast<int>(colours.size());
-  for (int i = 0; i + 1 < n; ++i) {
-    for (int j = 0; j < steps; ++j) {
-      const float t = static_cast<float>(j) / static_cast<float>(steps);
-      const sf::Color c = LerpColor(colours[i], t, colours[i + 1]);
-      const float time = static_cast<float>(1 + i * steps + j) / static_cast<float>(n);
-      keys.push_back({{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}, time});
-    }
-  }
-}
 
 struct ParticleEmitter : Component, ParticleEmitterState<256> {
   void setColours(const std::vector<sf::Color>& colours, int steps) { SetParticleColours(rgbaFunction, colours, steps); }
