@@ -9,6 +9,7 @@
 
 #include "tq/common/log.h"
 #include "tq/component/renderable.h"
+#include "tq/renderer/effect/rendereffectdamageindicator.h"
 #include "tq/renderer/rendereffect.h"
 #include "tq/renderer/shaders.h"
 #include "tq/system/core.h"
@@ -237,6 +238,18 @@ RenderEffectBase* RenderSystem::getDamageIndicator(EntityID entityId) {
     if (effect->mKind == RenderEffectBase::kDamageIndicator) return effect;
   }
   return nullptr;
+}
+
+void RenderSystem::addToDamageIndicator(EntityID entity, double amount, bool flash, bool drawBar) {
+  if (hasEffect(entity, RenderEffectBase::kDamageIndicator)) {
+    if (auto* indicator = dynamic_cast<RenderEffectDamageIndicator*>(getDamageIndicator(entity))) {
+      indicator->restart(amount);
+    }
+    return;
+  }
+  auto* indicator = new RenderEffectDamageIndicator(amount, entity, flash, drawBar);
+  indicator->mKind = RenderEffectBase::kDamageIndicator;
+  addEffect(entity, indicator);
 }
 
 void RenderSystem::updateEffects(Entity& entity, Renderable& renderable, double dt) {

@@ -135,6 +135,9 @@ class RenderSystem : public ComponentSystem {
   void removeBounceEffects(EntityID entity);
   bool hasEffect(EntityID entity, int kind);
   RenderEffectBase* getDamageIndicator(EntityID entity);
+  // Grows the entity's damage indicator by the amount, or gives it a new one
+  // with these options (a flash; a health bar).
+  void addToDamageIndicator(EntityID entity, double amount, bool flash, bool drawBar);
   void unlinkFromParent(EntityID entity);
 
   // ---- sprite sheet and particle sprites ----

@@ -24,7 +24,6 @@
 #include "tq/game/itemmanager.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/effect/rendereffectdamageindicator.h"
 #include "tq/renderer/rendersystem.h"
 #include "tq/system/combatsystem.h"
 #include "tq/system/core.h"
@@ -197,16 +196,7 @@ void PostMeleeFeel(EventStreamer& out) {
 
 // Grows the entity's damage indicator, or gives it one; fighters flash.
 void AddToDamageIndicator(EntityID entity, double amount, bool fighter) {
-  RenderSystem& render = *gCore->renderSystem;
-  if (render.hasEffect(entity, RenderEffectBase::kDamageIndicator)) {
-    if (auto* indicator = dynamic_cast<RenderEffectDamageIndicator*>(render.getDamageIndicator(entity))) {
-      indicator->restart(amount);
-    }
-    return;
-  }
-  auto* indicator = new RenderEffectDamageIndicator(amount, entity, fighter, false);
-  indicator->mKind = RenderEffectBase::kDamageIndicator;
-  render.addEffect(entity, indicator);
+  gCore->renderSystem->addToDamageIndicator(entity, amount, fighter, false);
 }
 
 void PlayHit(WeaponSoundMaterial material, WeaponSoundType type, TargetSoundMaterial target, Vec at, float volume) {

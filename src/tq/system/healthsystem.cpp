@@ -35,7 +35,6 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/compositespritesystem.h"
-#include "tq/renderer/effect/rendereffectdamageindicator.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
 #include "tq/renderer/speechanchor.h"
@@ -162,17 +161,9 @@ bool IsSilverHit(EntityID itemId) {
 void ShowHealthBar(Entity& victim, float amount, bool player) {
   RenderSystem* render = gCore->renderSystem;
   if (render == nullptr) return;
-  if (render->hasEffect(victim.id, RenderEffectBase::kDamageIndicator)) {
-    if (auto* indicator = dynamic_cast<RenderEffectDamageIndicator*>(render->getDamageIndicator(victim.id))) {
-      indicator->restart(amount);
-    }
-    return;
-  }
   const bool bar = !player && victim.has<Mob>() && gCore->settings != nullptr &&
                    gCore->settings->get<bool>("gameplay.show_enemy_healthbars", true);
-  auto* indicator = new RenderEffectDamageIndicator(amount, victim.id, true, bar);
-  indicator->mKind = RenderEffectBase::kDamageIndicator;
-  render->addEffect(victim.id, indicator);
+  render->addToDamageIndicator(victim.id, amount, true, bar);
 }
 
 // Halfway between the body's centre and the point of impact, a little
