@@ -441,7 +441,7 @@ TEST_F(WorldObjectBehavioursTest, SensorsSpareWhatTheyMayNotHurt) {
       {"a recovering entity",
        [](Entity& t, WorldObject&) {
          Effectable fx;
-         fx.recovering = true;
+         fx.spawning = true;
          t.add(fx);
        },
        false},

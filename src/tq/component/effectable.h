@@ -14,10 +14,10 @@ struct Effectable : Component {
   static constexpr int MaxStatusEffects = 64;
   static constexpr int kDamageTypeCount = 12;
 
-  // A flag and a value.
-  struct BytePair {
-    std::uint8_t flag = 0;
-    std::uint8_t value = 0;
+  // How deep the entity is in one kind of fluid.
+  struct Submersion {
+    bool full = false;  // the whole body is under
+    bool head = false;  // the head is under
   };
 
   Effectable() = default;
@@ -34,11 +34,11 @@ struct Effectable : Component {
   double extinguishCooldown = 0.0;
   double igniteCooldown = 0.0;
   double fireSpreadTimer = 0.0;
-  BytePair bytePairs[5];
+  Submersion submerged[5];  // by tq::Fluid kind 0..4
   bool waterBreathing = false;
   bool blind = false;
   bool haggling = false;
-  bool recovering = false;  // set by the recovering status
+  bool spawning = false;  // set while a spawning status protects a new arrival
   bool frenzied = false;
   double resistances[kDamageTypeCount] = {};  // by tq::DamageType
   std::int32_t notifyDelay = 10;

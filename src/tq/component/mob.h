@@ -33,8 +33,10 @@ struct Mob : Component {
   double effectResistance[12] = {};  // by tq::DamageType slot
   std::int16_t stateShort = 0;
   std::int32_t stateInt2 = 0;
-  double stateDouble = 0.0;
-  bool stateFlag = false;
+  double freezeSlowdown = 0.0;  // 0.4 while a freeze status holds it
+  bool needsArmour = false;     // suffers exposure while no body armour is worn
+  double moveSpeedBonus = 0.0;  // added to the humanoid's move-speed factor
+  double jumpBonus = 0.0;       // added to its jump height
   float mHitTimer = 0.0f;  // seconds; above 0 the creature is recovering from a hit
   bool mCursed = false;
   bool mProtected = false;  // the protection status is active

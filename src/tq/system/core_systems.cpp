@@ -25,8 +25,8 @@
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs (system/mobs_pending.cpp): the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
-//     (system/mobspawner.h) is only its event stream and spawnMob, which
-//     makes nothing.
+//     (system/mobspawner.h) is only its event stream and spawnMob,
+//     processSpawnRequest and giveItem, which make nothing.
 //   - the region scene: nothing chooses the region's weather yet, so
 //     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tq/system/mobspawner.h"
+#include "tq/world/mobspawnrequest.h"
 #include "tq/system/spawnposition.h"
 #include "tq/system/spawnsets.h"
 
@@ -34,6 +35,16 @@ SpawnMobFunction& SpawnMobSeam() {
   return function;
 }
 
+ProcessSpawnRequestFunction& ProcessRequestSeam() {
+  static ProcessSpawnRequestFunction function;
+  return function;
+}
+
+GiveItemFunction& GiveItemSeam() {
+  static GiveItemFunction function;
+  return function;
+}
+
 }  // namespace
 
 void SetSpawnSpotSearchesForTests(SpawnSpotSearch standing, SpawnSpotSearch open) {
@@ -42,6 +53,10 @@ void SetSpawnSpotSearchesForTests(SpawnSpotSearch standing, SpawnSpotSearch open
 }
 void SetSpawnMobSetForTests(SpawnMobSetFunction function) { SpawnSetSeam() = std::move(function); }
 void SetSpawnMobForTests(SpawnMobFunction function) { SpawnMobSeam() = std::move(function); }
+void SetProcessSpawnRequestForTests(ProcessSpawnRequestFunction function) {
+  ProcessRequestSeam() = std::move(function);
+}
+void SetGiveItemForTests(GiveItemFunction function) { GiveItemSeam() = std::move(function); }
 
 // The spawner's spot searches.                              (not built yet)
 SpawnSpot FindStandingSpotNear(Random& random, sf::Vector2<int> centre, const sf::IntRect& rect, int height,
@@ -65,6 +80,18 @@ MobSpawnRequestList SpawnMobSet(Random& random, int seed, MobSpawnSet set) {
 // Spawning a single mob.                                    (not built yet)
 EntityID MobSpawner::spawnMob(ResourceID type, sf::Vector2<double> position, sf::Vector2<double> velocity) {
   if (SpawnMobSeam()) return SpawnMobSeam()(type, position, velocity);
+  return InvalidID;
+}
+
+// Spawn requests carried out at once.                      (not built yet)
+EntityID MobSpawner::processSpawnRequest(const MobSpawnRequest& request, bool leader) {
+  if (ProcessRequestSeam()) return ProcessRequestSeam()(request, leader);
+  return InvalidID;
+}
+
+// Giving a mob an item to wear.                             (not built yet)
+EntityID MobSpawner::giveItem(Random& random, EntityID entity, ResourceID item, int slot, int part) {
+  if (GiveItemSeam()) return GiveItemSeam()(random, entity, item, slot, part);
   return InvalidID;
 }
 

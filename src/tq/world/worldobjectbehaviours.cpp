@@ -135,7 +135,7 @@ void DamagePass(WorldObjectSystem& system, EntitySystem& entities, Entity& e, Wo
         const Health& health = target.get<Health>();
         if (health.hurtTimer > 0 || health.hitTimer > 0) continue;
       }
-      if (target.has<Effectable>() && target.get<Effectable>().recovering) continue;
+      if (target.has<Effectable>() && target.get<Effectable>().spawning) continue;
 
       // Only a real record takes the countdown; the null Health is shared.
       if (target.has<Health>()) target.get<Health>().hitTimer = 1000;
