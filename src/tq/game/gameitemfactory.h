@@ -1,7 +1,8 @@
 #pragma once
 // The game's own item factory (GameItemFactory in itemfactory.h). Its
 // operations are defined next to what they build: items and sprite entities
-// in itementities.cpp, the rest in itemfactory_pending.cpp.
+// in itementities.cpp, arrows in projectiles.cpp, the rest in
+// itemfactory_pending.cpp.
 
 #include "tq/game/itemfactory.h"
 
@@ -18,7 +19,7 @@ class GameItemFactoryImpl final : public ItemFactory {
   void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) override;
   EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
                            float angle) override;
-  EntityID createArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity) override;
+  EntityID createArrow(bool ignite, EntityID shooter, sf::Vector2<double> start, sf::Vector2f velocity) override;
   EntityID createBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height) override;
 };
 

@@ -42,8 +42,9 @@ EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direc
   return Factory().createStuckItem(x, y, fraction, direction, mirror, angle);
 }
 
-EntityID CreateArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity) {
-  return Factory().createArrow(royal, owner, start, velocity);
+EntityID& CreateArrow(EntityID& out, bool ignite, EntityID shooter, sf::Vector2<double> pos, float vx, float vy) {
+  out = Factory().createArrow(ignite, shooter, pos, sf::Vector2f(vx, vy));
+  return out;
 }
 
 EntityID CreateBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height) {

@@ -40,7 +40,7 @@ class ItemFactory {
   virtual void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) = 0;
   virtual EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
                                    float angle) = 0;
-  virtual EntityID createArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity) = 0;
+  virtual EntityID createArrow(bool ignite, EntityID shooter, sf::Vector2<double> start, sf::Vector2f velocity) = 0;
   virtual EntityID createBasicSpriteEntity(ResourceID sprite, bool physics, float width, float height) = 0;
 };
 
@@ -65,9 +65,10 @@ void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y
 // An arrow stuck into the block at (x, y) at the angle (radians), at the
 // fractional position within the cell.
 EntityID CreateStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror, float angle);
-// An arrow in flight from start (blocks per second); a royal arrow is the
-// royal crossbow's. The owner may be the invalid id.
-EntityID CreateArrow(bool royal, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity);
+// An arrow in flight from pos at (vx, vy) blocks per second into out
+// (projectiles.h); an ignited arrow burns. The shooter, whose body the arrow
+// passes through, may be the invalid id. Returns out.
+EntityID& CreateArrow(EntityID& out, bool ignite, EntityID shooter, sf::Vector2<double> pos, float vx, float vy);
 // An entity showing the sprite (a SpriteDriver and a Renderable, a body when
 // physics is set) at (0, 0), disabled until EnableInWorld; the invalid id
 // when the sprite map does not exist.

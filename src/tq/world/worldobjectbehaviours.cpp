@@ -114,7 +114,8 @@ void UpdateArrowTrap(Entity& e, WorldObject& object, double dt) {
       d.x = 0.0;
     }
     d = NormaliseVector(d, 0.01);
-    CreateArrow(false, e.id, from, sf::Vector2f(static_cast<float>(80.0 * d.x), static_cast<float>(80.0 * d.y)));
+    EntityID arrow = InvalidID;
+    CreateArrow(arrow, false, e.id, from, static_cast<float>(80.0 * d.x), static_cast<float>(80.0 * d.y));
     return;
   }
   object.trapCooldown = 0.0f;
