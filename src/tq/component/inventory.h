@@ -54,7 +54,9 @@ struct Inventory : Component {
   // onto this slot; no pickup ever starts a new stack there.
   std::int32_t quickbarSlot = 0;
   bool flag = false;
-  std::int32_t value = 0;
+  // The first of the three worn slots: the hat is worn from it, the armour
+  // from the next slot and the shield from the one after.
+  std::int32_t wornSlotsStart = 0;
 };
 
 // ---- slot access by entity ("dead": the invalid id, an id no entity holds,

@@ -55,6 +55,7 @@ struct Item : Component {
   bool flaming = false;  // copied from the item type: burns with a flame per icon point
   bool special = false;  // a starting-kit item, never destroyed as a drop
   bool broken = false;   // its durability ran out
+  bool locked = false;   // worn for good: it cannot be taken off
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
 };

@@ -5,8 +5,9 @@
 // types and sprite maps (generation tries and refuses many placements).
 //
 // Both are per thread: generation runs on the loading thread while the main
-// thread may make items of its own. Change them through ScopedWorldGenItems so
-// that they are restored on every exit.
+// thread may make items of its own. Change them through ScopedWorldGenItems
+// (or, for the random source alone, ScopedItemRandom) so that they are
+// restored on every exit.
 
 namespace tq {
 
@@ -42,6 +43,20 @@ class ScopedWorldGenItems {
  private:
   Random* mPreviousRandom;
   bool mPreviousLogWarnings;
+};
+
+// Points the item factory at a random source for a scope, warnings left as
+// they are: items given to a creature or a new character draw their random
+// properties from the caller's generator.
+class ScopedItemRandom {
+ public:
+  explicit ScopedItemRandom(Random* random) : mPrevious(gWorldGenRandom) { gWorldGenRandom = random; }
+  ~ScopedItemRandom() { gWorldGenRandom = mPrevious; }
+  ScopedItemRandom(const ScopedItemRandom&) = delete;
+  ScopedItemRandom& operator=(const ScopedItemRandom&) = delete;
+
+ private:
+  Random* mPrevious;
 };
 
 }  // namespace tq

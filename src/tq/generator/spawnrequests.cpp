@@ -50,18 +50,6 @@ constexpr int kAngryMob = 181;
 // The last of the radii the fresh search tries: 2, 6, ..., 126.
 constexpr int kLastRadius = 126;
 
-// Points the item factory at a random source for a scope.
-class ScopedItemRandom {
- public:
-  explicit ScopedItemRandom(Random* random) : mPrevious(gWorldGenRandom) { gWorldGenRandom = random; }
-  ~ScopedItemRandom() { gWorldGenRandom = mPrevious; }
-  ScopedItemRandom(const ScopedItemRandom&) = delete;
-  ScopedItemRandom& operator=(const ScopedItemRandom&) = delete;
-
- private:
-  Random* mPrevious;
-};
-
 bool NeedsOpenSpace(Mobility mobility) {
   return mobility == Mobility::Fly || mobility == Mobility::Dart || mobility == Mobility::Hover ||
          mobility == Mobility::Swim;
