@@ -50,7 +50,7 @@ struct WorldObject : Component {
   bool wakesFluid = false;
   bool passivelyAttacked = false;
   bool isWallButCanBeAttacked = false;  // a wall object that melee swings still strike
-  ResourceID secondType{};
+  ResourceID spriteMap{};  // the sprite map the object was placed with
   vek::fixed_string<128> text{true};  // the sign text, cut to 128 characters
 
   // Fluid and weather.
@@ -79,8 +79,11 @@ struct WorldObject : Component {
   bool solid = false;
   // The body is built static and never stepped.
   bool isStatic = false;
-  // Either one sets the body's worldObjectFlag.
-  bool bodyFlags[2] = {false, false};
+  // Either one sets the body's worldObjectFlag. worldObjectFilter: the body
+  // takes the world objects' collision filter; dissolvesWhenSteppedOn: the
+  // event pump dissolves the object (a floor trap) when something steps on it.
+  bool worldObjectFilter = false;
+  bool dissolvesWhenSteppedOn = false;
   std::int32_t solidValue = 0;
   EntityID killWith = InvalidID;
   bool hasLightCell = false;

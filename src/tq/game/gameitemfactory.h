@@ -1,7 +1,8 @@
 #pragma once
 // The game's own item factory (GameItemFactory in itemfactory.h). Its
 // operations are defined next to what they build: items and sprite entities
-// in itementities.cpp, arrows in projectiles.cpp, the rest in
+// in itementities.cpp, arrows in projectiles.cpp, stuck items in
+// placedobjects.cpp, the rest in
 // itemfactory_pending.cpp.
 
 #include "tq/game/itemfactory.h"

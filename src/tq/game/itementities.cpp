@@ -212,37 +212,6 @@ std::optional<EntityID> TryBuildItem(ResourceID id) {
   return e.id;
 }
 
-// The loose item's light bubble, drawn just behind it.
-void AddItemBubble(EntityID itemId) {
-  static const ResourceID bubbleSprite = GetResourceID("sprite/effect/item_bubble");
-  static const FourCC world(std::string("wrld"));
-  const std::int32_t itemLayer = Entities().getEntity(itemId).get<Renderable>().depth;
-  const EntityID bubbleId = CreateBasicSpriteEntity(bubbleSprite, false, 1.0f, 1.0f);
-  if (bubbleId == InvalidID) return;
-  Entity& bubble = Entities().getEntity(bubbleId);
-  bubble.name = "effect (item bubble)";
-  if (bubble.has<SpriteDriver>()) {
-    SpriteDriver& driver = bubble.get<SpriteDriver>();
-    SpriteSystem::setAnimation(driver, world, true);
-    driver.colour = sf::Color(16, 16, 16, 255);
-  }
-  if (bubble.has<Renderable>()) {
-    Renderable& r = bubble.get<Renderable>();
-    r.hasParent = true;
-    r.parent = itemId;
-    r.attachPoint = -1;
-    r.killWithParent = true;
-    r.offset = {-0.125, -0.25};
-    r.inheritScale = true;
-    r.depth = itemLayer - 1;
-    r.additive = true;
-    r.pointLight = true;
-    r.pointLightRadius = 2.0f;
-    r.pointLightColour = sf::Color(255, 255, 255, 47).toInteger();
-  }
-  EnableInWorld(bubbleId);
-}
-
 void AddFlames(EntityID itemId) {
   Entity& e = Entities().getEntity(itemId);
   int points = 1;
@@ -269,6 +238,37 @@ void AddFlames(EntityID itemId) {
 }  // namespace
 
 void SetFireEmitterForTests(FireEmitterFunction function) { FireEmitterForTests() = std::move(function); }
+
+EntityID AddItemBubble(EntityID itemId, sf::Vector2<double> offset) {
+  static const ResourceID bubbleSprite = GetResourceID("sprite/effect/item_bubble");
+  static const FourCC world(std::string("wrld"));
+  const std::int32_t itemLayer = Entities().getEntity(itemId).get<Renderable>().depth;
+  const EntityID bubbleId = CreateBasicSpriteEntity(bubbleSprite, false, 1.0f, 1.0f);
+  if (bubbleId == InvalidID) return InvalidID;
+  Entity& bubble = Entities().getEntity(bubbleId);
+  bubble.name = "effect (item bubble)";
+  if (bubble.has<SpriteDriver>()) {
+    SpriteDriver& driver = bubble.get<SpriteDriver>();
+    SpriteSystem::setAnimation(driver, world, true);
+    driver.colour = sf::Color(16, 16, 16, 255);
+  }
+  if (bubble.has<Renderable>()) {
+    Renderable& r = bubble.get<Renderable>();
+    r.hasParent = true;
+    r.parent = itemId;
+    r.attachPoint = -1;
+    r.killWithParent = true;
+    r.offset = offset;
+    r.inheritScale = true;
+    r.depth = itemLayer - 1;
+    r.additive = true;
+    r.pointLight = true;
+    r.pointLightRadius = 2.0f;
+    r.pointLightColour = sf::Color(255, 255, 255, 47).toInteger();
+  }
+  EnableInWorld(bubbleId);
+  return bubbleId;
+}
 
 std::uint32_t BucketFluidColour(std::uint8_t fluid) {
   switch (fluid) {
@@ -438,7 +438,7 @@ void EnableInWorld(EntityID id) {
       const bool isItem = e.get<Item>().itemBaseType == static_cast<std::int32_t>(ItemBaseType::Item);
       e.get<Renderable>().offset.y = isItem ? 0.375 : 0.1875;
       if (gCore->renderSystem != nullptr) gCore->renderSystem->addEffect(id, new RenderEffectBounce(id, 1.0, 1.5f));
-      AddItemBubble(id);  // makes an entity: e may have moved
+      AddItemBubble(id, {-0.125, -0.25});  // makes an entity: e may have moved
     }
   }
   Entity& entity = Entities().getEntity(id);

@@ -40,6 +40,11 @@ EntityID& SpawnItemInWorld(EntityID& out, sf::Vector2<double> pos, float vx, flo
 EntityID& SpawnBlockItemInWorld(EntityID& out, std::uint16_t blockType, sf::Vector2<double> pos, float vx, float vy,
                                 bool isWall, int count);
 
+// The light bubble drawn one layer behind an item lying or stuck in the
+// world, hung on it at offset and dying with it; the invalid id when the
+// bubble's sprite map is missing.
+EntityID AddItemBubble(EntityID item, sf::Vector2<double> offset);
+
 // Enables the world components; a loose item (not debris) also gets its
 // raised sprite, bounce, light bubble and, when flaming, its flames.
 void EnableInWorld(EntityID e);

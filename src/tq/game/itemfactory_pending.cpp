@@ -1,5 +1,5 @@
 // Parts of the item factory that are not built yet: world objects, attached
-// plants, bridges and stuck items make nothing (the invalid id) until
+// plants and bridges make nothing (the invalid id) until
 // the issue that brings them moves their definitions out of this file; it is
 // listed in core_systems.cpp with the other calls not built yet. Names already
 // come from the item name generator.
@@ -27,11 +27,6 @@ EntityID GameItemFactoryImpl::tryCreateAttachedPlant(ResourceID /*plant*/, int /
 
 void GameItemFactoryImpl::tryCreateBridge(int /*maxLength*/, int /*direction*/, int /*bridgeValue*/, int /*x*/,
                                           int /*y*/) {}
-
-EntityID GameItemFactoryImpl::createStuckItem(int /*x*/, int /*y*/, sf::Vector2f /*fraction*/,
-                                              sf::Vector2f /*direction*/, bool /*mirror*/, float /*angle*/) {
-  return InvalidID;
-}
 
 ItemFactory& GameItemFactory() {
   static GameItemFactoryImpl factory;

@@ -543,7 +543,7 @@ void PhysicsSystem::initialiseBody(Entity& entity, Physics& physics) {
 
   const bool hasWorldObject = entity.has<WorldObject>();
   const WorldObject& worldObject = entity.get<WorldObject>();
-  physics.worldObjectFlag = hasWorldObject && (worldObject.bodyFlags[0] || worldObject.bodyFlags[1]);
+  physics.worldObjectFlag = hasWorldObject && (worldObject.worldObjectFilter || worldObject.dissolvesWhenSteppedOn);
 
   if (physics.kind == PHYSICS_KIND_PROJECTILE) {
     if (!entity.has<Projectile>()) {

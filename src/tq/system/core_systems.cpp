@@ -50,10 +50,9 @@
 //     "no game running", so a won game never brings the victory sky and walls
 //     never burn (the fire manager asks it for the current region's type).
 //   - the item factory (game/itemfactory_pending.cpp): the game's
-//     ItemFactory makes no world objects, attached plants, bridges or stuck
-//     items (CreateWorldObject, TryCreateAttachedPlant, TryCreateBridge,
-//     CreateStuckItem); its generateItemName gives the names of
-//     game/itemnames.h.
+//     ItemFactory makes no world objects, attached plants or bridges
+//     (CreateWorldObject, TryCreateAttachedPlant, TryCreateBridge); its
+//     generateItemName gives the names of game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing; the core has no in-game GUI, so callers skip it.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
