@@ -7,7 +7,7 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - loadResources (core_resources.cpp): the character and name tables, the sound and music managers'
+//   - loadResources (core_resources.cpp): the name table, the sound and music managers'
 //     start.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures and
@@ -97,6 +97,7 @@
 #include "tq/renderer/spritesystem.h"
 #include "tq/renderer/texturemanager.h"
 #include "tq/renderer/tilerenderer.h"
+#include "tq/system/charactermanager.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/decorationsystem.h"
@@ -251,7 +252,9 @@ void CoreSystem::loadSystems() {
   particleSystem = new ParticleSystem();
   healthSystem = new HealthSystem();
   combatSystem = new CombatSystem();
-  //   effectSystem, characterManager (empty), nameGenerator (not built yet)
+  //   effectSystem                              (not built yet)
+  characterManager = new CharacterManager();
+  //   nameGenerator                             (not built yet)
   decorationSystem = new DecorationSystem();
 
   // Component systems registered with the entity system in exactly this order (the spawner
@@ -358,9 +361,10 @@ void CoreSystem::shutdown() {
     Delete(core->physicsSystem);
     Delete(core->spriteSystem);
     Delete(core->worldObjectSystem);
-    // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
+    // 7. nameGenerator (not built yet), characterManager, renderTextureManager, renderer,
     //    camera, world (if a region left one), blockManager, resourceManager,
     //    resources, resourcePackage.
+    Delete(core->characterManager);
     Delete(core->renderTextureManager);
     Delete(core->renderer);
     Delete(core->camera);
