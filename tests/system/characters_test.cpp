@@ -408,6 +408,13 @@ TEST_F(CharacterBody, BodyValuesById) {
     EXPECT_EQ(GetEntity(e).get<Physics>().tuningFactor, 5.0f);
     EXPECT_TRUE(GetEntity(e).get<Effectable>().kindling);
     EXPECT_EQ(res(GetEntity(e).get<Mob>(), DT::Fire), 0.5);
+
+    // Without a Physics component the movement values go nowhere: the
+    // store's shared empty component stays as it was.
+    const EntityID bodiless = character();
+    SetUpCharacterBody(bodiless, 368);
+    EXPECT_EQ(GetEntity(bodiless).get<Physics>().walkSpeed, 9.0f);
+    EXPECT_EQ(GetEntity(bodiless).get<Physics>().tuningFactor, 2.0f);
   }
   // Every character bleeds the same blood; an unknown one changes nothing else.
   for (const int id : {0, 999}) {

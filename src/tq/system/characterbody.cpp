@@ -36,6 +36,11 @@ namespace {
 // float's value.
 constexpr double F(float value) { return static_cast<double>(value); }
 
+template <class C>
+C& Writable(Entity& e, C& scratch) {
+  return e.has<C>() ? e.get<C>() : scratch;
+}
+
 void SetResistance(Mob& mob, DamageType type, float value) {
   mob.effectResistance[static_cast<int>(type)] = F(value);
 }
@@ -175,12 +180,20 @@ StatusEffect LightEffect(const Light& light) {
 
 void SetUpCharacterBody(EntityID entity, std::int16_t id) {
   Entity& e = GetEntity(entity);
-  Mob& mob = e.get<Mob>();
-  Humanoid& humanoid = e.get<Humanoid>();
-  Breather& breather = e.get<Breather>();
-  Effectable& effectable = e.get<Effectable>();
-  Physics& physics = e.get<Physics>();
-  Health& health = e.get<Health>();
+  // A component the entity lacks is written to a scratch copy, never to the
+  // store's shared empty component.
+  Mob scratchMob;
+  Humanoid scratchHumanoid;
+  Breather scratchBreather;
+  Effectable scratchEffectable;
+  Physics scratchPhysics;
+  Health scratchHealth;
+  Mob& mob = Writable(e, scratchMob);
+  Humanoid& humanoid = Writable(e, scratchHumanoid);
+  Breather& breather = Writable(e, scratchBreather);
+  Effectable& effectable = Writable(e, scratchEffectable);
+  Physics& physics = Writable(e, scratchPhysics);
+  Health& health = Writable(e, scratchHealth);
   using DT = DamageType;
 
   switch (id) {

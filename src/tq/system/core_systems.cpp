@@ -26,7 +26,9 @@
 //   - the mobs (system/mobs_pending.cpp): the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream and spawnMob,
-//     processSpawnRequest and giveItem, which make nothing.
+//     processSpawnRequest and giveItem, which make nothing; so no playable
+//     character's body is built yet, and nothing calls SetUpCharacterBody,
+//     SetUpCharacterAppearance or ApplyInnateEffects (system/charactermanager.h).
 //   - the region scene: nothing chooses the region's weather yet, so
 //     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
