@@ -116,10 +116,10 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
          return d.spriteId == ResourceID{} && !d.itemFlag && !d.worldObjectFlag && !d.initialised;
        }},
       {"CompositeDriver no parts", [] { CompositeDriver c; return c.parts.empty() && c.partNames.size() == 0; }},
-      {"Health null record", [] { Health h; return h.health == 1.0f && h.maxHealth == 1.0f && h.flag && h.colour == 0; }},
+      {"Health null record", [] { Health h; return h.health == 1.0f && h.maxHealth == 1.0f && h.hasBones && h.bloodColour == 0; }},
       {"Health(20, colour, true)", [] {
          Health h(20.0f, 0x00FF00FFu, true);
-         return h.health == 20.0f && h.maxHealth == 20.0f && h.flag && h.colour == 0x00FF00FFu && h.sinceHit == 30.0f &&
+         return h.health == 20.0f && h.maxHealth == 20.0f && h.hasBones && h.bloodColour == 0x00FF00FFu && h.sinceHit == 30.0f &&
                 h.recentHits[3].attacker == InvalidID;
        }},
       {"Renderable magenta palette", [] { return All(Renderable().palette, sf::Color(255, 0, 255, 255)); }},

@@ -18,14 +18,14 @@ struct Health : Component {
   // A fresh store's null component is Health(1.0, 0, true).
   Health() : Health(1.0f, 0u, true) {}
   // colour: packed, red in the top byte (the integer form of sf::Color).
-  Health(float value, std::uint32_t packedColour, bool givenFlag)
-      : health(value), maxHealth(value), flag(givenFlag), colour(packedColour) {}
+  Health(float value, std::uint32_t packedColour, bool bones)
+      : health(value), maxHealth(value), hasBones(bones), bloodColour(packedColour) {}
 
   float health;
   float maxHealth;
   float maxHealthLoss = 0.0f;  // taken off maxHealth for the effective maximum
-  bool flag;
-  std::uint32_t colour;
+  bool hasBones;              // it bleeds (every playable character does)
+  std::uint32_t bloodColour;  // packed RGBA
   bool flag2 = false;
   std::int32_t hurtTimer = 0;  // ms of recovery from the last hit; reaching 0 from above posts an event
   std::int32_t hitTimer = 0;   // ms before world-object contact may hurt again; stops at 0

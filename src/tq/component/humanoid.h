@@ -82,8 +82,9 @@ struct Humanoid : Component {
   std::uint64_t words12[2] = {0, 0};
   std::int32_t ints13[2] = {0, 0};
   bool showHead = true;  // a skeleton loses its head once before it can die
-  float floats15[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  bool flag16 = false;
+  float floats15[2] = {1.0f, 1.0f};
+  float headScale[2] = {1.0f, 1.0f};  // x, y: multiplied into the head's scale
+  bool isShort = false;  // the head sits lower (0.75; 0.5 in one posture)
   std::int32_t ints17[4] = {0, 0, 0, 0};
   bool initialised = false;  // set by the controller once the body is set up
   std::int32_t int19 = 0;

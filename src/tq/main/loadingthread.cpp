@@ -1,11 +1,13 @@
 #include "tq/main/loadingthread.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <system_error>
 
+#include "tq/common/crandom.h"
 #include "tq/common/log.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
@@ -46,7 +48,14 @@ void RunResourceLoading(CoreSystem& core) {
 std::thread StartResourceLoading() {
   TQ_LOG(INFO) << "Loading core resources on another thread";
   try {
-    return std::thread([] { RunResourceLoading(*gCore); });
+    // The cosmetic random source is per thread: the loading thread carries on
+    // from the main thread's time-seeded sequence instead of the same start
+    // every run (the roster's human descriptions read it).
+    const std::uint32_t cosmeticState = CRandState();
+    return std::thread([cosmeticState] {
+      SetCRandState(cosmeticState);
+      RunResourceLoading(*gCore);
+    });
   } catch (const std::system_error& e) {
     TQ_LOG(WARN) << "loadingThread: system_error with code " << e.code() << " meaning " << e.what() << "\n";
     TQ_LOG(INFO) << "Loading core resources on main thread";

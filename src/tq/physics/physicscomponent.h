@@ -128,7 +128,7 @@ struct Physics : Component {
   bool init = false;  // the body has been created
   float walkSpeed = 9.0f;
   float jumpSpeed = 13.2f;
-  float parameter = 2.0f;
+  float tuningFactor = 2.0f;  // 4.0 for a playable character's body
   float walkPush = 1.0f;
   float jumpStrength = 1.0f;
   bool flag = false;

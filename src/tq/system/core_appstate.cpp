@@ -7,6 +7,7 @@
 #include "tq/common/archive.h"
 #include "tq/common/log.h"
 #include "tq/platform/atomicfile.h"
+#include "tq/system/charactermanager.h"
 #include "tq/system/core.h"
 
 namespace tq {
@@ -72,10 +73,13 @@ void CoreSystem::saveAppState() {
 void CoreSystem::unlockCharacter(std::uint16_t id, bool silent) {
   if (id >= appState.characterUnlocks.size() || appState.characterUnlocks[id] != 0) return;
   appState.characterUnlocks[id] = 1;
-  if (!silent) {
-    // The character's name comes from the character manager's list (the first
-    // record's name when no record has the id; no message with an empty list).
-    //                                                       (not built yet)
+  // The name is the first record's when no record has the id; an empty list
+  // has no name to tell.
+  if (!silent && characterManager != nullptr && !characterManager->characters.empty()) {
+    const std::string name =
+        FindPlayableCharacter(characterManager->characters, static_cast<std::int16_t>(id)).name;
+    TQ_LOG(INFO) << kCorePrefix << "Unlocked " << name << "!";
+    notify("Unlocked " + name + "!");
   }
   saveAppState();
 }

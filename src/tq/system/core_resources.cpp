@@ -13,6 +13,7 @@
 #include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/shader.h"
 #include "tq/physics/physicssystem.h"
+#include "tq/system/charactermanager.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/inputmanager.h"
@@ -185,7 +186,8 @@ void CoreSystem::loadResources() {
   itemManager->loadRecipes();
   itemManager->resolveAttachPoints();
   guiSettings->init();
-  //    characterManager: the character list.                          (not built yet)
+  //    characterManager: the character list.
+  characterManager->load();
   //    nameGenerator: its data.                                        (not built yet)
 
   // 9. Unless headless: the audio systems and the physics solver quality.

@@ -7,7 +7,7 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - loadResources (core_resources.cpp): the character and name tables, the sound and music managers'
+//   - loadResources (core_resources.cpp): the name table, the sound and music managers'
 //     start.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures and
@@ -26,7 +26,9 @@
 //   - the mobs (system/mobs_pending.cpp): the spawner's spot searches
 //     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
 //     (system/mobspawner.h) is only its event stream and spawnMob,
-//     processSpawnRequest and giveItem, which make nothing.
+//     processSpawnRequest and giveItem, which make nothing; so no playable
+//     character's body is built yet, and nothing calls SetUpCharacterBody,
+//     SetUpCharacterAppearance or ApplyInnateEffects (system/charactermanager.h).
 //   - the region scene: nothing chooses the region's weather yet, so
 //     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
@@ -96,6 +98,7 @@
 #include "tq/renderer/spritesystem.h"
 #include "tq/renderer/texturemanager.h"
 #include "tq/renderer/tilerenderer.h"
+#include "tq/system/charactermanager.h"
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/decorationsystem.h"
@@ -250,7 +253,9 @@ void CoreSystem::loadSystems() {
   particleSystem = new ParticleSystem();
   healthSystem = new HealthSystem();
   combatSystem = new CombatSystem();
-  //   effectSystem, characterManager (empty), nameGenerator (not built yet)
+  //   effectSystem                              (not built yet)
+  characterManager = new CharacterManager();
+  //   nameGenerator                             (not built yet)
   decorationSystem = new DecorationSystem();
 
   // Component systems registered with the entity system in exactly this order (the spawner
@@ -357,9 +362,10 @@ void CoreSystem::shutdown() {
     Delete(core->physicsSystem);
     Delete(core->spriteSystem);
     Delete(core->worldObjectSystem);
-    // 7. nameGenerator, characterManager (not built yet), renderTextureManager, renderer,
+    // 7. nameGenerator (not built yet), characterManager, renderTextureManager, renderer,
     //    camera, world (if a region left one), blockManager, resourceManager,
     //    resources, resourcePackage.
+    Delete(core->characterManager);
     Delete(core->renderTextureManager);
     Delete(core->renderer);
     Delete(core->camera);
