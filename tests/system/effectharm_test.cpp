@@ -368,7 +368,7 @@ TEST_F(EffectHarmTest, IgniteHurtsTheWearerAndBurnsArmourShieldThenHatByTheirRes
   EXPECT_FALSE(status(p.id, id)->linkedEntities.empty()) << "flames";
 
   // Once a second after that.
-  run(0.75, 0.25);
+  run(1.0, 0.25);
   EXPECT_EQ(hitsOn(p.id).size(), 2u);
 }
 
