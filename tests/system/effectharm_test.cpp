@@ -599,7 +599,8 @@ TEST_F(EffectHarmTest, PolymorphTurnsTheCarrierIntoAnotherKind) {
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(kills[0].entity, e.id);
     EXPECT_TRUE(kills[0].removeInstantly);
-    const auto teleports = std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.sfx == SFX_TELEPORT; });
+    const auto teleports =
+        std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.sfx == SFX_TELEPORT; });
     EXPECT_EQ(teleports, 1);
     entities().removeEntity(e.id, 0);
     entities().update();

@@ -157,9 +157,9 @@ void EffectSystem::applyHeal(const Application& a) {
     return;
   }
 
-  if (a.first) {
+  if (a.first && !status.innate) {
     notice(a, "heal");
-    if (!status.innate) KeepEmitters(status, CreateHealEmitters(entity.id));
+    KeepEmitters(status, CreateHealEmitters(entity.id));
   }
   if (!hasHealth) return;
   if (limit > health.health) {
