@@ -124,7 +124,6 @@ void DamageNeighbours(EventStreamer& streamer, Entity& entity, const Status& sta
 void EffectSystem::applyHeal(const Application& a) {
   Entity& entity = a.entity;
   Status& status = a.status;
-  status.tickTimer = 1.0;
   // Nothing to heal on an entity without health (the shared empty record
   // must stay untouched).
   const bool hasHealth = entity.has<Health>();
@@ -230,7 +229,6 @@ void EffectSystem::applyPoisonous(const Application& a) {
 void EffectSystem::applyIgnite(const Application& a) {
   Entity& entity = a.entity;
   Status& status = a.status;
-  status.tickTimer = 1.0;
   if (a.first) {
     if (!status.innate) notice(a, "ignite");
     if (entity.has<Renderable>() && !entity.get<SpriteDriver>().noEffects) {
@@ -336,7 +334,6 @@ void EffectSystem::applyHellfire(const Application& a) {
 void EffectSystem::applyFreeze(const Application& a) {
   Entity& entity = a.entity;
   Status& status = a.status;
-  status.tickTimer = 1.0;
   if (!a.first) return;
   if (!status.innate) {
     notice(a, "freeze");
@@ -443,7 +440,6 @@ const std::array<const char*, 19>& HaggleLines() {
 
 void EffectSystem::applyHaggle(const Application& a) {
   Entity& entity = a.entity;
-  a.status.tickTimer = 1.0;
   if (a.first) {
     notice(a, "haggling");
     a.effectable.haggling = true;
