@@ -18,7 +18,7 @@ TEST_F(EntitySystems, TheCoreRegistersTheSystemsInOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"world object system", "sprite system", "physics system",
                                             "composite sprite system", "render system", "inventory system",
                                             "particle system", "health system", "combat system",
-                                            "decoration system"}));
+                                            "effect system", "decoration system"}));
   Entity& e = makeEntity("lamp", {300.0, 300.0});
   e.add(Renderable());
   frame(0.1);

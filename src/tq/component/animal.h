@@ -22,7 +22,7 @@ struct Animal : Component {
   float scale[2] = {1.0f, 1.0f};
   std::int16_t stateShort2 = 0;
   bool frozen = false;  // set while its AI sleeps
-  EntityID linked = InvalidID;  // a linked entity
+  EntityID followTarget = InvalidID;  // the entity it keeps close to
   bool moveFlag = false;
   std::int32_t moveInt = 1;
   std::int32_t moveInt2 = 0;

@@ -4,7 +4,7 @@
 // tq::PlayerControl, the marker of the player entity. The humanoid and player
 // controllers give the fields their meaning; the control calls write the
 // input fields. Unnamed controller state is grouped by width and default and
-// carries the number of its place in the record (int4, flags8, ...).
+// carries the number of its place in the record (int4, flag16, ...).
 // Every field is a plain value, a fixed list or a non-owning pointer.
 
 #include <cstdint>
@@ -75,7 +75,10 @@ struct Humanoid : Component {
   std::int32_t wieldedSlot = 0;
   std::int32_t wornSlots[kWearIndexCount] = {-2, -2, -2};  // -2: nothing worn
   std::int32_t shieldLowered = 1;  // non-zero: the shield is down and does not block
-  bool flags8[2] = {false, false};
+  // A humanoid that speaks now and then shows lines above its head unless
+  // it has been silenced.
+  bool speaking = false;
+  bool silenced = false;
   float float9 = 1.0f;
   std::int32_t int10 = -30;
   std::int32_t int11 = 0;

@@ -55,7 +55,12 @@ struct Item : Component {
   bool flaming = false;  // copied from the item type: burns with a flame per icon point
   bool special = false;  // a starting-kit item, never destroyed as a drop
   bool broken = false;   // its durability ran out
+  // Curses: a curse-binding item becomes cursed once its own curse takes hold
+  // of its wearer; a revealed curse no longer takes hold.
+  bool curseBinding = false;
   bool locked = false;   // worn for good: it cannot be taken off
+  bool cursed = false;
+  bool curseRevealed = false;
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
 };

@@ -89,6 +89,7 @@ struct Renderable : Component {
   std::uint32_t lineLightColour = 0xFF00FFFFu;
   float pointLightIntensity = 0.0f;
   vek::inlined_vector<sf::Vector2f, 4> lightPoints;
+  bool hardFlare = false;  // its point light adds the hard flare
   bool glowB = true;
   bool glowC = false;
   float glowValue = 0.0f;

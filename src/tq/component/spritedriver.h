@@ -61,7 +61,7 @@ struct SpriteDriver : Component {
   bool itemFlag = false;
   bool worldObjectFlag = false;
   sf::Vector2f direction{1.0f, 0.0f};  // last flight direction
-  bool flag3 = false;
+  bool noEffects = false;  // no status-effect emitters (flames ...) are hung on it
   bool hasAnimationAtStart = false;  // the map had a first mode: look-ups go through the cache
   mutable ResourceCache resourceCache;
 };

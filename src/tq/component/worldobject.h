@@ -57,6 +57,7 @@ struct WorldObject : Component {
   bool inFluid = false;
   bool headSubmerged = false;
   std::uint8_t fluidKind = 0;
+  bool burning = false;  // an ignite status has set it alight
   float submergedTime = 0.0f;
   float waterRustTimer = 0.0f;
   float rainTimer = 0.0f;

@@ -1,7 +1,7 @@
 #pragma once
-// What other subsystems ask of the running game before the game object
-// exists: whether a game runs, whether it was won, who plays it and the type
-// of the region being played.
+// What other subsystems ask of, and tell, the running game before the game
+// object exists: whether a game runs, whether it was won, who plays it, the
+// type of the region being played, and the curses the player takes.
 
 namespace tq {
 
@@ -18,5 +18,11 @@ GameState CurrentGameState();
 // Tests stand in for the game with a source of their own; null restores the
 // answer above.
 void SetGameStateSource(GameState (*source)());
+
+// Adds one to the running game's count of curses the player has taken.
+void AddCurseTaken();
+
+// Test seam: while set, AddCurseTaken calls it; null stops watching.
+void SetAddCurseTakenForTests(void (*hook)());
 
 }  // namespace tq

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace tq {
+struct Status;
+}
+
 namespace tq::gui {
 
 class InGameGUI {
@@ -14,10 +18,29 @@ class InGameGUI {
   // Flashes hotbar cell i (0 <= i < 8) or the quickbar cell.
   void flashHotbarSlot(int i);
   void flashQuickbarSlot();
+
+  // The entry of one of the player's statuses, shown under name; notify asks
+  // for it to be announced. removeStatusEffect drops the entry of that id.
+  void addStatusEffect(const Status& status, int statusId, bool notify, const std::string& name);
+  void removeStatusEffect(int statusId);
+  // Clears what the display holds pending; the effect system asks for it
+  // while the pending flag is set, as it raises or lowers the recovering
+  // indicator.
+  void clearPendingState();
+
+  bool mRecovering = false;  // the recovering indicator
+  bool mPending = false;     // the pending flag
 };
 
 // Test seam: while set, addMessage hands every message to it.
 using AddMessageFunction = std::function<void(const std::string&)>;
 void SetAddMessageForTests(AddMessageFunction function);
+
+// Test seam: while set, the status entries are handed to these.
+struct StatusEntryHooks {
+  std::function<void(const Status& status, int statusId, bool notify, const std::string& name)> added;
+  std::function<void(int statusId)> removed;
+};
+void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 
 }  // namespace tq::gui

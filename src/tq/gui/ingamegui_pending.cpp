@@ -1,5 +1,5 @@
 // The in-game heads-up display is not built yet (see core_systems.cpp):
-// messages go nowhere unless a test listens.
+// messages and status entries go nowhere unless a test listens.
 
 #include "tq/gui/ingamegui.h"
 
@@ -14,9 +14,15 @@ AddMessageFunction& AddMessageSeam() {
   return function;
 }
 
+StatusEntryHooks& StatusEntrySeam() {
+  static StatusEntryHooks hooks;
+  return hooks;
+}
+
 }  // namespace
 
 void SetAddMessageForTests(AddMessageFunction function) { AddMessageSeam() = std::move(function); }
+void SetStatusEntryHooksForTests(StatusEntryHooks hooks) { StatusEntrySeam() = std::move(hooks); }
 
 // The message list.                                         (not built yet)
 void InGameGUI::addMessage(const std::string& text) {
@@ -26,5 +32,16 @@ void InGameGUI::addMessage(const std::string& text) {
 // The hotbar and quickbar cells.                            (not built yet)
 void InGameGUI::flashHotbarSlot(int /*i*/) {}
 void InGameGUI::flashQuickbarSlot() {}
+
+// The status entries.                                       (not built yet)
+void InGameGUI::addStatusEffect(const Status& status, int statusId, bool notify, const std::string& name) {
+  if (StatusEntrySeam().added) StatusEntrySeam().added(status, statusId, notify, name);
+}
+void InGameGUI::removeStatusEffect(int statusId) {
+  if (StatusEntrySeam().removed) StatusEntrySeam().removed(statusId);
+}
+
+// Nothing is held pending yet but the flag.                 (not built yet)
+void InGameGUI::clearPendingState() { mPending = false; }
 
 }  // namespace tq::gui

@@ -318,6 +318,8 @@ class PhysicsSystem final : public ComponentSystem {
 // The world centre of the entity's body (blocks); (0, 0) without a live body.
 sf::Vector2<double> GetBodyPosition(Entity& entity, Physics& physics);
 sf::Vector2<double> GetEntityBodyPosition(EntityID entity);
+// The body centre of an entity with a Physics component, else its position.
+sf::Vector2<double> GetBodyOrEntityPosition(Entity& entity);
 
 // The world box of the body's first Hitbox or Pickupable fixture (not the
 // wide hitbox or the shield): left, top (the upper y; blocks, y up), width,

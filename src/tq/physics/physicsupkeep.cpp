@@ -184,6 +184,10 @@ sf::Vector2<double> GetEntityBodyPosition(EntityID id) {
   return GetBodyPosition(entity, entity.get<Physics>());
 }
 
+sf::Vector2<double> GetBodyOrEntityPosition(Entity& entity) {
+  return entity.has<Physics>() ? GetBodyPosition(entity, entity.get<Physics>()) : entity.position;
+}
+
 sf::Rect<double> GetPhysicsBounds(const Physics& physics) {
   const sf::Rect<double> none(0.0, 0.0, 0.0, 0.0);
   if (physics.id == InvalidComponentID || !physics.enabled || !physics.init || physics.body == nullptr) return none;

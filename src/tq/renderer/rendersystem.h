@@ -95,7 +95,7 @@ class RenderSystem : public ComponentSystem {
     sf::Color colour;
     sf::Vector2<double> position{0.0, 0.0};  // world blocks
     float intensity = 0.0f;
-    // Adds the hard flare over the simple one; nothing sets it yet.
+    // Adds the hard flare over the simple one (the renderable's hardFlare).
     bool hardFlare = false;
   };
 

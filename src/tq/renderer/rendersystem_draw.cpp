@@ -414,6 +414,7 @@ void RenderSystem::addEntityLights(Entity& entity, Renderable& renderable, const
     light.colour = sf::Color(renderable.pointLightColour);
     light.position = base + sf::Vector2<double>(renderable.lightOffset);
     light.intensity = renderable.pointLightIntensity;
+    light.hardFlare = renderable.hardFlare;
     if (dimmed) {
       light.radius *= 0.75f;
       light.colour.a = static_cast<sf::Uint8>(static_cast<float>(light.colour.a) * 0.75f);

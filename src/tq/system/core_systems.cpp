@@ -50,13 +50,20 @@
 //     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
 //     "no game running", so a won game never brings the victory sky and walls
-//     never burn (the fire manager asks it for the current region's type).
+//     never burn (the fire manager asks it for the current region's type);
+//     AddCurseTaken, the player's count of curses taken, counts nothing.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
 //     ItemFactory makes no world objects, attached plants or bridges
 //     (CreateWorldObject, TryCreateAttachedPlant, TryCreateBridge); its
 //     generateItemName gives the names of game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
-//     shows nothing; the core has no in-game GUI, so callers skip it.
+//     shows nothing, addStatusEffect and removeStatusEffect (the status
+//     entries) keep nothing (tests watch them through SetAddMessageForTests and
+//     SetStatusEntryHooksForTests); the core has no in-game GUI, so callers
+//     skip it.
+//   - the region scene's player entity (scene/regionsceneplayer_pending.cpp):
+//     GetRegionScenePlayer answers the invalid id, so the effect system drops
+//     no status entries.
 //   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
 //     checkHumanoid checks nothing and stretch (the health system's flinch)
 //     moves nothing; the core has none, so callers skip it.
@@ -102,6 +109,7 @@
 #include "tq/system/core.h"
 #include "tq/system/coreresources.h"
 #include "tq/system/decorationsystem.h"
+#include "tq/system/effectsystem.h"
 #include "tq/system/entity.h"
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
@@ -253,7 +261,7 @@ void CoreSystem::loadSystems() {
   particleSystem = new ParticleSystem();
   healthSystem = new HealthSystem();
   combatSystem = new CombatSystem();
-  //   effectSystem                              (not built yet)
+  effectSystem = new EffectSystem();
   characterManager = new CharacterManager();
   //   nameGenerator                             (not built yet)
   decorationSystem = new DecorationSystem();
@@ -271,7 +279,7 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(particleSystem);
   entitySystem->mSystems.push_back(healthSystem);
   entitySystem->mSystems.push_back(combatSystem);
-  //   effect                                    (not built yet)
+  entitySystem->mSystems.push_back(effectSystem);
   entitySystem->mSystems.push_back(decorationSystem);
 
   // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
@@ -350,11 +358,12 @@ void CoreSystem::shutdown() {
     delete core->entitySystem;
     core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
-    //    combat, effect (not built yet), decoration, inventory, render, composite sprite,
-    //    physics, sprite, world object.
+    //    combat, effect, decoration, inventory, render, composite sprite, physics, sprite,
+    //    world object.
     Delete(core->particleSystem);
     Delete(core->healthSystem);
     Delete(core->combatSystem);
+    Delete(core->effectSystem);
     Delete(core->decorationSystem);
     Delete(core->inventorySystem);
     Delete(core->renderSystem);

@@ -63,6 +63,13 @@ class EffectSystem final : public ComponentSystem {
   void updateLight(Entity& entity, Effectable& effectable, int excludedStatusId);
   void updateWounds(Entity& entity, Effectable& effectable, Health& health, int excludedStatusId);
 
+  // The per-type work and the undoing of the statuses that change movement,
+  // light, breath, resistances, wounds and the screen
+  // (effectsystem_modifiers.cpp); another: a status of the same type other
+  // than this one remains.
+  void applyModifier(const Application& a);
+  void removeModifier(Entity& entity, Effectable& effectable, Status& status, bool another);
+
   // The per-type work of the statuses that hurt, heal, burn, freeze, curse
   // or bring companions (effectsystem_harm.cpp, effectsystem_spawns.cpp).
   void applyHeal(const Application& a);

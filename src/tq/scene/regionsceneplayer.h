@@ -1,0 +1,16 @@
+#pragma once
+// The region scene's player entity, for the systems that treat the player's
+// own entity apart (its heads-up display entries). The invalid id while no
+// region scene runs.
+
+#include "tq/common/strongalias.h"
+
+namespace tq {
+
+EntityID GetRegionScenePlayer();
+
+// Tests stand in for the region scene; the invalid id restores the answer
+// above.
+void SetRegionScenePlayerForTests(EntityID player);
+
+}  // namespace tq
