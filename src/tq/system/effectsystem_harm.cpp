@@ -195,7 +195,7 @@ void EffectSystem::applyBleed(const Application& a) {
   if (IsOneShot(status)) return;
   if (a.first && a.takesHold) {
     if (!status.innate) notice(a, "bleed");
-    KeepEmitters(status, CreateBleedEmitters(entity.id, sf::Color(entity.get<Health>().colour)));
+    KeepEmitters(status, CreateBleedEmitters(entity.id, sf::Color(entity.get<Health>().bloodColour)));
   }
   const DamageTick tick = DamageOverTime(status);
   if (a.takesHold) PostDamage(*this, entity.id, DamageType::Bleed, tick.amount);
