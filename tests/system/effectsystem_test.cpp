@@ -638,6 +638,21 @@ TEST_F(EffectSystemTest, RenderEffectsStackTheColourLevelsInApplicationOrder) {
   EXPECT_TRUE(fx().mColourLevelsStack.empty());
 }
 
+TEST_F(EffectSystemTest, DistortionIsSwitchedOnAndTheSavedSwitchRestored) {
+  const EntityID hero = player();
+  StatusEffect distort = Effect(T::RenderEffect);
+  distort.renderFlags = 32;
+  for (bool before : {false, true}) {
+    gCore->graphicsSettings.distortion = before;
+    apply(hero, distort);
+    step();
+    EXPECT_TRUE(gCore->graphicsSettings.distortion);
+    remove(hero, lastId(hero));
+    EXPECT_EQ(gCore->graphicsSettings.distortion, before);
+    EXPECT_TRUE(fx().mDistortionStack.empty());
+  }
+}
+
 TEST_F(EffectSystemTest, FrenzyOnACreaturePushesAndPopsTheColourLevels) {
   const EntityID berserker = humanoid("berserker");
   entity(berserker).get<Humanoid>().wieldedSlot = 2;
