@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
@@ -117,10 +118,8 @@ class ItemEntitiesTest : public test::CoreTest {
     SetItemInfoLookupForTests(nullptr);
     gItemFactoryStreamer = nullptr;
     if (gCore != nullptr) gCore->blockSprites = blockSprites;
-    if (GetActiveSpriteLoader() == loader.get()) SetActiveSpriteLoader(nullptr);
-    if (gCore != nullptr && gCore->spriteLoader == loader.get()) gCore->spriteLoader = nullptr;
+    sprites.uninstall();
     CoreSystem::shutdown();
-    loader.reset();
   }
 
   ItemInfo& addInfo(const std::string& name, const std::string& sprite) {
@@ -135,22 +134,9 @@ class ItemEntitiesTest : public test::CoreTest {
   // The sprite database: the maps given plus the invalid item's and the
   // item bubble's.
   void useSprites(std::vector<SpriteDbFile::Map> maps) {
-    SpriteDbFile file;
-    file.maps = std::move(maps);
-    file.maps.push_back(ItemMap("sprite/item/invalid", {test::Mode("icon", {Frame(0, 0, 8, 8, 4, 8)})}));
-    file.maps.push_back(ItemMap("sprite/effect/item_bubble", {test::Mode("wrld", {Frame(0, 0, 8, 8, 4, 4)})}));
-    files.setDatabase(test::Bytes(file));
-    if (gCore->spriteLoader != nullptr && gCore->spriteLoader != loader.get()) {
-      if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
-      delete gCore->spriteLoader;
-      gCore->spriteLoader = nullptr;
-    }
-    auto fresh = std::make_unique<SpriteLoader>();
-    fresh->setFileSource(&files);
-    ASSERT_TRUE(fresh->load());
-    SetActiveSpriteLoader(fresh.get());
-    gCore->spriteLoader = fresh.get();
-    loader = std::move(fresh);
+    maps.push_back(ItemMap("sprite/item/invalid", {test::Mode("icon", {Frame(0, 0, 8, 8, 4, 8)})}));
+    maps.push_back(ItemMap("sprite/effect/item_bubble", {test::Mode("wrld", {Frame(0, 0, 8, 8, 4, 4)})}));
+    sprites.use(std::move(maps));
   }
 
   static Entity& E(EntityID id) { return gCore->entitySystem->getEntity(id); }
@@ -172,8 +158,7 @@ class ItemEntitiesTest : public test::CoreTest {
   std::vector<FlameCall> flames;
   EventStreamer streamer;
   BlockSpriteManager* blockSprites = nullptr;
-  test::FakeSpriteFiles files;
-  std::unique_ptr<SpriteLoader> loader;
+  test::InstalledSprites sprites;
 };
 
 TEST_F(ItemEntitiesTest, CreatedItemIsDisabledAtTheOriginWithTheTypesValues) {

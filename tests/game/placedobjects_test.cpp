@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
 #include "tq/common/resourceid.h"
@@ -76,10 +77,8 @@ class PlacedObjectsTest : public PhysicsWorldTest {
   }
 
   void TearDown() override {
-    if (GetActiveSpriteLoader() == loader.get()) SetActiveSpriteLoader(nullptr);
-    if (gCore != nullptr && gCore->spriteLoader == loader.get()) gCore->spriteLoader = nullptr;
+    sprites.uninstall();
     PhysicsWorldTest::TearDown();
-    loader.reset();
   }
 
   // "lamp": wrld first (origin 4, 8), n___ and w___ with pictures of their
@@ -106,20 +105,7 @@ class PlacedObjectsTest : public PhysicsWorldTest {
   }
 
   void useSprites(std::vector<SpriteDbFile::Map> maps) {
-    SpriteDbFile file;
-    file.maps = std::move(maps);
-    files.setDatabase(Bytes(file));
-    if (gCore->spriteLoader != nullptr && gCore->spriteLoader != loader.get()) {
-      if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
-      delete gCore->spriteLoader;
-      gCore->spriteLoader = nullptr;
-    }
-    auto fresh = std::make_unique<SpriteLoader>();
-    fresh->setFileSource(&files);
-    ASSERT_TRUE(fresh->load());
-    SetActiveSpriteLoader(fresh.get());
-    gCore->spriteLoader = fresh.get();
-    loader = std::move(fresh);
+    sprites.use(std::move(maps));
   }
 
   void solid(int x, int y, std::uint8_t offsetCode = 0) {
@@ -133,8 +119,7 @@ class PlacedObjectsTest : public PhysicsWorldTest {
   static ResourceID Lamp() { return GetResourceID("sprite/wo/lamp"); }
 
   std::uint16_t stone = 0;
-  FakeSpriteFiles files;
-  std::unique_ptr<SpriteLoader> loader;
+  test::InstalledSprites sprites;
 };
 
 TEST_F(PlacedObjectsTest, AttachDirectionTestsTheHorizontalSideFirst) {

@@ -14,6 +14,7 @@
 #include <box2d/b2_fixture.h>
 
 #include "physics/support/physics_world.h"
+#include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
 #include "tq/common/crandom.h"
@@ -63,27 +64,12 @@ class ProjectilesTest : public test::PhysicsWorldTest {
 
   void TearDown() override {
     gItemFactoryStreamer = nullptr;
-    if (GetActiveSpriteLoader() == loader.get()) SetActiveSpriteLoader(nullptr);
-    if (gCore != nullptr && gCore->spriteLoader == loader.get()) gCore->spriteLoader = nullptr;
+    sprites.uninstall();
     PhysicsWorldTest::TearDown();
-    loader.reset();
   }
 
   void useSprites(std::vector<SpriteDbFile::Map> maps) {
-    SpriteDbFile file;
-    file.maps = std::move(maps);
-    files.setDatabase(test::Bytes(file));
-    if (gCore->spriteLoader != nullptr && gCore->spriteLoader != loader.get()) {
-      if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
-      delete gCore->spriteLoader;
-      gCore->spriteLoader = nullptr;
-    }
-    auto fresh = std::make_unique<SpriteLoader>();
-    fresh->setFileSource(&files);
-    ASSERT_TRUE(fresh->load());
-    SetActiveSpriteLoader(fresh.get());
-    gCore->spriteLoader = fresh.get();
-    loader = std::move(fresh);
+    sprites.use(std::move(maps));
   }
 
   Entity& E(EntityID id) { return entities().getEntity(id); }
@@ -91,8 +77,7 @@ class ProjectilesTest : public test::PhysicsWorldTest {
   std::vector<EvApplyStatusEffect> effects() { return test::PostedEvents<EvApplyStatusEffect>(streamer); }
 
   EventStreamer streamer;
-  test::FakeSpriteFiles files;
-  std::unique_ptr<SpriteLoader> loader;
+  test::InstalledSprites sprites;
 };
 
 TEST_F(ProjectilesTest, EachKindFliesWithItsOwnValues) {

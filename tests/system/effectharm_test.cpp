@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "system/support/status_effects.h"
 #include "tq/common/crandom.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -52,13 +53,8 @@ constexpr double kY = 384.0;
 int gCursesTaken = 0;
 void CountCurse() { ++gCursesTaken; }
 
-StatusEffect Effect(T type, D duration, double value, double seconds = 0.0) {
-  StatusEffect e;
-  e.type = type;
-  e.durationType = duration;
-  e.value = value;
-  e.duration = seconds;
-  return e;
+StatusEffect Effect(T type, D duration = D::Permanent, double value = 1.0, double seconds = 0.0) {
+  return MakeEffect(type, duration, value, seconds);
 }
 
 class EffectHarmTest : public PhysicsWorldTest {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "system/support/status_effects.h"
 #include "tq/common/crandom.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/breather.h"
@@ -56,12 +57,7 @@ struct Posted {
 };
 
 StatusEffect Effect(T type, D duration = D::Permanent, double value = 1.0, double seconds = 0.0) {
-  StatusEffect e;
-  e.type = type;
-  e.durationType = duration;
-  e.value = value;
-  e.duration = seconds;
-  return e;
+  return MakeEffect(type, duration, value, seconds);
 }
 
 class EffectSystemTest : public PhysicsWorldTest {

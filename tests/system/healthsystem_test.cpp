@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "system/support/null_item_factory.h"
 #include "tq/common/crandom.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -38,9 +39,8 @@ constexpr double kX = 300.0;
 constexpr double kY = 300.0;
 
 // Makes plain item entities of any type, so provoked villagers can arm.
-class MakingFactory : public ItemFactory {
+class MakingFactory : public NullItemFactory {
  public:
-  EntityID createWorldObject(const WorldObjectInfo&) override { return InvalidID; }
   EntityID createItem(ResourceID itemInfo) override {
     Entity& e = gCore->entitySystem->createEntity();
     Item item;
@@ -51,12 +51,6 @@ class MakingFactory : public ItemFactory {
     return e.id;
   }
   EntityID createBlockItem(std::uint16_t, bool) override { return InvalidID; }
-  std::string generateItemName(std::span<const ItemAspect>, Random&, const std::string& name) override { return name; }
-  EntityID tryCreateAttachedPlant(ResourceID, int, int, float, bool) override { return InvalidID; }
-  void tryCreateBridge(int, int, int, int, int) override {}
-  EntityID createStuckItem(int, int, sf::Vector2f, sf::Vector2f, bool, float) override { return InvalidID; }
-  EntityID createArrow(bool, EntityID, sf::Vector2<double>, sf::Vector2f) override { return InvalidID; }
-  EntityID createBasicSpriteEntity(ResourceID, bool, float, float) override { return InvalidID; }
 
   std::vector<ResourceID> made;
 };

@@ -15,6 +15,7 @@
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
+#include "system/support/null_item_factory.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -44,20 +45,13 @@ struct Stack {
 };
 
 // Makes items straight from their kind, as the game's factory would.
-class TestFactory final : public ItemFactory {
+class TestFactory final : public NullItemFactory {
  public:
   std::function<EntityID(ResourceID)> item;
   std::function<EntityID(std::uint16_t, bool)> block;
 
-  EntityID createWorldObject(const WorldObjectInfo&) override { return InvalidID; }
   EntityID createItem(ResourceID info) override { return item(info); }
   EntityID createBlockItem(std::uint16_t type, bool wall) override { return block(type, wall); }
-  std::string generateItemName(std::span<const ItemAspect>, Random&, const std::string& name) override { return name; }
-  EntityID tryCreateAttachedPlant(ResourceID, int, int, float, bool) override { return InvalidID; }
-  void tryCreateBridge(int, int, int, int, int) override {}
-  EntityID createStuckItem(int, int, sf::Vector2f, sf::Vector2f, bool, float) override { return InvalidID; }
-  EntityID createArrow(bool, EntityID, sf::Vector2<double>, sf::Vector2f) override { return InvalidID; }
-  EntityID createBasicSpriteEntity(ResourceID, bool, float, float) override { return InvalidID; }
 };
 
 class InventorySystemTest : public CoreTest {

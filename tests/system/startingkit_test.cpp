@@ -12,6 +12,7 @@
 
 #include "physics/support/physics_world.h"
 #include "system/support/package_fixture.h"
+#include "system/support/null_item_factory.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/inventory.h"
@@ -211,9 +212,8 @@ TEST(StartingKit, ModifierOneGivesAShibeMaskPerCode) {
 
 // Makes plain item entities and gives each the first draw of the item
 // factory's random source, as the game's factory does with an item's seed.
-class DrawingFactory : public ItemFactory {
+class DrawingFactory : public test::NullItemFactory {
  public:
-  EntityID createWorldObject(const WorldObjectInfo&) override { return InvalidID; }
   EntityID createItem(ResourceID itemInfo) override {
     if (refused.count(itemInfo)) return InvalidID;
     Entity& e = gCore->entitySystem->createEntity();
@@ -234,12 +234,6 @@ class DrawingFactory : public ItemFactory {
     e.add(item);
     return e.id;
   }
-  std::string generateItemName(std::span<const ItemAspect>, Random&, const std::string& name) override { return name; }
-  EntityID tryCreateAttachedPlant(ResourceID, int, int, float, bool) override { return InvalidID; }
-  void tryCreateBridge(int, int, int, int, int) override {}
-  EntityID createStuckItem(int, int, sf::Vector2f, sf::Vector2f, bool, float) override { return InvalidID; }
-  EntityID createArrow(bool, EntityID, sf::Vector2<double>, sf::Vector2f) override { return InvalidID; }
-  EntityID createBasicSpriteEntity(ResourceID, bool, float, float) override { return InvalidID; }
 
   std::set<ResourceID> refused;
 };

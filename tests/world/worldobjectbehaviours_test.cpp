@@ -16,6 +16,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
+#include "system/support/null_item_factory.h"
 #include "tq/game/itemmanager.h"
 #include "tq/common/fourcc.h"
 #include "tq/common/gameerror.h"
@@ -47,20 +48,15 @@ namespace {
 
 // Records arrows; makes sprite entities as the game's factory will (driver
 // and renderable disabled until the caller has set them up).
-class FakeFactory : public ItemFactory {
+class FakeFactory : public NullItemFactory {
  public:
   struct Arrow {
     EntityID owner;
     sf::Vector2<double> start;
     sf::Vector2f velocity;
   };
-  EntityID createWorldObject(const WorldObjectInfo&) override { return InvalidID; }
   EntityID createItem(ResourceID) override { return InvalidID; }
   EntityID createBlockItem(std::uint16_t, bool) override { return InvalidID; }
-  std::string generateItemName(std::span<const ItemAspect>, Random&, const std::string& name) override { return name; }
-  EntityID tryCreateAttachedPlant(ResourceID, int, int, float, bool) override { return InvalidID; }
-  void tryCreateBridge(int, int, int, int, int) override {}
-  EntityID createStuckItem(int, int, sf::Vector2f, sf::Vector2f, bool, float) override { return InvalidID; }
   EntityID createArrow(bool, EntityID owner, sf::Vector2<double> start, sf::Vector2f velocity) override {
     arrows.push_back({owner, start, velocity});
     return InvalidID;
