@@ -85,7 +85,7 @@ struct WorldObject : Component {
   // event pump dissolves the object (a floor trap) when something steps on it.
   bool worldObjectFilter = false;
   bool dissolvesWhenSteppedOn = false;
-  std::int32_t solidValue = 0;
+  std::int32_t plantSize = 0;  // 1 for a large plant
   EntityID killWith = InvalidID;
   bool hasLightCell = false;
   bool isWindow = false;

@@ -96,4 +96,14 @@ void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity) {
   for (int i = 0; i < SpriteResource::KeyColourSlots; ++i) r.emitKeyColourVectors[i] = ColourVector(sprite.emitKeyColours[i]);
 }
 
+void AppendFlarePoints(Renderable& renderable, const SpriteResource& sprite) {
+  if (sprite.frames.empty()) return;
+  const SpriteFrame& frame = sprite.frames[0];
+  for (int i = 0; i < sprite.pivotCount && i < MaxSpritePivots; ++i) {
+    const SpriteFrame::Pivot& p = frame.pivots[i];
+    renderable.lightPoints.push_back(sf::Vector2f(static_cast<float>(p.x - frame.originX) / kPixelsPerBlock,
+                                                  static_cast<float>(frame.originY - p.y) / kPixelsPerBlock));
+  }
+}
+
 }  // namespace tq

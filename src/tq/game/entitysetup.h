@@ -11,6 +11,7 @@ class Entity;
 struct Physics;
 struct Renderable;
 struct SpriteMap;
+struct SpriteResource;
 
 // lo + u * (hi - lo), u from the generation's random source while one runs on
 // this thread (gWorldGenRandom), else from the cosmetic source.
@@ -32,5 +33,10 @@ void SetBoundsFromSpriteMap(Renderable& renderable, const SpriteMap& map);
 // colours), and with postIlluminate a permanent light of 4 x intensity in the
 // sprite's first glow colour. Nothing for a sprite without glow.
 void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity);
+
+// Appends the points of the sprite's first frame to the flare points, in
+// blocks from the frame's origin with y up. Nothing for a sprite without
+// frames.
+void AppendFlarePoints(Renderable& renderable, const SpriteResource& sprite);
 
 }  // namespace tq

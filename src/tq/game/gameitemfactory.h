@@ -16,7 +16,7 @@ class GameItemFactoryImpl final : public ItemFactory {
   EntityID createBlockItem(std::uint16_t block, bool wall) override;
   std::string generateItemName(std::span<const ItemAspect> aspects, Random& random,
                                const std::string& baseName) override;
-  EntityID tryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag) override;
+  EntityID tryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool large) override;
   void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) override;
   EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
                            float angle) override;

@@ -159,14 +159,7 @@ void LightItem(Entity& e, const ItemInfo& info, const SpriteResource& sprite) {
     }
     gItemFactoryStreamer->stream(event);
   }
-  if (!info.hasFlare || sprite.frames.empty()) return;
-  const SpriteFrame& frame = sprite.frames[0];
-  auto& points = e.get<Renderable>().lightPoints;
-  for (int i = 0; i < sprite.pivotCount && i < MaxSpritePivots; ++i) {
-    const SpriteFrame::Pivot& p = frame.pivots[i];
-    points.push_back(sf::Vector2f(static_cast<float>(p.x - frame.originX) * 0.125f,
-                                  static_cast<float>(frame.originY - p.y) * 0.125f));
-  }
+  if (info.hasFlare) AppendFlarePoints(e.get<Renderable>(), sprite);
 }
 
 // The item entity of the type, or nothing (after the warning) when the type

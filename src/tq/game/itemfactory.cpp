@@ -30,8 +30,8 @@ std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random
   return Factory().generateItemName(aspects, random, baseName);
 }
 
-EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag) {
-  return Factory().tryCreateAttachedPlant(plant, x, y, offset, flag);
+EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool large) {
+  return Factory().tryCreateAttachedPlant(plant, x, y, offset, large);
 }
 
 void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) {

@@ -36,7 +36,7 @@ class ItemFactory {
   virtual EntityID createBlockItem(std::uint16_t block, bool wall) = 0;
   virtual std::string generateItemName(std::span<const ItemAspect> aspects, Random& random,
                                        const std::string& baseName) = 0;
-  virtual EntityID tryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag) = 0;
+  virtual EntityID tryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool large) = 0;
   virtual void tryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y) = 0;
   virtual EntityID createStuckItem(int x, int y, sf::Vector2f fraction, sf::Vector2f direction, bool mirror,
                                    float angle) = 0;
@@ -57,8 +57,10 @@ EntityID CreateBlockItem(std::uint16_t block, bool wall);
 // The display name of an item called baseName with these aspects; draws from
 // random.
 std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random, const std::string& baseName);
-// The plant attached to the block at (x, y).
-EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag);
+// The plant of plant table id plant.value at (x, y), on the block below or
+// hanging from the one above; offset (0 to 1) places it across the cell and
+// large makes a large plant (attachedplants.h).
+EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool large);
 // A bridge of at most maxLength planks from the attachment point at (x, y);
 // direction +1 builds rightwards.
 void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y);
