@@ -59,8 +59,9 @@ EntityID CreateBlockItem(std::uint16_t block, bool wall);
 std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random, const std::string& baseName);
 // The plant attached to the block at (x, y).
 EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool flag);
-// A bridge of at most maxLength planks from the attachment point at (x, y);
-// direction +1 builds rightwards.
+// A bridge of type bridgeValue whose first post stands at (x, y), its second
+// searched for up to maxLength cells on (bridges.h); direction +1 builds
+// rightwards, any other value leftwards.
 void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y);
 // An arrow stuck into the block at (x, y) at the angle (radians), at the
 // fractional position within the cell.

@@ -1,5 +1,5 @@
-// Parts of the item factory that are not built yet: world objects, attached
-// plants and bridges make nothing (the invalid id) until
+// Parts of the item factory that are not built yet: world objects and attached
+// plants make nothing (the invalid id) until
 // the issue that brings them moves their definitions out of this file; it is
 // listed in core_systems.cpp with the other calls not built yet. Names already
 // come from the item name generator.
@@ -24,9 +24,6 @@ EntityID GameItemFactoryImpl::tryCreateAttachedPlant(ResourceID /*plant*/, int /
                                                      bool /*flag*/) {
   return InvalidID;
 }
-
-void GameItemFactoryImpl::tryCreateBridge(int /*maxLength*/, int /*direction*/, int /*bridgeValue*/, int /*x*/,
-                                          int /*y*/) {}
 
 ItemFactory& GameItemFactory() {
   static GameItemFactoryImpl factory;
