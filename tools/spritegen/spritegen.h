@@ -17,6 +17,8 @@
 //             "fps": 0..255 (8), and optionally its own "size", "origin",
 //             "pivots", "shape" and "colour"}
 //   "default" the default animation's name (else the first mode)
+//   "platforms" up to three [x, y, width, height] rectangles in pixels from
+//             the origin (y down) that creatures can stand on
 
 #include <cstdint>
 #include <string>
@@ -52,6 +54,7 @@ struct SpriteSpec {
   sf::Color colour;
   std::string defaultMode;
   std::vector<SpriteModeSpec> modes;
+  std::vector<SpriteDbRect> platforms;
 };
 
 // Appends the manifest's entries to out; false with a message naming the

@@ -61,8 +61,9 @@ std::string GenerateItemName(std::span<const ItemAspect> aspects, Random& random
 // hanging from the one above; offset (0 to 1) places it across the cell and
 // large makes a large plant (attachedplants.h).
 EntityID TryCreateAttachedPlant(ResourceID plant, int x, int y, float offset, bool large);
-// A bridge of at most maxLength planks from the attachment point at (x, y);
-// direction +1 builds rightwards.
+// A bridge of type bridgeValue whose first post stands at (x, y), its second
+// searched for up to maxLength cells on (bridges.h); direction +1 builds
+// rightwards, any other value leftwards.
 void TryCreateBridge(int maxLength, int direction, int bridgeValue, int x, int y);
 // An arrow stuck into the block at (x, y) at the angle (radians), at the
 // fractional position within the cell.

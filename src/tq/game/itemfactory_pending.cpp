@@ -1,5 +1,5 @@
-// Parts of the item factory that are not built yet: world objects and
-// bridges make nothing (the invalid id) until
+// Parts of the item factory that are not built yet: world objects make
+// nothing (the invalid id) until
 // the issue that brings them moves their definitions out of this file; it is
 // listed in core_systems.cpp with the other calls not built yet. Names already
 // come from the item name generator.
@@ -20,8 +20,6 @@ std::string GameItemFactoryImpl::generateItemName(std::span<const ItemAspect> as
                           random);
 }
 
-void GameItemFactoryImpl::tryCreateBridge(int /*maxLength*/, int /*direction*/, int /*bridgeValue*/, int /*x*/,
-                                          int /*y*/) {}
 
 ItemFactory& GameItemFactory() {
   static GameItemFactoryImpl factory;

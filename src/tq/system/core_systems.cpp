@@ -53,8 +53,7 @@
 //     never burn (the fire manager asks it for the current region's type);
 //     AddCurseTaken, the player's count of curses taken, counts nothing.
 //   - the item factory (game/itemfactory_pending.cpp): the game's
-//     ItemFactory makes no world objects or bridges
-//     (CreateWorldObject, TryCreateBridge); its
+//     ItemFactory makes no world objects (CreateWorldObject); its
 //     generateItemName gives the names of game/itemnames.h.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
