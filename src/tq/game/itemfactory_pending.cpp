@@ -20,7 +20,6 @@ std::string GameItemFactoryImpl::generateItemName(std::span<const ItemAspect> as
                           random);
 }
 
-
 ItemFactory& GameItemFactory() {
   static GameItemFactoryImpl factory;
   return factory;
