@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -610,7 +612,8 @@ TEST_F(EffectHarmTest, ButterfliesKeepASwarmSizedByGraphicsLevelAndValue) {
     double value;
     int swarm;
   };
-  for (const Case c : {Case{0, 1.0, 0}, Case{1, 1.6, 3}, Case{2, 0.1, 1}, Case{2, 1.0, 4}, Case{2, 3.0, 8}}) {
+  for (const Case c : {Case{0, 1.0, 0}, Case{1, 1.6, 3}, Case{2, 0.1, 1}, Case{2, 1.0, 4}, Case{2, 3.0, 8},
+                       Case{2, 1e12, 8}, Case{2, std::numeric_limits<double>::quiet_NaN(), 1}}) {
     SCOPED_TRACE(testing::Message() << c.level << " " << c.value);
     gCore->graphicsSettings.graphicsLevel = c.level;
     requests.clear();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -514,6 +516,13 @@ TEST_F(EffectSystemTest, SpeedJumpAndFallModifiers) {
   EXPECT_NEAR(m.moveSpeedBonus, 0.0, 1e-12);
   EXPECT_NEAR(m.jumpBonus, 0.0, 1e-12);
   EXPECT_NEAR(body.floatAmount, 0.0f, 1e-5);
+  EXPECT_EQ(body.floatRate, 0.0f);
+
+  // A value that is not a number floats nothing rather than picking a force
+  // from outside the table.
+  apply(frog, Effect(T::FallSpeed, D::Permanent, std::numeric_limits<double>::quiet_NaN()));
+  step();
+  EXPECT_EQ(body.floatAmount, 0.0f);
   EXPECT_EQ(body.floatRate, 0.0f);
 }
 

@@ -141,14 +141,18 @@ void EffectSystem::applyHeal(const Application& a) {
         updated.newHealth = healed;
         stream(updated);
       }
-      if (status.effect.notify && gCore->renderer != nullptr) {
-        const Vec anchor = GetSpeechAnchor(entity.id);
+      if (status.effect.notify) {
+        // The offset is drawn with or without a renderer, so the draws that
+        // follow stay the same.
         const double dx = RandUnit() * 0.5 - 0.25;
         const double dy = RandUnit() * 0.25 + 0.25;
-        if (healed > old) {
-          gCore->renderer->addHealNumber(FormatDamageNumber(healed - old), entity.id, anchor.x + dx, anchor.y + dy);
-        } else {
-          gCore->renderer->addZeroNumber(entity.id, anchor.x + dx, anchor.y + dy);
+        if (Renderer* renderer = gCore->renderer; renderer != nullptr) {
+          const Vec anchor = GetSpeechAnchor(entity.id);
+          if (healed > old) {
+            renderer->addHealNumber(FormatDamageNumber(healed - old), entity.id, anchor.x + dx, anchor.y + dy);
+          } else {
+            renderer->addZeroNumber(entity.id, anchor.x + dx, anchor.y + dy);
+          }
         }
       }
     }

@@ -48,7 +48,8 @@ sf::Color ChannelMax(sf::Color a, sf::Color b) {
 // force of the level rounded into 0..3.
 void ApplyFloatLevel(Entity& entity) {
   Physics& physics = entity.get<Physics>();
-  if (std::fabs(physics.floatAmount) < 0.1f) {
+  // A level that is not a number (from a broken value) counts as none.
+  if (!(std::fabs(physics.floatAmount) >= 0.1f)) {
     physics.floatAmount = 0.0f;
     SetEntityFloatRate(entity.id, 0.0f);
     return;

@@ -106,7 +106,9 @@ void EffectSystem::applyButterflies(const Application& a) {
   Vec at = GetBodyOrEntityPosition(entity);
   at.y += 3.5;
   const double perValue = level >= 2 ? 4.0 : 2.0;
-  const int n = std::clamp(static_cast<int>(std::floor(perValue * status.effect.value)), 1, 8);
+  // Clamped before the conversion: a value from data may be huge or not a number.
+  const double wanted = std::floor(perValue * status.effect.value);
+  const int n = !(wanted >= 1.0) ? 1 : wanted >= 8.0 ? 8 : static_cast<int>(wanted);
 
   if (a.first) {
     for (int i = 0; i < n; ++i) spawnAttachedMob(status, entity, status.effect.mobInfoId, at);
