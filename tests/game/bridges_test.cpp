@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "game/warning_switch.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
@@ -30,16 +31,6 @@
 
 namespace tq::test {
 namespace {
-
-// Restores the warning switch on every exit.
-class WarningSwitch {
- public:
-  explicit WarningSwitch(bool on) : mPrevious(gLogItemWarnings) { gLogItemWarnings = on; }
-  ~WarningSwitch() { gLogItemWarnings = mPrevious; }
-
- private:
-  bool mPrevious;
-};
 
 class BridgesTest : public PhysicsWorldTest {
  protected:

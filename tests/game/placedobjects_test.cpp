@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "game/warning_switch.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
@@ -51,16 +52,6 @@ SpriteDbRect PixelRect(int x, int y, int w, int h) {
 
 // A frame with no picture: its mode has no collision rectangle of its own.
 SpriteDbFile::Frame Empty() { return Frame(0, 0, 0, 0); }
-
-// Restores the warning switch on every exit.
-class WarningSwitch {
- public:
-  explicit WarningSwitch(bool on) : mPrevious(gLogItemWarnings) { gLogItemWarnings = on; }
-  ~WarningSwitch() { gLogItemWarnings = mPrevious; }
-
- private:
-  bool mPrevious;
-};
 
 class PlacedObjectsTest : public PhysicsWorldTest {
  protected:

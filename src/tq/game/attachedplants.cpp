@@ -54,21 +54,7 @@ double CellShift(float frac) {
 
 // Lit plants shine with their own colour and flare.
 void Illuminate(Entity& e, const PlantInfo& plant, const SpriteMap& map, int x, int y) {
-  if (gItemFactoryStreamer != nullptr) {
-    EvApplyStatusEffect event;
-    event.notify = false;
-    event.target = e.id;
-    event.owner = InvalidID;
-    event.innate = true;
-    event.effect.type = StatusEffectType::Illuminate;
-    event.effect.durationType = EffectDuration::Permanent;
-    event.effect.value = 3.0;
-    event.effect.colour = plant.illuminationColour;
-    event.effect.flare = true;
-    event.effect.glowColour = plant.illuminationColour;
-    event.effect.illuminateFactor = plant.illuminationRadius;
-    gItemFactoryStreamer->stream(event);
-  }
+  PostInnateLight(e.id, 3.0, plant.illuminationColour, true, plant.illuminationColour, plant.illuminationRadius);
   WorldObject& object = e.get<WorldObject>();
   object.hasLightCell = true;
   object.lightX = x;

@@ -96,6 +96,26 @@ void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity) {
   for (int i = 0; i < SpriteResource::KeyColourSlots; ++i) r.emitKeyColourVectors[i] = ColourVector(sprite.emitKeyColours[i]);
 }
 
+void PostInnateLight(EntityID entity, double value, sf::Color colour, bool flare, sf::Color flareColour,
+                     double flareRadius) {
+  if (gItemFactoryStreamer == nullptr) return;
+  EvApplyStatusEffect event;
+  event.notify = false;
+  event.target = entity;
+  event.owner = InvalidID;
+  event.innate = true;
+  event.effect.type = StatusEffectType::Illuminate;
+  event.effect.durationType = EffectDuration::Permanent;
+  event.effect.value = value;
+  event.effect.colour = colour;
+  if (flare) {
+    event.effect.flare = true;
+    event.effect.glowColour = flareColour;
+    event.effect.illuminateFactor = flareRadius;
+  }
+  gItemFactoryStreamer->stream(event);
+}
+
 void AppendFlarePoints(Renderable& renderable, const SpriteResource& sprite) {
   if (sprite.frames.empty()) return;
   const SpriteFrame& frame = sprite.frames[0];

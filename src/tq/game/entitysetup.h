@@ -3,6 +3,8 @@
 // entities: draws that stay reproducible while a region is generated, body
 // and drawing rectangles from a sprite map, and a sprite's own glow.
 
+#include <SFML/Graphics/Color.hpp>
+
 #include "tq/common/strongalias.h"
 
 namespace tq {
@@ -33,6 +35,11 @@ void SetBoundsFromSpriteMap(Renderable& renderable, const SpriteMap& map);
 // colours), and with postIlluminate a permanent light of 4 x intensity in the
 // sprite's first glow colour. Nothing for a sprite without glow.
 void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity);
+// Posts the entity's own permanent light (an innate illuminate status of the
+// value and colour, with a flare when flare is set) on the item factory's
+// stream; nothing while there is no stream.
+void PostInnateLight(EntityID entity, double value, sf::Color colour, bool flare, sf::Color flareColour,
+                     double flareRadius);
 
 // Appends the points of the sprite's first frame to the flare points, in
 // blocks from the frame's origin with y up. Nothing for a sprite without

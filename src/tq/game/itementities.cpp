@@ -142,23 +142,8 @@ void LightItem(Entity& e, const ItemInfo& info, const SpriteResource& sprite) {
     ApplySpriteGlow(e, true, 0.5);
     return;
   }
-  if (gItemFactoryStreamer != nullptr) {
-    EvApplyStatusEffect event;
-    event.notify = false;
-    event.target = e.id;
-    event.owner = InvalidID;
-    event.innate = true;
-    event.effect.type = StatusEffectType::Illuminate;
-    event.effect.durationType = EffectDuration::Permanent;
-    event.effect.value = 3.0;
-    event.effect.colour = sf::Color(info.illuminationColour);
-    if (info.hasFlare) {
-      event.effect.flare = true;
-      event.effect.glowColour = sf::Color(info.flareColour);
-      event.effect.illuminateFactor = info.flareRadius;
-    }
-    gItemFactoryStreamer->stream(event);
-  }
+  PostInnateLight(e.id, 3.0, sf::Color(info.illuminationColour), info.hasFlare, sf::Color(info.flareColour),
+                  info.flareRadius);
   if (info.hasFlare) AppendFlarePoints(e.get<Renderable>(), sprite);
 }
 
