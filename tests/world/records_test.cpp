@@ -21,7 +21,7 @@ TEST(WorldObjectInfo, Defaults) {
   EXPECT_EQ(info.toRegion, -1);
   EXPECT_EQ(info.toRegionDoor, -1);
   EXPECT_EQ(info.plantValue, 0.5f);
-  EXPECT_TRUE(info.woiFlag);
+  EXPECT_TRUE(info.serialise);
   EXPECT_EQ(info.spanWidth, 0);
   EXPECT_EQ(info.linkedEntity, tq::EntityID());
   EXPECT_TRUE(info.fixedText.str().empty());

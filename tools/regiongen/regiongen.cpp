@@ -51,7 +51,7 @@ void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
   Put(bytes, woi.sprite.value);
   Put(bytes, woi.woiValue);
   PutText(bytes, woi.text);
-  Put(bytes, static_cast<std::uint8_t>(woi.woiFlag));
+  Put(bytes, static_cast<std::uint8_t>(woi.serialise));
   Put(bytes, woi.x);
   Put(bytes, woi.y);
   Put(bytes, woi.attachX);

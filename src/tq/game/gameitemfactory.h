@@ -2,8 +2,8 @@
 // The game's own item factory (GameItemFactory in itemfactory.h). Its
 // operations are defined next to what they build: items and sprite entities
 // in itementities.cpp, arrows in projectiles.cpp, stuck items in
-// placedobjects.cpp, the rest in
-// itemfactory_pending.cpp.
+// placedobjects.cpp, world objects in worldobjectentities.cpp, plants in
+// attachedplants.cpp, bridges in bridges.cpp, names in gameitemfactory.cpp.
 
 #include "tq/game/itemfactory.h"
 

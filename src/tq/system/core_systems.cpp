@@ -52,9 +52,10 @@
 //     "no game running", so a won game never brings the victory sky and walls
 //     never burn (the fire manager asks it for the current region's type);
 //     AddCurseTaken, the player's count of curses taken, counts nothing.
-//   - the item factory (game/itemfactory_pending.cpp): the game's
-//     ItemFactory makes no world objects (CreateWorldObject); its
-//     generateItemName gives the names of game/itemnames.h.
+//   - the world objects' completing steps (game/worldobjectentities_pending.cpp):
+//     CreateWorldObject places, animates and names the object, but its
+//     interactive parts, health, fire, light, glow, WorldObject record, sign
+//     text, sensors, bodies and backing are not added yet.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and

@@ -38,7 +38,7 @@ struct WorldObjectInfo {
   ResourceID sprite;  // invalid: placement picks one
   int woiValue = 0;
   std::string text;
-  bool woiFlag = true;
+  bool serialise = true;  // belongs to the region's saved state
   int x = 0;
   int y = 0;
   int attachX = 0;
