@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "game/warning_switch.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
@@ -167,12 +168,11 @@ TEST_F(AttachedPlantsTest, UnknownIdsWarnWhateverTheSwitchAndMakeNothing) {
   for (const bool warnings : {true, false}) {
     for (const unsigned id : {0u, past}) {
       SCOPED_TRACE(std::to_string(id) + (warnings ? " loud" : " quiet"));
-      const bool previous = std::exchange(gLogItemWarnings, warnings);
+      const WarningSwitch quiet(warnings);
       const std::size_t before = entities().getComponentArray<WorldObject>().size();
       LogCapture log;
       EntityID out = EntityID(77u);
       TryCreateAttachedPlant(out, X, Y, id, 0.5f, 0);
-      gLogItemWarnings = previous;
       EXPECT_EQ(out, InvalidID);
       EXPECT_EQ(log.count("TryCreateAttachedPlant: No plant of type ID(" + std::to_string(id) + ")"), 1);
       EXPECT_EQ(entities().getComponentArray<WorldObject>().size(), before);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "game/warning_switch.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
@@ -33,16 +34,6 @@
 
 namespace tq::test {
 namespace {
-
-// Restores the warning switch on every exit.
-class WarningSwitch {
- public:
-  explicit WarningSwitch(bool on) : mPrevious(gLogItemWarnings) { gLogItemWarnings = on; }
-  ~WarningSwitch() { gLogItemWarnings = mPrevious; }
-
- private:
-  bool mPrevious;
-};
 
 using Cells = std::vector<sf::Vector2u>;
 
