@@ -155,7 +155,7 @@ TEST_F(DungeonDoors, SideDoorsComeFromTheKindsTable) {
       if (d == nullptr) continue;
       ++doors;
       seen.insert(GetResourceName(d->type));
-      states.insert({d->lockFlag, d->lockByte});
+      states.insert({d->openAtStart, d->openLeft});
       EXPECT_EQ(d->kind, WorldObjectType::WorldObject);
       EXPECT_EQ(sf::Vector2i(d->x, d->y), sf::Vector2i(wx, wy));
       EXPECT_EQ(sf::Vector2i(d->attachX, d->attachY), sf::Vector2i(wx, wy - 1));

@@ -572,7 +572,7 @@ TEST_F(StampTest, MirroredObjectsSwapSides) {
       EXPECT_EQ(object.kind, WorldObjectType::WorldObject) << i;
       EXPECT_EQ(object.x, expected[i].x) << i;
       EXPECT_EQ(object.y, 10) << i;
-      EXPECT_EQ(object.woiByte, expected[i].flip) << i;
+      EXPECT_EQ(object.flipped, expected[i].flip) << i;
       EXPECT_EQ(object.sprite == sprite, expected[i].sprite) << i;
     }
   }

@@ -23,7 +23,7 @@ TEST(WorldObjectInfo, Defaults) {
   EXPECT_EQ(info.plantValue, 0.5f);
   EXPECT_TRUE(info.serialise);
   EXPECT_EQ(info.spanWidth, 0);
-  EXPECT_EQ(info.linkedEntity, tq::EntityID());
+  EXPECT_EQ(info.notifyEntity, tq::EntityID());
   EXPECT_TRUE(info.fixedText.str().empty());
   for (const tq::RegionWOItem& slot : info.items) {
     EXPECT_EQ(slot.kind, 0);

@@ -49,14 +49,14 @@ void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
   Put(bytes, static_cast<std::int32_t>(woi.kind));
   Put(bytes, woi.type.value);
   Put(bytes, woi.sprite.value);
-  Put(bytes, woi.woiValue);
+  Put(bytes, woi.seed);
   PutText(bytes, woi.text);
   Put(bytes, static_cast<std::uint8_t>(woi.serialise));
   Put(bytes, woi.x);
   Put(bytes, woi.y);
   Put(bytes, woi.attachX);
   Put(bytes, woi.attachY);
-  Put(bytes, woi.woiByte);
+  Put(bytes, woi.flipped);
   Put(bytes, woi.layer);
   PutText(bytes, woi.name);
   Put(bytes, woi.plant.value);
@@ -73,8 +73,8 @@ void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
   Put(bytes, woi.lockedSprite.value);
   Put(bytes, woi.keyItem.value);
   Put(bytes, static_cast<std::uint8_t>(woi.locked));
-  Put(bytes, static_cast<std::uint8_t>(woi.lockFlag));
-  Put(bytes, woi.lockByte);
+  Put(bytes, static_cast<std::uint8_t>(woi.openAtStart));
+  Put(bytes, woi.openLeft);
   Put(bytes, woi.woValue);
   Put(bytes, woi.linkA);
   Put(bytes, woi.linkB);
@@ -82,7 +82,7 @@ void PutObject(std::string& bytes, const tq::WorldObjectInfo& woi) {
   Put(bytes, woi.dirY);
   Put(bytes, woi.checkpointIndex);
   Put(bytes, static_cast<std::uint8_t>(woi.checkpointFlag));
-  Put(bytes, woi.checkpointByte);
+  Put(bytes, woi.statCounted);
   Put(bytes, woi.spanX);
   Put(bytes, woi.spanY);
   Put(bytes, woi.spanWidth);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/common/strongalias.h"
 #include "tq/component/component.h"
 #include "tq/renderer/sprite.h"
@@ -17,19 +19,27 @@ struct Interactive : Component {
   Interactive& operator=(const Interactive&) = default;
   ~Interactive() { acceptedItems.clear(); }
 
-  std::int32_t kind = 4;  // interaction kind
-  bool behaviourFlags[4] = {false, false, false, false};
+  std::int32_t kind = 4;  // interaction kind (InteractiveType, womanager.h)
+  bool activated = false;    // a checkpoint is lit
+  bool chestOpened = false;  // a chest has been opened
+  bool chestOpen = false;    // a chest stands open
+  bool behaviourFlag = false;
   bool open = false;  // a door or hatch stands open
   std::int32_t state = 0;
-  std::int32_t index = -1;
-  std::int32_t values[2] = {0, 0};
-  bool takesItem = false;
-  ResourceID item{};  // the item it takes (a key, a crystal)
-  EntityID linked[2] = {};
-  vek::inlined_vector<ResourceID, 4> acceptedItems;
-  bool flags2[2] = {false, false};
-  Sprite sprite;  // interaction icon shown over the entity
-  std::uint8_t iconState[16] = {};
+  // An internal door's link: its index among the region's doors and where it
+  // leads.
+  std::int32_t doorIndex = -1;
+  std::int32_t toRegion = 0;
+  std::int32_t toRegionDoor = 0;
+  std::int32_t checkpointId = 0;
+  bool takesItem = false;  // locked: opening needs one of the accepted items
+  ResourceID item{};       // the item it takes (a key, a crystal)
+  EntityID linked[2] = {};  // the first: a door's lock sprite, an item's bubble
+  vek::inlined_vector<ResourceID, 4> acceptedItems;  // keys, or what the object is fed
+  bool hasIcon = false;      // the interaction icon is set ...
+  bool iconVisible = false;  // ... and shown
+  Sprite sprite;             // the interaction icon shown over the entity
+  sf::Vector2<double> iconOffset{0.0, 0.0};  // the icon's place from the object, in blocks
   std::uint32_t iconWords[2] = {0, 0};
   float timer = -1.0f;
 };

@@ -30,7 +30,7 @@ struct WorldObject : Component {
   // Kind and placement.
   ResourceID type{};  // the world-object kind ("wo/...")
   const WOInfo* info = nullptr;  // the kind's table record; not owned
-  float placementValue = 0.0f;   // copied from the placement record
+  float seed = 0.0f;             // the placement record's seed
   bool occupiesCell = false;
   bool indestructible = false;
   bool attached = false;
@@ -52,6 +52,9 @@ struct WorldObject : Component {
   bool isWallButCanBeAttacked = false;  // a wall object that melee swings still strike
   ResourceID spriteMap{};  // the sprite map the object was placed with
   vek::fixed_string<128> text{true};  // the sign text, cut to 128 characters
+  bool flipped = false;      // drawn mirrored, its body rectangles too
+  bool statCounted = false;  // already counted in the statistics
+  std::int32_t recipeList = 0;  // a crafting station's recipes (RecipeListType)
 
   // Fluid and weather.
   bool inFluid = false;
@@ -111,8 +114,12 @@ struct WorldObject : Component {
   bool sensorOpen = false;
   bool sensorClosing = false;
   bool sensorNotifiesEntity = false;
-  EntityID sensorEntity = InvalidID;
+  EntityID sensorEntity = InvalidID;  // told when the sensor fires (a door)
   vek::inlined_vector<EntityID, 16> sensorIgnores;
+  // A nozzle senses and sprays away from its anchor.
+  bool isNozzle = false;
+  std::int32_t nozzleCountdown = 0;
+  sf::Vector2<double> nozzleDirection{0.0, 0.0};
 
   // Life time and bookkeeping.
   bool hasLifetime = false;

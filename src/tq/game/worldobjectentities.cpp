@@ -227,7 +227,7 @@ void StartAnimation(Entity& e, const WOInfo& info, FourCC animation) {
   if (!e.has<SpriteDriver>()) return;
   SpriteDriver& driver = e.get<SpriteDriver>();
   const SpriteMap& map = driver.spriteMap;
-  const int kind = e.has<Interactive>() ? e.get<Interactive>().kind : -1;
+  const int kind = InteractiveKindOf(e);
   if (kind == static_cast<int>(WOType::Door) || kind == static_cast<int>(WOType::HDoor)) {
     SpriteSystem::setAnimation(driver, Code("clos"), true);
   } else if (kind == static_cast<int>(WOType::IDoor)) {
@@ -241,6 +241,10 @@ void StartAnimation(Entity& e, const WOInfo& info, FourCC animation) {
 }
 
 }  // namespace
+
+int InteractiveKindOf(Entity& entity) {
+  return entity.has<Interactive>() ? entity.get<Interactive>().kind : 0;
+}
 
 EntityID TryCreateAttachedTurret() {
   TQ_LOG(WARN) << "TryCreateAttachedTurret: deprecated";
@@ -312,7 +316,7 @@ EntityID GameItemFactoryImpl::createWorldObject(const WorldObjectInfo& woi) {
   if (!ChooseWorldObjectAnimation(e, *info, direction, animation)) return InvalidID;
   e.name = woi.name.empty() ? info->name.c_str() : woi.name.c_str();
 
-  const WorldObjectBuild build{e, *info, woi, sprite, direction, animation};
+  WorldObjectBuild build{e, *info, woi, sprite, direction, animation, extraCells, {woi.x, woi.y}};
   if (info->interactive != 0) SetUpInteractiveParts(build);
   ApplyHealthOrIndestructible(build);
   AddForgeSmoke(build);
@@ -328,13 +332,7 @@ EntityID GameItemFactoryImpl::createWorldObject(const WorldObjectInfo& woi) {
   SetRecipeList(build);
   SetCollisionBox(build);
   AddDoorBodies(build);
-  if (e.has<WorldObject>()) {
-    WorldObject& object = e.get<WorldObject>();
-    for (const sf::Vector2<int>& cell : extraCells) {
-      if (object.extraAttachCells.size() >= kMaxExtraCells) break;
-      object.extraAttachCells.push_back(sf::Vector2u(static_cast<unsigned>(cell.x), static_cast<unsigned>(cell.y)));
-    }
-  }
+  AppendExtraCells(build);
   AddWallBackingCells(build);
   SetFogAndFluidBlocking(build);
   AddObjectLight(build);

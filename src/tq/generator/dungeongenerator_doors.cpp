@@ -96,8 +96,8 @@ void DungeonGenerator::placeRoomDoors() {
         type = GetResourceID("wo/door_wooden");
       }
       WorldObjectInfo door = MakeWorldObject(type, wx, wy, wx, wy - 1, 0);
-      door.lockFlag = random.uniform() < 0.3;          // open at start
-      door.lockByte = random.uniform() < 0.5 ? 1 : 0;  // opened to the left
+      door.openAtStart = random.uniform() < 0.3;          // open at start
+      door.openLeft = random.uniform() < 0.5 ? 1 : 0;  // opened to the left
       clearAroundWorldObject(0, door, 0);
       insertWorldObject(0, door);
       continue;
@@ -149,7 +149,7 @@ void DungeonGenerator::placeRoomDoors() {
 
     if (isRuins() && random.uniform() < 0.5 && open) {
       WorldObjectInfo trapDoor = MakeWorldObject(GetResourceID("wo/trap_door"), wx - 1, wy, wx - 2, wy, 0);
-      trapDoor.lockFlag = random.uniform() < 0.33;
+      trapDoor.openAtStart = random.uniform() < 0.33;
       if (canPlaceWorldObject(0, trapDoor).ok) insertWorldObject(0, trapDoor);
     }
 

@@ -319,20 +319,20 @@ void AddObject(const Template& t, const Template::Object& record, int gridX, int
   info.sprite = sprite;
   info.x = gridX;
   info.y = gridY;
-  info.woiByte = options.flip ? 1 : 0;
+  info.flipped = options.flip ? 1 : 0;
   if (options.flip) {
     for (const auto& [left, right] : MirroredObjects()) {
       if (info.type != left && info.type != right) continue;
       info.type = info.type == left ? right : left;
       info.x -= 1;
-      info.woiByte = 0;
+      info.flipped = 0;
       info.sprite = ResourceID();
       break;
     }
     static const ResourceID trapDoor = GetResourceID("wo/trap_door");
     if (info.type == trapDoor) {
       info.x = gridX - 2;
-      info.woiByte = 0;
+      info.flipped = 0;
     }
   }
 

@@ -38,7 +38,7 @@ enum class WOType : int {
   IDoor = 3,
   Chest = 4,
   Crafter = 5,
-  // 6 is not made by the loader
+  Talk = 6,  // creatures that talk; never a world object's
   Tombstone = 7,
   Sign = 8,
   Checkpoint = 9,
@@ -47,6 +47,8 @@ enum class WOType : int {
   Beacon = 12,
   HalcyonHeart = 13,
 };
+// The interaction kind an Interactive carries is the world-object kind.
+using InteractiveType = WOType;
 
 struct WOInfo {
   ResourceID id;

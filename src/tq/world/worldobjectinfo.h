@@ -36,46 +36,46 @@ struct WorldObjectInfo {
   WorldObjectType kind = WorldObjectType::Invalid;
   ResourceID type;
   ResourceID sprite;  // invalid: placement picks one
-  int woiValue = 0;
+  int seed = 0;  // the object's own seed (sign texts); 0: none
   std::string text;
   bool serialise = true;  // belongs to the region's saved state
   int x = 0;
   int y = 0;
   int attachX = 0;
   int attachY = 0;
-  std::uint8_t woiByte = 0;
+  std::uint8_t flipped = 0;  // 1: mirrored, when its type can be
   int layer = 0;  // the generator object layer, 0..3
   std::string name;
   ResourceID plant;
   float plantValue = 0.5f;
   int plantExtra = 0;
-  vek::fixed_string<128> fixedText;
+  vek::fixed_string<128> fixedText;  // the created object's text (epitaphs, signs)
   RegionWOItem items[kInventorySize] = {
       EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(),
       EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(),
       EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(),
       EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot(), EmptyWorldObjectSlot()};
-  std::uint8_t woFlag = 0;
+  std::uint8_t woFlag = 0;  // a chest placed open
   int bridgeValue = 0;
   bool isDoor = false;
   int doorIndex = 0;
   int toRegion = -1;
   int toRegionDoor = -1;
-  ResourceID lockedSprite;
+  ResourceID lockedSprite;  // the lock shown on a locked door
   ResourceID keyItem;
   bool locked = false;
-  bool lockFlag = false;
-  std::uint8_t lockByte = 0;
-  EntityID linkedEntity;
-  int woValue = 0;  // 0: the world-object type's own value applies
+  bool openAtStart = false;  // a door opened as soon as the region runs
+  std::uint8_t openLeft = 0;  // ... and then opened to the left
+  EntityID notifyEntity;  // told by the object's sensor; invalid: the nearest door
+  int woValue = 0;  // the recipe list; 0: the world-object type's own applies
   // A stuck item's position within its cell (fractions) and its direction.
   float linkA = 0.0f;
   float linkB = 0.0f;
   float dirX = 0.0f;
   float dirY = 0.0f;
-  int checkpointIndex = 0;
-  bool checkpointFlag = false;
-  std::uint8_t checkpointByte = 0;
+  int checkpointIndex = 0;  // the checkpoint's id
+  bool checkpointFlag = false;  // the checkpoint starts active
+  std::uint8_t statCounted = 0;  // already counted in the statistics
   int spanX = 0;
   int spanY = 0;
   int spanWidth = 0;  // 0: the span has not been computed

@@ -88,7 +88,7 @@ void TestRegionGenerator::generate() {
       woi.spanY = 1;
       woi.spanWidth = 1;
       woi.spanHeight = 1;
-      woi.woiValue = random.uniformInt(0, 99);
+      woi.seed = random.uniformInt(0, 99);
       woi.text = "object " + std::to_string(layer) + "." + std::to_string(k);
       mObjectGrids[layer].at(woi.x, woi.y) = static_cast<int>(mObjects[layer].size());
       mObjects[layer].push_back(std::move(woi));
