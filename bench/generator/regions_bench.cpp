@@ -6,7 +6,12 @@
 //   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
 // and compare the median lines with the labels. The WorstSeeds lines
 // (--benchmark_filter=WorstSeeds) list the slowest seeds of the large
-// dungeons.
+// dungeons. The generations populate their regions through the game's own
+// item factory into the core's world, as the region scene holds it; the
+// Population lines time that stage alone, ten populations a repetition
+// (clearing the entity store in between costs more than most populations;
+// target: median <= 20 ms per region on one core;
+// --benchmark_filter=Population).
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +28,39 @@
 #include "support/default_package_core.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
+#include "tq/common/random.h"
+#include "tq/game/itemglobals.h"
 #include "tq/generator/worldgenerator.h"
+#include "tq/generator/worldobjectpopulation.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
 #include "tq/world/region.h"
+#include "tq/world/worldobjectinfo.h"
 
 namespace {
 
 constexpr const char* kTarget = "target: median <= 50 ms per region (one core)";
+constexpr const char* kPopulationTarget = "target: median <= 20 ms per region (one core)";
+
+// The region scene's part: the core's world is the target's while the
+// benchmark runs, and the entities of one generation go before the next.
+class PopulatedWorld {
+ public:
+  explicit PopulatedWorld(tq::World& world) : mSaved(tq::gCore->world) { tq::gCore->world = &world; }
+  ~PopulatedWorld() {
+    clear();
+    tq::gCore->world = mSaved;
+  }
+  PopulatedWorld(const PopulatedWorld&) = delete;
+  PopulatedWorld& operator=(const PopulatedWorld&) = delete;
+
+  static void clear() {
+    if (tq::gCore->entitySystem != nullptr) tq::gCore->entitySystem->clear();
+  }
+
+ private:
+  tq::World* mSaved;
+};
 
 // The region record under tests/generator/regions/ over the default package's
 // core; false (the benchmark skipped) when either is missing.
@@ -49,10 +81,12 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
   tq::Dictionary spec;
   if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
+  const PopulatedWorld populated(*target.world);
   bool generated = true;
   std::uint32_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
+    PopulatedWorld::clear();
     auto region = std::make_unique<tq::Region>();
     region->readSpec(spec);
     region->seed = seed++;
@@ -69,6 +103,45 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
   state.SetLabel(kTarget);
 }
 
+// The population of one generated region alone: its planned objects, plants
+// and bridges made into entities through the game's item factory, over the
+// region's blocks, from the records the generation handed to it.
+void BM_Population(benchmark::State& state, const char* specName) {
+  tq::Dictionary spec;
+  if (!LoadRegionRecord(state, specName, spec)) return;
+  tq::bench::BenchWorld target;
+  const PopulatedWorld populated(*target.world);
+  tq::Region region;
+  region.readSpec(spec);
+  region.seed = 1;
+  std::vector<std::vector<tq::WorldObjectInfo>> lists;
+  tq::SetWorldObjectPopulationHookForTests(
+      [&lists](const std::vector<tq::WorldObjectInfo>& objects) { lists.push_back(objects); });
+  tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(region);
+  const bool generated = front->generate(target.world.get(), &target.fluid, &target.fire, false);
+  tq::SetWorldObjectPopulationHookForTests(nullptr);
+  front.reset();
+  if (!generated) {
+    state.SkipWithError("the region did not generate");
+    return;
+  }
+  std::size_t entities = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PopulatedWorld::clear();
+    tq::Random random(region.seed);
+    state.ResumeTiming();
+    const tq::ScopedWorldGenItems items(&random);
+    for (const std::vector<tq::WorldObjectInfo>& list : lists) {
+      tq::PopulateWorldWithWorldObjects(random, nullptr, region, *target.world, list);
+    }
+    entities = static_cast<std::size_t>(tq::gCore->entitySystem->entityCount() - 1);
+  }
+  target.world->region = nullptr;
+  state.counters["entities"] = static_cast<double>(entities);
+  state.SetLabel(kPopulationTarget);
+}
+
 // The slowest seeds of a region record over seeds 1..kSeeds, one
 // generation each: the worst time is the counter, the three worst seeds the
 // label. Two passes; the second, with warm caches, is the one reported.
@@ -77,10 +150,12 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   tq::Dictionary spec;
   if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
+  const PopulatedWorld populated(*target.world);
   std::vector<std::pair<double, std::uint32_t>> times;
   for (auto _ : state) {
     times.clear();
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      PopulatedWorld::clear();
       tq::Region region;
       region.readSpec(spec);
       region.seed = seed;
@@ -111,6 +186,11 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   BENCHMARK_CAPTURE(BM_TemplateRegion, name, #name)              \
       ->UseRealTime()                                            \
       ->Unit(benchmark::kMillisecond)                            \
+      ->Repetitions(9);                                          \
+  BENCHMARK_CAPTURE(BM_Population, name, #name)                  \
+      ->UseRealTime()                                            \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->Iterations(10)                                           \
       ->Repetitions(9)
 
 TEMPLATE_REGION_BENCHMARK(archive);

@@ -2,8 +2,9 @@
 // record per kind (ruins, castle, tomb, cathedral) and size class, each with
 // an entrance and a treasure feature (tests/generator/regions/dungeon_*):
 // recorded digests of three seeds each, on the test's thread and on a second
-// one. A digest covers the plan string, the grid, the object layers and the
-// world save; a generation that draws from the cosmetic source fails here.
+// one. A digest covers the plan string, the grid, the object layers, the
+// world save and the entities the population made; a generation that draws
+// from the cosmetic source fails here.
 // Re-record on purpose only, with
 //   for f in tests/generator/regions/dungeon_*.json; do
 //     t=$(python3 -c "import json;print(json.load(open('$f'))['type'])")
@@ -26,42 +27,42 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kGolden[] = {
-    {RegionType::SubRuins, "dungeon_ruins_small", 1u, 0x1cb2636cc9fb07d3ull},
-    {RegionType::SubRuins, "dungeon_ruins_small", 977u, 0xde4329d78db32775ull},
-    {RegionType::SubRuins, "dungeon_ruins_small", 4000000000u, 0x4ce0f75dc1a6330eull},
-    {RegionType::SubRuins, "dungeon_ruins_medium", 1u, 0xf29c2730ec1b72a5ull},
-    {RegionType::SubRuins, "dungeon_ruins_medium", 977u, 0xf2ab89468a85c731ull},
-    {RegionType::SubRuins, "dungeon_ruins_medium", 4000000000u, 0x4a8556cc7c4b75a5ull},
-    {RegionType::SubRuins, "dungeon_ruins_large", 1u, 0xf96aa740b572f34full},
-    {RegionType::SubRuins, "dungeon_ruins_large", 977u, 0x949c0f20c055e0dcull},
-    {RegionType::SubRuins, "dungeon_ruins_large", 4000000000u, 0x14e8da1c05c3de37ull},
-    {RegionType::SubRuins, "dungeon_castle_small", 1u, 0xf4f4d51adfa6030bull},
-    {RegionType::SubRuins, "dungeon_castle_small", 977u, 0x883eb3c134991d92ull},
-    {RegionType::SubRuins, "dungeon_castle_small", 4000000000u, 0x61c90b69244f7bfeull},
-    {RegionType::SubRuins, "dungeon_castle_medium", 1u, 0x8caed2fcd7e798a3ull},
-    {RegionType::SubRuins, "dungeon_castle_medium", 977u, 0x615e8acbb9ba2e5full},
-    {RegionType::SubRuins, "dungeon_castle_medium", 4000000000u, 0x4bc48c1b1e6778fbull},
-    {RegionType::SubRuins, "dungeon_castle_large", 1u, 0x6ed47a046d15e94full},
-    {RegionType::SubRuins, "dungeon_castle_large", 977u, 0x3d97daaf03dce428ull},
-    {RegionType::SubRuins, "dungeon_castle_large", 4000000000u, 0x44d30338b750dc90ull},
-    {RegionType::SubTomb, "dungeon_tomb_small", 1u, 0x034e88f52d012657ull},
-    {RegionType::SubTomb, "dungeon_tomb_small", 977u, 0x8438661c8c191ad5ull},
-    {RegionType::SubTomb, "dungeon_tomb_small", 4000000000u, 0x40ef0ba614e0462dull},
-    {RegionType::SubTomb, "dungeon_tomb_medium", 1u, 0x19a34ca8692d40efull},
-    {RegionType::SubTomb, "dungeon_tomb_medium", 977u, 0x3179a3525b9fab6aull},
-    {RegionType::SubTomb, "dungeon_tomb_medium", 4000000000u, 0x0ae14e08def73dd8ull},
-    {RegionType::SubTomb, "dungeon_tomb_large", 1u, 0x604ee40be5cf7388ull},
-    {RegionType::SubTomb, "dungeon_tomb_large", 977u, 0xee28907d06cba30aull},
-    {RegionType::SubTomb, "dungeon_tomb_large", 4000000000u, 0x80043802f861ca83ull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_small", 1u, 0x8a901d94456fbc9aull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_small", 977u, 0xe4f92cc5b1480335ull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_small", 4000000000u, 0x1e55bf735cb3b38bull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_medium", 1u, 0x452114fd050e3b09ull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_medium", 977u, 0x6f571d54961d7175ull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_medium", 4000000000u, 0x10d39466a023af10ull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_large", 1u, 0xe00ee00c2c1bbd11ull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_large", 977u, 0x0e308a9087f1ec9dull},
-    {RegionType::SubPyreCathedral, "dungeon_cathedral_large", 4000000000u, 0xb7a77fc304c8b6a8ull},
+    {RegionType::SubRuins, "dungeon_ruins_small", 1u, 0x34286808d21edc03ull},
+    {RegionType::SubRuins, "dungeon_ruins_small", 977u, 0x25fd593773b22f48ull},
+    {RegionType::SubRuins, "dungeon_ruins_small", 4000000000u, 0xd22f6e169c58b63eull},
+    {RegionType::SubRuins, "dungeon_ruins_medium", 1u, 0x4a899d11ffa5c04full},
+    {RegionType::SubRuins, "dungeon_ruins_medium", 977u, 0xcebee96be10871ccull},
+    {RegionType::SubRuins, "dungeon_ruins_medium", 4000000000u, 0x066340dcdc1c0ca0ull},
+    {RegionType::SubRuins, "dungeon_ruins_large", 1u, 0xc38f28c61eab1029ull},
+    {RegionType::SubRuins, "dungeon_ruins_large", 977u, 0xf9589278ca91cb48ull},
+    {RegionType::SubRuins, "dungeon_ruins_large", 4000000000u, 0x0891b324d464cb57ull},
+    {RegionType::SubRuins, "dungeon_castle_small", 1u, 0x64dcb6b9604e0111ull},
+    {RegionType::SubRuins, "dungeon_castle_small", 977u, 0xaeb05aeb31f55e16ull},
+    {RegionType::SubRuins, "dungeon_castle_small", 4000000000u, 0xaa7a4232b4afee04ull},
+    {RegionType::SubRuins, "dungeon_castle_medium", 1u, 0x78e190a3f0fbfedaull},
+    {RegionType::SubRuins, "dungeon_castle_medium", 977u, 0x3a74cf2d89fff47aull},
+    {RegionType::SubRuins, "dungeon_castle_medium", 4000000000u, 0x59708e01a6292917ull},
+    {RegionType::SubRuins, "dungeon_castle_large", 1u, 0x2180bac1ff2e3132ull},
+    {RegionType::SubRuins, "dungeon_castle_large", 977u, 0x31b9496b319aa724ull},
+    {RegionType::SubRuins, "dungeon_castle_large", 4000000000u, 0xa4bc5c9bfd8884caull},
+    {RegionType::SubTomb, "dungeon_tomb_small", 1u, 0x206f32462bffae7aull},
+    {RegionType::SubTomb, "dungeon_tomb_small", 977u, 0xdecf52ae590e717bull},
+    {RegionType::SubTomb, "dungeon_tomb_small", 4000000000u, 0x34e452fa43a34dc4ull},
+    {RegionType::SubTomb, "dungeon_tomb_medium", 1u, 0x5d28d32f0343250aull},
+    {RegionType::SubTomb, "dungeon_tomb_medium", 977u, 0x2c24ef031f6173c5ull},
+    {RegionType::SubTomb, "dungeon_tomb_medium", 4000000000u, 0x5a2dfba408b36c87ull},
+    {RegionType::SubTomb, "dungeon_tomb_large", 1u, 0xb4722899d3a98465ull},
+    {RegionType::SubTomb, "dungeon_tomb_large", 977u, 0x2ea77526dab93b90ull},
+    {RegionType::SubTomb, "dungeon_tomb_large", 4000000000u, 0x0bd45f387b8ba058ull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_small", 1u, 0xf8b7d7223b84c6f3ull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_small", 977u, 0x964cc0c8e6034ac4ull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_small", 4000000000u, 0x593502c70a8a554eull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_medium", 1u, 0xbcdac385160fc4bfull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_medium", 977u, 0x6938ee1e3af0a809ull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_medium", 4000000000u, 0xfb4d55a831985baeull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_large", 1u, 0xdaeb629cee8dda4bull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_large", 977u, 0x4a7ccba416072677ull},
+    {RegionType::SubPyreCathedral, "dungeon_cathedral_large", 4000000000u, 0x2d6c99cd1cb3fc94ull},
 };
 
 using DungeonRegions = test::DefaultPackageRegions;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "generator/support/recording_item_factory.h"
@@ -146,6 +147,12 @@ TEST_F(Population, AnObjectThatCannotBeMadeWarnsUnlessItIsOfTheSilentKinds) {
   EXPECT_NE(log.lines()[1].find("Position: 3,4,5,-6"), std::string::npos) << log.lines()[1];
   EXPECT_TRUE(factory.items.empty());
   EXPECT_TRUE(PostedSetItems(streamer).empty());
+  // The factory was handed the record in world cells, the rest as planned.
+  ASSERT_EQ(factory.objects.size(), 3u);
+  const WorldObjectInfo& made = factory.objects.back();
+  EXPECT_EQ(std::make_tuple(made.x, made.y, made.attachX, made.attachY), std::make_tuple(259, 260, 261, 250));
+  EXPECT_EQ(made.type, chest.type);
+  EXPECT_EQ(made.items[0].item, chest.items[0].item);
 }
 
 TEST_F(Population, EachFilledSlotBecomesAnItemSetIntoItsSlotInOrder) {

@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
                   << std::setw(10) << stage.milliseconds << " ms\n";
       }
       std::cout << "generated     " << (report.generated ? "yes" : "no") << "\n";
+      std::cout << "entities      " << report.entities.size() << "\n";
       std::cout << "digest        " << std::hex << std::setw(16) << std::setfill('0') << report.digest << std::dec
                 << std::setfill(' ') << "\n";
       const std::string picture = velmora::regiongen::PictureText(report.picture);

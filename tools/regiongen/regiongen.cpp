@@ -1,6 +1,8 @@
 #include "regiongen.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <sstream>
@@ -8,8 +10,13 @@
 
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
+#include "tq/component/item.h"
+#include "tq/component/spritedriver.h"
+#include "tq/component/worldobject.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/generator/worldgeneratorimpl.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
 #include "tq/system/firemanager.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/world/region.h"
@@ -145,6 +152,38 @@ class ScopedWorldChunks {
   bool mOwned;
 };
 
+// The region scene's part while one region is generated: the core's world
+// is the generated one, and the entities made go with the call.
+class ScopedGenerationWorld {
+ public:
+  explicit ScopedGenerationWorld(tq::World& world) : mSaved(tq::gCore != nullptr ? tq::gCore->world : nullptr) {
+    clearEntities();
+    if (tq::gCore != nullptr) tq::gCore->world = &world;
+  }
+  ~ScopedGenerationWorld() {
+    clearEntities();
+    if (tq::gCore != nullptr) tq::gCore->world = mSaved;
+  }
+  ScopedGenerationWorld(const ScopedGenerationWorld&) = delete;
+  ScopedGenerationWorld& operator=(const ScopedGenerationWorld&) = delete;
+
+ private:
+  static void clearEntities() {
+    if (tq::gCore != nullptr && tq::gCore->entitySystem != nullptr) tq::gCore->entitySystem->clear();
+  }
+
+  tq::World* mSaved;
+};
+
+void PutEntity(std::string& bytes, const EntityRecord& entity) {
+  Put(bytes, entity.type);
+  Put(bytes, entity.x);
+  Put(bytes, entity.y);
+  PutText(bytes, entity.name);
+  Put(bytes, entity.sprite);
+  Put(bytes, entity.frame);
+}
+
 // Where a version-4 world save keeps its save time: after the marker, the
 // version, the header size, the two dimensions, the horizon, the spawn cell
 // and the bounds.
@@ -184,6 +223,32 @@ std::string GeneratedRegionBytes(const tq::WorldGeneratorImpl& generator) {
     for (const tq::WorldObjectInfo& woi : layer) PutObject(bytes, woi);
   }
   return bytes;
+}
+
+std::vector<EntityRecord> ListEntities() {
+  std::vector<EntityRecord> list;
+  if (tq::gCore == nullptr || tq::gCore->entitySystem == nullptr) return list;
+  tq::EntityPool& pool = tq::gCore->entitySystem->mEntities;
+  std::vector<tq::EntityID> ids;
+  for (std::int32_t d = 0; d < pool.size(); ++d) {
+    if (pool.at(d).id != tq::InvalidID) ids.push_back(pool.at(d).id);
+  }
+  std::sort(ids.begin(), ids.end(), [](tq::EntityID a, tq::EntityID b) { return a.value < b.value; });
+  for (const tq::EntityID id : ids) {
+    tq::Entity& e = tq::gCore->entitySystem->getEntity(id);
+    EntityRecord record;
+    if (e.has<tq::WorldObject>()) record.type = e.get<tq::WorldObject>().type.value;
+    if (record.type == 0 && e.has<tq::Item>()) record.type = e.get<tq::Item>().itemInfoId.value;
+    record.x = static_cast<int>(std::floor(e.position.x));
+    record.y = static_cast<int>(std::floor(e.position.y));
+    record.name = e.name.str();
+    if (e.has<tq::SpriteDriver>()) {
+      record.sprite = e.get<tq::SpriteDriver>().spriteId.value;
+      record.frame = e.get<tq::SpriteDriver>().frame;
+    }
+    list.push_back(std::move(record));
+  }
+  return list;
 }
 
 std::string PictureText(const tq::Array2D<tq::Glyph>& picture) {
@@ -245,6 +310,7 @@ Report GenerateRegion(const Request& request) {
   tq::World world(tq::WorldWidth, tq::WorldHeight);
   tq::FluidManager fluid;
   tq::FireManager fire;
+  const ScopedGenerationWorld populated(world);
   front->setObserver(&observer);
   bool generated = false;
   std::exception_ptr failure;
@@ -259,6 +325,7 @@ Report GenerateRegion(const Request& request) {
   front->setObserver(nullptr);
   if (failure) std::rethrow_exception(failure);
   report.generated = generated;
+  report.entities = ListEntities();
   world.region = nullptr;  // the region record is ours and goes with this call
   const std::string worldBytes = StableWorldSave(world);
 
@@ -271,6 +338,9 @@ Report GenerateRegion(const Request& request) {
   report.digest = Fnv1a(kFnvOffset, planBytes.data(), planBytes.size());
   report.digest = Fnv1a(report.digest, observer.regionBytes.data(), observer.regionBytes.size());
   report.digest = Fnv1a(report.digest, worldBytes.data(), worldBytes.size());
+  std::string entityBytes;
+  for (const EntityRecord& entity : report.entities) PutEntity(entityBytes, entity);
+  report.digest = Fnv1a(report.digest, entityBytes.data(), entityBytes.size());
   return report;
 }
 

@@ -39,18 +39,38 @@ struct Stage {
   double milliseconds = 0.0;
 };
 
+// One entity that generation made (world objects, plants, bridges, items),
+// as runs are compared.
+struct EntityRecord {
+  std::uint32_t type = 0;  // its world-object or item type (resource id), 0 for none
+  int x = 0;               // its cell
+  int y = 0;
+  std::string name;
+  std::uint32_t sprite = 0;  // its sprite map, 0 for none
+  int frame = 0;
+  bool operator==(const EntityRecord&) const = default;
+};
+
 struct Report {
   bool generated = false;
-  std::string error;         // why nothing was generated (no generator, unreadable spec)
-  std::uint64_t digest = 0;  // of the region plan, the block grid, the four object layers and the world save
+  std::string error;  // why nothing was generated (no generator, unreadable spec)
+  // Of the region plan, the block grid, the four object layers, the world
+  // save and the entities.
+  std::uint64_t digest = 0;
+  std::vector<EntityRecord> entities;  // by id
   std::vector<Stage> stages;
   tq::Array2D<tq::Glyph> picture;  // the generated region, before the front releases it
 };
 
 // Generates into a world of its own with its own fluid and fire managers, as
 // the game's loader does. Uses the program's world chunk storage, allocating
-// it (and freeing it afterwards) when nobody has.
+// it (and freeing it afterwards) when nobody has. The region's objects become
+// entities of the core's entity system (the tool's world stands in for the
+// region scene's meanwhile), which starts and ends the call empty.
 Report GenerateRegion(const Request& request);
+
+// The core's live entities but entity 0, by id.
+std::vector<EntityRecord> ListEntities();
 
 // The bytes of a world save with its save time zeroed, so that the same
 // world always gives the same bytes.

@@ -152,8 +152,14 @@ EntityID MakeSlotItem(const RegionWOItem& slot, Random& random, const Region& re
   return id;
 }
 
-void PopulateWorldObject(const WorldObjectInfo& woi, int x, int y, int x2, int y2, Random& random,
+void PopulateWorldObject(const WorldObjectInfo& planned, int x, int y, int x2, int y2, Random& random,
                          EventStreamer* streamer, const Region& region) {
+  // The factory places in world cells.
+  WorldObjectInfo woi = planned;
+  woi.x = x;
+  woi.y = y;
+  woi.attachX = x2;
+  woi.attachY = y2;
   const EntityID object = CreateWorldObject(woi);
   if (object == InvalidID) {
     if (FailsSilently(woi.type)) return;

@@ -1,6 +1,6 @@
 #pragma once
 // Recorded digests of regions generated as the region tool generates them
-// (plan, block grid, object layers and world save) over the built default
+// (plan, block grid, object layers, world save and entities) over the built default
 // package, and the core that test runs them in.
 
 #include <cstdint>
