@@ -178,6 +178,12 @@ class WorldObjectInteractiveTest : public PhysicsWorldTest {
     return found;
   }
 
+  // What the completing steps get from CreateWorldObject, for calling one
+  // step again.
+  static WorldObjectBuild BuildFor(Entity& e, const WOInfo& info, const WorldObjectInfo& record) {
+    return WorldObjectBuild{e, info, record, info.sprite, 1, FourCC(), {}, {record.x, record.y}, false};
+  }
+
   static Keys KeysOf(Entity& e) {
     const auto& keys = e.get<Interactive>().acceptedItems;
     return Keys(keys.begin(), keys.end());
@@ -452,7 +458,7 @@ TEST_F(WorldObjectInteractiveTest, ACheckpointGlowsUnlessItIsUnlit) {
       r.pointLight = true;
       r.glowA = true;
     }
-    WorldObjectBuild build{e, info, record, info.sprite};
+    WorldObjectBuild build = BuildFor(e, info, record);
     AddCheckpointParticles(build);
 
     const std::vector<EntityID> glow = emitters(e.id);
@@ -473,7 +479,7 @@ TEST_F(WorldObjectInteractiveTest, ACheckpointGlowsUnlessItIsUnlit) {
   WOInfo& chest = type("wo/test_chest", WOType::Chest);
   const WorldObjectInfo record = At(chest, X + 8);
   Entity& e = make(record);
-  WorldObjectBuild build{e, chest, record, chest.sprite};
+  WorldObjectBuild build = BuildFor(e, chest, record);
   AddCheckpointParticles(build);
   EXPECT_TRUE(emitters(e.id).empty());
   EXPECT_FALSE(e.get<WorldObject>().hasChild);
@@ -547,7 +553,7 @@ TEST_F(WorldObjectInteractiveTest, ACrafterShowsTheIconOfItsRecipeList) {
   const WorldObjectInfo record = At(info);
   Entity& e = make(record);
   e.get<WorldObject>().recipeList = RL_CAULDRON;
-  WorldObjectBuild build{e, info, record, info.sprite};
+  WorldObjectBuild build = BuildFor(e, info, record);
   AddInternalDoorEmitterAndIcons(build);
   EXPECT_EQ(e.get<Interactive>().sprite.getTextureRect(), IconRect(IconIndex("sprite/gui/i_craft_food")));
 }
