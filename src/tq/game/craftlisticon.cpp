@@ -60,10 +60,11 @@ const char* CraftListIconName(int recipeList) {
 
 void SetCraftIconTextureSource(CraftIconTextureSource source) { TextureSource() = std::move(source); }
 
-sf::Sprite GetCraftListIcon(int recipeList) {
+sf::Sprite GetCraftListIcon(int recipeList) { return GetSpriteMapIcon(GetResourceID(CraftListIconName(recipeList))); }
+
+sf::Sprite GetSpriteMapIcon(ResourceID spriteMap) {
   const SpriteLoader* loader = GetActiveSpriteLoader();
-  const ResourceID id = GetResourceID(CraftListIconName(recipeList));
-  const SpriteMap* smap = loader != nullptr ? loader->findSpriteMap(id) : nullptr;
+  const SpriteMap* smap = loader != nullptr ? loader->findSpriteMap(spriteMap) : nullptr;
   TQ_CHECK(smap != nullptr);
   if (smap == nullptr) return sf::Sprite();
   const SpriteResource& sprite = smap->getSprite(smap->defaultAnimation);

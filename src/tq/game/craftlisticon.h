@@ -19,6 +19,9 @@ namespace tq {
 // building, crafting, weapons, food, clothing, else misc). A missing sprite
 // map or sprite is FATAL.
 sf::Sprite GetCraftListIcon(int recipeList);
+// An icon from the default sprite of a sprite map: its texture, frame
+// rectangle and origin. A missing map or a sprite without frames is FATAL.
+sf::Sprite GetSpriteMapIcon(ResourceID spriteMap);
 
 // Where the icons take an image's texture from: TextureManager::getTexture
 // unless replaced. Headless tests, which cannot make textures, install a fake;
