@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
