@@ -1,7 +1,8 @@
 #pragma once
 // What other subsystems ask of, and tell, the running game before the game
 // object exists: whether a game runs, whether it was won, who plays it, the
-// type of the region being played, and the curses the player takes.
+// type and seed of the region being played, the game's seed, and the curses
+// the player takes.
 
 namespace tq {
 
@@ -10,14 +11,32 @@ struct GameState {
   bool won = false;
   int playerCharacterId = 0;
   int regionType = 0;  // a tq::RegionType of the current region, 0 for none
+  int regionSeed = 0;  // the current region's seed (Region::seed)
+  int gameSeed = 0;    // the running game's seed
 };
 
-// The running game's state; "no game running" until the game arrives.
+// The running game's state; "no game running" until the game arrives. Its
+// region seed is then that of the region this thread is generating (0 when
+// it generates none), so that what generation makes from it is reproducible.
 GameState CurrentGameState();
 
 // Tests stand in for the game with a source of their own; null restores the
 // answer above.
 void SetGameStateSource(GameState (*source)());
+
+// Marks, for its scope, the seed of the region this thread generates; the
+// previous one comes back when it ends. Per thread: regions are generated on
+// the loading thread while the main thread runs.
+class ScopedGeneratingRegion {
+ public:
+  explicit ScopedGeneratingRegion(int regionSeed);
+  ~ScopedGeneratingRegion();
+  ScopedGeneratingRegion(const ScopedGeneratingRegion&) = delete;
+  ScopedGeneratingRegion& operator=(const ScopedGeneratingRegion&) = delete;
+
+ private:
+  int mPrevious;
+};
 
 // Adds one to the running game's count of curses the player has taken.
 void AddCurseTaken();

@@ -1,6 +1,8 @@
 // ---- game state ----
 // The game object is not built yet: no game is running unless a source was
-// installed, and curses taken are counted nowhere unless a test watches. Listed in core_systems.cpp with the other calls not built yet.
+// installed, the region seed is that of the region being generated on this
+// thread and the game seed 0, and curses taken are counted nowhere unless a
+// test watches. Listed in core_systems.cpp with the other calls not built yet.
 
 #include "tq/game/gamestate.h"
 
@@ -9,11 +11,23 @@ namespace tq {
 namespace {
 GameState (*gSource)() = nullptr;
 void (*gCurseHook)() = nullptr;
+thread_local int tGeneratingRegionSeed = 0;
 }  // namespace
 
-GameState CurrentGameState() { return gSource != nullptr ? gSource() : GameState(); }
+GameState CurrentGameState() {
+  if (gSource != nullptr) return gSource();
+  GameState state;
+  state.regionSeed = tGeneratingRegionSeed;
+  return state;
+}
 
 void SetGameStateSource(GameState (*source)()) { gSource = source; }
+
+ScopedGeneratingRegion::ScopedGeneratingRegion(int regionSeed) : mPrevious(tGeneratingRegionSeed) {
+  tGeneratingRegionSeed = regionSeed;
+}
+
+ScopedGeneratingRegion::~ScopedGeneratingRegion() { tGeneratingRegionSeed = mPrevious; }
 
 void AddCurseTaken() {
   if (gCurseHook != nullptr) gCurseHook();

@@ -8,6 +8,7 @@
 
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
+#include "tq/game/gamestate.h"
 #include "tq/game/itemglobals.h"
 #include "tq/generator/archivegenerator.h"
 #include "tq/generator/beachgenerator.h"
@@ -134,6 +135,9 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
   // Items made while generating draw from mRandom and stay quiet; restored on
   // every way out.
   const ScopedWorldGenItems itemSwitches(&mRandom);
+  // What is made from the region's seed (sign texts) reads it here while no
+  // game runs.
+  const ScopedGeneratingRegion generatingRegion(static_cast<int>(region().seed));
 
   const std::string typeName = RegionTypeToString(region().type);
   std::uint32_t seededState = 0;

@@ -51,6 +51,9 @@
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
 //     "no game running", so a won game never brings the victory sky and walls
 //     never burn (the fire manager asks it for the current region's type);
+//     its region seed is that of the region the asking thread generates
+//     (ScopedGeneratingRegion in the world generator front; 0 outside
+//     generation) and its game seed 0, so signs name their shops from seed 0;
 //     AddCurseTaken, the player's count of curses taken, counts nothing.
 //   - the world objects' completing steps (game/worldobjectentities_pending.cpp):
 //     CreateWorldObject places, animates and names the object, but its
