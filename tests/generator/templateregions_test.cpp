@@ -50,12 +50,12 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorTunnel, "connector_tunnel", 1u, 0x8d7671136c754f24ull},
     {RegionType::ConnectorTunnel, "connector_tunnel", 977u, 0x9b6a8eeab477c119ull},
     {RegionType::ConnectorTunnel, "connector_tunnel", 4000000000u, 0x8eaac8f5711ef9e6ull},
-    {RegionType::ConnectorSurface, "connector_surface", 1u, 0x0738f6ea1d6b1a3bull},
-    {RegionType::ConnectorSurface, "connector_surface", 977u, 0x2b7e9bbda87b7df3ull},
-    {RegionType::ConnectorSurface, "connector_surface", 4000000000u, 0x1d1bb9a1d7738c09ull},
-    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 1u, 0x156dd44d42c94bc3ull},
-    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 977u, 0xf61e9a631452138cull},
-    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 4000000000u, 0xcaaa2587778fbfadull},
+    {RegionType::ConnectorSurface, "connector_surface", 1u, 0x154ee4a93e91c1c5ull},
+    {RegionType::ConnectorSurface, "connector_surface", 977u, 0x1954bec1e1be61f9ull},
+    {RegionType::ConnectorSurface, "connector_surface", 4000000000u, 0x5b0b97d01ee58e07ull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 1u, 0xafc5afef1221c89dull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 977u, 0xb7ecbd7d1587b0b6ull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 4000000000u, 0x9e442b5724d1b34bull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;
