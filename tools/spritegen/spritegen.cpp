@@ -15,8 +15,8 @@ namespace tq::tools {
 namespace {
 
 const std::set<std::string> kKinds = {"block", "item", "creature", "bodypart", "wo", "gui", "particle", "plant"};
-const std::set<std::string> kEntryKeys = {"name",   "kind",  "shape",   "colour",   "size",
-                                          "origin", "pivots", "modes", "default", "platforms"};
+const std::set<std::string> kEntryKeys = {"name",   "kind",  "shape",   "colour",    "size",  "origin",
+                                          "pivots", "modes", "default", "platforms", "sensor"};
 const std::set<std::string> kModeKeys = {"name", "frames", "fps", "size", "origin", "pivots", "shape", "colour"};
 
 bool ReadPair(const Json::Value& value, int& a, int& b) {
@@ -58,24 +58,30 @@ bool ReadPivots(const Json::Value& value, std::vector<std::pair<int, int>>& out)
 
 bool FitsInt16(int v) { return v >= -32768 && v <= 32767; }
 
-// Up to the database's number of [x, y, width, height] rectangles, each of
-// non-zero size (a zero-sized one would read back as absent).
+// One [x, y, width, height] rectangle of non-zero size (a zero-sized one
+// would read back as absent).
+bool ReadRect(const Json::Value& r, SpriteDbRect& rect) {
+  if (!r.isArray() || r.size() != 4) return false;
+  int v[4];
+  for (unsigned i = 0; i < 4; ++i) {
+    if (!r[i].isInt() || !FitsInt16(r[i].asInt())) return false;
+    v[i] = r[i].asInt();
+  }
+  if (v[2] == 0 || v[3] == 0) return false;
+  rect.x = static_cast<std::int16_t>(v[0]);
+  rect.y = static_cast<std::int16_t>(v[1]);
+  rect.width = static_cast<std::int16_t>(v[2]);
+  rect.height = static_cast<std::int16_t>(v[3]);
+  return true;
+}
+
+// Up to the database's number of platform rectangles.
 bool ReadPlatforms(const Json::Value& value, std::vector<SpriteDbRect>& out) {
   if (!value.isArray() || value.size() > static_cast<unsigned>(spritedb::kPlatformRects)) return false;
   out.clear();
   for (const Json::Value& r : value) {
-    if (!r.isArray() || r.size() != 4) return false;
-    int v[4];
-    for (unsigned i = 0; i < 4; ++i) {
-      if (!r[i].isInt() || !FitsInt16(r[i].asInt())) return false;
-      v[i] = r[i].asInt();
-    }
-    if (v[2] == 0 || v[3] == 0) return false;
     SpriteDbRect rect;
-    rect.x = static_cast<std::int16_t>(v[0]);
-    rect.y = static_cast<std::int16_t>(v[1]);
-    rect.width = static_cast<std::int16_t>(v[2]);
-    rect.height = static_cast<std::int16_t>(v[3]);
+    if (!ReadRect(r, rect)) return false;
     out.push_back(rect);
   }
   return true;
@@ -142,6 +148,9 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
     }
     if (entry.isMember("platforms") && !ReadPlatforms(entry["platforms"], spec.platforms)) {
       return fail("\"platforms\" must hold at most three [x, y, width, height] rectangles of non-zero size");
+    }
+    if (entry.isMember("sensor") && !ReadRect(entry["sensor"], spec.sensor)) {
+      return fail("\"sensor\" must be one [x, y, width, height] rectangle of non-zero size");
     }
     if (!entry["modes"].isArray() || entry["modes"].empty()) return fail("\"modes\" must be a non-empty array");
     if (entry["modes"].size() > static_cast<unsigned>(spritedb::kMaxModesPerMap)) return fail("more than 48 modes");
@@ -574,6 +583,7 @@ bool BuildSprites(const std::vector<SpriteSpec>& specs, int sheetWidth, BuiltSpr
     map.header.colours[2] = pal.light.toInteger();
     if (!spec.defaultMode.empty()) map.header.defaultAnimation = FourCC(spec.defaultMode);
     for (std::size_t p = 0; p < spec.platforms.size(); ++p) map.header.platformRects[p] = spec.platforms[p];
+    map.header.sensorRect = spec.sensor;
     map.modes.resize(spec.modes.size());
     for (std::size_t m = 0; m < spec.modes.size(); ++m) {
       const SpriteModeSpec& mode = spec.modes[m];

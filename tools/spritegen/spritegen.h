@@ -19,6 +19,8 @@
 //   "default" the default animation's name (else the first mode)
 //   "platforms" up to three [x, y, width, height] rectangles in pixels from
 //             the origin (y down) that creatures can stand on
+//   "sensor"  one [x, y, width, height] rectangle in pixels from the origin
+//             (y down) whose touch the object notices (spikes, traps)
 
 #include <cstdint>
 #include <string>
@@ -55,6 +57,7 @@ struct SpriteSpec {
   std::string defaultMode;
   std::vector<SpriteModeSpec> modes;
   std::vector<SpriteDbRect> platforms;
+  SpriteDbRect sensor;  // absent unless given
 };
 
 // Appends the manifest's entries to out; false with a message naming the
