@@ -98,21 +98,27 @@ void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity) {
 
 void PostInnateLight(EntityID entity, double value, sf::Color colour, bool flare, sf::Color flareColour,
                      double flareRadius) {
+  StatusEffect effect;
+  effect.type = StatusEffectType::Illuminate;
+  effect.durationType = EffectDuration::Permanent;
+  effect.value = value;
+  effect.colour = colour;
+  if (flare) {
+    effect.flare = true;
+    effect.glowColour = flareColour;
+    effect.illuminateFactor = flareRadius;
+  }
+  PostInnateStatus(entity, effect);
+}
+
+void PostInnateStatus(EntityID entity, const StatusEffect& effect) {
   if (gItemFactoryStreamer == nullptr) return;
   EvApplyStatusEffect event;
   event.notify = false;
   event.target = entity;
   event.owner = InvalidID;
   event.innate = true;
-  event.effect.type = StatusEffectType::Illuminate;
-  event.effect.durationType = EffectDuration::Permanent;
-  event.effect.value = value;
-  event.effect.colour = colour;
-  if (flare) {
-    event.effect.flare = true;
-    event.effect.glowColour = flareColour;
-    event.effect.illuminateFactor = flareRadius;
-  }
+  event.effect = effect;
   gItemFactoryStreamer->stream(event);
 }
 

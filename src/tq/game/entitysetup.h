@@ -14,6 +14,7 @@ struct Physics;
 struct Renderable;
 struct SpriteMap;
 struct SpriteResource;
+struct StatusEffect;
 
 // lo + u * (hi - lo), u from the generation's random source while one runs on
 // this thread (gWorldGenRandom), else from the cosmetic source.
@@ -40,6 +41,9 @@ void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity);
 // stream; nothing while there is no stream.
 void PostInnateLight(EntityID entity, double value, sf::Color colour, bool flare, sf::Color flareColour,
                      double flareRadius);
+// Posts the effect as the entity's own (innate, no notice, no owner) on the
+// item factory's stream; nothing while there is no stream.
+void PostInnateStatus(EntityID entity, const StatusEffect& effect);
 
 // Appends the points of the sprite's first frame to the flare points, in
 // blocks from the frame's origin with y up. Nothing for a sprite without

@@ -36,7 +36,9 @@
 //     the controller yet, so the notice is skipped.
 //   - the sound manager (system/soundmanager_pending.cpp): playSound and the
 //     mining sounds play nothing (tests watch them through SetSoundHookForTests
-//     and SetMiningSoundHookForTests) and
+//     and SetMiningSoundHookForTests), addAmbientSource, asked by world-object
+//     creation for flames and moonstones, registers nothing (tests watch it
+//     through SetAmbientSourceHookForTests), and
 //     removeAmbientEntries, asked by the world object system, drops nothing;
 //     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
 //     are not called yet.

@@ -42,6 +42,10 @@ class SoundManager {
   // Plays one of the effect's sounds at (x, y); (0, 0) is not spatial. pitch
   // multiplies the sound's own.
   void playSound(int sfx, double x, double y, float volume, float pitch = 1.0f);
+  // Registers the entity as an ambient source of the sound cell holding
+  // world cell (x, y): kind 1 a fire, 2 a moon machine, 3 a moonstone. Other
+  // kinds and cells outside the centre chunk register nothing.
+  void addAmbientSource(EntityID entity, int kind, int x, int y);
   // Drops the entity's entries from every ambient cell.
   void removeAmbientEntries(EntityID entity);
   // The hit of a weapon (its material and stroke) on a target material at
@@ -55,6 +59,10 @@ class SoundManager {
 // What tests see of every playSound call; an empty hook stops watching.
 using SoundHook = std::function<void(int sfx, double x, double y, float volume)>;
 void SetSoundHookForTests(SoundHook hook);
+
+// What tests see of every addAmbientSource call; an empty hook stops watching.
+using AmbientSourceHook = std::function<void(EntityID entity, int kind, int x, int y)>;
+void SetAmbientSourceHookForTests(AmbientSourceHook hook);
 
 // What tests see of every mining sound call; a failed hit has volume 1.
 struct MiningSoundCall {

@@ -17,6 +17,10 @@ MiningSoundHook& MiningHook() {
   static MiningSoundHook hook;
   return hook;
 }
+AmbientSourceHook& AmbientHook() {
+  static AmbientSourceHook hook;
+  return hook;
+}
 }  // namespace
 
 void SoundManager::playSound(int sfx, double x, double y, float volume, float /*pitch*/) {
@@ -39,6 +43,13 @@ void SoundManager::playMiningFailSound(WeaponSoundMaterial material, WeaponSound
 }
 
 void SetMiningSoundHookForTests(MiningSoundHook hook) { MiningHook() = std::move(hook); }
+
+// No ambient cells yet: nothing is registered.               (not built yet)
+void SoundManager::addAmbientSource(EntityID entity, int kind, int x, int y) {
+  if (AmbientHook()) AmbientHook()(entity, kind, x, y);
+}
+
+void SetAmbientSourceHookForTests(AmbientSourceHook hook) { AmbientHook() = std::move(hook); }
 
 // No ambient cells yet: nothing to drop.                     (not built yet)
 void SoundManager::removeAmbientEntries(EntityID /*entity*/) {}
