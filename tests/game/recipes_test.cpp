@@ -373,6 +373,17 @@ TEST_F(CraftListIconTest, EachListShowsTheIconOfItsGroup) {
   for (ResourceID image : images) EXPECT_EQ(image, GetResourceID(spriteSheetResourceName));
 }
 
+// The region tool populates regions in a core that loads no pictures.
+TEST_F(RecipesTest, AHeadlessCoreBuildsIconsWithoutLookingForTheirPicture) {
+  pass(IconPackage(RecipePackage({})));
+  ASSERT_TRUE(gCore->headless);
+  test::LogCapture log;
+  const sf::Sprite sprite = GetCraftListIcon(RL_LOOM);
+  EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(16 * 6, 8, 12, 10));
+  EXPECT_EQ(sprite.getTexture(), nullptr);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 TEST_F(CraftListIconTest, MissingIconMapOrSpriteIsFatal) {
   SpriteDbFile sprites;
   sprites.maps.push_back(test::Map("sprite/gui/i_craft_food"));  // no modes: no sprite

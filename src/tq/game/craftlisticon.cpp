@@ -11,6 +11,7 @@
 #include "tq/renderer/spriteloader.h"
 #include "tq/renderer/spriteresource.h"
 #include "tq/renderer/texturemanager.h"
+#include "tq/system/core.h"
 
 namespace tq {
 
@@ -22,7 +23,11 @@ CraftIconTextureSource& TextureSource() {
 }
 
 const sf::Texture* IconTexture(ResourceID image) {
-  return TextureSource() ? TextureSource()(image) : TextureManager::getTexture(image);
+  if (TextureSource()) return TextureSource()(image);
+  // A headless core loads no pictures (the region tool populates regions
+  // without any): the icon keeps its rectangle and origin.
+  if (gCore != nullptr && gCore->headless) return nullptr;
+  return TextureManager::getTexture(image);
 }
 
 struct IconRow {
