@@ -57,10 +57,6 @@
 //     (ScopedGeneratingRegion in the world generator front; 0 outside
 //     generation) and its game seed 0, so signs name their shops from seed 0;
 //     AddCurseTaken, the player's count of curses taken, counts nothing.
-//   - the world objects' completing steps (game/worldobjectentities_pending.cpp):
-//     CreateWorldObject places, animates and names the object, but its
-//     interactive parts, health, fire, light, glow, WorldObject record, sign
-//     text, sensors, bodies and backing are not added yet.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
