@@ -94,14 +94,6 @@ class AttachedPlantsTest : public PhysicsWorldTest {
     PhysicsWorldTest::TearDown();
   }
 
-  static SpriteDbRect PixelRect(int x, int y, int w, int h) {
-    SpriteDbRect r;
-    r.x = static_cast<std::int16_t>(x);
-    r.y = static_cast<std::int16_t>(y);
-    r.width = static_cast<std::int16_t>(w);
-    r.height = static_cast<std::int16_t>(h);
-    return r;
-  }
 
   static std::vector<SpriteDbFile::Frame> Frames(int n) {
     return std::vector<SpriteDbFile::Frame>(static_cast<std::size_t>(n), Frame(0, 0, 8, 8, 4, 8));

@@ -41,14 +41,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-SpriteDbRect PixelRect(int x, int y, int w, int h) {
-  SpriteDbRect r;
-  r.x = static_cast<std::int16_t>(x);
-  r.y = static_cast<std::int16_t>(y);
-  r.width = static_cast<std::int16_t>(w);
-  r.height = static_cast<std::int16_t>(h);
-  return r;
-}
 
 // A frame with no picture: its mode has no collision rectangle of its own.
 SpriteDbFile::Frame Empty() { return Frame(0, 0, 0, 0); }

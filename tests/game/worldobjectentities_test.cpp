@@ -16,6 +16,7 @@
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
+#include "support/test_resources.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/renderable.h"
@@ -90,12 +91,7 @@ class WorldObjectEntitiesTest : public PhysicsWorldTest {
     info.attachment = attachment;
     info.sprite = S("sprite/wo/plain");
     info.z = 150;
-    LoadedResource record;
-    record.id = info.id;
-    record.classType = &typeid(WOInfo);
-    record.object = &info;
-    record.name = name;
-    EXPECT_TRUE(gCore->resources->insert(record)) << name;
+    EXPECT_TRUE(RegisterTestResource(info.id, name, info)) << name;
     return info;
   }
 

@@ -15,6 +15,7 @@
 #include "physics/support/physics_world.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
+#include "support/test_resources.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/interactive.h"
@@ -107,12 +108,7 @@ class WorldObjectInteractiveTest : public PhysicsWorldTest {
     info.attachment = attachment;
     info.sprite = S("sprite/wo/plain");
     info.z = 150;
-    LoadedResource record;
-    record.id = info.id;
-    record.classType = &typeid(WOInfo);
-    record.object = &info;
-    record.name = name;
-    EXPECT_TRUE(gCore->resources->insert(record)) << name;
+    EXPECT_TRUE(RegisterTestResource(info.id, name, info)) << name;
     return info;
   }
 

@@ -17,6 +17,7 @@
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
+#include "support/test_resources.h"
 #include "tq/common/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/effectable.h"
@@ -50,14 +51,6 @@ struct AmbientCall {
   bool operator==(const AmbientCall&) const = default;
 };
 
-SpriteDbRect PixelRect(int x, int y, int w, int h) {
-  SpriteDbRect r;
-  r.x = static_cast<std::int16_t>(x);
-  r.y = static_cast<std::int16_t>(y);
-  r.width = static_cast<std::int16_t>(w);
-  r.height = static_cast<std::int16_t>(h);
-  return r;
-}
 
 // A frame with origin (4, 8) and the given points (pixels).
 SpriteDbFile::Frame Pointed(std::vector<std::int16_t> points) {
@@ -640,12 +633,7 @@ TEST_F(WorldObjectLightTest, ABurningLampIsLitFlamingAndAlwaysDrawn) {
   info.illuminates = true;
   info.illuminationRadius = 2.0;
   info.flare = true;
-  LoadedResource record;
-  record.id = info.id;
-  record.classType = &typeid(WOInfo);
-  record.object = &info;
-  record.name = info.resourceName;
-  ASSERT_TRUE(gCore->resources->insert(record));
+  ASSERT_TRUE(RegisterTestResource(info.id, info.resourceName, info));
   setCell(X, Y - 1, stone);
 
   const EntityID id = CreateWorldObject(MakeWorldObject(info.id, X, Y, X, Y - 1));

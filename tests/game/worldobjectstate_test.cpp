@@ -19,6 +19,7 @@
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
+#include "support/test_resources.h"
 #include "tq/common/random.h"
 #include "tq/common/random_names.h"
 #include "tq/common/resourceid.h"
@@ -47,14 +48,6 @@ namespace {
 
 using Cells = std::vector<sf::Vector2u>;
 
-SpriteDbRect PixelRect(int x, int y, int w, int h) {
-  SpriteDbRect r;
-  r.x = static_cast<std::int16_t>(x);
-  r.y = static_cast<std::int16_t>(y);
-  r.width = static_cast<std::int16_t>(w);
-  r.height = static_cast<std::int16_t>(h);
-  return r;
-}
 
 class WorldObjectStateTest : public PhysicsWorldTest {
  protected:
@@ -100,7 +93,7 @@ class WorldObjectStateTest : public PhysicsWorldTest {
     info.attachment = attachment;
     info.sprite = GetResourceID(sprite);
     info.z = 150;
-    registerResource(info.id, name, typeid(WOInfo), &info);
+    EXPECT_TRUE(RegisterTestResource(info.id, name, info)) << name;
     return info;
   }
 
@@ -109,17 +102,8 @@ class WorldObjectStateTest : public PhysicsWorldTest {
     info.id = GetResourceID(name);
     info.resourceName = name;
     info.name = name;
-    registerResource(info.id, name, typeid(ItemInfo), &info);
+    EXPECT_TRUE(RegisterTestResource(info.id, name, info)) << name;
     return info;
-  }
-
-  void registerResource(ResourceID id, const std::string& name, const std::type_info& classType, void* object) {
-    LoadedResource record;
-    record.id = id;
-    record.classType = &classType;
-    record.object = object;
-    record.name = name;
-    EXPECT_TRUE(gCore->resources->insert(record)) << name;
   }
 
   // The object placed as CreateWorldObject places it, before any of the

@@ -27,6 +27,16 @@ inline SpriteDbFile::Frame Frame(std::int16_t left, std::int16_t top, std::int16
   return frame;
 }
 
+// A rectangle of a map record (platforms, sensor, collision), in pixels.
+inline SpriteDbRect PixelRect(int x, int y, int w, int h) {
+  SpriteDbRect r;
+  r.x = static_cast<std::int16_t>(x);
+  r.y = static_cast<std::int16_t>(y);
+  r.width = static_cast<std::int16_t>(w);
+  r.height = static_cast<std::int16_t>(h);
+  return r;
+}
+
 inline SpriteDbFile::Mode Mode(const char* name, std::vector<SpriteDbFile::Frame> frames, std::uint8_t fps = 10,
                                std::uint8_t pivots = 0) {
   SpriteDbFile::Mode mode;
