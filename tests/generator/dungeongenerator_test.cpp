@@ -252,16 +252,16 @@ TEST_F(TombGuardTest, TheGuardRequest) {
   const MobSpawnRequest plain{};
   EXPECT_EQ(r.type, MobType::Humanoid);
   EXPECT_EQ(r.areaWeight, 0.0f);
-  EXPECT_TRUE(r.flagC && r.flagD);
+  EXPECT_TRUE(r.giveWeapon && r.giveClothes);
   EXPECT_EQ(r.humanType, static_cast<HumanType>(256));
   // The rest as a default request has it.
   EXPECT_EQ(r.seed, plain.seed);
   EXPECT_EQ(r.mob, plain.mob);
-  EXPECT_EQ(r.flagA, plain.flagA);
+  EXPECT_EQ(r.autoPosition, plain.autoPosition);
   EXPECT_EQ(r.untracked, plain.untracked);
   EXPECT_EQ(r.areaKind, plain.areaKind);
   EXPECT_TRUE(r.items.empty());
-  EXPECT_EQ(r.valueE, plain.valueE);
+  EXPECT_EQ(r.look, plain.look);
   EXPECT_EQ(r.role, plain.role);
   EXPECT_TRUE(asked.empty());
 }

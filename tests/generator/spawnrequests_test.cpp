@@ -55,7 +55,7 @@ class HookedGenerator : public WorldGeneratorImpl {
   MobSpawnRequestList getMobSpawnRequests(int chunkX, int chunkY, int subX, int subY) override {
     MobSpawnRequest own;
     own.variant = -1;
-    own.valueJ = chunkX * 1000 + chunkY * 100 + subX * 10 + subY;
+    own.culture = chunkX * 1000 + chunkY * 100 + subX * 10 + subY;
     return MobSpawnRequestList{own};
   }
   MobSpawnRequestList getFeatureSpawnRequests(const SerialisedFeature& feature, const sf::IntRect& area) override {
@@ -67,7 +67,7 @@ class HookedGenerator : public WorldGeneratorImpl {
   void customiseNPCSpawn(MobSpawnRequest& request, const SerialisedNPC& npc, Random& random) override {
     if (!flipInHook) return;
     request.male = !request.male;
-    request.valueG = npc.npcId;
+    request.colourB = npc.npcId;
     hookDraw = random.uniform();
   }
   void onMobSpawned(Entity& entity, SerialisedNPC& npc, Random& /*random*/, EventStreamer* streamer) override {
@@ -280,20 +280,20 @@ TEST_F(SpawnRequestsTest, RequestFieldsPerKind) {
   EXPECT_EQ(h.type, MobType::Humanoid);
   EXPECT_EQ(h.variant, 11);
   EXPECT_EQ(h.mob, humanoid.mob);
-  EXPECT_TRUE(h.flagC && h.flagD);
+  EXPECT_TRUE(h.giveWeapon && h.giveClothes);
   EXPECT_EQ(h.humanType, static_cast<HumanType>(512));
-  EXPECT_TRUE(std::set<int>({4, 5, 6, 32, 33}).contains(h.valueE));
+  EXPECT_TRUE(std::set<int>({4, 5, 6, 32, 33}).contains(h.look));
   // The look comes from the cosmetic source: the NPC's own source gave its
   // first draw to the sex.
   Random first(1234);
   EXPECT_EQ(h.male, first.uniform() < 0.75);
   EXPECT_EQ((std::vector<ResourceID>(h.items.begin(), h.items.end())),
             (std::vector<ResourceID>{humanoid.npcIds[1], humanoid.npcIds[5]}));
-  EXPECT_EQ(h.valueK, 6);
-  EXPECT_FALSE(h.flagA);
+  EXPECT_EQ(h.dialogueIndex, 6);
+  EXPECT_FALSE(h.autoPosition);
   EXPECT_TRUE(h.untracked);
-  EXPECT_TRUE(h.flagH);
-  EXPECT_TRUE(h.flagI);
+  EXPECT_TRUE(h.guard);
+  EXPECT_TRUE(h.guardStill);
   EXPECT_EQ(h.role, 16);  // untouched for humanoids
   EXPECT_TRUE(h.name.empty());
   EXPECT_TRUE(static_cast<bool>(h.onSpawned));
@@ -301,25 +301,25 @@ TEST_F(SpawnRequestsTest, RequestFieldsPerKind) {
   const MobSpawnRequest& v = list[1];
   EXPECT_EQ(v.type, MobType::Human);
   EXPECT_EQ(v.humanType, static_cast<HumanType>(32));
-  EXPECT_EQ(v.valueE, 1);
+  EXPECT_EQ(v.look, 1);
   EXPECT_FALSE(v.male);
   EXPECT_EQ(v.role, 21);
-  EXPECT_EQ(v.valueJ, 5);
-  EXPECT_EQ(v.valueL, 6);
+  EXPECT_EQ(v.culture, 5);
+  EXPECT_EQ(v.recipeList, 6);
   EXPECT_EQ(v.nameSeed, 4321);
   EXPECT_EQ(v.name, "Mira");
-  EXPECT_TRUE(v.flagC && v.flagD);
-  EXPECT_TRUE(v.flagH);
-  EXPECT_FALSE(v.flagI);
+  EXPECT_TRUE(v.giveWeapon && v.giveClothes);
+  EXPECT_TRUE(v.guard);
+  EXPECT_FALSE(v.guardStill);
 
-  EXPECT_FALSE(list[2].flagC || list[2].flagD);
+  EXPECT_FALSE(list[2].giveWeapon || list[2].giveClothes);
   const MobSpawnRequest& m = list[3];
   EXPECT_EQ(m.type, MobType::Mob);
-  EXPECT_FALSE(m.flagC || m.flagD);
-  EXPECT_EQ(m.valueE, 5);  // defaults kept
+  EXPECT_FALSE(m.giveWeapon || m.giveClothes);
+  EXPECT_EQ(m.look, 5);  // defaults kept
   EXPECT_EQ(m.humanType, HumanType::Custom);
   EXPECT_TRUE(m.male);
-  EXPECT_FALSE(m.flagH);
+  EXPECT_FALSE(m.guard);
 }
 
 TEST_F(SpawnRequestsTest, TheSexFollowsTheSavedFlagOrTheNpcsOwnDraw) {
@@ -350,8 +350,8 @@ TEST_F(SpawnRequestsTest, TheHookCanChangeARequestButNotASavedSexOfAFreshNpc) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_TRUE(list[0].male);   // put back after the hook
   EXPECT_FALSE(list[1].male);  // a respawn keeps what the hook made
-  EXPECT_EQ(list[0].valueG, 1);
-  EXPECT_EQ(list[1].valueG, 2);
+  EXPECT_EQ(list[0].colourB, 1);
+  EXPECT_EQ(list[1].colourB, 2);
   // The hook draws from the NPC's own source.
   EXPECT_EQ(generator->hookDraw, Random(17).uniform());
 }
@@ -584,7 +584,7 @@ TEST_F(SpawnRequestsTest, ASubChunkGetsItsOwnRequestsThenThoseOfItsFeatures) {
   MobSpawnRequestList list = generator->getSpawnRequests(1, 1, 2, 3);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].variant, -1);
-  EXPECT_EQ(list[0].valueJ, 1123);
+  EXPECT_EQ(list[0].culture, 1123);
   EXPECT_EQ(list[1].variant, 1);
   EXPECT_EQ(list[2].variant, 2);
   EXPECT_EQ(list[3].variant, 3);

@@ -191,7 +191,7 @@ TEST_F(TestGeneratorTest, HousesOfThePoolsLayoutAskForFourBugs) {
   for (const MobSpawnRequest& r : requests) {
     EXPECT_EQ(r.mob, GetResourceID("mob/bug_1"));
     EXPECT_EQ(r.type, MobType::Mob);
-    EXPECT_TRUE(r.flagB);
+    EXPECT_TRUE(r.freeUnlessFirst);
     EXPECT_EQ(r.untracked, plain.untracked);
     EXPECT_EQ(r.spriteFlag, plain.spriteFlag);
     EXPECT_EQ(r.x, plain.x);

@@ -46,10 +46,10 @@ TEST(MobSpawnRequest, DefaultsAndCopies) {
   EXPECT_EQ(request.type, tq::MobType::Mob);
   EXPECT_EQ(request.mob, tq::ResourceID());
   EXPECT_EQ(request.x, 0.0);
-  EXPECT_TRUE(request.flagA && request.flagC && request.flagD && request.male);
+  EXPECT_TRUE(request.autoPosition && request.giveWeapon && request.giveClothes && request.male);
   EXPECT_EQ(request.areaWeight, -1.0f);
   EXPECT_EQ(request.humanType, tq::HumanType::Custom);
-  EXPECT_EQ(request.valueE, 5);
+  EXPECT_EQ(request.look, 5);
   EXPECT_EQ(request.role, 16);
   EXPECT_TRUE(request.items.empty());
   EXPECT_FALSE(request.onSpawned);

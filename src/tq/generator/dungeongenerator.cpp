@@ -143,8 +143,8 @@ MobSpawnRequestList DungeonGenerator::getMobSpawnRequests(int /*chunkX*/, int /*
   MobSpawnRequest guard;
   guard.type = MobType::Humanoid;
   guard.areaWeight = 0.0f;
-  guard.flagC = true;
-  guard.flagD = true;
+  guard.giveWeapon = true;
+  guard.giveClothes = true;
   guard.humanType = static_cast<HumanType>(256);
   // The spawner may call back after the region's generator is gone.
   guard.onSpawned = [this, alive = std::weak_ptr<const bool>(mAlive)](Entity& entity, MobSpawner* /*spawner*/) {

@@ -181,32 +181,32 @@ MobSpawnRequestList WorldGeneratorImpl::getNPCSpawnRequests() {
     r.variant = npc.npcValue4;
     r.mob = npc.mob;
     const bool talks = npc.kind == kHumanoidKind || (npc.kind == kHumanKind && npc.npcValue1 != 1);
-    r.flagC = talks;
-    r.flagD = talks;
+    r.giveWeapon = talks;
+    r.giveClothes = talks;
     if (npc.hasName) r.name = NpcName(npc);
     for (const ResourceID& item : npc.npcIds) {
       if (item != ResourceID()) r.items.push_back(item);
     }
     if (npc.kind == kHumanoidKind) {
       r.humanType = static_cast<HumanType>(npc.npcValue1);
-      r.valueE = PickWeighted({{4, 1.0f}, {5, 1.0f}, {6, 1.0f}, {32, 0.5f}, {33, 0.5f}});
+      r.look = PickWeighted({{4, 1.0f}, {5, 1.0f}, {6, 1.0f}, {32, 0.5f}, {33, 0.5f}});
       r.male = npc.npcFlag1 ? npc.npcFlag2 : rng.uniform() < 0.75;
     } else if (npc.kind == kHumanKind) {
       r.humanType = static_cast<HumanType>(npc.npcValue1);
-      r.valueE = 1;
+      r.look = 1;
       r.male = npc.npcFlag1 ? npc.npcFlag2 : rng.uniform() < 0.5;
       r.role = npc.npcId;
-      r.valueJ = npc.npcValue2;
-      r.valueL = npc.npcValue3;
+      r.culture = npc.npcValue2;
+      r.recipeList = npc.npcValue3;
       r.nameSeed = npc.number;
     }
-    r.valueK = npc.aiState;
-    r.flagA = false;
+    r.dialogueIndex = npc.aiState;
+    r.autoPosition = false;
     r.x = spot.position.x;
     r.y = spot.position.y;
     r.untracked = true;
-    r.flagH = npc.npcByte != 0;
-    r.flagI = npc.npcByte == 2;
+    r.guard = npc.npcByte != 0;
+    r.guardStill = npc.npcByte == 2;
 
     customiseNPCSpawn(r, npc, rng);
     if (!spawned && npc.npcFlag1) r.male = npc.npcFlag2;

@@ -144,7 +144,7 @@ MobSpawnRequestList TestGenerator::getFeatureSpawnRequests(const SerialisedFeatu
   for (int i = 0; i < 4; ++i) {
     MobSpawnRequest request;
     request.mob = GetResourceID("mob/bug_1");
-    request.flagB = true;
+    request.freeUnlessFirst = true;
     requests.push_back(std::move(request));
   }
   return requests;

@@ -20,38 +20,39 @@ class MobSpawner;
 // other value.
 enum class MobType : std::int32_t {
   Mob = 8,        // a creature built from its mob type
-  Human = 16,     // a named human character
+  Human = 16,     // a villager: a named human character
   Humanoid = 32,  // a humanoid creature of the spawn sets
 };
 
 struct MobSpawnRequest {
   int seed = 0;  // 0: the spawner draws one
   MobType type = MobType::Mob;
-  int variant = 0;  // 8, 11, 12, 13: the special talking characters
+  int variant = 0;  // the NPC kind; 8, 11, 12, 13: the special talking characters
   ResourceID mob;
-  bool flagA = true;
+  bool autoPosition = true;  // the spawner looks for a place in the request's sub-chunk
   double x = 0.0;
   double y = 0.0;
-  bool untracked = false;  // not booked in the spawner's 16 by 16 cell areas
-  bool flagB = false;
-  bool spriteFlag = false;
-  float areaWeight = -1.0f;  // below 0 counts as 0
-  int areaKind = 0;
-  bool flagC = true;
-  bool flagD = true;
-  vek::inlined_vector<ResourceID, 8> items;
+  bool untracked = false;  // persistent: not booked in the spawner's 16 by 16 cell areas
+  bool freeUnlessFirst = false;
+  bool spriteFlag = false;   // pops in
+  float areaWeight = -1.0f;  // the cost; below 0: the mob type's own
+  int areaKind = 0;          // the spawn category; 0: the mob type's bank
+  bool giveWeapon = true;
+  bool giveClothes = true;
+  vek::inlined_vector<ResourceID, 8> items;  // special items
   std::string name;  // empty: from the mob's table entry, or generated for humans
+  // Humanoids.
   HumanType humanType = HumanType::Custom;
-  int valueE = 5;
-  int valueF = 0;
-  int valueG = 0;
+  int look = 5;
+  std::uint32_t colourA = 0;
+  std::uint32_t colourB = 0;
   bool male = true;
-  bool flagH = false;
-  bool flagI = false;
-  int role = 16;  // 32: the talking set-up
-  int valueJ = 0;
-  int valueK = 0;
-  int valueL = 0;
+  bool guard = false;
+  bool guardStill = false;
+  int role = 16;  // the interaction; 32: the talking set-up (trade)
+  int culture = 0;
+  int dialogueIndex = 0;
+  int recipeList = 0;
   int nameSeed = 0;  // 0: the spawner draws one from 0 to 9999
   // Called once with the new entity and the spawner after the mob exists.
   std::function<void(Entity&, MobSpawner*)> onSpawned;
