@@ -23,12 +23,15 @@
 //     region() looking the region up in the game's region list.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
-//   - the mobs (system/mobs_pending.cpp): the spawner's spot searches
-//     FindStandingSpotNear and FindOpenSpotNear, SpawnMobSet; MobSpawner
-//     (system/mobspawner.h) is only its event stream and spawnMob,
-//     processSpawnRequest and giveItem, which make nothing; so no playable
-//     character's body is built yet, and nothing calls SetUpCharacterBody,
-//     SetUpCharacterAppearance or ApplyInnateEffects (system/charactermanager.h).
+//   - the mobs: the spawner's spot searches FindStandingSpotNear and
+//     FindOpenSpotNear (system/spawnposition.cpp), SpawnMobSet
+//     (system/spawnsets.cpp); MobSpawner (system/mobspawner.h) is declared
+//     whole, but its operations (mobspawner*.cpp, mobfactory.cpp,
+//     humanoidbuilder.cpp, mobloadouts.cpp, characterentities.cpp) make
+//     nothing yet but through their test seams; the core does not make it;
+//     so no playable character's body is built yet, and nothing calls
+//     SetUpCharacterBody, SetUpCharacterAppearance or ApplyInnateEffects
+//     (system/charactermanager.h).
 //   - the region scene: nothing chooses the region's weather yet, so
 //     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world

@@ -65,7 +65,7 @@ EntityID SpawnMobNow(ResourceID mob, Vec at, int seed) {
   request.x = at.x;
   request.y = at.y;
   request.seed = seed;
-  return gCore->mobSpawner->processSpawnRequest(request);
+  return gCore->mobSpawner->processSpawnRequest(request).first;
 }
 
 
