@@ -37,4 +37,9 @@ SpawnSpot FindOpenSpotNear(Random& random, sf::Vector2<int> centre, const sf::In
   return SpawnSpot();
 }
 
+SpawnSpot FindSpawnPosition(const World& /*world*/, Random& /*random*/, int /*sx*/, int /*sy*/, MobType /*type*/,
+                            const MobInfo* /*info*/) {
+  return SpawnSpot();
+}
+
 }  // namespace tq
