@@ -73,7 +73,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"AIControl five samples of 100", [] { return All(AIControl().samples, 100.0f); }},
       {"Mob null type 0", [] { return Mob().type == 0; }},
       {"Mob type from constructor", [] { return Mob(8).type == 8; }},
-      {"Mob 1.0, 2, invalid id, -1.0", [] { Mob m; return m.scale == 1.0f && m.level == 2 && m.info == ResourceID() && m.age == -1.0f; }},
+      {"Mob 1.0, 2, invalid id, -1.0", [] { Mob m; return m.cost == 1.0f && m.level == 2 && m.info == ResourceID() && m.age == -1.0f; }},
       {"Animal scales 1, follow target invalid", [] { Animal a; return All(a.scale, 1.0f) && a.followTarget == InvalidID; }},
       {"Animal 1, -1, 1.0, 1", [] { Animal a; return a.moveInt == 1 && a.target == -1 && a.speed == 1.0f && a.direction == 1; }},
       {"Animal poses neutral", [] { Animal a; return a.poses[1].scale == sf::Vector2f(1.0f, 1.0f); }},

@@ -20,7 +20,8 @@ struct Animal : Component {
   std::int16_t stateShort = 0;
   std::int32_t stateInts[3] = {0, 0, 0};
   float scale[2] = {1.0f, 1.0f};
-  std::int16_t stateShort2 = 0;
+  bool mFriendly = false;  // the mob table's "friendly"
+  bool mPig = false;       // friendly and never runs off when hurt
   bool frozen = false;  // set while its AI sleeps
   EntityID followTarget = InvalidID;  // the entity it keeps close to
   bool moveFlag = false;

@@ -22,9 +22,12 @@ struct CompositeDriver : Component {
   // One part of the body.
   struct SubDriver {
     EntityID entity = InvalidID;  // the child entity that shows this part
-    bool spriteReplaced = false;  // its sprite map was swapped for another
-    bool flippedX = false;        // mirrored left-right
+    // It draws a sprite of its own: its composite sprite names one, or its
+    // sprite map was swapped for another since.
+    bool spriteReplaced = false;
+    bool flippedX = false;  // mirrored left-right
     bool flippedY = false;
+    std::int32_t index = 0;  // the part's index in its composite sprite
   };
 
   CompositeDriver() = default;
@@ -32,7 +35,7 @@ struct CompositeDriver : Component {
   CompositeDriver& operator=(const CompositeDriver&) = default;
   ~CompositeDriver() { parts.clear(); }
 
-  std::int32_t value = 0;
+  std::int32_t rootIndex = 0;  // the composite sprite's root part
   vek::inlined_vector<SubDriver, kMaxParts> parts;  // in part-index order
   PartNameMap partNames;
 };

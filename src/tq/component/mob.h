@@ -11,22 +11,27 @@
 
 namespace tq {
 
+struct MobInfo;
+
+// A mob's size variant.
+enum class MobVariant : std::int32_t { Normal = 0, Small = 1, Big = 2, Giant = 3 };
+
 struct Mob : Component {
   // The null component is built with type 0.
   explicit Mob(std::int32_t mobType = 0) : type(mobType) {}
   Mob(const Mob&) = default;
   Mob& operator=(const Mob&) = default;
-  ~Mob() { resources.clear(); }
+  ~Mob() { specialItems.clear(); }
 
   std::int32_t type;  // kind of creature (tq::MobType)
   std::int32_t npcKind = 0;  // 9: the castle folk, who stand together
   std::int32_t bank = 0;     // spawn category (tq::SpawnCategory)
-  float scale = 1.0f;
+  float cost = 1.0f;  // what it is charged to its spawn category
   std::int32_t level = 2;
-  ResourceID info{};
-  std::int32_t infoInt = 0;
-  vek::inlined_vector<ResourceID, 8> resources;
-  std::int32_t variant = 0;  // size variant: normal 0, small 1, big 2, giant 3
+  ResourceID info{};                 // its mob type's id
+  const MobInfo* mobInfo = nullptr;  // its mob type (not owned)
+  vek::inlined_vector<ResourceID, 8> specialItems;  // items it carries for the player to win
+  std::int32_t variant = 0;  // size variant (tq::MobVariant)
   double strength = 0.0;     // attack level
   double str[3] = {};        // strength per damage type: slash, bash, poke
   double res[3] = {};        // defence per damage type: slash, bash, poke
