@@ -220,14 +220,14 @@ TEST(ComponentRecords, CopiesNeverShareListStorageWithTheirSource) {
       {"Mob copies its sprite and ids", [] {
          Mob m(3);
          m.sprite.setPosition(4.0f, 5.0f);
-         for (unsigned i = 1; i <= 8; ++i) m.resources.push_back(ResourceID(i));
+         for (unsigned i = 1; i <= 8; ++i) m.specialItems.push_back(ResourceID(i));
          {
            Mob copy(m);
-           if (copy.resources.size() != 8 || copy.sprite.getPosition() != sf::Vector2f(4.0f, 5.0f)) return false;
-           copy.resources.clear();
+           if (copy.specialItems.size() != 8 || copy.sprite.getPosition() != sf::Vector2f(4.0f, 5.0f)) return false;
+           copy.specialItems.clear();
            copy.sprite.setPosition(0.0f, 0.0f);
          }
-         return m.resources.size() == 8 && m.resources[7] == ResourceID(8) && m.sprite.getPosition().x == 4.0f;
+         return m.specialItems.size() == 8 && m.specialItems[7] == ResourceID(8) && m.sprite.getPosition().x == 4.0f;
        }},
       {"Humanoid copies 8 aspects", [] {
          Humanoid h;
