@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/component/component.h"
 #include "tq/controllers/aitypes.h"
 #include "vek/inlined_vector.h"
@@ -61,9 +63,15 @@ struct AIControl : Component {
   float wanderApproach = 3.0f;
   std::int32_t heardInt = 0;
   std::int16_t heardShorts[2] = {0, 0};
-  Block16 specialBlocks[4];
+  // Guard configuration: the post, the box around the AI in which the player
+  // is noticed and the box around the post within which it is chased
+  // (columns, rows); quickReturn: back to the post soon, retrying fast.
+  sf::Vector2<double> guardPost{0.0, 0.0};
+  sf::Vector2<double> watchRange{0.0, 0.0};
+  sf::Vector2<double> chaseRange{0.0, 0.0};
+  Block16 specialBlock;
   double specialTime = 0.0;
-  bool guardFlag = false;
+  bool quickReturn = false;
   std::int32_t guardInt = 0;
   bool guardFlag2 = false;
   double moveSpeed = 1.0;
@@ -74,10 +82,12 @@ struct AIControl : Component {
   std::int32_t wanderInts2[4] = {};
   std::int16_t wanderShort = 0;
   std::int32_t wanderInt3 = 0;
-  bool talkFlag = false;
-  std::int32_t talkInt = 0;
-  bool talkFlag2 = false;
-  std::int32_t talkInt2 = 0;
+  // Dialogue: the seed of its line sequence, lines spoken or heard so far,
+  // the pause after some lines and the count when it was last set.
+  std::int32_t talkSeed = 0;
+  std::int32_t talkCount = 0;
+  float talkTimer = 0.0f;
+  std::int32_t talkMark = 0;
   float reactionTime = 1.0f;
   std::int32_t sampleInts[2] = {};
   Block16 sampleBlock;

@@ -19,6 +19,30 @@ namespace tq {
 
 class ItemInfo;
 
+// The body kind of a humanoid (Humanoid::hurtVoice).
+enum class HumanoidBody : std::int32_t { Human = 0, Skeleton = 1, Unformed = 2, Zombie = 3, Werewolf = 4 };
+
+// What hangs on a humanoid's back, chest or belt (drawn from
+// "sprite/armour/attach/..."): back 1 to 3, chest 4 to 6, pouch 7 to 15.
+enum class HumanoidDecoration : std::int32_t {
+  None = 0,
+  BackPack1 = 1,
+  BackPack2 = 2,
+  BackPlate = 3,
+  ChestAmuletPlain = 4,
+  ChestPlate = 5,
+  ChestSkull = 6,
+  PouchAxe = 7,
+  PouchHammer = 8,
+  PouchBottle1 = 9,
+  PouchBottle2 = 10,
+  PouchDrum = 11,
+  PouchPouch = 12,
+  PouchRope = 13,
+  PouchSkull = 14,
+  PouchWaterskin = 15,
+};
+
 // The player marker: nothing but its presence.
 struct PlayerControl : Component {};
 
@@ -67,11 +91,14 @@ struct Humanoid : Component {
   // Hurt sound kind; also the body kind: 1 skeleton, 3 zombie (bone sounds,
   // silver, scratches).
   std::int32_t hurtVoice = 0;  // the body kind (tq::HumanoidBody): human 0, skeleton 1, ... werewolf 4
-  std::int32_t ints2[2] = {0, 0};
+  std::int32_t humanType = 0;  // tq::HumanType it was built as
+  std::int32_t int3 = 0;
   bool isMale = true;
   bool isVillager = false;  // a townsperson, until provoked
-  bool mNoMeleeTarget = false;  // swings pass through it unless it is the locked target
-  std::int32_t int4 = 0;
+  // Set on trading villagers: swings pass through it unless it is the locked
+  // target.
+  bool mNoMeleeTarget = false;
+  std::int32_t recipeList = 0;  // what a trading villager offers (RecipeListType)
   std::int32_t wieldedSlot = 0;
   std::int32_t wornSlots[kWearIndexCount] = {-2, -2, -2};  // -2: nothing worn
   std::int32_t shieldLowered = 1;  // non-zero: the shield is down and does not block
@@ -79,16 +106,22 @@ struct Humanoid : Component {
   // it has been silenced.
   bool speaking = false;
   bool silenced = false;
-  float float9 = 1.0f;
+  float attackSpeed = 1.0f;  // divides the duration of its actions
   std::int32_t int10 = -30;
   std::int32_t int11 = 0;
   std::uint64_t words12[2] = {0, 0};
-  std::int32_t ints13[2] = {0, 0};
+  // Lead-in and tail copied into every action it starts.
+  float baseWindUp = 0.0f;
+  float baseRecovery = 0.0f;
   bool showHead = true;  // a skeleton loses its head once before it can die
   float floats15[2] = {1.0f, 1.0f};
   float headScale[2] = {1.0f, 1.0f};  // x, y: multiplied into the head's scale
   bool isShort = false;  // the head sits lower (0.75; 0.5 in one posture)
-  std::int32_t ints17[4] = {0, 0, 0, 0};
+  float slowTime = 0.0f;  // seconds still slowed after a shove
+  // tq::HumanoidDecoration values; 0 none.
+  std::int32_t backAttachment = 0;
+  std::int32_t chestAttachment = 0;
+  std::int32_t pouchAttachment = 0;
   bool initialised = false;  // set by the controller once the body is set up
   std::int32_t int19 = 0;
   // 1 right, 0 left.

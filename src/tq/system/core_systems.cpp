@@ -60,6 +60,9 @@
 //     (ScopedGeneratingRegion in the world generator front; 0 outside
 //     generation) and its game seed 0, so signs name their shops from seed 0;
 //     AddCurseTaken, the player's count of curses taken, counts nothing.
+//   - the game's seed record (game/gameseed_pending.cpp): CurrentGameSeed
+//     carries only the game state's seed, which the character bodies pass on
+//     (createPlayerCharacter, createCharacterNpc in system/characterentities.cpp).
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
