@@ -36,6 +36,7 @@ struct Mob : Component {
   double str[3] = {};        // strength per damage type: slash, bash, poke
   double res[3] = {};        // defence per damage type: slash, bash, poke
   double effectResistance[12] = {};  // by tq::DamageType slot
+  bool shieldKnockback = false;      // its shield pushes back what it blocks
   std::int16_t stateShort = 0;
   std::int32_t stateInt2 = 0;
   double freezeSlowdown = 0.0;  // 0.4 while a freeze status holds it
