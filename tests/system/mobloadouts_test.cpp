@@ -237,9 +237,9 @@ TEST(MobLoadoutChoosers, DecorationRollsKeepToTheirKinds) {
       Random random(Seed(seed));
       Humanoid h;
       c.roll(random, h);
-      back.insert(h.ints17[1]);
-      chest.insert(h.ints17[2]);
-      pouch.insert(h.ints17[3]);
+      back.insert(h.backAttachment);
+      chest.insert(h.chestAttachment);
+      pouch.insert(h.pouchAttachment);
     }
     EXPECT_EQ(back, c.back);
     EXPECT_EQ(chest, c.chest);
@@ -529,7 +529,7 @@ TEST_F(MobLoadouts, GiantsOnTheGiantsMoon) {
       EXPECT_DOUBLE_EQ(g.get<Mob>().strength, p.get<Mob>().strength * 1.25);
       EXPECT_FLOAT_EQ(g.get<Health>().health, p.get<Health>().health * 1.25f);
       EXPECT_FLOAT_EQ(g.get<Health>().maxHealth, p.get<Health>().maxHealth * 1.25f);
-      const float f = g.get<Humanoid>().floats15[0] / p.get<Humanoid>().floats15[0];
+      const float f = g.get<Humanoid>().headScale[0] / p.get<Humanoid>().headScale[0];
       EXPECT_TRUE(f > 1.04f && f < 1.16f) << f;
       EXPECT_EQ(g.get<Humanoid>().floats15[0], g.get<Humanoid>().floats15[1]);
       const std::map<std::string, std::string> grown = {{"item/sword", "item/giant_sword"},

@@ -75,9 +75,7 @@ struct AIControl : Component {
   std::int32_t guardInt = 0;
   bool guardFlag2 = false;
   double moveSpeed = 1.0;
-  std::int32_t talkSeed = 0;   // seed of its line sequence
-  std::int32_t talkCount = 0;  // lines spoken or heard so far
-  std::int32_t wanderInts[4] = {};
+  std::int32_t wanderInts[6] = {};
   bool wanderFlag = false;
   std::int32_t wanderInts2[4] = {};
   std::int16_t wanderShort = 0;

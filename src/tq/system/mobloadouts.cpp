@@ -27,14 +27,12 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
+#include "tq/system/humanoidbuilder.h"
+#include "tq/system/mobfactory.h"
 #include "tq/system/mobloadouts.h"
 #include "tq/system/mobspawner.h"
 
 namespace tq {
-
-// Defined with mob creation and with the humanoid builder.
-void ApplySwarmEffect(MobSpawner& spawner, EntityID entity, Random& random, float strength, ResourceID swarmMob);
-void SetHeadSprite(EntityID entity, ResourceID head);
 
 namespace {
 
@@ -64,10 +62,10 @@ enum Decoration : std::int32_t {
 
 // Humanoid state by what the loadouts call it.
 std::int32_t Body(const Humanoid& h) { return h.hurtVoice; }
-float* PartScale(Humanoid& h) { return h.floats15; }
-std::int32_t& BackDecoration(Humanoid& h) { return h.ints17[1]; }
-std::int32_t& ChestDecoration(Humanoid& h) { return h.ints17[2]; }
-std::int32_t& PouchDecoration(Humanoid& h) { return h.ints17[3]; }
+float* PartScale(Humanoid& h) { return h.headScale; }
+std::int32_t& BackDecoration(Humanoid& h) { return h.backAttachment; }
+std::int32_t& ChestDecoration(Humanoid& h) { return h.chestAttachment; }
+std::int32_t& PouchDecoration(Humanoid& h) { return h.pouchAttachment; }
 
 bool Chance(Random& random, double percent) { return random.uniform() < percent / 100.0; }
 
