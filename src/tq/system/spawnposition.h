@@ -56,7 +56,8 @@ bool HasWideHeadroom(const sf::IntRect& rect, int height, int x, int y);
 // position is the cell's left edge above the ground, (x, y + 1).
 SpawnSpot FindStandingSpotInBox(Random& random, int height, int boxWidth, int boxHeight, bool wide,
                                 sf::Vector2<double> centre, const sf::IntRect& rect);
-// A random cell of the box whose height + 1 cells up from it are passable.
+// A random cell of the box, inside rect with the row above it, whose height + 1
+// cells up from it are passable; the position is (x, y + 1).
 SpawnSpot FindOpenSpotInBox(Random& random, int height, int boxWidth, int boxHeight, sf::Vector2<double> centre,
                             const sf::IntRect& rect);
 
