@@ -145,7 +145,7 @@ MobSpawnRequestList WorldGeneratorImpl::getNPCSpawnRequests() {
     }
     auto search = [&](sf::Vector2<int> centre, int radius) {
       return open ? FindOpenSpotNear(*mRandom, centre, rect, size, radius)
-                  : FindStandingSpotNear(*mRandom, centre, rect, size, radius);
+                  : FindStandingSpotQuick(*mRandom, centre, rect, size, radius);
     };
 
     SpawnSpot spot;
