@@ -19,6 +19,7 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemglobals.h"
 #include "tq/system/core.h"
+#include "tq/scene/regionscene_events.h"
 #include "tq/system/events.h"
 
 namespace tq::test {
@@ -327,9 +328,13 @@ TEST_F(MobSpawnerTest, KillEventsUntrackAndOtherEventsDoNot) {
   spawner.onEvent(removed.kKind, &removed);
   EXPECT_EQ(spawner.mTrackedMobs.count(id), 1u);
 
+  // The region's event pump hands the spawner its events.
+  EventStreamer own;
+  EventPump pump(own);
+  pump.setMobSpawner(&spawner);
   EvKillEntity kill;
   kill.entity = id;
-  spawner.onEvent(kill.kKind, &kill);
+  pump.broadcastEvent(kill);
   EXPECT_TRUE(spawner.mTrackedMobs.empty());
   EXPECT_TRUE(spawner.mMobSubchunks.empty());
   EXPECT_NEAR(spawner.getBudget(SpawnCategory::Enemy).live, 0.0f, 1e-6);

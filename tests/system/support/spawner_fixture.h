@@ -94,6 +94,7 @@ class SpawnerTest : public PhysicsWorldTest {
     } else if (withAnimal) {
       e.add(Animal());
     }
+    made.push_back(e.id);
     return e.id;
   }
 
@@ -101,6 +102,7 @@ class SpawnerTest : public PhysicsWorldTest {
   MobSpawner spawner;
   std::map<ResourceID, MobInfo> infos;
   std::vector<MobSpawnRequest> built;
+  std::vector<EntityID> made;  // by the builder, in order
   bool failBuilds = false;
   bool withRenderable = false;
   bool withPhysics = false;
