@@ -40,7 +40,8 @@ TEST_F(SpawnBudgetTest, DefaultsOfARegionWithoutOverrides) {
   struct Expected {
     float capacity, subchunkCap, recovery;
   };
-  const Expected expected[] = {{0, 0, 0}, {10, 1.5f, 0.05f}, {10, 1.5f, 0.0125f}, {10, 1.5f, 0.05f}, {0, 0, 0}, {30, 10, 0}};
+  const Expected expected[] = {{0, 0, 0},           {10, 1.5f, 0.05f}, {10, 1.5f, 0.0125f},
+                               {10, 1.5f, 0.05f},   {0, 0, 0},         {30, 10, 0}};
   for (SpawnCategory c : kAll) {
     const Expected& e = expected[static_cast<int>(c)];
     const SpawnBudget& b = budget(c);

@@ -155,7 +155,9 @@ TEST_F(SpawnPassTest, RequestsTakeTheirMobTypesCostAndBank) {
   // Placed in the sub-chunk found, which lies inside the active area.
   EXPECT_EQ(built[0].x, asked[0].x * 16 + 8.0);
   EXPECT_FALSE(spawner.isOutsideActiveArea({built[0].x, built[0].y}));
-  EXPECT_FLOAT_EQ(spawner.getBudget(SpawnCategory::Enemy).live, 0.8f * std::count_if(built.begin(), built.end(), [](const MobSpawnRequest& r) { return r.type == MobType::Mob; }));
+  const auto goblins =
+      std::count_if(built.begin(), built.end(), [](const MobSpawnRequest& r) { return r.type == MobType::Mob; });
+  EXPECT_FLOAT_EQ(spawner.getBudget(SpawnCategory::Enemy).live, 0.8f * goblins);
 }
 
 TEST_F(SpawnPassTest, RequestsWithoutAMobTypeAreSkipped) {

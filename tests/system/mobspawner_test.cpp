@@ -184,7 +184,8 @@ TEST_F(MobSpawnerTest, SetupRegionSizesTheGridAndResetsTheClock) {
 TEST_F(MobSpawnerTest, RequestIsChargedToItsSubchunkAndLogged) {
   setUpRegion(RegionType::Invalid);
   const ResourceID goblin = mobType("mob/goblin_test", "Goblin", 0.8f, SpawnCategory::Enemy);
-  const auto [id, cost] = spawner.processSpawnRequest(request(goblin, 3 * 16 + 2.5, 4 * 16 + 0.5, 0.8f, SpawnCategory::Enemy));
+  const auto [id, cost] =
+      spawner.processSpawnRequest(request(goblin, 3 * 16 + 2.5, 4 * 16 + 0.5, 0.8f, SpawnCategory::Enemy));
   ASSERT_NE(id, InvalidID);
   EXPECT_FLOAT_EQ(cost, 0.8f);
   EXPECT_FLOAT_EQ(cell(3, 4).cost[3], 0.8f);
@@ -195,7 +196,8 @@ TEST_F(MobSpawnerTest, RequestIsChargedToItsSubchunkAndLogged) {
   EXPECT_FLOAT_EQ(mob.cost, 0.8f);
   EXPECT_EQ(mob.bank, 3);
   EXPECT_FALSE(mob.hasSpecialIcon);
-  EXPECT_EQ(spawner.getSpawnLog(), std::vector<std::string>{"+ [   enemy: 0.8] ID(" + std::to_string(id.value) + ") Goblin"});
+  EXPECT_EQ(spawner.getSpawnLog(),
+            std::vector<std::string>{"+ [   enemy: 0.8] ID(" + std::to_string(id.value) + ") Goblin"});
 }
 
 TEST_F(MobSpawnerTest, LogLinesPadCategoryAndCost) {

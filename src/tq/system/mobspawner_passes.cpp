@@ -189,7 +189,8 @@ void MobSpawner::spawnPass(bool initial) {
     for (MobSpawnRequest& request : requests) {
       const MobInfo* info = nullptr;
       float defaultCost = 1.0f;
-      int defaultCategory = static_cast<int>(request.type == MobType::Human ? SpawnCategory::Animal : SpawnCategory::Enemy);
+      int defaultCategory =
+          static_cast<int>(request.type == MobType::Human ? SpawnCategory::Animal : SpawnCategory::Enemy);
       if (request.type == MobType::Mob) {
         if (request.mob == ResourceID{}) {
           if (!warnedInvalidId.exchange(true)) TQ_LOG(WARN) << "Mob spawn requested with Invalid Id";
@@ -233,9 +234,9 @@ void MobSpawner::spawnPass(bool initial) {
 
       attempted[c] += request.areaWeight;
       const SpawnBudget& budget = mBudgets[c];
-      const float cellCost = mSubchunkCosts[static_cast<std::size_t>(sx) + static_cast<std::size_t>(sy) * mSubchunksWide].cost[c];
-      const bool passRoom =
-          initial ? spawned[c] < budget.available * scale : spawned[c] < budget.passCap;
+      const std::size_t cell = static_cast<std::size_t>(sx) + static_cast<std::size_t>(sy) * mSubchunksWide;
+      const float cellCost = mSubchunkCosts[cell].cost[c];
+      const bool passRoom = initial ? spawned[c] < budget.available * scale : spawned[c] < budget.passCap;
       if (cellCost < budget.currentSubchunkCap && passRoom && budget.live < budget.available) {
         if (!initial) request.spriteFlag = true;
         const float cost = processSpawnRequest(request, first).second;
