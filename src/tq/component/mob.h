@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/common/strongalias.h"
 #include "tq/component/component.h"
 #include "tq/renderer/sprite.h"
@@ -53,6 +56,12 @@ struct Mob : Component {
   std::uint8_t markerState[16] = {};
   std::int32_t markerInts[2] = {0, 0};
   float age = -1.0f;  // seconds alive
+  // What the spawner charged the mob with (its bank is the category).
+  float cost = 1.0f;
+  // Shown over a mob that carries special items (kept in resources).
+  bool hasSpecialIcon = false;
+  sf::Sprite specialIcon;
+  sf::Vector2<double> specialIconOffset{0.0, 0.0};
 };
 
 }  // namespace tq

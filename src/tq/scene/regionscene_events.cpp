@@ -8,6 +8,7 @@
 #include "tq/system/core.h"
 #include "tq/system/events.h"
 #include "tq/system/graphicssettings.h"
+#include "tq/system/mobspawner.h"
 #include "tq/system/particlepresets.h"
 
 namespace tq {
@@ -129,6 +130,15 @@ void EventPump::handle(Record& record) {
   static_assert(group == EventGroup::NoHandler || IsHandlerPending(Record::kKind),
                 "a kind with a handler group needs its handler");
   if constexpr (group != EventGroup::HandlerOnly) broadcastEvent(record);
+}
+
+void EventPump::setMobSpawner(MobSpawner* spawner) {
+  mSpawnerReceiver.spawner = spawner;
+  mMobSpawner = spawner != nullptr ? &mSpawnerReceiver : nullptr;
+}
+
+void EventPump::SpawnerReceiver::onEvent(EventType kind, void* event) {
+  if (spawner != nullptr) spawner->onEvent(kind, event);
 }
 
 void EventPump::broadcast(EventType kind, void* record) {

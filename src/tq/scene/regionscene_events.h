@@ -17,6 +17,8 @@
 
 namespace tq {
 
+class MobSpawner;
+
 // Something that sees broadcast events. It gets the record itself and may set
 // its failed flag when it cannot do its part yet.
 class EventReceiver {
@@ -110,10 +112,15 @@ class EventPump {
 
   // Delayed and failed events go back into ownStream (the region scene's).
   explicit EventPump(EventStreamer& ownStream) : mOwnStream(ownStream) {}
+  // The spawner receiver points into the pump itself.
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
 
   // The receivers of the broadcast; the systems in the order they are told.
   void setSystems(std::vector<EventReceiver*> systems) { mSystems = std::move(systems); }
   void setMobSpawner(EventReceiver* spawner) { mMobSpawner = spawner; }
+  // The region's spawner: it sees every broadcast event.
+  void setMobSpawner(MobSpawner* spawner);
   void setWorldGenerator(EventReceiver* generator) { mWorldGenerator = generator; }
   void setInGameGui(InGameGuiEventReceiver* gui) { mInGameGui = gui; }
 
@@ -149,7 +156,14 @@ class EventPump {
   template <class Record>
   void handle(Record& record);
 
+  // Hands broadcast events to the spawner.
+  struct SpawnerReceiver : EventReceiver {
+    MobSpawner* spawner = nullptr;
+    void onEvent(EventType kind, void* event) override;
+  };
+
   EventStreamer& mOwnStream;
+  SpawnerReceiver mSpawnerReceiver;
   std::vector<EventReceiver*> mSystems;
   EventReceiver* mMobSpawner = nullptr;
   EventReceiver* mWorldGenerator = nullptr;

@@ -10,8 +10,7 @@
 //   - loadResources (core_resources.cpp): the name table, the sound and music managers'
 //     start.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
-//     renderer's blur effect; windowHooks.resizeRenderTextures and
-//     setSpawnViewCells below.
+//     renderer's blur effect; windowHooks.resizeRenderTextures below.
 //   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
 //     manager's update, sound effect 67.
 //   - the entry routine (main/main.cpp): the menu scene and the game object
@@ -25,10 +24,9 @@
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs: the spawner's spot searches FindStandingSpotNear and
 //     FindOpenSpotNear (system/spawnposition.cpp), SpawnMobSet
-//     (system/spawnsets.cpp); MobSpawner (system/mobspawner.h) is declared
-//     whole, but its operations (mobspawner*.cpp, mobfactory.cpp,
-//     humanoidbuilder.cpp, mobloadouts.cpp, characterentities.cpp) make
-//     nothing yet but through their test seams; the core does not make it;
+//     (system/spawnsets.cpp); the MobSpawner's building operations
+//     (mobfactory.cpp, humanoidbuilder.cpp, mobloadouts.cpp,
+//     characterentities.cpp) make nothing yet but through their test seams;
 //     so no playable character's body is built yet, and nothing calls
 //     SetUpCharacterBody, SetUpCharacterAppearance or ApplyInnateEffects
 //     (system/charactermanager.h).
@@ -129,6 +127,7 @@
 #include "tq/system/resourcemanager.h"
 #include "tq/system/resourcepackage.h"
 #include "tq/system/soundmanager.h"
+#include "tq/system/mobspawner.h"
 #include "tq/system/spawnersystem.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
@@ -292,10 +291,11 @@ void CoreSystem::loadSystems() {
   // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
   blockSprites = new BlockSpriteManager();
 
-  // Then: fluidManager, fireManager, then mobSpawner (not built yet), spawnerSystem (made, not
-  // registered: nothing places spawners yet),
+  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (made, not registered: nothing
+  // places spawners yet),
   fluidManager = new FluidManager;
   fireManager = new FireManager;
+  mobSpawner = new MobSpawner();
   spawnerSystem = new SpawnerSystem();
   inputManager = new InputManager;
   textureManager = new TextureManager(settings->get<int>("texture_maximum_size", 2048));
@@ -321,7 +321,7 @@ void CoreSystem::loadSystems() {
   //   size                                      (sprites and textures: not built yet)
   windowHooks.restoreGpuResources = [this] { renderer->restoreGpuResources(); };
   windowHooks.setPixelScale = [this](float scale) { camera->setPixelScale(scale); };
-  //   setSpawnViewCells: the mob spawner's view  (mobs: not built yet)
+  windowHooks.setSpawnViewCells = [this](int cellsX, int cellsY) { mobSpawner->setViewSize(cellsX, cellsY); };
 
   mSystemsLoaded = true;
 }
@@ -346,9 +346,10 @@ void CoreSystem::shutdown() {
     if (core->renderer != nullptr) core->renderer->mTileRenderer.reset();
     // 3. Deleted and cleared in this order:
     Delete(core->templateManager);
-    //    fireManager, fluidManager, then mobSpawner (not built yet), spawnerSystem,
+    //    fireManager, fluidManager, mobSpawner, spawnerSystem,
     Delete(core->fireManager);
     Delete(core->fluidManager);
+    Delete(core->mobSpawner);
     Delete(core->spawnerSystem);
     Delete(core->inputManager);
     Delete(core->guiSettings);
