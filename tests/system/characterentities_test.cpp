@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "physics/support/physics_world.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
+#include "support/test_resources.h"
+#include "tq/common/resourceid.h"
 #include "tq/common/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/breather.h"
@@ -27,6 +31,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/mobspawner.h"
+#include "tq/renderer/spriteresource.h"
 
 namespace tq::test {
 namespace {
@@ -43,6 +48,18 @@ class CharacterEntitiesTest : public PhysicsWorldTest {
       maps.push_back(Map(std::string("sprite/head/") + name, {Mode("side", {Frame(0, 0, 7, 7, 3, 6)})}));
     }
     sprites.use(std::move(maps));
+    // Every character's body, without parts.
+    for (const PlayableCharacter& c : gCore->characterManager->characters) {
+      if (c.bodySprite == ResourceID() || RegisteredBody(c.bodySprite)) continue;
+      bodies.emplace_back(c.bodySprite, CompositeSprite());
+      RegisterTestResource(c.bodySprite, GetResourceName(c.bodySprite), bodies.back().second);
+    }
+  }
+  bool RegisteredBody(ResourceID id) const {
+    for (const auto& [body, sprite] : bodies) {
+      if (body == id) return true;
+    }
+    return false;
   }
   void TearDown() override {
     sprites.uninstall();
@@ -55,6 +72,7 @@ class CharacterEntitiesTest : public PhysicsWorldTest {
 
   InstalledSprites sprites;
   MobSpawner spawner;
+  std::deque<std::pair<ResourceID, CompositeSprite>> bodies;
 };
 
 TEST_F(CharacterEntitiesTest, ThePlayersBodyIsFixed) {

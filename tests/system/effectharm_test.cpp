@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ class EffectHarmTest : public PhysicsWorldTest {
       const auto it = itemInfos.find(id);
       return it == itemInfos.end() ? nullptr : &it->second;
     });
-    gCore->mobSpawner = &spawner;
+    coreSpawner = std::exchange(gCore->mobSpawner, &spawner);
     // The spawner makes a bare creature that can follow and be drawn.
     SetProcessSpawnRequestForTests([this](const MobSpawnRequest& request, bool) {
       requests.push_back(request);
@@ -88,7 +89,7 @@ class EffectHarmTest : public PhysicsWorldTest {
   }
   void TearDown() override {
     SetProcessSpawnRequestForTests({});
-    gCore->mobSpawner = nullptr;
+    gCore->mobSpawner = coreSpawner;
     SetItemInfoLookupForTests(nullptr);
     SetSoundHookForTests({});
     SetAddCurseTakenForTests(nullptr);
@@ -213,6 +214,7 @@ class EffectHarmTest : public PhysicsWorldTest {
   std::vector<MobSpawnRequest> requests;
   std::map<ResourceID, ItemInfo> itemInfos;
   MobSpawner spawner;
+  MobSpawner* coreSpawner = nullptr;  // the core\'s, put back after the test
 };
 
 // ---- heal ----

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -337,13 +338,19 @@ TEST_F(HumanoidBuilderTest, BodyKindsByHumanType) {
     EXPECT_GE(e.get<Physics>().jumpSpeed, c.walk == 6.0f ? 10.0f : 13.2f);
     EXPECT_EQ(e.get<Inventory>().size, 16);
     EXPECT_TRUE(e.has<CompositeDriver>());
+    // The skin goes into a slot of its own; the loadout gives and wears
+    // what it hands over without one.
+    std::vector<Given> skins;
+    for (const Given& g : given) {
+      if (g.slot != -1) skins.push_back(g);
+    }
     if (c.skin == nullptr) {
-      EXPECT_TRUE(given.empty());
+      EXPECT_TRUE(skins.empty());
     } else {
-      ASSERT_EQ(given.size(), 1u);
-      EXPECT_EQ(given[0].item, GetResourceID(c.skin));
-      EXPECT_EQ(given[0].slot, 0);
-      EXPECT_EQ(given[0].part, 1);  // worn as armour
+      ASSERT_EQ(skins.size(), 1u);
+      EXPECT_EQ(skins[0].item, GetResourceID(c.skin));
+      EXPECT_EQ(skins[0].slot, 0);
+      EXPECT_EQ(skins[0].part, 1);  // worn as armour
     }
   }
 
@@ -359,7 +366,7 @@ TEST_F(HumanoidBuilderTest, BodyKindsByHumanType) {
       ++humans;
       EXPECT_TRUE(e.has<Breather>());
       EXPECT_EQ(e.get<Renderable>().palette[0], sf::Color(0xf6a481ffu));
-      EXPECT_TRUE(given.empty());
+      EXPECT_TRUE(std::none_of(given.begin(), given.end(), [](const Given& g) { return g.slot != -1; }));  // no skin
     } else {
       EXPECT_FALSE(e.has<Breather>());
       EXPECT_FALSE(e.get<Renderable>().paletteOverride[0]);
@@ -565,7 +572,7 @@ TEST_F(HumanoidBuilderTest, BodyValuesAndResistances) {
   {
     Entity& e = build(Request(MobType::Humanoid, HumanType::Demon));
     EXPECT_EQ(res(e.get<Mob>(), DamageType::Fire), 1.0);
-    EXPECT_EQ(e.get<Mob>().moveSpeedBonus, -0.2);
+    EXPECT_DOUBLE_EQ(e.get<Mob>().moveSpeedBonus, -0.2 + 0.05);  // the loadout adds its 0.05 to every type
     EXPECT_FALSE(e.get<AIControl>().crowdAware);
     const int level = e.get<AIControl>().reactionLevel;
     EXPECT_TRUE(level == 2 || level == 3);
@@ -581,9 +588,9 @@ TEST_F(HumanoidBuilderTest, BodyValuesAndResistances) {
     Entity& e = build(Request(MobType::Humanoid, HumanType::Werewolf));
     EXPECT_EQ(res(e.get<Mob>(), DamageType::Fire), -0.5);
     EXPECT_EQ(e.get<Mob>().strength, 0.0);
-    EXPECT_EQ(e.get<Mob>().moveSpeedBonus, 0.05);
+    EXPECT_DOUBLE_EQ(e.get<Mob>().moveSpeedBonus, 0.05 + 0.05);
     EXPECT_EQ(e.get<Humanoid>().headScale[0], 1.05f);
-    EXPECT_EQ(e.get<AIControl>().reactionLevel, 2);
+    EXPECT_EQ(e.get<AIControl>().reactionLevel, 4);  // as the werewolves' loadout sets it
   }
   {
     const Physics& p = build(Request(MobType::Humanoid, HumanType::Normal)).get<Physics>();

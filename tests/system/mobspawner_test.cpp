@@ -297,7 +297,7 @@ TEST_F(MobSpawnerTest, SpecialItemsMarkTheMob) {
     for (const char* item : c.items) r.items.push_back(GetResourceID(item));
     const Mob& mob = GetEntity(spawner.processSpawnRequest(r).first).get<Mob>();
     EXPECT_EQ(mob.hasSpecialIcon, c.icon);
-    EXPECT_EQ(mob.resources.size(), c.items.size());
+    EXPECT_EQ(mob.specialItems.size(), c.items.size());
     if (!c.icon) continue;
     EXPECT_EQ(mob.specialIcon.getTextureRect().left, c.left);
     EXPECT_EQ(mob.specialIconOffset, (sf::Vector2<double>{0.0, 5.0}));

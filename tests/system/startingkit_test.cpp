@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "physics/support/physics_world.h"
@@ -252,7 +253,7 @@ class SetUpCharacterTest : public test::CoreTest {
   void SetUp() override {
     start().loadSystems();
     SetItemFactoryForTests(&factory);
-    gCore->mobSpawner = &spawner;
+    coreSpawner = std::exchange(gCore->mobSpawner, &spawner);
     SetGiveItemForTests([this](Random& random, EntityID entity, ResourceID item, int slot, int part) {
       EntityID made = InvalidID;
       CreateItem(made, item);
@@ -262,7 +263,7 @@ class SetUpCharacterTest : public test::CoreTest {
   }
   void TearDown() override {
     SetGiveItemForTests(nullptr);
-    gCore->mobSpawner = nullptr;
+    gCore->mobSpawner = coreSpawner;
     SetItemFactoryForTests(nullptr);
     CoreSystem::shutdown();
   }
@@ -302,6 +303,7 @@ class SetUpCharacterTest : public test::CoreTest {
 
   DrawingFactory factory;
   MobSpawner spawner;
+  MobSpawner* coreSpawner = nullptr;  // the core\'s, put back after the test
   EventStreamer streamer;
   std::vector<Given> given;
 };

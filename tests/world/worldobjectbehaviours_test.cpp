@@ -9,6 +9,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
+#include <utility>
 
 #include <memory>
 #include <string>
@@ -134,10 +135,10 @@ class WorldObjectBehavioursTest : public PhysicsWorldTest {
       flies.push_back(id);
       return id;
     });
-    gCore->mobSpawner = &spawner;
+    coreSpawner = std::exchange(gCore->mobSpawner, &spawner);
   }
   void TearDown() override {
-    gCore->mobSpawner = nullptr;
+    gCore->mobSpawner = coreSpawner;
     SetSpawnMobForTests(nullptr);
     SetCreateAreaEmitterForTests(nullptr);
     SetItemFactoryForTests(nullptr);
@@ -199,6 +200,7 @@ class WorldObjectBehavioursTest : public PhysicsWorldTest {
   std::unique_ptr<WorldObjectSystem> system;
   FakeFactory factory;
   MobSpawner spawner;
+  MobSpawner* coreSpawner = nullptr;  // the core\'s, put back after the test
   std::vector<Cloud> clouds;
   std::vector<EntityID> flies;
 };

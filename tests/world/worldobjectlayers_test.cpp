@@ -433,7 +433,7 @@ TEST_F(WorldObjectLayersTest, AKilledGlowWyrmSpawnsOneWyrmMob) {
     return InvalidID;
   });
   MobSpawner spawner;
-  gCore->mobSpawner = &spawner;
+  MobSpawner* const coreSpawner = std::exchange(gCore->mobSpawner, &spawner);
 
   WorldObject object = ObjectAt(300, 300);
   object.type = GetResourceID("wo/glow_wyrm");
@@ -447,7 +447,7 @@ TEST_F(WorldObjectLayersTest, AKilledGlowWyrmSpawnsOneWyrmMob) {
   kill.entity = wyrm.id;
   system->onEvent(EV_KILL_ENTITY, &kill);
 
-  gCore->mobSpawner = nullptr;
+  gCore->mobSpawner = coreSpawner;
   SetSpawnMobForTests(nullptr);
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ(spawns[0].type, GetResourceID("mob/wyrm_glow"));

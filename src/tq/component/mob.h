@@ -57,8 +57,7 @@ struct Mob : Component {
   std::int32_t markerInts[2] = {0, 0};
   float age = -1.0f;  // seconds alive
   // What the spawner charged the mob with (its bank is the category).
-  float cost = 1.0f;
-  // Shown over a mob that carries special items (kept in resources).
+  // Shown over a mob that carries special items.
   bool hasSpecialIcon = false;
   sf::Sprite specialIcon;
   sf::Vector2<double> specialIconOffset{0.0, 0.0};

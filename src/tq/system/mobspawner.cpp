@@ -202,7 +202,7 @@ std::pair<EntityID, float> MobSpawner::processSpawnRequest(const MobSpawnRequest
   Entity& entity = GetEntity(id);
   Mob& mob = entity.get<Mob>();
   if (!request.items.empty()) {
-    mob.resources = request.items;
+    mob.specialItems = request.items;
     const char* icon = CarriesKey(request.items) ? "sprite/gui/i_special_key" : "sprite/gui/i_special_other";
     mob.specialIcon = GetSpriteMapIcon(GetResourceID(icon));
     mob.hasSpecialIcon = true;
