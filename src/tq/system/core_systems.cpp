@@ -22,14 +22,9 @@
 //     region() looking the region up in the game's region list.
 //   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
 //     modifiers, of which code 4 locks new checkpoints; no seed carries any.
-//   - the mobs: the spawner's spot searches FindStandingSpotNear and
-//     FindOpenSpotNear (system/spawnposition.cpp), SpawnMobSet
-//     (system/spawnsets.cpp); the MobSpawner's building operations
-//     (mobfactory.cpp, humanoidbuilder.cpp, mobloadouts.cpp,
-//     characterentities.cpp) make nothing yet but through their test seams;
-//     so no playable character's body is built yet, and nothing calls
-//     SetUpCharacterBody, SetUpCharacterAppearance or ApplyInnateEffects
-//     (system/charactermanager.h).
+//   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
+//     (the region scene's player set-up), nor its registerKill and
+//     trackExistingMob (the event pump's kill and item-use handlers).
 //   - the region scene: nothing chooses the region's weather yet, so
 //     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
