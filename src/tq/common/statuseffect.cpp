@@ -33,6 +33,16 @@ StatusEffect::StatusEffect() noexcept {
   colour.a = 255;
 }
 
+StatusEffect PermanentLight(double value, sf::Color colour) {
+  StatusEffect effect;
+  effect.type = StatusEffectType::Illuminate;
+  effect.durationType = EffectDuration::Permanent;
+  effect.value = value;
+  effect.colour = colour;
+  effect.flare = false;
+  return effect;
+}
+
 std::string StatusEffectTypeName(StatusEffectType type, double value) {
   switch (type) {
     case StatusEffectType::Recovering: return "recovering";

@@ -99,6 +99,9 @@ struct StatusEffect {
 
 // The display name of an effect type; the sign of the value names the
 // speed, jump and fall types. "unknown effect" for any other type.
+// A permanent light of the value and colour, without a flare.
+StatusEffect PermanentLight(double value, sf::Color colour);
+
 std::string StatusEffectTypeName(StatusEffectType type, double value);
 
 // "{Status Effect: <display name>}".

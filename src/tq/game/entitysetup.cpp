@@ -83,10 +83,7 @@ void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity) {
   if (postIlluminate && gItemFactoryStreamer != nullptr) {
     EvApplyStatusEffect event;
     event.target = e.id;
-    event.effect.type = StatusEffectType::Illuminate;
-    event.effect.durationType = EffectDuration::Permanent;
-    event.effect.value = 4.0 * intensity;
-    event.effect.colour = sprite.emitKeyColours[0];
+    event.effect = PermanentLight(4.0 * intensity, sprite.emitKeyColours[0]);
     gItemFactoryStreamer->stream(event);
   }
   if (!e.has<Renderable>()) return;
@@ -98,11 +95,7 @@ void ApplySpriteGlow(Entity& e, bool postIlluminate, double intensity) {
 
 void PostInnateLight(EntityID entity, double value, sf::Color colour, bool flare, sf::Color flareColour,
                      double flareRadius) {
-  StatusEffect effect;
-  effect.type = StatusEffectType::Illuminate;
-  effect.durationType = EffectDuration::Permanent;
-  effect.value = value;
-  effect.colour = colour;
+  StatusEffect effect = PermanentLight(value, colour);
   if (flare) {
     effect.flare = true;
     effect.glowColour = flareColour;

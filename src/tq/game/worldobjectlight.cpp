@@ -192,11 +192,9 @@ void AddObjectLight(WorldObjectBuild& build) {
     return;
   }
 
-  StatusEffect effect;
-  effect.type = StatusEffectType::Illuminate;
-  effect.durationType = EffectDuration::Permanent;
-  effect.value = interactiveLight ? kInteractiveLightValue : info.illuminationRadius * 4.0;
-  effect.colour = interactiveLight ? sf::Color(255, 255, 255, 128) : info.illuminationColour;
+  StatusEffect effect =
+      PermanentLight(interactiveLight ? kInteractiveLightValue : info.illuminationRadius * 4.0,
+                     interactiveLight ? sf::Color(255, 255, 255, 128) : info.illuminationColour);
   effect.flare = !interactiveLight && info.flare;
   if (info.flare) {
     effect.glowColour = info.flareColour;

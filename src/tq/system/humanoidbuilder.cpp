@@ -232,11 +232,7 @@ void ApplyMobLight(EventStreamer& stream, EntityID entity, sf::Color colour, dou
   event.target = entity;
   event.owner = InvalidID;
   event.innate = true;
-  event.effect.type = StatusEffectType::Illuminate;
-  event.effect.durationType = EffectDuration::Permanent;
-  event.effect.value = 4.0 * strength;
-  event.effect.colour = colour;
-  event.effect.flare = false;
+  event.effect = PermanentLight(4.0 * strength, colour);
   stream.stream(event);
 }
 

@@ -104,11 +104,7 @@ void PostPermanent(MobSpawner& spawner, EntityID target, StatusEffectType type, 
 
 void PostLight(MobSpawner& spawner, EntityID target, double value, sf::Color colour, bool flare,
                sf::Color flareColour = sf::Color(0, 0, 0, 0), double flareScale = 0.0) {
-  StatusEffect effect;
-  effect.type = StatusEffectType::Illuminate;
-  effect.durationType = EffectDuration::Permanent;
-  effect.value = value;
-  effect.colour = colour;
+  StatusEffect effect = PermanentLight(value, colour);
   if (flare) {
     effect.flare = true;
     effect.glowColour = flareColour;

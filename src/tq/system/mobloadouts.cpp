@@ -44,21 +44,19 @@ constexpr int kGiantsMoon = 9;
 constexpr int kUmbrellaMoon = 14;
 constexpr int kVillagerMobType = 16;
 
-// The Humanoid's attachment kinds.
-enum Decoration : std::int32_t {
-  BackPlate = 3,
-  ChestAmuletPlain = 4,
-  ChestPlate = 5,
-  ChestSkull = 6,
-  PouchAxe = 7,
-  PouchHammer = 8,
-  PouchBottle1 = 9,
-  PouchBottle2 = 10,
-  PouchDrum = 11,
-  PouchRope = 13,
-  PouchSkull = 14,
-  PouchWaterskin = 15,
-};
+// The Humanoid's attachment kinds, by their short names.
+constexpr std::int32_t BackPlate = static_cast<std::int32_t>(HumanoidDecoration::BackPlate);
+constexpr std::int32_t ChestAmuletPlain = static_cast<std::int32_t>(HumanoidDecoration::ChestAmuletPlain);
+constexpr std::int32_t ChestPlate = static_cast<std::int32_t>(HumanoidDecoration::ChestPlate);
+constexpr std::int32_t ChestSkull = static_cast<std::int32_t>(HumanoidDecoration::ChestSkull);
+constexpr std::int32_t PouchAxe = static_cast<std::int32_t>(HumanoidDecoration::PouchAxe);
+constexpr std::int32_t PouchHammer = static_cast<std::int32_t>(HumanoidDecoration::PouchHammer);
+constexpr std::int32_t PouchBottle1 = static_cast<std::int32_t>(HumanoidDecoration::PouchBottle1);
+constexpr std::int32_t PouchBottle2 = static_cast<std::int32_t>(HumanoidDecoration::PouchBottle2);
+constexpr std::int32_t PouchDrum = static_cast<std::int32_t>(HumanoidDecoration::PouchDrum);
+constexpr std::int32_t PouchRope = static_cast<std::int32_t>(HumanoidDecoration::PouchRope);
+constexpr std::int32_t PouchSkull = static_cast<std::int32_t>(HumanoidDecoration::PouchSkull);
+constexpr std::int32_t PouchWaterskin = static_cast<std::int32_t>(HumanoidDecoration::PouchWaterskin);
 
 // Humanoid state by what the loadouts call it.
 std::int32_t Body(const Humanoid& h) { return h.hurtVoice; }
@@ -465,13 +463,7 @@ const std::vector<Row>& Rows() {
            },
        .further =
            [](Outfit& o) {
-             StatusEffect light;
-             light.type = StatusEffectType::Illuminate;
-             light.durationType = EffectDuration::Permanent;
-             light.value = 6.0;
-             light.colour = sf::Color(0, 191, 42, 143);
-             light.flare = false;
-             o.post(light, true);
+             o.post(PermanentLight(6.0, sf::Color(0, 191, 42, 143)), true);
              RoyalRolls(o);
              o.reactionLevel(3);
              o.routineFlag(false);
