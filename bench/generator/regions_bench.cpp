@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/bench_world.h"
+#include "regiongen.h"
 #include "support/default_package_core.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
@@ -42,25 +43,6 @@ namespace {
 constexpr const char* kTarget = "target: median <= 50 ms per region (one core)";
 constexpr const char* kPopulationTarget = "target: median <= 20 ms per region (one core)";
 
-// The region scene's part: the core's world is the target's while the
-// benchmark runs, and the entities of one generation go before the next.
-class PopulatedWorld {
- public:
-  explicit PopulatedWorld(tq::World& world) : mSaved(tq::gCore->world) { tq::gCore->world = &world; }
-  ~PopulatedWorld() {
-    clear();
-    tq::gCore->world = mSaved;
-  }
-  PopulatedWorld(const PopulatedWorld&) = delete;
-  PopulatedWorld& operator=(const PopulatedWorld&) = delete;
-
-  static void clear() {
-    if (tq::gCore->entitySystem != nullptr) tq::gCore->entitySystem->clear();
-  }
-
- private:
-  tq::World* mSaved;
-};
 
 // The region record under tests/generator/regions/ over the default package's
 // core; false (the benchmark skipped) when either is missing.
@@ -81,12 +63,12 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
   tq::Dictionary spec;
   if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
-  const PopulatedWorld populated(*target.world);
+  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
   bool generated = true;
   std::uint32_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    PopulatedWorld::clear();
+    velmora::regiongen::ScopedGenerationWorld::clearEntities();
     auto region = std::make_unique<tq::Region>();
     region->readSpec(spec);
     region->seed = seed++;
@@ -110,7 +92,7 @@ void BM_Population(benchmark::State& state, const char* specName) {
   tq::Dictionary spec;
   if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
-  const PopulatedWorld populated(*target.world);
+  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
   tq::Region region;
   region.readSpec(spec);
   region.seed = 1;
@@ -128,7 +110,7 @@ void BM_Population(benchmark::State& state, const char* specName) {
   std::size_t entities = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    PopulatedWorld::clear();
+    velmora::regiongen::ScopedGenerationWorld::clearEntities();
     tq::Random random(region.seed);
     state.ResumeTiming();
     const tq::ScopedWorldGenItems items(&random);
@@ -150,12 +132,12 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   tq::Dictionary spec;
   if (!LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
-  const PopulatedWorld populated(*target.world);
+  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
   std::vector<std::pair<double, std::uint32_t>> times;
   for (auto _ : state) {
     times.clear();
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-      PopulatedWorld::clear();
+      velmora::regiongen::ScopedGenerationWorld::clearEntities();
       tq::Region region;
       region.readSpec(spec);
       region.seed = seed;

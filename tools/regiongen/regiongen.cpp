@@ -152,29 +152,6 @@ class ScopedWorldChunks {
   bool mOwned;
 };
 
-// The region scene's part while one region is generated: the core's world
-// is the generated one, and the entities made go with the call.
-class ScopedGenerationWorld {
- public:
-  explicit ScopedGenerationWorld(tq::World& world) : mSaved(tq::gCore != nullptr ? tq::gCore->world : nullptr) {
-    clearEntities();
-    if (tq::gCore != nullptr) tq::gCore->world = &world;
-  }
-  ~ScopedGenerationWorld() {
-    clearEntities();
-    if (tq::gCore != nullptr) tq::gCore->world = mSaved;
-  }
-  ScopedGenerationWorld(const ScopedGenerationWorld&) = delete;
-  ScopedGenerationWorld& operator=(const ScopedGenerationWorld&) = delete;
-
- private:
-  static void clearEntities() {
-    if (tq::gCore != nullptr && tq::gCore->entitySystem != nullptr) tq::gCore->entitySystem->clear();
-  }
-
-  tq::World* mSaved;
-};
-
 void PutEntity(std::string& bytes, const EntityRecord& entity) {
   Put(bytes, entity.type);
   Put(bytes, entity.x);
@@ -198,6 +175,21 @@ std::uint64_t Fnv1a(std::uint64_t hash, const void* bytes, std::size_t size) {
     hash *= 0x100000001b3ull;
   }
   return hash;
+}
+
+ScopedGenerationWorld::ScopedGenerationWorld(tq::World& world)
+    : mSaved(tq::gCore != nullptr ? tq::gCore->world : nullptr) {
+  clearEntities();
+  if (tq::gCore != nullptr) tq::gCore->world = &world;
+}
+
+ScopedGenerationWorld::~ScopedGenerationWorld() {
+  clearEntities();
+  if (tq::gCore != nullptr) tq::gCore->world = mSaved;
+}
+
+void ScopedGenerationWorld::clearEntities() {
+  if (tq::gCore != nullptr && tq::gCore->entitySystem != nullptr) tq::gCore->entitySystem->clear();
 }
 
 std::string GeneratedRegionBytes(const tq::WorldGeneratorImpl& generator) {

@@ -69,6 +69,22 @@ struct Report {
 // region scene's meanwhile), which starts and ends the call empty.
 Report GenerateRegion(const Request& request);
 
+// The region scene's part while regions are generated: the core's world is
+// the given one, and the entity store is emptied when the scope starts and
+// ends (and whenever clearEntities is called between generations).
+class ScopedGenerationWorld {
+ public:
+  explicit ScopedGenerationWorld(tq::World& world);
+  ~ScopedGenerationWorld();
+  ScopedGenerationWorld(const ScopedGenerationWorld&) = delete;
+  ScopedGenerationWorld& operator=(const ScopedGenerationWorld&) = delete;
+
+  static void clearEntities();
+
+ private:
+  tq::World* mSaved;
+};
+
 // The core's live entities but entity 0, by id.
 std::vector<EntityRecord> ListEntities();
 

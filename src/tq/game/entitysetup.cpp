@@ -106,13 +106,7 @@ void PostInnateLight(EntityID entity, double value, sf::Color colour, bool flare
 
 void PostInnateStatus(EntityID entity, const StatusEffect& effect) {
   if (gItemFactoryStreamer == nullptr) return;
-  EvApplyStatusEffect event;
-  event.notify = false;
-  event.target = entity;
-  event.owner = InvalidID;
-  event.innate = true;
-  event.effect = effect;
-  gItemFactoryStreamer->stream(event);
+  gItemFactoryStreamer->stream(OwnStatusEvent(entity, effect));
 }
 
 void AppendFlarePoints(Renderable& renderable, const SpriteResource& sprite) {

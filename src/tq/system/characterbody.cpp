@@ -339,14 +339,7 @@ void ApplyInnateEffects(EntityID entity, std::int16_t id, EventStreamer* stream)
 
   if (stream == nullptr) return;
   for (const StatusEffect& effect : effects) {
-    EvApplyStatusEffect event;
-    event.notify = false;
-    event.target = entity;
-    event.owner = InvalidID;
-    event.tag = InvalidID;
-    event.innate = true;
-    event.effect = effect;
-    stream->stream(event);
+    stream->stream(OwnStatusEvent(entity, effect));
   }
 }
 

@@ -1372,6 +1372,17 @@ struct EvApplyStatusEffect {
   }
 };
 
+// A status the target carries as its own: innate, no notice, no owner.
+inline EvApplyStatusEffect OwnStatusEvent(EntityID target, const StatusEffect& effect) {
+  EvApplyStatusEffect event;
+  event.notify = false;
+  event.target = target;
+  event.owner = InvalidID;
+  event.innate = true;
+  event.effect = effect;
+  return event;
+}
+
 struct EvRemoveStatusEffect {
   static constexpr EventType kKind = EV_REMOVE_STATUS_EFFECT;
   bool failed;

@@ -227,13 +227,7 @@ EntityID GiveSkinItem(MobSpawner& spawner, Random& random, EntityID entity, Reso
 }
 
 void ApplyMobLight(EventStreamer& stream, EntityID entity, sf::Color colour, double strength) {
-  EvApplyStatusEffect event;
-  event.notify = false;
-  event.target = entity;
-  event.owner = InvalidID;
-  event.innate = true;
-  event.effect = PermanentLight(4.0 * strength, colour);
-  stream.stream(event);
+  stream.stream(OwnStatusEvent(entity, PermanentLight(4.0 * strength, colour)));
 }
 
 EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {

@@ -85,12 +85,9 @@ const KnownMobs& Known() {
 bool IsSolomonKind(int npcKind) { return npcKind == 8 || npcKind == 11 || npcKind == 12 || npcKind == 13; }
 
 void PostInnate(MobSpawner& spawner, EntityID target, EntityID owner, bool notify, const StatusEffect& effect) {
-  EvApplyStatusEffect event{};
+  EvApplyStatusEffect event = OwnStatusEvent(target, effect);
   event.notify = notify;
-  event.target = target;
   event.owner = owner;
-  event.innate = true;
-  event.effect = effect;
   spawner.stream(event);
 }
 

@@ -126,12 +126,8 @@ struct Outfit {
     ApplySwarmEffect(spawner, entity, rng, strength, GetResourceID(swarmMob));
   }
   void post(const StatusEffect& effect, bool innate) {
-    EvApplyStatusEffect event;
-    event.notify = false;
-    event.target = entity;
-    event.owner = InvalidID;
+    EvApplyStatusEffect event = OwnStatusEvent(entity, effect);
     event.innate = innate;
-    event.effect = effect;
     spawner.stream(event, 0);
   }
   void postPermanent(StatusEffectType type, double value, bool innate = true) {
