@@ -78,18 +78,18 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"Animal 1, -1, 1.0, 1", [] { Animal a; return a.moveInt == 1 && a.target == -1 && a.speed == 1.0f && a.direction == 1; }},
       {"Animal poses neutral", [] { Animal a; return a.poses[1].scale == sf::Vector2f(1.0f, 1.0f); }},
       {"Humanoid release edges set", [] { Humanoid h; return h.downReleased && h.upReleased && h.jumpReleased; }},
-      {"Humanoid left and right edges clear", [] { Humanoid h; return !h.leftReleased && !h.rightReleased; }},
+      {"Humanoid no taps, no glide", [] { Humanoid h; return !h.leftTapped && !h.rightTapped && h.tapBuffer == 0.0; }},
       {"Humanoid jump strength and move speed 1", [] { Humanoid h; return h.jumpStrength == 1.0 && h.moveSpeed == 1.0; }},
-      {"Humanoid worn slots -2", [] { return All(Humanoid().wornSlots, -2); }},
-      {"Humanoid part indices -1", [] { return All(Humanoid().partIndices, -1) && All(Humanoid().ints71, -1); }},
-      {"Humanoid not set up, not dead", [] { Humanoid h; return !h.initialised && !h.bodyBuilt && !h.statusFlags[0]; }},
+      {"Humanoid worn slots -2", [] { return All(Humanoid().wornSlot, -2); }},
+      {"Humanoid part lists 0 and -1", [] { return All(Humanoid().bodyPartList, 0) && All(Humanoid().allPartList, -1); }},
+      {"Humanoid not built, not dead", [] { Humanoid h; return !h.initialised && !h.ragdoll && !h.dead; }},
       {"Humanoid targets invalid", [] { Humanoid h; return !h.hasTarget && h.target == InvalidID && h.secondaryTarget == InvalidID; }},
-      {"Humanoid no aspects, empty worn lists", [] {
+      {"Humanoid no aspects, empty worn groups", [] {
          Humanoid h;
-         return h.aspects.empty() && h.wornItems[2].partEntities.empty() && h.wornItems[0].chestId == InvalidID &&
-                h.wornItems[1].slot == -1;
+         return h.wieldedAspects.empty() && h.wornGroups[2].extraIds.empty() && h.wornGroups[0].chestId == InvalidID &&
+                h.wornGroups[1].slot == -1 && h.wornGroups[2].raised && h.wornGroups[0].headScale == sf::Vector2f(1.0f, 1.0f);
        }},
-      {"Humanoid -30 and row of 1s", [] { Humanoid h; return h.int10 == -30 && h.moveFacingRight == 1 && h.facingRight == 1 && h.previousFacingRight == 1 && h.previousMoveFacingRight == 1 && All(h.floats39, 1.0f); }},
+      {"Humanoid -30 and row of 1s", [] { Humanoid h; return h.heldItemBaseAngle == -30 && h.moveFacingRight == 1 && h.facingRight == 1 && h.previousFacingRight == 1 && h.previousMoveFacingRight == 1 && h.swingTime[0] == 1.0f && h.swingTime[1] == 1.0f && h.shotInterval == 1.0f; }},
       {"Inventory 64 empty slots, size 0", [] {
          Inventory inv;
          for (const ItemSlot& s : inv.slots) {
@@ -231,12 +231,12 @@ TEST(ComponentRecords, CopiesNeverShareListStorageWithTheirSource) {
        }},
       {"Humanoid copies 8 aspects", [] {
          Humanoid h;
-         for (int i = 0; i < 8; ++i) h.aspects.push_back(static_cast<ItemAspect>(i));
-         h.wornItems[1].partEntities.push_back(EntityID(5));
+         for (int i = 0; i < 8; ++i) h.wieldedAspects.push_back(static_cast<ItemAspect>(i));
+         h.wornGroups[1].extraIds.push_back(EntityID(5));
          Humanoid copy(h);
-         copy.aspects.clear();
-         copy.wornItems[1].partEntities.clear();
-         return h.aspects.size() == 8 && h.wornItems[1].partEntities.size() == 1;
+         copy.wieldedAspects.clear();
+         copy.wornGroups[1].extraIds.clear();
+         return h.wieldedAspects.size() == 8 && h.wornGroups[1].extraIds.size() == 1;
        }},
       {"Interactive copies its list", [] {
          Interactive i;
@@ -417,8 +417,8 @@ TEST_F(RecordMoves, RemovingTheFirstHumanoidKeepsTheOthersWornItems) {
   for (int i = 0; i < 3; ++i) {
     Entity& e = es.createEntity();
     Humanoid h;
-    h.wornItems[0].partEntities.push_back(EntityID(static_cast<unsigned>(i + 1)));
-    h.wieldedSlot = i;
+    h.wornGroups[0].extraIds.push_back(EntityID(static_cast<unsigned>(i + 1)));
+    h.heldSlot = static_cast<std::uint32_t>(i);
     e.add(h);
     ids.push_back(e.id);
   }
@@ -427,9 +427,9 @@ TEST_F(RecordMoves, RemovingTheFirstHumanoidKeepsTheOthersWornItems) {
   EXPECT_EQ(&arr.at(1), &es.getEntity(ids[2]).get<Humanoid>()) << "the former last one sits in the first place";
   for (int i : {1, 2}) {
     Humanoid& h = es.getEntity(ids[static_cast<std::size_t>(i)]).get<Humanoid>();
-    EXPECT_EQ(h.wieldedSlot, i);
-    ASSERT_EQ(h.wornItems[0].partEntities.size(), 1u);
-    EXPECT_EQ(h.wornItems[0].partEntities[0], EntityID(static_cast<unsigned>(i + 1)));
+    EXPECT_EQ(h.heldSlot, static_cast<std::uint32_t>(i));
+    ASSERT_EQ(h.wornGroups[0].extraIds.size(), 1u);
+    EXPECT_EQ(h.wornGroups[0].extraIds[0], EntityID(static_cast<unsigned>(i + 1)));
   }
 }
 

@@ -508,12 +508,19 @@ TEST_F(BodyCreationTest, RagdollPartsAndJoints) {
   for (const Case& c : cases) {
     Entity& e = makeEntity();
     Humanoid h;
-    h.headPose = {300.0, 302.0, 90.0, 1.0f, 1.0f};
-    h.torsoPose = {300.0, 300.0, 0.0, 1.0f, 1.0f};
-    h.itemPose = {301.0, 301.0, 45.0, -1.0f, 1.0f};
-    h.shieldPose = {299.0, 301.0, 0.0, 1.0f, 1.0f};
-    h.hasItem = c.item;
-    h.hasShield = c.shield;
+    auto pose = [](double x, double y, double rotation, float scaleX) {
+      TweenState s;
+      s.position = {x, y};
+      s.rotation = rotation;
+      s.scale = {scaleX, 1.0f};
+      return s;
+    };
+    h.bodyState.head = pose(300.0, 302.0, 90.0, 1.0f);
+    h.bodyState.body = pose(300.0, 300.0, 0.0, 1.0f);
+    h.bodyState.item = pose(301.0, 301.0, 45.0, -1.0f);
+    h.bodyState.shield = pose(299.0, 301.0, 0.0, 1.0f);
+    h.wielding = c.item;
+    h.wornGroups[2].worn = c.shield;
     e.add<Humanoid>(h);
     Physics& pd = addPhysics(e);
     physics().createRagdoll(e, pd);

@@ -355,8 +355,8 @@ TEST_F(CharacterBody, BodyValuesById) {
     EXPECT_EQ(mob.strength, 1.3 * 0.5);
     for (const double r : mob.effectResistance) EXPECT_EQ(r, F(-0.33f));
     EXPECT_TRUE(mob.needsArmour);
-    EXPECT_EQ(GetEntity(e).get<Humanoid>().bodyScale[0], 0.95f);
-    EXPECT_EQ(GetEntity(e).get<Humanoid>().bodyScale[1], 0.95f);
+    EXPECT_EQ(GetEntity(e).get<Humanoid>().sizeFactors.x, 0.95f);
+    EXPECT_EQ(GetEntity(e).get<Humanoid>().sizeFactors.y, 0.95f);
   }
   {
     const EntityID e = character();
@@ -376,10 +376,10 @@ TEST_F(CharacterBody, BodyValuesById) {
     const EntityID e = character();
     SetUpCharacterBody(e, 1);
     const Humanoid& h = GetEntity(e).get<Humanoid>();
-    EXPECT_EQ(h.headScale[0], 1.15f);
-    EXPECT_EQ(h.headScale[1], 1.15f);
-    EXPECT_TRUE(h.isShort);
-    EXPECT_EQ(h.bodyScale[0], 1.0f);
+    EXPECT_EQ(h.scale.x, 1.15f);
+    EXPECT_EQ(h.scale.y, 1.15f);
+    EXPECT_TRUE(h.large);
+    EXPECT_EQ(h.sizeFactors.x, 1.0f);
     EXPECT_EQ(res(GetEntity(e).get<Mob>(), DT::Fire), 1.0);
   }
   {

@@ -180,7 +180,7 @@ class CombatHitsTest : public PhysicsWorldTest {
   // Puts the item into the owner's inventory slot and wears it there.
   void wear(EntityID owner, int wearIndex, EntityID itemId, int slot) {
     entity(owner).get<Inventory>().slots[slot].item = itemId;
-    entity(owner).get<Humanoid>().wornSlots[wearIndex] = slot;
+    entity(owner).get<Humanoid>().wornSlot[wearIndex] = slot;
   }
 
   Posted swing(EntityID attacker, std::vector<EntityID> targets, unsigned tick = 1, EntityID weapon = InvalidID,

@@ -345,9 +345,9 @@ TEST_F(EffectHarmTest, IgniteHurtsTheWearerAndBurnsArmourShieldThenHatByTheirRes
   const EntityID hat = give(p, 3, 1.0);
   const EntityID armour = give(p, 4, 0.0);
   const EntityID shield = give(p, 5, 0.5);
-  humanoid.wornSlots[static_cast<int>(Wearable::Helm)] = 3;
-  humanoid.wornSlots[static_cast<int>(Wearable::Armour)] = 4;
-  humanoid.wornSlots[static_cast<int>(Wearable::Shield)] = 5;
+  humanoid.wornSlot[static_cast<int>(Wearable::Helm)] = 3;
+  humanoid.wornSlot[static_cast<int>(Wearable::Armour)] = 4;
+  humanoid.wornSlot[static_cast<int>(Wearable::Shield)] = 5;
   const int id = apply(p.id, Effect(T::Ignite, D::Permanent, 1.5));
   tick(0.25);
 

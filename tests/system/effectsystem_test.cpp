@@ -660,7 +660,7 @@ TEST_F(EffectSystemTest, DistortionIsSwitchedOnAndTheSavedSwitchRestored) {
 
 TEST_F(EffectSystemTest, FrenzyOnACreaturePushesAndPopsTheColourLevels) {
   const EntityID berserker = humanoid("berserker");
-  entity(berserker).get<Humanoid>().wieldedSlot = 2;
+  entity(berserker).get<Humanoid>().heldSlot = 2;
   apply(berserker, Effect(T::Frenzy));
   Posted posted = step();
   EXPECT_TRUE(eff(berserker).frenzied);

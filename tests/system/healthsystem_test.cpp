@@ -124,7 +124,7 @@ class HealthSystemTest : public PhysicsWorldTest {
     info.type = type;
     for (double& r : info.wearable.resistance) r = resistance;
     owner.get<Inventory>().slots[slot].item = item(name);
-    owner.get<Humanoid>().wornSlots[static_cast<int>(part)] = slot;
+    owner.get<Humanoid>().wornSlot[static_cast<int>(part)] = slot;
   }
 
   EvDamageEntity hit(EntityID victim, float amount, EntityID damager = InvalidID, DamageType type = DamageType::Slash,
@@ -326,7 +326,7 @@ TEST_F(HealthSystemTest, ASkeletonLosesItsHeadOnceUnlessTheBlowIsSilver) {
   const auto skeleton = [&](int helmSlot) {
     Entity& e = humanoid("skeleton");
     e.get<Humanoid>().hurtVoice = 1;
-    e.get<Humanoid>().wornSlots[0] = helmSlot;
+    e.get<Humanoid>().wornSlot[0] = helmSlot;
     e.get<Health>().maxHealthLoss = 4.0f;
     return e.id;
   };

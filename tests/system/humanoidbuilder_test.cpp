@@ -171,10 +171,10 @@ std::string Describe(Entity& e) {
   out << "inventory " << e.get<Inventory>().size << ' ' << e.has<WorldObject>() << e.has<Effectable>()
       << e.has<CompositeDriver>() << '\n';
   const Humanoid& u = e.get<Humanoid>();
-  out << "humanoid " << u.hurtVoice << ' ' << u.humanType << ' ' << u.isMale << u.isVillager << u.mNoMeleeTarget
+  out << "humanoid " << u.hurtVoice << ' ' << u.humanType << ' ' << u.isMale << u.isVillager << u.trades
       << ' ' << u.recipeList << ' ' << u.attackSpeed << ' ' << u.baseWindUp << ' ' << u.baseRecovery << ' '
-      << u.isShort << ' ' << u.headScale[0] << ' ' << u.headScale[1] << ' ' << u.bodyScale[0] << ' '
-      << u.bodyScale[1] << ' ' << u.backAttachment << ' ' << u.chestAttachment << ' ' << u.pouchAttachment << '\n';
+      << u.large << ' ' << u.scale.x << ' ' << u.scale.y << ' ' << u.sizeFactors.x << ' '
+      << u.sizeFactors.y << ' ' << u.backAttachment << ' ' << u.chestAttachment << ' ' << u.pouchAttachment << '\n';
   const Mob& m = e.get<Mob>();
   out << "mob " << m.type << ' ' << m.npcKind << ' ' << m.strength << ' ' << m.moveSpeedBonus;
   for (const double v : m.res) out << ' ' << v;
@@ -480,7 +480,7 @@ TEST_F(HumanoidBuilderTest, VillagersTradeOrTalkAndAreNamed) {
     EXPECT_EQ(e.get<Health>().health, 25.0f);
     EXPECT_EQ(e.get<Mob>().type, 16);
     EXPECT_TRUE(e.get<Humanoid>().isVillager);
-    EXPECT_TRUE(e.get<Humanoid>().mNoMeleeTarget);  // trades
+    EXPECT_TRUE(e.get<Humanoid>().trades);  // trades
     EXPECT_EQ(e.get<Humanoid>().recipeList, RL_MERCHANT_BASIC);
     EXPECT_TRUE(e.get<AIControl>().friendly);
     EXPECT_EQ(std::string(e.name.c_str()), PickPersonName(4242, 17, 2));
@@ -510,7 +510,7 @@ TEST_F(HumanoidBuilderTest, VillagersTradeOrTalkAndAreNamed) {
     EXPECT_TRUE(i.hasIcon);
     EXPECT_FALSE(i.iconVisible);  // shown once the player comes near
     EXPECT_EQ(i.sprite.getTextureRect(), sf::IntRect(0, 32, 8, 8));  // "sprite/gui/i_talk"
-    EXPECT_FALSE(e.get<Humanoid>().mNoMeleeTarget);
+    EXPECT_FALSE(e.get<Humanoid>().trades);
     EXPECT_EQ(e.get<Humanoid>().recipeList, 0);
     const std::string name = e.name.c_str();
     bool fromTable = false;
@@ -522,7 +522,7 @@ TEST_F(HumanoidBuilderTest, VillagersTradeOrTalkAndAreNamed) {
     Entity& e = build(Request(MobType::Human, HumanType::MerchantBoneSeller));
     EXPECT_EQ(e.get<Health>().health, 18.5f);
     EXPECT_EQ(e.get<Humanoid>().hurtVoice, 1);
-    EXPECT_FALSE(e.get<Humanoid>().isShort);
+    EXPECT_FALSE(e.get<Humanoid>().large);
   }
   // Humanoids that are not villagers have no Interactive and are not NPCs.
   Entity& e = build(Request(MobType::Humanoid, HumanType::Normal));
@@ -589,7 +589,7 @@ TEST_F(HumanoidBuilderTest, BodyValuesAndResistances) {
     EXPECT_EQ(res(e.get<Mob>(), DamageType::Fire), -0.5);
     EXPECT_EQ(e.get<Mob>().strength, 0.0);
     EXPECT_DOUBLE_EQ(e.get<Mob>().moveSpeedBonus, 0.05 + 0.05);
-    EXPECT_EQ(e.get<Humanoid>().headScale[0], 1.05f);
+    EXPECT_EQ(e.get<Humanoid>().scale.x, 1.05f);
     EXPECT_EQ(e.get<AIControl>().reactionLevel, 4);  // as the werewolves' loadout sets it
   }
   {

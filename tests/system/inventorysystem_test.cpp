@@ -305,7 +305,7 @@ TEST_F(InventorySystemTest, SwapsExchangeSlotsAndTellEachInventoryOnce) {
   const EntityID sword = GetInventorySlot(a, 0).item;
   const EntityID potion = GetInventorySlot(a, 3).item;
   Humanoid humanoid;
-  humanoid.wornSlots[1] = 0;  // the sword slot stands for worn armour here
+  humanoid.wornSlot[1] = 0;  // the sword slot stands for worn armour here
   entity(a).add(humanoid);
   MarkInventorySlot(a, 0);
   postedKinds();
@@ -316,7 +316,7 @@ TEST_F(InventorySystemTest, SwapsExchangeSlotsAndTellEachInventoryOnce) {
   EXPECT_EQ(GetInventorySlot(a, 3).previousIndex, 0);
   EXPECT_EQ(GetInventorySlot(a, 0).previousIndex, 3);
   EXPECT_FALSE(GetInventorySlot(a, 3).marked);
-  EXPECT_EQ(entity(a).get<Humanoid>().wornSlots[1], 3) << "the worn item's slot follows it";
+  EXPECT_EQ(entity(a).get<Humanoid>().wornSlot[1], 3) << "the worn item's slot follows it";
   EXPECT_EQ(posted<EvInventoryChanged>().size(), 1u);
 
   swap(a, 3, b, -1, 1);
@@ -387,7 +387,7 @@ TEST_F(InventorySystemTest, WholeDropsFreeTheSlotTakeOffWornItemsAndLandBesideTh
   fill(a, {{4, 4, 'x', 1}});
   const EntityID sword = GetInventorySlot(a, 4).item;
   Humanoid humanoid;
-  humanoid.wornSlots[0] = 4;
+  humanoid.wornSlot[0] = 4;
   entity(a).add(humanoid);
   postedKinds();
 

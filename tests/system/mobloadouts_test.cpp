@@ -439,7 +439,7 @@ TEST_F(MobLoadouts, WithoutWeaponOrClothesTheRestStillApplies) {
     Entity& e = entity(o);
     EXPECT_EQ(std::string(e.name.view()), "the iron king");
     EXPECT_EQ(e.get<AIControl>().reactionLevel, 3);
-    EXPECT_TRUE(e.get<Humanoid>().isShort);
+    EXPECT_TRUE(e.get<Humanoid>().large);
     EXPECT_EQ(e.get<Mob>().strength, 2.0);
     EXPECT_FLOAT_EQ(e.get<Health>().maxHealth, 30.0f);
     EXPECT_DOUBLE_EQ(e.get<Mob>().moveSpeedBonus, 0.05);
@@ -529,9 +529,9 @@ TEST_F(MobLoadouts, GiantsOnTheGiantsMoon) {
       EXPECT_DOUBLE_EQ(g.get<Mob>().strength, p.get<Mob>().strength * 1.25);
       EXPECT_FLOAT_EQ(g.get<Health>().health, p.get<Health>().health * 1.25f);
       EXPECT_FLOAT_EQ(g.get<Health>().maxHealth, p.get<Health>().maxHealth * 1.25f);
-      const float f = g.get<Humanoid>().headScale[0] / p.get<Humanoid>().headScale[0];
+      const float f = g.get<Humanoid>().scale.x / p.get<Humanoid>().scale.x;
       EXPECT_TRUE(f > 1.04f && f < 1.16f) << f;
-      EXPECT_EQ(g.get<Humanoid>().floats15[0], g.get<Humanoid>().floats15[1]);
+      EXPECT_EQ(g.get<Humanoid>().sizeFactors.x, g.get<Humanoid>().sizeFactors.y);
       const std::map<std::string, std::string> grown = {{"item/sword", "item/giant_sword"},
                                                         {"item/silver_sword", "item/giant_sword"},
                                                         {"item/axe", "item/giant_axe"},

@@ -323,9 +323,9 @@ class RustTest : public ContactTest {
     Entity& e = object(2.0f);
     e.add(Breather(10.0f));
     Humanoid humanoid;
-    humanoid.wornSlots[0] = 0;
-    humanoid.wornSlots[1] = 1;
-    humanoid.wornSlots[2] = 2;
+    humanoid.wornSlot[0] = 0;
+    humanoid.wornSlot[1] = 1;
+    humanoid.wornSlot[2] = 2;
     e.add(humanoid);
     if (player) e.add(PlayerControl());
     Inventory& inventory = e.add(Inventory(8, player));

@@ -1,15 +1,17 @@
 #pragma once
 // tq::Humanoid: the whole per-entity state of a walking, jumping,
 // item-wielding body (the player character and every humanoid creature), and
-// tq::PlayerControl, the marker of the player entity. The humanoid and player
-// controllers give the fields their meaning; the control calls write the
-// input fields. Unnamed controller state is grouped by width and default and
-// carries the number of its place in the record (int4, flag16, ...).
-// Every field is a plain value, a fixed list or a non-owning pointer.
+// tq::PlayerControl, the marker of the player entity. The humanoid
+// controller gives the fields their meaning; the control calls write the
+// input fields. Every field is a plain value, a fixed list or a non-owning
+// pointer.
 
 #include <cstdint>
 
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/common/gametypes.h"
+#include "tq/common/ringbuffer.h"
 #include "tq/common/strongalias.h"
 #include "tq/common/tween.h"
 #include "tq/component/component.h"
@@ -17,7 +19,9 @@
 
 namespace tq {
 
+class Entity;
 class ItemInfo;
+struct BlockInfo;
 
 // The body kind of a humanoid (Humanoid::hurtVoice).
 enum class HumanoidBody : std::int32_t { Human = 0, Skeleton = 1, Unformed = 2, Zombie = 3, Werewolf = 4 };
@@ -46,130 +50,214 @@ enum class HumanoidDecoration : std::int32_t {
 // The player marker: nothing but its presence.
 struct PlayerControl : Component {};
 
+// One worn item and the entities made for it: helmet, armour or shield.
+struct WornItem {
+  WornItem() = default;
+  WornItem(const WornItem&) = default;
+  WornItem& operator=(const WornItem&) = default;
+  ~WornItem() { extraIds.clear(); }
+
+  bool worn = false;
+  std::int32_t slot = -1;
+  EntityID itemId = InvalidID;
+  EntityID backId = InvalidID;                // helmet: the copy drawn behind the head
+  sf::Vector2f headScale{1.0f, 1.0f};         // helmet: factors on the head's scale
+  bool raised = true;                         // shield
+  bool isHat = false;                         // helmet
+  EntityID chestId = InvalidID;               // armour pieces from here on
+  EntityID shoulderIds[2] = {InvalidID, InvalidID};
+  EntityID leftArmId = InvalidID;
+  EntityID rightArmId = InvalidID;
+  EntityID rightHandId = InvalidID;
+  EntityID capeId = InvalidID;
+  EntityID capeMedalId = InvalidID;
+  EntityID legsId = InvalidID;
+  vek::inlined_vector<EntityID, 16> extraIds;  // effect emitters of the item
+  EntityID decorationId = InvalidID;           // plume, bubble or pouch
+  EntityID backDecorationId = InvalidID;
+  EntityID chestDecorationId = InvalidID;
+};
+
+// A block cell the humanoid aims its hits at.
+struct HumanoidTarget {
+  bool active = false;
+  std::uint8_t checkReach = 0;
+  std::uint8_t flag = 0;
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+};
+
+// The block being mined: consecutive hits on one cell and layer wear the
+// same health down.
+struct HumanoidMiningBlock {
+  bool active = false;
+  bool wall = false;
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  float health = 0.0f;
+  const BlockInfo* info = nullptr;
+};
+
+// The part indices of the humanoid's composite body.
+struct HumanoidParts {
+  std::int32_t unused = 0;
+  std::int32_t legs = 0;
+  std::int32_t head = 0;
+  std::int32_t tors = 0;
+  std::int32_t larm = 0;
+  std::int32_t rarm = 0;
+  std::int32_t rhan = 0;
+  std::int32_t itmr = 0;
+  std::int32_t itml = 0;
+  std::int32_t hat = 0;
+  std::int32_t cape = 0;
+  std::int32_t capm = 0;
+  std::int32_t swoo = 0;
+  std::int32_t lshl = 0;
+  std::int32_t rshl = 0;
+};
+
+// The transforms of the ragdoll's pieces, taken when the ragdoll starts and
+// written back from the physics ragdoll every frame after.
+struct HumanoidBodyState {
+  TweenState head;    // slot 0
+  TweenState spare;   // slot 1: written by nothing
+  TweenState body;    // slot 2
+  TweenState item;    // slot 3: the wielded item
+  TweenState shield;  // slot 4
+  EntityID headEntity = InvalidID;
+  EntityID bodyEntity = InvalidID;
+};
+
 struct Humanoid : Component {
-  static constexpr int kWearIndexCount = 3;
-  static constexpr int kPartCount = 14;
-
-  // One worn item, one per wear index 0, 1 and 2.
-  struct WornItem {
-    WornItem() = default;
-    WornItem(const WornItem&) = default;
-    WornItem& operator=(const WornItem&) = default;
-    ~WornItem() { partEntities.clear(); }
-
-    bool worn = false;
-    std::int32_t slot = -1;
-    EntityID itemIds[2] = {};
-    float scale[2] = {1.0f, 1.0f};
-    bool visible = true;
-    bool flipped = false;
-    EntityID chestId = InvalidID;  // must be valid once the item is worn
-    EntityID partIds[8] = {};
-    vek::inlined_vector<EntityID, 16> partEntities;
-    EntityID extraIds[3] = {};
-  };
-
-  // An action input block, filled by SetHumanoidInputs.
-  struct ActionInput {
-    bool active = false;
-    std::uint8_t bytes[2] = {0, 0};
-    std::int32_t value = 0;
-    std::uint32_t reference = 0;
-  };
-
-  struct Entry16 {
-    std::uint64_t words[2] = {0, 0};
-  };
+  static constexpr int kWornParts = 3;  // helmet, armour, shield
+  static constexpr int kTweenSlots = 14;
+  static constexpr int kBodyPartCount = 6;
+  static constexpr int kAllPartCount = 19;
 
   Humanoid() = default;
   Humanoid(const Humanoid&) = default;
   Humanoid& operator=(const Humanoid&) = default;
-  ~Humanoid() { aspects.clear(); }
+  ~Humanoid() { wieldedAspects.clear(); }
 
-  bool frozen = false;  // set while its AI sleeps
-  bool inert = false;   // held still by the region editor and the mob spawner
-  // Hurt sound kind; also the body kind: 1 skeleton, 3 zombie (bone sounds,
-  // silver, scratches).
-  std::int32_t hurtVoice = 0;  // the body kind (tq::HumanoidBody): human 0, skeleton 1, ... werewolf 4
+  bool wieldsRanged() const;      // itemInfo of type Ranged, Staff or Wand
+  bool wieldsAttachable() const;  // itemInfo of type 6
+  bool wieldsUsable() const;      // itemInfo of type 7
+
+  Entity* entityCache = nullptr;
+  std::uint32_t entityCacheStamp = 0;
+  bool frozen = false;        // asleep: the controller skips it
+  bool awaitPhysics = false;  // woken: skipped until its body exists again
+  bool inert = false;         // held still by the region editor and the mob spawner
+  // Hurt sound kind; also the body kind (tq::HumanoidBody): human 0,
+  // skeleton 1, ... werewolf 4.
+  std::int32_t hurtVoice = 0;
   std::int32_t humanType = 0;  // tq::HumanType it was built as
-  std::int32_t int3 = 0;
   bool isMale = true;
   bool isVillager = false;  // a townsperson, until provoked
-  // Set on trading villagers: swings pass through it unless it is the locked
+  // A trading villager: swings pass through it unless it is the locked
   // target.
-  bool mNoMeleeTarget = false;
+  bool trades = false;
   std::int32_t recipeList = 0;  // what a trading villager offers (RecipeListType)
-  std::int32_t wieldedSlot = 0;
-  std::int32_t wornSlots[kWearIndexCount] = {-2, -2, -2};  // -2: nothing worn
+  std::uint32_t heldSlot = 0;
+  std::int32_t wornSlot[kWornParts] = {-2, -2, -2};  // -2: nothing worn
   std::int32_t shieldLowered = 1;  // non-zero: the shield is down and does not block
+  bool actionsBlocked = false;     // a shield block holds the humanoid
+  bool knockedBack = false;
   // A humanoid that speaks now and then shows lines above its head unless
   // it has been silenced.
   bool speaking = false;
   bool silenced = false;
-  float attackSpeed = 1.0f;  // divides the duration of its actions
-  std::int32_t int10 = -30;
-  std::int32_t int11 = 0;
-  std::uint64_t words12[2] = {0, 0};
-  // Lead-in and tail copied into every action it starts.
+  float attackSpeed = 1.0f;  // divides the swing time
+  std::int32_t heldItemBaseAngle = -30;
+  std::uint32_t swingCount = 0;
+  // The physics system zeroes it before an offset tween of the first kind.
+  double offsetTween = 0.0;
+  // Wind-up and recovery of this humanoid's swings before the item's.
   float baseWindUp = 0.0f;
   float baseRecovery = 0.0f;
   bool showHead = true;  // a skeleton loses its head once before it can die
-  float floats15[2] = {1.0f, 1.0f};
-  float headScale[2] = {1.0f, 1.0f};  // x, y: multiplied into the head's scale
-  bool isShort = false;  // the head sits lower (0.75; 0.5 in one posture)
-  float slowTime = 0.0f;  // seconds still slowed after a shove
+  sf::Vector2f scale{1.0f, 1.0f};        // body scale
+  sf::Vector2f sizeFactors{1.0f, 1.0f};  // multiplied into the head's scale
+  bool large = false;                    // the torso is drawn lower
+  float slowTime = 0.0f;                 // seconds still slowed after a shove
   // tq::HumanoidDecoration values; 0 none.
   std::int32_t backAttachment = 0;
   std::int32_t chestAttachment = 0;
   std::int32_t pouchAttachment = 0;
-  bool initialised = false;  // set by the controller once the body is set up
-  std::int32_t int19 = 0;
+  bool initialised = false;  // the body has been built
+  float phase = 0.0f;        // desynchronises idle motion
   // 1 right, 0 left.
-  std::int32_t moveFacingRight = 1;
-  std::int32_t facingRight = 1;
-  std::int32_t previousFacingRight = 1;
-  std::int32_t previousMoveFacingRight = 1;
-  std::int32_t int21 = 0;
-  Entry16 entries22[32];
-  std::int32_t ints23[3] = {0, 0, 0};
-  double horizontalInputTime = 0.0;  // since the left or right level last changed
-  std::uint64_t words25[8] = {};
-  std::int32_t ints26[2] = {0, 0};
-  // [0] dead; [8] and [10..15] acting flags cleared when the action stops;
-  // [17] wielding.
-  bool statusFlags[18] = {};
-  EntityID ids28[2] = {};
-  bool flag29 = false;
-  EntityID id30 = InvalidID;
-  const ItemInfo* itemInfo = nullptr;  // item type of the wielded item; not owned
-  vek::inlined_vector<ItemAspect, 8> aspects;  // of the wielded item
+  std::uint32_t moveFacingRight = 1;
+  std::uint32_t facingRight = 1;
+  std::uint32_t previousFacingRight = 1;
+  std::uint32_t previousMoveFacingRight = 1;
+  float facingCheckTime = 0.0f;
+  RingBuffer<sf::Vector2<double>, 32> positionHistory;
+  float positionSampleTime = 0.0f;
+  double horizontalHoldTime = 0.0;  // since the left or right level last changed
+  RingBuffer<float, 16> velocityHistory;
+  bool dead = false;
+  bool walking = false;
+  bool standing = false;
+  bool handsDisabled = false;  // on a ladder
+  bool falling = false;
+  bool atApex = false;
+  bool headSubmerged = false;
+  std::uint8_t submergedFluid = 0;
+  bool acting = false;
+  bool swinging = false;
+  bool actionAttack = false;
+  bool actionPlace = false;
+  bool actionUse = false;
+  bool actionSecondary = false;
+  bool activatedObject = false;
+  bool usingUsable = false;
+  bool headUnder = false;  // the head offers "undr"
+  bool wielding = false;   // the held item is an item, not a block
+  EntityID wieldedItem = InvalidID;
+  EntityID itemDecoration = InvalidID;
+  bool itemDecorationSwings = false;
+  EntityID handEntity = InvalidID;
+  const ItemInfo* itemInfo = nullptr;  // of the wielded item; not owned
+  vek::inlined_vector<ItemAspect, 8> wieldedAspects;
+  // Held-item state (refreshWieldState).
   bool holdingBlock = false;
   bool holdingWallBlock = false;
-  // The physics system zeroes it before an offset tween of the first kind.
-  double offsetTween = 0.0;
-  // Copied into the body every physics step.
-  bool hold = false;
-  bool climbingPose = false;
-  bool flags34[3] = {false, false, false};
-  float float35 = 1.0f;
-  double double36 = 1.0;
-  bool flag37 = false;
-  std::int32_t int38 = 1;
-  float floats39[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  bool flag40 = false;
-  std::int32_t ints41[2] = {0, 0};
-  WornItem wornItems[kWearIndexCount];
-  bool flags43[3] = {false, false, false};
-  std::int32_t ints44[4] = {0, 0, 0, 0};
-  // [0] set and [2] cleared when an action stops with notification.
-  bool actionFlags[4] = {false, false, false, false};
-  bool flag46 = false;  // cleared when an action stops
-  double doubles47[2] = {0.0, 0.0};
-  bool flags48[3] = {false, false, false};
-  double doubles49[4] = {0.0, 0.0, 0.0, 0.0};
-  std::int16_t short50 = 0;
-  std::int32_t ints50[4] = {0, 0, 0, 0};
-  // The five virtual buttons.
+  std::uint16_t heldBlockType = 0;
+  bool wieldingStaff = false;
+  bool wieldingWand = false;
+  float shotInterval = 1.0f;
+  double accuracy = 1.0;
+  bool heldItemHasEPose = false;
+  std::int32_t swingStyle = 1;
+  float swingReach = 1.0f;
+  float swingDurationFactor = 1.0f;
+  // [0] the held item's swing time; [1] the running swing pose's length.
+  float swingTime[2] = {1.0f, 1.0f};
+  bool heavySwing = false;
+  float windUpTime = 0.0f;
+  float recoveryTime = 0.0f;
+  WornItem wornGroups[kWornParts];
+  bool armourOverridesUpperBody = false;
+  bool armourOverridesHands = false;
+  bool armourBulky = false;
+  float shieldBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // width, height, x and y offset
+  bool endedWithEvent = false;
+  bool swingPoseRequested = false;
+  bool swingPoseActive = false;
+  bool heavySwingPose = false;
+  bool actionCancelled = false;
+  double swingAnimTime = 0.0;
+  bool hitDelivered = false;
+  bool placeSwing = false;
+  bool attachSwing = false;
+  double actionTime = 0.0;
+  double heldItemAngle = 0.0;  // radians
+  double placeTime = 0.0;
+  double shieldBumpTime = 0.0;
+  HumanoidMiningBlock cmb;
+  // Control inputs: the five virtual buttons and their edges.
   bool leftPressed = false;
   bool rightPressed = false;
   bool downPressed = false;
@@ -180,46 +268,34 @@ struct Humanoid : Component {
   bool downReleased = true;
   bool upReleased = true;
   bool jumpReleased = true;
-  bool jumpLatch = false;
-  std::int32_t jumpState = 0;
-  bool leftReleased = false;
-  bool rightReleased = false;
-  double releaseBuffer = 0.0;  // grace time after a left or right release
-  std::int32_t int59 = 0;
+  bool jumpHeld = false;
+  float jumpHoldTime = 0.0f;
+  bool leftTapped = false;
+  bool rightTapped = false;
+  double tapBuffer = 0.0;  // elapsed time of the glide after a release
+  float lookSmoothed = 0.0f;
   float lookDirection = 0.0f;
-  std::int32_t aimTargetKind = 0;
-  std::uint32_t aimTarget[3] = {0, 0, 0};
-  std::uint32_t words62[4] = {0, 0, 0, 0};
-  ActionInput inputs[2];
+  sf::Vector2<double> aimTarget{0.0, 0.0};
+  sf::Vector2<double> swingAimOffset{0.0, 0.0};
+  HumanoidTarget blockTarget;
+  HumanoidTarget cursorTarget;
   bool hasTarget = false;
   EntityID target = InvalidID;  // InvalidID whenever hasTarget is false
   bool hasSecondaryTarget = false;
   EntityID secondaryTarget = InvalidID;
-  bool bodyBuilt = false;
-  TweenState bodyState[5];
-  EntityID bodyIds[2] = {};  // the second is a linked child entity
-  std::int32_t partIndices[kPartCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  std::uint64_t words70[3] = {0, 0, 0};
-  std::int32_t ints71[19] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  Tween tweens[kPartCount];
-  bool flag73 = false;
+  bool ragdoll = false;
+  HumanoidBodyState bodyState;
+  HumanoidParts parts;
+  std::int32_t bodyPartList[kBodyPartCount] = {0, 0, 0, 0, 0, 0};
+  std::int32_t allPartList[kAllPartCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  Tween tweens[kTweenSlots];
+  bool offsetTweenStarted = false;
 
-  // What the physics system reads to build the body and the ragdoll; the
-  // humanoid controller keeps them current.
-  struct BodyPose {
-    double x = 0.0;
-    double y = 0.0;
-    double angle = 0.0;  // degrees
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-  };
-  float bodyScale[2] = {1.0f, 1.0f};  // horizontal, vertical
-  BodyPose headPose;
-  BodyPose torsoPose;
-  BodyPose itemPose;
-  BodyPose shieldPose;
-  bool hasItem = false;    // holds an item (it gets a ragdoll part)
-  bool hasShield = false;  // holds a shield
+  // Copied into the Physics component every step: the hold flag (no walking
+  // while set) and the climbing pose, which follows the body's climbing.
+  bool hold = false;
+  bool climbingPose = false;
   bool damageImmune = false;  // while set the entity takes no damage
 };
 

@@ -11,6 +11,9 @@ class AIController {
   // A block, door, fluid or fire cell changed: the path grid looks at the
   // cell again. kind 0 for blocks, 1 for doors and objects.
   void onBlockChanged(unsigned x, unsigned y, int kind);
+  // The world cell (x, y) is standable with a headroom of at least 3 cells
+  // on the path grid.
+  bool canStandAt(int x, int y) const;
 };
 
 // Puts an AI-controlled creature into its startled state for a moment.

@@ -8,9 +8,6 @@
 
 namespace tq {
 
-// The humanoid controller restarts the body offset tween of the entity from
-// the given position.
-void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start, double duration);
 // The game's walked-distance statistic: one more step of 1.5 blocks.
 void IncrementWalkedDistance();
 

@@ -23,6 +23,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/projectile.h"
 #include "tq/component/worldobject.h"
+#include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscomponent.h"
@@ -446,7 +447,9 @@ void PhysicsSystem::interpolate() {
       physics->jumpPressed = physics->jumpRequested = false;
       if (physics->offsetTweenRequest[0] || physics->offsetTweenRequest[1]) {
         if (physics->offsetTweenRequest[0] && entity.has<Humanoid>()) entity.get<Humanoid>().offsetTween = 0.0;
-        StartHumanoidOffsetTween(entity.id, entity.position, 0.2);
+        if (gCore->humanoidController != nullptr) {
+          gCore->humanoidController->startOffsetTween(entity.id, entity.position, 0.2f);
+        }
         physics->offsetTweenRequest[0] = physics->offsetTweenRequest[1] = false;
       }
     }

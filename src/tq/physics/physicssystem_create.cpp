@@ -266,8 +266,8 @@ void PostSensorTrigger(EventStreamer& stream, Physics& sensor, EntityID entity) 
 
 void PhysicsSystem::createHumanoidBody(Entity& entity, Physics& pd, bool mobVariant) {
   Humanoid& humanoid = entity.get<Humanoid>();
-  const float sx = humanoid.bodyScale[0];
-  const float sy = humanoid.bodyScale[1];
+  const float sx = humanoid.scale.x;
+  const float sy = humanoid.scale.y;
   const float w = pd.size.x;
   const float h = pd.size.y;
   const float hw = w / 2.0f;
@@ -348,12 +348,12 @@ void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {
       pd.body != nullptr ? pd.body->GetLinearVelocity() : FiniteOrZero(b2Vec2(pd.velocity.x, pd.velocity.y));
   const b2Vec2 partVelocity = FiniteOrZero(0.5f * mainVelocity);
 
-  auto makePart = [&](int slot, const Humanoid::BodyPose& pose, const char* expression) -> b2Body* {
-    float angle = static_cast<float>(pose.angle) * kPi / 180.0f;
-    if (pose.scaleX < 0.0f) angle = -angle;
+  auto makePart = [&](int slot, const TweenState& pose, const char* expression) -> b2Body* {
+    float angle = static_cast<float>(pose.rotation) * kPi / 180.0f;
+    if (pose.scale.x < 0.0f) angle = -angle;
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position = FiniteOrZero(b2Vec2(static_cast<float>(pose.x), static_cast<float>(pose.y)));
+    def.position = FiniteOrZero(b2Vec2(static_cast<float>(pose.position.x), static_cast<float>(pose.position.y)));
     def.angle = std::isfinite(angle) ? angle : 0.0f;
     def.linearVelocity = partVelocity;
     def.fixedRotation = false;
@@ -377,32 +377,32 @@ void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {
   };
   const EntityID id = entity.id;
 
-  b2Body* head = makePart(kRagdollHead, humanoid.headPose, "pd.ragdoll.head.body != nullptr");
+  b2Body* head = makePart(kRagdollHead, humanoid.bodyState.head, "pd.ragdoll.head.body != nullptr");
   if (head == nullptr) return;
-  const float headRadius = std::max(std::fabs(humanoid.headPose.scaleX), std::fabs(humanoid.headPose.scaleY)) / 2.0f;
+  const float headRadius = std::max(std::fabs(humanoid.bodyState.head.scale.x), std::fabs(humanoid.bodyState.head.scale.y)) / 2.0f;
   AddCircle(head, headRadius, {0.0f, 0.5f}, {kNoKind, {0x0200, 0x0004}, 1.0f, 1.0f, false});
 
   b2Body* item = nullptr;
-  if (humanoid.hasItem) {
-    item = makePart(kRagdollItem, humanoid.itemPose, "pd.ragdoll.item.body != nullptr");
+  if (humanoid.wielding) {
+    item = makePart(kRagdollItem, humanoid.bodyState.item, "pd.ragdoll.item.body != nullptr");
     if (item == nullptr) return;
     AddPolygon(item, {{-0.125f, 0.75f}, {0.125f, 0.75f}, {0.125f, 1.5f}, {-0.125f, 1.5f}}, id,
                {kNoKind, {0x0200, 0x0004}, 1.0f, 0.3f, false});
     push(item, 3.0f, 0.55f);
   }
   b2Body* shield = nullptr;
-  if (humanoid.hasShield) {
-    shield = makePart(kRagdollShield, humanoid.shieldPose, "pd.ragdoll.shield.body != nullptr");
+  if (humanoid.wornGroups[2].worn) {
+    shield = makePart(kRagdollShield, humanoid.bodyState.shield, "pd.ragdoll.shield.body != nullptr");
     if (shield == nullptr) return;
     AddPolygon(shield, {{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}}, id,
                {kNoKind, {0x0000, 0x0000}, 1.0f, 0.3f, false});
     push(shield, 5.0f, 0.8f);
   }
 
-  b2Body* torso = makePart(kRagdollTorso, humanoid.torsoPose, "pd.ragdoll.body.body != nullptr");
+  b2Body* torso = makePart(kRagdollTorso, humanoid.bodyState.body, "pd.ragdoll.body.body != nullptr");
   if (torso == nullptr) return;
-  const float e = 1.2f * humanoid.bodyScale[0];
-  const float f = 2.0f * humanoid.bodyScale[1];
+  const float e = 1.2f * humanoid.scale.x;
+  const float f = 2.0f * humanoid.scale.y;
   AddPolygon(torso, {{-e / 2, f / 8}, {-e / 8, 0.0f}, {e / 8, 0.0f}, {e / 2, f / 8}, {e / 2, f}, {-e / 2, f}}, id,
              {kNoKind, {0x8000, 0x0004}, 1.0f, 1.0f, false});
 

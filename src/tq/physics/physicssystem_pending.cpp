@@ -16,14 +16,6 @@
 
 namespace tq {
 
-// ---- humanoid offset tween ----
-// No humanoid controller yet: nothing tweens.
-void StartHumanoidOffsetTween(EntityID entity, const sf::Vector2<double>& start, double duration) {
-  (void)entity;
-  (void)start;
-  (void)duration;
-}
-
 // ---- walked-distance counter ----
 // No game object yet: the walk is not counted.
 void IncrementWalkedDistance() {}

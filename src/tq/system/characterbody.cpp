@@ -49,14 +49,14 @@ void SetResistances(Mob& mob, std::initializer_list<DamageType> types, float val
   for (const DamageType type : types) SetResistance(mob, type, value);
 }
 
-void SetBodyScale(Humanoid& humanoid, float scale) {
-  humanoid.bodyScale[0] = scale;
-  humanoid.bodyScale[1] = scale;
+void SetSizeFactors(Humanoid& humanoid, float scale) {
+  humanoid.sizeFactors.x = scale;
+  humanoid.sizeFactors.y = scale;
 }
 
-void SetHeadScale(Humanoid& humanoid, float scale) {
-  humanoid.headScale[0] = scale;
-  humanoid.headScale[1] = scale;
+void SetBodyScale(Humanoid& humanoid, float scale) {
+  humanoid.scale.x = scale;
+  humanoid.scale.y = scale;
 }
 
 void SetBreath(Breather& breather, float value) {
@@ -200,12 +200,12 @@ void SetUpCharacterBody(EntityID entity, std::int16_t id) {
     case 0:
     case 2:
       SetResistance(mob, DT::Poison, 1.0f);
-      SetHeadScale(humanoid, 1.1f);
+      SetBodyScale(humanoid, 1.1f);
       break;
     case 1:
       SetResistances(mob, {DT::Poison, DT::Fire}, 1.0f);
-      SetHeadScale(humanoid, 1.15f);
-      humanoid.isShort = true;
+      SetBodyScale(humanoid, 1.15f);
+      humanoid.large = true;
       break;
     case 16:
       mob.moveSpeedBonus = F(0.05f);
@@ -226,15 +226,15 @@ void SetUpCharacterBody(EntityID entity, std::int16_t id) {
     case 260:
     case 261:
       mob.strength = F(1.5f);
-      SetBodyScale(humanoid, 1.05f);
+      SetSizeFactors(humanoid, 1.05f);
       break;
-    case 8: SetBodyScale(humanoid, 1.05f); break;
+    case 8: SetSizeFactors(humanoid, 1.05f); break;
     case 264:
       SetResistance(mob, DT::Fire, 1.0f);
       SetResistance(mob, DT::Cold, -1.0f);
       effectable.kindling = true;
       SetBreath(breather, 0.1f);
-      SetBodyScale(humanoid, 1.05f);
+      SetSizeFactors(humanoid, 1.05f);
       mob.jumpBonus = F(0.1f);
       break;
     case 268:
@@ -250,11 +250,11 @@ void SetUpCharacterBody(EntityID entity, std::int16_t id) {
       for (double& resistance : mob.effectResistance) resistance = F(-0.33f);
       mob.needsArmour = true;
       mob.strength *= 0.5;
-      SetBodyScale(humanoid, 0.95f);
+      SetSizeFactors(humanoid, 0.95f);
       break;
     case 300:
       mob.moveSpeedBonus = F(0.05f);
-      SetBodyScale(humanoid, 1.05f);
+      SetSizeFactors(humanoid, 1.05f);
       SetResistance(mob, DT::Fire, -0.5f);
       break;
     case 368:

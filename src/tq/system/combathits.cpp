@@ -265,18 +265,18 @@ double DefenceFactor(double attack, double defence) {
 
 double GetWornArmourDefence(const Humanoid& humanoid, DamageType type, int& soundMaterial) {
   double value = 0.0;
-  const EntityID armour = ItemInSlot(humanoid.entityId, humanoid.wornSlots[kArmourWear]);
+  const EntityID armour = ItemInSlot(humanoid.entityId, humanoid.wornSlot[kArmourWear]);
   if (const ItemInfo* info = WornInfo(armour, ItemType::WearableArmour)) {
     value += WornResistance(armour, *info, type);
     soundMaterial = static_cast<int>(info->wearableSfxMaterial);
   }
-  const EntityID hat = ItemInSlot(humanoid.entityId, humanoid.wornSlots[kHatWear]);
+  const EntityID hat = ItemInSlot(humanoid.entityId, humanoid.wornSlot[kHatWear]);
   if (const ItemInfo* info = WornInfo(hat, ItemType::WearableHat)) value += WornResistance(hat, *info, type);
   return value;
 }
 
 double GetShieldDefence(const Humanoid& humanoid, DamageType type, int& soundMaterial) {
-  const EntityID shield = ItemInSlot(humanoid.entityId, humanoid.wornSlots[kShieldWear]);
+  const EntityID shield = ItemInSlot(humanoid.entityId, humanoid.wornSlot[kShieldWear]);
   const ItemInfo* info = WornInfo(shield, ItemType::WearableShield);
   if (info == nullptr) return 0.0;
   soundMaterial = static_cast<int>(info->wearableSfxMaterial);
@@ -436,7 +436,7 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
     }
 
     // ---- fighters ----
-    if (!lockedTarget && (target.get<Humanoid>().mNoMeleeTarget || target.get<AIControl>().mNoMeleeTarget)) continue;
+    if (!lockedTarget && (target.get<Humanoid>().trades || target.get<AIControl>().mNoMeleeTarget)) continue;
     const bool recovering = target.has<Mob>() && target.get<Mob>().mHitTimer > 0.0f;
     if (!target.has<Health>()) continue;
     Health& health = target.get<Health>();
@@ -560,7 +560,7 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
       EvEntityTriggerShieldState shield;
       shield.entity = target.id;
       stream(shield);
-      const EntityID shieldItem = ItemInSlot(target.id, humanoid.wornSlots[kShieldWear]);
+      const EntityID shieldItem = ItemInSlot(target.id, humanoid.wornSlot[kShieldWear]);
       if (shieldItem != InvalidID) PostWear(*this, shieldItem, WearAmount(value));
     }
 
@@ -577,7 +577,7 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
     } else {
       if (target.has<Humanoid>()) {
         for (int wear : {kArmourWear, kHatWear}) {
-          const int slot = humanoid.wornSlots[wear];
+          const int slot = humanoid.wornSlot[wear];
           const EntityID item = slot >= 0 ? ItemInSlot(target.id, slot) : InvalidID;
           if (item != InvalidID) PostWear(*this, item, WearAmount(value));
         }
@@ -656,11 +656,11 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
     }
 
     if (target.has<Humanoid>()) {
-      const EntityID hat = ItemInSlot(target.id, humanoid.wornSlots[kHatWear]);
+      const EntityID hat = ItemInSlot(target.id, humanoid.wornSlot[kHatWear]);
       if (const ItemInfo* hatInfo = WornInfo(hat, ItemType::WearableHat)) {
         PostEffects(*this, hatInfo->onDefend, attacker, target.id, InvalidID, -towards);
       }
-      const EntityID armour = ItemInSlot(target.id, humanoid.wornSlots[kArmourWear]);
+      const EntityID armour = ItemInSlot(target.id, humanoid.wornSlot[kArmourWear]);
       if (const ItemInfo* armourInfo = WornInfo(armour, ItemType::WearableArmour)) {
         PostEffects(*this, armourInfo->onDefend, attacker, target.id, InvalidID, -towards);
       }

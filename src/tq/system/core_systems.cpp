@@ -38,14 +38,10 @@
 //     removeAmbientEntries, asked by the world object system, drops nothing;
 //     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
 //     are not called yet.
-//   - the humanoid and animal controllers: the Humanoid's body scale, ragdoll
-//     poses and held item and shield flags (component/humanoid.h) and the
-//     Animal's mobility and hold flag (component/animal.h) keep their
-//     defaults, so bodies are built at scale 1, ragdoll parts at the origin
-//     and critters walk.
+//   - the animal controller: the Animal's mobility and hold flag
+//     (component/animal.h) keep their defaults, so critters walk.
 //   - the physics system (physics/physicssystem_pending.cpp):
-//     StartHumanoidOffsetTween (the humanoid controller's offset tween) and
-//     IncrementWalkedDistance (the game's walked-distance statistic) do nothing.
+//     IncrementWalkedDistance (the game's walked-distance statistic) does nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
 //     "no game running", so a won game never brings the victory sky and walls
 //     never burn (the fire manager asks it for the current region's type);
@@ -64,9 +60,9 @@
 //   - the region scene's player entity (scene/regionsceneplayer_pending.cpp):
 //     GetRegionScenePlayer answers the invalid id, so the effect system drops
 //     no status entries.
-//   - the humanoid controller (controllers/humanoidcontroller_pending.cpp):
-//     checkHumanoid checks nothing and stretch (the health system's flinch)
-//     moves nothing; the core has none, so callers skip it.
+//   - the AI controller's canStandAt (controllers/aicontroller_pending.cpp),
+//     asked by the humanoid controller's step assist, answers false: nobody
+//     is lifted onto a step until the path grid exists.
 //   - the animal controller (controllers/animalcontroller_pending.cpp):
 //     startJump, a startled animal's hop; the core has none, so the health
 //     system skips it.
@@ -86,6 +82,7 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
+#include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/itemmanager.h"
 #include "tq/system/combatsystem.h"
 #include "tq/gui/gui.h"
@@ -257,8 +254,9 @@ void CoreSystem::loadSystems() {
   compositeSpriteSystem = new CompositeSpriteSystem();
   renderSystem = new RenderSystem();
   inventorySystem = new InventorySystem();
-  //   animalController, playerController, humanoidController, aiController
-  //                                             (not built yet)
+  //   animalController, playerController        (not built yet)
+  humanoidController = new HumanoidController();
+  //   aiController                              (not built yet)
   particleSystem = new ParticleSystem();
   healthSystem = new HealthSystem();
   combatSystem = new CombatSystem();
@@ -276,7 +274,9 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
   entitySystem->mSystems.push_back(inventorySystem);
-  //   animal, player, humanoid, AI               (not built yet)
+  //   animal, player                             (not built yet)
+  entitySystem->mSystems.push_back(humanoidController);
+  //   AI                                         (not built yet)
   entitySystem->mSystems.push_back(particleSystem);
   entitySystem->mSystems.push_back(healthSystem);
   entitySystem->mSystems.push_back(combatSystem);
@@ -360,9 +360,10 @@ void CoreSystem::shutdown() {
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;
-    // 6. Component systems: animal, player, humanoid, AI (not built yet), particle, health,
-    //    combat, effect, decoration, inventory, render, composite sprite, physics, sprite,
-    //    world object.
+    // 6. Component systems: animal, player (not built yet), humanoid, AI (not built yet),
+    //    particle, health, combat, effect, decoration, inventory, render, composite sprite,
+    //    physics, sprite, world object.
+    Delete(core->humanoidController);
     Delete(core->particleSystem);
     Delete(core->healthSystem);
     Delete(core->combatSystem);

@@ -245,9 +245,9 @@ void EffectSystem::applyIgnite(const Application& a) {
     PostDamage(*this, entity.id, DamageType::Fire, static_cast<float>(status.effect.value));
     if (entity.has<Humanoid>()) {
       const Humanoid& humanoid = entity.get<Humanoid>();
-      burnWornItem(entity, humanoid.wornSlots[static_cast<int>(Wearable::Armour)]);
-      burnWornItem(entity, humanoid.wornSlots[static_cast<int>(Wearable::Shield)]);
-      burnWornItem(entity, humanoid.wornSlots[static_cast<int>(Wearable::Helm)]);
+      burnWornItem(entity, humanoid.wornSlot[static_cast<int>(Wearable::Armour)]);
+      burnWornItem(entity, humanoid.wornSlot[static_cast<int>(Wearable::Shield)]);
+      burnWornItem(entity, humanoid.wornSlot[static_cast<int>(Wearable::Helm)]);
     }
   }
   if (entity.has<WorldObject>()) {

@@ -104,7 +104,7 @@ void RebuildResistances(Effectable& effectable, int excludedStatusId) {
 void PostWield(EventStreamer& streamer, Entity& entity) {
   EvWieldItem wield;
   wield.entity = entity.id;
-  wield.itemIndex = entity.get<Humanoid>().wieldedSlot;
+  wield.itemIndex = entity.get<Humanoid>().heldSlot;
   streamer.stream(wield, 0);
 }
 

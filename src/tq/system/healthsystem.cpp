@@ -81,7 +81,7 @@ void Post(EventStreamer& streamer, const Record& record) {
 }
 
 void Flinch(Entity& entity) {
-  if (gCore->humanoidController != nullptr) gCore->humanoidController->stretch(entity, 1.0f);
+  if (gCore->humanoidController != nullptr) gCore->humanoidController->stretch(entity.id, 1.0f);
 }
 
 TargetSoundMaterial HitMaterial(Entity& entity) {
@@ -478,7 +478,7 @@ void HealthSystem::onDamage(const EvDamageEntity& event) {
       Humanoid& body = victim.get<Humanoid>();
       Flinch(victim);
       health.health = (health.maxHealth - health.maxHealthLoss) * 0.5f;
-      if (body.wornSlots[static_cast<int>(Wearable::Helm)] != -1) {
+      if (body.wornSlot[static_cast<int>(Wearable::Helm)] != -1) {
         EvWearItem takeOff;
         takeOff.entity = victim.id;
         takeOff.itemId = InvalidID;

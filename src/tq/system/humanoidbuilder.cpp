@@ -181,9 +181,9 @@ bool IsMerchantList(int recipeList) {
 
 int DecorationValue(Deco d) { return static_cast<int>(d); }
 
-void SetPair(float (&pair)[2], float x, float y) {
-  pair[0] = x;
-  pair[1] = y;
+void SetPair(sf::Vector2f& pair, float x, float y) {
+  pair.x = x;
+  pair.y = y;
 }
 
 void SetResistance(Mob& mob, DamageType type, double value) { mob.effectResistance[static_cast<int>(type)] = value; }
@@ -342,14 +342,14 @@ EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {
   if (random.uniform() < 0.3) {
     constexpr float kScales[] = {0.9f, 1.06f};
     const float s = kScales[random.uniformInt(0, 1)];
-    SetPair(humanoid.bodyScale, s, s);
+    SetPair(humanoid.sizeFactors, s, s);
   }
   if (villager) {
-    if (body == Body::Human && random.uniform() < 0.15) humanoid.isShort = true;
+    if (body == Body::Human && random.uniform() < 0.15) humanoid.large = true;
     humanoid.isVillager = true;
     ai.friendly = true;
     if (request.role == kTrade) {
-      humanoid.mNoMeleeTarget = true;
+      humanoid.trades = true;
       humanoid.recipeList = request.recipeList;
     }
   }
@@ -364,7 +364,7 @@ EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {
       if (random.uniform() < 0.25) {
         constexpr float kHeads[] = {1.05f, 1.0f};
         const float s = kHeads[random.uniformInt(0, 1)];
-        SetPair(humanoid.headScale, s, s);
+        SetPair(humanoid.scale, s, s);
       }
       if (random.uniform() < 0.08) {
         constexpr Deco kPouches[] = {Deco::PouchAxe,     Deco::PouchDrum,      Deco::PouchBottle1, Deco::PouchBottle2,
@@ -385,7 +385,7 @@ EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {
       if (random.uniform() < 0.33) {
         constexpr float kHeads[2][2] = {{1.05f, 1.1f}, {0.94f, 0.98f}};
         const float(&s)[2] = kHeads[random.uniformInt(0, 1)];
-        SetPair(humanoid.headScale, s[0], s[1]);
+        SetPair(humanoid.scale, s[0], s[1]);
       }
       break;
     }
@@ -412,12 +412,12 @@ EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {
       humanoid.attackSpeed = 0.45f;
       constexpr float kHeads[3][2] = {{1.1f, 1.1f}, {1.1f, 1.05f}, {1.0f, 1.0f}};
       const float(&s)[2] = kHeads[random.uniformInt(0, 2)];
-      SetPair(humanoid.headScale, s[0], s[1]);
+      SetPair(humanoid.scale, s[0], s[1]);
       break;
     }
     case Body::Werewolf:
       SetResistance(mob, DamageType::Fire, -0.5);
-      SetPair(humanoid.headScale, 1.05f, 1.05f);
+      SetPair(humanoid.scale, 1.05f, 1.05f);
       mob.moveSpeedBonus = 0.05;
       break;
   }

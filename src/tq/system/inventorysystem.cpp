@@ -195,7 +195,7 @@ void FollowWornSlots(EntityID entity, int fromIndex, int toIndex) {
   if (!e.has<Humanoid>()) return;
   Humanoid& humanoid = e.get<Humanoid>();
   for (int part = 0; part < 2; ++part) {
-    std::int32_t& worn = humanoid.wornSlots[part];
+    std::int32_t& worn = humanoid.wornSlot[part];
     if (worn == fromIndex) {
       worn = toIndex;
     } else if (worn == toIndex) {
@@ -493,7 +493,7 @@ void InventorySystem::onDrop(const EvDropItems& event) {
     Entity& holder = EntityOf(event.entity);
     if (holder.has<Humanoid>()) {
       const Humanoid& humanoid = holder.get<Humanoid>();
-      const int worn = humanoid.wornSlots[0] == event.index ? 0 : humanoid.wornSlots[1] == event.index ? 1 : -1;
+      const int worn = humanoid.wornSlot[0] == event.index ? 0 : humanoid.wornSlot[1] == event.index ? 1 : -1;
       if (worn >= 0) {
         EvWearItem takeOff;
         takeOff.entity = event.entity;

@@ -60,7 +60,7 @@ constexpr std::int32_t PouchWaterskin = static_cast<std::int32_t>(HumanoidDecora
 
 // Humanoid state by what the loadouts call it.
 std::int32_t Body(const Humanoid& h) { return h.hurtVoice; }
-float* PartScale(Humanoid& h) { return h.headScale; }
+sf::Vector2f& PartScale(Humanoid& h) { return h.scale; }
 std::int32_t& BackDecoration(Humanoid& h) { return h.backAttachment; }
 std::int32_t& ChestDecoration(Humanoid& h) { return h.chestAttachment; }
 std::int32_t& PouchDecoration(Humanoid& h) { return h.pouchAttachment; }
@@ -114,8 +114,8 @@ struct Outfit {
   void specialBehaviour(int value) { ai.specialStyle = value; }
   void routineFlag(bool value) { ai.crowdAware = value; }
   void partScale(float x, float y) {
-    PartScale(humanoid)[0] = x;
-    PartScale(humanoid)[1] = y;
+    PartScale(humanoid).x = x;
+    PartScale(humanoid).y = y;
   }
   void slowerWalk() { physics.walkSpeed = static_cast<float>(physics.walkSpeed * 0.88); }
   // Current and maximum health both become k times the current health.
@@ -455,7 +455,7 @@ const std::vector<Row>& Rows() {
            [](Outfit& o) {
              o.mob.strength = 2.0;
              o.healthTimes(1.5);
-             o.humanoid.isShort = true;
+             o.humanoid.large = true;
            },
        .further =
            [](Outfit& o) {
@@ -860,8 +860,8 @@ void DressTownsperson(Outfit& o, int requestCulture, bool angry, int moonType) {
 void MakeGiant(Outfit& o) {
   constexpr float kGrowth[] = {1.05f, 1.1f, 1.1f, 1.15f};
   const float f = kGrowth[IntHash::Hash(static_cast<std::uint32_t>(o.entity.value)) & 3u];
-  PartScale(o.humanoid)[0] *= f;
-  PartScale(o.humanoid)[1] *= f;
+  PartScale(o.humanoid).x *= f;
+  PartScale(o.humanoid).y *= f;
   o.mob.strength *= 1.25;
   o.mob.variant = kGiantVariant;
   o.health.health *= 1.25f;

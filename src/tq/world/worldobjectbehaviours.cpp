@@ -244,7 +244,8 @@ void MakeRotCloud(Entity& e, const WorldObject& object) {
     centre = {bounds.x, bounds.y};
     width = static_cast<float>(2.0 * bounds.halfWidth);
     height = static_cast<float>(2.0 * bounds.halfHeight);
-    for (EntityID linked : e.get<Humanoid>().bodyIds) {
+    const HumanoidBodyState& pieces = e.get<Humanoid>().bodyState;
+    for (EntityID linked : {pieces.headEntity, pieces.bodyEntity}) {
       Entity& part = GetEntity(linked);
       if (part.valid() && part.has<Renderable>()) layer = std::max(layer, part.get<Renderable>().depth + 1);
     }

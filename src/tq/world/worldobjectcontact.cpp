@@ -152,12 +152,12 @@ bool PutOut(EventStreamer& out, Entity& e, Effectable& fx) {
 // each worn item whose type resists rust below 1.0 takes base - factor * res.
 // Shows "Rusting!" for the player when any rusted.
 void RustWornItems(EventStreamer& out, Entity& e, float base, float factor) {
-  static constexpr int kOrder[Humanoid::kWearIndexCount] = {1, 2, 0};
+  static constexpr int kOrder[Humanoid::kWornParts] = {1, 2, 0};
   const Humanoid& humanoid = e.get<Humanoid>();
   EntitySystem& entities = *gCore->entitySystem;
   bool rusted = false;
   for (int wear : kOrder) {
-    const int slot = humanoid.wornSlots[wear];
+    const int slot = humanoid.wornSlot[wear];
     if (slot == Inventory::kInvalidSlot) continue;
     const EntityID itemId = GetInventorySlot(e.id, slot).item;
     if (!entities.has(itemId)) continue;
@@ -285,7 +285,7 @@ void WorldObjectSystem::updateFireAndRain(WorldObject& wo, Entity& e, Effectable
   wo.rainTimer += step;
   if (wo.rainTimer <= 5.0f) return;
   if (e.has<Humanoid>()) {
-    if (gCore->humanoidController != nullptr) gCore->humanoidController->checkHumanoid(e);
+    if (!HumanoidController::requireHumanoidControl(e.id)) return;
     const ItemInfo* wielded = e.get<Humanoid>().itemInfo;
     static const ResourceID kUmbrella = GetResourceID("item/umbrella");
     if (wielded == nullptr || wielded->id != kUmbrella) RustWornItems(*this, e, 3.0f, 2.5f);

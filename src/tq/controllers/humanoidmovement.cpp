@@ -1,0 +1,12 @@
+// The humanoid controller: the movement inputs. (skeleton: filled by its owner)
+
+#include "tq/controllers/humanoidcontroller.h"
+#include "tq/controllers/humanoidcontroller_internal.h"
+
+#include <SFML/System/Vector2.hpp>
+
+namespace tq {
+
+void HumanoidController::updateMovement(Humanoid&, double) {}
+
+}  // namespace tq
