@@ -11,7 +11,7 @@
 
 namespace tq {
 
-HumanoidController::HumanoidController() {}
+HumanoidController::HumanoidController() : mDeferredEvents(std::make_unique<DeferredEvents>()) {}
 
 HumanoidController::~HumanoidController() = default;
 
@@ -42,7 +42,5 @@ void ResetHumanoidTimersForTests() {
   ResetHeldItemTimers();
   ResetCapeFrameTable();
 }
-
-struct HumanoidController::DeferredEvents {};
 
 }  // namespace tq

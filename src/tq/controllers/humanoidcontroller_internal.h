@@ -2,7 +2,19 @@
 // What the humanoid controller's sources share among themselves and nothing
 // else includes.
 
+#include <vector>
+
+#include "tq/controllers/humanoidcontroller.h"
+#include "tq/system/events.h"
+
 namespace tq {
+
+// WieldItem and WearItem records kept for humanoids whose body is not built
+// yet, in arrival order.
+struct HumanoidController::DeferredEvents {
+  std::vector<EvWieldItem> wield;
+  std::vector<EvWearItem> wear;
+};
 
 // Process-wide state of the held items (recharge and drain timers) and of
 // the cape poses (frame counts and durations), put back by the test hook.
