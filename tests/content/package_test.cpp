@@ -491,14 +491,16 @@ TEST_F(PackageStartUp, CompositeSpritesAreTreesOfResolvedPartsAndTheHumanBodiesA
   }
   EXPECT_GT(composites, 0);
 
-  const std::vector<const char*> body = {"side", "run_", "jump", "jmpi", "fall", "ladd", "bloc", "wack", "jab_"};
-  auto with = [&](std::vector<const char*> extra) {
-    extra.insert(extra.end(), body.begin(), body.end());
-    return extra;
-  };
+  const std::vector<const char*> body = {"side", "run_", "runa", "jump", "jmpi", "fall",
+                                         "ladd", "bloc", "wack", "jab_", "fire"};
+  std::vector<const char*> arm = body;
+  arm.push_back("e___");
   const std::map<std::string, std::vector<const char*>> animations = {
-      {"legs", with({"fire"})}, {"tors", with({"runa"})},       {"larm", with({"runa"})},
-      {"rarm", with({"runa", "e___"})}, {"head", {"side"}},     {"rhan", {"side"}}};
+      {"legs", body}, {"tors", body}, {"larm", body}, {"rarm", arm},
+      {"head", {"side", "undr", "helm", "hat_", "glas", "spac"}}, {"rhan", {"side"}}};
+  // The swing pose puts arms, torso and legs on frames 0 to 7, the ladder
+  // pose on 0 and 1; the legs' run cycle has its footfalls on 1 and 5.
+  const std::map<std::string, int> frameCounts = {{"wack", 8}, {"jab_", 8}, {"ladd", 2}, {"run_", 8}};
   // Held and worn things hang on these; they draw nothing of their own.
   const std::set<std::string> anchors = {"itmr", "itml", "hat", "cape", "capm", "swoo", "lshl", "rshl"};
   for (const char* name : {"sprite/human/human", "sprite/human/human_female"}) {
@@ -518,9 +520,90 @@ TEST_F(PackageStartUp, CompositeSpritesAreTreesOfResolvedPartsAndTheHumanBodiesA
       for (const char* mode : animations.at(partName)) {
         EXPECT_TRUE(part.spriteMap->modes.contains(FourCC(std::string(mode)))) << partName << " " << mode;
       }
+      if (partName == "head" || partName == "rhan") continue;
+      for (const auto& [mode, frames] : frameCounts) {
+        EXPECT_EQ(part.spriteMap->getSprite(FourCC(mode)).frameCount, frames) << partName << " " << mode;
+      }
     }
     EXPECT_EQ(names.size(), composite->parts.size());
     EXPECT_EQ(names.size(), animations.size() + anchors.size());
+  }
+}
+
+// What the humanoid body plays on the things it holds and wears: ranged
+// items fire from point 0 of their held pose ("e___"), plumes and pipe smoke
+// hang on point 0 of the worn picture ("frnt"), a shield's "frnt" frame is its
+// box, the worn pieces and decorations have the poses that are set on them
+// (looping ones with a frame rate), and the named effect sprites exist.
+TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUses) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+  const SpriteLoader& sprites = *gCore->spriteLoader;
+  // The mode of a sprite map, or null.
+  auto find = [&](ResourceID map, const char* mode) -> const SpriteResource* {
+    const SpriteMap* m = sprites.findSpriteMap(map);
+    const FourCC f{std::string(mode)};
+    return m != nullptr && m->modes.contains(f) ? &m->getSprite(f) : nullptr;
+  };
+  auto has = [&](ResourceID map, const char* mode, int pivots, bool rate) {
+    const SpriteResource* s = find(map, mode);
+    return s != nullptr && s->frameCount >= 1 && s->pivotCount >= pivots && (!rate || s->frameTime > 0.0f);
+  };
+
+  for (const ItemInfo* item : gCore->itemManager->getAllItemInfos()) {
+    SCOPED_TRACE(item->resourceName);
+    const ResourceID sprite = item->sprite;
+    switch (item->type) {
+      case ItemType::Ranged:
+      case ItemType::Staff:
+      case ItemType::Wand: EXPECT_TRUE(has(sprite, "e___", 1, false)); break;
+      case ItemType::WearableShield: EXPECT_TRUE(has(sprite, "frnt", 0, false)); break;
+      case ItemType::WearableHat: {
+        const bool pipe = item->resourceName == "item/smorkin_pipe" || item->resourceName == "item/tangleweed_pipe";
+        EXPECT_TRUE(has(sprite, "frnt", item->wearable.plume != ResourceID() || pipe ? 1 : 0, false));
+        break;
+      }
+      case ItemType::WearableArmour: {
+        const WearableInfo& w = item->wearable;
+        for (const ResourceID piece : {w.spriteChest, w.spriteLeftarm, w.spriteRightarm, w.spriteRighthand,
+                                       w.spriteCapeMedal, w.spriteLegs}) {
+          if (piece != ResourceID()) EXPECT_TRUE(has(piece, "side", 0, false)) << GetResourceName(piece);
+        }
+        if (w.spriteShoulders != ResourceID()) {
+          EXPECT_TRUE(has(w.spriteShoulders, "left", 0, false) && has(w.spriteShoulders, "righ", 0, false));
+        }
+        if (w.spriteCape != ResourceID()) {
+          for (const char* mode : {"side", "run_", "jmpi", "fall", "jump", "lads"}) {
+            EXPECT_TRUE(has(w.spriteCape, mode, 0, true)) << mode;
+          }
+        }
+        for (const ResourceID deco : {w.spriteDecorationFront, w.spriteDecorationBack, w.spriteDecorationPouch}) {
+          if (deco != ResourceID()) EXPECT_TRUE(has(deco, "atch", 0, false)) << GetResourceName(deco);
+        }
+        if (w.spriteDecorationBack != ResourceID()) EXPECT_TRUE(has(w.spriteDecorationBack, "ladd", 0, true));
+        break;
+      }
+      default: break;
+    }
+  }
+  EXPECT_TRUE(has(GetResourceID("sprite/item/flail"), "e___", 1, false));
+  EXPECT_TRUE(has(GetResourceID("sprite/item/flail_head"), "wrld", 0, false));
+  EXPECT_TRUE(has(GetResourceID("sprite/armour/helmet_space"), "add_", 0, false));
+  EXPECT_TRUE(has(GetResourceID("sprite/particle/dust"), "dus2", 0, true));
+  for (const char* plume : {"plume_red", "plume_red_short", "plume_tribal", "plume_frog", "plume_pink_short"}) {
+    EXPECT_NE(sprites.findSpriteMap(GetResourceID(std::string("sprite/armour/attach/") + plume)), nullptr) << plume;
+  }
+  // The attachments a humanoid is made with: backs 1 to 3 also climb.
+  const char* const attachments[] = {"back_pack_1", "back_pack_2", "back_plate", "chest_amulet_plain", "chest_plate",
+                                     "chest_skull", "pouch_axe", "pouch_hammer", "pouch_bottle_1", "pouch_bottle_2",
+                                     "pouch_drum", "pouch_pouch", "pouch_rope", "pouch_skull", "pouch_waterskin"};
+  for (int i = 0; i < 15; ++i) {
+    const ResourceID id = GetResourceID(std::string("sprite/armour/attach/") + attachments[i]);
+    EXPECT_TRUE(has(id, "atch", 0, false)) << attachments[i];
+    if (i < 3) EXPECT_TRUE(has(id, "ladd", 0, true)) << attachments[i];
   }
 }
 
