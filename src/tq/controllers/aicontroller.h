@@ -19,4 +19,8 @@ class AIController {
 // Puts an AI-controlled creature into its startled state for a moment.
 void StartleAI(EntityID entity);
 
+// Test seam: while set, canStandAt answers through it; null restores the
+// controller's own answer.
+void SetCanStandAtForTests(bool (*hook)(int x, int y));
+
 }  // namespace tq

@@ -2,7 +2,7 @@
 // What other subsystems ask of, and tell, the running game before the game
 // object exists: whether a game runs, whether it was won, who plays it, the
 // type and seed of the region being played, the game's seed, and the curses
-// the player takes.
+// the player takes and the jumps it makes.
 
 namespace tq {
 
@@ -43,5 +43,11 @@ void AddCurseTaken();
 
 // Test seam: while set, AddCurseTaken calls it; null stops watching.
 void SetAddCurseTakenForTests(void (*hook)());
+
+// Adds one to the running game's "jumps" statistic: a jump of the player.
+void AddPlayerJump();
+
+// Test seam: while set, AddPlayerJump calls it; null stops watching.
+void SetAddPlayerJumpForTests(void (*hook)());
 
 }  // namespace tq

@@ -1,8 +1,8 @@
 // ---- game state ----
 // The game object is not built yet: no game is running unless a source was
 // installed, the region seed is that of the region being generated on this
-// thread and the game seed 0, and curses taken are counted nowhere unless a
-// test watches. Listed in core_systems.cpp with the other calls not built yet.
+// thread and the game seed 0, and curses taken and the player's jumps are
+// counted nowhere unless a test watches. Listed in core_systems.cpp with the other calls not built yet.
 
 #include "tq/game/gamestate.h"
 
@@ -11,6 +11,7 @@ namespace tq {
 namespace {
 GameState (*gSource)() = nullptr;
 void (*gCurseHook)() = nullptr;
+void (*gJumpHook)() = nullptr;
 thread_local int tGeneratingRegionSeed = 0;
 }  // namespace
 
@@ -34,5 +35,11 @@ void AddCurseTaken() {
 }
 
 void SetAddCurseTakenForTests(void (*hook)()) { gCurseHook = hook; }
+
+void AddPlayerJump() {
+  if (gJumpHook != nullptr) gJumpHook();
+}
+
+void SetAddPlayerJumpForTests(void (*hook)()) { gJumpHook = hook; }
 
 }  // namespace tq
