@@ -119,6 +119,42 @@ TEST_F(WeaponTableTest, MiningTypeIsTheBestLevel) {
   }
 }
 
+TEST_F(WeaponTableTest, ToolTierAndWallMiningFollowMaterialAndMining) {
+  struct Case {
+    const char* id;
+    const char* columns;
+    int tier;
+    int wallMining;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "", 0, 0},
+      {"everlasting", R"(, "DUR": -1, "SFX_MATERIAL": "WOOD")", 8, 0},
+      {"wooden", R"(, "SFX_MATERIAL": "WOOD", "MIN": {"SMS": 1})", 1, 1},
+      {"bone", R"(, "SFX_MATERIAL": "BONE")", 2, 0},
+      {"crystal", R"(, "SFX_MATERIAL": "CRYSTAL")", 2, 0},
+      {"stone", R"(, "SFX_MATERIAL": "STONE", "MIN": {"SMS": 1})", 3, 1},
+      {"iron_sword", R"(, "SFX_MATERIAL": "METAL")", 4, 0},
+      {"iron_pick", R"(, "SFX_MATERIAL": "METAL", "MIN": {"ORE": 2, "DIG": 1})", 5, 2},
+      {"golden_shovel", R"(, "SFX_MATERIAL": "METAL", "MIN": {"DIG": 3})", 6, 3},
+      {"silver_pick", R"(, "SFX_MATERIAL": "METAL", "MIN": {"ORE": 3}, "TAGS": ["ITT_SILVER"])", 7, 3},
+      {"odd_levels", R"(, "SFX_MATERIAL": "METAL", "MIN": {"HAR": -2})", 4, 0},
+  };
+  std::vector<std::string> rows;
+  for (const Case& c : cases) {
+    rows.push_back(std::string(R"({"ID": ")") + c.id + R"(", "STY": "MEL")" + c.columns + "}");
+  }
+  // Ranged rows never mine walls.
+  rows.push_back(R"({"ID": "pistol", "STY": "RAN", "SFX_MATERIAL": "METAL", "MIN": {"SMS": 2}})");
+  passTables(rows, {});
+  for (const Case& c : cases) {
+    const ItemInfo& info = Item(std::string("item/") + c.id);
+    EXPECT_EQ(info.toolTier, c.tier) << c.id;
+    EXPECT_EQ(info.wallMining, c.wallMining) << c.id;
+  }
+  EXPECT_EQ(Item("item/pistol").wallMining, 0);
+  EXPECT_EQ(Item("item/pistol").toolTier, 4);
+}
+
 TEST_F(WeaponTableTest, StylesGiveTypeAndReach) {
   struct Case {
     const char* style;

@@ -1,18 +1,202 @@
-// The humanoid controller: attach points, the muzzle and the arm pose. (skeleton: filled by its owner)
+// The humanoid controller: where a held attachable item goes on the block
+// grid, the muzzle of a held ranged item, and the right arm's pose for the
+// held item.
 
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/controllers/humanoidcontroller_internal.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include <SFML/Graphics/Transform.hpp>
 #include <SFML/System/Vector2.hpp>
+
+#include "tq/common/log.h"
+#include "tq/common/random.h"
+#include "tq/component/humanoid.h"
+#include "tq/component/inventory.h"
+#include "tq/component/renderable.h"
+#include "tq/component/spritedriver.h"
+#include "tq/game/iteminfo.h"
+#include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/spriteresource.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
+#include "tq/system/womanager.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
+#include "tq/world/worldobjectsystem.h"
+#include "tq/world/worldqueries.h"
 
 namespace tq {
 
-bool FindHumanoidAttachPoint(EntityID, sf::Vector2<double>, int&, int&, int&, int&) { return false; }
+namespace {
 
-bool FindAttachPoint(const ItemInfo*, sf::Vector2<double>, int&, int&, int&, int&, int, int) { return false; }
+constexpr FourCC Code(const char (&text)[5]) {
+  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
+}
 
-void GetHumanoidMuzzle(sf::Vector2<double>&, sf::Vector2<double>&, Entity&, Humanoid&) {}
+constexpr FourCC kLadder = Code("ladd");
+constexpr FourCC kRun = Code("run_");
+constexpr FourCC kRunArmoured = Code("runa");
+constexpr FourCC kSide = Code("side");
 
-void HumanoidController::resetArmPose(Humanoid&) {}
+struct Direction {
+  int dx;
+  int dy;
+};
+
+// The order in which the other sides are tried.
+constexpr Direction kSouth{0, -1};
+constexpr Direction kEast{1, 0};
+constexpr Direction kWest{-1, 0};
+constexpr Direction kNorth{0, 1};
+
+bool Allowed(const AttachPoints& points, Direction d) {
+  if (d.dx == 0 && d.dy == -1) return points.south;
+  if (d.dx == 1 && d.dy == 0) return points.east;
+  if (d.dx == -1 && d.dy == 0) return points.west;
+  return points.north;
+}
+
+bool CanHang(int x, int y, int tx, int ty) {
+  return CanAttachWorldObject(static_cast<unsigned>(x), static_cast<unsigned>(y), static_cast<unsigned>(tx),
+                              static_cast<unsigned>(ty));
+}
+
+// A door stands on the found cell: it needs a block to stand on and one
+// above its top, and free cells (no block, no object) up to its top.
+bool DoorFitsAt(const WOInfo& door, int x, int y) {
+  const int height = door.doorSize;
+  if (!CanHang(x, y, x, y - 1) || !CanHang(x, y + height - 1, x, y + height)) return false;
+  const World* world = gCore->world;
+  const WorldObjectSystem* objects = gCore->worldObjectSystem;
+  for (int j = 1; j < height; ++j) {
+    const auto cx = static_cast<std::uint32_t>(x);
+    const auto cy = static_cast<std::uint32_t>(y + j);
+    const std::uint16_t type = world != nullptr ? world->getBlock(cx, cy).type : 0;
+    if (GetBlockInfo(type, true).id != 0) return false;
+    if (objects != nullptr && !objects->getAtMap(objects->mObjectCells, cx, cy).empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FindHumanoidAttachPoint(EntityID entity, sf::Vector2<double> aim, int& x, int& y, int& dx, int& dy) {
+  if (!gCore->entitySystem->has(entity)) return false;
+  Entity& e = GetEntity(entity);
+  if (!e.has<Humanoid>()) return false;
+  return FindAttachPoint(e.get<Humanoid>().itemInfo, aim, x, y, dx, dy, FloorToInt(e.position.x),
+                         FloorToInt(e.position.y));
+}
+
+bool FindAttachPoint(const ItemInfo* info, sf::Vector2<double> aim, int& x, int& y, int& dx, int& dy, int hx, int hy) {
+  if (info == nullptr) {
+    TQ_LOG(G_FATAL) << "Check failed: (info != nullptr): ";
+    return false;
+  }
+  const int cx = FloorToInt(aim.x);
+  const int cy = FloorToInt(aim.y);
+  const double fx = aim.x - cx;
+  const double fy = aim.y - cy;
+
+  // The side of the cell the aim lies nearest to (its triangle).
+  Direction preferred = fx + fy > 1.0 ? (fx > fy ? kEast : kNorth) : (fx > fy ? kSouth : kWest);
+  const AttachPoints& points = info->attachPoints;
+  const Direction order[4] = {kSouth, kEast, kWest, kNorth};
+  if (!Allowed(points, preferred)) {
+    preferred = kSouth;
+    for (const Direction d : order) {
+      if (!Allowed(points, d)) continue;
+      preferred = d;
+      break;
+    }
+  }
+
+  bool found = false;
+  for (int i = 0; i < 3 && !found; ++i) {
+    x = cx;
+    y = cy - i;
+    if (std::abs(x - hx) > 5 || y < hy - 5 || y > hy + 8) return false;
+    dx = preferred.dx;
+    dy = preferred.dy;
+    found = CanHang(x, y, x + dx, y + dy);
+    for (const Direction d : order) {
+      if (found) break;
+      if ((d.dx == preferred.dx && d.dy == preferred.dy) || !Allowed(points, d)) continue;
+      dx = d.dx;
+      dy = d.dy;
+      found = CanHang(x, y, x + dx, y + dy);
+    }
+  }
+  if (!found) return false;
+
+  if (info->wo.value != 0) {
+    const WOInfo* object = GetWOInfo(info->wo);
+    if (object != nullptr && object->type == WOType::Door && !DoorFitsAt(*object, x, y)) return false;
+  }
+  return true;
+}
+
+void GetHumanoidMuzzle(sf::Vector2<double>& base, sf::Vector2<double>& offset, Entity& body, Humanoid& h) {
+  base = body.position;
+  offset = {0.0, 0.0};
+  const EntityID itemId = GetInventorySlot(h.entityId, static_cast<int>(h.heldSlot)).item;
+  if (!gCore->entitySystem->has(itemId)) return;
+  Entity& item = GetEntity(itemId);
+  if (!item.has<SpriteDriver>() || !item.has<Renderable>()) return;
+  const SpriteDriver& driver = item.get<SpriteDriver>();
+  const SpriteResource& sprite = driver.getSpriteResource();
+  const int frames = static_cast<int>(sprite.frames.size());
+  if (sprite.pivotCount <= 0 || frames == 0) {
+    TQ_LOG(WARN) << "Ranged weapon sprite needs a pivot to fire out of!";
+    return;
+  }
+  // A frame outside the animation reads its first.
+  const int index = driver.frame >= 0 && driver.frame < frames ? driver.frame : 0;
+  const SpriteFrame& frame = sprite.frames[static_cast<std::size_t>(index)];
+  const SpriteFrame::Pivot& pivot = frame.pivots[0];
+  // Sheet pixels (y down) from the origin to blocks (y up), then the item's
+  // drawn scale and rotation.
+  const sf::Vector2f local(static_cast<float>(pivot.x - frame.originX) / 8.0f,
+                           static_cast<float>(frame.originY - pivot.y) / 8.0f);
+  const Renderable& r = item.get<Renderable>();
+  sf::Transform transform;
+  transform.scale(r.renderScale);
+  transform.rotate(static_cast<float>(r.renderRotation));
+  offset = sf::Vector2<double>(transform.transformPoint(local));
+  base = r.renderPosition;
+}
+
+void HumanoidController::resetArmPose(Humanoid& h) {
+  // A ranged item is aimed, not posed (and not in the middle of its shot).
+  if (h.wielding && h.wieldsRanged()) {
+    if (!h.swinging) aimArm(h, true, true);
+    return;
+  }
+  const EntityID id = h.entityId;
+  const bool mirrored = !h.facingRight;
+  const int rarm = h.parts.rarm;
+  SetCompositePartFlipped(id, h.parts.rhan, mirrored);
+  if (h.handsDisabled) {
+    SetCompositePartAnimation(id, rarm, kLadder);
+    SetCompositePartPlaying(id, rarm, false);
+  } else if (h.standing && h.walking) {
+    const bool armoured = h.armourBulky || h.wornGroups[2].worn || h.swingStyle == 3;
+    SetCompositePartAnimation(id, rarm, armoured ? kRunArmoured : kRun);
+    SetCompositePartPlaying(id, rarm, true);
+    SetCompositePartPlayOnce(id, rarm, false, false);
+  } else {
+    SetCompositePartAnimation(id, rarm, kSide);
+    SetCompositePartPlaying(id, rarm, false);
+  }
+  SetCompositePartFlipped(id, rarm, mirrored);
+  SetCompositePartRotation(id, rarm, 0.0);
+}
 
 }  // namespace tq

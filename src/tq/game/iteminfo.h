@@ -164,6 +164,12 @@ struct ItemInfo {
   bool metalEffect = false;
   bool glowEffect = false;
   MeleeInfo melee;
+  // What hitting blocks does to a melee tool and whether it reaches walls:
+  // its wear tier (0 to 8, the rows of the wear table; 8 never wears) and its
+  // wall mining (above 0: aimed at a bare wall, it mines the wall). The
+  // weapon table derives both from a row's other columns.
+  std::int32_t toolTier = 0;
+  std::int32_t wallMining = 0;
   RangedInfo ranged;
   ResourceID wo;  // the world object an attachable item places
   AttachPoints attachPoints;

@@ -146,6 +146,34 @@ void ReadRangedColumns(const Dictionary& row, ItemType type, ItemInfo& info) {
   }
 }
 
+// The wear tier and wall mining of a row (ItemInfo::toolTier, wallMining),
+// from what it is made of and how well it mines. A row that never wears out
+// is tier 8 (no wear). Otherwise its sound material says what the tool is
+// made of: wood 1, bone and crystal 2 (the brittle tiers, worn fastest on
+// hard blocks), stone 3, metal 4 to 6 by the level of its own mining kind
+// (1 or less, 2, 3 and above) and silver metal 7; a row without a material
+// is tier 0. A melee tool mines walls at the level of its own mining kind,
+// so weapons that mine nothing leave walls alone.
+void DeriveToolValues(ItemInfo& info) {
+  const MeleeInfo& melee = info.melee;
+  const int level = melee.miningLevel[static_cast<int>(melee.miningType)];
+  info.wallMining = info.type == ItemType::Melee ? std::max(level, 0) : 0;
+  if (!info.hasDurability) {
+    info.toolTier = 8;
+    return;
+  }
+  switch (info.sfxMaterial) {
+    case WeaponSoundMaterial::Wood: info.toolTier = 1; break;
+    case WeaponSoundMaterial::Bone:
+    case WeaponSoundMaterial::Crystal: info.toolTier = 2; break;
+    case WeaponSoundMaterial::Stone: info.toolTier = 3; break;
+    case WeaponSoundMaterial::Metal:
+      info.toolTier = info.hasTag(ItemTag::Silver) ? 7 : level >= 3 ? 6 : level == 2 ? 5 : 4;
+      break;
+    case WeaponSoundMaterial::Generic: info.toolTier = 0; break;
+  }
+}
+
 ItemInfo ReadWeaponRow(const Dictionary& row) {
   const std::string style = row.get<std::string>("STY", "");
   ItemInfo info = ReadRowStart(row, true);
@@ -167,6 +195,7 @@ ItemInfo ReadWeaponRow(const Dictionary& row) {
   ReadRowEnd(row, info);
   // Manic weapons swing at full tilt whatever their speed column says.
   if (info.type == ItemType::Melee && info.hasTag(ItemTag::Manic)) info.melee.attackSpeed = 2.0f;
+  DeriveToolValues(info);
   return info;
 }
 

@@ -18,6 +18,9 @@ enum SfxId : int {
   SFX_MENU_CLICK = 65,
   SFX_MENU_HOVER = 66,
   SFX_WOOSH_IN = 71,
+  SFX_SWISH_SMALL = 86,
+  SFX_SWISH_MED_SLASH = 87,
+  SFX_SWISH_LARGE_SLASH = 88,
   SFX_DROWN = 77,
   SFX_DOOR_WOOD_OPEN = 78,
   SFX_OPEN_INVENTORY = 106,
@@ -42,6 +45,8 @@ class SoundManager {
   // Plays one of the effect's sounds at (x, y); (0, 0) is not spatial. pitch
   // multiplies the sound's own.
   void playSound(int sfx, double x, double y, float volume, float pitch = 1.0f);
+  // playSound after delay seconds; a delay of 0 or less plays at once.
+  void playSoundDelayed(int sfx, double x, double y, float volume, float pitch, float delay);
   // Registers the entity as an ambient source of the sound cell holding
   // world cell (x, y): kind 1 a fire, 2 a moon machine, 3 a moonstone. Other
   // kinds and cells outside the centre chunk register nothing.

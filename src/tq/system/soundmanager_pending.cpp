@@ -28,6 +28,12 @@ void SoundManager::playSound(int sfx, double x, double y, float volume, float /*
   if (Hook()) Hook()(sfx, x, y, volume);
 }
 
+// Nothing waits yet: a later sound reaches the hook at once, like one due
+// now (the audio work queues it for its delay).               (not built yet)
+void SoundManager::playSoundDelayed(int sfx, double x, double y, float volume, float pitch, float /*delay*/) {
+  playSound(sfx, x, y, volume, pitch);
+}
+
 void SetSoundHookForTests(SoundHook hook) { Hook() = std::move(hook); }
 
 void SoundManager::playMiningSound(WeaponSoundMaterial material, WeaponSoundType type, TargetSoundMaterial target,
