@@ -1,11 +1,15 @@
-// The humanoid controller: the component system and its frame. (skeleton: filled by its owner)
+// The humanoid controller as a component system: the per-frame visit of
+// every humanoid, the lifecycle of its body and the control checks.
 
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/controllers/humanoidcontroller_internal.h"
 
-#include <SFML/System/Vector2.hpp>
+#include <memory>
 
 #include "tq/common/log.h"
+#include "tq/component/compositedriver.h"
+#include "tq/component/renderable.h"
+#include "tq/controllers/humanoidcontroller_internal.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 
@@ -15,15 +19,87 @@ HumanoidController::HumanoidController() : mDeferredEvents(std::make_unique<Defe
 
 HumanoidController::~HumanoidController() = default;
 
-bool HumanoidController::handlesComponentType(int) { return false; }
+bool HumanoidController::handlesComponentType(int typeIndex) { return typeIndex == ComponentTypeIndex<Humanoid>(); }
 
-void HumanoidController::onComponentEnabled(Entity&, ComponentID) {}
+void HumanoidController::onComponentEnabled(Entity& entity, ComponentID id) {
+  (void)id;
+  if (!entity.has<CompositeDriver>()) TQ_LOG(G_FATAL) << "Check failed: (e.has<CompositeDriver>()): ";
+  if (!entity.has<Physics>()) TQ_LOG(G_FATAL) << "Check failed: (e.has<Physics>()): ";
+}
 
-void HumanoidController::onComponentDisabled(Entity&, ComponentID) {}
+void HumanoidController::onComponentDisabled(Entity& entity, ComponentID id) {
+  (void)id;
+  Humanoid& h = entity.get<Humanoid>();
+  if (h.initialised && h.dead && h.ragdoll) {
+    EntitySystem& entities = *gCore->entitySystem;
+    const EntityID piece = h.bodyState.bodyEntity;
+    if (piece != InvalidID && entities.getEntity(piece).valid() && !entities.isMarkedForRemoval(piece)) {
+      entities.removeEntity(piece, 3);
+    }
+  }
+  h.initialised = false;
+  h.ragdoll = false;
+  h.bodyState = HumanoidBodyState();
+}
 
-void HumanoidController::update(int, double) {}
+Entity& HumanoidEntity(Humanoid& h) {
+  EntitySystem& entities = *gCore->entitySystem;
+  if (h.entityCache == nullptr || h.entityCacheStamp != entities.changeCount()) {
+    h.entityCache = &entities.getEntity(h.entityId);
+    h.entityCacheStamp = entities.changeCount();
+  }
+  return *h.entityCache;
+}
 
-void HumanoidController::clearFrameState() {}
+void HumanoidController::update(int phase, double dt) {
+  if (phase != 2) return;
+  if (!mPaused) mClock += dt;
+  for (Humanoid& h : gCore->entitySystem->getComponentArray<Humanoid>()) {
+    Entity& entity = HumanoidEntity(h);
+    if (entity.removing) continue;
+    if (!h.initialised) {
+      if (entity.get<Physics>().init) {
+        buildBody(h);
+        h.initialised = true;
+      }
+      continue;
+    }
+    if (h.frozen) continue;
+    if (h.awaitPhysics) {
+      if (!entity.get<Physics>().init) continue;
+      h.awaitPhysics = false;
+    }
+    if (h.ragdoll) {
+      if (!mPaused) syncRagdollPose(h);
+      continue;
+    }
+    if (h.dead) {
+      Renderable& renderable = entity.get<Renderable>();
+      Tween& fall = h.tweens[0];
+      if (!fall.active) {
+        SetRenderTransform(renderable, fall.to);
+      } else if (fall.finished) {
+        fall.active = false;
+        SetRenderTransform(renderable, fall.to);
+      } else {
+        SetRenderTransform(renderable, fall.step(mPaused ? 0.0 : dt));
+      }
+      renderable.scaleMultiplier.x *= h.scale.x * 1.05f;
+      renderable.scaleMultiplier.y *= h.scale.y * 1.05f;
+      continue;
+    }
+    if (!mPaused) {
+      updateActions(h, dt);
+      updateMovement(h, dt);
+    }
+    updateAnimation(h, mPaused ? 0.0 : dt);
+  }
+}
+
+void HumanoidController::clearFrameState() {
+  mDeferredEvents->wield.clear();
+  mDeferredEvents->wear.clear();
+}
 
 bool HumanoidController::hasHumanoidControl(EntityID id) {
   EntitySystem& entities = *gCore->entitySystem;
@@ -36,6 +112,22 @@ bool HumanoidController::requireHumanoidControl(EntityID id) {
   TQ_LOG(WARN) << "No humanoid control for entity " << id;
   TQ_LOG(WARN) << "Info: " << gCore->entitySystem->getEntity(id);
   return false;
+}
+
+TweenState RenderTransform(const Renderable& renderable) {
+  TweenState state;
+  state.position = renderable.offset;
+  state.rotation = renderable.rotation;
+  state.offset = renderable.pivot;
+  state.scale = renderable.scale;
+  return state;
+}
+
+void SetRenderTransform(Renderable& renderable, const TweenState& state) {
+  renderable.offset = state.position;
+  renderable.rotation = state.rotation;
+  renderable.pivot = state.offset;
+  renderable.scale = state.scale;
 }
 
 void ResetHumanoidTimersForTests() {

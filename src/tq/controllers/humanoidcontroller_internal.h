@@ -16,6 +16,19 @@ struct HumanoidController::DeferredEvents {
   std::vector<EvWearItem> wear;
 };
 
+class Entity;
+struct Renderable;
+struct TweenState;
+
+// The humanoid's entity through its cache, refetched when the entity system
+// has changed since.
+Entity& HumanoidEntity(Humanoid& h);
+
+// A Renderable's local transform as a tween pose and back: position is the
+// offset, offset the pivot.
+TweenState RenderTransform(const Renderable& renderable);
+void SetRenderTransform(Renderable& renderable, const TweenState& state);
+
 // Process-wide state of the held items (recharge and drain timers) and of
 // the cape poses (frame counts and durations), put back by the test hook.
 void ResetHeldItemTimers();
