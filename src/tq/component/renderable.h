@@ -94,6 +94,12 @@ struct Renderable : Component {
   bool glowC = false;
   float glowValue = 0.0f;
   bool glowA = false;
+  // A glow in one colour (each channel 0 to 1) at glowValue.
+  bool tintedGlow = false;
+  sf::Glsl::Vec4 tintedGlowColour{0.0f, 0.0f, 0.0f, 0.0f};
+  // Light a worn or held piece catches from a glowing wearer or worn piece.
+  bool reflectedGlow = false;
+  float reflectedGlowStrength = 0.0f;
   sf::Glsl::Vec4 emitKeyColourVectors[kPaletteSize];
   bool hasParent = false;
   EntityID parent = InvalidID;
@@ -129,5 +135,8 @@ struct Renderable : Component {
   double growTimer = 0.0;
   vek::inlined_vector<DeathAnimation, 4> deathAnimations;
 };
+
+// The renderable glows by itself: its glow or its tinted glow is on.
+inline bool IsRenderableGlowing(const Renderable& renderable) { return renderable.glowC || renderable.tintedGlow; }
 
 }  // namespace tq

@@ -181,6 +181,11 @@ void GetHumanoidMuzzle(sf::Vector2<double>& base, sf::Vector2<double>& offset, E
 
 // ---- worn items (humanoidwornitems.cpp) ----
 bool CanWearItemAt(EntityID item, int part);
+// The sprites of the humanoid's back, chest and pouch attachment kinds
+// (tq::HumanoidDecoration); the invalid id for any other kind.
+ResourceID BackAttachmentSprite(int kind);
+ResourceID ChestAttachmentSprite(int kind);
+ResourceID PouchAttachmentSprite(int kind);
 
 // Test hooks: the process-wide timers and caches of the controller start
 // afresh (the held items' recharge and drain timers, the cape's frame
