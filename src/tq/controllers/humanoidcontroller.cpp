@@ -107,6 +107,11 @@ bool HumanoidController::hasHumanoidControl(EntityID id) {
   return entity.valid() && !entities.isMarkedForRemoval(id) && entity.has<Humanoid>();
 }
 
+Humanoid* ControlledHumanoid(EntityID id) {
+  if (!HumanoidController::hasHumanoidControl(id)) return nullptr;
+  return &GetEntity(id).get<Humanoid>();
+}
+
 bool HumanoidController::requireHumanoidControl(EntityID id) {
   if (hasHumanoidControl(id)) return true;
   TQ_LOG(WARN) << "No humanoid control for entity " << id;
