@@ -74,6 +74,9 @@ void HumanoidController::update(int phase, double dt) {
       continue;
     }
     if (h.dead) {
+      // Without a Renderable there is no pose to hold; never write the
+      // store's shared empty record.
+      if (!entity.has<Renderable>()) continue;
       Renderable& renderable = entity.get<Renderable>();
       Tween& fall = h.tweens[0];
       if (!fall.active) {
