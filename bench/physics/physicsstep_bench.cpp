@@ -25,6 +25,7 @@
 #include "support/default_package_core.h"
 #include "tq/common/random.h"
 #include "tq/component/animal.h"
+#include "tq/component/compositedriver.h"
 #include "tq/component/humanoid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
@@ -70,7 +71,6 @@ void AddBodies(tq::Random& random) {
       case 0:
         physics.kind = tq::PHYSICS_KIND_HUMANOID;
         physics.size = {1.0f, 2.6f};
-        entity.add(tq::Humanoid{});
         break;
       case 1:
         physics.kind = tq::PHYSICS_KIND_CREATURE;
@@ -87,6 +87,12 @@ void AddBodies(tq::Random& random) {
         break;
     }
     entity.add(physics);
+    // The humanoid controller asks for a composite body and physics first;
+    // it is never stepped here, so an empty body does.
+    if (i % 4 == 0) {
+      entity.add(tq::CompositeDriver{});
+      entity.add(tq::Humanoid{});
+    }
   }
 }
 

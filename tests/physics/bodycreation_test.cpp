@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,12 @@ void ExpectFixtures(b2Body* body, const std::vector<FixtureRow>& rows) {
 
 class BodyCreationTest : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     installWorld();
     // Until the system's own reset makes one, the tests bring a plain world.
     if (physics().bodyWorld() == nullptr) physics().mBodyWorld = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));

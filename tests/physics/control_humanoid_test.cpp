@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,12 @@ Moves PostedMoves(PhysicsSystem& system) {
 
 class ControlTest : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     blocks.simple("stone");
     blocks.fg("stone");
     blocks.simple("plank", R"("collision": "COLLISION_TYPE_PLATFORM")");

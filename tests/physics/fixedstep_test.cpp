@@ -372,6 +372,9 @@ class LeaveSlope : public b2ContactListener {
 };
 
 TEST_F(FixedStepTest, AHumanoidLeavingASlopeStepsDownOntoAFullBlock) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   struct Case {
     const char* name;
     float vx;

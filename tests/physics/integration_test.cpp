@@ -215,6 +215,9 @@ void RouteMoveEvents(PhysicsSystem& system) {
 // generated surface is found and its right half raised by one cell of the
 // surface's own block.
 TEST_F(GeneratedRegionTest, AHumanoidWalksStepsUpJumpsAndLandsTheSameWayTwice) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   generate(RegionType::Beach, "beach", 977u);
   const sf::IntRect& b = world->bounds;
   int x0 = -1;
@@ -350,6 +353,9 @@ class PhysicsIntegrationTest : public PhysicsWorldTest {
 };
 
 TEST_F(PhysicsIntegrationTest, OneWayPlatformsCatchFallersAndLetJumpersThrough) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   // Falling onto the plank from above: it lands there, once.
   const EntityID faller = humanoid(292.5, kPlatformTop + 4.0);
   EXPECT_EQ(framesCountingLandings(60, faller), 1);
@@ -382,6 +388,9 @@ TEST_F(PhysicsIntegrationTest, OneWayPlatformsCatchFallersAndLetJumpersThrough) 
 }
 
 TEST_F(PhysicsIntegrationTest, ASensorReportsAHumanoidWalkingInAndOut) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   Entity& plate = makeEntity("plate", {320.0, kFloorTop + 1.0});
   Physics sensor;
   sensor.kind = PHYSICS_KIND_SENSOR;

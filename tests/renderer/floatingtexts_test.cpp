@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/support/physics_world.h"
 #include "renderer/support/entity_systems.h"
 #include "tq/common/crandom.h"
 #include "tq/common/gametypes.h"
@@ -348,6 +349,9 @@ TEST(FloatingTextPlacement, FarOffTextsAreDroppedAndOverhangsPulledIn) {
 }
 
 TEST_F(FloatingTexts, SpeechAnchorByBodyKind) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  test::WithoutSystem noHumanoidController(gCore->humanoidController);
+
   Entity& humanoid = makeEntity("humanoid", {3.0, 4.0});
   humanoid.add(Humanoid());
   Physics body;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -291,8 +292,12 @@ FourCC HeadMode(const std::string& name) { return Code(HeadCode(name).c_str()); 
 
 class CharacterBody : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     installWorld();
     SpriteDbFile db;
     for (const std::string& name : HeadNames()) {

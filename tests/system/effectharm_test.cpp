@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <algorithm>
@@ -62,8 +63,12 @@ StatusEffect Effect(T type, D duration = D::Permanent, double value = 1.0, doubl
 
 class EffectHarmTest : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     blocks.simple("stone");
     blocks.simple("ice", R"("is_meltable": true)");
     blocks.fg("stone").fg("ice");

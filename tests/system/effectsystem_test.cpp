@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include <functional>
 #include <string>
@@ -64,8 +65,12 @@ StatusEffect Effect(T type, D duration = D::Permanent, double value = 1.0, doubl
 
 class EffectSystemTest : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     gCore->inGameGui = &hud;
     gui::StatusEntryHooks hooks;
     hooks.added = [this](const Status&, int id, bool notify, const std::string& name) {

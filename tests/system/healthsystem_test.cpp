@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,12 @@ unsigned SeedWithDrawsIn(int count, double lo, double hi) {
 
 class HealthSystemTest : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     SetItemInfoLookupForTests([this](ResourceID id) -> const ItemInfo* {
       const auto it = itemInfos.find(id);
       return it == itemInfos.end() ? nullptr : &it->second;

@@ -299,6 +299,9 @@ TEST_F(InventorySystemTest, PickupsOfTheHeldTheUnknownAndByTheInventorylessChang
 // ---- swaps, splits and merges ----
 
 TEST_F(InventorySystemTest, SwapsExchangeSlotsAndTellEachInventoryOnce) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   const EntityID a = player();
   const EntityID b = plain();
   fill(a, {{0, 0, 'x', 1}, {3, 3, 'p', 4}});
@@ -383,6 +386,9 @@ TEST_F(InventorySystemTest, MergesMoveCountsAndRefuseOtherKindsAndOverfullStacks
 // ---- drops ----
 
 TEST_F(InventorySystemTest, WholeDropsFreeTheSlotTakeOffWornItemsAndLandBesideTheHolder) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   const EntityID a = player();
   fill(a, {{4, 4, 'x', 1}});
   const EntityID sword = GetInventorySlot(a, 4).item;

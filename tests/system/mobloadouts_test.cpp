@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,8 +91,12 @@ struct Outcome {
 
 class MobLoadouts : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     installWorld();
     factory.makeEntity = [this]() -> Entity& { return makeEntity("item"); };
     SetItemFactoryForTests(&factory);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/support/physics_world.h"
 #include "system/support/core_fixture.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/particleemitter.h"
@@ -180,6 +181,9 @@ TEST_F(ParticlePresetsTest, BurstsAskForTheirFullPopulationAndFlashesForOneParti
 }
 
 TEST_F(ParticlePresetsTest, EmitterBoxCoversTheBodyShrunkAboutItsCentre) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   struct Case {
     const char* name;
     std::function<void(Entity&)> build;

@@ -426,6 +426,9 @@ TEST_F(WorldObjectBehavioursTest, ASensorPassHitsEachCreatureOnceAndNotWhileItsH
 }
 
 TEST_F(WorldObjectBehavioursTest, SensorsSpareWhatTheyMayNotHurt) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   struct Case {
     const char* name;
     std::function<void(Entity&, WorldObject&)> make;
@@ -557,6 +560,9 @@ TEST_F(WorldObjectBehavioursTest, BlowFliesComeAboveGraphicsLevelOneToLargeCorps
 }
 
 TEST_F(WorldObjectBehavioursTest, ACorpseRaisesOneRotCloudShapedByItsBody) {
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  WithoutSystem noHumanoidController(gCore->humanoidController);
+
   struct Case {
     const char* name;
     bool animal;

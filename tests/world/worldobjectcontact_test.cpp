@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ Status Burning(int statusId, EffectDuration duration) {
 
 class ContactTest : public PhysicsWorldTest {
  protected:
+  // Its Humanoids have no body to build: the humanoid controller stays out.
+  std::optional<WithoutSystem> noHumanoidController;
+
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noHumanoidController.emplace(gCore->humanoidController);
     blocks.simple("stone");
     blocks.simple("plank", R"("collision": "COLLISION_TYPE_PLATFORM")");
     blocks.simple("brick");

@@ -74,6 +74,9 @@ void HumanoidController::update(int phase, double dt) {
       continue;
     }
     if (h.dead) {
+      // Without a Renderable there is no pose to hold; never write the
+      // store's shared empty record.
+      if (!entity.has<Renderable>()) continue;
       Renderable& renderable = entity.get<Renderable>();
       Tween& fall = h.tweens[0];
       if (!fall.active) {
@@ -105,6 +108,11 @@ bool HumanoidController::hasHumanoidControl(EntityID id) {
   EntitySystem& entities = *gCore->entitySystem;
   Entity& entity = entities.getEntity(id);
   return entity.valid() && !entities.isMarkedForRemoval(id) && entity.has<Humanoid>();
+}
+
+Humanoid* ControlledHumanoid(EntityID id) {
+  if (!HumanoidController::hasHumanoidControl(id)) return nullptr;
+  return &GetEntity(id).get<Humanoid>();
 }
 
 bool HumanoidController::requireHumanoidControl(EntityID id) {

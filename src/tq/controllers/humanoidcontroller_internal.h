@@ -20,6 +20,10 @@ class Entity;
 struct Renderable;
 struct TweenState;
 
+// The Humanoid of a valid entity that is not queued for removal (the
+// control functions' common rule), else null; no warning.
+Humanoid* ControlledHumanoid(EntityID id);
+
 // The humanoid's entity through its cache, refetched when the entity system
 // has changed since.
 Entity& HumanoidEntity(Humanoid& h);

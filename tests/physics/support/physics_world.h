@@ -5,6 +5,8 @@
 // in `blocks`, calls installWorld, places cells, and steps frames as the
 // region scene does.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +15,11 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "system/support/core_fixture.h"
+#include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicssystem.h"
+#include "tq/system/componentsystem.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/eventtype.h"
 #include "world/support/installed_world.h"
@@ -57,6 +63,37 @@ std::vector<Record> PostedEvents(EventStreamer& system, std::vector<int>* delays
   });
   return found;
 }
+
+// Keeps a component system out of the entity system's list while it lives:
+// it hears of no component and runs in no frame. For tests of other systems
+// whose entities carry that system's component bare (a Humanoid without the
+// body the humanoid controller builds). The system goes back to its place at
+// the end, unless the core has been shut down by then. Make it after the
+// core's systems are loaded (a fixture keeps it in a std::optional).
+class WithoutSystem {
+ public:
+  explicit WithoutSystem(ComponentSystem* system) : mSystem(system), mOwner(gCore->entitySystem) {
+    std::vector<ComponentSystem*>& list = mOwner->mSystems;
+    const auto at = std::find(list.begin(), list.end(), system);
+    if (at == list.end()) return;
+    mIndex = static_cast<std::size_t>(at - list.begin());
+    list.erase(at);
+    mTaken = true;
+  }
+  ~WithoutSystem() {
+    if (!mTaken || gCore == nullptr || gCore->entitySystem != mOwner) return;
+    std::vector<ComponentSystem*>& list = mOwner->mSystems;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(mIndex, list.size())), mSystem);
+  }
+  WithoutSystem(const WithoutSystem&) = delete;
+  WithoutSystem& operator=(const WithoutSystem&) = delete;
+
+ private:
+  ComponentSystem* mSystem;
+  EntitySystem* mOwner;
+  std::size_t mIndex = 0;
+  bool mTaken = false;
+};
 
 class PhysicsWorldTest : public CoreTest {
  protected:
