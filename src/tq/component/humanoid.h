@@ -144,8 +144,7 @@ struct Humanoid : Component {
   bool wieldsAttachable() const;  // itemInfo of type 6
   bool wieldsUsable() const;      // itemInfo of type 7
 
-  Entity* entityCache = nullptr;
-  std::uint32_t entityCacheStamp = 0;
+  // The owner's entity is cached in the Component header (getEntity).
   bool frozen = false;        // asleep: the controller skips it
   bool awaitPhysics = false;  // woken: skipped until its body exists again
   bool inert = false;         // held still by the region editor and the mob spawner

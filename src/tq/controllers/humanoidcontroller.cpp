@@ -42,14 +42,7 @@ void HumanoidController::onComponentDisabled(Entity& entity, ComponentID id) {
   h.bodyState = HumanoidBodyState();
 }
 
-Entity& HumanoidEntity(Humanoid& h) {
-  EntitySystem& entities = *gCore->entitySystem;
-  if (h.entityCache == nullptr || h.entityCacheStamp != entities.changeCount()) {
-    h.entityCache = &entities.getEntity(h.entityId);
-    h.entityCacheStamp = entities.changeCount();
-  }
-  return *h.entityCache;
-}
+Entity& HumanoidEntity(Humanoid& h) { return h.getEntity(); }
 
 void HumanoidController::update(int phase, double dt) {
   if (phase != 2) return;

@@ -444,6 +444,7 @@ void HumanoidController::wieldItem(Humanoid& h, const EvWieldItem& event) {
         Renderable& r = old.get<Renderable>();
         r.scale = {1.0f, 1.0f};
         r.hasParent = false;
+        r.reflectedGlow = false;  // lent by refreshWornGlow while it was held
       }
     }
     h.wieldedItem = InvalidID;
