@@ -181,11 +181,7 @@ bool Humanoid::wieldsUsable() const { return itemInfo != nullptr && itemInfo->ty
 void HumanoidController::refreshWieldState(Humanoid& h) {
   if (h.entityId == InvalidID) return;
   EntitySystem& entities = *gCore->entitySystem;
-  if (h.entityCache == nullptr || h.entityCacheStamp != entities.changeCount()) {
-    h.entityCache = &entities.getEntity(h.entityId);
-    h.entityCacheStamp = entities.changeCount();
-  }
-  Entity& e = *h.entityCache;
+  Entity& e = HumanoidEntity(h);
 
   const EntityID item = GetInventorySlot(h.entityId, static_cast<int>(h.heldSlot)).item;
   const bool hasItem = entities.getEntity(item).valid();
