@@ -642,7 +642,7 @@ TEST_F(HeldItemsTest, TheArmAimsAtTheTargetAndStaffsAndWandsLean) {
   const EntityID staff = give("item/staff");
   wield(0);
   h().handsDisabled = false;
-  const sf::Vector2<double> shoulder = GetEntity(id).position + sf::Vector2<double>(0.0, 1.2);  // half the 2.4 body
+  const sf::Vector2<double> shoulder = GetEntity(id).position + sf::Vector2<double>(0.0, 2.0);  // half the 4.0 body
   struct AimCase {
     sf::Vector2<double> target;
     bool staff;

@@ -92,7 +92,7 @@ TEST_F(CharacterEntitiesTest, ThePlayersBodyIsFixed) {
 
   const Renderable& r = e.get<Renderable>();
   EXPECT_EQ(r.depth, 99);
-  EXPECT_EQ(r.scale, sf::Vector2f(1.5f, 4.0f));
+  EXPECT_EQ(r.bodySize, sf::Vector2f(1.5f, 4.0f));
   EXPECT_FALSE(r.glowC);
   EXPECT_EQ(r.palette[0], sf::Color(0xf6a481ffu));  // the character's own skin
 

@@ -161,7 +161,7 @@ std::string Describe(Entity& e) {
   out << "health " << h.health << ' ' << h.maxHealth << ' ' << h.bloodColour << ' ' << h.hasBones << '\n';
   out << "breath " << e.has<Breather>() << ' ' << e.get<Breather>().maxBreath << '\n';
   const Renderable& r = e.get<Renderable>();
-  out << "render " << r.depth << ' ' << r.scale.x << ' ' << r.scale.y << ' ' << r.cullMargin.x << ' '
+  out << "render " << r.depth << ' ' << r.bodySize.x << ' ' << r.bodySize.y << ' ' << r.cullMargin.x << ' '
       << r.cullMargin.y;
   for (int i = 0; i < Renderable::kPaletteSize; ++i) out << ' ' << r.palette[i].toInteger() << r.paletteOverride[i];
   out << '\n';
@@ -445,7 +445,7 @@ TEST_F(HumanoidBuilderTest, PalettesByLookAndBody) {
   }
   {
     const Renderable& r = build(Request(MobType::Humanoid, HumanType::Normal)).get<Renderable>();
-    EXPECT_EQ(r.scale, sf::Vector2f(1.5f, 4.0f));
+    EXPECT_EQ(r.bodySize, sf::Vector2f(1.5f, 4.0f));
     EXPECT_EQ(r.cullMargin, sf::Vector2f(4.0f, 6.0f));
     EXPECT_GE(r.depth, 97);
     EXPECT_LE(r.depth, 103);

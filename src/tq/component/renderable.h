@@ -112,6 +112,9 @@ struct Renderable : Component {
   double rotation = 0.0;  // degrees
   sf::Vector2f pivot{0.0f, 0.0f};
   sf::Vector2f scale{1.0f, 1.0f};
+  // Width and height (blocks) of the body the sprite shows: reach tests,
+  // shoulders and the fall of a corpse measure the body by it.
+  sf::Vector2f bodySize{1.0f, 1.0f};
   bool inheritRotation = true;
   bool inheritScale = true;
   sf::Vector2<double> renderPosition{0.0, 0.0};

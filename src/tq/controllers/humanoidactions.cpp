@@ -306,7 +306,7 @@ void HumanoidController::hitBlock(Humanoid& h, std::uint32_t x, std::uint32_t y)
   if (!IsCellWithinReach(FloorToInt(position.x), FloorToInt(position.y), static_cast<int>(x), static_cast<int>(y))) {
     return;
   }
-  const double height = std::fabs(e.get<Renderable>().scale.y);
+  const double height = BodyHeight(e);
   if (IsPathBlocked(x, y, position.x, position.y, height)) return;
 
   bool wall = false;

@@ -131,6 +131,10 @@ void SetRenderTransform(Renderable& renderable, const TweenState& state) {
   renderable.scale = state.scale;
 }
 
+double BodyHeight(Entity& entity) {
+  return entity.has<Renderable>() ? static_cast<double>(entity.get<Renderable>().bodySize.y) : 0.0;
+}
+
 void ResetHumanoidTimersForTests() {
   ResetHeldItemTimers();
   ResetCapeFrameTable();

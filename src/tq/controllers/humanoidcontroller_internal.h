@@ -33,6 +33,10 @@ Entity& HumanoidEntity(Humanoid& h);
 TweenState RenderTransform(const Renderable& renderable);
 void SetRenderTransform(Renderable& renderable, const TweenState& state);
 
+// The height (blocks) of the humanoid's body as its Renderable gives it; 0
+// without one.
+double BodyHeight(Entity& entity);
+
 // Process-wide state of the held items (recharge and drain timers) and of
 // the cape poses (frame counts and durations), put back by the test hook.
 void ResetHeldItemTimers();

@@ -374,9 +374,9 @@ void HumanoidController::onEvent(EventType kind, void* record) {
 void HumanoidController::startDeathFall(Entity& e, Humanoid& h, float x) {
   TQ_GCHECK(e.has<Renderable>());
   if (!e.has<Renderable>()) return;
-  // Turned about the middle of the body: half the height the scale carries.
+  // Turned about the middle of the body.
   Renderable& renderable = e.get<Renderable>();
-  const double k = renderable.scale.y / 2.0;
+  const double k = BodyHeight(e) / 2.0;
   renderable.offset = {0.0, k};
   renderable.pivot = {0.0f, static_cast<float>(k)};
 

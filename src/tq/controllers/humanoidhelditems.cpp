@@ -96,8 +96,7 @@ bool IsRangedType(ItemType type) {
 
 // Half the body's height above its feet: where the arm turns.
 sf::Vector2<double> Shoulder(Entity& e) {
-  const double height = e.has<Physics>() ? static_cast<double>(e.get<Physics>().size.y) : 0.0;
-  return {e.position.x, e.position.y + 0.5 * height};
+  return {e.position.x, e.position.y + 0.5 * BodyHeight(e)};
 }
 
 // A status that lasts while the item is held.

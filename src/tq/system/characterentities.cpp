@@ -54,7 +54,7 @@ EntityID MobSpawner::createPlayerCharacter(std::int16_t characterId, const GameS
 
   Renderable renderable;
   renderable.depth = 99;
-  renderable.scale = {1.5f, 4.0f};
+  renderable.bodySize = {1.5f, 4.0f};
   if (character.glow) {
     renderable.glowC = true;
     renderable.glowValue = character.glowAmount;

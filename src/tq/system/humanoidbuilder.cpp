@@ -297,7 +297,7 @@ EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {
   Renderable renderable;
   renderable.cullMargin = {4.0f, 6.0f};
   renderable.depth = layer;
-  renderable.scale = {1.5f, 4.0f};
+  renderable.bodySize = {1.5f, 4.0f};
   switch (body) {
     case Body::Human: SetPalette(renderable, LookPalette(look, isMale, request.colourA, request.colourB)); break;
     case Body::Skeleton:

@@ -81,7 +81,7 @@ Entity& HumanoidWorldTest::makeHumanoid(sf::Vector2<double> feet, bool player) {
   const EntityID id = e.id;
   Renderable renderable;
   renderable.depth = 100;
-  renderable.scale = {1.5f, 4.0f};
+  renderable.bodySize = {1.5f, 4.0f};
   GetEntity(id).add(renderable);
   {
     CompositeDriver driver;
