@@ -36,6 +36,8 @@
 //     creation for flames and moonstones, registers nothing (tests watch it
 //     through SetAmbientSourceHookForTests), and
 //     removeAmbientEntries, asked by the world object system, drops nothing;
+//     playSoundDelayed keeps no queue: a delayed sound (the humanoid's swing
+//     sounds) reaches SetSoundHookForTests at once, like playSound;
 //     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
 //     are not called yet.
 //   - the animal controller: the Animal's mobility and hold flag
@@ -48,7 +50,9 @@
 //     its region seed is that of the region the asking thread generates
 //     (ScopedGeneratingRegion in the world generator front; 0 outside
 //     generation) and its game seed 0, so signs name their shops from seed 0;
-//     AddCurseTaken, the player's count of curses taken, counts nothing.
+//     AddCurseTaken, the player's count of curses taken, and AddPlayerJump,
+//     the game's "jumps" statistic, count nothing (tests watch them through
+//     SetAddCurseTakenForTests and SetAddPlayerJumpForTests).
 //   - the game's seed record (game/gameseed_pending.cpp): CurrentGameSeed
 //     carries only the game state's seed, which the character bodies pass on
 //     (createPlayerCharacter, createCharacterNpc in system/characterentities.cpp).
@@ -62,7 +66,11 @@
 //     no status entries.
 //   - the AI controller's canStandAt (controllers/aicontroller_pending.cpp),
 //     asked by the humanoid controller's step assist, answers false: nobody
-//     is lifted onto a step until the path grid exists.
+//     is lifted onto a step until the path grid exists (tests answer
+//     through SetCanStandAtForTests).
+//   - the core's game options (system/core.h, gameOptions) stay empty until
+//     the game copies its seed's modifier codes into them, so heads are never
+//     enlarged.
 //   - the animal controller (controllers/animalcontroller_pending.cpp):
 //     startJump, a startled animal's hop; the core has none, so the health
 //     system skips it.
