@@ -135,6 +135,10 @@ class HumanoidActionCycle : public HumanoidActionsTest {
 };
 
 TEST_F(HumanoidActionCycle, TimersRunWithTheFrame) {
+  // The clocks from zero (the build's frame already ran them once).
+  h().positionHistory.clear();
+  h().positionSampleTime = 0.0f;
+  h().actionTime = 0.0;
   h().slowTime = 0.015f;
   h().placeTime = 0.0;
   run(0.01);
@@ -259,7 +263,11 @@ TEST_F(HumanoidActionCycle, TheHitComesAfterTheWindUpAndBeforeTheRecovery) {
 TEST_F(HumanoidActionCycle, SlashesSweepArcsThePlayerOneMore) {
   melee("item/test_sword", AttackType::Slash);
   melee("item/test_greatsword", AttackType::SlashLong);
+  // The player's build frame runs the humanoid's own step too: aimed ahead,
+  // it keeps facing right.
+  h().aimTarget = {390.0, 302.0};
   const EntityID player = makeActor({400.5, 300.0}, true);
+  ASSERT_EQ(h().facingRight, 1u);
   for (const EntityID who : {actor, player}) {
     giveItem(who, kHeld, "item/test_sword");
     hold(who, kHeld);

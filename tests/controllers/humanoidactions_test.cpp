@@ -72,6 +72,9 @@ TEST_F(HumanoidActions, TheHeldItemSetsTheSwing) {
   };
   // With attack speed x 1.15 = 1 the item itself changes nothing.
   const float one = static_cast<float>(1.0 / 1.15);
+  // Building the body left its transform neutral: a tween that widens the
+  // body mirrored lengthens the reach by the width's magnitude.
+  GetEntity(actor).get<Renderable>().scale = {-1.5f, 1.0f};
   const std::vector<Case> cases = {
       {"plain slash", ItemType::Melee, AttackType::Slash, one, {}, 0.3f, 0.4f, 1, 1.0f, 0.3f, 0.4f, 1.75f, false},
       {"long slash", ItemType::Melee, AttackType::SlashLong, one, {}, 0, 0, 2, 1.0f, 0, 0, 2.625f, true},
@@ -112,7 +115,6 @@ TEST_F(HumanoidActions, TheHeldItemSetsTheSwing) {
     EXPECT_NEAR(o.recoveryTime, c.recovery, 1e-6);
     EXPECT_FLOAT_EQ(o.swingTime[0], 0.4f / c.factor);
     EXPECT_FLOAT_EQ(o.swingTime[1], 0.4f / c.factor);
-    // The test humanoid's renderable is 1.5 wide.
     EXPECT_FLOAT_EQ(o.swingReach, c.reach * 1.5f);
     EXPECT_EQ(o.heldItemBaseAngle, -30);
     EXPECT_EQ(o.wieldedAspects.size(), c.aspects.size());

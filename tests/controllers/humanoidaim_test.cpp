@@ -290,9 +290,16 @@ TEST_F(HumanoidAim, ARangedItemIsAimedNotPosed) {
   itemType("item/test_bow", ItemType::Ranged);
   giveItem(actor, kHeld, "item/test_bow");
   const int rarm = h().parts.rarm;
-  SetCompositePartAnimation(actor, rarm, FourCC(std::string("jump")));
   h().handsDisabled = true;
   hold(actor, kHeld);
+  SetCompositePartAnimation(actor, rarm, FourCC(std::string("jump")));
+  controller().resetArmPose(h());
+  // Aimed (on a ladder, 45 degrees down), not posed for the ladder.
+  EXPECT_EQ(GetCompositePartAnimation(actor, rarm), FourCC(std::string("e___")));
+  EXPECT_EQ(GetCompositePartRotation(actor, rarm), -45.0);
+  // While the shot's swing runs the arm is left as it is.
+  SetCompositePartAnimation(actor, rarm, FourCC(std::string("jump")));
+  h().swinging = true;
   controller().resetArmPose(h());
   EXPECT_EQ(GetCompositePartAnimation(actor, rarm), FourCC(std::string("jump")));
 }

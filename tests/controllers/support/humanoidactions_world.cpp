@@ -40,8 +40,12 @@ void HumanoidActionsTest::TearDown() {
 
 EntityID HumanoidActionsTest::makeActor(sf::Vector2<double> feet, bool player) {
   const EntityID id = makeHumanoid(feet, player).id;
+  // The frame after the build runs the humanoid's own step, which turns the
+  // body towards its aim point: aimed ahead, it settles facing right.
+  humanoid(id).aimTarget = feet + sf::Vector2<double>(4.0, 1.0);
   buildBodies();
   Humanoid& h = humanoid(id);
+  h.aimTarget = Humanoid().aimTarget;
   HumanoidParts& parts = h.parts;
   parts.legs = GetCompositePartIndex(id, "legs");
   parts.head = GetCompositePartIndex(id, "head");

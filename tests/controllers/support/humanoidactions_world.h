@@ -28,8 +28,8 @@ class HumanoidActionsTest : public HumanoidWorldTest {
   void SetUp() override;
   void TearDown() override;
 
-  // A humanoid whose physics body exists, with its part indices looked up
-  // (the body builder's share) and its Humanoid fields at their defaults.
+  // A humanoid whose body is built and has run one frame of its own step
+  // (timers, facing, pose), facing right, with its part indices looked up.
   EntityID makeActor(sf::Vector2<double> feet = {384.5, 300.0}, bool player = false);
   Humanoid& humanoid(EntityID id);
 
