@@ -18,3 +18,11 @@ struct FourCC {
 };
 
 std::ostream& operator<<(std::ostream& out, const FourCC& code);
+
+// The code of a four-character literal, at compile time: FourCCOf("side").
+constexpr FourCC FourCCOf(const char (&text)[5]) {
+  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
+}

@@ -33,17 +33,10 @@ namespace tq {
 
 namespace {
 
-constexpr FourCC Code(const char (&text)[5]) {
-  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
-}
-
-constexpr FourCC kLadder = Code("ladd");
-constexpr FourCC kRun = Code("run_");
-constexpr FourCC kRunArmoured = Code("runa");
-constexpr FourCC kSide = Code("side");
+constexpr FourCC kLadder = FourCCOf("ladd");
+constexpr FourCC kRun = FourCCOf("run_");
+constexpr FourCC kRunArmoured = FourCCOf("runa");
+constexpr FourCC kSide = FourCCOf("side");
 
 struct Direction {
   int dx;

@@ -14,16 +14,10 @@
 namespace tq {
 namespace {
 
-constexpr FourCC Code(const char (&text)[5]) {
-  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
-}
 
-constexpr FourCC kFlight = Code("e___");
-constexpr FourCC kWorld = Code("wrld");
-constexpr FourCC kWalk = Code("walk");
+constexpr FourCC kFlight = FourCCOf("e___");
+constexpr FourCC kWorld = FourCCOf("wrld");
+constexpr FourCC kWalk = FourCCOf("walk");
 
 // Frames the removal of an entity waits once its play-once animation ends.
 constexpr int kRemovalDelayFrames = 3;
