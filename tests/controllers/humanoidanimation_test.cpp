@@ -262,6 +262,7 @@ TEST_F(HumanoidAnimation, SwingsTakeLongerUnderAFluid) {
 }
 
 TEST_F(HumanoidAnimation, APausedFrameFollowsTheStateButAdvancesNothing) {
+  h().swingStyle = 1;  // an overhead swing (the empty hand thrusts)
   h().acting = true;
   h().swingPoseRequested = true;
   h().facingRight = 0;

@@ -38,6 +38,7 @@ class HumanoidLifecycle : public HumanoidWorldTest {
     Humanoid& h = humanoid(id);
     h.dead = true;
     h.scale = {2.0f, 0.5f};
+    renderable(id).scaleMultiplier = {1.0f, 1.0f};  // as the render system leaves it
     Tween& fall = h.tweens[0];
     fall = Tween();
     fall.to.rotation = 90.0;

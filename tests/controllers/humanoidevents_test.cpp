@@ -117,6 +117,9 @@ TEST_F(HumanoidEvents, WithoutACorpseTheHumanoidOnlyGoesAfterATenth) {
 
 TEST_F(HumanoidEvents, APosedDeathLaysTheBodyOutAndMakesAFlatCorpseBody) {
   const EntityID id = built();
+  // A tall body, so that the fall's pivot shows it is half the height (the
+  // body build has reset the transform to (1, 1)).
+  GetEntity(id).get<Renderable>().scale = {1.5f, 4.0f};
   Humanoid& hu = h(id);
   hu.facingRight = 0;
   const int arm = GetCompositePartIndex(id, "larm");
@@ -476,8 +479,10 @@ TEST_F(HumanoidEvents, ALandingIsRetriedForAnUnbuiltBodyAndIgnoredForTheDead) {
 // ---- wielding, wearing, submerging ----
 
 TEST_F(HumanoidEvents, WieldAndWearRecordsForAnUnbuiltBodyWaitInArrivalOrder) {
-  const EntityID id = unbuilt();
+  // Made after the frames that build the other, so it is still unbuilt.
   const EntityID built = this->built({390.5, 300.0});
+  const EntityID id = unbuilt();
+  ASSERT_FALSE(h(id).initialised);
   for (const std::int32_t index : {3, 1}) {
     EvWieldItem wield;
     wield.entity = id;

@@ -249,7 +249,10 @@ TEST_F(HeldItemsTest, ABlockIsHeldAsItsPictureAndAnUnfinishedActionEnds) {
   EXPECT_EQ(r.parent, part(h().parts.itmr));
   EXPECT_FALSE(h().acting || h().actionPlace || h().actionUse);
 
-  // Put away as a block; an attack under way keeps its flags.
+  // Put away as a block for another item; an attack under way keeps its
+  // flags (an empty hand would end it through the held-item refresh).
+  addInfo("item/charm", ItemType::Misc);
+  give("item/charm", 2);
   h().holdingBlock = true;
   h().acting = h().actionAttack = true;
   wield(2);

@@ -293,8 +293,11 @@ TEST_F(WornItems, TheShieldFixtureFollowsTheFrontFrameAndTheArmour) {
   // halvings are whole pixels.
   const EntityID tower = wearNew("tower", kShield, 0);
   EXPECT_EQ(renderableOf(tower).parent, itml);
-  EXPECT_EQ(renderableOf(tower).depth, DepthOf(itml) - 1);
   EXPECT_EQ(renderableOf(tower).attachPoint, -1);
+  // Posed for its front frame: raised, at its own layer above the body.
+  EXPECT_TRUE(h().wornGroups[kShield].raised);
+  EXPECT_EQ(h().shieldLowered, 0);
+  EXPECT_EQ(renderableOf(tower).depth, DepthOf(id) + 35);
   const float* box = h().shieldBox;
   EXPECT_FLOAT_EQ(box[0], 13.0f / 8.0f);
   EXPECT_FLOAT_EQ(box[1], 21.0f / 8.0f);
@@ -308,7 +311,8 @@ TEST_F(WornItems, TheShieldFixtureFollowsTheFrontFrameAndTheArmour) {
 
   // Without a front frame: a fixed box at the body's centre, until bulky
   // armour holds it further out.
-  wearNew("buckler", kShield, 1);
+  const EntityID buckler = wearNew("buckler", kShield, 1);
+  EXPECT_EQ(renderableOf(buckler).depth, DepthOf(itml) - 1) << "not posed: the attach layer";
   EXPECT_FLOAT_EQ(box[0], 0.5f);
   EXPECT_FLOAT_EQ(box[1], 1.2f);
   EXPECT_FLOAT_EQ(box[2], 0.0f);
