@@ -31,12 +31,10 @@
 
 namespace tq {
 
+using namespace poses;
+
 namespace {
 
-constexpr FourCC kLadder = FourCCOf("ladd");
-constexpr FourCC kRun = FourCCOf("run_");
-constexpr FourCC kRunArmoured = FourCCOf("runa");
-constexpr FourCC kSide = FourCCOf("side");
 
 struct Direction {
   int dx;
@@ -181,7 +179,7 @@ void HumanoidController::resetArmPose(Humanoid& h) {
     SetCompositePartPlaying(id, rarm, false);
   } else if (h.standing && h.walking) {
     const bool armoured = h.armourBulky || h.wornGroups[2].worn || h.swingStyle == 3;
-    SetCompositePartAnimation(id, rarm, armoured ? kRunArmoured : kRun);
+    SetCompositePartAnimation(id, rarm, armoured ? kRunArmed : kRun);
     SetCompositePartPlaying(id, rarm, true);
     SetCompositePartPlayOnce(id, rarm, false, false);
   } else {

@@ -27,28 +27,13 @@
 
 namespace tq {
 
+using namespace poses;
+
 namespace {
 
-constexpr FourCC Code(const char (&text)[5]) {
-  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
-}
-
-constexpr FourCC kSide = Code("side");
-constexpr FourCC kRun = Code("run_");
-constexpr FourCC kRunArmed = Code("runa");
-constexpr FourCC kJump = Code("jump");
-constexpr FourCC kApex = Code("jmpi");
-constexpr FourCC kFall = Code("fall");
-constexpr FourCC kLadder = Code("ladd");
-constexpr FourCC kBlock = Code("bloc");
-constexpr FourCC kWhack = Code("wack");
-constexpr FourCC kJab = Code("jab_");
-constexpr FourCC kFire = Code("fire");
-constexpr FourCC kDuck = Code("undr");
-constexpr FourCC kItemPose = Code("e___");
+constexpr FourCC kBlock = FourCCOf("bloc");
+constexpr FourCC kFire = FourCCOf("fire");
+constexpr FourCC kDuck = FourCCOf("undr");
 
 constexpr double kPi = 3.14159265358979323846;
 

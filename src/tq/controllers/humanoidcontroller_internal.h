@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tq/common/fourcc.h"
+
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/system/events.h"
 
@@ -36,6 +38,20 @@ void SetRenderTransform(Renderable& renderable, const TweenState& state);
 // The height (blocks) of the humanoid's body as its Renderable gives it; 0
 // without one.
 double BodyHeight(Entity& entity);
+
+// The body's poses that several steps play.
+namespace poses {
+inline constexpr FourCC kSide = FourCCOf("side");
+inline constexpr FourCC kRun = FourCCOf("run_");
+inline constexpr FourCC kRunArmed = FourCCOf("runa");
+inline constexpr FourCC kJump = FourCCOf("jump");
+inline constexpr FourCC kApex = FourCCOf("jmpi");
+inline constexpr FourCC kFall = FourCCOf("fall");
+inline constexpr FourCC kLadder = FourCCOf("ladd");
+inline constexpr FourCC kWhack = FourCCOf("wack");
+inline constexpr FourCC kJab = FourCCOf("jab_");
+inline constexpr FourCC kItemPose = FourCCOf("e___");
+}  // namespace poses
 
 // Process-wide state of the held items (recharge and drain timers) and of
 // the cape poses (frame counts and durations), put back by the test hook.

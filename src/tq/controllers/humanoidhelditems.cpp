@@ -46,27 +46,12 @@
 
 namespace tq {
 
+using namespace poses;
+
 namespace {
 
-constexpr FourCC Code(const char (&text)[5]) {
-  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
-}
-
-constexpr FourCC kEPose = Code("e___");
-constexpr FourCC kHeld = Code("held");
-constexpr FourCC kAdditive = Code("add_");
-constexpr FourCC kRun = Code("run_");
-constexpr FourCC kRunArmed = Code("runa");
-constexpr FourCC kJump = Code("jump");
-constexpr FourCC kJumpApex = Code("jmpi");
-constexpr FourCC kFall = Code("fall");
-constexpr FourCC kLadder = Code("ladd");
-constexpr FourCC kSide = Code("side");
-constexpr FourCC kWack = Code("wack");
-constexpr FourCC kJab = Code("jab_");
+constexpr FourCC kHeld = FourCCOf("held");
+constexpr FourCC kAdditive = FourCCOf("add_");
 
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
@@ -225,7 +210,7 @@ bool WieldInfoItem(HumanoidController& c, Humanoid& h, EntityID itemId) {
   int points = 1;
   if (item().has<SpriteDriver>()) {
     const SpriteMap& map = item().get<SpriteDriver>().spriteMap;
-    if (map.modes.contains(kEPose)) points = map.getSprite(kEPose).pivotCount;
+    if (map.modes.contains(kItemPose)) points = map.getSprite(kItemPose).pivotCount;
   }
   const ItemType type = info->type;
   const bool melee = type == ItemType::Melee;
@@ -267,7 +252,7 @@ bool WieldInfoItem(HumanoidController& c, Humanoid& h, EntityID itemId) {
   }
 
   SpriteSystem& sprites = *gCore->spriteSystem;
-  h.heldItemHasEPose = sprites.hasAnimation(itemId, kEPose);
+  h.heldItemHasEPose = sprites.hasAnimation(itemId, kItemPose);
   if (!h.heldItemHasEPose && !sprites.hasAnimation(itemId, kHeld)) {
     TQ_LOG(WARN) << "Equipped item " << info->name << " doesn't have either \"e___\" or \"held\" modes!";
   }
@@ -588,15 +573,15 @@ void HumanoidController::updateHeldItemPose(Humanoid& h, double dt) {
   } else if (arm == kRunArmed) {
     if (!(h.wornGroups[1].worn && h.armourBulky)) u = 0.0;
     mirrored = !right;
-  } else if (arm == kJump || arm == kJumpApex || arm == kFall) {
-    if (thrust) u = arm == kJump ? -30.0 : arm == kJumpApex ? 0.0 : 30.0;
+  } else if (arm == kJump || arm == kApex || arm == kFall) {
+    if (thrust) u = arm == kJump ? -30.0 : arm == kApex ? 0.0 : 30.0;
     mirrored = !right;
   } else if (arm == kLadder) {
     u = 60.0;
     mirrored = !right;
   } else if (arm == kSide) {
     mirrored = !right;
-  } else if (arm == kWack) {
+  } else if (arm == kWhack) {
     u = kWackAngles[row];
     mirrored = !right;
   } else if (arm == kJab) {
@@ -607,7 +592,7 @@ void HumanoidController::updateHeldItemPose(Humanoid& h, double dt) {
   if (hasItem) {
     Entity& e = entities.getEntity(h.wieldedItem);
     h.heldItemAngle = (mirrored ? 180.0 - u : u) * kDegrees;
-    if (e.has<SpriteDriver>()) SetSpriteAnimation(e.get<SpriteDriver>(), false, kEPose);
+    if (e.has<SpriteDriver>()) SetSpriteAnimation(e.get<SpriteDriver>(), false, kItemPose);
     Renderable& r = e.get<Renderable>();
     SetEntityRenderRotation(e, r, 0);
     r.scale = {std::fabs(r.scale.x) * (mirrored ? -1.0f : 1.0f), std::fabs(r.scale.y)};
@@ -620,7 +605,7 @@ void HumanoidController::updateHeldItemPose(Humanoid& h, double dt) {
   Entity& head = entities.getEntity(h.itemDecoration);
   if (h.itemDecorationSwings && head.valid() && head.has<Decoration>()) {
     Decoration& d = head.get<Decoration>();
-    const bool held = arm == kWack && frame >= 0 && frame <= 4;
+    const bool held = arm == kWhack && frame >= 0 && frame <= 4;
     d.mKeepCarrierTransform = held;
     d.mAngle = held ? 90.0 : 0.0;
   }
@@ -637,7 +622,7 @@ void HumanoidController::aimArm(Humanoid& h, bool restartAnimation, bool keepAni
   double a = std::atan2(d.y, std::fabs(d.x)) / kDegrees;
   if (h.handsDisabled) a = -45.0;
 
-  SetCompositePartAnimation(id, h.parts.rarm, kEPose);
+  SetCompositePartAnimation(id, h.parts.rarm, kItemPose);
   SetCompositePartRotation(id, h.parts.rarm, std::floor(a));
   SetCompositePartFlipped(id, h.parts.rarm, !right);
   SetCompositePartFlipped(id, h.parts.rhan, !right);
@@ -660,7 +645,7 @@ void HumanoidController::aimArm(Humanoid& h, bool restartAnimation, bool keepAni
     hand = -v;
     itemAngle = 0.5 * v;
   }
-  if (e.has<SpriteDriver>()) SetSpriteAnimation(e.get<SpriteDriver>(), false, kEPose);
+  if (e.has<SpriteDriver>()) SetSpriteAnimation(e.get<SpriteDriver>(), false, kItemPose);
   Renderable& r = e.get<Renderable>();
   SetEntityRenderRotation(e, r, static_cast<int>(std::floor(itemAngle)));
   r.scale = {std::fabs(r.scale.x) * (right ? 1.0f : -1.0f), std::fabs(r.scale.y)};
@@ -720,7 +705,7 @@ void HumanoidController::buildSwingTrail(Humanoid& h) {
   const FourCC arm = GetCompositePartAnimation(id, h.parts.rarm);
   const int frame = GetCompositePartFrame(id, h.parts.rarm);
   Shape& shape = hand.get<Shape>();
-  if (arm == kWack && frame != 4 && frame != 5) {
+  if (arm == kWhack && frame != 4 && frame != 5) {
     shape.value = -1;
     shape.vertexCount = 0;
     return;
@@ -731,7 +716,7 @@ void HumanoidController::buildSwingTrail(Humanoid& h) {
 
   const bool right = h.facingRight != 0;
   const bool low = gCore->graphicsSettings.graphicsLevel < kGraphicsLevelHigh;
-  if (arm == kWack) {
+  if (arm == kWhack) {
     const int n = low ? 8 : 16;
     const double reach = h.swingReach - 0.041625;
     const sf::Vector2<double> armPosition =

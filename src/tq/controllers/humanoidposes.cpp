@@ -26,27 +26,13 @@
 
 namespace tq {
 
+using namespace poses;
+
 namespace {
 
-constexpr FourCC Code(const char (&text)[5]) {
-  return FourCC(static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24);
-}
-
-constexpr FourCC kSide = Code("side");
-constexpr FourCC kRun = Code("run_");
-constexpr FourCC kRunArmed = Code("runa");
-constexpr FourCC kJump = Code("jump");
-constexpr FourCC kApex = Code("jmpi");
-constexpr FourCC kFall = Code("fall");
-constexpr FourCC kLadder = Code("ladd");
-constexpr FourCC kLadderCape = Code("lads");
-constexpr FourCC kJab = Code("jab_");
-constexpr FourCC kWhack = Code("wack");
-constexpr FourCC kFront = Code("frnt");
-constexpr FourCC kAttached = Code("atch");
+constexpr FourCC kLadderCape = FourCCOf("lads");
+constexpr FourCC kFront = FourCCOf("frnt");
+constexpr FourCC kAttached = FourCCOf("atch");
 
 constexpr int kHelmet = 0;
 constexpr int kArmour = 1;
