@@ -9,11 +9,14 @@
 
 #include "controllers/support/humanoidanimation_world.h"
 #include "renderer/sprite_fixtures.h"
+#include "tq/common/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/renderer/compositespritesystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
@@ -156,10 +159,14 @@ TEST_F(HumanoidAnimation, ArmsRunHeldWithAShield) {
 }
 
 TEST_F(HumanoidAnimation, ALadderPlaysLaddAndStepsEveryBlock) {
+  h().acting = h().actionUse = h().usingUsable = true;
   move(0.0f, 1.0f, false, true);
   GetEntity(id).position = {384.5, 300.5};
   animate();
   EXPECT_TRUE(h().handsDisabled);
+  // Getting on ends the action, without the end event.
+  EXPECT_FALSE(h().acting || h().actionUse || h().usingUsable);
+  EXPECT_TRUE(PostedEvents<EvMeleeEnded>(controller()).empty());
   for (const int part : {parts().legs, parts().larm, parts().tors, parts().rarm}) {
     EXPECT_EQ(animation(part), Code("ladd"));
     EXPECT_FALSE(partDriver(part).playing);
@@ -180,6 +187,103 @@ TEST_F(HumanoidAnimation, ALadderPlaysLaddAndStepsEveryBlock) {
   animate();
   EXPECT_FALSE(h().handsDisabled);
   expectArms(Code("side"));
+}
+
+TEST_F(HumanoidAnimation, AimedItemsAndTheUmbrellaHoldTheArmOut) {
+  struct Case {
+    const char* name;
+    ItemType type;
+    FourCC arm;        // in the stand pose
+    FourCC runArms;    // torso and left arm while running
+    double each;       // the arm's rotation a frame later (30: left alone)
+    double swinging;   // the same while a swing is shown
+  };
+  // The aim point is up at 53.13 degrees from the shoulder.
+  const Case cases[] = {
+      {"item/bow", ItemType::Ranged, Code("e___"), Code("side"), 53.0, 30.0},
+      {"item/umbrella", ItemType::Misc, Code("e___"), Code("side"), 0.0, 0.0},
+      {"item/sword", ItemType::Melee, Code("side"), Code("run_"), 30.0, 30.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemInfo info;
+    info.id = GetResourceID(c.name);
+    info.type = c.type;
+    h().itemInfo = &info;
+    h().wielding = true;
+    h().swinging = false;
+    h().aimTarget = GetEntity(id).position + sf::Vector2<double>(3.0, 0.5 * body().size.y + 4.0);
+    h().endedWithEvent = true;
+    animate();
+    EXPECT_EQ(animation(parts().rarm), c.arm);
+
+    SetCompositePartRotation(id, parts().rarm, 30.0);
+    animate();
+    EXPECT_EQ(GetCompositePartRotation(id, parts().rarm), c.each);
+    h().swinging = true;
+    SetCompositePartRotation(id, parts().rarm, 30.0);
+    animate();
+    EXPECT_EQ(GetCompositePartRotation(id, parts().rarm), c.swinging);
+    h().swinging = false;
+
+    move(5.0f, 0.0f, true);
+    animate();
+    EXPECT_EQ(animation(parts().legs), Code("run_"));
+    EXPECT_EQ(animation(parts().tors), c.runArms);
+    EXPECT_EQ(animation(parts().larm), c.runArms);
+    if (c.arm == Code("e___")) EXPECT_EQ(animation(parts().rarm), Code("e___"));
+    stand();
+    h().itemInfo = nullptr;
+  }
+}
+
+TEST_F(HumanoidAnimation, AShieldedRunBouncesOnEachFootfall) {
+  move(5.0f, 0.0f, true);
+  animate();
+  ASSERT_TRUE(h().walking);
+  struct Case {
+    const char* what;
+    float speed;
+    bool shield;
+    int frame;
+    bool frameChanged;
+    bool hopRunning;
+    bool bounce;
+  };
+  const Case cases[] = {
+      {"a footfall", 5.0f, true, 1, true, false, true},
+      {"the other footfall", 5.0f, true, 5, true, false, true},
+      {"between footfalls", 5.0f, true, 2, true, false, false},
+      {"the foot held down", 5.0f, true, 1, false, false, false},
+      {"without a shield", 5.0f, false, 1, true, false, false},
+      {"walking slowly", 2.0f, true, 1, true, false, false},
+      {"the hop still running", 5.0f, true, 1, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h().wornGroups[2].worn = c.shield;
+    Tween& hop = h().tweens[12];
+    hop = Tween();
+    if (c.hopRunning) {
+      hop.active = true;
+      hop.to.position.y = 0.187;
+      hop.duration = 0.154f;
+    }
+    move(c.speed, 0.0f, true);
+    SpriteDriver& legs = partDriver(parts().legs);
+    legs.frame = c.frame;
+    legs.frameChanged = c.frameChanged;
+    animate(0.0);
+    if (c.bounce) {
+      EXPECT_TRUE(hop.active);
+      EXPECT_DOUBLE_EQ(hop.to.position.y, 0.17);
+      EXPECT_FLOAT_EQ(hop.duration, 0.14f);
+      EXPECT_TRUE(hop.pingPong);
+    } else {
+      EXPECT_EQ(hop.active, c.hopRunning);
+      if (c.hopRunning) EXPECT_DOUBLE_EQ(hop.to.position.y, 0.187);
+    }
+  }
 }
 
 TEST_F(HumanoidAnimation, AShieldBlockPlaysBloc) {

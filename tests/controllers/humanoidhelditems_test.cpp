@@ -604,9 +604,65 @@ TEST_F(HeldItemsTest, TheHeldPoseFollowsTheArm) {
     controller().updateHeldItemPose(h(), 0.0);
     const double expected = (c.mirrored ? 180.0 - c.angle : c.angle) * 3.14159265358979323846 / 180.0;
     EXPECT_NEAR(h().heldItemAngle, expected, 1e-9);
+    EXPECT_DOUBLE_EQ(GetEntity(sword).get<Renderable>().rotation, c.angle) << "turned by u, mirrored or not";
     EXPECT_EQ(GetEntity(sword).get<Renderable>().scale.x < 0.0f, c.mirrored);
     EXPECT_DOUBLE_EQ(GetCompositePartRotation(id, h().parts.rhan), std::floor(c.angle));
     EXPECT_EQ(IsCompositePartFlipped(id, h().parts.rhan), c.mirrored);
+  }
+}
+
+TEST_F(HeldItemsTest, TheArmTurnsOnlyItemsHeldInTheirOwnPose) {
+  struct Case {
+    const char* name;
+    ItemType type;
+    const char* sprite;
+    bool turned;     // by the arm's "wack" frame 2 (160 degrees)
+    FourCC played;   // by the held item; 0 when left as the wield set it
+  };
+  const Case cases[] = {
+      {"item/club", ItemType::Misc, "sprite/test/posed", true, Code("e___")},
+      {"item/stick", ItemType::Misc, "sprite/test/plain", false, Code("held")},
+      {"item/bow", ItemType::Ranged, "sprite/test/posed", false, FourCC()},
+      {"item/wand", ItemType::Wand, "sprite/test/posed", false, FourCC()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    addInfo(c.name, c.type, c.sprite);
+    const EntityID item = give(c.name, 6);
+    wield(6);
+    h().facingRight = 1;
+    h().actionsBlocked = false;
+    Renderable& r = GetEntity(item).get<Renderable>();
+    SpriteDriver& driver = GetEntity(item).get<SpriteDriver>();
+    const FourCC before = driver.animation;
+    r.rotation = 17.0;
+    SetCompositePartRotation(id, h().parts.rhan, 40.0);
+    setArm("wack", 2);
+    controller().updateHeldItemPose(h(), 0.0);
+    if (c.type == ItemType::Ranged || c.type == ItemType::Wand) {
+      // Left to the aiming arm.
+      EXPECT_EQ(r.rotation, 17.0);
+      EXPECT_EQ(GetCompositePartRotation(id, h().parts.rhan), 40.0);
+      EXPECT_EQ(driver.animation, before);
+      continue;
+    }
+    EXPECT_EQ(driver.animation, c.played);
+    EXPECT_EQ(r.rotation, c.turned ? 160.0 : 0.0);
+    EXPECT_EQ(GetCompositePartRotation(id, h().parts.rhan), c.turned ? 160.0 : 0.0);
+  }
+}
+
+TEST_F(HeldItemsTest, AGiantItemIsDrawnLarger) {
+  addInfo("item/club", ItemType::Melee);
+  const std::pair<std::vector<ItemAspect>, float> cases[] = {{{}, 1.1f}, {{ItemAspect::Giant}, 1.3f}};
+  for (const auto& [aspects, scale] : cases) {
+    const EntityID club = give("item/club", 7);
+    for (const ItemAspect aspect : aspects) itemOf(club).aspects.push_back(aspect);
+    h().facingRight = 0;
+    wield(7);
+    const Renderable& r = GetEntity(club).get<Renderable>();
+    EXPECT_FLOAT_EQ(r.scale.x, -scale) << "mirrored to the facing";
+    EXPECT_FLOAT_EQ(r.scale.y, scale);
   }
 }
 
@@ -652,12 +708,13 @@ TEST_F(HeldItemsTest, TheArmAimsAtTheTargetAndStaffsAndWandsLean) {
     bool wand;
     double arm;
     double hand;
+    double item;  // the item's render rotation: v for a staff, v / 2 for a wand
   };
   // Level: v = 60; 45 up: v = trunc(60 - 75) + 45 = 30; 45 down: v = trunc(60 - 15) + 45 = 90.
   const std::vector<AimCase> cases = {
-      {{4.0, 0.0}, true, false, 0.0, 60.0},   {{-4.0, 0.0}, true, false, 0.0, 60.0},
-      {{4.0, 4.0}, true, false, 45.0, 30.0},  {{3.0, -3.0}, false, true, -45.0, -90.0},
-      {{4.0, 0.0}, false, true, 0.0, -60.0},  {{4.0, 0.0}, false, false, 0.0, 0.0},
+      {{4.0, 0.0}, true, false, 0.0, 60.0, 60.0},   {{-4.0, 0.0}, true, false, 0.0, 60.0, 60.0},
+      {{4.0, 4.0}, true, false, 45.0, 30.0, 30.0},  {{3.0, -3.0}, false, true, -45.0, -90.0, 45.0},
+      {{4.0, 0.0}, false, true, 0.0, -60.0, 30.0},  {{4.0, 0.0}, false, false, 0.0, 0.0, 0.0},
   };
   for (const AimCase& c : cases) {
     SCOPED_TRACE(c.target.x);
@@ -670,6 +727,7 @@ TEST_F(HeldItemsTest, TheArmAimsAtTheTargetAndStaffsAndWandsLean) {
     EXPECT_NEAR(GetCompositePartRotation(id, h().parts.rarm), c.arm, 1.0);
     EXPECT_EQ(GetCompositePartAnimation(id, h().parts.rarm), Code("e___"));
     EXPECT_NEAR(GetCompositePartRotation(id, h().parts.rhan), c.hand, 1.0);
+    EXPECT_NEAR(GetEntity(staff).get<Renderable>().rotation, c.item, 1.0);
     EXPECT_EQ(IsCompositePartFlipped(id, h().parts.rarm), c.target.x < 0.0);
     EXPECT_EQ(IsCompositePartFlipped(id, h().parts.rhan), c.target.x < 0.0);
     EXPECT_EQ(GetEntity(staff).get<Renderable>().scale.x < 0.0f, c.target.x < 0.0);

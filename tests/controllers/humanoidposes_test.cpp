@@ -18,6 +18,7 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/spritesystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 
@@ -252,6 +253,76 @@ TEST_F(HumanoidPoses, ArmourPiecesFollowTheTorsoAndTheFacing) {
   o.moveFacingRight = 0;
   controller().poseArmourAttachments(o);
   EXPECT_EQ(front.mOffset, sf::Vector2<double>(0.0, 0.0));
+}
+
+TEST_F(HumanoidPoses, ArmourPiecesAndTheCapePlayWhatTheBodyPlays) {
+  ResetHumanoidTimersForTests();
+  wearArmour(false);
+  Humanoid& o = h();
+  WornItem& armour = o.wornGroups[1];
+  armour.leftArmId = makePiece("sprite/test/larm");
+  armour.rightArmId = makePiece("sprite/test/rarm");
+  armour.legsId = makePiece("sprite/test/legs");
+  gCore->spriteSystem->update(2, 0.0);  // sets the new pieces' sprites up
+  // The cape's frames are a tenth of a second each, eight to a loop.
+  controller().mClock = 1.25;
+  const int capeFrame = 4;
+  SetCompositePartAnimation(id, o.parts.legs, Code("run_"));
+  SetCompositePartFrame(id, o.parts.legs, 5);
+  SetCompositePartAnimation(id, o.parts.larm, Code("jab_"));
+  SetCompositePartFrame(id, o.parts.larm, 2);
+  SetCompositePartAnimation(id, o.parts.rarm, Code("wack"));
+  SetCompositePartFrame(id, o.parts.rarm, 6);
+
+  struct Case {
+    const char* torso;  // played at frame 3
+    const char* chest;
+    int chestFrame;
+    const char* cape;
+    int capeFrame;
+    const char* medal;  // null: left as it was
+  };
+  const Case cases[] = {
+      {"side", "side", 0, "side", capeFrame, "side"},  {"bloc", "side", 0, "side", capeFrame, "side"},
+      {"wack", "wack", 3, "wack", 3, "side"},          {"jab_", "jab_", 3, "jab_", 3, "side"},
+      {"run_", "run_", 5, "run_", capeFrame, "run_"},  {"runa", "runa", 5, "run_", capeFrame, "run_"},
+      {"jump", "jump", 5, "jump", capeFrame, "side"},  {"fall", "fall", 5, "fall", capeFrame, "side"},
+      {"jmpi", "jmpi", 5, "jmpi", capeFrame, "side"},  {"ladd", "ladd", 3, "side", capeFrame, nullptr},
+  };
+  auto driverOf = [](EntityID piece) -> SpriteDriver& { return GetEntity(piece).get<SpriteDriver>(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.torso);
+    for (const EntityID piece : {armour.chestId, armour.capeId, armour.capeMedalId}) {
+      SetSpriteAnimation(driverOf(piece), false, Code("atch"));
+    }
+    SetCompositePartAnimation(id, o.parts.tors, FourCC(c.torso));
+    SetCompositePartFrame(id, o.parts.tors, 3);
+    controller().poseArmourAttachments(o);
+    EXPECT_EQ(driverOf(armour.chestId).animation, FourCC(c.chest));
+    EXPECT_EQ(driverOf(armour.chestId).frame, c.chestFrame);
+    EXPECT_EQ(driverOf(armour.capeId).animation, FourCC(c.cape));
+    EXPECT_EQ(driverOf(armour.capeId).frame, c.capeFrame);
+    EXPECT_EQ(driverOf(armour.capeMedalId).animation, FourCC(c.medal == nullptr ? "atch" : c.medal));
+    // The arm and legs pieces copy their parts whatever the torso plays.
+    EXPECT_EQ(driverOf(armour.leftArmId).animation, Code("jab_"));
+    EXPECT_EQ(driverOf(armour.leftArmId).frame, 2);
+    EXPECT_EQ(driverOf(armour.rightArmId).animation, Code("wack"));
+    EXPECT_EQ(driverOf(armour.rightArmId).frame, 6);
+    EXPECT_EQ(driverOf(armour.legsId).animation, Code("run_"));
+    EXPECT_EQ(driverOf(armour.legsId).frame, 5);
+  }
+
+  // On a ladder the cape keeps what it plays, mirrored by the legs.
+  SpriteDriver& cape = driverOf(armour.capeId);
+  SetSpriteAnimation(cape, true, Code("lads"));
+  SetSpriteFrame(cape, 2);
+  o.handsDisabled = true;
+  SetCompositePartAnimation(id, o.parts.tors, Code("run_"));
+  SetCompositePartFlipped(id, o.parts.legs, true);
+  controller().poseArmourAttachments(o);
+  EXPECT_EQ(cape.animation, Code("lads"));
+  EXPECT_EQ(cape.frame, 2);
+  EXPECT_LT(GetEntity(armour.capeId).get<Renderable>().scale.x, 0.0f);
 }
 
 TEST_F(HumanoidPoses, TheLadderSwapMovesTheShieldAndCapeAndHidesTheFront) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,11 @@ TEST_F(WornItems, PlumesHangOnTheHelmetByTheirSetAndTheGraphicsLevel) {
     EXPECT_EQ(d.mAnchor, 0) << c.sprite;
     const Renderable& r = e.get<Renderable>();
     EXPECT_TRUE(r.enabled) << c.sprite;
+    // It follows the helmet, drawn behind it.
+    EXPECT_TRUE(r.hasParent) << c.sprite;
+    EXPECT_EQ(r.parent, helmet) << c.sprite;
+    EXPECT_EQ(r.attachPoint, 0) << c.sprite;
+    EXPECT_EQ(r.depth, DepthOf(helmet) - 5) << c.sprite;
     EXPECT_TRUE(r.killWithParent) << c.sprite;
     EXPECT_FALSE(r.inheritPalette) << c.sprite;
     EXPECT_FALSE(r.inheritScale) << c.sprite;
@@ -200,6 +207,8 @@ TEST_F(WornItems, TheSpaceHelmetGetsItsBubbleUnlessItHasAPlume) {
   EXPECT_TRUE(e.get<Renderable>().killWithParent);
   EXPECT_EQ(e.get<SpriteDriver>().animation, FourCC("add_"));
   EXPECT_EQ(e.get<SpriteDriver>().colour, sf::Color(32, 32, 48, 255));
+  EXPECT_EQ(e.get<Renderable>().parent, helmet);
+  EXPECT_EQ(e.get<Renderable>().depth, DepthOf(helmet) - 1);
   const Decoration& d = e.get<Decoration>();
   EXPECT_EQ(d.mKind, 0);
   EXPECT_EQ(d.mPlacement, 0);
@@ -324,6 +333,112 @@ TEST_F(WornItems, TheShieldFixtureFollowsTheFrontFrameAndTheArmour) {
   EXPECT_EQ(body().get<Physics>().shieldSize, sf::Vector2f(0.5f, 1.2f));
   EXPECT_EQ(body().get<Physics>().shieldOffset, sf::Vector2f(1.0f, 0.5f));
   EXPECT_TRUE(body().get<Physics>().useWideHitbox);
+}
+
+TEST_F(WornItems, PosingWornItemsStartsEachPiecesOwnAnimation) {
+  gCore->graphicsSettings.graphicsLevel = 1;  // with the pouch
+  const ResourceID piece = GetResourceID("sprite/test/piece");
+  const ResourceID decoration = GetResourceID("sprite/test/decoration");
+  WearableInfo& w = addArmour("full_plate").wearable;
+  w.spriteChest = w.spriteShoulders = w.spriteLeftarm = w.spriteRightarm = w.spriteRighthand = piece;
+  w.spriteCape = w.spriteCapeMedal = w.spriteLegs = piece;
+  w.wearableOverridesHands = true;
+  w.spriteDecorationFront = w.spriteDecorationBack = w.spriteDecorationPouch = decoration;
+  addHeadwear("tricorn", true, false, "backed_hat");
+  wearNew("full_plate", kArmour, 0);
+  wearNew("tricorn", kHelmet, 1);
+  const WornItem& a = h().wornGroups[kArmour];
+  const WornItem& hat = h().wornGroups[kHelmet];
+
+  struct Case {
+    const char* what;
+    EntityID piece;
+    const char* animation;
+    bool loops;
+  };
+  const Case armour[] = {
+      {"chest", a.chestId, "side", false},           {"left arm", a.leftArmId, "side", false},
+      {"right arm", a.rightArmId, "side", false},    {"right hand", a.rightHandId, "side", false},
+      {"cape", a.capeId, "side", true},              {"cape medal", a.capeMedalId, "side", false},
+      {"legs", a.legsId, "side", false},             {"left shoulder", a.shoulderIds[0], "left", false},
+      {"right shoulder", a.shoulderIds[1], "righ", false}, {"pouch", a.decorationId, "atch", false},
+      {"back decoration", a.backDecorationId, "atch", false}, {"chest decoration", a.chestDecorationId, "atch", false},
+  };
+  const Case helmet[] = {{"hat", hat.itemId, "frnt", false}, {"hat's back", hat.backId, "back", false}};
+  struct Group {
+    int part;
+    const Case* begin;
+    const Case* end;
+  };
+  for (const Group& g : {Group{kArmour, std::begin(armour), std::end(armour)},
+                         Group{kHelmet, std::begin(helmet), std::end(helmet)}}) {
+    // Each piece elsewhere in its animation, so that the pose shows.
+    for (const Case* c = g.begin; c != g.end; ++c) {
+      ASSERT_NE(c->piece, InvalidID) << c->what;
+      SpriteDriver& driver = GetEntity(c->piece).get<SpriteDriver>();
+      SetSpriteAnimation(driver, !c->loops, FourCC("icon"));
+      driver.frame = 3;
+    }
+    controller().poseWornItem(h(), g.part);
+    for (const Case* c = g.begin; c != g.end; ++c) {
+      const SpriteDriver& driver = GetEntity(c->piece).get<SpriteDriver>();
+      EXPECT_EQ(driver.animation, FourCC(c->animation)) << c->what;
+      EXPECT_EQ(driver.playing, c->loops) << c->what;
+      EXPECT_EQ(driver.frame, 0) << c->what << ": from its first frame";
+    }
+  }
+}
+
+TEST_F(WornItems, PosingTheShieldOrTakingOffArmourRaisesItAndALadderHidesIt) {
+  addInfo("tower", ItemType::WearableShield, "shield");
+  addArmour("mail");
+  const EntityID tower = wearNew("tower", kShield, 0);
+  struct Case {
+    const char* what;
+    bool ladder;
+    bool takeOffArmour;  // else the shield is posed
+    bool lowered;        // else it is up but moved (as the ladder swap leaves it)
+  };
+  const Case cases[] = {
+      {"posed", false, false, true},
+      {"posed while up", false, false, false},
+      {"posed on a ladder", true, false, true},
+      {"armour taken off", false, true, true},
+      {"armour taken off while up", false, true, false},
+      {"armour taken off on a ladder", true, true, true},
+  };
+  int slot = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h().handsDisabled = false;
+    if (c.takeOffArmour) wearNew("mail", kArmour, slot++);
+    Renderable& r = renderableOf(tower);
+    if (c.lowered) {
+      controller().setShieldRaised(h(), false);
+      ASSERT_EQ(r.rotation, -15.0);
+    } else {
+      ASSERT_TRUE(h().wornGroups[kShield].raised);
+      r.depth = 7;
+      r.rotation = 5.0;
+      r.offset.y = 1.0;
+    }
+    r.show = true;
+    h().handsDisabled = c.ladder;
+    if (c.takeOffArmour) {
+      controller().takeOffWornItem(h(), kArmour);
+    } else {
+      controller().poseWornItem(h(), kShield);
+    }
+    EXPECT_TRUE(h().wornGroups[kShield].raised);
+    EXPECT_EQ(h().shieldLowered, 0);
+    EXPECT_EQ(r.rotation, 0.0);
+    EXPECT_EQ(r.offset.y, 0.0);
+    EXPECT_FLOAT_EQ(std::fabs(r.scale.x), 1.0f);
+    EXPECT_EQ(r.depth, DepthOf(id) + 35);
+    EXPECT_EQ(GetEntity(tower).get<SpriteDriver>().animation, FourCC("frnt"));
+    EXPECT_EQ(r.show, !c.ladder);
+    EXPECT_EQ(body().get<Physics>().shieldEnabled, !c.ladder);
+  }
 }
 
 TEST_F(WornItems, ArmourPiecesGoOverOrInPlaceOfTheBodyParts) {
