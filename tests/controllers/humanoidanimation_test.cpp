@@ -212,7 +212,7 @@ TEST_F(HumanoidAnimation, AimedItemsAndTheUmbrellaHoldTheArmOut) {
     h().itemInfo = &info;
     h().wielding = true;
     h().swinging = false;
-    h().aimTarget = GetEntity(id).position + sf::Vector2<double>(3.0, 0.5 * body().size.y + 4.0);
+    h().aimTarget = GetEntity(id).position + sf::Vector2<double>(3.0, 0.5 * GetEntity(id).get<Renderable>().bodySize.y + 4.0);
     h().endedWithEvent = true;
     animate();
     EXPECT_EQ(animation(parts().rarm), c.arm);
