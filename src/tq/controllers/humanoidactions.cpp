@@ -39,10 +39,6 @@ namespace {
 // The cause a tool's own wear carries on its DamageEntity.
 constexpr int kDamageCauseToolWear = 13;
 
-bool IsRangedType(ItemType type) {
-  return type == ItemType::Ranged || type == ItemType::Staff || type == ItemType::Wand;
-}
-
 // What a hit on a cell needs to know about the humanoid's held slot.
 struct HeldTool {
   EntityID item = InvalidID;

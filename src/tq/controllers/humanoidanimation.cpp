@@ -44,12 +44,6 @@ Renderable* PartRenderable(EntityID id, int part) {
   return e.valid() && e.has<Renderable>() ? &e.get<Renderable>() : nullptr;
 }
 
-Renderable* EntityRenderable(EntityID id) {
-  if (id == InvalidID) return nullptr;
-  Entity& e = GetEntity(id);
-  return e.valid() && e.has<Renderable>() ? &e.get<Renderable>() : nullptr;
-}
-
 // A tween slot started afresh and marked as applied each frame.
 Tween& RestartTween(Tween& tween) {
   tween = Tween();

@@ -131,6 +131,22 @@ void SetRenderTransform(Renderable& renderable, const TweenState& state) {
   renderable.scale = state.scale;
 }
 
+Renderable* EntityRenderable(EntityID id) {
+  if (id == InvalidID) return nullptr;
+  Entity& e = GetEntity(id);
+  return e.valid() && e.has<Renderable>() ? &e.get<Renderable>() : nullptr;
+}
+
+bool IsRangedType(ItemType type) {
+  return type == ItemType::Ranged || type == ItemType::Staff || type == ItemType::Wand;
+}
+
+void MarkAsDecoration(Renderable& r) {
+  r.killWithParent = true;
+  r.inheritPalette = false;
+  r.inheritScale = false;
+}
+
 double BodyHeight(Entity& entity) {
   return entity.has<Renderable>() ? static_cast<double>(entity.get<Renderable>().bodySize.y) : 0.0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tq/common/fourcc.h"
+#include "tq/game/iteminfo.h"
 
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/system/events.h"
@@ -38,6 +39,20 @@ void SetRenderTransform(Renderable& renderable, const TweenState& state);
 // The height (blocks) of the humanoid's body as its Renderable gives it; 0
 // without one.
 double BodyHeight(Entity& entity);
+
+// The Renderable of an entity, or null when the id names no live entity
+// with one.
+Renderable* EntityRenderable(EntityID id);
+
+// Ranged, Staff or Wand: items that are aimed and shot rather than swung.
+bool IsRangedType(ItemType type);
+
+// 0 helmet, 1 armour, 2 shield.
+inline bool IsWornPart(int part) { return part >= 0 && part < Humanoid::kWornParts; }
+
+// A decoration follows its parent and is removed with it, but keeps its
+// own colours and size.
+void MarkAsDecoration(Renderable& r);
 
 // The body's poses that several steps play.
 namespace poses {

@@ -75,10 +75,6 @@ void DisableComponent(Entity& e) {
   if (e.has<C>() && e.get<C>().enabled) e.disable<C>();
 }
 
-bool IsRangedType(ItemType type) {
-  return type == ItemType::Ranged || type == ItemType::Staff || type == ItemType::Wand;
-}
-
 // Half the body's height above its feet: where the arm turns.
 sf::Vector2<double> Shoulder(Entity& e) {
   return {e.position.x, e.position.y + 0.5 * BodyHeight(e)};
@@ -99,13 +95,6 @@ StatusEffect EffectOf(StatusEffectType type, double value) {
   effect.type = type;
   effect.value = value;
   return effect;
-}
-
-// Drawn with the parent, in its own colours and size, and gone with it.
-void MarkAsDecoration(Renderable& r) {
-  r.inheritPalette = false;
-  r.inheritScale = false;
-  r.killWithParent = true;
 }
 
 // The trail's edge at t of a swing: its point on the outer and the inner

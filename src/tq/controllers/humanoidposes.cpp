@@ -55,13 +55,6 @@ SpriteEntity FindSpriteEntity(EntityID id) {
   return {&e, &e.get<SpriteDriver>(), &e.get<Renderable>()};
 }
 
-Renderable* FindRenderable(EntityID id) {
-  if (id == InvalidID) return nullptr;
-  Entity& e = GetEntity(id);
-  if (!e.valid() || !e.has<Renderable>()) return nullptr;
-  return &e.get<Renderable>();
-}
-
 // Horizontal mirroring through the sign of the transform's x scale.
 void Mirror(Renderable& renderable, bool mirrored) {
   const float x = std::fabs(renderable.scale.x);
@@ -196,7 +189,7 @@ void HumanoidController::poseHelmetAttachments(Humanoid& h, const TweenState& st
   const WornItem& helmet = h.wornGroups[kHelmet];
   if (!helmet.worn) return;
   for (const EntityID piece : {helmet.itemId, helmet.backId}) {
-    if (Renderable* r = FindRenderable(piece)) SetRenderTransform(*r, state);
+    if (Renderable* r = EntityRenderable(piece)) SetRenderTransform(*r, state);
   }
 }
 
@@ -218,7 +211,7 @@ void HumanoidController::syncRagdollPose(Humanoid& h) {
   if (physics.ragdoll[2].body != nullptr) {
     SyncPiece(physics.ragdoll[2], state.body, state.bodyEntity, 0);
     // A draw factor for this frame only: the render system resets it.
-    if (Renderable* r = FindRenderable(state.bodyEntity)) {
+    if (Renderable* r = EntityRenderable(state.bodyEntity)) {
       r->scaleMultiplier.x *= h.scale.x * 1.05f;
       r->scaleMultiplier.y *= h.scale.y * 1.05f;
     }
@@ -226,7 +219,7 @@ void HumanoidController::syncRagdollPose(Humanoid& h) {
 }
 
 void HumanoidController::updateHeadScale(Humanoid& h) {
-  Renderable* head = FindRenderable(GetCompositePartEntity(h.entityId, h.parts.head));
+  Renderable* head = EntityRenderable(GetCompositePartEntity(h.entityId, h.parts.head));
   const float base = BigHeadsOption() ? 1.5f : 1.0f;
   sf::Vector2f scale(base * h.sizeFactors.x, base * h.sizeFactors.y);
   const WornItem& helmet = h.wornGroups[kHelmet];
@@ -234,7 +227,7 @@ void HumanoidController::updateHeadScale(Humanoid& h) {
     scale.x *= helmet.headScale.x;
     scale.y *= helmet.headScale.y;
     for (const EntityID piece : {helmet.itemId, helmet.backId}) {
-      if (Renderable* r = FindRenderable(piece)) Mirror(*r, h.facingRight == 0);
+      if (Renderable* r = EntityRenderable(piece)) Mirror(*r, h.facingRight == 0);
     }
   }
   if (head != nullptr) head->scaleMultiplier = scale;
@@ -270,11 +263,11 @@ void HumanoidController::poseArmourAttachments(Humanoid& h) {
   }
 
   for (const EntityID shoulder : armour.shoulderIds) {
-    if (Renderable* r = FindRenderable(shoulder)) Mirror(*r, A == kLadder ? facingLeft : !facingLeft);
+    if (Renderable* r = EntityRenderable(shoulder)) Mirror(*r, A == kLadder ? facingLeft : !facingLeft);
   }
   if (SpriteEntity arm = FindSpriteEntity(armour.leftArmId)) CopyPartSprite(id, p.larm, *arm.driver, *arm.renderable);
   if (SpriteEntity arm = FindSpriteEntity(armour.rightArmId)) CopyPartSprite(id, p.rarm, *arm.driver, *arm.renderable);
-  if (Renderable* r = FindRenderable(armour.rightHandId)) Mirror(*r, IsCompositePartFlipped(id, p.rhan));
+  if (Renderable* r = EntityRenderable(armour.rightHandId)) Mirror(*r, IsCompositePartFlipped(id, p.rhan));
 
   if (SpriteEntity cape = FindSpriteEntity(armour.capeId)) {
     if (!h.handsDisabled && swing) {
@@ -326,7 +319,7 @@ void HumanoidController::followShieldAttachment(Humanoid& h) {
 }
 
 void HumanoidController::mirrorShield(Humanoid& h) {
-  if (Renderable* r = FindRenderable(h.wornGroups[kShield].itemId)) {
+  if (Renderable* r = EntityRenderable(h.wornGroups[kShield].itemId)) {
     Mirror(*r, IsCompositePartFlipped(h.entityId, h.parts.itml));
   }
 }
@@ -348,7 +341,7 @@ void HumanoidController::swapLadderAttachments(Humanoid& h) {
       h.shieldLowered = 1;
       SetHumanoidShield(id, false, 0.0f, 0.0f, 0.0f, 0.0f);
     } else {
-      if (Renderable* r = FindRenderable(shieldGroup.itemId)) r->show = true;
+      if (Renderable* r = EntityRenderable(shieldGroup.itemId)) r->show = true;
       setShieldRaised(h, true);
     }
   }
@@ -373,7 +366,7 @@ void HumanoidController::swapLadderAttachments(Humanoid& h) {
     }
   }
   for (const EntityID piece : {armour.capeMedalId, armour.chestDecorationId}) {
-    if (Renderable* r = FindRenderable(piece)) r->show = !onLadder;
+    if (Renderable* r = EntityRenderable(piece)) r->show = !onLadder;
   }
 }
 

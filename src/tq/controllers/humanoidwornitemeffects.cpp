@@ -42,7 +42,6 @@ constexpr int kShield = 2;
 // The source id that marks the exposure of a creature without armour.
 constexpr EntityID kExposureTag{66u};
 
-bool IsWornPart(int part) { return part >= 0 && part < Humanoid::kWornParts; }
 
 // A status of the worn item, for as long as it is worn.
 StatusEffect WornEffect(StatusEffectType type, double value) {

@@ -43,7 +43,6 @@ constexpr int kHelmet = 0;
 constexpr int kArmour = 1;
 constexpr int kShield = 2;
 
-bool IsWornPart(int part) { return part >= 0 && part < Humanoid::kWornParts; }
 
 // "low" 0, "medium" 1, anything above 2.
 int GraphicsLevel() { return std::clamp(gCore->graphicsSettings.graphicsLevel, 0, 2); }
@@ -120,13 +119,6 @@ void ShowEntity(EntityID id) {
   Entity& e = GetEntity(id);
   e.enable<SpriteDriver>();
   e.enable<Renderable>();
-}
-
-// Decorations go with their parent and keep their own colours and size.
-void MarkAsDecoration(Renderable& r) {
-  r.killWithParent = true;
-  r.inheritPalette = false;
-  r.inheritScale = false;
 }
 
 void ApplyItemGlow(Renderable& r, const ItemInfo& info, int part) {
