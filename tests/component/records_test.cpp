@@ -67,7 +67,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
       {"AIControl wanders locally in state 9", [] { AIControl a; return a.aiAttitude == AIAttitude::WanderLocal && a.aiState == 9; }},
       {"AIControl 2, 1, 0", [] { AIControl a; return a.reactionLevel == 2 && a.wideRange == 1 && a.specialStyle == 0; }},
       {"AIControl flags false, false, false, true", [] { AIControl a; return !a.friendly && !a.halted && !a.mNoMeleeTarget && a.crowdAware; }},
-      {"AIControl plan index -1, short 1, flag true", [] { AIControl a; return a.planIndex == -1 && a.planShort == 1 && a.planFlag3; }},
+      {"AIControl plan empty, index -1", [] { AIControl a; return a.planIndex == -1 && a.plan.size() == 0 && !a.actionLanded; }},
       {"AIControl approaches 3.0", [] { AIControl a; return a.guardApproach == 3.0f && a.wanderApproach == 3.0f; }},
       {"AIControl move speed and reaction 1", [] { AIControl a; return a.moveSpeed == 1.0 && a.reactionTime == 1.0f; }},
       {"AIControl five samples of 100", [] { return All(AIControl().samples, 100.0f); }},

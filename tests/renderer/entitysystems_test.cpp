@@ -16,7 +16,8 @@ TEST_F(EntitySystems, TheCoreRegistersTheSystemsInOrder) {
   std::vector<std::string> names;
   for (ComponentSystem* system : entities().mSystems) names.push_back(system->getName());
   EXPECT_EQ(names, (std::vector<std::string>{"world object system", "sprite system", "physics system",
-                                            "composite sprite system", "render system", "inventory system", "humanoid controller",
+                                            "composite sprite system", "render system", "inventory system", "player controller",
+                                            "humanoid controller", "ai controller",
                                             "particle system", "health system", "combat system",
                                             "effect system", "decoration system"}));
   Entity& e = makeEntity("lamp", {300.0, 300.0});

@@ -32,6 +32,17 @@ class InGameGUI {
   bool mPending = false;     // the pending flag
 };
 
+// The "Inventory Full" notice: shown while on, how long it has been shown
+// (seconds), and the guard that keeps it from restarting (seconds left).
+struct InventoryFullNotice {
+  bool mInventoryFullNotice = false;
+  double mInventoryFullNoticeTime = 0.0;
+  double mInventoryFullCooldown = 0.0;
+};
+// The notice the player controller raises, kept here until the heads-up
+// display owns it.
+InventoryFullNotice& GetInventoryFullNotice();
+
 // Test seam: while set, addMessage hands every message to it.
 using AddMessageFunction = std::function<void(const std::string&)>;
 void SetAddMessageForTests(AddMessageFunction function);

@@ -21,6 +21,12 @@ StatusEntryHooks& StatusEntrySeam() {
 
 }  // namespace
 
+// No heads-up display yet: the notice is only kept.           (not built yet)
+InventoryFullNotice& GetInventoryFullNotice() {
+  static InventoryFullNotice notice;
+  return notice;
+}
+
 void SetAddMessageForTests(AddMessageFunction function) { AddMessageSeam() = std::move(function); }
 void SetStatusEntryHooksForTests(StatusEntryHooks hooks) { StatusEntrySeam() = std::move(hooks); }
 

@@ -27,9 +27,6 @@
 //     trackExistingMob (the event pump's kill and item-use handlers).
 //   - the region scene: nothing chooses the region's weather yet, so
 //     ParticleSystem::mWeather stays 0 and setWeather is not called.
-//   - the AI controller (controllers/aicontroller_pending.cpp): onBlockChanged, the world
-//     object system's notice of door and solid cells, does nothing; the core does not make
-//     the controller yet, so the notice is skipped.
 //   - the sound manager (system/soundmanager_pending.cpp): playSound and the
 //     mining sounds play nothing (tests watch them through SetSoundHookForTests
 //     and SetMiningSoundHookForTests), addAmbientSource, asked by world-object
@@ -64,18 +61,15 @@
 //   - the region scene's player entity (scene/regionsceneplayer_pending.cpp):
 //     GetRegionScenePlayer answers the invalid id, so the effect system drops
 //     no status entries.
-//   - the AI controller's canStandAt (controllers/aicontroller_pending.cpp),
-//     asked by the humanoid controller's step assist, answers false: nobody
-//     is lifted onto a step until the path grid exists (tests answer
-//     through SetCanStandAtForTests).
 //   - the core's game options (system/core.h, gameOptions) stay empty until
 //     the game copies its seed's modifier codes into them, so heads are never
 //     enlarged.
 //   - the animal controller (controllers/animalcontroller_pending.cpp):
 //     startJump, a startled animal's hop; the core has none, so the health
 //     system skips it.
-//   - the AI controller's StartleAI (controllers/aicontroller_pending.cpp),
-//     asked by the health system for a hurt villager, startles nobody.
+//   - the in-game GUI's "Inventory Full" notice (gui/ingamegui_pending.cpp,
+//     GetInventoryFullNotice): the player controller raises it; nothing shows
+//     it or counts its time and guard down yet.
 //   - the in-game GUI's flashHotbarSlot and flashQuickbarSlot
 //     (gui/ingamegui_pending.cpp), the frenzy potion's charge, flash nothing.
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
@@ -90,7 +84,9 @@
 #include "tq/common/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/controllers/playercontroller.h"
 #include "tq/game/itemmanager.h"
 #include "tq/system/combatsystem.h"
 #include "tq/gui/gui.h"
@@ -262,9 +258,10 @@ void CoreSystem::loadSystems() {
   compositeSpriteSystem = new CompositeSpriteSystem();
   renderSystem = new RenderSystem();
   inventorySystem = new InventorySystem();
-  //   animalController, playerController        (not built yet)
+  //   animalController                          (not built yet)
+  playerController = new PlayerController();
   humanoidController = new HumanoidController();
-  //   aiController                              (not built yet)
+  aiController = new AIController();
   particleSystem = new ParticleSystem();
   healthSystem = new HealthSystem();
   combatSystem = new CombatSystem();
@@ -282,9 +279,10 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
   entitySystem->mSystems.push_back(inventorySystem);
-  //   animal, player                             (not built yet)
+  //   animal                                     (not built yet)
+  entitySystem->mSystems.push_back(playerController);
   entitySystem->mSystems.push_back(humanoidController);
-  //   AI                                         (not built yet)
+  entitySystem->mSystems.push_back(aiController);
   entitySystem->mSystems.push_back(particleSystem);
   entitySystem->mSystems.push_back(healthSystem);
   entitySystem->mSystems.push_back(combatSystem);
@@ -368,10 +366,12 @@ void CoreSystem::shutdown() {
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;
-    // 6. Component systems: animal, player (not built yet), humanoid, AI (not built yet),
-    //    particle, health, combat, effect, decoration, inventory, render, composite sprite,
-    //    physics, sprite, world object.
+    // 6. Component systems: animal (not built yet), player, humanoid, AI, particle, health,
+    //    combat, effect, decoration, inventory, render, composite sprite, physics, sprite,
+    //    world object.
+    Delete(core->playerController);
     Delete(core->humanoidController);
+    Delete(core->aiController);
     Delete(core->particleSystem);
     Delete(core->healthSystem);
     Delete(core->combatSystem);

@@ -508,7 +508,7 @@ void HealthSystem::onDamage(const EvDamageEntity& event) {
       if (health.health < 0.25f * m || health.playerDamage > 0.25f * m) {
         TurnHostile(*this, victim);
       } else if (event.type == DamageType::Fire || Cause(event.damageCause) == 7 || health.health < 0.75f * m) {
-        StartleAI(victim.id);
+        MakeAIFlee(victim.id);
       }
     }
   }

@@ -74,7 +74,7 @@ void SetBlockLocked(unsigned x, unsigned y, bool locked) {
 }
 
 void NotifyAI(unsigned x, unsigned y) {
-  if (gCore->aiController != nullptr) gCore->aiController->onBlockChanged(x, y, 1);
+  if (gCore->aiController != nullptr) gCore->aiController->onBlockChanged(static_cast<int>(x), static_cast<int>(y), true);
 }
 
 void WakeFluidAround(unsigned x, unsigned y) {
