@@ -384,15 +384,16 @@ TEST_F(PathFindTest, AJumpStartsWithAWalkToItsTakeOff) {
 }
 
 TEST_F(PathFindTest, ABlockedJumpTriesLowerJumps) {
-  // A ceiling over the gap: the full jump hits it, a lower one passes.
+  // A ceiling over the gap: the jumps at full and at three-quarter effort
+  // hit it, the half-effort one is the first to pass.
   hand.jump({300, 310}, {303, 311});
   draw(300, 316, {"####"});
   const PathResult low = find({300, 310}, {303, 311});
   ASSERT_TRUE(low.found);
   const JumpPlan& plan = low.path.front().plan;
-  EXPECT_LT(plan.apex, 4.85803);
-  EXPECT_GE(plan.apex, 1.1);
-  EXPECT_FALSE(CheckJumpPath(300, 310, 303, 311, plan.apex, kBody));
+  EXPECT_TRUE(CheckJumpPath(300, 310, 303, 311, PlanJump(300, 310, 303, 311, 0.75, 11).apex, kBody));
+  EXPECT_DOUBLE_EQ(plan.apex, 1.00092 + (4.85803 - 1.00092) * 0.5);
+  EXPECT_DOUBLE_EQ(plan.holdTime, 0.01 + 0.261 * 0.5);
   // Even the lowest jump hits a lower ceiling: no way across.
   draw(300, 313, {"####"});
   EXPECT_FALSE(find({300, 310}, {303, 311}).found);
