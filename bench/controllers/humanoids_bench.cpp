@@ -14,115 +14,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "support/bench_world.h"
+#include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
-#include "tq/common/resourceid.h"
-#include "tq/component/compositedriver.h"
-#include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
-#include "tq/component/inventory.h"
-#include "tq/component/mob.h"
-#include "tq/component/renderable.h"
-#include "tq/component/worldobject.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/physics/physicscomponent.h"
-#include "tq/physics/physicssystem.h"
-#include "tq/renderer/spriteresource.h"
 #include "tq/system/componentsystem.h"
-#include "tq/system/compositebody.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
-#include "tq/system/resourcemanager.h"
-#include "tq/world/blockdatabase.h"
 
 namespace {
 
 constexpr const char* kTarget = "target: at most 1 ms per frame median on one core";
 constexpr int kHumanoids = 100;
 constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kTemplate = "comp/bench_humanoid";
-
-// The fourteen parts the controller looks up, the legs at the root; the
-// body parts show the package's human sprites, the rest nothing.
-struct PartSprite {
-  const char* part;
-  const char* map;
-};
-constexpr PartSprite kParts[] = {
-    {"legs", "sprite/human/legs"}, {"tors", "sprite/human/torso"},     {"head", "sprite/human/head"},
-    {"larm", "sprite/human/arm_back"}, {"rarm", "sprite/human/arm_front"}, {"rhan", "sprite/human/hand"},
-    {"itmr", nullptr},             {"itml", nullptr},                  {"hat", nullptr},
-    {"cape", nullptr},             {"capm", nullptr},                  {"swoo", nullptr},
-    {"lshl", nullptr},             {"rshl", nullptr},
-};
-
-// Registered once for the process, as a loader registers its records.
-bool RegisterTemplate() {
-  static tq::CompositeSprite body;
-  static const bool registered = [] {
-    body.rootIndex = 0;
-    for (const PartSprite& p : kParts) {
-      tq::CompositeSprite::ChildSprite child;
-      child.name = vek::fixed_string<32>(p.part);
-      child.hasPart = true;
-      if (p.map != nullptr) child.spriteMapId = tq::GetResourceID(p.map);
-      child.parentPivot = 0;
-      body.parts.push_back(child);
-    }
-    for (short i = 1; i < static_cast<short>(body.parts.size()); ++i) body.parts[0].children.push_back(i);
-    tq::LoadedResource record;
-    record.id = tq::GetResourceID(kTemplate);
-    record.classType = &typeid(tq::CompositeSprite);
-    record.object = &body;
-    record.name = kTemplate;
-    return tq::gCore->resources->insert(record);
-  }();
-  return registered;
-}
-
-struct Scene {
-  tq::bench::BenchWorld world;
-
-  Scene() {
-    tq::gCore->world = world.world.get();
-    const std::uint16_t stone = tq::FindForegroundBlockId("STONE");
-    for (int x = 256; x < 512; ++x) {
-      for (int y = 256; y < 300; ++y) world.world->setBlock(x, y, tq::Block(stone));
-    }
-    tq::gCore->physicsSystem->resetWorld();
-  }
-  ~Scene() {
-    tq::gCore->entitySystem->clear();
-    tq::gCore->world = nullptr;
-  }
-};
-
-// Built like the spawner's humanoids, the Humanoid last.
-tq::EntityID AddHumanoid(sf::Vector2<double> feet) {
-  tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  const tq::EntityID id = entities.createEntity().id;
-  tq::GetEntity(id).name = "humanoid";
-  tq::GetEntity(id).position = feet;
-  tq::Renderable renderable;
-  renderable.depth = 100;
-  tq::GetEntity(id).add(renderable);
-  {
-    tq::CompositeDriver driver;
-    tq::BuildCompositeCreature(driver, 100, tq::GetResourceID(kTemplate), id, false, 0.0f);
-    tq::GetEntity(id).add(driver);
-  }
-  tq::GetEntity(id).add(tq::WorldObject());
-  tq::GetEntity(id).add(tq::Inventory(16, false));
-  tq::GetEntity(id).add(tq::Mob(32));
-  tq::GetEntity(id).add(tq::Effectable());
-  tq::Physics physics;
-  physics.kind = tq::PHYSICS_KIND_HUMANOID;
-  physics.size = {0.7f, 2.4f};
-  physics.walkSpeed = 9.0f;
-  tq::GetEntity(id).add(physics);
-  tq::GetEntity(id).add(tq::Humanoid());
-  return id;
-}
 
 // Each walks one way for two seconds and then the other, and holds jump for
 // a few frames in every three seconds, staggered by its place in the list.
@@ -163,13 +67,13 @@ void BM_HumanoidsWalking(benchmark::State& state) {
     state.SkipWithError("no default package");
     return;
   }
-  if (tq::gCore->humanoidController == nullptr || !RegisterTemplate()) {
+  if (tq::gCore->humanoidController == nullptr || !tq::bench::RegisterBenchHumanoidTemplate()) {
     state.SkipWithError("no humanoid controller or body template");
     return;
   }
-  Scene scene;
+  tq::bench::BenchFloor floor;
   std::vector<tq::EntityID> humanoids;
-  for (int i = 0; i < kHumanoids; ++i) humanoids.push_back(AddHumanoid({270.5 + 2.3 * i, 300.0}));
+  for (int i = 0; i < kHumanoids; ++i) humanoids.push_back(tq::bench::AddBenchHumanoid({270.5 + 2.3 * i, 300.0}));
   // Bodies are made, built and set down on the floor.
   std::int64_t n = 0;
   for (; n < 60; ++n) {
