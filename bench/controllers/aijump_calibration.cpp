@@ -122,8 +122,8 @@ void BM_AIJumpCalibration(benchmark::State& state) {
       state.SkipWithError("no jump landed");
       return;
     }
-    std::printf("measured rows (every 50th): hold, move, reach, apex\n");
-    for (std::size_t i = 0; i < rows.size(); i += 50) {
+    std::printf("measured rows (every 23rd): hold, move, reach, apex\n");
+    for (std::size_t i = 0; i < rows.size(); i += 23) {
       std::printf("  %7.4f %7.4f %7.3f %7.3f\n", rows[i].hold, rows[i].move, rows[i].reach, rows[i].apex);
     }
     PrintTable("maximal", tq::AIJumpTable.maximal, rows);
