@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "controllers/humanoid_scene.h"
+#include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
 #include "tq/common/crandom.h"
 #include "tq/component/aicontrol.h"
@@ -33,17 +33,17 @@ void BM_AIHumanoidsThinking(benchmark::State& state) {
   }
   tq::AIController* ai = tq::gCore->aiController;
   tq::HumanoidController* humanoids = tq::gCore->humanoidController;
-  if (ai == nullptr || humanoids == nullptr || !tq::bench::RegisterHumanoidTemplate()) {
+  if (ai == nullptr || humanoids == nullptr || !tq::bench::RegisterBenchHumanoidTemplate()) {
     state.SkipWithError("no AI or humanoid controller or body template");
     return;
   }
   tq::CSrand(11);
   tq::ResetAITimersForTests();
-  tq::bench::FloorScene scene;
+  tq::bench::BenchFloor floor;
   // Everyone within the camera's waking box, so that nobody sleeps.
   const sf::Vector2<double> centre{384.0, 300.0};
   tq::gCore->camera->setCentre(centre.x, centre.y);
-  const tq::EntityID player = tq::bench::AddBenchHumanoid({centre.x + 0.5, 300.0}, "player");
+  const tq::EntityID player = tq::bench::AddBenchHumanoid({centre.x + 0.5, 300.0});
   ai->mPlayer = player;
   humanoids->mPlayerId = player;
   std::vector<tq::EntityID> ais;
@@ -57,7 +57,7 @@ void BM_AIHumanoidsThinking(benchmark::State& state) {
   auto frame = [&] {
     ai->mPlayerPresent = true;
     ai->mPlayerPosition = tq::GetEntity(player).position;
-    return tq::bench::StepFrame(kFrame, {ai, humanoids});
+    return tq::bench::StepBenchFrame(kFrame, {ai, humanoids});
   };
   // Bodies are made and built, the grid is built, the AIs leave idle.
   for (int n = 0; n < 120; ++n) frame();

@@ -10,12 +10,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "controllers/humanoid_scene.h"
+#include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
+#include "tq/component/humanoid.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/system/componentsystem.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
 
 namespace {
 
@@ -36,19 +41,20 @@ void Drive(const std::vector<tq::EntityID>& humanoids, std::int64_t frame) {
   }
 }
 
-// The humanoid controller's phase-2 update is the part measured.
-double Frame() { return tq::bench::StepFrame(kFrame, {tq::gCore->humanoidController}); }
+// A frame as the region scene steps it; the humanoid controller's phase-2
+// update is the part measured, its seconds the result.
+double Frame() { return tq::bench::StepBenchFrame(kFrame, {tq::gCore->humanoidController}); }
 
 void BM_HumanoidsWalking(benchmark::State& state) {
   if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
     return;
   }
-  if (tq::gCore->humanoidController == nullptr || !tq::bench::RegisterHumanoidTemplate()) {
+  if (tq::gCore->humanoidController == nullptr || !tq::bench::RegisterBenchHumanoidTemplate()) {
     state.SkipWithError("no humanoid controller or body template");
     return;
   }
-  tq::bench::FloorScene scene;
+  tq::bench::BenchFloor floor;
   std::vector<tq::EntityID> humanoids;
   for (int i = 0; i < kHumanoids; ++i) humanoids.push_back(tq::bench::AddBenchHumanoid({270.5 + 2.3 * i, 300.0}));
   // Bodies are made, built and set down on the floor.

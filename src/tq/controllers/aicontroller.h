@@ -215,7 +215,8 @@ void SetCanStandAtForTests(bool (*hook)(int x, int y));
 // Test hooks: the 2-second sleep tick and the jump calibration's shared
 // state start afresh.
 void ResetAITimersForTests();
-// The jump calibration's shared state alone (part of ResetAITimersForTests).
+// The jump calibration's shared hold and move indices, done flag and log
+// start afresh (ResetAITimersForTests runs it).
 void ResetJumpCalibrationForTests();
 // The whole jump calibration log so far.
 std::string JumpCalibrationLog();

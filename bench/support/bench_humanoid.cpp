@@ -1,15 +1,7 @@
-#pragma once
-// What the controller benchmarks share: a stone floor whose top is y = 300
-// across the live chunk, a fourteen-part body template of the default
-// package's human sprites, humanoids built like the spawner's, and a frame
-// stepped as the region scene steps it with some systems' phase-2 updates
-// timed.
+#include "support/bench_humanoid.h"
 
 #include <chrono>
-#include <initializer_list>
-#include <typeinfo>
 
-#include "support/bench_world.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/effectable.h"
@@ -30,23 +22,28 @@
 
 namespace tq::bench {
 
-inline constexpr const char* kBenchHumanoidTemplate = "comp/bench_humanoid";
+namespace {
+
+constexpr const char* kTemplate = "comp/bench_humanoid";
+
+// The fourteen parts the controller looks up, the legs at the root; the
+// body parts show the package's human sprites, the rest nothing.
+struct PartSprite {
+  const char* part;
+  const char* map;
+};
+constexpr PartSprite kParts[] = {
+    {"legs", "sprite/human/legs"}, {"tors", "sprite/human/torso"},     {"head", "sprite/human/head"},
+    {"larm", "sprite/human/arm_back"}, {"rarm", "sprite/human/arm_front"}, {"rhan", "sprite/human/hand"},
+    {"itmr", nullptr},             {"itml", nullptr},                  {"hat", nullptr},
+    {"cape", nullptr},             {"capm", nullptr},                  {"swoo", nullptr},
+    {"lshl", nullptr},             {"rshl", nullptr},
+};
+
+}  // namespace
 
 // Registered once for the process, as a loader registers its records.
-inline bool RegisterHumanoidTemplate() {
-  struct PartSprite {
-    const char* part;
-    const char* map;
-  };
-  // The parts the humanoid controller looks up, the legs at the root; the
-  // body parts show the package's human sprites, the rest nothing.
-  static constexpr PartSprite kParts[] = {
-      {"legs", "sprite/human/legs"},     {"tors", "sprite/human/torso"},     {"head", "sprite/human/head"},
-      {"larm", "sprite/human/arm_back"}, {"rarm", "sprite/human/arm_front"}, {"rhan", "sprite/human/hand"},
-      {"itmr", nullptr},                 {"itml", nullptr},                  {"hat", nullptr},
-      {"cape", nullptr},                 {"capm", nullptr},                  {"swoo", nullptr},
-      {"lshl", nullptr},                 {"rshl", nullptr},
-  };
+bool RegisterBenchHumanoidTemplate() {
   static CompositeSprite body;
   static const bool registered = [] {
     body.rootIndex = 0;
@@ -60,49 +57,41 @@ inline bool RegisterHumanoidTemplate() {
     }
     for (short i = 1; i < static_cast<short>(body.parts.size()); ++i) body.parts[0].children.push_back(i);
     LoadedResource record;
-    record.id = GetResourceID(kBenchHumanoidTemplate);
+    record.id = GetResourceID(kTemplate);
     record.classType = &typeid(CompositeSprite);
     record.object = &body;
-    record.name = kBenchHumanoidTemplate;
+    record.name = kTemplate;
     return gCore->resources->insert(record);
   }();
   return registered;
 }
 
-// A stone floor under the whole live chunk, its top at y = 300.
-struct FloorScene {
-  BenchWorld world;
-
-  FloorScene() {
-    gCore->world = world.world.get();
-    const std::uint16_t stone = FindForegroundBlockId("STONE");
-    for (int x = 256; x < 512; ++x) {
-      for (int y = 256; y < 300; ++y) world.world->setBlock(x, y, Block(stone));
-    }
-    gCore->physicsSystem->resetWorld();
+BenchFloor::BenchFloor() {
+  gCore->world = world.world.get();
+  const std::uint16_t stone = FindForegroundBlockId("STONE");
+  for (int x = 256; x < 512; ++x) {
+    for (int y = 256; y < 300; ++y) world.world->setBlock(x, y, Block(stone));
   }
-  ~FloorScene() {
-    gCore->entitySystem->clear();
-    gCore->world = nullptr;
-  }
-  FloorScene(const FloorScene&) = delete;
-  FloorScene& operator=(const FloorScene&) = delete;
-};
+  gCore->physicsSystem->resetWorld();
+}
 
-// Built like the spawner's humanoids, the Humanoid last of the parts every
-// humanoid has; the caller adds its controls after it.
-inline EntityID AddBenchHumanoid(sf::Vector2<double> feet, const char* name = "humanoid") {
+BenchFloor::~BenchFloor() {
+  gCore->entitySystem->clear();
+  gCore->world = nullptr;
+}
+
+EntityID AddBenchHumanoid(sf::Vector2<double> feet) {
   EntitySystem& entities = *gCore->entitySystem;
   const EntityID id = entities.createEntity().id;
-  GetEntity(id).name = name;
+  GetEntity(id).name = "humanoid";
   GetEntity(id).position = feet;
   Renderable renderable;
   renderable.depth = 100;
-  renderable.bodySize = {1.5f, 4.0f};
+  renderable.bodySize = {1.5f, 4.0f};  // as the humanoid builder gives it
   GetEntity(id).add(renderable);
   {
     CompositeDriver driver;
-    BuildCompositeCreature(driver, 100, GetResourceID(kBenchHumanoidTemplate), id, false, 0.0f);
+    BuildCompositeCreature(driver, 100, GetResourceID(kTemplate), id, false, 0.0f);
     GetEntity(id).add(driver);
   }
   GetEntity(id).add(WorldObject());
@@ -118,9 +107,7 @@ inline EntityID AddBenchHumanoid(sf::Vector2<double> feet, const char* name = "h
   return id;
 }
 
-// A frame as the region scene steps it; the seconds the phase-2 updates of
-// the timed systems took together.
-inline double StepFrame(double dt, std::initializer_list<ComponentSystem*> timed) {
+double StepBenchFrame(double dt, std::initializer_list<ComponentSystem*> timed) {
   EntitySystem& entities = *gCore->entitySystem;
   double seconds = 0.0;
   for (int phase = 0; phase < 3; ++phase) {
