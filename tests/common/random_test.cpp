@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/common/crandom.h"
 #include "tq/common/noise.h"
 #include "tq/common/random.h"
@@ -448,6 +450,21 @@ TEST(CosmeticRandom, HelpersFollowTheFifteenBitSource) {
     ASSERT_GE(s, 1);
     ASSERT_LE(s, 32768);
   }
+}
+
+TEST(CosmeticRandom, ShuffleCellsSwapsFromTheBackWithOneDrawEach) {
+  tq::CSrand(1);  // 41, 18467, 6334, 26500, ...
+  // i = 3 swaps with 41 % 4 = 1, i = 2 with 18467 % 3 = 2 (itself), i = 1 with 6334 % 2 = 0.
+  std::vector<sf::Vector2i> cells = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  tq::ShuffleCells(cells.begin(), cells.end());
+  EXPECT_EQ(cells, (std::vector<sf::Vector2i>{{3, 0}, {0, 0}, {2, 0}, {1, 0}}));
+  EXPECT_EQ(tq::CRand(), 26500);
+
+  // One cell or none: no draw.
+  const std::uint32_t before = tq::CRandState();
+  tq::ShuffleCells(cells.begin(), cells.begin() + 1);
+  tq::ShuffleCells(cells.begin(), cells.begin());
+  EXPECT_EQ(tq::CRandState(), before);
 }
 
 TEST(CosmeticRandom, RandNormalReturnsTheSpareOfEachPairWithoutDrawing) {

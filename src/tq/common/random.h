@@ -230,4 +230,17 @@ T RandomElement(std::initializer_list<T> list) {
   return RandomElement(list.begin(), list.end());
 }
 
+// Shuffles a range of cells in place over CRand(): for i = count - 1 down to
+// 1, element i is swapped with element CRand() mod (i + 1) (one draw each,
+// even when that is i itself). Fewer than two elements: no draw.
+template <class It>
+void ShuffleCells(It first, It last) {
+  const auto count = static_cast<std::int64_t>(std::distance(first, last));
+  for (std::int64_t i = count - 1; i >= 1; --i) {
+    const std::int64_t j = static_cast<std::int64_t>(CRand()) % (i + 1);
+    using std::swap;
+    swap(first[i], first[j]);
+  }
+}
+
 }  // namespace tq
