@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "controllers/support/humanoid_world.h"
@@ -34,13 +35,6 @@ const sf::Vector2<double> kFeet{384.5, 300.0};
 int gJumps = 0;
 void CountJump() { ++gJumps; }
 
-std::vector<sf::Vector2i> gAsked;
-bool gStandable = true;
-bool StandHere(int x, int y) {
-  gAsked.emplace_back(x, y);
-  return gStandable;
-}
-
 int gCharacter = 0;
 GameState Playing() {
   GameState state;
@@ -60,8 +54,6 @@ class HumanoidMovement : public HumanoidWorldTest {
     HumanoidWorldTest::SetUp();
     ladder = blocks.id("ladder");
     gJumps = 0;
-    gAsked.clear();
-    gStandable = true;
     gCharacter = 0;
     SetAddPlayerJumpForTests(&CountJump);
     SetSoundHookForTests([this](int sfx, double x, double y, float) { sounds.push_back({sfx, {x, y}}); });
@@ -70,7 +62,7 @@ class HumanoidMovement : public HumanoidWorldTest {
   }
   void TearDown() override {
     SetAddPlayerJumpForTests(nullptr);
-    SetCanStandAtForTests(nullptr);
+    for (const sf::Vector2i g : standableCells) ai.mPathGrid.at(g) = nullptr;
     SetGameStateSource(nullptr);
     SetSoundHookForTests({});
     gCore->aiController = nullptr;
@@ -109,8 +101,20 @@ class HumanoidMovement : public HumanoidWorldTest {
     return found;
   }
 
+  // A world cell of the AI controller's path grid where a body can stand.
+  void standable(int x, int y) {
+    PathCell& cell = pathCells.emplace_back();
+    cell.standable = true;
+    cell.headroom = 3;
+    const sf::Vector2i g = sf::Vector2i(x, y) + gPathGridOrigin;
+    ai.mPathGrid.at(g) = &cell;
+    standableCells.push_back(g);
+  }
+
   std::vector<std::pair<int, sf::Vector2<double>>> sounds;
   AIController ai;
+  std::deque<PathCell> pathCells;
+  std::vector<sf::Vector2i> standableCells;
   std::uint16_t ladder = 0;
 };
 
@@ -515,33 +519,34 @@ TEST_F(HumanoidMovement, TheClimbingPoseFollowsThePhysics) {
 
 TEST_F(HumanoidMovement, AStuckBodyHighInItsCellIsLiftedOntoAStandableNeighbourOneRowUp) {
   gCore->aiController = &ai;
-  SetCanStandAtForTests(&StandHere);
   struct Case {
     const char* name;
     sf::Vector2<double> feet;
     bool left, right;
     double holdTime;
-    bool standable;
-    bool moved;  // a sample differs from the position
+    bool standable;  // both neighbours one row up
+    bool moved;      // a sample differs from the position
     bool lifted;
-    sf::Vector2i asked;
     sf::Vector2<double> to;
   };
   const Case cases[] = {
-      {"right side of the cell", {384.7, 299.8}, false, true, 0.3, true, false, true, {385, 300}, {385.1, 300.0}},
-      {"left side, whatever the button", {384.3, 299.8}, false, true, 0.3, true, false, true, {383, 300},
-       {383.9, 300.0}},
-      {"the middle of the cell", {384.5, 299.8}, false, true, 0.3, true, false, false, {0, 0}, {}},
-      {"low in the cell", {384.7, 299.7}, false, true, 0.3, true, false, false, {0, 0}, {}},
-      {"held exactly 0.2 s", {384.7, 299.8}, true, false, 0.2, true, false, false, {0, 0}, {}},
-      {"both buttons", {384.7, 299.8}, true, true, 0.3, true, false, false, {0, 0}, {}},
-      {"not standable", {384.7, 299.8}, false, true, 0.3, false, false, false, {385, 300}, {}},
-      {"it moved", {384.7, 299.8}, false, true, 0.3, true, true, false, {0, 0}, {}},
+      {"right side of the cell", {384.7, 299.8}, false, true, 0.3, true, false, true, {385.1, 300.0}},
+      {"left side, whatever the button", {384.3, 299.8}, false, true, 0.3, true, false, true, {383.9, 300.0}},
+      {"the middle of the cell", {384.5, 299.8}, false, true, 0.3, true, false, false, {}},
+      {"low in the cell", {384.7, 299.7}, false, true, 0.3, true, false, false, {}},
+      {"held exactly 0.2 s", {384.7, 299.8}, true, false, 0.2, true, false, false, {}},
+      {"both buttons", {384.7, 299.8}, true, true, 0.3, true, false, false, {}},
+      {"not standable", {384.7, 299.8}, false, true, 0.3, false, false, false, {}},
+      {"it moved", {384.7, 299.8}, false, true, 0.3, true, true, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gAsked.clear();
-    gStandable = c.standable;
+    for (const sf::Vector2i g : standableCells) ai.mPathGrid.at(g) = nullptr;
+    standableCells.clear();
+    if (c.standable) {
+      standable(383, 300);
+      standable(385, 300);
+    }
     const EntityID id = scripted(false, c.feet);
     Humanoid& hu = h(id);
     hu.leftPressed = c.left;
@@ -553,12 +558,6 @@ TEST_F(HumanoidMovement, AStuckBodyHighInItsCellIsLiftedOntoAStandableNeighbourO
     Physics& p = physicsOf(id);
     p.position = {0.0, 0.0};
     move(id);
-    if (c.asked != sf::Vector2i(0, 0)) {
-      ASSERT_EQ(gAsked.size(), 1u);
-      EXPECT_EQ(gAsked[0], c.asked);
-    } else {
-      EXPECT_TRUE(gAsked.empty());
-    }
     if (c.lifted) {
       EXPECT_NEAR(p.position.x, c.to.x + p.offset.x, 1e-9);
       EXPECT_NEAR(p.position.y, c.to.y + p.offset.y, 1e-9);
@@ -569,7 +568,7 @@ TEST_F(HumanoidMovement, AStuckBodyHighInItsCellIsLiftedOntoAStandableNeighbourO
 }
 
 TEST_F(HumanoidMovement, NoStepAssistWithoutTheAIControllerOrOutsideASampleFrame) {
-  SetCanStandAtForTests(&StandHere);
+  standable(385, 300);
   for (const bool withAI : {false, true}) {
     gCore->aiController = withAI ? &ai : nullptr;
     const EntityID id = scripted(false, {384.7, 299.8});
@@ -649,8 +648,8 @@ class HumanoidMovementRun : public HumanoidMovement {
 
 TEST_F(HumanoidMovementRun, WalksTheFloorUpToAStepAndClimbsALadder) {
   gCore->aiController = &ai;
-  SetCanStandAtForTests(&StandHere);
   setCell(366, 300, stone);  // a one-block step on the left
+  standable(366, 301);       // and room to stand on it
   for (int y = 300; y < 312; ++y) setCell(376, y, ladder);
   const EntityID id = makeHumanoid({370.5, 300.0}).id;
   buildBodies();

@@ -208,10 +208,6 @@ void MakeAIFlee(EntityID entity);
 // An actor in world cell (ax, ay) can reach cell (bx, by).
 bool IsWithinReach(int ax, int ay, int bx, int by);
 
-// Transitional test seam of the humanoid movement tests: while set,
-// canStandAt answers through it.
-void SetCanStandAtForTests(bool (*hook)(int x, int y));
-
 // Test hooks: the 2-second sleep tick and the jump calibration's shared
 // state start afresh.
 void ResetAITimersForTests();
