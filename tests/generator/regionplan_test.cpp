@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/test_region_generator.h"
 #include "support/capture_logger.h"
+#include "physics/support/physics_world.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/archive.h"
 #include "tq/common/log.h"
@@ -23,6 +25,7 @@
 #include "tq/component/aicontrol.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "world/support/bytes.h"
@@ -500,7 +503,12 @@ class NpcRefreshTest : public test::CoreTest {
   void SetUp() override {
     start();
     gCore->loadSystems();
+    noAIController.emplace(gCore->aiController);
   }
+
+  // Its NPCs are bare records, without the humanoid and physics the AI
+  // controller demands: it stays out.
+  std::optional<test::WithoutSystem> noAIController;
 
   static Status TimedStatus(StatusEffectType type, double duration, double elapsed) {
     Status status;

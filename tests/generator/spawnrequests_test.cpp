@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/recording_item_factory.h"
 #include "support/capture_logger.h"
+#include "physics/support/physics_world.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/crandom.h"
 #include "tq/common/random.h"
@@ -27,6 +29,7 @@
 #include "tq/component/health.h"
 #include "tq/component/interactive.h"
 #include "tq/component/renderable.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/game/itemglobals.h"
 #include "tq/generator/spawnrequests.h"
 #include "tq/system/fluidmanager.h"
@@ -391,6 +394,7 @@ class NpcCallbackTest : public SpawnRequestsTest {
  protected:
   void SetUp() override {
     SpawnRequestsTest::SetUp();
+    noAIController.emplace(gCore->aiController);
     factory = std::make_unique<test::RecordingItemFactory>();
   }
 
@@ -398,6 +402,10 @@ class NpcCallbackTest : public SpawnRequestsTest {
     factory.reset();
     SpawnRequestsTest::TearDown();
   }
+
+  // Its villagers are bare records, without the humanoid and physics the AI
+  // controller demands: it stays out.
+  std::optional<test::WithoutSystem> noAIController;
 
   // The item types asked of the factory since the last clear.
   std::vector<ResourceID> created() const {

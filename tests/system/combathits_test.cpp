@@ -29,6 +29,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/game/itemmanager.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/physics/box2dcompat.h"
@@ -95,10 +96,13 @@ class CombatHitsTest : public PhysicsWorldTest {
  protected:
   // Its Humanoids have no body to build: the humanoid controller stays out.
   std::optional<WithoutSystem> noHumanoidController;
+  // Nor do its AIs have the humanoid and physics the AI controller demands.
+  std::optional<WithoutSystem> noAIController;
 
   void SetUp() override {
     PhysicsWorldTest::SetUp();
     noHumanoidController.emplace(gCore->humanoidController);
+    noAIController.emplace(gCore->aiController);
     blocks.simple("stone");
     blocks.fg("stone");
     installWorld();

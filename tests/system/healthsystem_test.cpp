@@ -23,6 +23,7 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemmanager.h"
 #include "tq/renderer/effect/rendereffectdamageindicator.h"
@@ -75,10 +76,13 @@ class HealthSystemTest : public PhysicsWorldTest {
  protected:
   // Its Humanoids have no body to build: the humanoid controller stays out.
   std::optional<WithoutSystem> noHumanoidController;
+  // Nor do its AIs have the humanoid and physics the AI controller demands.
+  std::optional<WithoutSystem> noAIController;
 
   void SetUp() override {
     PhysicsWorldTest::SetUp();
     noHumanoidController.emplace(gCore->humanoidController);
+    noAIController.emplace(gCore->aiController);
     SetItemInfoLookupForTests([this](ResourceID id) -> const ItemInfo* {
       const auto it = itemInfos.find(id);
       return it == itemInfos.end() ? nullptr : &it->second;

@@ -1,6 +1,7 @@
 // Loadouts of humanoids: what each human type holds, wears and is called,
 // its AI values, giants, and how the items are handed over.
 
+#include "tq/controllers/aicontroller.h"
 #include "tq/system/mobloadouts.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,13 @@ class MobLoadouts : public PhysicsWorldTest {
  protected:
   // Its Humanoids have no body to build: the humanoid controller stays out.
   std::optional<WithoutSystem> noHumanoidController;
+  // Nor do its AIs have the humanoid and physics the AI controller demands.
+  std::optional<WithoutSystem> noAIController;
 
   void SetUp() override {
     PhysicsWorldTest::SetUp();
     noHumanoidController.emplace(gCore->humanoidController);
+    noAIController.emplace(gCore->aiController);
     installWorld();
     factory.makeEntity = [this]() -> Entity& { return makeEntity("item"); };
     SetItemFactoryForTests(&factory);

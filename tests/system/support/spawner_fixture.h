@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "tq/component/animal.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/entity.h"
@@ -38,6 +40,7 @@ class SpawnerTest : public PhysicsWorldTest {
  protected:
   void SetUp() override {
     PhysicsWorldTest::SetUp();
+    noAIController.emplace(gCore->aiController);
     installWorld();
     world->region = &region;
     SetGameStateSource(&SpawnerGameState);
@@ -98,6 +101,9 @@ class SpawnerTest : public PhysicsWorldTest {
     return e.id;
   }
 
+  // The builder's AIs are bare records, without the humanoid and physics the
+  // AI controller demands: it stays out.
+  std::optional<WithoutSystem> noAIController;
   Region region;
   MobSpawner spawner;
   std::map<ResourceID, MobInfo> infos;
