@@ -19,6 +19,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/controllers/playercontroller.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/core.h"
@@ -283,6 +284,8 @@ TEST_F(HumanoidMovement, AGroundJumpGivesItsInputAndItsEffectsOncePerPress) {
 }
 
 TEST_F(HumanoidMovement, JumpEffectsDependOnWhoJumpsAndTheGraphicsLevel) {
+  // Every case brings a player of its own; the game allows one at a time.
+  WithoutSystem noPlayerController(gCore->playerController);
   struct Case {
     const char* name;
     bool player;

@@ -30,6 +30,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aicontroller.h"
+#include "tq/controllers/playercontroller.h"
 #include "tq/game/itemmanager.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/physics/box2dcompat.h"
@@ -449,6 +450,8 @@ TEST_F(CombatHitsTest, DefenceAgainstEachType) {
 }
 
 TEST_F(CombatHitsTest, DamageModifiers) {
+  // Every case brings a player of its own; the game allows one at a time.
+  WithoutSystem noPlayerController(gCore->playerController);
   // The base damage 1 (attack level 0, nothing else) times each modifier.
   itemType("item/silver", ItemType::Misc).tags.push_back(ItemTag::Silver);
   itemType("item/water", ItemType::Misc).tags.push_back(ItemTag::WaterAttuned);

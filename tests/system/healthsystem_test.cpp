@@ -24,6 +24,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/controllers/aicontroller.h"
+#include "tq/controllers/playercontroller.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemmanager.h"
 #include "tq/renderer/effect/rendereffectdamageindicator.h"
@@ -172,6 +173,8 @@ class HealthSystemTest : public PhysicsWorldTest {
 // ---- the damage table ----
 
 TEST_F(HealthSystemTest, DamageTable) {
+  // Every case brings a player of its own; the game allows one at a time.
+  WithoutSystem noPlayerController(gCore->playerController);
   struct Case {
     const char* what;
     std::function<EntityID()> victim;

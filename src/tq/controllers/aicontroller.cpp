@@ -420,7 +420,4 @@ void ResetAITimersForTests() {
   ResetJumpCalibrationForTests();
 }
 
-// moves to aithinking.cpp
-void ResetJumpCalibrationForTests() {}
-
 }  // namespace tq
