@@ -19,6 +19,8 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/renderer/camera.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
 
 namespace {
 

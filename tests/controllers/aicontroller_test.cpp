@@ -102,7 +102,8 @@ TEST_F(AIControllerTest, SetUpGivesAWanderingAIItsFreshState) {
   EXPECT_TRUE(c.plan.empty());
   EXPECT_EQ(c.planIndex, -1);
   EXPECT_TRUE(c.actionLanded);
-  EXPECT_TRUE(c.wieldChanged);
+  EXPECT_FALSE(c.wieldChanged) << "set by the set-up, spent by the first think on the attack ranges";
+  EXPECT_DOUBLE_EQ(c.approachDistance, 2.4);
   EXPECT_FALSE(c.pressLeft || c.pressJump || c.disturbed || c.heardNoise || c.engaged || c.specialFired);
   EXPECT_EQ(c.specialTargetCell, sf::Vector2i(0, 0));
   EXPECT_EQ(c.targetCell, sf::Vector2i(0, 0));
@@ -333,7 +334,7 @@ class AITrailTest : public AIControllerTest {
   }
 };
 
-TEST_F(AITrailTest, DISABLED_TheTrailKeepsTheLastHundredSamples) {
+TEST_F(AITrailTest, TheTrailKeepsTheLastHundredSamples) {
   makePlayer({380.5, 300.0});
   AIController& controller = ai();
   walkPlayer(30);
@@ -350,7 +351,7 @@ TEST_F(AITrailTest, DISABLED_TheTrailKeepsTheLastHundredSamples) {
   EXPECT_EQ(controller.getPlayerPositionAt(0.04f).x, 1129.0);
 }
 
-TEST_F(AITrailTest, DISABLED_EachReactionLevelSeesThePlayerWithItsOwnLag) {
+TEST_F(AITrailTest, EachReactionLevelSeesThePlayerWithItsOwnLag) {
   makePlayer({380.5, 300.0});
   walkPlayer(40);
   ai().mPlayerPosition = {500.0, 310.0};
@@ -380,7 +381,7 @@ TEST_F(AITrailTest, AHiddenPlayerLeavesNoTrailAndIsSeenWhereItIs) {
   EXPECT_EQ(ai().getPerceivedPlayerPosition(c), sf::Vector2<double>(500.0, 310.0));
 }
 
-TEST_F(AIControllerTest, DISABLED_ChangesGatherForASecondBeforeTheGridIsRefreshed) {
+TEST_F(AIControllerTest, ChangesGatherForASecondBeforeTheGridIsRefreshed) {
   AIController& controller = ai();
   const int version = controller.mGridVersion;
   controller.mWorldChanged = true;

@@ -462,7 +462,7 @@ TEST_F(AIEngageTest, AHiddenPlayerIsLost) {
   EXPECT_EQ(humanoid().aimTarget, sf::Vector2<double>(1.0, 1.0)) << "no decision about an unknown target";
 }
 
-TEST_F(AIEngageTest, DISABLED_AnAirbornePlayerOutsideTheBoxIsFar) {
+TEST_F(AIEngageTest, AnAirbornePlayerOutsideTheBoxIsFar) {
   Entity& p = makePlayer({390.5, 300.0});
   ai().mPlayerPresent = true;
   ai().mPlayerPosition = p.position;
@@ -555,7 +555,7 @@ TEST_F(AIEngageTest, ApproachingReportsATargetOutsideItsBox) {
   }
 }
 
-TEST_F(AIEngageTest, DISABLED_ApproachingPassesOnThePlanStatus) {
+TEST_F(AIEngageTest, ApproachingPassesOnThePlanStatus) {
   ApproachRequest request;
   request.target = request.origin = entity().position;
   ApproachResult out;

@@ -271,11 +271,12 @@ TEST_F(AIPlan, ATargetBeyondTheDistanceCapFailsWithoutTouchingThePlan) {
 }
 
 // Needs the jump planner: one jump to a neighbouring column, either side.
-TEST_F(AIPlan, DISABLED_AnAIInMidAirPlansOneSidewaysJump) {
+TEST_F(AIPlan, AnAIInMidAirPlansOneSidewaysJump) {
   placeAt({300.5, 320.2});
   std::set<int> sides;
-  for (unsigned seed = 1; seed <= 12; ++seed) {
-    CSrand(seed);
+  // Small seeds all start with a tiny draw: spread them out.
+  for (unsigned k = 0; k < 12; ++k) {
+    CSrand(1 + 104729u * k);
     givePlan({});
     ASSERT_TRUE(plan({280.5, 301.0}));
     const AIControl& c = control();
@@ -295,7 +296,7 @@ TEST_F(AIPlan, DISABLED_AnAIInMidAirPlansOneSidewaysJump) {
 
 // Needs the jump planner and the arc sweep: a low ceiling makes the jump the
 // smallest one.
-TEST_F(AIPlan, DISABLED_AMidAirJumpUnderALowCeilingIsTheSmallestJump) {
+TEST_F(AIPlan, AMidAirJumpUnderALowCeilingIsTheSmallestJump) {
   draw(298, 323, {"#####"});
   placeAt({300.5, 320.2});
   givePlan({});
@@ -309,7 +310,7 @@ TEST_F(AIPlan, DISABLED_AMidAirJumpUnderALowCeilingIsTheSmallestJump) {
 
 // Needs the path grid and the search: a found plan is appended with its jump
 // times varied by the request's noise, and planGoal is its last point.
-TEST_F(AIPlan, DISABLED_APlanFoundOnTheGridIsAppendedWithNoisyJumpTimes) {
+TEST_F(AIPlan, APlanFoundOnTheGridIsAppendedWithNoisyJumpTimes) {
   draw(304, 301, {"#", "#"});  // a wall two blocks high on the floor
   rebuildGrid();
   placeAt({300.5, 300.0});

@@ -93,6 +93,9 @@ class AIThinkingTest : public AIWorldTest {
     GetEntity(player).get<Effectable>().spawning = unseen;
     ai().mPlayerPresent = true;
     ai().mPlayerPosition = at;
+    // Shown there at once: no earlier trail for the AIs' lag to read.
+    ai().mPlayerTrailCount = 0;
+    ai().mPlayerTrailStart = 0;
   }
 
   // The texts of active popups of a kind, owned by the entity.

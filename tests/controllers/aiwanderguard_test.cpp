@@ -1,7 +1,7 @@
 // The wander and guard machines of ordinary AIs, run one frame at a time on
 // an AI over the test world. The routines they consult (visibility,
 // planning, plan following, engagement, special attacks) answer from a
-// script where a test fixes their answer; the DISABLED_ tests at the end run
+// script where a test fixes their answer; the tests at the end run
 // the machines with the real routines.
 
 #include <gtest/gtest.h>
@@ -1161,6 +1161,7 @@ TEST_F(AIWanderGuard, GuardWhosePostIsOutOfReachAdoptsWhereItStands) {
     a.guardPost = {450.5, 300.0};
     a.quickReturn = true;
   });
+  rebuildGrid();  // the AI stands on the grid's floor, not in mid-air
   for (int failure = 1; failure <= 11; ++failure) {
     c().guardWaitTimer = 0.0f;
     guard(0.05);
@@ -1271,7 +1272,7 @@ class AIWanderGuardLive : public AIWorldTest {
   }
 };
 
-TEST_F(AIWanderGuardLive, DISABLED_WandererChasesAVisiblePlayerIntoAFight) {
+TEST_F(AIWanderGuardLive, WandererChasesAVisiblePlayerIntoAFight) {
   makePlayer({392.5, 300.0});
   const EntityID id = makeAI({384.5, 300.0}).id;
   rebuildGrid();
@@ -1288,7 +1289,7 @@ TEST_F(AIWanderGuardLive, DISABLED_WandererChasesAVisiblePlayerIntoAFight) {
   EXPECT_LT(std::abs(GetEntity(id).position.x - 392.5), 3.0);
 }
 
-TEST_F(AIWanderGuardLive, DISABLED_WandererDigsTowardsAWalledOffPlayer) {
+TEST_F(AIWanderGuardLive, WandererDigsTowardsAWalledOffPlayer) {
   // A wall from the floor far up, between the AI and the player.
   std::vector<std::string> wall(30, "##");
   draw(389, 329, wall);
@@ -1306,7 +1307,7 @@ TEST_F(AIWanderGuardLive, DISABLED_WandererDigsTowardsAWalledOffPlayer) {
   EXPECT_NE(GetEntity(id).get<AIControl>().aiState, 4);
 }
 
-TEST_F(AIWanderGuardLive, DISABLED_GuardChasesAPlayerInItsWatchBoxAndReturnsWhenItLosesSight) {
+TEST_F(AIWanderGuardLive, GuardChasesAPlayerInItsWatchBoxAndReturnsWhenItLosesSight) {
   makePlayer({390.5, 300.0});
   const EntityID id = makeAI({384.5, 300.0}, [](AIControl& a) {
                         a.aiAttitude = AIAttitude::Guard;

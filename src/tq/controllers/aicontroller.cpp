@@ -50,10 +50,7 @@ void CountDownToZero(float& timer, double dt) {
   if (timer < 0.0f) timer = 0.0f;
 }
 
-std::uint16_t ForegroundType(int x, int y) {
-  if (gCore->world == nullptr || x < 0 || y < 0) return 0;
-  return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type;
-}
+std::uint16_t ForegroundType(int x, int y) { return ForegroundBlockAt({x, y}).type; }
 
 }  // namespace
 

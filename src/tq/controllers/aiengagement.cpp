@@ -30,11 +30,7 @@ constexpr float kFleeTime = 2.5f;
 // The humanoid's pose is one of the air poses.
 bool IsAirborne(const Humanoid& h) { return h.falling || h.atApex; }
 
-bool IsSolidBlockAt(int x, int y) {
-  if (gCore->world == nullptr || x < 0 || y < 0) return false;
-  const Block block = gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-  return GetBlockInfo(block.type, true).isSolid();
-}
+bool IsSolidBlockAt(int x, int y) { return IsSolidCell({x, y}); }
 
 // A door of the path grid stands closed in the world cell.
 bool IsClosedDoorAt(const AIController& controller, int x, int y) {

@@ -49,12 +49,6 @@ namespace {
 // The highest straight rise a standing jump clears.
 constexpr double kMaxStraightRise = 5.35803;
 
-Block ForegroundAt(sf::Vector2i cell) {
-  const World* world = gCore != nullptr ? gCore->world : nullptr;
-  if (world == nullptr) return Block();
-  return world->getBlock(static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y));
-}
-
 // Move time of a sideways jump: a share of the minimal jump's that grows
 // with the distance, never under the shortest press.
 double SidewaysMoveTime(int adx, const JumpTableRow& minimal) {
@@ -219,15 +213,29 @@ bool CheckJumpPath(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std
   return false;
 }
 
+Block ForegroundBlockAt(sf::Vector2i cell) {
+  const World* world = gCore != nullptr ? gCore->world : nullptr;
+  if (world == nullptr || cell.x < 0 || cell.y < 0) return Block();
+  return world->getBlock(static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y));
+}
+
+bool IsUpsideDown(const BlockInfo& info, const Block& block) { return info.isFlippableVertically && block.flipV; }
+
+bool IsWalkableSlope(const BlockInfo& info, const Block& block) {
+  return info.isSloped() && !IsUpsideDown(info, block);
+}
+
+std::uint8_t SlopeStateOf(const BlockInfo& info, const Block& block) {
+  return info.isFlippableHorizontally && block.flipH ? 1 : 0;
+}
+
 bool IsSolidCell(sf::Vector2i cell) {
-  return GetBlockInfo(ForegroundAt(cell).type, true).collision == COLLISION_TYPE_FULL;
+  return GetBlockInfo(ForegroundBlockAt(cell).type, true).collision == COLLISION_TYPE_FULL;
 }
 
 bool IsSlopedCell(sf::Vector2i cell) {
-  const Block block = ForegroundAt(cell);
-  const BlockInfo& info = GetBlockInfo(block.type, true);
-  const bool upsideDown = info.isFlippableVertically && block.flipV;
-  return info.id != 0 && info.geometry == GEOMETRY_TYPE_SLOPED && !upsideDown;
+  const Block block = ForegroundBlockAt(cell);
+  return IsWalkableSlope(GetBlockInfo(block.type, true), block);
 }
 
 double PathStepCost(const PathStep& step) {

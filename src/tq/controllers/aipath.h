@@ -17,6 +17,9 @@
 
 namespace tq {
 
+struct Block;
+struct BlockInfo;
+
 inline const sf::Vector2i gPathGridOrigin{-256, -256};
 inline constexpr int kPathGridSize = 256;
 
@@ -125,6 +128,16 @@ JumpPlan PlanJump(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std:
 // passes through a solid block.
 bool CheckJumpPath(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY, double apexHeight,
                    double bodyHeight);
+// The foreground block of a world cell (air outside the world, or without
+// one; a negative cell is outside).
+Block ForegroundBlockAt(sf::Vector2i cell);
+// Drawn upside down: a ceiling slope, an overhang.
+bool IsUpsideDown(const BlockInfo& info, const Block& block);
+// A slope one can walk on: sloped, not upside down.
+bool IsWalkableSlope(const BlockInfo& info, const Block& block);
+// Non-zero when the slope rises towards the left (drawn mirrored), as the
+// physics builds its triangle.
+std::uint8_t SlopeStateOf(const BlockInfo& info, const Block& block);
 // The foreground block has full collision.
 bool IsSolidCell(sf::Vector2i cell);
 // The foreground block is a slope one can walk on (not an upside-down one).

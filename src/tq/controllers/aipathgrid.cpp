@@ -35,15 +35,15 @@ struct CellBlock {
 
   CollisionType collision() const { return info->collision; }
   // A slope one can walk on: an upside-down one is a ceiling.
-  bool sloped() const { return info->isSloped() && !(info->isFlippableVertically && block.flipV); }
+  bool sloped() const { return IsWalkableSlope(*info, block); }
   // Non-zero when the slope rises towards the left (drawn mirrored).
-  std::uint8_t slopeState() const { return info->isFlippableHorizontally && block.flipH ? 1 : 0; }
+  std::uint8_t slopeState() const { return SlopeStateOf(*info, block); }
   bool fullSlope() const { return sloped() && info->collision == COLLISION_TYPE_FULL; }
 };
 
 CellBlock ReadCell(int x, int y) {
   CellBlock cell;
-  cell.block = gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  cell.block = ForegroundBlockAt({x, y});
   cell.info = &GetBlockInfo(cell.block.type, true);
   return cell;
 }

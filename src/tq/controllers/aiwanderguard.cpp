@@ -85,11 +85,6 @@ sf::Vector2<double> CentreOf(sf::Vector2i cell) { return {cell.x + 0.5, cell.y +
 
 double Length(sf::Vector2<double> v) { return std::hypot(v.x, v.y); }
 
-Block BlockAt(int x, int y) {
-  if (gCore->world == nullptr) return Block();
-  return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-}
-
 // The jump-time noise of a planning retry.
 double RetryNoise(int retries) {
   static constexpr double kNoise[] = {0.1, 0.2, 0.4, 0.8};
@@ -546,7 +541,7 @@ void WanderFight(AIController& c, Calls& calls, double dt, int& next) {
 void WanderDig(AIController& c, Calls& calls, double dt, int& next) {
   AIControl& ai = calls.ai;
   ai.digTimer += static_cast<float>(dt);
-  if (ai.digTimer > 5.0f || BlockAt(ai.targetCell.x, ai.targetCell.y).type == 0) {
+  if (ai.digTimer > 5.0f || ForegroundBlockAt(ai.targetCell).type == 0) {
     Stop(ai);
     ai.wanderRetries = 0;
     ai.wanderWaitTimer = 0.0f;
@@ -587,10 +582,10 @@ void CaveIn(AIController& c, const Entity& e) {
   std::vector<sf::Vector2i> fallback;
   for (int x = base.x - 4; x <= base.x + 4; ++x) {
     for (int y = base.y - 3; y <= base.y + 3; ++y) {
-      const Block block = BlockAt(x, y);
+      const Block block = ForegroundBlockAt({x, y});
       if (block.type == 0) continue;
       const BlockInfo& info = GetBlockInfo(block.type, true);
-      if (info.isFlippableVertically && block.flipV) {
+      if (IsUpsideDown(info, block)) {
         if (preferred.size() < 32) preferred.emplace_back(x, y);
       } else if (RandUnit() < 0.25 && fallback.size() < 32) {
         fallback.emplace_back(x, y);
@@ -604,7 +599,7 @@ void CaveIn(AIController& c, const Entity& e) {
   const sf::Vector2i centre = from.front();
   for (int x = centre.x - 1; x <= centre.x + 1; ++x) {
     for (int y = centre.y - 1; y <= centre.y + 1; ++y) {
-      const Block block = BlockAt(x, y);
+      const Block block = ForegroundBlockAt({x, y});
       if (block.type == 0) continue;
       const BlockInfo& info = GetBlockInfo(block.type, true);
       if (!info.canDestroy || info.miningLevel >= 2) continue;

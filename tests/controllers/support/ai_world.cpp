@@ -5,6 +5,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/renderer/camera.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/world/block.h"
@@ -24,6 +25,9 @@ void AIWorldTest::SetUp() {
   ladder = blocks.id("ladder");
   ramp = blocks.id("ramp");
   crate = blocks.id("crate");
+  // The camera over the test's stage, as it follows the player in play, so
+  // that the AIs stay awake.
+  gCore->camera->setCentre(384.0, 300.0);
   ResetAITimersForTests();
   CSrand(7);
 }

@@ -5,26 +5,12 @@
 
 namespace tq::test {
 
-namespace {
-
-bool StandableInGrid(int x, int y) {
-  const PathCell& cell = gCore->aiController->getPathCell(sf::Vector2i(x, y) + gPathGridOrigin);
-  return cell.standable && cell.headroom >= 3;
-}
-
-// Sets of cells alive: the hook stays while any is.
-int sLiveSets = 0;
-
-}  // namespace
-
 HandDrawnCells::HandDrawnCells(AIController& controller) : mController(controller) {
   mController.mWorldChanged = false;
   mController.mWholeWorldChanged = false;
-  if (sLiveSets++ == 0) SetCanStandAtForTests(&StandableInGrid);
 }
 
 HandDrawnCells::~HandDrawnCells() {
-  if (--sLiveSets == 0) SetCanStandAtForTests(nullptr);
   for (const sf::Vector2i& slot : mSlots) mController.mPathGrid.at(slot) = nullptr;
 }
 

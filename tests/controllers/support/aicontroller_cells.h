@@ -2,9 +2,8 @@
 // Path-grid cells drawn by hand, for AI tests that need standable and door
 // cells but do not test how the grid is built: each record is entered into
 // the AI controller's grid at a world cell and taken out again when this
-// object goes, and while it lives canStandAt answers from the grid (a
-// standable cell with headroom 3). The controller's own refresh is held off
-// so that it never meets these records.
+// object goes (canStandAt reads them like any record). The controller's own
+// refresh is held off so that it never meets these records.
 
 #include <deque>
 #include <vector>
