@@ -16,6 +16,7 @@
 #include "support/default_package_core.h"
 #include "tq/common/crandom.h"
 #include "tq/component/aicontrol.h"
+#include "tq/component/humanoid.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/renderer/camera.h"
@@ -76,6 +77,22 @@ void BM_AIHumanoidsThinking(benchmark::State& state) {
     frames.push_back(s);
     state.SetIterationTime(s);
   }
+  // What the AIs were doing at the end: their behaviour states and how many walk.
+  int states[13] = {};
+  int walking = 0;
+  int built = 0;
+  for (const tq::EntityID id : ais) {
+    tq::Entity& e = tq::GetEntity(id);
+    const int s = e.get<tq::AIControl>().aiState;
+    if (s >= 0 && s < 13) ++states[s];
+    walking += e.get<tq::Humanoid>().walking ? 1 : 0;
+    built += e.get<tq::Humanoid>().initialised ? 1 : 0;
+  }
+  std::printf("AI states:");
+  for (int s = 0; s < 13; ++s) {
+    if (states[s] != 0) std::printf(" %d x %d", states[s], s);
+  }
+  std::printf("; %d walking, %d built\n", walking, built);
   std::sort(frames.begin(), frames.end());
   const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
   state.counters["median_us"] = 1e6 * median;
