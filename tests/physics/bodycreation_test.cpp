@@ -357,7 +357,7 @@ TEST_F(BodyCreationTest, CreaturesAndCrittersByMobility) {
     Entity& e = makeEntity();
     e.add<Mob>(Mob(c.mobType));
     Animal animal;
-    animal.mobility = c.animalMobility;
+    animal.mSpawnMobility = c.animalMobility;
     e.add<Animal>(animal);
     Physics config;
     config.kind = c.kind;

@@ -16,7 +16,7 @@ TEST_F(EntitySystems, TheCoreRegistersTheSystemsInOrder) {
   std::vector<std::string> names;
   for (ComponentSystem* system : entities().mSystems) names.push_back(system->getName());
   EXPECT_EQ(names, (std::vector<std::string>{"world object system", "sprite system", "physics system",
-                                            "composite sprite system", "render system", "inventory system", "player controller",
+                                            "composite sprite system", "render system", "inventory system", "animal controller", "player controller",
                                             "humanoid controller", "ai controller",
                                             "particle system", "health system", "combat system",
                                             "effect system", "decoration system"}));

@@ -455,7 +455,7 @@ TEST_F(EffectHarmTest, CurseMarksTheMobCountsForThePlayerAndBringsSkullFliesOnHi
       Entity& e = entity(linked);
       if (!e.has<Mob>()) continue;
       ++companions;
-      EXPECT_EQ(e.get<Animal>().followTarget, p.id);
+      EXPECT_EQ(e.get<Animal>().mLeader, p.id);
       EXPECT_EQ(e.get<Renderable>().depth, 51);
     }
     EXPECT_EQ(companions, flies);

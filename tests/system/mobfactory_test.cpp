@@ -142,7 +142,7 @@ TEST_F(MobFactoryTest, SameSeedSameDrawsWhileTheSizeColumnFollowsTheEntity) {
     EXPECT_EQ(e.get<Physics>().walkPush, p0.walkPush);
     EXPECT_EQ(e.get<Physics>().jumpStrength, p0.jumpStrength);
     EXPECT_FLOAT_EQ(e.get<Renderable>().scale.x, small[Column(id)]);
-    EXPECT_FLOAT_EQ(e.get<Animal>().scale[1], small[Column(id)]);
+    EXPECT_FLOAT_EQ(e.get<Animal>().mSizeFactorY, small[Column(id)]);
   }
 }
 
@@ -368,7 +368,7 @@ TEST_F(MobFactoryTest, SizeVariationBigSmallAndGiant) {
 
     Entity& menace = GetEntity(create(Request("mob/snow_menace", seed)));
     EXPECT_EQ(menace.get<Renderable>().scale, sf::Vector2f(1.0f, 1.0f));
-    EXPECT_EQ(menace.get<Animal>().scale[0], 1.0f);
+    EXPECT_EQ(menace.get<Animal>().mSizeFactorX, 1.0f);
     EXPECT_FLOAT_EQ(menace.get<Health>().health, 10.0f);
     effects();
   }

@@ -515,7 +515,7 @@ TEST_F(ContactTest, HeldCreaturesTakeNoFluidChecks) {
   Entity& sleeping = object();
   sleeping.add(Humanoid()).frozen = true;
   Entity& frozenAnimal = object();
-  frozenAnimal.add(Animal()).frozen = true;
+  frozenAnimal.add(Animal()).mDormant = true;
   for (Entity* e : {&inert, &sleeping, &frozenAnimal}) fluidCheck(*e, 0.1f);
   EXPECT_TRUE(streamed<EvSubmergeEntity>().empty());
 }

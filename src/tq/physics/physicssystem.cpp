@@ -566,7 +566,7 @@ void PhysicsSystem::initialiseBody(Entity& entity, Physics& physics) {
   if (hasWorldObject && worldObject.isStatic) physics.frozen = true;
 
   const bool creature = physics.kind == PHYSICS_KIND_CREATURE || physics.kind == PHYSICS_KIND_CRITTER;
-  const Mobility mobility = entity.has<Animal>() ? entity.get<Animal>().mobility : Mobility::Walk;
+  const Mobility mobility = entity.has<Animal>() ? entity.get<Animal>().mSpawnMobility : Mobility::Walk;
   if (creature && IsFlyingMobility(mobility)) {
     physics.flying = true;
   } else {

@@ -428,8 +428,8 @@ void PhysicsSystem::createRagdoll(Entity& entity, Physics& pd) {
 
 void PhysicsSystem::createCreatureBody(Entity& entity, Physics& pd) {
   Animal& animal = entity.get<Animal>();
-  const float sx = animal.scale[0];
-  const float sy = animal.scale[1];
+  const float sx = animal.mSizeFactorX;
+  const float sy = animal.mSizeFactorY;
   bool airborne = false;
   if (entity.has<Mob>()) {
     const Mob& mob = entity.get<Mob>();
@@ -512,7 +512,7 @@ void PhysicsSystem::createCreatureBody(Entity& entity, Physics& pd) {
 }
 
 void PhysicsSystem::createCritterBody(Entity& entity, Physics& pd) {
-  const bool airborne = entity.has<Animal>() && IsAirborne(entity.get<Animal>().mobility);
+  const bool airborne = entity.has<Animal>() && IsAirborne(entity.get<Animal>().mSpawnMobility);
   const float hs = std::max(0.125f, (SnapSize(pd.size.x) - 0.05f) / 2.0f);
   const EntityID id = entity.id;
   pd.freeSpaceSize = {2.0f * hs, 2.0f * hs};

@@ -37,8 +37,9 @@
 //     sounds) reaches SetSoundHookForTests at once, like playSound;
 //     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
 //     are not called yet.
-//   - the animal controller: the Animal's mobility and hold flag
-//     (component/animal.h) keep their defaults, so critters walk.
+//   - the region scene's delayed-call queue (system/calldelayed.h): no
+//     region installs one yet, so CallDelayed runs every call at once (tests
+//     install a recording queue under a running game state).
 //   - the physics system (physics/physicssystem_pending.cpp):
 //     IncrementWalkedDistance (the game's walked-distance statistic) does nothing.
 //   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
@@ -64,9 +65,6 @@
 //   - the core's game options (system/core.h, gameOptions) stay empty until
 //     the game copies its seed's modifier codes into them, so heads are never
 //     enlarged.
-//   - the animal controller (controllers/animalcontroller_pending.cpp):
-//     startJump, a startled animal's hop; the core has none, so the health
-//     system skips it.
 //   - the in-game GUI's "Inventory Full" notice (gui/ingamegui_pending.cpp,
 //     GetInventoryFullNotice): the player controller raises it; nothing shows
 //     it or counts its time and guard down yet.
@@ -85,6 +83,7 @@
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
 #include "tq/controllers/aicontroller.h"
+#include "tq/controllers/animalcontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/controllers/playercontroller.h"
 #include "tq/game/itemmanager.h"
@@ -258,7 +257,7 @@ void CoreSystem::loadSystems() {
   compositeSpriteSystem = new CompositeSpriteSystem();
   renderSystem = new RenderSystem();
   inventorySystem = new InventorySystem();
-  //   animalController                          (not built yet)
+  animalController = new AnimalController();
   playerController = new PlayerController();
   humanoidController = new HumanoidController();
   aiController = new AIController();
@@ -279,7 +278,7 @@ void CoreSystem::loadSystems() {
   entitySystem->mSystems.push_back(compositeSpriteSystem);
   entitySystem->mSystems.push_back(renderSystem);
   entitySystem->mSystems.push_back(inventorySystem);
-  //   animal                                     (not built yet)
+  entitySystem->mSystems.push_back(animalController);
   entitySystem->mSystems.push_back(playerController);
   entitySystem->mSystems.push_back(humanoidController);
   entitySystem->mSystems.push_back(aiController);
@@ -366,9 +365,9 @@ void CoreSystem::shutdown() {
     // 5. entitySystem.
     delete core->entitySystem;
     core->entitySystem = nullptr;
-    // 6. Component systems: animal (not built yet), player, humanoid, AI, particle, health,
-    //    combat, effect, decoration, inventory, render, composite sprite, physics, sprite,
-    //    world object.
+    // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
+    //    decoration, inventory, render, composite sprite, physics, sprite, world object.
+    Delete(core->animalController);
     Delete(core->playerController);
     Delete(core->humanoidController);
     Delete(core->aiController);

@@ -136,7 +136,7 @@ EntityID EffectSystem::spawnAttachedMob(Status& status, Entity& entity, Resource
   Entity& spawned = GetEntity(id);
   if (!spawned.valid()) return InvalidID;
   status.linkedEntities.push_back(id);
-  if (spawned.has<Animal>()) spawned.get<Animal>().followTarget = entity.id;
+  if (spawned.has<Animal>()) spawned.get<Animal>().mLeader = entity.id;
   if (spawned.has<Renderable>()) spawned.get<Renderable>().depth = entity.get<Renderable>().depth + 1;
   return id;
 }

@@ -239,7 +239,7 @@ EntityID MobSpawner::createMob(MobSpawnRequest request) {
   entity().add(physics);
 
   Animal animal;
-  animal.mobility = mi.mobility;
+  animal.mSpawnMobility = mi.mobility;
   animal.mFriendly = mi.friendly;
   animal.mPig = request.mob == k.pig || request.mob == k.ig;
   entity().add(animal);
@@ -348,8 +348,8 @@ EntityID MobSpawner::createMob(MobSpawnRequest request) {
   if (apply && !k.isSnowMenace(mobId)) {
     r.scale = {s, s};
     Animal& a = entity().get<Animal>();
-    a.scale[0] = s;
-    a.scale[1] = s;
+    a.mSizeFactorX = s;
+    a.mSizeFactorY = s;
     if (entity().has<Health>()) {
       Health& h = entity().get<Health>();
       float factor = 1.0f;

@@ -203,7 +203,7 @@ int IgnitionCellsPerCall() {
 }  // namespace
 
 void WorldObjectSystem::updateFireAndRain(WorldObject& wo, Entity& e, Effectable& fx, float step) {
-  if ((e.has<Humanoid>() && e.get<Humanoid>().frozen) || (e.has<Animal>() && e.get<Animal>().frozen)) return;
+  if ((e.has<Humanoid>() && e.get<Humanoid>().frozen) || (e.has<Animal>() && e.get<Animal>().mDormant)) return;
   bool small = false;
   if (e.has<Mob>()) {
     const MobInfo* info = MOB_INFO(e.get<Mob>().info);
@@ -310,7 +310,7 @@ void WorldObjectSystem::updateFluid(WorldObject& wo, Entity& e, Physics& ph, flo
     const Humanoid& humanoid = e.get<Humanoid>();
     if (humanoid.inert || humanoid.frozen) return;
   }
-  if (e.has<Animal>() && e.get<Animal>().frozen) return;
+  if (e.has<Animal>() && e.get<Animal>().mDormant) return;
   const bool isBreather = e.has<Breather>();
   const bool isMob = e.has<Mob>();
   const bool tracksHead = isBreather || isMob;
