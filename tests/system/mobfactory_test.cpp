@@ -103,7 +103,7 @@ std::vector<double> Snapshot(EntityID id, const std::vector<EvApplyStatusEffect>
   std::vector<double> v = {e.position.x, e.position.y, p.walkPush, p.jumpStrength, p.size.x, p.size.y,
                            static_cast<double>(p.kind), p.factor, p.tuningFactor, p.hitQuad.left, p.hitQuad.right,
                            p.hitQuad.top, p.hitQuad.bottom, static_cast<double>(r.depth), r.scale.x, r.scale.y,
-                           r.cullMargin.x, static_cast<double>(r.palette[1].toInteger()), a.scale[0], a.scale[1],
+                           r.cullMargin.x, static_cast<double>(r.palette[1].toInteger()), a.mSizeFactorX, a.mSizeFactorY,
                            static_cast<double>(a.mFriendly), static_cast<double>(m.type), static_cast<double>(m.bank),
                            static_cast<double>(m.info.value), static_cast<double>(m.variant), h.health, h.maxHealth};
   for (const EvApplyStatusEffect& ev : posted) {

@@ -17,6 +17,8 @@ sf::Vector2f Rotate(sf::Vector2f v, double angle) {
   return sf::Vector2f(static_cast<float>(r.x), static_cast<float>(r.y));
 }
 
+double VectorLength(sf::Vector2<double> v) { return std::hypot(v.x, v.y); }
+
 sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon) {
   const double length = std::hypot(v.x, v.y);
   if (length < epsilon) return {0.0, 0.0};

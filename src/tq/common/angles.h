@@ -10,6 +10,8 @@ namespace tq {
 sf::Vector2f Rotate(sf::Vector2f v, double angle);
 // v turned by angle (radians), anticlockwise with y up.
 sf::Vector2<double> RotateVector(sf::Vector2<double> v, double angle);
+// The length of v.
+double VectorLength(sf::Vector2<double> v);
 // The unit vector of v; the zero vector when v is shorter than epsilon.
 sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon);
 // The heading of the offset (dx, dy), as atan2(dy, dx).

@@ -101,13 +101,9 @@ class AnimalController final : public ComponentSystem {
   sf::Vector2<double> mPlayerPosition{0.0, 0.0};
 };
 
-// ---- helpers (animalmovement.cpp) ----
+// ---- helpers (animalmovement.cpp; the vector helpers are common/angles.h's) ----
 int EmoteSoundToSfx(int emoteSound);
 WallScan ScanForWalls(Entity& entity);
-double VectorLength(sf::Vector2<double> v);
-sf::Vector2<double> RotateVector(sf::Vector2<double> v, double radians);
-// The zero vector when shorter than epsilon, else the unit vector.
-sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon);
 // An element picked with rand() mod count; the first of a range of one.
 sf::Vector2i PickRandomCell(const sf::Vector2i* first, const sf::Vector2i* last);
 

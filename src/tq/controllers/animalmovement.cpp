@@ -24,9 +24,6 @@ double AnimalController::walkStyleFactor(Entity& /*entity*/, Animal& /*animal*/,
 
 int EmoteSoundToSfx(int /*emoteSound*/) { return -1; }
 WallScan ScanForWalls(Entity& /*entity*/) { return {}; }
-double VectorLength(sf::Vector2<double> /*v*/) { return 0.0; }
-sf::Vector2<double> RotateVector(sf::Vector2<double> v, double /*radians*/) { return v; }
-sf::Vector2<double> NormaliseVector(sf::Vector2<double> /*v*/, double /*epsilon*/) { return {}; }
 sf::Vector2i PickRandomCell(const sf::Vector2i* first, const sf::Vector2i* /*last*/) { return *first; }
 
 }  // namespace tq
