@@ -4,9 +4,11 @@
 // muzzle point. The frame is driven by calling update directly over animals
 // made by the spawner and given a body first.
 
+#include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "controllers/support/animal_world.h"
@@ -30,6 +32,8 @@
 
 namespace tq {
 namespace {
+
+using test::PostedEvents;
 
 double gNow = 0.0;
 double Now() { return gNow; }
@@ -82,11 +86,16 @@ TEST_F(AnimalFrame, SetUpWaitsForTheBodyAndIsRepeatedWhenEnabledAgain) {
   EXPECT_FALSE(animal(id).mSetUp);
   EXPECT_EQ(GetEntity(id).get<Mob>().age, age) << "an animal without a body is skipped";
 
-  // Only phase 2 of an unpaused controller does anything.
-  // The body is made after the controller's update.
-  for (int i = 0; i < 5 && !GetEntity(id).get<Physics>().init; ++i) step();
+  // The physics makes the body in an earlier phase of the same frame.
+  step();
   ASSERT_TRUE(GetEntity(id).get<Physics>().init);
+  EXPECT_TRUE(animal(id).mSetUp);
+
+  GetEntity(id).disable<Animal>();
+  GetEntity(id).enable<Animal>();
   EXPECT_FALSE(animal(id).mSetUp);
+  // Only phase 2 of an unpaused controller does anything.
+  const float before = GetEntity(id).get<Mob>().age;
   controller().update(1, kFrame);
   EXPECT_FALSE(animal(id).mSetUp);
   controller().setPaused(true);
@@ -95,11 +104,7 @@ TEST_F(AnimalFrame, SetUpWaitsForTheBodyAndIsRepeatedWhenEnabledAgain) {
   controller().setPaused(false);
   update();
   EXPECT_TRUE(animal(id).mSetUp);
-  EXPECT_FLOAT_EQ(GetEntity(id).get<Mob>().age, static_cast<float>(age + kFrame));
-
-  GetEntity(id).disable<Animal>();
-  GetEntity(id).enable<Animal>();
-  EXPECT_FALSE(animal(id).mSetUp);
+  EXPECT_FLOAT_EQ(GetEntity(id).get<Mob>().age, static_cast<float>(before + kFrame));
 }
 
 TEST_F(AnimalFrame, OldAgeKillsEveryFrameUntilDoneAlsoWhileDormant) {
@@ -191,10 +196,9 @@ TEST_F(AnimalFrame, AWakingAnimalWaitsForItsNewBody) {
   update(0.1);
   EXPECT_TRUE(animal(id).mWaking);
   EXPECT_FLOAT_EQ(animal(id).mHurtTimer, 1.0f);
-  step();  // the body is made again
-  update(0.1);
+  step();  // the body is made again, and the frame goes on with it
   EXPECT_FALSE(animal(id).mWaking);
-  EXPECT_FLOAT_EQ(animal(id).mHurtTimer, 0.9f);
+  EXPECT_FLOAT_EQ(animal(id).mHurtTimer, static_cast<float>(1.0f - kFrame));
 }
 
 TEST_F(AnimalFrame, StuckDetectionByMobilityAndTheFreeing) {
@@ -286,20 +290,26 @@ TEST_F(AnimalFrame, AStuckWalkerIsPutOnTheSpotFoundAndOtherwiseKnockedLoose) {
     const sf::Vector2<double> p = GetEntity(id).position;
     for (int i = 0; i < 4; ++i) a.mPositionHistory.push(p);
     a.mTrappedTimer = 4.99f;
+    const b2Body* body = GetEntity(id).get<Physics>().body;
+    ASSERT_NE(body, nullptr);
+    const b2Vec2 before = body->GetPosition();
     update(0.02);
     EXPECT_EQ(centre, sf::Vector2<int>(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y + 0.5)) - 1));
-    // The body sits at the position plus the component's body offset.
-    const sf::Vector2f offset = GetEntity(id).get<Physics>().offset;
-    const sf::Vector2<double> body = GetEntityBodyPosition(id) - sf::Vector2<double>(offset.x, offset.y);
+    const b2Vec2 after = body->GetPosition();
     if (c.moved) {
-      EXPECT_NEAR(body.x, 390.5, 1e-3);
-      EXPECT_NEAR(body.y, 301.0, 1e-3);
+      // Onto the middle of the spot's cell, at rest.
+      EXPECT_NEAR(after.x - before.x, 390.5 - p.x, 1e-3);
+      EXPECT_NEAR(after.y - before.y, 301.0 - p.y, 1e-3);
+      EXPECT_EQ(body->GetLinearVelocity().Length(), 0.0f);
     } else {
-      EXPECT_NEAR(body.x, p.x, 1e-2);
-      // The impulse shows after the physics step.
-      step();
-      const sf::Vector2f v = GetEntity(id).get<Physics>().velocity;
-      EXPECT_GT(std::hypot(v.x, v.y), 0.1f);
+      EXPECT_EQ(after.x, before.x);
+      // Knocked loose with 3 to 8, never within 22.5 degrees of straight right.
+      const Physics& physics = GetEntity(id).get<Physics>();
+      ASSERT_TRUE(physics.hasPendingImpulse);
+      const sf::Vector2<double> k = physics.pendingImpulse;
+      EXPECT_GE(std::hypot(k.x, k.y), 3.0 - 1e-9);
+      EXPECT_LE(std::hypot(k.x, k.y), 8.01);
+      EXPECT_GE(std::fabs(std::atan2(k.y, k.x)), std::numbers::pi / 8.0 - 1e-9);
     }
     entities().removeEntity(id, 0);
     step();
