@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "tq/common/dictionary.h"
+#include "tq/common/gameerror.h"
 #include "tq/common/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/common/loggers.h"
@@ -173,7 +174,13 @@ int main(int argc, char** argv) {
     std::cerr << "velmora_launchtable: can't load the package " << package << "\n";
     status = 1;
   } else {
-    const std::vector<tq::LaunchRecord> records = tq::SimulateLaunchTable();
+    std::vector<tq::LaunchRecord> records;
+    try {
+      records = tq::SimulateLaunchTable();
+    } catch (const tq::GameError& e) {
+      // A package without the goop's sprite maps.
+      std::cerr << "velmora_launchtable: " << e.what() << "\n";
+    }
     if (records.empty()) {
       std::cerr << "velmora_launchtable: no goop projectile could be made\n";
       status = 1;

@@ -33,8 +33,8 @@ constexpr int kMaxLaunchSteps = 900;
 // records the truncated offset after every fixed physics step, then orders
 // the records by dx (stable: by launch, then by step within one dx). Needs a
 // core with its systems loaded, no region of its own in the world chunks and
-// the goop sprite maps in the active sprite loader; uses and then clears the
-// centre world chunk, keeps the cosmetic random sequence and leaves the
+// the goop sprite maps in the active sprite loader; clears the centre world
+// chunk to fly in it, keeps the cosmetic random sequence and leaves the
 // physics system reset over the core's world. Empty when no projectile could
 // be made.
 std::vector<LaunchRecord> SimulateLaunchTable();
