@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/toolsupport.h"
 #include "mobs/mobcontent.h"
@@ -63,6 +64,15 @@ TEST(MobContent, MalformedEntriesAreRefusedByName) {
       {R"j({"mobs": [{"key": "a", "name": "A", "sprite": "(sprite/x, spritemap)"}]})j", "(a): the sprite"},
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"colour": "red"}}]})", "(a): \"look\""},
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"sprite": "../x"}}]})", "(a): \"look\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "mobility": "crawl"}]})", "(a): unknown \"mobility\" crawl"},
+      {R"({"mobs": [{"key": "a", "name": "A", "mobility": 2}]})", "(a): unknown \"mobility\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "look": {"animations": ["dance"]}}]})", "(a): \"look\" \"animations\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "look": {"animations": "chrg"}}]})", "(a): \"look\" \"animations\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "emote_animation": "wave2"}]})", "(a): \"emote_animation\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "emote_animation": 4}]})", "(a): \"emote_animation\""},
+      // A small mob's picture is 12 pixels wide.
+      {R"({"mobs": [{"key": "a", "name": "A", "look": {"point": [12, 3]}}]})", "(a): \"look\" \"point\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "look": {"point": [3]}}]})", "(a): \"look\" \"point\""},
   };
   for (const Case& c : cases) {
     MobContent content;
@@ -71,6 +81,78 @@ TEST(MobContent, MalformedEntriesAreRefusedByName) {
     EXPECT_NE(error.find(c.message), std::string::npos) << c.table << " gave: " << error;
     EXPECT_EQ(error.rfind("mobs.json: ", 0), 0u) << error;
   }
+}
+
+std::vector<std::string> ModeNames(const Json::Value& sprite) {
+  std::vector<std::string> names;
+  for (const Json::Value& mode : sprite["modes"]) names.push_back(mode["name"].asString());
+  return names;
+}
+
+TEST(MobContent, SpriteMapsOfferTheAnimationsTheirMobsPlay) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* members;  // of a mob "a", besides its key and name
+    Names modes;
+  };
+  const Case cases[] = {
+      {"", {"side", "walk", "jump", "fall"}},
+      {R"("mobility": "walk")", {"side", "walk", "jump", "fall"}},
+      {R"("mobility": "jump")", {"side", "jump", "fall", "emot"}},
+      {R"("mobility": "fly")", {"side", "fly_"}},
+      {R"("mobility": "dart")", {"side", "fly_"}},
+      {R"("mobility": "hover")", {"side", "fly_"}},
+      {R"("mobility": "slug")", {"side", "walk", "fall"}},
+      {R"("mobility": "swim")", {"side", "swim", "jump", "fall"}},
+      {R"("mobility": "immobile")", {"side", "fall"}},
+      {R"("mobility": "immobile", "sleeper": true)", {"side", "fall", "slep", "wake"}},
+      {R"("mobility": "slug", "sleeper": false)", {"side", "walk", "fall"}},
+      {R"("mobility": "fly", "emote_animation": "wave")", {"side", "fly_", "wave"}},
+      {R"("mobility": "jump", "emote_animation": "emot")", {"side", "jump", "fall", "emot"}},
+      {R"("look": {"animations": ["chrg", "bump", "walk"]})", {"side", "walk", "jump", "fall", "chrg", "bump"}},
+      {R"("mobility": "slug", "look": {"animations": ["hide", "show"]})", {"side", "walk", "fall", "hide", "show"}},
+  };
+  for (const Case& c : cases) {
+    const std::string members = *c.members ? std::string(", ") + c.members : std::string();
+    MobContent content;
+    std::string error;
+    ASSERT_TRUE(BuildMobContent(Table(R"({"mobs": [{"key": "a", "name": "A")" + members + "}]}"), "mobs.json",
+                                content, error))
+        << c.members << ": " << error;
+    const Json::Value& sprite = content.spriteManifest["sprites"][0];
+    EXPECT_EQ(ModeNames(sprite), c.modes) << c.members;
+    EXPECT_EQ(sprite["default"].asString(), "side") << c.members;
+    EXPECT_FALSE(sprite.isMember("pivots")) << c.members;
+  }
+
+  // Frames: the emote of a name of its own gets a short animation too.
+  MobContent content;
+  std::string error;
+  ASSERT_TRUE(BuildMobContent(Table(R"({"mobs": [{"key": "a", "name": "A", "emote_animation": "wave"}]})"),
+                              "mobs.json", content, error));
+  for (const Json::Value& mode : content.spriteManifest["sprites"][0]["modes"]) {
+    EXPECT_GE(mode["frames"].asInt(), 2) << mode["name"].asString();
+    EXPECT_LE(mode["frames"].asInt(), 16) << mode["name"].asString();
+    EXPECT_GT(mode["fps"].asInt(), 0) << mode["name"].asString();
+  }
+}
+
+TEST(MobContent, ASharedMapOffersWhatEveryMobOfItPlaysAndTheFirstMobsPoint) {
+  MobContent content;
+  std::string error;
+  ASSERT_TRUE(BuildMobContent(Table(R"({"mobs": [
+      {"key": "lizard", "name": "Lizard", "size": "large", "look": {"sprite": "lizard", "point": [22, 12], "animations": ["chrg"]}},
+      {"key": "eel", "name": "Eel", "mobility": "swim", "look": {"sprite": "lizard", "point": [1, 1]}},
+      {"key": "owl", "name": "Owl", "mobility": "fly", "sleeper": true}]})"),
+                              "mobs.json", content, error))
+      << error;
+  const Json::Value& sprites = content.spriteManifest["sprites"];
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(ModeNames(sprites[0]), (std::vector<std::string>{"side", "walk", "jump", "fall", "chrg", "swim"}));
+  ASSERT_EQ(sprites[0]["pivots"].size(), 1u);
+  EXPECT_EQ(sprites[0]["pivots"][0][0].asInt(), 22);
+  EXPECT_EQ(sprites[0]["pivots"][0][1].asInt(), 12);
+  EXPECT_EQ(ModeNames(sprites[1]), (std::vector<std::string>{"side", "fly_", "slep", "wake"}));
 }
 
 }  // namespace

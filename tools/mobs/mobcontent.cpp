@@ -1,5 +1,6 @@
 #include "mobs/mobcontent.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -25,24 +26,82 @@ bool ValidKey(const std::string& key) {
   return true;
 }
 
-Json::Value Mode(const char* name, int frames, int fps) {
-  Json::Value mode(Json::objectValue);
-  mode["name"] = name;
-  mode["frames"] = frames;
-  mode["fps"] = fps;
-  return mode;
+// Every animation an animal's routines play, with its placeholder frames.
+struct Animation {
+  const char* name;
+  int frames;
+  int fps;
+};
+constexpr Animation kAnimations[] = {
+    {"side", 2, 4}, {"walk", 4, 8}, {"chrg", 4, 12}, {"jump", 2, 8}, {"fall", 2, 8},
+    {"hide", 4, 8}, {"show", 4, 8}, {"slep", 4, 6},  {"wake", 4, 6}, {"fly_", 4, 12},
+    {"swim", 4, 8}, {"emot", 3, 8}, {"bump", 3, 10},
+};
+// An emote animation of another name.
+constexpr Animation kOtherEmote = {"", 3, 8};
+
+const Animation* FindAnimation(const std::string& name) {
+  for (const Animation& a : kAnimations) {
+    if (name == a.name) return &a;
+  }
+  return nullptr;
 }
 
-Json::Value SpriteEntry(const std::string& map, const Json::Value& look, int pixels) {
+// What the routine of each mobility plays; "side" first, as it is the
+// sprite's default. Hops and falls are played where the routine leaves the
+// ground, "emot" is the leaper's spit.
+const std::map<std::string, std::vector<std::string>>& MobilityAnimations() {
+  static const std::map<std::string, std::vector<std::string>> table = {
+      {"walk", {"side", "walk", "jump", "fall"}},
+      {"jump", {"side", "jump", "fall", "emot"}},
+      {"fly", {"side", "fly_"}},
+      {"dart", {"side", "fly_"}},
+      {"hover", {"side", "fly_"}},
+      {"slug", {"side", "walk", "fall"}},
+      {"swim", {"side", "swim", "jump", "fall"}},
+      {"immobile", {"side", "fall"}},
+  };
+  return table;
+}
+
+// One placeholder sprite map and the animations its mobs need.
+struct SpriteMapPlan {
+  std::string name;
+  Json::Value look;
+  int pixels = 12;
+  std::vector<std::string> animations;
+
+  void need(const std::string& animation) {
+    if (std::find(animations.begin(), animations.end(), animation) == animations.end()) animations.push_back(animation);
+  }
+};
+
+Json::Value SpriteEntry(const SpriteMapPlan& plan) {
   Json::Value entry(Json::objectValue);
-  entry["name"] = map;
-  if (look.isMember("colour")) entry["colour"] = look["colour"];
-  if (look.isMember("shape")) entry["shape"] = look["shape"];
-  entry["size"].append(pixels);
-  entry["size"].append(pixels);
-  entry["modes"].append(Mode("idle", 2, 4));
-  entry["modes"].append(Mode("walk", 4, 8));
+  entry["name"] = plan.name;
+  if (plan.look.isMember("colour")) entry["colour"] = plan.look["colour"];
+  if (plan.look.isMember("shape")) entry["shape"] = plan.look["shape"];
+  entry["size"].append(plan.pixels);
+  entry["size"].append(plan.pixels);
+  // The mouth or muzzle: attach point 0 of every frame.
+  if (plan.look.isMember("point")) entry["pivots"].append(plan.look["point"]);
+  entry["default"] = "side";
+  for (const std::string& name : plan.animations) {
+    const Animation* known = FindAnimation(name);
+    const Animation& a = known != nullptr ? *known : kOtherEmote;
+    Json::Value mode(Json::objectValue);
+    mode["name"] = name;
+    mode["frames"] = a.frames;
+    mode["fps"] = a.fps;
+    entry["modes"].append(mode);
+  }
   return entry;
+}
+
+// A pixel [x, y] inside a picture of the given side.
+bool ValidPoint(const Json::Value& point, int pixels) {
+  return point.isArray() && point.size() == 2 && point[0].isInt() && point[1].isInt() && point[0].asInt() >= 0 &&
+         point[0].asInt() < pixels && point[1].asInt() >= 0 && point[1].asInt() < pixels;
 }
 
 }  // namespace
@@ -57,7 +116,7 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
   out.spriteManifest["defaults"]["kind"] = "creature";
   out.spriteManifest["sprites"] = Json::Value(Json::arrayValue);
   std::set<std::string> keys;
-  std::set<std::string> sprites;
+  std::vector<SpriteMapPlan> plans;
   for (Json::ArrayIndex i = 0; i < mobs.size(); ++i) {
     const Json::Value& entry = mobs[i];
     const std::string where = source + ": entry " + std::to_string(i + 1);
@@ -85,13 +144,49 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
       error = where + " (" + key + "): \"look\" takes a \"sprite\" name, a \"colour\" #rrggbb and a \"shape\"";
       return false;
     }
+    const Json::Value& mobility = entry.isMember("mobility") ? entry["mobility"] : Json::Value("walk");
+    const auto routine = MobilityAnimations().find(mobility.isString() ? mobility.asString() : "");
+    if (routine == MobilityAnimations().end()) {
+      error = where + " (" + key + "): unknown \"mobility\" " +
+              (mobility.isString() ? mobility.asString() : std::string("(not text)"));
+      return false;
+    }
+    const Json::Value extra = look.get("animations", Json::Value(Json::arrayValue));
+    bool extraValid = extra.isArray();
+    for (const Json::Value& name : extra) extraValid = extraValid && name.isString() && FindAnimation(name.asString());
+    if (!extraValid) {
+      error = where + " (" + key + "): \"look\" \"animations\" must name animations the animal routines play";
+      return false;
+    }
+    const Json::Value& emoteValue = entry["emote_animation"];
+    const std::string emote = emoteValue.isString() ? emoteValue.asString() : "";
+    if (entry.isMember("emote_animation") && emote.size() != 4) {
+      error = where + " (" + key + "): \"emote_animation\" must have four characters";
+      return false;
+    }
+    const int pixels = PixelsOfSize(entry.get("size", "small").asString());
+    if (look.isMember("point") && !ValidPoint(look["point"], pixels)) {
+      error = where + " (" + key + "): \"look\" \"point\" must be a pixel [x, y] of its " + std::to_string(pixels) +
+              " pixel picture";
+      return false;
+    }
 
     // Mobs that share a sprite map (the butterflies) are drawn by the first
-    // that names it and coloured by their palettes.
+    // that names it and coloured by their palettes; the map offers what
+    // every one of them plays.
     const std::string map = "sprite/animal/" + (look.isMember("sprite") ? look["sprite"].asString() : key);
-    if (sprites.insert(map).second) {
-      out.spriteManifest["sprites"].append(SpriteEntry(map, look, PixelsOfSize(entry.get("size", "small").asString())));
+    auto plan = std::find_if(plans.begin(), plans.end(), [&](const SpriteMapPlan& p) { return p.name == map; });
+    if (plan == plans.end()) {
+      plans.push_back({map, look, pixels, {}});
+      plan = plans.end() - 1;
     }
+    for (const std::string& name : routine->second) plan->need(name);
+    if (entry["sleeper"].isBool() && entry["sleeper"].asBool()) {
+      plan->need("slep");
+      plan->need("wake");
+    }
+    if (!emote.empty()) plan->need(emote);
+    for (const Json::Value& name : extra) plan->need(name.asString());
 
     Json::Value resource(Json::objectValue);
     for (const std::string& member : entry.getMemberNames()) {
@@ -100,6 +195,7 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
     resource["sprite"] = "(" + map + ", spritemap)";
     out.mobs.emplace_back(key, resource);
   }
+  for (const SpriteMapPlan& plan : plans) out.spriteManifest["sprites"].append(SpriteEntry(plan));
   return true;
 }
 

@@ -2,7 +2,10 @@
 // The mob content builder: reads the readable mob table
 // (content/mobs/mobs.json) and writes what the game loads of it: one
 // "mob/<key>.mob" resource per mob type, and a sprite manifest of the
-// placeholder sprite maps the mobs name, for the sprite generator.
+// placeholder sprite maps the mobs name, for the sprite generator. A map
+// offers the animations the routine of each of its mobs' "mobility" plays,
+// "slep" and "wake" for sleepers, the mob's "emote_animation" and the extra
+// animations its "look" lists; a "look" "point" becomes attach point 0.
 
 #include <string>
 #include <utility>
