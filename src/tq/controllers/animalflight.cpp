@@ -12,6 +12,7 @@
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/animal.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
@@ -168,7 +169,7 @@ void AnimalController::updateFlyer(Entity& entity, Animal& a, Mob& mob, double d
   const bool noticeable = playerNoticeable();
   bool light = false, near15 = false, near20 = false;
   if (noticeable) {
-    const ItemInfo* held = GetHumanoidWieldedItemInfo(mPlayerId);
+    const ItemInfo* held = GetEntity(mPlayerId).has<Humanoid>() ? GetHumanoidWieldedItemInfo(mPlayerId) : nullptr;
     light = held != nullptr && held->illuminates;
     const double d = VectorLength(mPlayerPosition - pos);
     near15 = d < 15.0;
