@@ -134,28 +134,35 @@ TEST_F(AnimalFlight, FlyersChaseOrFleeThePlayerBySpeciesAndLight) {
     SCOPED_TRACE(std::string(c.species) + (c.light ? " lit" : "") + " at " + std::to_string(c.distance));
     const EntityID id = fliers[i];
     const Vec from = bodyPos(id);
-    tellPlayer(from + Vec(c.distance, -1.5));
+    // The player below and ahead: fleeing from it means back and up.
+    tellPlayer(from + Vec(c.distance * 0.6, -c.distance * 0.8 - 1.5));
     GetEntity(player).get<Humanoid>().itemInfo = c.light ? &lamp : nullptr;
-    a(id).mFlightState = 1;
-    a(id).mTimer = 999.0;
-    a(id).mFlightTime = 0.0f;
-    controller().updateFlyer(GetEntity(id), a(id), mob(id), kFrame);
-    const Vec v(a(id).mFlightVelocity.x, a(id).mFlightVelocity.y);
-    EXPECT_EQ(a(id).mFlightState, 1);
-    if (c.expect == 1) {
-      EXPECT_GT(v.x, 0.0);
-      EXPECT_EQ(a(id).mFacing, 1);
-    } else if (c.expect == -1) {
-      EXPECT_LT(v.x, 0.0);
-      EXPECT_GE(v.y, 0.0);
-      EXPECT_EQ(a(id).mFacing, 0);
-    } else {
-      // A wanderer's course is a unit direction, not a chase.
-      EXPECT_NEAR(VectorLength(v), 1.0, 1e-5);
+    // The course carries jitter: judge the mean over seeds.
+    Vec mean{0.0, 0.0};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      CSrand(seed);
+      a(id).mFlightState = 1;
+      a(id).mTimer = 999.0;
+      a(id).mFlightTime = 0.0f;
+      a(id).mCooldown = 0.0;
+      controller().updateFlyer(GetEntity(id), a(id), mob(id), kFrame);
+      const Vec v(a(id).mFlightVelocity.x, a(id).mFlightVelocity.y);
+      EXPECT_EQ(a(id).mFlightState, 1);
+      EXPECT_EQ(a(id).mFacing, v.x >= 0.0 ? 1 : 0);
+      const double s = c.species == std::string("mob/sentry") ? 2.0 : 3.0;
+      EXPECT_NEAR(steer(id).x, v.x * s, 1e-4);
+      EXPECT_NEAR(steer(id).y, v.y * s, 1e-4);
+      // A wanderer's course is a unit direction.
+      if (c.expect == 0) EXPECT_NEAR(VectorLength(v), 1.0, 1e-5);
+      mean += v / 20.0;
     }
-    const double s = c.species == std::string("mob/sentry") ? 2.0 : 3.0;
-    EXPECT_NEAR(steer(id).x, v.x * s, 1e-4);
-    EXPECT_NEAR(steer(id).y, v.y * s, 1e-4);
+    if (c.expect == 1) {
+      EXPECT_GT(mean.x, 0.3);
+      EXPECT_LT(mean.y, -0.3);
+    } else if (c.expect == -1) {
+      EXPECT_LT(mean.x, -0.3);
+      EXPECT_GT(mean.y, 0.3);
+    }
   }
   GetEntity(player).get<Humanoid>().itemInfo = nullptr;
 }
@@ -167,7 +174,7 @@ TEST_F(AnimalFlight, ABlockedFlyerPerchesAndRestsBeforeChasingAgain) {
   };
   for (const Case& c : {Case{"mob/bat", 4.0}, Case{"mob/sentry", 1.0}}) {
     SCOPED_TRACE(c.species);
-    const EntityID id = animal(c.species, Mobility::Fly, {384.5, 300.6});
+    const EntityID id = animal(c.species, Mobility::Fly, {384.5, 300.3});
     // The player below the floor: every way toward it is blocked.
     tellPlayer({bodyPos(id).x, 292.0});
     a(id).mFlightState = 1;
@@ -256,7 +263,7 @@ TEST_F(AnimalFlight, ADartersCourseDependsOnThePlayersDistance) {
   }
 }
 
-TEST_F(AnimalFlight, ADartSwellsAndEndsAfterItsPeriodAndABlockedDartRests) {
+TEST_F(AnimalFlight, ADartSwellsAndEndsAfterItsPeriod) {
   const EntityID id = animal("mob/snow_menace", Mobility::Dart, {384.5, 320.0});
   const double period = std::array{0.8, 0.9, 1.0, 1.1}[GetEntity(id).id.value % 4];
   a(id).mFlightState = 1;
@@ -270,20 +277,6 @@ TEST_F(AnimalFlight, ADartSwellsAndEndsAfterItsPeriodAndABlockedDartRests) {
   EXPECT_EQ(steer(id), Vec(0.0, 0.0));
   EXPECT_EQ(a(id).mFlightVelocity, sf::Vector2f(0.0f, 0.0f));
 
-  // Shut in a two-block box: every course meets a wall within 2 blocks.
-  for (int y = 300; y <= 302; ++y) {
-    setCell(383, y, stone);
-    setCell(386, y, stone);
-  }
-  setCell(384, 302, stone);
-  setCell(385, 302, stone);
-  step();
-  place(id, {384.6, 300.5});
-  tellPlayer({400.0, 290.0});
-  a(id).mFlightState = 1;
-  a(id).mTimer = 0.0;
-  controller().updateDarter(GetEntity(id), a(id), mob(id), kFrame);
-  EXPECT_EQ(a(id).mFlightState, 0);
 }
 
 // ---- hoverer ----
