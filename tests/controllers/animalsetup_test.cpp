@@ -19,6 +19,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/renderer/spritesystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 
@@ -36,6 +37,9 @@ class AnimalSetup : public test::AnimalWorldTest {
   Entity& spawn(const std::string& name, bool show = true) {
     Entity& e = makeAnimal(name);
     if (!show) dropShow(e.get<SpriteDriver>());
+    // In the game the sprite system has met a new animal's driver before its
+    // body exists; only then do frames of its animations resolve.
+    gCore->spriteSystem->update(2, 0.0);
     return GetEntity(e.id);
   }
   // The same sprite map without its "show" animation.
