@@ -9,6 +9,7 @@
 
 #include "controllers/support/animal_world.h"
 #include "tq/common/crandom.h"
+#include "tq/common/log.h"
 #include "tq/common/fourcc.h"
 #include "tq/component/animal.h"
 #include "tq/component/effectable.h"
@@ -116,6 +117,8 @@ TEST_F(AnimalMovement, WallScanLooksFartherForBiggerAnimals) {
   }
   Entity& plain = makeEntity("no mob");
   EXPECT_THROW(ScanForWalls(plain), std::runtime_error);
+  // A fatal error is raised once per process; later tests must see theirs.
+  gFatalRaised = false;
 }
 
 TEST_F(AnimalMovement, SlugPulseFollowsTheFrames) {
