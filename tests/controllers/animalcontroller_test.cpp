@@ -419,6 +419,9 @@ TEST_F(AnimalFrame, TheCooldownCountsItsTickWhenItRunsOut) {
 
 TEST_F(AnimalFrame, RandomEmotesAreScheduledAndTheFirstNeverPlays) {
   const EntityID id = settledAnimal();
+  // Standing, so that the walker keeps it Idle rather than Airborne (the
+  // physics does not step here).
+  GetEntity(id).get<Physics>().onGround = true;
   info->emoteBehaviour = EmoteBehaviour::Random;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     CSrand(seed);
@@ -427,6 +430,7 @@ TEST_F(AnimalFrame, RandomEmotesAreScheduledAndTheFirstNeverPlays) {
     a.mAction = AnimalAction::Idle;
     a.mEmoting = false;
     a.mEmoteTimer = -1.0;
+    a.mTimer = 100.0;  // the walker's own idle decisions stay out of the way
     update(0.01);
     EXPECT_FALSE(animal(id).mEmoting) << "seed " << seed;
     EXPECT_GE(animal(id).mEmoteTimer, 2.0 - 0.01 - 1e-9);
@@ -453,7 +457,10 @@ TEST_F(AnimalFrame, RandomEmotesAreScheduledAndTheFirstNeverPlays) {
     a.mMode = c.mode;
     a.mAction = c.action;
     a.mEmoteTimer = c.timer;
+    // No decision of the walker's own this frame: a walk goes on.
+    a.mTimer = a.mEdgeTimer = a.mWallScanTimer = 100.0;
     update(0.1);
+    EXPECT_EQ(animal(id).mAction, c.action);
     EXPECT_NEAR(animal(id).mEmoteTimer, c.expected, 1e-9);
   }
 
