@@ -345,6 +345,7 @@ TEST_F(AnimalEvents, TouchingThePlayerBitesWithACooldownAndALunge) {
   // A second touch within the cooldown does not bite again; either order of
   // the pair counts.
   Entity& hound = animal("mob/hound_wolf");
+  hound.get<Animal>().mFriendly = false;  // mob tables make animals friendly unless told
   touch(hound.id, player);
   touch(player, hound.id);
   EXPECT_EQ(PostedEvents<EvEntityDirectAttack>(controller()).size(), 1u);
@@ -377,6 +378,7 @@ TEST_F(AnimalEvents, ABatBleedsThePlayerHalfTheTime) {
   const int bites = 400;
   for (int i = 0; i < bites; ++i) {
     Entity& bat = animal("mob/bat", Mobility::Fly);
+    bat.get<Animal>().mFriendly = false;  // only an unfriendly bat bites
     touch(player, bat.id);
     for (const EvApplyStatusEffect& ev : PostedEvents<EvApplyStatusEffect>(controller())) {
       ++bleeds;
