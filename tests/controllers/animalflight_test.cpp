@@ -182,8 +182,9 @@ TEST_F(AnimalFlight, ABlockedFlyerPerchesAndRestsBeforeChasingAgain) {
     controller().updateFlyer(GetEntity(id), a(id), mob(id), kFrame);
     EXPECT_EQ(a(id).mFlightState, 0);
     EXPECT_DOUBLE_EQ(a(id).mCooldown, c.rest);
-    // Resting: the player stays close, yet no chase takes it up.
-    a(id).mTimer = 0.0;
+    // Resting: the player stays close, yet no chase takes it up. The perch
+    // timer starts far enough back that no idle take-off is drawn meanwhile.
+    a(id).mTimer = -c.rest;
     controller().updateFlyer(GetEntity(id), a(id), mob(id), c.rest - 0.1);
     EXPECT_EQ(a(id).mFlightState, 0);
     controller().updateFlyer(GetEntity(id), a(id), mob(id), 0.2);
