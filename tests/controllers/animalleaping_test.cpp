@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/support/animal_world.h"
+#include "renderer/sprite_fixtures.h"
 #include "tq/common/angles.h"
 #include "tq/common/crandom.h"
 #include "tq/common/fourcc.h"
@@ -21,18 +23,16 @@
 #include "tq/component/projectile.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/projectilelaunchtable.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/renderer/spriteloader.h"
 #include "tq/system/calldelayed.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/soundmanager.h"
 #include "tq/world/world.h"
 
-#if __has_include("tq/controllers/projectilelaunchtable.h")
-#include "tq/controllers/projectilelaunchtable.h"
-#define TQ_HAVE_LAUNCH_TABLE 1
-#endif
 
 namespace tq {
 namespace {
@@ -65,6 +65,10 @@ class AnimalLeaping : public test::AnimalWorldTest {
     SetSoundHookForTests({});
     AnimalWorldTest::TearDown();
   }
+
+  // Outlives the thrown goops, which keep its maps until the core goes.
+  test::FakeSpriteFiles goopFiles;
+  std::unique_ptr<SpriteLoader> goopLoader;
 
   EntityID leaper(const std::string& name, Vec at, double jumpFrequency = 1.0) {
     MobInfo& info = defineMob(name, Mobility::Jump);
@@ -253,9 +257,6 @@ TEST_F(AnimalLeaping, ASentinelSpitsAtMostOnceEveryThreeSecondsAndRarelyLeaps) {
 }
 
 TEST_F(AnimalLeaping, TheQueensVolleyIsThreeGoopsAnEighthOfHalfATurnApartThrownLater) {
-#ifndef TQ_HAVE_LAUNCH_TABLE
-  GTEST_SKIP() << "the launch table is not in this build";
-#else
   std::vector<std::pair<double, DelayedCall>> queued;
   SetGameStateSource(&Playing);
   SetDelayedCallQueue([&](double delay, DelayedCall call) { queued.emplace_back(delay, std::move(call)); });
@@ -276,10 +277,23 @@ TEST_F(AnimalLeaping, TheQueensVolleyIsThreeGoopsAnEighthOfHalfATurnApartThrownL
   ASSERT_EQ(queued.size(), 3u);
   EXPECT_TRUE(sounds.empty()) << "nothing is thrown before the delay";
 
+  // The goops' pictures come from a loader of their own, in place while they
+  // are thrown.
+  SpriteDbFile goopDb;
+  goopDb.maps = {test::Map("sprite/particle/goop_1", {test::Mode("anim", {test::Frame(0, 0, 3, 3)})}),
+                 test::Map("sprite/particle/goop_2", {test::Mode("anim", {test::Frame(0, 0, 4, 4)})}),
+                 test::Map("sprite/particle/goop_3", {test::Mode("anim", {test::Frame(0, 0, 5, 5)})})};
+  goopFiles.setDatabase(test::Bytes(goopDb));
+  goopLoader = std::make_unique<SpriteLoader>();
+  goopLoader->setFileSource(&goopFiles);
+  ASSERT_TRUE(goopLoader->load());
+  const SpriteLoader* const animals = GetActiveSpriteLoader();
+  SetActiveSpriteLoader(goopLoader.get());
   for (auto& [delay, call] : queued) {
     EXPECT_DOUBLE_EQ(delay, 0.25);
     call();
   }
+  SetActiveSpriteLoader(animals);
   EXPECT_EQ(sounds, std::vector<int>(3, 145));
   std::vector<Vec> velocities;
   for (const Projectile& p : entities().getComponentArray<Projectile>()) {
@@ -300,7 +314,6 @@ TEST_F(AnimalLeaping, TheQueensVolleyIsThreeGoopsAnEighthOfHalfATurnApartThrownL
   EXPECT_NEAR(angles[0], -step, slack);
   EXPECT_NEAR(angles[1], 0.0, slack);
   EXPECT_NEAR(angles[2], step, slack);
-#endif
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/projectilelaunchtable.h"
 #include "tq/game/projectiles.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
@@ -26,12 +27,6 @@
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 
-// The launch table comes with its own branch; until it is merged spits throw
-// nothing.
-#if __has_include("tq/controllers/projectilelaunchtable.h")
-#include "tq/controllers/projectilelaunchtable.h"
-#define TQ_HAVE_LAUNCH_TABLE 1
-#endif
 
 namespace tq {
 
@@ -235,12 +230,7 @@ void AnimalController::updateLeaper(Entity& entity, Animal& a, Mob& mob, double 
   FlipToFacing(id, a);
   const Vec mouth = pos + Vec(right ? -0.4 : 0.4, 2.8);
   const Vec aim = mPlayerPosition + Vec(0.0, 1.5) - mouth;
-#ifdef TQ_HAVE_LAUNCH_TABLE
   const Vec v = ProjectileLaunchTable::lookup(static_cast<int>(std::trunc(aim.x)), static_cast<int>(std::trunc(aim.y)));
-#else
-  const Vec v{0.0, 0.0};
-  (void)aim;
-#endif
   if (v.x == 0.0 && v.y == 0.0) return;  // out of reach
   const float pitch = mob.variant == static_cast<std::int32_t>(MobVariant::Giant) ? 0.8f : 1.0f;
   if (a.mSpitsVolley) {
