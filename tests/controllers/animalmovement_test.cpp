@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -435,14 +437,17 @@ TEST_F(AnimalMovement, StillChargerIsNudgedAndPushedEveryTwoSeconds) {
   a.mStuckTimer = 1.95;
   Physics& p = e.get<Physics>();
   p.hasPendingImpulse = false;
-  const sf::Vector2<double> before = GetEntityBodyPosition(e.id);
+  // The nudge is taken from the animal's position; the body's own origin
+  // (less the body offset) shows where it was put.
+  const sf::Vector2<double> before = e.position;
   controller().applyWalk(e, a, e.get<Mob>(), p, 0.01);
   EXPECT_FALSE(p.hasPendingImpulse) << "not yet two seconds";
   controller().applyWalk(e, a, e.get<Mob>(), p, 0.05);
   ASSERT_TRUE(p.hasPendingImpulse);
   EXPECT_EQ(std::fabs(p.pendingImpulse.x), 1.0);
   EXPECT_TRUE(p.pendingImpulse.y == 0.5 || p.pendingImpulse.y == 1.0);
-  const sf::Vector2<double> moved = GetEntityBodyPosition(e.id) - before;
+  const b2Vec2 origin = p.body->GetPosition();
+  const sf::Vector2<double> moved(origin.x - p.offset.x - before.x, origin.y - p.offset.y - before.y);
   EXPECT_LE(std::fabs(moved.x), 0.11);
   EXPECT_LE(std::fabs(moved.y), 0.11);
   // A moving charger is left alone.
@@ -466,7 +471,9 @@ TEST_F(AnimalMovement, ChargerHitsWhatItRunsIntoOnceUntilItLands) {
   e.get<Renderable>().renderPosition = e.position;
   const sf::Vector2<double> front = GetSpriteMuzzlePosition(e.get<Renderable>(), e.get<SpriteDriver>());
   if (front.x < 260.0 || front.y < 260.0) GTEST_SKIP() << "no front point for the sprite yet";
-  SetEntityPosition(preyId, front.x - 1.0, front.y, true);
+  // The strike box's centre, a block behind the front point, lies inside the
+  // prey's hit rectangle (its feet half a block below).
+  SetEntityPosition(preyId, front.x - 1.0, front.y - 0.5, true);
   PostedEvents<EvApplyStatusEffect>(controller());
 
   controller().applyWalk(e, a, e.get<Mob>(), e.get<Physics>(), 0.01);
