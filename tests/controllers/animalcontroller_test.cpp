@@ -536,13 +536,16 @@ TEST_F(AnimalFrame, TheLaserLeavesTheMuzzleTowardTheAim) {
   r.renderPosition = {100.0, 200.0};
   r.renderScale = {1.0f, 1.0f};
   r.renderRotation = 0.0;
-  // The test frames are 8 x 8 pixels: the muzzle is one block right and down.
-  const sf::Vector2<double> origin(101.0, 199.0);
+  // The test frames' first attach point lies 2 pixels right of and 6 above
+  // their origin.
+  const sf::Vector2<double> origin(100.25, 200.75);
   struct Case {
     sf::Vector2<double> aim;
     sf::Vector2<double> dir;
   };
-  const Case cases[] = {{{111.0, 199.0}, {1.0, 0.0}}, {{101.0, 189.0}, {0.0, -1.0}}, {{101.05, 199.0}, {0.0, 0.0}}};
+  const Case cases[] = {{origin + sf::Vector2<double>(10.0, 0.0), {1.0, 0.0}},
+                        {origin + sf::Vector2<double>(0.0, -10.0), {0.0, -1.0}},
+                        {origin + sf::Vector2<double>(0.05, 0.0), {0.0, 0.0}}};
   for (const Case& c : cases) {
     controller().fireLaser(GetEntity(id), c.aim);
     const auto lasers = PostedEvents<EvSpawnLaser>(controller());
@@ -564,10 +567,10 @@ TEST_F(AnimalFrame, TheMuzzleFollowsTheWorldScaleAndRotation) {
     sf::Vector2<double> expected;
   };
   const Case cases[] = {
-      {{1.0f, 1.0f}, 0.0, {11.0, 19.0}},
-      {{-1.0f, 1.0f}, 0.0, {9.0, 19.0}},
-      {{2.0f, 0.5f}, 0.0, {12.0, 19.5}},
-      {{1.0f, 1.0f}, 90.0, {11.0, 21.0}},
+      {{1.0f, 1.0f}, 0.0, {10.25, 20.75}},
+      {{-1.0f, 1.0f}, 0.0, {9.75, 20.75}},
+      {{2.0f, 0.5f}, 0.0, {10.5, 20.375}},
+      {{1.0f, 1.0f}, 90.0, {9.25, 20.25}},
   };
   for (const Case& c : cases) {
     r.renderPosition = {10.0, 20.0};
@@ -580,7 +583,7 @@ TEST_F(AnimalFrame, TheMuzzleFollowsTheWorldScaleAndRotation) {
   d.frame = 99;  // outside the animation: its first frame
   r.renderScale = {1.0f, 1.0f};
   r.renderRotation = 0.0;
-  EXPECT_NEAR(GetSpriteMuzzlePosition(r, d).x, 11.0, 1e-5);
+  EXPECT_NEAR(GetSpriteMuzzlePosition(r, d).x, 10.25, 1e-5);
 }
 
 TEST_F(AnimalFrame, ThePoseTweenOvershootsAndSettlesOnItsTarget) {

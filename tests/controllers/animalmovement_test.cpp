@@ -512,10 +512,14 @@ TEST_F(AnimalMovement, ChargerBumpsIntoAWallAndIdles) {
   e.get<Renderable>().renderPosition = e.position;
   const sf::Vector2<double> front = GetSpriteMuzzlePosition(e.get<Renderable>(), e.get<SpriteDriver>());
   if (front.x < 260.0 || front.y < 260.0) GTEST_SKIP() << "no front point for the sprite yet";
-  // The wall the 3 x 1 box ahead of the front point reaches.
-  const int wx = static_cast<int>(std::floor(front.x - 1.5));
+  // A wall the 3 x 1 box from the front point reaches, clear of the body.
+  const int wx = static_cast<int>(std::floor(front.x - 2.5));
   const int wy = static_cast<int>(std::floor(front.y));
   setCell(wx, wy, stone);
+  EvSetBlock placed{};
+  placed.x = static_cast<std::uint32_t>(wx);
+  placed.y = static_cast<std::uint32_t>(wy);
+  gCore->physicsSystem->onEvent(EV_SET_BLOCK, &placed);
   step();
   a.mMode = AnimalMode::Hostile;
   a.mAction = AnimalAction::Charging;

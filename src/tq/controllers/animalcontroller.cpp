@@ -26,6 +26,7 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
+#include "tq/renderer/spriteattachpoint.h"
 #include "tq/renderer/spritesystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -434,18 +435,13 @@ void AnimalController::startJump(Entity& entity) {
 }
 
 sf::Vector2<double> GetSpriteMuzzlePosition(Renderable& renderable, SpriteDriver& driver) {
-  const SpriteResource& sprite = driver.getSpriteResource();
-  const int frames = static_cast<int>(sprite.frames.size());
-  if (frames == 0) return renderable.renderPosition;
-  // A frame outside the animation reads its first.
-  const int index = driver.frame >= 0 && driver.frame < frames ? driver.frame : 0;
-  const SpriteFrame& frame = sprite.frames[static_cast<std::size_t>(index)];
-  // The frame's far corner: its extents in blocks, y up.
-  const sf::Vector2f local(static_cast<float>(frame.width) * 0.125f, -static_cast<float>(frame.height) * 0.125f);
-  sf::Transform transform;
-  transform.scale(renderable.renderScale);
-  transform.rotate(static_cast<float>(renderable.renderRotation));
-  return renderable.renderPosition + sf::Vector2<double>(transform.transformPoint(local));
+  // The muzzle is drawn on the picture as its first attach point; a sprite
+  // without one fires from its position.
+  sf::Vector2<double> offset;
+  if (!SpriteAttachPointOffset(driver, 0, renderable.renderScale, renderable.renderRotation, offset)) {
+    return renderable.renderPosition;
+  }
+  return renderable.renderPosition + offset;
 }
 
 void ResetAnimalTimersForTests() {

@@ -31,6 +31,7 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
+#include "tq/renderer/spriteattachpoint.h"
 #include "tq/renderer/spritesystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -116,19 +117,10 @@ bool InView(sf::Vector2<double> p) {
 // and scaled as the sprite is drawn.
 bool MouthPoint(Entity& e, sf::Vector2<double>& out) {
   if (!e.has<SpriteDriver>() || !e.has<Renderable>()) return false;
-  const SpriteDriver& driver = e.get<SpriteDriver>();
-  const SpriteResource& sprite = driver.getSpriteResource();
-  const int frames = static_cast<int>(sprite.frames.size());
-  if (sprite.pivotCount <= 0 || frames == 0) return false;
-  const int index = driver.frame >= 0 && driver.frame < frames ? driver.frame : 0;
-  const SpriteFrame& frame = sprite.frames[static_cast<std::size_t>(index)];
-  const sf::Vector2f local(static_cast<float>(frame.pivots[0].x - frame.originX) / 8.0f,
-                           static_cast<float>(frame.originY - frame.pivots[0].y) / 8.0f);
   const Renderable& r = e.get<Renderable>();
-  sf::Transform transform;
-  transform.scale(r.scale);
-  transform.rotate(static_cast<float>(r.rotation));
-  out = e.position + sf::Vector2<double>(transform.transformPoint(local));
+  sf::Vector2<double> offset;
+  if (!SpriteAttachPointOffset(e.get<SpriteDriver>(), 0, r.scale, r.rotation, offset)) return false;
+  out = e.position + offset;
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/game/iteminfo.h"
 #include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/spriteattachpoint.h"
 #include "tq/renderer/spriteresource.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -141,26 +142,12 @@ void GetHumanoidMuzzle(sf::Vector2<double>& base, sf::Vector2<double>& offset, E
   if (!gCore->entitySystem->has(itemId)) return;
   Entity& item = GetEntity(itemId);
   if (!item.has<SpriteDriver>() || !item.has<Renderable>()) return;
-  const SpriteDriver& driver = item.get<SpriteDriver>();
-  const SpriteResource& sprite = driver.getSpriteResource();
-  const int frames = static_cast<int>(sprite.frames.size());
-  if (sprite.pivotCount <= 0 || frames == 0) {
+  const Renderable& r = item.get<Renderable>();
+  // The item's drawn scale and rotation.
+  if (!SpriteAttachPointOffset(item.get<SpriteDriver>(), 0, r.renderScale, r.renderRotation, offset)) {
     TQ_LOG(WARN) << "Ranged weapon sprite needs a pivot to fire out of!";
     return;
   }
-  // A frame outside the animation reads its first.
-  const int index = driver.frame >= 0 && driver.frame < frames ? driver.frame : 0;
-  const SpriteFrame& frame = sprite.frames[static_cast<std::size_t>(index)];
-  const SpriteFrame::Pivot& pivot = frame.pivots[0];
-  // Sheet pixels (y down) from the origin to blocks (y up), then the item's
-  // drawn scale and rotation.
-  const sf::Vector2f local(static_cast<float>(pivot.x - frame.originX) / 8.0f,
-                           static_cast<float>(frame.originY - pivot.y) / 8.0f);
-  const Renderable& r = item.get<Renderable>();
-  sf::Transform transform;
-  transform.scale(r.renderScale);
-  transform.rotate(static_cast<float>(r.renderRotation));
-  offset = sf::Vector2<double>(transform.transformPoint(local));
   base = r.renderPosition;
 }
 
