@@ -153,7 +153,7 @@ TEST_F(AnimalFlight, FlyersChaseOrFleeThePlayerBySpeciesAndLight) {
       EXPECT_NEAR(steer(id).x, v.x * s, 1e-4);
       EXPECT_NEAR(steer(id).y, v.y * s, 1e-4);
       // A wanderer's course is a unit direction.
-      if (c.expect == 0) EXPECT_NEAR(VectorLength(v), 1.0, 1e-5);
+      if (c.expect == 0) { EXPECT_NEAR(VectorLength(v), 1.0, 1e-5); }
       mean += v / 20.0;
     }
     if (c.expect == 1) {

@@ -113,8 +113,8 @@ TEST_F(AnimalMovement, WallScanLooksFartherForBiggerAnimals) {
     const WallScan scan = ScanForWalls(e);
     EXPECT_EQ(scan.leftBlocked, c.left) << "size " << static_cast<int>(c.size) << " cell " << c.dx << "," << c.dy;
     EXPECT_EQ(scan.rightBlocked, c.right) << "size " << static_cast<int>(c.size) << " cell " << c.dx << "," << c.dy;
-    if (c.right) EXPECT_EQ(sf::Vector2i(scan.rightX, scan.rightY), sf::Vector2i(x, y));
-    if (c.left) EXPECT_EQ(sf::Vector2i(scan.leftX, scan.leftY), sf::Vector2i(x, y));
+    if (c.right) { EXPECT_EQ(sf::Vector2i(scan.rightX, scan.rightY), sf::Vector2i(x, y)); }
+    if (c.left) { EXPECT_EQ(sf::Vector2i(scan.leftX, scan.leftY), sf::Vector2i(x, y)); }
     setCell(x, y, 0);
   }
   Entity& plain = makeEntity("no mob");
@@ -252,7 +252,7 @@ TEST_F(AnimalMovement, WalkerAtAnIdleDecisionWalksTowardOpenGround) {
       decide(e);
       if (a.mAction != AnimalAction::Walking) continue;
       ++walks;
-      if (c.facing >= 0) EXPECT_EQ(a.mFacing, c.facing) << "ground " << c.left << c.right;
+      if (c.facing >= 0) { EXPECT_EQ(a.mFacing, c.facing) << "ground " << c.left << c.right; }
     }
     EXPECT_NEAR(walks, 65, 15) << "ground " << c.left << c.right;
   }
@@ -407,7 +407,7 @@ TEST_F(AnimalMovement, SlugAndImmobileDecideWithoutHopping) {
       ground(slug, !right, right);
       a.mTimer = -1.0;
       controller().updateSlug(slug, a, slug.get<Mob>(), 0.01);
-      if (a.mAction == AnimalAction::Walking) EXPECT_EQ(a.mFacing, right ? 1 : 0);
+      if (a.mAction == AnimalAction::Walking) { EXPECT_EQ(a.mFacing, right ? 1 : 0); }
       EXPECT_NE(a.mAction, AnimalAction::Hopping);
     }
   }

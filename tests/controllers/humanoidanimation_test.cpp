@@ -231,7 +231,7 @@ TEST_F(HumanoidAnimation, AimedItemsAndTheUmbrellaHoldTheArmOut) {
     EXPECT_EQ(animation(parts().legs), Code("run_"));
     EXPECT_EQ(animation(parts().tors), c.runArms);
     EXPECT_EQ(animation(parts().larm), c.runArms);
-    if (c.arm == Code("e___")) EXPECT_EQ(animation(parts().rarm), Code("e___"));
+    if (c.arm == Code("e___")) { EXPECT_EQ(animation(parts().rarm), Code("e___")); }
     stand();
     h().itemInfo = nullptr;
   }
@@ -281,7 +281,7 @@ TEST_F(HumanoidAnimation, AShieldedRunBouncesOnEachFootfall) {
       EXPECT_TRUE(hop.pingPong);
     } else {
       EXPECT_EQ(hop.active, c.hopRunning);
-      if (c.hopRunning) EXPECT_DOUBLE_EQ(hop.to.position.y, 0.187);
+      if (c.hopRunning) { EXPECT_DOUBLE_EQ(hop.to.position.y, 0.187); }
     }
   }
 }

@@ -247,10 +247,10 @@ TEST_F(InventorySystemTest, PickupsStackFirstThenTakeTheFirstFreeSlotTheirRulesA
       EXPECT_TRUE(postedKinds().empty());
       EXPECT_FLOAT_EQ(item(it).pickupDelay, 1.0f);
       EXPECT_FALSE(item(it).inInventory);
-      if (!c.spare) EXPECT_FALSE(predicted);
+      if (!c.spare) { EXPECT_FALSE(predicted); }
       continue;
     }
-    if (!c.spare) EXPECT_TRUE(predicted);
+    if (!c.spare) { EXPECT_TRUE(predicted); }
     std::vector<EvItemPickedUp> picked;
     std::vector<EvInventoryChanged> changed;
     VisitPostedEvents(system(), [&](int kind, int, const void* r) {

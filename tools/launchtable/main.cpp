@@ -9,7 +9,6 @@
 // of each speed.
 
 #include <charconv>
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -22,64 +21,21 @@
 #include <utility>
 #include <vector>
 
-#include <json/json.h>
 #include <unistd.h>
 
-#include "tq/common/dictionary.h"
+#include "common/headlesscore.h"
 #include "tq/common/gameerror.h"
-#include "tq/common/jsontools.h"
 #include "tq/common/log.h"
-#include "tq/common/loggers.h"
 #include "tq/controllers/projectilelaunchsim.h"
 #include "tq/controllers/projectilelaunchtable.h"
-#include "tq/main/folders.h"
-#include "tq/platform/console.h"
-#include "tq/platform/steamclient.h"
-#include "tq/system/core.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Warnings and errors to standard error; everything with --verbose.
-class ToolLogger : public cpplog::BaseLogger {
- public:
-  explicit ToolLogger(bool verbose)
-      : mConsole(std::cerr, tq::platform::StandardOutputConsole()), mVerbose(verbose) {}
-  bool sendMessage(cpplog::LogData* data) override {
-    if (!mVerbose && data->level < tq::LL_WARN) return true;
-    return mConsole.sendMessage(data);
-  }
-
- private:
-  cpplog::WindowsOstreamLogger mConsole;
-  bool mVerbose;
-};
-
 int Usage() {
   std::cerr << "usage: velmora_launchtable [--output FILE] [--package PATH] [--verbose]\n";
   return 2;
-}
-
-// A headless core over the package, in portable mode in a scratch folder.
-bool StartCore(const fs::path& scratch, const std::string& package) {
-  tq::SetWorkingDir(scratch.string());
-  tq::SetLaunchMode("portable");
-  tq::Dictionary overrides;
-  Json::Value values(Json::objectValue);
-  values["data_path"] = package;
-  if (!tq::JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), values))) return false;
-  tq::CoreSystem::Initialise(overrides, true);
-  tq::gCore->statsWait = {std::chrono::milliseconds(1), 1};
-  tq::gCore->findResourcePackage();
-  tq::gCore->loadSystems();
-  tq::gCore->loadResources();
-  return tq::gCore->resourcesLoaded.load();
-}
-
-void StopCore() {
-  tq::CoreSystem::shutdown();
-  tq::platform::steam::Shutdown();
 }
 
 // The shortest text that reads back as the same double.
@@ -158,7 +114,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  ToolLogger logger(verbose);
+  tq::tools::ToolLogger logger(verbose);
   tq::gLogger = &logger;
 
   std::error_code error;
@@ -170,7 +126,7 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (!StartCore(scratch, package)) {
+  if (!tq::tools::StartHeadlessCore(scratch, package)) {
     std::cerr << "velmora_launchtable: can't load the package " << package << "\n";
     status = 1;
   } else {
@@ -203,7 +159,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  StopCore();
+  tq::tools::StopHeadlessCore();
   tq::gLogger = nullptr;
   fs::remove_all(scratch, error);
   return status;

@@ -17,37 +17,16 @@
 #include <sstream>
 #include <string>
 
-#include <json/json.h>
 #include <unistd.h>
 
 #include "regiongen.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "common/headlesscore.h"
 #include "tq/common/log.h"
-#include "tq/common/loggers.h"
 #include "tq/main/folders.h"
-#include "tq/platform/console.h"
-#include "tq/platform/steamclient.h"
-#include "tq/system/core.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Warnings and errors to standard error; everything with --verbose.
-class ToolLogger : public cpplog::BaseLogger {
- public:
-  explicit ToolLogger(bool verbose)
-      : mConsole(std::cerr, tq::platform::StandardOutputConsole()), mVerbose(verbose) {}
-  bool sendMessage(cpplog::LogData* data) override {
-    if (!mVerbose && data->level < tq::LL_WARN) return true;
-    return mConsole.sendMessage(data);
-  }
-
- private:
-  cpplog::WindowsOstreamLogger mConsole;
-  bool mVerbose;
-};
 
 int Usage() {
   std::cerr << "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE]\n"
@@ -75,33 +54,6 @@ bool ParseSeed(const std::string& text, std::uint32_t& seed) {
   if (text.empty() || *end != '\0' || errno != 0 || value > 0xFFFFFFFFull) return false;
   seed = static_cast<std::uint32_t>(value);
   return true;
-}
-
-// A headless core over the package, in portable mode in a scratch folder
-// that holds the user files (settings, the debug folder of the HTML dump).
-bool StartCore(const fs::path& scratch, const std::string& package) {
-  // The settings and key bindings that ship beside the package, when there.
-  for (const char* file : {"settings.json", "keybindings.json"}) {
-    std::error_code ignored;
-    fs::copy_file(fs::path(package).parent_path() / file, scratch / file, ignored);
-  }
-  tq::SetWorkingDir(scratch.string());
-  tq::SetLaunchMode("portable");
-  tq::Dictionary overrides;
-  Json::Value values(Json::objectValue);
-  values["data_path"] = package;
-  if (!tq::JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), values))) return false;
-  tq::CoreSystem::Initialise(overrides, true);
-  tq::gCore->statsWait = {std::chrono::milliseconds(1), 1};
-  tq::gCore->findResourcePackage();
-  tq::gCore->loadSystems();
-  tq::gCore->loadResources();
-  return tq::gCore->resourcesLoaded.load();
-}
-
-void StopCore() {
-  tq::CoreSystem::shutdown();
-  tq::platform::steam::Shutdown();
 }
 
 }  // namespace
@@ -145,7 +97,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  ToolLogger logger(verbose);
+  tq::tools::ToolLogger logger(verbose);
   tq::gLogger = &logger;
 
   std::error_code error;
@@ -157,7 +109,7 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (!StartCore(scratch, package)) {
+  if (!tq::tools::StartHeadlessCore(scratch, package)) {
     std::cerr << "velmora_regiongen: can't load the package " << package << "\n";
     status = 1;
   } else {
@@ -192,7 +144,7 @@ int main(int argc, char** argv) {
       if (status == 0 && !report.generated) status = 3;
     }
   }
-  StopCore();
+  tq::tools::StopHeadlessCore();
   tq::gLogger = nullptr;
   fs::remove_all(scratch, error);
   return status;

@@ -4,6 +4,7 @@
 // debug states and the startled hop.
 
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/animalcontroller_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@
 namespace tq {
 
 namespace {
+
+using animal::RandomSign;
 
 constexpr double kDormancyPeriod = 2.0;
 constexpr double kBitePeriod = 0.2;
@@ -90,8 +93,6 @@ bool BiteTick() {
 }
 
 bool IsFlyer(Mobility m) { return m == Mobility::Fly || m == Mobility::Dart || m == Mobility::Hover; }
-
-double RandomSign() { return CRand() % 2 == 0 ? -1.0 : 1.0; }
 
 // One axis of a laser's miss: far, near or close, by the shared draw r.
 double LaserMiss(double r) {

@@ -79,6 +79,13 @@ class AnimalController final : public ComponentSystem {
   void stand(Entity& entity, Animal& animal);
   void startWalking(Entity& entity, Animal& animal, bool right);
   void startHop(Entity& entity, Mob& mob, Animal& animal);
+  // Steps the fleeing and the hostile walker share (animalmovement.cpp).
+  void showOrKeepHopping(Entity& entity, Mob& mob, Animal& animal);
+  // Off the ground: stands, false. At a ledge (tested every 0.025 s): hops on
+  // toward the wanted side, else stands.
+  bool walkOnToward(Entity& entity, Mob& mob, Animal& animal, const Physics& physics, bool towardRight, double dt);
+  // When the idle timer runs out: walks or hops off toward the wanted side.
+  void setOffToward(Entity& entity, Mob& mob, Animal& animal, bool towardRight, bool near, bool noJumping);
   void hide(Entity& entity, Animal& animal);
   void emote(EntityID entity);
   void setAirAnimation(Entity& entity, Animal& animal, float vy);
@@ -112,7 +119,8 @@ sf::Vector2<double> FindFlightDirection(double x, double y, double dx, double dy
 sf::Vector2<double> FindDartDirection(double x, double y, double dx, double dy, double reach);
 
 // ---- sprites (animalcontroller.cpp, animalsetup.cpp) ----
-// The world point of the first rectangle of the driver's current frame.
+// The world point of the first attach point of the driver's current frame
+// (the muzzle, or a charger's front); the drawn position without one.
 sf::Vector2<double> GetSpriteMuzzlePosition(Renderable& renderable, SpriteDriver& driver);
 void AttachToParentSprite(EntityID parent, EntityID child);
 

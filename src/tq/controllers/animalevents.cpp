@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/animalcontroller_internal.h"
 
 #include "tq/common/crandom.h"
 #include "tq/common/random.h"
@@ -26,19 +27,15 @@ namespace tq {
 
 namespace {
 
+using animal::IsAnyOf;
+using animal::VariantPitch;
+
 constexpr int kSfxGenericSmallHurt = 130;
 constexpr int kSfxGenericMediumHurt = 137;
 constexpr int kSfxSmallBiting = 139;
 constexpr int kSfxGenericLargeHurt = 141;
 constexpr int kSfxHoundHurt = 143;
 constexpr int kSfxBruteHurt = 148;
-
-bool IsAnyOf(ResourceID id, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (id == GetResourceID(name)) return true;
-  }
-  return false;
-}
 
 bool IsBiter(ResourceID id) {
   static const std::unordered_set<ResourceID> biters = {
@@ -60,8 +57,6 @@ bool IsLunger(ResourceID id) {
   };
   return lungers.contains(id);
 }
-
-float VariantPitch(const Mob& mob) { return mob.variant == static_cast<std::int32_t>(MobVariant::Giant) ? 0.8f : 1.0f; }
 
 void PlayAt(int sfx, sf::Vector2<double> at, float pitch) {
   if (gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, at.x, at.y, 1.0f, pitch);

@@ -17,6 +17,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/animalcontroller_internal.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
@@ -33,6 +34,13 @@
 namespace tq {
 
 namespace {
+
+using animal::FlipToFacing;
+using animal::RandomSign;
+using animal::SetAnimation;
+using animal::VariantPitch;
+using animal::WalkFacing;
+using animal::WalkOff;
 
 constexpr double kPi = std::numbers::pi;
 using Vec = sf::Vector2<double>;
@@ -55,10 +63,6 @@ const Vec kApproachCorner[4] = {{-0.5, 0.0}, {0.5, 0.0}, {0.0, 1.0}, {0.0, -1.0}
 
 unsigned IdValue(EntityID id) { return id.value; }
 
-double RandomSign() { return CRand() % 2 == 0 ? -1.0 : 1.0; }
-
-float Pitch(const Mob& mob) { return mob.variant == static_cast<std::int32_t>(MobVariant::Giant) ? 0.8f : 1.0f; }
-
 double SpeedFactor(const Mob& mob) { return mob.moveSpeedBonus; }
 
 // The speed wobble of fliers and hoverers.
@@ -66,18 +70,6 @@ double Wobble(EntityID id, const Mob& mob) {
   return (std::sin(static_cast<double>(mob.age) * 0.05) * 0.2 + 1.0) *
          static_cast<double>(kFlightSpeedVariation[IdValue(id) % 4]);
 }
-
-void SetAnimation(EntityID id, FourCC animation, bool restart) {
-  if (!GetEntity(id).has<SpriteDriver>()) return;
-  if (!restart && GetEntity(id).get<SpriteDriver>().animation == animation) return;
-  gCore->spriteSystem->setAnimation(id, animation, true);
-}
-
-void FlipToFacing(EntityID id, const Animal& a) { gCore->spriteSystem->setFlipped(id, a.mFacing == 0); }
-
-void WalkFacing(EntityID id, const Animal& a) { SetEntityMoveInput(id, a.mFacing == 0, a.mFacing != 0, 1.0); }
-
-void WalkOff(EntityID id) { SetEntityMoveInput(id, false, false, 1.0); }
 
 void Steer(EntityID id, Vec v) { SetEntitySteering(id, static_cast<float>(v.x), static_cast<float>(v.y)); }
 
@@ -545,7 +537,7 @@ void AnimalController::updateHoverer(Entity& entity, Animal& a, Mob& mob, double
         a.mPerchTime = 0.0f;
         if (entity.has<Renderable>()) entity.get<Renderable>().depth = a.mSavedLayer;
         if (entity.has<SpriteDriver>()) entity.get<SpriteDriver>().colour = sf::Color(255, 255, 255, 255);
-        PlayAt(kSoundLeaveWall, entity, Pitch(mob));
+        PlayAt(kSoundLeaveWall, entity, VariantPitch(mob));
       }
       return;
     }

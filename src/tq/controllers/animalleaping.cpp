@@ -12,6 +12,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/animalcontroller_internal.h"
 #include "tq/controllers/projectilelaunchtable.h"
 #include "tq/game/projectiles.h"
 #include "tq/physics/physicscomponent.h"
@@ -32,6 +33,12 @@ namespace tq {
 
 namespace {
 
+using animal::FlipToFacing;
+using animal::SetAnimation;
+using animal::VariantPitch;
+using animal::WalkFacing;
+using animal::WalkOff;
+
 using Vec = sf::Vector2<double>;
 
 constexpr FourCC kSide = FourCCOf("side");
@@ -44,19 +51,9 @@ constexpr int kSoundSpit = 145;
 
 enum Decision { None = 0, LeapAtPlayer = 1, LeapToOpenSide = 2, Weave = 3, Spit = 4 };
 
-void SetAnimation(EntityID id, FourCC animation, bool restart) {
-  if (!GetEntity(id).has<SpriteDriver>()) return;
-  if (!restart && GetEntity(id).get<SpriteDriver>().animation == animation) return;
-  gCore->spriteSystem->setAnimation(id, animation, true);
-}
-
-void FlipToFacing(EntityID id, const Animal& a) { gCore->spriteSystem->setFlipped(id, a.mFacing == 0); }
-
-void WalkFacing(EntityID id, const Animal& a) { SetEntityMoveInput(id, a.mFacing == 0, a.mFacing != 0, 1.0); }
-
 void Release(EntityID id) {
   SetEntityJumpInput(id, false, 1.0f);
-  SetEntityMoveInput(id, false, false, 1.0);
+  WalkOff(id);
 }
 
 Block CellAt(int x, int y, bool foreground) {
@@ -232,7 +229,7 @@ void AnimalController::updateLeaper(Entity& entity, Animal& a, Mob& mob, double 
   const Vec aim = mPlayerPosition + Vec(0.0, 1.5) - mouth;
   const Vec v = ProjectileLaunchTable::lookup(static_cast<int>(std::trunc(aim.x)), static_cast<int>(std::trunc(aim.y)));
   if (v.x == 0.0 && v.y == 0.0) return;  // out of reach
-  const float pitch = mob.variant == static_cast<std::int32_t>(MobVariant::Giant) ? 0.8f : 1.0f;
+  const float pitch = VariantPitch(mob);
   if (a.mSpitsVolley) {
     for (int i = 0; i < 3; ++i) {
       const Vec spread = RotateVector(v, (i - 1) * std::numbers::pi / 8.0);

@@ -24,6 +24,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/animalcontroller_internal.h"
 #include "tq/game/itementities.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/projectiles.h"
@@ -45,6 +46,12 @@
 namespace tq {
 namespace {
 
+using animal::FlipToFacing;
+using animal::SetAnimation;
+using animal::VariantPitch;
+using animal::WalkFacing;
+using animal::WalkOff;
+
 constexpr std::int32_t kAnimalMobType = 8;  // MobType::Mob
 constexpr int kSfxCry = 87;
 constexpr int kSfxGoop = 145;
@@ -65,25 +72,9 @@ const MobInfo* InfoOf(Entity& e) { return e.has<Mob>() ? e.get<Mob>().mobInfo : 
 
 FourCC Current(Entity& e) { return e.has<SpriteDriver>() ? e.get<SpriteDriver>().animation : FourCC(); }
 
-// "Without restart" leaves an animation that already plays alone.
-void SetAnimation(Entity& e, FourCC animation, bool restart) {
-  if (!restart && Current(e) == animation) return;
-  Sprites().setAnimation(e.id, animation, true);
-}
-
-void SetAnimation(Entity& e, const char (&name)[5], bool restart) { SetAnimation(e, FourCCOf(name), restart); }
-
 void PlayOnce(Entity& e, const char (&name)[5]) {
-  SetAnimation(e, name, true);
+  SetAnimation(e.id, name, true);
   Sprites().playOnce(e.id, false);
-}
-
-void FlipToFacing(Entity& e, const Animal& a) { Sprites().setFlipped(e.id, a.mFacing == 0); }
-
-void WalkOff(Entity& e) { SetEntityMoveInput(e.id, false, false, 1.0); }
-
-void WalkFacing(Entity& e, const Animal& a, double speed) {
-  SetEntityMoveInput(e.id, a.mFacing == 0, a.mFacing == 1, speed);
 }
 
 bool FacingRight(const Animal& a) { return a.mFacing == 1; }
@@ -94,10 +85,17 @@ bool WallAhead(const Animal& a, const Physics& p) {
   return (FacingRight(a) ? p.rightBlockContacts : p.leftBlockContacts) > 0;
 }
 
-double Pitch(const Mob& mob) { return mob.variant == static_cast<std::int32_t>(MobVariant::Giant) ? 0.8 : 1.0; }
+// The ledge test runs on its own period: true when it is due.
+bool EdgeCheckDue(Animal& a, double dt, double period) {
+  a.mEdgeTimer -= dt;
+  if (a.mEdgeTimer >= 0.0) return false;
+  a.mEdgeTimer = period;
+  return true;
+}
+
 
 void PlayAt(int sfx, sf::Vector2<double> p, float volume, const Mob& mob) {
-  gCore->soundManager->playSound(sfx, p.x, p.y, volume, static_cast<float>(Pitch(mob)));
+  gCore->soundManager->playSound(sfx, p.x, p.y, volume, VariantPitch(mob));
 }
 
 bool PrefersNoJumping(Entity& e) {
@@ -151,11 +149,11 @@ void FallAsleep(Entity& e, Animal& a) {
 // The slug's and the immobile's air animation.
 void PlainAirAnimation(Entity& e, const Animal& a, float vy) {
   if (vy < 0.0f && a.mHasFall) {
-    SetAnimation(e, "fall", true);
+    SetAnimation(e.id, "fall", true);
   } else if (vy >= 0.0f && a.mHasJump) {
-    SetAnimation(e, "jump", true);
+    SetAnimation(e.id, "jump", true);
   } else {
-    SetAnimation(e, "side", true);
+    SetAnimation(e.id, "side", true);
   }
 }
 
@@ -163,8 +161,8 @@ void PlainAirAnimation(Entity& e, const Animal& a, float vy) {
 bool EnterAir(Entity& e, Animal& a) {
   if (a.mOnGround || a.mAction == AnimalAction::Hopping || a.mAction == AnimalAction::Airborne) return false;
   a.mAction = AnimalAction::Airborne;
-  WalkOff(e);
-  FlipToFacing(e, a);
+  WalkOff(e.id);
+  FlipToFacing(e.id, a);
   return true;
 }
 
@@ -176,31 +174,31 @@ void AnimalController::stand(Entity& entity, Animal& animal) {
   animal.mAction = AnimalAction::Idle;
   resetTwoStep(entity, animal);
   SetEntityJumpInput(entity.id, false, 1.0f);
-  WalkOff(entity);
-  SetAnimation(entity, "side", true);
-  FlipToFacing(entity, animal);
+  WalkOff(entity.id);
+  SetAnimation(entity.id, "side", true);
+  FlipToFacing(entity.id, animal);
 }
 
 void AnimalController::startWalking(Entity& entity, Animal& animal, bool right) {
   animal.mAction = AnimalAction::Walking;
   animal.mFacing = right ? 1 : 0;
-  SetAnimation(entity, animal.mIsKomodo ? FourCCOf("chrg") : FourCCOf("walk"), true);
-  FlipToFacing(entity, animal);
+  SetAnimation(entity.id, animal.mIsKomodo ? FourCCOf("chrg") : FourCCOf("walk"), true);
+  FlipToFacing(entity.id, animal);
 }
 
 void AnimalController::startHop(Entity& entity, Mob& mob, Animal& animal) {
   animal.mAction = AnimalAction::Hopping;
   resetTwoStep(entity, animal);
   SetEntityJumpInput(entity.id, true, static_cast<float>(mob.jumpBonus + 1.0));
-  WalkFacing(entity, animal, 1.0);
+  WalkFacing(entity.id, animal, 1.0);
   playTakeoffEffects(entity, mob, animal, 1.0f);
-  SetAnimation(entity, "side", false);
-  FlipToFacing(entity, animal);
+  SetAnimation(entity.id, "side", false);
+  FlipToFacing(entity.id, animal);
 }
 
 void AnimalController::hide(Entity& entity, Animal& animal) {
   animal.mAction = AnimalAction::Hidden;
-  SetAnimation(entity, "hide", false);
+  SetAnimation(entity.id, "hide", false);
   Sprites().setAnimationSpeed(entity.id, 1.0);
   Sprites().playOnce(entity.id, false);
   Sprites().setRemoveOnAnimationEnd(entity.id);
@@ -241,7 +239,7 @@ void AnimalController::emote(EntityID id) {
 void AnimalController::setAirAnimation(Entity& entity, Animal& animal, float vy) {
   const bool falling = vy < 0.0f;
   if (!(falling ? animal.mHasFall : animal.mHasJump)) {
-    SetAnimation(entity, "side", true);
+    SetAnimation(entity.id, "side", true);
     return;
   }
   const FourCC jump = FourCCOf("jump");
@@ -321,6 +319,54 @@ void AnimalController::updateWalker(Entity& entity, Animal& animal, Mob& mob, do
   applyWalk(entity, animal, mob, physics, dt);
 }
 
+// The fleeing and the hostile walker share these steps; they differ in the
+// side they make for (away from the player, or at it).
+void AnimalController::showOrKeepHopping(Entity& entity, Mob& mob, Animal& a) {
+  if (a.mAction == AnimalAction::Showing) {
+    if (!Sprites().isPlayingOnce(entity.id)) {
+      a.mTimer = 2.0 * U();
+      stand(entity, a);
+    }
+  } else if (a.mTimer <= 0.0) {
+    startHop(entity, mob, a);
+    a.mTimer = 2.0 * U();
+  }
+}
+
+bool AnimalController::walkOnToward(Entity& entity, Mob& mob, Animal& a, const Physics& physics, bool towardRight,
+                                    double dt) {
+  if (!a.mOnGround) {
+    a.mTimer = U();
+    stand(entity, a);
+    return false;
+  }
+  if (EdgeCheckDue(a, dt, kEdgePeriod) && LedgeAhead(a, physics)) {
+    a.mTimer = U();
+    if (FacingRight(a) == towardRight) {
+      startHop(entity, mob, a);
+    } else {
+      stand(entity, a);
+    }
+  }
+  return true;
+}
+
+void AnimalController::setOffToward(Entity& entity, Mob& mob, Animal& a, bool towardRight, bool near, bool noJumping) {
+  if (a.mTimer >= 0.0) return;
+  a.mTimer = 1.0 + U();
+  const double r = U();
+  if (r >= 0.9) {
+    startWalking(entity, a, U() < 0.5);
+    return;
+  }
+  a.mFacing = towardRight ? 1 : 0;
+  if (!noJumping && (r >= 0.6 || near)) {
+    startHop(entity, mob, a);
+  } else {
+    startWalking(entity, a, towardRight);
+  }
+}
+
 void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& physics, double dt) {
   const sf::Vector2<double> p = entity.position;
   const bool noticeable = playerNoticeable();
@@ -342,12 +388,7 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
   const auto enterAir = [&] {
     if (EnterAir(entity, a)) setAirAnimation(entity, a, physics.velocity.y);
   };
-  const auto edgeDue = [&](double period) {
-    a.mEdgeTimer -= dt;
-    if (a.mEdgeTimer >= 0.0) return false;
-    a.mEdgeTimer = period;
-    return true;
-  };
+  const auto edgeDue = [&](double period) { return EdgeCheckDue(a, dt, period); };
 
   const bool flee = a.mMode == AnimalMode::Flee && noticeable;
   const bool hostile = a.mMode == AnimalMode::Hostile && noticeable;
@@ -462,31 +503,11 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
     const bool facingAway = FacingRight(a) == awayRight;
     switch (a.mAction) {
       case AnimalAction::Showing:
-        if (!Sprites().isPlayingOnce(entity.id)) {
-          a.mTimer = 2.0 * U();
-          stand(entity, a);
-        }
-        break;
       case AnimalAction::Hopping:
-        if (a.mTimer <= 0.0) {
-          startHop(entity, mob, a);
-          a.mTimer = 2.0 * U();
-        }
+        showOrKeepHopping(entity, mob, a);
         break;
       case AnimalAction::Walking:
-        if (!a.mOnGround) {
-          a.mTimer = U();
-          stand(entity, a);
-          break;
-        }
-        if (edgeDue(kEdgePeriod) && LedgeAhead(a, physics)) {
-          a.mTimer = U();
-          if (facingAway) {
-            startHop(entity, mob, a);
-          } else {
-            stand(entity, a);
-          }
-        }
+        if (!walkOnToward(entity, mob, a, physics, awayRight, dt)) break;
         if (WallAhead(a, physics)) {
           a.mTimer = U();
           if (noJumping && U() < 0.9) {
@@ -518,22 +539,9 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
           }
         }
         break;
-      case AnimalAction::Idle: {
-        if (a.mTimer >= 0.0) break;
-        a.mTimer = 1.0 + U();
-        const double r = U();
-        if (r >= 0.9) {
-          startWalking(entity, a, U() < 0.5);
-        } else {
-          a.mFacing = awayRight ? 1 : 0;
-          if (!noJumping && (r >= 0.6 || near)) {
-            startHop(entity, mob, a);
-          } else {
-            startWalking(entity, a, awayRight);
-          }
-        }
+      case AnimalAction::Idle:
+        setOffToward(entity, mob, a, awayRight, near, noJumping);
         break;
-      }
       default:
         break;
     }
@@ -549,14 +557,13 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
   enterAir();
   const bool near = -1.0 <= dy && dy <= 10.0 && std::fabs(dx) <= 6.0;
   const bool close = std::fabs(dx) < 8.0;
-  const bool facingPlayer = FacingRight(a) == playerRight;
   if (a.mIsCharger) {
     if ((a.mAction == AnimalAction::Walking || a.mAction == AnimalAction::Idle) && a.mTimer < 0.0 && close) {
       a.mAction = AnimalAction::ChargeWindUp;
       a.mTimer = 0.5 + 0.5 * U();
       a.mFacing = playerRight ? 1 : 0;
-      SetAnimation(entity, "side", true);
-      FlipToFacing(entity, a);
+      SetAnimation(entity.id, "side", true);
+      FlipToFacing(entity.id, a);
       const MobInfo* info = mob.mobInfo;
       if (info != nullptr && info->emoteBehaviour == EmoteBehaviour::Custom) {
         const int sound = static_cast<int>(info->emoteSound);
@@ -569,31 +576,11 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
   }
   switch (a.mAction) {
     case AnimalAction::Showing:
-      if (!Sprites().isPlayingOnce(entity.id)) {
-        a.mTimer = 2.0 * U();
-        stand(entity, a);
-      }
-      break;
     case AnimalAction::Hopping:
-      if (a.mTimer <= 0.0) {
-        startHop(entity, mob, a);
-        a.mTimer = 2.0 * U();
-      }
+      showOrKeepHopping(entity, mob, a);
       break;
     case AnimalAction::Walking:
-      if (!a.mOnGround) {
-        a.mTimer = U();
-        stand(entity, a);
-        break;
-      }
-      if (edgeDue(kEdgePeriod) && LedgeAhead(a, physics)) {
-        a.mTimer = U();
-        if (facingPlayer) {
-          startHop(entity, mob, a);
-        } else {
-          stand(entity, a);
-        }
-      }
+      if (!walkOnToward(entity, mob, a, physics, playerRight, dt)) break;
       if (WallAhead(a, physics)) {
         if (noJumping && U() < 0.9) {
           a.mTimer = 1.0 + 2.0 * U();
@@ -616,29 +603,16 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
         }
       }
       break;
-    case AnimalAction::Idle: {
-      if (a.mTimer >= 0.0) break;
-      a.mTimer = 1.0 + U();
-      const double r = U();
-      if (r >= 0.9) {
-        startWalking(entity, a, U() < 0.5);
-      } else {
-        a.mFacing = playerRight ? 1 : 0;
-        if (!noJumping && (r >= 0.6 || near)) {
-          startHop(entity, mob, a);
-        } else {
-          startWalking(entity, a, playerRight);
-        }
-      }
+    case AnimalAction::Idle:
+      setOffToward(entity, mob, a, playerRight, near, noJumping);
       break;
-    }
     case AnimalAction::ChargeWindUp:
       a.mTimer -= dt;
       if (a.mTimer < 0.0) {
         a.mAction = AnimalAction::Charging;
         a.mFacing = playerRight ? 1 : 0;
-        SetAnimation(entity, "chrg", true);
-        FlipToFacing(entity, a);
+        SetAnimation(entity.id, "chrg", true);
+        FlipToFacing(entity.id, a);
       }
       break;
     case AnimalAction::Charging:
@@ -723,18 +697,18 @@ void AnimalController::applyWalk(Entity& entity, Animal& a, Mob& mob, Physics& p
   const double reference = physics.walkSpeed != 0.0f ? physics.walkSpeed : 9.0;
   if (a.mAction == AnimalAction::Hopping) {
     SetEntityJumpInput(entity.id, true, static_cast<float>(RandNormal(mob.jumpBonus + 1.0, 0.1)));
-    WalkFacing(entity, a, mob.moveSpeedBonus + 1.0);
+    WalkFacing(entity.id, a, mob.moveSpeedBonus + 1.0);
     setAirAnimation(entity, a, physics.velocity.y);
   } else if (a.mOnGround && a.mAction == AnimalAction::Walking) {
     Sprites().setAnimationSpeed(entity.id, speed / reference * multiplier);
     const double style = walkStyleFactor(entity, a, dt) * (a.mMode == AnimalMode::Flee ? 1.5 : 1.0);
-    WalkFacing(entity, a, std::max(0.1, mob.moveSpeedBonus + style));
+    WalkFacing(entity.id, a, std::max(0.1, mob.moveSpeedBonus + style));
   } else if (a.mOnGround && a.mAction == AnimalAction::Charging) {
-    WalkFacing(entity, a, std::max(0.1, 2.0 * mob.moveSpeedBonus + 5.0));
+    WalkFacing(entity.id, a, std::max(0.1, 2.0 * mob.moveSpeedBonus + 5.0));
     Sprites().setAnimationSpeed(entity.id, speed / reference * multiplier / 5.0);
   } else if (a.mOnGround) {
     Sprites().setAnimationSpeed(entity.id, 1.0);
-    WalkOff(entity);
+    WalkOff(entity.id);
   }
 
   if (!a.mIsCharger || a.mMode != AnimalMode::Hostile || a.mAction != AnimalAction::Charging) return;
@@ -798,7 +772,7 @@ void AnimalController::applyWalk(Entity& entity, Animal& a, Mob& mob, Physics& p
     shake.falloff = 1.0f;
     stream(shake);
   }
-  SetAnimation(entity, "bump", false);
+  SetAnimation(entity.id, "bump", false);
   Sprites().playOnce(entity.id, false);
   a.mMode = AnimalMode::Hostile;
   a.mAction = AnimalAction::Idle;
@@ -822,12 +796,7 @@ void AnimalController::updateSlug(Entity& entity, Animal& a, Mob& mob, double dt
   const auto enterAir = [&] {
     if (EnterAir(entity, a)) PlainAirAnimation(entity, a, physics.velocity.y);
   };
-  const auto edgeDue = [&] {
-    a.mEdgeTimer -= dt;
-    if (a.mEdgeTimer >= 0.0) return false;
-    a.mEdgeTimer = kEdgePeriod;
-    return true;
-  };
+  const auto edgeDue = [&] { return EdgeCheckDue(a, dt, kEdgePeriod); };
 
   if (a.mMode == AnimalMode::Asleep) {
     if (a.mLanded) a.mTimer = 2.0 + 3.0 * U();
@@ -982,11 +951,11 @@ void AnimalController::updateSlug(Entity& entity, Animal& a, Mob& mob, double dt
 
   if (!a.mOnGround) return;
   if (a.mAction == AnimalAction::Walking) {
-    WalkFacing(entity, a, walkStyleFactor(entity, a, dt) * (a.mMode == AnimalMode::Flee ? 2.0 : 1.0));
+    WalkFacing(entity.id, a, walkStyleFactor(entity, a, dt) * (a.mMode == AnimalMode::Flee ? 2.0 : 1.0));
     Sprites().setAnimationSpeed(entity.id, std::hypot(physics.velocity.x, physics.velocity.y));
   } else {
     Sprites().setAnimationSpeed(entity.id, 1.0);
-    WalkOff(entity);
+    WalkOff(entity.id);
   }
   (void)mob;
 }
@@ -1043,7 +1012,7 @@ void AnimalController::updateImmobile(Entity& entity, Animal& a, Mob& /*mob*/, d
   }
   if (a.mOnGround) {
     Sprites().setAnimationSpeed(entity.id, 1.0);
-    WalkOff(entity);
+    WalkOff(entity.id);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/animalcontroller_internal.h"
+#include "tq/controllers/humanoidcontroller.h"
 
 #include "tq/common/fourcc.h"
 #include "tq/common/log.h"
@@ -29,12 +31,7 @@ namespace tq {
 
 namespace {
 
-bool IsAnyOf(ResourceID id, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (id == GetResourceID(name)) return true;
-  }
-  return false;
-}
+using animal::IsAnyOf;
 
 bool IsSpider(ResourceID id) {
   static const std::unordered_set<ResourceID> spiders = {
@@ -112,11 +109,7 @@ void AddPlume(Entity& entity, const MobInfo& mi, ResourceID mobId) {
   GetEntity(plume).name = "decoration (plume)";
   AttachToParentSprite(animalId, plume);
   Entity& p = GetEntity(plume);
-  // Dies with the animal but keeps its own colours and size.
-  Renderable& r = p.get<Renderable>();
-  r.inheritPalette = false;
-  r.inheritScale = false;
-  r.killWithParent = true;
+  MarkAsDecoration(p.get<Renderable>());
   p.enable<SpriteDriver>();
   p.enable<Renderable>();
 
@@ -195,21 +188,9 @@ void AnimalController::setUpAnimal(Entity& entity, Animal& animal, Mob& mob) {
 }
 
 void AttachToParentSprite(EntityID parent, EntityID child) {
-  Entity& e = GetEntity(parent);
-  Entity& childE = GetEntity(child);
-  TQ_GCHECK(e.valid() && e.has<SpriteDriver>() && childE.valid() && childE.has<Renderable>());
-  // After an earlier fatal check the check only logs: change nothing.
-  if (!(e.valid() && e.has<SpriteDriver>() && childE.valid() && childE.has<Renderable>())) return;
-  const std::int32_t parentDepth = e.has<Renderable>() ? e.get<Renderable>().depth : Renderable().depth;
-  Renderable& r = childE.get<Renderable>();
-  r.hasParent = true;
-  r.parent = parent;
-  r.attachPoint = 0;
-  // The decoration system places and turns the child itself.
-  r.inheritPalette = false;
-  r.inheritRotation = false;
-  r.inheritScale = false;
-  r.depth = parentDepth - 5;
+  if (!AttachRenderable(-5, parent, child)) return;
+  // The decoration system turns the child itself.
+  GetEntity(child).get<Renderable>().inheritRotation = false;
 }
 
 }  // namespace tq

@@ -300,12 +300,12 @@ void CopyPartSprite(EntityID owner, int part, SpriteDriver& target, Renderable& 
   targetRenderable.scale.x = IsCompositePartFlipped(owner, part) ? -x : x;
 }
 
-void AttachRenderable(int layerOffset, EntityID parent, EntityID child) {
+bool AttachRenderable(int layerOffset, EntityID parent, EntityID child) {
   Entity& e = GetEntity(parent);
   Entity& childE = GetEntity(child);
   TQ_GCHECK(e.valid() && e.has<SpriteDriver>() && childE.valid() && childE.has<Renderable>());
   // After an earlier fatal check the check only logs: change nothing.
-  if (!(e.valid() && e.has<SpriteDriver>() && childE.valid() && childE.has<Renderable>())) return;
+  if (!(e.valid() && e.has<SpriteDriver>() && childE.valid() && childE.has<Renderable>())) return false;
   const std::int32_t parentDepth = e.has<Renderable>() ? e.get<Renderable>().depth : Renderable().depth;
   Renderable& r = childE.get<Renderable>();
   r.hasParent = true;
@@ -315,6 +315,7 @@ void AttachRenderable(int layerOffset, EntityID parent, EntityID child) {
   r.inheritPalette = false;
   r.inheritScale = false;
   r.depth = layerOffset + parentDepth;
+  return true;
 }
 
 }  // namespace tq

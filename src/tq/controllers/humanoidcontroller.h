@@ -164,7 +164,10 @@ void SetSpriteAnimation(SpriteDriver& driver, bool loop, FourCC animation);
 void SetEntityRenderRotation(Entity& entity, Renderable& renderable, int degrees);
 void SetSpriteFrame(SpriteDriver& driver, int frame);
 void CopyPartSprite(EntityID owner, int part, SpriteDriver& target, Renderable& targetRenderable);
-void AttachRenderable(int layerOffset, EntityID parent, EntityID child);
+bool AttachRenderable(int layerOffset, EntityID parent, EntityID child);
+// A decoration follows its parent and is removed with it, but keeps its
+// own colours and size.
+void MarkAsDecoration(Renderable& r);
 
 // ---- actions (humanoidactions.cpp) ----
 // |x - cx| <= 4 and cy - 3 <= y <= cy + 6 around the cell (cx, cy).

@@ -50,10 +50,6 @@ bool IsRangedType(ItemType type);
 // 0 helmet, 1 armour, 2 shield.
 inline bool IsWornPart(int part) { return part >= 0 && part < Humanoid::kWornParts; }
 
-// A decoration follows its parent and is removed with it, but keeps its
-// own colours and size.
-void MarkAsDecoration(Renderable& r);
-
 // The body's poses that several steps play.
 namespace poses {
 inline constexpr FourCC kSide = FourCCOf("side");
