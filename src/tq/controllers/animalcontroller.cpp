@@ -270,21 +270,23 @@ void AnimalController::update(int phase, double dt) {
       animal.mTrappedTimer = 0.0f;
     }
 
+    // The trapped test runs on a sample, so that the newest of the samples it
+    // compares is where the animal is now.
     if (animal.mSampleTimer > kSamplePeriod) {
       animal.mPositionHistory.push(position);
       animal.mSampleTimer = 0.0f;
-    }
-    if (animal.mTrappedTimer > kTrappedLimit) {
-      animal.mTrappedTimer = 0.0f;
-      // A leaper waiting on its own is not stuck.
-      const bool tested = animal.mMobility != Mobility::Jump || animal.mLeaping || animal.mIsSpider;
-      if (tested && animal.mPositionHistory.count >= kStuckSamples) {
-        double moved = 0.0;
-        for (int i = 0; i < kStuckSamples; ++i) {
-          const sf::Vector2<double> d = animal.mPositionHistory.back(i) - position;
-          moved = std::max(moved, std::hypot(d.x, d.y));
+      if (animal.mTrappedTimer > kTrappedLimit) {
+        animal.mTrappedTimer = 0.0f;
+        // A leaper waiting on its own is not stuck.
+        const bool tested = animal.mMobility != Mobility::Jump || animal.mLeaping || animal.mIsSpider;
+        if (tested && animal.mPositionHistory.count >= kStuckSamples) {
+          double moved = 0.0;
+          for (int i = 0; i < kStuckSamples; ++i) {
+            const sf::Vector2<double> d = animal.mPositionHistory.back(i) - position;
+            moved = std::max(moved, std::hypot(d.x, d.y));
+          }
+          if (moved < kStuckDistance) FreeStuckAnimal(*entity, animal);
         }
-        if (moved < kStuckDistance) FreeStuckAnimal(*entity, animal);
       }
     }
 
