@@ -246,8 +246,9 @@ TEST_F(AnimalFrame, StuckDetectionByMobilityAndTheFreeing) {
     a.mFlightVelocity = c.flight;
     a.mPositionHistory.clear();
     const sf::Vector2<double> p = GetEntity(id).position;
-    for (int i = 0; i < c.samples; ++i) a.mPositionHistory.push(p + sf::Vector2<double>(c.spread, 0.0));
-    a.mSampleTimer = 0.0f;  // no new sample this frame
+    // The frame takes the last sample, at the animal's position.
+    for (int i = 1; i < c.samples; ++i) a.mPositionHistory.push(p + sf::Vector2<double>(c.spread, 0.0));
+    a.mSampleTimer = 0.049f;
     a.mTrappedTimer = 4.99f;
     update(0.02);
     EXPECT_EQ(searches, c.searched ? 1 : 0);
@@ -258,6 +259,16 @@ TEST_F(AnimalFrame, StuckDetectionByMobilityAndTheFreeing) {
     update(0.02);
     EXPECT_FLOAT_EQ(animal(id).mTrappedTimer, 1.02f);
   }
+  // Past 5 s the test waits for the next sample.
+  searches = 0;
+  Animal& a = animal(id);
+  a.mMobility = Mobility::Walk;
+  a.mOnGround = false;
+  a.mSampleTimer = 0.0f;
+  a.mTrappedTimer = 4.99f;
+  update(0.02);
+  EXPECT_EQ(searches, 0);
+  EXPECT_FLOAT_EQ(animal(id).mTrappedTimer, 5.01f);
 }
 
 TEST_F(AnimalFrame, AStuckWalkerIsPutOnTheSpotFoundAndOtherwiseKnockedLoose) {
@@ -288,7 +299,8 @@ TEST_F(AnimalFrame, AStuckWalkerIsPutOnTheSpotFoundAndOtherwiseKnockedLoose) {
     a.mOnGround = false;
     a.mFlightVelocity = {0.0f, -5.0f};
     const sf::Vector2<double> p = GetEntity(id).position;
-    for (int i = 0; i < 4; ++i) a.mPositionHistory.push(p);
+    for (int i = 0; i < 3; ++i) a.mPositionHistory.push(p);
+    a.mSampleTimer = 0.049f;
     a.mTrappedTimer = 4.99f;
     const b2Body* body = GetEntity(id).get<Physics>().body;
     ASSERT_NE(body, nullptr);

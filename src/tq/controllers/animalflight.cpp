@@ -468,9 +468,7 @@ void AnimalController::updateHoverer(Entity& entity, Animal& a, Mob& mob, double
           kill.item = InvalidID;
           kill.removeInstantly = true;
           stream(kill);
-          return;
-        }
-        if (distance > 8.0) {
+        } else if (distance > 8.0) {
           a.mHoverSpeed = 6.0f;
         } else if (distance > 5.0) {
           a.mHoverSpeed = 4.0f;
