@@ -1,10 +1,14 @@
 #pragma once
 // What other subsystems ask of, and tell, the running game before the game
 // object exists: whether a game runs, whether it was won, who plays it, the
-// type and seed of the region being played, the game's seed, and the curses
-// the player takes and the jumps it makes.
+// type and seed of the region being played, the game's seed, its regions and
+// story flags, and the counters the player's doings add to.
+
+#include <vector>
 
 namespace tq {
+
+struct Region;
 
 struct GameState {
   bool running = false;
@@ -49,5 +53,20 @@ void AddPlayerJump();
 
 // Test seam: while set, AddPlayerJump calls it; null stops watching.
 void SetAddPlayerJumpForTests(void (*hook)());
+
+// The running game's counters that the event handlers add to.
+enum class GameStatistic { BlocksMined, BlocksPlaced, FoodsEaten, ConsumablesUsed, ItemsCrafted };
+// Adds one to the statistic of the running game (nothing without a game).
+void AddGameStatistic(GameStatistic statistic);
+// Test seam: while set, AddGameStatistic calls it; null stops watching.
+void SetAddGameStatisticForTests(void (*hook)(GameStatistic statistic));
+
+// The running game's list of regions (empty without a game), and its story
+// flag of the contract (the player has been told whom it names).
+std::vector<const Region*> CurrentGameRegions();
+bool GameContractFlag();
+// Tests stand in for the game's regions and contract flag; empty list and
+// false restore the answers above.
+void SetGameRegionsForTests(std::vector<const Region*> regions, bool contractFlag);
 
 }  // namespace tq

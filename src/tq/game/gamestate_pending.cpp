@@ -2,9 +2,12 @@
 // The game object is not built yet: no game is running unless a source was
 // installed, the region seed is that of the region being generated on this
 // thread and the game seed 0, and curses taken and the player's jumps are
-// counted nowhere unless a test watches. Listed in core_systems.cpp with the other calls not built yet.
+// counted nowhere unless a test watches; so are the game's statistics, and it
+// has no regions and no story flags. Listed in core_systems.cpp with the other calls not built yet.
 
 #include "tq/game/gamestate.h"
+
+#include <utility>
 
 namespace tq {
 
@@ -12,6 +15,9 @@ namespace {
 GameState (*gSource)() = nullptr;
 void (*gCurseHook)() = nullptr;
 void (*gJumpHook)() = nullptr;
+void (*gStatisticHook)(GameStatistic) = nullptr;
+std::vector<const Region*> gTestRegions;
+bool gTestContractFlag = false;
 thread_local int tGeneratingRegionSeed = 0;
 }  // namespace
 
@@ -41,5 +47,19 @@ void AddPlayerJump() {
 }
 
 void SetAddPlayerJumpForTests(void (*hook)()) { gJumpHook = hook; }
+
+void AddGameStatistic(GameStatistic statistic) {
+  if (gStatisticHook != nullptr) gStatisticHook(statistic);
+}
+
+void SetAddGameStatisticForTests(void (*hook)(GameStatistic statistic)) { gStatisticHook = hook; }
+
+std::vector<const Region*> CurrentGameRegions() { return gTestRegions; }
+bool GameContractFlag() { return gTestContractFlag; }
+
+void SetGameRegionsForTests(std::vector<const Region*> regions, bool contractFlag) {
+  gTestRegions = std::move(regions);
+  gTestContractFlag = contractFlag;
+}
 
 }  // namespace tq

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "tq/common/strongalias.h"
+
 namespace tq {
 struct Status;
 }
@@ -18,6 +20,13 @@ class InGameGUI {
   // Flashes hotbar cell i (0 <= i < 8) or the quickbar cell.
   void flashHotbarSlot(int i);
   void flashQuickbarSlot();
+  // Flashes the spare-slot cell, or the held item's grid cell, in black.
+  void flashSpareSlot();
+  void flashHeldItemCell();
+  // Selects hotbar cell i (0 <= i < 8).
+  void selectHotbarSlot(int i);
+  // The pickup notice of an item and how many were picked up.
+  void showPickup(EntityID item, int count);
 
   // The entry of one of the player's statuses, shown under name; notify asks
   // for it to be announced. removeStatusEffect drops the entry of that id.
@@ -30,6 +39,7 @@ class InGameGUI {
 
   bool mRecovering = false;  // the recovering indicator
   bool mPending = false;     // the pending flag
+  bool mQuietHud = false;    // no pickup notices or flashes
 };
 
 // The "Inventory Full" notice: shown while on, how long it has been shown
@@ -53,5 +63,12 @@ struct StatusEntryHooks {
   std::function<void(int statusId)> removed;
 };
 void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
+
+// Test seam: while set, the flashes, the hotbar selection and the pickup
+// notice are handed to it as text ("flashHotbarSlot 3", "flashSpareSlot",
+// "flashHeldItemCell", "flashQuickbarSlot", "selectHotbarSlot 2",
+// "showPickup ID(7) 4").
+using GuiCallFunction = std::function<void(const std::string&)>;
+void SetGuiCallHookForTests(GuiCallFunction function);
 
 }  // namespace tq::gui

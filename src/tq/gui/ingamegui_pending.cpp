@@ -3,6 +3,7 @@
 
 #include "tq/gui/ingamegui.h"
 
+#include <string>
 #include <utility>
 
 namespace tq::gui {
@@ -19,6 +20,15 @@ StatusEntryHooks& StatusEntrySeam() {
   return hooks;
 }
 
+GuiCallFunction& GuiCallSeam() {
+  static GuiCallFunction function;
+  return function;
+}
+
+void TellCall(const std::string& call) {
+  if (GuiCallSeam()) GuiCallSeam()(call);
+}
+
 }  // namespace
 
 // No heads-up display yet: the notice is only kept.           (not built yet)
@@ -29,15 +39,23 @@ InventoryFullNotice& GetInventoryFullNotice() {
 
 void SetAddMessageForTests(AddMessageFunction function) { AddMessageSeam() = std::move(function); }
 void SetStatusEntryHooksForTests(StatusEntryHooks hooks) { StatusEntrySeam() = std::move(hooks); }
+void SetGuiCallHookForTests(GuiCallFunction function) { GuiCallSeam() = std::move(function); }
 
 // The message list.                                         (not built yet)
 void InGameGUI::addMessage(const std::string& text) {
   if (AddMessageSeam()) AddMessageSeam()(text);
 }
 
-// The hotbar and quickbar cells.                            (not built yet)
-void InGameGUI::flashHotbarSlot(int /*i*/) {}
-void InGameGUI::flashQuickbarSlot() {}
+// The hotbar, quickbar, spare and held-item cells, and the
+// pickup notice.                                            (not built yet)
+void InGameGUI::flashHotbarSlot(int i) { TellCall("flashHotbarSlot " + std::to_string(i)); }
+void InGameGUI::flashQuickbarSlot() { TellCall("flashQuickbarSlot"); }
+void InGameGUI::flashSpareSlot() { TellCall("flashSpareSlot"); }
+void InGameGUI::flashHeldItemCell() { TellCall("flashHeldItemCell"); }
+void InGameGUI::selectHotbarSlot(int i) { TellCall("selectHotbarSlot " + std::to_string(i)); }
+void InGameGUI::showPickup(EntityID item, int count) {
+  TellCall("showPickup ID(" + std::to_string(item.value) + ") " + std::to_string(count));
+}
 
 // The status entries.                                       (not built yet)
 void InGameGUI::addStatusEffect(const Status& status, int statusId, bool notify, const std::string& name) {

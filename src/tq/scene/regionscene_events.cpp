@@ -5,6 +5,7 @@
 #include "tq/common/log.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
+#include "tq/scene/regionscene_handlers.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
 #include "tq/system/graphicssettings.h"

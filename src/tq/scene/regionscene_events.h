@@ -18,6 +18,7 @@
 namespace tq {
 
 class MobSpawner;
+class RegionEventHost;
 
 // Something that sees broadcast events. It gets the record itself and may set
 // its failed flag when it cannot do its part yet.
@@ -49,23 +50,10 @@ struct EventSource {
 // HandlerOnly kinds reach no receiver. A kind leaves this list when its
 // handler is written.
 inline constexpr EventType kKindsAwaitingHandler[] = {
-    EV_SPAWN_ITEM_BLOCK,
-    EV_SPAWN_ITEM_OTHER,
-    EV_SPAWN_BLOCK_PARTICLES,
-    EV_SET_BLOCK,
-    EV_CLEAR_BLOCK,
     EV_KILL_ENTITY,
     EV_RESPAWN_PLAYER,
     EV_DAMAGE_ENTITY,
-    EV_SET_WATER,
-    EV_SET_FIRE,
-    EV_SPAWN_GIB,
     EV_PLAYER_HEALTH_UPDATED,
-    EV_TRY_PLACE_BLOCK,
-    EV_TRY_ATTACH_ITEM,
-    EV_TRY_USE_ITEM,
-    EV_HIT_BLOCK,
-    EV_MINE_BLOCK,
     EV_ENTITY_BEGIN_MELEE_ATTACK,
     EV_ENTITY_USE_RANGED_ITEM,
     EV_ENTITY_CUSTOM_ATTACK,
@@ -80,13 +68,6 @@ inline constexpr EventType kKindsAwaitingHandler[] = {
     EV_PROJECTILE_ASLEEP,
     EV_ENTITY_STEPPED_ON_FIXED_ENTITY,
     EV_ENTITY_ENTITY_OVERLAP,
-    EV_ITEM_PICKED_UP,
-    EV_SWAP_ITEMS,
-    EV_INVENTORY_CHANGED,
-    EV_WIELD_ITEM,
-    EV_TRY_CRAFT_ITEM,
-    EV_WEAR_ITEM,
-    EV_GIVE_ITEM,
     EV_ACTIVATE_WORLD_OBJECT,
     EV_SENSOR_TRIGGERED,
     EV_SUBMERGE_ENTITY,
@@ -123,6 +104,9 @@ class EventPump {
   void setMobSpawner(MobSpawner* spawner);
   void setWorldGenerator(EventReceiver* generator) { mWorldGenerator = generator; }
   void setInGameGui(InGameGuiEventReceiver* gui) { mInGameGui = gui; }
+  // The scene the handlers read and act on; without one, handlers that need
+  // it drop their event.
+  void setHost(RegionEventHost* host) { mHost = host; }
 
   // Event logging: a "--" line per pass that reads an event, one line per
   // delivered event.
@@ -155,6 +139,11 @@ class EventPump {
   void deliver(Record& record, const std::string& source);
   template <class Record>
   void handle(Record& record);
+  // A follow-up event, handled in the next pass.
+  template <class Record>
+  void post(const Record& record) {
+    mOwnStream.stream(record, 0);
+  }
 
   // Hands broadcast events to the spawner.
   struct SpawnerReceiver : EventReceiver {
@@ -168,6 +157,7 @@ class EventPump {
   EventReceiver* mMobSpawner = nullptr;
   EventReceiver* mWorldGenerator = nullptr;
   InGameGuiEventReceiver* mInGameGui = nullptr;
+  RegionEventHost* mHost = nullptr;
   bool mShowSystemMessages = false;
   bool mSeparatorShown = false;
 };

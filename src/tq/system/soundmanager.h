@@ -59,6 +59,9 @@ class SoundManager {
                        double y, float volume);
   void playMiningFailSound(WeaponSoundMaterial material, WeaponSoundType type, TargetSoundMaterial target, double x,
                            double y);
+  // The sound of a block of the material breaking, or being placed, at (x, y).
+  void playDestroySound(TargetSoundMaterial material, double x, double y);
+  void playPlaceSound(TargetSoundMaterial material, double x, double y);
 };
 
 // What tests see of every playSound call; an empty hook stops watching.
@@ -81,5 +84,15 @@ struct MiningSoundCall {
 };
 using MiningSoundHook = std::function<void(const MiningSoundCall& call)>;
 void SetMiningSoundHookForTests(MiningSoundHook hook);
+
+// What tests see of every destroy and place sound call.
+struct BlockSoundCall {
+  bool placed = false;  // else destroyed
+  TargetSoundMaterial material = TargetSoundMaterial::None;
+  double x = 0.0;
+  double y = 0.0;
+};
+using BlockSoundHook = std::function<void(const BlockSoundCall& call)>;
+void SetBlockSoundHookForTests(BlockSoundHook hook);
 
 }  // namespace tq

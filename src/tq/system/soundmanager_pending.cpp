@@ -17,6 +17,11 @@ MiningSoundHook& MiningHook() {
   static MiningSoundHook hook;
   return hook;
 }
+BlockSoundHook& BlockHook() {
+  static BlockSoundHook hook;
+  return hook;
+}
+
 AmbientSourceHook& AmbientHook() {
   static AmbientSourceHook hook;
   return hook;
@@ -49,6 +54,16 @@ void SoundManager::playMiningFailSound(WeaponSoundMaterial material, WeaponSound
 }
 
 void SetMiningSoundHookForTests(MiningSoundHook hook) { MiningHook() = std::move(hook); }
+
+void SoundManager::playDestroySound(TargetSoundMaterial material, double x, double y) {
+  if (BlockHook()) BlockHook()({false, material, x, y});
+}
+
+void SoundManager::playPlaceSound(TargetSoundMaterial material, double x, double y) {
+  if (BlockHook()) BlockHook()({true, material, x, y});
+}
+
+void SetBlockSoundHookForTests(BlockSoundHook hook) { BlockHook() = std::move(hook); }
 
 // No ambient cells yet: nothing is registered.               (not built yet)
 void SoundManager::addAmbientSource(EntityID entity, int kind, int x, int y) {

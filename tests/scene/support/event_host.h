@@ -1,0 +1,85 @@
+#pragma once
+// The event pump's handlers over a recording stand-in for the region scene:
+// a headless core with its systems and a small world of the test's own
+// blocks (PhysicsWorldTest), a pump whose host writes down every scene
+// operation asked of it, and the scene's own stream, which the handlers post
+// their follow-up events into.
+
+#include <string>
+#include <vector>
+
+#include "physics/support/physics_world.h"
+#include "tq/gui/ingamegui.h"
+#include "tq/scene/regioneventhost.h"
+#include "tq/scene/regionscene_events.h"
+#include "tq/system/eventstreamer.h"
+
+namespace tq::test {
+
+// Keeps the scene's state record and writes each operation down as text:
+// "flashHitBlock 300 301", "triggerMeleeFreeze 0.6", "shakeCamera 1.2 1.2",
+// "queueMinimapCell 300 301", "refreshAutoTarget 2", "setAutoTargetMode 0 0",
+// "refreshMapItems", "spawnDebris 3 2 1 300.5 301.5 1 -1" (kind, colours,
+// count, position, direction), "updateBlockEmitter 300 301".
+class RecordingEventHost : public RegionEventHost {
+ public:
+  RegionEventState& eventState() override { return state; }
+  gui::InGameGUI* inGameGui() override { return hasGui ? &gui : nullptr; }
+  void flashHitBlock(int x, int y) override;
+  void triggerMeleeFreeze(double strength) override;
+  void shakeCamera(double strength, double falloff) override;
+  bool isInPlayerSight(EntityID ignore, double x, double y) override;
+  void queueMinimapCell(int x, int y) override;
+  void refreshAutoTarget(int mode) override;
+  void setAutoTargetMode(int mode, bool flag) override;
+  int wieldedItemClass() override;
+  void refreshMapItems() override;
+  void spawnDebris(int kind, const sf::Color* colours, int colourCount, int count, bool flag, double x, double y,
+                   float dx, float dy) override;
+  void updateBlockEmitter(int x, int y) override;
+
+  RegionEventState state;
+  gui::InGameGUI gui;
+  bool hasGui = true;
+  // The answers of the queries.
+  bool inSight = true;
+  int itemClass = 0;
+
+  std::vector<std::string> calls;
+};
+
+class EventHandlerTest : public PhysicsWorldTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Makes `entity` the scene's player.
+  void setPlayer(EntityID entity);
+  // Posts the record into the scene's own stream and runs one processing
+  // pass over it (the event is handled in this pass).
+  template <class Record>
+  void handle(const Record& record) {
+    scene.stream(record, 0);
+    pass();
+  }
+  // One processing pass over the scene's own stream.
+  void pass();
+  // The follow-up events of one kind the handlers posted since the last
+  // call (read and dropped from the stream; other kinds are dropped too).
+  template <class Record>
+  std::vector<Record> posted() {
+    return PostedEvents<Record>(scene);
+  }
+  // Every kind the handlers posted since the last call, in order, as the
+  // event log writes them.
+  std::vector<std::string> postedText();
+  // The calls of the GUI since the last call (see SetGuiCallHookForTests).
+  std::vector<std::string> takeGuiCalls();
+
+  RecordingEventHost host;
+  EventStreamer scene;
+  EventPump pump{scene};
+  std::vector<std::string> guiCalls;
+};
+
+}  // namespace tq::test
