@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,16 @@ TEST(SpriteManifest, MalformedEntriesAreRejectedWithTheirName) {
       {R"({"name": "sprite/x", "kind": "item", "size": [8, 8], "modes": []})", "\"modes\""},
       {R"({"name": ")" + std::string(64, 'n') + R"(", "kind": "item", "size": [8, 8], "modes": [{"name": "icon"}]})",
        "1 to 63 characters"},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "keys": ["#101010", 7]})", "\"keys\""},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "keys": [)" + [] {
+         std::string keys = "\"#101010\"";
+         for (int i = 0; i < 16; ++i) keys += ", \"#101010\"";
+         return keys;
+       }() + "]}",
+       "\"keys\""},
+      {R"({"name": "sprite/gib/x", "kind": "gib", "size": [4, 4], "modes": [{"name": "wrld"}],
+          "keys": ["#77212e", "#832433", "#ddd2b4"]})",
+       "a gib needs four"},
   };
   for (const auto& c : cases) {
     std::vector<SpriteSpec> specs;
@@ -171,6 +184,47 @@ TEST(SpriteBuild, RepeatedNamesAndOversizedFramesFail) {
   auto wide = Parse(R"({"sprites": [{"name": "sprite/a", "kind": "item", "size": [64, 8], "modes": [{"name": "icon"}]}]})");
   EXPECT_FALSE(BuildSprites(wide, 64, built, error));
   EXPECT_NE(error.find("wider than the sheet"), std::string::npos) << error;
+}
+
+// A gib's palette entries 0 to 3 recolour it (the victim's blood, and bone
+// or none): the map carries the four keys and nothing else, and every pixel
+// of every shape, down to the smallest, is one of them, bone where it has one.
+TEST(SpriteBuild, GibsAreDrawnInTheirKeyColoursAloneAndCarryThem) {
+  const auto specs = Parse(R"({
+    "defaults": {"kind": "gib", "keys": ["#77212e", "#832433", "#ddd2b4", "#f2ecd8"], "modes": [{"name": "wrld"}]},
+    "sprites": [
+      {"name": "sprite/gib/a", "size": [3, 3]}, {"name": "sprite/gib/b", "size": [5, 4]},
+      {"name": "sprite/gib/c", "size": [7, 3], "shape": "limb"}, {"name": "sprite/gib/d", "size": [8, 4], "shape": "limb"},
+      {"name": "sprite/gib/e", "size": [4, 4], "shape": "organ"}, {"name": "sprite/gib/f", "size": [6, 5], "shape": "organ"},
+      {"name": "sprite/gib/g", "size": [4, 3], "shape": "meat"}, {"name": "sprite/gib/h", "size": [7, 5], "shape": "meat"}
+    ]})");
+  BuiltSprites built;
+  std::string error;
+  ASSERT_TRUE(BuildSprites(specs, 64, built, error)) << error;
+  const std::uint32_t keys[] = {0x77212EFFu, 0x832433FFu, 0xDDD2B4FFu, 0xF2ECD8FFu};
+  for (const auto& map : built.database.maps) {
+    SCOPED_TRACE(std::string(map.header.nameText()));
+    for (int k = 0; k < spritedb::kKeyColours; ++k) {
+      EXPECT_EQ(map.header.keyColours[k], k < 4 ? keys[k] : spritedb::kEmptyColour) << k;
+    }
+    const auto& f = map.modes[0].frames[0].header;
+    int counts[4] = {};
+    for (int y = f.top; y < f.top + f.height; ++y)
+      for (int x = f.left; x < f.left + f.width; ++x) {
+        const sf::Color c = built.sheet.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        if (c.a == 0) continue;
+        const std::uint32_t* key = std::find(std::begin(keys), std::end(keys), c.toInteger());
+        ASSERT_NE(key, std::end(keys)) << "pixel " << x - f.left << "," << y - f.top;
+        ++counts[key - keys];
+      }
+    EXPECT_GT(counts[0] + counts[1], 0);
+    const bool organ = map.header.nameText() == "sprite/gib/e" || map.header.nameText() == "sprite/gib/f";
+    EXPECT_EQ(counts[2] > 0, !organ);
+  }
+  // Other kinds keep no keys.
+  const auto plain = Parse(R"({"sprites": [{"name": "sprite/item/gem", "kind": "item", "size": [8, 8], "modes": [{"name": "icon"}]}]})");
+  ASSERT_TRUE(BuildSprites(plain, 64, built, error));
+  EXPECT_EQ(built.database.maps[0].header.keyColours[0], spritedb::kEmptyColour);
 }
 
 TEST(SpriteBuild, TheSameManifestDrawsTheSameSheet) {

@@ -14,9 +14,12 @@ namespace tq::tools {
 
 namespace {
 
-const std::set<std::string> kKinds = {"block", "item", "creature", "bodypart", "wo", "gui", "particle", "plant"};
-const std::set<std::string> kEntryKeys = {"name",   "kind",  "shape",   "colour",    "size",  "origin",
-                                          "pivots", "modes", "default", "platforms", "sensor"};
+const std::set<std::string> kKinds = {"block", "item",     "creature", "bodypart", "wo",
+                                      "gui",   "particle", "plant",    "gib"};
+const std::set<std::string> kEntryKeys = {"name",   "kind",  "shape",   "colour",    "size",   "origin",
+                                          "pivots", "modes", "default", "platforms", "sensor", "keys"};
+// What a gib is drawn in: flesh, lighter flesh, bone, bone highlight.
+constexpr std::size_t kGibKeys = 4;
 const std::set<std::string> kModeKeys = {"name", "frames", "fps", "size", "origin", "pivots", "shape", "colour"};
 
 bool ReadPair(const Json::Value& value, int& a, int& b) {
@@ -87,6 +90,19 @@ bool ReadPlatforms(const Json::Value& value, std::vector<SpriteDbRect>& out) {
   return true;
 }
 
+// Key colours, at most the database's slots. (ParseColour never gives the
+// colour that marks an empty slot.)
+bool ReadKeys(const Json::Value& value, std::vector<sf::Color>& out) {
+  if (!value.isArray() || value.size() > static_cast<unsigned>(spritedb::kKeyColours)) return false;
+  out.clear();
+  for (const Json::Value& k : value) {
+    sf::Color colour;
+    if (!k.isString() || !ParseColour(k.asString(), colour)) return false;
+    out.push_back(colour);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseSpriteManifest(const std::string& text, const std::string& fileName, std::vector<SpriteSpec>& out,
@@ -151,6 +167,12 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
     }
     if (entry.isMember("sensor") && !ReadRect(entry["sensor"], spec.sensor)) {
       return fail("\"sensor\" must be one [x, y, width, height] rectangle of non-zero size");
+    }
+    if (entry.isMember("keys") && !ReadKeys(entry["keys"], spec.keys)) {
+      return fail("\"keys\" must hold at most 16 colours \"#rrggbb\" or \"#rrggbbaa\"");
+    }
+    if (spec.kind == "gib" && spec.keys.size() < kGibKeys) {
+      return fail("a gib needs four \"keys\": flesh, lighter flesh, bone and bone highlight");
     }
     if (!entry["modes"].isArray() || entry["modes"].empty()) return fail("\"modes\" must be a non-empty array");
     if (entry["modes"].size() > static_cast<unsigned>(spritedb::kMaxModesPerMap)) return fail("more than 48 modes");
@@ -219,6 +241,7 @@ SpritePalette PaletteFor(const SpriteSpec& spec) {
   else if (spec.kind == "bodypart") base = Hsv(20 + jitter * 25, 0.45, 0.85);
   else if (spec.kind == "plant") base = Hsv(90 + jitter * 60, 0.65, 0.7);
   else if (spec.kind == "block") base = Hsv(20 + jitter * 30, 0.35, 0.55);
+  else if (spec.kind == "gib" && !spec.keys.empty()) base = spec.keys[0];
   else base = Hsv(hue, 0.3 + 0.2 * jitter, 0.65);  // world objects: muted
   return {AvoidKeyColour(base), Shade(base, 0.55), Shade(base, 1.4)};
 }
@@ -500,6 +523,46 @@ void DrawBlock(const SpriteSpec& spec, const SpritePalette& pal, PixelCanvas& c)
   }
 }
 
+// A piece of gore in the map's key colours alone, so that the palette (the
+// victim's blood colour, and whether it has bones) recolours every pixel.
+// Shapes: "chunk" (default), "limb" (a bone sticking out of one end), "organ"
+// (no bone) and "meat" (a rib along one side); the name varies the details.
+void DrawGib(const SpriteSpec& spec, PixelCanvas& c) {
+  const sf::Color flesh = spec.keys[0], lighter = spec.keys[1], bone = spec.keys[2], boneLight = spec.keys[3];
+  const int w = c.width(), h = c.height();
+  const std::uint32_t hash = HashText(spec.name);
+  const bool flip = (hash & 1u) != 0;
+  auto px = [&](int x) { return flip ? w - 1 - x : x; };
+  if (spec.shape == "limb") {
+    const int boneLength = std::max(1, w / 3);
+    const int fleshH = std::max(1, h - (h > 2 ? 1 : 0));
+    for (int x = 0; x < w - boneLength; ++x) {
+      for (int y = h - fleshH; y < h; ++y) c.set(px(x), y, y == h - fleshH ? lighter : flesh);
+    }
+    const int boneY = h - 1 - fleshH / 2;
+    for (int x = w - boneLength; x < w; ++x) c.set(px(x), boneY, bone);
+    c.set(px(w - 1), boneY, boneLight);
+    if (boneY > 0) c.set(px(w - 1), boneY - 1, bone);
+  } else if (spec.shape == "organ") {
+    c.fillEllipse(0, 0, w, h, lighter);
+    c.fillRect(1, h - 1 - static_cast<int>(hash >> 3) % 2, std::max(1, w - 2), 1, flesh);
+    c.set(px(std::max(0, w / 3)), std::max(0, h / 3), flesh);
+  } else if (spec.shape == "meat") {
+    c.fillRect(0, 1, w, h - 1, flesh);
+    c.fillRect(1, 0, std::max(1, w - 2), 1, flesh);
+    for (int x = 1 + static_cast<int>(hash >> 4) % 2; x < w - 1; x += 2) c.set(px(x), 1, lighter);
+    for (int y = 1; y < h; ++y) c.set(px(0), y, bone);
+    c.set(px(0), 1, boneLight);
+  } else {  // chunk
+    c.fillEllipse(0, 0, w, h, flesh);
+    if (w > 2 && h > 2) c.set(px(1), 1, lighter);
+    const int bx = 1 + static_cast<int>(hash >> 2) % std::max(1, w - 2);
+    const int by = h - 1 - static_cast<int>(hash >> 5) % std::max(1, h / 2);
+    c.set(px(bx), by, bone);
+    if (bx + 1 < w) c.set(px(bx + 1), std::max(0, by - 1), boneLight);
+  }
+}
+
 }  // namespace
 
 void DrawSpriteFrame(const SpriteSpec& sprite, const SpriteModeSpec& mode, int frame, PixelCanvas& canvas) {
@@ -517,6 +580,7 @@ void DrawSpriteFrame(const SpriteSpec& sprite, const SpriteModeSpec& mode, int f
   else if (spec.kind == "bodypart") DrawBodyPart(pal, canvas);
   else if (spec.kind == "plant") DrawPlant(spec, pal, frame, canvas);
   else if (spec.kind == "block") DrawBlock(spec, pal, canvas);
+  else if (spec.kind == "gib") DrawGib(spec, canvas);
   else DrawWorldObject(spec, pal, frame, canvas);
 }
 
@@ -584,6 +648,7 @@ bool BuildSprites(const std::vector<SpriteSpec>& specs, int sheetWidth, BuiltSpr
     if (!spec.defaultMode.empty()) map.header.defaultAnimation = FourCC(spec.defaultMode);
     for (std::size_t p = 0; p < spec.platforms.size(); ++p) map.header.platformRects[p] = spec.platforms[p];
     map.header.sensorRect = spec.sensor;
+    for (std::size_t k = 0; k < spec.keys.size(); ++k) map.header.keyColours[k] = spec.keys[k].toInteger();
     map.modes.resize(spec.modes.size());
     for (std::size_t m = 0; m < spec.modes.size(); ++m) {
       const SpriteModeSpec& mode = spec.modes[m];

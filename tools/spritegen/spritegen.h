@@ -7,7 +7,8 @@
 // optional "defaults" object whose members every entry takes unless it gives
 // its own. Entry members:
 //   "name"    the sprite map's name, at most 63 characters ("sprite/wo/egg")
-//   "kind"    block, item, creature, bodypart, wo, gui, particle or plant
+//   "kind"    block, item, creature, bodypart, wo, gui, particle, plant or
+//             gib (a small piece of gore drawn in its key colours only)
 //   "shape"   a drawing hint of the kind (see spritegen.cpp), optional
 //   "colour"  "#rrggbb", optional (else a colour from the name)
 //   "size"    [width, height] in pixels, the frames' size
@@ -21,6 +22,9 @@
 //             the origin (y down) that creatures can stand on
 //   "sensor"  one [x, y, width, height] rectangle in pixels from the origin
 //             (y down) whose touch the object notices (spikes, traps)
+//   "keys"    up to 16 key colours ("#rrggbb" or "#rrggbbaa"): pixels of key
+//             colour i take palette entry i of the renderable. A gib gives
+//             four: flesh, lighter flesh, bone and bone highlight
 
 #include <cstdint>
 #include <string>
@@ -58,6 +62,7 @@ struct SpriteSpec {
   std::vector<SpriteModeSpec> modes;
   std::vector<SpriteDbRect> platforms;
   SpriteDbRect sensor;  // absent unless given
+  std::vector<sf::Color> keys;  // the map's key colours, in palette order
 };
 
 // Appends the manifest's entries to out; false with a message naming the
