@@ -452,6 +452,90 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
             (BlockSpan{0, 3, 1, 4}));
 }
 
+// What the item-use, spawn and inventory handlers branch on by name: each
+// item type is in the table with the type, use action and charge its branch
+// reads, each egg's mob is a mob type, and each gib picture is a sprite map
+// whose palette entries 0 to 3 (blood, brighter blood, bone) recolour it.
+TEST_F(PackageStartUp, TheItemsMobsAndGibsThatTheEventHandlersNameAreInIt) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  enum Flags { kNone = 0, kCharged = 1, kFood = 2, kDrink = 4, kNoWorldObject = 8 };
+  const struct {
+    const char* name;
+    ItemType type;
+    UseAction use;
+    int flags;
+  } items[] = {
+      {"item/egg_frog", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/egg_horse", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/egg_hound", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/egg_moth", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/egg_vole", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/potion_frenzy", ItemType::Usable, UseAction::Custom, kCharged},
+      {"item/orb_water", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/orb_fire", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/arc", ItemType::Usable, UseAction::Custom, kCharged},
+      {"item/crystal", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/recharge_pack", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/contract", ItemType::Usable, UseAction::Custom, kNone},
+      {"item/bucket", ItemType::Misc, UseAction::None, kNone},
+      {"item/map", ItemType::Misc, UseAction::None, kNone},
+      {"item/map_space", ItemType::Misc, UseAction::None, kNone},
+      {"item/compass", ItemType::Misc, UseAction::None, kNone},
+      {"item/clock", ItemType::Misc, UseAction::None, kNone},
+      {"item/doll_knight", ItemType::Misc, UseAction::None, kNone},
+      {"item/spyglass", ItemType::Misc, UseAction::None, kNone},
+      {"item/bridge", ItemType::Attachable, UseAction::None, kNoWorldObject},
+      {"item/pebbles", ItemType::Misc, UseAction::None, kNone},
+      {"item/hair", ItemType::Misc, UseAction::None, kNone},
+      {"item/bone", ItemType::Misc, UseAction::None, kNone},
+      {"item/fruit_red", ItemType::Usable, UseAction::Eat, kFood},
+      {"item/fruit_alvocado", ItemType::Usable, UseAction::Eat, kFood},
+      {"item/potion_mead", ItemType::Usable, UseAction::Eat, kDrink},
+      {"item/armour_batsuit", ItemType::WearableArmour, UseAction::None, kNone},
+      {"item/owl_mask", ItemType::WearableHat, UseAction::None, kNone},
+      {"item/owl_mask_2", ItemType::WearableHat, UseAction::None, kNone},
+      {"item/space_helmet", ItemType::WearableHat, UseAction::None, kNone},
+  };
+  for (const auto& want : items) {
+    SCOPED_TRACE(want.name);
+    const ItemInfo* item = FindItemInfo(GetResourceID(want.name));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->type, want.type);
+    EXPECT_EQ(item->useAction, want.use);
+    // A charged item starts able to pay for at least one use.
+    if (want.flags & kCharged) EXPECT_TRUE(item->energyPerUse > 0.0 && item->energy >= item->energyPerUse);
+    if (want.flags & (kFood | kDrink)) {
+      EXPECT_TRUE(item->consumable);
+      EXPECT_EQ(item->consumableType, (want.flags & kFood) ? 0 : 1);
+      EXPECT_FALSE(item->onUse.empty());
+    }
+    if (want.flags & kFood) EXPECT_EQ(item->foodType, FoodType::Vegetable);
+    if (want.type == ItemType::Attachable) EXPECT_EQ(item->wo == ResourceID(), (want.flags & kNoWorldObject) != 0);
+  }
+
+  for (const char* mob : {"mob/frog", "mob/horse", "mob/hound", "mob/moth_dust", "mob/vole"}) {
+    EXPECT_NE(MOB_INFO(GetResourceID(mob)), nullptr) << mob;
+  }
+
+  std::vector<std::string> gibs;
+  for (int i = 1; i <= 8; ++i) gibs.push_back("sprite/gib/" + std::to_string(i));
+  for (const char* set : {"l", "om", "m"})
+    for (int i = 1; i <= 4; ++i) gibs.push_back("sprite/gib/" + std::string(set) + std::to_string(i));
+  for (const std::string& name : gibs) {
+    SCOPED_TRACE(name);
+    const SpriteMap* map = gCore->spriteLoader->findSpriteMap(GetResourceID(name));
+    ASSERT_NE(map, nullptr);
+    const SpriteResource& sprite = map->getSprite(map->defaultAnimation);
+    EXPECT_GE(sprite.frameCount, 1);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(sprite.keyColourEnabled[k], 1) << k;
+  }
+}
+
 // Every composite of the package is in the table after the pass: a tree of
 // parts whose sprite maps exist and offer the pivot each child hangs on. The
 // human bodies have the parts the humanoid controller looks up, and each
