@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,16 @@ void CountStatistic(GameStatistic statistic) { gStatistics.push_back(statistic);
 class KindReceiver : public EventReceiver {
  public:
   void onEvent(EventType kind, void* /*event*/) override { kinds.push_back(kind); }
+  std::vector<EventType> kinds;
+};
+
+// The GUI as a receiver: it shows the player's inventory.
+class GuiReceiver : public InGameGuiEventReceiver {
+ public:
+  void onEvent(EventType kind, void* /*event*/) override { kinds.push_back(kind); }
+  EntityID mainEntity() const override { return main; }
+  EntityID externalPanelEntity() const override { return InvalidID; }
+  EntityID main;
   std::vector<EventType> kinds;
 };
 
@@ -163,6 +174,16 @@ class ItemUseHandlers : public EventHandlerTest {
   Humanoid& makeHumanoid() {
     bareHumanoids.emplace(gCore->humanoidController);
     return GetEntity(player).add(Humanoid{});
+  }
+  // Whether a body tween towards the scale runs: (0.8, 1.05) the bounce,
+  // (1.2, 0.7) the squash.
+  bool tweening(sf::Vector2f scale) {
+    for (const Tween& t : GetEntity(player).get<Humanoid>().tweens) {
+      if (t.active && std::abs(t.to.scale.x - scale.x) < 1e-4f && std::abs(t.to.scale.y - scale.y) < 1e-4f) {
+        return true;
+      }
+    }
+    return false;
   }
 
   void use(int slot, int x = 386, int y = 386, EntityID who = InvalidID) {
@@ -369,6 +390,16 @@ TEST_F(ItemUseHandlers, EatingTheLastHeldItemRefillsFromTheBag) {
   EXPECT_EQ(swaps[0].toIndex, kQuickSlot);
   EXPECT_EQ(swaps[0].count, 4u);
   EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHeldItemCell"});
+  EXPECT_TRUE(tweening({1.2f, 0.7f}));
+  EXPECT_FALSE(tweening({0.8f, 1.05f}));
+}
+
+TEST_F(ItemUseHandlers, AHumanoidBouncesAtACustomUse) {
+  makeHumanoid();
+  give(0, "item/orb_fire");
+  use(0);
+  EXPECT_TRUE(tweening({0.8f, 1.05f}));
+  EXPECT_FALSE(tweening({1.2f, 0.7f}));
 }
 
 TEST_F(ItemUseHandlers, AnotherCreatureEatsWithoutCountsOrFlashes) {
@@ -658,17 +689,29 @@ TEST_F(ItemUseHandlers, AnItemOfAnotherTypeAppliesItsEffectsAlone) {
 // ---- what the receivers see ----
 
 TEST_F(ItemUseHandlers, EveryUseIsBroadcastWhateverBecameOfIt) {
+  KindReceiver spawner;
+  KindReceiver generator;
+  GuiReceiver gui;
+  gui.main = player;
+  pump.setMobSpawner(&spawner);
+  pump.setWorldGenerator(&generator);
+  pump.setInGameGui(&gui);
   const EntityID block = give(1, "item/bread");
   item(block).itemBaseType = static_cast<int>(ItemBaseType::Block);
   give(2, "item/unknown");
   give(3, "item/bread", 2);
 
-  use(0);                               // an empty slot
-  use(1);                               // a block item
-  use(2);                               // no item info
-  use(3);                               // eaten
-  use(3, 386, 386, EntityID(54321));    // no such entity
-  EXPECT_EQ(receiver.kinds, std::vector<EventType>(5, EV_TRY_USE_ITEM));
+  use(0);                             // an empty slot
+  use(1);                             // a block item
+  use(2);                             // no item info
+  use(3);                             // eaten
+  use(3, 386, 386, EntityID(54321));  // no such entity
+
+  const std::vector<EventType> everyUse(5, EV_TRY_USE_ITEM);
+  EXPECT_EQ(receiver.kinds, everyUse);
+  EXPECT_EQ(spawner.kinds, everyUse);
+  EXPECT_EQ(generator.kinds, everyUse);
+  EXPECT_TRUE(gui.kinds.empty());
   EXPECT_EQ(item(GetInventorySlot(player, 3).item).count, 1);
 }
 
