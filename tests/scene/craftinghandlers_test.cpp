@@ -9,6 +9,7 @@
 
 #include "scene/support/inventory_host.h"
 #include "support/capture_logger.h"
+#include "tq/common/crandom.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/common/resourceid.h"
@@ -16,6 +17,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/itemmanager.h"
 #include "tq/system/core.h"
@@ -243,6 +245,30 @@ TEST_F(CraftingHandlerTest, AnEmptiedWieldedSlotIsWieldedAgainWhileThereIsAPlaye
       EXPECT_EQ(wields[0].itemIndex, 3);
     }
   }
+}
+
+TEST_F(CraftingHandlerTest, ASkilledCrafterSometimesAddsAnAspectToWeapons) {
+  defineItem("item/sword", ItemType::Melee);
+  defineItem("item/shield", ItemType::WearableShield);
+  const unsigned sword = addRecipe(R"({"target_item": "item/sword"})");
+  const unsigned shield = addRecipe(R"({"target_item": "item/shield"})");
+  // How many of 60 crafts came out with the aspect.
+  const auto withAspect = [&](unsigned id) {
+    SetCRandState(12345);
+    int count = 0;
+    for (int i = 0; i < 60; ++i) {
+      craft(id);
+      count += product().hasAspect(ItemAspect::Defective) ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(withAspect(sword), 0);
+  gCore->entitySystem->getEntity(crafter).add(Mob(32)).crafterBonus = true;
+  const int weapons = withAspect(sword);
+  EXPECT_GT(weapons, 0);
+  EXPECT_LT(weapons, 30);
+  EXPECT_EQ(withAspect(shield), 0);
+  EXPECT_EQ(factory.names.back().aspects.size(), 0u);
 }
 
 }  // namespace
