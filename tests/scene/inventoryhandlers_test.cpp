@@ -568,8 +568,11 @@ TEST_F(GiveItemTest, WieldingOrWearingNeedsAMob) {
     bool wield, wear;
     const char* message;
   };
-  for (const Case& c : {Case{true, false, "Check failed: (e.has<Mob>()): EvGiveItem::wield=true but target is not a mob!"},
-                        Case{false, true, "Check failed: (e.has<Mob>()): EvGiveItem::wear=true but target is not a mob!"}}) {
+  const std::vector<Case> cases = {
+      {true, false, "Check failed: (e.has<Mob>()): EvGiveItem::wield=true but target is not a mob!"},
+      {false, true, "Check failed: (e.has<Mob>()): EvGiveItem::wear=true but target is not a mob!"},
+  };
+  for (const Case& c : cases) {
     LogCapture log;
     EXPECT_THROW(handle(give(chest, newItem(), c.wield, c.wear)), GameError);
     EXPECT_EQ(log.count(c.message), 1);

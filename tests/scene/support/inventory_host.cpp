@@ -145,6 +145,8 @@ std::vector<std::string> InventoryHandlerTest::takeSeenKinds() {
   return kinds;
 }
 
-bool InventoryHandlerTest::achieved(int id) const { return gCore->appState.achieved[static_cast<std::size_t>(id)] != 0; }
+bool InventoryHandlerTest::achieved(int id) const {
+  return gCore->appState.achieved[static_cast<std::size_t>(id)] != 0;
+}
 
 }  // namespace tq::test
