@@ -63,6 +63,7 @@ struct Item : Component {
   bool curseRevealed = false;
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
+  float craftMark = 0.0f;       // 1 on an item made at a crafter
 };
 
 }  // namespace tq

@@ -44,6 +44,7 @@ struct Mob : Component {
   std::int32_t stateInt2 = 0;
   double freezeSlowdown = 0.0;  // 0.4 while a freeze status holds it
   bool needsArmour = false;     // suffers exposure while no body armour is worn
+  bool crafterBonus = false;    // a skilled crafter: what it makes may gain an aspect
   double moveSpeedBonus = 0.0;  // added to the humanoid's move-speed factor
   double jumpBonus = 0.0;       // added to its jump height
   float mHitTimer = 0.0f;  // seconds; above 0 the creature is recovering from a hit
