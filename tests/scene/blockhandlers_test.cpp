@@ -233,6 +233,7 @@ TEST_F(BlockHandlers, ClearBlockEmptiesTheCellAndTellsEveryone) {
   // An empty cell marks nothing but is still told of.
   settle();
   handle(clearBlock());
+  EXPECT_FALSE(tileDirty(kSubX, kSubY));
   EXPECT_FALSE(tileDirty(kSubX - 1, kSubY));
   EXPECT_FALSE(lightDirty());
   EXPECT_FALSE(fogDirty());

@@ -27,9 +27,11 @@ constexpr std::uint8_t kFireLit = 7;
 
 World* CurrentWorld() { return gCore != nullptr ? gCore->world : nullptr; }
 
-bool InsideWorld(const World& world, std::uint32_t x, std::uint32_t y) {
-  return x < static_cast<std::uint32_t>(world.chunksWide()) * kChunkCells &&
-         y < static_cast<std::uint32_t>(world.chunksHigh()) * kChunkCells;
+// Without a world the frame is the fixed three by three chunks.
+bool InsideWorld(const World* world, std::uint32_t x, std::uint32_t y) {
+  const int wide = world != nullptr ? world->chunksWide() : WorldWidth;
+  const int high = world != nullptr ? world->chunksHigh() : WorldHeight;
+  return x < static_cast<std::uint32_t>(wide) * kChunkCells && y < static_cast<std::uint32_t>(high) * kChunkCells;
 }
 
 // The cell's chunk among the played ones (the outer ring never is); the
@@ -80,7 +82,9 @@ void EventPump::handle<EvSetBlock>(EvSetBlock& record) {
   World* world = CurrentWorld();
   // The world ignores writes outside its live chunk; nothing else needs
   // telling of them.
-  if (world == nullptr || world->getChunk(static_cast<int>(x / kChunkCells), static_cast<int>(y / kChunkCells)) == nullptr) {
+  const int chunkX = static_cast<int>(x / kChunkCells);
+  const int chunkY = static_cast<int>(y / kChunkCells);
+  if (world == nullptr || world->getChunk(chunkX, chunkY) == nullptr) {
     broadcastEvent(record);
     return;
   }
@@ -132,15 +136,17 @@ void EventPump::handle<EvClearBlock>(EvClearBlock& record) {
   const std::uint32_t y = record.y;
   const bool foreground = !record.wall;
   World* world = CurrentWorld();
-  if (world == nullptr || !InsideWorld(*world, x, y)) return;
+  if (!InsideWorld(world, x, y)) return;
 
-  const Block old = world->getBlockInLayer(x, y, foreground);
-  if (foreground) {
-    world->setBlock(x, y, Block());
-  } else {
-    world->setBackgroundBlock(x, y, Block());
+  const Block old = world != nullptr ? world->getBlockInLayer(x, y, foreground) : Block();
+  // Writing air over air would only mark the cell's tiles for nothing.
+  if (old != Block()) {
+    if (foreground) {
+      world->setBlock(x, y, Block());
+    } else {
+      world->setBackgroundBlock(x, y, Block());
+    }
   }
-
   if (old.type != 0) {
     world->markDirty(x - 1, y);
     world->markDirty(x + 1, y);
