@@ -72,7 +72,9 @@ void AddPlaceAnimation(EntityID entity) {
   Entity& e = gCore->entitySystem->getEntity(entity);
   if (!e.valid() || !e.has<Renderable>()) return;
   if (gCore->renderSystem->hasEffect(entity, RenderEffectBase::kPlaceAnimation)) return;
-  gCore->renderSystem->addEffect(entity, new RenderEffectPlaceAnimation(entity));
+  auto* effect = new RenderEffectPlaceAnimation(entity);
+  effect->mKind = RenderEffectBase::kPlaceAnimation;
+  gCore->renderSystem->addEffect(entity, effect);
 }
 
 namespace {
