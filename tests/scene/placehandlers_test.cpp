@@ -681,7 +681,9 @@ TEST_F(AttachHandlersTest, RefusedAttachmentsAreLoggedAndStillBroadcast) {
     log.clear();
     attach(X + 1, Ground + 1, 0, 0, 0, who);
     for (const char* m : c.messages) EXPECT_TRUE(logged(m)) << c.name << ": " << m;
-    if (c.messages.empty()) EXPECT_FALSE(logged("attach")) << c.name;
+    if (c.messages.empty()) {
+      EXPECT_FALSE(logged("attach")) << c.name;
+    }
     EXPECT_TRUE(factory.asked.empty()) << c.name;
     EXPECT_EQ(receiver.take(), std::vector<std::string>{"TryAttachItem"}) << c.name;
     const Posted p = collect();
