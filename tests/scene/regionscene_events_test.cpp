@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -135,29 +136,35 @@ TEST_F(EventPumpTest, SourcesInTheirOrderAndEveryEventToEveryReceiverInOrder) {
 TEST_F(EventPumpTest, EveryKindIsDeliveredAndOnlyTheBroadcastKindsReachReceivers) {
   tq::test::LogCapture log;
   pump.setShowSystemMessages(true);
+  // Handlers that drop such a default record on an early exit: no item to
+  // spawn, no placer, gibs while particles are off, a break of an air cell.
+  const std::vector<EventType> dropped = {tq::EV_SPAWN_ITEM_OTHER, tq::EV_SPAWN_GIB, tq::EV_TRY_PLACE_BLOCK,
+                                          tq::EV_MINE_BLOCK};
   std::vector<std::string> broadcast;
-  int broadcastKinds = 0;
   for (int kind = 32; kind <= 102; ++kind) {
     const auto type = static_cast<EventType>(kind);
     PostDefault(itemFactory, type);
-    if (!tq::IsBroadcastKind(type)) continue;
-    ++broadcastKinds;
-    // A default MineBlock names an air cell, which its handler drops unbroadcast.
-    if (type != tq::EV_MINE_BLOCK) broadcast.push_back(tq::EventKindName(kind));
+    const bool drops = std::find(dropped.begin(), dropped.end(), type) != dropped.end();
+    if (tq::IsBroadcastKind(type) && !drops) broadcast.push_back(tq::EventKindName(kind));
   }
   pass();
 
   std::vector<std::string> seen;
   for (const std::string& text : seenBy("spawner")) seen.push_back(text.substr(0, text.find(' ')));
   EXPECT_EQ(seen, broadcast);
-  EXPECT_EQ(broadcastKinds, 54);
+  EXPECT_EQ(broadcast.size() + dropped.size(), 54u);
   EXPECT_EQ(seenBy("physics"), seenBy("generator"));
 
-  // One "--" for the pass, then one line per event, every kind.
-  ASSERT_EQ(log.lines().size(), 72u);
-  EXPECT_EQ(log.lines()[0], "--\n");
-  EXPECT_EQ(log.lines()[1], "SpawnItemBlock {type=0, wall=0, count=0, x=0, y=0, vx=0, vy=0} [itemfactory]\n");
-  EXPECT_EQ(log.lines()[71], "BigEntityStepped {entity=ID(0) ()} [itemfactory]\n");
+  // One "--" for the pass, then one line per event, every kind (the
+  // handlers' own warnings left out).
+  std::vector<std::string> lines;
+  for (const std::string& line : log.lines()) {
+    if (line == "--\n" || line.find(" [itemfactory]") != std::string::npos) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 72u);
+  EXPECT_EQ(lines[0], "--\n");
+  EXPECT_EQ(lines[1], "SpawnItemBlock {type=0, wall=0, count=0, x=0, y=0, vx=0, vy=0} [itemfactory]\n");
+  EXPECT_EQ(lines[71], "BigEntityStepped {entity=ID(0) ()} [itemfactory]\n");
 }
 
 TEST_F(EventPumpTest, LogLinesNameTheSourceAndPassesWithoutEventsWriteNothing) {
