@@ -1,54 +1,107 @@
-// One block mined from the first swing to the dropped item, through as many
-// passes of the pump as it takes: the humanoid's hit and break, then the
-// cleared cell, the item in the world, and the path grid told of the cell.
+// One block of the default package mined from the first swing to the dropped
+// item, through as many passes of the pump as it takes: the humanoid's hit
+// and break, then the cleared cell, the item in the world, and the path grid
+// told of the cell.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include <json/json.h>
 
 #include "scene/support/event_host.h"
 #include "tq/common/crandom.h"
+#include "tq/common/resourceid.h"
 #include "tq/component/item.h"
 #include "tq/controllers/aicontroller.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/renderer/blockspritemanager.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 
 namespace tq::test {
 namespace {
 
-class MiningRun : public EventHandlerTest {};
+// The core over the built default package, with an empty world of its blocks.
+class MiningRun : public EventHandlerTest {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(VELMORA_DEFAULT_PACKAGE)) {
+      start();
+      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
+    }
+    Json::Value overrides(Json::objectValue);
+    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
+    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
+    gCore->findResourcePackage();
+    gCore->loadSystems();
+    gCore->loadResources();
+    ASSERT_TRUE(gCore->resourcesLoaded.load());
+    // Block pictures are cut from the sheet's texture, which a headless core
+    // does not make: block items come without one.
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    attachHost();
+    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
+    if (mOwnsChunks) AllocateWorldChunks();
+    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
+    mSavedWorld = gCore->world;
+    gCore->world = mWorld.get();
+    mInstalled = true;
+    physics().resetWorld();
+  }
+  void TearDown() override {
+    if (gCore != nullptr && mInstalled) {
+      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
+      gCore->world = mSavedWorld;
+      gCore->blockSprites = mBlockSprites;
+    }
+    EventHandlerTest::TearDown();
+    if (mOwnsChunks) FreeWorldChunks();
+  }
+
+  std::unique_ptr<World> mWorld;
+  World* mSavedWorld = nullptr;
+  BlockSpriteManager* mBlockSprites = nullptr;
+  bool mOwnsChunks = false;
+  bool mInstalled = false;
+};
 
 TEST_F(MiningRun, AHitAndABreakEndInAClearedCellADroppedItemAndAChangedPathCell) {
   CSrand(3);
-  blocks.simple("stone", R"("health": 4, "damage_type": "ORE", "mining_level": 1)");
-  blocks.fg("stone");
-  installWorld();
-  const std::uint16_t stone = blocks.id("stone");
-  setCell(300, 300, stone);
-  const EntityID miner = makeEntity("miner", {300.5, 301.0}).id;
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  ASSERT_NE(stone, 0);
+  const BlockInfo& info = GetBlockInfo(stone, true);
+  mWorld->setBlock(300, 300, Block(stone));
+  // The miner's swing and break as its controller posts them.
+  Entity& miner = makeEntity("miner", {300.5, 301.0});
 
   EvHitBlock hit;
-  hit.entity = miner;
+  hit.entity = miner.id;
   hit.itemIndex = 0;
   hit.x = 300;
   hit.y = 300;
   hit.damaged = true;
-  hit.damage = 2.0;
-  hit.health = 2.0;
+  hit.damage = 1.0;
+  hit.health = info.health - 1.0;
   scene.stream(hit, 0);
   EvMineBlock mine;
-  mine.entity = miner;
+  mine.entity = miner.id;
   mine.x = 300;
   mine.y = 300;
-  mine.miningType = MiningType::Ore;
-  mine.miningLevel = 1;
+  mine.miningType = info.damageType;
+  mine.miningLevel = info.miningLevel;
   scene.stream(mine, 0);
   pass();  // the hit and the break
-  EXPECT_EQ(world->getBlock(300, 300).type, stone) << "the cell is cleared in the next pass";
+  EXPECT_EQ(mWorld->getBlock(300, 300).type, stone) << "the cell is cleared in the next pass";
   pass();  // ClearBlock and SpawnItemBlock
-  EXPECT_EQ(world->getBlock(300, 300).type, 0);
+  EXPECT_EQ(mWorld->getBlock(300, 300).type, 0);
 
   int dropped = 0;
   for (Item& item : gCore->entitySystem->getComponentArray<Item>()) {

@@ -42,6 +42,10 @@ void RecordingEventHost::updateBlockEmitter(int x, int y) { calls.push_back(Call
 
 void EventHandlerTest::SetUp() {
   PhysicsWorldTest::SetUp();
+  attachHost();
+}
+
+void EventHandlerTest::attachHost() {
   pump.setHost(&host);
   gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
 }

@@ -52,6 +52,9 @@ class EventHandlerTest : public PhysicsWorldTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Hands the pump the recording host and starts collecting the GUI's calls
+  // (SetUp does it; a fixture that starts its own core calls it after).
+  void attachHost();
 
   // Makes `entity` the scene's player.
   void setPlayer(EntityID entity);
