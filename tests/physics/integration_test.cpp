@@ -57,16 +57,9 @@ std::vector<Record> Posted(PhysicsSystem& system) {
 class GeneratedRegionTest : public PhysicsWorldTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(VELMORA_DEFAULT_PACKAGE)) {
-      start();
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
     ASSERT_TRUE(gCore->resourcesLoaded.load());
   }
 

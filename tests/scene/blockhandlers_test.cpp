@@ -23,12 +23,6 @@
 namespace tq::test {
 namespace {
 
-class KindRecorder : public EventReceiver {
- public:
-  void onEvent(EventType kind, void* /*event*/) override { kinds.push_back(kind); }
-  std::vector<EventType> kinds;
-};
-
 // A cell on the corner of four sub-chunks: its left and lower neighbours lie
 // in sub-chunks of their own, so their dirty marks show.
 constexpr int kX = 256 + 32;

@@ -26,13 +26,6 @@
 namespace tq::test {
 namespace {
 
-// Writes down the kind of every event it is told of.
-class KindRecorder : public EventReceiver {
- public:
-  void onEvent(EventType kind, void* /*event*/) override { kinds.push_back(kind); }
-  std::vector<EventType> kinds;
-};
-
 int gBlocksMined = 0;
 
 void Lock(Block& block) { block.locked = true; }

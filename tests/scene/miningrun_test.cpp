@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <utility>
-
-#include <json/json.h>
 
 #include "scene/support/event_host.h"
 #include "tq/common/crandom.h"
@@ -33,16 +30,9 @@ namespace {
 class MiningRun : public EventHandlerTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(VELMORA_DEFAULT_PACKAGE)) {
-      start();
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
     ASSERT_TRUE(gCore->resourcesLoaded.load());
     // Block pictures are cut from the sheet's texture, which a headless core
     // does not make: block items come without one.

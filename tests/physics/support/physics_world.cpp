@@ -1,5 +1,9 @@
 #include "physics/support/physics_world.h"
 
+#include <filesystem>
+
+#include <json/json.h>
+
 #include "tq/common/resourceid.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/componentsystem.h"
@@ -22,6 +26,21 @@ void PhysicsWorldTest::TearDown() {
   }
   installed.uninstall();
   CoreSystem::shutdown();
+}
+
+bool PhysicsWorldTest::startOverPackage(const std::string& package) {
+  if (!std::filesystem::exists(package)) {
+    start();
+    return false;
+  }
+  Json::Value overrides(Json::objectValue);
+  overrides["data_path"] = package;
+  start(Json::writeString(Json::StreamWriterBuilder(), overrides));
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  EXPECT_TRUE(gCore->resourcesLoaded.load());
+  return true;
 }
 
 void PhysicsWorldTest::installWorld() {

@@ -103,6 +103,11 @@ class PhysicsWorldTest : public CoreTest {
   // Resolves the declared blocks, installs them with a fresh world and
   // resets the physics world over it.
   void installWorld();
+  // For fixtures over the built default package instead of a block table of
+  // their own: starts the core over the package and loads its systems and
+  // resources. False (with the core started bare) when there is no package
+  // at that path; the caller then skips.
+  bool startOverPackage(const std::string& package);
   // A world cell (global coordinates, inside the centre chunk 256..511).
   void setCell(int x, int y, std::uint16_t foreground, std::uint16_t wall = 0);
 

@@ -48,6 +48,13 @@ class RecordingEventHost : public RegionEventHost {
   std::vector<std::string> calls;
 };
 
+// Writes down the kind of every event the pump's broadcast brings it.
+class KindRecorder : public EventReceiver {
+ public:
+  void onEvent(EventType kind, void* /*event*/) override { kinds.push_back(kind); }
+  std::vector<EventType> kinds;
+};
+
 class EventHandlerTest : public PhysicsWorldTest {
  protected:
   void SetUp() override;
