@@ -192,6 +192,8 @@ TEST_F(InventoryEventsTest, ASwapThroughAWieldedSlotWieldsAgain) {
       {player, villager, 3, 6, player, 3},  // the giver first
       {player, villager, 2, 5, EntityID(), 0},
       {chest, chest, 3, 6, EntityID(), 0},
+      // A holder without a body wields nothing, not even the empty slot.
+      {chest, chest, Inventory::kInvalidSlot, Inventory::kInvalidSlot, EntityID(), 0},
   };
   for (const Case& c : cases) {
     EvSwapItems ev;

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "tq/common/log.h"
@@ -71,9 +72,13 @@ int SpareIndex(const Inventory& inventory) {
   return index >= 0 && index < inventory.size ? index : Inventory::kInvalidSlot;
 }
 
+// What WieldedSlot answers for an entity that wields nothing: no slot index,
+// not even the empty slot's, is equal to it.
+constexpr int kNotWielding = std::numeric_limits<int>::min();
+
 int WieldedSlot(EntityID entity) {
   Entity& e = EntityOf(entity);
-  return Alive(entity) && e.has<Humanoid>() ? static_cast<int>(e.get<Humanoid>().heldSlot) : Inventory::kInvalidSlot;
+  return Alive(entity) && e.has<Humanoid>() ? static_cast<int>(e.get<Humanoid>().heldSlot) : kNotWielding;
 }
 
 // The navigation items that the scene's map state follows.
