@@ -190,11 +190,6 @@ TEST(EventKinds, DeliveryGroupsAndHandlerList) {
                                    63, 66, 70, 71, 80, 83, 84, 88, 89, 91};
   ASSERT_EQ(neverBroadcast.size(), 17u);
   ASSERT_EQ(noHandler.size(), 21u);
-  // Kinds whose handlers are written: the movement requests and the shot,
-  // the spawns, blocks, fluids and fire, placing, using and crafting items,
-  // and the inventory events.
-  const std::set<int> handled = {78, 79, 98, 32, 33, 36, 38, 39, 44, 45, 46, 50, 51, 52,
-                                 53, 54, 81, 82, 85, 86, 87, 90, 92};
   int handledAndBroadcast = 0;
   for (int kind = 32; kind <= 102; ++kind) {
     SCOPED_TRACE(tq::EventKindName(kind));
@@ -209,9 +204,6 @@ TEST(EventKinds, DeliveryGroupsAndHandlerList) {
       ++handledAndBroadcast;
     }
     EXPECT_EQ(tq::IsBroadcastKind(type), !neverBroadcast.count(kind));
-    // Every kind with a handler group waits for its handler until it is
-    // written; the others have none to wait for.
-    EXPECT_EQ(tq::IsHandlerPending(type), !noHandler.count(kind) && !handled.count(kind));
   }
   EXPECT_EQ(handledAndBroadcast, 33);
 }

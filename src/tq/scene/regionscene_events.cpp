@@ -127,10 +127,9 @@ void EventPump::deliver(Record& record, const std::string& source) {
 // Delivery of a kind without a handler of its own: receivers do the work.
 template <class Record>
 void EventPump::handle(Record& record) {
-  constexpr EventGroup group = EventKindGroup(Record::kKind);
-  static_assert(group == EventGroup::NoHandler || IsHandlerPending(Record::kKind),
+  static_assert(EventKindGroup(Record::kKind) == EventGroup::NoHandler,
                 "a kind with a handler group needs its handler");
-  if constexpr (group != EventGroup::HandlerOnly) broadcastEvent(record);
+  broadcastEvent(record);
 }
 
 void EventPump::setMobSpawner(MobSpawner* spawner) {

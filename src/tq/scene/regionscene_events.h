@@ -45,47 +45,6 @@ struct EventSource {
   EventStreamer* streamer = nullptr;
 };
 
-// Kinds whose own handlers are still to come. Until its handler exists a kind
-// is delivered as its group says: HandlerAndBroadcast kinds are broadcast,
-// HandlerOnly kinds reach no receiver. A kind leaves this list when its
-// handler is written.
-inline constexpr EventType kKindsAwaitingHandler[] = {
-    EV_KILL_ENTITY,
-    EV_RESPAWN_PLAYER,
-    EV_DAMAGE_ENTITY,
-    EV_PLAYER_HEALTH_UPDATED,
-    EV_ENTITY_BEGIN_MELEE_ATTACK,
-    EV_ENTITY_USE_RANGED_ITEM,
-    EV_ENTITY_CUSTOM_ATTACK,
-    EV_RECOIL_ENTITY,
-    EV_SPAWN_EXPLOSION,
-    EV_ENTITY_MELEE_ANIMATION_ENDED,
-    EV_FX_TRIGGER_MELEE_FREEZE,
-    EV_FX_TRIGGER_MELEE_CAMERA_SHAKE,
-    EV_ENTITY_LANDED,
-    EV_ENTITY_ENTITY_COLLISION,
-    EV_PROJECTILE_WORLD_COLLISION,
-    EV_PROJECTILE_ASLEEP,
-    EV_ENTITY_STEPPED_ON_FIXED_ENTITY,
-    EV_ENTITY_ENTITY_OVERLAP,
-    EV_ACTIVATE_WORLD_OBJECT,
-    EV_SENSOR_TRIGGERED,
-    EV_SUBMERGE_ENTITY,
-    EV_APPLY_STATUS_EFFECT,
-    EV_REMOVE_STATUS_EFFECT,
-    EV_BULLET_WORLD_COLLISION,
-    EV_BULLET_ENTITY_COLLISION,
-    EV_BULLET_FLUID_COLLISION,
-    EV_BIG_ENTITY_STEPPED,
-};
-
-constexpr bool IsHandlerPending(EventType kind) {
-  for (EventType pending : kKindsAwaitingHandler) {
-    if (pending == kind) return true;
-  }
-  return false;
-}
-
 class EventPump {
  public:
   // A failed event is delivered at most this many times more.

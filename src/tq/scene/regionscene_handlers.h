@@ -1,7 +1,6 @@
 #pragma once
-// The event pump's handlers of block, fluid, fire, spawn, placing, item-use,
-// crafting and inventory events, declared here so that every translation
-// unit that pumps events sees them; each lives in its area's file.
+// The event pump's handlers, declared here so that every translation unit
+// that pumps events sees them; each lives in its area's file.
 
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/events.h"
@@ -61,5 +60,73 @@ template <>
 void EventPump::handle<EvWearItem>(EvWearItem& record);
 template <>
 void EventPump::handle<EvGiveItem>(EvGiveItem& record);
+
+// Deaths (regionscene_kill.cpp; their drops and gibs in regionscene_drops.cpp).
+template <>
+void EventPump::handle<EvKillEntity>(EvKillEntity& record);
+
+// Damage, health and respawn (regionscene_damage.cpp).
+template <>
+void EventPump::handle<EvDamageEntity>(EvDamageEntity& record);
+template <>
+void EventPump::handle<EvPlayerHealthUpdated>(EvPlayerHealthUpdated& record);
+template <>
+void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record);
+
+// Using world objects (regionscene_activation.cpp).
+template <>
+void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record);
+
+// Attacks (regionscene_attacks.cpp).
+template <>
+void EventPump::handle<EvEntityBeginMeleeAttack>(EvEntityBeginMeleeAttack& record);
+template <>
+void EventPump::handle<EvEntityMeleeAnimationEnded>(EvEntityMeleeAnimationEnded& record);
+template <>
+void EventPump::handle<EvFxTriggerMeleeFreeze>(EvFxTriggerMeleeFreeze& record);
+template <>
+void EventPump::handle<EvFxTriggerMeleeCameraShake>(EvFxTriggerMeleeCameraShake& record);
+template <>
+void EventPump::handle<EvRecoilEntity>(EvRecoilEntity& record);
+template <>
+void EventPump::handle<EvEntityCustomAttack>(EvEntityCustomAttack& record);
+template <>
+void EventPump::handle<EvEntityUseRangedItem>(EvEntityUseRangedItem& record);
+
+// Explosions and bullets (regionscene_explosions.cpp).
+template <>
+void EventPump::handle<EvSpawnExplosion>(EvSpawnExplosion& record);
+template <>
+void EventPump::handle<EvBulletWorldCollision>(EvBulletWorldCollision& record);
+template <>
+void EventPump::handle<EvBulletEntityCollision>(EvBulletEntityCollision& record);
+template <>
+void EventPump::handle<EvBulletFluidCollision>(EvBulletFluidCollision& record);
+template <>
+void EventPump::handle<EvBigEntityStepped>(EvBigEntityStepped& record);
+
+// Landings and contacts (regionscene_contacts.cpp).
+template <>
+void EventPump::handle<EvEntityLanded>(EvEntityLanded& record);
+template <>
+void EventPump::handle<EvEntityEntityCollision>(EvEntityEntityCollision& record);
+template <>
+void EventPump::handle<EvProjectileWorldCollision>(EvProjectileWorldCollision& record);
+template <>
+void EventPump::handle<EvProjectileAsleep>(EvProjectileAsleep& record);
+template <>
+void EventPump::handle<EvEntitySteppedOnFixedEntity>(EvEntitySteppedOnFixedEntity& record);
+template <>
+void EventPump::handle<EvEntityEntityOverlap>(EvEntityEntityOverlap& record);
+
+// Sensors, submerging and status effects (regionscene_sensors.cpp).
+template <>
+void EventPump::handle<EvSensorTriggered>(EvSensorTriggered& record);
+template <>
+void EventPump::handle<EvSubmergeEntity>(EvSubmergeEntity& record);
+template <>
+void EventPump::handle<EvApplyStatusEffect>(EvApplyStatusEffect& record);
+template <>
+void EventPump::handle<EvRemoveStatusEffect>(EvRemoveStatusEffect& record);
 
 }  // namespace tq
