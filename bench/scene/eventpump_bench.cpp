@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "support/bench_world.h"
@@ -48,6 +50,26 @@ class NullHost : public tq::RegionEventHost {
   void refreshMapItems() override {}
   void spawnDebris(int, const sf::Color*, int, int, bool, double, double, float, float) override {}
   void updateBlockEmitter(int, int) override {}
+  tq::GameMenu* gameMenu() override { return nullptr; }
+  void addDelayedAction(std::function<void()>, double) override {}
+  void dropDelayedActions() override {}
+  void buildDeathStash() override {}
+  bool canActivate(sf::Vector2<double>, bool, std::string&) override { return true; }
+  void destroyPlayerStashes(bool) override {}
+  void endSpawnProtection() override {}
+  void initCamera() override {}
+  bool isOnScreen(sf::Vector2<double>) override { return true; }
+  bool isPlayerAirborne() override { return false; }
+  bool isPlayerBusy() override { return false; }
+  void savePlayerInventory(std::string&) override {}
+  void loadPlayerInventory(const std::string&) override {}
+  void openInventoryScreen(bool, tq::EntityID, int) override {}
+  void recoilEntity(tq::EntityID, sf::Vector2<double>) override {}
+  void refreshTargetMarks(bool) override {}
+  void reportDeathDamage() override {}
+  void showGameMenu(bool) override {}
+  void startStoryDialogue(int) override {}
+  void updateFluidEffects(tq::EntityID) override {}
 
   tq::RegionEventState state;
 };

@@ -55,11 +55,31 @@ void AddPlayerJump();
 void SetAddPlayerJumpForTests(void (*hook)());
 
 // The running game's counters that the event handlers add to.
-enum class GameStatistic { BlocksMined, BlocksPlaced, FoodsEaten, ConsumablesUsed, ItemsCrafted };
+enum class GameStatistic {
+  BlocksMined,
+  BlocksPlaced,
+  FoodsEaten,
+  ConsumablesUsed,
+  ItemsCrafted,
+  ItemsBroken,
+  PlayerKills,
+  SecondKills,  // the game's second kill counter
+  InteractiveKind7Kills,
+  ChestsOpened,
+  Conversations,
+  Shots,
+  BugsStomped,
+};
 // Adds one to the statistic of the running game (nothing without a game).
 void AddGameStatistic(GameStatistic statistic);
 // Test seam: while set, AddGameStatistic calls it; null stops watching.
 void SetAddGameStatisticForTests(void (*hook)(GameStatistic statistic));
+
+// Asks the running game to save within delay seconds (an earlier deadline
+// stays); nothing without a game.
+void RequestGameSave(double delay);
+// Test seam: while set, RequestGameSave calls it; null stops watching.
+void SetRequestGameSaveForTests(void (*hook)(double delay));
 
 // The running game's list of regions (empty without a game), and its story
 // flag of the contract (the player has been told whom it names).

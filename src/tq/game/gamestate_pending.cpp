@@ -16,6 +16,7 @@ GameState (*gSource)() = nullptr;
 void (*gCurseHook)() = nullptr;
 void (*gJumpHook)() = nullptr;
 void (*gStatisticHook)(GameStatistic) = nullptr;
+void (*gSaveHook)(double) = nullptr;
 std::vector<const Region*> gTestRegions;
 bool gTestContractFlag = false;
 thread_local int tGeneratingRegionSeed = 0;
@@ -53,6 +54,12 @@ void AddGameStatistic(GameStatistic statistic) {
 }
 
 void SetAddGameStatisticForTests(void (*hook)(GameStatistic statistic)) { gStatisticHook = hook; }
+
+void RequestGameSave(double delay) {
+  if (gSaveHook != nullptr) gSaveHook(delay);
+}
+
+void SetRequestGameSaveForTests(void (*hook)(double delay)) { gSaveHook = hook; }
 
 std::vector<const Region*> CurrentGameRegions() { return gTestRegions; }
 bool GameContractFlag() { return gTestContractFlag; }

@@ -27,6 +27,18 @@ class InGameGUI {
   void selectHotbarSlot(int i);
   // The pickup notice of an item and how many were picked up.
   void showPickup(EntityID item, int count);
+  // The external panels: a container, a crafter at its station, an
+  // object with key slots.
+  void openContainer(EntityID inventory);
+  void openCrafter(EntityID crafter, int station);
+  void openSlotted(EntityID object);
+  // Refreshes one equipment cell (0 helm, 1 armour, 2 shield), every panel
+  // from the player's inventory, the status-effect icons.
+  void refreshEquipmentSlot(int part);
+  void refreshInventories();
+  void refreshStatusIcons();
+  // The health bar's two fractions (current and second value over maximum).
+  void setHealthBar(float fraction, float secondFraction);
 
   // The entry of one of the player's statuses, shown under name; notify asks
   // for it to be announced. removeStatusEffect drops the entry of that id.
@@ -40,6 +52,9 @@ class InGameGUI {
   bool mRecovering = false;  // the recovering indicator
   bool mPending = false;     // the pending flag
   bool mQuietHud = false;    // no pickup notices or flashes
+  // The health bar's flash: on, and for how long (seconds).
+  bool mHealthBarFlash = false;
+  double mHealthBarFlashTime = 0.0;
 };
 
 // The "Inventory Full" notice: shown while on, how long it has been shown
@@ -64,10 +79,13 @@ struct StatusEntryHooks {
 };
 void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 
-// Test seam: while set, the flashes, the hotbar selection and the pickup
-// notice are handed to it as text ("flashHotbarSlot 3", "flashSpareSlot",
-// "flashHeldItemCell", "flashQuickbarSlot", "selectHotbarSlot 2",
-// "showPickup ID(7) 4").
+// Test seam: while set, the flashes, the hotbar selection, the pickup
+// notice, the panels and the refreshes are handed to it as text
+// ("flashHotbarSlot 3", "flashSpareSlot", "flashHeldItemCell",
+// "flashQuickbarSlot", "selectHotbarSlot 2", "showPickup ID(7) 4",
+// "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
+// "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
+// "setHealthBar 0.5 0.25").
 using GuiCallFunction = std::function<void(const std::string&)>;
 void SetGuiCallHookForTests(GuiCallFunction function);
 

@@ -3,6 +3,7 @@
 
 #include "tq/gui/ingamegui.h"
 
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,8 @@ void TellCall(const std::string& call) {
   if (GuiCallSeam()) GuiCallSeam()(call);
 }
 
+std::string Id(EntityID id) { return "ID(" + std::to_string(id.value) + ")"; }
+
 }  // namespace
 
 // No heads-up display yet: the notice is only kept.           (not built yet)
@@ -54,7 +57,22 @@ void InGameGUI::flashSpareSlot() { TellCall("flashSpareSlot"); }
 void InGameGUI::flashHeldItemCell() { TellCall("flashHeldItemCell"); }
 void InGameGUI::selectHotbarSlot(int i) { TellCall("selectHotbarSlot " + std::to_string(i)); }
 void InGameGUI::showPickup(EntityID item, int count) {
-  TellCall("showPickup ID(" + std::to_string(item.value) + ") " + std::to_string(count));
+  TellCall("showPickup " + Id(item) + " " + std::to_string(count));
+}
+
+// The external panels and the refreshes.                    (not built yet)
+void InGameGUI::openContainer(EntityID inventory) { TellCall("openContainer " + Id(inventory)); }
+void InGameGUI::openCrafter(EntityID crafter, int station) {
+  TellCall("openCrafter " + Id(crafter) + " " + std::to_string(station));
+}
+void InGameGUI::openSlotted(EntityID object) { TellCall("openSlotted " + Id(object)); }
+void InGameGUI::refreshEquipmentSlot(int part) { TellCall("refreshEquipmentSlot " + std::to_string(part)); }
+void InGameGUI::refreshInventories() { TellCall("refreshInventories"); }
+void InGameGUI::refreshStatusIcons() { TellCall("refreshStatusIcons"); }
+void InGameGUI::setHealthBar(float fraction, float secondFraction) {
+  std::ostringstream out;
+  out << "setHealthBar " << fraction << ' ' << secondFraction;
+  TellCall(out.str());
 }
 
 // The status entries.                                       (not built yet)

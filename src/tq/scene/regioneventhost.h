@@ -3,12 +3,17 @@
 // runs them: the scene's state record and the scene operations they call.
 // The region scene implements it; tests stand in with a recording fake.
 
+#include <functional>
+#include <string>
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
 
 namespace tq {
+
+class GameMenu;
 
 namespace gui {
 class InGameGUI;
@@ -40,6 +45,36 @@ struct RegionEventState {
   bool mAimMode = false;
   double mAimDistance = 4.0;
   double mZoom = 0.0;
+
+  // The scene's death rules: the two keep-inventory flags (both set keeps
+  // the inventory) and the third death flag.
+  bool mKeepInventory1 = false;
+  bool mKeepInventory2 = false;
+  bool mDeathFlag3 = false;
+  // The player's inventory as written at death, restored at the respawn.
+  std::string mSavedInventory;
+  // Seconds since the player was last hurt by someone (counted down by the
+  // scene), and since it last attacked.
+  double mDamageTimer = 0.0;
+  double mAttackTimer = 0.0;
+  // What the respawn remembers: four item ids and a position.
+  EntityID mRememberedItems[4];
+  sf::Vector2<double> mRememberedPosition{0.0, 0.0};
+  double mElementCharge = 0.0;
+  // New checkpoints are not lit while set.
+  bool mCheckpointLock = false;
+  // The partner and variant of the running story dialogue.
+  EntityID mStoryPartner;
+  int mStoryVariant = 0;
+  // The white flash over the whole screen.
+  bool mScreenFlash = false;
+  double mScreenFlashTimer = 0.0;
+  double mScreenFlashDuration = 0.0;
+  // Slow motion: while set, the frame time is multiplied by the factor; the
+  // phase (0 to 3) says how it moves on.
+  bool mSlowMotion = false;
+  int mSlowMotionPhase = 0;
+  double mSlowMotionFactor = 1.0;
 };
 
 class RegionEventHost {
@@ -75,6 +110,47 @@ class RegionEventHost {
                            double y, float dx, float dy) = 0;
   // After a foreground block is set: the emitter objects of glowing blocks.
   virtual void updateBlockEmitter(int x, int y) = 0;
+
+  // The scene's pause menu; null while there is none.
+  virtual GameMenu* gameMenu() = 0;
+  // Runs the action once, in the first update whose game clock is past now
+  // plus the delay (slowed time counts slowed); dropDelayedActions empties
+  // the list without running them.
+  virtual void addDelayedAction(std::function<void()> action, double delay) = 0;
+  virtual void dropDelayedActions() = 0;
+  // On the player's death without keep-inventory: a stash world object near the
+  // place of death.
+  virtual void buildDeathStash() = 0;
+  // Whether the player may use an object there now; the reason is shown
+  // after "Cannot open. " or "Cannot exit. ".
+  virtual bool canActivate(sf::Vector2<double> position, bool near, std::string& reason) = 0;
+  // Removes every inventory flagged as the player's stash with its items
+  // (only the old ones when onlyOld is set).
+  virtual void destroyPlayerStashes(bool onlyOld) = 0;
+  // Ends the player's spawning status effects.
+  virtual void endSpawnProtection() = 0;
+  virtual void initCamera() = 0;
+  virtual bool isOnScreen(sf::Vector2<double> position) = 0;
+  // Off the ground for more than 0.3 s; the humanoid's busy flag (false
+  // without a player).
+  virtual bool isPlayerAirborne() = 0;
+  virtual bool isPlayerBusy() = 0;
+  // The player's inventory to and from the text the scene keeps.
+  virtual void savePlayerInventory(std::string& out) = 0;
+  virtual void loadPlayerInventory(const std::string& saved) = 0;
+  // Opens (or closes) the inventory screen for an object, playing the sound
+  // (0 none).
+  virtual void openInventoryScreen(bool open, EntityID object, int sound) = 0;
+  // Moves the entity's body by a quarter of the offset and pushes it.
+  virtual void recoilEntity(EntityID entity, sf::Vector2<double> offset) = 0;
+  virtual void refreshTargetMarks(bool force) = 0;
+  // On the player's death: breaks, drops and destroys belongings and
+  // injures the body.
+  virtual void reportDeathDamage() = 0;
+  virtual void showGameMenu(bool show) = 0;
+  virtual void startStoryDialogue(int number) = 0;
+  // The fluid-contact status effects from the entity's submersion flags.
+  virtual void updateFluidEffects(EntityID entity) = 0;
 };
 
 }  // namespace tq

@@ -69,18 +69,25 @@
 //     GetInventoryFullNotice): the player controller raises it; nothing shows
 //     it or counts its time and guard down yet.
 //   - the in-game GUI's flashHotbarSlot, flashQuickbarSlot, flashSpareSlot,
-//     flashHeldItemCell, selectHotbarSlot and showPickup
-//     (gui/ingamegui_pending.cpp) do nothing (tests watch them through
-//     SetGuiCallHookForTests); its mQuietHud flag is only kept.
+//     flashHeldItemCell, selectHotbarSlot, showPickup, openContainer,
+//     openCrafter, openSlotted, refreshEquipmentSlot, refreshInventories,
+//     refreshStatusIcons and setHealthBar (gui/ingamegui_pending.cpp) do
+//     nothing (tests watch them through SetGuiCallHookForTests); its
+//     mQuietHud flag and health-bar flash are only kept.
+//   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu and
+//     openMenu open nothing (SetGameMenuHookForTests).
 //   - the region scene as the event handlers' host (scene/regioneventhost.h):
 //     no region scene implements RegionEventHost yet, so no pump has a host
 //     (tests install a recording one).
 //   - the game's statistics, regions and contract flag
 //     (game/gamestate_pending.cpp): AddGameStatistic counts nothing (tests
-//     watch it through SetAddGameStatisticForTests), CurrentGameRegions is
-//     empty and GameContractFlag false (SetGameRegionsForTests).
+//     watch it through SetAddGameStatisticForTests), RequestGameSave saves
+//     nothing (SetRequestGameSaveForTests), CurrentGameRegions is empty and
+//     GameContractFlag false (SetGameRegionsForTests).
 //   - the sound manager's playDestroySound and playPlaceSound
-//     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests).
+//     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
+//     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
+//     resetSound (SetSoundCallHookForTests).
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 

@@ -5,6 +5,7 @@
 // watch the calls through a hook.
 
 #include <functional>
+#include <string>
 
 #include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
@@ -65,6 +66,13 @@ class SoundManager {
   // The sound of a block of the material breaking, or being placed, at (x, y).
   void playDestroySound(TargetSoundMaterial material, double x, double y);
   void playPlaceSound(TargetSoundMaterial material, double x, double y);
+  // The effect named "MOB_" + the kind's name + "_DESTROY" at (x, y).
+  void playMobDestroySound(int mobSoundKind, double x, double y);
+  // One of the effect's sounds at a cell.
+  void playSoundAtCell(int sfx, int x, int y);
+  // The underwater sound (161): on or off, and its play state reset.
+  void setUnderwater(bool on);
+  void resetSound();
 };
 
 // What tests see of every playSound call; an empty hook stops watching.
@@ -97,5 +105,10 @@ struct BlockSoundCall {
 };
 using BlockSoundHook = std::function<void(const BlockSoundCall& call)>;
 void SetBlockSoundHookForTests(BlockSoundHook hook);
+
+// What tests see of the other calls, as text: "playMobDestroySound 26 300.5
+// 301", "playSoundAtCell 83 300 301", "setUnderwater 1", "resetSound".
+using SoundCallHook = std::function<void(const std::string& call)>;
+void SetSoundCallHookForTests(SoundCallHook hook);
 
 }  // namespace tq

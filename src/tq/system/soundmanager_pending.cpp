@@ -4,6 +4,8 @@
 
 #include "tq/system/soundmanager.h"
 
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace tq {
@@ -17,6 +19,15 @@ MiningSoundHook& MiningHook() {
   static MiningSoundHook hook;
   return hook;
 }
+SoundCallHook& CallHook() {
+  static SoundCallHook hook;
+  return hook;
+}
+
+void TellCall(const std::string& call) {
+  if (CallHook()) CallHook()(call);
+}
+
 BlockSoundHook& BlockHook() {
   static BlockSoundHook hook;
   return hook;
@@ -64,6 +75,21 @@ void SoundManager::playPlaceSound(TargetSoundMaterial material, double x, double
 }
 
 void SetBlockSoundHookForTests(BlockSoundHook hook) { BlockHook() = std::move(hook); }
+
+void SoundManager::playMobDestroySound(int mobSoundKind, double x, double y) {
+  std::ostringstream out;
+  out << "playMobDestroySound " << mobSoundKind << ' ' << x << ' ' << y;
+  TellCall(out.str());
+}
+
+void SoundManager::playSoundAtCell(int sfx, int x, int y) {
+  TellCall("playSoundAtCell " + std::to_string(sfx) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void SoundManager::setUnderwater(bool on) { TellCall(on ? "setUnderwater 1" : "setUnderwater 0"); }
+void SoundManager::resetSound() { TellCall("resetSound"); }
+
+void SetSoundCallHookForTests(SoundCallHook hook) { CallHook() = std::move(hook); }
 
 // No ambient cells yet: nothing is registered.               (not built yet)
 void SoundManager::addAmbientSource(EntityID entity, int kind, int x, int y) {

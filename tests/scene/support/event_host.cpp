@@ -40,6 +40,63 @@ void RecordingEventHost::spawnDebris(int kind, const sf::Color* /*colours*/, int
 }
 void RecordingEventHost::updateBlockEmitter(int x, int y) { calls.push_back(Call("updateBlockEmitter", x, y)); }
 
+namespace {
+std::string Id(EntityID id) { return "ID(" + std::to_string(id.value) + ")"; }
+}  // namespace
+
+void RecordingEventHost::addDelayedAction(std::function<void()> action, double delay) {
+  calls.push_back(Call("addDelayedAction", delay));
+  delayed.push_back({std::move(action), delay});
+}
+void RecordingEventHost::dropDelayedActions() {
+  calls.push_back("dropDelayedActions");
+  delayed.clear();
+}
+void RecordingEventHost::runDelayedActions(double clock) {
+  std::vector<Delayed> due;
+  for (auto it = delayed.begin(); it != delayed.end();) {
+    if (clock > it->delay) {
+      due.push_back(std::move(*it));
+      it = delayed.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Delayed& d : due) d.action();
+}
+void RecordingEventHost::buildDeathStash() { calls.push_back("buildDeathStash"); }
+bool RecordingEventHost::canActivate(sf::Vector2<double> position, bool near, std::string& reason) {
+  calls.push_back(Call("canActivate", position.x, position.y, near ? 1 : 0));
+  if (!mayActivate) reason = refusal;
+  return mayActivate;
+}
+void RecordingEventHost::destroyPlayerStashes(bool onlyOld) {
+  calls.push_back(Call("destroyPlayerStashes", onlyOld ? 1 : 0));
+}
+void RecordingEventHost::endSpawnProtection() { calls.push_back("endSpawnProtection"); }
+void RecordingEventHost::initCamera() { calls.push_back("initCamera"); }
+bool RecordingEventHost::isOnScreen(sf::Vector2<double> /*position*/) { return onScreen; }
+bool RecordingEventHost::isPlayerAirborne() { return airborne; }
+bool RecordingEventHost::isPlayerBusy() { return busy; }
+void RecordingEventHost::savePlayerInventory(std::string& out) {
+  calls.push_back("savePlayerInventory");
+  out = inventoryText;
+}
+void RecordingEventHost::loadPlayerInventory(const std::string& saved) {
+  calls.push_back("loadPlayerInventory " + saved);
+}
+void RecordingEventHost::openInventoryScreen(bool open, EntityID object, int sound) {
+  calls.push_back(Call("openInventoryScreen", open ? 1 : 0, Id(object), sound));
+}
+void RecordingEventHost::recoilEntity(EntityID entity, sf::Vector2<double> offset) {
+  calls.push_back(Call("recoilEntity", Id(entity), offset.x, offset.y));
+}
+void RecordingEventHost::refreshTargetMarks(bool force) { calls.push_back(Call("refreshTargetMarks", force ? 1 : 0)); }
+void RecordingEventHost::reportDeathDamage() { calls.push_back("reportDeathDamage"); }
+void RecordingEventHost::showGameMenu(bool show) { calls.push_back(Call("showGameMenu", show ? 1 : 0)); }
+void RecordingEventHost::startStoryDialogue(int number) { calls.push_back(Call("startStoryDialogue", number)); }
+void RecordingEventHost::updateFluidEffects(EntityID entity) { calls.push_back(Call("updateFluidEffects", Id(entity))); }
+
 void EventHandlerTest::SetUp() {
   PhysicsWorldTest::SetUp();
   attachHost();

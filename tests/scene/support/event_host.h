@@ -5,11 +5,13 @@
 // operation asked of it, and the scene's own stream, which the handlers post
 // their follow-up events into.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "physics/support/physics_world.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/scene/gamemenu.h"
 #include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/eventstreamer.h"
@@ -20,7 +22,13 @@ namespace tq::test {
 // "flashHitBlock 300 301", "triggerMeleeFreeze 0.6", "shakeCamera 1.2 1.2",
 // "queueMinimapCell 300 301", "refreshAutoTarget 2", "setAutoTargetMode 0 0",
 // "refreshMapItems", "spawnDebris 3 2 1 300.5 301.5 1 -1" (kind, colours,
-// count, position, direction), "updateBlockEmitter 300 301".
+// count, position, direction), "updateBlockEmitter 300 301",
+// "addDelayedAction 0.5", "dropDelayedActions", "buildDeathStash",
+// "canActivate 300.5 301 1", "destroyPlayerStashes 1", "endSpawnProtection",
+// "initCamera", "savePlayerInventory", "loadPlayerInventory <text>",
+// "openInventoryScreen 1 ID(7) 108", "recoilEntity ID(7) 1 0",
+// "refreshTargetMarks 1", "reportDeathDamage", "showGameMenu 1",
+// "startStoryDialogue 7", "updateFluidEffects ID(7)".
 class RecordingEventHost : public RegionEventHost {
  public:
   RegionEventState& eventState() override { return state; }
@@ -37,6 +45,29 @@ class RecordingEventHost : public RegionEventHost {
   void spawnDebris(int kind, const sf::Color* colours, int colourCount, int count, bool flag, double x, double y,
                    float dx, float dy) override;
   void updateBlockEmitter(int x, int y) override;
+  GameMenu* gameMenu() override { return hasMenu ? &menu : nullptr; }
+  void addDelayedAction(std::function<void()> action, double delay) override;
+  void dropDelayedActions() override;
+  void buildDeathStash() override;
+  bool canActivate(sf::Vector2<double> position, bool near, std::string& reason) override;
+  void destroyPlayerStashes(bool onlyOld) override;
+  void endSpawnProtection() override;
+  void initCamera() override;
+  bool isOnScreen(sf::Vector2<double> position) override;
+  bool isPlayerAirborne() override;
+  bool isPlayerBusy() override;
+  void savePlayerInventory(std::string& out) override;
+  void loadPlayerInventory(const std::string& saved) override;
+  void openInventoryScreen(bool open, EntityID object, int sound) override;
+  void recoilEntity(EntityID entity, sf::Vector2<double> offset) override;
+  void refreshTargetMarks(bool force) override;
+  void reportDeathDamage() override;
+  void showGameMenu(bool show) override;
+  void startStoryDialogue(int number) override;
+  void updateFluidEffects(EntityID entity) override;
+
+  // Runs the delayed actions whose time has come at the given scene clock.
+  void runDelayedActions(double clock);
 
   RegionEventState state;
   gui::InGameGUI gui;
@@ -44,6 +75,20 @@ class RecordingEventHost : public RegionEventHost {
   // The answers of the queries.
   bool inSight = true;
   int itemClass = 0;
+  bool mayActivate = true;
+  std::string refusal;  // the reason canActivate gives when refusing
+  bool onScreen = true;
+  bool airborne = false;
+  bool busy = false;
+  std::string inventoryText = "saved inventory";  // what savePlayerInventory writes
+  GameMenu menu;
+  bool hasMenu = true;
+  // The delayed actions, with their delays, in the order added.
+  struct Delayed {
+    std::function<void()> action;
+    double delay = 0.0;
+  };
+  std::vector<Delayed> delayed;
 
   std::vector<std::string> calls;
 };
