@@ -153,4 +153,11 @@ class RegionEventHost {
   virtual void updateFluidEffects(EntityID entity) = 0;
 };
 
+// Whether the entity is the scene's player (false without a scene).
+inline bool IsScenePlayer(RegionEventHost* host, EntityID entity) {
+  if (host == nullptr || entity == EntityID()) return false;
+  const RegionEventState& state = host->eventState();
+  return state.mHasPlayer && entity == state.mPlayerId;
+}
+
 }  // namespace tq

@@ -39,12 +39,6 @@ void PlaySound(int sfx, double x = 0.0, double y = 0.0) {
   if (gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, x, y, 1.0f);
 }
 
-bool IsPlayer(RegionEventHost* host, EntityID entity) {
-  if (host == nullptr) return false;
-  const RegionEventState& state = host->eventState();
-  return state.mHasPlayer && entity == state.mPlayerId;
-}
-
 // The Item of a live item entity, else null.
 const Item* ItemOf(EntityID item) {
   if (!Alive(item)) return nullptr;
@@ -112,7 +106,7 @@ bool IsFreeSlot(const ItemSlot& slot) { return slot.item == InvalidID && !slot.r
 
 template <>
 void EventPump::handle<EvItemPickedUp>(EvItemPickedUp& record) {
-  if (gCore == nullptr || gCore->entitySystem == nullptr || !IsPlayer(mHost, record.entity)) {
+  if (gCore == nullptr || gCore->entitySystem == nullptr || !IsScenePlayer(mHost, record.entity)) {
     broadcastEvent(record);
     return;
   }
@@ -183,7 +177,7 @@ void EventPump::handle<EvSwapItems>(EvSwapItems& record) {
 
 template <>
 void EventPump::handle<EvInventoryChanged>(EvInventoryChanged& record) {
-  if (gCore != nullptr && gCore->entitySystem != nullptr && IsPlayer(mHost, record.entity)) {
+  if (gCore != nullptr && gCore->entitySystem != nullptr && IsScenePlayer(mHost, record.entity)) {
     const EntityID player = record.entity;
     if (record.itemIndex == Inventory::kInvalidSlot ||
         IsMapItem(ItemInfoIdOf(GetInventorySlot(player, record.itemIndex).item))) {
@@ -205,7 +199,7 @@ void EventPump::handle<EvWieldItem>(EvWieldItem& record) {
     broadcastEvent(record);
     return;
   }
-  if (!IsPlayer(mHost, record.entity)) {
+  if (!IsScenePlayer(mHost, record.entity)) {
     const sf::Vector2<double> at = EntityOf(record.entity).position;
     PlaySound(SFX_WIELD_ITEM, at.x, at.y);
     broadcastEvent(record);
@@ -271,7 +265,7 @@ template <>
 void EventPump::handle<EvWearItem>(EvWearItem& record) {
   // The humanoid controller puts the item on first.
   broadcastEvent(record);
-  if (gCore == nullptr || gCore->entitySystem == nullptr || !IsPlayer(mHost, record.entity)) return;
+  if (gCore == nullptr || gCore->entitySystem == nullptr || !IsScenePlayer(mHost, record.entity)) return;
 
   static const ResourceID batsuit = GetResourceID("item/armour_batsuit");
   static const ResourceID owlMask = GetResourceID("item/owl_mask");

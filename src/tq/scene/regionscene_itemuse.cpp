@@ -462,7 +462,7 @@ void UseItem(const EvTryUseItem& record, RegionEventHost* host, Post& post) {
   if (!user.valid() || !HasInventoryItem(record.entity, record.index)) return;
   use.user = &user;
   const Inventory& inventory = user.get<Inventory>();
-  use.isPlayer = host != nullptr && host->eventState().mHasPlayer && host->eventState().mPlayerId == record.entity;
+  use.isPlayer = IsScenePlayer(host, record.entity);
   use.hotbarSlot = record.index >= 0 && record.index < inventory.hotbarSize;
   use.heldSlot = record.index == inventory.quickbarSlot;
 

@@ -52,12 +52,6 @@ Block CellBlock(std::uint32_t x, std::uint32_t y, bool foreground) {
   return world != nullptr ? world->getBlockInLayer(x, y, foreground) : Block();
 }
 
-bool IsPlayer(RegionEventHost* host, EntityID entity) {
-  if (host == nullptr || entity == InvalidID) return false;
-  const RegionEventState& state = host->eventState();
-  return state.mHasPlayer && entity == state.mPlayerId;
-}
-
 bool ShowDamageNumbers(RegionEventHost* host) { return host != nullptr && host->eventState().mShowDamageNumbers; }
 
 bool ParticlesEnabled() { return gCore != nullptr && gCore->graphicsSettings.enableParticles; }
@@ -192,7 +186,7 @@ void EventPump::handle<EvHitBlock>(EvHitBlock& record) {
   const Block block = CellBlock(record.x, record.y, foreground);
   const BlockInfo& info = GetBlockInfo(block.type, foreground);
   const bool blocked = foreground && block.locked;
-  const bool isPlayer = IsPlayer(mHost, record.entity);
+  const bool isPlayer = IsScenePlayer(mHost, record.entity);
 
   if (isPlayer) {
     if (!blocked && record.health < info.health) {
@@ -255,7 +249,7 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
   const bool foreground = !record.wall;
   const Block block = CellBlock(record.x, record.y, foreground);
   const BlockInfo& info = GetBlockInfo(block.type, foreground);
-  const bool isPlayer = IsPlayer(mHost, record.entity);
+  const bool isPlayer = IsScenePlayer(mHost, record.entity);
   if (isPlayer) HideBlockHighlight();
 
   if (info.id == 0 || block.type == 0 || (foreground && block.locked)) return;

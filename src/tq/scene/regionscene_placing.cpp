@@ -85,12 +85,6 @@ constexpr auto kBridgeMaterial = static_cast<TargetSoundMaterial>(6);
 constexpr int kBridgeLength = 30;
 constexpr double kCrushHalfSize = 0.0625;
 
-bool IsPlayer(RegionEventHost* host, EntityID entity) {
-  if (host == nullptr) return false;
-  const RegionEventState& state = host->eventState();
-  return state.mHasPlayer && state.mPlayerId == entity;
-}
-
 void SetPlaced(Block& block) {
   block.auxFlag = true;
   block.packedValid = false;
@@ -140,7 +134,7 @@ void EventPump::handle<EvTryPlaceBlock>(EvTryPlaceBlock& record) {
     const double px = x + 0.5;
     const double py = y + 0.5;
     const int index = record.index;
-    const bool isPlayer = IsPlayer(mHost, record.entity);
+    const bool isPlayer = IsScenePlayer(mHost, record.entity);
 
     bool hotbarSlot = false;
     bool heldSlot = false;
@@ -378,7 +372,7 @@ void EventPump::handle<EvTryAttachItem>(EvTryAttachItem& record) {
 
     const int x = static_cast<int>(record.x);
     const int y = static_cast<int>(record.y);
-    const bool isPlayer = IsPlayer(mHost, record.entity);
+    const bool isPlayer = IsScenePlayer(mHost, record.entity);
     TargetSoundMaterial material = TargetSoundMaterial::None;
     EntityID created = InvalidID;
 
