@@ -79,6 +79,8 @@ class AnimalController final : public ComponentSystem {
   void stand(Entity& entity, Animal& animal);
   void startWalking(Entity& entity, Animal& animal, bool right);
   void startHop(Entity& entity, Mob& mob, Animal& animal);
+  // The wandering walker's and slug's end of a show, wake, sleep or hop.
+  void settleWanderAction(Entity& entity, Animal& animal);
   // Steps the fleeing and the hostile walker share (animalmovement.cpp).
   void showOrKeepHopping(Entity& entity, Mob& mob, Animal& animal);
   // Off the ground: stands, false. At a ledge (tested every 0.025 s): hops on

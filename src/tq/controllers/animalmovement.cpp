@@ -319,6 +319,31 @@ void AnimalController::updateWalker(Entity& entity, Animal& animal, Mob& mob, do
   applyWalk(entity, animal, mob, physics, dt);
 }
 
+// A wandering walker or slug that shows itself, wakes, falls asleep or hops
+// stands again when that is over.
+void AnimalController::settleWanderAction(Entity& entity, Animal& a) {
+  switch (a.mAction) {
+    case AnimalAction::Showing:
+    case AnimalAction::Waking:
+      if (!Sprites().isPlayingOnce(entity.id)) {
+        a.mTimer = (a.mAction == AnimalAction::Showing ? 3.0 : 2.0) * U();
+        stand(entity, a);
+      }
+      break;
+    case AnimalAction::FallingAsleep:
+      if (!Sprites().isPlayingOnce(entity.id)) a.mMode = AnimalMode::Asleep;
+      break;
+    case AnimalAction::Hopping:
+      if (a.mTimer <= 0.0) {
+        a.mTimer = 3.0 * U();
+        stand(entity, a);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // The fleeing and the hostile walker share these steps; they differ in the
 // side they make for (away from the player, or at it).
 void AnimalController::showOrKeepHopping(Entity& entity, Mob& mob, Animal& a) {
@@ -402,25 +427,10 @@ void AnimalController::decideWalk(Entity& entity, Animal& a, Mob& mob, Physics& 
     enterAir();
     switch (a.mAction) {
       case AnimalAction::Showing:
-        if (!Sprites().isPlayingOnce(entity.id)) {
-          a.mTimer = 3.0 * U();
-          stand(entity, a);
-        }
-        break;
       case AnimalAction::Waking:
-        if (!Sprites().isPlayingOnce(entity.id)) {
-          a.mTimer = 2.0 * U();
-          stand(entity, a);
-        }
-        break;
       case AnimalAction::FallingAsleep:
-        if (!Sprites().isPlayingOnce(entity.id)) a.mMode = AnimalMode::Asleep;
-        break;
       case AnimalAction::Hopping:
-        if (a.mTimer <= 0.0) {
-          a.mTimer = 3.0 * U();
-          stand(entity, a);
-        }
+        settleWanderAction(entity, a);
         break;
       case AnimalAction::Walking: {
         if (edgeDue(kEdgePeriod) && LedgeAhead(a, physics)) {
@@ -810,25 +820,10 @@ void AnimalController::updateSlug(Entity& entity, Animal& a, Mob& mob, double dt
     enterAir();
     switch (a.mAction) {
       case AnimalAction::Showing:
-        if (!Sprites().isPlayingOnce(entity.id)) {
-          a.mTimer = 3.0 * U();
-          stand(entity, a);
-        }
-        break;
       case AnimalAction::Waking:
-        if (!Sprites().isPlayingOnce(entity.id)) {
-          a.mTimer = 2.0 * U();
-          stand(entity, a);
-        }
-        break;
       case AnimalAction::FallingAsleep:
-        if (!Sprites().isPlayingOnce(entity.id)) a.mMode = AnimalMode::Asleep;
-        break;
       case AnimalAction::Hopping:
-        if (a.mTimer <= 0.0) {
-          a.mTimer = 3.0 * U();
-          stand(entity, a);
-        }
+        settleWanderAction(entity, a);
         break;
       case AnimalAction::Walking:
         if (!a.mOnGround) {
