@@ -536,6 +536,167 @@ TEST_F(PackageStartUp, TheItemsMobsAndGibsThatTheEventHandlersNameAreInIt) {
   }
 }
 
+// What the death, attack, bullet, world-object and sensor handlers branch
+// on by name: every item of the drop tables and every ranged item and its
+// ammunition with the type and shot fields its branch reads, the mobs with
+// the drops the animal rule reads (the tiny moths still spawning as ambient
+// life), the world objects of the drop and checkpoint rules, the harvested
+// plants, and the arrow and dust pictures with the poses set on them.
+TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  // The drop lists, by the type the table gives them.
+  const struct {
+    ItemType type;
+    std::vector<const char*> names;
+  } drops[] = {
+      {ItemType::Usable,
+       {"fish_1", "fish_2", "fruit_red", "grot_leg", "grot_leg_cooked", "fruit_purple", "fruit_green", "fruit_yellow",
+        "snail", "meat_raw"}},
+      {ItemType::Misc,
+       {"frog_egg", "leaf", "oil", "salt", "weed", "iron_ingot", "gold_ingot", "silver_ingot", "coal", "thread",
+        "lumber", "sugar", "hair", "mothwing", "skull", "fur", "hide", "sharpstone", "coin", "bone", "bucket", "web",
+        "pebbles", "icicle", "feather", "gold_raw", "grayplate", "iron_raw", "silver_raw", "stone_raw",
+        "moonstone_pale", "moonstone_mesa", "moonstone_pyre"}},
+      {ItemType::Usable, {"crystal"}},
+      {ItemType::Melee,
+       {"broom", "paddlesword", "mallet", "net", "guitar", "digstick", "hatchet", "minipick", "hammer", "shovel",
+        "pickaxe", "axe", "iron_hammer", "iron_gauntlet", "dagger", "spear", "sword", "pike", "silver_shovel",
+        "silver_pickaxe", "silver_scythe", "fine_silver_broom", "bone_shovel", "bone_pick", "bone_hammer", "bone_rake",
+        "qurial", "golden_pick", "golden_shovel", "royal_longbroom"}},
+      {ItemType::WearableHat,
+       {"iron_helmet", "gold_helmet", "stone_helm", "bird_mask", "owl_mask", "pig_mask", "captains_hat",
+        "white_turban", "red_turban", "leaf_hat", "fern_hat", "wicker_hat", "feathered_hat"}},
+      {ItemType::Projectile, {"arrow", "bullet"}},
+  };
+  for (const auto& list : drops) {
+    for (const char* name : list.names) {
+      const ItemInfo* item = FindItemInfo(GetResourceID(std::string("item/") + name));
+      ASSERT_NE(item, nullptr) << name;
+      EXPECT_EQ(item->type, list.type) << name;
+    }
+  }
+  for (const char* food : {"fish_1", "fruit_yellow", "grot_leg_cooked", "meat_raw"}) {
+    EXPECT_TRUE(FindItemInfo(GetResourceID(std::string("item/") + food))->consumable) << food;
+  }
+
+  // The ranged items: the shot each fires and what it pays with (charge or
+  // ammunition in the user's inventory).
+  constexpr int kNoBullet = -1;
+  const struct {
+    const char* name;
+    ItemType type;
+    int bullet;
+    const char* ammunition;  // null: fires on its charge
+  } ranged[] = {
+      {"fish_staff", ItemType::Staff, kNoBullet, nullptr},
+      {"frog_wand", ItemType::Wand, kNoBullet, nullptr},
+      {"comet_staff", ItemType::Staff, kNoBullet, nullptr},
+      {"bubble_gun", ItemType::Ranged, static_cast<int>(BulletType::Custom), nullptr},
+      {"ray_gun", ItemType::Ranged, static_cast<int>(BulletType::Laser), nullptr},
+      {"quantiser", ItemType::Ranged, static_cast<int>(BulletType::Quantiser), nullptr},
+      {"ice_wand", ItemType::Wand, static_cast<int>(BulletType::Snow), nullptr},
+      {"polymorph_wand", ItemType::Wand, static_cast<int>(BulletType::Custom), nullptr},
+      {"teleport_wand", ItemType::Wand, static_cast<int>(BulletType::Custom), nullptr},
+      {"pistol", ItemType::Ranged, static_cast<int>(BulletType::Bullet), "item/bullet"},
+      {"crossbow", ItemType::Ranged, kNoBullet, "item/arrow"},
+      {"royal_crossbow", ItemType::Ranged, kNoBullet, "item/arrow"},
+  };
+  for (const auto& want : ranged) {
+    SCOPED_TRACE(want.name);
+    const ItemInfo* item = FindItemInfo(GetResourceID(std::string("item/") + want.name));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->type, want.type);
+    EXPECT_EQ(item->ranged.hasBulletType, want.bullet != kNoBullet);
+    if (want.bullet != kNoBullet) {
+      EXPECT_EQ(static_cast<int>(item->ranged.bulletType), want.bullet);
+    }
+    EXPECT_EQ(item->ranged.hasProjectileType, want.ammunition != nullptr);
+    if (want.ammunition != nullptr) {
+      EXPECT_EQ(item->ranged.projectileType, GetResourceID(want.ammunition));
+    } else {
+      // Starts charged for at least one shot.
+      EXPECT_GT(item->ranged.energyPerProjectile, 0.0);
+      EXPECT_GE(item->energy, item->ranged.energyPerProjectile);
+    }
+  }
+
+  for (const char* mob :
+       {"mob/grot", "mob/grot_sewer", "mob/spider_queen", "mob/spider_baby", "mob/bat", "mob/moth_dark",
+        "mob/snow_menace", "mob/snow_menace_sentry", "mob/snail", "mob/moth_dust", "mob/moth_orange", "mob/cockatrice",
+        "mob/fish_1", "mob/fish_2", "mob/fish_3", "mob/fish_4", "mob/fish_5", "mob/blowfish", "mob/frog",
+        "mob/frog_bull"}) {
+    EXPECT_NE(MOB_INFO(GetResourceID(mob)), nullptr) << mob;
+  }
+  // The drops behind the snail and moth achievements, and the cockatrice's own.
+  const struct {
+    const char* mob;
+    const char* item;
+  } animalDrops[] = {{"mob/snail", "item/snail"},
+                     {"mob/moth_dark", "item/mothwing"},
+                     {"mob/moth_dust", "item/mothwing"},
+                     {"mob/moth_orange", "item/mothwing"}};
+  for (const auto& want : animalDrops) {
+    const MobInfo* info = MOB_INFO(GetResourceID(want.mob));
+    ASSERT_NE(info, nullptr) << want.mob;
+    EXPECT_EQ(info->dropKind, MobDropKind::Item) << want.mob;
+    EXPECT_EQ(info->dropItem, GetResourceID(want.item)) << want.mob;
+    EXPECT_TRUE(info->dropItemCount >= 1 && info->dropItemChance > 0.0) << want.mob;
+    if (info->size == MobSize::Tiny) {
+      EXPECT_EQ(info->bank, SpawnCategory::Ambient) << want.mob;
+    }
+  }
+  ASSERT_NE(MOB_INFO(GetResourceID("mob/cockatrice")), nullptr);
+  EXPECT_EQ(MOB_INFO(GetResourceID("mob/cockatrice"))->dropKind, MobDropKind::Custom);
+
+  for (const char* wo :
+       {"wo/icicle_stalactite", "wo/icicle_stalagmite", "wo/egg", "wo/bones", "wo/barrel", "wo/crates",
+        "wo/hanging_herbs", "wo/hanging_pouch", "wo/misc_jar", "wo/misc_jars", "wo/misc_jug", "wo/misc_jugs",
+        "wo/sack", "wo/sack_big", "wo/chair_left", "wo/chair_plush_left", "wo/chair_plush_right", "wo/chest_wooden",
+        "wo/sign_wooden", "wo/sign", "wo/table_1", "wo/table_2", "wo/wooden_support", "wo/wooden_support_small",
+        "wo/brazier", "wo/skull", "wo/stone", "wo/stone_pile", "wo/golden_jar", "wo/ornament", "wo/hanging_bottle_1",
+        "wo/hanging_bottle_2", "wo/hanging_bottle_3", "wo/hanging_bottle_4", "wo/hanging_cloth",
+        "wo/hanging_cloth_2", "wo/hanging_cloth_3", "wo/hanging_cloth_4", "wo/hanging_cloth_5", "wo/wall_rope"}) {
+    const WOInfo* info = FindWOInfo(GetResourceID(wo));
+    ASSERT_NE(info, nullptr) << wo;
+    // Breakable, so that its drops can fall.
+    EXPECT_FALSE(info->indestructible) << wo;
+  }
+  const WOInfo* floating = FindWOInfo(GetResourceID("wo/checkpoint_floating"));
+  ASSERT_NE(floating, nullptr);
+  EXPECT_EQ(floating->type, WOType::CheckpointTemporary);
+  EXPECT_EQ(floating->interactive, 1);
+  for (const auto& [wo, type] : {std::pair{"wo/moonstone_pale", MoonstoneType::Pale},
+                                 std::pair{"wo/moonstone_mesa", MoonstoneType::Mesa}}) {
+    const WOInfo* info = FindWOInfo(GetResourceID(wo));
+    ASSERT_NE(info, nullptr) << wo;
+    EXPECT_TRUE(info->isMoonstone) << wo;
+    EXPECT_EQ(info->moonstoneType, type) << wo;
+  }
+
+  for (const char* species :
+       {"palus_fern", "palus_lfern", "palus_tubu", "palus_bush", "palus_feather", "palus_ice", "ember_midas"}) {
+    EXPECT_FALSE(gCore->plantManager->plantsOfSpecies(species).empty()) << species;
+  }
+
+  const SpriteLoader& sprites = *gCore->spriteLoader;
+  const struct {
+    const char* map;
+    const char* mode;
+  } poses[] = {{"sprite/item/arrow", "e___"}, {"sprite/particle/dust", "dust"}, {"sprite/particle/dust", "dus2"}};
+  for (const auto& want : poses) {
+    const SpriteMap* map = sprites.findSpriteMap(GetResourceID(want.map));
+    ASSERT_NE(map, nullptr) << want.map;
+    const FourCC mode{std::string(want.mode)};
+    ASSERT_TRUE(map->modes.contains(mode)) << want.map << " " << want.mode;
+    EXPECT_GE(map->getSprite(mode).frameCount, 1) << want.map << " " << want.mode;
+  }
+}
+
 // Every composite of the package is in the table after the pass: a tree of
 // parts whose sprite maps exist and offer the pivot each child hangs on. The
 // human bodies have the parts the humanoid controller looks up, and each
