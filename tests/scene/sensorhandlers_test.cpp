@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -13,6 +14,8 @@
 
 #include "scene/support/inventory_host.h"
 #include "support/test_resources.h"
+#include "tq/common/crandom.h"
+#include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/effectable.h"
 #include "tq/component/interactive.h"
@@ -24,11 +27,14 @@
 #include "tq/game/gamestate.h"
 #include "tq/game/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsparticles.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
 #include "tq/system/attachedemitters.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
+#include "tq/system/fluidmanager.h"
 #include "tq/system/soundmanager.h"
 #include "tq/system/womanager.h"
 #include "tq/world/worldobjectinfo.h"
@@ -342,6 +348,45 @@ TEST_F(SubmergeEventsTest, FastEntriesAndExitsSplash) {
   sounds.clear();
   submerge(diver, false, false, true);
   EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(SubmergeEventsTest, DropletsFollowTheBodysSizeAndTheFluidsDepth) {
+  gCore->graphicsSettings.enableParticles = true;
+  entity(diver).add(Renderable());
+  entity(diver).get<Renderable>().scale = {2.0f, 2.0f};
+  entity(diver).get<Physics>().velocity.y = -10.0f;
+  gCore->fluidManager->mFluidArray.create(0, 0);
+  PhysicsParticleRing& ring = gCore->physicsSystem->mParticles;
+  struct Case {
+    const char* what;
+    int amount;  // in the diver's cell; -1: no sub-chunk there
+    double depth;
+  };
+  for (const Case& c : {Case{"no sub-chunk", -1, 1.0}, Case{"half deep", 4, 0.5}}) {
+    SCOPED_TRACE(c.what);
+    if (c.amount >= 0) {
+      EvSetWater water;
+      water.x = 300;
+      water.y = 310;
+      water.amount = static_cast<std::uint8_t>(c.amount);
+      handle(water);
+    }
+    CSrand(11);
+    const int expected = static_cast<int>(std::ceil(c.depth * RandInt(1, 8) + 1.0));
+    CSrand(11);
+    ring.count = 0;
+    ring.oldest = 0;
+    sounds.clear();
+    submerge(diver, false, false, true, 0);
+    ASSERT_EQ(ring.count, static_cast<std::size_t>(expected));
+    for (std::size_t i = 0; i < ring.count; ++i) {
+      EXPECT_TRUE(ring.slots[i].fluidDrop);
+      EXPECT_EQ(ring.slots[i].fluidKind, 0);
+      EXPECT_GE(ring.slots[i].velocity.y, 0.05f);
+      EXPECT_NEAR(ring.slots[i].position.x, 300.5, 0.5);
+    }
+    EXPECT_EQ(sounds, Texts({"159 300 310 1.00"}));  // a big body splashes at full volume
+  }
 }
 
 TEST_F(SubmergeEventsTest, TheUnderwaterSoundFollowsThePlayersHead) {
