@@ -70,6 +70,8 @@ class NullHost : public tq::RegionEventHost {
   void showGameMenu(bool) override {}
   void startStoryDialogue(int) override {}
   void updateFluidEffects(tq::EntityID) override {}
+  void respawnPlayer(const tq::ExitState&) override {}
+  void createRespawnedPlayer() override {}
 
   tq::RegionEventState state;
 };

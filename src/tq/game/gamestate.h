@@ -4,11 +4,15 @@
 // type and seed of the region being played, the game's seed, its regions and
 // story flags, and the counters the player's doings add to.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tq {
 
 struct Region;
+
+enum class GameMode : std::uint8_t { Beta = 1, Freeplay = 50, Test = 100, Edit = 101 };
 
 struct GameState {
   bool running = false;
@@ -17,6 +21,9 @@ struct GameState {
   int regionType = 0;  // a tq::RegionType of the current region, 0 for none
   int regionSeed = 0;  // the current region's seed (Region::seed)
   int gameSeed = 0;    // the running game's seed
+  GameMode gameMode = GameMode::Beta;  // Freeplay stops item wear
+  int currentRegion = -1;     // index in the game's regions; -1 none
+  int checkpointRegion = -1;  // the region of the last lit checkpoint; -1 none
 };
 
 // The running game's state; "no game running" until the game arrives. Its
@@ -80,6 +87,17 @@ void SetAddGameStatisticForTests(void (*hook)(GameStatistic statistic));
 void RequestGameSave(double delay);
 // Test seam: while set, RequestGameSave calls it; null stops watching.
 void SetRequestGameSaveForTests(void (*hook)(double delay));
+
+// The running game's progress: the moonstone of the type (1 pale, 2 mesa,
+// 3 pyre) is found.
+void SetGameMoonstoneFound(int moonType);
+// The running game may save again.
+void ClearGameSavingSuppressed();
+// Sets the flag of every saved record of the current region whose key is key.
+void MarkCurrentRegionSavedItems(int key);
+// Test seam: while set, the three calls above are handed to it as text
+// ("moonstone 3", "savingAllowed", "markSavedItems 7"); null stops watching.
+void SetGameProgressHookForTests(void (*hook)(const std::string& call));
 
 // The running game's list of regions (empty without a game), and its story
 // flag of the contract (the player has been told whom it names).

@@ -3,7 +3,8 @@
 // installed, the region seed is that of the region being generated on this
 // thread and the game seed 0, and curses taken and the player's jumps are
 // counted nowhere unless a test watches; so are the game's statistics, and it
-// has no regions and no story flags. Listed in core_systems.cpp with the other calls not built yet.
+// has no regions and no story flags, and its progress (moonstones, saved
+// records, saving) is noted nowhere. Listed in core_systems.cpp with the other calls not built yet.
 
 #include "tq/game/gamestate.h"
 
@@ -17,6 +18,7 @@ void (*gCurseHook)() = nullptr;
 void (*gJumpHook)() = nullptr;
 void (*gStatisticHook)(GameStatistic) = nullptr;
 void (*gSaveHook)(double) = nullptr;
+void (*gProgressHook)(const std::string&) = nullptr;
 std::vector<const Region*> gTestRegions;
 bool gTestContractFlag = false;
 thread_local int tGeneratingRegionSeed = 0;
@@ -60,6 +62,20 @@ void RequestGameSave(double delay) {
 }
 
 void SetRequestGameSaveForTests(void (*hook)(double delay)) { gSaveHook = hook; }
+
+void SetGameMoonstoneFound(int moonType) {
+  if (gProgressHook != nullptr) gProgressHook("moonstone " + std::to_string(moonType));
+}
+
+void ClearGameSavingSuppressed() {
+  if (gProgressHook != nullptr) gProgressHook("savingAllowed");
+}
+
+void MarkCurrentRegionSavedItems(int key) {
+  if (gProgressHook != nullptr) gProgressHook("markSavedItems " + std::to_string(key));
+}
+
+void SetGameProgressHookForTests(void (*hook)(const std::string& call)) { gProgressHook = hook; }
 
 std::vector<const Region*> CurrentGameRegions() { return gTestRegions; }
 bool GameContractFlag() { return gTestContractFlag; }

@@ -10,6 +10,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
+#include "tq/game/exitstate.h"
 
 namespace tq {
 
@@ -57,10 +58,15 @@ struct RegionEventState {
   // scene), and since it last attacked.
   double mDamageTimer = 0.0;
   double mAttackTimer = 0.0;
-  // What the respawn remembers: four item ids and a position.
-  EntityID mRememberedItems[4];
+  // What the respawn with keep-inventory gives back: the item types of the
+  // held item and of the helm, armour and shield, and where the player was.
+  ResourceID mRememberedItems[4];
   sf::Vector2<double> mRememberedPosition{0.0, 0.0};
   double mElementCharge = 0.0;
+  // The entity the scene keeps beside the player; shown again at a respawn.
+  EntityID mPlayerCompanion;
+  // Cleared by a respawn in the region.
+  bool mRespawnFlag = false;
   // New checkpoints are not lit while set.
   bool mCheckpointLock = false;
   // The partner and variant of the running story dialogue.
@@ -149,6 +155,12 @@ class RegionEventHost {
   virtual void reportDeathDamage() = 0;
   virtual void showGameMenu(bool show) = 0;
   virtual void startStoryDialogue(int number) = 0;
+  // Carries out a region exit or a respawn elsewhere.
+  virtual void respawnPlayer(const ExitState& exit) = 0;
+  // A respawn in this region: marks the scene as respawning, clears its
+  // pending spawn target and creates and sets up the player's body at the
+  // spawn location (the state's player id then names it).
+  virtual void createRespawnedPlayer() = 0;
   // The fluid-contact status effects from the entity's submersion flags.
   virtual void updateFluidEffects(EntityID entity) = 0;
 };

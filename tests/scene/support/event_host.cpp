@@ -96,6 +96,15 @@ void RecordingEventHost::reportDeathDamage() { calls.push_back("reportDeathDamag
 void RecordingEventHost::showGameMenu(bool show) { calls.push_back(Call("showGameMenu", show ? 1 : 0)); }
 void RecordingEventHost::startStoryDialogue(int number) { calls.push_back(Call("startStoryDialogue", number)); }
 void RecordingEventHost::updateFluidEffects(EntityID entity) { calls.push_back(Call("updateFluidEffects", Id(entity))); }
+void RecordingEventHost::respawnPlayer(const ExitState& exit) {
+  calls.push_back(Call("respawnPlayer", static_cast<int>(exit.type), exit.targetRegion));
+}
+void RecordingEventHost::createRespawnedPlayer() {
+  calls.push_back("createRespawnedPlayer");
+  const EntityID player = makePlayer ? makePlayer() : EntityID();
+  state.mPlayerId = player;
+  state.mHasPlayer = player != EntityID();
+}
 
 void EventHandlerTest::SetUp() {
   PhysicsWorldTest::SetUp();

@@ -28,7 +28,8 @@ namespace tq::test {
 // "initCamera", "savePlayerInventory", "loadPlayerInventory <text>",
 // "openInventoryScreen 1 ID(7) 108", "recoilEntity ID(7) 1 0",
 // "refreshTargetMarks 1", "reportDeathDamage", "showGameMenu 1",
-// "startStoryDialogue 7", "updateFluidEffects ID(7)".
+// "startStoryDialogue 7", "updateFluidEffects ID(7)", "respawnPlayer 3 2"
+// (exit type, target region), "createRespawnedPlayer".
 class RecordingEventHost : public RegionEventHost {
  public:
   RegionEventState& eventState() override { return state; }
@@ -65,6 +66,8 @@ class RecordingEventHost : public RegionEventHost {
   void showGameMenu(bool show) override;
   void startStoryDialogue(int number) override;
   void updateFluidEffects(EntityID entity) override;
+  void respawnPlayer(const ExitState& exit) override;
+  void createRespawnedPlayer() override;
 
   // Runs the delayed actions whose time has come at the given scene clock.
   void runDelayedActions(double clock);
@@ -81,6 +84,8 @@ class RecordingEventHost : public RegionEventHost {
   bool airborne = false;
   bool busy = false;
   std::string inventoryText = "saved inventory";  // what savePlayerInventory writes
+  // Makes the body createRespawnedPlayer gives the player (none when empty).
+  std::function<EntityID()> makePlayer;
   GameMenu menu;
   bool hasMenu = true;
   // The delayed actions, with their delays, in the order added.
