@@ -17,6 +17,11 @@ struct GameState {
   int regionType = 0;  // a tq::RegionType of the current region, 0 for none
   int regionSeed = 0;  // the current region's seed (Region::seed)
   int gameSeed = 0;    // the running game's seed
+  // The moon machine's story: repaired at last, its state, and whether the
+  // pale, mesa and pyre moonstones have been found.
+  bool moonMachineRepaired = false;
+  int moonMachineState = 0;
+  bool moonstoneFlags[3] = {false, false, false};
 };
 
 // The running game's state; "no game running" until the game arrives. Its
