@@ -29,6 +29,7 @@
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
+#include "tq/system/mobmanager.h"
 #include "tq/system/mobspawner.h"
 #include "tq/system/soundmanager.h"
 #include "tq/system/womanager.h"
@@ -140,6 +141,24 @@ class ObjectHandlersTest : public EventHandlerTest {
     return false;
   }
   std::vector<std::string> hostCalls() { return std::exchange(host.calls, {}); }
+  // A creature's body standing on the cell, built by the next frame; with a
+  // size, a creature of its mob type.
+  EntityID creature(int x, int y, const MobInfo* type = nullptr) {
+    Entity& e = makeEntity("creature", {x + 0.5, static_cast<double>(y)});
+    const EntityID id = e.id;
+    Physics config;
+    config.kind = PHYSICS_KIND_HUMANOID;
+    config.size = {0.8f, 0.8f};
+    config.hitQuad = {-0.4f, 0.4f, 0.8f, 0.0f};
+    e.add<Humanoid>(Humanoid());
+    entities().getEntity(id).add<Physics>(config);
+    if (type != nullptr) {
+      Mob mob(8);
+      mob.mobInfo = type;
+      entities().getEntity(id).add(mob);
+    }
+    return id;
+  }
 
   std::uint16_t stoneId = 0;
   WOInfo doorType;
@@ -293,6 +312,52 @@ TEST_F(ObjectHandlersTest, AHatchTogglesAndClosesWithItsSound) {
   EXPECT_TRUE(worldObject(id).blocksFog);
   EXPECT_EQ(takeSounds(), std::vector<std::string>{"79 384.5 384"});
   EXPECT_TRUE(posted<EvKillEntity>().empty());
+}
+
+TEST_F(ObjectHandlersTest, ADoorPushesWhatStandsInItsSwingAndCrushesSmallCreatures) {
+  MobInfo tiny;
+  tiny.size = MobSize::Tiny;
+  MobInfo large;
+  large.size = MobSize::Large;
+  const EntityID door = object(InteractiveType::Door).id;
+  const EntityID bug = creature(X + 1, Ground, &tiny);
+  const EntityID bear = creature(X + 1, Ground + 1, &large);
+  frame(0.0);
+  use(door, player);
+  ASSERT_TRUE(interactive(door).open);
+  ASSERT_FALSE(interactive(door).openedLeft);
+  const std::vector<EvTryDamageEntity> hits = posted<EvTryDamageEntity>();
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].entity, bug);
+  EXPECT_EQ(hits[0].damager, player);
+  EXPECT_FLOAT_EQ(hits[0].amount, 2.0f);
+  EXPECT_TRUE(hits[0].lethal);
+  EXPECT_FLOAT_EQ(hits[0].dx, 1.0f);
+  (void)bear;
+  EXPECT_EQ(hostCalls(), (std::vector<std::string>{"shakeCamera 0.3 1.2", "triggerMeleeFreeze 1.2"}));
+
+  // Opened by something else than the player: nobody is pushed.
+  const EntityID other = object(InteractiveType::Door, X + 6).id;
+  creature(X + 7, Ground, &tiny);
+  frame(0.0);
+  use(other, InvalidID);
+  EXPECT_TRUE(posted<EvTryDamageEntity>().empty());
+  EXPECT_TRUE(hostCalls().empty());
+}
+
+TEST_F(ObjectHandlersTest, AHatchClosedOntoACreatureBreaks) {
+  const EntityID hatch = object(InteractiveType::HDoor).id;
+  use(hatch, player);
+  ASSERT_TRUE(interactive(hatch).open);
+  MobInfo rat;
+  creature(X + 1, Ground, &rat);
+  frame(0.0);
+  takeSounds();
+  use(hatch, player);
+  const std::vector<EvKillEntity> killed = posted<EvKillEntity>();
+  ASSERT_EQ(killed.size(), 1u);
+  EXPECT_EQ(killed[0].entity, hatch);
+  EXPECT_TRUE(sounds.empty());
 }
 
 // ---- chests ----
