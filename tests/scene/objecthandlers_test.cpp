@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "scene/support/event_host.h"
 #include "support/test_resources.h"
 #include "tq/common/gameerror.h"
+#include "tq/common/log.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
@@ -44,6 +47,12 @@ GameState Playing() { return gGame; }
 
 std::vector<GameStatistic> gStatistics;
 void CountStatistic(GameStatistic statistic) { gStatistics.push_back(statistic); }
+
+// A plain fatal check throws once per process unless the flag is cleared.
+void ExpectFatal(const std::function<void()>& run) {
+  EXPECT_THROW(run(), std::runtime_error);
+  gFatalRaised = false;
+}
 
 constexpr int X = 384;
 constexpr int Ground = 384;
@@ -466,7 +475,7 @@ TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
 
   const EntityID locked = object(InteractiveType::Checkpoint, X + 8).id;
   interactive(locked).takesItem = true;
-  EXPECT_ANY_THROW(use(locked, player));
+  ExpectFatal([&] { use(locked, player); });
   entities().getEntity(locked).add(Inventory(1, false));
   host.calls.clear();
   use(locked, player);
@@ -591,6 +600,7 @@ TEST_F(ObjectHandlersTest, TalkCountsPauseEveryThreeLinesAndRepeatByCount) {
 
 TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlots) {
   const EntityID machine = object(InteractiveType::MoonMachine).id;
+  ExpectFatal([&] { use(machine, player); });
   entities().getEntity(machine).add(Inventory(3, false));
   gGame.moonMachineState = 1;
   gGame.moonstoneFlags[1] = true;

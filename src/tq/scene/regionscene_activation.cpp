@@ -198,7 +198,11 @@ void RebounceEntity(EntityID entity) { Bounce(entity, true); }
 
 template <>
 void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
-  if (gCore == nullptr || gCore->entitySystem == nullptr) return;
+  // Without the entity system there is nothing to look at; only told on.
+  if (gCore == nullptr || gCore->entitySystem == nullptr) {
+    broadcastEvent(record);
+    return;
+  }
   Entity& e = EntityOf(record.what);
   if (!e.valid()) return;
   if (e.has<Physics>() && !e.get<Physics>().init) {
@@ -412,7 +416,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
       const bool fancy = gCore->getGraphicsLevel() >= 2;
       if (e.get<Interactive>().open) {
         SetOpenState(e, false);
-        SetAnimation(use.what, "clos");
+        if (!fancy || e.has<Renderable>()) SetAnimation(use.what, "clos");
         if (fancy && e.has<Renderable>()) AddShake(use.what, 0.0, 1.0, 0.05);
         for (int i = 0; i < span; ++i) CellChanged(x + i, y, false);
         // A creature under the hatch breaks it.
