@@ -158,6 +158,8 @@ struct Humanoid : Component {
   // target.
   bool trades = false;
   std::int32_t recipeList = 0;  // what a trading villager offers (RecipeListType)
+  // Seconds until the player can bump into it again.
+  float bumpCooldown = 0.0f;
   std::uint32_t heldSlot = 0;
   std::int32_t wornSlot[kWornParts] = {-2, -2, -2};  // -2: nothing worn
   std::int32_t shieldLowered = 1;  // non-zero: the shield is down and does not block

@@ -25,6 +25,10 @@ struct Interactive : Component {
   bool chestOpen = false;    // a chest stands open
   bool behaviourFlag = false;
   bool open = false;  // a door or hatch stands open
+  bool openedLeft = false;  // the side a door last swung to
+  // A chest's trap fires once, on the first opening: 1 mobs, 2 a blast.
+  bool trapArmed = false;
+  std::uint8_t trapKind = 0;
   std::int32_t state = 0;
   // An internal door's link: its index among the region's doors and where it
   // leads.

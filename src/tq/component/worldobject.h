@@ -167,6 +167,8 @@ struct WorldObject : Component {
   bool inWorld = false;
   // A loose copy of a destroyed object: no item presentation.
   bool isDebris = false;
+  // Destroyed when a door swings into its cell.
+  bool breaksUnderDoors = false;
 };
 
 }  // namespace tq

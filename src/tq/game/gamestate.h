@@ -24,6 +24,11 @@ struct GameState {
   GameMode gameMode = GameMode::Beta;  // Freeplay stops item wear
   int currentRegion = -1;     // index in the game's regions; -1 none
   int checkpointRegion = -1;  // the region of the last lit checkpoint; -1 none
+  // The moon machine's story: repaired at last, its state, and whether the
+  // pale, mesa and pyre moonstones have been found.
+  bool moonMachineRepaired = false;
+  int moonMachineState = 0;
+  bool moonstoneFlags[3] = {false, false, false};
 };
 
 // The running game's state; "no game running" until the game arrives. Its

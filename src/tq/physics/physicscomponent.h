@@ -139,6 +139,8 @@ struct Physics : Component {
   bool onGround = false;
   bool climbing = false;
   std::uint32_t landingCounter = 0;
+  // Bounces on creatures' heads since the body last landed.
+  std::int32_t bounceCount = 0;
   bool pickupScan = false;
   bool frozen = false;
   bool solidQuad = false;
