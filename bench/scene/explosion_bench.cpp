@@ -25,6 +25,8 @@
 #include "tq/system/core.h"
 #include "tq/system/events.h"
 #include "tq/world/blockdatabase.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
 
 namespace {
 
@@ -113,6 +115,11 @@ void BM_ExplosionFireBlast(benchmark::State& state) {
     state.SkipWithError("no stone block");
     return;
   }
+  // The blast must break the stone whatever the package says of it; the
+  // flag is put back at the end.
+  auto& stoneInfo = const_cast<tq::BlockInfo&>(tq::GetBlockInfo(stone, true));
+  const bool wasBlastable = stoneInfo.blastable;
+  stoneInfo.blastable = true;
   tq::CSrand(3);
   tq::bench::BenchWorld bench;
   tq::World& world = *bench.world;
@@ -158,6 +165,7 @@ void BM_ExplosionFireBlast(benchmark::State& state) {
   }
 
   tq::gCore->world = savedWorld;
+  stoneInfo.blastable = wasBlastable;
   std::sort(runs.begin(), runs.end());
   const double median = runs.empty() ? 0.0 : runs[runs.size() / 2];
   state.counters["median_us"] = 1e6 * median;
