@@ -40,6 +40,7 @@ struct Effectable : Component {
   bool haggling = false;
   bool spawning = false;  // set while a spawning status protects a new arrival
   bool frenzied = false;
+  bool immortal = false;  // bullets do not try to hurt it
   double resistances[kDamageTypeCount] = {};  // by tq::DamageType
   std::int32_t notifyDelay = 10;
 };

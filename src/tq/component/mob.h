@@ -57,6 +57,9 @@ struct Mob : Component {
   std::uint8_t markerState[16] = {};
   std::int32_t markerInts[2] = {0, 0};
   float age = -1.0f;  // seconds alive
+  // A creature summoned by a staff or wand starts in this spawn state.
+  float spawnStateTime = 0.0f;
+  std::int32_t spawnStateCount = 0;
   // What the spawner charged the mob with (its bank is the category).
   // Shown over a mob that carries special items.
   bool hasSpecialIcon = false;

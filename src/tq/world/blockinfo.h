@@ -128,6 +128,10 @@ struct BlockInfo {
   bool canBurnToDeath = true;
   bool isMeltable = false;
   bool isCover = false;
+  // Explosions, blasting bullets and smashing dashes may break it; frost
+  // bullets do not turn it to ice.
+  bool blastable = false;
+  bool freezeProof = false;
   ResourceID internalWo;
   vek::inlined_vector<sf::Rect<int>, 4> sampleRects;
   vek::inlined_vector<sf::Color, 4> particleColours;

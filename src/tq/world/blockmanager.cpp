@@ -498,6 +498,8 @@ void BlockManager::parseBlock(const PendingBlock& pending, const std::string& na
     r.canBurnToDeath = d.get<bool>("can_burn_to_death", r.canBurnToDeath);
     r.isMeltable = d.get<bool>("is_meltable", r.isMeltable);
     r.isCover = d.get<bool>("is_cover", r.isCover);
+    r.blastable = d.get<bool>("blastable", r.blastable);
+    r.freezeProof = d.get<bool>("freeze_proof", r.freezeProof);
 
     r.internalWo = ResourceID();
     if (d.has("internal_wo")) r.internalWo = GetResourceID(d.get<std::string>("internal_wo", ""));
