@@ -74,6 +74,7 @@ struct WorldObject : Component {
   std::int32_t linkValue = 0;
   bool decays = false;
   bool isCorpse = false;
+  bool landingSoundUsed = false;  // a gib sounds its first landing only
   std::uint8_t decayKind = 0;
   double decayTime = 0.0;
   double flyTimer = 0.0;

@@ -17,6 +17,7 @@ struct GameState {
   int regionType = 0;  // a tq::RegionType of the current region, 0 for none
   int regionSeed = 0;  // the current region's seed (Region::seed)
   int gameSeed = 0;    // the running game's seed
+  bool heavyLanding = false;  // every landing is hard and shakes the ground
 };
 
 // The running game's state; "no game running" until the game arrives. Its

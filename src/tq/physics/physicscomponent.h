@@ -139,6 +139,7 @@ struct Physics : Component {
   bool onGround = false;
   bool climbing = false;
   std::uint32_t landingCounter = 0;
+  std::int32_t bounceCount = 0;  // bounces off creatures since the last landing
   bool pickupScan = false;
   bool frozen = false;
   bool solidQuad = false;

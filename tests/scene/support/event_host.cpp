@@ -97,6 +97,8 @@ void RecordingEventHost::showGameMenu(bool show) { calls.push_back(Call("showGam
 void RecordingEventHost::startStoryDialogue(int number) { calls.push_back(Call("startStoryDialogue", number)); }
 void RecordingEventHost::updateFluidEffects(EntityID entity) { calls.push_back(Call("updateFluidEffects", Id(entity))); }
 
+void RecordingEventHost::spawnBlockDebris(int x, int y) { calls.push_back(Call("spawnBlockDebris", x, y)); }
+
 void EventHandlerTest::SetUp() {
   PhysicsWorldTest::SetUp();
   attachHost();

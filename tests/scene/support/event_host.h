@@ -28,7 +28,7 @@ namespace tq::test {
 // "initCamera", "savePlayerInventory", "loadPlayerInventory <text>",
 // "openInventoryScreen 1 ID(7) 108", "recoilEntity ID(7) 1 0",
 // "refreshTargetMarks 1", "reportDeathDamage", "showGameMenu 1",
-// "startStoryDialogue 7", "updateFluidEffects ID(7)".
+// "startStoryDialogue 7", "updateFluidEffects ID(7)", "spawnBlockDebris 300 301".
 class RecordingEventHost : public RegionEventHost {
  public:
   RegionEventState& eventState() override { return state; }
@@ -65,6 +65,7 @@ class RecordingEventHost : public RegionEventHost {
   void showGameMenu(bool show) override;
   void startStoryDialogue(int number) override;
   void updateFluidEffects(EntityID entity) override;
+  void spawnBlockDebris(int x, int y) override;
 
   // Runs the delayed actions whose time has come at the given scene clock.
   void runDelayedActions(double clock);
