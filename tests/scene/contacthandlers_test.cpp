@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world.h>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -27,6 +31,7 @@
 #include "tq/game/gamestate.h"
 #include "tq/game/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
@@ -576,6 +581,64 @@ TEST_F(ContactHandlersTest, ACrumblingFloorDissolvesWhereItStood) {
   step.fixedEntity = walker.id;
   handle(step);
   EXPECT_EQ(receiver.kinds, std::vector<EventType>{EV_ENTITY_STEPPED_ON_FIXED_ENTITY});
+}
+
+// A creature with a dynamic one-block box of its own at its position.
+Entity& WithBody(Entity& e, PhysicsSystem& physics, float vx) {
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position.Set(static_cast<float>(e.position.x), static_cast<float>(e.position.y));
+  b2Body* body = physics.bodyWorld()->CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  body->CreateFixture(&box, 1.0f);
+  body->SetLinearVelocity({vx, 0.0f});
+  Physics& p = e.has<Physics>() ? e.get<Physics>() : e.add(Physics());
+  p.body = body;
+  p.init = true;
+  return e;
+}
+
+TEST_F(ContactHandlersTest, OverlappingCreaturesPassEachOtherOrArePushedApart) {
+  // Close, the first walking into the second: they pass each other and the
+  // walker hops.
+  Entity& walker = WithBody(creature({384.5, 300.0}), physics(), -2.0f);
+  Entity& stander = WithBody(creature({384.0, 300.0}), physics(), 0.0f);
+  EvEntityEntityOverlap overlap;
+  overlap.entity1 = walker.id;
+  overlap.entity2 = stander.id;
+  handle(overlap);
+  EXPECT_NEAR(walker.get<Physics>().body->GetPosition().x, 384.1875, 1e-4);
+  EXPECT_NEAR(stander.get<Physics>().body->GetPosition().x, 384.3125, 1e-4);
+  EXPECT_EQ(walker.get<Physics>().pendingImpulse, sf::Vector2<double>(0.0, 3.0));
+  EXPECT_FALSE(stander.get<Physics>().hasPendingImpulse);
+  EXPECT_EQ(receiver.kinds, std::vector<EventType>{EV_ENTITY_ENTITY_OVERLAP});
+
+  // Further apart: pushed away from each other and up, at most 4 sideways; a
+  // sleeping body stays put.
+  Entity& left = WithBody(creature({380.0, 300.0}), physics(), 0.0f);
+  Entity& right = WithBody(creature({381.5, 300.0}), physics(), 0.0f);
+  Entity& sleeper = WithBody(creature({383.0, 300.0}), physics(), 0.0f);
+  sleeper.get<Physics>().body->SetAwake(false);
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    CSrand(seed);
+    left.get<Physics>().hasPendingImpulse = right.get<Physics>().hasPendingImpulse = false;
+    overlap.entity1 = right.id;
+    overlap.entity2 = left.id;
+    handle(overlap);
+    const sf::Vector2<double> a = right.get<Physics>().pendingImpulse;
+    const sf::Vector2<double> b = left.get<Physics>().pendingImpulse;
+    EXPECT_GE(a.x, 3.0);
+    EXPECT_LE(a.x, 4.0);
+    EXPECT_EQ(b.x, -a.x);
+    EXPECT_GE(a.y, 0.75);
+    EXPECT_EQ(a.y, b.y);
+  }
+  overlap.entity1 = sleeper.id;
+  overlap.entity2 = right.id;
+  handle(overlap);
+  EXPECT_FALSE(sleeper.get<Physics>().hasPendingImpulse);
 }
 
 TEST_F(ContactHandlersTest, OverlapsWithoutBodiesAreNotPassedOn) {
