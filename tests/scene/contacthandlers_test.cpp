@@ -57,6 +57,10 @@ class ContactFactory final : public NullItemFactory {
     calls.push_back("arrow " + std::to_string(ignite) + " " + (shooter == owner ? "owner" : "other"));
     return InvalidID;
   }
+  EntityID createBasicSpriteEntity(ResourceID sprite, bool, float, float) override {
+    calls.push_back(sprite == GetResourceID("sprite/particle/dust") ? "dust" : "sprite other");
+    return InvalidID;
+  }
   EntityID createItem(ResourceID info) override {
     calls.push_back(info == GetResourceID("item/arrow") ? "item arrow" : "item other");
     return InvalidID;
@@ -254,6 +258,26 @@ TEST_F(ContactHandlersTest, LandingSoundsByHeightOverrideAndMobLandingStyle) {
       EXPECT_NEAR(sounds[0].volume, c.volume, 1e-4);
     }
   }
+}
+
+TEST_F(ContactHandlersTest, BadFallsBleedAndRaiseDustUnlessUnderwater) {
+  gCore->graphicsSettings.enableParticles = true;
+  Entity& faller = creature();
+  land(faller.id, 40.0);
+  const std::size_t gibs = posted<EvSpawnGib>().size();
+  EXPECT_GE(gibs, 1u);
+  EXPECT_LE(gibs, 3u);
+  EXPECT_EQ(factory.calls, std::vector<std::string>{"dust"});
+
+  // Underwater the same fall bleeds (a quarter of 40 is still 8) but raises
+  // no dust; a fall that hurts less than 0.2 never bleeds.
+  factory.calls.clear();
+  land(faller.id, 40.0, -10.0f, true);
+  EXPECT_FALSE(posted<EvSpawnGib>().empty());
+  EXPECT_TRUE(factory.calls.empty());
+  Entity& small = creature({384.5, 300.0}, 1.0f);
+  land(small.id, 20.0);  // 0.1 of 1
+  EXPECT_TRUE(posted<EvSpawnGib>().empty());
 }
 
 TEST_F(ContactHandlersTest, ItemsAndGibsSoundTheirOwnLanding) {
@@ -554,6 +578,40 @@ TEST_F(ContactHandlersTest, ThePlayerStompsSmallBugsOnlyFallingFastEnough) {
   EXPECT_EQ(kills[0].killer, player.id);
   EXPECT_EQ(gStatistics, std::vector<GameStatistic>{GameStatistic::BugsStomped});
   EXPECT_TRUE(receiver.kinds.empty());
+}
+
+TEST_F(ContactHandlersTest, WalkingIntoSomeoneStopsThePlayerAndTurnsThemRound) {
+  Entity& player = creature({384.0, 300.0});
+  player.add(Humanoid());
+  player.add(Physics()).velocity = {3.0f, 0.0f};
+  setPlayer(player.id);
+  Entity& villager = creature({384.8, 300.0});
+  villager.add(Humanoid()).facingRight = 1;  // looking away from the player
+  Entity& trader = creature({383.2, 300.0});
+  trader.add(Humanoid()).trades = true;
+  EvEntityEntityCollision contact;
+  contact.e1 = player.id;
+  contact.e2 = villager.id;
+  contact.vx = 3.0f;
+  handle(contact);
+  const Physics& body = entities().getEntity(player.id).get<Physics>();
+  EXPECT_DOUBLE_EQ(body.position.x, 383.5);
+  EXPECT_EQ(body.pendingVelocity, sf::Vector2f(0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(entities().getEntity(player.id).get<Humanoid>().slowTime, 0.25f);
+  const Humanoid& bumped = entities().getEntity(villager.id).get<Humanoid>();
+  EXPECT_FLOAT_EQ(bumped.bumpCooldown, 0.5f);
+  EXPECT_EQ(bumped.facingRight, 0u);
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].sfx, 90);
+  EXPECT_EQ(receiver.kinds, std::vector<EventType>{EV_ENTITY_ENTITY_COLLISION});
+
+  // While the cooldown runs, and for a trader, nothing happens.
+  sounds.clear();
+  handle(contact);
+  contact.e2 = trader.id;
+  handle(contact);
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_FLOAT_EQ(entities().getEntity(trader.id).get<Humanoid>().bumpCooldown, 0.0f);
 }
 
 TEST_F(ContactHandlersTest, ACrumblingFloorDissolvesWhereItStood) {
