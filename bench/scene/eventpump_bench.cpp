@@ -70,6 +70,7 @@ class NullHost : public tq::RegionEventHost {
   void showGameMenu(bool) override {}
   void startStoryDialogue(int) override {}
   void updateFluidEffects(tq::EntityID) override {}
+  void spawnBlockDebris(int, int) override {}
 
   tq::RegionEventState state;
 };

@@ -30,6 +30,8 @@
 #include "tq/component/worldobject.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/itemfactory.h"
+#include "tq/game/iteminfo.h"
+#include "tq/game/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core.h"
@@ -111,6 +113,7 @@ class ContactHandlersTest : public EventHandlerTest {
   }
   void TearDown() override {
     SetSoundHookForTests(nullptr);
+    SetItemInfoLookupForTests(nullptr);
     SetItemFactoryForTests(nullptr);
     SetAddGameStatisticForTests(nullptr);
     SetGameStateSource(nullptr);
@@ -429,6 +432,41 @@ TEST_F(ContactHandlersTest, ProjectileHitsScaleDamageBySpeedAndFire) {
     EXPECT_EQ(host.calls.front(), "triggerMeleeFreeze 1");
     EXPECT_TRUE(receiver.kinds.empty());
   }
+}
+
+TEST_F(ContactHandlersTest, AShotCarriesItsWeaponsHitEffectsInsteadOfItsOwnFire) {
+  ItemInfo bow;
+  bow.ranged.hasProjectileType = true;
+  StatusEffect burn;
+  burn.type = StatusEffectType::Ignite;
+  burn.percentage = 1.0;
+  burn.duration = 3.0;
+  StatusEffect never = burn;
+  never.type = StatusEffectType::Knockback;
+  never.percentage = -1.0;
+  bow.onHitSuccess.push_back(burn);
+  bow.onHitSuccess.push_back(never);
+  const ResourceID bowId = GetResourceID("item/test_bow");
+  SetItemInfoLookupForTests([&](ResourceID id) -> const ItemInfo* { return id == bowId ? &bow : nullptr; });
+  Entity& weapon = makeEntity("bow");
+  weapon.add(Item()).itemInfoId = bowId;
+
+  Entity& target = creature();
+  Entity& arrow = projectile(0, 4.0f);
+  arrow.get<Projectile>().sourceItem = weapon.id;
+  ignite(arrow);
+  EvEntityEntityCollision hit;
+  hit.e1 = target.id;
+  hit.e2 = arrow.id;
+  hit.vy = -10.0f;
+  handle(hit);
+  const auto effects = posted<EvApplyStatusEffect>();
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].owner, weapon.id);
+  EXPECT_EQ(effects[0].target, target.id);
+  EXPECT_DOUBLE_EQ(effects[0].effect.duration, 3.0);
+  EXPECT_EQ(host.calls.back(), "shakeCamera 1 1");
+  EXPECT_EQ(sounds.back().sfx, 115);
 }
 
 TEST_F(ContactHandlersTest, AProjectileSticksWhereItHit) {

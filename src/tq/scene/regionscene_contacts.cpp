@@ -389,11 +389,10 @@ void EventPump::handle<EvEntityEntityCollision>(EvEntityEntityCollision& record)
     const bool fiery = HasStatusOfType(projectileEntity, StatusEffectType::Ignite);
     if (fiery) d *= 2.0;
     if (target.has<Humanoid>()) {
-      double armour = 0.0;
-      for (int type = 0; type < kNumDamageTypes; ++type) {
-        int material = 0;
-        armour += GetWornArmourDefence(target.get<Humanoid>(), static_cast<DamageType>(type), material);
-      }
+      // What the worn pieces together give against the projectile's kind of harm.
+      int material = 0;
+      const double armour =
+          GetWornArmourDefence(target.get<Humanoid>(), static_cast<DamageType>(projectile.damageType), material);
       if (armour >= 3.0)
         d *= 0.33;
       else if (armour >= 1.0)
