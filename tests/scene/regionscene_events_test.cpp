@@ -137,9 +137,12 @@ TEST_F(EventPumpTest, EveryKindIsDeliveredAndOnlyTheBroadcastKindsReachReceivers
   tq::test::LogCapture log;
   pump.setShowSystemMessages(true);
   // Handlers that drop such a default record on an early exit: no item to
-  // spawn, no placer, gibs while particles are off, a break of an air cell.
-  const std::vector<EventType> dropped = {tq::EV_SPAWN_ITEM_OTHER, tq::EV_SPAWN_GIB, tq::EV_TRY_PLACE_BLOCK,
-                                          tq::EV_MINE_BLOCK};
+  // spawn, no placer, gibs while particles are off, a break of an air cell,
+  // landings, contacts and overlaps of no entity.
+  const std::vector<EventType> dropped = {tq::EV_SPAWN_ITEM_OTHER,      tq::EV_SPAWN_GIB,
+                                          tq::EV_TRY_PLACE_BLOCK,       tq::EV_MINE_BLOCK,
+                                          tq::EV_ENTITY_LANDED,         tq::EV_ENTITY_ENTITY_COLLISION,
+                                          tq::EV_ENTITY_ENTITY_OVERLAP};
   std::vector<std::string> broadcast;
   for (int kind = 32; kind <= 102; ++kind) {
     const auto type = static_cast<EventType>(kind);
