@@ -472,6 +472,7 @@ TEST_F(ContactHandlersTest, AShotCarriesItsWeaponsHitEffectsInsteadOfItsOwnFire)
 TEST_F(ContactHandlersTest, AProjectileSticksWhereItHit) {
   Entity& target = creature();
   Entity& arrow = projectile(0, 4.0f);
+  arrow.add(WorldObject());
   EvEntityEntityCollision hit;
   hit.e1 = arrow.id;
   hit.e2 = target.id;
@@ -484,6 +485,8 @@ TEST_F(ContactHandlersTest, AProjectileSticksWhereItHit) {
   EXPECT_DOUBLE_EQ(stuck.get<Physics>().position.y, 300.5);
   EXPECT_EQ(stuck.get<Physics>().kind, PHYSICS_KIND_OBJECT);
   EXPECT_FALSE(stuck.get<Physics>().enabled);
+  EXPECT_TRUE(stuck.get<WorldObject>().stuck);
+  EXPECT_FALSE(stuck.get<WorldObject>().hasLifetime);
 }
 
 TEST_F(ContactHandlersTest, ThePlayerBouncesOffLargeCreaturesAtMostOnce) {

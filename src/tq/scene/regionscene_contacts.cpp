@@ -472,9 +472,8 @@ void EventPump::handle<EvEntityEntityCollision>(EvEntityEntityCollision& record)
     }
     if (stuck.has<WorldObject>()) {
       WorldObject& object = stuck.get<WorldObject>();
-      object.attached = true;
-      object.hasLifetime = true;
-      object.lifetime = 0.1f;
+      object.stuck = true;
+      object.stuckTimer = 0.1f;
     }
     if (stuck.has<Renderable>()) {
       Renderable& renderable = stuck.get<Renderable>();
