@@ -72,6 +72,7 @@ class NullHost : public tq::RegionEventHost {
   void updateFluidEffects(tq::EntityID) override {}
   void respawnPlayer(const tq::ExitState&) override {}
   void createRespawnedPlayer() override {}
+  void spawnBlockDebris(int, int) override {}
 
   tq::RegionEventState state;
 };

@@ -154,6 +154,9 @@ struct Humanoid : Component {
   std::int32_t humanType = 0;  // tq::HumanType it was built as
   bool isMale = true;
   bool isVillager = false;  // a townsperson, until provoked
+  bool heavy = false;              // lands hard, shakes the ground and may crush blocks
+  bool bouncesOnCreatures = false;  // springs off the creatures it lands on
+  float bumpCooldown = 0.0f;        // seconds before the player can bump into it again
   // A trading villager: swings pass through it unless it is the locked
   // target.
   bool trades = false;

@@ -74,6 +74,10 @@ struct WorldObject : Component {
   std::int32_t linkValue = 0;
   bool decays = false;
   bool isCorpse = false;
+  bool landingSoundUsed = false;  // a gib sounds its first landing only
+  // A projectile lodged in what it hit, and the seconds it has been there.
+  bool stuck = false;
+  float stuckTimer = 0.0f;
   std::uint8_t decayKind = 0;
   double decayTime = 0.0;
   double flyTimer = 0.0;

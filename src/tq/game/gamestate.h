@@ -29,6 +29,7 @@ struct GameState {
   bool moonMachineRepaired = false;
   int moonMachineState = 0;
   bool moonstoneFlags[3] = {false, false, false};
+  bool heavyLanding = false;  // every landing is hard and shakes the ground
 };
 
 // The running game's state; "no game running" until the game arrives. Its

@@ -163,6 +163,8 @@ class RegionEventHost {
   virtual void createRespawnedPlayer() = 0;
   // The fluid-contact status effects from the entity's submersion flags.
   virtual void updateFluidEffects(EntityID entity) = 0;
+  // Debris of the block in the cell (nothing for an empty cell).
+  virtual void spawnBlockDebris(int x, int y) = 0;
 };
 
 // Whether the entity is the scene's player (false without a scene).

@@ -57,6 +57,10 @@ struct MobInfo {
   bool ambientCreature = false;
   MobSize size = MobSize::Tiny;
   double collisionWidth = 1.0;
+  // Weight class 0..3 (3 lands hard) and how a landing sounds: 1 soft, 2
+  // hard for weight class 3 only, 3 hard, anything else silent.
+  std::int32_t weight = 0;
+  std::int32_t landingStyle = 0;
   double collisionHeight = 1.0;
   MobSizeModifier sizeModifier = MobSizeModifier::Normal;
   float cost = 0.0f;  // charged to the spawn budget of its bank

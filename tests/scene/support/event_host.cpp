@@ -106,6 +106,8 @@ void RecordingEventHost::createRespawnedPlayer() {
   state.mHasPlayer = player != EntityID();
 }
 
+void RecordingEventHost::spawnBlockDebris(int x, int y) { calls.push_back(Call("spawnBlockDebris", x, y)); }
+
 void EventHandlerTest::SetUp() {
   PhysicsWorldTest::SetUp();
   attachHost();

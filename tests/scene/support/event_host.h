@@ -29,7 +29,7 @@ namespace tq::test {
 // "openInventoryScreen 1 ID(7) 108", "recoilEntity ID(7) 1 0",
 // "refreshTargetMarks 1", "reportDeathDamage", "showGameMenu 1",
 // "startStoryDialogue 7", "updateFluidEffects ID(7)", "respawnPlayer 3 2"
-// (exit type, target region), "createRespawnedPlayer".
+// (exit type, target region), "createRespawnedPlayer", "spawnBlockDebris 300 301".
 class RecordingEventHost : public RegionEventHost {
  public:
   RegionEventState& eventState() override { return state; }
@@ -68,6 +68,7 @@ class RecordingEventHost : public RegionEventHost {
   void updateFluidEffects(EntityID entity) override;
   void respawnPlayer(const ExitState& exit) override;
   void createRespawnedPlayer() override;
+  void spawnBlockDebris(int x, int y) override;
 
   // Runs the delayed actions whose time has come at the given scene clock.
   void runDelayedActions(double clock);
