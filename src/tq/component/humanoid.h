@@ -154,6 +154,9 @@ struct Humanoid : Component {
   std::int32_t humanType = 0;  // tq::HumanType it was built as
   bool isMale = true;
   bool isVillager = false;  // a townsperson, until provoked
+  // From the loadout's wealth tier: rich, else middling; neither for the poor.
+  bool wealthRich = false;
+  bool wealthMiddle = false;
   // A trading villager: swings pass through it unless it is the locked
   // target.
   bool trades = false;

@@ -167,6 +167,8 @@ struct WorldObject : Component {
   bool inWorld = false;
   // A loose copy of a destroyed object: no item presentation.
   bool isDebris = false;
+  // Either one: a kill breaks the object up (its die animation, or debris).
+  bool breaksOnDeath[2] = {false, false};
 };
 
 }  // namespace tq
