@@ -59,7 +59,6 @@ constexpr int kDebrisOther = 6;
 constexpr int kDebrisPlant = 4;
 // The interactive kinds a death looks at.
 constexpr int kContainerKind = 4;
-constexpr int kSavedItemKind = 9;
 constexpr std::uint32_t kNoWield = static_cast<std::uint32_t>(-2);
 
 EntitySystem& Entities() { return *gCore->entitySystem; }
