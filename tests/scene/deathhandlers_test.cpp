@@ -23,10 +23,13 @@
 #include "tq/component/worldobject.h"
 #include "tq/game/gamestate.h"
 #include "tq/controllers/aicontroller.h"
+#include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
+#include "tq/system/soundmanager.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/mobmanager.h"
+#include "tq/system/plantmanager.h"
 #include "tq/world/mobspawnrequest.h"
 
 namespace tq::test {
@@ -324,6 +327,64 @@ TEST_F(DeathHandlerTest, KillReachesEveryReceiverOnEachPath) {
   Entity& object = makeObject("wo/barrel");
   kill(object.id);
   EXPECT_EQ(takeSeenKinds(), (std::vector<std::string>(3, "KillEntity")));
+}
+
+TEST_F(DeathHandlerTest, OffViewVictimsAreSilentButStillDrop) {
+  if (gCore->renderer == nullptr) GTEST_SKIP() << "no renderer";
+  std::vector<std::string> calls;
+  SetSoundCallHookForTests([&calls](const std::string& call) { calls.push_back(call); });
+  for (const bool inView : {true, false}) {
+    SCOPED_TRACE(inView);
+    gCore->renderer->mViewRect = inView ? Renderer::ViewRect{360, 400, 48, 32} : Renderer::ViewRect{0, 40, 20, 20};
+    calls.clear();
+    sounds.clear();
+    // A skeleton: its own destroy sound and the rattle of bones; one bone or hair.
+    Entity& skeleton = makeMob("mob/skeleton", MobSize::Tiny);
+    Humanoid h;
+    h.hurtVoice = 1;
+    skeleton.add(h);
+    kill(skeleton.id);
+    EXPECT_EQ(posted<EvSpawnItemOther>().size(), 1u);
+    EXPECT_EQ(calls.size(), inView ? 1u : 0u);
+    if (inView && !calls.empty()) EXPECT_EQ(calls[0].rfind("playMobDestroySound 26 ", 0), 0u) << calls[0];
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const std::string& s) { return s.rfind("126 ", 0) == 0; }),
+              inView ? 1 : 0);
+  }
+  SetSoundCallHookForTests(nullptr);
+}
+
+TEST_F(DeathHandlerTest, PlantHarvestByChance) {
+  PlantManager plants;
+  PlantManager* saved = gCore->plantManager;
+  gCore->plantManager = &plants;
+  plants.plants.resize(2);
+  plants.plants[0].species = "ember_midas";  // chance 5 / 3.75: one sure coin, a second one time in three
+  plants.plants[1].species = "palus_tubu";   // chance 0.4 / 3.75
+  std::map<std::size_t, int> midas;
+  int tubu = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    CSrand(seed);
+    for (std::uint32_t id : {1u, 2u}) {
+      Entity& plant = makeObject("wo/plant");
+      plant.get<WorldObject>().isPlant = true;
+      plant.get<WorldObject>().plantId = id;
+      kill(plant.id);
+      const auto drops = posted<EvSpawnItemOther>();
+      if (id == 1) {
+        ++midas[drops.size()];
+        for (const auto& d : drops) EXPECT_EQ(d.itemInfoID, GetResourceID("item/coin"));
+      } else {
+        EXPECT_LE(drops.size(), 1u);
+        tubu += static_cast<int>(drops.size());
+      }
+    }
+  }
+  gCore->plantManager = saved;
+  // Only one or two coins, and both happen.
+  EXPECT_EQ(midas.size(), 2u);
+  EXPECT_GT(midas.count(1), 0u);
+  EXPECT_GT(midas.count(2), 0u);
+  EXPECT_LT(tubu, 20);
 }
 
 }  // namespace
