@@ -317,7 +317,20 @@ TEST_F(DeathHandlerTest, FurnitureRollsEachOfItsClasses) {
   }
 }
 
+// The in-game GUI as a receiver: it hears of every kill, with or without a main entity.
+class GuiKinds : public InGameGuiEventReceiver {
+ public:
+  void onEvent(EventType kind, void*) override { kinds.push_back(kind); }
+  EntityID mainEntity() const override { return InvalidID; }
+  EntityID externalPanelEntity() const override { return InvalidID; }
+  std::vector<EventType> kinds;
+};
+
 TEST_F(DeathHandlerTest, KillReachesEveryReceiverOnEachPath) {
+  GuiKinds gui;
+  KindRecorder generator;
+  pump.setInGameGui(&gui);
+  pump.setWorldGenerator(&generator);
   const EntityID plain = makeEntity("thing").id;
   kill(plain);
   EXPECT_TRUE(E(plain).removing);  // broken up
@@ -327,6 +340,13 @@ TEST_F(DeathHandlerTest, KillReachesEveryReceiverOnEachPath) {
   Entity& object = makeObject("wo/barrel");
   kill(object.id);
   EXPECT_EQ(takeSeenKinds(), (std::vector<std::string>(3, "KillEntity")));
+  EXPECT_EQ(generator.kinds, (std::vector<EventType>(3, EV_KILL_ENTITY)));
+  EXPECT_EQ(gui.kinds, (std::vector<EventType>(3, EV_KILL_ENTITY)));
+  // A dead victim: nobody hears of it.
+  kill(plain);
+  EXPECT_EQ(gui.kinds.size(), 3u);
+  pump.setInGameGui(nullptr);
+  pump.setWorldGenerator(nullptr);
 }
 
 TEST_F(DeathHandlerTest, OffViewVictimsAreSilentButStillDrop) {
