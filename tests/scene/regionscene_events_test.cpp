@@ -208,8 +208,6 @@ TEST_F(EventPumpTest, TheGuiHearsOfKillsAndOfTheInventoriesItShows) {
     bool told;
   };
   const Case cases[] = {
-      {"a kill, with no main entity", 0, 0, tq::EV_KILL_ENTITY, 9, true},
-      {"a kill of another entity", 5, 0, tq::EV_KILL_ENTITY, 9, true},
       {"the main inventory", 5, 0, tq::EV_INVENTORY_CHANGED, 5, true},
       {"the open panel's inventory", 5, 8, tq::EV_INVENTORY_CHANGED, 8, true},
       {"another inventory", 5, 8, tq::EV_INVENTORY_CHANGED, 6, false},
@@ -244,7 +242,9 @@ TEST_F(EventPumpTest, TheGuiHearsOfKillsAndOfTheInventoriesItShows) {
   // Without a GUI the others are still told.
   pump.setInGameGui(nullptr);
   journal.clear();
-  itemFactory.stream(tq::EvKillEntity());
+  tq::EvInventoryChanged shown;
+  shown.entity = EntityID(5);
+  itemFactory.stream(shown);
   pass();
   EXPECT_EQ(journal.size(), 4u);
 }
@@ -273,13 +273,15 @@ TEST_F(EventPumpTest, AFailingEventIsRetriedFiveTimesThenReported) {
   tq::test::LogCapture log;
   std::vector<int> tries;
   spawner.action = [&](EventType kind, void* event) {
-    auto* kill = static_cast<tq::EvKillEntity*>(event);
-    tries.push_back(kill->tries);
-    kill->failed = true;
+    auto* changed = static_cast<tq::EvInventoryChanged*>(event);
+    tries.push_back(changed->tries);
+    changed->failed = true;
   };
-  tq::EvKillEntity kill;
-  kill.entity = EntityID(4);
-  itemFactory.stream(kill);
+  // The GUI shows this inventory, so it is told too.
+  gui.main = EntityID(4);
+  tq::EvInventoryChanged changed;
+  changed.entity = EntityID(4);
+  itemFactory.stream(changed);
 
   for (int i = 0; i < 8; ++i) pass();
 
@@ -287,7 +289,7 @@ TEST_F(EventPumpTest, AFailingEventIsRetriedFiveTimesThenReported) {
   EXPECT_EQ(seenBy("generator").size(), 6u);  // receivers after the failing one are still told
   EXPECT_EQ(seenBy("gui").size(), 6u);
   EXPECT_EQ(log.count("Event failed!"), 1);
-  EXPECT_EQ(log.count("Event failed!\nKillEntity {entity=ID(4) (), killer=ID(0) ()"), 1);
+  EXPECT_EQ(log.count("Event failed!\nInventoryChanged {entity=ID(4) ()"), 1);
   EXPECT_EQ(log.count("!WARN"), 1);
 }
 

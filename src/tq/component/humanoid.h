@@ -157,12 +157,13 @@ struct Humanoid : Component {
   bool heavy = false;              // lands hard, shakes the ground and may crush blocks
   bool bouncesOnCreatures = false;  // springs off the creatures it lands on
   float bumpCooldown = 0.0f;        // seconds before the player can bump into it again
+  // From the loadout's wealth tier: rich, else middling; neither for the poor.
+  bool wealthRich = false;
+  bool wealthMiddle = false;
   // A trading villager: swings pass through it unless it is the locked
   // target.
   bool trades = false;
   std::int32_t recipeList = 0;  // what a trading villager offers (RecipeListType)
-  // Seconds until the player can bump into it again.
-  float bumpCooldown = 0.0f;
   std::uint32_t heldSlot = 0;
   std::int32_t wornSlot[kWornParts] = {-2, -2, -2};  // -2: nothing worn
   std::int32_t shieldLowered = 1;  // non-zero: the shield is down and does not block

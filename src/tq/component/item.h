@@ -55,6 +55,8 @@ struct Item : Component {
   bool flaming = false;  // copied from the item type: burns with a flame per icon point
   bool special = false;  // a starting-kit item, never destroyed as a drop
   bool broken = false;   // its durability ran out
+  // Lost at the player's death even when the inventory is kept.
+  bool deathMarks[2] = {false, false};
   // Curses: a curse-binding item becomes cursed once its own curse takes hold
   // of its wearer; a revealed curse no longer takes hold.
   bool curseBinding = false;

@@ -836,6 +836,8 @@ void DressTownsperson(Outfit& o, int requestCulture, bool angry, int moonType) {
   if (culture == 0 || culture == 1 || culture == 2) culture = PickOf(o.rng, {32, 64, 256, 257, 258});
   const WealthTier tier = o.rng.chooseWeighted(
       {std::pair{WealthTier::Poor, 1.0f}, std::pair{WealthTier::Middle, 0.5f}, std::pair{WealthTier::Rich, 0.15f}});
+  o.humanoid.wealthRich = tier == WealthTier::Rich;
+  o.humanoid.wealthMiddle = tier == WealthTier::Middle;
   DressByCulture(o, culture, tier);
   if (!angry) ToolAt(o, 5);
   if (moonType == kUmbrellaMoon && o.chance(20)) o.hand = GetResourceID("item/umbrella");

@@ -107,6 +107,7 @@ struct MobInfo {
   EmoteBehaviour emoteBehaviour = EmoteBehaviour::None;
   FourCC emoteAnimation;
   TargetSoundMaterial sfxMaterial = TargetSoundMaterial::Flesh;
+  int destroySound = 0;  // the mob sound kind played at its death; 0 none
   vek::inlined_vector<StatusEffect, kMobCreateEffects> onCreate;
 };
 

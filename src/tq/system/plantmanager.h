@@ -36,6 +36,7 @@ struct PlantInfo {
   double glow = 0.0;
   bool hasGlow = false;
   bool isEmberPotakinBig = false;
+  bool explodes = false;  // blows up when killed
 };
 
 class PlantManager {
