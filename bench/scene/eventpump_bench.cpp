@@ -20,10 +20,10 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/null_event_host.h"
 #include "tq/common/crandom.h"
 #include "tq/renderer/fowmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -34,48 +34,6 @@ namespace {
 constexpr const char* kTarget = "target: at most 2 ms per pass";
 constexpr int kEvents = 1000;
 constexpr int kPerKind = (kEvents + 2) / 3;
-
-class NullHost : public tq::RegionEventHost {
- public:
-  tq::RegionEventState& eventState() override { return state; }
-  tq::gui::InGameGUI* inGameGui() override { return nullptr; }
-  void flashHitBlock(int, int) override {}
-  void triggerMeleeFreeze(double) override {}
-  void shakeCamera(double, double) override {}
-  bool isInPlayerSight(tq::EntityID, double, double) override { return true; }
-  void queueMinimapCell(int, int) override {}
-  void refreshAutoTarget(int) override {}
-  void setAutoTargetMode(int, bool) override {}
-  int wieldedItemClass() override { return 0; }
-  void refreshMapItems() override {}
-  void spawnDebris(int, const sf::Color*, int, int, bool, double, double, float, float) override {}
-  void updateBlockEmitter(int, int) override {}
-  tq::GameMenu* gameMenu() override { return nullptr; }
-  void addDelayedAction(std::function<void()>, double) override {}
-  void dropDelayedActions() override {}
-  void buildDeathStash() override {}
-  bool canActivate(sf::Vector2<double>, bool, std::string&) override { return true; }
-  void destroyPlayerStashes(bool) override {}
-  void endSpawnProtection() override {}
-  void initCamera() override {}
-  bool isOnScreen(sf::Vector2<double>) override { return true; }
-  bool isPlayerAirborne() override { return false; }
-  bool isPlayerBusy() override { return false; }
-  void savePlayerInventory(std::string&) override {}
-  void loadPlayerInventory(const std::string&) override {}
-  void openInventoryScreen(bool, tq::EntityID, int) override {}
-  void recoilEntity(tq::EntityID, sf::Vector2<double>) override {}
-  void refreshTargetMarks(bool) override {}
-  void reportDeathDamage() override {}
-  void showGameMenu(bool) override {}
-  void startStoryDialogue(int) override {}
-  void updateFluidEffects(tq::EntityID) override {}
-  void respawnPlayer(const tq::ExitState&) override {}
-  void createRespawnedPlayer() override {}
-  void spawnBlockDebris(int, int) override {}
-
-  tq::RegionEventState state;
-};
 
 class NullReceiver : public tq::EventReceiver {
  public:
@@ -132,7 +90,7 @@ void BM_EventPumpBlockEvents(benchmark::State& state) {
   renderer.createLightingManagers();
   renderer.createFowManager();
 
-  NullHost host;
+  tq::bench::NullHost host;
   tq::EventStreamer source;
   tq::EventStreamer scene;
   tq::EventPump pump(scene);

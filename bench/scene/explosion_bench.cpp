@@ -17,10 +17,10 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/null_event_host.h"
 #include "tq/common/crandom.h"
 #include "tq/renderer/fowmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -35,45 +35,6 @@ constexpr double kCentre = 384.5;
 constexpr int kField = 12;  // half the side of the stone field
 
 // The scene operations do nothing (as in the event pump benchmark).
-class NullHost : public tq::RegionEventHost {
- public:
-  tq::RegionEventState& eventState() override { return state; }
-  tq::gui::InGameGUI* inGameGui() override { return nullptr; }
-  void flashHitBlock(int, int) override {}
-  void triggerMeleeFreeze(double) override {}
-  void shakeCamera(double, double) override {}
-  bool isInPlayerSight(tq::EntityID, double, double) override { return true; }
-  void queueMinimapCell(int, int) override {}
-  void refreshAutoTarget(int) override {}
-  void setAutoTargetMode(int, bool) override {}
-  int wieldedItemClass() override { return 0; }
-  void refreshMapItems() override {}
-  void spawnDebris(int, const sf::Color*, int, int, bool, double, double, float, float) override {}
-  void updateBlockEmitter(int, int) override {}
-  tq::GameMenu* gameMenu() override { return nullptr; }
-  void addDelayedAction(std::function<void()>, double) override {}
-  void dropDelayedActions() override {}
-  void buildDeathStash() override {}
-  bool canActivate(sf::Vector2<double>, bool, std::string&) override { return true; }
-  void destroyPlayerStashes(bool) override {}
-  void endSpawnProtection() override {}
-  void initCamera() override {}
-  bool isOnScreen(sf::Vector2<double>) override { return true; }
-  bool isPlayerAirborne() override { return false; }
-  bool isPlayerBusy() override { return false; }
-  void savePlayerInventory(std::string&) override {}
-  void loadPlayerInventory(const std::string&) override {}
-  void openInventoryScreen(bool, tq::EntityID, int) override {}
-  void recoilEntity(tq::EntityID, sf::Vector2<double>) override {}
-  void refreshTargetMarks(bool) override {}
-  void reportDeathDamage() override {}
-  void showGameMenu(bool) override {}
-  void startStoryDialogue(int) override {}
-  void updateFluidEffects(tq::EntityID) override {}
-
-  tq::RegionEventState state;
-};
-
 class NullReceiver : public tq::EventReceiver {
  public:
   void onEvent(tq::EventType, void* event) override { benchmark::DoNotOptimize(event); }
@@ -133,7 +94,7 @@ void BM_ExplosionFireBlast(benchmark::State& state) {
   renderer.createLightingManagers();
   renderer.createFowManager();
 
-  NullHost host;
+  tq::bench::NullHost host;
   tq::EventStreamer scene;
   tq::EventPump pump(scene);
   pump.setHost(&host);

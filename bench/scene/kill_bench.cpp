@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "support/default_package_core.h"
+#include "support/null_event_host.h"
 #include "tq/common/crandom.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/health.h"
 #include "tq/component/mob.h"
-#include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -31,45 +31,6 @@
 namespace {
 
 constexpr const char* kTarget = "target: at most 100 us";
-
-class NullHost : public tq::RegionEventHost {
- public:
-  tq::RegionEventState& eventState() override { return state; }
-  tq::gui::InGameGUI* inGameGui() override { return nullptr; }
-  void flashHitBlock(int, int) override {}
-  void triggerMeleeFreeze(double) override {}
-  void shakeCamera(double, double) override {}
-  bool isInPlayerSight(tq::EntityID, double, double) override { return true; }
-  void queueMinimapCell(int, int) override {}
-  void refreshAutoTarget(int) override {}
-  void setAutoTargetMode(int, bool) override {}
-  int wieldedItemClass() override { return 0; }
-  void refreshMapItems() override {}
-  void spawnDebris(int, const sf::Color*, int, int, bool, double, double, float, float) override {}
-  void updateBlockEmitter(int, int) override {}
-  tq::GameMenu* gameMenu() override { return nullptr; }
-  void addDelayedAction(std::function<void()>, double) override {}
-  void dropDelayedActions() override {}
-  void buildDeathStash() override {}
-  bool canActivate(sf::Vector2<double>, bool, std::string&) override { return true; }
-  void destroyPlayerStashes(bool) override {}
-  void endSpawnProtection() override {}
-  void initCamera() override {}
-  bool isOnScreen(sf::Vector2<double>) override { return true; }
-  bool isPlayerAirborne() override { return false; }
-  bool isPlayerBusy() override { return false; }
-  void savePlayerInventory(std::string&) override {}
-  void loadPlayerInventory(const std::string&) override {}
-  void openInventoryScreen(bool, tq::EntityID, int) override {}
-  void recoilEntity(tq::EntityID, sf::Vector2<double>) override {}
-  void refreshTargetMarks(bool) override {}
-  void reportDeathDamage() override {}
-  void showGameMenu(bool) override {}
-  void startStoryDialogue(int) override {}
-  void updateFluidEffects(tq::EntityID) override {}
-
-  tq::RegionEventState state;
-};
 
 void Discard(tq::EventStreamer& streamer) {
   streamer.toggleWriteBuffer();
@@ -100,7 +61,7 @@ void BM_KillEntityCreature(benchmark::State& state) {
   const bool particles = tq::gCore->graphicsSettings.enableParticles;
   tq::gCore->graphicsSettings.enableParticles = true;
 
-  NullHost host;
+  tq::bench::NullHost host;
   tq::EventStreamer source;
   tq::EventStreamer scene;
   tq::EventPump pump(scene);

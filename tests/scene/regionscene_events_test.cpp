@@ -138,11 +138,13 @@ TEST_F(EventPumpTest, EveryKindIsDeliveredAndOnlyTheBroadcastKindsReachReceivers
   pump.setShowSystemMessages(true);
   // Handlers that drop such a default record on an early exit: no item to
   // spawn, no placer, gibs while particles are off, a break of an air cell,
-  // a health change without a player, submerging or effects of no entity.
-  const std::vector<EventType> dropped = {tq::EV_SPAWN_ITEM_OTHER,       tq::EV_SPAWN_GIB,
-                                          tq::EV_TRY_PLACE_BLOCK,        tq::EV_MINE_BLOCK,
-                                          tq::EV_PLAYER_HEALTH_UPDATED,  tq::EV_SUBMERGE_ENTITY,
-                                          tq::EV_APPLY_STATUS_EFFECT,    tq::EV_REMOVE_STATUS_EFFECT};
+  // a kill of no live entity, a health change without a player, landings,
+  // contacts and overlaps, submerging or effects of no entity.
+  const std::vector<EventType> dropped = {
+      tq::EV_SPAWN_ITEM_OTHER,        tq::EV_SPAWN_GIB,           tq::EV_TRY_PLACE_BLOCK,
+      tq::EV_MINE_BLOCK,              tq::EV_KILL_ENTITY,         tq::EV_PLAYER_HEALTH_UPDATED,
+      tq::EV_ENTITY_LANDED,           tq::EV_ENTITY_ENTITY_COLLISION, tq::EV_ENTITY_ENTITY_OVERLAP,
+      tq::EV_SUBMERGE_ENTITY,         tq::EV_APPLY_STATUS_EFFECT, tq::EV_REMOVE_STATUS_EFFECT};
   std::vector<std::string> broadcast;
   for (int kind = 32; kind <= 102; ++kind) {
     const auto type = static_cast<EventType>(kind);
