@@ -112,10 +112,13 @@ bool SummonBankEmpty() {
   return !(gCore->mobSpawner->getBudget(static_cast<SpawnCategory>(kSummonBank)).capacity > 0.0f);
 }
 
-// A summoned creature leaves the muzzle at the given speed, already tracked
-// by the spawner like one it made itself.
-void Summon(const Shot& shot, const char* mob, double speed) {
-  const sf::Vector2<double> at = shot.from + sf::Vector2<double>(RandRange(-0.1, 0.1), RandRange(-0.1, 0.1));
+// A summoned creature leaves the muzzle at the given speed factor (varied
+// by up to 40% once it is out), already tracked by the spawner like one it
+// made itself.
+void Summon(const Shot& shot, const char* mob, double speedFactor) {
+  const double ox = RandRange(-0.1, 0.1);
+  const double oy = RandRange(-0.1, 0.1);
+  const sf::Vector2<double> at = shot.from + sf::Vector2<double>(ox, oy);
   const EntityID id = gCore->mobSpawner->spawnMob(GetResourceID(mob), at, {0.0, 0.0});
   if (id == InvalidID) return;
   Entity& spawned = GetEntity(id);
@@ -125,6 +128,7 @@ void Summon(const Shot& shot, const char* mob, double speed) {
     m.spawnStateCount = 5;
   }
   gCore->mobSpawner->trackExistingMob(id);
+  const double speed = (1.0 + 0.4 * RandUnit()) * speedFactor;
   SetEntityVelocity(id, shot.d.x * speed, shot.d.y * speed);
 }
 
@@ -154,8 +158,7 @@ void FireFishStaff(Shot& shot) {
     }
     pick -= f.weight;
   }
-  const double speed = (1.0 + 0.4 * RandUnit()) * chosen->speed * shot.info->ranged.projectileSpeed;
-  Summon(shot, chosen->mob, speed);
+  Summon(shot, chosen->mob, chosen->speed * shot.info->ranged.projectileSpeed);
 }
 
 void FireFrogWand(Shot& shot) {
@@ -170,8 +173,7 @@ void FireFrogWand(Shot& shot) {
   const int n = random.uniformInt(1, 3);
   for (int i = 0; i < n; ++i) {
     const char* frog = kFrogs[random.uniformInt(0, 3)];
-    const double speed = (1.0 + 0.4 * RandUnit()) * random.uniformReal(2.0, 5.0) * shot.info->ranged.projectileSpeed;
-    Summon(shot, frog, speed);
+    Summon(shot, frog, random.uniformReal(2.0, 5.0) * shot.info->ranged.projectileSpeed);
   }
 }
 

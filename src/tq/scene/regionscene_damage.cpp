@@ -79,7 +79,9 @@ void EventPump::handle<EvDamageEntity>(EvDamageEntity& record) {
   RegionEventState* state = mHost != nullptr ? &mHost->eventState() : nullptr;
   const bool sceneHasPlayer = state != nullptr && state->mHasPlayer;
 
-  if (IsScenePlayer(mHost, damaged) && record.damager != EntityID()) state->mDamageTimer = 1.0;
+  if (IsScenePlayer(mHost, damaged) && gCore->entitySystem->getEntity(record.damager).valid()) {
+    state->mDamageTimer = 1.0;
+  }
 
   Entity& e = EntityOf(damaged);
   if (e.has<Item>() && CurrentGameState().gameMode != GameMode::Freeplay) {

@@ -94,7 +94,8 @@ void CreatureScatter(EventStreamer& out, const DeathFacts& f, ResourceID id) {
   const double sigma = f.halfSize.x / 4.0;
   const double x = f.position.x + f.centre.x + RandNormal(0.0, sigma);
   const double y = f.position.y + f.centre.y + RandNormal(0.0, sigma);
-  const double vx = RandomElement({-1.0, 1.0}) * RandRange(0.0, 14.0);
+  const double side = RandomElement({-1.0, 1.0});
+  const double vx = side * RandRange(0.0, 14.0);
   const double vy = RandRange(4.0, 18.0);
   PostItem(out, id, x, y, vx, vy);
 }
@@ -103,7 +104,8 @@ void PlantScatter(EventStreamer& out, const DeathFacts& f, ResourceID id) {
   const double d = RandomElement({-1.0, 1.0});
   const double x = f.position.x + d * (0.4 * RandUnit() + 0.3);
   const double y = f.position.y + 0.4 * RandUnit() + 0.3;
-  const double vx = RandomElement({-1.0, 1.0}) * (RandUnit() + 2.0);
+  const double side = RandomElement({-1.0, 1.0});
+  const double vx = side * (RandUnit() + 2.0);
   const double vy = 4.0 * RandUnit() + 6.0;
   PostItem(out, id, x, y, vx, vy);
 }
@@ -539,7 +541,8 @@ void PostGibShower(EventStreamer& out, const DeathFacts& f, int count, sf::Vecto
     EvSpawnGib gib;
     gib.x = f.position.x + f.centre.x + RandNormal(0.0, halfSize.x / 4.0);
     gib.y = f.position.y + f.centre.y + RandNormal(0.0, halfSize.y / 4.0);
-    gib.vx = static_cast<float>(RandomElement({-1.0, 1.0}) * RandRange(0.0, 14.0));
+    const double side = RandomElement({-1.0, 1.0});
+    gib.vx = static_cast<float>(side * RandRange(0.0, 14.0));
     gib.vy = static_cast<float>(RandRange(4.0, 18.0));
     gib.bloodColour = f.bloodColour.toInteger();
     gib.bones = f.gibBones;

@@ -209,7 +209,10 @@ void DeathSound(Entity& victim, const DeathFacts& f) {
     return;
   }
   if (hasInfo) {
-    const WOInfo* info = GetWOInfo(object->type);
+    // An unknown object is warned about and stays silent (the lookup's
+    // stand-in info would play another object's sound).
+    const WOInfo* info = FindWOInfo(object->type);
+    if (info == nullptr) GetWOInfo(object->type);
     if (info != nullptr && info->sfxMaterial != TargetSoundMaterial::None) {
       sound->playDestroySound(info->sfxMaterial, f.position.x, f.position.y);
     }
@@ -430,7 +433,8 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
       spawn.count = 1;
       spawn.x = victim.position.x;
       spawn.y = victim.position.y + 0.5;
-      spawn.vx = static_cast<float>(RandomElement({-1.0, 1.0}) * (3.0 * RandUnit() + 3.0));
+      const double side = RandomElement({-1.0, 1.0});
+      spawn.vx = static_cast<float>(side * (3.0 * RandUnit() + 3.0));
       spawn.vy = static_cast<float>(4.0 * RandUnit() + 6.0);
       post(spawn);
     }
