@@ -20,6 +20,8 @@
 #include "tq/component/health.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/particleemitter.h"
+#include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/iteminfo.h"
@@ -28,6 +30,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/mobspawner.h"
+#include "tq/system/particlepresets.h"
 #include "tq/system/soundmanager.h"
 #include "tq/world/blockdatabase.h"
 
@@ -140,6 +143,16 @@ class AttackHandlers : public EventHandlerTest {
   void fillWith(std::uint16_t block, int x0, int y0, int x1, int y1) {
     for (int x = x0; x <= x1; ++x)
       for (int y = y0; y <= y1; ++y) setCell(x, y, block);
+  }
+
+  // The emitter entities standing within 0.1 of the point.
+  std::vector<EntityID> emittersNear(sf::Vector2<double> at) {
+    std::vector<EntityID> ids;
+    for (ParticleEmitter& pe : entities().getComponentArray<ParticleEmitter>()) {
+      const sf::Vector2<double> p = GetEntity(pe.entityId).position;
+      if (std::abs(p.x - at.x) <= 0.1 && std::abs(p.y - at.y) <= 0.1) ids.push_back(pe.entityId);
+    }
+    return ids;
   }
 
   std::map<ResourceID, ItemInfo> infos;
@@ -277,6 +290,31 @@ TEST_F(AttackHandlers, BeamWeaponsHurtTheirUserOncePerFluidItIsUnder) {
   EXPECT_TRUE(hurts[0].lethal);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"triggerMeleeFreeze 0.6", "shakeCamera 1.2 1.2",
                                                   "triggerMeleeFreeze 0.6", "shakeCamera 1.2 1.2"}));
+  // Two shocks of two emitters each over the user.
+  EXPECT_EQ(emittersNear(GetEntity(player).position + sf::Vector2<double>(0.0, 1.5)).size(), 4u);
+}
+
+TEST_F(AttackHandlers, TheBubbleGunBlowsBubblesOfItsVariantAlongTheShot) {
+  define("item/bubble_gun", ItemType::Ranged).ranged.energyPerProjectile = 1.0;
+  const EntityID gun = give(kStaffSlot, "item/bubble_gun", 1.0);
+  Renderable look;
+  look.variant = 2;
+  GetEntity(gun).add(look);
+  fire();
+  // Fired from (384.5, 385.5) rightwards: a tenth of a block out, jittered by 0.05 at most.
+  const std::vector<EntityID> bubbles = emittersNear({384.6, 385.5});
+  ASSERT_EQ(bubbles.size(), 1u);
+  ParticleEmitter& pe = GetEntity(bubbles[0]).get<ParticleEmitter>();
+  EXPECT_FLOAT_EQ(pe.angleMean, 450.0f);
+  EXPECT_FLOAT_EQ(pe.speedMean, 1.0f);
+  EXPECT_FLOAT_EQ(pe.rgbaFunction[0].first[1], BubbleTint(2).g / 255.0f);
+  EXPECT_EQ(gStatistics, std::vector<GameStatistic>{GameStatistic::Shots});
+
+  // Empty: nothing at all, not even a puff.
+  const std::size_t before = entities().getComponentArray<ParticleEmitter>().size();
+  fire();
+  EXPECT_EQ(entities().getComponentArray<ParticleEmitter>().size(), before);
+  EXPECT_EQ(gStatistics.size(), 1u);
 }
 
 // ---- the fish staff and the frog wand ----
@@ -655,10 +693,19 @@ TEST_F(AttackHandlers, FrostOnAFluidFreezesItAndABigStepShakesTheScreen) {
   frost.x = 300;
   frost.y = 300;
   host.state.mElementCharge = 0.5;
+  gCore->graphicsSettings.enableParticles = false;
   handle(frost);
   const std::vector<EvSetBlock> set = posted<EvSetBlock>();
   ASSERT_EQ(set.size(), 1u);
   EXPECT_EQ(set[0].type, FindForegroundBlockId("ICE"));
+  // Bubbles and the flash only while particles are on.
+  EXPECT_TRUE(emittersNear({300.0, 300.0}).empty());
+  gCore->graphicsSettings.enableParticles = true;
+  frost.type = BulletType::Fire;
+  handle(frost);
+  const std::vector<EntityID> splash = emittersNear({300.0, 300.0});
+  ASSERT_EQ(splash.size(), 2u);
+  EXPECT_EQ(GetEntity(splash[0]).get<ParticleEmitter>().speedMean, 0.0f);  // still bubbles just rise
 
   EvBigEntityStepped step;
   step.entity = player;

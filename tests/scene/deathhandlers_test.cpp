@@ -20,9 +20,13 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
+#include "tq/component/renderable.h"
+#include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gamestate.h"
 #include "tq/controllers/aicontroller.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/renderer/rendereffect.h"
 #include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
 #include "tq/system/soundmanager.h"
@@ -371,6 +375,72 @@ TEST_F(DeathHandlerTest, OffViewVictimsAreSilentButStillDrop) {
               inView ? 1 : 0);
   }
   SetSoundCallHookForTests(nullptr);
+}
+
+TEST_F(DeathHandlerTest, BrokenObjectsLeaveAFadingCopyOnlyWhenSeenWithParticlesOn) {
+  // Every sprite-driven entity named like the victim but not the victim.
+  auto copiesOf = [this](const Entity& victim) {
+    std::vector<EntityID> ids;
+    for (SpriteDriver& driver : entities().getComponentArray<SpriteDriver>()) {
+      Entity& e = E(driver.entityId);
+      if (e.id != victim.id && e.name.str() == victim.name.str()) ids.push_back(e.id);
+    }
+    return ids;
+  };
+  auto makeCrate = [this](sf::Vector2<double> at) -> Entity& {
+    Entity& crate = makeObject("wo/crate");
+    crate.position = at;
+    crate.add(SpriteDriver());
+    Renderable look;
+    look.palette[3] = sf::Color(10, 200, 30);
+    look.paletteOverride[3] = true;
+    look.scale = {2.0f, 3.0f};
+    crate.add(look);
+    return crate;
+  };
+  struct Case {
+    const char* name;
+    bool particles;
+    bool instantly;
+    bool inView;
+    std::size_t copies;
+  };
+  for (const Case& c : {Case{"seen", true, false, true, 1}, Case{"particles off", false, false, true, 0},
+                        Case{"removed instantly", true, true, true, 0}, Case{"out of view", true, false, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    if (!c.inView && gCore->renderer == nullptr) continue;
+    if (gCore->renderer != nullptr) {
+      gCore->renderer->mViewRect = c.inView ? Renderer::ViewRect{360, 400, 48, 32} : Renderer::ViewRect{0, 40, 20, 20};
+    }
+    gCore->graphicsSettings.enableParticles = c.particles;
+    Entity& crate = makeCrate({384.5, 384.25});
+    kill(crate.id, InvalidID, c.instantly);
+    EXPECT_TRUE(crate.removing);
+    const std::vector<EntityID> copies = copiesOf(crate);
+    ASSERT_EQ(copies.size(), c.copies);
+    if (copies.empty()) continue;
+
+    Entity& copy = E(copies[0]);
+    EXPECT_EQ(copy.position, crate.position);
+    EXPECT_FALSE(copy.removing);
+    const WorldObject& object = copy.get<WorldObject>();
+    EXPECT_TRUE(object.decays);
+    EXPECT_FLOAT_EQ(static_cast<float>(object.decayTime), 0.15f);
+    const Renderable& look = copy.get<Renderable>();
+    EXPECT_TRUE(look.enabled);
+    EXPECT_TRUE(look.paletteOverride[3]);
+    EXPECT_EQ(look.palette[3], sf::Color(10, 200, 30));
+    EXPECT_FLOAT_EQ(look.paletteVectors[3].y, 200.0f / 255.0f);
+    EXPECT_EQ(look.scale, sf::Vector2f(2.0f, 3.0f));
+    EXPECT_EQ(copy.get<Physics>().size, sf::Vector2f(0.1f, 0.1f));
+    if (gCore->renderSystem != nullptr) {
+      ASSERT_EQ(look.effects.size(), 1u);
+      EXPECT_EQ(look.effects[0]->mKind, RenderEffectBase::kWODestroyIndicator);
+    }
+    // The copy fades by itself: a kill only removes it.
+    kill(copies[0]);
+    EXPECT_TRUE(copy.removing);
+  }
 }
 
 TEST_F(DeathHandlerTest, PlantHarvestByChance) {

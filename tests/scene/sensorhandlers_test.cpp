@@ -21,6 +21,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
 #include "tq/component/status.h"
 #include "tq/component/worldobject.h"
@@ -149,6 +150,12 @@ TEST_F(SensorEventsTest, ThePlayerTakesAMoonstoneWithAFloatingCheckpointToFollow
   EXPECT_EQ(host.state.mSlowMotionFactor, 0.2);
   EXPECT_EQ(host.state.mSlowMotionPhase, 0);
   EXPECT_EQ(host.calls, Texts({"shakeCamera 0.5 0.01", "addDelayedAction 2"}));
+  // The shock crackles where the stone lay.
+  int shock = 0;
+  for (ParticleEmitter& pe : entities().getComponentArray<ParticleEmitter>()) {
+    if (entity(pe.entityId).position == sf::Vector2<double>(305.5, 312.0)) ++shock;
+  }
+  EXPECT_EQ(shock, 2);
   EXPECT_EQ(sounds, Texts({"113 0 0 1.00"}));
   EXPECT_TRUE(achieved(354));
   EXPECT_TRUE(achieved(22));

@@ -141,6 +141,8 @@ TEST_F(ParticlePresetsTest, PositionalPresetsStandAtThePointAndStopAfterTheirTim
       {"teal burst", [&] { return SpawnTealBurst(at); }, 300, {0.026666667f, 0.013333334f}},
       {"dust burst", [&] { return SpawnDustBurst(at); }, 300, {0.3f, 0.1f}},
       {"puff", [&] { return SpawnPuff(at); }, 300, {0.25f}},
+      {"bubbles", [&] { return SpawnBubbleParticles(0, at, {1.0, 0.0}); }, 300, {0.1f}},
+      {"shock", [&] { return SpawnShockParticles(at); }, 300, {0.05f, 0.05f}},
       {"splash", one([&] { SpawnSplash(210, at, {0.0, 1.0}); }), 210, {0.2f}},
       {"bullet flash", one([&] { SpawnBulletFlash(BulletType::Fire, at); }), 200, {0.2f}},
       {"shot sparks", one([&] { SpawnShotSparks(BulletType::Fire, at); }), 200, {0.15f}},
@@ -336,6 +338,30 @@ TEST_F(ParticlePresetsTest, SplashesHeadAlongTheirDirection) {
     EXPECT_FLOAT_EQ(emitter(id).angleMean, c.heading) << c.direction.x << ", " << c.direction.y;
     EXPECT_EQ(emitter(id).angleSigma, 0.0f);
   }
+}
+
+TEST_F(ParticlePresetsTest, BubblesLeaveAlongTheirVelocityInTheirVariantsTint) {
+  struct Case {
+    sf::Vector2<double> velocity;
+    float heading, speed;
+  };
+  for (const Case& c :
+       {Case{{0.0, 2.0}, 360.0f, 2.0f}, Case{{-3.0, 0.0}, 270.0f, 3.0f}, Case{{0.0, 0.0}, 0.0f, 0.0f}}) {
+    ParticleEmitter& pe = emitter(SpawnBubbleParticles(0, {0.0, 0.0}, c.velocity)[0]);
+    EXPECT_FLOAT_EQ(pe.angleMean, c.heading) << c.velocity.x << ", " << c.velocity.y;
+    EXPECT_FLOAT_EQ(pe.speedMean, c.speed) << c.velocity.x << ", " << c.velocity.y;
+    EXPECT_GT(pe.forceEndY, 0.0f);  // they rise
+  }
+  // The first colour key carries the tint; unknown variants share the plain one.
+  auto firstKey = [this](int variant) {
+    return emitter(SpawnBubbleParticles(variant, {0.0, 0.0}, {0.0, 0.0})[0]).rgbaFunction[0].first;
+  };
+  const sf::Color pink = BubbleTint(1);
+  EXPECT_FLOAT_EQ(firstKey(1)[0], pink.r / 255.0f);
+  EXPECT_FLOAT_EQ(firstKey(1)[1], pink.g / 255.0f);
+  EXPECT_NE(BubbleTint(1), BubbleTint(0));
+  EXPECT_EQ(firstKey(200), firstKey(0));
+  EXPECT_EQ(firstKey(-1), firstKey(0));
 }
 
 TEST_F(ParticlePresetsTest, BulletColoursByType) {

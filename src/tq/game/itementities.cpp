@@ -366,6 +366,11 @@ EntityID& CreateSpriteEntity(EntityID& out, const SpriteMap& map, float w, float
   return out;
 }
 
+EntityID CreateDebrisEntity(const SpriteMap& sprite, float sizeX, float sizeY) {
+  EntityID id = InvalidID;
+  return CreateSpriteEntity(id, sprite, sizeX, sizeY);
+}
+
 EntityID& CreateShapeEntity(EntityID& out) {
   Entity& e = Entities().createEntity();
   e.position = {0.0, 0.0};

@@ -29,6 +29,9 @@ SpriteDriver CreateSpriteDriver(ResourceID spriteMap);
 // A disabled entity with a driver of the map, a renderable of scale w x h and
 // a body of that size (debris copies of a destroyed object).
 EntityID& CreateSpriteEntity(EntityID& out, const SpriteMap& map, float w, float h);
+// The same debris copy, returned: a driver of the sprite, a renderable, a
+// small body of sizeX x sizeY and a world object, not yet enabled.
+EntityID CreateDebrisEntity(const SpriteMap& sprite, float sizeX, float sizeY);
 // An entity drawing an empty white triangle list (up to 64 vertices).
 EntityID& CreateShapeEntity(EntityID& out);
 

@@ -16,6 +16,7 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/projectile.h"
+#include "tq/component/renderable.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/iteminfo.h"
@@ -180,7 +181,11 @@ void FireFrogWand(Shot& shot) {
 void FireBubbleGun(Shot& shot) {
   if (!SpendEnergy(shot)) return;
   CountShot(shot);
-  //  SpawnBubbleParticles(gun's renderable variant, from + 0.1 d + (+-0.05, +-0.05), along d)   (preset: not built yet)
+  Entity& gun = GetEntity(shot.itemId);
+  const int variant = gun.has<Renderable>() ? gun.get<Renderable>().variant : 0;
+  const double jitterX = RandRange(-0.05, 0.05);
+  const double jitterY = RandRange(-0.05, 0.05);
+  SpawnBubbleParticles(variant, shot.from + 0.1 * shot.d + sf::Vector2<double>(jitterX, jitterY), shot.d);
 }
 
 // A blast at the muzzle, then the user dashes towards the aim point, smashing
@@ -247,7 +252,7 @@ void ShockUnderwater(Shot& shot, EventStreamer& stream) {
       shot.host->triggerMeleeFreeze(0.6);
       shot.host->shakeCamera(1.2, 1.2);
     }
-    //  SpawnShockParticles(user position + (0, 1.5))   (preset: not built yet)
+    SpawnShockParticles(GetEntity(shot.user).position + sf::Vector2<double>(0.0, 1.5));
   }
 }
 

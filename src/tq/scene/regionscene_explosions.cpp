@@ -434,8 +434,9 @@ template <>
 void EventPump::handle<EvBulletFluidCollision>(EvBulletFluidCollision& record) {
   if (gCore == nullptr) return;
   if (ParticlesOn()) {
-    //  SpawnBubbleParticles(200, hit point)   (preset: not built yet)
-    SpawnBulletFlash(record.type, {record.x + record.dx, record.y + record.dy});
+    const sf::Vector2<double> at(record.x + record.dx, record.y + record.dy);
+    SpawnBubbleParticles(200, at, {0.0, 0.0});
+    SpawnBulletFlash(record.type, at);
   }
   if (record.type == BulletType::Snow && Charge(mHost, RandRange(0.15, 0.33), 0.5)) {
     PostSetBlock(mOwnStream, BlockId("ICE"), 0, static_cast<int>(record.x), static_cast<int>(record.y));

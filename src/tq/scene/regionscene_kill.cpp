@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,13 @@
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gamestate.h"
+#include "tq/game/itementities.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
+#include "tq/renderer/effect/rendereffectwodestroyindicator.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
 #include "tq/renderer/spritesystem.h"
@@ -57,6 +61,8 @@ constexpr int kGrotLegAchievement = 128;
 constexpr int kSpiderQueenAchievement = 134;
 constexpr int kDebrisOther = 6;
 constexpr int kDebrisPlant = 4;
+// How long the fading copy of a broken object lasts (seconds).
+constexpr float kFadeTime = 0.15f;
 // The interactive kinds a death looks at.
 constexpr int kContainerKind = 4;
 constexpr std::uint32_t kNoWield = static_cast<std::uint32_t>(-2);
@@ -157,6 +163,38 @@ void DiscardMarkedItems(EntityID owner, Entity& victim, Inventory& inventory) {
   }
 }
 
+// A copy of the broken object that flashes and shrinks away where it stood
+// while its debris flies; it decays by itself.
+void MakeFadingCopy(const DeathFacts& f) {
+  Entity& victim = Entities().getEntity(f.victim);
+  const EntityID copyId = CreateDebrisEntity(victim.get<SpriteDriver>().spriteMap, 0.1f, 0.1f);
+  Entity& copy = Entities().getEntity(copyId);
+  copy.name = victim.name;
+  WorldObject& object = copy.get<WorldObject>();
+  object.decays = true;
+  object.decayTime = kFadeTime;
+  Renderable& r = copy.get<Renderable>();
+  if (victim.has<Renderable>()) {
+    const Renderable& source = victim.get<Renderable>();
+    std::copy(std::begin(source.paletteOverride), std::end(source.paletteOverride), std::begin(r.paletteOverride));
+    std::copy(std::begin(source.palette), std::end(source.palette), std::begin(r.palette));
+    r.scale = source.scale;
+  }
+  r.updatePaletteVectors();
+  // Half a layer behind its own; the whole-number layer makes that one behind.
+  r.depth = static_cast<std::int32_t>(r.depth - 0.5);
+  copy.position = f.position;
+  SetEntityPosition(copyId, f.position.x, f.position.y, true);
+  SetEntityVelocity(copyId, 0.0, 0.0);
+  RenderSystem* render = gCore->renderSystem;
+  if (render != nullptr && !render->hasEffect(copyId, RenderEffectBase::kWODestroyIndicator)) {
+    auto* fade = new RenderEffectWODestroyIndicator(kFadeTime, copyId);
+    fade->mKind = RenderEffectBase::kWODestroyIndicator;
+    render->addEffect(copyId, fade);
+  }
+  EnableInWorld(copyId);
+}
+
 // A world object falls apart: blood, debris over its box, then it goes.
 void BreakUp(RegionEventHost* host, const EvKillEntity& record, const DeathFacts& f, bool inView, int debrisKind) {
   Entity& victim = Entities().getEntity(f.victim);
@@ -172,6 +210,7 @@ void BreakUp(RegionEventHost* host, const EvKillEntity& record, const DeathFacts
       SpawnBloodPuff(f, static_cast<float>(4.0 + 4.0 * RandUnit()), 5, f.position.x + f.centre.x,
                      f.position.y + f.centre.y);
     }
+    if (inView && particles && victim.has<SpriteDriver>()) MakeFadingCopy(f);
     const double x = f.position.x + box.left + box.width / 2.0;
     const double y = f.position.y + box.top - box.height / 2.0;
     const double area = box.width * box.height;

@@ -31,6 +31,7 @@
 #include "tq/system/entity.h"
 #include "tq/system/fluidmanager.h"
 #include "tq/system/mobmanager.h"
+#include "tq/system/particlepresets.h"
 #include "tq/system/soundmanager.h"
 #include "tq/system/womanager.h"
 #include "tq/world/mobspawnrequest.h"
@@ -197,6 +198,7 @@ void EventPump::handle<EvSensorTriggered>(EvSensorTriggered& record) {
         }
         StartSlowMotion(state);
         mHost->shakeCamera(0.5, 0.01);
+        SpawnShockParticles(at);
         PlaySound(SFX_EFFECT_POSITIVE, 0.0, 0.0, 1.0f);
         if (state.mRegionType != kNoFloatingCheckpointRegion) {
           const int layer = PlayerLayer(state) + 1;

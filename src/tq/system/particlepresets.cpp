@@ -698,6 +698,67 @@ std::vector<EntityID> SpawnPuff(sf::Vector2<double> position) {
   return ids;
 }
 
+std::vector<EntityID> SpawnBubbleParticles(int variant, sf::Vector2<double> position, sf::Vector2<double> velocity) {
+  const double speed = std::hypot(velocity.x, velocity.y);
+  // The compass heading of the velocity, as for splashes; still bubbles only rise.
+  const double heading = speed > 0.0 ? 450.0 - std::atan2(velocity.y, velocity.x) * 180.0 / std::numbers::pi : 0.0;
+  std::vector<EntityID> ids;
+  ParticleEmitter& pe = Burst(ids, kBurstLayer, position, 0.1f,
+                              {.type = 0,
+                               .life = {0.8f, 0.2f},
+                               .sizeStart = {0.25f, 0.0625f},
+                               .sizeEnd = {0.375f, 0.0625f},
+                               .density = 0.2f,
+                               .minParticles = 6,
+                               .box = {-0.1f, 0.1f, 0.2f, 0.2f},
+                               .positionSigma = 0.05f,
+                               .speed = {static_cast<float>(speed), static_cast<float>(speed * 0.2)},
+                               .angle = {static_cast<float>(heading), 20.0f},
+                               .variant = 18});
+  SetForce(pe, {0.0f, 1.0f}, {0.0f, 3.0f});
+  pe.wobbleStartMean = 0.5f;
+  pe.wobbleEndMean = 0.0f;
+  const sf::Color tint = BubbleTint(variant);
+  pe.setColours({sf::Color(tint.r, tint.g, tint.b, 191), sf::Color(tint.r, tint.g, tint.b, 0)}, 3);
+  return ids;
+}
+
+std::vector<EntityID> SpawnShockParticles(sf::Vector2<double> position) {
+  std::vector<EntityID> ids;
+  // A white flash over the body, then blue sparks thrown out of it.
+  ParticleEmitter& flash = Burst(ids, kBurstLayer, position, 0.05f,
+                                 {.type = 2,
+                                  .life = {0.15f, 0.0f},
+                                  .sizeStart = {1.5f, 0.0f},
+                                  .density = 1.0f,
+                                  .minParticles = 1,
+                                  .maxParticles = 1,
+                                  .box = {-0.01f, 0.01f, 0.02f, 0.02f},
+                                  .variant = 23});
+  SetScale(flash, {1.0f, 1.0f}, {2.0f, 2.0f});
+  flash.pixelSnap = false;
+  flash.castsLight = true;
+  flash.lightStrength = 1.0f;
+  flash.drawEmissive = true;
+  flash.setColours({sf::Color(255, 255, 255, 255), sf::Color(170, 220, 255, 0)}, 3);
+
+  ParticleEmitter& sparks = Burst(ids, kBurstLayer, position, 0.05f,
+                                  {.type = 1,
+                                   .life = {0.25f, 0.05f},
+                                   .sizeStart = {0.375f, 0.0625f},
+                                   .density = 1.0f,
+                                   .minParticles = 16,
+                                   .box = {-0.5f, 0.75f, 1.0f, 1.5f},
+                                   .positionSigma = 0.05f,
+                                   .speed = {6.0f, 1.5f},
+                                   .angle = {0.0f, 180.0f},
+                                   .variant = 13});
+  sparks.jitter = true;
+  sparks.drawEmissive = true;
+  sparks.setColours({sf::Color(255, 255, 255, 255), sf::Color(120, 200, 255, 255), sf::Color(120, 200, 255, 0)}, 2);
+  return ids;
+}
+
 void SpawnSplash(int layer, sf::Vector2<double> position, sf::Vector2<double> direction) {
   // The compass heading of the direction (0 up, 90 along +x), plus a turn.
   const double heading = 450.0 - std::atan2(direction.y, direction.x) * 180.0 / std::numbers::pi;
@@ -781,5 +842,14 @@ sf::Color BulletFlashColour(BulletType bulletType) {
 }
 
 sf::Color ShotSparkColour(BulletType bulletType) { return BulletColour(bulletType); }
+
+sf::Color BubbleTint(int variant) {
+  switch (variant) {
+    case 1: return sf::Color(255, 200, 230);
+    case 2: return sf::Color(200, 255, 210);
+    case 3: return sf::Color(255, 245, 190);
+    default: return sf::Color(190, 225, 255);
+  }
+}
 
 }  // namespace tq

@@ -72,6 +72,12 @@ std::vector<EntityID> SpawnFaintFireBurst(sf::Vector2<double> position);
 std::vector<EntityID> SpawnTealBurst(sf::Vector2<double> position);
 std::vector<EntityID> SpawnDustBurst(sf::Vector2<double> position);
 std::vector<EntityID> SpawnPuff(sf::Vector2<double> position);
+// Small rising bubbles thrown along the velocity (blocks per second); the
+// variant picks their tint (BubbleTint).
+std::vector<EntityID> SpawnBubbleParticles(int variant, sf::Vector2<double> position, sf::Vector2<double> velocity);
+// A short bright white-blue crackle: a beam weapon hurting its user, a found
+// moonstone.
+std::vector<EntityID> SpawnShockParticles(sf::Vector2<double> position);
 // Droplets thrown along the direction (y up).
 void SpawnSplash(int layer, sf::Vector2<double> position, sf::Vector2<double> direction);
 // One-particle flashes in the colour of the bullet type, on layer 200.
@@ -83,5 +89,8 @@ void SpawnHitFlash(sf::Vector2<double> position);
 // The colours of a bullet type's flash and of its shot sparks (opaque).
 sf::Color BulletFlashColour(BulletType bulletType);
 sf::Color ShotSparkColour(BulletType bulletType);
+// The bubble tint of a variant (opaque): 1 pink, 2 green, 3 yellow; every
+// other variant pale blue.
+sf::Color BubbleTint(int variant);
 
 }  // namespace tq
