@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
 #include "tq/component/inventory.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/item.h"
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
@@ -29,6 +32,7 @@
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
+#include "tq/system/graphicssettings.h"
 #include "tq/system/mobspawner.h"
 #include "tq/system/particlepresets.h"
 #include "tq/system/soundmanager.h"
@@ -683,6 +687,123 @@ TEST_F(BulletOnCreature, AWeaponWithoutDamageDrawsItsOnHitEffectsButNotItsSucces
   effects = posted<EvApplyStatusEffect>();
   ASSERT_EQ(effects.size(), 2u);
   EXPECT_EQ(effects[1].effect.type, StatusEffectType::Heal);
+}
+
+// ---- the teleport wand ----
+
+class TeleportWand : public BulletOnCreature {
+ protected:
+  void SetUp() override {
+    BulletOnCreature::SetUp();
+    // The bound creature is a bare humanoid, without the body the controller builds.
+    bareHumanoids.emplace(gCore->humanoidController);
+    gCore->graphicsSettings.enableParticles = false;  // only the teleport's own puffs
+    Entity& e = makeEntity("ally", {370.5, 384.0});
+    ally = e.id;
+    e.add(Humanoid());
+    gun("item/teleport_wand", ItemType::Wand, BulletType::Custom);
+    wand = give(1, "item/teleport_wand");
+    bind(ally);
+  }
+  void TearDown() override {
+    bareHumanoids.reset();
+    BulletOnCreature::TearDown();
+  }
+  void bind(EntityID target, bool bound = true) {
+    Item& item = GetEntity(wand).get<Item>();
+    item.teleportBound = bound;
+    item.boundEntity = target;
+  }
+  std::vector<sf::Vector2<double>> emitterPositions() {
+    std::vector<sf::Vector2<double>> at;
+    for (ParticleEmitter& pe : entities().getComponentArray<ParticleEmitter>()) {
+      at.push_back(GetEntity(pe.entityId).position);
+    }
+    return at;
+  }
+  int teleportSounds() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), SFX_TELEPORT)); }
+  bool stretched() {
+    for (const Tween& t : GetEntity(ally).get<Humanoid>().tweens) {
+      if (t.active && t.to.scale.x < 0.9f && t.to.scale.y > 1.0f) return true;
+    }
+    return false;
+  }
+  // The ally was moved to (x, y), within the columns, with a puff at both
+  // ends, the sound and the stretch.
+  void expectMoved(int left, int right, double y) {
+    const std::vector<EvSetPosition> moves = posted<EvSetPosition>();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].entity, ally);
+    EXPECT_GE(moves[0].x, left);
+    EXPECT_LE(moves[0].x, right);
+    EXPECT_EQ(moves[0].y, y);
+    const std::vector<sf::Vector2<double>> puffs = emitterPositions();
+    ASSERT_EQ(puffs.size(), 2u);
+    EXPECT_EQ(puffs[0], sf::Vector2<double>(moves[0].x, y + 1.5));
+    EXPECT_EQ(puffs[1], sf::Vector2<double>(370.5, 385.5));
+    EXPECT_EQ(teleportSounds(), 1);
+    EXPECT_TRUE(stretched());
+  }
+  void expectNothingMoved(const std::string& what) {
+    EXPECT_TRUE(posted<EvSetPosition>().empty()) << what;
+    EXPECT_TRUE(emitterPositions().empty()) << what;
+    EXPECT_EQ(teleportSounds(), 0) << what;
+    EXPECT_FALSE(stretched()) << what;
+  }
+
+  std::optional<WithoutSystem> bareHumanoids;
+  EntityID ally;
+  EntityID wand;
+};
+
+TEST_F(TeleportWand, ABoltOnABlockBringsTheBoundCreatureToStandBesideTheHit) {
+  fillWith(blocks.id("fixed"), 290, 300, 310, 300);
+  EvBulletWorldCollision bolt = Hit(BulletType::Custom, 300, 300, 0.5f, 0.95f);
+  bolt.sourceItem = wand;
+  handle(bolt);
+  // The first box reaches one cell either side of the hit; feet on the floor.
+  expectMoved(299, 301, 301.0);
+}
+
+TEST_F(TeleportWand, ABoltOnACreatureBringsTheBoundCreatureToStandNearIt) {
+  fillWith(blocks.id("fixed"), 380, 383, 400, 383);
+  handle(hit(BulletType::Custom, wand));
+  // A 4 x 4 box around the one hit at (390, 384).
+  expectMoved(388, 392, 384.0);
+}
+
+TEST_F(TeleportWand, NothingMovesWithoutABindingALiveTargetOrRoomToStand) {
+  struct Case {
+    const char* what;
+    bool bound;
+    bool targetGone;
+    bool floor;
+  };
+  for (const Case& c : {Case{"unbound", false, false, true}, Case{"target gone", true, true, true},
+                        Case{"no standing room", true, false, false}}) {
+    SCOPED_TRACE(c.what);
+    EntityID target = ally;
+    if (c.targetGone) {
+      Entity& gone = makeEntity("gone", {360.0, 384.0});
+      target = gone.id;
+      entities().removeEntity(target, 0);
+    }
+    bind(target, c.bound);
+    // A lone block is no place to stand, nor is the air around the creature.
+    setCell(300, 300, blocks.id("fixed"));
+    if (c.floor) {
+      fillWith(blocks.id("fixed"), 290, 300, 310, 300);
+      fillWith(blocks.id("fixed"), 380, 383, 400, 383);
+    }
+    EvBulletWorldCollision bolt = Hit(BulletType::Custom, 300, 300, 0.5f, 0.95f);
+    bolt.sourceItem = wand;
+    handle(bolt);
+    expectNothingMoved(std::string(c.what) + ", block");
+    handle(hit(BulletType::Custom, wand));
+    expectNothingMoved(std::string(c.what) + ", creature");
+    fillWith(0, 290, 300, 310, 300);
+    fillWith(0, 380, 383, 400, 383);
+  }
 }
 
 // ---- the rest ----

@@ -435,5 +435,70 @@ TEST_F(MobSpawnerTest, CoreMakesTheSpawnerAndGivesItTheView) {
   EXPECT_EQ(gCore->mobSpawner->mActiveRadius, (sf::Vector2<int>{6, 5}));
 }
 
+// ---- free spots ----
+
+class MobSpawnerFreeSpots : public PhysicsWorldTest {
+ protected:
+  void SetUp() override {
+    PhysicsWorldTest::SetUp();
+    blocks.simple("stone");
+    blocks.fg("stone");
+    installWorld();
+    for (int x = 300; x <= 320; ++x) setCell(x, 320, blocks.id("stone"));
+  }
+  // The spot of each search from the seed, with its found flag.
+  SpawnSpot inBox(std::uint32_t seed, sf::Vector2<double> at, const sf::IntRect& bounds) {
+    Random random(seed);
+    return MobSpawner::findFreeSpot(random, 3, 4, 4, at, bounds);
+  }
+  SpawnSpot near(std::uint32_t seed, sf::Vector2<int> cell, const sf::IntRect& bounds) {
+    Random random(seed);
+    return MobSpawner::findFreeSpotNear(random, cell, bounds, 3, 2);
+  }
+};
+
+TEST_F(MobSpawnerFreeSpots, SpotsStandOnTheFloorWithinReachAndInsideTheBounds) {
+  // Columns 300 .. 309 only, rows 311 .. 330.
+  const sf::IntRect leftPart(300, 330, 10, 20);
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    // One box two cells either side; the feet on the floor at the cell's left edge.
+    SpawnSpot spot = inBox(seed, {310.5, 321.0}, world->bounds);
+    ASSERT_TRUE(spot.found);
+    EXPECT_GE(spot.position.x, 308.0);
+    EXPECT_LE(spot.position.x, 312.0);
+    EXPECT_EQ(spot.position.y, 321.0);
+    // The first of the growing boxes reaches one cell either side.
+    spot = near(seed, {310, 320}, world->bounds);
+    ASSERT_TRUE(spot.found);
+    EXPECT_GE(spot.position.x, 309.0);
+    EXPECT_LE(spot.position.x, 311.0);
+    EXPECT_EQ(spot.position.y, 321.0);
+
+    spot = inBox(seed, {310.5, 321.0}, leftPart);
+    EXPECT_TRUE(spot.found);
+    EXPECT_LE(spot.position.x, 309.0);
+    spot = near(seed, {310, 320}, leftPart);
+    EXPECT_TRUE(spot.found);
+    EXPECT_EQ(spot.position.x, 309.0);
+  }
+}
+
+TEST_F(MobSpawnerFreeSpots, NothingIsFoundOutOfReachOrWithoutHeadroomInTheBounds) {
+  // The bounds end one row above the floor: no room for a body three tall.
+  const sf::IntRect lowRoof(290, 321, 40, 20);
+  const SpawnSpot none[] = {
+      inBox(1, {310.5, 324.0}, world->bounds),  // the box reaches down to row 322
+      near(1, {310, 326}, world->bounds),       // the last box reaches down to row 321
+      inBox(1, {310.5, 321.0}, lowRoof),
+      near(1, {310, 320}, lowRoof),
+  };
+  for (const SpawnSpot& spot : none) {
+    EXPECT_FALSE(spot.found);
+    EXPECT_EQ(spot.position, (sf::Vector2<double>(0.0, 0.0)));
+  }
+  EXPECT_TRUE(near(1, {310, 325}, world->bounds).found);
+}
+
 }  // namespace
 }  // namespace tq::test

@@ -66,6 +66,10 @@ struct Item : Component {
   vek::inlined_vector<ItemAspect, kMaxAspects> aspects;  // the item's own
   bool suppressLights = false;  // its renderable casts no lights
   float craftMark = 0.0f;       // 1 on an item made at a crafter
+  // A teleport wand bound to a creature moves that creature where its bolt
+  // lands.
+  bool teleportBound = false;
+  EntityID boundEntity = InvalidID;
 };
 
 }  // namespace tq

@@ -14,6 +14,7 @@
 #include "tq/component/health.h"
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
+#include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
 #include "tq/game/projectiles.h"
@@ -24,6 +25,7 @@
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/graphicssettings.h"
+#include "tq/system/mobspawner.h"
 #include "tq/system/particlepresets.h"
 #include "tq/system/soundmanager.h"
 #include "tq/world/blockdatabase.h"
@@ -192,6 +194,34 @@ const ItemInfo* SourceInfo(EntityID sourceItem) {
   return FindItemInfo(e.get<Item>().itemInfoId);
 }
 
+// The creature a teleport wand's bolt moves: the one the wand is bound to,
+// while it exists.
+EntityID TeleportTarget(const ItemInfo* source, EntityID sourceItem) {
+  if (source == nullptr || source->resourceName != "item/teleport_wand") return InvalidID;
+  const Item& wand = GetEntity(sourceItem).get<Item>();
+  if (!wand.teleportBound || wand.boundEntity == InvalidID || !GetEntity(wand.boundEntity).valid()) {
+    return InvalidID;
+  }
+  return wand.boundEntity;
+}
+
+// Moves the creature to the spot, with a puff where it leaves and where it
+// arrives.
+void Teleport(EventStreamer& stream, EntityID target, const SpawnSpot& spot) {
+  if (!spot.found) return;
+  const sf::Vector2<double> from = GetEntity(target).position;
+  EvSetPosition move;
+  move.entity = target;
+  move.x = spot.position.x;
+  move.y = spot.position.y;
+  stream.stream(move, 0);
+  const sf::Vector2<double> lift(0.0, 1.5);
+  SpawnPuff(spot.position + lift);
+  SpawnPuff(from + lift);
+  PlaySound(SFX_TELEPORT, spot.position.x, spot.position.y, 1.0f);
+  if (gCore->humanoidController != nullptr) gCore->humanoidController->stretch(target, 1.0f);
+}
+
 bool SoftHitSound(BulletType type) {
   return type == BulletType::Fire || type == BulletType::Snow || type == BulletType::Quantiser ||
          type == BulletType::Bullet || type == BulletType::Poison;
@@ -305,7 +335,11 @@ void EventPump::handle<EvBulletWorldCollision>(EvBulletWorldCollision& record) {
                        BlockId("HEARTH"), BlockId("CORAL_5")});
     PostSetBlock(mOwnStream, type, 0, x, y);
   }
-  //  teleport wand: move its bound entity to a free spot near the cell   (binding and free-spot search: not built yet)
+  const EntityID bound = TeleportTarget(source, record.sourceItem);
+  if (bound != InvalidID && gCore->world != nullptr) {
+    Random random(static_cast<std::uint32_t>(RandSeed()));
+    Teleport(mOwnStream, bound, MobSpawner::findFreeSpotNear(random, {x, y}, gCore->world->bounds, 3, 2));
+  }
 
   const EntityID player = mHost != nullptr && mHost->eventState().mHasPlayer ? mHost->eventState().mPlayerId
                                                                               : InvalidID;
@@ -391,7 +425,12 @@ void EventPump::handle<EvBulletEntityCollision>(EvBulletEntityCollision& record)
       posted = tryDamage(static_cast<DamageType>(t), amount) || posted;
     }
     if (anyAmount && !posted) posted = tryDamage(DamageType::Normal, 0.3);
-    //  teleport wand: move the bound entity to a free spot near the one hit   (binding and free-spot search: not built yet)
+    const EntityID bound = TeleportTarget(source, record.sourceItem);
+    if (bound != InvalidID && gCore->world != nullptr) {
+      Random random(static_cast<std::uint32_t>(RandSeed()));
+      const sf::Vector2<double> near = GetEntity(record.entity).position;
+      Teleport(mOwnStream, bound, MobSpawner::findFreeSpot(random, 3, 4, 4, near, gCore->world->bounds));
+    }
     auto drawEffects = [&](const ItemEffectList& effects, sf::Vector2<double> knockback) {
       for (const StatusEffect& listed : effects) {
         if (!(listed.percentage >= RandUnit())) continue;

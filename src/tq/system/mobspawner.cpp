@@ -315,4 +315,14 @@ EntityID MobSpawner::spawnMob(ResourceID mobId, sf::Vector2<double> position, sf
   return id;
 }
 
+SpawnSpot MobSpawner::findFreeSpot(Random& random, int height, int boxWidth, int boxHeight,
+                                   sf::Vector2<double> position, const sf::IntRect& bounds) {
+  return FindStandingSpotInBox(random, height, boxWidth, boxHeight, false, position, bounds);
+}
+
+SpawnSpot MobSpawner::findFreeSpotNear(Random& random, sf::Vector2<int> cell, const sf::IntRect& bounds, int height,
+                                       int firstBox) {
+  return FindStandingSpotQuick(random, cell, bounds, height, firstBox);
+}
+
 }  // namespace tq

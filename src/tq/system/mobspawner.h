@@ -26,6 +26,7 @@
 #include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
 #include "tq/system/eventstreamer.h"
+#include "tq/system/spawnposition.h"
 #include "tq/world/mobspawnrequest.h"
 
 namespace tq {
@@ -91,6 +92,17 @@ class MobSpawner : public EventStreamer {
   // A mob of the type made at once at the position with the start velocity;
   // not charged or tracked. The invalid id when none was made.
   EntityID spawnMob(ResourceID mobId, sf::Vector2<double> position, sf::Vector2<double> velocity);
+
+  // Free standing spots for moving a creature (the teleport wand). Both are
+  // the box searches of spawnposition.h and read the core's world.
+  // A spot in one box of boxWidth x boxHeight cells around the position for
+  // a creature height cells tall.
+  static SpawnSpot findFreeSpot(Random& random, int height, int boxWidth, int boxHeight,
+                                sf::Vector2<double> position, const sf::IntRect& bounds);
+  // A spot near the cell for a creature height cells tall, in five ever
+  // larger boxes, the first firstBox cells wide.
+  static SpawnSpot findFreeSpotNear(Random& random, sf::Vector2<int> cell, const sf::IntRect& bounds, int height,
+                                    int firstBox);
 
   // ---- budgets and despawning (mobspawner_budgets.cpp) ----
   void updateBudgets(double seconds);
