@@ -140,10 +140,12 @@ TEST_F(HumanoidActionCycle, TimersRunWithTheFrame) {
   h().positionSampleTime = 0.0f;
   h().actionTime = 0.0;
   h().slowTime = 0.015f;
+  h().bumpCooldown = 0.015f;
   h().placeTime = 0.0;
   run(0.01);
   EXPECT_EQ(h().positionHistory.count, 0);
   EXPECT_FLOAT_EQ(h().slowTime, 0.005f);
+  EXPECT_FLOAT_EQ(h().bumpCooldown, 0.005f);
   run(0.02);
   // Sampled once the sample time passed 0.02 (the third step); the slow-down
   // stops at 0.
@@ -151,6 +153,7 @@ TEST_F(HumanoidActionCycle, TimersRunWithTheFrame) {
   EXPECT_EQ(h().positionHistory.back(), GetEntity(actor).position);
   EXPECT_EQ(h().positionSampleTime, 0.0f);
   EXPECT_EQ(h().slowTime, 0.0f);
+  EXPECT_EQ(h().bumpCooldown, 0.0f);  // bumpable again
   EXPECT_NEAR(h().placeTime, 0.03, 1e-9);
   EXPECT_NEAR(h().actionTime, 0.03, 1e-9);
 

@@ -168,6 +168,7 @@ TEST_F(ItemEntitiesTest, CreatedItemIsDisabledAtTheOriginWithTheTypesValues) {
   info.durability = info.maxDurability = 40.0;
   info.energy = 5.0;
   info.flaming = true;
+  info.lostAtDeath = true;
   info.metalEffect = true;
   info.hasColour[2] = true;
   info.colour[2] = 0x11223344u;
@@ -197,6 +198,7 @@ TEST_F(ItemEntitiesTest, CreatedItemIsDisabledAtTheOriginWithTheTypesValues) {
   EXPECT_FLOAT_EQ(item.pickupDelay, 0.1f);
   EXPECT_TRUE(item.despawns);
   EXPECT_TRUE(item.flaming);
+  EXPECT_TRUE(item.deathMarks[0]);  // lost at the player's death whatever is kept
   EXPECT_FALSE(item.isBucket);
   EXPECT_GE(item.seed, 0);
   EXPECT_LE(item.seed, 999999);

@@ -188,7 +188,7 @@ TEST_F(ItemTableTest, FieldsOfAFullResource) {
       "sprite": "(sprite/item/lantern, icon)", "SFX_MATERIAL": "METAL", "SFX_TYPE": "BASH",
       "attack_type": "jab", "jab_length": 2.5, "colour_1": "#ff0000", "colour_16": "#00ff0080",
       "ASPECTS": ["illuminating", "Fire", "miner"], "TAGS": ["ITT_SILVER", "ITT_SHINY", "ITT_CLUMSY"],
-      "moonstone_type": "mesa", "flaming": true, "metal_effect": true})j");
+      "moonstone_type": "mesa", "flaming": true, "metal_effect": true, "lost_at_death": true})j");
   p.add("item", "item/plate", R"j({
       "type": "wearable_armour", "SFX_MATERIAL": "FLESH", "bulky": true, "wearable_overrides_hands": true,
       "sprite_chest": "(sprite/armour/plate, chest)", "sprite_cape": "(sprite/armour/plate_cape, cape)",
@@ -231,6 +231,7 @@ TEST_F(ItemTableTest, FieldsOfAFullResource) {
   EXPECT_TRUE(lantern.hasMoonstoneType);
   EXPECT_EQ(lantern.moonstoneType, MoonstoneType::Mesa);
   EXPECT_TRUE(lantern.flaming);
+  EXPECT_TRUE(lantern.lostAtDeath);
   EXPECT_TRUE(lantern.metalEffect);
 
   const ItemInfo& plate = Item("item/plate");
@@ -249,6 +250,7 @@ TEST_F(ItemTableTest, FieldsOfAFullResource) {
   EXPECT_EQ(plain.sprite, ResourceID());
   EXPECT_EQ(plain.wearableSfxMaterial, TargetSoundMaterial::Generic);
   EXPECT_FALSE(plain.hasMoonstoneType);
+  EXPECT_FALSE(plain.lostAtDeath);
 }
 
 TEST_F(ItemTableTest, EffectTriggersAreCappedAndWornEffectsNeverNotify) {

@@ -270,7 +270,7 @@ TEST_F(WeaponTableTest, NamesAndSharedColumns) {
           R"j({"ID": "sword", "NAM": "Sword", "STY": "MEL", "DEPRECATED": true, "TEST": true,
               "SPR": "sprite/item/sword", "DESCRIPTION": "Sharp", "JOKE": "Pointy", "HINT": "BASIC", "ENERGY": 3,
               "SFX_MATERIAL": "METAL", "SFX_TYPE": "BASH", "ASPECTS": ["miner"], "TAGS": ["ITT_SILVER"],
-              "glow_effect": true, "metal_effect": true, "flaming": true,
+              "glow_effect": true, "metal_effect": true, "flaming": true, "lost_at_death": true,
               "ON_HIT": [{"effect": "heal", "value": 1}]})j",
           R"({"ID": "beta_axe", "NAM": "Axe", "STY": "MEL", "DEPRECATED": true})",
           R"({"ID": "test_axe", "NAM": "Axe", "STY": "MEL", "TEST": true})",
@@ -300,6 +300,8 @@ TEST_F(WeaponTableTest, NamesAndSharedColumns) {
   EXPECT_TRUE(sword.glowEffect);
   EXPECT_TRUE(sword.metalEffect);
   EXPECT_TRUE(sword.flaming);
+  EXPECT_TRUE(sword.lostAtDeath);
+  EXPECT_FALSE(Item("item/cap").lostAtDeath);
   // A glowing row does not light its surroundings.
   EXPECT_FALSE(sword.illuminates);
   EXPECT_EQ(Item("item/beta_axe").name, "Axe (beta)");

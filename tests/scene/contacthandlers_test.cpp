@@ -94,9 +94,10 @@ class ContactHandlersTest : public EventHandlerTest {
  protected:
   void SetUp() override {
     EventHandlerTest::SetUp();
-    blocks.simple("rock", R"("mining_level": 0)");
-    blocks.simple("iron", R"("mining_level": 2)");
-    blocks.simple("bedrock", R"("can_destroy": false)");
+    blocks.simple("rock", R"("blastable": true, "mining_level": 0)");
+    blocks.simple("iron", R"("blastable": true, "mining_level": 2)");
+    // Mineable by hand, but no blast or crushing breaks it.
+    blocks.simple("bedrock", R"("mining_level": 0)");
     blocks.fg("rock").fg("iron").fg("bedrock");
     installWorld();
     // Humanoids here are bare flags, without the body the controller builds.
@@ -109,9 +110,11 @@ class ContactHandlersTest : public EventHandlerTest {
     SetAddGameStatisticForTests([](GameStatistic s) { gStatistics.push_back(s); });
     SetItemFactoryForTests(&factory);
     SetSoundHookForTests([this](int sfx, double x, double y, float volume) { sounds.push_back({sfx, x, y, volume}); });
+    SetMiningSoundHookForTests([this](const MiningSoundCall& call) { miningSounds.push_back(call); });
     CSrand(5);
   }
   void TearDown() override {
+    SetMiningSoundHookForTests(nullptr);
     SetSoundHookForTests(nullptr);
     SetItemInfoLookupForTests(nullptr);
     SetItemFactoryForTests(nullptr);
@@ -175,6 +178,7 @@ class ContactHandlersTest : public EventHandlerTest {
   KindRecorder receiver;
   ContactFactory factory;
   std::vector<Sound> sounds;
+  std::vector<MiningSoundCall> miningSounds;
   EntityID shooter = EntityID(77);
 };
 
@@ -518,6 +522,13 @@ TEST_F(ContactHandlersTest, ThePlayerBouncesOffLargeCreaturesAtMostOnce) {
   handle(contact);
   EXPECT_EQ(entities().getEntity(player.id).get<Physics>().bounceCount, 2);
   EXPECT_TRUE(sounds.empty());
+
+  // Back on the ground, the next creature can be bounced off again.
+  land(player.id, 0.0, 0.0f);
+  EXPECT_EQ(entities().getEntity(player.id).get<Physics>().bounceCount, 0);
+  handle(contact);
+  EXPECT_EQ(entities().getEntity(player.id).get<Physics>().bounceCount, 1);
+  EXPECT_EQ(sounds.size(), 2u);
 }
 
 TEST_F(ContactHandlersTest, ProjectilesInTheWorldVanishStickOrBounce) {
@@ -556,7 +567,6 @@ TEST_F(ContactHandlersTest, ProjectilesInTheWorldVanishStickOrBounce) {
   std::vector<std::uint32_t> fireRows;
   for (const EvSetFire& f : posted<EvSetFire>()) fireRows.push_back(f.y);
   EXPECT_EQ(fireRows, (std::vector<std::uint32_t>{300, 301}));
-  EXPECT_EQ(sounds.back().sfx, 82);
   EXPECT_TRUE(receiver.kinds.empty());
 
   // One arrow in twenty glances off; with no velocity it leaves along the
@@ -577,6 +587,20 @@ TEST_F(ContactHandlersTest, ProjectilesInTheWorldVanishStickOrBounce) {
   EXPECT_NEAR(factory.arrowStart.x, 384.5 + 0.25 * vx, 1e-4);
   EXPECT_NEAR(factory.arrowStart.y, 300.25 + 0.25 * vy, 1e-4);
   EXPECT_FALSE(entities().getEntity(glancing.id).valid());
+
+  // Only arrows ring out, stuck or glancing: a metal mining hit on a plain
+  // block where the arrow was, at full volume.
+  ASSERT_EQ(miningSounds.size(), 2u);
+  for (const MiningSoundCall& call : miningSounds) {
+    EXPECT_FALSE(call.failed);
+    EXPECT_EQ(call.material, WeaponSoundMaterial::Metal);
+    EXPECT_EQ(call.type, WeaponSoundType::Mine);
+    EXPECT_EQ(call.target, TargetSoundMaterial::Generic);
+    EXPECT_DOUBLE_EQ(call.x, 384.25);
+    EXPECT_DOUBLE_EQ(call.y, 300.75);
+    EXPECT_FLOAT_EQ(call.volume, 1.0f);
+  }
+  for (const Sound& sound : sounds) EXPECT_NE(sound.sfx, 82);
 }
 
 TEST_F(ContactHandlersTest, AProjectileAtRestLeavesItsArrowOrBursts) {

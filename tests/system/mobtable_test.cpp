@@ -66,6 +66,9 @@ TEST_F(MobTableTest, ANameAloneGivesTheDefaults) {
   EXPECT_EQ(m.glow, 0.5);
   EXPECT_EQ(m.bloodColour, sf::Color(0x77, 0x21, 0x2e, 255));
   EXPECT_EQ(m.sfxMaterial, TargetSoundMaterial::Flesh);
+  EXPECT_EQ(m.weight, 0);
+  EXPECT_EQ(m.landingStyle, 0);  // lands silently
+  EXPECT_EQ(m.destroySound, 0);  // dies silently
   EXPECT_EQ(m.dropKind, MobDropKind::None);
   EXPECT_EQ(m.dropItem, ResourceID());
   EXPECT_EQ(m.dropItemChance, 1.0);
@@ -128,6 +131,7 @@ TEST_F(MobTableTest, FieldsColoursEffectsAndTheirWarnings) {
       "drop_item": "item/dust", "drop_item_count": 3, "drop_item_chance": 0.25, "drop_item_mining_type": "NET",
       "colour_3": "#ff000080", "colour_16": "#00ff00",
       "emote_sound": "horse", "emote_behaviour": "random", "emote_animation": "emot", "SFX_MATERIAL": "SOIL",
+      "weight": 3, "landing_style": 2, "destroy_sound": "BONE",
       "ON_CREATE": [{"effect": "heal"}, {"effect": "poison"}, {"effect": "heal"}, {"effect": "heal"},
                     {"effect": "poison"}, {"effect": "heal"}]})j");
   p.add("mob", "mob/odd", R"({"name": "Odd", "size_modifier": "giant", "mobility": "teleport",
@@ -165,6 +169,9 @@ TEST_F(MobTableTest, FieldsColoursEffectsAndTheirWarnings) {
   EXPECT_EQ(full.emoteBehaviour, EmoteBehaviour::Random);
   EXPECT_EQ(full.emoteAnimation, FourCC(std::string("emot")));
   EXPECT_EQ(full.sfxMaterial, TargetSoundMaterial::Soil);
+  EXPECT_EQ(full.weight, 3);
+  EXPECT_EQ(full.landingStyle, 2);
+  EXPECT_EQ(full.destroySound, static_cast<int>(TargetSoundMaterial::Bone));
   ASSERT_EQ(full.onCreate.size(), 4u);
   EXPECT_EQ(full.onCreate[1].type, StatusEffectType::Poison);
   EXPECT_EQ(full.onCreate[3].type, StatusEffectType::Heal);

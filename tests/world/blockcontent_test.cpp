@@ -185,6 +185,21 @@ TEST_F(BlockContent, WoodBurnsDownAndIceMelts) {
   EXPECT_FALSE(fg("STONE").flammable);
 }
 
+// Blasts and crushing landings break natural ground, ores and ice, never
+// masonry, wood or what cannot be destroyed.
+TEST_F(BlockContent, NaturalGroundIsBlastable) {
+  for (const char* key : {"STONE", "STONE_SLOPE", "SOIL", "CLAY", "SAND", "SNOW", "ICE", "COAL", "IRON_ORE", "GOLD_ORE",
+                          "CRAG", "GRANITE", "SAND_COVER", "SNOW_COVER"}) {
+    EXPECT_TRUE(fg(key).blastable) << key;
+  }
+  for (const char* key : {"CLAY_WALL", "SANDSTONE_WALL", "VOLCANIC_ROCK_WALL"}) EXPECT_TRUE(wall(key).blastable) << key;
+  for (const char* key : {"INDESTRUCTIUM", "INDESTRUCTIUM_INVISIBLE", "FORCE_AIR", "STONE_BRICK", "GRAYSTONE",
+                          "WOOD_PLANKS", "GOLD_BLOCK", "ALTAR", "LADDER", "MOSS_PLATFORM"}) {
+    EXPECT_FALSE(fg(key).blastable) << key;
+  }
+  EXPECT_FALSE(wall("STONE_WALL").blastable);
+}
+
 TEST_F(BlockContent, GroundAndMasonryCarryDoorsAndNaturalGroundGrows) {
   for (const char* key : {"STONE", "SOIL", "CLAY", "SAND", "SNOW", "SNOW_GRASS", "MOSS", "GRANITE", "BASALT", "SLATE",
                           "MUDSTONE", "CRAG", "OBSIDIAN", "VOLCANIC_ROCK", "VULCANITE", "GRAYSTONE", "GRAYSTONE_BIG_1",

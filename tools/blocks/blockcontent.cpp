@@ -123,6 +123,7 @@ Json::Value Definition(const BlockRow& r, const TilePlace& place) {
   if (r.porous != "-") d["is_porous"] = r.porous == "y";
   d["flammable"] = r.flammable;
   if (r.hasFlag("meltable")) d["is_meltable"] = true;
+  if (r.hasFlag("blastable")) d["blastable"] = true;
   d["is_cover"] = r.cover;
   if (r.render != "-") d["render_layer"] = r.render == "FG" ? "RENDER_LAYER_FOREGROUND" : "RENDER_LAYER_BACKGROUND";
   d["sfx_material"] = r.sfx;

@@ -57,6 +57,7 @@ void HumanoidController::updateActions(Humanoid& h, double dt) {
   h.placeTime += dt;
   h.positionSampleTime += static_cast<float>(dt);
   if (h.slowTime > 0.0f) h.slowTime = std::max(0.0f, static_cast<float>(h.slowTime - dt));
+  if (h.bumpCooldown > 0.0f) h.bumpCooldown = std::max(0.0f, static_cast<float>(h.bumpCooldown - dt));
   if (h.leftPressed || h.rightPressed || h.leftTapped || h.rightTapped) h.horizontalHoldTime += dt;
   if (h.positionSampleTime > 0.02f) {
     h.positionHistory.push(position);

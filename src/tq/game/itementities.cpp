@@ -113,6 +113,7 @@ Item ItemOfType(const ItemInfo& info) {
   item.despawns = true;
   item.isBucket = info.id == bucket;
   item.flaming = info.flaming;
+  item.deathMarks[0] = info.lostAtDeath;
   for (ItemAspect aspect : info.aspects) {
     if (item.aspects.size() >= static_cast<std::size_t>(Item::kMaxAspects)) break;
     item.aspects.push_back(aspect);

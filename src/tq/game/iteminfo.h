@@ -156,6 +156,8 @@ struct ItemInfo {
   bool hasColour[16] = {};
   std::uint32_t colour[16] = {};  // packed 0xRRGGBBAA
   bool flaming = false;
+  // Lost at the player's death even when the inventory is kept ("lost_at_death").
+  bool lostAtDeath = false;
   bool illuminates = false;
   std::uint32_t illuminationColour = 0xFFFFFFFFu;
   bool hasFlare = false;

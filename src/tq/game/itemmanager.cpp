@@ -179,6 +179,7 @@ std::string Word(const Json::Value& value) { return value.isString() ? value.asS
 
 void ReadLight(const Dictionary& d, ItemInfo& info) {
   info.flaming = d.get<bool>("flaming", false);
+  info.lostAtDeath = d.get<bool>("lost_at_death", false);
   info.illuminates = d.get<bool>("illuminates", false);
   if (info.illuminates && d.has("illumination_colour")) {
     info.illuminationColour = PackedColour(d.get<std::string>("illumination_colour", "#ffffffff"));

@@ -72,6 +72,7 @@ void ReadRowEnd(const Dictionary& row, ItemInfo& info) {
   // A glowing weapon or hat does not light its surroundings.
   info.glowEffect = row.get<bool>("glow_effect", false);
   info.flaming = row.get<bool>("flaming", false);
+  info.lostAtDeath = row.get<bool>("lost_at_death", false);
 }
 
 // The mining columns of "MIN", for mining types 1 to 7.

@@ -71,8 +71,6 @@ constexpr int kSfxExplosionFire = 115;
 constexpr int kSfxSquishLittle = 120;
 constexpr int kSfxGibsSmallLand = 123;
 constexpr int kSfxGibsMediumLand = 125;
-// The group sound of a landing projectile (group 1, 5, 1).
-constexpr int kSfxProjectileLanded = 82;
 
 constexpr std::int32_t kMobKindMob = 8;
 constexpr int kDamageCauseFall = 5;
@@ -235,6 +233,9 @@ void EventPump::handle<EvEntityLanded>(EvEntityLanded& record) {
     return;
   }
 
+  // Back on the ground: the next creature it lands on may be bounced off again.
+  if (entity.has<Physics>()) entity.get<Physics>().bounceCount = 0;
+
   double h = std::max(0.0, static_cast<double>(record.maxY) - at.y);
   // A floating or sinking body always comes down gently.
   const bool landingOverride = entity.has<Physics>() && entity.get<Physics>().floatRate != 0.0f;
@@ -347,7 +348,7 @@ void EventPump::handle<EvEntityLanded>(EvEntityLanded& record) {
           const Block block = FrontBlock(cx, cy);
           if (block.type == 0) continue;
           const BlockInfo& info = GetBlockInfo(block.type, true);
-          if (!info.canDestroy) continue;
+          if (!info.blastable) continue;
           if (info.miningLevel != 0 && !(info.miningLevel == 1 && RandUnit() < 0.25)) continue;
           EvMineBlock mine;
           mine.entity = record.entity;
@@ -606,7 +607,10 @@ void EventPump::handle<EvProjectileWorldCollision>(EvProjectileWorldCollision& r
         }
       }
     }
-    PlaySound(kSfxProjectileLanded, at.x, at.y, 1.0f);
+    // An arrow striking the world sounds like a metal mining hit on a plain block.
+    if (gCore->soundManager != nullptr)
+      gCore->soundManager->playMiningSound(WeaponSoundMaterial::Metal, WeaponSoundType::Mine,
+                                           TargetSoundMaterial::Generic, at.x, at.y, 1.0f);
   }
   if (projectile.explodes) post(PoisonBurst(record.entity, hit));
 }

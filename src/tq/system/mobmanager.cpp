@@ -218,6 +218,11 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   ReadEmotes(o, path, info);
   if (o.has("SFX_MATERIAL")) info.sfxMaterial = StringToTargetSoundMaterial(o.get<std::string>("SFX_MATERIAL", ""));
   ReadCreateEffects(o, info);
+  info.weight = o.get<int>("weight", 0);
+  info.landingStyle = o.get<int>("landing_style", 0);
+  // A sound material's name ("FLESH", "BONE" ...): the kind of its death sound.
+  if (o.has("destroy_sound"))
+    info.destroySound = static_cast<int>(StringToTargetSoundMaterial(o.get<std::string>("destroy_sound", "")));
 }
 
 }  // namespace

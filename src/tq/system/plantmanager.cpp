@@ -44,6 +44,7 @@ PlantInfo ReadPlant(const Dictionary& d, int id) {
   p.glow = d.get<double>("glow", 0.5);
   p.hasGlow = d.has("glow");
   p.isEmberPotakinBig = p.species == "ember_potakin_big";
+  p.explodes = d.get<bool>("explodes", false);
   return p;
 }
 
