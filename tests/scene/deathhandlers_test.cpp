@@ -264,6 +264,20 @@ TEST_F(DeathHandlerTest, ACheckpointTakesItsSavedRecordWithIt) {
   EXPECT_EQ(calls, (std::vector<std::string>{"eraseSavedItem 7", "regionsChanged"}));
 }
 
+TEST_F(DeathHandlerTest, TombstonesBrokenByThePlayerAreCounted) {
+  Entity& player = makeHolder(4, 0, true);
+  setPlayer(player.id);
+  const EntityID breaker = player.id;
+  for (const InteractiveType kind : {InteractiveType::Tombstone, InteractiveType::Sign}) {
+    for (const bool byPlayer : {true, false}) {
+      Entity& stone = makeObject("wo/tombstone");
+      stone.add(Interactive{}).kind = static_cast<int>(kind);
+      kill(stone.id, byPlayer ? breaker : InvalidID);
+    }
+  }
+  EXPECT_EQ(count(statistics, GameStatistic::TombstonesDestroyed), 1);
+}
+
 TEST_F(DeathHandlerTest, AGameSeedModifierLosesEveryStashAtThePlayersDeath) {
   struct Case {
     std::vector<std::uint8_t> modifiers;

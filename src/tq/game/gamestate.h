@@ -77,7 +77,7 @@ enum class GameStatistic {
   ItemsBroken,
   PlayerKills,
   SecondKills,  // the game's second kill counter
-  InteractiveKind7Kills,
+  TombstonesDestroyed,
   ChestsOpened,
   Conversations,
   Shots,
