@@ -19,6 +19,7 @@
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
+#include "tq/game/gameseed.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/world/region.h"
 
@@ -422,6 +423,19 @@ TEST_F(Doors, CheckpointsAreNumberedAndNamed) {
     EXPECT_FALSE(entry.hasName);
     EXPECT_EQ(std::string(entry.checkpointName), c.listed);
   }
+}
+
+TEST_F(Doors, AGameSeedModifierLocksNewCheckpoints) {
+  floorRow(15);
+  SetGameSeedSourceForTests([] {
+    GameSeed seed;
+    seed.addModifier(4);
+    return seed;
+  });
+  const bool placed = gen->tryPlaceCheckpoint("Gate", 8, 16, sf::IntRect());
+  SetGameSeedSourceForTests(nullptr);
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(gen->mObjects[3].back().locked);
 }
 
 TEST_F(Doors, CheckpointsArePlacedNearTheirResolvedPositions) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -297,6 +298,50 @@ TEST_F(BodyCreationTest, ShieldFollowsFacingAndGrowsWhenTooSmall) {
     EXPECT_NEAR(turned.maxY - turned.minY, b.maxY - b.minY, 1e-4f) << c.name;
     EXPECT_NEAR(turned.minX, -b.maxX, 1e-4f) << c.name;
   }
+}
+
+TEST_F(BodyCreationTest, BodyFiltersComeBackAsTheyWereMade) {
+  Entity& e = makeEntity();
+  e.add<Humanoid>(Humanoid());
+  Physics config;
+  config.kind = PHYSICS_KIND_HUMANOID;
+  config.size = {1.0f, 2.0f};
+  config.shieldEnabled = true;
+  config.shieldSize = {0.3f, 0.6f};
+  config.shieldOffset = {0.5f, 1.0f};
+  Physics& pd = addPhysics(e, config);
+  physics().createHumanoidBody(e, pd, false);
+  ASSERT_NE(pd.body, nullptr);
+  pd.init = true;
+  physics().addSolidRect(e, sf::FloatRect(-0.5f, 1.0f, 1.0f, 1.0f));
+  std::map<FixtureKind, std::vector<std::pair<int, int>>> made;
+  for (b2Fixture* f = pd.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    made[FixtureKindOf(f)].push_back({f->GetFilterData().categoryBits, f->GetFilterData().maskBits});
+  }
+
+  // Collisions switched off, the shield rebuilt on the other side, one
+  // fixture given another category: every fixture gets its own filter back.
+  DisableEntityCollisions(e.id);
+  SetHumanoidShieldFacing(e.id, false);
+  b2Filter odd = pd.circleFixture->GetFilterData();
+  odd.categoryBits = 0x0800;
+  pd.circleFixture->SetFilterData(odd);
+  physics().resetBodyFilters(e.id);
+
+  std::map<FixtureKind, std::vector<std::pair<int, int>>> reset;
+  for (b2Fixture* f = pd.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    reset[FixtureKindOf(f)].push_back({f->GetFilterData().categoryBits, f->GetFilterData().maskBits});
+  }
+  for (auto& [kind, filters] : made) std::sort(filters.begin(), filters.end());
+  for (auto& [kind, filters] : reset) std::sort(filters.begin(), filters.end());
+  EXPECT_EQ(reset, made);
+  EXPECT_FALSE(IsBodyActive(pd.body));  // filters only: the body stays switched off
+
+  // Nothing to reset: no body, no entity.
+  Entity& bodiless = makeEntity();
+  addPhysics(bodiless);
+  physics().resetBodyFilters(bodiless.id);
+  physics().resetBodyFilters(InvalidID);
 }
 
 TEST_F(BodyCreationTest, SizesJustUnderTheNextWholeBlockSnapDown) {

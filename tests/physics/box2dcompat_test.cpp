@@ -50,6 +50,20 @@ TEST(Box2DCompat, UserDataCarriesEntityAndKind) {
   EXPECT_TRUE(IsBlockKind(FixtureKindValue(fixture)));
   EXPECT_FALSE(IsSensorKind(FixtureKindValue(fixture)));
   EXPECT_EQ(FixtureKindValue(nullptr), 0);
+  b2Filter kept;
+  EXPECT_FALSE(KeptFixtureFilter(fixture, kept));  // none was kept
+
+  // A kept filter, the kind set before or after it: both read back.
+  fixtureDef.filter.categoryBits = 0xA001;
+  fixtureDef.filter.maskBits = 0xFFFF;
+  KeepFixtureFilter(fixtureDef);
+  SetFixtureKind(fixtureDef, FixtureKind::UncollidableButMineable);
+  b2Fixture* keeping = body->CreateFixture(&fixtureDef);
+  EXPECT_EQ(FixtureKindOf(keeping), FixtureKind::UncollidableButMineable);
+  ASSERT_TRUE(KeptFixtureFilter(keeping, kept));
+  EXPECT_EQ(kept.categoryBits, 0xA001);
+  EXPECT_EQ(kept.maskBits, 0xFFFF);
+  EXPECT_EQ(kept.groupIndex, 0);
 }
 
 TEST(Box2DCompat, ZeroLengthRaysAreNotCast) {

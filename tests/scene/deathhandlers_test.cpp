@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/b2_fixture.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,10 +26,13 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
+#include "tq/game/gameseed.h"
 #include "tq/game/gamestate.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/rendereffect.h"
+#include "tq/physics/physicsoperations.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
 #include "tq/system/core.h"
 #include "tq/system/soundmanager.h"
@@ -34,6 +40,7 @@
 #include "tq/system/events.h"
 #include "tq/system/mobmanager.h"
 #include "tq/system/plantmanager.h"
+#include "tq/system/womanager.h"
 #include "tq/world/mobspawnrequest.h"
 
 namespace tq::test {
@@ -225,6 +232,82 @@ TEST_F(DeathHandlerTest, ContainerSpillsEachStackWhileOtherHoldersLoseTheirs) {
   EXPECT_EQ(GetInventorySlot(vid, 0).item, held);
   EXPECT_TRUE(E(loose).removing);
   EXPECT_TRUE(posted<EvDropItems>().empty());
+}
+
+TEST_F(DeathHandlerTest, AHolderGetsItsBodyFiltersBackAsItDies) {
+  Entity& chest = makeHolder(3);
+  chest.add(Interactive{}).kind = 4;
+  const EntityID id = chest.id;
+  Physics& body = E(id).add(Physics());
+  physics().createObjectBody(E(id), body);
+  ASSERT_NE(body.passiveFixture, nullptr);
+  const std::uint16_t made = body.passiveFixture->GetFilterData().maskBits;
+  ASSERT_NE(made, 0);
+  SetPassiveFixtureCollides(id, false);
+  kill(id);
+  EXPECT_EQ(E(id).get<Physics>().passiveFixture->GetFilterData().maskBits, made);
+}
+
+TEST_F(DeathHandlerTest, ACheckpointTakesItsSavedRecordWithIt) {
+  static std::vector<std::string>* progress = nullptr;
+  std::vector<std::string> calls;
+  progress = &calls;
+  SetGameProgressHookForTests([](const std::string& call) { progress->push_back(call); });
+  Entity& checkpoint = makeObject("wo/checkpoint");
+  Interactive lit;
+  lit.kind = static_cast<int>(InteractiveType::Checkpoint);
+  lit.checkpointId = 7;
+  checkpoint.add(lit);
+  kill(checkpoint.id);
+  // Any other interactive keeps the region's records.
+  Entity& chest = makeHolder(3);
+  chest.add(Interactive{}).kind = 4;
+  kill(chest.id);
+  SetGameProgressHookForTests(nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"eraseSavedItem 7", "regionsChanged"}));
+}
+
+TEST_F(DeathHandlerTest, TombstonesBrokenByThePlayerAreCounted) {
+  Entity& player = makeHolder(4, 0, true);
+  setPlayer(player.id);
+  const EntityID breaker = player.id;
+  for (const InteractiveType kind : {InteractiveType::Tombstone, InteractiveType::Sign}) {
+    for (const bool byPlayer : {true, false}) {
+      Entity& stone = makeObject("wo/tombstone");
+      stone.add(Interactive{}).kind = static_cast<int>(kind);
+      kill(stone.id, byPlayer ? breaker : InvalidID);
+    }
+  }
+  EXPECT_EQ(count(statistics, GameStatistic::TombstonesDestroyed), 1);
+}
+
+TEST_F(DeathHandlerTest, AGameSeedModifierLosesEveryStashAtThePlayersDeath) {
+  struct Case {
+    std::vector<std::uint8_t> modifiers;
+    bool keep;
+    bool lost;
+  };
+  static GameSeed seed;
+  SetGameSeedSourceForTests([] { return seed; });
+  for (const Case& c : {Case{{}, false, false}, Case{{2, 4}, false, false}, Case{{2, 3}, false, true},
+                        Case{{3}, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.modifiers.size() << c.keep);
+    seed = GameSeed{};
+    for (const std::uint8_t code : c.modifiers) seed.addModifier(code);
+    Entity& player = makeHolder(4, 0, true);
+    setPlayer(player.id);
+    host.state.mKeepInventory1 = host.state.mKeepInventory2 = c.keep;
+    host.calls.clear();
+    kill(player.id);
+    const auto& calls = host.calls;
+    const auto lost = std::find(calls.begin(), calls.end(), "destroyPlayerStashes 0");
+    EXPECT_EQ(lost != calls.end(), c.lost);
+    // Before the new stash is built.
+    if (c.lost && !c.keep) {
+      EXPECT_LT(lost, std::find(calls.begin(), calls.end(), "buildDeathStash"));
+    }
+  }
+  SetGameSeedSourceForTests(nullptr);
 }
 
 // The gib count of a creature by its size, rank and the graphics level.

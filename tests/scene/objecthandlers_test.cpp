@@ -28,6 +28,7 @@
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderer.h"
+#include "tq/renderer/speechanchor.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -465,6 +466,23 @@ TEST_F(ObjectHandlersTest, ADoorToNowhereSaysSoWhileItsTextIsShown) {
   EXPECT_EQ(takeSounds(), std::vector<std::string>{"79 0 0"});
 }
 
+TEST_F(ObjectHandlersTest, AnExitDoorLeavesForItsRegionAndDoor) {
+  const EntityID exit = object(InteractiveType::IDoor).id;
+  interactive(exit).toRegion = 4;
+  interactive(exit).doorIndex = 2;
+  interactive(exit).toRegionDoor = 5;
+  host.calls.clear();
+  use(exit, player);
+  EXPECT_EQ(hostCalls(), (std::vector<std::string>{"canActivate 384.5 384 0", "respawnPlayer 2 4"}));
+  ASSERT_EQ(host.exits.size(), 1u);
+  const ExitState& state = host.exits[0];
+  EXPECT_EQ(state.details.door, 2);
+  EXPECT_EQ(state.details.targetDoor, 5);
+  EXPECT_EQ(state.details.position, sf::Vector2<double>(X + 0.5, Ground - 0.2));
+  EXPECT_EQ(takeSounds(), std::vector<std::string>{"127 384.5 384"});
+  EXPECT_TRUE(textsOver(exit).empty());
+}
+
 TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
   const EntityID lit = object(InteractiveType::Checkpoint).id;
   interactive(lit).checkpointId = 3;
@@ -504,16 +522,36 @@ TEST_F(ObjectHandlersTest, CraftersOpenTheirStationAndOnlyTradingPeopleCraft) {
   EXPECT_EQ(hostCalls(), std::vector<std::string>{"openInventoryScreen 1 ID(" + std::to_string(smithId.value) + ") 106"});
 }
 
-TEST_F(ObjectHandlersTest, SignsShowTheirTextAndAnEmptyOneIsIndecipherable) {
-  const EntityID seven = object(InteractiveType::Tombstone).id;
-  worldObject(seven).text = "Here lies Ann";
-  const EntityID eight = object(InteractiveType::Sign, X + 4).id;
-  use(seven, player);
-  use(eight, player);
-  use(eight, player);
-  EXPECT_EQ(textsOver(seven), std::vector<std::string>{"Here lies Ann"});
-  EXPECT_EQ(textsOver(eight), std::vector<std::string>{"(Indecipherable)"});
-  EXPECT_EQ(takeSounds(), (std::vector<std::string>{"100 0 0", "100 0 0"}));
+TEST_F(ObjectHandlersTest, SignsAndTombstonesShowTheirTextAndAnEmptyInscriptionIsIndecipherable) {
+  struct Case {
+    InteractiveType kind;
+    const char* text;
+    const char* shown;
+    double above;  // how far over the speech anchor
+  };
+  const Case cases[] = {
+      {InteractiveType::Sign, "Smithy", "Smithy", 2.0},
+      {InteractiveType::Sign, "", "", 2.0},
+      {InteractiveType::Tombstone, "Here lies Ann", "Here lies Ann", 1.0},
+      {InteractiveType::Tombstone, "", "(Indecipherable)", 1.0},
+  };
+  int x = X - 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " " + std::to_string(static_cast<int>(c.kind)));
+    const EntityID id = object(c.kind, x += 4).id;
+    worldObject(id).text = c.text;
+    use(id, player);
+    use(id, player);  // not again while its text is shown
+    EXPECT_EQ(textsOver(id), std::vector<std::string>{c.shown});
+    for (const Renderer::TextPopup& popup : gCore->renderer->mTextPopups) {
+      if (popup.active && popup.owner == id) {
+        const sf::Vector2<double> over = popup.position - GetSpeechAnchor(id);
+        EXPECT_DOUBLE_EQ(over.x, 0.0);
+        EXPECT_NEAR(over.y, c.above, 1e-9);
+      }
+    }
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"100 0 0"});
+  }
 }
 
 // ---- talking characters ----

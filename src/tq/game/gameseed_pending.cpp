@@ -1,6 +1,7 @@
 // ---- game seed ----
 // The game object is not built yet: the seed record is made from the game
-// state's seed. Listed in core_systems.cpp with the other calls not built yet.
+// state's seed and carries no modifiers. Listed in core_systems.cpp with the
+// other calls not built yet.
 
 #include "tq/game/gameseed.h"
 
@@ -8,10 +9,17 @@
 
 namespace tq {
 
+namespace {
+GameSeed (*gSeedSource)() = nullptr;
+}  // namespace
+
 GameSeed CurrentGameSeed() {
+  if (gSeedSource != nullptr) return gSeedSource();
   GameSeed seed;
   seed.seed = CurrentGameState().gameSeed;
   return seed;
 }
+
+void SetGameSeedSourceForTests(GameSeed (*source)()) { gSeedSource = source; }
 
 }  // namespace tq

@@ -77,7 +77,7 @@ enum class GameStatistic {
   ItemsBroken,
   PlayerKills,
   SecondKills,  // the game's second kill counter
-  InteractiveKind7Kills,
+  TombstonesDestroyed,
   ChestsOpened,
   Conversations,
   Shots,
@@ -101,8 +101,13 @@ void SetGameMoonstoneFound(int moonType);
 void ClearGameSavingSuppressed();
 // Sets the flag of every saved record of the current region whose key is key.
 void MarkCurrentRegionSavedItems(int key);
-// Test seam: while set, the three calls above are handed to it as text
-// ("moonstone 3", "savingAllowed", "markSavedItems 7"); null stops watching.
+// Erases the first saved record of the current region whose key is key.
+void EraseCurrentRegionSavedItem(int key);
+// Sets both of the game's region-changed flags.
+void SetGameRegionsChanged();
+// Test seam: while set, the five calls above are handed to it as text
+// ("moonstone 3", "savingAllowed", "markSavedItems 7", "eraseSavedItem 7",
+// "regionsChanged"); null stops watching.
 void SetGameProgressHookForTests(void (*hook)(const std::string& call));
 
 // The running game's list of regions (empty without a game), and its story

@@ -4,7 +4,8 @@
 // thread and the game seed 0, and curses taken and the player's jumps are
 // counted nowhere unless a test watches; so are the game's statistics, and it
 // has no regions and no story flags, and its progress (moonstones, saved
-// records, saving) is noted nowhere. Listed in core_systems.cpp with the other calls not built yet.
+// records marked or erased, saving, regions changed) is noted nowhere.
+// Listed in core_systems.cpp with the other calls not built yet.
 
 #include "tq/game/gamestate.h"
 
@@ -73,6 +74,14 @@ void ClearGameSavingSuppressed() {
 
 void MarkCurrentRegionSavedItems(int key) {
   if (gProgressHook != nullptr) gProgressHook("markSavedItems " + std::to_string(key));
+}
+
+void EraseCurrentRegionSavedItem(int key) {
+  if (gProgressHook != nullptr) gProgressHook("eraseSavedItem " + std::to_string(key));
+}
+
+void SetGameRegionsChanged() {
+  if (gProgressHook != nullptr) gProgressHook("regionsChanged");
 }
 
 void SetGameProgressHookForTests(void (*hook)(const std::string& call)) { gProgressHook = hook; }

@@ -15,6 +15,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
+#include "tq/game/gameseed.h"
 #include "tq/generator/worldgeneratorimpl.h"
 #include "tq/system/womanager.h"
 #include "tq/world/blockdatabase.h"
@@ -32,11 +33,7 @@ constexpr int kCheckpointAttempts = 10;
 // cy - 1 .. cy + 3.
 constexpr int kWindowCells = 25;
 // The seed modifier that locks new checkpoints.
-constexpr char kLockedCheckpointsModifier = 4;
-
-// Whether the game's seed carries a modifier. No game yet, so no seed carries
-// any.                                                      (game: not built yet)
-bool GameSeedHasModifier(char /*code*/) { return false; }
+constexpr std::uint8_t kLockedCheckpointsModifier = 4;
 
 ResourceID ProbeDoorType() {
   static const ResourceID id = GetResourceID("wo/door_internal");
@@ -249,7 +246,7 @@ bool WorldGeneratorImpl::tryPlaceCheckpoint(std::string name, int x, int y, sf::
   record.layer = 3;
   record.checkpointIndex = mCheckpointCount;
   record.checkpointFlag = false;
-  record.locked = GameSeedHasModifier(kLockedCheckpointsModifier);
+  record.locked = CurrentGameSeed().hasModifier(kLockedCheckpointsModifier);
   record.name = name;
   if (!tryPlaceWorldObject(record, AttachmentType::Normal, x, y, area).ok) return false;
 

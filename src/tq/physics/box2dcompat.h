@@ -24,15 +24,40 @@ inline void SetBodyEntity(b2BodyDef& def, EntityID entity) {
   def.userData.pointer = static_cast<std::uintptr_t>(entity.value);
 }
 
+// A fixture's user data: its kind in the low 31 bits; a fixture of an
+// entity's body also keeps the filter it was made with, marked by bit 31,
+// with the category in bits 32 to 47 and the mask in bits 48 to 63, so that
+// the filter can be put back.
+static_assert(sizeof(std::uintptr_t) >= 8, "fixture user data holds a kind and a filter");
+constexpr std::uintptr_t kFixtureKindBits = 0x7FFFFFFFu;
+constexpr std::uintptr_t kFixtureFilterKept = 0x80000000u;
+
 // 0 for a fixture without a kind.
 inline std::int32_t FixtureKindValue(b2Fixture* fixture) {
-  return fixture != nullptr ? static_cast<std::int32_t>(fixture->GetUserData().pointer) : 0;
+  return fixture != nullptr ? static_cast<std::int32_t>(fixture->GetUserData().pointer & kFixtureKindBits) : 0;
 }
 inline FixtureKind FixtureKindOf(b2Fixture* fixture) {
   return static_cast<FixtureKind>(FixtureKindValue(fixture));
 }
+// Sets the kind; a filter kept before stays.
 inline void SetFixtureKind(b2FixtureDef& def, FixtureKind kind) {
-  def.userData.pointer = static_cast<std::uintptr_t>(static_cast<std::int32_t>(kind));
+  def.userData.pointer = (def.userData.pointer & ~kFixtureKindBits) |
+                         (static_cast<std::uintptr_t>(static_cast<std::int32_t>(kind)) & kFixtureKindBits);
+}
+// Keeps the definition's current category and mask as the fixture's own.
+inline void KeepFixtureFilter(b2FixtureDef& def) {
+  def.userData.pointer = (def.userData.pointer & kFixtureKindBits) | kFixtureFilterKept |
+                         (static_cast<std::uintptr_t>(def.filter.categoryBits) << 32) |
+                         (static_cast<std::uintptr_t>(def.filter.maskBits) << 48);
+}
+// The filter the fixture was made with (group 0), when one was kept.
+inline bool KeptFixtureFilter(b2Fixture* fixture, b2Filter& filter) {
+  const std::uintptr_t data = fixture->GetUserData().pointer;
+  if ((data & kFixtureFilterKept) == 0) return false;
+  filter.categoryBits = static_cast<std::uint16_t>(data >> 32);
+  filter.maskBits = static_cast<std::uint16_t>(data >> 48);
+  filter.groupIndex = 0;
+  return true;
 }
 
 inline bool IsSensorKind(std::int32_t kind) {

@@ -267,6 +267,16 @@ void PhysicsSystem::setPassivePlatformCollisionFixtureActive(EntityID entity, bo
   SetBodyActive(physics->body, true);
 }
 
+void PhysicsSystem::resetBodyFilters(EntityID entity) {
+  if (gCore == nullptr || gCore->entitySystem == nullptr || !gCore->entitySystem->has(entity)) return;
+  Physics* physics = PhysicsOf(entity);
+  if (physics == nullptr || physics->body == nullptr) return;
+  for (b2Fixture* f = physics->body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    b2Filter filter;
+    if (KeptFixtureFilter(f, filter)) f->SetFilterData(filter);
+  }
+}
+
 EntityID GetSensorTrigger(EntityID entity, int start, int* index) {
   if (gCore == nullptr || gCore->entitySystem == nullptr || !gCore->entitySystem->has(entity)) return InvalidID;
   const Physics* physics = PhysicsOf(entity);

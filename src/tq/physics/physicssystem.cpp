@@ -693,6 +693,7 @@ void PhysicsSystem::addRectFixture(Entity& entity, const sf::FloatRect& rect, Re
       def.filter.maskBits = 0xFFFF;
       break;
   }
+  KeepFixtureFilter(def);
   body->CreateFixture(&def);
 }
 

@@ -147,6 +147,8 @@ class PhysicsSystem final : public ComponentSystem {
   // ---- operations on entities (free functions in physicsoperations.h) ----
   void applyAngularImpulse(EntityID entity, double impulse);
   void setPassivePlatformCollisionFixtureActive(EntityID entity, bool active);
+  // Puts back the filter every fixture of the entity's body was made with.
+  void resetBodyFilters(EntityID entity);
 
   // ---- body upkeep ----
   void destroyBody(b2Body* body);

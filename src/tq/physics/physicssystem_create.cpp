@@ -141,6 +141,7 @@ b2Fixture* AddFixture(b2Body* body, const b2Shape& shape, const FixtureSpec& spe
   def.filter.maskBits = spec.filter.mask;
   def.filter.groupIndex = 0;
   SetFixtureKind(def, spec.kind);
+  KeepFixtureFilter(def);
   return body->CreateFixture(&def);
 }
 

@@ -16,6 +16,7 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/dialogue.h"
+#include "tq/game/exitstate.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/itemfactory.h"
 #include "tq/gui/ingamegui.h"
@@ -469,10 +470,13 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
         }
         break;
       }
+      ExitState exit(ExitType::Door);
+      exit.targetRegion = door.toRegion;
+      exit.details.door = door.doorIndex;
+      exit.details.targetDoor = door.toRegionDoor;
+      exit.details.position = use.p - sf::Vector2<double>(0.0, 0.2);
       use.sound(SFX_HUMAN_INTERACT);
-      // The way out goes through the scene's respawn with an exit state of
-      // type 2 to door.toRegion, toRegionDoor and doorIndex at p - (0, 0.2);
-      // that operation is not on the host yet.
+      mHost->respawnPlayer(exit);
       break;
     }
 
@@ -492,16 +496,16 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
       break;
     }
 
-    // Kind 7 shows its text higher up than kind 8, which has a stand-in for
-    // an empty one.
+    // A sign shows its text higher up than a tombstone, whose empty
+    // inscription reads as worn away.
     case InteractiveType::Tombstone:
     case InteractiveType::Sign: {
       if (TextShown(use.what)) break;
-      const bool seven = kind == static_cast<int>(InteractiveType::Tombstone);
+      const bool sign = kind == static_cast<int>(InteractiveType::Sign);
       std::string text = e.has<WorldObject>() ? std::string(e.get<WorldObject>().text.c_str()) : std::string();
-      if (!seven && text.empty()) text = "(Indecipherable)";
+      if (!sign && text.empty()) text = "(Indecipherable)";
       use.sound(kSfxInvPickupItem, false);
-      Notice(use.what, text, {0.0, seven ? 2.0 : 1.0});
+      Notice(use.what, text, {0.0, sign ? 2.0 : 1.0});
       BounceEntity(use.what);
       break;
     }

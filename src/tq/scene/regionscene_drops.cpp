@@ -27,6 +27,7 @@
 #include "tq/system/mobspawner.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/soundmanager.h"
+#include "tq/system/womanager.h"
 #include "tq/world/mobspawnrequest.h"
 #include "tq/world/regiontype.h"
 
@@ -170,9 +171,9 @@ void BuildSkeleton(HumanType type, sf::Vector2<double> at) {
   gCore->mobSpawner->createHumanoid(request);
 }
 
-// A grave or nest: spiders, risen skeletons, or bones and a splash.
-void InteractiveKind7(EventStreamer& out, const DeathFacts& f) {
-  if (f.killerIsPlayer) AddGameStatistic(GameStatistic::InteractiveKind7Kills);
+// A broken tombstone: spiders, risen skeletons, or bones and a splash.
+void TombstoneDeath(EventStreamer& out, const DeathFacts& f) {
+  if (f.killerIsPlayer) AddGameStatistic(GameStatistic::TombstonesDestroyed);
   const double v = RandUnit();
   if (v > 0.9) {
     PlaySoundAt(kSoundGibsMedium, f.position);
@@ -565,7 +566,9 @@ void ApplyWorldObjectDeathRules(EventStreamer& out, const DeathFacts& f) {
   const ResourceID type = object.type;
 
   if (object.isPlant && !f.removeInstantly) PlantHarvest(out, f, object, objectKind);
-  if (victim.has<Interactive>() && victim.get<Interactive>().kind == 7) InteractiveKind7(out, f);
+  if (victim.has<Interactive>() && victim.get<Interactive>().kind == static_cast<int>(InteractiveType::Tombstone)) {
+    TombstoneDeath(out, f);
+  }
 
   static const IdSet kIcicles = IdsAsSet({"wo/icicle_stalactite", "wo/icicle_stalagmite"});
   static const ResourceID kIcicle = GetResourceID("item/icicle");

@@ -21,6 +21,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
+#include "tq/game/gameseed.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/itementities.h"
 #include "tq/game/iteminfo.h"
@@ -65,6 +66,8 @@ constexpr int kDebrisPlant = 4;
 constexpr float kFadeTime = 0.15f;
 // The interactive kinds a death looks at.
 constexpr int kContainerKind = 4;
+// The game seed modifier under which a death loses every stash.
+constexpr std::uint8_t kStashesLostModifier = 3;
 constexpr std::uint32_t kNoWield = static_cast<std::uint32_t>(-2);
 
 EntitySystem& Entities() { return *gCore->entitySystem; }
@@ -384,6 +387,12 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
     for (const EntityID plank : bridge.planks) PostKill(mOwnStream, plank, false);
   }
 
+  // A checkpoint's saved record goes with it.
+  if (victim.has<Interactive>() && victim.get<Interactive>().kind == static_cast<int>(InteractiveType::Checkpoint)) {
+    EraseCurrentRegionSavedItem(victim.get<Interactive>().checkpointId);
+    SetGameRegionsChanged();
+  }
+
   const bool removeNow = record.removeInstantly || (!victim.has<Animal>() && !victim.has<Humanoid>());
   if (gCore->renderSystem != nullptr && victim.has<Renderable>()) gCore->renderSystem->removeEffects(id);
 
@@ -419,6 +428,7 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
   const bool particles = gCore->graphicsSettings.enableParticles;
 
   if (victimIsPlayer) {
+    if (CurrentGameSeed().hasModifier(kStashesLostModifier)) mHost->destroyPlayerStashes(false);
     if (victim.has<Inventory>()) {
       Inventory& inventory = victim.get<Inventory>();
       if (keepInventory) {
@@ -432,6 +442,7 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
       if (!gCore->graphicsSettings.betterPhysics) DiscardUnreservedItems(id, inventory);
     }
   } else if (victim.has<Inventory>()) {
+    if (gCore->physicsSystem != nullptr) gCore->physicsSystem->resetBodyFilters(id);
     const bool spill = victim.has<Interactive>() && victim.get<Interactive>().kind == kContainerKind;
     Inventory& inventory = victim.get<Inventory>();
     const bool humanoid = victim.has<Humanoid>();

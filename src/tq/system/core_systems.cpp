@@ -20,8 +20,6 @@
 //   - the world generator front (generator/worldgenerator.cpp): the factory
 //     rows of the region generators of types 2 to 11 and 17 in createImpl;
 //     region() looking the region up in the game's region list.
-//   - checkpoints (generator/worldgeneratorimpl_doors.cpp): the game seed's
-//     modifiers, of which code 4 locks new checkpoints; no seed carries any.
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
@@ -53,7 +51,9 @@
 //     SetAddCurseTakenForTests and SetAddPlayerJumpForTests).
 //   - the game's seed record (game/gameseed_pending.cpp): CurrentGameSeed
 //     carries only the game state's seed, which the character bodies pass on
-//     (createPlayerCharacter, createCharacterNpc in system/characterentities.cpp).
+//     (createPlayerCharacter, createCharacterNpc in system/characterentities.cpp),
+//     and no modifiers (SetGameSeedSourceForTests), so no checkpoint is
+//     locked and no death destroys the player's stashes.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
@@ -83,7 +83,10 @@
 //     (game/gamestate_pending.cpp): AddGameStatistic counts nothing (tests
 //     watch it through SetAddGameStatisticForTests), RequestGameSave saves
 //     nothing (SetRequestGameSaveForTests), CurrentGameRegions is empty and
-//     GameContractFlag false (SetGameRegionsForTests).
+//     GameContractFlag false (SetGameRegionsForTests); the region's saved
+//     records are neither marked nor erased and the region-changed flags not
+//     set (MarkCurrentRegionSavedItems, EraseCurrentRegionSavedItem,
+//     SetGameRegionsChanged; SetGameProgressHookForTests).
 //   - the sound manager's playDestroySound and playPlaceSound
 //     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
 //     nor do playMobDestroySound, playSoundAtCell, setUnderwater and

@@ -98,6 +98,7 @@ void RecordingEventHost::startStoryDialogue(int number) { calls.push_back(Call("
 void RecordingEventHost::updateFluidEffects(EntityID entity) { calls.push_back(Call("updateFluidEffects", Id(entity))); }
 void RecordingEventHost::respawnPlayer(const ExitState& exit) {
   calls.push_back(Call("respawnPlayer", static_cast<int>(exit.type), exit.targetRegion));
+  exits.push_back(exit);
 }
 void RecordingEventHost::createRespawnedPlayer() {
   calls.push_back("createRespawnedPlayer");

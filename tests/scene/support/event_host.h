@@ -95,6 +95,8 @@ class RecordingEventHost : public RegionEventHost {
     double delay = 0.0;
   };
   std::vector<Delayed> delayed;
+  // Every exit state handed to respawnPlayer, in order.
+  std::vector<ExitState> exits;
 
   std::vector<std::string> calls;
 };
