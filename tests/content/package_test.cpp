@@ -663,9 +663,10 @@ TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
         "wo/hanging_cloth_2", "wo/hanging_cloth_3", "wo/hanging_cloth_4", "wo/hanging_cloth_5", "wo/wall_rope"}) {
     const WOInfo* info = FindWOInfo(GetResourceID(wo));
     ASSERT_NE(info, nullptr) << wo;
-    // Breakable, and broken up when killed, so that its drops can fall.
+    // Breakable, and placed against a block so that a kill breaks it up and
+    // its drops can fall.
     EXPECT_FALSE(info->indestructible) << wo;
-    EXPECT_TRUE(info->breaksOnDeath) << wo;
+    EXPECT_NE(info->attachment, AttachmentType::Floating) << wo;
   }
   const WOInfo* floating = FindWOInfo(GetResourceID("wo/checkpoint_floating"));
   ASSERT_NE(floating, nullptr);

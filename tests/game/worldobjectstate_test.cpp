@@ -184,7 +184,6 @@ TEST_F(WorldObjectStateTest, TheRecordTakesTheTypesAndThePlacementsFields) {
   info.passivelyAttacked = true;
   info.locksBlock = true;
   info.detachesWhenSubmerged = true;
-  info.breaksOnDeath = true;
   info.sensorCausesDamage = true;
   info.sensorDamageDestroy = true;
   info.sensorCausesDamageOnAnimation = true;
@@ -208,7 +207,6 @@ TEST_F(WorldObjectStateTest, TheRecordTakesTheTypesAndThePlacementsFields) {
   EXPECT_EQ(o.spriteMap, GetResourceID("sprite/wo/shelf"));
   EXPECT_TRUE(o.locksBlock);
   EXPECT_TRUE(o.detachesWhenSubmerged);
-  EXPECT_TRUE(o.breaksOnDeath[0]);
   EXPECT_EQ(o.text.str(), full) << "all 128 characters";
   EXPECT_TRUE(o.text.truncates()) << "the component keeps its own setting";
   EXPECT_EQ(o.serialType, 1);

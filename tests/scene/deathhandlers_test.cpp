@@ -95,7 +95,7 @@ class DeathHandlerTest : public InventoryHandlerTest {
     Entity& e = makeEntity(woName);
     WorldObject object;
     object.type = GetResourceID(woName);
-    object.breaksOnDeath[0] = true;
+    object.attached = true;
     e.add(object);
     return e;
   }
@@ -394,7 +394,7 @@ TEST_F(DeathHandlerTest, FurnitureRollsEachOfItsClasses) {
     if (0.5 * 0.6 > RandUnit()) ++expected;
     CSrand(seed);
     Entity& crates = makeObject("wo/crates");
-    crates.get<WorldObject>().breaksOnDeath[0] = false;  // left to the world-object system
+    crates.get<WorldObject>().attached = false;  // loose: left to the world-object system
     kill(crates.id);
     EXPECT_TRUE(posted<EvSpawnItemOther>().empty());
     CSrand(seed);

@@ -111,7 +111,7 @@ TEST_F(ContentTablesTest, WorldObjectFields) {
                             "item": "item/egg", "item_count": 3, "collide_width": 2, "collide_height": 1,
                             "sprites": ["sprite/b", "sprite/c"], "flame_size": "small", "flippableH": true,
                             "key_list": ["item/key1", "item/key2"], "extra_attached_fg": [{"dx": 1, "dy": -1}],
-                            "sensor_damage_type": "FIRE", "SFX_MATERIAL": "SOIL", "breaks_on_death": true})");
+                            "sensor_damage_type": "FIRE", "SFX_MATERIAL": "SOIL"})");
   p.add("wo", "wo/odd", R"({"name": "o", "z": ["xx", 5], "flame_size": "huge", "sensor_damage_type": "???",
                             "key_list": ["a", "b", "c", "d", "e"]})");
   p.add("wo", "wo/back", R"({"name": "b", "z": ["bg", 5]})");
@@ -128,7 +128,6 @@ TEST_F(ContentTablesTest, WorldObjectFields) {
   EXPECT_EQ(plain.illuminationColour, sf::Color(255, 255, 255, 255));
   EXPECT_EQ(plain.sfxMaterial, static_cast<TargetSoundMaterial>(1));
   EXPECT_EQ(plain.sensorDamageStrength, 1.0);
-  EXPECT_FALSE(plain.breaksOnDeath);
   EXPECT_EQ(plain.collideWidth, 0);
   EXPECT_FALSE(plain.hasCollisionBox);
 
@@ -149,7 +148,6 @@ TEST_F(ContentTablesTest, WorldObjectFields) {
 
   const WOInfo& lit = Wo("wo/lit");
   EXPECT_EQ(lit.z, 105);
-  EXPECT_TRUE(lit.breaksOnDeath);
   EXPECT_EQ(lit.illuminationColour, sf::Color(255, 0, 0, 128));  // already lit: keeps its own light
   EXPECT_EQ(lit.illuminationRadius, 4.0);
   EXPECT_TRUE(lit.hasGlow);

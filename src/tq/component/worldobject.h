@@ -173,8 +173,6 @@ struct WorldObject : Component {
   bool isDebris = false;
   // Destroyed when a door swings into its cell.
   bool breaksUnderDoors = false;
-  // Either one: a kill breaks the object up (its die animation, or debris).
-  bool breaksOnDeath[2] = {false, false};
 };
 
 }  // namespace tq

@@ -97,7 +97,6 @@ void SetUpWorldObjectRecord(WorldObjectBuild& build) {
   object.spriteMap = build.entity.has<SpriteDriver>() ? build.entity.get<SpriteDriver>().spriteId : ResourceID();
   object.locksBlock = info.locksBlock;
   object.detachesWhenSubmerged = info.detachesWhenSubmerged;
-  object.breaksOnDeath[0] = info.breaksOnDeath;
   // The whole text; the component keeps its own truncation setting.
   const std::string_view text = record.fixedText.view();
   object.text.assign(text.data(), text.data() + text.size());

@@ -333,7 +333,9 @@ void NonPlayerDeath(EventStreamer& out, RegionEventHost* host, const EvKillEntit
     BreakUp(host, record, f, inView, kDebrisOther);
     return;
   }
-  if (!object->breaksOnDeath[0] && !object->breaksOnDeath[1]) return;
+  // Only what hangs on or stands against a block breaks; the rest is left
+  // to the world-object system.
+  if (!object->attached && !object->attachedToWall) return;
 
   static const FourCC kDie = FourCCOf("die_");
   SpriteSystem* sprites = gCore->spriteSystem;

@@ -137,7 +137,6 @@ void ReadInfo(const Dictionary& o, const std::string& name, WOInfo& info) {
   info.isWallButCanBeAttacked = o.get<bool>("is_wall_but_can_be_attacked", false);
   info.createPoisonCloudOnDeath = o.get<bool>("create_poison_cloud_on_death", false);
   info.detachesWhenSubmerged = o.get<bool>("detaches_when_submerged", false);
-  info.breaksOnDeath = o.get<bool>("breaks_on_death", false);
   if (o.has("item")) {
     info.item = ReadResourceID(o, "item");
     info.itemCount = o.get<int>("item_count", 1);

@@ -74,8 +74,6 @@ struct WOInfo {
   bool isWallButCanBeAttacked = false;
   bool createPoisonCloudOnDeath = false;
   bool detachesWhenSubmerged = false;
-  // Killed, it breaks up (its die animation, or debris) ("breaks_on_death").
-  bool breaksOnDeath = false;
   ResourceID item;
   int itemCount = 0;
   bool illuminates = false;
