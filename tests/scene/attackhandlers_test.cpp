@@ -554,8 +554,12 @@ TEST_F(AttackHandlers, ProtectedAndUnblastableCellsResistPolymorphEaterQuantiser
       const std::vector<EvSetBlock> set = posted<EvSetBlock>();
       ASSERT_FALSE(set.empty()) << c.what;
       EXPECT_EQ(set[0].x, 304u);
-      if (c.type == BulletType::Snow) EXPECT_EQ(set[0].type, FindForegroundBlockId("ICE"));
-      if (c.type == BulletType::Custom) EXPECT_TRUE(shapes.count(set[0].type));
+      if (c.type == BulletType::Snow) {
+        EXPECT_EQ(set[0].type, FindForegroundBlockId("ICE"));
+      }
+      if (c.type == BulletType::Custom) {
+        EXPECT_TRUE(shapes.count(set[0].type));
+      }
     }
     host.state.mElementCharge = 0.0;
   }

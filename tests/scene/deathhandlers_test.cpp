@@ -453,7 +453,9 @@ TEST_F(DeathHandlerTest, OffViewVictimsAreSilentButStillDrop) {
     kill(skeleton.id);
     EXPECT_EQ(posted<EvSpawnItemOther>().size(), 1u);
     EXPECT_EQ(calls.size(), inView ? 1u : 0u);
-    if (inView && !calls.empty()) EXPECT_EQ(calls[0].rfind("playMobDestroySound 26 ", 0), 0u) << calls[0];
+    if (inView && !calls.empty()) {
+      EXPECT_EQ(calls[0].rfind("playMobDestroySound 26 ", 0), 0u) << calls[0];
+    }
     EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const std::string& s) { return s.rfind("126 ", 0) == 0; }),
               inView ? 1 : 0);
   }
