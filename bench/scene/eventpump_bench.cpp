@@ -20,10 +20,8 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
-#include "support/null_event_host.h"
+#include "support/scene_bench.h"
 #include "tq/common/crandom.h"
-#include "tq/renderer/fowmanager.h"
-#include "tq/renderer/renderer.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -35,32 +33,9 @@ constexpr const char* kTarget = "target: at most 2 ms per pass";
 constexpr int kEvents = 1000;
 constexpr int kPerKind = (kEvents + 2) / 3;
 
-class NullReceiver : public tq::EventReceiver {
- public:
-  void onEvent(tq::EventType, void* event) override { benchmark::DoNotOptimize(event); }
-};
-
 // Cells of the three groups: two rows apart each, in a field of stone.
 std::uint32_t CellX(int k) { return 280u + static_cast<std::uint32_t>(k % 100); }
 std::uint32_t CellY(int group, int k) { return 300u + static_cast<std::uint32_t>(6 * (k / 100) + 2 * group); }
-
-// Reads and drops whatever the streamer holds outside its write buffer; how
-// many events of each kind it held.
-void Discard(tq::EventStreamer& streamer, std::vector<int>& kinds) {
-  streamer.toggleWriteBuffer();
-  tq::EventInput& in = streamer.readInput();
-  std::vector<std::uint64_t> record;
-  std::fill(kinds.begin(), kinds.end(), 0);
-  while (in.peek() != tq::EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
-    record.assign(tq::EventRecordSize(kind) / sizeof(std::uint64_t) + 2, 0);
-    tq::ReadEventBody(in, static_cast<tq::EventType>(kind), record.data());
-    if (kind >= 0 && kind < static_cast<int>(kinds.size())) ++kinds[static_cast<std::size_t>(kind)];
-  }
-  in.clear();
-  in.releaseConsumed();
-}
 
 void BM_EventPumpBlockEvents(benchmark::State& state) {
   if (!tq::bench::CoreWithBlocks()) {
@@ -80,24 +55,16 @@ void BM_EventPumpBlockEvents(benchmark::State& state) {
   }
   // Group 0 starts empty: the first pass sets it and clears group 1.
   for (int k = 0; k < kPerKind; ++k) world.setBlock(CellX(k), CellY(0, k), tq::Block());
-  tq::World* savedWorld = tq::gCore->world;
-  tq::gCore->world = &world;
-  tq::Renderer& renderer = *tq::gCore->renderer;
-  if (tq::FowManager::sFowChunks == nullptr) {
-    tq::FowManager::createChunks();
-    renderer.mOwnsFowChunks = true;
-  }
-  renderer.createLightingManagers();
-  renderer.createFowManager();
+  tq::bench::ScopedSceneWorld sceneWorld(world);
 
   tq::bench::NullHost host;
   tq::EventStreamer source;
   tq::EventStreamer scene;
   tq::EventPump pump(scene);
   pump.setHost(&host);
-  NullReceiver systems[16];
+  tq::bench::NullReceiver systems[16];
   std::vector<tq::EventReceiver*> receivers;
-  for (NullReceiver& r : systems) receivers.push_back(&r);
+  for (tq::bench::NullReceiver& r : systems) receivers.push_back(&r);
   pump.setSystems(receivers);
   const std::vector<tq::EventSource> sources = {{"entitysystem", &source}, {"regionscene", &scene}};
 
@@ -136,11 +103,10 @@ void BM_EventPumpBlockEvents(benchmark::State& state) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     passes.push_back(took.count());
     state.SetIterationTime(took.count());
-    Discard(scene, followUps);
+    tq::bench::DiscardEvents(scene, &followUps);
     parity = 1 - parity;
   }
 
-  tq::gCore->world = savedWorld;
   std::sort(passes.begin(), passes.end());
   const double median = passes.empty() ? 0.0 : passes[passes.size() / 2];
   state.counters["median_us"] = 1e6 * median;

@@ -17,10 +17,8 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
-#include "support/null_event_host.h"
+#include "support/scene_bench.h"
 #include "tq/common/crandom.h"
-#include "tq/renderer/fowmanager.h"
-#include "tq/renderer/renderer.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -33,30 +31,6 @@ namespace {
 constexpr const char* kTarget = "target: at most 1 ms";
 constexpr double kCentre = 384.5;
 constexpr int kField = 12;  // half the side of the stone field
-
-// The scene operations do nothing (as in the event pump benchmark).
-class NullReceiver : public tq::EventReceiver {
- public:
-  void onEvent(tq::EventType, void* event) override { benchmark::DoNotOptimize(event); }
-};
-
-// Reads and drops whatever the streamer holds outside its write buffer; how
-// many events of each kind it held.
-void Discard(tq::EventStreamer& streamer, std::vector<int>& kinds) {
-  streamer.toggleWriteBuffer();
-  tq::EventInput& in = streamer.readInput();
-  std::vector<std::uint64_t> record;
-  std::fill(kinds.begin(), kinds.end(), 0);
-  while (in.peek() != tq::EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
-    record.assign(tq::EventRecordSize(kind) / sizeof(std::uint64_t) + 2, 0);
-    tq::ReadEventBody(in, static_cast<tq::EventType>(kind), record.data());
-    if (kind >= 0 && kind < static_cast<int>(kinds.size())) ++kinds[static_cast<std::size_t>(kind)];
-  }
-  in.clear();
-  in.releaseConsumed();
-}
 
 void Refill(tq::World& world, std::uint16_t stone) {
   for (int y = -kField; y <= kField; ++y) {
@@ -84,23 +58,15 @@ void BM_ExplosionFireBlast(benchmark::State& state) {
   tq::CSrand(3);
   tq::bench::BenchWorld bench;
   tq::World& world = *bench.world;
-  tq::World* savedWorld = tq::gCore->world;
-  tq::gCore->world = &world;
-  tq::Renderer& renderer = *tq::gCore->renderer;
-  if (tq::FowManager::sFowChunks == nullptr) {
-    tq::FowManager::createChunks();
-    renderer.mOwnsFowChunks = true;
-  }
-  renderer.createLightingManagers();
-  renderer.createFowManager();
+  tq::bench::ScopedSceneWorld sceneWorld(world);
 
   tq::bench::NullHost host;
   tq::EventStreamer scene;
   tq::EventPump pump(scene);
   pump.setHost(&host);
-  NullReceiver systems[16];
+  tq::bench::NullReceiver systems[16];
   std::vector<tq::EventReceiver*> receivers;
-  for (NullReceiver& r : systems) receivers.push_back(&r);
+  for (tq::bench::NullReceiver& r : systems) receivers.push_back(&r);
   pump.setSystems(receivers);
   const std::vector<tq::EventSource> sources = {{"regionscene", &scene}};
 
@@ -121,11 +87,10 @@ void BM_ExplosionFireBlast(benchmark::State& state) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     runs.push_back(took.count());
     state.SetIterationTime(took.count());
-    Discard(scene, followUps);
+    tq::bench::DiscardEvents(scene, &followUps);
     cleared = followUps[tq::EV_CLEAR_BLOCK];
   }
 
-  tq::gCore->world = savedWorld;
   stoneInfo.blastable = wasBlastable;
   std::sort(runs.begin(), runs.end());
   const double median = runs.empty() ? 0.0 : runs[runs.size() / 2];

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/default_package_core.h"
-#include "support/null_event_host.h"
+#include "support/scene_bench.h"
 #include "tq/common/crandom.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/health.h"
@@ -31,20 +31,6 @@
 namespace {
 
 constexpr const char* kTarget = "target: at most 100 us";
-
-void Discard(tq::EventStreamer& streamer) {
-  streamer.toggleWriteBuffer();
-  tq::EventInput& in = streamer.readInput();
-  std::vector<std::uint64_t> record;
-  while (in.peek() != tq::EventInput::kEnd) {
-    const int kind = in.get();
-    in.get();  // delay
-    record.assign(tq::EventRecordSize(kind) / sizeof(std::uint64_t) + 2, 0);
-    tq::ReadEventBody(in, static_cast<tq::EventType>(kind), record.data());
-  }
-  in.clear();
-  in.releaseConsumed();
-}
 
 void BM_KillEntityCreature(benchmark::State& state) {
   if (!tq::bench::CoreWithBlocks()) {
@@ -88,7 +74,7 @@ void BM_KillEntityCreature(benchmark::State& state) {
     times.push_back(took.count());
     state.SetIterationTime(took.count());
 
-    Discard(scene);
+    tq::bench::DiscardEvents(scene);
     entities.removeEntity(id, 0);
     entities.update();
   }

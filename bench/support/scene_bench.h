@@ -1,12 +1,20 @@
 #pragma once
-
-// A region scene host that does nothing: the scene benchmarks time the event
-// handlers alone.
+// What the region scene benchmarks share: a scene host and receivers that do
+// nothing, so that only the event handlers are timed; the bench world put in
+// as the core's world with the renderer's light and fog caches; and a way to
+// drop the follow-up events a pass posted, untimed.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tq/scene/regioneventhost.h"
+#include "tq/scene/regionscene_events.h"
+#include "tq/system/events.h"
+
+namespace tq {
+class World;
+}
 
 namespace tq::bench {
 
@@ -51,5 +59,28 @@ class NullHost : public tq::RegionEventHost {
 
   tq::RegionEventState state;
 };
+
+class NullReceiver : public tq::EventReceiver {
+ public:
+  void onEvent(tq::EventType, void* event) override;
+};
+
+// Puts the world in as the core's world for its scope, with the renderer's
+// lighting and fog-of-war caches made for it.
+class ScopedSceneWorld {
+ public:
+  explicit ScopedSceneWorld(tq::World& world);
+  ~ScopedSceneWorld();
+  ScopedSceneWorld(const ScopedSceneWorld&) = delete;
+  ScopedSceneWorld& operator=(const ScopedSceneWorld&) = delete;
+
+ private:
+  tq::World* mSaved;
+};
+
+// Reads and drops whatever the streamer holds outside its write buffer;
+// counts the events of each kind into kinds when given (resized by nobody:
+// kinds beyond its size are not counted).
+void DiscardEvents(tq::EventStreamer& streamer, std::vector<int>* kinds = nullptr);
 
 }  // namespace tq::bench
