@@ -117,19 +117,7 @@ class AttackHandlers : public EventHandlerTest {
   }
 
   EntityID give(int slot, const std::string& name, double energy = 0.0, int count = 1) {
-    Entity& e = entities().createEntity();
-    e.name = name;
-    const EntityID id = e.id;
-    Item item;
-    item.itemBaseType = static_cast<int>(ItemBaseType::Item);
-    item.itemInfoId = GetResourceID(name);
-    item.count = count;
-    item.energy = energy;
-    item.inInventory = true;
-    item.owner = player;
-    GetEntity(id).add(item);
-    GetEntity(player).get<Inventory>().getSlot(slot).item = id;
-    return id;
+    return putItemInSlot(player, slot, name, count, energy);
   }
 
   // The player fires the item in the slot at a point to its right.

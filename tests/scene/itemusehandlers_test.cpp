@@ -155,18 +155,7 @@ class ItemUseHandlers : public EventHandlerTest {
 
   // A bare item entity of the type put in the slot of the entity.
   EntityID give(EntityID owner, int slot, const std::string& name, int count = 1) {
-    Entity& e = entities().createEntity();
-    e.name = name;
-    const EntityID id = e.id;
-    Item item;
-    item.itemBaseType = static_cast<int>(ItemBaseType::Item);
-    item.itemInfoId = GetResourceID(name);
-    item.count = count;
-    item.inInventory = true;
-    item.owner = owner;
-    GetEntity(id).add(item);
-    GetEntity(owner).get<Inventory>().getSlot(slot).item = id;
-    return id;
+    return putItemInSlot(owner, slot, name, count);
   }
   EntityID give(int slot, const std::string& name, int count = 1) { return give(player, slot, name, count); }
   Item& item(EntityID id) { return GetEntity(id).get<Item>(); }

@@ -3,6 +3,11 @@
 #include <sstream>
 #include <utility>
 
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/common/resourceid.h"
+#include "tq/system/core.h"
+#include "tq/system/entity.h"
 #include "tq/system/events.h"
 
 namespace tq::test {
@@ -140,5 +145,21 @@ std::vector<std::string> EventHandlerTest::postedText() {
 }
 
 std::vector<std::string> EventHandlerTest::takeGuiCalls() { return std::exchange(guiCalls, {}); }
+
+EntityID EventHandlerTest::putItemInSlot(EntityID owner, int slot, const std::string& name, int count, double energy) {
+  Entity& e = gCore->entitySystem->createEntity();
+  e.name = name;
+  const EntityID id = e.id;
+  Item item;
+  item.itemBaseType = static_cast<int>(ItemBaseType::Item);
+  item.itemInfoId = GetResourceID(name);
+  item.count = count;
+  item.energy = energy;
+  item.inInventory = true;
+  item.owner = owner;
+  e.add(item);
+  gCore->entitySystem->getEntity(owner).get<Inventory>().getSlot(slot).item = id;
+  return id;
+}
 
 }  // namespace tq::test

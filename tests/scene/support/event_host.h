@@ -138,6 +138,9 @@ class EventHandlerTest : public PhysicsWorldTest {
   std::vector<std::string> postedText();
   // The calls of the GUI since the last call (see SetGuiCallHookForTests).
   std::vector<std::string> takeGuiCalls();
+  // A bare item entity of the named type with its count and charge, put in
+  // the slot of the owner's inventory.
+  EntityID putItemInSlot(EntityID owner, int slot, const std::string& name, int count = 1, double energy = 0.0);
 
   RecordingEventHost host;
   EventStreamer scene;
