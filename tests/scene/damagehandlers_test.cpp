@@ -269,7 +269,7 @@ TEST_F(RespawnEventsTest, ExitsToTheRegionStartOrTheCheckpointElsewhere) {
     host.calls.clear();
     respawn(c.atStart);
     EXPECT_EQ(host.calls, c.calls);
-    EXPECT_FALSE(host.state.mHasPlayer);
+    EXPECT_FALSE(host.state.mAlive);
   }
   EXPECT_TRUE(takeSeen().empty());
 }

@@ -22,8 +22,8 @@ class InGameGUI;
 
 // The scene's fields the handlers read and write.
 struct RegionEventState {
-  EntityID mPlayerId;
-  bool mHasPlayer = false;
+  EntityID mPlayerEntity;
+  bool mAlive = false;
   // Show damage numbers over hit blocks and creatures.
   bool mShowDamageNumbers = false;
   // Fluids and fire are not simulated (the editor's pause).
@@ -171,7 +171,7 @@ class RegionEventHost {
 inline bool IsScenePlayer(RegionEventHost* host, EntityID entity) {
   if (host == nullptr || entity == EntityID()) return false;
   const RegionEventState& state = host->eventState();
-  return state.mHasPlayer && entity == state.mPlayerId;
+  return state.mAlive && entity == state.mPlayerEntity;
 }
 
 }  // namespace tq

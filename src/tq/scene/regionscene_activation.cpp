@@ -343,7 +343,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
       // Swings away from the user.
       bool left = record.openLeft;
       if (use.who != InvalidID) {
-        left = mHost != nullptr && mHost->eventState().mHasPlayer && EntityOf(use.who).position.x >= use.p.x;
+        left = mHost != nullptr && mHost->eventState().mAlive && EntityOf(use.who).position.x >= use.p.x;
       }
       const bool leftBlocked = ColumnBlocked(x - 1, y, span);
       const bool rightBlocked = ColumnBlocked(x + 1, y, span);

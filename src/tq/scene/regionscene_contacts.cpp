@@ -484,11 +484,11 @@ void EventPump::handle<EvEntityEntityCollision>(EvEntityEntityCollision& record)
     return;
   }
 
-  if (mHost == nullptr || !mHost->eventState().mHasPlayer) {
+  if (mHost == nullptr || !mHost->eventState().mAlive) {
     broadcastEvent(record);
     return;
   }
-  const EntityID playerId = mHost->eventState().mPlayerId;
+  const EntityID playerId = mHost->eventState().mPlayerEntity;
   if (record.e1 != playerId && record.e2 != playerId) {
     broadcastEvent(record);
     return;

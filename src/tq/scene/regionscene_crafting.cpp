@@ -135,7 +135,7 @@ void EventPump::handle<EvTryCraftItem>(EvTryCraftItem& record) {
 
   // Crafting may have used up the held item: the humanoid takes up what is
   // left in its slot.
-  if (mHost != nullptr && mHost->eventState().mHasPlayer) {
+  if (mHost != nullptr && mHost->eventState().mAlive) {
     Entity& maker = gCore->entitySystem->getEntity(crafter);
     if (maker.has<Humanoid>()) {
       const int slot = static_cast<int>(maker.get<Humanoid>().heldSlot);

@@ -77,7 +77,7 @@ void EventPump::handle<EvDamageEntity>(EvDamageEntity& record) {
   }
   const EntityID damaged = record.entity;
   RegionEventState* state = mHost != nullptr ? &mHost->eventState() : nullptr;
-  const bool sceneHasPlayer = state != nullptr && state->mHasPlayer;
+  const bool sceneHasPlayer = state != nullptr && state->mAlive;
 
   if (IsScenePlayer(mHost, damaged) && gCore->entitySystem->getEntity(record.damager).valid()) {
     state->mDamageTimer = 1.0;
@@ -165,8 +165,8 @@ void EventPump::handle<EvDamageEntity>(EvDamageEntity& record) {
 
 template <>
 void EventPump::handle<EvPlayerHealthUpdated>(EvPlayerHealthUpdated& record) {
-  if (mHost == nullptr || !mHost->eventState().mHasPlayer) return;
-  const EntityID player = mHost->eventState().mPlayerId;
+  if (mHost == nullptr || !mHost->eventState().mAlive) return;
+  const EntityID player = mHost->eventState().mPlayerEntity;
   if (gui::InGameGUI* gui = mHost->inGameGui()) {
     if (HasEntities() && Alive(player) && EntityOf(player).has<Health>()) {
       const Health& health = EntityOf(player).get<Health>();
@@ -187,7 +187,7 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
   if (mHost == nullptr) return;
   RegionEventState& state = mHost->eventState();
   // Only after the player's death.
-  if (state.mHasPlayer) return;
+  if (state.mAlive) return;
 
   const GameState game = CurrentGameState();
   const bool elsewhere = game.checkpointRegion != -1 && game.checkpointRegion != game.currentRegion;
@@ -205,10 +205,10 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
   }
 
   mHost->createRespawnedPlayer();
-  const EntityID player = state.mPlayerId;
+  const EntityID player = state.mPlayerEntity;
   mHost->loadPlayerInventory(state.mSavedInventory);
 
-  const bool haveEntities = HasEntities() && state.mHasPlayer && Alive(player);
+  const bool haveEntities = HasEntities() && state.mAlive && Alive(player);
   if (state.mKeepInventory1 && state.mKeepInventory2) {
     mHost->dropDelayedActions();
     if (haveEntities) {

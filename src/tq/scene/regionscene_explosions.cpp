@@ -341,7 +341,7 @@ void EventPump::handle<EvBulletWorldCollision>(EvBulletWorldCollision& record) {
     Teleport(mOwnStream, bound, MobSpawner::findFreeSpotNear(random, {x, y}, gCore->world->bounds, 3, 2));
   }
 
-  const EntityID player = mHost != nullptr && mHost->eventState().mHasPlayer ? mHost->eventState().mPlayerId
+  const EntityID player = mHost != nullptr && mHost->eventState().mAlive ? mHost->eventState().mPlayerEntity
                                                                               : InvalidID;
   switch (record.type) {
     case BulletType::Eater:

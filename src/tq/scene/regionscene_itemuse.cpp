@@ -285,7 +285,7 @@ void UseBucket(ItemUse& use, Post& post) {
 
   UpdateBucketSprite(*use.itemEntity);
   EvInventoryChanged changed;
-  changed.entity = use.host != nullptr ? use.host->eventState().mPlayerId : InvalidID;
+  changed.entity = use.host != nullptr ? use.host->eventState().mPlayerEntity : InvalidID;
   changed.itemIndex = use.index;
   post(changed);
   PlaySound(kSfxBucket, use.x, use.y, 1.0f);

@@ -116,7 +116,7 @@ void KillStatistics(RegionEventHost* host, Entity& victim, const EvKillEntity& r
       gCore->unlockAchievement(kKingAchievement);
     }
     if (humanoid.hurtVoice == 0 && host != nullptr) {
-      const EntityID player = host->eventState().mPlayerId;
+      const EntityID player = host->eventState().mPlayerEntity;
       Entity& p = Entities().getEntity(player);
       if (Live(player) && p.has<Effectable>() && p.get<Effectable>().blind) {
         gCore->unlockAchievement(kBlindKillAchievement);

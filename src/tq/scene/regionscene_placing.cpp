@@ -294,7 +294,7 @@ void EventPump::handle<EvTryPlaceBlock>(EvTryPlaceBlock& record) {
                               info.collision == COLLISION_TYPE_LADDER;
         if (!passable && gCore->physicsSystem != nullptr) {
           const EntityID player =
-              mHost != nullptr && mHost->eventState().mHasPlayer ? mHost->eventState().mPlayerId : InvalidID;
+              mHost != nullptr && mHost->eventState().mAlive ? mHost->eventState().mPlayerEntity : InvalidID;
           bool overlaps = false;
           for (const EntityID found : gCore->physicsSystem->queryEntitiesInBlock(Cell(x), Cell(y))) {
             if (found != player) overlaps = true;
@@ -381,7 +381,7 @@ void EventPump::handle<EvTryAttachItem>(EvTryAttachItem& record) {
       if (info->id != kBridge && item.itemInfoId != kBridge) return;
       material = kBridgeMaterial;
       EntityID lookout = record.entity;
-      if (mHost != nullptr && mHost->eventState().mHasPlayer) lookout = mHost->eventState().mPlayerId;
+      if (mHost != nullptr && mHost->eventState().mAlive) lookout = mHost->eventState().mPlayerEntity;
       const bool facingRight = x + 0.5 > entities.getEntity(lookout).position.x;
       if (TryCreateBridge(created, kBridgeLength, facingRight, 0, x, y) == InvalidID) {
         TryCreateBridge(created, kBridgeLength, !facingRight, 0, x, y);

@@ -85,8 +85,8 @@ const char* MoonstoneItem(MoonstoneType type) {
 
 // The draw layer of the player's picture, for the emitters that rise over it.
 int PlayerLayer(RegionEventState& state) {
-  if (!state.mHasPlayer || !Alive(state.mPlayerId)) return 0;
-  Entity& player = EntityOf(state.mPlayerId);
+  if (!state.mAlive || !Alive(state.mPlayerEntity)) return 0;
+  Entity& player = EntityOf(state.mPlayerEntity);
   return player.has<Renderable>() ? player.get<Renderable>().depth : 0;
 }
 

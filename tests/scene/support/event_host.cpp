@@ -108,8 +108,8 @@ void RecordingEventHost::respawnPlayer(const ExitState& exit) {
 void RecordingEventHost::createRespawnedPlayer() {
   calls.push_back("createRespawnedPlayer");
   const EntityID player = makePlayer ? makePlayer() : EntityID();
-  state.mPlayerId = player;
-  state.mHasPlayer = player != EntityID();
+  state.mPlayerEntity = player;
+  state.mAlive = player != EntityID();
 }
 
 void RecordingEventHost::spawnBlockDebris(int x, int y) { calls.push_back(Call("spawnBlockDebris", x, y)); }
@@ -130,8 +130,8 @@ void EventHandlerTest::TearDown() {
 }
 
 void EventHandlerTest::setPlayer(EntityID entity) {
-  host.state.mPlayerId = entity;
-  host.state.mHasPlayer = entity != EntityID();
+  host.state.mPlayerEntity = entity;
+  host.state.mAlive = entity != EntityID();
 }
 
 void EventHandlerTest::pass() { pump.processEvents({{"regionscene", &scene}}); }

@@ -1,0 +1,7 @@
+#include "tq/game/gameservices.h"
+
+namespace tq {
+
+GameServices* gGame = nullptr;
+
+}  // namespace tq

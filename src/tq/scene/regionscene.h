@@ -1,0 +1,389 @@
+#pragma once
+// The gameplay scene of the region the player is in. The game makes one and
+// reuses it for every region: reset, initialise, (the region is generated or
+// loaded on the loading thread), prepare, the saved player state, enter,
+// frames, shutdown. It is itself an event source, owns the event pump that
+// runs the handlers, and is the handlers' host.
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/common/statuseffect.h"
+#include "tq/common/strongalias.h"
+#include "tq/renderer/cameracontroller.h"
+#include "tq/scene/regioneventhost.h"
+#include "tq/scene/regionscene_events.h"
+#include "tq/scene/scene.h"
+#include "tq/system/eventstreamer.h"
+
+namespace sf {
+class Texture;
+}
+
+namespace tq {
+
+class ComponentSystem;
+class GameMenu;
+class GameServices;
+struct BlockInfo;
+struct Interactive;
+struct Region;
+
+namespace gui {
+class InGameGUI;
+}
+
+// The result of the player safety check: safe, or why not.
+struct PlayerSafety {
+  bool safe = false;
+  std::string reason;
+};
+
+// A rectangle of cells: left, top (the highest row), width, height; it covers
+// rows top - height + 1 .. top. Width 0 is no rectangle.
+struct CellRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A block-break particle request (colours borrowed from the block's info).
+struct BlockParticleRequest {
+  int type = 0;  // a tq::BlockParticleType
+  const std::vector<sf::Color>* colours = nullptr;
+  int amount = 0;
+  bool small = false;
+  double x = 0.0;
+  double y = 0.0;
+  float dirX = 0.0f;  // 0: either side at random
+  float dirY = 0.0f;
+};
+
+// The player's state section as stored in a region's save data.
+struct SerialisedPlayerState {
+  static constexpr int kDoorPairs = 32;
+  static constexpr int kEffects = 64;
+  float health = 1.0f;
+  int doorCount = 0;
+  struct DoorPair {
+    int region = -1;
+    int door = -1;
+  } doors[kDoorPairs];
+  SerialisedStatusEffect effects[kEffects];
+};
+
+// The wielded and worn slots ahead of a stored inventory.
+struct MobInventoryState {
+  int wieldIndex = 0;
+  int helm = -2;  // -2: nothing worn
+  int armour = -2;
+  int shield = -2;
+};
+
+// A door that was unlocked and is open whenever its region is entered.
+struct UnlockedDoor {
+  int region = -1;
+  int door = -1;
+};
+
+// The searches of the arrival placement.
+bool FindSpawnLocationInRect(const CellRect& square, const CellRect& exclusion, bool safe, sf::Vector2i& cell);
+bool FindSpawnLocation(sf::Vector2<double> origin, int maxRadius, const CellRect& exclusion, sf::Vector2i& cell,
+                       bool safe);
+// The emitter world objects of the foreground block at the cell.
+void CreateBlockEmitters(int x, int y);
+// The renderer's view test (false without a renderer).
+bool IsInView(sf::Vector2<double> position);
+// left + m <= x < left + width - m and top - height + m < y <= top - m.
+bool IsInsideRect(const sf::Rect<double>& rect, sf::Vector2<double> p, double margin);
+// The four hotbar widget items: map, room map, compass, clock.
+bool IsWidgetItem(ResourceID itemInfo);
+// The nearest air cell of the inner chunks around the position (rings of
+// 2 up to 60); false leaves the position as it was.
+bool FindNearbyAirCell(sf::Vector2<double>& position);
+
+class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
+ public:
+  explicit RegionScene(GameServices* game);
+  ~RegionScene() override;
+  RegionScene(const RegionScene&) = delete;
+  RegionScene& operator=(const RegionScene&) = delete;
+
+  // --- Scene operations -------------------------------------------------
+  bool start() override { return true; }
+  bool shutdown() override;
+  bool isRunning() override { return true; }
+  void setActive(bool active) override;
+  void update(float seconds) override;
+  void draw(RenderContext& context, int layer) override;
+  void handleEvent(const sf::Event& event) override;
+  void onWindowResized(unsigned width, unsigned height) override;
+  void onInputDeviceChanged() override;
+  bool showsMouseCursor() override { return true; }
+
+  // --- Lifecycle and frame ----------------------------------------------
+  void reset();
+  bool requestPauseMenu();
+  void setGamePaused(bool paused);
+  void setPaused(bool paused);
+  void refreshPlayerControls();
+  bool isModalOpen() const;
+  // Runs the action once, in the first update whose game time is past the
+  // time of this call plus the delay.
+  void addTimer(std::function<void()> action, double delay);
+  Region& getRegion();
+  void processEvents();
+
+  // --- Set-up and entry -------------------------------------------------
+  void initialise();
+  void prepare();
+  void enter();
+  void setUpPlayer();
+  void unlockDoor(Interactive& door);
+  void buildMiniMap();
+  void setArrivalDoor(int doorId);
+
+  // --- Player state records ---------------------------------------------
+  void savePlayerState(std::ostream& out);
+  void loadPlayerState(std::istream& in);
+  void savePlayerInventory(std::ostream& out);
+  void loadPlayerInventory(std::istream& in);
+
+  // --- Arrival and safety -------------------------------------------------
+  void placePlayer();
+  // tight: the narrow box; (x, y) a second place to test, (0, 0) for none.
+  void checkPlayerSafe(PlayerSafety& result, bool tight, double x, double y);
+
+  // --- Camera and world drawing -----------------------------------------
+  void initCamera() override;
+  void resetCamera();
+  bool updateCamera(float seconds);
+  void drawWorld(float seconds, RenderContext& context);
+  void drawPlaceFlash(RenderContext& context);
+
+  // --- Weather and ambience ---------------------------------------------
+  void setUpWeather();
+  void updateAmbience(float seconds);
+
+  // --- Reactions to items and blocks ------------------------------------
+  void updateFluidStatuses(EntityID entity);
+  void applyActivationImpulse(EntityID entity, sf::Vector2f direction, double strength);
+  void recoilEntity(EntityID entity, sf::Vector2f direction);
+  void startHitFreeze(float strength);
+  void shakeCamera(double strength, double decay) override;
+  void shakeCameraLight();
+  bool isPlayerBusy() override;
+  bool isPlayerActionBlocked();
+  bool isPlayerAirborne() override;
+  void markMapCellChanged(int x, int y);
+  void updateMiniMap();
+  void fillMiniMapCell(int cx, int cy);
+  void refreshItemWidgets();
+  void spawnBreakParticles(const BlockParticleRequest& request);
+
+  // --- Services for the event pump --------------------------------------
+  void postSpawnItemOther(ResourceID item, int count, double x, double y, float vx, float vy, std::uint8_t delay);
+  void postSpawnBlockParticles(int count, std::uint32_t x, std::uint32_t y, sf::Color colour, std::uint8_t delay);
+  void postClearBlock(std::uint32_t x, std::uint32_t y, bool wall, std::uint8_t delay);
+  void postSetWater(std::uint32_t x, std::uint32_t y, int amount, int type, std::uint8_t delay);
+  // Calls the action for every live Mob component (enabled, not being removed).
+  void forEachLiveMob(const std::function<void(EntityID)>& action);
+
+  // --- The handlers' host ----------------------------------------------
+  RegionEventState& eventState() override { return mEventState; }
+  gui::InGameGUI* inGameGui() override { return mInGameGUI.get(); }
+  void flashHitBlock(int x, int y) override;
+  void triggerMeleeFreeze(double strength) override { startHitFreeze(static_cast<float>(strength)); }
+  bool isInPlayerSight(EntityID ignore, double x, double y) override;
+  void queueMinimapCell(int x, int y) override { markMapCellChanged(x, y); }
+  void refreshAutoTarget(int mode) override;
+  void setAutoTargetMode(int mode, bool flag) override;
+  int wieldedItemClass() override;
+  void refreshMapItems() override { refreshItemWidgets(); }
+  void spawnDebris(int kind, const sf::Color* colours, int colourCount, int count, bool flag, double x, double y,
+                   float dx, float dy) override;
+  void updateBlockEmitter(int x, int y) override { CreateBlockEmitters(x, y); }
+  GameMenu* gameMenu() override { return mGameMenu.get(); }
+  void addDelayedAction(std::function<void()> action, double delay) override { addTimer(std::move(action), delay); }
+  void dropDelayedActions() override { mTimers.clear(); }
+  void buildDeathStash() override;
+  bool canActivate(sf::Vector2<double> position, bool near, std::string& reason) override;
+  void destroyPlayerStashes(bool onlyOld) override;
+  void endSpawnProtection() override;
+  bool isOnScreen(sf::Vector2<double> position) override;
+  void savePlayerInventory(std::string& out) override;
+  void loadPlayerInventory(const std::string& saved) override;
+  void openInventoryScreen(bool open, EntityID object, int sound) override;
+  void recoilEntity(EntityID entity, sf::Vector2<double> offset) override;
+  void refreshTargetMarks(bool force) override;
+  void reportDeathDamage() override;
+  void showGameMenu(bool show) override;
+  void startStoryDialogue(int number) override;
+  void respawnPlayer(const ExitState& exit) override;
+  void createRespawnedPlayer() override;
+  void updateFluidEffects(EntityID entity) override { updateFluidStatuses(entity); }
+  void spawnBlockDebris(int x, int y) override;
+
+  // --- State ----------------------------------------------------------------
+  // The fields the handlers share with the scene: the player (mPlayerEntity,
+  // mAlive), slow motion, the death rules, the auto-target record.
+  RegionEventState mEventState;
+
+  // Links and owned objects.
+  GameServices* mGame = nullptr;
+  int mRegionIndex = 0;
+  std::unique_ptr<gui::InGameGUI> mInGameGUI;
+  std::unique_ptr<GameMenu> mGameMenu;
+  std::vector<ComponentSystem*> mSystems;
+  EventPump mPump{*this};
+  const sf::Texture* mGUITexture = nullptr;
+  CameraController mCameraController;
+  sf::View mView;
+  int mZoom = 0;
+
+  // The marker sprites cut from the GUI sheet at reset.
+  enum MarkerSprite : int {
+    kSelectionMarker,
+    kTargetMarker,
+    kBlockTargetSmall,
+    kBlockTargetLarge,
+    kAimPoint3,
+    kAimPoint4,
+    kDirectionMarker1,
+    kDirectionMarker2,
+    kDirectionMarker3,
+    kDirectionMarker4,
+    kAimMarkerGeneral,
+    kAimMarkerKind5,
+    kBlockCursorSmall,
+    kBlockCursorLarge,
+    kMarkerSpriteCount
+  };
+  sf::Sprite mMarkerSprites[kMarkerSpriteCount];
+
+  // Player.
+  EntityID mPlayerRemains;  // what the death handling keeps of the player
+  std::vector<StatusEffect> mKeptInjuries;
+
+  // Pause and modes.
+  bool mGamePaused = false;
+  bool mSystemsPaused = false;
+  bool mEditorOn = false;
+  float mEditorWorldStep = 0.0f;
+  bool mEditorCloseRequest = false;
+  bool mFluidsFrozen = false;
+  bool mDebugMode = false;
+  bool mShowSystemMessages = false;
+  bool mLogSeparatorDone = false;
+  bool mDebugTextEntry = false;
+  bool mDebugStress = false;
+  bool mInCutscene = false;
+  int mCutsceneKind = 0;
+  // The running cutscene's state as the frame reads it.
+  bool mCutsceneFreezesWorld = false;
+  double mCutsceneIntroClock = 0.0;
+  int mHotbarSlot = 0;
+  double mWheelDelta = 0.0;
+  double mWheelCooldown = 0.0;
+  bool mShowHUD = true;
+  bool mWaitForPadRelease = false;
+
+  // Time.
+  double mTimeScale = 1.0;
+  bool mHitFreeze = false;
+  bool mHitFreezeStarted = false;
+  double mHitFreezeTime = 0.0;
+  double mGameTime = 0.0;
+  double mWorldClock = 0.0;
+  float mLastFrameTime = 1.0f / 60.0f;
+  int mFrameCount = 0;
+  struct Timer {
+    double stamp = 0.0;
+    std::function<bool(double stamp, double now, double scaled)> call;
+  };
+  std::vector<Timer> mTimers;
+  double mFluidClock = 0.0;
+  double mFlowParticleClock = 0.0;
+  float mHoverSuppressTime = 0.0f;
+  float mPlaceFlashTime = 0.2f;
+  sf::Vector2i mPlaceFlashCell{0, 0};
+  double mParticleAllowance = 999.0;
+  double mEventMeter = 0.0;
+
+  // Region state.
+  bool mAmbientDirty = true;
+  std::deque<sf::Vector2i> mSafePositions;
+  float mSafeSampleTime = 10.0f;
+  float mSafeTrailTime = 10.0f;
+  sf::Vector2i mSafeCandidate{0, 0};
+  bool mSafeCandidateValid = false;
+  sf::IntRect mCameraBounds;  // left, top (highest row), width, height
+  std::vector<UnlockedDoor> mUnlockedDoors;
+
+  // Arrival.
+  bool mArrivedFresh = false;
+  bool mArrivedAfterDeath = false;
+  bool mArrivedByDoor = false;
+  int mArrivalDoorId = -1;
+  bool mArrivedByCheckpoint = false;
+  int mArrivalCheckpoint = -1;
+  bool mHasDeathPosition = false;
+  bool mAvoidDeathArea = false;
+  sf::Vector2<double> mDeathPosition{0.0, 0.0};
+
+  // Set-up.
+  float mLoadProgress = 0.0f;
+  bool mShowDamageInfo = false;
+  bool mShowHints = true;
+  std::vector<std::uint16_t> mForegroundPalette;
+  std::vector<std::uint16_t> mBackgroundPalette;
+  const BlockInfo* mBrushBlockInfo = nullptr;
+
+  // Camera.
+  bool mCameraFollow = true;
+  bool mCameraHold = false;
+  double mLookAheadStrength = 0.0;
+  double mPeekValue = 0.0;
+  bool mPeekActive = false;
+  double mPeekDirection = 0.0;
+  double mLookDirection = 0.0;
+  double mEntryBlackTime = 0.0;
+  bool mShowInteractionIcons = true;
+
+  // Mini-map cells to fill again (duplicates allowed).
+  std::vector<sf::Vector2i> mChangedMapCells;
+
+ private:
+  void stepWorld(float seconds);
+  void updateAmbientLight();
+  void runFlowParticlePass(int parity);
+  void sampleSafePosition(float seconds);
+
+  // Owned by later work; empty until it arrives (listed in core_systems.cpp).
+  void updatePlayerInput();
+  void updatePaintTools();
+  void updateScreens(float seconds);
+  void updateEditorActions();
+  void updateEditorCamera(float seconds);
+  void updateHoverText();
+  void drawWorldMarkers(float seconds, RenderContext& context);
+  void drawCutscene(RenderContext& context, int layer);
+  void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
+  bool performInputAction(int action, bool released);
+  void handleKeyPress(const sf::Event& event);
+  void handleMouseButton(const sf::Event& event);
+  void toggleGameMenu(bool open);
+  void removeDeathStashes(bool onlyExpired);
+  void startCutscene(int kind);
+};
+
+}  // namespace tq
