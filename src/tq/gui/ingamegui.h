@@ -2,10 +2,18 @@
 // The in-game heads-up display. Only the operations that their first callers
 // need are declared so far; the display comes with its issue.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tq/common/strongalias.h"
+#include "tq/world/array2d.h"
+
+namespace sf {
+class Event;
+}
 
 namespace tq {
 struct Status;
@@ -15,6 +23,53 @@ namespace tq::gui {
 
 class InGameGUI {
  public:
+  // One mini-map cell per 2 x 2 world blocks; a new cell is hidden.
+  struct MiniMapCell {
+    std::uint8_t seen = 0;
+    std::uint8_t hidden = 1;
+    std::uint8_t solid = 0;
+    std::uint8_t wallSolid = 0;
+    std::uint16_t markerBlock = 0;
+  };
+  // A door, chest or crafter shown on the mini-map (map cells).
+  struct MiniMapMarker {
+    int x = 0;
+    int y = 0;
+    bool door = false;
+    bool kind4 = false;
+    bool kind5 = false;
+  };
+  // A hotbar widget of a map, room map, compass or clock item (kind 1: the
+  // one without item ahead of the others).
+  struct Widget {
+    int kind = 0;
+    EntityID item;
+    int displayFlags = 0;
+    std::vector<std::pair<float, float>> directions;
+    float minuteAngle = 0.0f;
+    float hourAngle = 0.0f;
+  };
+
+  // For the player entity (the invalid id for none); the window's size; the
+  // layouts that depend on the screen size and scale; the refresh for a new
+  // input device.
+  void init(EntityID player);
+  void setSize(int width, int height);
+  void refreshScale();
+  void refreshLayouts();
+  void refreshForInputDevice();
+  // The region-name banner.
+  void showRegionBanner(const std::string& name, bool goal, int moonType);
+  // Whether the display consumed the window event.
+  bool handleInput(const sf::Event& event);
+  void update(double seconds);
+  // The entity of the open external panel, else the invalid id.
+  EntityID getPanelEntity() const { return mPanelEntity; }
+  Widget& addWidget(int kind, EntityID item) {
+    mWidgets.push_back(Widget{kind, item, 0, {}, 0.0f, 0.0f});
+    return mWidgets.back();
+  }
+
   // A message in the heads-up display's message list.
   void addMessage(const std::string& text);
   // Flashes hotbar cell i (0 <= i < 8) or the quickbar cell.
@@ -48,6 +103,19 @@ class InGameGUI {
   // while the pending flag is set, as it raises or lowers the recovering
   // indicator.
   void clearPendingState();
+
+  Array2D<MiniMapCell> mMiniMap;
+  std::vector<MiniMapMarker> mMiniMapMarkers;
+  std::vector<Widget> mWidgets;
+  int mWidth = 0;
+  int mHeight = 0;
+  EntityID mPlayer;
+  bool mDebug = false;
+  bool mFreePlay = false;
+  bool mInventoryOpen = false;
+  bool mMouseOver = false;  // the pointer is over a widget of the display
+  EntityID mPanelEntity;
+  sf::Vector2i mMapPosition{0, 0};
 
   bool mRecovering = false;  // the recovering indicator
   bool mPending = false;     // the pending flag

@@ -87,3 +87,22 @@ void InGameGUI::removeStatusEffect(int statusId) {
 void InGameGUI::clearPendingState() { mPending = false; }
 
 }  // namespace tq::gui
+
+namespace tq::gui {
+
+// The display's slice the region scene uses: it keeps the player and the
+// window's size and draws nothing; its layouts, banner, input and update
+// come with the display (not built yet).
+void InGameGUI::init(EntityID player) { mPlayer = player; }
+void InGameGUI::setSize(int width, int height) {
+  mWidth = width;
+  mHeight = height;
+}
+void InGameGUI::refreshScale() {}
+void InGameGUI::refreshLayouts() {}
+void InGameGUI::refreshForInputDevice() {}
+void InGameGUI::showRegionBanner(const std::string& /*name*/, bool /*goal*/, int /*moonType*/) {}
+bool InGameGUI::handleInput(const sf::Event& /*event*/) { return false; }
+void InGameGUI::update(double /*seconds*/) {}
+
+}  // namespace tq::gui
