@@ -1,7 +1,9 @@
 #include "pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "../common/pixelcanvas.h"
@@ -155,9 +157,102 @@ const std::vector<GuiPiece>& GuiPieces() {
       {"small bubble", {244, 123, 8, 8}},
       {"bubble", {255, 123, 9, 8}},
       {"speech tail", {272, 120, 8, 8}},
+      // The region's markers (placeholders: outlines, corners, arrows).
+      {"selection marker", {81, 7, 10, 10}},
+      {"target marker", {81, 18, 10, 10}},
+      {"block target small", {62, 38, 12, 12}},
+      {"block target large", {78, 38, 12, 12}},
+      {"aim point 3", {93, 37, 14, 13}},
+      {"aim point 4", {110, 37, 14, 13}},
+      {"direction marker up", {88, 80, 8, 8}},
+      {"direction marker down", {96, 80, 8, 8}},
+      {"direction marker left", {104, 80, 8, 8}},
+      {"direction marker right", {112, 80, 8, 8}},
+      {"aim marker", {59, 76, 18, 12}},
+      {"aim marker tall", {128, 56, 8, 32}},
+      {"block cursor small", {95, 63, 10, 10}},
+      {"block cursor large", {111, 63, 10, 10}},
   };
   return pieces;
 }
+
+namespace {
+
+// Placeholder marks for the region's marker sprites: white so that the game
+// can tint them, each inside its own rectangle.
+void DrawRegionMarkers(sf::Image& image) {
+  const auto& pieces = GuiPieces();
+  auto rect = [&pieces](const char* name) {
+    for (const GuiPiece& piece : pieces) {
+      if (std::string(piece.name) == name) return piece.rect;
+    }
+    return sf::IntRect();
+  };
+  auto outlined = [&image](const sf::IntRect& r) {
+    PixelCanvas c(r.width, r.height);
+    c.strokeRect(0, 0, r.width, r.height, kWhite);
+    c.copyTo(image, r.left, r.top);
+  };
+  // Corner brackets round a cell.
+  auto corners = [&image](const sf::IntRect& r) {
+    PixelCanvas c(r.width, r.height);
+    const int w = r.width - 1;
+    const int h = r.height - 1;
+    const int k = r.width / 3;
+    for (const auto& [x, y, dx, dy] : {std::array{0, 0, 1, 1}, std::array{w, 0, -1, 1}, std::array{0, h, 1, -1},
+                                       std::array{w, h, -1, -1}}) {
+      c.line(x, y, x + dx * k, y, kWhite);
+      c.line(x, y, x, y + dy * k, kWhite);
+    }
+    c.copyTo(image, r.left, r.top);
+  };
+  // A ring with a centre dot.
+  auto crosshair = [&image](const sf::IntRect& r, sf::Color centre) {
+    PixelCanvas c(r.width, r.height);
+    c.fillEllipse(0, 0, r.width, r.height, kWhite);
+    c.fillEllipse(2, 2, r.width - 4, r.height - 4, sf::Color::Transparent);
+    c.set(r.width / 2, r.height / 2, centre);
+    c.copyTo(image, r.left, r.top);
+  };
+  // A triangle pointing one way: (dx, dy) in screen pixels.
+  auto arrow = [&image](const sf::IntRect& r, int dx, int dy) {
+    PixelCanvas c(r.width, r.height);
+    for (int i = 0; i < 4; ++i) {
+      for (int j = -i; j <= i; ++j) {
+        const int along = (dx + dy) < 0 ? 2 + i : 5 - i;  // the tip leads
+        const int across = 3 + j;
+        if (dx != 0) {
+          c.set(along, across, kWhite);
+        } else {
+          c.set(across, along, kWhite);
+        }
+      }
+    }
+    c.copyTo(image, r.left, r.top);
+  };
+  outlined(rect("selection marker"));
+  corners(rect("target marker"));
+  corners(rect("block target small"));
+  outlined(rect("block target large"));
+  crosshair(rect("aim point 3"), kWhite);
+  crosshair(rect("aim point 4"), sf::Color(255, 80, 80));
+  arrow(rect("direction marker up"), 0, -1);
+  arrow(rect("direction marker down"), 0, 1);
+  arrow(rect("direction marker left"), -1, 0);
+  arrow(rect("direction marker right"), 1, 0);
+  crosshair(rect("aim marker"), kWhite);
+  {
+    const sf::IntRect r = rect("aim marker tall");
+    PixelCanvas c(r.width, r.height);
+    c.fillRect(r.width / 2 - 1, 0, 2, r.height - 6, kWhite);
+    c.fillEllipse(0, r.height - 8, r.width, 8, kWhite);
+    c.copyTo(image, r.left, r.top);
+  }
+  corners(rect("block cursor small"));
+  outlined(rect("block cursor large"));
+}
+
+}  // namespace
 
 sf::Image MakeGuiSheet() {
   sf::Image image;
@@ -181,6 +276,7 @@ sf::Image MakeGuiSheet() {
   PixelCanvas c(tail.width, tail.height);
   for (int y = 0; y < 6; ++y) c.fillRect(y / 2, y, 8 - y, 1, kWhite);
   c.copyTo(image, tail.left, tail.top);
+  DrawRegionMarkers(image);
   return image;
 }
 

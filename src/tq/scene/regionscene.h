@@ -110,6 +110,9 @@ bool IsWidgetItem(ResourceID itemInfo);
 // The nearest air cell of the inner chunks around the position (rings of
 // 2 up to 60); false leaves the position as it was.
 bool FindNearbyAirCell(sf::Vector2<double>& position);
+// The ambient light of a region type with the player at height playerY; the
+// depth for the renderer goes to depth.
+double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth);
 
 class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
  public:
@@ -142,6 +145,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void addTimer(std::function<void()> action, double delay);
   Region& getRegion();
   void processEvents();
+  // The pumped sources in their order (the entity system, the systems, the
+  // spawner, fluid, fire, item factory, this scene).
+  std::vector<EventSource> eventSources();
 
   // --- Set-up and entry -------------------------------------------------
   void initialise();
@@ -299,6 +305,10 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // Time.
   double mTimeScale = 1.0;
+  // The slow-motion ramp value of its phases 1 and 2.
+  double mSlowMotionRamp = 0.0;
+  // The scene takes the tq::CallDelayed calls while it runs a region.
+  bool mDelayedCallsInstalled = false;
   bool mHitFreeze = false;
   bool mHitFreezeStarted = false;
   double mHitFreezeTime = 0.0;
@@ -364,6 +374,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
  private:
   void stepWorld(float seconds);
+  void advanceSlowMotion(double dt);
   void updateAmbientLight();
   void runFlowParticlePass(int parity);
   void sampleSafePosition(float seconds);

@@ -23,6 +23,12 @@ class EventBuffer {
   bool eof() const { return (mState & kEof) != 0; }
   bool fail() const { return (mState & kFail) != 0; }
   void clearState() { mState = 0; }
+  // Drops every byte, read or not, and the state.
+  void discard() {
+    mBytes.clear();
+    mReadPos = 0;
+    mState = 0;
+  }
 
   // Bytes written and not read yet.
   std::size_t unread() const { return mBytes.size() - mReadPos; }
@@ -108,6 +114,11 @@ class EventStreamer {
   // Clears the error and end-of-input state of both buffers' handles;
   // contents and read positions stay.
   void clearStreamState();
+  // Drops the events of both buffers unread (a region being left).
+  void discardEvents() {
+    mBuffer[0].discard();
+    mBuffer[1].discard();
+  }
 
   // True: stream() writes buffer 0 and the pump reads buffer 1.
   bool writeFirst() const { return mWriteFirst; }

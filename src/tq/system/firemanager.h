@@ -42,6 +42,8 @@ class FireManager : public EventStreamer {
   void attachToRegion();
   // Clears every sub-chunk in place and restarts the frame counter.
   void reset();
+  // While paused an update does nothing.
+  void setPaused(bool paused) { mPaused = paused; }
   // One frame; true when every sub-chunk ended it asleep, and when paused.
   bool update();
 

@@ -68,6 +68,8 @@ class FluidManager : public EventStreamer {
   void attachToRegion();
   // Clears every sub-chunk in place and forgets pending neighbours.
   void reset();
+  // While paused an update does nothing.
+  void setPaused(bool paused) { mPaused = paused; }
   // One frame; true when every sub-chunk ended it asleep (and while paused).
   bool update();
   // Updates until everything sleeps, at most kMaxStabiliseUpdates times.
