@@ -213,6 +213,38 @@ TEST_F(RegionFrameTest, PausedFrameMovesOnlyTheAnimationSystems) {
   EXPECT_EQ(scene.mFrameCount, 2);
 }
 
+TEST_F(RegionFrameTest, AFreezingCutsceneStopsTheWorldOnceTheIntroHasShown) {
+  struct Case {
+    int kind;
+    double introClock;
+    bool freezes;
+    bool stepped;
+  };
+  for (const Case& c : {Case{3, 0.0, true, false}, Case{3, 0.0, false, true}, Case{1, 0.5, true, true},
+                        Case{1, 1.0, true, false}}) {
+    const int before = scene.mFrameCount;
+    scene.mInCutscene = true;
+    scene.mCutsceneKind = c.kind;
+    scene.mCutsceneIntroClock = c.introClock;
+    scene.mCutsceneFreezesWorld = c.freezes;
+    scene.update(0.1f);
+    EXPECT_EQ(scene.mFrameCount - before, c.stepped ? 1 : 0) << c.kind << " " << c.introClock;
+  }
+}
+
+TEST_F(RegionFrameTest, PauseMenuRequestWaitsForTheConsoleEditorAndCutscenes) {
+  scene.mDebugTextEntry = true;
+  EXPECT_FALSE(scene.requestPauseMenu());
+  scene.mDebugTextEntry = false;
+  scene.mEditorOn = true;
+  EXPECT_FALSE(scene.requestPauseMenu());
+  scene.mEditorOn = false;
+  scene.mInCutscene = true;
+  EXPECT_FALSE(scene.requestPauseMenu());
+  scene.mInCutscene = false;
+  EXPECT_TRUE(scene.requestPauseMenu());
+}
+
 TEST_F(RegionFrameTest, EditorCloseRequestUnpauses) {
   scene.setGamePaused(true);
   EXPECT_TRUE(scene.mSystemsPaused);

@@ -478,7 +478,8 @@ void RegionScene::stepWorld(float seconds) {
       if (havePlayer) gCore->aiController->mPlayerPosition = playerPosition;
     }
     if (gCore->mobSpawner != nullptr) {
-      gCore->mobSpawner->setPlayerPosition(playerPosition);
+      // Without a body the spawner keeps the last place it was told.
+      if (havePlayer) gCore->mobSpawner->setPlayerPosition(playerPosition);
       gCore->mobSpawner->update(scaled);
     }
   }
