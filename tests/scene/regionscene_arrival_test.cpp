@@ -30,7 +30,9 @@
 #include "tq/system/entity.h"
 #include "tq/system/fluidcell.h"
 #include "tq/system/fluidmanager.h"
+#include "tq/system/mobmanager.h"
 #include "tq/system/womanager.h"
+#include "tq/world/mobspawnrequest.h"
 #include "tq/world/world.h"
 
 namespace tq::test {
@@ -274,6 +276,21 @@ TEST_F(SafetyTest, NearbyCreaturesAreNamedUnlessHarmless) {
     if (e.has<Humanoid>()) e.remove<Humanoid>();
     entities().update();
   }
+
+  // An animal of its own mob type is harmless up to medium size.
+  MobInfo info;
+  {
+    Entity& e = entities().getEntity(wolf);
+    e.add<Animal>(Animal());
+    e.get<Mob>().type = static_cast<int>(MobType::Mob);
+    e.get<Mob>().mobInfo = &info;
+  }
+  for (const auto& [size, safe] : {std::pair{MobSize::Medium, true}, std::pair{MobSize::Large, false}}) {
+    info.size = size;
+    EXPECT_EQ(check().safe, safe) << static_cast<int>(size);
+  }
+  entities().getEntity(wolf).get<Mob>().mobInfo = nullptr;  // no mob info: a threat
+  EXPECT_FALSE(check().safe);
 }
 
 TEST_F(SafetyTest, CanActivateAsksTheCheckWithTheGivenPlace) {
