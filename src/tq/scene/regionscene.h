@@ -47,9 +47,10 @@ struct PlayerSafety {
   std::string reason;
 };
 
-// A rectangle of cells: left, top (the highest row), width, height; it covers
-// rows top - height + 1 .. top. Width 0 is no rectangle.
-struct CellRect {
+// A rectangle of cells for the arrival search: left, top (the highest row),
+// width, height; it covers rows top - height + 1 .. top. Width 0 is no
+// rectangle.
+struct SpawnRect {
   int left = 0;
   int top = 0;
   int width = 0;
@@ -79,6 +80,8 @@ struct SerialisedPlayerState {
     int door = -1;
   } doors[kDoorPairs];
   SerialisedStatusEffect effects[kEffects];
+
+  void serialise(Archive& archive, std::uint32_t version);
 };
 
 // The wielded and worn slots ahead of a stored inventory.
@@ -87,6 +90,8 @@ struct MobInventoryState {
   int helm = -2;  // -2: nothing worn
   int armour = -2;
   int shield = -2;
+
+  void serialise(Archive& archive, std::uint32_t version);
 };
 
 // A door that was unlocked and is open whenever its region is entered.
@@ -96,8 +101,8 @@ struct UnlockedDoor {
 };
 
 // The searches of the arrival placement.
-bool FindSpawnLocationInRect(const CellRect& square, const CellRect& exclusion, bool safe, sf::Vector2i& cell);
-bool FindSpawnLocation(sf::Vector2<double> origin, int maxRadius, const CellRect& exclusion, sf::Vector2i& cell,
+bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion, bool safe, sf::Vector2i& cell);
+bool FindSpawnLocation(sf::Vector2<double> origin, int maxRadius, const SpawnRect& exclusion, sf::Vector2i& cell,
                        bool safe);
 // The emitter world objects of the foreground block at the cell.
 void CreateBlockEmitters(int x, int y);
