@@ -609,6 +609,14 @@ TEST_F(RegionReactionsTest, HostDebrisCallsBecomeParticleRequests) {
   EXPECT_TRUE(regionPosted<EvSpawnBlockParticles>().empty());
 }
 
+TEST_F(RegionReactionsTest, ANegativePuffCountIsNoPuff) {
+  // The deviate of a negative amount lies below zero; its low byte would be a
+  // puff of some 250 pieces.
+  region->spawnDebris(static_cast<int>(BlockParticleType::TREE), colours.data(), 2, -8, true, 301.0, 305.0, 0.0f,
+                      0.0f);
+  EXPECT_TRUE(regionPosted<EvSpawnBlockParticles>().empty());
+}
+
 // --- Rectangles and view ----------------------------------------------------
 
 TEST_F(RegionReactionsTest, InsideRectIncludesTheLeftAndTopEdgesOnly) {

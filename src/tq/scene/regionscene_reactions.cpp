@@ -447,7 +447,8 @@ void RegionScene::spawnBreakParticles(const BlockParticleRequest& request) {
 
   if (colourCount == 0) return;
   const int count = attempted ? request.amount / 8 : CeilToInt(RandNormal(request.amount, 0.25 * request.amount));
-  const auto puff = static_cast<std::uint8_t>(count & 0xFF);
+  // A deviate below zero is no puff, not a wrapped-round big one.
+  const auto puff = static_cast<std::uint8_t>(std::max(count, 0) & 0xFF);
   if (puff == 0) return;
   postSpawnBlockParticles(puff, static_cast<std::uint32_t>(request.x), static_cast<std::uint32_t>(request.y),
                           ShiftColor(request.colours[colourCount - 1], -16), 0);
