@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +39,7 @@ class ParticleFactory final : public NullItemFactory {
  public:
   EntityID createBasicSpriteEntity(ResourceID sprite, bool physics, float, float) override {
     Entity& e = gCore->entitySystem->createEntity();
-    e.name = ResourceName(sprite);
+    e.name = spriteName(sprite);
     if (physics) {
       e.add(Physics());
       e.disable<Physics>();
@@ -53,7 +51,7 @@ class ParticleFactory final : public NullItemFactory {
     made.push_back(e.id);
     return e.id;
   }
-  std::string ResourceName(ResourceID id) {
+  std::string spriteName(ResourceID id) {
     for (const char* stem : {"stone_big", "stone", "moss", "leaves", "goo", "wood_big", "wood", "tree"})
       for (int i = 1; i <= 4; ++i) {
         const std::string name = std::string("sprite/particle/") + stem + "_" + std::to_string(i);
