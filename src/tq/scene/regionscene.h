@@ -60,7 +60,8 @@ struct SpawnRect {
 // A block-break particle request (colours borrowed from the block's info).
 struct BlockParticleRequest {
   int type = 0;  // a tq::BlockParticleType
-  const std::vector<sf::Color>* colours = nullptr;
+  const sf::Color* colours = nullptr;
+  int colourCount = 0;
   int amount = 0;
   bool small = false;
   double x = 0.0;
@@ -206,6 +207,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void postSpawnBlockParticles(int count, std::uint32_t x, std::uint32_t y, sf::Color colour, std::uint8_t delay);
   void postClearBlock(std::uint32_t x, std::uint32_t y, bool wall, std::uint8_t delay);
   void postSetWater(std::uint32_t x, std::uint32_t y, int amount, int type, std::uint8_t delay);
+  void postSpawnGib(double x, double y, float vx, float vy, std::uint32_t bloodColour, int type, bool bones,
+                    std::uint8_t delay);
   // Calls the action for every live Mob component (enabled, not being removed).
   void forEachLiveMob(const std::function<void(EntityID)>& action);
 
