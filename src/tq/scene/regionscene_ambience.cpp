@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tq/game/gameservices.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/renderer/camera.h"
 #include "tq/system/core.h"
