@@ -69,6 +69,9 @@ class CameraController {
 
   double getZoom() const { return mZoom; }
   int getTargetKind() const { return mTargetKind; }
+  EntityID getTargetEntity() const { return mTargetEntity; }
+  Vec2d getFocusTarget() const { return mFocusTarget; }
+  int getLookInput() const { return mLookInput; }
   Vec2d getSmoothedTarget() const { return mSmoothedTarget; }
   Vec2d getLookOffset() const { return mLookOffset; }
   Vec2d getDeadZoneCentre() const { return mDeadZoneCentre; }

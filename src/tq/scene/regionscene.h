@@ -181,6 +181,10 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool updateCamera(float seconds);
   void drawWorld(float seconds, RenderContext& context);
   void drawPlaceFlash(RenderContext& context);
+  // The frame time as the world runs it: the time scale, and slow motion.
+  double scaledFrameTime(double seconds) const;
+  // The game's current region; the world's without a game; null without both.
+  const Region* currentRegion() const;
 
   // --- Weather and ambience ---------------------------------------------
   void setUpWeather();
@@ -305,6 +309,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The running cutscene's state as the frame reads it.
   bool mCutsceneFreezesWorld = false;
   double mCutsceneIntroClock = 0.0;
+  EntityID mCutsceneTalker;  // whom a talk cutscene shows
   int mHotbarSlot = 0;
   double mWheelDelta = 0.0;
   double mWheelCooldown = 0.0;
@@ -375,6 +380,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   double mPeekDirection = 0.0;
   double mLookDirection = 0.0;
   double mEntryBlackTime = 0.0;
+  sf::Vector2<double> mEditorCameraPosition{0.0, 0.0};  // the editor's free camera
   bool mShowInteractionIcons = true;
 
   // Mini-map cells to fill again (duplicates allowed).

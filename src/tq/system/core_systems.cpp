@@ -23,8 +23,6 @@
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
-//   - the region scene: nothing chooses the region's weather yet, so
-//     ParticleSystem::mWeather stays 0 and setWeather is not called.
 //   - the sound manager (system/soundmanager_pending.cpp): playSound and the
 //     mining sounds play nothing (tests watch them through SetSoundHookForTests
 //     and SetMiningSoundHookForTests), addAmbientSource, asked by world-object
@@ -34,7 +32,9 @@
 //     playSoundDelayed keeps no queue: a delayed sound (the humanoid's swing
 //     sounds) reaches SetSoundHookForTests at once, like playSound;
 //     the shot sounds of the SpawnLaser handler (scene/regionscene_events.cpp)
-//     are not called yet.
+//     are not called yet; update moves no ambience loop towards its target
+//     and plays none (the region scene sets the listener and the targets;
+//     tests watch update through SetSoundCallHookForTests).
 //   - the region scene's delayed-call queue (system/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).

@@ -5,7 +5,10 @@
 // watch the calls through a hook.
 
 #include <functional>
+#include <map>
 #include <string>
+
+#include <SFML/System/Vector2.hpp>
 
 #include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
@@ -45,8 +48,29 @@ enum SfxId : int {
   SFX_LAVA_NOISE = 162,
 };
 
+// One looping sound of the ambience: its level follows the target.
+struct AmbientLoop {
+  int id = 0;
+  double level = 0.0;
+  double target = 0.0;
+  float baseVolume = 1.0f;
+  bool valid = false;
+};
+
 class SoundManager {
  public:
+  // The target of one of the five ambience beds (SFX_AMBIENCE_MARSH ..
+  // SFX_AMBIENCE_RAIN); another id warns, once.
+  void setAmbienceLevel(double level, int id);
+  // Once a frame: moves the loops towards their targets and plays what is due.
+  void update(double dt);
+
+  // Where sounds are heard from (world blocks); the region scene writes it.
+  sf::Vector2<double> mListener{0.0, 0.0};
+  // The looping sounds by effect id; the region scene writes the targets of
+  // the water, lava and fire loops directly.
+  std::map<int, AmbientLoop> mLoops;
+
   // Plays one of the effect's sounds at (x, y); (0, 0) is not spatial. pitch
   // multiplies the sound's own.
   void playSound(int sfx, double x, double y, float volume, float pitch = 1.0f);
@@ -108,7 +132,8 @@ using BlockSoundHook = std::function<void(const BlockSoundCall& call)>;
 void SetBlockSoundHookForTests(BlockSoundHook hook);
 
 // What tests see of the other calls, as text: "playMobDestroySound 26 300.5
-// 301", "playSoundAtCell 83 300 301", "setUnderwater 1", "resetSound".
+// 301", "playSoundAtCell 83 300 301", "setUnderwater 1", "resetSound",
+// "update 0.5".
 using SoundCallHook = std::function<void(const std::string& call)>;
 void SetSoundCallHookForTests(SoundCallHook hook);
 

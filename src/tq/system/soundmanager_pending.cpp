@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "tq/common/log.h"
+
 namespace tq {
 
 namespace {
@@ -88,6 +90,27 @@ void SoundManager::playSoundAtCell(int sfx, int x, int y) {
 
 void SoundManager::setUnderwater(bool on) { TellCall(on ? "setUnderwater 1" : "setUnderwater 0"); }
 void SoundManager::resetSound() { TellCall("resetSound"); }
+
+void SoundManager::setAmbienceLevel(double level, int id) {
+  if (id >= SFX_AMBIENCE_MARSH && id <= SFX_AMBIENCE_RAIN) {
+    AmbientLoop& loop = mLoops[id];
+    loop.id = id;
+    loop.target = level;
+    return;
+  }
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    TQ_LOG(WARN) << "Unsupported ambience: " << id;
+  }
+}
+
+// Nothing plays yet: the loops keep their targets.           (not built yet)
+void SoundManager::update(double dt) {
+  std::ostringstream out;
+  out << "update " << dt;
+  TellCall(out.str());
+}
 
 void SetSoundCallHookForTests(SoundCallHook hook) { CallHook() = std::move(hook); }
 
