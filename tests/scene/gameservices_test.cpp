@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "physics/support/physics_world.h"
 #include "scene/support/fake_game.h"
@@ -18,6 +19,7 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicsseams.h"
+#include "tq/renderer/blockspritemanager.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
@@ -102,7 +104,15 @@ class FakeGameInventory : public PhysicsWorldTest {
     if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
+    // Block pictures are cut from the sheet's texture, which a headless core
+    // does not make: block items come without one.
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
   }
+  void TearDown() override {
+    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
+    PhysicsWorldTest::TearDown();
+  }
+  BlockSpriteManager* mBlockSprites = nullptr;
 };
 
 TEST_F(FakeGameInventory, ASavedInventoryIsReadBackIntoItsSlotsThroughSetItemEvents) {
