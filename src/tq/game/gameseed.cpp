@@ -1,8 +1,14 @@
 #include "tq/game/gameseed.h"
 
 #include "tq/common/log.h"
+#include "tq/game/gamestate.h"
+#include "tq/game/gameservices.h"
 
 namespace tq {
+
+namespace {
+GameSeed (*gSeedSource)() = nullptr;
+}  // namespace
 
 void GameSeed::addModifier(std::uint8_t code) {
   for (const std::uint8_t slot : modifiers) {
@@ -24,5 +30,15 @@ bool GameSeed::hasModifier(std::uint8_t code) const {
   }
   return false;
 }
+
+GameSeed CurrentGameSeed() {
+  if (gSeedSource != nullptr) return gSeedSource();
+  if (gGame != nullptr) return gGame->seed();
+  GameSeed seed;
+  seed.seed = CurrentGameState().gameSeed;
+  return seed;
+}
+
+void SetGameSeedSourceForTests(GameSeed (*source)()) { gSeedSource = source; }
 
 }  // namespace tq

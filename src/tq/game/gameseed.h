@@ -16,10 +16,9 @@ struct GameSeed {
   bool hasModifier(std::uint8_t code) const;
 };
 
-// The running game's seed record. The game object is not built yet: the
-// record carries only the game's seed, taken from CurrentGameState (0 while no
-// game runs), and no modifiers. Listed in core_systems.cpp with the other
-// calls not built yet.
+// The running game's seed record (gGame); without a game, the record
+// carries only the game state's seed (0 while no game runs) and no
+// modifiers.
 GameSeed CurrentGameSeed();
 
 // Tests stand in for the game's seed record with a source of their own; null

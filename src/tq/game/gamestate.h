@@ -1,8 +1,9 @@
 #pragma once
-// What other subsystems ask of, and tell, the running game before the game
-// object exists: whether a game runs, whether it was won, who plays it, the
-// type and seed of the region being played, the game's seed, its regions and
-// story flags, and the counters the player's doings add to.
+// What other subsystems ask of, and tell, the running game: whether a game
+// runs, whether it was won, who plays it, the type and seed of the region
+// being played, the game's seed, its regions and story flags, and the
+// counters the player's doings add to. While a game runs (gGame,
+// game/gameservices.h) every call answers through it.
 
 #include <cstdint>
 #include <string>
@@ -32,9 +33,10 @@ struct GameState {
   bool heavyLanding = false;  // every landing is hard and shakes the ground
 };
 
-// The running game's state; "no game running" until the game arrives. Its
-// region seed is then that of the region this thread is generating (0 when
-// it generates none), so that what generation makes from it is reproducible.
+// The running game's state; "no game running" without a game. While this
+// thread generates a region (and always without a game) its region seed is
+// that of the region being generated (0 when it generates none), so that
+// what generation makes from it is reproducible.
 GameState CurrentGameState();
 
 // Tests stand in for the game with a source of their own; null restores the

@@ -5,6 +5,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
+#include "tq/game/gameservices.h"
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsdrawdata.h"
@@ -17,7 +18,9 @@
 namespace tq {
 
 // ---- walked-distance counter ----
-// No game object yet: the walk is not counted.
-void IncrementWalkedDistance() {}
+// Counted by the running game; without one the walk is not counted.
+void IncrementWalkedDistance() {
+  if (gGame != nullptr) gGame->addWalkedDistance(1.5);
+}
 
 }  // namespace tq

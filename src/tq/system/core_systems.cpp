@@ -38,22 +38,28 @@
 //   - the region scene's delayed-call queue (system/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).
-//   - the physics system (physics/physicssystem_pending.cpp):
-//     IncrementWalkedDistance (the game's walked-distance statistic) does nothing.
-//   - the game's state (game/gamestate_pending.cpp): CurrentGameState answers
-//     "no game running", so a won game never brings the victory sky and walls
-//     never burn (the fire manager asks it for the current region's type);
-//     its region seed is that of the region the asking thread generates
-//     (ScopedGeneratingRegion in the world generator front; 0 outside
-//     generation) and its game seed 0, so signs name their shops from seed 0;
-//     AddCurseTaken, the player's count of curses taken, and AddPlayerJump,
-//     the game's "jumps" statistic, count nothing (tests watch them through
-//     SetAddCurseTakenForTests and SetAddPlayerJumpForTests).
-//   - the game's seed record (game/gameseed_pending.cpp): CurrentGameSeed
-//     carries only the game state's seed, which the character bodies pass on
-//     (createPlayerCharacter, createCharacterNpc in system/characterentities.cpp),
-//     and no modifiers (SetGameSeedSourceForTests), so no checkpoint is
-//     locked and no death destroys the player's stashes.
+//   - the game object: tq::Game, which implements GameServices
+//     (game/gameservices.h) and is reached through gGame, is not built, so
+//     gGame stays null and the free calls of the game's state and seed
+//     (game/gamestate.cpp, game/gameseed.cpp) and the physics system's
+//     IncrementWalkedDistance (physics/physicssystem_pending.cpp) answer
+//     without a game: CurrentGameState answers "no game running", so a won
+//     game never brings the victory sky and walls never burn (the fire
+//     manager asks it for the current region's type); its region seed is
+//     that of the region the asking thread generates (ScopedGeneratingRegion
+//     in the world generator front; 0 outside generation) and its game seed
+//     0, so signs name their shops from seed 0; CurrentGameSeed carries only
+//     that seed and no modifiers, so no checkpoint is locked and no death
+//     destroys the player's stashes; curses taken, jumps, the walked
+//     distance and the statistics count nothing, RequestGameSave saves
+//     nothing, CurrentGameRegions is empty and GameContractFlag false, and
+//     the region's saved records are neither marked nor erased nor the
+//     region-changed flags set. Tests install a game of their own as gGame
+//     (tests/scene/support/fake_game.h) or watch the calls through the seams
+//     (SetGameStateSource, SetGameSeedSourceForTests, SetAddCurseTakenForTests,
+//     SetAddPlayerJumpForTests, SetAddGameStatisticForTests,
+//     SetRequestGameSaveForTests, SetGameRegionsForTests,
+//     SetGameProgressHookForTests), which see the calls with or without a game.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
@@ -79,14 +85,6 @@
 //   - the region scene as the event handlers' host (scene/regioneventhost.h):
 //     no region scene implements RegionEventHost yet, so no pump has a host
 //     (tests install a recording one).
-//   - the game's statistics, regions and contract flag
-//     (game/gamestate_pending.cpp): AddGameStatistic counts nothing (tests
-//     watch it through SetAddGameStatisticForTests), RequestGameSave saves
-//     nothing (SetRequestGameSaveForTests), CurrentGameRegions is empty and
-//     GameContractFlag false (SetGameRegionsForTests); the region's saved
-//     records are neither marked nor erased and the region-changed flags not
-//     set (MarkCurrentRegionSavedItems, EraseCurrentRegionSavedItem,
-//     SetGameRegionsChanged; SetGameProgressHookForTests).
 //   - the sound manager's playDestroySound and playPlaceSound
 //     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
 //     nor do playMobDestroySound, playSoundAtCell, setUnderwater and

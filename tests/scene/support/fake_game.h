@@ -1,0 +1,108 @@
+#pragma once
+// A game of the test's own: plain fields for its regions, properties and
+// seed, and a record of everything the program tells it. It is the running
+// game (gGame) while it lives; the previous one comes back when it ends.
+// Its inventory records are the game's layout (marker, version 7, twelve
+// zero bytes, the slot count, one item record per slot from the spare slot
+// on); reading one makes the items again and posts their SetItem events.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tq/game/gameservices.h"
+#include "tq/world/region.h"
+
+namespace tq {
+class Archive;
+}
+
+namespace tq::test {
+
+// What one inventory slot holds in the saved record: nothing, a block item
+// or an item of an item type, with its count.
+struct SavedSlotItem {
+  static constexpr int kNothing = 0;
+  static constexpr int kBlock = 1;
+  static constexpr int kItem = 2;
+  std::int32_t kind = kNothing;
+  std::uint32_t itemType = 0;  // the ResourceID value of an item
+  std::uint16_t block = 0;
+  bool wall = false;
+  std::int32_t count = 0;
+
+  void serialise(Archive& archive, std::uint32_t version);
+};
+
+class FakeGame : public GameServices {
+ public:
+  static constexpr std::uint32_t kInventoryVersion = 7;
+
+  FakeGame();
+  ~FakeGame() override;
+  FakeGame(const FakeGame&) = delete;
+  FakeGame& operator=(const FakeGame&) = delete;
+
+  // Appends a region record of the type (index, name and seed filled in)
+  // and answers it. Add every region before the first is entered: a world
+  // keeps a pointer to its record.
+  Region& addRegion(RegionType type, std::uint32_t seed, const std::string& name = "Test Region");
+
+  GameState state() const override;
+  GameSeed seed() const override { return gameSeed; }
+  GameProperties& properties() override { return props; }
+
+  int regionCount() const override { return static_cast<int>(regions.size()); }
+  Region* region(int index) override;
+  Region* currentRegion() override { return region(current); }
+  int currentRegionIndex() const override { return current; }
+
+  void addStatistic(GameStatistic statistic) override { statistics.push_back(statistic); }
+  void addCurseTaken() override { ++cursesTaken; }
+  void addPlayerJump() override { ++jumps; }
+  void addWalkedDistance(double distance) override { walked += distance; }
+  void requestSave(double delay) override { saveRequests.push_back(delay); }
+
+  bool contractFlag() const override { return contract; }
+  void setMoonstoneFound(int moonType) override { moonstonesFound.push_back(moonType); }
+  void clearSavingSuppressed() override { ++savingAllowed; }
+  void markCurrentRegionSavedItems(int key) override { markedSavedItems.push_back(key); }
+  void eraseCurrentRegionSavedItem(int key) override { erasedSavedItems.push_back(key); }
+  void setRegionsChanged() override { ++regionsChanged; }
+
+  void saveInventory(EntityID entity, std::ostream& out) override;
+  std::map<int, EntityID> loadInventory(EntityID entity, std::istream& in, EventStreamer& streamer) override;
+
+  void requestExit(const ExitState& exit) override { exits.push_back(exit); }
+
+  // The game's answers.
+  std::vector<Region> regions;
+  int current = 0;
+  GameProperties props;
+  GameSeed gameSeed;
+  // The state's further fields (won, moon machine, checkpoint ...); running,
+  // mode, character, the current region and the seed come from the fields
+  // above.
+  GameState extraState;
+  bool contract = false;
+
+  // What it was told.
+  std::vector<GameStatistic> statistics;
+  int cursesTaken = 0;
+  int jumps = 0;
+  double walked = 0.0;
+  std::vector<double> saveRequests;
+  std::vector<int> moonstonesFound;
+  int savingAllowed = 0;
+  std::vector<int> markedSavedItems;
+  std::vector<int> erasedSavedItems;
+  int regionsChanged = 0;
+  std::vector<ExitState> exits;
+
+ private:
+  GameServices* mPrevious = nullptr;
+};
+
+}  // namespace tq::test

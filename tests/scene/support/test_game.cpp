@@ -1,0 +1,143 @@
+#include "scene/support/test_game.h"
+
+#include <exception>
+#include <sstream>
+#include <thread>
+
+#include "tq/common/gameerror.h"
+#include "tq/common/log.h"
+#include "tq/generator/worldgenerator.h"
+#include "tq/renderer/rendercontext.h"
+#include "tq/scene/regionscene.h"
+#include "tq/system/core.h"
+#include "tq/world/world.h"
+
+namespace tq::test {
+
+TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) {}
+
+TestGame::~TestGame() {
+  if (mInRegion && gCore != nullptr) leaveRegion();
+  mScene.reset();
+  if (mOwnsChunks) FreeWorldChunks();
+}
+
+bool TestGame::enterRegion(int index, const Arrival& arrival, std::string* whyNot) {
+  if (mInRegion) leaveRegion();
+  if (region(index) == nullptr) {
+    if (whyNot != nullptr) *whyNot = "no region " + std::to_string(index);
+    return false;
+  }
+  current = index;
+  mArrival = arrival;
+  return bringIn(whyNot);
+}
+
+bool TestGame::bringIn(std::string* whyNot) {
+  if (gWorldChunks[1 * WorldHeight + 1] == nullptr) {
+    AllocateWorldChunks();
+    mOwnsChunks = true;
+  }
+  RegionScene& s = *mScene;
+  Region& record = *currentRegion();
+
+  s.reset();
+  s.mRegionIndex = current;
+  if (mArrival.door != -1) {
+    s.setArrivalDoor(mArrival.door);
+  } else if (mArrival.checkpoint != -1) {
+    s.mArrivedByCheckpoint = true;
+    s.mArrivalCheckpoint = mArrival.checkpoint;
+  } else if (mArrival.afterDeath) {
+    s.mArrivedAfterDeath = true;
+  } else {
+    s.mArrivedFresh = true;
+  }
+  s.initialise();
+  if (gCore->world == nullptr) {
+    if (whyNot != nullptr) *whyNot = "initialise made no world";
+    s.shutdown();
+    return false;
+  }
+
+  // The loading thread fills the scene's new world; nothing of the scene
+  // runs meanwhile.
+  if (!record.generator) record.generator = CreateWorldGenerator(record);
+  bool generated = false;
+  std::exception_ptr failure;
+  std::thread loader([&] {
+    try {
+      generated = record.generator->generate(gCore->world, gCore->fluidManager, gCore->fireManager, false);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  loader.join();
+  if (failure) std::rethrow_exception(failure);
+  if (!generated) {
+    if (whyNot != nullptr) *whyNot = "the region did not generate";
+    s.shutdown();
+    return false;
+  }
+
+  if (afterGeneration) afterGeneration();
+  s.prepare();
+  if (!mCarriedState.empty()) {
+    std::istringstream state(mCarriedState, std::ios::binary);
+    s.loadPlayerState(state);
+  }
+  if (!mCarriedInventory.empty()) {
+    std::istringstream inventory(mCarriedInventory, std::ios::binary);
+    s.loadPlayerInventory(inventory);
+  }
+  s.enter();
+  record.visited = true;
+  s.setActive(true);
+  s.refreshPlayerControls();
+  mInRegion = true;
+  return true;
+}
+
+void TestGame::frame(float seconds, RenderContext* context) {
+  if (!mInRegion) return;
+  try {
+    mScene->update(seconds);
+    if (context != nullptr) {
+      mScene->draw(*context, 0);
+      context->pushView(ViewMode::Screen);
+      mScene->draw(*context, 1);
+      context->popView();
+    }
+  } catch (const GameError&) {
+    restart();
+  }
+}
+
+void TestGame::runFrames(int count, float seconds, RenderContext* context) {
+  for (int i = 0; i < count && mInRegion; ++i) frame(seconds, context);
+}
+
+void TestGame::restart() {
+  gCore->notify("Game Error. Restarting...");
+  mScene->shutdown();
+  mInRegion = false;
+  if (++mGameErrors > kMaxRestarts) {
+    TQ_LOG(FATAL) << "Game Error!";
+    return;
+  }
+  bringIn(nullptr);
+}
+
+void TestGame::leaveRegion() {
+  if (!mInRegion) return;
+  std::ostringstream state(std::ios::binary);
+  mScene->savePlayerState(state);
+  mCarriedState = state.str();
+  std::ostringstream inventory(std::ios::binary);
+  mScene->savePlayerInventory(inventory);
+  mCarriedInventory = inventory.str();
+  mScene->shutdown();
+  mInRegion = false;
+}
+
+}  // namespace tq::test

@@ -1,0 +1,77 @@
+#pragma once
+// The test game: a FakeGame that owns one region scene and walks it through
+// regions as the game does. Per region: reset, arrival flags, initialise,
+// the region generated into the new world on a worker thread, prepare, the
+// player's carried state and inventory loaded, enter, the active flag and
+// the player's controls; then frames (update, and both draws when a render
+// context is given); leaving saves the player's state and inventory and
+// shuts the scene down. A GameError inside a frame restarts the region (up
+// to five times; the sixth is FATAL "Game Error!").
+//
+// The core must run over a package with its systems loaded (a
+// PhysicsWorldTest after startOverPackage).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "scene/support/fake_game.h"
+
+namespace tq {
+class RegionScene;
+class RenderContext;
+}  // namespace tq
+
+namespace tq::test {
+
+// How the player arrives in a region.
+struct Arrival {
+  int door = -1;        // door link id; -1 none
+  int checkpoint = -1;  // checkpoint index; -1 none
+  bool afterDeath = false;
+  // With neither door nor checkpoint: fresh unless afterDeath.
+};
+
+class TestGame : public FakeGame {
+ public:
+  static constexpr int kMaxRestarts = 5;
+
+  TestGame();
+  ~TestGame() override;
+
+  RegionScene& scene() { return *mScene; }
+
+  // Brings the region in; false (with the reason) when it could not be
+  // generated. The world's chunks are allocated when the core has none.
+  bool enterRegion(int index, const Arrival& arrival = {}, std::string* whyNot = nullptr);
+  // One frame of the running region; a GameError restarts it.
+  void frame(float seconds, RenderContext* context = nullptr);
+  void runFrames(int count, float seconds = 1.0f / 60.0f, RenderContext* context = nullptr);
+  // Keeps the player's state and inventory for the next region and shuts the
+  // scene down.
+  void leaveRegion();
+
+  // Runs on the main thread after the region is generated, before prepare
+  // (a test's own blocks and objects).
+  std::function<void()> afterGeneration;
+
+  bool inRegion() const { return mInRegion; }
+  int gameErrors() const { return mGameErrors; }
+  // The player's sections as the last region left them (empty before).
+  const std::string& carriedState() const { return mCarriedState; }
+  const std::string& carriedInventory() const { return mCarriedInventory; }
+
+ private:
+  bool bringIn(std::string* whyNot);
+  void restart();
+
+  std::unique_ptr<RegionScene> mScene;
+  Arrival mArrival;
+  bool mInRegion = false;
+  bool mOwnsChunks = false;
+  int mGameErrors = 0;
+  std::string mCarriedState;
+  std::string mCarriedInventory;
+};
+
+}  // namespace tq::test
