@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "physics/support/physics_world.h"
@@ -16,17 +17,26 @@
 #include "support/capture_logger.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/resourceid.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
+#include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/itemfactory.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/renderer/blockspritemanager.h"
 #include "tq/renderer/fowmanager.h"
 #include "tq/renderer/renderer.h"
 #include "tq/scene/regionscene.h"
+#include "tq/system/combatsystem.h"
 #include "tq/system/core.h"
 #include "tq/system/fluidmanager.h"
+#include "tq/controllers/humanoidcontroller.h"
+#include "tq/system/decorationsystem.h"
+#include "tq/system/spawnersystem.h"
+#include "tq/system/firemanager.h"
 #include "tq/system/healthsystem.h"
 #include "tq/system/soundmanager.h"
 #include "tq/world/region.h"
@@ -333,6 +343,113 @@ TEST_F(RegionEntryTest, MiniMapMarkersAndSmoothing) {
   EXPECT_EQ(gui.mMiniMap.at(1, 1).solid, 1);
   EXPECT_EQ(gui.mMiniMap.at(4, 4).solid, 0);
   EXPECT_EQ(gui.mMiniMap.at(5, 4).solid, 0);
+}
+
+// The player is made from the characters of the built default package.
+class PlayerSetUpTest : public PhysicsWorldTest {
+ protected:
+  void SetUp() override {
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
+      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
+    }
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
+    if (mOwnsChunks) AllocateWorldChunks();
+    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
+    mWorld->region = &game.regions[0];
+    mSavedWorld = std::exchange(gCore->world, mWorld.get());
+    mInstalled = true;
+    physics().resetWorld();
+    gGame = &game;
+    scene = std::make_unique<RegionScene>(&game);
+    scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
+  }
+  void TearDown() override {
+    scene.reset();
+    gGame = nullptr;
+    if (gCore != nullptr && mInstalled) {
+      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
+      gCore->world = mSavedWorld;
+      gCore->blockSprites = mBlockSprites;
+    }
+    PhysicsWorldTest::TearDown();
+    if (mOwnsChunks) FreeWorldChunks();
+  }
+
+  FakeGame game;
+  std::unique_ptr<RegionScene> scene;
+  std::unique_ptr<World> mWorld;
+  World* mSavedWorld = nullptr;
+  BlockSpriteManager* mBlockSprites = nullptr;
+  bool mOwnsChunks = false;
+  bool mInstalled = false;
+};
+
+TEST_F(PlayerSetUpTest, TheFreePlayPlayerWalksFaster) {
+  mWorld->spawnX = 384;
+  mWorld->spawnY = 300;
+  double speed[2] = {};
+  StatusEffect wound;
+  wound.type = StatusEffectType::Bleed;
+  scene->mKeptInjuries = {wound};
+  for (const GameMode mode : {GameMode::Beta, GameMode::Freeplay}) {
+    game.props.mode = mode;
+    scene->setUpPlayer();
+    const EntityID player = scene->mEventState.mPlayerEntity;
+    ASSERT_NE(player, InvalidID);
+    Entity& e = gCore->entitySystem->getEntity(player);
+    EXPECT_TRUE(e.has<PlayerControl>());
+    EXPECT_EQ(e.get<Mob>().type, 1);
+    EXPECT_EQ(e.get<Renderable>().depth, 99);
+    speed[mode == GameMode::Freeplay] = e.get<Humanoid>().moveSpeed;
+    EXPECT_EQ(scene->mInGameGUI->mFreePlay, mode == GameMode::Freeplay);
+    EXPECT_EQ(gCore->combatSystem->mPlayerId, player);
+    if (mode == GameMode::Beta) {
+      // The kept wound comes back, then the spawning shield, once.
+      const std::vector<EvApplyStatusEffect> effects = PostedEvents<EvApplyStatusEffect>(*scene);
+      ASSERT_EQ(effects.size(), 2u);
+      EXPECT_EQ(effects[0].effect.type, StatusEffectType::Bleed);
+      EXPECT_EQ(effects[1].effect.type, StatusEffectType::Spawning);
+      EXPECT_DOUBLE_EQ(effects[1].effect.duration, 2.5);
+      EXPECT_EQ(effects[1].target, player);
+      EXPECT_TRUE(scene->mKeptInjuries.empty());
+      // One player at a time: the first goes before the next is made.
+      gCore->entitySystem->removeEntity(player, 0);
+      gCore->entitySystem->update();
+    }
+  }
+  EXPECT_DOUBLE_EQ(speed[1], speed[0] * 1.3);
+  EXPECT_TRUE(game.props.playerEntered);
+}
+
+TEST_F(PlayerSetUpTest, InitialiseMakesTheWorldGuiAndPlayerAndPrepareListsTheSystems) {
+  const bool hadStreamer = gItemFactoryStreamer != nullptr;
+  scene->initialise();
+  std::unique_ptr<World> made(gCore->world);
+  gCore->world = mWorld.get();
+  EXPECT_NE(made.get(), mWorld.get());
+  EXPECT_EQ(made->chunksWide(), 3);
+  EXPECT_EQ(made->region, &game.regions[0]);
+  EXPECT_FLOAT_EQ(scene->mLoadProgress, 5.0f / 6.0f);
+  EXPECT_EQ(gCore->inGameGui, scene->mInGameGUI.get());
+  EXPECT_NE(scene->mEventState.mPlayerEntity, InvalidID);
+  EXPECT_NE(gItemFactoryStreamer, nullptr);
+  if (!hadStreamer) {
+    delete gItemFactoryStreamer;
+    gItemFactoryStreamer = nullptr;
+  }
+  gCore->inGameGui = nullptr;
+  gCore->fluidManager->reset();
+  gCore->fireManager->reset();
+
+  FowManager::createChunks();
+  gCore->renderer->mOwnsFowChunks = true;
+  scene->prepare();
+  ASSERT_EQ(scene->mSystems.size(), 16u);
+  EXPECT_EQ(scene->mSystems.front(), static_cast<ComponentSystem*>(gCore->spawnerSystem));
+  EXPECT_EQ(scene->mSystems[1], static_cast<ComponentSystem*>(gCore->physicsSystem));
+  EXPECT_EQ(scene->mSystems[9], static_cast<ComponentSystem*>(gCore->humanoidController));
+  EXPECT_EQ(scene->mSystems.back(), static_cast<ComponentSystem*>(gCore->decorationSystem));
 }
 
 class BlockEmitterTest : public RegionEntryTest {
