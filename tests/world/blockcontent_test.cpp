@@ -185,6 +185,16 @@ TEST_F(BlockContent, WoodBurnsDownAndIceMelts) {
   EXPECT_FALSE(fg("STONE").flammable);
 }
 
+// Glowing ores and eggs name the object that the region puts into their cells.
+TEST_F(BlockContent, GlowingBlocksNameTheirGlow) {
+  for (const char* key : {"GOLD_ORE", "SILVER_ORE", "FIRE_GEMS"}) {
+    EXPECT_EQ(fg(key).internalWo, GetResourceID("wo/ore_glow")) << key;
+  }
+  EXPECT_EQ(fg("WEAVER_EGG").internalWo, GetResourceID("wo/ore_glow_egg"));
+  EXPECT_EQ(fg("WEAVER_EGG_BIG").internalWo, ResourceID());  // only the row that names it
+  EXPECT_EQ(fg("STONE").internalWo, ResourceID());
+}
+
 // Blasts and crushing landings break natural ground, ores and ice, never
 // masonry, wood or what cannot be destroyed.
 TEST_F(BlockContent, NaturalGroundIsBlastable) {

@@ -78,6 +78,11 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
       }
       continue;
     }
+    if (f.rfind("emitter:", 0) == 0) {
+      r.emitter = f.substr(8);
+      if (r.emitter.empty()) return problem = "emitter must read emitter:<world object key>", false;
+      continue;
+    }
     r.flags.push_back(f);
   }
 
@@ -124,6 +129,7 @@ Json::Value Definition(const BlockRow& r, const TilePlace& place) {
   d["flammable"] = r.flammable;
   if (r.hasFlag("meltable")) d["is_meltable"] = true;
   if (r.hasFlag("blastable")) d["blastable"] = true;
+  if (!r.emitter.empty()) d["internal_wo"] = "wo/" + r.emitter;
   d["is_cover"] = r.cover;
   if (r.render != "-") d["render_layer"] = r.render == "FG" ? "RENDER_LAYER_FOREGROUND" : "RENDER_LAYER_BACKGROUND";
   d["sfx_material"] = r.sfx;

@@ -37,6 +37,9 @@ struct BlockRow {
   std::string colour;      // "#rrggbb"
   std::string texture;     // placeholder picture kind
   std::vector<std::string> flags;
+  // From the flag "emitter:<key>": the world object "wo/<key>" that the
+  // region puts into the block's cells (a glow, a sparkle).
+  std::string emitter;
   // From the flag "decorators:<count>:<probability>": overlay tiles the
   // generators put on the block at random, each cell with the probability;
   // "decorators:<count>:manual": tiles only the generators pick, by number.

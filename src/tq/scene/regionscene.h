@@ -107,6 +107,9 @@ bool FindSpawnLocation(sf::Vector2<double> origin, int maxRadius, const SpawnRec
                        bool safe);
 // The emitter world objects of the foreground block at the cell.
 void CreateBlockEmitters(int x, int y);
+// Grows the mini-map's solid cells once (cave-like regions): from a copy,
+// every inner cell with more than 5 solid cells in its 3 x 3 becomes solid.
+void SmoothMiniMap(gui::InGameGUI& gui);
 // The renderer's view test (false without a renderer).
 bool IsInView(sf::Vector2<double> position);
 // left + m <= x < left + width - m and top - height + m < y <= top - m.
@@ -370,6 +373,10 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   std::vector<std::uint16_t> mForegroundPalette;
   std::vector<std::uint16_t> mBackgroundPalette;
   const BlockInfo* mBrushBlockInfo = nullptr;
+  // What hands the pump's broadcasts to the component systems of mSystems.
+  std::vector<std::unique_ptr<EventReceiver>> mSystemReceivers;
+  // The in-game GUI as the pump sees it.
+  std::unique_ptr<InGameGuiEventReceiver> mGuiReceiver;
 
   // Camera.
   bool mCameraFollow = true;
