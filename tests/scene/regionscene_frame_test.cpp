@@ -395,9 +395,7 @@ TEST_F(RegionFrameTest, ShutdownDiscardsTheUndeliveredEvents) {
   scene.processEvents();
   receiver.seen.clear();
   physics.stream(Removed(4));
-  tq::gFatalRaised = false;
-  EXPECT_THROW(scene.shutdown(), std::runtime_error);  // "Couldn't load texture!": no package here
-  tq::gFatalRaised = false;
+  scene.shutdown();
   scene.mSystems = {&physics};
   for (int i = 0; i < 5; ++i) scene.processEvents();
   EXPECT_TRUE(receiver.seen.empty());

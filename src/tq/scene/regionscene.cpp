@@ -178,8 +178,11 @@ void RegionScene::reset() {
   mShowHUD = true;
   mWaitForPadRelease = false;
 
-  mGUITexture = TextureManager::getTexture(GetResourceID("png/gui"));
-  TQ_CHECK(mGUITexture != nullptr) << "Couldn't load texture!";
+  // A core without a window (the headless tests) makes no textures: its
+  // scenes have no marker sprites to draw.
+  const bool drawing = gCore != nullptr && gCore->window != nullptr;
+  mGUITexture = drawing ? TextureManager::getTexture(GetResourceID("png/gui")) : nullptr;
+  TQ_CHECK(!drawing || mGUITexture != nullptr) << "Couldn't load texture!";
   if (mGUITexture != nullptr) {
     struct Cut {
       int left, top, width, height, originX, originY;

@@ -91,6 +91,7 @@ void RegionScene::setUpWeather() {
 }
 
 void RegionScene::updateAmbience(float seconds) {
+  if (gCore == nullptr) return;
   SoundManager* sound = gCore->soundManager;
   if (sound == nullptr) return;
 

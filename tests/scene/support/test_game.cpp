@@ -8,13 +8,22 @@
 #include "tq/common/log.h"
 #include "tq/generator/worldgenerator.h"
 #include "tq/renderer/rendercontext.h"
+#include "tq/renderer/fowmanager.h"
+#include "tq/renderer/renderer.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/world/world.h"
 
 namespace tq::test {
 
-TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) {}
+TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) {
+  // The program makes the fog-of-war chunk table with its renderer; a
+  // headless core has none.
+  if (FowManager::sFowChunks == nullptr && gCore != nullptr && gCore->renderer != nullptr) {
+    FowManager::createChunks();
+    gCore->renderer->mOwnsFowChunks = true;
+  }
+}
 
 TestGame::~TestGame() {
   if (mInRegion && gCore != nullptr) leaveRegion();
