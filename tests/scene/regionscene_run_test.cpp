@@ -21,6 +21,7 @@
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
 #include "tq/component/particleemitter.h"
+#include "tq/component/renderable.h"
 #include "tq/component/humanoid.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/renderer/blockspritemanager.h"
@@ -75,7 +76,11 @@ class RegionRun : public PhysicsWorldTest {
     int found = 0;
     for (ParticleEmitter& emitter : gCore->entitySystem->getComponentArray<ParticleEmitter>()) {
       if (emitter.id == InvalidComponentID || emitter.marked) continue;
-      const sf::Vector2<double> p = emitter.getEntity().position;
+      // An attached emitter stands where its parent does.
+      Entity& e = emitter.getEntity();
+      const bool attached = e.has<Renderable>() && e.get<Renderable>().hasParent;
+      const sf::Vector2<double> p =
+          attached ? gCore->entitySystem->getEntity(e.get<Renderable>().parent).position : e.position;
       if (std::abs(p.x - (x + 0.5)) <= 1.5 && std::abs(p.y - (y + 0.5)) <= 1.5) ++found;
     }
     return found;
