@@ -31,14 +31,10 @@
 #include "tq/system/events.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/world/world.h"
 
 namespace tq {
-
-// From the physics operations, whose header cannot sit beside the scene's
-// (both name a CellRect).
-void SetEntityPosition(EntityID entity, double x, double y, bool resetInterpolation);
-void ApplyImpulseToEntity(EntityID entity, double dx, double dy);
 
 namespace {
 
