@@ -13,6 +13,7 @@
 #include "tq/system/fluidmanager.h"
 #include "tq/system/particlesystem.h"
 #include "tq/system/soundmanager.h"
+#include "tq/world/regiontype.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 
@@ -25,11 +26,6 @@ enum Weather : int { kNoWeather = 0, kSnow = 1, kRain = 2, kForestParticles = 3 
 void ApplyWeather(ParticleSystem& particles, int mode) {
   particles.mWeather = mode;
   particles.setWeather();
-}
-
-bool IsSurfaceRegionType(RegionType type) {
-  const int t = static_cast<int>(type);
-  return (t >= 3 && t <= 7) || t == 18 || t == 21 || t == 23 || t == 25 || (t >= 27 && t <= 29);
 }
 
 // The ambience record of the sub-chunk holding world cell (x, y): outdoor
@@ -203,7 +199,7 @@ void RegionScene::updateAmbience(float seconds) {
     default:
       // The forest as every other region, but that its caves are heard.
       sound->setAmbienceLevel(o * 0.125, SFX_AMBIENCE_WIND);
-      sound->setAmbienceLevel(type == RegionType::ForestNew || !IsSurfaceRegionType(type) ? c : 0.0,
+      sound->setAmbienceLevel(type == RegionType::ForestNew || !IsSurfaceRegion(type) ? c : 0.0,
                               SFX_AMBIENCE_CAVE);
       if (raining) sound->setAmbienceLevel(o, SFX_AMBIENCE_RAIN);
       break;

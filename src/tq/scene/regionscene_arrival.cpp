@@ -74,27 +74,6 @@ bool Contains(const SpawnRect& rect, int x, int y) {
   return rect.left <= x && x < rect.left + rect.width && rect.top - rect.height < y && y <= rect.top;
 }
 
-// The open regions leave a wide berth round the place of death.
-bool IsOpenRegion(int type) {
-  switch (static_cast<RegionType>(type)) {
-    case RegionType::Town:
-    case RegionType::ForestNew:
-    case RegionType::Mountain:
-    case RegionType::Seed:
-    case RegionType::Ember:
-    case RegionType::Beach:
-    case RegionType::SubSurfaceCustom:
-    case RegionType::ConnectorSurface:
-    case RegionType::ConnectorTunnelSurface:
-    case RegionType::FreebuildEmpty:
-    case RegionType::Test:
-    case RegionType::Test2:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Rectangles with y up: top is the highest edge.
 bool Overlap(const sf::Rect<double>& a, const sf::Rect<double>& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top - a.height < b.top &&
@@ -167,7 +146,7 @@ void RegionScene::placePlayer() {
       found = FindSpawnLocation(mDeathPosition, 64, box, cell, safe);
     }
     if (!found && mHasDeathPosition && !mAvoidDeathArea) {
-      const bool open = gCore->world != nullptr && IsOpenRegion(gCore->world->getRegionType());
+      const bool open = gCore->world != nullptr && IsSurfaceRegion(gCore->world->getRegionType());
       const int width = open ? 48 : 16;
       const int height = open ? 24 : 8;
       const SpawnRect box{static_cast<int>(std::floor(mDeathPosition.x)) - width / 2,

@@ -20,6 +20,7 @@
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/settingskeys.h"
+#include "tq/world/regiontype.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 
@@ -30,12 +31,6 @@ namespace {
 constexpr int kTalkCutscene = 7;
 constexpr float kPlaceFlashSeconds = 0.2f;
 constexpr double kEntryBlackSeconds = 0.2;
-
-// The regions under open sky: the camera looks further up there.
-bool IsSurfaceRegionType(int type) {
-  return (type >= 3 && type <= 7) || type == 18 || type == 21 || type == 23 || type == 25 ||
-         (type >= 27 && type <= 29);
-}
 
 bool ValidEntity(EntityID id) { return id != InvalidID && gCore->entitySystem->getEntity(id).valid(); }
 
@@ -93,7 +88,7 @@ void RegionScene::initCamera() {
 
   const Region* region = currentRegion();
   const int type = region != nullptr ? static_cast<int>(region->type) : 0;
-  if (IsSurfaceRegionType(type)) {
+  if (IsSurfaceRegion(type)) {
     mCameraController.setDefaultLook(0.5);
     mCameraController.setMaximumLook(1.0);
     mCameraController.setUseReferenceHeight(type == 3 || type == 23);

@@ -100,27 +100,6 @@ void OpenLock(Interactive& door) {
   door.item = ResourceID();
 }
 
-// The region types whose camera stops at the world's bounds.
-bool CameraStopsAtBounds(int type) {
-  switch (static_cast<RegionType>(type)) {
-    case RegionType::Town:
-    case RegionType::ForestNew:
-    case RegionType::Mountain:
-    case RegionType::Seed:
-    case RegionType::Ember:
-    case RegionType::Beach:
-    case RegionType::SubSurfaceCustom:
-    case RegionType::ConnectorSurface:
-    case RegionType::ConnectorTunnelSurface:
-    case RegionType::FreebuildEmpty:
-    case RegionType::Test:
-    case RegionType::Test2:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Every live component of the type, the store's null entry left out.
 template <class C, class F>
 void ForEachLive(F&& visit) {
@@ -363,7 +342,7 @@ void RegionScene::enter() {
   });
 
   mCameraBounds = world.bounds;
-  if (!CameraStopsAtBounds(region != nullptr ? static_cast<int>(region->type) : 0)) {
+  if (!IsSurfaceRegion(region != nullptr ? static_cast<int>(region->type) : 0)) {
     mCameraBounds.left -= 2;
     mCameraBounds.top += 2;
     mCameraBounds.width += 4;
