@@ -337,8 +337,8 @@ TEST_F(RegionEntryTest, MiniMapMarkersAndSmoothing) {
 
   // Six solid cells of a 3 x 3 fill its centre; five do not; the border stays.
   gui.mMiniMap.resize(6, 6, gui::InGameGUI::MiniMapCell());
-  for (const auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}}) gui.mMiniMap.at(x, y).solid = 1;
-  for (const auto [x, y] : {std::pair{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 5}}) gui.mMiniMap.at(x, y).solid = 1;
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}}) gui.mMiniMap.at(x, y).solid = 1;
+  for (const auto& [x, y] : {std::pair{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 5}}) gui.mMiniMap.at(x, y).solid = 1;
   SmoothMiniMap(gui);
   EXPECT_EQ(gui.mMiniMap.at(1, 1).solid, 1);
   EXPECT_EQ(gui.mMiniMap.at(4, 4).solid, 0);

@@ -386,8 +386,12 @@ TEST_F(PlayerStateTest, LiveInventorySectionAndItsEvents) {
   VisitPostedEvents(*scene, [&](int kind, int, const void* record) {
     kinds.push_back(kind);
     if (kind == EV_WEAR_ITEM) worn.push_back(*static_cast<const EvWearItem*>(record));
-    if (kind == EV_INVENTORY_CHANGED) EXPECT_EQ(static_cast<const EvInventoryChanged*>(record)->itemIndex, -2);
-    if (kind == EV_WIELD_ITEM) EXPECT_EQ(static_cast<const EvWieldItem*>(record)->itemIndex, 5);
+    if (kind == EV_INVENTORY_CHANGED) {
+      EXPECT_EQ(static_cast<const EvInventoryChanged*>(record)->itemIndex, -2);
+    }
+    if (kind == EV_WIELD_ITEM) {
+      EXPECT_EQ(static_cast<const EvWieldItem*>(record)->itemIndex, 5);
+    }
   });
   EXPECT_EQ(kinds, (std::vector<int>{EV_INVENTORY_CHANGED, EV_WEAR_ITEM, EV_WIELD_ITEM}));
   ASSERT_EQ(worn.size(), 1u);

@@ -332,8 +332,7 @@ void RegionScene::update(float seconds) {
   // The handlers read the editor's fluid switch through their state record.
   mEventState.mFluidsAndFirePaused = mFluidsFrozen;
 
-  float scaled = static_cast<float>(mTimeScale) * seconds;
-  if (mEventState.mSlowMotion) scaled = static_cast<float>(scaled * mEventState.mSlowMotionFactor);
+  const float scaled = scaledFrameTime(seconds);
   mGameTime += scaled;
 
   if (mWheelCooldown > 0.0) {
@@ -438,8 +437,7 @@ void RegionScene::advanceSlowMotion(double dt) {
 
 void RegionScene::stepWorld(float seconds) {
   const double dt = seconds;
-  float scaled = static_cast<float>(mTimeScale) * seconds;
-  if (mEventState.mSlowMotion) scaled = static_cast<float>(scaled * mEventState.mSlowMotionFactor);
+  float scaled = scaledFrameTime(seconds);
 
   mWorldClock += static_cast<double>(scaled) * 120.0;
   if (HasCore() && gCore->renderer != nullptr) {

@@ -185,7 +185,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void drawWorld(float seconds, RenderContext& context);
   void drawPlaceFlash(RenderContext& context);
   // The frame time as the world runs it: the time scale, and slow motion.
-  double scaledFrameTime(double seconds) const;
+  // The frame time as the world sees it: times the time scale, and the
+  // slow-motion factor while slow motion runs.
+  float scaledFrameTime(float seconds) const;
   // The game's current region; the world's without a game; null without both.
   const Region* currentRegion() const;
 

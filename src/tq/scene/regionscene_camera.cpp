@@ -67,9 +67,9 @@ const Region* RegionScene::currentRegion() const {
   return gCore->world != nullptr ? gCore->world->region : nullptr;
 }
 
-double RegionScene::scaledFrameTime(double seconds) const {
-  double scaled = seconds * mTimeScale;
-  if (mEventState.mSlowMotion) scaled *= mEventState.mSlowMotionFactor;
+float RegionScene::scaledFrameTime(float seconds) const {
+  float scaled = static_cast<float>(mTimeScale) * seconds;
+  if (mEventState.mSlowMotion) scaled = static_cast<float>(scaled * mEventState.mSlowMotionFactor);
   return scaled;
 }
 
