@@ -1,6 +1,7 @@
 // One frame update of an entered region: the test game generates a test
-// region of the default package, enters it with its creatures and runs a
-// second of frames to let it settle; each iteration is then one update of
+// region of the default package, enters it, puts two dozen creatures of
+// several kinds on the ground around the player (a test region spawns none
+// of its own) and runs a second of frames to let it settle; each iteration is then one update of
 // the region scene at 1/60 s (world step, fluids and fire, timers, ambience,
 // screens and the event pump), on this one thread.
 // Target: a median of at most 6 ms per update; run with
@@ -24,6 +25,8 @@
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
+#include "tq/system/mobspawner.h"
+#include "tq/world/world.h"
 
 namespace {
 
@@ -55,6 +58,16 @@ void BM_RegionFrameUpdate(benchmark::State& state) {
     tq::gCore->blockSprites = blockSprites;
     state.SkipWithError(("the region was not entered: " + whyNot).c_str());
     return;
+  }
+  // Walkers, jumpers, fliers and a brute, on free ground along the region.
+  static const char* const kKinds[] = {"mob/brute", "mob/blep", "mob/bat", "mob/bee"};
+  const tq::World& world = *tq::gCore->world;
+  for (int k = 0; k < 24; ++k) {
+    const sf::Vector2<double> origin(world.spawnX + 6.0 * (k - 12), world.spawnY);
+    sf::Vector2i cell;
+    if (!tq::FindSpawnLocation(origin, 64, tq::SpawnRect(), cell, true)) continue;
+    tq::gCore->mobSpawner->spawnMob(tq::GetResourceID(kKinds[k % 4]), {cell.x + 0.5, static_cast<double>(cell.y)},
+                                    {0.0, 0.0});
   }
   game->runFrames(60, kFrame);
   const int mobs = LiveMobs();
