@@ -127,6 +127,7 @@ TEST_F(RegionRun, AGeneratedRegionIsEnteredRunAndLeftAndTheNextOneEnteredWithThe
   EXPECT_TRUE(s.mEventState.mAlive);
   EXPECT_TRUE(gCore->entitySystem->getEntity(player).has<PlayerControl>());
   EXPECT_EQ(s.mCameraBounds, firstWorld->bounds);
+  EXPECT_EQ(s.mEventState.mRegionType, static_cast<int>(RegionType::Test));  // what the handlers branch on
   EXPECT_DOUBLE_EQ(s.mWorldClock, 30000.0);
   EXPECT_TRUE(game->props.playerEntered);
   EXPECT_EQ(game->props.lastVisitedSafeRegion, 0);

@@ -223,7 +223,9 @@ void RegionScene::reset() {
   mFluidClock = mFlowParticleClock = 0.0;
   mParticleAllowance = 999.0;
   mEventMeter = 0.0;
-  mHotbarSlot = 0;
+  mEventState.mSelectedHotbarIndex = 0;
+  mCameraHold = false;
+  mLookAheadStrength = 0.0;
 }
 
 bool RegionScene::shutdown() {
@@ -698,9 +700,9 @@ void RegionScene::handleEvent(const sf::Event& event) {
       mWheelDelta += event.mouseWheelScroll.delta;
       int slot = -1;
       if (mWheelDelta <= -1.0) {
-        slot = std::min(mHotbarSlot + 1, kHotbarSlots - 1);
+        slot = std::min(mEventState.mSelectedHotbarIndex + 1, kHotbarSlots - 1);
       } else if (mWheelDelta >= 1.0) {
-        slot = std::max(mHotbarSlot - 1, 0);
+        slot = std::max(mEventState.mSelectedHotbarIndex - 1, 0);
       }
       if (slot >= 0) {
         performInputAction(kActionHotbar1 + slot, false);

@@ -315,7 +315,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mCutsceneFreezesWorld = false;
   double mCutsceneIntroClock = 0.0;
   EntityID mCutsceneTalker;  // whom a talk cutscene shows
-  int mHotbarSlot = 0;
   double mWheelDelta = 0.0;
   double mWheelCooldown = 0.0;
   bool mShowHUD = true;
@@ -370,7 +369,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // Set-up.
   float mLoadProgress = 0.0f;
-  bool mShowDamageInfo = false;
   bool mShowHints = true;
   std::vector<std::uint16_t> mForegroundPalette;
   std::vector<std::uint16_t> mBackgroundPalette;

@@ -130,6 +130,8 @@ void RegionScene::initialise() {
   const int h = region != nullptr ? region->h : 1;
   gCore->world = new World(w + 2, h + 2);
   gCore->world->region = region;
+  // The handlers branch on the region type.
+  mEventState.mRegionType = region != nullptr ? static_cast<int>(region->type) : 0;
 
   gCore->physicsSystem->resetWorld();
   gCore->fluidManager->attachToRegion();
@@ -249,7 +251,7 @@ void RegionScene::setUpPlayer() {
 }
 
 void RegionScene::prepare() {
-  mShowDamageInfo = Setting("enable_damage_info", false);
+  mEventState.mShowDamageNumbers = Setting("enable_damage_info", false);
   mShowHints = Setting("enable_hints", true);
 
   Region* region = gCore->world != nullptr ? gCore->world->region : nullptr;
