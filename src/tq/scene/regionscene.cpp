@@ -323,13 +323,18 @@ void RegionScene::addTimer(std::function<void()> action, double delay) {
   mTimers.push_back(std::move(timer));
 }
 
+// The region's delayed calls wait on the scene's timers from the region's
+// set-up on, so that nothing queued while it is brought in runs at once.
+void RegionScene::installDelayedCalls() {
+  if (mDelayedCallsInstalled) return;
+  SetDelayedCallQueue([this](double delay, DelayedCall call) { addTimer(std::move(call), delay); });
+  mDelayedCallsInstalled = true;
+}
+
 Region& RegionScene::getRegion() { return *mGame->region(mRegionIndex); }
 
 void RegionScene::update(float seconds) {
-  if (!mDelayedCallsInstalled) {
-    SetDelayedCallQueue([this](double delay, DelayedCall call) { addTimer(std::move(call), delay); });
-    mDelayedCallsInstalled = true;
-  }
+  installDelayedCalls();
   const double dt = seconds;
   // The handlers read the editor's fluid switch through their state record.
   mEventState.mFluidsAndFirePaused = mFluidsFrozen;

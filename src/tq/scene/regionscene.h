@@ -154,6 +154,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void addTimer(std::function<void()> action, double delay);
   Region& getRegion();
   void processEvents();
+  void installDelayedCalls();
   // The pumped sources in their order (the entity system, the systems, the
   // spawner, fluid, fire, item factory, this scene).
   std::vector<EventSource> eventSources();

@@ -63,7 +63,9 @@ double EdgeLook(double t, double edge) {
 }  // namespace
 
 const Region* RegionScene::currentRegion() const {
-  if (gGame != nullptr) return gGame->currentRegion();
+  if (mGame != nullptr) {
+    if (const Region* region = mGame->region(mRegionIndex)) return region;
+  }
   return gCore->world != nullptr ? gCore->world->region : nullptr;
 }
 

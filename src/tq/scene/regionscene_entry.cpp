@@ -125,6 +125,7 @@ void RegionScene::setArrivalDoor(int doorId) {
 
 void RegionScene::initialise() {
   mLoadProgress = 0.0f;
+  installDelayedCalls();
   Region* region = mGame != nullptr ? mGame->region(mRegionIndex) : nullptr;
   const int w = region != nullptr ? region->w : 1;
   const int h = region != nullptr ? region->h : 1;
@@ -173,7 +174,7 @@ void RegionScene::setUpPlayer() {
 
   const World& world = *gCore->world;
   const sf::Vector2<double> start(static_cast<double>(world.spawnX), static_cast<double>(world.spawnY));
-  GameProperties* properties = gGame != nullptr ? &gGame->properties() : nullptr;
+  GameProperties* properties = mGame != nullptr ? &mGame->properties() : nullptr;
   const int character = properties != nullptr ? properties->characterId : 0;
   const bool freePlay = properties != nullptr && properties->mode == GameMode::Freeplay;
   if (gCore->renderer != nullptr) {
@@ -181,7 +182,7 @@ void RegionScene::setUpPlayer() {
     gCore->renderer->mPlayerCharacterId = static_cast<std::uint16_t>(character);
   }
 
-  const GameSeed seed = gGame != nullptr ? gGame->seed() : GameSeed();
+  const GameSeed seed = mGame != nullptr ? mGame->seed() : GameSeed();
   const EntityID player = gCore->mobSpawner->createPlayerCharacter(static_cast<std::int16_t>(character), seed, start);
   mEventState.mPlayerEntity = player;
   Entity& e = entities.getEntity(player);
@@ -369,7 +370,7 @@ void RegionScene::enter() {
     for (int y = 0; y < cellsHigh; ++y) CreateBlockEmitters(x, y);
   }
 
-  GameProperties* properties = gGame != nullptr ? &gGame->properties() : nullptr;
+  GameProperties* properties = mGame != nullptr ? &mGame->properties() : nullptr;
   const int character = properties != nullptr ? properties->characterId : 0;
   if (character == 8 && gCore->renderer != nullptr && gCore->renderer->mFowManager != nullptr) {
     FowManager& fow = *gCore->renderer->mFowManager;

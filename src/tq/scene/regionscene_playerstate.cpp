@@ -224,7 +224,7 @@ void RegionScene::savePlayerInventory(std::ostream& out) {
     TQ_LOG(FATAL) << "Check failed: (e.has<Inventory>()): ";
     return;
   }
-  if (gGame != nullptr) gGame->saveInventory(mEventState.mPlayerEntity, out);
+  if (mGame != nullptr) mGame->saveInventory(mEventState.mPlayerEntity, out);
 }
 
 void RegionScene::loadPlayerInventory(std::istream& in) {
@@ -238,7 +238,7 @@ void RegionScene::loadPlayerInventory(std::istream& in) {
 
   const EntityID player = mEventState.mPlayerEntity;
   std::map<int, EntityID> items;
-  if (gGame != nullptr) items = gGame->loadInventory(player, in, *this);
+  if (mGame != nullptr) items = mGame->loadInventory(player, in, *this);
 
   EvInventoryChanged changed;
   changed.entity = player;
