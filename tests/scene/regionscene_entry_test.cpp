@@ -15,6 +15,7 @@
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
+#include "scene/support/fake_game.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/humanoid.h"
@@ -46,33 +47,10 @@
 namespace tq::test {
 namespace {
 
-class FakeGame : public GameServices {
+// Three regions; the first is the current one.
+class EntryGame : public FakeGame {
  public:
-  FakeGame() { regions.resize(3); }
-  GameState state() const override { return {}; }
-  GameSeed seed() const override { return {}; }
-  GameProperties& properties() override { return props; }
-  int regionCount() const override { return static_cast<int>(regions.size()); }
-  Region* region(int index) override { return &regions.at(index); }
-  Region* currentRegion() override { return &regions[0]; }
-  int currentRegionIndex() const override { return 0; }
-  void addStatistic(GameStatistic) override {}
-  void addCurseTaken() override {}
-  void addPlayerJump() override {}
-  void addWalkedDistance(double) override {}
-  void requestSave(double) override {}
-  bool contractFlag() const override { return false; }
-  void setMoonstoneFound(int) override {}
-  void clearSavingSuppressed() override {}
-  void markCurrentRegionSavedItems(int) override {}
-  void eraseCurrentRegionSavedItem(int) override {}
-  void setRegionsChanged() override {}
-  void saveInventory(EntityID, std::ostream&) override {}
-  std::map<int, EntityID> loadInventory(EntityID, std::istream&, EventStreamer&) override { return {}; }
-  void requestExit(const ExitState&) override {}
-
-  GameProperties props;
-  std::vector<Region> regions;
+  EntryGame() { regions.resize(3); }
 };
 
 // Makes bare world objects and writes down what was asked for.
@@ -166,7 +144,7 @@ class RegionEntryTest : public PhysicsWorldTest {
     return out;
   }
 
-  FakeGame game;
+  EntryGame game;
   InstalledSprites sprites;
   std::unique_ptr<RegionScene> scene;
   std::vector<int> sounds;
@@ -376,7 +354,7 @@ class PlayerSetUpTest : public PhysicsWorldTest {
     if (mOwnsChunks) FreeWorldChunks();
   }
 
-  FakeGame game;
+  EntryGame game;
   std::unique_ptr<RegionScene> scene;
   std::unique_ptr<World> mWorld;
   World* mSavedWorld = nullptr;

@@ -12,6 +12,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
+#include "scene/support/fake_game.h"
 #include "tq/common/archive.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
@@ -28,26 +29,8 @@ namespace tq::test {
 namespace {
 
 // Writes four bytes for an inventory and answers a fixed slot map.
-class FakeGame : public GameServices {
+class FourByteGame : public FakeGame {
  public:
-  GameState state() const override { return {}; }
-  GameSeed seed() const override { return {}; }
-  GameProperties& properties() override { return props; }
-  int regionCount() const override { return 0; }
-  Region* region(int) override { return nullptr; }
-  Region* currentRegion() override { return nullptr; }
-  int currentRegionIndex() const override { return 0; }
-  void addStatistic(GameStatistic) override {}
-  void addCurseTaken() override {}
-  void addPlayerJump() override {}
-  void addWalkedDistance(double) override {}
-  void requestSave(double) override {}
-  bool contractFlag() const override { return false; }
-  void setMoonstoneFound(int) override {}
-  void clearSavingSuppressed() override {}
-  void markCurrentRegionSavedItems(int) override {}
-  void eraseCurrentRegionSavedItem(int) override {}
-  void setRegionsChanged() override {}
   void saveInventory(EntityID, std::ostream& out) override { out.write("INV!", 4); }
   std::map<int, EntityID> loadInventory(EntityID, std::istream& in, EventStreamer&) override {
     char bytes[4] = {};
@@ -55,9 +38,7 @@ class FakeGame : public GameServices {
     readBack = std::string(bytes, 4);
     return slots;
   }
-  void requestExit(const ExitState&) override {}
 
-  GameProperties props;
   std::map<int, EntityID> slots;
   std::string readBack;
 };
@@ -127,7 +108,7 @@ class PlayerStateTest : public PhysicsWorldTest {
     into.loadPlayerState(in);
   }
 
-  FakeGame game;
+  FourByteGame game;
   std::unique_ptr<RegionScene> scene;
 };
 
