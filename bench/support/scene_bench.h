@@ -41,6 +41,7 @@ class NullHost : public tq::RegionEventHost {
   void destroyPlayerStashes(bool) override {}
   void endSpawnProtection() override {}
   void initCamera() override {}
+  void setAimLookAhead(bool, double, double) override {}
   bool isOnScreen(sf::Vector2<double>) override { return true; }
   bool isPlayerAirborne() override { return false; }
   bool isPlayerBusy() override { return false; }

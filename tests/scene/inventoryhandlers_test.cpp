@@ -286,12 +286,12 @@ TEST_F(WieldItemTest, SelectsHotbarCellsAndPlaysTheSound) {
   // Anyone else is heard where it stands, and the scene is left alone.
   Entity& villager = makeHolder(16, 0, true);
   villager.position = {310.5, 300.0};
-  host.state.mAimMode = true;
+  host.aimLookAhead = true;
   wield(2, villager.id);
   EXPECT_EQ(sounds, Texts{"102 310.5 300"});
   EXPECT_TRUE(takeGuiCalls().empty());
   EXPECT_EQ(host.state.mSelectedHotbarIndex, 5);
-  EXPECT_TRUE(host.state.mAimMode);
+  EXPECT_TRUE(host.aimLookAhead);
   EXPECT_EQ(takeSeenKinds(), Texts{"WieldItem"});
 }
 
@@ -366,9 +366,9 @@ TEST_F(WieldItemTest, TheHeldItemSetsUpAiming) {
     SCOPED_TRACE(c.info != nullptr ? c.info->resourceName : "nothing");
     next = c.info;
     wield(0);
-    EXPECT_EQ(host.state.mAimMode, c.aim);
-    EXPECT_EQ(host.state.mAimDistance, c.distance);
-    EXPECT_EQ(host.state.mZoom, c.zoom);
+    EXPECT_EQ(host.aimLookAhead, c.aim);
+    EXPECT_EQ(host.aimDistance, c.distance);
+    EXPECT_EQ(host.lookAheadStrength, c.zoom);
     EXPECT_EQ(gCore->renderer->mSpyglassActive, c.spyglass);
   }
 }

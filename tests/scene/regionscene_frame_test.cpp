@@ -258,6 +258,15 @@ TEST_F(RegionFrameTest, EditorCloseRequestUnpauses) {
   EXPECT_FALSE(render.isPaused());
 }
 
+TEST_F(RegionFrameTest, ARegionLeftPausedLeavesNoSystemPausedForTheNext) {
+  scene.setGamePaused(true);
+  ASSERT_TRUE(physics.isPaused());
+  scene.reset();
+  EXPECT_FALSE(scene.mGamePaused);
+  EXPECT_FALSE(scene.mSystemsPaused);
+  for (const StubSystem* system : {&physics, &humanoid, &render, &decoration}) EXPECT_FALSE(system->isPaused());
+}
+
 sf::Event Wheel(float delta) {
   sf::Event event;
   event.type = sf::Event::MouseWheelScrolled;

@@ -68,6 +68,13 @@ class CameraController {
   Vec2d clampToLimits(double x, double y) const;
 
   double getZoom() const { return mZoom; }
+  // The look-ahead of an aimed item in hand: on or off, and how far.
+  void setAimLookAhead(bool on, double distance) {
+    mAimLookAhead = on;
+    mAimDistance = distance;
+  }
+  bool isAimLookAheadOn() const { return mAimLookAhead; }
+  double getAimDistance() const { return mAimDistance; }
   int getTargetKind() const { return mTargetKind; }
   EntityID getTargetEntity() const { return mTargetEntity; }
   Vec2d getFocusTarget() const { return mFocusTarget; }
@@ -141,6 +148,8 @@ class CameraController {
 
   bool mClampToLimits = false;
   double mZoom = 1.0;
+  bool mAimLookAhead = false;
+  double mAimDistance = 4.0;
 
   Vec2d mDeadZoneCentre{0.0, 0.0};
   Vec2d mDeadZoneSize{0.0, 0.0};

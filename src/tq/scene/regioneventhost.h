@@ -20,6 +20,42 @@ namespace gui {
 class InGameGUI;
 }
 
+// An attachment cell and the direction of the surface it rests on.
+struct AttachSpot {
+  int x = 0;
+  int y = 0;
+  int dx = 0;
+  int dy = 0;
+  bool operator==(const AttachSpot& o) const { return x == o.x && y == o.y && dx == o.dx && dy == o.dy; }
+};
+
+// The controller's aim lock: what the right stick's aim is snapped onto.
+// Cleared by copying a default record over it.
+struct AimLock {
+  // 0 idle, 1 free aim, 2 block locked, 3 entity locked, 4 entity locked
+  // (tool kinds 2 and 4), 5 aiming a weapon, 6 placement or attachment locked.
+  int state = 0;
+  bool resetRequested = false;  // drop the lock at the start of the next frame
+  sf::Vector2<double> aimOffset{0.0, 0.0};
+  sf::Vector2<double> lockOffset{0.0, 0.0};  // lock point minus the aim origin
+  sf::Vector2<double> drawnLockOffset{0.0, 0.0};
+  sf::Vector2<double> lockPoint{0.0, 0.0};
+  sf::Vector2<double> drawnLockPoint{0.0, 0.0};
+  float switchTimer = 0.0f;  // since the lock last changed
+  float lostTimer = 0.0f;    // the stick has found nothing while locked
+  bool freshLock = false;
+  bool lockedBlock = false;
+  bool background = false;
+  sf::Vector2i cell{0, 0};
+  bool entityLocked = false;
+  EntityID entity;
+  sf::Vector2<double> entityOffset{0.0, 0.0};
+  bool placeLocked = false;
+  bool attachLocked = false;
+  AttachSpot attachPoint;
+  float markerPulseTime = 0.0f;
+};
+
 // The scene's fields the handlers read and write.
 struct RegionEventState {
   EntityID mPlayerEntity;
@@ -35,17 +71,16 @@ struct RegionEventState {
   // 6 placing); the target cell, its layer, whether a target was found, and
   // the flag that asks for the target to follow changes of its cell.
   int mAutoTargetMode = 0;
+  // The controller's aim lock (the record above replaces the auto-target
+  // fields here).
+  AimLock mAimLock;
   sf::Vector2i mAutoTargetCell{0, 0};
   bool mAutoTargetWall = false;
   bool mAutoTargetValid = false;
   bool mAutoTargetRefresh = false;
 
-  // The hotbar cell the player last wielded, and the aiming set-up of the
-  // wielded item.
+  // The hotbar cell the player last wielded.
   int mSelectedHotbarIndex = 0;
-  bool mAimMode = false;
-  double mAimDistance = 4.0;
-  double mZoom = 0.0;
 
   // The scene's death rules: the two keep-inventory flags (both set keeps
   // the inventory) and the third death flag.
@@ -136,6 +171,9 @@ class RegionEventHost {
   // Ends the player's spawning status effects.
   virtual void endSpawnProtection() = 0;
   virtual void initCamera() = 0;
+  // The camera's aim look-ahead for the wielded item (on, its distance) and
+  // the widening of the mouse look-ahead's edge zones.
+  virtual void setAimLookAhead(bool on, double distance, double lookAheadStrength) = 0;
   virtual bool isOnScreen(sf::Vector2<double> position) = 0;
   // Off the ground for more than 0.3 s; the humanoid's busy flag (false
   // without a player).

@@ -81,7 +81,7 @@ bool PlayerPosition(EntityID player, sf::Vector2<double>& position) {
   }
   Entity& e = gCore->entitySystem->getEntity(player);
   if (!e.has<Physics>()) return false;
-  position = e.get<Physics>().position;
+  position = e.position;
   return true;
 }
 
@@ -152,7 +152,8 @@ void RegionScene::reset() {
   mEventState.mAlive = true;
   mAmbientDirty = true;
   mGamePaused = false;
-  mSystemsPaused = false;
+  // Through setPaused, so that systems left paused with the last region run again.
+  setPaused(false);
   mInCutscene = false;
   mLoadProgress = 0.0f;
   mEventState.mPlayerEntity = EntityID();
@@ -331,7 +332,11 @@ void RegionScene::installDelayedCalls() {
   mDelayedCallsInstalled = true;
 }
 
-Region& RegionScene::getRegion() { return *mGame->region(mRegionIndex); }
+Region& RegionScene::getRegion() {
+  Region* region = mGame != nullptr ? mGame->region(mRegionIndex) : nullptr;
+  TQ_CHECK(region != nullptr) << "No region " << mRegionIndex;
+  return *region;
+}
 
 void RegionScene::update(float seconds) {
   installDelayedCalls();
@@ -360,7 +365,7 @@ void RegionScene::update(float seconds) {
   }
 
   if (run) {
-    if (mActive && !mDebugTextEntry) updatePlayerInput();
+    if (mActive && !mDebugTextEntry) updatePlayerInput(seconds);
     if (!frozen) {
       stepWorld(seconds);
       updatePaintTools();
@@ -376,7 +381,7 @@ void RegionScene::update(float seconds) {
     }
   } else {
     if (mEditorOn) {
-      if (mActive && !mDebugTextEntry) updatePlayerInput();
+      if (mActive && !mDebugTextEntry) updatePlayerInput(seconds);
       updatePaintTools();
     }
     for (int phase = 0; phase < 3; ++phase) {

@@ -14,6 +14,7 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/statuseffect.h"
@@ -23,6 +24,7 @@
 #include "tq/scene/regionscene_events.h"
 #include "tq/scene/scene.h"
 #include "tq/system/eventstreamer.h"
+#include "tq/world/block.h"
 
 namespace sf {
 class Texture;
@@ -32,6 +34,7 @@ namespace tq {
 
 class ComponentSystem;
 class GameMenu;
+struct WOInfo;
 class GameServices;
 struct BlockInfo;
 struct Interactive;
@@ -123,6 +126,43 @@ bool FindNearbyAirCell(sf::Vector2<double>& position);
 // depth for the renderer goes to depth.
 double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth);
 
+// --- Playing a region: input, targets, aim lock, markers ------------------
+// False in controller mode; else whether the core's mouse position lies
+// inside the window.
+bool IsMouseInWindow();
+// The mouse's world point; (0, 0) in controller mode.
+sf::Vector2<double> GetMouseWorldPosition();
+bool IsEitherActionDown(int a, int b);
+// Whether the cell lies in the player's reach window around the reference
+// cell: |x - px| <= 5 and py - 5 <= y <= py + 8.
+bool IsInReachWindow(sf::Vector2i cell, sf::Vector2i reference);
+bool playerCanMineBlock(const Block& block);
+sf::Vector2<double> GetEntityTargetPoint(EntityID entity);
+bool IsEntityInReach(EntityID entity, sf::Vector2<double> playerPosition);
+bool IsBackgroundMineable(int x, int y);
+bool CanPlaceBlockAt(std::uint16_t blockId, bool wall, int playerX, int playerY, int x, int y);
+struct AttachmentPoint {
+  bool found = false;
+  AttachSpot spot;
+};
+AttachmentPoint FindAttachmentPoint(const WOInfo* info, int rings, sf::Vector2<double> origin,
+                                    sf::Vector2<double> point);
+struct EdgeSnap {
+  bool found = false;
+  bool snapped = false;
+  sf::Vector2i cell{0, 0};
+  Block block;
+};
+EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position);
+// true when b's render layer is below a's: sorts entity lists topmost first.
+bool CompareRenderLayer(EntityID a, EntityID b);
+sf::Vector2<double> ShapeStick(float x, float y);
+bool HoldTargetLock(sf::Vector2<double> origin, sf::Vector2<double> aim, sf::Vector2<double> lockPoint,
+                    sf::Vector2<double> candidate);
+// "Swamp", "Lava", "Mud" or "Water" by the fluid type.
+std::string FluidName(int fluidType);
+bool IsMarkerVisible(sf::Vector2<double> position);
+
 class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
  public:
   explicit RegionScene(GameServices* game);
@@ -181,6 +221,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // --- Camera and world drawing -----------------------------------------
   void initCamera() override;
+  void setAimLookAhead(bool on, double distance, double lookAheadStrength) override;
   void resetCamera();
   bool updateCamera(float seconds);
   void drawWorld(float seconds, RenderContext& context);
@@ -257,6 +298,95 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void updateFluidEffects(EntityID entity) override { updateFluidStatuses(entity); }
   void spawnBlockDebris(int x, int y) override;
 
+  // --- Player input ---------------------------------------------------------
+  struct QueuedAction {
+    int kind = 0;  // 0 hotbar, 1 quick use
+    int action = 0;
+    int age = 0;
+  };
+  void updatePlayerInput(float seconds);
+  // 0 no player, 1 nothing or a mining tool, 2 another item, 3 a weapon,
+  // 4 a block, wall block or attachable item.
+  int getPlayerToolKind();
+  void updateQueuedActions(bool force);
+  // The confirm press during a cutscene (the story issue's).
+  void advanceStoryText();
+
+  // --- Dispatch and debug keys ----------------------------------------------
+  bool performInputAction(int action, bool fromQueue);
+  void handleKeyPress(const sf::Event& event);
+  void handleMouseButton(const sf::Event& event);
+  bool handleDebugKey(const sf::Event& event);
+
+  // --- Pointer targets and hover --------------------------------------------
+  struct Interactable {
+    EntityID entity;
+    sf::Vector2<double> point{0.0, 0.0};
+    double distance = 0.0;
+    bool stale = false;
+    bool approaching = false;
+    bool usable = false;
+  };
+  void updateMouseHover();
+  void updateMouseBlockTarget();
+  void updateInteractables();
+  void updateControllerHover();
+  void updateTargetInfo(int foregroundX, int foregroundY, int backgroundX, int backgroundY);
+  void setHoverFromLock(EntityID entity, EntityID second, bool keepCombatTarget);
+  bool isHoverEntityInReach(EntityID entity, sf::Vector2<double> point);
+  void clearPointerTarget();
+
+  // --- Auto-targeting -------------------------------------------------------
+  struct AutoTargetResults {
+    bool block = false;
+    bool background = false;
+    bool entity = false;
+    bool place = false;
+    bool attach = false;
+    sf::Vector2<double> point{0.0, 0.0};
+    sf::Vector2i cell{0, 0};
+    AttachSpot attachSpot;
+    EntityID entityId;
+    EntityID secondEntityId;
+  };
+  struct TargetEntity {
+    EntityID primary;
+    EntityID secondary;
+    bool found = false;
+    sf::Vector2<double> point{0.0, 0.0};
+  };
+  AutoTargetResults autoTarget(int toolKind, int mode, sf::Vector2<double> origin, sf::Vector2<double> point);
+  TargetEntity findTargetEntity(bool holdingItem, bool skipTalkers, sf::Vector2<double> playerPosition,
+                                sf::Vector2<double> point, double radius);
+  // The ring point nearest to the point, or (-1, -1).
+  sf::Vector2<double> nearestRingCandidate(int rings, bool foreground, sf::Vector2<double> point);
+
+  // --- Controller aim lock --------------------------------------------------
+  using AimLock = tq::AimLock;
+  // The aim-lock step of the input: yields the frame's cursor point.
+  sf::Vector2<double> updateAimLock(float seconds, bool left, bool right);
+  void setAimState(int state, bool quiet);
+  void lockBlock(sf::Vector2<double> origin, sf::Vector2<double> point, sf::Vector2i cell, bool foreground);
+  void lockPlace(sf::Vector2<double> origin, sf::Vector2<double> point, sf::Vector2i cell);
+  void lockAttach(sf::Vector2<double> origin, sf::Vector2<double> point, const AttachSpot& spot);
+  void lockEntity(sf::Vector2<double> origin, sf::Vector2<double> point, EntityID entity, EntityID second);
+  void retargetBlock();
+  void retargetEntity();
+  void retargetPlace();
+  void retargetAttach();
+
+  // --- Markers, hints and overlays ------------------------------------------
+  void updateHoverText();
+  std::string describeEntity(EntityID entity);
+  void drawWorldMarkers(float seconds, RenderContext& context);
+  sf::Sprite aimMarkerSprite(int attachKind, const AttachSpot& spot) const;
+  void drawHud(RenderContext& context);
+  void drawBlockCursor(RenderContext& context, int x, int y, bool large);
+  void startPlaceFlash(int x, int y);
+  void updateCursor();
+  void drawTooltip();
+  void drawDebugLabels(RenderContext& context);
+
   // --- State ----------------------------------------------------------------
   // The fields the handlers share with the scene: the player (mPlayerEntity,
   // mAlive), slow motion, the death rules, the auto-target record.
@@ -272,7 +402,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   const sf::Texture* mGUITexture = nullptr;
   CameraController mCameraController;
   sf::View mView;
-  int mZoom = 0;
+  int mZoomLevel = 0;  // the setting "zoom"
 
   // The marker sprites cut from the GUI sheet at reset.
   enum MarkerSprite : int {
@@ -394,6 +524,64 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // Mini-map cells to fill again (duplicates allowed).
   std::vector<sf::Vector2i> mChangedMapCells;
 
+  // Player input. The selected hotbar slot is mEventState.mSelectedHotbarIndex.
+  std::vector<QueuedAction> mQueuedActions;
+
+  // The pointer-target record, rebuilt every frame.
+  bool mTargetInReach = false;
+  bool mTargetCellSet = false;
+  bool mTargetBackground = false;
+  bool mTargetHasBlock = false;
+  bool mTargetIsCover = false;
+  bool mTargetPlaceable = false;
+  sf::Vector2i mTargetCell{0, 0};
+  bool mAttachTargetSet = false;
+  AttachSpot mAttachTarget;
+  EntityID mHoverEntity;
+  bool mHoverInteractive = false;
+  bool mHoverInReach = false;
+  bool mHoverPrefersBlock = false;
+  bool mHoverTargetable = false;
+  bool mHoverInteractiveKind3 = false;
+  EntityID mHoverSecondary;
+  bool mHoverSecondaryInReach = false;
+  // The controller's interactables and the nearest of them.
+  std::vector<Interactable> mInteractables;
+  EntityID mNearestInteractable;
+  float mNearestInteractableTime = 0.0f;
+  // The targeted cells' descriptions (rich-text markup).
+  sf::Vector2i mTargetInfoForegroundCell{-1, -1};
+  sf::Vector2i mTargetInfoBackgroundCell{-1, -1};
+  bool mTargetInfoChanged = false;
+  std::string mTargetInfoForeground;
+  std::string mTargetInfoBackground;
+
+  // What the aim lock holds, for the control hints: 0 nothing, 1 a block,
+  // 2 an entity, 3 an entity for tool kinds 2 and 4, 4 a placement or
+  // attachment point, 5 a weapon aim.
+  int mLockHintKind = 0;
+
+  // Markers and overlays.
+  std::string mHoverText;
+  std::string mHoverText2;
+  bool mHoverTextMoved = false;
+  sf::Vector2<double> mHoverAnchor{0.0, 0.0};
+  bool mInteractHint = false;
+  bool mShowMouseCell = false;
+  std::string mTooltipText;
+  bool mShowMobPanel = false;
+  bool mShowMobPanelLog = false;
+
+  // Dispatch and debug keys.
+  bool mShowProfiler = false;
+  sf::Clock mStressTestClock;
+  int mEditorTool = 0;  // a tq::EditorTool
+  bool mEditorFlipHorizontal = false;
+  bool mEditorFlipVertical = false;
+  Block mBrushBlock;
+  bool mFlipObject = false;
+  bool mFlipTemplate = false;
+
  private:
   void stepWorld(float seconds);
   void advanceSlowMotion(double dt);
@@ -402,19 +590,16 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void sampleSafePosition(float seconds);
 
   // Owned by later work; empty until it arrives (listed in core_systems.cpp).
-  void updatePlayerInput();
   void updatePaintTools();
   void updateScreens(float seconds);
   void updateEditorActions();
   void updateEditorCamera(float seconds);
-  void updateHoverText();
-  void drawWorldMarkers(float seconds, RenderContext& context);
   void drawCutscene(RenderContext& context, int layer);
   void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
-  bool performInputAction(int action, bool released);
-  void handleKeyPress(const sf::Event& event);
-  void handleMouseButton(const sf::Event& event);
   void toggleGameMenu(bool open);
+  // The editor's brush layer switch and the debug console (the editor issue's).
+  void switchPaintLayer(bool flip);
+  void openConsole();
   void removeDeathStashes(bool onlyExpired);
   void startCutscene(int kind);
 };

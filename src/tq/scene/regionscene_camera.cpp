@@ -75,6 +75,11 @@ float RegionScene::scaledFrameTime(float seconds) const {
   return scaled;
 }
 
+void RegionScene::setAimLookAhead(bool on, double distance, double lookAheadStrength) {
+  mCameraController.setAimLookAhead(on, distance);
+  mLookAheadStrength = lookAheadStrength;
+}
+
 void RegionScene::initCamera() {
   mPeekActive = false;
   mPeekValue = 0.0;

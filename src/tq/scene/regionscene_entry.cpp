@@ -152,7 +152,7 @@ void RegionScene::initialise() {
 
   mLoadProgress = 0.5f;
   mView = sf::View();
-  mZoom = gCore->settings != nullptr ? gCore->settings->get<int>("zoom", 0) : 0;
+  mZoomLevel = gCore->settings != nullptr ? gCore->settings->get<int>("zoom", 0) : 0;
   gCore->refreshPixelScale();
 
   // The block table keeps no palette lists: the editor's palette starts empty.

@@ -240,24 +240,20 @@ void EventPump::handle<EvWieldItem>(EvWieldItem& record) {
 
   // Aiming follows the item now in hand.
   if (gCore->renderer != nullptr) gCore->renderer->mSpyglassActive = false;
-  state.mZoom = 0.0;
   static const ResourceID spyglass = GetResourceID("item/spyglass");
   const ItemInfo* info = GetHumanoidWieldedItemInfo(player);
   const ItemType type = info != nullptr ? info->type : ItemType::Misc;
-  state.mAimMode = true;
   if (type == ItemType::Ranged) {
-    state.mAimDistance = 6.0;
+    mHost->setAimLookAhead(true, 6.0, 0.0);
   } else if (type == ItemType::Staff) {
-    state.mAimDistance = 3.0;
+    mHost->setAimLookAhead(true, 3.0, 0.0);
   } else if (type == ItemType::Wand) {
-    state.mAimDistance = 1.5;
+    mHost->setAimLookAhead(true, 1.5, 0.0);
   } else if (info != nullptr && info->id == spyglass) {
-    state.mAimDistance = 32.0;
-    state.mZoom = 0.8;
+    mHost->setAimLookAhead(true, 32.0, 0.8);
     if (gCore->renderer != nullptr) gCore->renderer->mSpyglassActive = true;
   } else {
-    state.mAimMode = false;
-    state.mAimDistance = 4.0;
+    mHost->setAimLookAhead(false, 4.0, 0.0);
   }
 }
 

@@ -92,11 +92,13 @@
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
-//     player input, paint tools, screens, editor actions and camera, hover
-//     texts, world markers and HUD, cutscenes, the inventory screen toggle,
-//     the input actions, keys and mouse buttons, the game menu toggle, the
-//     death stashes, and the handlers' host operations of targeting, the
-//     inventory screen, the story, death and respawn do nothing.
+//     paint tools, screens, editor actions and camera, cutscenes and the
+//     story text, the inventory screen toggle, the game menu toggle, the
+//     death stashes, the editor's paint layer switch and console, and the
+//     handlers' host operations of the inventory screen, the story, death
+//     and respawn do nothing.
+//   - playing a region (scene/regionscene_{input,targets,autotarget,aimlock,
+//     dispatch,markers}.cpp): being built; until then they do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

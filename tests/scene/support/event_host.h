@@ -54,6 +54,11 @@ class RecordingEventHost : public RegionEventHost {
   void destroyPlayerStashes(bool onlyOld) override;
   void endSpawnProtection() override;
   void initCamera() override;
+  void setAimLookAhead(bool on, double distance, double lookAheadStrength) override {
+    aimLookAhead = on;
+    aimDistance = distance;
+    this->lookAheadStrength = lookAheadStrength;
+  }
   bool isOnScreen(sf::Vector2<double> position) override;
   bool isPlayerAirborne() override;
   bool isPlayerBusy() override;
@@ -76,6 +81,10 @@ class RecordingEventHost : public RegionEventHost {
   RegionEventState state;
   gui::InGameGUI gui;
   bool hasGui = true;
+  // The last aim look-ahead handed over (kept apart from the calls).
+  bool aimLookAhead = false;
+  double aimDistance = 4.0;
+  double lookAheadStrength = 0.0;
   // The answers of the queries.
   bool inSight = true;
   int itemClass = 0;
