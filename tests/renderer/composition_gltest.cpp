@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/support/block_tiles.h"
 #include "renderer/support/entity_systems.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
@@ -53,39 +53,7 @@ const sf::IntRect kBlockRect(8, 8, 16, 16);
 
 using Names = std::vector<std::string>;
 
-// Draws one solid block on the foreground tile layer (screen pixels) and
-// records every layer drawn with its mode.
-class BlockTiles final : public TileRenderer {
- public:
-  void initialise() override {}
-  void clear() override {}
-  void reset() override {}
-  void draw(RenderContext& context, TileRenderLayer layer, unsigned mode) override {
-    calls.push_back({layer, mode});
-    if (layer != TileRenderLayer::Foreground || mode == 2) return;
-    sf::RectangleShape block({static_cast<float>(rect.width), static_cast<float>(rect.height)});
-    block.setPosition(static_cast<float>(rect.left), static_cast<float>(rect.top));
-    block.setFillColor(kBlock);
-    context.pushView(ViewMode::Screen);
-    context.draw(block, sf::RenderStates::Default);
-    context.popView();
-  }
-  void update(double) override {}
-  void updateTiles(const WorldChunk*, int, int, int, int, bool, bool) override {}
-  void updateFog(const FowChunk*, int, int, int, int, bool) override {}
-  void beginFluid() override {}
-  void updateFluid(FluidChunk*, int, int, int, int, bool) override {}
-  void endFluid() override {}
-  bool updateLight(const LightChunk*, const LightChunk*, int, int, int, int, bool) override { return false; }
-  void dump(const std::string&) override {}
-
-  struct Call {
-    TileRenderLayer layer;
-    unsigned mode;
-  };
-  std::vector<Call> calls;
-  sf::IntRect rect = kBlockRect;
-};
+using test::BlockTiles;
 
 void RecordLabel(void* user, const char* label) { static_cast<Names*>(user)->push_back(label); }
 
@@ -139,7 +107,7 @@ class Composition : public test::EntitySystemsTest {
     load(r.mApplyLightingShader);
     load(r.mRenderWithMaskShader);
     r.createBlurEffect();
-    auto owned = std::make_unique<BlockTiles>();
+    auto owned = std::make_unique<BlockTiles>(kBlockRect, kBlock);
     tiles = owned.get();
     r.mTileRenderer = std::move(owned);
     r.mTimeSinceReset = 10.0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "physics/support/physics_world.h"
+#include "renderer/support/block_tiles.h"
 #include "renderer/support/gltest.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/rendercontext.h"
@@ -35,32 +35,6 @@ namespace {
 constexpr unsigned kW = 64;
 constexpr unsigned kH = 48;
 const sf::Color kBlock(200, 120, 40, 255);
-
-// Draws the world's foreground as one solid rectangle over most of the
-// target (screen pixels).
-class SolidTiles final : public TileRenderer {
- public:
-  void initialise() override {}
-  void clear() override {}
-  void reset() override {}
-  void draw(RenderContext& context, TileRenderLayer layer, unsigned mode) override {
-    if (layer != TileRenderLayer::Foreground || mode == 2) return;
-    sf::RectangleShape block({kW - 16.f, kH - 16.f});
-    block.setPosition(8.f, 8.f);
-    block.setFillColor(kBlock);
-    context.pushView(ViewMode::Screen);
-    context.draw(block, sf::RenderStates::Default);
-    context.popView();
-  }
-  void update(double) override {}
-  void updateTiles(const WorldChunk*, int, int, int, int, bool, bool) override {}
-  void updateFog(const FowChunk*, int, int, int, int, bool) override {}
-  void beginFluid() override {}
-  void updateFluid(FluidChunk*, int, int, int, int, bool) override {}
-  void endFluid() override {}
-  bool updateLight(const LightChunk*, const LightChunk*, int, int, int, int, bool) override { return false; }
-  void dump(const std::string&) override {}
-};
 
 bool Near(sf::Color a, sf::Color b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -104,7 +78,7 @@ class RegionSceneDrawing : public test::PhysicsWorldTest {
     load(r.mApplyLightingShader);
     load(r.mRenderWithMaskShader);
     r.createBlurEffect();
-    r.mTileRenderer = std::make_unique<SolidTiles>();
+    r.mTileRenderer = std::make_unique<test::BlockTiles>(sf::IntRect(8, 8, kW - 16, kH - 16), kBlock);
     r.mFogOfWarEnabled = false;
     r.mDrawBackdrop = false;
 
