@@ -299,6 +299,14 @@ TEST_F(AutoTargetTest, EdgeSnappingByPaddingAndPass) {
        {390.5, 389.9}, false, false, {0, 0}},
       // The diagonals wait for the second pass and need one of their sides.
       {"the corner of a diagonal block", [this] { fg(389, 389, "stone"); }, {390.03, 390.5}, true, true, {389, 389}},
+      // A side without padding counts from the second pass on, with its margin.
+      {"an unpadded side before the diagonal",
+       [this] {
+         fg(389, 390, "crate");
+         for (double& p : info("crate").spritePadding) p = 0.0;
+         fg(389, 389, "stone");
+       },
+       {390.05, 390.5}, true, true, {389, 390}},
       {"the nearest of two neighbours, not the first",
        [this] {
          fg(389, 390, "stone");
@@ -593,6 +601,16 @@ TEST_F(AutoTargetTest, AnEntityAtTheAimComesBeforeTheBlock) {
   EXPECT_EQ(r.entityId, bat);
 }
 
+TEST_F(AutoTargetTest, LaterRoundsLookForInteractablesFartherOut) {
+  // 0.7 from the aim: beyond the first look (0.1), inside round 1's (0.66).
+  const EntityID box = chest({388.2, 386.5}).id;
+  const RegionScene::AutoTargetResults r = region->autoTarget(1, 0, kOrigin, {387.5, 386.5});
+  EXPECT_TRUE(r.entity);
+  EXPECT_EQ(r.entityId, box);
+  EXPECT_NEAR(r.point.x, 388.2, 1e-4);  // a float body
+  EXPECT_FALSE(region->findTargetEntity(false, false, kPlayer, {387.5, 386.5}, 0.1).found);
+}
+
 TEST_F(AutoTargetTest, FiveRaysFanOutFromTheBodysEdge) {
   // Aimed to the right: the rays start half a block behind the origin's
   // side and 0.3 up, turned by 0, -1, +1, -2, +2 steps.
@@ -703,7 +721,7 @@ TEST_F(AutoTargetTest, AButtonPressKeepsRingPointsNearThePlayersFeet) {
   region->autoTarget(1, 0, kOrigin, {390.5, 385.5});
   EXPECT_EQ(region->mRingLowRow, INT_MIN);
   EXPECT_EQ(region->mRingHighRow, INT_MAX);
-  if (gCore->inputManager == nullptr) return;
+  ASSERT_NE(gCore->inputManager, nullptr);
   gCore->controllerMode = true;
   ControllerState& pad = gCore->inputManager->mControllerState;
   pad.leftStick.y = 80.0f;  // down
