@@ -5,6 +5,7 @@
 // frames, shutdown. It is itself an event source, owns the event pump that
 // runs the handlers, and is the handlers' host.
 
+#include <climits>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -28,6 +29,11 @@
 
 namespace sf {
 class Texture;
+}
+
+namespace vek {
+template <typename T, int N, bool Growable>
+class inlined_vector;
 }
 
 namespace tq {
@@ -360,6 +366,27 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
                                 sf::Vector2<double> point, double radius);
   // The ring point nearest to the point, or (-1, -1).
   sf::Vector2<double> nearestRingCandidate(int rings, bool foreground, sf::Vector2<double> point);
+  // The query's world ray: the fraction of the segment at which it meets a
+  // collidable world fixture, or -1. Empty: the physics world's ray cast
+  // (tests put a recording one here).
+  std::function<double(sf::Vector2<double> from, sf::Vector2<double> to)> mAutoTargetRayCast;
+  // What the ring search of the running query reads: the player's position
+  // and the rows a ring point must lie in (all rows unless a button asks).
+  sf::Vector2<double> mRingPlayerPosition{0.0, 0.0};
+  int mRingLowRow = INT_MIN;
+  int mRingHighRow = INT_MAX;
+
+ private:
+  using RingPoints = vek::inlined_vector<sf::Vector2<double>, 32, false>;
+  // For each position at Chebyshev distance 0 .. rings - 1 around the point
+  // (column by column from the left, each upward) that finds a block of the
+  // layer (FindEdgeSnapCell): the position, or the centre of the neighbour it
+  // snaps to, when its row lies in the row band and the player reaches its
+  // cell. At most 32.
+  void collectRingCandidates(int rings, bool foreground, sf::Vector2<double> point, RingPoints& out);
+  double castAutoTargetRay(sf::Vector2<double> from, sf::Vector2<double> to);
+
+ public:
 
   // --- Controller aim lock --------------------------------------------------
   using AimLock = tq::AimLock;
