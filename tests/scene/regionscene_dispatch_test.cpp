@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Window/Event.hpp>
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +33,8 @@
 #include "tq/game/itemfactory.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/main/folders.h"
+#include "tq/physics/box2dcompat.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
@@ -637,6 +643,36 @@ TEST_F(RegionDispatchTest, RemovalTakesTheEntityNextToTheMouseAndStepsThePausedE
   mouseInWindow = false;
   debugKey(sf::Keyboard::Delete);
   EXPECT_TRUE(posted<EvKillEntity>().empty());
+}
+
+TEST_F(RegionDispatchTest, RemovalFallsBackToTheBodyWhoseBoxHoldsTheMouse) {
+  // A body far from its entity's position, its hitbox over 391..393 x 309..311.
+  if (physics().bodyWorld() == nullptr) physics().mBodyWorld = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+  Entity& e = makeEntity("crate", {384.0, 384.0});
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position = {392.0f, 310.0f};
+  SetBodyEntity(def, e.id);
+  b2Body* body = physics().bodyWorld()->CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(1.0f, 1.0f);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  SetFixtureKind(fixture, FixtureKind::Hitbox);
+  body->CreateFixture(&fixture);
+  Physics component;
+  Physics& added = e.add(component);
+  added.init = true;
+  added.body = body;
+
+  mouse = {392.5, 311.5};  // above its top
+  debugKey(sf::Keyboard::Delete);
+  EXPECT_TRUE(posted<EvKillEntity>().empty());
+  mouse = {392.5, 309.2};
+  debugKey(sf::Keyboard::Delete);
+  const auto kills = posted<EvKillEntity>();
+  ASSERT_EQ(kills.size(), 1u);
+  EXPECT_EQ(kills[0].entity, e.id);
 }
 
 TEST_F(RegionDispatchTest, SlashShootsFromThePlayerTowardsTheMouseOrFromTheMouseWithoutOne) {
