@@ -62,6 +62,9 @@ class InGameGUI {
   void showRegionBanner(const std::string& name, bool goal, int moonType);
   // Whether the display consumed the window event.
   bool handleInput(const sf::Event& event);
+  // The display takes input actions (tq::InputAction) before the scene;
+  // whether it used the action.
+  bool handleAction(int action);
   void update(double seconds);
   // The entity of the open external panel, else the invalid id.
   EntityID getPanelEntity() const { return mPanelEntity; }
@@ -148,10 +151,10 @@ struct StatusEntryHooks {
 void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 
 // Test seam: while set, the flashes, the hotbar selection, the pickup
-// notice, the panels and the refreshes are handed to it as text
-// ("flashHotbarSlot 3", "flashSpareSlot", "flashHeldItemCell",
+// notice, the input actions, the panels and the refreshes are handed to it
+// as text ("flashHotbarSlot 3", "flashSpareSlot", "flashHeldItemCell",
 // "flashQuickbarSlot", "selectHotbarSlot 2", "showPickup ID(7) 4",
-// "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
+// "handleAction 91", "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
 // "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
 // "setHealthBar 0.5 0.25").
 using GuiCallFunction = std::function<void(const std::string&)>;

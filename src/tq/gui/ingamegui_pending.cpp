@@ -103,6 +103,10 @@ void InGameGUI::refreshLayouts() {}
 void InGameGUI::refreshForInputDevice() {}
 void InGameGUI::showRegionBanner(const std::string& /*name*/, bool /*goal*/, int /*moonType*/) {}
 bool InGameGUI::handleInput(const sf::Event& /*event*/) { return false; }
+bool InGameGUI::handleAction(int action) {
+  TellCall("handleAction " + std::to_string(action));
+  return false;
+}
 void InGameGUI::update(double /*seconds*/) {}
 
 }  // namespace tq::gui

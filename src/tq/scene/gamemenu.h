@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace sf {
+class Event;
+}
+
 namespace tq {
 
 class GameMenu {
@@ -15,15 +19,31 @@ class GameMenu {
   void openExitMenu(int exitIndex, int a, int b);
   // A numbered page.
   void openMenu(int page);
-  // Whether a page is shown.
+  // The pause page.
+  void openPausePage();
+  // The suicide confirmation, told whether the player is critically wounded.
+  void openSuicideConfirmation(bool criticallyWounded);
+  // Whether a page is shown, and whether it is the overworld map's.
   bool isShown() const { return mShown; }
+  bool showsOverworldMap() const { return mShown && mOverworldPage; }
+  // The open page's own input (keys and mouse buttons), and the overworld
+  // map's: whether the event was used.
+  bool handleInput(const sf::Event& event);
+  bool handleOverworldInput(const sf::Event& event);
 
   bool mShown = false;
+  bool mOverworldPage = false;
 };
 
 // Test seam: while set, the page requests are handed to it as text
-// ("openExitMenu 2 1 0", "openMenu 4").
+// ("openExitMenu 2 1 0", "openMenu 4", "openPausePage",
+// "openSuicideConfirmation 1", "handleInput", "handleOverworldInput").
 using GameMenuCallFunction = std::function<void(const std::string&)>;
 void SetGameMenuHookForTests(GameMenuCallFunction function);
+// Test seam: while set, it answers whether the page's input (overworld
+// false) or the overworld map's (true) used the event, and may open or
+// close pages of the menu it is given.
+using GameMenuInputFunction = std::function<bool(GameMenu& menu, bool overworld)>;
+void SetGameMenuInputForTests(GameMenuInputFunction function);
 
 }  // namespace tq

@@ -169,6 +169,16 @@ bool HoldTargetLock(sf::Vector2<double> origin, sf::Vector2<double> aim, sf::Vec
 std::string FluidName(int fluidType);
 bool IsMarkerVisible(sf::Vector2<double> position);
 
+// Test seams of the debug keys. While set: the mouse's state for the keys
+// that need it (whether it is in the window, and its world point); the
+// clock of the teleport key in seconds (setting it, even to empty, also
+// forgets the last teleport); the hand-over to the crash reporting, in
+// place of ending the process.
+using DebugMouseFunction = std::function<bool(sf::Vector2<double>& worldPoint)>;
+void SetDebugMouseForTests(DebugMouseFunction function);
+void SetTeleportClockForTests(std::function<double()> clock);
+void SetSystemCrashForTests(std::function<void()> function);
+
 class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
  public:
   explicit RegionScene(GameServices* game);
@@ -553,6 +563,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // Player input. The selected hotbar slot is mEventState.mSelectedHotbarIndex.
   std::vector<QueuedAction> mQueuedActions;
+  // Seconds before the running cutscene's text may be dismissed (the story
+  // code sets it).
+  float mCutscenePromptDelay = 0.0f;
 
   // The pointer-target record, rebuilt every frame.
   bool mTargetInReach = false;
@@ -610,6 +623,13 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mFlipTemplate = false;
 
  private:
+  // Dispatch: the open menu page, or the overworld map, takes the key or
+  // button; true when it used it (the game pauses while a page stays open).
+  bool routeToMenu(const sf::Event& event);
+  void toggleEditor(int key);
+  void removeEntityAt(sf::Vector2<double> point);
+  void shootTestArrow(sf::Vector2<double> mouse, bool flaming);
+
   void stepWorld(float seconds);
   void advanceSlowMotion(double dt);
   void updateAmbientLight();
@@ -627,6 +647,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The editor's brush layer switch and the debug console (the editor issue's).
   void switchPaintLayer(bool flip);
   void openConsole();
+  // The open console's keys and the editor's mouse buttons.
+  void handleConsoleKey(const sf::Event& event);
+  void handleEditorMouseButton(const sf::Event& event);
   void removeDeathStashes(bool onlyExpired);
   void startCutscene(int kind);
 };

@@ -20,6 +20,8 @@ void RegionScene::startCutscene(int /*kind*/) {}
 void RegionScene::advanceStoryText() {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::openConsole() {}
+void RegionScene::handleConsoleKey(const sf::Event& /*event*/) {}
+void RegionScene::handleEditorMouseButton(const sf::Event& /*event*/) {}
 
 // The handlers' host: the operations of that later work.
 void RegionScene::buildDeathStash() {}

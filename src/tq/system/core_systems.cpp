@@ -77,11 +77,13 @@
 //   - the in-game GUI's flashHotbarSlot, flashQuickbarSlot, flashSpareSlot,
 //     flashHeldItemCell, selectHotbarSlot, showPickup, openContainer,
 //     openCrafter, openSlotted, refreshEquipmentSlot, refreshInventories,
-//     refreshStatusIcons and setHealthBar (gui/ingamegui_pending.cpp) do
-//     nothing (tests watch them through SetGuiCallHookForTests); its
-//     mQuietHud flag and health-bar flash are only kept.
-//   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu and
-//     openMenu open nothing (SetGameMenuHookForTests).
+//     refreshStatusIcons, setHealthBar and handleAction
+//     (gui/ingamegui_pending.cpp) do nothing (tests watch them through
+//     SetGuiCallHookForTests); its mQuietHud flag and health-bar flash are only kept.
+//   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu,
+//     openMenu, openPausePage and openSuicideConfirmation open nothing, and
+//     handleInput and handleOverworldInput use no event
+//     (SetGameMenuHookForTests, SetGameMenuInputForTests).
 //   - the region scene as the event handlers' host (scene/regioneventhost.h):
 //     no region scene implements RegionEventHost yet, so no pump has a host
 //     (tests install a recording one).
@@ -94,7 +96,8 @@
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
 //     paint tools, screens, editor actions and camera, cutscenes and the
 //     story text, the inventory screen toggle, the game menu toggle, the
-//     death stashes, the editor's paint layer switch and console, and the
+//     death stashes, the editor's paint layer switch, mouse buttons and
+//     console (opening it and its keys), and the
 //     handlers' host operations of the inventory screen, the story, death
 //     and respawn do nothing.
 //   - playing a region (scene/regionscene_{input,targets,autotarget,aimlock,

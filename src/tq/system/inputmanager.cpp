@@ -363,6 +363,8 @@ bool InputManager::isActionDown(int action) const {
   return alternateKey != kUnknownKey && mKeyReader && mKeyReader(alternateKey);
 }
 
+bool InputManager::isKeyDown(int key) const { return key != kUnknownKey && mKeyReader && mKeyReader(key); }
+
 int InputManager::keyForAction(int action) const {
   const auto found = mActionKeys.find(action);
   return found == mActionKeys.end() ? kUnknownKey : found->second;

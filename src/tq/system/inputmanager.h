@@ -70,6 +70,8 @@ class InputManager {
   bool isActionDown(int action) const;
   // The key of the action, -1 when unbound.
   int keyForAction(int action) const;
+  // Whether a key (a keyboard code) is held now; -1 never is.
+  bool isKeyDown(int key) const;
   void setMouseWheelEnabled(bool enabled);
 
   // The per-frame step (frame time in seconds): input frame and time,
@@ -98,6 +100,8 @@ class InputManager {
   std::vector<KeyBinding> mBindings;
   std::string mKeyboardMapping = "QWERTY";
   bool mMouseWheelEnabled = true;
+  // While above 0 (seconds) the region scene ignores key and button presses.
+  float mInputLockTime = 0.0f;
   bool mRotateRightStick = false;
   bool mJoysticksEnabled = true;
   bool mControllerAttached = false;
