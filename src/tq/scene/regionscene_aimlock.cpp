@@ -250,7 +250,7 @@ sf::Vector2<double> RegionScene::updateAimLock(float seconds, bool left, bool ri
 
     case 3:
     case 4: {
-      if (lock.entityLocked) {
+      if (lock.entityLocked && gCore != nullptr && gCore->entitySystem != nullptr) {
         Entity& target = gCore->entitySystem->getEntity(lock.entity);
         if (target.valid()) {
           storeLockPoint(origin, target.position + lock.entityOffset);
