@@ -27,9 +27,11 @@ class NullHost : public tq::RegionEventHost {
   void shakeCamera(double, double) override {}
   bool isInPlayerSight(tq::EntityID, double, double) override { return true; }
   void queueMinimapCell(int, int) override {}
-  void refreshAutoTarget(int) override {}
-  void setAutoTargetMode(int, bool) override {}
-  int wieldedItemClass() override { return 0; }
+  void retargetBlock() override {}
+  void retargetPlace() override {}
+  void retargetAttach() override {}
+  void setAimState(int, bool) override {}
+  int getPlayerToolKind() override { return 0; }
   void refreshMapItems() override {}
   void spawnDebris(int, const sf::Color*, int, int, bool, double, double, float, float) override {}
   void updateBlockEmitter(int, int) override {}

@@ -253,59 +253,60 @@ TEST_F(BlockHandlers, ClearBlockOutsideTheWorldIsDropped) {
   EXPECT_TRUE(host.calls.empty());
 }
 
-// The controller's auto-target follows changes of its own cell.
-TEST_F(BlockHandlers, TheControllersTargetIsRecomputedWhenItsCellChanges) {
+// The controller's aim lock follows changes of its own cell.
+TEST_F(BlockHandlers, TheControllersLockIsRetargetedWhenItsCellChanges) {
   struct Case {
     const char* what;
     bool controller;
-    int mode;
-    bool refresh;  // placing asks for it
-    bool valid;    // mining needs a found target in the layer
-    bool wall;
+    int state;
+    bool held;        // a placement lock (set) or a block lock (clear)
+    bool background;  // the block lock's layer
     sf::Vector2i cell;
-    bool refreshed;
+    bool retargeted;
   };
   const sf::Vector2i here(kX, kY);
   const Case placing[] = {
-      {"placing", true, 6, true, false, false, here, true},
-      {"no controller", false, 6, true, false, false, here, false},
-      {"no refresh flag", true, 6, false, false, false, here, false},
-      {"another cell", true, 6, true, false, false, {kX + 1, kY}, false},
-      {"mining mode", true, 2, true, true, false, here, false},
+      {"placing", true, 6, true, false, here, true},
+      {"no controller", false, 6, true, false, here, false},
+      {"an attachment lock", true, 6, false, false, here, false},
+      {"another cell", true, 6, true, false, {kX + 1, kY}, false},
+      {"block state", true, 2, true, false, here, false},
   };
   for (const Case& c : placing) {
     if (c.controller) useController();
-    host.state.mAutoTargetMode = c.mode;
-    host.state.mAutoTargetRefresh = c.refresh;
-    host.state.mAutoTargetCell = c.cell;
+    host.state.mAimLock = AimLock();
+    host.state.mAimLock.state = c.state;
+    host.state.mAimLock.placeLocked = c.held;
+    host.state.mAimLock.attachLocked = !c.held;
+    host.state.mAimLock.cell = c.cell;
     world->setBlock(kX, kY, Block());
     host.calls.clear();
     handle(setBlock(blocks.id("stone")));
-    const bool refreshed = !host.calls.empty() && host.calls.back() == "refreshAutoTarget 6";
-    EXPECT_EQ(refreshed, c.refreshed) << "set " << c.what;
+    const bool retargeted = !host.calls.empty() && host.calls.back() == "retargetPlace";
+    EXPECT_EQ(retargeted, c.retargeted) << "set " << c.what;
     gCore->inputManager->mControllerActive = false;
   }
 
   const Case mining[] = {
-      {"mining", true, 2, false, true, false, here, true},
-      {"no controller", false, 2, false, true, false, here, false},
-      {"no target", true, 2, false, false, false, here, false},
-      {"target in the other layer", true, 2, false, true, true, here, false},
-      {"another cell", true, 2, false, true, false, {kX, kY + 1}, false},
-      {"placing mode", true, 6, true, true, false, here, false},
+      {"block lock", true, 2, true, false, here, true},
+      {"no controller", false, 2, true, false, here, false},
+      {"no block held", true, 2, false, false, here, false},
+      {"lock in the other layer", true, 2, true, true, here, false},
+      {"another cell", true, 2, true, false, {kX, kY + 1}, false},
+      {"placing state", true, 6, true, false, here, false},
   };
   for (const Case& c : mining) {
     if (c.controller) useController();
-    host.state.mAutoTargetMode = c.mode;
-    host.state.mAutoTargetRefresh = c.refresh;
-    host.state.mAutoTargetValid = c.valid;
-    host.state.mAutoTargetWall = c.wall;
-    host.state.mAutoTargetCell = c.cell;
+    host.state.mAimLock = AimLock();
+    host.state.mAimLock.state = c.state;
+    host.state.mAimLock.lockedBlock = c.held;
+    host.state.mAimLock.background = c.background;
+    host.state.mAimLock.cell = c.cell;
     world->setBlock(kX, kY, Block(blocks.id("stone")));
     host.calls.clear();
     handle(clearBlock());
-    const bool refreshed = !host.calls.empty() && host.calls.back() == "refreshAutoTarget 2";
-    EXPECT_EQ(refreshed, c.refreshed) << "clear " << c.what;
+    const bool retargeted = !host.calls.empty() && host.calls.back() == "retargetBlock";
+    EXPECT_EQ(retargeted, c.retargeted) << "clear " << c.what;
     gCore->inputManager->mControllerActive = false;
   }
 }

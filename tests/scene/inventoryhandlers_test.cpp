@@ -309,32 +309,31 @@ TEST_F(WieldItemTest, GiantWeaponsAndStaffsUnlockTheirAchievements) {
   EXPECT_TRUE(achieved(21));
 }
 
-TEST_F(WieldItemTest, AControllerKeepsOnlyTheAutoTargetModeOfTheHeldItem) {
+TEST_F(WieldItemTest, AControllerKeepsOnlyTheAimStateOfTheHeldToolKind) {
   InputManager& input = *gCore->inputManager;
   input.mControllerAttached = true;
   input.mControllerActive = true;
   struct Case {
-    int mode;
-    int itemClass;
+    int state;
+    int toolKind;
     Texts calls;
   };
-  const Texts off = {"setAutoTargetMode 0 0"};
+  const Texts off = {"setAimState 0 0"};
   const std::vector<Case> cases = {
-      {1, 1, {}}, {3, 1, {}},  {2, 2, off}, {4, 2, {}}, {4, 1, off},
-      {5, 3, {}}, {5, 4, off}, {6, 4, {"refreshAutoTarget 6"}}, {6, 0, off},
-      {0, 2, {}}, {7, 0, {}},
+      {1, 1, {}}, {2, 1, {}},  {3, 1, {}}, {2, 2, off}, {4, 2, {}},  {4, 1, off},
+      {5, 3, {}}, {5, 4, off}, {6, 4, {"retargetPlace"}}, {6, 0, off}, {0, 2, {}}, {7, 0, {}},
   };
   for (const Case& c : cases) {
-    host.state.mAutoTargetMode = c.mode;
-    host.itemClass = c.itemClass;
+    host.state.mAimLock.state = c.state;
+    host.toolKind = c.toolKind;
     wield(0);
-    EXPECT_EQ(host.calls, c.calls) << c.mode << " " << c.itemClass;
+    EXPECT_EQ(host.calls, c.calls) << c.state << " " << c.toolKind;
     host.calls.clear();
   }
 
   input.mControllerActive = false;
-  host.state.mAutoTargetMode = 2;
-  host.itemClass = 0;
+  host.state.mAimLock.state = 2;
+  host.toolKind = 0;
   wield(0);
   EXPECT_TRUE(host.calls.empty());
 }

@@ -816,25 +816,34 @@ TEST_F(AttachHandlersTest, TheNewObjectSquashesInAtHighGraphics) {
   }
 }
 
-TEST_F(AttachHandlersTest, TheControllersPlacingTargetIsRefreshedOnEveryPath) {
+TEST_F(AttachHandlersTest, TheControllersAttachmentLockIsRetargetedAQuarterSecondLaterOnEveryPath) {
   InputManager& input = *gCore->inputManager;
   input.mJoysticksEnabled = true;
   input.mControllerAttached = true;
   struct Case {
     bool controller;
-    int mode;
-    bool refresh;
-    bool refreshes;
+    int state;
+    bool attachLocked;
+    bool queues;
   };
   for (const Case c : {Case{true, 6, true, true}, Case{true, 6, false, false}, Case{true, 2, true, false},
                        Case{false, 6, true, false}}) {
     input.mControllerActive = c.controller;
-    host.state.mAutoTargetMode = c.mode;
-    host.state.mAutoTargetRefresh = c.refresh;
+    host.state.mAimLock = AimLock();
+    host.state.mAimLock.state = c.state;
+    host.state.mAimLock.attachLocked = c.attachLocked;
+    host.state.mAimLock.placeLocked = !c.attachLocked;
     host.calls.clear();
+    host.delayed.clear();
     attach(X + 1, Ground + 1, 5);  // an empty slot: refused
-    EXPECT_EQ(host.calls, c.refreshes ? std::vector<std::string>{"refreshAutoTarget 6"} : std::vector<std::string>{})
-        << c.controller << c.mode << c.refresh;
+    EXPECT_EQ(host.calls, c.queues ? std::vector<std::string>{"addDelayedAction 0.25"} : std::vector<std::string>{})
+        << c.controller << c.state << c.attachLocked;
+    // Due only once more than the delay has passed.
+    host.runDelayedActions(0.25);
+    EXPECT_EQ(host.calls.size(), c.queues ? 1u : 0u);
+    host.runDelayedActions(0.26);
+    const std::vector<std::string> ran = {"addDelayedAction 0.25", "retargetAttach"};
+    EXPECT_EQ(host.calls, c.queues ? ran : std::vector<std::string>{});
   }
   input.mControllerActive = false;
 }

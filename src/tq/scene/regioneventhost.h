@@ -38,12 +38,14 @@ struct AimLock {
   bool resetRequested = false;  // drop the lock at the start of the next frame
   sf::Vector2<double> aimOffset{0.0, 0.0};
   sf::Vector2<double> lockOffset{0.0, 0.0};  // lock point minus the aim origin
+  // The drawn copies follow the lock only while freshLock is set: a lock
+  // moved by a re-target keeps the cursor on the point first locked.
   sf::Vector2<double> drawnLockOffset{0.0, 0.0};
   sf::Vector2<double> lockPoint{0.0, 0.0};
   sf::Vector2<double> drawnLockPoint{0.0, 0.0};
   float switchTimer = 0.0f;  // since the lock last changed
   float lostTimer = 0.0f;    // the stick has found nothing while locked
-  bool freshLock = false;
+  bool freshLock = false;  // set by the lock writers, cleared by a re-target
   bool lockedBlock = false;
   bool background = false;
   sf::Vector2i cell{0, 0};
@@ -67,17 +69,9 @@ struct RegionEventState {
   // The current region's type (a tq::RegionType).
   int mRegionType = 0;
 
-  // Auto-targeting for the game controller: 0 none, 1 to 6 (2 mining,
-  // 6 placing); the target cell, its layer, whether a target was found, and
-  // the flag that asks for the target to follow changes of its cell.
-  int mAutoTargetMode = 0;
-  // The controller's aim lock (the record above replaces the auto-target
-  // fields here).
+  // The controller's aim lock; the block and placing handlers keep it in
+  // step with the world.
   AimLock mAimLock;
-  sf::Vector2i mAutoTargetCell{0, 0};
-  bool mAutoTargetWall = false;
-  bool mAutoTargetValid = false;
-  bool mAutoTargetRefresh = false;
 
   // The hotbar cell the player last wielded.
   int mSelectedHotbarIndex = 0;
@@ -136,13 +130,17 @@ class RegionEventHost {
   virtual bool isInPlayerSight(EntityID ignore, double x, double y) = 0;
   // Queues the mini-map cell (x div 2, y div 2) for redrawing.
   virtual void queueMinimapCell(int x, int y) = 0;
-  // Recomputes the auto-target; does nothing unless mode is the scene's.
-  virtual void refreshAutoTarget(int mode) = 0;
-  // Setting the current mode again does nothing; mode 0 resets the record.
-  virtual void setAutoTargetMode(int mode, bool flag) = 0;
-  // 0 to 4: the class of the player's wielded item that picks the
-  // auto-target mode (0 without a player).
-  virtual int wieldedItemClass() = 0;
+  // Moves the aim lock onto what the target query finds around the old lock
+  // point: a block lock (state 2), a placement or an attachment lock
+  // (state 6); without a find the lock drops to idle. Nothing in other states.
+  virtual void retargetBlock() = 0;
+  virtual void retargetPlace() = 0;
+  virtual void retargetAttach() = 0;
+  // Setting the current state again does nothing; state 0 clears the lock.
+  virtual void setAimState(int state, bool quiet) = 0;
+  // 0 without a player, 1 nothing or a mining tool, 2 another item, 3 a
+  // weapon, 4 a block, wall block or attachable item.
+  virtual int getPlayerToolKind() = 0;
   // The scene's map state from the navigation items the player holds.
   virtual void refreshMapItems() = 0;
   // Sprite debris of a kind in the given colours; nothing for kind 0, while

@@ -286,9 +286,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void triggerMeleeFreeze(double strength) override { startHitFreeze(static_cast<float>(strength)); }
   bool isInPlayerSight(EntityID ignore, double x, double y) override;
   void queueMinimapCell(int x, int y) override { markMapCellChanged(x, y); }
-  void refreshAutoTarget(int mode) override;
-  void setAutoTargetMode(int mode, bool flag) override;
-  int wieldedItemClass() override;
   void refreshMapItems() override { refreshItemWidgets(); }
   void spawnDebris(int kind, const sf::Color* colours, int colourCount, int count, bool flag, double x, double y,
                    float dx, float dy) override;
@@ -323,7 +320,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void updatePlayerInput(float seconds);
   // 0 no player, 1 nothing or a mining tool, 2 another item, 3 a weapon,
   // 4 a block, wall block or attachable item.
-  int getPlayerToolKind();
+  int getPlayerToolKind() override;
   void updateQueuedActions(bool force);
   // The confirm press during a cutscene (the story issue's).
   void advanceStoryText();
@@ -402,15 +399,21 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   using AimLock = tq::AimLock;
   // The aim-lock step of the input: yields the frame's cursor point.
   sf::Vector2<double> updateAimLock(float seconds, bool left, bool right);
-  void setAimState(int state, bool quiet);
+  void setAimState(int state, bool quiet) override;
   void lockBlock(sf::Vector2<double> origin, sf::Vector2<double> point, sf::Vector2i cell, bool foreground);
   void lockPlace(sf::Vector2<double> origin, sf::Vector2<double> point, sf::Vector2i cell);
   void lockAttach(sf::Vector2<double> origin, sf::Vector2<double> point, const AttachSpot& spot);
   void lockEntity(sf::Vector2<double> origin, sf::Vector2<double> point, EntityID entity, EntityID second);
-  void retargetBlock();
+  void retargetBlock() override;
   void retargetEntity();
-  void retargetPlace();
-  void retargetAttach();
+  void retargetPlace() override;
+  void retargetAttach() override;
+  // What the aim lock asks of the scene's other parts, replaceable in tests:
+  // the player's tool kind (empty: getPlayerToolKind) and the target query
+  // (empty: autoTarget).
+  std::function<int()> mAimToolKind;
+  std::function<AutoTargetResults(int toolKind, int mode, sf::Vector2<double> origin, sf::Vector2<double> point)>
+      mAimQuery;
 
   // --- Markers, hints and overlays ------------------------------------------
   void updateHoverText();
@@ -426,7 +429,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // --- State ----------------------------------------------------------------
   // The fields the handlers share with the scene: the player (mPlayerEntity,
-  // mAlive), slow motion, the death rules, the auto-target record.
+  // mAlive), slow motion, the death rules, the aim lock.
   RegionEventState mEventState;
 
   // Links and owned objects.
@@ -652,6 +655,15 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void handleEditorMouseButton(const sf::Event& event);
   void removeDeathStashes(bool onlyExpired);
   void startCutscene(int kind);
+
+  // The aim lock's helpers.
+  int aimToolKind();
+  AutoTargetResults aimQuery(int toolKind, int mode, sf::Vector2<double> origin, sf::Vector2<double> point);
+  // The lock point and its offset from the origin; the drawn copies follow
+  // while the lock is fresh.
+  void storeLockPoint(sf::Vector2<double> origin, sf::Vector2<double> point);
+  // Back to idle without a find: the default record, cursor and hint off.
+  void dropAimLock();
 };
 
 }  // namespace tq

@@ -21,8 +21,9 @@ namespace tq {
 
 namespace {
 
-constexpr int kAutoTargetMining = 2;
-constexpr int kAutoTargetPlacing = 6;
+// The aim-lock states that hold a block, and a placement or attachment.
+constexpr int kAimBlockLocked = 2;
+constexpr int kAimPlaceLocked = 6;
 constexpr std::uint8_t kFireLit = 7;
 
 World* CurrentWorld() { return gCore != nullptr ? gCore->world : nullptr; }
@@ -121,9 +122,10 @@ void EventPump::handle<EvSetBlock>(EvSetBlock& record) {
 
   if (mHost != nullptr && ControllerActive()) {
     const RegionEventState& state = mHost->eventState();
-    if (state.mAutoTargetMode == kAutoTargetPlacing && state.mAutoTargetRefresh &&
-        state.mAutoTargetCell == sf::Vector2i(static_cast<int>(x), static_cast<int>(y))) {
-      mHost->refreshAutoTarget(kAutoTargetPlacing);
+    const AimLock& lock = state.mAimLock;
+    if (lock.state == kAimPlaceLocked && lock.placeLocked &&
+        lock.cell == sf::Vector2i(static_cast<int>(x), static_cast<int>(y))) {
+      mHost->retargetPlace();
     }
   }
 
@@ -161,10 +163,10 @@ void EventPump::handle<EvClearBlock>(EvClearBlock& record) {
     if (mHost != nullptr) {
       mHost->queueMinimapCell(static_cast<int>(x), static_cast<int>(y));
       const RegionEventState& state = mHost->eventState();
-      if (ControllerActive() && state.mAutoTargetMode == kAutoTargetMining &&
-          state.mAutoTargetCell == sf::Vector2i(static_cast<int>(x), static_cast<int>(y)) &&
-          state.mAutoTargetValid && state.mAutoTargetWall == record.wall) {
-        mHost->refreshAutoTarget(kAutoTargetMining);
+      const AimLock& lock = state.mAimLock;
+      if (ControllerActive() && lock.state == kAimBlockLocked && lock.lockedBlock &&
+          lock.cell == sf::Vector2i(static_cast<int>(x), static_cast<int>(y)) && lock.background == record.wall) {
+        mHost->retargetBlock();
       }
     }
   }

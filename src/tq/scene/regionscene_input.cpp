@@ -13,6 +13,5 @@ bool IsEitherActionDown(int /*a*/, int /*b*/) { return false; }
 void RegionScene::updatePlayerInput(float /*seconds*/) {}
 int RegionScene::getPlayerToolKind() { return 0; }
 void RegionScene::updateQueuedActions(bool /*force*/) {}
-int RegionScene::wieldedItemClass() { return getPlayerToolKind(); }
 
 }  // namespace tq

@@ -223,17 +223,17 @@ void EventPump::handle<EvWieldItem>(EvWieldItem& record) {
   // The humanoid controller takes the item in hand.
   broadcastEvent(record);
 
-  // Each auto-target mode belongs to one class of held item.
+  // Each aim-lock state belongs to one kind of tool in hand.
   if (gCore->inputManager != nullptr && gCore->inputManager->isControllerActive()) {
-    const int itemClass = mHost->wieldedItemClass();
-    const int mode = state.mAutoTargetMode;
-    if (mode >= 1 && mode <= 6) {
-      const bool stays = (mode <= 3 && itemClass == 1) || (mode == 4 && itemClass == 2) ||
-                         (mode == 5 && itemClass == 3) || (mode == 6 && itemClass == 4);
+    const int kind = mHost->getPlayerToolKind();
+    const int aim = state.mAimLock.state;
+    if (aim >= 1 && aim <= 6) {
+      const bool stays = (aim <= 3 && kind == 1) || (aim == 4 && kind == 2) || (aim == 5 && kind == 3) ||
+                         (aim == 6 && kind == 4);
       if (!stays) {
-        mHost->setAutoTargetMode(0, false);
-      } else if (mode == 6) {
-        mHost->refreshAutoTarget(6);
+        mHost->setAimState(0, false);
+      } else if (aim == 6) {
+        mHost->retargetPlace();
       }
     }
   }

@@ -506,8 +506,12 @@ void EventPump::handle<EvTryAttachItem>(EvTryAttachItem& record) {
 
   if (mHost != nullptr && gCore != nullptr && gCore->inputManager != nullptr &&
       gCore->inputManager->isControllerActive()) {
-    const RegionEventState& state = mHost->eventState();
-    if (state.mAutoTargetMode == 6 && state.mAutoTargetRefresh) mHost->refreshAutoTarget(6);
+    // The attached object takes a moment to show up for the target query.
+    const AimLock& lock = mHost->eventState().mAimLock;
+    if (lock.state == 6 && lock.attachLocked) {
+      RegionEventHost* host = mHost;
+      host->addDelayedAction([host] { host->retargetAttach(); }, 0.25);
+    }
   }
   broadcastEvent(record);
 }

@@ -33,11 +33,11 @@ void RecordingEventHost::shakeCamera(double strength, double falloff) {
 }
 bool RecordingEventHost::isInPlayerSight(EntityID /*ignore*/, double /*x*/, double /*y*/) { return inSight; }
 void RecordingEventHost::queueMinimapCell(int x, int y) { calls.push_back(Call("queueMinimapCell", x, y)); }
-void RecordingEventHost::refreshAutoTarget(int mode) { calls.push_back(Call("refreshAutoTarget", mode)); }
-void RecordingEventHost::setAutoTargetMode(int mode, bool flag) {
-  calls.push_back(Call("setAutoTargetMode", mode, flag ? 1 : 0));
-}
-int RecordingEventHost::wieldedItemClass() { return itemClass; }
+void RecordingEventHost::retargetBlock() { calls.push_back("retargetBlock"); }
+void RecordingEventHost::retargetPlace() { calls.push_back("retargetPlace"); }
+void RecordingEventHost::retargetAttach() { calls.push_back("retargetAttach"); }
+void RecordingEventHost::setAimState(int aim, bool quiet) { calls.push_back(Call("setAimState", aim, quiet ? 1 : 0)); }
+int RecordingEventHost::getPlayerToolKind() { return toolKind; }
 void RecordingEventHost::refreshMapItems() { calls.push_back("refreshMapItems"); }
 void RecordingEventHost::spawnDebris(int kind, const sf::Color* /*colours*/, int colourCount, int count, bool /*flag*/,
                                      double x, double y, float dx, float dy) {

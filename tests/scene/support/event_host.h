@@ -20,7 +20,8 @@ namespace tq::test {
 
 // Keeps the scene's state record and writes each operation down as text:
 // "flashHitBlock 300 301", "triggerMeleeFreeze 0.6", "shakeCamera 1.2 1.2",
-// "queueMinimapCell 300 301", "refreshAutoTarget 2", "setAutoTargetMode 0 0",
+// "queueMinimapCell 300 301", "retargetBlock", "retargetPlace", "retargetAttach",
+// "setAimState 0 0",
 // "refreshMapItems", "spawnDebris 3 2 1 300.5 301.5 1 -1" (kind, colours,
 // count, position, direction), "updateBlockEmitter 300 301",
 // "addDelayedAction 0.5", "dropDelayedActions", "buildDeathStash",
@@ -39,9 +40,11 @@ class RecordingEventHost : public RegionEventHost {
   void shakeCamera(double strength, double falloff) override;
   bool isInPlayerSight(EntityID ignore, double x, double y) override;
   void queueMinimapCell(int x, int y) override;
-  void refreshAutoTarget(int mode) override;
-  void setAutoTargetMode(int mode, bool flag) override;
-  int wieldedItemClass() override;
+  void retargetBlock() override;
+  void retargetPlace() override;
+  void retargetAttach() override;
+  void setAimState(int state, bool quiet) override;
+  int getPlayerToolKind() override;
   void refreshMapItems() override;
   void spawnDebris(int kind, const sf::Color* colours, int colourCount, int count, bool flag, double x, double y,
                    float dx, float dy) override;
@@ -87,7 +90,7 @@ class RecordingEventHost : public RegionEventHost {
   double lookAheadStrength = 0.0;
   // The answers of the queries.
   bool inSight = true;
-  int itemClass = 0;
+  int toolKind = 0;
   bool mayActivate = true;
   std::string refusal;  // the reason canActivate gives when refusing
   bool onScreen = true;
