@@ -363,6 +363,8 @@ bool InputManager::isActionDown(int action) const {
   return alternateKey != kUnknownKey && mKeyReader && mKeyReader(alternateKey);
 }
 
+bool InputManager::isKeyDown(int key) const { return key != kUnknownKey && mKeyReader && mKeyReader(key); }
+
 int InputManager::keyForAction(int action) const {
   const auto found = mActionKeys.find(action);
   return found == mActionKeys.end() ? kUnknownKey : found->second;
@@ -399,6 +401,16 @@ void InputManager::rearmStaleKeys() {
       entry.pressFrame = -1;
     }
   }
+}
+
+void SetControllerCursorVisible(bool visible) {
+  if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->mControllerCursorVisible = visible;
+}
+
+void SetControllerCursorPosition(int x, int y) {
+  if (gCore == nullptr || gCore->inputManager == nullptr) return;
+  gCore->inputManager->mControllerCursorX = x;
+  gCore->inputManager->mControllerCursorY = y;
 }
 
 }  // namespace tq

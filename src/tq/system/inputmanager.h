@@ -70,6 +70,8 @@ class InputManager {
   bool isActionDown(int action) const;
   // The key of the action, -1 when unbound.
   int keyForAction(int action) const;
+  // Whether a key (a keyboard code) is held now; -1 never is.
+  bool isKeyDown(int key) const;
   void setMouseWheelEnabled(bool enabled);
 
   // The per-frame step (frame time in seconds): input frame and time,
@@ -112,6 +114,11 @@ class InputManager {
   bool mControllerDisconnected = false;
   std::vector<ControllerRecord> mControllers;
   std::string mCustomBindingsPath;
+  // The controller's aim cursor: whether it is drawn, and where (window
+  // pixels).
+  bool mControllerCursorVisible = false;
+  int mControllerCursorX = 0;
+  int mControllerCursorY = 0;
 
  private:
   void rearmStaleKeys();
@@ -127,5 +134,10 @@ class InputManager {
   bool mRearmChecked = false;
   bool mScanned = false;
 };
+
+// The controller's aim cursor of the core's input manager (nothing without
+// one).
+void SetControllerCursorVisible(bool visible);
+void SetControllerCursorPosition(int x, int y);
 
 }  // namespace tq
