@@ -174,21 +174,21 @@ TEST_F(AimLockTest, SetAimStateShowsTheCursorAndTheHintOfEachState) {
   for (int state = 1; state <= 6; ++state) {
     lock() = AimLock();
     region->mLockHintKind = 9;
-    gCore->controllerCursorVisible = false;
+    gCore->inputManager->mControllerCursorVisible = false;
     region->setAimState(state, false);
     EXPECT_EQ(lock().state, state);
     EXPECT_FALSE(lock().resetRequested);
-    EXPECT_TRUE(gCore->controllerCursorVisible) << state;
+    EXPECT_TRUE(gCore->inputManager->mControllerCursorVisible) << state;
     EXPECT_EQ(region->mLockHintKind, hints[state]) << state;
 
     // Quietly: the state and the reset request, nothing shown.
     lock() = AimLock();
     region->mLockHintKind = 9;
-    gCore->controllerCursorVisible = false;
+    gCore->inputManager->mControllerCursorVisible = false;
     region->setAimState(state, true);
     EXPECT_EQ(lock().state, state);
     EXPECT_TRUE(lock().resetRequested);
-    EXPECT_FALSE(gCore->controllerCursorVisible) << state;
+    EXPECT_FALSE(gCore->inputManager->mControllerCursorVisible) << state;
     EXPECT_EQ(region->mLockHintKind, 9) << state;
   }
 
@@ -209,7 +209,7 @@ TEST_F(AimLockTest, StateZeroClearsTheWholeRecordQuietOrNot) {
     lock().entity = player;
     lock().lockPoint = {1, 2};
     lock().switchTimer = 0.5f;
-    gCore->controllerCursorVisible = true;
+    gCore->inputManager->mControllerCursorVisible = true;
     region->mLockHintKind = 2;
     region->setAimState(0, quiet);
     AimLock expected;
@@ -220,7 +220,7 @@ TEST_F(AimLockTest, StateZeroClearsTheWholeRecordQuietOrNot) {
     EXPECT_EQ(lock().entity, EntityID());
     EXPECT_EQ(lock().lockPoint, V(0.0, 0.0));
     EXPECT_EQ(lock().switchTimer, 0.0f);
-    EXPECT_FALSE(gCore->controllerCursorVisible) << quiet;
+    EXPECT_FALSE(gCore->inputManager->mControllerCursorVisible) << quiet;
     EXPECT_EQ(region->mLockHintKind, 0) << quiet;
   }
 }
@@ -398,11 +398,11 @@ TEST_F(AimLockTest, ABlockLockAtRestPointsAtItsCellUntilItIsOutOfReach) {
   lock().aimOffset = {0.5, 0};
   region->lockBlock(o, {386.5, 385.5}, {386, 385}, true);
   region->mLockHintKind = 1;
-  gCore->controllerCursorVisible = true;
+  gCore->inputManager->mControllerCursorVisible = true;
   stick(5, 5);
   const V cursor = step();
   EXPECT_EQ(cursor, V(386.5, 385.5));
-  EXPECT_FALSE(gCore->controllerCursorVisible);
+  EXPECT_FALSE(gCore->inputManager->mControllerCursorVisible);
   EXPECT_TRUE(queries.empty());
   EXPECT_TRUE(region->mTargetInReach);
   EXPECT_EQ(region->mTargetCell, sf::Vector2i(386, 385));

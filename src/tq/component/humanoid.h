@@ -185,6 +185,7 @@ struct Humanoid : Component {
   sf::Vector2f scale{1.0f, 1.0f};        // body scale
   sf::Vector2f sizeFactors{1.0f, 1.0f};  // multiplied into the head's scale
   bool large = false;                    // the torso is drawn lower
+  bool lowStance = false;                // the player's pad aim drops with the body
   float slowTime = 0.0f;                 // seconds still slowed after a shove
   // tq::HumanoidDecoration values; 0 none.
   std::int32_t backAttachment = 0;

@@ -178,6 +178,9 @@ class AIController final : public ComponentSystem {
   EntityID mPlayer = InvalidID;  // set by the region scene
   bool mPlayerPresent = false;   // written by the region scene every frame
   sf::Vector2<double> mPlayerPosition{0.0, 0.0};
+  // Where the player's mouse points (world), written by the region scene in
+  // keyboard-and-mouse mode.
+  sf::Vector2<double> mPlayerPointer{0.0, 0.0};
   float mTrailTimer = 0.0f;
   static constexpr int kTrailSize = 100;
   sf::Vector2<double> mPlayerTrail[kTrailSize] = {};

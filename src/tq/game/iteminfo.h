@@ -173,6 +173,7 @@ struct ItemInfo {
   std::int32_t toolTier = 0;
   std::int32_t wallMining = 0;
   RangedInfo ranged;
+  bool lowAim = false;  // the pad's free aim sits just above the fire point
   ResourceID wo;  // the world object an attachable item places
   AttachPoints attachPoints;
   WearableInfo wearable;

@@ -322,6 +322,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // 4 a block, wall block or attachable item.
   int getPlayerToolKind() override;
   void updateQueuedActions(bool force);
+  // The pointer-target record and hover entities as the humanoid's block
+  // target and its two entity targets (the end of the input step).
+  void handPointerTargetsToPlayer();
   // The confirm press during a cutscene (the story issue's).
   void advanceStoryText();
 
@@ -569,6 +572,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // Seconds before the running cutscene's text may be dismissed (the story
   // code sets it).
   float mCutscenePromptDelay = 0.0f;
+  // Test seams of the input step: while set, the input actions it asks for
+  // (answered by the seam) and the actions it sends the player controller
+  // go here instead.
+  std::function<bool(int action, bool fromQueue)> mInputActionSeam;
+  std::function<void(int action)> mPlayerActionSeam;
 
   // The pointer-target record, rebuilt every frame.
   bool mTargetInReach = false;
@@ -632,6 +640,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void toggleEditor(int key);
   void removeEntityAt(sf::Vector2<double> point);
   void shootTestArrow(sf::Vector2<double> mouse, bool flaming);
+  // Player input.
+  bool requestInputAction(int action, bool fromQueue);
+  void sendPlayerAction(int action);
+  struct InputStep;
+  void readPadButtons(InputStep& step);
 
   void stepWorld(float seconds);
   void advanceSlowMotion(double dt);

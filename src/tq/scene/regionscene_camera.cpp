@@ -49,9 +49,6 @@ bool LookUpEntity(EntityID id, CameraController::Vec2d& position, bool& moving) 
   return true;
 }
 
-// The mouse position means something only while the window has the pointer.
-bool MouseInWindow() { return gCore->windowFocused; }
-
 // One axis of the mouse look-ahead: -1 at the low edge, 0 in the middle
 // zone, +1 at the high edge.
 double EdgeLook(double t, double edge) {
@@ -134,7 +131,7 @@ bool RegionScene::updateCamera(float seconds) {
   if (!mCameraHold) {
     if (follow) {
       mCameraController.setTargetEntity(mEventState.mPlayerEntity, false);
-      if (mouseAndKeys && MouseInWindow() && width > 0 && height > 0) {
+      if (mouseAndKeys && IsMouseInWindow() && width > 0 && height > 0) {
         const double bx = width > 800 ? 0.2 : 0.1;
         const double by = height > 800 ? 0.25 : 0.12;
         const double s = mLookAheadStrength;
@@ -166,7 +163,9 @@ bool RegionScene::updateCamera(float seconds) {
     peek = mPeekValue;
   } else {
     peekActive = true;
-    if (MouseInWindow()) {
+    // The bands reach 10 pixels past the window's edges, so the peek asks
+    // only that the window has the pointer.
+    if (gCore->windowFocused) {
       const double band = width > 800 ? 40.0 : 20.0;
       const bool overGui = mInGameGUI != nullptr && mInGameGUI->mMouseOver;
       if (mouseY > -10.0 && mouseY < band) {

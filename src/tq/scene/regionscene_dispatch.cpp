@@ -104,7 +104,7 @@ double TeleportNow() {
 bool HasCore() { return gCore != nullptr; }
 
 bool InputLocked() {
-  return HasCore() && gCore->inputManager != nullptr && gCore->inputManager->mInputLockTime > 0.0f;
+  return HasCore() && gCore->inputManager != nullptr && gCore->inputManager->isInputLocked();
 }
 
 // Left and right modifiers are told apart only by the keyboard itself.

@@ -351,9 +351,6 @@ class CoreSystem {
   bool frozenPointer = false;
   std::pair<int, int> frozenPointerPosition{0, 0};
   bool controllerMode = false;
-  // The game controller's aim cursor: drawn or not, and its window position.
-  bool controllerCursorVisible = false;
-  std::pair<int, int> controllerCursorPosition{0, 0};
   float savingIndicatorTime = 0.0f;
   float loadingIndicatorTime = 0.0f;
   std::vector<Achievement> achievements;
@@ -393,12 +390,5 @@ class CoreSystem {
 
 // Every core log line begins with this.
 inline constexpr const char* kCorePrefix = "[Core] ";
-
-inline void SetControllerCursorVisible(bool visible) {
-  if (gCore != nullptr) gCore->controllerCursorVisible = visible;
-}
-inline void SetControllerCursorPosition(int x, int y) {
-  if (gCore != nullptr) gCore->controllerCursorPosition = {x, y};
-}
 
 }  // namespace tq

@@ -10,6 +10,15 @@ std::string DescribeController(const ControllerRecord& record) {
   return "Game Controller \"" + record.name + "\" (" + record.name + ")";
 }
 
+std::pair<int, int> ControllerState::getStickDirection() const {
+  if (leftStick.x > deadZones[0]) return {1, 0};
+  if (leftStick.x < -deadZones[0]) return {-1, 0};
+  // Stick rows grow downward.
+  if (leftStick.y < -deadZones[1]) return {0, 1};
+  if (leftStick.y > deadZones[1]) return {0, -1};
+  return {0, 0};
+}
+
 bool InitialiseGameControllers() {
   // Without this SDL installs its own SIGINT and SIGTERM handlers, which turn
   // the signals into quit events nobody reads.

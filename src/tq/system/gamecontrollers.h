@@ -4,6 +4,7 @@
 // itself is the controller half of tq::InputManager.
 
 #include <string>
+#include <utility>
 
 struct _SDL_GameController;
 typedef struct _SDL_GameController SDL_GameController;
@@ -51,6 +52,10 @@ struct ControllerState {
   StickValue rightStick;
   float deadZones[4] = {kDefaultDeadZone, kDefaultDeadZone, kDefaultDeadZone, kDefaultDeadZone};  // lx, ly, rx, ry
   float triggerValue = 0.0f;  // left trigger 0 ... 100, right trigger 0 ... -100
+
+  // The left stick as one of five directions (x, y), y +1 up: x -1 or +1
+  // past the x dead zone (y then 0), else y past the y dead zone, else 0.
+  std::pair<int, int> getStickDirection() const;
 };
 
 // One open controller.

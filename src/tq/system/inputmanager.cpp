@@ -403,4 +403,14 @@ void InputManager::rearmStaleKeys() {
   }
 }
 
+void SetControllerCursorVisible(bool visible) {
+  if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->mControllerCursorVisible = visible;
+}
+
+void SetControllerCursorPosition(int x, int y) {
+  if (gCore == nullptr || gCore->inputManager == nullptr) return;
+  gCore->inputManager->mControllerCursorX = x;
+  gCore->inputManager->mControllerCursorY = y;
+}
+
 }  // namespace tq

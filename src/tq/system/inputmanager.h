@@ -102,6 +102,7 @@ class InputManager {
   bool mMouseWheelEnabled = true;
   // While above 0 (seconds) the region scene ignores key and button presses.
   float mInputLockTime = 0.0f;
+  bool isInputLocked() const { return mInputLockTime > 0.0f; }
   bool mRotateRightStick = false;
   bool mJoysticksEnabled = true;
   bool mControllerAttached = false;
@@ -116,6 +117,11 @@ class InputManager {
   bool mControllerDisconnected = false;
   std::vector<ControllerRecord> mControllers;
   std::string mCustomBindingsPath;
+  // The controller's aim cursor: whether it is drawn, and where (window
+  // pixels).
+  bool mControllerCursorVisible = false;
+  int mControllerCursorX = 0;
+  int mControllerCursorY = 0;
 
  private:
   void rearmStaleKeys();
@@ -131,5 +137,10 @@ class InputManager {
   bool mRearmChecked = false;
   bool mScanned = false;
 };
+
+// The controller's aim cursor of the core's input manager (nothing without
+// one).
+void SetControllerCursorVisible(bool visible);
+void SetControllerCursorPosition(int x, int y);
 
 }  // namespace tq
