@@ -173,6 +173,10 @@ struct WorldObject : Component {
   bool isDebris = false;
   // Destroyed when a door swings into its cell.
   bool breaksUnderDoors = false;
+  // Under the pointer: a foreground block target wins over the object; the
+  // object is marked for the heads-up display.
+  bool hoverPrefersBlock = false;
+  bool hoverKind3 = false;
 };
 
 }  // namespace tq

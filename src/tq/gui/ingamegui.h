@@ -117,6 +117,7 @@ class InGameGUI {
   bool mFreePlay = false;
   bool mInventoryOpen = false;
   bool mMouseOver = false;  // the pointer is over a widget of the display
+  bool mTooltipHintMode = false;  // the setting "tooltip_hint_mode": help lines in tooltips
   EntityID mPanelEntity;
   sf::Vector2i mMapPosition{0, 0};
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,9 @@ struct EdgeSnap {
 EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position);
 // true when b's render layer is below a's: sorts entity lists topmost first.
 bool CompareRenderLayer(EntityID a, EntityID b);
+// From the entity's position to where it is used: half the body's height for
+// humanoids, else the centre of its sprite's collision rectangle.
+sf::Vector2<double> GetInteractionOffset(EntityID entity);
 sf::Vector2<double> ShapeStick(float x, float y);
 bool HoldTargetLock(sf::Vector2<double> origin, sf::Vector2<double> aim, sf::Vector2<double> lockPoint,
                     sf::Vector2<double> candidate);
@@ -345,6 +349,10 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   };
   void updateMouseHover();
   void updateMouseBlockTarget();
+  // The same for a pointer at that world point; none while the region is
+  // paused (hover only) or the mouse is outside the window.
+  void updateMouseHover(std::optional<sf::Vector2<double>> mouse);
+  void updateMouseBlockTarget(std::optional<sf::Vector2<double>> mouse);
   void updateInteractables();
   void updateControllerHover();
   void updateTargetInfo(int foregroundX, int foregroundY, int backgroundX, int backgroundY);
