@@ -706,7 +706,11 @@ TEST_F(RegionInputTest, YUsesTheNearestUsableInteractable) {
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(human().hasTarget);
 
-  scene->mInteractables[0].usable = true;
+  // The step's own interactables pass rebuilt the list (the test's door is
+  // no Interactive): hand it the usable record again.
+  record.usable = true;
+  scene->mNearestInteractable = door;
+  scene->mInteractables = {record};
   gCore->playerController->mAimTarget = {1.0, 2.0};
   ControllerState s = Pad({Y, Start});
   s.leftStick = {80.0f, 0.0f};

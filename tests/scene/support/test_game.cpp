@@ -12,6 +12,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
+#include "tq/system/inputmanager.h"
 #include "tq/world/world.h"
 
 namespace tq::test {
@@ -23,6 +24,8 @@ TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) {
     FowManager::createChunks();
     gCore->renderer->mOwnsFowChunks = true;
   }
+  // No keyboard without a display: nothing is held.
+  if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
 }
 
 TestGame::~TestGame() {
