@@ -79,7 +79,9 @@
 //     openCrafter, openSlotted, refreshEquipmentSlot, refreshInventories,
 //     refreshStatusIcons and setHealthBar (gui/ingamegui_pending.cpp) do
 //     nothing (tests watch them through SetGuiCallHookForTests); its
-//     mQuietHud flag and health-bar flash are only kept.
+//     mQuietHud flag and health-bar flash are only kept; its draw and the
+//     hint row's draw (HintBar::draw) draw nothing (the same hook sees
+//     them), and the hover texts handed to it are only kept.
 //   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu and
 //     openMenu open nothing (SetGameMenuHookForTests).
 //   - the region scene as the event handlers' host (scene/regioneventhost.h):
@@ -94,7 +96,9 @@
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
 //     paint tools, screens, editor actions and camera, cutscenes and the
 //     story text, the inventory screen toggle, the game menu toggle, the
-//     death stashes, the editor's paint layer switch and console, and the
+//     death stashes, the editor's paint layer switch and console, the
+//     cutscene hints, the editor's UI-layer overlay and window and the
+//     console's completion list (buildConsoleNames), and the
 //     handlers' host operations of the inventory screen, the story, death
 //     and respawn do nothing.
 //   - playing a region (scene/regionscene_{input,targets,autotarget,aimlock,
