@@ -81,10 +81,10 @@ class RegionMarkersDrawing : public PhysicsWorldTest {
   }
 
   // One UI-layer frame; what the target holds afterwards.
-  sf::Image frame(float dt) {
+  sf::Image frame(float dt, sf::Color background = sf::Color::Black) {
     {
       RenderContext context(&target, "ui layer");
-      context.clear(sf::Color::Black);
+      context.clear(background);
       scene->drawWorldMarkers(dt, context);
     }
     target.display();
@@ -145,6 +145,40 @@ TEST_F(RegionMarkersDrawing, HintRowGoesToTheDisplayAndBlockCursorDrawsAtItsCell
   EXPECT_EQ(hidden.getPixel(at.x + 3, at.y + 3), sf::Color::Black);
   EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "draw"), guiCalls.end());
   for (const std::string& call : guiCalls) EXPECT_EQ(call.rfind("drawHintBar", 0), std::string::npos) << call;
+}
+
+TEST_F(RegionMarkersDrawing, ConsoleLabelsStayWhereTheMouseWasWhenItOpened) {
+  scene->mDebugMode = scene->mDebugTextEntry = true;
+  scene->mConsoleText = "chest";
+  scene->mConsoleMouse = {20, 60};
+  // The black box behind the labels: its left and right columns on the row
+  // above the labels' top (the box stands 2 pixels out).
+  auto box = [](const sf::Image& image) {
+    int left = -1;
+    int right = -1;
+    for (unsigned x = 0; x < kW; ++x) {
+      if (image.getPixel(x, 59) != sf::Color::Black) continue;
+      if (left < 0) left = static_cast<int>(x);
+      right = static_cast<int>(x);
+    }
+    return std::make_pair(left, right);
+  };
+  gCore->mousePosition = {20, 60};
+  const auto opened = box(frame(0.05f, sf::Color::Blue));
+  ASSERT_GE(opened.first, 0);
+  // The label stands 10 pixels right of the stored point (its box reaches a
+  // little further left than its text).
+  EXPECT_GT(opened.first, 20);
+  EXPECT_LE(opened.first, 30 - 2);
+  gCore->mousePosition = {150, 10};
+  EXPECT_EQ(box(frame(0.05f, sf::Color::Blue)), opened);
+
+  // Near the right edge the label hangs to the left of the point instead.
+  scene->mConsoleMouse = {kW - 40, 60};
+  const auto edge = box(frame(0.05f, sf::Color::Blue));
+  EXPECT_LT(edge.first, static_cast<int>(kW) - 40);
+  EXPECT_LE(edge.second, static_cast<int>(kW) - 40 + 10) << edge.first;
+  EXPECT_EQ(edge.second - edge.first, opened.second - opened.first);
 }
 
 TEST_F(RegionMarkersDrawing, TheHudNeedsTheScreenView) {
