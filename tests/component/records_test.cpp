@@ -98,7 +98,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
          return inv.size == 0 && inv.spare.item == InvalidID && Inventory::MaxItems == 64;
        }},
       {"Inventory sized", [] { Inventory inv(38, true); return inv.size == 38 && inv.sizedFlag && inv.quickbarSlot == 38; }},
-      {"Interactive kind 4, -1 at both ends", [] { Interactive i; return i.kind == 4 && i.doorIndex == -1 && i.timer == -1.0f; }},
+      {"Interactive kind 4, -1 at both ends", [] { Interactive i; return i.kind == 4 && i.doorIndex == -1 && i.iconPopTime == -1.0f; }},
       {"Interactive accepts nothing", [] { return Interactive().acceptedItems.empty() && !Interactive().takesItem; }},
       {"Shape draws nothing, as triangles", [] { Shape s; return s.vertexCount == 0 && s.primitiveType == 3 && s.value == -1; }},
       {"SpriteDriver plays nothing", [] { SpriteDriver d; return !d.playing && !d.hasAnimationAtStart && d.speed == 1.0; }},

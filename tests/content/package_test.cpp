@@ -417,6 +417,11 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
                            "i_craft_food", "i_craft_armour", "i_craft_misc"}) {
     EXPECT_GE(frames(std::string("sprite/gui/") + icon, nullptr), 1) << icon;
   }
+  // The icons of the region's hover descriptions.
+  for (const char* icon : {"d_checkpoint", "m_key", "d_travel", "d_moon_machine", "d_talk", "b_fluid", "m_indestruct",
+                           "d_hint"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
+  }
   // The item types that lookups and item creation fall back on, with pictures.
   for (const char* name : {"item/skull", "item/invalid"}) {
     const ItemInfo* item = FindItemInfo(GetResourceID(name));

@@ -84,21 +84,32 @@ void Hand(PixelCanvas& c, sf::Vector2i tip, sf::Color fill) {
   c.outline(kInk);
 }
 
-// A pick whose point (the hot spot) is at the bottom.
-void Pick(PixelCanvas& c, sf::Vector2i point, sf::Color head, sf::Color handle) {
-  c.line(point.x, point.y, point.x + 6, point.y - 9, handle);
-  c.line(point.x + 1, point.y, point.x + 7, point.y - 9, handle);
-  c.line(point.x + 2, point.y - 12, point.x + 9, point.y - 6, head);
-  c.line(point.x + 2, point.y - 11, point.x + 8, point.y - 6, head);
-  c.set(point.x, point.y, head);
+// A speech bubble whose tail ends at the hot spot, below it.
+void Bubble(PixelCanvas& c, sf::Vector2i tail, sf::Color fill) {
+  c.fillEllipse(tail.x - 5, tail.y - 12, 13, 9, fill);
+  c.line(tail.x, tail.y, tail.x + 2, tail.y - 4, fill);
+  c.line(tail.x + 1, tail.y, tail.x + 3, tail.y - 4, fill);
   c.outline(kInk);
 }
 
-// A horizontal double-headed or one-sided arrow centred on the hot spot.
-void SideArrow(PixelCanvas& c, sf::Vector2i centre, int direction, sf::Color fill) {
-  c.fillRect(centre.x - 4, centre.y - 1, 9, 3, fill);
-  const int tipX = direction < 0 ? centre.x - 6 : centre.x + 6;
-  for (int k = 0; k < 4; ++k) c.fillRect(tipX - direction * k, centre.y - k, 1, 2 * k + 1, fill);
+// A door round the hot spot; a locked one carries a red lock.
+void Door(PixelCanvas& c, sf::Vector2i centre, sf::Color fill, bool locked) {
+  c.fillRect(centre.x - 4, centre.y - 6, 9, 13, fill);
+  c.set(centre.x + 2, centre.y, kInk);
+  if (locked) c.fillRect(centre.x - 1, centre.y - 1, 3, 3, sf::Color(220, 70, 60));
+  c.outline(kInk);
+}
+
+// An arrow pointing up from the hot spot, or one pointing down that hangs
+// from it.
+void VerticalArrow(PixelCanvas& c, sf::Vector2i hot, bool up, sf::Color fill) {
+  if (up) {
+    for (int k = 0; k < 4; ++k) c.fillRect(hot.x - k, hot.y + k, 2 * k + 1, 1, fill);
+    c.fillRect(hot.x - 1, hot.y + 4, 3, 6, fill);
+  } else {
+    c.fillRect(hot.x - 1, hot.y, 3, 6, fill);
+    for (int k = 0; k < 4; ++k) c.fillRect(hot.x - 3 + k, hot.y + 6 + k, 7 - 2 * k, 1, fill);
+  }
   c.outline(kInk);
 }
 
@@ -113,17 +124,18 @@ sf::Image MakeCursors() {
     if (i == 6) continue;  // the same picture as sprite 5
     PixelCanvas c(16, 16);
     const sf::Vector2i hot = cells[i].hotSpot;
+    // By the cursor kinds the overlay draws with each sprite.
     switch (i) {
-      case 0: Arrow(c, hot, kWhite, none); break;
-      case 1: Arrow(c, hot, sf::Color(250, 220, 120), none); break;        // a larger-scale pointer
-      case 2: Crosshair(c, hot, sf::Color(250, 240, 150), true); break;   // the alternate cursor
-      case 3: Hand(c, hot, sf::Color(250, 225, 200)); break;
-      case 4: Pick(c, hot, sf::Color(200, 205, 215), sf::Color(150, 100, 60)); break;
-      case 5: Crosshair(c, hot, kWhite, false); break;
-      case 7: SideArrow(c, hot, -1, kWhite); break;
-      case 8: SideArrow(c, hot, 1, kWhite); break;
-      case 9: Arrow(c, hot, kWhite, sf::Color(90, 200, 90)); break;
-      case 10: Arrow(c, hot, kWhite, sf::Color(220, 70, 60)); break;
+      case 0: Arrow(c, hot, kWhite, none); break;                          // arrow
+      case 1: Arrow(c, hot, sf::Color(250, 220, 120), none); break;        // unreachable, block (drawn larger)
+      case 2: Crosshair(c, hot, sf::Color(250, 240, 150), true); break;   // any kind dimmed
+      case 3: Hand(c, hot, sf::Color(250, 225, 200)); break;              // interact
+      case 4: Bubble(c, hot, kWhite); break;                              // talk
+      case 5: Crosshair(c, hot, kWhite, false); break;                    // attack, aim
+      case 7: Door(c, hot, sf::Color(190, 140, 90), false); break;        // door
+      case 8: Door(c, hot, sf::Color(190, 140, 90), true); break;         // locked door
+      case 9: VerticalArrow(c, hot, true, kWhite); break;                    // peek up
+      case 10: VerticalArrow(c, hot, false, kWhite); break;                  // peek down
       case 11: Arrow(c, hot, kWhite, sf::Color(80, 150, 230)); break;
       default: Arrow(c, hot, kWhite, sf::Color(240, 200, 60)); break;
     }

@@ -40,12 +40,13 @@ struct Interactive : Component {
   ResourceID item{};       // the item it takes (a key, a crystal)
   EntityID linked[2] = {};  // the first: a door's lock sprite, an item's bubble
   vek::inlined_vector<ResourceID, 4> acceptedItems;  // keys, or what the object is fed
-  bool hasIcon = false;      // the interaction icon is set ...
-  bool iconVisible = false;  // ... and shown
+  bool hasIcon = false;      // the interaction icon is shown over the entity ...
+  bool iconVisible = false;  // ... and bobs up and down
   Sprite sprite;             // the interaction icon shown over the entity
   sf::Vector2<double> iconOffset{0.0, 0.0};  // the icon's place from the object, in blocks
-  std::uint32_t iconWords[2] = {0, 0};
-  float timer = -1.0f;
+  float iconTime = 0.0f;     // seconds the icon has been drawn (drives the bob)
+  float iconAlpha = 0.0f;    // the alpha it was last given; a rise makes it pop
+  float iconPopTime = -1.0f;  // seconds into its pop, below 0 when none runs
 };
 
 }  // namespace tq

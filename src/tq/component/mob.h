@@ -65,6 +65,10 @@ struct Mob : Component {
   bool hasSpecialIcon = false;
   sf::Sprite specialIcon;
   sf::Vector2<double> specialIconOffset{0.0, 0.0};
+  bool specialIconBob = false;      // the marker bobs up and down
+  float specialIconTime = 0.0f;     // seconds it has been drawn (drives the bob)
+  float specialIconAlpha = 0.0f;    // the alpha it was last given; a rise makes it pop
+  float specialIconPopTime = -1.0f;  // seconds into its pop, below 0 when none runs
 };
 
 }  // namespace tq

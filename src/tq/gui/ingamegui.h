@@ -16,10 +16,32 @@ class Event;
 }
 
 namespace tq {
+class RenderContext;
 struct Status;
 }
 
 namespace tq::gui {
+
+// The row of control hints at the bottom right: the region scene fills it
+// each frame and the display draws it.
+class HintBar {
+ public:
+  struct Hint {
+    std::string text;
+    int button = -1;       // a controller button (tq::ControllerButton)
+    int action = -1;       // an input action
+    int mouseButton = -1;  // sf::Mouse::Left or sf::Mouse::Right
+  };
+  // Only while a game controller is the active device.
+  void addButtonHint(const std::string& text, int button);
+  // These two only with mouse and keyboard.
+  void addKeyHint(const std::string& text, int action);
+  void addMouseHint(const std::string& text, int mouseButton);
+  // Right to left at the bottom-right corner.
+  void draw(RenderContext& context);
+
+  std::vector<Hint> hints;
+};
 
 class InGameGUI {
  public:
@@ -66,6 +88,11 @@ class InGameGUI {
   // whether it used the action.
   bool handleAction(int action);
   void update(double seconds);
+  void draw(RenderContext& context);
+  // The hover descriptions (rich-text markup); moved: the described thing
+  // has moved since the text was last handed over.
+  void setHoverText(const std::string& text, bool moved);
+  void setHoverText2(const std::string& text);
   // The entity of the open external panel, else the invalid id.
   EntityID getPanelEntity() const { return mPanelEntity; }
   Widget& addWidget(int kind, EntityID item) {
@@ -117,7 +144,10 @@ class InGameGUI {
   bool mFreePlay = false;
   bool mInventoryOpen = false;
   bool mMouseOver = false;  // the pointer is over a widget of the display
-  bool mTooltipHintMode = false;  // the setting "tooltip_hint_mode": help lines in tooltips
+  bool mTooltipHintMode = true;  // its copy of "tooltip_hint_mode": help lines in descriptions
+  std::string mHoverText;
+  std::string mHoverText2;
+  bool mHoverTextMoved = false;
   EntityID mPanelEntity;
   sf::Vector2i mMapPosition{0, 0};
 
@@ -157,7 +187,9 @@ void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 // "flashQuickbarSlot", "selectHotbarSlot 2", "showPickup ID(7) 4",
 // "handleAction 91", "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
 // "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
-// "setHealthBar 0.5 0.25").
+// "setHealthBar 0.5 0.25", "draw", and the hint row as its hints, each
+// text with its button ("b1"), action ("a52") or mouse button ("m0"):
+// "drawHintBar Attack/m0 Place/m1").
 using GuiCallFunction = std::function<void(const std::string&)>;
 void SetGuiCallHookForTests(GuiCallFunction function);
 

@@ -176,6 +176,7 @@ void RegionScene::reset() {
   mEntryBlackTime = 0.0;
   mFrameCount = 0;
   mPlaceFlashTime = 0.2f;
+  mShowMouseCell = false;
   mShowHUD = true;
   mWaitForPadRelease = false;
 

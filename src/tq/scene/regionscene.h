@@ -48,8 +48,26 @@ struct Interactive;
 struct Region;
 
 namespace gui {
+class HintBar;
 class InGameGUI;
 }
+
+// The mouse cursor the application's overlay draws, chosen each frame by the
+// region scene (the core keeps it with a dim flag).
+enum CursorKind : int {
+  CURSOR_ARROW = 0,
+  CURSOR_NONE = 1,
+  CURSOR_UNREACHABLE = 2,
+  CURSOR_BLOCK = 3,
+  CURSOR_TALK = 4,
+  CURSOR_INTERACT = 5,
+  CURSOR_PEEK_UP = 6,
+  CURSOR_PEEK_DOWN = 7,
+  CURSOR_ATTACK = 8,
+  CURSOR_DOOR = 9,
+  CURSOR_LOCKED_DOOR = 10,
+  CURSOR_AIM = 11,
+};
 
 // The result of the player safety check: safe, or why not.
 struct PlayerSafety {
@@ -437,6 +455,14 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void updateCursor();
   void drawTooltip();
   void drawDebugLabels(RenderContext& context);
+  // The markers of this frame in drawing order, placed in window pixels
+  // (drawWorldMarkers draws them).
+  void collectWorldMarkers(float seconds);
+  // The block cursor over the cell; false while the placement flash runs there.
+  bool blockCursorSprite(int x, int y, bool large, sf::Sprite& out) const;
+  // The control hints of this frame.
+  void buildHintBar(gui::HintBar& bar);
+  void drawMobPanel();
 
   // --- State ----------------------------------------------------------------
   // The fields the handlers share with the scene: the player (mPlayerEntity,
@@ -630,6 +656,15 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   std::string mTooltipText;
   bool mShowMobPanel = false;
   bool mShowMobPanelLog = false;
+  std::vector<sf::Sprite> mMarkerDraws;  // collectWorldMarkers' result
+  // The debug console as its labels show it: the typed line, the completion
+  // list, the indices of the matching names, the selected match (-1 none)
+  // and the mouse's window position when the console was opened.
+  std::string mConsoleText;
+  std::vector<std::string> mConsoleNames;
+  std::vector<int> mConsoleMatches;
+  int mConsoleSelection = -1;
+  sf::Vector2i mConsoleMouse{0, 0};
 
   // Dispatch and debug keys.
   bool mShowProfiler = false;
@@ -666,6 +701,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void updateEditorActions();
   void updateEditorCamera(float seconds);
   void drawCutscene(RenderContext& context, int layer);
+  void drawCutsceneHints(RenderContext& context);
+  // The editor's own overlay on the UI layer and its ImGui window.
+  void drawEditorOverlay(RenderContext& context);
+  void drawEditorWindow();
+  void buildConsoleNames();
   void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
   void toggleGameMenu(bool open);
   // The editor's brush layer switch and the debug console (the editor issue's).

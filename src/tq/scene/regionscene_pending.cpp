@@ -13,6 +13,10 @@ void RegionScene::updateScreens(float /*seconds*/) {}
 void RegionScene::updateEditorActions() {}
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
 void RegionScene::drawCutscene(RenderContext& /*context*/, int /*layer*/) {}
+void RegionScene::drawCutsceneHints(RenderContext& /*context*/) {}
+void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
+void RegionScene::drawEditorWindow() {}
+void RegionScene::buildConsoleNames() {}
 void RegionScene::onInventoryScreenToggled(bool /*open*/, EntityID /*panelEntity*/, int /*sound*/) {}
 void RegionScene::toggleGameMenu(bool /*open*/) {}
 void RegionScene::removeDeathStashes(bool /*onlyExpired*/) {}

@@ -79,14 +79,14 @@
 //     openCrafter, openSlotted, refreshEquipmentSlot, refreshInventories,
 //     refreshStatusIcons, setHealthBar and handleAction
 //     (gui/ingamegui_pending.cpp) do nothing (tests watch them through
-//     SetGuiCallHookForTests); its mQuietHud flag and health-bar flash are only kept.
+//     SetGuiCallHookForTests); its mQuietHud flag and health-bar flash are
+//     only kept; its draw and the hint row's draw (HintBar::draw) draw
+//     nothing (the same hook sees them), and the hover texts handed to it
+//     are only kept.
 //   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu,
 //     openMenu, openPausePage and openSuicideConfirmation open nothing, and
 //     handleInput and handleOverworldInput use no event
 //     (SetGameMenuHookForTests, SetGameMenuInputForTests).
-//   - the region scene as the event handlers' host (scene/regioneventhost.h):
-//     no region scene implements RegionEventHost yet, so no pump has a host
-//     (tests install a recording one).
 //   - the sound manager's playDestroySound and playPlaceSound
 //     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
 //     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
@@ -97,11 +97,10 @@
 //     paint tools, screens, editor actions and camera, cutscenes and the
 //     story text, the inventory screen toggle, the game menu toggle, the
 //     death stashes, the editor's paint layer switch, mouse buttons and
-//     console (opening it and its keys), and the
+//     console (opening it, its keys and its completion list), the cutscene
+//     hints, the editor's UI-layer overlay and window, and the
 //     handlers' host operations of the inventory screen, the story, death
 //     and respawn do nothing.
-//   - playing a region (scene/regionscene_{input,targets,autotarget,aimlock,
-//     dispatch,markers}.cpp): being built; until then they do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
