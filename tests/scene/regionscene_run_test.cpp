@@ -4,7 +4,7 @@
 // a mined block and a placed block going through the event pump and its host,
 // the region left, and a second region entered with the same scene, the
 // player's state carried over. A game error inside a frame restarts the
-// region, five times at most.
+// region, five times at most. A held move key walks the player.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,8 @@
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/system/fluidmanager.h"
+#include "tq/system/inputaction.h"
+#include "tq/system/inputmanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -226,6 +228,27 @@ TEST_F(RegionRun, AGameErrorInAFrameRestartsTheRegionFiveTimesAndTheSixthIsFatal
   EXPECT_TRUE(fatal);
   EXPECT_TRUE(log.contains("Game Error!"));
   EXPECT_FALSE(game->inRegion());
+}
+
+TEST_F(RegionRun, TheHeldMoveKeyWalksThePlayerThroughTheRegion) {
+  ASSERT_TRUE(game->enterRegion(0));
+  game->runFrames(30);  // landed
+  const EntityID player = scene().mEventState.mPlayerEntity;
+  ASSERT_TRUE(gCore->entitySystem->has(player));
+  InputManager& input = *gCore->inputManager;
+  const int right = input.keyForAction(IA_MOVE_RIGHT);
+  ASSERT_GE(right, 0);
+  const double startX = gCore->entitySystem->getEntity(player).position.x;
+
+  input.setKeyReader([right](int key) { return key == right; });
+  game->runFrames(60);
+  const double walkedX = gCore->entitySystem->getEntity(player).position.x;
+  EXPECT_GT(walkedX, startX + 1.0) << "a second of the key held moves the body right";
+
+  input.setKeyReader([](int) { return false; });
+  game->runFrames(60);
+  EXPECT_LT(std::abs(gCore->entitySystem->getEntity(player).position.x - walkedX), 1.5) << "let go, it stops";
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 }  // namespace
