@@ -2,11 +2,13 @@
 // movement and speeds, the aim target, the pointer targets handed to the
 // humanoid, the queued actions, and the controller: the pad-release and
 // cutscene gates, stick thresholds, buttons by what is held, the hotbar
-// d-pad, menus, peek and the debug move. The scene's calls into the action
+// d-pad, menus, peek and the debug move, and a virtual controller end to
+// end. The scene's calls into the action
 // handler and the player controller are recorded through its input seams.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "system/support/virtual_pad.h"
 #include "tq/component/humanoid.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
@@ -723,6 +726,50 @@ TEST_F(RegionInputTest, YUsesTheNearestUsableInteractable) {
   EXPECT_TRUE(human().rightPressed);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(gCore->playerController->mAimTarget, sf::Vector2<double>(1.0, 2.0));
+}
+
+// A virtual controller end to end: SDL's joystick, the input manager's poll,
+// the scene's input step, the humanoid's controls.
+class RegionInputPadTest : public RegionInputTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(InitialiseGameControllers());
+  }
+  static void TearDownTestSuite() { ShutdownGameControllers(); }
+
+  // One frame: the poll, the device mode as the frame loop sets it, the step.
+  void frame() {
+    InputManager& input = *gCore->inputManager;
+    input.updateControllers(1.0f / 60.0f);
+    gCore->controllerMode = input.isControllerActive();
+    step();
+  }
+};
+
+TEST_F(RegionInputPadTest, AVirtualControllersStickAndButtonsReachThePlayer) {
+  InputManager& input = *gCore->inputManager;
+  if (!input.isInitialised()) input.initialise();
+  gCore->windowFocused = true;
+  VirtualPad pad;
+  for (int i = 0; i < 11; ++i) frame();  // the hot-plug scan finds it
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);  // the press that makes it active
+  frame();
+  pad.button(SDL_CONTROLLER_BUTTON_A, false);
+  frame();
+  ASSERT_TRUE(gCore->isControllerMode());
+
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  frame();
+  EXPECT_TRUE(human().rightPressed);
+  EXPECT_FALSE(human().leftPressed);
+
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  frame();
+  EXPECT_FALSE(human().rightPressed);
+  EXPECT_TRUE(human().jumpPressed);
 }
 
 }  // namespace
