@@ -249,18 +249,18 @@ void RegionScene::readPadButtons(InputStep& step) {
   const sf::Vector2<double> origin = position + sf::Vector2<double>(0.0, kAimOriginHeight);
 
   if (Held(pad, kPadA)) step.jump = true;
+  // A press of the control sends the action, its release stops it.
+  const auto pressSends = [&](int slot, int action) {
+    if (Pressed(pad, slot)) {
+      sendPlayerAction(action);
+    } else if (Released(pad, slot)) {
+      sendPlayerAction(kActionStop);
+    }
+  };
 
   if (IsHumanoidWieldingUsable(player)) {
-    if (Pressed(pad, kPadX)) {
-      sendPlayerAction(kActionUse);
-    } else if (Released(pad, kPadX)) {
-      sendPlayerAction(kActionStop);
-    }
-    if (Pressed(pad, kPadRT)) {
-      sendPlayerAction(kActionPrimary);
-    } else if (Released(pad, kPadRT)) {
-      sendPlayerAction(kActionStop);
-    }
+    pressSends(kPadX, kActionUse);
+    pressSends(kPadRT, kActionPrimary);
   } else if (IsHumanoidHoldingBlock(player) || IsHumanoidHoldingWallBlock(player) ||
              IsHumanoidWieldingAttachable(player)) {
     const bool buttonPressed = Pressed(pad, kPadX) || Pressed(pad, kPadRB);
@@ -335,16 +335,8 @@ void RegionScene::readPadButtons(InputStep& step) {
         lock.entity = result.entityId;
       }
     }
-    if (Pressed(pad, kPadX)) {
-      sendPlayerAction(kActionPrimary);
-    } else if (Released(pad, kPadX)) {
-      sendPlayerAction(kActionStop);
-    }
-    if (Pressed(pad, kPadRT)) {
-      sendPlayerAction(kActionPrimary);
-    } else if (Released(pad, kPadRT)) {
-      sendPlayerAction(kActionStop);
-    }
+    pressSends(kPadX, kActionPrimary);
+    pressSends(kPadRT, kActionPrimary);
   }
 
   if (Pressed(pad, kPadB) && (lock.state == 2 || lock.state == 3 || lock.state == 4 || lock.state == 6)) {

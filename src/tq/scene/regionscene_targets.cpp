@@ -486,6 +486,15 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
     mTargetInReach = false;
     mTargetCell = wc;
   };
+  // A held block or wall block may work on the cell or go into it.
+  auto workTarget = [&]() {
+    mTargetHasBlock = fgPresent || bgMine;
+    mTargetPlaceable = free;
+    mTargetBackground = bgMine;
+    mTargetCellSet = true;
+    mTargetInReach = true;
+    mTargetCell = workCell;
+  };
 
   if (wall) {
     const bool placeOk = bg.type == 0 && IsInReachWindow(wc, pc);
@@ -494,12 +503,7 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
       if (supported || fgPresent) onlyCell();
       return;
     }
-    mTargetHasBlock = fgPresent || bgMine;
-    mTargetPlaceable = free;
-    mTargetBackground = bgMine;
-    mTargetCellSet = true;
-    mTargetInReach = true;
-    mTargetCell = workCell;
+    workTarget();
     return;
   }
 
@@ -526,12 +530,7 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
       if (supported || !free) onlyCell();
       return;
     }
-    mTargetHasBlock = fgPresent || bgMine;
-    mTargetPlaceable = free;
-    mTargetBackground = bgMine;
-    mTargetCellSet = true;
-    mTargetInReach = true;
-    mTargetCell = workCell;
+    workTarget();
     return;
   }
 
