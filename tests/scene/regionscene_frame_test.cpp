@@ -258,6 +258,26 @@ TEST_F(RegionFrameTest, EditorCloseRequestUnpauses) {
   EXPECT_FALSE(render.isPaused());
 }
 
+TEST_F(RegionFrameTest, ResetAndTheSwitchToMouseAndKeysForgetTheControllersTargets) {
+  for (const bool byReset : {true, false}) {
+    scene.mEventState.mAimLock.state = 3;
+    scene.mEventState.mAimLock.entityLocked = true;
+    scene.mInteractables.resize(2);
+    scene.mNearestInteractable = EntityID(7);
+    scene.mNearestInteractableTime = 0.5f;
+    if (byReset) {
+      scene.reset();
+    } else {
+      scene.onInputDeviceChanged();  // no core: mouse and keyboard
+    }
+    EXPECT_EQ(scene.mEventState.mAimLock.state, 0) << byReset;
+    EXPECT_FALSE(scene.mEventState.mAimLock.entityLocked) << byReset;
+    EXPECT_TRUE(scene.mInteractables.empty()) << byReset;
+    EXPECT_EQ(scene.mNearestInteractable, EntityID()) << byReset;
+    EXPECT_EQ(scene.mNearestInteractableTime, 0.0f) << byReset;
+  }
+}
+
 TEST_F(RegionFrameTest, ARegionLeftPausedLeavesNoSystemPausedForTheNext) {
   scene.setGamePaused(true);
   ASSERT_TRUE(physics.isPaused());

@@ -179,6 +179,7 @@ void RegionScene::reset() {
   mShowMouseCell = false;
   mShowHUD = true;
   mWaitForPadRelease = false;
+  forgetControllerTargets();
 
   // A core without a window (the headless tests) makes no textures: its
   // scenes have no marker sprites to draw.
@@ -747,8 +748,16 @@ void RegionScene::onInputDeviceChanged() {
     mWaitForPadRelease = true;
     if (HasCore()) gCore->setCursorVisible(false);
   } else {
+    forgetControllerTargets();
     if (HasCore()) gCore->setCursorVisible(true);
   }
+}
+
+void RegionScene::forgetControllerTargets() {
+  mEventState.mAimLock = AimLock();
+  mInteractables.clear();
+  mNearestInteractable = EntityID();
+  mNearestInteractableTime = 0.0f;
 }
 
 }  // namespace tq

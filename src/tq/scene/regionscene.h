@@ -227,6 +227,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void setPaused(bool paused);
   void refreshPlayerControls();
   bool isModalOpen() const;
+  // The aim lock back to its defaults, and no controller interactables.
+  void forgetControllerTargets();
   // Runs the action once, in the first update whose game time is past the
   // time of this call plus the delay.
   void addTimer(std::function<void()> action, double delay);
