@@ -81,6 +81,7 @@ class BlockHandlers : public EventHandlerTest {
   void useController() {
     InputManager& input = *gCore->inputManager;
     input.mJoysticksEnabled = input.mControllerAttached = input.mControllerActive = true;
+    gCore->controllerMode = true;
   }
 
   static EvSetBlock setBlock(std::uint16_t type, bool wall = false, std::uint32_t data = 0) {
@@ -285,6 +286,7 @@ TEST_F(BlockHandlers, TheControllersLockIsRetargetedWhenItsCellChanges) {
     const bool retargeted = !host.calls.empty() && host.calls.back() == "retargetPlace";
     EXPECT_EQ(retargeted, c.retargeted) << "set " << c.what;
     gCore->inputManager->mControllerActive = false;
+    gCore->controllerMode = false;
   }
 
   const Case mining[] = {
@@ -308,6 +310,7 @@ TEST_F(BlockHandlers, TheControllersLockIsRetargetedWhenItsCellChanges) {
     const bool retargeted = !host.calls.empty() && host.calls.back() == "retargetBlock";
     EXPECT_EQ(retargeted, c.retargeted) << "clear " << c.what;
     gCore->inputManager->mControllerActive = false;
+    gCore->controllerMode = false;
   }
 }
 

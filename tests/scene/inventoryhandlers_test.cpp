@@ -313,6 +313,7 @@ TEST_F(WieldItemTest, AControllerKeepsOnlyTheAimStateOfTheHeldToolKind) {
   InputManager& input = *gCore->inputManager;
   input.mControllerAttached = true;
   input.mControllerActive = true;
+  gCore->controllerMode = true;
   struct Case {
     int state;
     int toolKind;
@@ -332,6 +333,7 @@ TEST_F(WieldItemTest, AControllerKeepsOnlyTheAimStateOfTheHeldToolKind) {
   }
 
   input.mControllerActive = false;
+  gCore->controllerMode = false;
   host.state.mAimLock.state = 2;
   host.toolKind = 0;
   wield(0);

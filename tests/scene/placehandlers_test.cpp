@@ -829,6 +829,7 @@ TEST_F(AttachHandlersTest, TheControllersAttachmentLockIsRetargetedAQuarterSecon
   for (const Case c : {Case{true, 6, true, true}, Case{true, 6, false, false}, Case{true, 2, true, false},
                        Case{false, 6, true, false}}) {
     input.mControllerActive = c.controller;
+    gCore->controllerMode = c.controller;
     host.state.mAimLock = AimLock();
     host.state.mAimLock.state = c.state;
     host.state.mAimLock.attachLocked = c.attachLocked;
@@ -846,6 +847,7 @@ TEST_F(AttachHandlersTest, TheControllersAttachmentLockIsRetargetedAQuarterSecon
     EXPECT_EQ(host.calls, c.queues ? ran : std::vector<std::string>{});
   }
   input.mControllerActive = false;
+  gCore->controllerMode = false;
 }
 
 TEST_F(AttachHandlersTest, ABridgeIsTriedBothWays) {

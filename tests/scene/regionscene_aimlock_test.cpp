@@ -97,6 +97,7 @@ class AimLockTest : public EventHandlerTest {
   void useController() {
     InputManager& input = *gCore->inputManager;
     input.mJoysticksEnabled = input.mControllerAttached = input.mControllerActive = true;
+    gCore->controllerMode = true;
   }
   // Pumps one event through the scene's own pump, the scene as its host.
   template <class Record>

@@ -566,8 +566,7 @@ TEST_F(AutoTargetTest, AHeldObjectWithoutItsTypeFindsNothing) {
   wieldAttachable(GetResourceID("wo/nowhere"));
   const RegionScene::AutoTargetResults r = region->autoTarget(4, 2, kOrigin, {386.5, 384.5});
   EXPECT_FALSE(r.attach);
-  EXPECT_TRUE(log.contains("Check failed: (info != nullptr): "));
-  log.clear();
+  EXPECT_FALSE(log.contains("Check failed"));  // asked every frame: quietly
   EXPECT_FALSE(FindAttachmentPoint(nullptr, 2, kOrigin, {386.5, 384.5}).found);
   EXPECT_TRUE(log.contains("Check failed: (info != nullptr): "));
 }

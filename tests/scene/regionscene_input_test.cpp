@@ -592,6 +592,7 @@ TEST_F(RegionInputTest, WeaponAimPointsAheadOfTheFirePoint) {
     EXPECT_NEAR(aim.x, c.x, 1e-9) << c.what;
     EXPECT_NEAR(aim.y, c.y, 1e-9) << c.what;
     EXPECT_EQ(human().aimTarget, aim) << c.what;
+    EXPECT_EQ(gCore->aiController->mPlayerPointer, aim) << c.what;
     const sf::Vector2i pixel = gCore->camera->worldToScreen(aim);
     EXPECT_EQ(gCore->inputManager->mControllerCursorX, pixel.x) << c.what;
     EXPECT_EQ(gCore->inputManager->mControllerCursorY, pixel.y) << c.what;

@@ -443,6 +443,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // the player's tool kind (empty: getPlayerToolKind) and the target query
   // (empty: autoTarget).
   std::function<int()> mAimToolKind;
+  // The right stick pushed past 0.85 of its shaped length this frame.
+  bool mAimStickFull = false;
   std::function<AutoTargetResults(int toolKind, int mode, sf::Vector2<double> origin, sf::Vector2<double> point)>
       mAimQuery;
 

@@ -21,6 +21,7 @@ namespace {
 
 // The stick counts from this deflection on (either axis).
 constexpr float kStickDeflected = 20.0f;
+constexpr double kStickFull = 0.85;
 // A lock may change this long after it last changed, and is given up after
 // this long without a find.
 constexpr float kSwitchDelay = 0.05f;
@@ -126,6 +127,8 @@ sf::Vector2<double> RegionScene::updateAimLock(float seconds, bool left, bool ri
   if (gCore != nullptr && gCore->inputManager != nullptr) stick = gCore->inputManager->mControllerState.rightStick;
   const bool deflected = std::fabs(stick.x) >= kStickDeflected || std::fabs(stick.y) >= kStickDeflected;
   const sf::Vector2<double> shaped = deflected ? ShapeStick(stick.x, stick.y) : sf::Vector2<double>(0.0, 0.0);
+  // The buttons of the same frame read how far the stick is pushed.
+  mAimStickFull = std::hypot(shaped.x, shaped.y) > kStickFull;
 
   if (lock.resetRequested) setAimState(0, false);
 

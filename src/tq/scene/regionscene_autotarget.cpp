@@ -479,10 +479,7 @@ RegionScene::AutoTargetResults RegionScene::autoTarget(int toolKind, int mode, s
 
     if (h.wielding && h.wieldsAttachable()) {
       const WOInfo* info = FindWOInfo(h.itemInfo->wo);
-      if (info == nullptr) {
-        TQ_CHECK_AT(ERROR, info != nullptr);
-        return empty;
-      }
+      if (info == nullptr) return empty;
       const int tries = mode == 2 ? 5 : 3;
       for (int i = 0; i < tries; ++i) {
         if (mode == 0) {

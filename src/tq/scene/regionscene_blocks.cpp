@@ -52,7 +52,7 @@ bool CentreChunkOf(std::uint32_t x, std::uint32_t y, int& cx, int& cy) {
   return true;
 }
 
-bool ControllerActive() { return gCore->inputManager != nullptr && gCore->inputManager->isControllerActive(); }
+bool ControllerActive() { return gCore->isControllerMode(); }
 
 void MarkNeighboursDirty(World& world, std::uint32_t x, std::uint32_t y) {
   world.markDirty(x, y + 1);

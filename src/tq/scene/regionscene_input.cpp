@@ -39,8 +39,6 @@ constexpr double kWalkSpeed = 0.66;
 constexpr int kLeftShift = 38;  // sf::Keyboard codes
 constexpr int kRightShift = 42;
 constexpr float kWalkStickX = 70.0f;
-constexpr float kAimStick = 20.0f;
-constexpr double kFullStick = 0.85;
 constexpr double kDebugMoveRate = 0.004;
 constexpr double kAimOriginHeight = 1.5;
 constexpr double kWeaponAimReach = 2.0;
@@ -230,6 +228,7 @@ void RegionScene::updatePlayerInput(float seconds) {
   } else {
     controller->mAimTarget = step.cursor;
     if (controller->mInputEnabled) controller->applyAimTarget();
+    if (gCore->aiController != nullptr) gCore->aiController->mPlayerPointer = step.cursor;
     if (gCore->camera != nullptr) {
       const sf::Vector2i pixel = gCore->camera->worldToScreen(step.cursor);
       SetControllerCursorPosition(pixel.x, pixel.y);
@@ -284,9 +283,7 @@ void RegionScene::readPadButtons(InputStep& step) {
   } else if (step.toolKind != 1 || lock.state != 0) {
     if (IsHumanoidWieldingWeapon(player)) {
       const bool firing = Held(pad, kPadX) || Held(pad, kPadRT);
-      const bool aimed = std::fabs(pad.rightStick.x) >= kAimStick || std::fabs(pad.rightStick.y) >= kAimStick;
-      const sf::Vector2<double> shaped = aimed ? ShapeStick(pad.rightStick.x, pad.rightStick.y) : sf::Vector2<double>();
-      if (std::hypot(shaped.x, shaped.y) > kFullStick) {
+      if (mAimStickFull) {
         sendPlayerAction(kActionPrimary);
       } else {
         if (lock.state != 5) {

@@ -224,7 +224,7 @@ void EventPump::handle<EvWieldItem>(EvWieldItem& record) {
   broadcastEvent(record);
 
   // Each aim-lock state belongs to one kind of tool in hand.
-  if (gCore->inputManager != nullptr && gCore->inputManager->isControllerActive()) {
+  if (gCore->isControllerMode()) {
     const int kind = mHost->getPlayerToolKind();
     const int aim = state.mAimLock.state;
     if (aim >= 1 && aim <= 6) {

@@ -504,8 +504,7 @@ void EventPump::handle<EvTryAttachItem>(EvTryAttachItem& record) {
     }
   }();
 
-  if (mHost != nullptr && gCore != nullptr && gCore->inputManager != nullptr &&
-      gCore->inputManager->isControllerActive()) {
+  if (mHost != nullptr && gCore != nullptr && gCore->isControllerMode()) {
     // The attached object takes a moment to show up for the target query.
     const AimLock& lock = mHost->eventState().mAimLock;
     if (lock.state == 6 && lock.attachLocked) {
