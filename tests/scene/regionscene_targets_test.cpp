@@ -504,10 +504,17 @@ TEST_F(PointerTargetsTest, TheBlockTargetByWhatIsHeld) {
       {"an obstructed block", Held::Bare,
        [this] {
          Block b(id("stone"));
-         b.aux4 = 1;
+         b.locked = true;
          putBlock(386, 299, b);
        },
        {386.5, 299.5}, "set block @386,299"},
+      {"a block with an edge variant", Held::Bare,
+       [this] {
+         Block b(id("stone"));
+         b.aux4 = 8;
+         putBlock(386, 299, b);
+       },
+       {386.5, 299.5}, "set reach block @386,299"},
       {"cover in reach", Held::Bare, [this] { put(386, 300, id("grass")); },
        {386.5, 300.5}, "set reach block cover @386,300"},
       {"a quarter above a block padded a quarter: its first pass", Held::Bare,
@@ -631,7 +638,7 @@ TEST_F(PointerTargetsTest, TheInfoTextsDescribeTheTargetedBlocks) {
   setCell(388, 302, id("bush"));
   setCell(389, 302, 0, wallId("wstone"));
   Block obstructed(id("stone"));
-  obstructed.aux4 = 1;
+  obstructed.locked = true;
   world->setBlock(390, 302, obstructed);
 
   // A mineable block: its drop, its name and its two mining icons at level 2.

@@ -155,7 +155,9 @@ std::string DescribeBackground(const Block& block) {
 
 std::string DescribeForeground(const Block& block, bool hints) {
   const BlockInfo& info = GetBlockInfo(block.type, true);
-  const bool obstructed = block.aux4 != 0;
+  // Obstructed: the cell's immune mark, which also turns the player's hits
+  // away (the fourth state field carries the generator's edge variants).
+  const bool obstructed = block.locked;
   gui::RichString text;
   if (info.canDestroy) AppendDropIcon(text, info, true);
   text.appendText(TitleCase(info.name));
@@ -471,7 +473,7 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
   }
 
   const bool fgPresent = fg.type != 0;
-  const bool obstructed = fg.aux4 != 0;
+  const bool obstructed = fg.locked;
   mTargetIsCover = GetBlockInfo(fg.type, true).isCover;
   const bool free = !fgPresent || mTargetIsCover;
   updateTargetInfo(fc.x, fc.y, wc.x, wc.y);
