@@ -380,8 +380,13 @@ TEST_F(RegionDispatchTest, TheMenuActionOpensThePausePageOrLeavesTheEditor) {
   EXPECT_TRUE(scene->performInputAction(IA_MENU, false));
   EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openPausePage"});
   EXPECT_TRUE(scene->mGamePaused);
+  // The open page holds the pause until Escape closes it.
+  EXPECT_FALSE(scene->performInputAction(IA_MENU, false));
+  scene->handleKeyPress(Key(sf::Keyboard::Escape));
+  EXPECT_FALSE(scene->mGameMenu->isShown());
+  EXPECT_FALSE(scene->mGamePaused);
+  takeMenuCalls();
 
-  scene->setGamePaused(false);
   debugKey(sf::Keyboard::F6);
   ASSERT_TRUE(scene->mEditorOn);
   EXPECT_TRUE(scene->performInputAction(IA_MENU, false));
@@ -396,6 +401,7 @@ TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
   EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openSuicideConfirmation 0"});
   EXPECT_TRUE(scene->mGamePaused);
 
+  scene->mGameMenu->mShown = false;
   scene->setGamePaused(false);
   Status wound;
   wound.effect.type = StatusEffectType::CriticallyWounded;

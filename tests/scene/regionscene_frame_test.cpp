@@ -220,8 +220,8 @@ TEST_F(RegionFrameTest, AFreezingCutsceneStopsTheWorldOnceTheIntroHasShown) {
     bool freezes;
     bool stepped;
   };
-  for (const Case& c : {Case{3, 0.0, true, false}, Case{3, 0.0, false, true}, Case{1, 0.5, true, true},
-                        Case{1, 1.0, true, false}}) {
+  for (const Case& c : {Case{3, 0.0, true, false}, Case{3, 0.0, false, true}, Case{0, 0.5, true, true},
+                        Case{0, 1.0, true, false}}) {
     const int before = scene.mFrameCount;
     scene.mInCutscene = true;
     scene.mCutsceneKind = c.kind;

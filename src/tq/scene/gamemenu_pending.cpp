@@ -3,6 +3,8 @@
 
 #include "tq/scene/gamemenu.h"
 
+#include <SFML/Window/Event.hpp>
+
 #include <utility>
 
 namespace tq {
@@ -34,15 +36,27 @@ void GameMenu::openExitMenu(int exitIndex, int a, int b) {
 }
 void GameMenu::openMenu(int page) { TellCall("openMenu " + std::to_string(page)); }
 
-void GameMenu::openPausePage() { TellCall("openPausePage"); }
+// Until the pages are built the pause page and the confirmation are shown
+// as open, drawing nothing, so that the game stays paused while they are up
+// and Escape closes them again.
+void GameMenu::openPausePage() {
+  TellCall("openPausePage");
+  mShown = true;
+}
 void GameMenu::openSuicideConfirmation(bool criticallyWounded) {
   TellCall(std::string("openSuicideConfirmation ") + (criticallyWounded ? "1" : "0"));
+  mShown = true;
 }
 
-// No page takes input yet.                                   (not built yet)
-bool GameMenu::handleInput(const sf::Event& /*event*/) {
+// No page takes input yet but Escape, which closes it.        (not built yet)
+bool GameMenu::handleInput(const sf::Event& event) {
   TellCall("handleInput");
-  return InputSeam() ? InputSeam()(*this, false) : false;
+  if (InputSeam()) return InputSeam()(*this, false);
+  if (mShown && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
+    mShown = mOverworldPage = false;
+    return true;
+  }
+  return false;
 }
 bool GameMenu::handleOverworldInput(const sf::Event& /*event*/) {
   TellCall("handleOverworldInput");

@@ -3,6 +3,7 @@
 // light, the trail of safe positions, the fluid-flow particles, the event
 // processing, the two drawing layers and the window events.
 
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regionscene.h"
 
 #include <algorithm>
@@ -59,9 +60,6 @@ constexpr int kHotbarSlots = 8;
 constexpr int kActionHotbar1 = 91;
 constexpr int kSoundCloseGeneric = 110;
 constexpr int kSoundOpenInventory = 106;
-constexpr int kCutsceneIntro = 1;
-constexpr int kCutsceneDeath = 2;
-constexpr int kCutsceneGameOver = 5;
 constexpr std::uint8_t kModifierDeathStash = 3;
 
 // Shared by the process: the ambient light is worked out at most four times
@@ -358,7 +356,7 @@ void RegionScene::update(float seconds) {
   }
 
   const bool frozen =
-      mInCutscene && mCutsceneFreezesWorld && (mCutsceneKind != kCutsceneIntro || mCutsceneIntroClock >= 1.0);
+      mInCutscene && mCutsceneFreezesWorld && (mCutsceneKind != CK_INTRO || mCutsceneIntroClock >= 1.0);
 
   bool run = !mGamePaused;
   if (mGamePaused && mEditorOn && mEditorWorldStep > 0.0f) {

@@ -1,5 +1,6 @@
 // The region's camera decisions and the main layer's world drawing.
 
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regionscene.h"
 
 #include <algorithm>
@@ -28,7 +29,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kTalkCutscene = 7;
 constexpr float kPlaceFlashSeconds = 0.2f;
 constexpr double kEntryBlackSeconds = 0.2;
 
@@ -120,7 +120,7 @@ bool RegionScene::updateCamera(float seconds) {
   if (mHitFreeze) return false;
   mPeekActive = false;
 
-  const bool talkFocus = mInCutscene && mCutsceneKind == kTalkCutscene;
+  const bool talkFocus = mInCutscene && mCutsceneKind == CK_TALK;
   const bool follow = mEventState.mAlive && !mEditorOn && mCameraFollow && !isModalOpen() && !talkFocus;
   const double width = gRenderHost.windowSize.x;
   const double height = gRenderHost.windowSize.y;

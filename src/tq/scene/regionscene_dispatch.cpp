@@ -35,6 +35,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/scene/gamemenu.h"
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -57,7 +58,6 @@ constexpr int kSoundMenuHide = 64;
 constexpr int kSoundCloseGeneric = 110;
 constexpr int kSoundOpenInventory = 106;
 constexpr int kCursorArrow = 0;
-constexpr int kCutsceneMoonMachine = 6;
 constexpr int kCauseGiveUp = 12;
 // Editor tools.
 constexpr int kToolBlocks = 0;
@@ -449,7 +449,7 @@ bool RegionScene::handleDebugKey(const sf::Event& event) {
       return true;
 
     case sf::Keyboard::F10:
-      startCutscene(kCutsceneMoonMachine);
+      startCutscene(CK_MOON_MACHINE);
       return true;
 
     case sf::Keyboard::C:

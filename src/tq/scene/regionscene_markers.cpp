@@ -2,6 +2,7 @@
 // the block cursor and aim marker, the hint row, the cursor kind and the
 // debug overlays.
 
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regionscene.h"
 
 #include <algorithm>
@@ -59,8 +60,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kPlaceFlashSeconds = 0.2f;
 constexpr float kPopSeconds = 0.2f;
-constexpr int kIrisOutCutscene = 10;
-constexpr int kIrisInCutscene = 11;
 
 bool ValidEntity(EntityID id) {
   return id != InvalidID && gCore != nullptr && gCore->entitySystem != nullptr &&
@@ -69,7 +68,8 @@ bool ValidEntity(EntityID id) {
 
 // Intro, death, ending, game over and the moon machine hide the markers.
 bool HidesMarkers(int cutsceneKind) {
-  return cutsceneKind == 0 || cutsceneKind == 2 || cutsceneKind == 4 || cutsceneKind == 5 || cutsceneKind == 6;
+  return cutsceneKind == CK_INTRO || cutsceneKind == CK_DEATH || cutsceneKind == CK_ENDING ||
+         cutsceneKind == CK_GAME_OVER || cutsceneKind == CK_MOON_MACHINE;
 }
 
 bool ImGuiFrameRunning() {
@@ -584,7 +584,7 @@ void RegionScene::drawHud(RenderContext& context) {
   if (mShowHUD && gCore->renderer != nullptr) gCore->renderer->drawUI(context);
 
   const bool menu = mGameMenu != nullptr && mGameMenu->isShown();
-  const bool irisOnly = !mInCutscene || mCutsceneKind == kIrisOutCutscene || mCutsceneKind == kIrisInCutscene;
+  const bool irisOnly = !mInCutscene || mCutsceneKind == CK_IRIS_OUT || mCutsceneKind == CK_IRIS_IN;
   const bool player = mEventState.mAlive && ValidEntity(mEventState.mPlayerEntity);
   if (mShowHUD && !mEditorOn && irisOnly && player && !menu && mInGameGUI != nullptr) {
     mInGameGUI->draw(context);
