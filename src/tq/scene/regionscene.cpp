@@ -393,6 +393,7 @@ void RegionScene::update(float seconds) {
 
   updateAmbience(seconds);
   updateScreens(seconds);
+  if (mDebugStress) runStressTest();
 
   if (run && !frozen) {
     processEvents();

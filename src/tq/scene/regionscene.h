@@ -702,6 +702,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // Owned by later work; empty until it arrives (listed in core_systems.cpp).
   void updatePaintTools();
   void updateScreens(float seconds);
+  void runStressTest();
   void updateEditorActions();
   void updateEditorCamera(float seconds);
   void drawCutscene(RenderContext& context, int layer);

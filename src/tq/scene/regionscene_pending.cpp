@@ -10,6 +10,7 @@ namespace tq {
 
 void RegionScene::updatePaintTools() {}
 void RegionScene::updateScreens(float /*seconds*/) {}
+void RegionScene::runStressTest() {}
 void RegionScene::updateEditorActions() {}
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
 void RegionScene::drawCutscene(RenderContext& /*context*/, int /*layer*/) {}

@@ -94,13 +94,13 @@
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
-//     paint tools, screens, editor actions and camera, cutscenes and the
-//     story text, the inventory screen toggle, the game menu toggle, the
-//     death stashes, the editor's paint layer switch, mouse buttons and
-//     console (opening it, its keys and its completion list), the cutscene
-//     hints, the editor's UI-layer overlay and window, and the
-//     handlers' host operations of the inventory screen, the story, death
-//     and respawn do nothing.
+//     paint tools, screens, the debug stress test, editor actions and
+//     camera, cutscenes and the story text, the inventory screen toggle, the
+//     game menu toggle, the death stashes, the editor's paint layer switch,
+//     mouse buttons and console (opening it, its keys and its completion
+//     list), the cutscene hints, the editor's UI-layer overlay and window,
+//     and the handlers' host operations of the inventory screen, the story,
+//     death and respawn do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
