@@ -1,5 +1,7 @@
 #include "tq/main/crashreporting.h"
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
@@ -80,6 +82,16 @@ void SendCrashReport() {
   gCrashSender->createReport();
   gCrashSender->setFlags(flags);
   gCrashSender->enableFullMemoryDumpAndExit(fullDumps);
+}
+
+[[noreturn]] void ForceCrashReport() {
+  if (gLogger) gLogger->flush();
+  if (gCrashSender) {
+    gCrashSender->setFlags(gCrashSender->getFlags() | platform::CrashReporter::kFlagEndAfterReport);
+    OnCrashReportEvent(platform::CrashReporter::kCodeExceptionNotice, nullptr, nullptr);
+    gCrashSender->createReport();
+  }
+  std::abort();
 }
 
 }  // namespace tq

@@ -16,5 +16,8 @@ bool OnCrashReportEvent(unsigned code, void* data, void* extra);
 
 // Writes a report of the current state; the process goes on.
 void SendCrashReport();
+// Writes a report of the current state and ends the process as a crash
+// does (the debug key that tries the crash reporting).
+[[noreturn]] void ForceCrashReport();
 
 }  // namespace tq

@@ -31,11 +31,10 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/platform/crashreporter.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/gamemenu.h"
 #include "tq/scene/cutscenekind.h"
+#include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -148,18 +147,6 @@ void ToggleHud(bool& shown) {
   PlayInterfaceSound(shown ? kSoundMenuShow : kSoundMenuHide);
 }
 
-// Writes a crash report through the reporter that start-up installed and
-// ends the process as a crash does.
-[[noreturn]] void ForceSystemCrash() {
-  if (gLogger != nullptr) gLogger->flush();
-  if (platform::CrashReporter* reporter = gCrashSender) {
-    reporter->setFlags(reporter->getFlags() | platform::CrashReporter::kFlagEndAfterReport);
-    std::uint32_t code = 0;
-    OnCrashReportEvent(platform::CrashReporter::kCodeExceptionNotice, &code, nullptr);
-    reporter->createReport();
-  }
-  std::abort();
-}
 
 }  // namespace
 
@@ -545,7 +532,7 @@ bool RegionScene::handleDebugKey(const sf::Event& event) {
         if (SystemCrashSeam()) {
           SystemCrashSeam()();
         } else {
-          ForceSystemCrash();
+          ForceCrashReport();
         }
       } else if (KeyHeld(sf::Keyboard::RShift) && KeyHeld(sf::Keyboard::RControl)) {
         TQ_LOG(WARN) << "Forcing a game state crash...";
