@@ -25,7 +25,6 @@
 #include "tq/game/gameservices.h"
 #include "tq/game/itemfactory.h"
 #include "tq/gui/ingamegui.h"
-#include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/folders.h"
 #include "tq/physics/physicscomponent.h"
