@@ -179,6 +179,13 @@ struct EdgeSnap {
   Block block;
 };
 EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position);
+// The nearest neighbour of the position's cell that passes the mining test
+// and that the position lies close to, on two passes (the first without
+// diagonals or margin): close means within the larger of the pass's margin
+// and the neighbour's sprite padding, times the scale. The mouse uses the
+// full padding with a second-pass margin of 0.5, the aim query half of it
+// with 0.125.
+EdgeSnap FindSnapNeighbour(bool foreground, sf::Vector2<double> position, double secondPassMargin, double scale);
 // true when b's render layer is below a's: sorts entity lists topmost first.
 bool CompareRenderLayer(EntityID a, EntityID b);
 // From the entity's position to where it is used: half the body's height for

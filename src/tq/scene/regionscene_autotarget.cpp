@@ -286,21 +286,15 @@ AttachmentPoint FindAttachmentPoint(const WOInfo* info, int rings, sf::Vector2<d
   }
 }
 
-EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position) {
+EdgeSnap FindSnapNeighbour(bool foreground, sf::Vector2<double> position, double secondPassMargin, double scale) {
   const WorldPosition at(position);
   EdgeSnap result;
   Block block;
-  if (PassesMineTest(foreground, at.x, at.y, block)) {
-    result.found = true;
-    result.cell = {at.x, at.y};
-    result.block = block;
-    return result;
-  }
   static constexpr int kNeighbours[8][2] = {{0, -1}, {1, 0}, {-1, 0}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   const double fx = at.fx;
   const double fy = at.fy;
   for (int pass = 0; pass < 2; ++pass) {
-    const double margin = pass == 0 ? 0.0 : 0.125;
+    const double margin = pass == 0 ? 0.0 : secondPassMargin;
     vek::inlined_vector<std::pair<WorldPosition, Block>, 8> candidates;
     for (int i = 0; i < 8; ++i) {
       if (pass == 0 && i >= 4) break;
@@ -309,7 +303,7 @@ EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position) {
       if (!PassesMineTest(foreground, at.x + dx, at.y + dy, block)) continue;
       // The padding of the neighbour's side that faces the position.
       const double* pad = GetBlockInfo(block.type, foreground).spritePadding;
-      auto reach = [margin, pad](int side) { return std::max(margin, pad[side]) * 0.5; };
+      auto reach = [margin, pad, scale](int side) { return std::max(margin, pad[side]) * scale; };
       bool close = false;
       if (dy == 1 && reach(kPadSouth) >= 1.0 - fy) close = true;
       if (dy == -1 && fy <= reach(kPadNorth)) close = true;
@@ -338,6 +332,20 @@ EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position) {
     return result;
   }
   return result;
+}
+
+EdgeSnap FindEdgeSnapCell(bool foreground, sf::Vector2<double> position) {
+  const WorldPosition at(position);
+  Block block;
+  if (PassesMineTest(foreground, at.x, at.y, block)) {
+    EdgeSnap result;
+    result.found = true;
+    result.cell = {at.x, at.y};
+    result.block = block;
+    return result;
+  }
+  // Half the padding, and a small margin on the second pass.
+  return FindSnapNeighbour(foreground, position, 0.125, 0.5);
 }
 
 void RegionScene::collectRingCandidates(int rings, bool foreground, sf::Vector2<double> point, RingPoints& out) {

@@ -38,7 +38,6 @@
 #include "tq/world/world.h"
 #include "tq/world/worldobjectsystem.h"
 #include "tq/world/worldqueries.h"
-#include "vek/inlined_vector.h"
 
 namespace tq {
 
@@ -184,62 +183,6 @@ std::string DescribeForeground(const Block& block, bool hints) {
     text.appendHint("Obstructed.", false);
   }
   return text.toMarkup();
-}
-
-// The neighbour's padding on the side it shares with the cell it borders.
-enum PaddingSide { kNorth = 0, kSouth = 1, kEast = 2, kWest = 3 };
-
-// Whether the point (fractions fx, fy of its cell) lies close enough to the
-// neighbour at (dx, dy) to be snapped onto it.
-bool NearNeighbour(const BlockInfo& neighbour, int dx, int dy, double fx, double fy, double margin) {
-  auto m = [&](PaddingSide side) { return std::max(margin, neighbour.spritePadding[side]); };
-  if (dy == 1 && m(kSouth) >= 1.0 - fy) return true;
-  if (dy == -1 && fy <= m(kNorth)) return true;
-  if (dx == 1 && m(kWest) >= 1.0 - fx) return true;
-  if (dx == -1 && fx <= m(kEast)) return true;
-  return false;
-}
-
-struct Snap {
-  bool snapped = false;
-  sf::Vector2i cell{0, 0};
-  Block block;
-};
-
-// The mouse's own edge snapping: the nearest non-air neighbour the point
-// lies close to, on two passes (the first without diagonals or margin).
-Snap SnapToNeighbour(const World& world, const WorldPosition& at, sf::Vector2<double> point) {
-  static constexpr int kOffsets[8][2] = {{0, -1}, {1, 0}, {-1, 0}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  static constexpr double kPassMargins[2] = {0.0, 0.5};
-  Snap snap;
-  for (int pass = 0; pass < 2; ++pass) {
-    vek::inlined_vector<std::pair<sf::Vector2i, Block>, 8> candidates;
-    for (int i = 0; i < 8; ++i) {
-      if (pass == 0 && i >= 4) break;
-      const int dx = kOffsets[i][0];
-      const int dy = kOffsets[i][1];
-      const sf::Vector2i cell(at.x + dx, at.y + dy);
-      const Block block = world.getBlock(Coord(cell.x), Coord(cell.y));
-      if (block.type == 0) continue;
-      const BlockInfo& info = GetBlockInfo(block.type, true);
-      const bool near = dx == 0 || dy == 0 ? NearNeighbour(info, dx, dy, at.fx, at.fy, kPassMargins[pass])
-                                           : NearNeighbour(info, dx, 0, at.fx, at.fy, kPassMargins[pass]) ||
-                                                 NearNeighbour(info, 0, dy, at.fx, at.fy, kPassMargins[pass]);
-      if (near) candidates.push_back({cell, block});
-    }
-    if (candidates.empty()) continue;
-    double best = std::numeric_limits<double>::max();
-    for (const auto& [cell, block] : candidates) {
-      const double ex = cell.x + 0.5 - point.x;
-      const double ey = cell.y + 0.5 - point.y;
-      const double d = ex * ex + ey * ey;
-      if (d >= best) continue;
-      best = d;
-      snap = {true, cell, block};
-    }
-    return snap;
-  }
-  return snap;
 }
 
 }  // namespace
@@ -464,7 +407,7 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
   sf::Vector2i fc = wc;
   bool snapped = false;
   if (fg.type == 0 && !block && !attachable) {
-    const Snap snap = SnapToNeighbour(*world, at, w);
+    const EdgeSnap snap = FindSnapNeighbour(true, w, 0.5, 1.0);
     if (snap.snapped) {
       snapped = true;
       fc = snap.cell;
