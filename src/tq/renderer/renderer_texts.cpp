@@ -31,12 +31,6 @@ const sf::Color kDamageBubble(186, 85, 85, 255);
 const sf::Color kHealBubble(0, 157, 35, 255);
 const sf::Color kZeroBubble(162, 162, 162, 255);
 
-Entity* LiveEntity(EntityID id) {
-  if (id == InvalidID || gCore == nullptr || gCore->entitySystem == nullptr) return nullptr;
-  if (!gCore->entitySystem->has(id)) return nullptr;
-  return &gCore->entitySystem->getEntity(id);
-}
-
 float GuiZoom() {
   const float zoom = gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->zoom
                                                                        : gui::GuiSettings::kDefaultZoom;
@@ -162,7 +156,7 @@ void Renderer::clearTextPopups() {
 }
 
 int Renderer::addTextPopup(const TextPopupRequest& request) {
-  Entity* owner = LiveEntity(request.owner);
+  Entity* owner = FindLiveEntity(request.owner);
   if (request.owner != InvalidID && owner == nullptr) return -1;
 
   int index = -1;
@@ -306,7 +300,7 @@ void Renderer::updateTextPopups(double dt) {
     if (p.elapsed >= p.duration) p.active = false;
 
     const double t = static_cast<double>(p.elapsed) / static_cast<double>(p.duration);
-    if (const Entity* owner = LiveEntity(p.owner)) {
+    if (const Entity* owner = FindLiveEntity(p.owner)) {
       const sf::Vector2<double> c = owner->position;
       double follow = -1.0;
       if (p.kind == 6 || p.kind == 7) follow = std::clamp(3.0 * t, 0.0, 1.0);
@@ -333,7 +327,7 @@ void Renderer::drawTextPopups(RenderContext& context) {
       const int index = ((mTextPopupHead - k) % kTextPopupCount + kTextPopupCount) % kTextPopupCount;
       TextPopup& p = mTextPopups[static_cast<std::size_t>(index)];
       if (!p.active || !InGroup(group, p.kind) || p.elapsed > p.duration) continue;
-      if (p.owner != InvalidID && LiveEntity(p.owner) == nullptr) p.owner = InvalidID;
+      if (p.owner != InvalidID && FindLiveEntity(p.owner) == nullptr) p.owner = InvalidID;
 
       const sf::Vector2i pixel = camera.worldToScreenExact(p.anchor + p.position);
       sf::Vector2f at(static_cast<float>(pixel.x), static_cast<float>(pixel.y));

@@ -96,6 +96,10 @@ bool RunsWhilePaused(ComponentSystem& system) {
 
 }  // namespace
 
+Entity* LivePlayer(const RegionEventState& state) {
+  return state.mAlive ? FindLiveEntity(state.mPlayerEntity) : nullptr;
+}
+
 double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth) {
   depth = 0.0;
   switch (static_cast<RegionType>(regionType)) {

@@ -40,6 +40,7 @@ class inlined_vector;
 namespace tq {
 
 class ComponentSystem;
+class Entity;
 class GameMenu;
 struct WOInfo;
 class GameServices;
@@ -150,6 +151,9 @@ bool FindNearbyAirCell(sf::Vector2<double>& position);
 // The ambient light of a region type with the player at height playerY; the
 // depth for the renderer goes to depth.
 double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth);
+
+// The scene's player while it lives, else null.
+Entity* LivePlayer(const RegionEventState& state);
 
 // --- Playing a region: input, targets, aim lock, markers ------------------
 // False in controller mode; else whether the core's mouse position lies

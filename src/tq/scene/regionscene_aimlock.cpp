@@ -36,13 +36,6 @@ double Length(sf::Vector2<double> v) { return std::hypot(v.x, v.y); }
 double Dot(sf::Vector2<double> a, sf::Vector2<double> b) { return a.x * b.x + a.y * b.y; }
 
 // The live player's entity, or null.
-Entity* LivePlayer(const RegionEventState& state) {
-  if (!state.mAlive || gCore == nullptr || gCore->entitySystem == nullptr) return nullptr;
-  if (state.mPlayerEntity == InvalidID) return nullptr;
-  Entity& e = gCore->entitySystem->getEntity(state.mPlayerEntity);
-  return e.valid() ? &e : nullptr;
-}
-
 sf::Vector2<double> PlayerPosition(const RegionEventState& state) {
   Entity* player = LivePlayer(state);
   return player != nullptr ? player->position : sf::Vector2<double>(0.0, 0.0);

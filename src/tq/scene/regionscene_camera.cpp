@@ -32,7 +32,7 @@ namespace {
 constexpr float kPlaceFlashSeconds = 0.2f;
 constexpr double kEntryBlackSeconds = 0.2;
 
-bool ValidEntity(EntityID id) { return id != InvalidID && gCore->entitySystem->getEntity(id).valid(); }
+bool ValidEntity(EntityID id) { return FindLiveEntity(id) != nullptr; }
 
 // The camera follows an entity's own position; a moving body keeps the
 // vertical follow on its heels.

@@ -120,15 +120,6 @@ bool MouseWorldPoint(sf::Vector2<double>& point) {
 }
 
 // The scene's living player, or null.
-Entity* LivePlayer(const RegionEventState& state) {
-  if (!state.mAlive || state.mPlayerEntity == InvalidID || !HasCore() || gCore->entitySystem == nullptr) {
-    return nullptr;
-  }
-  if (!gCore->entitySystem->has(state.mPlayerEntity)) return nullptr;
-  Entity& e = gCore->entitySystem->getEntity(state.mPlayerEntity);
-  return e.valid() ? &e : nullptr;
-}
-
 bool IsCriticallyWounded(Entity& player) {
   if (!player.has<Effectable>()) return false;
   const auto& statuses = player.get<Effectable>().statuses;

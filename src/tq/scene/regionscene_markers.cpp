@@ -61,11 +61,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kPlaceFlashSeconds = 0.2f;
 constexpr float kPopSeconds = 0.2f;
 
-bool ValidEntity(EntityID id) {
-  return id != InvalidID && gCore != nullptr && gCore->entitySystem != nullptr &&
-         gCore->entitySystem->getEntity(id).valid();
-}
-
 // Intro, death, ending, game over and the moon machine hide the markers.
 bool HidesMarkers(int cutsceneKind) {
   return cutsceneKind == CK_INTRO || cutsceneKind == CK_DEATH || cutsceneKind == CK_ENDING ||
@@ -191,7 +186,7 @@ void RegionScene::updateHoverText() {
 }
 
 std::string RegionScene::describeEntity(EntityID id) {
-  if (!ValidEntity(id)) return {};
+  if (FindLiveEntity(id) == nullptr) return {};
   Entity& e = gCore->entitySystem->getEntity(id);
   const std::string name = TitleCase(e.name.c_str());
   const bool help = mInGameGUI != nullptr && mInGameGUI->mTooltipHintMode;
@@ -351,7 +346,7 @@ void RegionScene::collectWorldMarkers(float dt) {
   }
 
   sf::Vector2<double> reference = camera.getCentre();
-  if (mEventState.mAlive && ValidEntity(mEventState.mPlayerEntity)) {
+  if (mEventState.mAlive && FindLiveEntity(mEventState.mPlayerEntity) != nullptr) {
     reference = entities.getEntity(mEventState.mPlayerEntity).position + sf::Vector2<double>(0.0, 1.5);
   }
 
@@ -376,7 +371,7 @@ void RegionScene::collectWorldMarkers(float dt) {
 
   if (mShowInteractionIcons) {
     for (Interactive& icon : entities.getComponentArray<Interactive>()) {
-      if (!icon.hasIcon || !ValidEntity(icon.entityId)) continue;
+      if (!icon.hasIcon || FindLiveEntity(icon.entityId) == nullptr) continue;
       Entity& e = entities.getEntity(icon.entityId);
       if (e.has<AIControl>() && !e.get<AIControl>().friendly) continue;
       if (!IsMarkerVisible(e.position + sf::Vector2<double>(0.0, 1.0))) continue;
@@ -401,7 +396,7 @@ void RegionScene::collectWorldMarkers(float dt) {
       const bool shown = object.kind == static_cast<int>(WOType::IDoor) ||
                          (object.kind == static_cast<int>(WOType::Checkpoint) && object.activated) ||
                          object.kind == static_cast<int>(WOType::CheckpointTemporary);
-      if (!shown || !ValidEntity(object.entityId)) continue;
+      if (!shown || FindLiveEntity(object.entityId) == nullptr) continue;
       const sf::Vector2<double> d =
           GetBodyOrEntityPosition(entities.getEntity(object.entityId)) + sf::Vector2<double>(0.0, 1.5) - reference;
       directions.emplace_back(static_cast<float>(90.0 - std::atan2(d.y, d.x) * 180.0 / kPi),
@@ -414,7 +409,7 @@ void RegionScene::collectWorldMarkers(float dt) {
   }
 
   for (Mob& mob : entities.getComponentArray<Mob>()) {
-    if (!mob.hasSpecialIcon || !ValidEntity(mob.entityId)) continue;
+    if (!mob.hasSpecialIcon || FindLiveEntity(mob.entityId) == nullptr) continue;
     Entity& e = entities.getEntity(mob.entityId);
     if (e.has<WorldObject>() &&
         (!e.get<WorldObject>().enabled || (e.has<Renderable>() && !e.get<Renderable>().enabled))) {
@@ -495,7 +490,7 @@ void RegionScene::collectWorldMarkers(float dt) {
 
   if (mAttachTargetSet && !(controller && lock.resetRequested)) {
     int attachKind = 2;
-    if (ValidEntity(mEventState.mPlayerEntity)) {
+    if (FindLiveEntity(mEventState.mPlayerEntity) != nullptr) {
       Entity& player = entities.getEntity(mEventState.mPlayerEntity);
       const ItemInfo* info = player.has<Humanoid>() ? player.get<Humanoid>().itemInfo : nullptr;
       if (info != nullptr && info->type == ItemType::Attachable) {
@@ -523,7 +518,8 @@ void RegionScene::buildHintBar(gui::HintBar& bar) {
     if (mLockHintKind >= 1 && mLockHintKind <= 4) bar.addButtonHint("Cancel Lock", CB_B);
     return;
   }
-  if (mInGameGUI == nullptr || !mInGameGUI->mTooltipHintMode || !ValidEntity(mEventState.mPlayerEntity)) return;
+  if (mInGameGUI == nullptr || !mInGameGUI->mTooltipHintMode) return;
+  if (FindLiveEntity(mEventState.mPlayerEntity) == nullptr) return;
   Entity& player = gCore->entitySystem->getEntity(mEventState.mPlayerEntity);
   if (!player.has<Humanoid>()) return;
   const Humanoid& humanoid = player.get<Humanoid>();
@@ -585,7 +581,7 @@ void RegionScene::drawHud(RenderContext& context) {
 
   const bool menu = mGameMenu != nullptr && mGameMenu->isShown();
   const bool irisOnly = !mInCutscene || mCutsceneKind == CK_IRIS_OUT || mCutsceneKind == CK_IRIS_IN;
-  const bool player = mEventState.mAlive && ValidEntity(mEventState.mPlayerEntity);
+  const bool player = mEventState.mAlive && FindLiveEntity(mEventState.mPlayerEntity) != nullptr;
   if (mShowHUD && !mEditorOn && irisOnly && player && !menu && mInGameGUI != nullptr) {
     mInGameGUI->draw(context);
     if (!mInGameGUI->mInventoryOpen) {

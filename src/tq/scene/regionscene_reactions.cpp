@@ -197,27 +197,20 @@ void RegionScene::shakeCameraLight() { mCameraController.shake(0.5f, 0.8f); }
 namespace {
 
 // The scene's live player entity, or null.
-Entity* ScenePlayer(const RegionEventState& state) {
-  if (!state.mAlive || state.mPlayerEntity == InvalidID || gCore == nullptr || gCore->entitySystem == nullptr)
-    return nullptr;
-  Entity& e = gCore->entitySystem->getEntity(state.mPlayerEntity);
-  return e.valid() ? &e : nullptr;
-}
-
 }  // namespace
 
 bool RegionScene::isPlayerBusy() {
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   return player != nullptr && player->has<Humanoid>() && player->get<Humanoid>().acting;
 }
 
 bool RegionScene::isPlayerActionBlocked() {
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   return player != nullptr && player->has<Humanoid>() && player->get<Humanoid>().actionsBlocked;
 }
 
 bool RegionScene::isPlayerAirborne() {
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   if (player == nullptr || !player->has<Physics>()) return false;
   const Physics& physics = player->get<Physics>();
   return !physics.onGround && physics.airTime > 0.3;
@@ -229,7 +222,7 @@ void RegionScene::updateMiniMap() {
   for (const sf::Vector2i& cell : mChangedMapCells) fillMiniMapCell(cell.x, cell.y);
   mChangedMapCells.clear();
 
-  if (ScenePlayer(mEventState) == nullptr || mInGameGUI == nullptr || gCore == nullptr || gCore->world == nullptr ||
+  if (LivePlayer(mEventState) == nullptr || mInGameGUI == nullptr || gCore == nullptr || gCore->world == nullptr ||
       gCore->renderer == nullptr)
     return;
   const World& world = *gCore->world;
@@ -314,7 +307,7 @@ bool IsWidgetItem(ResourceID itemInfo) { return WidgetKind(itemInfo) != 0; }
 void RegionScene::refreshItemWidgets() {
   if (mInGameGUI == nullptr) return;
   mInGameGUI->mWidgets.clear();
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   if (player == nullptr || !player->has<Inventory>()) return;
   const Inventory& inventory = player->get<Inventory>();
   constexpr int kHotbarSlots = 8;

@@ -52,16 +52,6 @@ constexpr double kAimHeight = 1.5;
 constexpr double kApproachWeight = 0.66;
 constexpr int kDoorKind = 3;
 
-Entity* LiveEntity(EntityID id) {
-  if (id == InvalidID || gCore == nullptr || gCore->entitySystem == nullptr) return nullptr;
-  Entity& e = gCore->entitySystem->getEntity(id);
-  return e.valid() ? &e : nullptr;
-}
-
-Entity* ScenePlayer(const RegionEventState& state) {
-  return state.mAlive ? LiveEntity(state.mPlayerEntity) : nullptr;
-}
-
 sf::Vector2i CellOf(sf::Vector2<double> p) { return {FloorToInt(p.x), FloorToInt(p.y)}; }
 
 // Cells left of or below the world read as outside it (the default block).
@@ -76,7 +66,7 @@ void SetAutoTarget(EntityID entity) {
 }
 
 void SetHighlight(EntityID entity, bool on) {
-  Entity* e = LiveEntity(entity);
+  Entity* e = FindLiveEntity(entity);
   if (e != nullptr && e->has<Renderable>()) e->get<Renderable>().flash = on;
 }
 
@@ -108,7 +98,7 @@ void ClearHover(RegionScene& scene) {
 // The highlight follows the hover; the flags of the hovered entity.
 void UpdateHighlight(RegionScene& scene, EntityID oldHover, EntityID oldSecondary) {
   if (scene.mHoverEntity != oldHover) SetHighlight(oldHover, false);
-  Entity* hover = LiveEntity(scene.mHoverEntity);
+  Entity* hover = FindLiveEntity(scene.mHoverEntity);
   scene.mHoverInteractive = hover != nullptr && hover->has<Interactive>() && AcceptsTalk(*hover);
   scene.mHoverTargetable = scene.mHoverInteractive ||
                            (hover != nullptr && hover->has<Physics>() && !hover->get<Physics>().worldObjectFlag);
@@ -190,14 +180,14 @@ std::string DescribeForeground(const Block& block, bool hints) {
 bool CompareRenderLayer(EntityID a, EntityID b) {
   // Entities without a Renderable sort below every drawn one.
   auto layer = [](EntityID id) {
-    Entity* e = LiveEntity(id);
+    Entity* e = FindLiveEntity(id);
     return e != nullptr && e->has<Renderable>() ? e->get<Renderable>().depth : INT_MIN;
   };
   return layer(b) < layer(a);
 }
 
 sf::Vector2<double> GetInteractionOffset(EntityID entity) {
-  Entity* e = LiveEntity(entity);
+  Entity* e = FindLiveEntity(entity);
   if (e == nullptr || !e->has<Renderable>()) return {0.0, 0.0};
   const Renderable& r = e->get<Renderable>();
   if (e->has<Humanoid>()) return {0.0, r.bodySize.y / 2.0};
@@ -219,7 +209,7 @@ void RegionScene::clearPointerTarget() {
 }
 
 bool RegionScene::isHoverEntityInReach(EntityID entity, sf::Vector2<double> point) {
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   if (player == nullptr) return false;
   return HasClearLine(entity, player->position + sf::Vector2<double>(0.0, kAimHeight), point);
 }
@@ -239,7 +229,7 @@ void RegionScene::updateMouseHover(std::optional<sf::Vector2<double>> mouse) {
   PhysicsSystem* physics = gCore != nullptr ? gCore->physicsSystem : nullptr;
   if (mouse && physics != nullptr) {
     const sf::Vector2<double> w = *mouse;
-    Entity* player = ScenePlayer(mEventState);
+    Entity* player = LivePlayer(mEventState);
     const sf::Vector2i reference = player != nullptr ? CellOf(player->position) : sf::Vector2i(0, 0);
     const bool inWindow = IsInReachWindow(CellOf(w), reference);
 
@@ -251,7 +241,7 @@ void RegionScene::updateMouseHover(std::optional<sf::Vector2<double>> mouse) {
     EntityID interactive = InvalidID;
     double d = std::numeric_limits<double>::max();
     for (EntityID id : listA) {
-      Entity* e = LiveEntity(id);
+      Entity* e = FindLiveEntity(id);
       if (e == nullptr || !e->has<Interactive>()) continue;
       interactive = id;
       d = Distance(BoundsCentre(*e), w);
@@ -261,7 +251,7 @@ void RegionScene::updateMouseHover(std::optional<sf::Vector2<double>> mouse) {
     EntityID chosen = InvalidID;
     for (EntityID id : physics->queryEntitiesAtPoint(false, w.x, w.y, kPointerHalfSize)) {
       if (id == mEventState.mPlayerEntity) continue;
-      Entity* e = LiveEntity(id);
+      Entity* e = FindLiveEntity(id);
       if (e == nullptr) continue;
       const bool talker = e->has<AIControl>() && e->get<AIControl>().friendly;
       if (!e->has<Interactive>() || (e->has<AIControl>() && !talker) ||
@@ -272,7 +262,7 @@ void RegionScene::updateMouseHover(std::optional<sf::Vector2<double>> mouse) {
     }
 
     mHoverEntity = chosen != InvalidID ? chosen : fallback;
-    if (Entity* hover = LiveEntity(mHoverEntity)) {
+    if (Entity* hover = FindLiveEntity(mHoverEntity)) {
       mHoverInReach = isHoverEntityInReach(mHoverEntity, w) && inWindow;
       SetAutoTarget(mHoverEntity);
       TakeHoverFlags(*hover, mHoverPrefersBlock, mHoverInteractiveKind3);
@@ -298,7 +288,7 @@ void RegionScene::updateControllerHover() {
 }
 
 void RegionScene::setHoverFromLock(EntityID entity, EntityID second, bool keepCombatTarget) {
-  Entity* e = LiveEntity(entity);
+  Entity* e = FindLiveEntity(entity);
   if (e == nullptr) return;
   mHoverEntity = entity;
   mHoverInReach = true;
@@ -315,7 +305,7 @@ void RegionScene::updateInteractables() {
     TQ_LOG(ERROR) << "Check failed: (mAlive): ";
     return;
   }
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   if (player == nullptr || gCore->entitySystem == nullptr) return;
   const bool handsFree = !player->has<Humanoid>() || !player->get<Humanoid>().handsDisabled;
   const bool usable = !isPlayerAirborne() && handsFree;
@@ -379,7 +369,7 @@ void RegionScene::updateMouseBlockTarget() {
 
 void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mouse) {
   clearPointerTarget();
-  Entity* player = ScenePlayer(mEventState);
+  Entity* player = LivePlayer(mEventState);
   const World* world = gCore != nullptr ? gCore->world : nullptr;
   if (!mouse || player == nullptr || world == nullptr) return;
   const sf::Vector2<double> w = *mouse;

@@ -164,4 +164,9 @@ std::ostream& operator<<(std::ostream& out, const Entity& entity) {
 
 Entity& GetEntity(EntityID id) { return gCore->entitySystem->getEntity(id); }
 
+Entity* FindLiveEntity(EntityID id) {
+  if (gCore == nullptr || gCore->entitySystem == nullptr || !gCore->entitySystem->has(id)) return nullptr;
+  return &gCore->entitySystem->getEntity(id);
+}
+
 }  // namespace tq

@@ -208,6 +208,9 @@ class EntitySystem : public EventStreamer {
 
 // The entity of gCore's entity system.
 Entity& GetEntity(EntityID id);
+// The core's live entity with this id (not being removed), else null (also
+// without a core or an entity system).
+Entity* FindLiveEntity(EntityID id);
 
 // ---- Entity accessors ----
 
