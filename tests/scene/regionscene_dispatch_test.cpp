@@ -197,11 +197,11 @@ TEST_F(RegionDispatchTest, ConsoleInputLockAndReleasesStopKeysBeforeTheDebugKeys
   EXPECT_FALSE(scene->mShowSystemMessages);
 
   scene->mDebugTextEntry = false;
-  gCore->inputManager->mInputLockTime = 0.5f;
+  gCore->savingIndicatorTime = 0.5f;
   scene->handleKeyPress(Key(sf::Keyboard::F2));
   EXPECT_FALSE(scene->mShowSystemMessages);
 
-  gCore->inputManager->mInputLockTime = 0.0f;
+  gCore->savingIndicatorTime = 0.0f;
   scene->handleKeyPress(Key(sf::Keyboard::F2, false, false, sf::Event::KeyReleased));
   EXPECT_FALSE(scene->mShowSystemMessages);
   scene->handleKeyPress(Key(sf::Keyboard::F2));
@@ -238,7 +238,7 @@ TEST_F(RegionDispatchTest, AnOpenPageTakesKeysAndButtonsAndTheGameRunsWhenTheLas
 
   // Buttons: while the input lock runs only releases reach the page.
   openMenu();
-  gCore->inputManager->mInputLockTime = 1.0f;
+  gCore->savingIndicatorTime = 1.0f;
   scene->handleMouseButton(Button(sf::Mouse::Left, true));
   EXPECT_TRUE(takeMenuCalls().empty());
   scene->handleMouseButton(Button(sf::Mouse::Left, false));
@@ -262,7 +262,7 @@ TEST_F(RegionDispatchTest, ActionsAreRefusedWhileTheConsoleTheLockOrAMenuHasTheI
                         Case{"menu", false, 0.0f, true}}) {
     SCOPED_TRACE(c.name);
     scene->mDebugTextEntry = c.console;
-    gCore->inputManager->mInputLockTime = c.lock;
+    gCore->savingIndicatorTime = c.lock;
     scene->mGameMenu->mShown = c.menu;
     EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_3, false));
     EXPECT_FALSE(scene->performInputAction(IA_MENU, false));

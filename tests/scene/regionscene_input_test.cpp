@@ -463,7 +463,7 @@ TEST_F(RegionInputTest, AInACutsceneOrDeadDoesNothingElse) {
     scene->mInCutscene = c.cutscene;
     scene->mDebugTextEntry = c.console;
     scene->mGameMenu->mShown = c.menu;
-    gCore->inputManager->mInputLockTime = c.inputLock;
+    gCore->savingIndicatorTime = c.inputLock;
     scene->mCutscenePromptDelay = c.promptDelay;
     human().moveSpeed = 5.0;
     clearRecords();

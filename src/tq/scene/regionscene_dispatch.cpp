@@ -102,7 +102,7 @@ double TeleportNow() {
 bool HasCore() { return gCore != nullptr; }
 
 bool InputLocked() {
-  return HasCore() && gCore->inputManager != nullptr && gCore->inputManager->isInputLocked();
+  return HasCore() && gCore->isInputLocked();
 }
 
 // Left and right modifiers are told apart only by the keyboard itself.

@@ -155,7 +155,7 @@ void RegionScene::updatePlayerInput(float seconds) {
   }
   if (padMode && Pressed(pad, kPadA) && (!mEventState.mAlive || mInCutscene)) {
     // The saving indicator's time is also the input lock.
-    if (mDebugTextEntry || (gCore->inputManager != nullptr && gCore->inputManager->isInputLocked()) || menuOpen) return;
+    if (mDebugTextEntry || gCore->isInputLocked() || menuOpen) return;
     if (mInCutscene && mCutscenePromptDelay <= 0.0f) advanceStoryText();
     return;
   }

@@ -183,6 +183,9 @@ class CoreSystem {
   void setCursorVisible(bool visible) { cursorVisible = visible; }
   void setFrozenPointerPosition(int x, int y) { frozenPointerPosition = {x, y}; }
   void showSavingIndicator() { savingIndicatorTime = 1.0f; }
+  // The input lock: while the saving indicator shows (1 s around a save,
+  // counted down every frame) the region scene ignores presses.
+  bool isInputLocked() const { return savingIndicatorTime > 0.0f; }
 
   // Settings.
   void saveSettings();

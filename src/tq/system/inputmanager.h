@@ -100,9 +100,6 @@ class InputManager {
   std::vector<KeyBinding> mBindings;
   std::string mKeyboardMapping = "QWERTY";
   bool mMouseWheelEnabled = true;
-  // While above 0 (seconds) the region scene ignores key and button presses.
-  float mInputLockTime = 0.0f;
-  bool isInputLocked() const { return mInputLockTime > 0.0f; }
   bool mRotateRightStick = false;
   bool mJoysticksEnabled = true;
   bool mControllerAttached = false;
