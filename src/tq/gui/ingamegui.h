@@ -88,6 +88,11 @@ class InGameGUI {
   // whether it used the action.
   bool handleAction(int action);
   void update(double seconds);
+  // The value the breath bar shows (1: full).
+  void setBreath(float value);
+  // Readies the inventory panels for controller navigation as the
+  // inventory screen opens.
+  void prepareNavigation();
   void draw(RenderContext& context);
   // The hover descriptions (rich-text markup); moved: the described thing
   // has moved since the text was last handed over.
@@ -143,6 +148,9 @@ class InGameGUI {
   bool mDebug = false;
   bool mFreePlay = false;
   bool mInventoryOpen = false;
+  float mBreath = 1.0f;
+  bool mHotbarEnabled = true;
+  bool mNeedsRefresh = false;  // laid out again at its next update
   bool mMouseOver = false;  // the pointer is over a widget of the display
   bool mTooltipHintMode = true;  // its copy of "tooltip_hint_mode": help lines in descriptions
   std::string mHoverText;
@@ -189,8 +197,13 @@ void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 // "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
 // "setHealthBar 0.5 0.25", "draw", and the hint row as its hints, each
 // text with its button ("b1"), action ("a52") or mouse button ("m0"):
-// "drawHintBar Attack/m0 Place/m1").
+// "drawHintBar Attack/m0 Place/m1", "prepareNavigation").
 using GuiCallFunction = std::function<void(const std::string&)>;
 void SetGuiCallHookForTests(GuiCallFunction function);
+
+// Test seam: while set, the display's update hands it the display and the
+// frame time (it may open or close the inventory screen).
+using GuiUpdateFunction = std::function<void(InGameGUI& gui, double seconds)>;
+void SetGuiUpdateForTests(GuiUpdateFunction function);
 
 }  // namespace tq::gui

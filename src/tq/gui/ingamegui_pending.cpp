@@ -28,6 +28,11 @@ GuiCallFunction& GuiCallSeam() {
   return function;
 }
 
+GuiUpdateFunction& GuiUpdateSeam() {
+  static GuiUpdateFunction function;
+  return function;
+}
+
 void TellCall(const std::string& call) {
   if (GuiCallSeam()) GuiCallSeam()(call);
 }
@@ -45,6 +50,7 @@ InventoryFullNotice& GetInventoryFullNotice() {
 void SetAddMessageForTests(AddMessageFunction function) { AddMessageSeam() = std::move(function); }
 void SetStatusEntryHooksForTests(StatusEntryHooks hooks) { StatusEntrySeam() = std::move(hooks); }
 void SetGuiCallHookForTests(GuiCallFunction function) { GuiCallSeam() = std::move(function); }
+void SetGuiUpdateForTests(GuiUpdateFunction function) { GuiUpdateSeam() = std::move(function); }
 
 // The message list.                                         (not built yet)
 void InGameGUI::addMessage(const std::string& text) {
@@ -92,9 +98,10 @@ void InGameGUI::clearPendingState() { mPending = false; }
 
 namespace tq::gui {
 
-// The display's slice the region scene uses: it keeps the player and the
-// window's size and draws nothing; its layouts, banner, input and update
-// come with the display (not built yet).
+// The display's slice the region scene uses: it keeps the player, the
+// window's size and the breath value and draws nothing; its layouts,
+// banner, input, update and panel navigation come with the display (not
+// built yet).
 void InGameGUI::init(EntityID player) { mPlayer = player; }
 void InGameGUI::setSize(int width, int height) {
   mWidth = width;
@@ -109,7 +116,11 @@ bool InGameGUI::handleAction(int action) {
   TellCall("handleAction " + std::to_string(action));
   return false;
 }
-void InGameGUI::update(double /*seconds*/) {}
+void InGameGUI::update(double seconds) {
+  if (GuiUpdateSeam()) GuiUpdateSeam()(*this, seconds);
+}
+void InGameGUI::setBreath(float value) { mBreath = value; }
+void InGameGUI::prepareNavigation() { TellCall("prepareNavigation"); }
 void InGameGUI::draw(RenderContext& /*context*/) { TellCall("draw"); }
 void InGameGUI::setHoverText(const std::string& text, bool moved) {
   mHoverText = text;

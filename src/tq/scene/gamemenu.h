@@ -30,14 +30,23 @@ class GameMenu {
   // map's: whether the event was used.
   bool handleInput(const sf::Event& event);
   bool handleOverworldInput(const sf::Event& event);
+  // Keeps the frame time and updates the open page; the overworld map's own
+  // update.
+  void update(float seconds);
+  void updateOverworld(float seconds);
+  // The open page's default selection, and the overworld map's.
+  void resetSelection();
+  void resetOverworldSelection();
 
   bool mShown = false;
   bool mOverworldPage = false;
+  float mFrameTime = 0.0f;
 };
 
 // Test seam: while set, the page requests are handed to it as text
 // ("openExitMenu 2 1 0", "openMenu 4", "openPausePage",
-// "openSuicideConfirmation 1", "handleInput", "handleOverworldInput").
+// "openSuicideConfirmation 1", "handleInput", "handleOverworldInput",
+// "update", "updateOverworld", "resetSelection", "resetOverworldSelection").
 using GameMenuCallFunction = std::function<void(const std::string&)>;
 void SetGameMenuHookForTests(GameMenuCallFunction function);
 // Test seam: while set, it answers whether the page's input (overworld
@@ -45,5 +54,9 @@ void SetGameMenuHookForTests(GameMenuCallFunction function);
 // close pages of the menu it is given.
 using GameMenuInputFunction = std::function<bool(GameMenu& menu, bool overworld)>;
 void SetGameMenuInputForTests(GameMenuInputFunction function);
+// Test seam: while set, it runs in the page update and may open or close
+// pages of the menu it is given.
+using GameMenuUpdateFunction = std::function<void(GameMenu& menu)>;
+void SetGameMenuUpdateForTests(GameMenuUpdateFunction function);
 
 }  // namespace tq

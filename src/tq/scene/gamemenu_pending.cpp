@@ -21,6 +21,11 @@ GameMenuInputFunction& InputSeam() {
   return function;
 }
 
+GameMenuUpdateFunction& UpdateSeam() {
+  static GameMenuUpdateFunction function;
+  return function;
+}
+
 void TellCall(const std::string& call) {
   if (MenuSeam()) MenuSeam()(call);
 }
@@ -29,6 +34,7 @@ void TellCall(const std::string& call) {
 
 void SetGameMenuHookForTests(GameMenuCallFunction function) { MenuSeam() = std::move(function); }
 void SetGameMenuInputForTests(GameMenuInputFunction function) { InputSeam() = std::move(function); }
+void SetGameMenuUpdateForTests(GameMenuUpdateFunction function) { UpdateSeam() = std::move(function); }
 
 // The pages.                                                (not built yet)
 void GameMenu::openExitMenu(int exitIndex, int a, int b) {
@@ -62,5 +68,15 @@ bool GameMenu::handleOverworldInput(const sf::Event& /*event*/) {
   TellCall("handleOverworldInput");
   return InputSeam() ? InputSeam()(*this, true) : false;
 }
+
+// The pages' update and selection, and the overworld map's. (not built yet)
+void GameMenu::update(float seconds) {
+  mFrameTime = seconds;
+  TellCall("update");
+  if (UpdateSeam()) UpdateSeam()(*this);
+}
+void GameMenu::updateOverworld(float /*seconds*/) { TellCall("updateOverworld"); }
+void GameMenu::resetSelection() { TellCall("resetSelection"); }
+void GameMenu::resetOverworldSelection() { TellCall("resetOverworldSelection"); }
 
 }  // namespace tq

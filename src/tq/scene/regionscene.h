@@ -459,6 +459,14 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   std::function<AutoTargetResults(int toolKind, int mode, sf::Vector2<double> origin, sf::Vector2<double> point)>
       mAimQuery;
 
+  // --- Inventory screen and game menu ---------------------------------------
+  // The frame's in-game GUI, game menu and cutscene step.
+  void updateScreens(float seconds);
+  // The inventory screen opened, or closed with the external panel's entity
+  // it showed; the sound (0 none) is played.
+  void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
+  void toggleGameMenu(bool open);
+
   // --- Markers, hints and overlays ------------------------------------------
   void updateHoverText();
   std::string describeEntity(EntityID entity);
@@ -712,7 +720,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // Owned by later work; empty until it arrives (listed in core_systems.cpp).
   void updatePaintTools();
-  void updateScreens(float seconds);
   void runStressTest();
   void updateEditorActions();
   void updateEditorCamera(float seconds);
@@ -722,8 +729,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void drawEditorOverlay(RenderContext& context);
   void drawEditorWindow();
   void buildConsoleNames();
-  void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
-  void toggleGameMenu(bool open);
   // The editor's brush layer switch and the debug console (the editor issue's).
   void switchPaintLayer(bool flip);
   void openConsole();
@@ -732,6 +737,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void handleEditorMouseButton(const sf::Event& event);
   void removeDeathStashes(bool onlyExpired);
   void startCutscene(int kind);
+  // The running cutscene's step (real frame time), the player's wounds
+  // healed, the emptied death stashes removed.
+  void updateCutscene(float seconds);
+  void healWounds();
+  void removeEmptyDeathStashes();
 
   // The aim lock's helpers.
   int aimToolKind();

@@ -9,7 +9,6 @@
 namespace tq {
 
 void RegionScene::updatePaintTools() {}
-void RegionScene::updateScreens(float /*seconds*/) {}
 void RegionScene::runStressTest() {}
 void RegionScene::updateEditorActions() {}
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
@@ -18,10 +17,11 @@ void RegionScene::drawCutsceneHints(RenderContext& /*context*/) {}
 void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
 void RegionScene::drawEditorWindow() {}
 void RegionScene::buildConsoleNames() {}
-void RegionScene::onInventoryScreenToggled(bool /*open*/, EntityID /*panelEntity*/, int /*sound*/) {}
-void RegionScene::toggleGameMenu(bool /*open*/) {}
 void RegionScene::removeDeathStashes(bool /*onlyExpired*/) {}
 void RegionScene::startCutscene(int /*kind*/) {}
+void RegionScene::updateCutscene(float /*seconds*/) {}
+void RegionScene::healWounds() {}
+void RegionScene::removeEmptyDeathStashes() {}
 void RegionScene::advanceStoryText() {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::openConsole() {}
@@ -32,9 +32,7 @@ void RegionScene::handleEditorMouseButton(const sf::Event& /*event*/) {}
 void RegionScene::buildDeathStash() {}
 void RegionScene::destroyPlayerStashes(bool onlyOld) { removeDeathStashes(onlyOld); }
 void RegionScene::endSpawnProtection() {}
-void RegionScene::openInventoryScreen(bool /*open*/, EntityID /*object*/, int /*sound*/) {}
 void RegionScene::reportDeathDamage() {}
-void RegionScene::showGameMenu(bool open) { toggleGameMenu(open); }
 void RegionScene::startStoryDialogue(int /*number*/) {}
 void RegionScene::respawnPlayer(const ExitState& /*exit*/) {}
 void RegionScene::createRespawnedPlayer() {}

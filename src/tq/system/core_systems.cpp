@@ -77,16 +77,19 @@
 //   - the in-game GUI's flashHotbarSlot, flashQuickbarSlot, flashSpareSlot,
 //     flashHeldItemCell, selectHotbarSlot, showPickup, openContainer,
 //     openCrafter, openSlotted, refreshEquipmentSlot, refreshInventories,
-//     refreshStatusIcons, setHealthBar and handleAction
+//     refreshStatusIcons, setHealthBar, handleAction and prepareNavigation
 //     (gui/ingamegui_pending.cpp) do nothing (tests watch them through
-//     SetGuiCallHookForTests); its mQuietHud flag and health-bar flash are
-//     only kept; its draw and the hint row's draw (HintBar::draw) draw
+//     SetGuiCallHookForTests), nor does its update (SetGuiUpdateForTests);
+//     its mQuietHud flag, breath value, hotbar switch and health-bar flash
+//     are only kept; its draw and the hint row's draw (HintBar::draw) draw
 //     nothing (the same hook sees them), and the hover texts handed to it
 //     are only kept.
 //   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu,
-//     openMenu, openPausePage and openSuicideConfirmation open nothing, and
-//     handleInput and handleOverworldInput use no event
-//     (SetGameMenuHookForTests, SetGameMenuInputForTests).
+//     openMenu, openPausePage and openSuicideConfirmation open nothing,
+//     handleInput and handleOverworldInput use no event, and the pages' and
+//     the overworld map's update and selection reset do nothing but keep the
+//     frame time (SetGameMenuHookForTests, SetGameMenuInputForTests,
+//     SetGameMenuUpdateForTests).
 //   - the sound manager's playDestroySound and playPlaceSound
 //     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
 //     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
@@ -94,13 +97,13 @@
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
-//     paint tools, screens, the debug stress test, editor actions and
-//     camera, cutscenes and the story text, the inventory screen toggle, the
-//     game menu toggle, the death stashes, the editor's paint layer switch,
-//     mouse buttons and console (opening it, its keys and its completion
-//     list), the cutscene hints, the editor's UI-layer overlay and window,
-//     and the handlers' host operations of the inventory screen, the story,
-//     death and respawn do nothing.
+//     paint tools, the debug stress test, editor actions and camera,
+//     cutscenes (their start and update) and the story text, healing the
+//     wounds, the death stashes (the emptied ones too), the editor's paint
+//     layer switch, mouse buttons and console (opening it, its keys and its
+//     completion list), the cutscene hints, the editor's UI-layer overlay and
+//     window, and the handlers' host operations of the story, death and
+//     respawn do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
