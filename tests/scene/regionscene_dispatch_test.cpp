@@ -378,13 +378,15 @@ TEST_F(RegionDispatchTest, TheHudToggleSoundsAndIsRefusedInTheEditorWhereShiftTa
 
 TEST_F(RegionDispatchTest, TheMenuActionOpensThePausePageOrLeavesTheEditor) {
   EXPECT_TRUE(scene->performInputAction(IA_MENU, false));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openPausePage"});
+  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openPausePage", "resetSelection"}));
   EXPECT_TRUE(scene->mGamePaused);
-  // The open page holds the pause until Escape closes it.
+  // The open page holds the pause until Escape closes it; the menu shows
+  // and hides with its sounds.
   EXPECT_FALSE(scene->performInputAction(IA_MENU, false));
   scene->handleKeyPress(Key(sf::Keyboard::Escape));
   EXPECT_FALSE(scene->mGameMenu->isShown());
   EXPECT_FALSE(scene->mGamePaused);
+  EXPECT_EQ(sounds, (std::vector<int>{63, 64}));
   takeMenuCalls();
 
   debugKey(sf::Keyboard::F6);
@@ -398,7 +400,7 @@ TEST_F(RegionDispatchTest, TheMenuActionOpensThePausePageOrLeavesTheEditor) {
 TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
   Entity& player = makePlayer();
   EXPECT_TRUE(scene->performInputAction(IA_KILL_PLAYER, false));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openSuicideConfirmation 0"});
+  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openSuicideConfirmation 0", "resetSelection"}));
   EXPECT_TRUE(scene->mGamePaused);
 
   scene->mGameMenu->mShown = false;
@@ -407,7 +409,7 @@ TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
   wound.effect.type = StatusEffectType::CriticallyWounded;
   player.add(Effectable()).statuses.push_back(wound);
   EXPECT_TRUE(scene->performInputAction(IA_KILL_PLAYER, false));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openSuicideConfirmation 1"});
+  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openSuicideConfirmation 1", "resetSelection"}));
 
   scene->setGamePaused(false);
   scene->mEditorOn = true;

@@ -7,6 +7,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "tq/common/log.h"
+#include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/calldelayed.h"
 #include "tq/system/componentsystem.h"
@@ -243,6 +244,8 @@ TEST_F(RegionFrameTest, PauseMenuRequestWaitsForTheConsoleEditorAndCutscenes) {
   EXPECT_FALSE(scene.requestPauseMenu());
   scene.mInCutscene = false;
   EXPECT_TRUE(scene.requestPauseMenu());
+  EXPECT_TRUE(scene.mGameMenu->isShown());
+  EXPECT_TRUE(scene.mGamePaused);
 }
 
 TEST_F(RegionFrameTest, EditorCloseRequestUnpauses) {

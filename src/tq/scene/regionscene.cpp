@@ -292,6 +292,7 @@ void RegionScene::refreshPlayerControls() {
 
 bool RegionScene::requestPauseMenu() {
   if (mDebugTextEntry || mEditorOn || mInCutscene) return false;
+  if (mGameMenu != nullptr) mGameMenu->openPausePage();
   toggleGameMenu(true);
   return true;
 }

@@ -155,7 +155,8 @@ bool RegionScene::routeToMenu(const sf::Event& event) {
       mGameMenu->showsOverworldMap() ? mGameMenu->handleOverworldInput(event) : mGameMenu->handleInput(event);
   if (!handled) return false;
   // Paused while a page is open, running again once the last one closed.
-  setGamePaused(mGameMenu->isShown());
+  const bool shown = mGameMenu->isShown();
+  if (shown != mGamePaused) toggleGameMenu(shown);
   return true;
 }
 
@@ -224,7 +225,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
     const bool freePlay = mGame != nullptr && mGame->properties().mode == GameMode::Freeplay;
     if (!freePlay) {
       if (mGameMenu != nullptr) mGameMenu->openSuicideConfirmation(IsCriticallyWounded(*player));
-      setGamePaused(true);
+      toggleGameMenu(true);
       return true;
     }
   }
@@ -245,7 +246,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
       refreshPlayerControls();
     } else {
       if (mGameMenu != nullptr) mGameMenu->openPausePage();
-      setGamePaused(true);
+      toggleGameMenu(true);
     }
     return true;
   }
