@@ -704,6 +704,24 @@ TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
   }
 }
 
+// The death stash sizes its place by the item the bloomery names: the item
+// that places a bloomery.
+TEST_F(PackageStartUp, TheBloomeryNamesTheItemThatPlacesIt) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  const WOInfo* bloomery = FindWOInfo(GetResourceID("wo/bloomery"));
+  ASSERT_NE(bloomery, nullptr);
+  EXPECT_EQ(bloomery->type, WOType::Crafter);
+  EXPECT_EQ(bloomery->item, GetResourceID("item/bloomery"));
+  const ItemInfo* item = FindItemInfo(bloomery->item);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->wo, GetResourceID("wo/bloomery"));
+}
+
 // Every composite of the package is in the table after the pass: a tree of
 // parts whose sprite maps exist and offer the pivot each child hangs on. The
 // human bodies have the parts the humanoid controller looks up, and each
