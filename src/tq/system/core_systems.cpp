@@ -96,7 +96,7 @@
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
 //     paint tools, screens, the debug stress test, editor actions and
 //     camera, cutscenes and the story text, the inventory screen toggle, the
-//     game menu toggle, the death stashes, the editor's paint layer switch,
+//     game menu toggle, the editor's paint layer switch,
 //     mouse buttons and console (opening it, its keys and its completion
 //     list), the cutscene hints, the editor's UI-layer overlay and window,
 //     and the handlers' host operations of the inventory screen, the story,
