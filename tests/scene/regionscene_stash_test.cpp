@@ -495,6 +495,33 @@ TEST_F(StashTest, OldStashesGoWithTheirItems) {
   EXPECT_FALSE(log.contains("Tried to remove invalid entity"));
 }
 
+TEST_F(StashTest, WithModifierThreeTheNextDeathTakesThePreviousStash) {
+  const auto die = [&] {
+    makePlayer();
+    fillWith("item/gem", 0, 20);
+    EvKillEntity kill;
+    kill.entity = player;
+    scene->stream(kill, 0);
+    scene->processEvents();
+    return scene->mDeathStash;
+  };
+  scene->mPump.setHost(scene.get());  // as the region's set-up does
+  for (const bool modifier : {false, true}) {
+    if (modifier) game.gameSeed.addModifier(3);
+    game.props.deaths = 0;
+    const EntityID first = die();
+    ASSERT_TRUE(entities().has(first));
+    game.props.deaths = 1;  // the death counted
+    scene->removeDeathStashes(true);  // the world step's removal of expired stashes
+    EXPECT_TRUE(entities().has(first));
+
+    const EntityID second = die();
+    EXPECT_EQ(entities().has(first), !modifier) << modifier;
+    EXPECT_TRUE(entities().has(second));
+    scene->removeDeathStashes(false);
+  }
+}
+
 TEST_F(StashTest, EmptiedStashesVanishWithAPuff) {
   std::vector<std::string> puffs;
   SetCreateAreaEmitterForTests([&](int layer, float stage, sf::Vector2<double> pos, float w, float h) {
