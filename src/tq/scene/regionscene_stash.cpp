@@ -244,7 +244,6 @@ void RegionScene::dropItemsOnDeath() {
   Entity& stashEntity = gCore->entitySystem->getEntity(stash);
   if (stashEntity.has<Renderable>()) stashEntity.get<Renderable>().show = false;
 
-  // (The player's entity is not touched by what follows; the references stay good.)
   const int hatSlot = humanoid != nullptr ? humanoid->wornSlot[0] : kNotWorn;
   const int armourSlot = humanoid != nullptr ? humanoid->wornSlot[1] : kNotWorn;
   const int shieldSlot = humanoid != nullptr ? humanoid->wornSlot[2] : kNotWorn;
