@@ -673,6 +673,11 @@ TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
     EXPECT_FALSE(info->indestructible) << wo;
     EXPECT_NE(info->attachment, AttachmentType::Floating) << wo;
   }
+  // The death stash holds what the player drops: a container standing on the block below.
+  const WOInfo* stash = FindWOInfo(GetResourceID("wo/stash"));
+  ASSERT_NE(stash, nullptr);
+  EXPECT_EQ(stash->type, WOType::Chest);
+  EXPECT_EQ(stash->attachment, AttachmentType::Normal);
   const WOInfo* floating = FindWOInfo(GetResourceID("wo/checkpoint_floating"));
   ASSERT_NE(floating, nullptr);
   EXPECT_EQ(floating->type, WOType::CheckpointTemporary);

@@ -57,6 +57,10 @@ struct Inventory : Component {
   // The first of the three worn slots: the hat is worn from it, the armour
   // from the next slot and the shield from the one after.
   std::int32_t wornSlotsStart = 0;
+  // A stash the player's death left; it lasts while the game's death count
+  // stays at or below the expiry.
+  bool isDeathStash = false;
+  std::int32_t deathStashExpiry = 0;
 };
 
 // ---- slot access by entity ("dead": the invalid id, an id no entity holds,

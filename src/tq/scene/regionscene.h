@@ -46,6 +46,8 @@ struct WOInfo;
 class GameServices;
 struct BlockInfo;
 struct Interactive;
+struct Inventory;
+struct Item;
 struct Region;
 
 namespace gui {
@@ -154,6 +156,25 @@ double RegionAmbientLight(int regionType, double playerY, double groundLevel, do
 
 // The scene's player while it lives, else null.
 Entity* LivePlayer(const RegionEventState& state);
+
+// --- Death stash -------------------------------------------------------------
+// One item lost at the player's last death, as the death screen lists it.
+struct LostItemEntry {
+  std::string name;
+  bool isItem = false;  // an item of an item type; false for a block item
+  ResourceID itemId;
+  std::uint16_t blockType = 0;
+  bool foreground = false;  // a foreground block item, not a wall
+};
+// What the player's carried items weigh against death: 1 per live item,
+// plus 5 for a stack above 30, else plus 3 for one above 10.
+int InventoryDeathWeight(const Inventory& inventory);
+// The cells of the rectangle (columns x .. x + w - 1, rows y - h .. y - 1)
+// whose foreground is air over firm ground, both inside the world's bounds;
+// column by column, each upward.
+std::vector<sf::Vector2i> FindStandingCells(int x, int y, int w, int h);
+// A block item's block name, an item's type name, else "unknown".
+std::string ItemDisplayName(const Item& item);
 
 // --- Playing a region: input, targets, aim lock, markers ------------------
 // False in controller mode; else whether the core's mouse position lies
@@ -269,6 +290,21 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void placePlayer();
   // tight: the narrow box; (x, y) a second place to test, (0, 0) for none.
   void checkPlayerSafe(PlayerSafety& result, bool tight, double x, double y);
+
+  // --- Death stash -----------------------------------------------------------
+  // At the player's death: part of the inventory goes into a hidden stash
+  // near the body, part is destroyed, a worn heavy armour may break; the
+  // three lists say what went where.
+  void dropItemsOnDeath();
+  // Every death stash with its items, or only those made before the last
+  // death (expiry below the game's deaths).
+  void removeDeathStashes(bool onlyExpired);
+  // Every emptied death stash goes, each with a puff.
+  void removeEmptyDeathStashes();
+  std::vector<LostItemEntry> mDroppedItems;
+  std::vector<LostItemEntry> mDestroyedItems;
+  std::vector<LostItemEntry> mBrokenItems;
+  EntityID mDeathStash;  // the stash of the last death
 
   // --- Camera and world drawing -----------------------------------------
   void initCamera() override;
@@ -735,7 +771,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The open console's keys and the editor's mouse buttons.
   void handleConsoleKey(const sf::Event& event);
   void handleEditorMouseButton(const sf::Event& event);
-  void removeDeathStashes(bool onlyExpired);
   void startCutscene(int kind);
   // The running cutscene's step (real frame time), the player's wounds
   // healed, the emptied death stashes removed.

@@ -1,6 +1,6 @@
 // ---- the region scene's later work ----
 // What a region's story and death handling (cutscenes, the inventory screen and game
-// menu, wounds, death, respawn, the death stash) and its editor and debug
+// menu, wounds, death, respawn) and its editor and debug
 // console bring. Until they arrive these do nothing; listed in
 // core_systems.cpp with the other calls not built yet.
 
@@ -17,11 +17,9 @@ void RegionScene::drawCutsceneHints(RenderContext& /*context*/) {}
 void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
 void RegionScene::drawEditorWindow() {}
 void RegionScene::buildConsoleNames() {}
-void RegionScene::removeDeathStashes(bool /*onlyExpired*/) {}
 void RegionScene::startCutscene(int /*kind*/) {}
 void RegionScene::updateCutscene(float /*seconds*/) {}
 void RegionScene::healWounds() {}
-void RegionScene::removeEmptyDeathStashes() {}
 void RegionScene::advanceStoryText() {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::openConsole() {}
@@ -29,8 +27,6 @@ void RegionScene::handleConsoleKey(const sf::Event& /*event*/) {}
 void RegionScene::handleEditorMouseButton(const sf::Event& /*event*/) {}
 
 // The handlers' host: the operations of that later work.
-void RegionScene::buildDeathStash() {}
-void RegionScene::destroyPlayerStashes(bool onlyOld) { removeDeathStashes(onlyOld); }
 void RegionScene::endSpawnProtection() {}
 void RegionScene::reportDeathDamage() {}
 void RegionScene::startStoryDialogue(int /*number*/) {}

@@ -99,11 +99,10 @@
 //   - the region scene's later work (scene/regionscene_pending.cpp): the
 //     paint tools, the debug stress test, editor actions and camera,
 //     cutscenes (their start and update) and the story text, healing the
-//     wounds, the death stashes (the emptied ones too), the editor's paint
-//     layer switch, mouse buttons and console (opening it, its keys and its
-//     completion list), the cutscene hints, the editor's UI-layer overlay and
-//     window, and the handlers' host operations of the story, death and
-//     respawn do nothing.
+//     wounds, the editor's paint layer switch, mouse buttons and console
+//     (opening it, its keys and its completion list), the cutscene hints,
+//     the editor's UI-layer overlay and window, and the handlers' host
+//     operations of the story, death and respawn do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
