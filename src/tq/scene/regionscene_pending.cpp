@@ -31,12 +31,8 @@ void RegionScene::handleEditorMouseButton(const sf::Event& /*event*/) {}
 // The handlers' host: the operations of that later work.
 void RegionScene::buildDeathStash() {}
 void RegionScene::destroyPlayerStashes(bool onlyOld) { removeDeathStashes(onlyOld); }
-void RegionScene::endSpawnProtection() {}
 void RegionScene::openInventoryScreen(bool /*open*/, EntityID /*object*/, int /*sound*/) {}
-void RegionScene::reportDeathDamage() {}
 void RegionScene::showGameMenu(bool open) { toggleGameMenu(open); }
 void RegionScene::startStoryDialogue(int /*number*/) {}
-void RegionScene::respawnPlayer(const ExitState& /*exit*/) {}
-void RegionScene::createRespawnedPlayer() {}
 
 }  // namespace tq

@@ -99,8 +99,8 @@
 //     game menu toggle, the death stashes, the editor's paint layer switch,
 //     mouse buttons and console (opening it, its keys and its completion
 //     list), the cutscene hints, the editor's UI-layer overlay and window,
-//     and the handlers' host operations of the inventory screen, the story,
-//     death and respawn do nothing.
+//     and the handlers' host operations of the inventory screen, the story
+//     and the death stash do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
