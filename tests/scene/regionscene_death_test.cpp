@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "physics/support/physics_world.h"
@@ -33,6 +34,8 @@
 #include "tq/system/healthsystem.h"
 #include "tq/system/mobspawner.h"
 #include "tq/system/soundmanager.h"
+#include "tq/world/region.h"
+#include "tq/world/world.h"
 
 namespace tq::test {
 namespace {
@@ -546,6 +549,78 @@ TEST_F(RegionDeathTest, LeavingWithIrisWaitsForTheCutscene) {
   host.respawnPlayer(ExitState(ExitType::Died));
   EXPECT_EQ(scene->mPendingExit.type, ExitType::Died);
   EXPECT_TRUE(game.exits.empty());
+}
+
+// The respawn in the region over the built package: a new body for the
+// character, carrying the wound of the death before.
+class RegionRespawnTest : public PhysicsWorldTest {
+ protected:
+  void SetUp() override {
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
+      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
+    }
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
+    if (mOwnsChunks) AllocateWorldChunks();
+    game.regions.resize(1);
+    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
+    mWorld->region = &game.regions[0];
+    mWorld->spawnX = 384;
+    mWorld->spawnY = 300;
+    mSavedWorld = std::exchange(gCore->world, mWorld.get());
+    mInstalled = true;
+    physics().resetWorld();
+    scene = std::make_unique<RegionScene>(&game);
+    scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
+  }
+  void TearDown() override {
+    scene.reset();
+    if (gCore != nullptr && mInstalled) {
+      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
+      gCore->world = mSavedWorld;
+      gCore->blockSprites = mBlockSprites;
+    }
+    PhysicsWorldTest::TearDown();
+    if (mOwnsChunks) FreeWorldChunks();
+  }
+
+  FakeGame game;
+  std::unique_ptr<RegionScene> scene;
+  std::unique_ptr<World> mWorld;
+  World* mSavedWorld = nullptr;
+  BlockSpriteManager* mBlockSprites = nullptr;
+  bool mOwnsChunks = false;
+  bool mInstalled = false;
+};
+
+TEST_F(RegionRespawnTest, ARespawnInTheRegionMakesANewPlayerWithTheKeptWound) {
+  game.gameSeed.addModifier(2);
+  scene->setUpPlayer();
+  const EntityID first = scene->mEventState.mPlayerEntity;
+  ASSERT_NE(first, InvalidID);
+  PostedEvents<EvApplyStatusEffect>(*scene);
+  EvDamageEntity lethal;
+  lethal.damageCause = static_cast<DamageCause>(5);
+  gCore->healthSystem->mLastPlayerDamage = lethal;
+  scene->onPlayerDeath();
+  ASSERT_EQ(scene->mKeptInjuries.size(), 1u);
+  const std::string wound = scene->mKeptInjuries[0].altName.str();
+  for (int i = 0; i < 3; ++i) gCore->entitySystem->update();  // the body goes
+
+  RegionEventHost& host = *scene;
+  host.createRespawnedPlayer();
+  const EntityID second = scene->mEventState.mPlayerEntity;
+  ASSERT_NE(second, InvalidID);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(scene->mEventState.mAlive);
+  EXPECT_EQ(gCore->combatSystem->mPlayerId, second);
+  EXPECT_TRUE(gCore->mobSpawner->mActive);
+  EXPECT_TRUE(scene->mKeptInjuries.empty());
+  const std::vector<EvApplyStatusEffect> effects = PostedEvents<EvApplyStatusEffect>(*scene);
+  ASSERT_FALSE(effects.empty());
+  EXPECT_EQ(effects[0].target, second);
+  EXPECT_EQ(effects[0].effect.type, StatusEffectType::Wounded);
+  EXPECT_EQ(effects[0].effect.altName.str(), wound);
 }
 
 }  // namespace
