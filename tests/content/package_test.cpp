@@ -422,6 +422,10 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
                            "d_hint"}) {
     EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
   }
+  // The icons of the death screen: wounds and lost items.
+  for (const char* icon : {"e_wounded", "e_death", "d_broken", "d_dropped", "d_lost"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
+  }
   // The item types that lookups and item creation fall back on, with pictures.
   for (const char* name : {"item/skull", "item/invalid"}) {
     const ItemInfo* item = FindItemInfo(GetResourceID(name));

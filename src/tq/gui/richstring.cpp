@@ -350,6 +350,16 @@ RichString& RichString::appendNumber(int n) {
   return *this;
 }
 
+RichString& RichString::styleLast(int style, bool starred) {
+  auto& parts = list();
+  if (!parts.empty()) {
+    parts.back().styled = true;
+    parts.back().style = style;
+    parts.back().starred = starred;
+  }
+  return *this;
+}
+
 std::string RichString::toMarkup(bool trim) const {
   const auto& parts = this->parts();
   if (parts.empty()) {

@@ -105,6 +105,9 @@ class RichString {
   // An emphasised group; empty text still writes the (empty) group.
   RichString& appendEmphasis(const std::string& text);
   RichString& appendNumber(int n);
+  // Styles the last part in the style, starred for the tight box; nothing on
+  // an empty string.
+  RichString& styleLast(int style, bool starred);
 
   // The markup text. With trim, blanks and line feeds at the very end and
   // one blank before each line feed are removed.

@@ -176,6 +176,18 @@ std::vector<sf::Vector2i> FindStandingCells(int x, int y, int w, int h);
 // A block item's block name, an item's type name, else "unknown".
 std::string ItemDisplayName(const Item& item);
 
+// --- Wounds, death and respawn ----------------------------------------------
+// The running cutscene's record as far as the death handling fills it.
+struct CutsceneState {
+  std::string deathText;
+  std::string gameOverText;
+  sf::Vector2<double> irisCentreTo{0.0, 0.0};
+};
+// How the player is told it died: by the cause (tq::DamageCause), with the
+// damage type for causes 4 and 7 and the attacker for cause 1 (InvalidID:
+// "something"); empty for an unknown cause. Draws the C library generator.
+std::string DeathSentence(int cause, DamageType type, EntityID damager);
+
 // --- Playing a region: input, targets, aim lock, markers ------------------
 // False in controller mode; else whether the core's mouse position lies
 // inside the window.
@@ -382,6 +394,18 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void updateFluidEffects(EntityID entity) override { updateFluidStatuses(entity); }
   void spawnBlockDebris(int x, int y) override;
 
+  // --- Wounds, death and respawn --------------------------------------------
+  // The player's death: explosion, sentence, wounds, remains, the death or
+  // game-over screen (the host's reportDeathDamage).
+  void onPlayerDeath();
+  // Posts the removal of the player's wound statuses (only while alive).
+  void healWounds();
+  // The give-up command: the player dies of cause 12.
+  void killPlayer();
+  // Leaves the region through the exit; with the iris the request waits in
+  // mPendingExit until the iris-out cutscene ends.
+  void respawnPlayer(const ExitState& exit, bool withIris);
+
   // --- Player input ---------------------------------------------------------
   struct QueuedAction {
     int kind = 0;  // 0 hotbar, 1 quick use
@@ -563,6 +587,16 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // Player.
   EntityID mPlayerRemains;  // what the death handling keeps of the player
   std::vector<StatusEffect> mKeptInjuries;
+
+  // Wounds, death and respawn.
+  // Set while the editor re-creates the player as another character: that
+  // death has no explosion, wound or death screen.
+  bool mCharacterSwap = false;
+  bool mFinalDeath = false;  // this death ends the game
+  ExitState mPendingExit;    // held while the iris-out cutscene runs
+  CutsceneState mCutscene;
+  // The setting "debug_disable_death", read at the first give-up: -1 unread.
+  int mDisableDeathSetting = -1;
 
   // Pause and modes.
   bool mGamePaused = false;
@@ -772,11 +806,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void handleConsoleKey(const sf::Event& event);
   void handleEditorMouseButton(const sf::Event& event);
   void startCutscene(int kind);
-  // The running cutscene's step (real frame time), the player's wounds
-  // healed, the emptied death stashes removed.
+  // The running cutscene's step (real frame time).
   void updateCutscene(float seconds);
-  void healWounds();
-  void removeEmptyDeathStashes();
 
   // The aim lock's helpers.
   int aimToolKind();

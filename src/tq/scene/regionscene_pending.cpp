@@ -19,7 +19,6 @@ void RegionScene::drawEditorWindow() {}
 void RegionScene::buildConsoleNames() {}
 void RegionScene::startCutscene(int /*kind*/) {}
 void RegionScene::updateCutscene(float /*seconds*/) {}
-void RegionScene::healWounds() {}
 void RegionScene::advanceStoryText() {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::openConsole() {}
@@ -27,10 +26,6 @@ void RegionScene::handleConsoleKey(const sf::Event& /*event*/) {}
 void RegionScene::handleEditorMouseButton(const sf::Event& /*event*/) {}
 
 // The handlers' host: the operations of that later work.
-void RegionScene::endSpawnProtection() {}
-void RegionScene::reportDeathDamage() {}
 void RegionScene::startStoryDialogue(int /*number*/) {}
-void RegionScene::respawnPlayer(const ExitState& /*exit*/) {}
-void RegionScene::createRespawnedPlayer() {}
 
 }  // namespace tq
