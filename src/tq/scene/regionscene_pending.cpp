@@ -6,23 +6,25 @@
 
 #include "tq/scene/regionscene.h"
 
+#include "tq/scene/gamemenu.h"
+
 namespace tq {
 
 void RegionScene::updatePaintTools() {}
-void RegionScene::updateScreens(float /*seconds*/) {}
+// Only the cutscene step of the screens' update so far: the GUI and menu
+// steps come with the inventory screen's work.
+void RegionScene::updateScreens(float seconds) {
+  if (mInCutscene && (mGameMenu == nullptr || !mGameMenu->isShown())) updateCutscene(seconds);
+}
 void RegionScene::runStressTest() {}
 void RegionScene::updateEditorActions() {}
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
-void RegionScene::drawCutscene(RenderContext& /*context*/, int /*layer*/) {}
-void RegionScene::drawCutsceneHints(RenderContext& /*context*/) {}
 void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
 void RegionScene::drawEditorWindow() {}
 void RegionScene::buildConsoleNames() {}
 void RegionScene::onInventoryScreenToggled(bool /*open*/, EntityID /*panelEntity*/, int /*sound*/) {}
 void RegionScene::toggleGameMenu(bool /*open*/) {}
 void RegionScene::removeDeathStashes(bool /*onlyExpired*/) {}
-void RegionScene::startCutscene(int /*kind*/) {}
-void RegionScene::advanceStoryText() {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::openConsole() {}
 void RegionScene::handleConsoleKey(const sf::Event& /*event*/) {}
@@ -35,7 +37,6 @@ void RegionScene::endSpawnProtection() {}
 void RegionScene::openInventoryScreen(bool /*open*/, EntityID /*object*/, int /*sound*/) {}
 void RegionScene::reportDeathDamage() {}
 void RegionScene::showGameMenu(bool open) { toggleGameMenu(open); }
-void RegionScene::startStoryDialogue(int /*number*/) {}
 void RegionScene::respawnPlayer(const ExitState& /*exit*/) {}
 void RegionScene::createRespawnedPlayer() {}
 
