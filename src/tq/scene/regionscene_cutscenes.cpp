@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
@@ -268,7 +269,8 @@ float DrawLetterbox(RenderContext& context, bool measureOnly) {
   sf::RectangleShape bar({static_cast<float>(size.x), height});
   bar.setFillColor(sf::Color::Black);
   bar.setOutlineColor(sf::Color::Transparent);
-  context.pushView(ViewMode::Screen);
+  // In the target's own pixels.
+  context.pushView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y))));
   bar.setPosition(0.0f, 0.0f);
   context.draw(bar, sf::RenderStates::Default);
   bar.setPosition(0.0f, static_cast<float>(size.y) - height);
