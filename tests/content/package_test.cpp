@@ -886,5 +886,32 @@ TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUse
   }
 }
 
+// What the story names: the talkers' gifts are item types, the four talkers
+// are mob types, and the spaceship kind of moon machine is a moon machine
+// with its repaired picture.
+TEST_F(PackageStartUp, TheStorysGiftsTalkersAndSpaceshipAreInIt) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  for (const char* gift :
+       {"item/wire", "item/bone", "item/salt", "item/coal", "item/iron_ingot", "item/sharpstone", "item/coin",
+        "item/sugar", "item/fruit_green", "item/fruit_yellow", "item/fruit_purple", "item/fruit_red", "item/weed",
+        "item/smorkin_pipe", "item/silver_sword", "item/heavy_sword"}) {
+    EXPECT_NE(FindItemInfo(GetResourceID(gift)), nullptr) << gift;
+  }
+  for (const char* mob : {"mob/solomon", "mob/solomon_bumpy", "mob/solomon_cone", "mob/solomon_spiky"}) {
+    EXPECT_NE(MOB_INFO(GetResourceID(mob)), nullptr) << mob;
+  }
+  const WOInfo* ship = FindWOInfo(GetResourceID("wo/moon_machine_spaceship"));
+  ASSERT_NE(ship, nullptr);
+  EXPECT_EQ(ship->type, WOType::MoonMachine);
+  for (const char* picture : {"sprite/wo/moon_machine_spaceship", "sprite/wo/moon_machine_spaceship_repaired"}) {
+    EXPECT_NE(gCore->spriteLoader->findSpriteMap(GetResourceID(picture)), nullptr) << picture;
+  }
+}
+
 }  // namespace
 }  // namespace tq

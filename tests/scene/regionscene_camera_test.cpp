@@ -179,7 +179,7 @@ TEST_F(RegionCameraTest, CameraFollowsTheTalkerThenThePlayerThenTheRemains) {
   const EntityID talker = makeEntityAt({420.0, 310.0});
   scene->mInCutscene = true;
   scene->mCutsceneKind = 7;
-  scene->mCutsceneTalker = talker;
+  scene->mCutscene.talker = talker;
   scene->updateCamera(1.0f / 60.0f);
   EXPECT_EQ(controller().getTargetEntity(), talker);
 
@@ -216,7 +216,7 @@ TEST_F(RegionCameraTest, HoldAndHitFreezeLeaveTheCameraAlone) {
   const EntityID talker = makeEntityAt({420.0, 310.0});
   scene->mInCutscene = true;
   scene->mCutsceneKind = 7;
-  scene->mCutsceneTalker = talker;
+  scene->mCutscene.talker = talker;
 
   scene->mCameraHold = true;
   scene->updateCamera(0.5f);

@@ -226,8 +226,8 @@ TEST_F(RegionFrameTest, AFreezingCutsceneStopsTheWorldOnceTheIntroHasShown) {
     const int before = scene.mFrameCount;
     scene.mInCutscene = true;
     scene.mCutsceneKind = c.kind;
-    scene.mCutsceneIntroClock = c.introClock;
-    scene.mCutsceneFreezesWorld = c.freezes;
+    scene.mCutscene.introTime = c.introClock;
+    scene.mCutscene.freezeWorld = c.freezes;
     scene.update(0.1f);
     EXPECT_EQ(scene.mFrameCount - before, c.stepped ? 1 : 0) << c.kind << " " << c.introClock;
   }

@@ -464,7 +464,7 @@ TEST_F(RegionInputTest, AInACutsceneOrDeadDoesNothingElse) {
     scene->mDebugTextEntry = c.console;
     scene->mGameMenu->mShown = c.menu;
     gCore->savingIndicatorTime = c.inputLock;
-    scene->mCutscenePromptDelay = c.promptDelay;
+    scene->mCutscene.promptDelay = c.promptDelay;
     human().moveSpeed = 5.0;
     clearRecords();
     pad(Pad({A, X, Start}));

@@ -232,7 +232,8 @@ TEST_F(RegionRun, AGameErrorInAFrameRestartsTheRegionFiveTimesAndTheSixthIsFatal
 
 TEST_F(RegionRun, TheHeldMoveKeyWalksThePlayerThroughTheRegion) {
   ASSERT_TRUE(game->enterRegion(0));
-  game->runFrames(30);  // landed
+  game->runFrames(80);  // landed, and the arrival's iris has opened (no walking before)
+  ASSERT_FALSE(scene().mInCutscene);
   const EntityID player = scene().mEventState.mPlayerEntity;
   ASSERT_TRUE(gCore->entitySystem->has(player));
   InputManager& input = *gCore->inputManager;

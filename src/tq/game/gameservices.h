@@ -55,6 +55,8 @@ class GameServices {
   virtual void addPlayerJump() = 0;
   virtual void addWalkedDistance(double distance) = 0;
   virtual void requestSave(double delay) = 0;
+  // Saves at once, showing the saving notice.
+  virtual void saveNow() = 0;
 
   virtual bool contractFlag() const = 0;
   virtual void setMoonstoneFound(int moonType) = 0;

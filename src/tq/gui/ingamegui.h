@@ -122,6 +122,9 @@ class InGameGUI {
   void openContainer(EntityID inventory);
   void openCrafter(EntityID crafter, int station);
   void openSlotted(EntityID object);
+  // Puts the item held on the cursor back before the screen is closed from
+  // outside.
+  void releaseHeldItem();
   // Refreshes one equipment cell (0 helm, 1 armour, 2 shield), every panel
   // from the player's inventory, the status-effect icons.
   void refreshEquipmentSlot(int part);
@@ -194,6 +197,7 @@ void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 // as text ("flashHotbarSlot 3", "flashSpareSlot", "flashHeldItemCell",
 // "flashQuickbarSlot", "selectHotbarSlot 2", "showPickup ID(7) 4",
 // "handleAction 91", "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
+// "releaseHeldItem",
 // "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
 // "setHealthBar 0.5 0.25", "draw", and the hint row as its hints, each
 // text with its button ("b1"), action ("a52") or mouse button ("m0"):

@@ -74,6 +74,7 @@ void InGameGUI::openCrafter(EntityID crafter, int station) {
   TellCall("openCrafter " + Id(crafter) + " " + std::to_string(station));
 }
 void InGameGUI::openSlotted(EntityID object) { TellCall("openSlotted " + Id(object)); }
+void InGameGUI::releaseHeldItem() { TellCall("releaseHeldItem"); }
 void InGameGUI::refreshEquipmentSlot(int part) { TellCall("refreshEquipmentSlot " + std::to_string(part)); }
 void InGameGUI::refreshInventories() { TellCall("refreshInventories"); }
 void InGameGUI::refreshStatusIcons() { TellCall("refreshStatusIcons"); }

@@ -63,6 +63,7 @@ class CameraController {
   // Puts the camera on its target at once.
   void snapToTarget();
   void shake(float strength, float decayPerSecond);
+  void stopShake() { mShakeOn = false; }
   void update(double frameSeconds, double gameSeconds);
   // The centre kept inside the limits for the current view size.
   Vec2d clampToLimits(double x, double y) const;

@@ -21,6 +21,11 @@ class GameMenu {
   void openMenu(int page);
   // The pause page.
   void openPausePage();
+  // The death's respawn page and the game over's final page.
+  void showRespawnPage();
+  void showFinalPage();
+  // Closes the open page.
+  void closeMenu();
   // The suicide confirmation, told whether the player is critically wounded.
   void openSuicideConfirmation(bool criticallyWounded);
   // Whether a page is shown, and whether it is the overworld map's.
@@ -45,6 +50,7 @@ class GameMenu {
 
 // Test seam: while set, the page requests are handed to it as text
 // ("openExitMenu 2 1 0", "openMenu 4", "openPausePage",
+// "showRespawnPage", "showFinalPage", "closeMenu",
 // "openSuicideConfirmation 1", "handleInput", "handleOverworldInput",
 // "update", "updateOverworld", "resetSelection", "resetOverworldSelection").
 using GameMenuCallFunction = std::function<void(const std::string&)>;

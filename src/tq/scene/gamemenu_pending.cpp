@@ -49,6 +49,18 @@ void GameMenu::openPausePage() {
   TellCall("openPausePage");
   mShown = true;
 }
+void GameMenu::showRespawnPage() {
+  TellCall("showRespawnPage");
+  mShown = true;
+}
+void GameMenu::showFinalPage() {
+  TellCall("showFinalPage");
+  mShown = true;
+}
+void GameMenu::closeMenu() {
+  TellCall("closeMenu");
+  mShown = mOverworldPage = false;
+}
 void GameMenu::openSuicideConfirmation(bool criticallyWounded) {
   TellCall(std::string("openSuicideConfirmation ") + (criticallyWounded ? "1" : "0"));
   mShown = true;

@@ -361,7 +361,7 @@ void RegionScene::update(float seconds) {
   }
 
   const bool frozen =
-      mInCutscene && mCutsceneFreezesWorld && (mCutsceneKind != CK_INTRO || mCutsceneIntroClock >= 1.0);
+      mInCutscene && mCutscene.freezeWorld && (mCutsceneKind != CK_INTRO || mCutscene.introTime >= 1.0);
 
   bool run = !mGamePaused;
   if (mGamePaused && mEditorOn && mEditorWorldStep > 0.0f) {

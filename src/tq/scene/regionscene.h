@@ -22,6 +22,7 @@
 #include "tq/common/statuseffect.h"
 #include "tq/common/strongalias.h"
 #include "tq/renderer/cameracontroller.h"
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/scene/scene.h"
@@ -177,12 +178,6 @@ std::vector<sf::Vector2i> FindStandingCells(int x, int y, int w, int h);
 std::string ItemDisplayName(const Item& item);
 
 // --- Wounds, death and respawn ----------------------------------------------
-// The running cutscene's record as far as the death handling fills it.
-struct CutsceneState {
-  std::string deathText;
-  std::string gameOverText;
-  sf::Vector2<double> irisCentreTo{0.0, 0.0};
-};
 // How the player is told it died: by the cause (tq::DamageCause), with the
 // damage type for causes 4 and 7 and the attacker for cause 1 (InvalidID:
 // "something"); empty for an unknown cause. Draws the C library generator.
@@ -420,8 +415,20 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The pointer-target record and hover entities as the humanoid's block
   // target and its two entity targets (the end of the input step).
   void handPointerTargetsToPlayer();
-  // The confirm press during a cutscene (the story issue's).
-  void advanceStoryText();
+
+  // --- Story texts and cutscenes ---------------------------------------------
+  // At most one runs; a start closes the game menu and the inventory screen
+  // and replaces mCutscene.
+  void startCutscene(int kind);
+  // Once a frame while one runs, with the real frame time.
+  void updateCutscene(float seconds);
+  // The confirm press during a cutscene: true when the press was used.
+  bool advanceStoryText();
+  // Ends the running one with its kind's consequences (some chain on).
+  void endCutscene();
+  // Layer 0 main (with the letterbox), 1 UI.
+  void drawCutscene(RenderContext& context, int layer);
+  void drawCutsceneHints(RenderContext& context);
 
   // --- Dispatch and debug keys ----------------------------------------------
   bool performInputAction(int action, bool fromQueue);
@@ -593,8 +600,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // death has no explosion, wound or death screen.
   bool mCharacterSwap = false;
   bool mFinalDeath = false;  // this death ends the game
-  ExitState mPendingExit;    // held while the iris-out cutscene runs
-  CutsceneState mCutscene;
   // The setting "debug_disable_death", read at the first give-up: -1 unread.
   int mDisableDeathSetting = -1;
 
@@ -612,10 +617,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mDebugStress = false;
   bool mInCutscene = false;
   int mCutsceneKind = 0;
-  // The running cutscene's state as the frame reads it.
-  bool mCutsceneFreezesWorld = false;
-  double mCutsceneIntroClock = 0.0;
-  EntityID mCutsceneTalker;  // whom a talk cutscene shows
+  CutsceneState mCutscene;
+  // The respawn that the iris-out carries out when it ends.
+  ExitState mPendingExit;
   double mWheelDelta = 0.0;
   double mWheelCooldown = 0.0;
   bool mShowHUD = true;
@@ -696,9 +700,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // Player input. The selected hotbar slot is mEventState.mSelectedHotbarIndex.
   std::vector<QueuedAction> mQueuedActions;
-  // Seconds before the running cutscene's text may be dismissed (the story
-  // code sets it).
-  float mCutscenePromptDelay = 0.0f;
   // Test seams of the input step: while set, the input actions it asks for
   // (answered by the seam) and the actions it sends the player controller
   // go here instead.
@@ -793,8 +794,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void runStressTest();
   void updateEditorActions();
   void updateEditorCamera(float seconds);
-  void drawCutscene(RenderContext& context, int layer);
-  void drawCutsceneHints(RenderContext& context);
   // The editor's own overlay on the UI layer and its ImGui window.
   void drawEditorOverlay(RenderContext& context);
   void drawEditorWindow();
@@ -805,9 +804,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The open console's keys and the editor's mouse buttons.
   void handleConsoleKey(const sf::Event& event);
   void handleEditorMouseButton(const sf::Event& event);
-  void startCutscene(int kind);
-  // The running cutscene's step (real frame time).
-  void updateCutscene(float seconds);
+  // The cutscenes' parts: a talk's frame, one gift of a list thrown out of
+  // the talker at from, the iris on the main layer.
+  void updateTalk(float seconds);
+  void throwGift(const std::vector<const char*>& items, sf::Vector2<double> from);
+  void drawIris(RenderContext& context);
 
   // The aim lock's helpers.
   int aimToolKind();

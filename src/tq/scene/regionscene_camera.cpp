@@ -145,7 +145,7 @@ bool RegionScene::updateCamera(float seconds) {
     } else if (mEditorOn) {
       mCameraController.setTargetPosition(mEditorCameraPosition.x, mEditorCameraPosition.y);
     } else if (talkFocus) {
-      mCameraController.setTargetEntity(ValidEntity(mCutsceneTalker) ? mCutsceneTalker : InvalidID, false);
+      mCameraController.setTargetEntity(ValidEntity(mCutscene.talker) ? mCutscene.talker : InvalidID, false);
     } else if (!ValidEntity(mEventState.mPlayerEntity) && ValidEntity(mPlayerRemains)) {
       mCameraController.setTargetEntity(mPlayerRemains, false);
     } else {

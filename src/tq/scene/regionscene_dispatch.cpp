@@ -176,7 +176,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
   }
 
   if (mInCutscene && (action == IA_MENU || action == IA_MENU_CONFIRM || action == IA_JUMP)) {
-    if (mCutscenePromptDelay <= 0.0f) advanceStoryText();
+    if (mCutscene.promptDelay <= 0.0f) advanceStoryText();
     return true;
   }
 

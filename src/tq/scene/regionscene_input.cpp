@@ -156,7 +156,7 @@ void RegionScene::updatePlayerInput(float seconds) {
   if (padMode && Pressed(pad, kPadA) && (!mEventState.mAlive || mInCutscene)) {
     // The saving indicator's time is also the input lock.
     if (mDebugTextEntry || gCore->isInputLocked() || menuOpen) return;
-    if (mInCutscene && mCutscenePromptDelay <= 0.0f) advanceStoryText();
+    if (mInCutscene && mCutscene.promptDelay <= 0.0f) advanceStoryText();
     return;
   }
   if (!mEventState.mAlive) return;

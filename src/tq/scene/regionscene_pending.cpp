@@ -6,26 +6,22 @@
 
 #include "tq/scene/regionscene.h"
 
+#include "tq/scene/gamemenu.h"
+
 namespace tq {
 
 void RegionScene::updatePaintTools() {}
 void RegionScene::runStressTest() {}
 void RegionScene::updateEditorActions() {}
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
-void RegionScene::drawCutscene(RenderContext& /*context*/, int /*layer*/) {}
-void RegionScene::drawCutsceneHints(RenderContext& /*context*/) {}
 void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
 void RegionScene::drawEditorWindow() {}
 void RegionScene::buildConsoleNames() {}
-void RegionScene::startCutscene(int /*kind*/) {}
-void RegionScene::updateCutscene(float /*seconds*/) {}
-void RegionScene::advanceStoryText() {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::openConsole() {}
 void RegionScene::handleConsoleKey(const sf::Event& /*event*/) {}
 void RegionScene::handleEditorMouseButton(const sf::Event& /*event*/) {}
 
 // The handlers' host: the operations of that later work.
-void RegionScene::startStoryDialogue(int /*number*/) {}
 
 }  // namespace tq

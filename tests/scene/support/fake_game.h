@@ -64,6 +64,7 @@ class FakeGame : public GameServices {
   void addPlayerJump() override { ++jumps; }
   void addWalkedDistance(double distance) override { walked += distance; }
   void requestSave(double delay) override { saveRequests.push_back(delay); }
+  void saveNow() override { ++savesNow; }
 
   bool contractFlag() const override { return contract; }
   void setMoonstoneFound(int moonType) override { moonstonesFound.push_back(moonType); }
@@ -94,6 +95,7 @@ class FakeGame : public GameServices {
   int jumps = 0;
   double walked = 0.0;
   std::vector<double> saveRequests;
+  int savesNow = 0;
   std::vector<int> moonstonesFound;
   int savingAllowed = 0;
   std::vector<int> markedSavedItems;
