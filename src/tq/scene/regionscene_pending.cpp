@@ -1,8 +1,7 @@
-// ---- the region scene's later work ----
-// What a region's story and death handling (cutscenes, the inventory screen and game
-// menu, wounds, death, respawn) and its editor and debug
-// console bring. Until they arrive these do nothing; listed in
-// core_systems.cpp with the other calls not built yet.
+// ---- the region scene's editor work ----
+// What the region editor, its debug console and the stress test bring.
+// Until they arrive these do nothing; listed in core_systems.cpp with the
+// other calls not built yet.
 
 #include "tq/scene/regionscene.h"
 

@@ -96,12 +96,11 @@
 //     resetSound (SetSoundCallHookForTests).
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
-//   - the region scene's later work (scene/regionscene_pending.cpp): the
-//     paint tools, the debug stress test, editor actions and camera,
-//     cutscenes (their start and update) and the story text, the editor's
-//     paint layer switch, mouse buttons and console (opening it, its keys and
-//     its completion list), the cutscene hints, the editor's UI-layer overlay
-//     and window, and the handlers' host operation of the story do nothing.
+//   - the region scene's editor work (scene/regionscene_pending.cpp): the
+//     paint tools, the debug stress test, editor actions and camera, the
+//     editor's paint layer switch, mouse buttons and console (opening it,
+//     its keys and its completion list), and the editor's UI-layer overlay
+//     and window do nothing.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
