@@ -89,7 +89,7 @@ TEST_F(RegionCameraTest, InitialisingWithoutPlayerTargetsNothingAndClearsThePeek
   EXPECT_EQ(scene->mPeekDirection, 0.0);
 
   scene->mEditorOn = true;
-  scene->mEditorCameraPosition = {300.0, 320.0};
+  scene->mFreeCamera = {300.0, 320.0};
   scene->initCamera();
   EXPECT_EQ(controller().getTargetKind(), 1);
 }

@@ -73,6 +73,21 @@ class GameServices {
 
   // A request to leave the region (stored while a region runs).
   virtual void requestExit(const ExitState& exit) = 0;
+
+  // The save file's path and the region editor's save controls: a rename
+  // (false leaves the old name), a save of the game and of the current
+  // region, and a backup copy (second: taken after the region was saved).
+  virtual std::string getSavePath() const = 0;
+  virtual bool renameSave(const std::string& path) = 0;
+  virtual void saveGame() = 0;
+  virtual void saveCurrentRegion() = 0;
+  virtual void backupSave(bool second) = 0;
+  // The character the player is made as from now on.
+  virtual void setPlayerCharacter(int character) = 0;
+  // Leave the running region for the region of that index.
+  virtual void requestRegionChange(int index) = 0;
+  // A checkpoint made in the running region, for its generator's list.
+  virtual void addGeneratorCheckpoint(int index, const std::string& name) = 0;
 };
 
 // The running game; null while no game runs.

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,10 @@
 
 #include "tq/common/statuseffect.h"
 #include "tq/common/strongalias.h"
+#include "tq/renderer/colourlevels.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/scene/cutscenekind.h"
+#include "tq/scene/editortypes.h"
 #include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
 #include "tq/scene/scene.h"
@@ -50,6 +53,7 @@ struct Interactive;
 struct Inventory;
 struct Item;
 struct Region;
+struct Template;
 
 namespace gui {
 class HintBar;
@@ -151,6 +155,29 @@ bool IsWidgetItem(ResourceID itemInfo);
 // The nearest air cell of the inner chunks around the position (rings of
 // 2 up to 60); false leaves the position as it was.
 bool FindNearbyAirCell(sf::Vector2<double>& position);
+
+// The editor's cell tests. Inner chunks: 256 <= x <= (chunks wide - 1) * 256,
+// the same for y.
+bool IsInsideInnerChunks(int x, int y);
+// The foreground block is air; cells outside the inner chunks count as air.
+bool IsAirInner(int x, int y);
+// Cells outside the centre chunk count as free.
+bool IsFreeOfWorldObjects(int x, int y);
+// Whether the cell matches the flood fill's start type in the painted layer.
+bool FillMatches(std::uint16_t startType, bool foreground, bool loose, int x, int y);
+// A fluid may be painted into the cell: no full non-porous block, no object.
+bool IsFluidFillable(int x, int y);
+// Sets one fluid cell in the inner chunks (amount 0 creates no sub-chunk).
+void PaintFluidCell(std::uint8_t amount, bool source, std::uint8_t fluidKind, int x, int y);
+// Where an object of the attach kind would hang near the mouse's world point.
+struct ObjectPlacement {
+  bool found = false;
+  sf::Vector2i cell{0, 0};
+  sf::Vector2i side{0, 0};  // from the cell towards the block it hangs on
+};
+ObjectPlacement FindObjectPlacement(const WOInfo* info, int attachKind, sf::Vector2<double> mouse);
+// The foreground block at the cell is solid ground for a template's base run.
+bool IsSolidForBase(int x, int y);
 // The ambient light of a region type with the player at height playerY; the
 // depth for the renderer goes to depth.
 double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth);
@@ -692,7 +719,6 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   double mPeekDirection = 0.0;
   double mLookDirection = 0.0;
   double mEntryBlackTime = 0.0;
-  sf::Vector2<double> mEditorCameraPosition{0.0, 0.0};  // the editor's free camera
   bool mShowInteractionIcons = true;
 
   // Mini-map cells to fill again (duplicates allowed).
@@ -770,6 +796,111 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mFlipObject = false;
   bool mFlipTemplate = false;
 
+  // Region editor: tools, brushes and palettes.
+  sf::Vector2<double> mFreeCamera{0.0, 0.0};  // the editor's camera, in blocks
+  bool mPaintForeground = true;
+  Block mForegroundBrush;
+  Block mBackgroundBrush;
+  static constexpr int kPaletteSize = 400;
+  std::vector<PaletteEntry> mPalette = std::vector<PaletteEntry>(kPaletteSize);
+  BrushShape mBrushShape;
+  int mBrushSize = 1;
+  bool mFloodFill = false;
+  bool mLooseFill = false;
+  bool mRecomputeFow = false;
+  // Cleared after a painting frame's first cycle, so a held button does not
+  // keep cycling the cell's variant or orientation.
+  bool mKeepVariant = false;
+  bool mKeepOrientation = false;
+  // Actions a click arms; the editor step carries them out.
+  bool mPaintArmed = false;
+  bool mPlaceArmed = false;
+  bool mSpawnArmed = false;
+  bool mItemArmed = false;
+  bool mSoundArmed = false;
+  bool mStampArmed = false;
+  ObjectChoice mObjectChoice;
+  // The objects tool's placement preview.
+  bool mPlacementValid = false;
+  sf::Vector2i mPlacementCell{0, 0};
+  sf::Vector2i mPlacementSide{0, 0};
+  std::uint8_t mFluidKind = 0;  // 0 water, 1 swamp, 2 lava, 4 mud
+  bool mFluidPaint = true;
+  bool mFluidFill = false;
+  bool mMobCreate = true;
+  bool mMobSelect = false;
+  bool mMakeNpc = false;
+  ResourceID mMobKind;          // invalid: none
+  std::string mCustomMobName;   // a spawner name chosen instead of a mob kind
+  EntityID mSelectedMob;
+  bool mMobMove = false;
+  ResourceID mChosenItem;       // the items tool's choice
+  bool mItemSpawn = true;
+  bool mItemGive = false;
+  int mSoundId = 0;             // 0: none
+  ResourceID mRawSound;         // invalid: none
+  SoundChoice mSoundMode;
+  int mSoundMaterial = 0;
+  std::string mTemplateName;    // empty: none
+  bool mTemplateFromPackage = false;
+  const Template* mTemplate = nullptr;
+
+  // Region editor: elements.
+  char mNameEdit[32] = {};
+  char mNoteEdit[256] = {};
+  int mSelectedElement = -1;
+  int mSelectedKind = 0;
+  bool mDragging = false;
+  int mDragCorner = 0;  // 0 move, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right
+  sf::Vector2<double> mDragOffset{0.0, 0.0};
+  std::vector<EditorElement> mEditorElements;
+  // The templates of the latest export, read back from their files.
+  std::vector<std::unique_ptr<Template, std::function<void(Template*)>>> mExportedTemplates;
+
+  // Region editor: the colour levels the editor hands the renderer.
+  ColourLevels mEditLevels;
+  bool mEditLevelsValid = false;
+  float mEditDesaturation = 0.0f;
+  float mEditAmbient = 0.0f;
+  bool mEditAmbientOverride = false;
+  float mEditSkyColour[3] = {0.0f, 0.0f, 0.0f};
+  float mEditBlend = 0.0f;
+  float mEditHorizon = 0.0f;
+  float mEditFogHeight = 0.0f;
+
+  // Debug console and spawner.
+  std::vector<std::string> mKindNames;
+  std::map<std::string, std::uint16_t> mCharacterNames;
+  // The spawn point and the side of its cell (the stamp uses it too).
+  sf::Vector2<double> mCursorPosition{0.0, 0.0};
+  sf::Vector2i mCursorSide{0, 0};
+
+  // Region editor operations.
+  bool handleEditorMouse(const sf::Event& event);
+  void selectEditorElement(int index);
+  std::string makeElementName(int kind);
+  // The buttons "Object", "Note", "Anchor", "HBounds" (an EditorElementKind).
+  void createEditorElement(int kind);
+  // The "Name" field's text after a change: the element's name and the field.
+  void renameSelectedElement(const char* text);
+  // The selected element follows the mouse (the editor step's element drag).
+  void dragEditorElement();
+  void paintBrush();
+  void paintCell(int dx, int dy);
+  void smoothCell(int dx, int dy);
+  void applyObjectTool();
+  void applyMobTool();
+  void applyItemTool();
+  void applySoundTool(sf::Vector2<double> position);
+  void applyTemplateTool();
+  // The editor window's palette beside "Edit" for the active tool.
+  void drawEditorPalette();
+  // Fills mPalette from the two palette lists (region entry).
+  void fillBlockPalette();
+  bool exportTemplate();
+  void stampTemplate(const Template& t);
+  std::vector<EntityID> spawnByName(const std::string& text, ResourceID item, bool flip);
+
  private:
   // Dispatch: the open menu page, or the overworld map, takes the key or
   // button; true when it used it (the game pauses while a page stays open).
@@ -801,9 +932,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The editor's brush layer switch and the debug console (the editor issue's).
   void switchPaintLayer(bool flip);
   void openConsole();
-  // The open console's keys and the editor's mouse buttons.
+  // The open console's keys.
   void handleConsoleKey(const sf::Event& event);
-  void handleEditorMouseButton(const sf::Event& event);
   // The cutscenes' parts: a talk's frame, one gift of a list thrown out of
   // the talker at from, the iris on the main layer.
   void updateTalk(float seconds);

@@ -104,7 +104,7 @@ void RegionScene::initCamera() {
   mCameraController.setReferenceHeight(gCore->world != nullptr ? std::floor(gCore->world->horizon) : 0.0);
 
   if (mEditorOn)
-    mCameraController.setTargetPosition(mEditorCameraPosition.x, mEditorCameraPosition.y);
+    mCameraController.setTargetPosition(mFreeCamera.x, mFreeCamera.y);
   else
     mCameraController.setTargetEntity(ValidEntity(mEventState.mPlayerEntity) ? mEventState.mPlayerEntity : InvalidID,
                                       false);
@@ -143,7 +143,7 @@ bool RegionScene::updateCamera(float seconds) {
         mCameraController.setFocusTarget({lookX, lookY});
       }
     } else if (mEditorOn) {
-      mCameraController.setTargetPosition(mEditorCameraPosition.x, mEditorCameraPosition.y);
+      mCameraController.setTargetPosition(mFreeCamera.x, mFreeCamera.y);
     } else if (talkFocus) {
       mCameraController.setTargetEntity(ValidEntity(mCutscene.talker) ? mCutscene.talker : InvalidID, false);
     } else if (!ValidEntity(mEventState.mPlayerEntity) && ValidEntity(mPlayerRemains)) {

@@ -283,7 +283,7 @@ void RegionScene::handleMouseButton(const sf::Event& event) {
   }
   if (mGamePaused && !mEditorOn) return;
   if (mEditorOn) {
-    handleEditorMouseButton(event);
+    handleEditorMouse(event);
     return;
   }
   if (HasCore() && gCore->playerController != nullptr) gCore->playerController->onMouseButton(event);
@@ -299,7 +299,7 @@ void RegionScene::toggleEditor(int key) {
     }
     setGamePaused(true);
     // The editor's free camera starts where the player's camera looks.
-    if (HasCore() && gCore->camera != nullptr) mEditorCameraPosition = gCore->camera->getCentre();
+    if (HasCore() && gCore->camera != nullptr) mFreeCamera = gCore->camera->getCentre();
   } else {
     setGamePaused(false);
   }

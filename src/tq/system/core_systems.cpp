@@ -97,10 +97,19 @@
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's editor work (scene/regionscene_pending.cpp): the
-//     paint tools, the debug stress test, editor actions and camera, the
-//     editor's paint layer switch, mouse buttons and console (opening it,
-//     its keys and its completion list), and the editor's UI-layer overlay
-//     and window do nothing.
+//     editor's mouse, free camera, overlay, paint layer switch and elements
+//     (selection, names, creation, renaming, drag, their record and name
+//     cut); the editor window, its palettes and the block palette's fill at
+//     entry (and the editor's item-grid update of the screens step); the
+//     editor step, block painting and smoothing, fluid and fire painting and
+//     the placement preview with their cell tests; the placement tools; the
+//     template export and stamping; the debug console, the spawner and the
+//     stress test: all do nothing.
+//   - the game's save controls, character choice, region change and the
+//     generator's checkpoint list (GameServices: getSavePath, renameSave,
+//     saveGame, saveCurrentRegion, backupSave, setPlayerCharacter,
+//     requestRegionChange, addGeneratorCheckpoint): no game implements them
+//     yet (tests use the fake game's records).
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

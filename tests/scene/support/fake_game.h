@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tq/game/gameservices.h"
@@ -78,6 +79,22 @@ class FakeGame : public GameServices {
 
   void requestExit(const ExitState& exit) override { exits.push_back(exit); }
 
+  std::string getSavePath() const override { return savePath; }
+  bool renameSave(const std::string& path) override {
+    renames.push_back(path);
+    if (!renameSucceeds) return false;
+    savePath = path;
+    return true;
+  }
+  void saveGame() override { calls.push_back("saveGame"); }
+  void saveCurrentRegion() override { calls.push_back("saveCurrentRegion"); }
+  void backupSave(bool second) override { calls.push_back(second ? "backupSave(true)" : "backupSave(false)"); }
+  void setPlayerCharacter(int character) override { playerCharacters.push_back(character); }
+  void requestRegionChange(int index) override { regionChanges.push_back(index); }
+  void addGeneratorCheckpoint(int index, const std::string& name) override {
+    generatorCheckpoints.emplace_back(index, name);
+  }
+
   // The game's answers.
   std::vector<Region> regions;
   int current = 0;
@@ -102,6 +119,13 @@ class FakeGame : public GameServices {
   std::vector<int> erasedSavedItems;
   int regionsChanged = 0;
   std::vector<ExitState> exits;
+  std::string savePath = "saves/test.sav";
+  bool renameSucceeds = true;
+  std::vector<std::string> renames;
+  std::vector<std::string> calls;  // the save controls, in order
+  std::vector<int> playerCharacters;
+  std::vector<int> regionChanges;
+  std::vector<std::pair<int, std::string>> generatorCheckpoints;
 
  private:
   GameServices* mPrevious = nullptr;
