@@ -895,6 +895,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void applyTemplateTool();
   // The editor window's palette beside "Edit" for the active tool.
   void drawEditorPalette();
+  // Begins a tool window (palettes, "Regions", ...) below "Edit": left 0,
+  // top at its height, its width, the rest of the window's height. Ended
+  // with ImGui::End by the caller.
+  void beginToolWindow(const char* title);
+  sf::Vector2f mEditWindowSize{0.0f, 0.0f};  // "Edit" as last drawn
   // Fills mPalette from the two palette lists (region entry).
   void fillBlockPalette();
   bool exportTemplate();
