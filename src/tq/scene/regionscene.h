@@ -382,6 +382,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void recoilEntity(EntityID entity, sf::Vector2<double> offset) override;
   void refreshTargetMarks(bool force) override;
   void reportDeathDamage() override;
+  bool debugMode() override;
+  bool characterSwap() override;
+  void endCharacterSwap() override;
   void showGameMenu(bool show) override;
   void startStoryDialogue(int number) override;
   void respawnPlayer(const ExitState& exit) override;

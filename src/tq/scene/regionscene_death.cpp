@@ -346,6 +346,10 @@ void RegionScene::reportDeathDamage() {
   mCharacterSwap = false;
 }
 
+bool RegionScene::debugMode() { return mDebugMode; }
+bool RegionScene::characterSwap() { return mCharacterSwap; }
+void RegionScene::endCharacterSwap() { mCharacterSwap = false; }
+
 void RegionScene::healWounds() {
   if (!mEventState.mAlive) return;
   PostRemoveStatuses(*this, mEventState.mPlayerEntity, StatusEffectType::CriticallyWounded);
