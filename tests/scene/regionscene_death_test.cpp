@@ -351,7 +351,8 @@ TEST_F(RegionDeathTest, TheLostItemsAreSummedUpAndEachIsAnnounced) {
   const std::size_t before = notices().size();
   scene->onPlayerDeath();
 
-  const std::string rope = "@<0@{sprite/item/rope:icon}@} {@>";
+  // Item and block icons alike: style 0 and two blanks after.
+  const std::string rope = "@<0@{sprite/item/rope:icon}@} {  @>";
   const std::string plank = "@<0@[7:1]@} {  @>";
   const std::string wall = "@<0@[8:0]@} {  @>";
   const std::vector<std::string> all = notices();

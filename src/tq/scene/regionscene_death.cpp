@@ -112,7 +112,7 @@ void AppendLostItemIcon(gui::RichString& text, const LostItemEntry& entry) {
   }
   const ItemInfo* info = FindItemInfo(entry.itemId);
   if (info == nullptr) return;
-  text.appendSprite(info->spriteName, "icon", false, 1).styleLast(0, false);
+  text.appendSpriteWithCount(info->spriteName, "icon", 1);
 }
 
 void PostRemoveStatuses(EventStreamer& stream, EntityID player, StatusEffectType type) {
