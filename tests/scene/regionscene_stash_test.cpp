@@ -441,7 +441,8 @@ TEST_F(StashTest, SearchWidensAndGivesUpBeyondThirtyCells) {
   scene->dropItemsOnDeath();
   ASSERT_EQ(stashes.records.size(), 1u);
   EXPECT_EQ(stashes.records[0].x, 308);
-  EXPECT_NE(scene->mDeathStash, InvalidID);
+  const EntityID first = scene->mDeathStash;
+  EXPECT_NE(first, InvalidID);
 
   // Beyond the largest square: nothing happens at all.
   setItems();
@@ -457,7 +458,7 @@ TEST_F(StashTest, SearchWidensAndGivesUpBeyondThirtyCells) {
   EXPECT_EQ(carried(), 21);
   EXPECT_TRUE(itemOf(cursed).cursed);
   EXPECT_TRUE(scene->mDroppedItems.empty() && scene->mDestroyedItems.empty());
-  EXPECT_EQ(scene->mDeathStash, InvalidID);
+  EXPECT_EQ(scene->mDeathStash, first);  // no new stash: the last one is still named
 
   // A cell where the object cannot be made is passed over.
   setCell(316, kFloor, 0);

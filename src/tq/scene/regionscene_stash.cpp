@@ -170,7 +170,6 @@ void RegionScene::dropItemsOnDeath() {
   mDroppedItems.clear();
   mDestroyedItems.clear();
   mBrokenItems.clear();
-  mDeathStash = InvalidID;
   Entity* player = FindLiveEntity(mEventState.mPlayerEntity);
   if (player == nullptr || !player->has<Inventory>()) return;
   Inventory& inventory = player->get<Inventory>();
