@@ -285,6 +285,7 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
     const EntityID player = makePlayer({300.5, 320.0}).id;
     scene->mHoverEntity = player;
     scene->mHoverInReach = true;
+    scene->mHoverInteractive = scene->mHoverTargetable = true;
     scene->mTargetCellSet = true;
     gCore->combatSystem->mAutoTargetId = player;
     lethal(5);
@@ -302,6 +303,7 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
     EXPECT_FALSE(gCore->alternateCursor);
     EXPECT_EQ(scene->mHoverEntity, InvalidID);
     EXPECT_FALSE(scene->mHoverInReach);
+    EXPECT_FALSE(scene->mHoverInteractive || scene->mHoverTargetable);
     EXPECT_FALSE(scene->mTargetCellSet);
     EXPECT_TRUE(scene->mHasDeathPosition);
     EXPECT_FALSE(scene->mAvoidDeathArea);

@@ -50,6 +50,7 @@ struct Interactive;
 struct Inventory;
 struct Item;
 struct Region;
+class World;
 
 namespace gui {
 class HintBar;
@@ -176,6 +177,8 @@ int InventoryDeathWeight(const Inventory& inventory);
 std::vector<sf::Vector2i> FindStandingCells(int x, int y, int w, int h);
 // A block item's block name, an item's type name, else "unknown".
 std::string ItemDisplayName(const Item& item);
+// The cell lies inside the world's bounds (whose top is the highest row).
+bool InWorldBounds(const World& world, int x, int y);
 
 // --- Wounds, death and respawn ----------------------------------------------
 // How the player is told it died: by the cause (tq::DamageCause), with the
@@ -460,6 +463,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void setHoverFromLock(EntityID entity, EntityID second, bool keepCombatTarget);
   bool isHoverEntityInReach(EntityID entity, sf::Vector2<double> point);
   void clearPointerTarget();
+  // Nothing hovered, every hover flag off and no combat target.
+  void clearHover();
 
   // --- Auto-targeting -------------------------------------------------------
   struct AutoTargetResults {

@@ -26,6 +26,7 @@
 #include "tq/game/itementities.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
+#include "tq/game/seedmodifiers.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
@@ -66,8 +67,6 @@ constexpr int kDebrisPlant = 4;
 constexpr float kFadeTime = 0.15f;
 // The interactive kinds a death looks at.
 constexpr int kContainerKind = 4;
-// The game seed modifier under which a death loses every stash.
-constexpr std::uint8_t kStashesLostModifier = 3;
 constexpr std::uint32_t kNoWield = static_cast<std::uint32_t>(-2);
 
 EntitySystem& Entities() { return *gCore->entitySystem; }
