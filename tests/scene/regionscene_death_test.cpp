@@ -21,11 +21,13 @@
 #include "tq/common/stringtools.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/inventory.h"
 #include "tq/component/status.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/combatsystem.h"
 #include "tq/system/core.h"
@@ -552,6 +554,42 @@ TEST_F(RegionDeathTest, LeavingWithIrisWaitsForTheCutscene) {
   host.respawnPlayer(ExitState(ExitType::Died));
   EXPECT_EQ(scene->mPendingExit.type, ExitType::Died);
   EXPECT_TRUE(game.exits.empty());
+}
+
+// Under modifier 3 a living player's exit without iris loses every stash;
+// with iris the exit waits for the iris to close, and its end hands the exit
+// over without starting a second iris.
+TEST_F(RegionDeathTest, StashesAreLostWhenTheLivingPlayerLeavesUnderModifierThree) {
+  game.gameSeed.addModifier(3);
+  const auto makeStash = [&] {
+    Entity& e = makeEntity("stash", {310.0, 310.0});
+    e.add(Inventory(4, false)).isDeathStash = true;
+    return e.id;
+  };
+  for (const bool alive : {false, true}) {
+    SCOPED_TRACE(alive);
+    const EntityID stash = makeStash();
+    scene->mEventState.mAlive = alive;
+    scene->respawnPlayer(ExitState(ExitType::Died), false);
+    EXPECT_EQ(gCore->entitySystem->isMarkedForRemoval(stash), alive);
+  }
+  EXPECT_EQ(game.exits.size(), 2u);
+
+  const EntityID stash = makeStash();
+  ExitState exit(ExitType::QuickTravel);
+  exit.targetRegion = 4;
+  sounds.clear();
+  scene->respawnPlayer(exit, true);
+  EXPECT_FALSE(gCore->entitySystem->isMarkedForRemoval(stash));
+  EXPECT_EQ(game.exits.size(), 2u);
+  for (int i = 0; i < 120 && scene->mInCutscene; ++i) scene->updateCutscene(1.0f / 60.0f);
+  EXPECT_FALSE(scene->mInCutscene);
+  EXPECT_EQ(scene->mCutsceneKind, CK_IRIS_OUT);
+  ASSERT_EQ(game.exits.size(), 3u);
+  EXPECT_EQ(game.exits[2].type, ExitType::QuickTravel);
+  EXPECT_EQ(game.exits[2].targetRegion, 4);
+  EXPECT_TRUE(gCore->entitySystem->isMarkedForRemoval(stash));
+  EXPECT_EQ(sounds, (std::vector<int>{SFX_WOOSH_IN}));
 }
 
 // The respawn in the region over the built package: a new body for the
