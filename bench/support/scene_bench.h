@@ -53,6 +53,9 @@ class NullHost : public tq::RegionEventHost {
   void recoilEntity(tq::EntityID, sf::Vector2<double>) override {}
   void refreshTargetMarks(bool) override {}
   void reportDeathDamage() override {}
+  bool debugMode() override { return false; }
+  bool characterSwap() override { return false; }
+  void endCharacterSwap() override {}
   void showGameMenu(bool) override {}
   void startStoryDialogue(int) override {}
   void updateFluidEffects(tq::EntityID) override {}

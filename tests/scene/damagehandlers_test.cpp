@@ -302,8 +302,8 @@ TEST_F(RespawnEventsTest, RespawnsInPlaceWithTheSavedInventory) {
 TEST_F(RespawnEventsTest, KeepInventoryPutsThePlayerBackAndReturnsItsGear) {
   defineItem("item/sword");
   defineItem("item/helm");
-  host.state.mKeepInventory1 = true;
-  host.state.mKeepInventory2 = true;
+  host.debug = true;
+  host.swap = true;
   host.state.mRememberedPosition = {320.0, 330.0};
   host.state.mRememberedItems[0] = GetResourceID("item/sword");
   host.state.mRememberedItems[1] = GetResourceID("item/helm");
@@ -316,8 +316,8 @@ TEST_F(RespawnEventsTest, KeepInventoryPutsThePlayerBackAndReturnsItsGear) {
   EXPECT_EQ(entity(player).position, sf::Vector2<double>(320.0, 330.0));
   EXPECT_TRUE(entity(player).get<Renderable>().show);
   EXPECT_TRUE(emitters.empty());
-  EXPECT_TRUE(host.state.mKeepInventory1);
-  EXPECT_FALSE(host.state.mKeepInventory2);
+  EXPECT_TRUE(host.debug);
+  EXPECT_FALSE(host.swap);  // the swap is over
 
   host.runDelayedActions(1.0);
   // The starting kit comes first, then the remembered sword.

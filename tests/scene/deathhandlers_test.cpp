@@ -168,20 +168,26 @@ TEST_F(DeathHandlerTest, PlayerKillsCountAndUnlockAchievementsOnce) {
 }
 
 TEST_F(DeathHandlerTest, PlayerDeathKeepsOrEmptiesTheInventory) {
+  // The inventory is kept only while the debug mode and the editor's
+  // character swap are both on.
   struct Case {
-    bool keep;
+    bool debug;
+    bool swap;
     bool betterPhysics;
     bool itemsStay;
     bool stash;
   };
-  for (const Case c : {Case{false, false, false, true}, Case{false, true, true, true}, Case{true, true, true, false}}) {
-    SCOPED_TRACE(testing::Message() << c.keep << c.betterPhysics);
+  for (const Case c : {Case{false, false, false, false, true}, Case{false, false, true, true, true},
+                       Case{true, false, true, true, true}, Case{false, true, true, true, true},
+                       Case{true, true, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.debug << c.swap << c.betterPhysics);
     Entity& player = makeHolder(4, 0, true);
     player.add(Health(10.0f, 0xFF0000FFu, true));
     const EntityID id = player.id;
     setPlayer(id);
     const EntityID item = putItem(id, 0, "item/thing");
-    host.state.mKeepInventory1 = host.state.mKeepInventory2 = c.keep;
+    host.debug = c.debug;
+    host.swap = c.swap;
     gCore->graphicsSettings.betterPhysics = c.betterPhysics;
     host.calls.clear();
     kill(id);
@@ -194,21 +200,29 @@ TEST_F(DeathHandlerTest, PlayerDeathKeepsOrEmptiesTheInventory) {
   }
 }
 
-TEST_F(DeathHandlerTest, KeptInventoryStillLosesDeathMarkedItems) {
-  Entity& player = makeHolder(4, 0, true);
+TEST_F(DeathHandlerTest, KeptInventoryStillLosesCursedAndLockedItems) {
+  Entity& player = makeHolder(5, 0, true);
   const EntityID id = player.id;
   setPlayer(id);
-  const EntityID marked = putItem(id, 1, "item/marked");
-  E(marked).get<Item>().deathMarks[1] = true;
+  const EntityID cursed = putItem(id, 1, "item/cursed");
+  E(cursed).get<Item>().cursed = true;
   E(id).get<Humanoid>().wornSlot[1] = 1;
+  const EntityID locked = putItem(id, 3, "item/locked");
+  E(locked).get<Item>().locked = true;
+  E(id).get<Humanoid>().wornSlot[0] = 3;
   const EntityID plain = putItem(id, 2, "item/plain");
-  host.state.mKeepInventory1 = host.state.mKeepInventory2 = true;
+  E(id).get<Humanoid>().wornSlot[2] = 2;
+  host.debug = host.swap = true;
   gCore->graphicsSettings.betterPhysics = true;
   kill(id);
   EXPECT_EQ(GetInventorySlot(id, 1).item, InvalidID);
-  EXPECT_TRUE(E(marked).removing);
+  EXPECT_EQ(GetInventorySlot(id, 3).item, InvalidID);
+  EXPECT_TRUE(E(cursed).removing);
+  EXPECT_TRUE(E(locked).removing);
   EXPECT_EQ(E(id).get<Humanoid>().wornSlot[1], -2);
+  EXPECT_EQ(E(id).get<Humanoid>().wornSlot[0], -2);
   EXPECT_EQ(GetInventorySlot(id, 2).item, plain);
+  EXPECT_EQ(E(id).get<Humanoid>().wornSlot[2], 2);
 }
 
 TEST_F(DeathHandlerTest, ContainerSpillsEachStackWhileOtherHoldersLoseTheirs) {
@@ -296,7 +310,7 @@ TEST_F(DeathHandlerTest, AGameSeedModifierLosesEveryStashAtThePlayersDeath) {
     for (const std::uint8_t code : c.modifiers) seed.addModifier(code);
     Entity& player = makeHolder(4, 0, true);
     setPlayer(player.id);
-    host.state.mKeepInventory1 = host.state.mKeepInventory2 = c.keep;
+    host.debug = host.swap = c.keep;
     host.calls.clear();
     kill(player.id);
     const auto& calls = host.calls;

@@ -21,11 +21,13 @@
 #include "tq/common/stringtools.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/inventory.h"
 #include "tq/component/status.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/combatsystem.h"
 #include "tq/system/core.h"
@@ -285,6 +287,7 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
     const EntityID player = makePlayer({300.5, 320.0}).id;
     scene->mHoverEntity = player;
     scene->mHoverInReach = true;
+    scene->mHoverInteractive = scene->mHoverTargetable = true;
     scene->mTargetCellSet = true;
     gCore->combatSystem->mAutoTargetId = player;
     lethal(5);
@@ -302,6 +305,7 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
     EXPECT_FALSE(gCore->alternateCursor);
     EXPECT_EQ(scene->mHoverEntity, InvalidID);
     EXPECT_FALSE(scene->mHoverInReach);
+    EXPECT_FALSE(scene->mHoverInteractive || scene->mHoverTargetable);
     EXPECT_FALSE(scene->mTargetCellSet);
     EXPECT_TRUE(scene->mHasDeathPosition);
     EXPECT_FALSE(scene->mAvoidDeathArea);
@@ -351,7 +355,8 @@ TEST_F(RegionDeathTest, TheLostItemsAreSummedUpAndEachIsAnnounced) {
   const std::size_t before = notices().size();
   scene->onPlayerDeath();
 
-  const std::string rope = "@<0@{sprite/item/rope:icon}@} {@>";
+  // Item and block icons alike: style 0 and two blanks after.
+  const std::string rope = "@<0@{sprite/item/rope:icon}@} {  @>";
   const std::string plank = "@<0@[7:1]@} {  @>";
   const std::string wall = "@<0@[8:0]@} {  @>";
   const std::vector<std::string> all = notices();
@@ -549,6 +554,42 @@ TEST_F(RegionDeathTest, LeavingWithIrisWaitsForTheCutscene) {
   host.respawnPlayer(ExitState(ExitType::Died));
   EXPECT_EQ(scene->mPendingExit.type, ExitType::Died);
   EXPECT_TRUE(game.exits.empty());
+}
+
+// Under modifier 3 a living player's exit without iris loses every stash;
+// with iris the exit waits for the iris to close, and its end hands the exit
+// over without starting a second iris.
+TEST_F(RegionDeathTest, StashesAreLostWhenTheLivingPlayerLeavesUnderModifierThree) {
+  game.gameSeed.addModifier(3);
+  const auto makeStash = [&] {
+    Entity& e = makeEntity("stash", {310.0, 310.0});
+    e.add(Inventory(4, false)).isDeathStash = true;
+    return e.id;
+  };
+  for (const bool alive : {false, true}) {
+    SCOPED_TRACE(alive);
+    const EntityID stash = makeStash();
+    scene->mEventState.mAlive = alive;
+    scene->respawnPlayer(ExitState(ExitType::Died), false);
+    EXPECT_EQ(gCore->entitySystem->isMarkedForRemoval(stash), alive);
+  }
+  EXPECT_EQ(game.exits.size(), 2u);
+
+  const EntityID stash = makeStash();
+  ExitState exit(ExitType::QuickTravel);
+  exit.targetRegion = 4;
+  sounds.clear();
+  scene->respawnPlayer(exit, true);
+  EXPECT_FALSE(gCore->entitySystem->isMarkedForRemoval(stash));
+  EXPECT_EQ(game.exits.size(), 2u);
+  for (int i = 0; i < 120 && scene->mInCutscene; ++i) scene->updateCutscene(1.0f / 60.0f);
+  EXPECT_FALSE(scene->mInCutscene);
+  EXPECT_EQ(scene->mCutsceneKind, CK_IRIS_OUT);
+  ASSERT_EQ(game.exits.size(), 3u);
+  EXPECT_EQ(game.exits[2].type, ExitType::QuickTravel);
+  EXPECT_EQ(game.exits[2].targetRegion, 4);
+  EXPECT_TRUE(gCore->entitySystem->isMarkedForRemoval(stash));
+  EXPECT_EQ(sounds, (std::vector<int>{SFX_WOOSH_IN}));
 }
 
 // The respawn in the region over the built package: a new body for the

@@ -441,7 +441,8 @@ TEST_F(StashTest, SearchWidensAndGivesUpBeyondThirtyCells) {
   scene->dropItemsOnDeath();
   ASSERT_EQ(stashes.records.size(), 1u);
   EXPECT_EQ(stashes.records[0].x, 308);
-  EXPECT_NE(scene->mDeathStash, InvalidID);
+  const EntityID first = scene->mDeathStash;
+  EXPECT_NE(first, InvalidID);
 
   // Beyond the largest square: nothing happens at all.
   setItems();
@@ -457,7 +458,7 @@ TEST_F(StashTest, SearchWidensAndGivesUpBeyondThirtyCells) {
   EXPECT_EQ(carried(), 21);
   EXPECT_TRUE(itemOf(cursed).cursed);
   EXPECT_TRUE(scene->mDroppedItems.empty() && scene->mDestroyedItems.empty());
-  EXPECT_EQ(scene->mDeathStash, InvalidID);
+  EXPECT_EQ(scene->mDeathStash, first);  // no new stash: the last one is still named
 
   // A cell where the object cannot be made is passed over.
   setCell(316, kFloor, 0);
@@ -519,6 +520,58 @@ TEST_F(StashTest, WithModifierThreeTheNextDeathTakesThePreviousStash) {
     EXPECT_EQ(entities().has(first), !modifier) << modifier;
     EXPECT_TRUE(entities().has(second));
     scene->removeDeathStashes(false);
+  }
+}
+
+// The editor's character swap in debug mode: the death keeps the inventory
+// but for what is cursed or locked, builds no stash and shows nothing, also
+// not the lost items of the death before.
+TEST_F(StashTest, ASwapDeathInDebugModeKeepsTheInventory) {
+  scene->mPump.setHost(scene.get());
+  gCore->graphicsSettings.betterPhysics = true;
+  const auto die = [&] {
+    EvKillEntity kill;
+    kill.entity = player;
+    scene->stream(kill, 0);
+    scene->processEvents();
+  };
+  fillWith("item/gem", 0, 20);
+  CSrand(2);
+  die();
+  ASSERT_EQ(stashes.records.size(), 1u);
+  ASSERT_FALSE(scene->mDroppedItems.empty());
+  setItems();
+
+  for (const bool swap : {false, true}) {
+    SCOPED_TRACE(swap);
+    makePlayer();
+    fillWith("item/gem", 0, 20);
+    const EntityID cursed = putItem(player, kHatSlot, "item/helmet");
+    itemOf(cursed).cursed = true;
+    humanoid().wornSlot[0] = kHatSlot;
+    const EntityID locked = putItem(player, 25, "item/gem");
+    itemOf(locked).locked = true;
+    scene->mDebugMode = true;
+    scene->mCharacterSwap = swap;
+    scene->mInCutscene = false;
+    const std::size_t notices = gCore->getNotifications().size();
+    const std::size_t records = stashes.records.size();
+    die();
+    if (!swap) {
+      // Debug mode alone: the plain death with its stash and its screen.
+      EXPECT_EQ(stashes.records.size(), records + 1);
+      EXPECT_TRUE(scene->mInCutscene);
+      continue;
+    }
+    EXPECT_EQ(stashes.records.size(), records);
+    EXPECT_TRUE(setItems().empty());
+    EXPECT_EQ(carried(), 20);
+    EXPECT_TRUE(E(cursed).removing);
+    EXPECT_TRUE(E(locked).removing);
+    EXPECT_EQ(humanoid().wornSlot[0], -2);
+    EXPECT_FALSE(scene->mCharacterSwap);
+    EXPECT_FALSE(scene->mInCutscene);
+    EXPECT_EQ(gCore->getNotifications().size(), notices);
   }
 }
 

@@ -76,10 +76,7 @@ struct RegionEventState {
   // The hotbar cell the player last wielded.
   int mSelectedHotbarIndex = 0;
 
-  // The scene's death rules: the two keep-inventory flags (both set keeps
-  // the inventory) and the third death flag.
-  bool mKeepInventory1 = false;
-  bool mKeepInventory2 = false;
+  // While set, a death that keeps the inventory loses every unreserved item.
   bool mDeathFlag3 = false;
   // The player's inventory as written at death, restored at the respawn.
   std::string mSavedInventory;
@@ -189,6 +186,12 @@ class RegionEventHost {
   // On the player's death: breaks, drops and destroys belongings and
   // injures the body.
   virtual void reportDeathDamage() = 0;
+  // The scene's death rules: a death while the debug mode and the editor's
+  // character swap are both on keeps the inventory; a respawn while the swap
+  // is on keeps the camera, shows no respawn dialogue and ends the swap.
+  virtual bool debugMode() = 0;
+  virtual bool characterSwap() = 0;
+  virtual void endCharacterSwap() = 0;
   virtual void showGameMenu(bool show) = 0;
   virtual void startStoryDialogue(int number) = 0;
   // Carries out a region exit or a respawn elsewhere.

@@ -25,6 +25,7 @@
 #include "tq/game/gameseed.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/itemfactory.h"
+#include "tq/game/seedmodifiers.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
@@ -60,7 +61,6 @@ constexpr int kHotbarSlots = 8;
 constexpr int kActionHotbar1 = 91;
 constexpr int kSoundCloseGeneric = 110;
 constexpr int kSoundOpenInventory = 106;
-constexpr std::uint8_t kModifierDeathStash = 3;
 
 // Shared by the process: the ambient light is worked out at most four times
 // a second unless forced, and flow passes alternate halves of a chequerboard.
@@ -548,7 +548,7 @@ void RegionScene::stepWorld(float seconds) {
   }
 
   mAmbientDirty = false;
-  if (mGame != nullptr && mGame->seed().hasModifier(kModifierDeathStash)) removeDeathStashes(true);
+  if (CurrentGameSeed().hasModifier(kStashesLostModifier)) removeDeathStashes(true);
   ++mFrameCount;
 }
 

@@ -54,6 +54,7 @@ struct Inventory;
 struct Item;
 struct Region;
 struct Template;
+class World;
 
 namespace gui {
 class HintBar;
@@ -203,6 +204,8 @@ int InventoryDeathWeight(const Inventory& inventory);
 std::vector<sf::Vector2i> FindStandingCells(int x, int y, int w, int h);
 // A block item's block name, an item's type name, else "unknown".
 std::string ItemDisplayName(const Item& item);
+// The cell lies inside the world's bounds (whose top is the highest row).
+bool InWorldBounds(const World& world, int x, int y);
 
 // --- Wounds, death and respawn ----------------------------------------------
 // How the player is told it died: by the cause (tq::DamageCause), with the
@@ -409,6 +412,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void recoilEntity(EntityID entity, sf::Vector2<double> offset) override;
   void refreshTargetMarks(bool force) override;
   void reportDeathDamage() override;
+  bool debugMode() override;
+  bool characterSwap() override;
+  void endCharacterSwap() override;
   void showGameMenu(bool show) override;
   void startStoryDialogue(int number) override;
   void respawnPlayer(const ExitState& exit) override;
@@ -484,6 +490,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void setHoverFromLock(EntityID entity, EntityID second, bool keepCombatTarget);
   bool isHoverEntityInReach(EntityID entity, sf::Vector2<double> point);
   void clearPointerTarget();
+  // Nothing hovered, every hover flag off and no combat target.
+  void clearHover();
 
   // --- Auto-targeting -------------------------------------------------------
   struct AutoTargetResults {

@@ -209,7 +209,8 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
   mHost->loadPlayerInventory(state.mSavedInventory);
 
   const bool haveEntities = HasEntities() && state.mAlive && Alive(player);
-  if (state.mKeepInventory1 && state.mKeepInventory2) {
+  const bool swap = mHost->characterSwap();
+  if (mHost->debugMode() && swap) {
     mHost->dropDelayedActions();
     if (haveEntities) {
       // The body follows at once, so the next step does not pull it back.
@@ -252,9 +253,9 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
   if (HasEntities() && Alive(state.mPlayerCompanion) && EntityOf(state.mPlayerCompanion).has<Renderable>()) {
     EntityOf(state.mPlayerCompanion).get<Renderable>().show = true;
   }
-  if (!state.mKeepInventory2) mHost->initCamera();
+  if (!swap) mHost->initCamera();
   state.mRespawnFlag = false;
-  if (!state.mKeepInventory2) {
+  if (!swap) {
     if (haveEntities && EntityOf(player).has<Renderable>()) {
       Entity& body = EntityOf(player);
       Renderable& renderable = body.get<Renderable>();
@@ -264,7 +265,7 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
     }
     mHost->startStoryDialogue(kRespawnDialogue);
   }
-  state.mKeepInventory2 = false;
+  mHost->endCharacterSwap();
 }
 
 }  // namespace tq

@@ -23,6 +23,7 @@
 #include "tq/game/gameseed.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/itemmanager.h"
+#include "tq/game/seedmodifiers.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/gui/richstring.h"
 #include "tq/scene/cutscenekind.h"
@@ -39,8 +40,6 @@ namespace tq {
 
 namespace {
 
-constexpr std::uint8_t kWoundsModifier = 2;
-constexpr std::uint8_t kStashesLostModifier = 3;
 constexpr int kMaxWounds = 4;  // the next wound is critical
 constexpr int kCauseCreature = 1;
 constexpr int kCauseBuried = 11;  // never wounds
@@ -112,7 +111,7 @@ void AppendLostItemIcon(gui::RichString& text, const LostItemEntry& entry) {
   }
   const ItemInfo* info = FindItemInfo(entry.itemId);
   if (info == nullptr) return;
-  text.appendSprite(info->spriteName, "icon", false, 1).styleLast(0, false);
+  text.appendSpriteWithCount(info->spriteName, "icon", 1);
 }
 
 void PostRemoveStatuses(EventStreamer& stream, EntityID player, StatusEffectType type) {
@@ -251,15 +250,7 @@ void RegionScene::onPlayerDeath() {
   if (mInGameGUI != nullptr) mInGameGUI->init(InvalidID);
   gCore->cursorKind = CURSOR_ARROW;
   gCore->alternateCursor = false;
-  mHoverEntity = InvalidID;
-  mHoverSecondary = InvalidID;
-  mHoverInteractive = false;
-  mHoverInReach = false;
-  mHoverPrefersBlock = false;
-  mHoverTargetable = false;
-  mHoverInteractiveKind3 = false;
-  mHoverSecondaryInReach = false;
-  if (gCore->combatSystem != nullptr) gCore->combatSystem->mAutoTargetId = InvalidID;
+  clearHover();
   clearPointerTarget();
 
   mHasDeathPosition = true;
@@ -345,6 +336,10 @@ void RegionScene::reportDeathDamage() {
   onPlayerDeath();
   mCharacterSwap = false;
 }
+
+bool RegionScene::debugMode() { return mDebugMode; }
+bool RegionScene::characterSwap() { return mCharacterSwap; }
+void RegionScene::endCharacterSwap() { mCharacterSwap = false; }
 
 void RegionScene::healWounds() {
   if (!mEventState.mAlive) return;

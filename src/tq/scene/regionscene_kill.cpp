@@ -26,6 +26,7 @@
 #include "tq/game/itementities.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
+#include "tq/game/seedmodifiers.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
@@ -66,8 +67,6 @@ constexpr int kDebrisPlant = 4;
 constexpr float kFadeTime = 0.15f;
 // The interactive kinds a death looks at.
 constexpr int kContainerKind = 4;
-// The game seed modifier under which a death loses every stash.
-constexpr std::uint8_t kStashesLostModifier = 3;
 constexpr std::uint32_t kNoWield = static_cast<std::uint32_t>(-2);
 
 EntitySystem& Entities() { return *gCore->entitySystem; }
@@ -152,12 +151,14 @@ void DiscardUnreservedItems(EntityID owner, Inventory& inventory) {
   }
 }
 
-void DiscardMarkedItems(EntityID owner, Entity& victim, Inventory& inventory) {
+// A kept inventory still loses what is cursed or locked, and what was worn
+// of it is taken off.
+void DiscardCursedItems(EntityID owner, Entity& victim, Inventory& inventory) {
   for (int i = 0; i < inventory.size; ++i) {
     const EntityID item = inventory.slots[i].item;
     if (!Live(item)) continue;
     Entity& e = Entities().getEntity(item);
-    if (!e.has<Item>() || !(e.get<Item>().deathMarks[0] || e.get<Item>().deathMarks[1])) continue;
+    if (!e.has<Item>() || !(e.get<Item>().cursed || e.get<Item>().locked)) continue;
     DiscardSlotItem(owner, i);
     if (!victim.has<Humanoid>()) continue;
     for (std::int32_t& worn : victim.get<Humanoid>().wornSlot) {
@@ -421,7 +422,7 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
   if (victim.has<Breather>()) victim.remove<Breather>();
 
   const RegionEventState* state = mHost != nullptr ? &mHost->eventState() : nullptr;
-  const bool keepInventory = state != nullptr && state->mKeepInventory1 && state->mKeepInventory2;
+  const bool keepInventory = state != nullptr && mHost->debugMode() && mHost->characterSwap();
   facts.position = victim.position;
   if (victim.has<Renderable>() && victim.get<Renderable>().useWorldPosition) {
     facts.position = victim.get<Renderable>().renderPosition;
@@ -434,7 +435,7 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
     if (victim.has<Inventory>()) {
       Inventory& inventory = victim.get<Inventory>();
       if (keepInventory) {
-        DiscardMarkedItems(id, victim, inventory);
+        DiscardCursedItems(id, victim, inventory);
         if (state->mDeathFlag3) DiscardUnreservedItems(id, inventory);
       } else {
         mHost->buildDeathStash();

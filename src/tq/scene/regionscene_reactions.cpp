@@ -36,6 +36,11 @@
 
 namespace tq {
 
+bool InWorldBounds(const World& world, int x, int y) {
+  const sf::IntRect& b = world.bounds;
+  return b.left <= x && x < b.left + b.width && b.top - b.height < y && y <= b.top;
+}
+
 namespace {
 
 // The source tags of the statuses that fluid contact keeps up.
@@ -46,11 +51,6 @@ constexpr EntityID kSwampTag{65u};
 bool IsMarkedBlock(std::uint16_t id) {
   static constexpr std::array<std::uint16_t, 6> kMarked = {33, 37, 77, 119, 126, 193};
   return std::find(kMarked.begin(), kMarked.end(), id) != kMarked.end();
-}
-
-bool InWorldBounds(const World& world, int x, int y) {
-  const sf::IntRect& b = world.bounds;
-  return b.left <= x && x < b.left + b.width && b.top - b.height < y && y <= b.top;
 }
 
 bool IsFluidStatus(const Status& status, StatusEffectType type, EntityID tag) {

@@ -89,10 +89,6 @@ bool IsFirmGround(const Block& block) {
   return info.isSloped() && info.isFlippableVertically && block.flipV;
 }
 
-bool InsideBounds(const sf::IntRect& bounds, int x, int y) {
-  return bounds.left <= x && x < bounds.left + bounds.width && bounds.top - bounds.height < y && y <= bounds.top;
-}
-
 // The draws of how many items a death drops (d) and destroys (k), by weight.
 void DrawLosses(int weight, int& drop, int& destroy) {
   drop = 0;
@@ -144,7 +140,7 @@ std::vector<sf::Vector2i> FindStandingCells(int x, int y, int w, int h) {
   if (world == nullptr) return cells;
   for (int cx = x; cx < x + w; ++cx) {
     for (int cy = y - h; cy < y; ++cy) {
-      if (!InsideBounds(world->bounds, cx, cy) || !InsideBounds(world->bounds, cx, cy - 1)) continue;
+      if (!InWorldBounds(*world, cx, cy) || !InWorldBounds(*world, cx, cy - 1)) continue;
       const auto ux = static_cast<std::uint32_t>(cx);
       if (world->getBlock(ux, static_cast<std::uint32_t>(cy)).type != 0) continue;
       if (!IsFirmGround(world->getBlock(ux, static_cast<std::uint32_t>(cy - 1)))) continue;
@@ -170,7 +166,6 @@ void RegionScene::dropItemsOnDeath() {
   mDroppedItems.clear();
   mDestroyedItems.clear();
   mBrokenItems.clear();
-  mDeathStash = InvalidID;
   Entity* player = FindLiveEntity(mEventState.mPlayerEntity);
   if (player == nullptr || !player->has<Inventory>()) return;
   Inventory& inventory = player->get<Inventory>();

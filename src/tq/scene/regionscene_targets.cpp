@@ -84,17 +84,6 @@ void TakeHoverFlags(Entity& e, bool& prefersBlock, bool& kind3) {
   if (e.has<Interactive>() && e.get<Interactive>().kind == kDoorKind) prefersBlock = true;
 }
 
-// Step 1.1 of the hover: nothing hovered, no combat target.
-void ClearHover(RegionScene& scene) {
-  scene.mHoverEntity = InvalidID;
-  scene.mHoverSecondary = InvalidID;
-  scene.mHoverInReach = false;
-  scene.mHoverPrefersBlock = false;
-  scene.mHoverInteractiveKind3 = false;
-  scene.mHoverSecondaryInReach = false;
-  SetAutoTarget(InvalidID);
-}
-
 // The highlight follows the hover; the flags of the hovered entity.
 void UpdateHighlight(RegionScene& scene, EntityID oldHover, EntityID oldSecondary) {
   if (scene.mHoverEntity != oldHover) SetHighlight(oldHover, false);
@@ -222,10 +211,22 @@ void RegionScene::updateMouseHover() {
   updateMouseHover(mouse);
 }
 
+void RegionScene::clearHover() {
+  mHoverEntity = InvalidID;
+  mHoverSecondary = InvalidID;
+  mHoverInteractive = false;
+  mHoverInReach = false;
+  mHoverPrefersBlock = false;
+  mHoverTargetable = false;
+  mHoverInteractiveKind3 = false;
+  mHoverSecondaryInReach = false;
+  SetAutoTarget(InvalidID);
+}
+
 void RegionScene::updateMouseHover(std::optional<sf::Vector2<double>> mouse) {
   const EntityID oldHover = mHoverEntity;
   const EntityID oldSecondary = mHoverSecondary;
-  ClearHover(*this);
+  clearHover();
   PhysicsSystem* physics = gCore != nullptr ? gCore->physicsSystem : nullptr;
   if (mouse && physics != nullptr) {
     const sf::Vector2<double> w = *mouse;
@@ -278,7 +279,7 @@ void RegionScene::updateMouseHover(std::optional<sf::Vector2<double>> mouse) {
 void RegionScene::updateControllerHover() {
   const EntityID oldHover = mHoverEntity;
   const EntityID oldSecondary = mHoverSecondary;
-  ClearHover(*this);
+  clearHover();
   const AimLock& lock = mEventState.mAimLock;
   if (!RegionPaused() && (lock.state == 3 || lock.state == 4) && lock.entityLocked && lock.entity != InvalidID) {
     mHoverEntity = lock.entity;

@@ -71,6 +71,9 @@ class RecordingEventHost : public RegionEventHost {
   void recoilEntity(EntityID entity, sf::Vector2<double> offset) override;
   void refreshTargetMarks(bool force) override;
   void reportDeathDamage() override;
+  bool debugMode() override { return debug; }
+  bool characterSwap() override { return swap; }
+  void endCharacterSwap() override { swap = false; }
   void showGameMenu(bool show) override;
   void startStoryDialogue(int number) override;
   void updateFluidEffects(EntityID entity) override;
@@ -96,6 +99,9 @@ class RecordingEventHost : public RegionEventHost {
   bool onScreen = true;
   bool airborne = false;
   bool busy = false;
+  // The scene's debug mode and the editor's character swap.
+  bool debug = false;
+  bool swap = false;
   std::string inventoryText = "saved inventory";  // what savePlayerInventory writes
   // Makes the body createRespawnedPlayer gives the player (none when empty).
   std::function<EntityID()> makePlayer;

@@ -1,0 +1,14 @@
+#pragma once
+// Game modifier codes of the seed record (tq::GameSeed::hasModifier) that
+// the region's death rules look at.
+
+#include <cstdint>
+
+namespace tq {
+
+// A death may leave a lasting wound.
+inline constexpr std::uint8_t kWoundsModifier = 2;
+// A death stash lasts only until the next death.
+inline constexpr std::uint8_t kStashesLostModifier = 3;
+
+}  // namespace tq
