@@ -5,14 +5,13 @@
 
 #include "tq/scene/regionscene.h"
 
-#include "tq/scene/gamemenu.h"
-
 namespace tq {
 
 void RegionScene::updatePaintTools() {}
 void RegionScene::runStressTest() {}
 void RegionScene::updateEditorActions() {}
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
+void RegionScene::updateEditorItemGrid(float /*seconds*/) {}
 void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
 void RegionScene::drawEditorWindow() {}
 void RegionScene::buildConsoleNames() {}

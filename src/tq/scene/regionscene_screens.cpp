@@ -16,12 +16,14 @@
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/mob.h"
+#include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/dialogue.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
+#include "tq/renderer/spriteloader.h"
 #include "tq/scene/cutscenekind.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
@@ -69,6 +71,21 @@ float BreathShown(Entity& player) {
   return air > 0.75f ? 0.999f : air / 0.75f;
 }
 
+// The world object's record and the drawn sprite both take the repaired
+// picture; the driver is announced anew so that the sprite system looks its
+// animation up in the new map.
+void ShowRepairedSpaceship(Entity& machine) {
+  static const ResourceID repaired = GetResourceID("sprite/wo/moon_machine_spaceship_repaired");
+  machine.get<WorldObject>().spriteMap = repaired;
+  const SpriteLoader* loader = GetActiveSpriteLoader();
+  const SpriteMap* map = loader != nullptr ? loader->findSpriteMap(repaired) : nullptr;
+  if (map == nullptr || !machine.has<SpriteDriver>()) return;
+  SpriteDriver& driver = machine.get<SpriteDriver>();
+  driver.spriteMap = *map;
+  driver.spriteId = repaired;
+  machine.replace<SpriteDriver>();
+}
+
 void Say(EntityID speaker, const std::string& text) {
   Renderer* renderer = gCore->renderer;
   if (renderer == nullptr) return;
@@ -108,6 +125,9 @@ void MaybeSayPartingLine(EntityID panel) {
 
 void RegionScene::updateScreens(float seconds) {
   const bool menuShown = mGameMenu != nullptr && mGameMenu->isShown();
+  // A page that appears or goes during this step is reacted to once, also
+  // when a cutscene started inside the step has already closed it.
+  mMenuShownHandled = menuShown;
   if (mInCutscene && !menuShown) updateCutscene(seconds);
 
   if (!menuShown && mInGameGUI != nullptr) {
@@ -128,13 +148,14 @@ void RegionScene::updateScreens(float seconds) {
     } else if (!wasOpen && gui.mInventoryOpen) {
       onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
     }
+    if (mEditorOn) updateEditorItemGrid(seconds);
   }
 
   if (mGameMenu == nullptr) return;
   mGameMenu->update(seconds);
   if (mGameMenu->showsOverworldMap()) mGameMenu->updateOverworld(seconds);
   const bool shownNow = mGameMenu->isShown();
-  if (shownNow != menuShown) toggleGameMenu(shownNow);
+  if (shownNow != mMenuShownHandled) toggleGameMenu(shownNow);
 }
 
 void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int sound) {
@@ -170,7 +191,7 @@ void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int 
         // entity records.
         if (isSpaceship) {
           if (Entity* machine = FindLiveEntity(panelEntity); machine != nullptr && machine->has<WorldObject>()) {
-            machine->get<WorldObject>().spriteMap = GetResourceID("sprite/wo/moon_machine_spaceship_repaired");
+            ShowRepairedSpaceship(*machine);
           }
         }
         break;
@@ -207,6 +228,7 @@ void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int 
 }
 
 void RegionScene::toggleGameMenu(bool open) {
+  mMenuShownHandled = open;
   refreshPlayerControls();
   if (open) {
     mShowHUD = true;
