@@ -208,7 +208,6 @@ TEST_F(RegionScreensTest, OpeningTheMenuOverTheInventoryScreenKeepsTheControlsOf
 // ---- the frame step -------------------------------------------------------
 
 TEST_F(RegionScreensTest, TheFrameStepNoticesTheScreensOpeningAndClosingDuringTheirUpdates) {
-  gui::InGameGUI& gui = *scene->mInGameGUI;
   const EntityID chest = panel(InteractiveType::Chest, 4, 0);
   std::optional<bool> screenNext;
   int guiUpdates = 0;

@@ -532,6 +532,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The inventory screen opened, or closed with the external panel's entity
   // it showed; the sound (0 none) is played.
   void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
+  // After a step of the in-game GUI that found the screen open or not and
+  // showing that panel: reacts when the step opened or closed the screen.
+  void noticeInventoryScreen(bool wasOpen, EntityID panelBefore);
   void toggleGameMenu(bool open);
   // The menu state the last toggle reacted to: a page closed by a cutscene
   // that one of its entries started is not reacted to twice.

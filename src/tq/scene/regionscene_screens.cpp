@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -24,6 +22,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
 #include "tq/renderer/spriteloader.h"
+#include "tq/scene/chatter.h"
 #include "tq/scene/cutscenekind.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
@@ -39,11 +38,7 @@ namespace {
 
 constexpr DialogueType kPartingLine = 8;
 constexpr double kPartingChance = 0.25;
-constexpr float kSpeechSeconds = 6.0f;
 constexpr double kSpeechHeight = 4.2;
-constexpr int kTalkCycle = 10;
-constexpr int kLinesBeforePause = 3;
-constexpr float kTalkPause = 2.0f;
 
 void PlaySound(int sfx, double x, double y) {
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, x, y, 1.0f);
@@ -86,13 +81,6 @@ void ShowRepairedSpaceship(Entity& machine) {
   machine.replace<SpriteDriver>();
 }
 
-void Say(EntityID speaker, const std::string& text) {
-  Renderer* renderer = gCore->renderer;
-  if (renderer == nullptr) return;
-  renderer->removeTextPopups(speaker, "");
-  renderer->addSpeechText(text, 0.0, kSpeechHeight, speaker, kSpeechSeconds);
-}
-
 // Leaving a trader's panel: now and then it says goodbye; a trader that has
 // just talked three times only sighs.
 void MaybeSayPartingLine(EntityID panel) {
@@ -103,21 +91,7 @@ void MaybeSayPartingLine(EntityID panel) {
   if (e->get<Interactive>().kind != static_cast<int>(InteractiveType::Crafter)) return;
   AIControl& ai = e->get<AIControl>();
   if (!ai.friendly) return;
-
-  Random random(static_cast<std::uint32_t>(ai.talkSeed));
-  if (ai.talkTimer > 0.0f) {
-    Say(panel, "...");
-  } else {
-    int line = 0;
-    const int draws = ai.talkCount % kTalkCycle + 1;
-    for (int i = 0; i < draws; ++i) line = random.uniformInt(1, 2147483647);
-    ++ai.talkCount;
-    if (ai.talkCount >= ai.talkMark + kLinesBeforePause) {
-      ai.talkMark = ai.talkCount;
-      ai.talkTimer = kTalkPause;
-    }
-    Say(panel, GenerateDialogue(random, kPartingLine, line).text);
-  }
+  Chatter(panel, ai, kPartingLine, "...", kSpeechHeight);
   if (e->has<Humanoid>() && gCore->humanoidController != nullptr) gCore->humanoidController->stretch(panel, 1.0f);
 }
 
@@ -143,11 +117,7 @@ void RegionScene::updateScreens(float seconds) {
     const bool wasOpen = gui.mInventoryOpen;
     const EntityID panel = gui.getPanelEntity();
     gui.update(seconds);
-    if (wasOpen && !gui.mInventoryOpen) {
-      onInventoryScreenToggled(false, panel, SFX_CLOSE_GENERIC);
-    } else if (!wasOpen && gui.mInventoryOpen) {
-      onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
-    }
+    noticeInventoryScreen(wasOpen, panel);
     if (mEditorOn) updateEditorItemGrid(seconds);
   }
 
@@ -156,6 +126,15 @@ void RegionScene::updateScreens(float seconds) {
   if (mGameMenu->showsOverworldMap()) mGameMenu->updateOverworld(seconds);
   const bool shownNow = mGameMenu->isShown();
   if (shownNow != mMenuShownHandled) toggleGameMenu(shownNow);
+}
+
+void RegionScene::noticeInventoryScreen(bool wasOpen, EntityID panelBefore) {
+  if (mInGameGUI == nullptr) return;
+  if (wasOpen && !mInGameGUI->mInventoryOpen) {
+    onInventoryScreenToggled(false, panelBefore, SFX_CLOSE_GENERIC);
+  } else if (!wasOpen && mInGameGUI->mInventoryOpen) {
+    onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
+  }
 }
 
 void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int sound) {
