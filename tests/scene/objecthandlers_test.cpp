@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "scene/support/event_host.h"
+#include "scene/support/fake_game.h"
 #include "support/test_resources.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
+#include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
@@ -25,11 +27,14 @@
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/game/dialogue.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
+#include "tq/scene/cutscenekind.h"
 #include "tq/scene/gamemenu.h"
+#include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
@@ -592,6 +597,38 @@ TEST_F(ObjectHandlersTest, StoryCharactersStartTheirDialogueUntilTheyHaveTalkedT
   use(keeper, player);
   EXPECT_TRUE(hostCalls().empty());
   EXPECT_EQ(textsOver(keeper).size(), 1u);
+}
+
+TEST_F(ObjectHandlersTest, OnceTheGameHasEndedTheKeeperOnlyChatsAboutTheRepairedMachine) {
+  // The running game itself answers, not the fixture's state.
+  SetGameStateSource(nullptr);
+  FakeGame game;
+  auto keeper = [this](int x) {
+    Entity& e = object(InteractiveType::Talk, x);
+    const EntityID id = e.id;
+    AIControl ai;
+    ai.friendly = true;
+    ai.talkSeed = 77;
+    e.add(ai);
+    Mob mob;
+    mob.npcKind = 8;
+    entities().getEntity(id).add(mob);
+    return id;
+  };
+  use(keeper(X), player);
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{"startStoryDialogue 7"});
+
+  RegionScene ending(&game);
+  ending.startCutscene(CK_ENDING);
+  ending.endCutscene();
+  ASSERT_TRUE(game.props.hasEnded);
+
+  const EntityID after = keeper(X + 4);
+  use(after, player);
+  EXPECT_TRUE(hostCalls().empty());
+  Random random(77u);
+  const int line = random.nextInt();
+  EXPECT_EQ(textsOver(after), std::vector<std::string>{GenerateDialogue(random, 11, line).text});
 }
 
 TEST_F(ObjectHandlersTest, TalkCountsPauseEveryThreeLinesAndRepeatByCount) {

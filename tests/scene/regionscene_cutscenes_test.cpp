@@ -163,15 +163,30 @@ TEST_F(CutsceneTest, EachKindStartsFromAFreshRecordWithItsOwnFields) {
   EXPECT_EQ(cut().irisRadius, 0.0f);
 }
 
-TEST_F(CutsceneTest, AStartClosesTheGameMenuAndTheInventoryScreen) {
+TEST_F(CutsceneTest, AStartClosesTheGameMenuAndTheInventoryScreenWithItsPanel) {
   scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
   scene->mInGameGUI->mInventoryOpen = true;
+  scene->mInGameGUI->mPanelEntity = EntityID(42);
   scene->mGameMenu->mShown = true;
   scene->startCutscene(CK_TALK);
   EXPECT_FALSE(scene->mGameMenu->isShown());
   EXPECT_FALSE(scene->mInGameGUI->mInventoryOpen);
+  EXPECT_EQ(scene->mInGameGUI->getPanelEntity(), InvalidID);
   EXPECT_NE(std::find(menuCalls.begin(), menuCalls.end(), "closeMenu"), menuCalls.end());
   EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "releaseHeldItem"), guiCalls.end());
+}
+
+TEST_F(CutsceneTest, APageEntryThatStartsACutsceneClosesTheMenuOnce) {
+  scene->mGameMenu->showRespawnPage();
+  scene->toggleGameMenu(true);
+  sounds.clear();
+  // The respawn page's entry irises out.
+  SetGameMenuUpdateForTests([this](GameMenu&) { scene->startCutscene(CK_IRIS_OUT); });
+  scene->updateScreens(kFrame);
+  SetGameMenuUpdateForTests(nullptr);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SFX_MENU_HIDE), 1);
+  EXPECT_FALSE(scene->mGamePaused);
+  EXPECT_TRUE(scene->mInCutscene);
 }
 
 TEST_F(CutsceneTest, TheStoryLinesFollowThePlayerCharacter) {
@@ -311,9 +326,12 @@ TEST_F(CutsceneTest, TheEndingFadesToBlackOnlyAfterItsLastLineAndThenFinishesThe
   EXPECT_EQ(half.r, half.g);
   EXPECT_EQ(half.a, 255);
   EXPECT_TRUE(scene->mInCutscene);
-  runFor(1.6f);
+  // Through the frame's step: the page after the ending pauses the game.
+  for (float t = 0.0f; t < 1.6f && scene->mInCutscene; t += kFrame) scene->updateScreens(kFrame);
   EXPECT_FALSE(scene->mInCutscene);
   EXPECT_EQ(gCore->renderer->mScreenFade, sf::Color::Black);
+  EXPECT_TRUE(scene->mGameMenu->isShown());
+  EXPECT_TRUE(scene->mGamePaused);
 
   EXPECT_TRUE(game.props.hasEnded);
   EXPECT_EQ(gCore->appState.gamesFinished, finished + 1);
@@ -323,7 +341,7 @@ TEST_F(CutsceneTest, TheEndingFadesToBlackOnlyAfterItsLastLineAndThenFinishesThe
   EXPECT_EQ(gCore->appState.achieved[16], 0);
   EXPECT_NE(gCore->appState.characterUnlocks[131], 0);
   EXPECT_NE(gCore->appState.characterUnlocks[132], 0);
-  EXPECT_EQ(menuCalls.back(), "openMenu 2");
+  EXPECT_NE(std::find(menuCalls.begin(), menuCalls.end(), "openMenu 2"), menuCalls.end());
 }
 
 TEST_F(CutsceneTest, DeathShowsTheRespawnPageAndEndsOnlyOnceItsPromptRanOut) {
@@ -364,6 +382,7 @@ TEST_F(CutsceneTest, GameOverShowsTheFinalPageAndEndsTheGameWithASave) {
   EXPECT_TRUE(game.props.gameOver);
   EXPECT_EQ(game.savesNow, 1);
   EXPECT_EQ(menuCalls.back(), "openMenu 1");
+  EXPECT_TRUE(scene->mGameMenu->isShown());
 }
 
 TEST_F(CutsceneTest, TheAppearingPlayerIsShownAfterThreeQuartersOfASecond) {

@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/installed_sprites.h"
 #include "scene/support/event_host.h"
 #include "support/capture_logger.h"
 #include "tq/common/crandom.h"
+#include "tq/common/fourcc.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/aicontrol.h"
@@ -23,6 +25,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/mob.h"
+#include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
@@ -205,7 +208,6 @@ TEST_F(RegionScreensTest, OpeningTheMenuOverTheInventoryScreenKeepsTheControlsOf
 // ---- the frame step -------------------------------------------------------
 
 TEST_F(RegionScreensTest, TheFrameStepNoticesTheScreensOpeningAndClosingDuringTheirUpdates) {
-  gui::InGameGUI& gui = *scene->mInGameGUI;
   const EntityID chest = panel(InteractiveType::Chest, 4, 0);
   std::optional<bool> screenNext;
   int guiUpdates = 0;
@@ -331,7 +333,14 @@ TEST_F(RegionScreensTest, TheHotbarIsOffWhileThePlayerCannotInteractAndAChangeAs
 TEST_F(RegionScreensTest, AFilledMoonMachineEndsTheWoundsAndTheSpaceshipIsRepaired) {
   makePlayer();
   const ResourceID spaceship = GetResourceID("wo/moon_machine_spaceship");
+  const ResourceID broken = GetResourceID("sprite/wo/moon_machine_spaceship");
   const ResourceID repaired = GetResourceID("sprite/wo/moon_machine_spaceship_repaired");
+  // Only the repaired picture has its lights.
+  InstalledSprites sprites;
+  sprites.use({Map("sprite/wo/moon_machine_spaceship", {Mode("wrld", {Frame(0, 0, 8, 8, 4, 8)})}),
+               Map("sprite/wo/moon_machine_spaceship_repaired",
+                   {Mode("wrld", {Frame(8, 0, 8, 8, 4, 8)}), Mode("lite", {Frame(16, 0, 8, 8, 4, 8)})})});
+  const FourCC lights(std::string("lite"));
   struct Case {
     const char* name;
     ResourceID type;
@@ -348,7 +357,11 @@ TEST_F(RegionScreensTest, AFilledMoonMachineEndsTheWoundsAndTheSpaceshipIsRepair
     const EntityID machine = panel(InteractiveType::MoonMachine, 3, c.filled);
     WorldObject object;
     object.type = c.type;
+    object.spriteMap = broken;
     GetEntity(machine).add(object);
+    GetEntity(machine).add(SpriteDriver(*sprites.loader->findSpriteMap(broken)));
+    GetEntity(machine).get<SpriteDriver>().spriteId = broken;
+    GetEntity(machine).get<SpriteDriver>().initialised = true;
     const sf::Vector2<double> at = GetEntity(machine).position;
     scene->mKeptInjuries.assign(2, StatusEffect());
     scene->setPaused(true);
@@ -359,7 +372,14 @@ TEST_F(RegionScreensTest, AFilledMoonMachineEndsTheWoundsAndTheSpaceshipIsRepair
     if (c.fed) expected.push_back({c.sound, at.x, at.y});
     EXPECT_EQ(takeSounds(), expected) << c.name;
     EXPECT_EQ(scene->mKeptInjuries.empty(), c.fed) << c.name;
-    EXPECT_EQ(GetEntity(machine).get<WorldObject>().spriteMap == repaired, c.fed && c.type == spaceship) << c.name;
+    // The drawn sprite changes with the record, and the sprite system takes
+    // the new map up afresh.
+    const bool mended = c.fed && c.type == spaceship;
+    EXPECT_EQ(GetEntity(machine).get<WorldObject>().spriteMap == repaired, mended) << c.name;
+    const SpriteDriver& driver = GetEntity(machine).get<SpriteDriver>();
+    EXPECT_EQ(driver.spriteId == repaired, mended) << c.name;
+    EXPECT_EQ(driver.spriteMap.modes.contains(lights), mended) << c.name;
+    EXPECT_EQ(driver.initialised, !mended) << c.name;
     EXPECT_FALSE(scene->mSystemsPaused) << c.name;
     EXPECT_TRUE(scene->mWaitForPadRelease) << c.name;
   }

@@ -39,7 +39,8 @@ class GameServices {
  public:
   virtual ~GameServices() = default;
 
-  // The answers of CurrentGameState.
+  // The answers of CurrentGameState (whose moon-machine-repaired flag is
+  // the properties' hasEnded, whatever state() says).
   virtual GameState state() const = 0;
   virtual GameSeed seed() const = 0;
   virtual GameProperties& properties() = 0;

@@ -29,7 +29,11 @@ thread_local int tGeneratingDepth = 0;
 GameState CurrentGameState() {
   if (gSource != nullptr) return gSource();
   GameState state;
-  if (gGame != nullptr) state = gGame->state();
+  if (gGame != nullptr) {
+    state = gGame->state();
+    // One flag for both: the ending sets the game's hasEnded.
+    state.moonMachineRepaired = gGame->properties().hasEnded;
+  }
   // The loading thread generates with the seed of the region it makes.
   if (gGame == nullptr || tGeneratingDepth > 0) state.regionSeed = tGeneratingRegionSeed;
   return state;

@@ -26,7 +26,8 @@ struct GameState {
   int currentRegion = -1;     // index in the game's regions; -1 none
   int checkpointRegion = -1;  // the region of the last lit checkpoint; -1 none
   // The moon machine's story: repaired at last, its state, and whether the
-  // pale, mesa and pyre moonstones have been found.
+  // pale, mesa and pyre moonstones have been found. Repaired is the game
+  // having ended: a running game answers its properties' hasEnded here.
   bool moonMachineRepaired = false;
   int moonMachineState = 0;
   bool moonstoneFlags[3] = {false, false, false};

@@ -125,6 +125,9 @@ class InGameGUI {
   // Puts the item held on the cursor back before the screen is closed from
   // outside.
   void releaseHeldItem();
+  // Closes the screen from outside: the held item goes back first, and the
+  // external panel closes with the screen.
+  void closeInventoryScreen();
   // Refreshes one equipment cell (0 helm, 1 armour, 2 shield), every panel
   // from the player's inventory, the status-effect icons.
   void refreshEquipmentSlot(int part);

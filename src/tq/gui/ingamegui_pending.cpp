@@ -75,6 +75,11 @@ void InGameGUI::openCrafter(EntityID crafter, int station) {
 }
 void InGameGUI::openSlotted(EntityID object) { TellCall("openSlotted " + Id(object)); }
 void InGameGUI::releaseHeldItem() { TellCall("releaseHeldItem"); }
+void InGameGUI::closeInventoryScreen() {
+  releaseHeldItem();
+  mInventoryOpen = false;
+  mPanelEntity = InvalidID;
+}
 void InGameGUI::refreshEquipmentSlot(int part) { TellCall("refreshEquipmentSlot " + std::to_string(part)); }
 void InGameGUI::refreshInventories() { TellCall("refreshInventories"); }
 void InGameGUI::refreshStatusIcons() { TellCall("refreshStatusIcons"); }

@@ -40,11 +40,14 @@ void SetGameMenuUpdateForTests(GameMenuUpdateFunction function) { UpdateSeam() =
 void GameMenu::openExitMenu(int exitIndex, int a, int b) {
   TellCall("openExitMenu " + std::to_string(exitIndex) + " " + std::to_string(a) + " " + std::to_string(b));
 }
-void GameMenu::openMenu(int page) { TellCall("openMenu " + std::to_string(page)); }
 
-// Until the pages are built the pause page and the confirmation are shown
-// as open, drawing nothing, so that the game stays paused while they are up
-// and Escape closes them again.
+// Until the pages are built the numbered pages, the pause page and the
+// confirmation are shown as open, drawing nothing, so that the game stays
+// paused while they are up and Escape closes them again.
+void GameMenu::openMenu(int page) {
+  TellCall("openMenu " + std::to_string(page));
+  mShown = true;
+}
 void GameMenu::openPausePage() {
   TellCall("openPausePage");
   mShown = true;

@@ -59,8 +59,6 @@ constexpr double kFixedStep = 0.05;
 constexpr double kSlowMotionHold = 0.15;
 constexpr int kHotbarSlots = 8;
 constexpr int kActionHotbar1 = 91;
-constexpr int kSoundCloseGeneric = 110;
-constexpr int kSoundOpenInventory = 106;
 
 // Shared by the process: the ambient light is worked out at most four times
 // a second unless forced, and flow passes alternate halves of a chequerboard.
@@ -696,11 +694,7 @@ void RegionScene::handleEvent(const sf::Event& event) {
     const bool wasOpen = mInGameGUI->mInventoryOpen;
     const EntityID panel = mInGameGUI->getPanelEntity();
     if (mInGameGUI->handleInput(event)) {
-      if (wasOpen && !mInGameGUI->mInventoryOpen) {
-        onInventoryScreenToggled(false, panel, kSoundCloseGeneric);
-      } else if (!wasOpen && mInGameGUI->mInventoryOpen) {
-        onInventoryScreenToggled(true, EntityID(), kSoundOpenInventory);
-      }
+      noticeInventoryScreen(wasOpen, panel);
       return;
     }
   }

@@ -567,7 +567,13 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The inventory screen opened, or closed with the external panel's entity
   // it showed; the sound (0 none) is played.
   void onInventoryScreenToggled(bool open, EntityID panelEntity, int sound);
+  // After a step of the in-game GUI that found the screen open or not and
+  // showing that panel: reacts when the step opened or closed the screen.
+  void noticeInventoryScreen(bool wasOpen, EntityID panelBefore);
   void toggleGameMenu(bool open);
+  // The menu state the last toggle reacted to: a page closed by a cutscene
+  // that one of its entries started is not reacted to twice.
+  bool mMenuShownHandled = false;
 
   // --- Markers, hints and overlays ------------------------------------------
   void updateHoverText();
@@ -938,6 +944,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void runStressTest();
   void updateEditorActions();
   void updateEditorCamera(float seconds);
+  // The editor's item grid, stepped with the in-game GUI in editor mode.
+  void updateEditorItemGrid(float seconds);
   // The editor's own overlay on the UI layer and its ImGui window.
   void drawEditorOverlay(RenderContext& context);
   void drawEditorWindow();

@@ -31,6 +31,7 @@
 #include "tq/renderer/speechanchor.h"
 #include "tq/renderer/spritesystem.h"
 #include "tq/scene/bounce.h"
+#include "tq/scene/chatter.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_handlers.h"
@@ -526,41 +527,21 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
         use.sound(SFX_HUMAN_INTERACT);
         break;
       }
-      Random random(static_cast<std::uint32_t>(ai.talkSeed));
-      Renderer* renderer = gCore->renderer;
-      if (ai.talkTimer > 0.0f) {
-        if (renderer != nullptr) {
-          renderer->removeTextPopups(use.what, "");
-          renderer->addSpeechText(" ... ", 0.0, 3.6, use.what, 6.0f);
-        }
-      } else {
-        int line = 0;
-        const int draws = ai.talkCount % 10 + 1;
-        for (int i = 0; i < draws; ++i) line = random.nextInt();
-        ++ai.talkCount;
-        if (ai.talkCount >= ai.talkMark + 3) {
-          ai.talkMark = ai.talkCount;
-          ai.talkTimer = 2.0f;
-        }
-        if (renderer != nullptr) renderer->removeTextPopups(use.what, "");
-        DialogueType type = 1;
-        switch (npc) {
-          case kKeeperNpc:
-            type = game.moonMachineRepaired ? 11
-                   : (game.moonstoneFlags[0] || game.moonstoneFlags[1] || game.moonstoneFlags[2]) ? 10
-                                                                                                  : 9;
-            break;
-          case kCastleNpc: type = 7; break;
-          case 10: type = 3; break;
-          case 11: type = 12; break;
-          case 12: type = 13; break;
-          case 13: type = 14; break;
-          default: type = 1; break;
-        }
-        const DialogueLine said = GenerateDialogue(random, type, line);
-        if (renderer != nullptr) renderer->addSpeechText(said.text, 0.0, 3.6, use.what, 6.0f);
-        AddGameStatistic(GameStatistic::Conversations);
+      DialogueType type = 1;
+      switch (npc) {
+        case kKeeperNpc:
+          type = game.moonMachineRepaired ? 11
+                 : (game.moonstoneFlags[0] || game.moonstoneFlags[1] || game.moonstoneFlags[2]) ? 10
+                                                                                                : 9;
+          break;
+        case kCastleNpc: type = 7; break;
+        case 10: type = 3; break;
+        case 11: type = 12; break;
+        case 12: type = 13; break;
+        case 13: type = 14; break;
+        default: type = 1; break;
       }
+      if (Chatter(use.what, ai, type, " ... ", 3.6)) AddGameStatistic(GameStatistic::Conversations);
       use.sound(SFX_HUMAN_INTERACT);
       if (e.has<Humanoid>() && gCore->humanoidController != nullptr) gCore->humanoidController->stretch(use.what, 1.0f);
       break;

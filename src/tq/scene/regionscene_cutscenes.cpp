@@ -288,8 +288,7 @@ void RegionScene::startCutscene(int kind) {
     toggleGameMenu(false);
   }
   if (mInGameGUI != nullptr && mInGameGUI->mInventoryOpen) {
-    mInGameGUI->releaseHeldItem();
-    mInGameGUI->mInventoryOpen = false;
+    mInGameGUI->closeInventoryScreen();
     onInventoryScreenToggled(false, InvalidID, SFX_CLOSE_GENERIC);
   }
   if (HasCore()) {

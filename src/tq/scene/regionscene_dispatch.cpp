@@ -53,8 +53,6 @@ namespace {
 constexpr int kHotbarSlots = 8;
 constexpr int kSoundMenuShow = 63;
 constexpr int kSoundMenuHide = 64;
-constexpr int kSoundCloseGeneric = 110;
-constexpr int kSoundOpenInventory = 106;
 constexpr int kCursorArrow = 0;
 constexpr int kCauseGiveUp = 12;
 // Editor tools.
@@ -168,11 +166,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
     const bool wasOpen = mInGameGUI->mInventoryOpen;
     const EntityID panel = mInGameGUI->getPanelEntity();
     mInGameGUI->handleAction(action);
-    if (wasOpen && !mInGameGUI->mInventoryOpen) {
-      onInventoryScreenToggled(false, panel, kSoundCloseGeneric);
-    } else if (!wasOpen && mInGameGUI->mInventoryOpen) {
-      onInventoryScreenToggled(true, EntityID(), kSoundOpenInventory);
-    }
+    noticeInventoryScreen(wasOpen, panel);
   }
 
   if (mInCutscene && (action == IA_MENU || action == IA_MENU_CONFIRM || action == IA_JUMP)) {

@@ -10,6 +10,7 @@ namespace tq {
 // Editor state, elements, mouse, camera and overlay.
 bool RegionScene::handleEditorMouse(const sf::Event& /*event*/) { return false; }
 void RegionScene::updateEditorCamera(float /*seconds*/) {}
+void RegionScene::updateEditorItemGrid(float /*seconds*/) {}
 void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
 void RegionScene::switchPaintLayer(bool /*flip*/) {}
 void RegionScene::selectEditorElement(int /*index*/) {}

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -16,12 +14,15 @@
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/mob.h"
+#include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/dialogue.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
+#include "tq/renderer/spriteloader.h"
+#include "tq/scene/chatter.h"
 #include "tq/scene/cutscenekind.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
@@ -37,11 +38,7 @@ namespace {
 
 constexpr DialogueType kPartingLine = 8;
 constexpr double kPartingChance = 0.25;
-constexpr float kSpeechSeconds = 6.0f;
 constexpr double kSpeechHeight = 4.2;
-constexpr int kTalkCycle = 10;
-constexpr int kLinesBeforePause = 3;
-constexpr float kTalkPause = 2.0f;
 
 void PlaySound(int sfx, double x, double y) {
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, x, y, 1.0f);
@@ -69,11 +66,19 @@ float BreathShown(Entity& player) {
   return air > 0.75f ? 0.999f : air / 0.75f;
 }
 
-void Say(EntityID speaker, const std::string& text) {
-  Renderer* renderer = gCore->renderer;
-  if (renderer == nullptr) return;
-  renderer->removeTextPopups(speaker, "");
-  renderer->addSpeechText(text, 0.0, kSpeechHeight, speaker, kSpeechSeconds);
+// The world object's record and the drawn sprite both take the repaired
+// picture; the driver is announced anew so that the sprite system looks its
+// animation up in the new map.
+void ShowRepairedSpaceship(Entity& machine) {
+  static const ResourceID repaired = GetResourceID("sprite/wo/moon_machine_spaceship_repaired");
+  machine.get<WorldObject>().spriteMap = repaired;
+  const SpriteLoader* loader = GetActiveSpriteLoader();
+  const SpriteMap* map = loader != nullptr ? loader->findSpriteMap(repaired) : nullptr;
+  if (map == nullptr || !machine.has<SpriteDriver>()) return;
+  SpriteDriver& driver = machine.get<SpriteDriver>();
+  driver.spriteMap = *map;
+  driver.spriteId = repaired;
+  machine.replace<SpriteDriver>();
 }
 
 // Leaving a trader's panel: now and then it says goodbye; a trader that has
@@ -86,21 +91,7 @@ void MaybeSayPartingLine(EntityID panel) {
   if (e->get<Interactive>().kind != static_cast<int>(InteractiveType::Crafter)) return;
   AIControl& ai = e->get<AIControl>();
   if (!ai.friendly) return;
-
-  Random random(static_cast<std::uint32_t>(ai.talkSeed));
-  if (ai.talkTimer > 0.0f) {
-    Say(panel, "...");
-  } else {
-    int line = 0;
-    const int draws = ai.talkCount % kTalkCycle + 1;
-    for (int i = 0; i < draws; ++i) line = random.uniformInt(1, 2147483647);
-    ++ai.talkCount;
-    if (ai.talkCount >= ai.talkMark + kLinesBeforePause) {
-      ai.talkMark = ai.talkCount;
-      ai.talkTimer = kTalkPause;
-    }
-    Say(panel, GenerateDialogue(random, kPartingLine, line).text);
-  }
+  Chatter(panel, ai, kPartingLine, "...", kSpeechHeight);
   if (e->has<Humanoid>() && gCore->humanoidController != nullptr) gCore->humanoidController->stretch(panel, 1.0f);
 }
 
@@ -108,6 +99,9 @@ void MaybeSayPartingLine(EntityID panel) {
 
 void RegionScene::updateScreens(float seconds) {
   const bool menuShown = mGameMenu != nullptr && mGameMenu->isShown();
+  // A page that appears or goes during this step is reacted to once, also
+  // when a cutscene started inside the step has already closed it.
+  mMenuShownHandled = menuShown;
   if (mInCutscene && !menuShown) updateCutscene(seconds);
 
   if (!menuShown && mInGameGUI != nullptr) {
@@ -123,18 +117,24 @@ void RegionScene::updateScreens(float seconds) {
     const bool wasOpen = gui.mInventoryOpen;
     const EntityID panel = gui.getPanelEntity();
     gui.update(seconds);
-    if (wasOpen && !gui.mInventoryOpen) {
-      onInventoryScreenToggled(false, panel, SFX_CLOSE_GENERIC);
-    } else if (!wasOpen && gui.mInventoryOpen) {
-      onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
-    }
+    noticeInventoryScreen(wasOpen, panel);
+    if (mEditorOn) updateEditorItemGrid(seconds);
   }
 
   if (mGameMenu == nullptr) return;
   mGameMenu->update(seconds);
   if (mGameMenu->showsOverworldMap()) mGameMenu->updateOverworld(seconds);
   const bool shownNow = mGameMenu->isShown();
-  if (shownNow != menuShown) toggleGameMenu(shownNow);
+  if (shownNow != mMenuShownHandled) toggleGameMenu(shownNow);
+}
+
+void RegionScene::noticeInventoryScreen(bool wasOpen, EntityID panelBefore) {
+  if (mInGameGUI == nullptr) return;
+  if (wasOpen && !mInGameGUI->mInventoryOpen) {
+    onInventoryScreenToggled(false, panelBefore, SFX_CLOSE_GENERIC);
+  } else if (!wasOpen && mInGameGUI->mInventoryOpen) {
+    onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
+  }
 }
 
 void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int sound) {
@@ -170,7 +170,7 @@ void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int 
         // entity records.
         if (isSpaceship) {
           if (Entity* machine = FindLiveEntity(panelEntity); machine != nullptr && machine->has<WorldObject>()) {
-            machine->get<WorldObject>().spriteMap = GetResourceID("sprite/wo/moon_machine_spaceship_repaired");
+            ShowRepairedSpaceship(*machine);
           }
         }
         break;
@@ -207,6 +207,7 @@ void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int 
 }
 
 void RegionScene::toggleGameMenu(bool open) {
+  mMenuShownHandled = open;
   refreshPlayerControls();
   if (open) {
     mShowHUD = true;

@@ -76,17 +76,18 @@
 //     it or counts its time and guard down yet.
 //   - the in-game GUI's flashHotbarSlot, flashQuickbarSlot, flashSpareSlot,
 //     flashHeldItemCell, selectHotbarSlot, showPickup, openContainer,
-//     openCrafter, openSlotted, refreshEquipmentSlot, refreshInventories,
-//     refreshStatusIcons, setHealthBar, handleAction and prepareNavigation
-//     (gui/ingamegui_pending.cpp) do nothing (tests watch them through
-//     SetGuiCallHookForTests), nor does its update (SetGuiUpdateForTests);
-//     its mQuietHud flag, breath value, hotbar switch and health-bar flash
-//     are only kept; its draw and the hint row's draw (HintBar::draw) draw
-//     nothing (the same hook sees them), and the hover texts handed to it
-//     are only kept.
+//     openCrafter, openSlotted, releaseHeldItem, refreshEquipmentSlot,
+//     refreshInventories, refreshStatusIcons, setHealthBar, handleAction and
+//     prepareNavigation (gui/ingamegui_pending.cpp) do nothing (tests watch
+//     them through SetGuiCallHookForTests), nor does its update
+//     (SetGuiUpdateForTests); closeInventoryScreen only clears the open flag
+//     and the panel's entity; its mQuietHud flag, breath value, hotbar
+//     switch and health-bar flash are only kept; its draw and the hint row's
+//     draw (HintBar::draw) draw nothing (the same hook sees them), and the
+//     hover texts handed to it are only kept.
 //   - the pause menu's pages (scene/gamemenu_pending.cpp): openExitMenu,
-//     openMenu, openPausePage and openSuicideConfirmation open nothing,
-//     handleInput and handleOverworldInput use no event, and the pages' and
+//     openMenu, openPausePage and openSuicideConfirmation open nothing (all
+//     but the exit page count as shown until closed), handleInput and handleOverworldInput use no event, and the pages' and
 //     the overworld map's update and selection reset do nothing but keep the
 //     frame time (SetGameMenuHookForTests, SetGameMenuInputForTests,
 //     SetGameMenuUpdateForTests).

@@ -100,9 +100,9 @@ class FakeGame : public GameServices {
   int current = 0;
   GameProperties props;
   GameSeed gameSeed;
-  // The state's further fields (won, moon machine, checkpoint ...); running,
-  // mode, character, the current region and the seed come from the fields
-  // above.
+  // The state's further fields (won, moon machine state, checkpoint ...);
+  // running, mode, character, the current region and the seed come from the
+  // fields above, the machine's repair from props.hasEnded.
   GameState extraState;
   bool contract = false;
 
