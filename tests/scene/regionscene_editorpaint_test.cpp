@@ -157,10 +157,32 @@ TEST_F(EditorPaintTest, FillWaitsForControlAndStaysWithinItsLimits) {
   for (int x = X - 3; x <= X + 3; ++x) {
     for (int y = Y - 3; y <= Y + 3; ++y) setCell(x, y, std::abs(x - X) == 3 || std::abs(y - Y) == 3 ? 0 : blocks.id("lamp"));
   }
+  // A cell that holds a world object is passed over.
+  Entity& crate = makeEntity("crate", {X + 1.5, Y});
+  gCore->worldObjectSystem->addToMap(gCore->worldObjectSystem->mObjectCells, crate.id, X + 1, Y);
   useBrush("moss");
   paintFrame();
-  EXPECT_EQ(cellsOf(blocks.id("moss")).size(), 25u);
-  EXPECT_EQ(cellsOf(blocks.id("lamp")).size(), 0u);
+  EXPECT_EQ(cellsOf(blocks.id("moss")).size(), 24u);
+  EXPECT_EQ(cellsOf(blocks.id("lamp")), (std::set<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST_F(EditorPaintTest, LooseFillMatchesTheFamilyOfTheStartBlock) {
+  const std::uint16_t rock = blocks.id("rock");
+  const std::uint16_t slope = blocks.id("rock_slope");
+  setCell(X, Y, slope);
+  setCell(X + 1, Y, blocks.id("lamp"));
+  struct Case {
+    bool loose;
+    int x;
+    bool matches;
+  };
+  for (const Case c : {Case{false, X, false}, Case{true, X, true}, Case{true, X + 1, false}, Case{true, X + 2, false}}) {
+    EXPECT_EQ(FillMatches(rock, true, c.loose, c.x, Y), c.matches) << c.loose << " " << c.x - X;
+  }
+  // Walls go by the wall family: here the brick alone.
+  world->setBackgroundBlock(X, Y, Block(blocks.wallId("brick")));
+  EXPECT_TRUE(FillMatches(blocks.wallId("brick"), false, true, X, Y));
+  EXPECT_FALSE(FillMatches(blocks.wallId("brick"), false, true, X + 1, Y));
 }
 
 TEST_F(EditorPaintTest, SmoothingSlopesOnlyExposedCorners) {
