@@ -269,6 +269,16 @@ using DebugMouseFunction = std::function<bool(sf::Vector2<double>& worldPoint)>;
 void SetDebugMouseForTests(DebugMouseFunction function);
 void SetTeleportClockForTests(std::function<double()> clock);
 void SetSystemCrashForTests(std::function<void()> function);
+// editor painting: test seams. While set: the clock in seconds behind the
+// editor's rate limits (the paint tools' 100 ms gate, the fog reset's 2 s
+// and the placing sound's 0.5 s; setting it, even to empty, also reopens
+// all three), and which mouse buttons (sf::Mouse::Button) are held.
+void SetPaintClockForTests(std::function<double()> clock);
+void SetPaintMouseButtonsForTests(std::function<bool(int button)> held);
+// The editor's process-wide rate limits: true when more than period seconds
+// passed since the limit last let a call through (it restarts then).
+enum PaintThrottle : int { kPaintGateThrottle, kFogResetThrottle, kPlaceSoundThrottle, kPaintThrottleCount };
+bool PassPaintThrottle(PaintThrottle which, double period);
 
 class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
  public:
@@ -920,6 +930,12 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void stampTemplate(const Template& t);
   std::vector<EntityID> spawnByName(const std::string& text, ResourceID item, bool flip);
 
+  // editor painting: the per-frame editor step (the armed action of the
+  // active tool) and the fluid and fire painting with the objects tool's
+  // placement preview; the scene's update calls both.
+  void updateEditorActions();
+  void updatePaintTools();
+
  private:
   // Dispatch: the open menu page, or the overworld map, takes the key or
   // button; true when it used it (the game pauses while a page stays open).
@@ -940,9 +956,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void sampleSafePosition(float seconds);
 
   // Owned by later work; empty until it arrives (listed in core_systems.cpp).
-  void updatePaintTools();
   void runStressTest();
-  void updateEditorActions();
   void updateEditorCamera(float seconds);
   // The editor's item grid, stepped with the in-game GUI in editor mode.
   void updateEditorItemGrid(float seconds);

@@ -27,23 +27,6 @@ void RegionScene::beginToolWindow(const char* /*title*/) {}
 void RegionScene::drawEditorPalette() {}
 void RegionScene::fillBlockPalette() {}
 
-// Editor world actions, block painting, fluid and fire painting and the
-// placement preview.
-void RegionScene::updateEditorActions() {}
-void RegionScene::paintBrush() {}
-void RegionScene::paintCell(int /*dx*/, int /*dy*/) {}
-void RegionScene::smoothCell(int /*dx*/, int /*dy*/) {}
-void RegionScene::updatePaintTools() {}
-bool IsInsideInnerChunks(int /*x*/, int /*y*/) { return false; }
-bool IsAirInner(int /*x*/, int /*y*/) { return true; }
-bool IsFreeOfWorldObjects(int /*x*/, int /*y*/) { return true; }
-bool FillMatches(std::uint16_t /*startType*/, bool /*foreground*/, bool /*loose*/, int /*x*/, int /*y*/) { return false; }
-bool IsFluidFillable(int /*x*/, int /*y*/) { return false; }
-void PaintFluidCell(std::uint8_t /*amount*/, bool /*source*/, std::uint8_t /*fluidKind*/, int /*x*/, int /*y*/) {}
-ObjectPlacement FindObjectPlacement(const WOInfo* /*info*/, int /*attachKind*/, sf::Vector2<double> /*mouse*/) {
-  return {};
-}
-
 // The placement tools.
 void RegionScene::applyObjectTool() {}
 void RegionScene::applyMobTool() {}

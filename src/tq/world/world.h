@@ -117,6 +117,9 @@ class World {
   std::uint32_t spawnY;
   // Columns left..left + width - 1, rows r with top - height < r <= top.
   sf::IntRect bounds;
+  // The cells the editor has painted around, read the same way; width 0
+  // while nothing was painted.
+  sf::IntRect editedArea;
   Region* region = nullptr;
 };
 
