@@ -171,6 +171,8 @@ class Renderer {
   bool mFogOfWarEnabled = true;
   bool mDrawPhysicsDebug = false;
   bool mEditorTileView = false;
+  // The region editor's guide display (kept; nothing draws it yet).
+  bool mShowGuide = false;
   bool mRenderTexturesDirty = false;
   bool mTilesDirty = false;
 
@@ -191,6 +193,8 @@ class Renderer {
   sf::Color mScreenFadeTarget = sf::Color::Transparent;
   sf::Color mScreenFade = sf::Color::Transparent;
   float mBackgroundDarkness = 0.5f;
+  // The region editor's background blend, 0..1 (kept; nothing reads it yet).
+  float mBackgroundBlend = 0.0f;
   int mColourLevelsKind = 0;
   float mColourLevelsAmount = 0.0f;
   sf::Vector2f mMoonPosition{0.0f, 0.0f};

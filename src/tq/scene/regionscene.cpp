@@ -509,6 +509,12 @@ void RegionScene::stepWorld(float seconds) {
     }
   }
 
+  // The editor's colour levels replace the region's while it previews them.
+  if (mEditLevelsValid && HasCore() && gCore->renderer != nullptr) {
+    gCore->renderer->setColourLevelsTarget(mEditLevels, true);
+    gCore->renderer->mDesaturation = gCore->renderer->mDesaturationTarget = mEditDesaturation;
+  }
+
   updateMiniMap();
 
   for (int phase = 0; phase < 3; ++phase) {
@@ -587,7 +593,9 @@ void RegionScene::updateAmbientLight() {
   const double py = position.y;
   const double ground = gCore->world != nullptr ? gCore->world->horizon : 0.0;
   double depth = 0.0;
-  const double ambient = RegionAmbientLight(mEventState.mRegionType, py, ground, depth);
+  double ambient = RegionAmbientLight(mEventState.mRegionType, py, ground, depth);
+  // The editor's "ambient light" slider overrides the region's value.
+  if (mEditAmbientOverride) ambient = mEditAmbient;
   gCore->renderer->mAmbientLight = static_cast<float>(ambient);
 }
 

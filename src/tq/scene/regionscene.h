@@ -924,6 +924,34 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // with ImGui::End by the caller.
   void beginToolWindow(const char* title);
   sf::Vector2f mEditWindowSize{0.0f, 0.0f};  // "Edit" as last drawn
+  // editor window: the tools' palette filters (by tq::EditorTool), which
+  // the palettes read, and the window's actions.
+  static constexpr int kEditorToolCount = 13;
+  static constexpr int kFilterCapacity = 128;
+  char mToolFilter[kEditorToolCount][kFilterCapacity] = {};
+  bool mToolFuzzy[kEditorToolCount] = {};  // "Fuzzy" (BL), "Fuzzy Filter" (OB)
+  int mItemTypeFilter = 0;  // "item_type": 0 all, 1 weapon, 2 armour, 3 attachable, 4 other
+  // "World Name" on Enter: renames the save after the buffer's safe name and
+  // saves the game; a failed rename puts the current name back. The buffer
+  // shows the name either way.
+  bool renameWorld(char* buffer, std::size_t capacity);
+  // "Export": a backup, the region saved, then the export.
+  bool runEditorExport();
+  // "Regions": a click on the region of that index.
+  void chooseEditorRegion(int index);
+  // "Recording": a preset's click, with the preset's character and its
+  // weapon, hat, armour and shield (empty: none).
+  void startRecording(int character, const std::vector<std::string>& kit, bool destroyItems);
+  // The selected mob's buttons, by label ("Remove helm", "Halt##mob", ...).
+  void editorMobAction(const std::string& action);
+  // The Options buttons, by label ("Light", "FOW", "FG", "Guide",
+  // "Fire/Fluid", "Pause").
+  void editorOption(const std::string& option);
+  // Parts of "Edit": the active tool's controls, and the RE colour levels.
+  void drawEditorToolControls();
+  void drawColourLevelsEditor();
+  // The region the editor edits: the game's current one, else the world's.
+  Region* editedRegion();
   // Fills mPalette from the two palette lists (region entry).
   void fillBlockPalette();
   bool exportTemplate();

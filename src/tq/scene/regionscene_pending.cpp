@@ -22,8 +22,6 @@ void TruncateElementName(EditorElement& /*element*/) {}
 void EditorElement::serialise(Archive& /*archive*/, std::uint32_t /*version*/) {}
 
 // The editor window and its palettes.
-void RegionScene::drawEditorWindow() {}
-void RegionScene::beginToolWindow(const char* /*title*/) {}
 void RegionScene::drawEditorPalette() {}
 void RegionScene::fillBlockPalette() {}
 

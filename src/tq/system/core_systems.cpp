@@ -93,8 +93,11 @@
 //     SetGameMenuUpdateForTests).
 //   - the sound manager's playDestroySound and playPlaceSound
 //     (system/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
-//     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
-//     resetSound (SetSoundCallHookForTests).
+//     nor do playMobDestroySound, playSoundAtCell, setUnderwater,
+//     resetSound and stopAllSounds (SetSoundCallHookForTests).
+//   - the renderer's guide display (mShowGuide) and background blend
+//     (mBackgroundBlend): the region editor sets them; nothing draws them
+//     yet.
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's editor work (scene/regionscene_pending.cpp): the

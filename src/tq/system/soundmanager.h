@@ -100,6 +100,8 @@ class SoundManager {
   // The underwater sound (161): on or off, and its play state reset.
   void setUnderwater(bool on);
   void resetSound();
+  // Stops every sound that plays (the region editor's "Stop All").
+  void stopAllSounds();
 };
 
 // What tests see of every playSound call; an empty hook stops watching.

@@ -90,6 +90,7 @@ void SoundManager::playSoundAtCell(int sfx, int x, int y) {
 
 void SoundManager::setUnderwater(bool on) { TellCall(on ? "setUnderwater 1" : "setUnderwater 0"); }
 void SoundManager::resetSound() { TellCall("resetSound"); }
+void SoundManager::stopAllSounds() { TellCall("stopAllSounds"); }
 
 void SoundManager::setAmbienceLevel(double level, int id) {
   if (id >= SFX_AMBIENCE_MARSH && id <= SFX_AMBIENCE_RAIN) {
