@@ -204,8 +204,6 @@ TEST_F(EditorWindowTest, ARecordingClickKillsThePlayerAndQueuesItsReturn) {
   scene->startRecording(16, {"item/dagger", "", "item/armour_jade", "item/shield_magic"}, true);
 
   const RegionEventState& state = scene->mEventState;
-  EXPECT_TRUE(state.mKeepInventory1);
-  EXPECT_TRUE(state.mKeepInventory2);
   EXPECT_TRUE(state.mDeathFlag3);
   EXPECT_EQ(state.mRememberedItems[0], GetResourceID("item/dagger"));
   EXPECT_EQ(state.mRememberedItems[1], ResourceID());
@@ -227,7 +225,6 @@ TEST_F(EditorWindowTest, ARecordingClickKillsThePlayerAndQueuesItsReturn) {
   // The kill not handled yet (still alive): no new body, but the death rules
   // are back to what they were.
   EXPECT_FALSE(scene->mTimers[0].call(stamp, stamp + 0.25, 0.0));
-  EXPECT_FALSE(state.mKeepInventory1);
   EXPECT_FALSE(state.mDeathFlag3);
   EXPECT_EQ(state.mPlayerEntity, id);
   EXPECT_FALSE(scene->mTimers[1].call(stamp, stamp + 0.55, 0.0));

@@ -242,14 +242,10 @@ void RegionScene::startRecording(int character, const std::vector<std::string>& 
     stream(EvRespawnPlayer());
     return;
   }
-  // The death keeps the inventory (less what "Destroy Existing Items"
-  // drops), so the new body gets it back.
+  // A character swap's death in debug mode keeps the inventory (less what
+  // "Destroy Existing Items" drops), so the new body gets it back.
   RegionEventState& state = mEventState;
-  const bool keep1 = state.mKeepInventory1;
-  const bool keep2 = state.mKeepInventory2;
   const bool flag3 = state.mDeathFlag3;
-  state.mKeepInventory1 = true;
-  state.mKeepInventory2 = true;
   state.mDeathFlag3 = destroyItems;
   ResourceID items[4];
   for (std::size_t i = 0; i < 4 && i < kit.size(); ++i) {
@@ -269,10 +265,8 @@ void RegionScene::startRecording(int character, const std::vector<std::string>& 
   if (gGame != nullptr) gGame->setPlayerCharacter(character);
 
   addTimer(
-      [this, character, keep1, keep2, flag3] {
+      [this, character, flag3] {
         RegionEventState& s = mEventState;
-        s.mKeepInventory1 = keep1;
-        s.mKeepInventory2 = keep2;
         s.mDeathFlag3 = flag3;
         if (s.mAlive || gCore == nullptr) return;
         createRespawnedPlayer();
