@@ -28,6 +28,8 @@
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
+#include "tq/renderer/fowmanager.h"
+#include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
@@ -457,6 +459,25 @@ TEST_F(RegionEditorTest, ClicksOutsideTheWindowAreLeftAndReleaseDisarmsAll) {
                     scene->mSoundArmed, scene->mStampArmed, scene->mDragging, scene->mKeepVariant,
                     scene->mKeepOrientation}) {
     EXPECT_FALSE(flag);
+  }
+}
+
+TEST_F(RegionEditorTest, ReleasingAPaintStrokeResetsTheFogWhenAsked) {
+  ASSERT_NE(gCore->renderer, nullptr);
+  FowManager::createChunks();
+  gCore->renderer->mOwnsFowChunks = true;
+  gCore->renderer->createFowManager();
+  FowManager& fog = *gCore->renderer->mFowManager;
+  struct Case {
+    bool painting, recompute, reset;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    fog.revealCell(300, 300, true);
+    ASSERT_NE(fog.getCell(300, 300)->state, 0);
+    scene->mPaintArmed = c.painting;
+    scene->mRecomputeFow = c.recompute;
+    scene->handleEditorMouse(Button(sf::Mouse::Left, false));
+    EXPECT_EQ(fog.getCell(300, 300)->state == 0, c.reset) << c.painting << c.recompute;
   }
 }
 
