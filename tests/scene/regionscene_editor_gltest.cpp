@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "tq/system/templatemanager.h"
+
 #include "physics/support/physics_world.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
@@ -36,7 +38,15 @@ class RegionEditorDrawing : public PhysicsWorldTest {
     gCore->camera->setCentre(300.0, 300.0);
     gCore->camera->setZoom(1.0f);
     ASSERT_TRUE(target.create(kW, kH));
+    sf::Image white;
+    white.create(16, 16, sf::Color::White);
+    ASSERT_TRUE(sheet.loadFromImage(white));
     scene = std::make_unique<RegionScene>(nullptr);
+    for (sf::Sprite& sprite : scene->mMarkerSprites) {
+      sprite.setTexture(sheet);
+      sprite.setTextureRect({0, 0, 2, 2});
+      sprite.setOrigin(0.0f, 0.0f);
+    }
     scene->mEditorOn = true;
     scene->mEditorTool = ET_ELEMENTS;
   }
@@ -58,6 +68,7 @@ class RegionEditorDrawing : public PhysicsWorldTest {
   static sf::Vector2i pixel(sf::Vector2<double> world) { return gCore->camera->worldToScreen(world); }
 
   sf::RenderTexture target;
+  sf::Texture sheet;
   std::unique_ptr<RegionScene> scene;
 };
 
@@ -96,6 +107,37 @@ TEST_F(RegionEditorDrawing, ElementsDrawInTheirOutlineColoursAndLeaveTheirClickB
   EXPECT_NEAR(w, 48.0f, 1.0f);
   EXPECT_EQ(drawn.mHitBox, sf::FloatRect(object.x - 10.0f, object.y - 10.0f, w + 20.0f, h + 20.0f));
   EXPECT_EQ(drawn.mInnerBox, sf::FloatRect(object.x + 10.0f, object.y + 10.0f, w - 20.0f, h - 20.0f));
+}
+
+TEST_F(RegionEditorDrawing, TemplateCellsAreMarkedWithTheAnchorUnderTheMouse) {
+  // Three columns, two rows (the top row first); the anchor is the top-left
+  // cell and only the bottom-right cell holds a block.
+  Template house;
+  house.w = 3;
+  house.h = 2;
+  house.anchorX = 0;
+  house.anchorY = 0;
+  house.foreground.resize(6);
+  house.foreground[5].type = 1;
+  scene->mEditorTool = ET_TEMPLATES;
+  scene->mTemplateName = "tpl/house";
+  scene->mTemplate = &house;
+  const sf::Vector2i mouse = pixel({300.5, 300.5});
+  gCore->mousePosition = {mouse.x, mouse.y};
+
+  struct Case {
+    bool flip;
+    int column;  // where the block's cursor lands
+  };
+  for (const Case& c : {Case{false, 302}, Case{true, 298}}) {
+    scene->mFlipTemplate = c.flip;
+    const sf::Image image = frame();
+    const sf::Vector2i at = pixel({c.column + 0.5, 299.5});
+    EXPECT_GT(image.getPixel(at.x + 1, at.y + 1).r, 0) << c.flip;
+    // Nothing over the anchor cell itself, which is air.
+    const sf::Vector2i anchor = pixel({300.5, 300.5});
+    EXPECT_EQ(image.getPixel(anchor.x + 1, anchor.y + 1), sf::Color::Black) << c.flip;
+  }
 }
 
 TEST_F(RegionEditorDrawing, TheOverlayNeedsTheScreenViewAndTheChosenTemplate) {
