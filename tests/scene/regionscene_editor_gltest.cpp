@@ -1,23 +1,20 @@
-// One ImGui frame of the region editor's windows for every tool, drawn
-// through the scene's UI layer: "Edit" at the top-left corner, sized to its
-// contents, and each tool window directly below it.
-
+// The editor's overlay on a small target: elements in their outline colours,
+// the click boxes it leaves behind, and the checks on the view and on a
+// chosen template without its record.
 #include <gtest/gtest.h>
-#include <imgui.h>
-#include <imgui_internal.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <memory>
-#include <string>
+
+#include "tq/system/templatemanager.h"
 
 #include "physics/support/physics_world.h"
+#include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
-#include "scene/support/fake_game.h"
-#include "tq/gui/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/rendercontext.h"
-#include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
@@ -25,10 +22,10 @@
 namespace tq::test {
 namespace {
 
-constexpr unsigned kW = 640;
-constexpr unsigned kH = 480;
+constexpr unsigned kW = 200;
+constexpr unsigned kH = 150;
 
-class RegionEditorWindowDrawing : public PhysicsWorldTest {
+class RegionEditorDrawing : public PhysicsWorldTest {
  protected:
   void SetUp() override {
     PhysicsWorldTest::SetUp();
@@ -36,82 +33,124 @@ class RegionEditorWindowDrawing : public PhysicsWorldTest {
     blocks.fg("stone");
     installWorld();
     UseContentHost({kW, kH});
-    gRenderHost.camera = gCore->camera;
     gCore->controllerMode = false;
+    // 8 pixels a block; the target's centre is (300, 300).
+    gCore->camera->setCentre(300.0, 300.0);
+    gCore->camera->setZoom(1.0f);
     ASSERT_TRUE(target.create(kW, kH));
-
-    game = std::make_unique<FakeGame>();
-    game->addRegion(RegionType::Town, 1, "First");
-    game->addRegion(RegionType::ForestNew, 2, "Second");
-    scene = std::make_unique<RegionScene>(game.get());
-    scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
+    sf::Image white;
+    white.create(16, 16, sf::Color::White);
+    ASSERT_TRUE(sheet.loadFromImage(white));
+    scene = std::make_unique<RegionScene>(nullptr);
+    for (sf::Sprite& sprite : scene->mMarkerSprites) {
+      sprite.setTexture(sheet);
+      sprite.setTextureRect({0, 0, 2, 2});
+      sprite.setOrigin(0.0f, 0.0f);
+    }
     scene->mEditorOn = true;
-
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(static_cast<float>(kW), static_cast<float>(kH));
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    scene->mEditorTool = ET_ELEMENTS;
   }
   void TearDown() override {
-    ImGui::DestroyContext();
     scene.reset();
-    game.reset();
     gRenderHost = RenderHost();
     PhysicsWorldTest::TearDown();
   }
 
-  // One frame of the UI layer inside an ImGui frame.
-  void frame() {
-    ImGui::NewFrame();
+  sf::Image frame() {
     {
       RenderContext context(&target, "ui layer");
-      scene->drawHud(context);
+      context.clear(sf::Color::Black);
+      scene->drawEditorOverlay(context);
     }
-    ImGui::Render();
+    target.display();
+    return target.getTexture().copyToImage();
   }
+  static sf::Vector2i pixel(sf::Vector2<double> world) { return gCore->camera->worldToScreen(world); }
 
   sf::RenderTexture target;
-  std::unique_ptr<FakeGame> game;
+  sf::Texture sheet;
   std::unique_ptr<RegionScene> scene;
 };
 
-TEST_F(RegionEditorWindowDrawing, EveryToolDrawsEditAndItsWindowBelowIt) {
-  const struct {
-    int tool;
-    const char* window;  // null: the tool's window is a palette (drawn elsewhere)
-  } cases[] = {
-      {ET_BLOCKS, nullptr}, {ET_OBJECTS, nullptr},   {ET_MOBS, nullptr},     {ET_ITEMS, nullptr},
-      {ET_SOUNDS, nullptr}, {ET_FLUIDS, nullptr},    {ET_TEMPLATES, nullptr}, {ET_ELEMENTS, nullptr},
-      {ET_LOOK, nullptr},   {ET_INF, "God Mode Shortcuts"}, {ET_REC, "Recording"}, {ET_MAP, "Regions"},
-      {ET_CON, "Panels"},
+EditorElement Rectangle(int kind, double x, double y, double w, double h) {
+  EditorElement e;
+  e.mKind = kind;
+  e.mName = "hut";
+  e.mRect[0] = x;
+  e.mRect[1] = y;
+  e.mRect[2] = w;
+  e.mRect[3] = h;
+  return e;
+}
+
+TEST_F(RegionEditorDrawing, ElementsDrawInTheirOutlineColoursAndLeaveTheirClickBoxes) {
+  // The selected object (4 pixels wide) and unselected hard bounds (1 pixel).
+  scene->mEditorElements = {Rectangle(EEK_OBJECT, 290, 306, 6, 4), Rectangle(EEK_HARD_BOUNDS, 300, 306, 6, 4)};
+  scene->mSelectedElement = 0;
+  const sf::Image image = frame();
+
+  const sf::Vector2i object = pixel({290, 306});
+  EXPECT_EQ(image.getPixel(object.x + 3, object.y + 16), sf::Color(255, 255, 190, 255));
+  EXPECT_EQ(image.getPixel(object.x + 24, object.y + 16), sf::Color::Black);  // the fill is clear
+
+  const sf::Vector2i bounds = pixel({300, 306});
+  const sf::Color edge = image.getPixel(bounds.x, bounds.y + 16);
+  EXPECT_NEAR(edge.r, 200 * 196 / 255, 2);
+  EXPECT_NEAR(edge.b, 125 * 196 / 255, 2);
+  EXPECT_EQ(image.getPixel(bounds.x + 1, bounds.y + 16), sf::Color::Black);
+
+  // The boxes: the rectangle's pixels (about 48 x 32) grown and shrunk by 10.
+  const EditorElement& drawn = scene->mEditorElements[0];
+  const sf::Vector2i corner = pixel({296, 302});
+  const float w = static_cast<float>(corner.x - object.x);
+  const float h = static_cast<float>(corner.y - object.y);
+  EXPECT_NEAR(w, 48.0f, 1.0f);
+  EXPECT_EQ(drawn.mHitBox, sf::FloatRect(object.x - 10.0f, object.y - 10.0f, w + 20.0f, h + 20.0f));
+  EXPECT_EQ(drawn.mInnerBox, sf::FloatRect(object.x + 10.0f, object.y + 10.0f, w - 20.0f, h - 20.0f));
+}
+
+TEST_F(RegionEditorDrawing, TemplateCellsAreMarkedWithTheAnchorUnderTheMouse) {
+  // Three columns, two rows (the top row first); the anchor is the top-left
+  // cell and only the bottom-right cell holds a block.
+  Template house;
+  house.w = 3;
+  house.h = 2;
+  house.anchorX = 0;
+  house.anchorY = 0;
+  house.foreground.resize(6);
+  house.foreground[5].type = 1;
+  scene->mEditorTool = ET_TEMPLATES;
+  scene->mTemplateName = "tpl/house";
+  scene->mTemplate = &house;
+  const sf::Vector2i mouse = pixel({300.5, 300.5});
+  gCore->mousePosition = {mouse.x, mouse.y};
+
+  struct Case {
+    bool flip;
+    int column;  // where the block's cursor lands
   };
-  for (const auto& c : cases) {
-    scene->mEditorTool = c.tool;
-    // Windows that fit themselves are measured on their first frame and
-    // shown from the second.
-    frame();
-    frame();
-    const ImGuiWindow* edit = ImGui::FindWindowByName("Edit");
-    ASSERT_NE(edit, nullptr) << c.tool;
-    EXPECT_TRUE(edit->Active) << c.tool;
-    EXPECT_EQ(edit->Pos.x, 0.0f);
-    EXPECT_EQ(edit->Pos.y, 0.0f);
-    EXPECT_GT(edit->Size.x, 0.0f) << c.tool;
-    EXPECT_EQ(scene->mEditWindowSize.y, edit->Size.y) << c.tool;
-    if (c.window == nullptr) continue;
-    const ImGuiWindow* tool = ImGui::FindWindowByName(c.window);
-    ASSERT_NE(tool, nullptr) << c.window;
-    EXPECT_TRUE(tool->Active) << c.window;
-    EXPECT_EQ(tool->Pos.x, 0.0f) << c.window;
-    EXPECT_EQ(tool->Pos.y, edit->Size.y) << c.window;
-    EXPECT_EQ(tool->Size.x, edit->Size.x) << c.window;
-    EXPECT_EQ(tool->Size.y, static_cast<float>(kH) - edit->Size.y) << c.window;
+  for (const Case& c : {Case{false, 302}, Case{true, 298}}) {
+    scene->mFlipTemplate = c.flip;
+    const sf::Image image = frame();
+    const sf::Vector2i at = pixel({c.column + 0.5, 299.5});
+    EXPECT_GT(image.getPixel(at.x + 1, at.y + 1).r, 0) << c.flip;
+    // Nothing over the anchor cell itself, which is air.
+    const sf::Vector2i anchor = pixel({300.5, 300.5});
+    EXPECT_EQ(image.getPixel(anchor.x + 1, anchor.y + 1), sf::Color::Black) << c.flip;
   }
+}
+
+TEST_F(RegionEditorDrawing, TheOverlayNeedsTheScreenViewAndTheChosenTemplate) {
+  {
+    RenderContext context(&target, "camera view");
+    context.pushView(ViewMode::Camera);
+    TQ_EXPECT_FATAL(scene->drawEditorOverlay(context), "Check failed: (context.getViewMode() == ViewMode::Screen): ");
+    context.popView();
+  }
+  scene->mEditorTool = ET_TEMPLATES;
+  scene->mTemplateName = "tpl/house";
+  RenderContext context(&target, "ui layer");
+  TQ_EXPECT_FATAL(scene->drawEditorOverlay(context), "Check failed: (tmpl != nullptr): ");
 }
 
 }  // namespace

@@ -909,6 +909,18 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void renameSelectedElement(const char* text);
   // The selected element follows the mouse (the editor step's element drag).
   void dragEditorElement();
+  // editor core: the free camera's step, the brush layer switch, and the
+  // elements' click boxes from the camera (the overlay refreshes them as it
+  // draws).
+  void updateEditorCamera(float seconds);
+  void switchPaintLayer(bool flip);
+  void refreshEditorHitBoxes();
+  // The editor's own overlay on the UI layer.
+  void drawEditorOverlay(RenderContext& context);
+  // editor core: a left click of the mobs tool and of the elements tool.
+  void pickEditorMob();
+  void grabEditorElement();
+
   void paintBrush();
   void paintCell(int dx, int dy);
   void smoothCell(int dx, int dy);
@@ -985,15 +997,12 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // Owned by later work; empty until it arrives (listed in core_systems.cpp).
   void runStressTest();
-  void updateEditorCamera(float seconds);
   // The editor's item grid, stepped with the in-game GUI in editor mode.
   void updateEditorItemGrid(float seconds);
-  // The editor's own overlay on the UI layer and its ImGui window.
-  void drawEditorOverlay(RenderContext& context);
+  // The editor's ImGui window.
   void drawEditorWindow();
   void buildConsoleNames();
-  // The editor's brush layer switch and the debug console (the editor issue's).
-  void switchPaintLayer(bool flip);
+  // The debug console (the editor issue's).
   void openConsole();
   // The open console's keys.
   void handleConsoleKey(const sf::Event& event);

@@ -7,19 +7,8 @@
 
 namespace tq {
 
-// Editor state, elements, mouse, camera and overlay.
-bool RegionScene::handleEditorMouse(const sf::Event& /*event*/) { return false; }
-void RegionScene::updateEditorCamera(float /*seconds*/) {}
+// The editor's item grid, stepped with the in-game GUI (no item grid yet).
 void RegionScene::updateEditorItemGrid(float /*seconds*/) {}
-void RegionScene::drawEditorOverlay(RenderContext& /*context*/) {}
-void RegionScene::switchPaintLayer(bool /*flip*/) {}
-void RegionScene::selectEditorElement(int /*index*/) {}
-std::string RegionScene::makeElementName(int /*kind*/) { return {}; }
-void RegionScene::createEditorElement(int /*kind*/) {}
-void RegionScene::renameSelectedElement(const char* /*text*/) {}
-void RegionScene::dragEditorElement() {}
-void TruncateElementName(EditorElement& /*element*/) {}
-void EditorElement::serialise(Archive& /*archive*/, std::uint32_t /*version*/) {}
 
 // The editor window and its palettes.
 void RegionScene::drawEditorPalette() {}
