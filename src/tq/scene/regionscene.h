@@ -279,6 +279,9 @@ void SetPaintMouseButtonsForTests(std::function<bool(int button)> held);
 // passed since the limit last let a call through (it restarts then).
 enum PaintThrottle : int { kPaintGateThrottle, kFogResetThrottle, kPlaceSoundThrottle, kPaintThrottleCount };
 bool PassPaintThrottle(PaintThrottle which, double period);
+// Test seam of the stress test: while set, its 25 ms clock reads the time in
+// seconds from here instead of mStressTestClock.
+void SetStressClockForTests(std::function<double()> clock);
 
 class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
  public:
@@ -898,6 +901,16 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The spawn point and the side of its cell (the stamp uses it too).
   sf::Vector2<double> mCursorPosition{0.0, 0.0};
   sf::Vector2i mCursorSide{0, 0};
+  // console: the mob type names as the spawner takes them ("mob/" cut off,
+  // sorted; built with the completion list) and the stress test's item
+  // names (built once); the town folk's outfit counters, which live as long
+  // as the scene does (the whole run); the stress clock's last restart while
+  // the test clock runs it.
+  std::vector<std::string> mSpawnerMobNames;
+  std::vector<std::string> mStressItemNames;
+  int mTownFolkCount = 0;
+  int mTownFolkVariant = 0;
+  double mStressClockStart = 0.0;
 
   // Region editor operations.
   bool handleEditorMouse(const sf::Event& event);

@@ -26,13 +26,4 @@ bool RegionScene::exportTemplate() { return false; }
 void RegionScene::stampTemplate(const Template& /*t*/) {}
 bool IsSolidForBase(int /*x*/, int /*y*/) { return false; }
 
-// The debug console, the spawner and the stress test.
-void RegionScene::buildConsoleNames() {}
-void RegionScene::openConsole() {}
-void RegionScene::handleConsoleKey(const sf::Event& /*event*/) {}
-std::vector<EntityID> RegionScene::spawnByName(const std::string& /*text*/, ResourceID /*item*/, bool /*flip*/) {
-  return {};
-}
-void RegionScene::runStressTest() {}
-
 }  // namespace tq

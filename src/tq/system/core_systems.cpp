@@ -107,8 +107,7 @@
 //     entry (and the editor's item-grid update of the screens step); the
 //     editor step, block painting and smoothing, fluid and fire painting and
 //     the placement preview with their cell tests; the placement tools; the
-//     template export and stamping; the debug console, the spawner and the
-//     stress test: all do nothing.
+//     template export and stamping: all do nothing.
 //   - the game's save controls, character choice, region change and the
 //     generator's checkpoint list (GameServices: getSavePath, renameSave,
 //     saveGame, saveCurrentRegion, backupSave, setPlayerCharacter,

@@ -52,6 +52,16 @@ MobBuilderFunction& MobBuilderSeam() {
   return function;
 }
 
+SpawnHumanFunction& SpawnHumanSeam() {
+  static SpawnHumanFunction function;
+  return function;
+}
+
+SpawnCharacterFunction& SpawnCharacterSeam() {
+  static SpawnCharacterFunction function;
+  return function;
+}
+
 // Floor of each coordinate, then the sub-chunk of 16 by 16 blocks.
 sf::Vector2<int> SubchunkOf(sf::Vector2<double> position) {
   const WorldPosition cell(position);
@@ -74,6 +84,8 @@ void SetProcessSpawnRequestForTests(ProcessSpawnRequestFunction function) {
 }
 void SetGiveItemForTests(GiveItemFunction function) { GiveItemSeam() = std::move(function); }
 void SetMobBuilderForTests(MobBuilderFunction function) { MobBuilderSeam() = std::move(function); }
+void SetSpawnHumanForTests(SpawnHumanFunction function) { SpawnHumanSeam() = std::move(function); }
+void SetSpawnCharacterForTests(SpawnCharacterFunction function) { SpawnCharacterSeam() = std::move(function); }
 
 std::string SpawnLogLine(char sign, SpawnCategory category, float cost, EntityID entity, const std::string& name) {
   std::ostringstream line;
@@ -313,6 +325,21 @@ EntityID MobSpawner::spawnMob(ResourceID mobId, sf::Vector2<double> position, sf
     }
   }
   return id;
+}
+
+EntityID MobSpawner::spawnHuman(const MobSpawnRequest& request) {
+  if (SpawnHumanSeam()) return SpawnHumanSeam()(request);
+  if (request.type != MobType::Human && request.type != MobType::Humanoid) return InvalidID;
+  return MobBuilderSeam() ? MobBuilderSeam()(request) : createHumanoid(request);
+}
+
+EntityID MobSpawner::spawnCharacter(const MobSpawnRequest& request, sf::Vector2<double> position, int characterId) {
+  if (SpawnCharacterSeam()) return SpawnCharacterSeam()(request, position, characterId);
+  CharacterNpcRequest npc;
+  npc.position = position;
+  npc.characterId = characterId;
+  npc.request = request;
+  return createCharacterNpc(npc);
 }
 
 SpawnSpot MobSpawner::findFreeSpot(Random& random, int height, int boxWidth, int boxHeight,

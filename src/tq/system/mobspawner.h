@@ -92,6 +92,12 @@ class MobSpawner : public EventStreamer {
   // A mob of the type made at once at the position with the start velocity;
   // not charged or tracked. The invalid id when none was made.
   EntityID spawnMob(ResourceID mobId, sf::Vector2<double> position, sf::Vector2<double> velocity);
+  // A human made at once from a request of type 16 or 32 at the request's
+  // position; not charged or tracked. The invalid id for any other type.
+  EntityID spawnHuman(const MobSpawnRequest& request);
+  // A playable character as an AI-driven villager at the position, its kit
+  // set up (createCharacterNpc); not charged or tracked.
+  EntityID spawnCharacter(const MobSpawnRequest& request, sf::Vector2<double> position, int characterId);
 
   // Free standing spots for moving a creature (the teleport wand). Both are
   // the box searches of spawnposition.h and read the core's world.
@@ -183,5 +189,9 @@ using ProcessSpawnRequestFunction = std::function<EntityID(const MobSpawnRequest
 void SetProcessSpawnRequestForTests(ProcessSpawnRequestFunction function);
 using GiveItemFunction = std::function<EntityID(Random&, EntityID, ResourceID, int, int)>;
 void SetGiveItemForTests(GiveItemFunction function);
+using SpawnHumanFunction = std::function<EntityID(const MobSpawnRequest&)>;
+void SetSpawnHumanForTests(SpawnHumanFunction function);
+using SpawnCharacterFunction = std::function<EntityID(const MobSpawnRequest&, sf::Vector2<double>, int)>;
+void SetSpawnCharacterForTests(SpawnCharacterFunction function);
 
 }  // namespace tq
