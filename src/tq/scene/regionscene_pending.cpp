@@ -50,10 +50,8 @@ void RegionScene::applyItemTool() {}
 void RegionScene::applySoundTool(sf::Vector2<double> /*position*/) {}
 void RegionScene::applyTemplateTool() {}
 
-// Template export and stamping.
-bool RegionScene::exportTemplate() { return false; }
+// Template stamping.
 void RegionScene::stampTemplate(const Template& /*t*/) {}
-bool IsSolidForBase(int /*x*/, int /*y*/) { return false; }
 
 // The debug console, the spawner and the stress test.
 void RegionScene::buildConsoleNames() {}
