@@ -50,9 +50,6 @@ void RegionScene::applyItemTool() {}
 void RegionScene::applySoundTool(sf::Vector2<double> /*position*/) {}
 void RegionScene::applyTemplateTool() {}
 
-// Template stamping.
-void RegionScene::stampTemplate(const Template& /*t*/) {}
-
 // The debug console, the spawner and the stress test.
 void RegionScene::buildConsoleNames() {}
 void RegionScene::openConsole() {}
