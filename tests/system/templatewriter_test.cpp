@@ -38,6 +38,7 @@ Template Sample() {
   Template t;
   t.version = 1;
   t.name = "sample";
+  t.note = "by the river";
   t.w = 4;
   t.h = 3;
   t.anchorX = 1;
@@ -69,6 +70,7 @@ Template Sample() {
   branch.y = 1;
   branch.offsetX = -1;
   branch.offsetY = 0;
+  branch.message = "mind the gap";
   Template::Object plant;
   plant.kind = Template::Plant;
   plant.sprite = GetResourceID("sprite/plant/fern");
@@ -111,6 +113,7 @@ void ExpectSameObjects(const std::vector<Template::Object>& a, const std::vector
     EXPECT_EQ(a[i].y, b[i].y);
     EXPECT_EQ(a[i].offsetX, b[i].offsetX);
     EXPECT_EQ(a[i].offsetY, b[i].offsetY);
+    EXPECT_EQ(a[i].message, b[i].message);
   }
 }
 
@@ -124,6 +127,7 @@ TEST_F(TemplateWriterTest, ReadsBackEqual) {
   EXPECT_EQ(back->version, 1);
   EXPECT_EQ(back->blockDbVersion, kTemplateBlockDbVersion);
   EXPECT_EQ(back->name, "sample");
+  EXPECT_EQ(back->note, "by the river");
   EXPECT_EQ(back->w, 4);
   EXPECT_EQ(back->h, 3);
   EXPECT_EQ(back->anchorX, 1);
@@ -166,6 +170,27 @@ TEST_F(TemplateWriterTest, AnEmptyBackgroundLayerStaysEmpty) {
   EXPECT_EQ(back->hardBounds, sf::IntRect(0, 0, 0, 0));
   EXPECT_TRUE(back->fluids.empty());
   ExpectSameObjects(back->objects, t.objects);
+}
+
+TEST_F(TemplateWriterTest, WithoutBlockDataOnlyAnAreaWithoutBlocks) {
+  Template t = Sample();
+  std::string out;
+  std::string error;
+  EXPECT_FALSE(TemplateToFormatOne(t, out, error, false));
+  EXPECT_NE(error.find("blocks left out"), std::string::npos) << error;
+
+  t.foreground.assign(12, TemplateBlock());
+  t.background.assign(12, TemplateBlock());
+  ASSERT_TRUE(TemplateToFormatOne(t, out, error, false)) << error;
+  EXPECT_EQ(out.find("block_data"), std::string::npos);
+  EXPECT_EQ(out.find("block_format"), std::string::npos);
+  // The loader fills the cells with air.
+  const std::string path = folder.file("air.template");
+  ASSERT_TRUE(WriteTemplateFile(t, path, error, false)) << error;
+  TemplateHolder back = manager.loadTemplate(path, true);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->foreground, t.foreground);
+  EXPECT_EQ(back->background, t.background);
 }
 
 TEST(TemplateWriter, RefusesWhatWouldNotReadBackTheSame) {

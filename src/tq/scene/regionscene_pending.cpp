@@ -21,9 +21,5 @@ void RegionScene::applyItemTool() {}
 void RegionScene::applySoundTool(sf::Vector2<double> /*position*/) {}
 void RegionScene::applyTemplateTool() {}
 
-// Template export and stamping.
-bool RegionScene::exportTemplate() { return false; }
-void RegionScene::stampTemplate(const Template& /*t*/) {}
-bool IsSolidForBase(int /*x*/, int /*y*/) { return false; }
 
 }  // namespace tq

@@ -337,6 +337,7 @@ TemplateHolder TemplateManager::loadTemplate(const std::string& path, bool fromD
 
 bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& path, Template& t) {
   t.name = o.get<std::string>("name", "");
+  t.note = o.get<std::string>("note", "");
   t.path = path;
   t.blockDbVersion = o.get<int>("block_db_version", -1);
   t.w = o.get<int>("w", 1);
@@ -484,6 +485,7 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
       object.id = GetResourceID(res);
       object.resourceName = res;
     }
+    object.message = entry.get<std::string>("message", "");
     t.objects.push_back(object);
   }
 

@@ -49,6 +49,7 @@ struct Template {
     int typeValue = 0;  // format-0 marker: index into objectTypes
     int x = 0;
     int y = 0;
+    std::string message;  // format 1: the object's text, kept as read
   };
 
   // What a format-0 marker value places; the offset is its direction.
@@ -83,6 +84,7 @@ struct Template {
   std::vector<Fluid> fluids;
   std::vector<ObjectType> objectTypes;  // format 0, indexed by marker value
   std::string name;
+  std::string note;  // format 1: the designer's note, kept as read
   std::string path;
   ResourceID resourceId;
   int version = 0;

@@ -47,7 +47,7 @@ bool LayerNames(const std::vector<TemplateBlock>& layer, const std::vector<Templ
 
 }  // namespace
 
-bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error) {
+bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData) {
   const std::string label = "template \"" + t.name + "\": ";
   auto fail = [&](const std::string& message) {
     error = label + message;
@@ -64,6 +64,7 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
   Json::Value root(Json::objectValue);
   root["version"] = 1;
   root["name"] = t.name;
+  root["note"] = t.note;
   root["block_db_version"] = kTemplateBlockDbVersion;
   root["w"] = t.w;
   root["h"] = t.h;
@@ -103,10 +104,14 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
     Put32(bytes, t.background[i].packedState());
   }
   if (excludeBg) root["exclude_bg"] = true;
-  root["block_format"] = "base64_v2";
-  root["block_data"] = Base64Encode(bytes);
-  if (!fgDb.empty()) root["fg_db"] = fgDb;
-  if (!bgDb.empty()) root["bg_db"] = bgDb;
+  if (blockData) {
+    root["block_format"] = "base64_v2";
+    root["block_data"] = Base64Encode(bytes);
+    if (!fgDb.empty()) root["fg_db"] = fgDb;
+    if (!bgDb.empty()) root["bg_db"] = bgDb;
+  } else if (!fgDb.empty() || !bgDb.empty()) {
+    return fail("blocks left out of a template that has some");
+  }
 
   if (!t.fluids.empty()) {
     std::string fluid(cells * 2, '\0');
@@ -137,6 +142,7 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
     entry["y"] = y;
     entry["ax"] = ax;
     entry["ay"] = ay;
+    if (!o.message.empty()) entry["message"] = o.message;
     if (o.sprite != ResourceID()) entry["sprite"] = GetResourceName(o.sprite);
     if (o.kind == Template::WorldObject) {
       entry["type"] = "wo";
@@ -156,7 +162,7 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
   for (const Template::Element& e : t.elements) {
     Json::Value entry(Json::objectValue);
     entry["name"] = e.name.str();
-    if (!e.note.empty()) entry["note"] = e.note;
+    entry["note"] = e.note;
     entry["x"] = e.x;
     entry["y"] = e.y;
     elements.append(entry);
@@ -170,9 +176,9 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
   return true;
 }
 
-bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error) {
+bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData) {
   std::string text;
-  if (!TemplateToFormatOne(t, text, error)) return false;
+  if (!TemplateToFormatOne(t, text, error, blockData)) return false;
   std::string writeError;
   if (!platform::WriteFileAtomically(path, text, &writeError)) {
     error = "couldn't write " + path + ": " + writeError;

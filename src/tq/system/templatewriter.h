@@ -17,10 +17,12 @@ namespace tq {
 struct Template;
 
 // The file's text; false with a message in error when the template cannot be
-// written faithfully.
-bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error);
+// written faithfully. blockData false leaves the block keys out (the region
+// editor's export of an area without blocks); a cell holding a block then
+// refuses the template.
+bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData = true);
 
 // TemplateToFormatOne written to path through the atomic file writer.
-bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error);
+bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData = true);
 
 }  // namespace tq
