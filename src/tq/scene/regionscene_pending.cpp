@@ -43,13 +43,6 @@ ObjectPlacement FindObjectPlacement(const WOInfo* /*info*/, int /*attachKind*/, 
   return {};
 }
 
-// The placement tools.
-void RegionScene::applyObjectTool() {}
-void RegionScene::applyMobTool() {}
-void RegionScene::applyItemTool() {}
-void RegionScene::applySoundTool(sf::Vector2<double> /*position*/) {}
-void RegionScene::applyTemplateTool() {}
-
 // Template export and stamping.
 bool RegionScene::exportTemplate() { return false; }
 void RegionScene::stampTemplate(const Template& /*t*/) {}
