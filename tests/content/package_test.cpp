@@ -913,5 +913,28 @@ TEST_F(PackageStartUp, TheStorysGiftsTalkersAndSpaceshipAreInIt) {
   }
 }
 
+// The editor's special locked doors: both door objects, the sprites they are
+// given, the lock and the four keys.
+TEST_F(PackageStartUp, TheSpecialLockedDoorsObjectsSpritesAndKeysAreInIt) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  for (const char* door : {"wo/door_internal", "wo/door_internal_cave"}) {
+    const WOInfo* info = FindWOInfo(GetResourceID(door));
+    ASSERT_NE(info, nullptr) << door;
+    EXPECT_EQ(info->type, WOType::IDoor) << door;
+  }
+  for (const char* picture : {"sprite/wo/door_internal_wooden_bluestone", "sprite/wo/door_internal_golden_tomb",
+                              "sprite/wo/door_internal_royal", "sprite/wo/door_internal_locked"}) {
+    EXPECT_NE(gCore->spriteLoader->findSpriteMap(GetResourceID(picture)), nullptr) << picture;
+  }
+  for (const char* key : {"item/key_iron", "item/key_gold", "item/key_silver", "item/key_bone"}) {
+    EXPECT_NE(FindItemInfo(GetResourceID(key)), nullptr) << key;
+  }
+}
+
 }  // namespace
 }  // namespace tq

@@ -179,6 +179,35 @@ struct ObjectPlacement {
 ObjectPlacement FindObjectPlacement(const WOInfo* info, int attachKind, sf::Vector2<double> mouse);
 // The foreground block at the cell is solid ground for a template's base run.
 bool IsSolidForBase(int x, int y);
+
+// Placement tools: the editor's object, mob, item and template tools.
+struct WorldObjectInfo;
+// The cell side the point lies towards, by the four triangles the cell's
+// diagonals cut: (+1, 0) right, (-1, 0) left, (0, +1) top, (0, -1) bottom
+// (y up). A point on a diagonal counts as left or top, never right.
+sf::Vector2i EditorAttachSide(sf::Vector2<double> point);
+// What a tool hands the spawner: the line (empty: nothing to spawn), the
+// item argument and the flip.
+struct ToolSpawn {
+  std::string text;
+  ResourceID item;
+  bool flip = false;
+};
+// A world object's name from its third character ("wo/door_internal" gives
+// "/door_internal") with the chosen sprite, or a plant's sprite name from its
+// eleventh; nothing for a special door or without the info.
+ToolSpawn ObjectToolSpawn(const ObjectChoice& choice, bool flip);
+// The mob kind's name from its fifth character, else the custom name.
+ToolSpawn MobToolSpawn(ResourceID mobKind, const std::string& customName);
+// One of the four special locked doors at the cell, leading to another
+// region; false for any other name. Draws the C library generator. The
+// DEBUG line goes to logLine.
+bool FillSpecialDoor(const std::string& name, sf::Vector2i cell, bool flip, int currentRegion, int regionCount,
+                     WorldObjectInfo& record, std::string& logLine);
+// Hands the spawned items to the creature by item type (wielded, or worn in
+// place of the worn slot's item) and posts InventoryChanged for each, into
+// stream.
+void HandItemsTo(EventStreamer& stream, EntityID creature, const std::vector<EntityID>& items);
 // The ambient light of a region type with the player at height playerY; the
 // depth for the renderer goes to depth.
 double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth);
@@ -911,6 +940,15 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   int mTownFolkCount = 0;
   int mTownFolkVariant = 0;
   double mStressClockStart = 0.0;
+
+  // Placement tools: the tools spawn and stamp through these when set (tests),
+  // else through spawnByName and stampTemplate.
+  std::function<std::vector<EntityID>(const std::string& text, ResourceID item, bool flip)> mToolSpawnSeam;
+  std::function<void(const Template& t)> mToolStampSeam;
+  std::vector<EntityID> spawnForTool(const ToolSpawn& spawn);
+  // The spawn cursor: the mouse's window position, the point and its side.
+  void writeSpawnCursor(sf::Vector2<double> point, sf::Vector2i side);
+  void placeSpecialDoor(const std::string& name, sf::Vector2<double> mouse);
 
   // Region editor operations.
   bool handleEditorMouse(const sf::Event& event);

@@ -14,12 +14,5 @@ void RegionScene::updateEditorItemGrid(float /*seconds*/) {}
 void RegionScene::drawEditorPalette() {}
 void RegionScene::fillBlockPalette() {}
 
-// The placement tools.
-void RegionScene::applyObjectTool() {}
-void RegionScene::applyMobTool() {}
-void RegionScene::applyItemTool() {}
-void RegionScene::applySoundTool(sf::Vector2<double> /*position*/) {}
-void RegionScene::applyTemplateTool() {}
-
 
 }  // namespace tq

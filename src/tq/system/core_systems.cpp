@@ -113,6 +113,8 @@
 //     saveGame, saveCurrentRegion, backupSave, setPlayerCharacter,
 //     requestRegionChange, addGeneratorCheckpoint): no game implements them
 //     yet (tests use the fake game's records).
+//   - the sound manager's playSpatial plays no raw sound file
+//     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -93,6 +93,11 @@ class SoundManager {
   // The sound of a block of the material breaking, or being placed, at (x, y).
   void playDestroySound(TargetSoundMaterial material, double x, double y);
   void playPlaceSound(TargetSoundMaterial material, double x, double y);
+  // A raw sound file at the world point (x, y), louder the nearer the
+  // listener.
+  void playSpatial(ResourceID sound, double x, double y);
+  // The effect's name ("SFX_NONE" for an unknown id).
+  std::string getSfxName(int sfx) const;
   // The effect named "MOB_" + the kind's name + "_DESTROY" at (x, y).
   void playMobDestroySound(int mobSoundKind, double x, double y);
   // One of the effect's sounds at a cell.
@@ -136,8 +141,8 @@ using BlockSoundHook = std::function<void(const BlockSoundCall& call)>;
 void SetBlockSoundHookForTests(BlockSoundHook hook);
 
 // What tests see of the other calls, as text: "playMobDestroySound 26 300.5
-// 301", "playSoundAtCell 83 300 301", "setUnderwater 1", "resetSound",
-// "update 0.5".
+// 301", "playSoundAtCell 83 300 301", "playSpatial 1234 300.5 301",
+// "setUnderwater 1", "resetSound", "update 0.5".
 using SoundCallHook = std::function<void(const std::string& call)>;
 void SetSoundCallHookForTests(SoundCallHook hook);
 

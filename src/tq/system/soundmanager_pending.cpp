@@ -84,6 +84,15 @@ void SoundManager::playMobDestroySound(int mobSoundKind, double x, double y) {
   TellCall(out.str());
 }
 
+void SoundManager::playSpatial(ResourceID sound, double x, double y) {
+  std::ostringstream out;
+  out << "playSpatial " << sound.value << ' ' << x << ' ' << y;
+  TellCall(out.str());
+}
+
+// No effect has a name yet: the audio work brings the table.  (not built yet)
+std::string SoundManager::getSfxName(int /*sfx*/) const { return "SFX_NONE"; }
+
 void SoundManager::playSoundAtCell(int sfx, int x, int y) {
   TellCall("playSoundAtCell " + std::to_string(sfx) + " " + std::to_string(x) + " " + std::to_string(y));
 }
