@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SFML/System/Vector2.hpp>
 
@@ -100,6 +101,15 @@ class SoundManager {
   // The underwater sound (161): on or off, and its play state reset.
   void setUnderwater(bool on);
   void resetSound();
+
+  // The editor's sounds window: the effect ids 0 (SFX_NONE) to 165 by name
+  // ("SFX_NONE" for an id without one), how many sound files each chooses
+  // among, and the package's raw sound files, which play at a world position.
+  static constexpr int kSfxCount = 166;
+  std::string getSfxName(int sfx) const;
+  int getSfxVariantCount(int sfx) const;
+  std::vector<ResourceID> getSoundFiles() const;
+  void playSpatial(ResourceID sound, double x, double y);
 };
 
 // What tests see of every playSound call; an empty hook stops watching.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tq/common/log.h"
+#include "tq/common/resourceid.h"
 
 namespace tq {
 
@@ -86,6 +87,18 @@ void SoundManager::playMobDestroySound(int mobSoundKind, double x, double y) {
 
 void SoundManager::playSoundAtCell(int sfx, int x, int y) {
   TellCall("playSoundAtCell " + std::to_string(sfx) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+// No effect table or sound files yet: every id is unnamed and has no
+// files, and the package lists none.                         (not built yet)
+std::string SoundManager::getSfxName(int /*sfx*/) const { return "SFX_NONE"; }
+int SoundManager::getSfxVariantCount(int /*sfx*/) const { return 0; }
+std::vector<ResourceID> SoundManager::getSoundFiles() const { return {}; }
+
+void SoundManager::playSpatial(ResourceID sound, double x, double y) {
+  std::ostringstream out;
+  out << "playSpatial " << GetResourceName(sound) << ' ' << x << ' ' << y;
+  TellCall(out.str());
 }
 
 void SoundManager::setUnderwater(bool on) { TellCall(on ? "setUnderwater 1" : "setUnderwater 0"); }
