@@ -25,6 +25,7 @@
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/scene/cutscenekind.h"
+#include "tq/scene/editorpalettes.h"
 #include "tq/scene/editortypes.h"
 #include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
@@ -874,6 +875,31 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The spawn point and the side of its cell (the stamp uses it too).
   sf::Vector2<double> mCursorPosition{0.0, 0.0};
   sf::Vector2i mCursorSide{0, 0};
+
+  // Region editor palettes: each palette's "Filter" text and fuzzy switch
+  // by tool (ET_BLOCKS .. ET_TEMPLATES; "Edit" draws them with the tool's
+  // controls), the items' "item_type" group and the block grid's columns.
+  static constexpr int kPaletteFilterSize = 128;
+  char mPaletteFilter[ET_TEMPLATES + 1][kPaletteFilterSize] = {};
+  bool mPaletteFuzzy[ET_TEMPLATES + 1] = {};
+  int mItemTypeFilter = ITG_ALL;
+  int mPaletteColumns = 0;
+  // A palette click: the entry becomes its tool's choice and the tool's
+  // armed flag is cleared. The sounds play the new choice at once.
+  void choosePaletteBlock(int index);
+  void chooseObject(const ObjectChoice& choice);
+  void chooseMob(ResourceID mob, const std::string& customName);
+  void chooseItem(ResourceID item);
+  void chooseSound(int sfx, ResourceID rawSound);
+  // The sounds tool's choice plays at the listener.
+  void playPaletteSound();
+  void chooseMiningFail(bool fail);
+  // A column of the mining table: 0 weapon material, 1 weapon type, 2 target material.
+  void chooseMiningColumn(int column, int value);
+  void chooseBlockSound(bool placing, int material);
+  void chooseTemplate(const std::string& name, bool fromPackage);
+  void chooseElement(int index);
+  void moveElement(int index, ElementMove move);
 
   // Region editor operations.
   bool handleEditorMouse(const sf::Event& event);

@@ -20,11 +20,9 @@ void RegionScene::dragEditorElement() {}
 void TruncateElementName(EditorElement& /*element*/) {}
 void EditorElement::serialise(Archive& /*archive*/, std::uint32_t /*version*/) {}
 
-// The editor window and its palettes.
+// The editor window.
 void RegionScene::drawEditorWindow() {}
 void RegionScene::beginToolWindow(const char* /*title*/) {}
-void RegionScene::drawEditorPalette() {}
-void RegionScene::fillBlockPalette() {}
 
 // Editor world actions, block painting, fluid and fire painting and the
 // placement preview.
