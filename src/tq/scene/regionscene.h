@@ -25,6 +25,7 @@
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/scene/cutscenekind.h"
+#include "tq/scene/editorpalettes.h"
 #include "tq/scene/editortypes.h"
 #include "tq/scene/regioneventhost.h"
 #include "tq/scene/regionscene_events.h"
@@ -950,6 +951,31 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void writeSpawnCursor(sf::Vector2<double> point, sf::Vector2i side);
   void placeSpecialDoor(const std::string& name, sf::Vector2<double> mouse);
 
+  // Region editor palettes: each palette's "Filter" text and fuzzy switch
+  // by tool (ET_BLOCKS .. ET_TEMPLATES; "Edit" draws them with the tool's
+  // controls), the items' "item_type" group and the block grid's columns.
+  static constexpr int kPaletteFilterSize = 128;
+  char mPaletteFilter[ET_TEMPLATES + 1][kPaletteFilterSize] = {};
+  bool mPaletteFuzzy[ET_TEMPLATES + 1] = {};
+  int mItemTypeFilter = ITG_ALL;
+  int mPaletteColumns = 0;
+  // A palette click: the entry becomes its tool's choice and the tool's
+  // armed flag is cleared. The sounds play the new choice at once.
+  void choosePaletteBlock(int index);
+  void chooseObject(const ObjectChoice& choice);
+  void chooseMob(ResourceID mob, const std::string& customName);
+  void chooseItem(ResourceID item);
+  void chooseSound(int sfx, ResourceID rawSound);
+  // The sounds tool's choice plays at the listener.
+  void playPaletteSound();
+  void chooseMiningFail(bool fail);
+  // A column of the mining table: 0 weapon material, 1 weapon type, 2 target material.
+  void chooseMiningColumn(int column, int value);
+  void chooseBlockSound(bool placing, int material);
+  void chooseTemplate(const std::string& name, bool fromPackage);
+  void chooseElement(int index);
+  void moveElement(int index, ElementMove move);
+
   // Region editor operations.
   bool handleEditorMouse(const sf::Event& event);
   void selectEditorElement(int index);
@@ -987,13 +1013,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // with ImGui::End by the caller.
   void beginToolWindow(const char* title);
   sf::Vector2f mEditWindowSize{0.0f, 0.0f};  // "Edit" as last drawn
-  // editor window: the tools' palette filters (by tq::EditorTool), which
-  // the palettes read, and the window's actions.
-  static constexpr int kEditorToolCount = 13;
-  static constexpr int kFilterCapacity = 128;
-  char mToolFilter[kEditorToolCount][kFilterCapacity] = {};
-  bool mToolFuzzy[kEditorToolCount] = {};  // "Fuzzy" (BL), "Fuzzy Filter" (OB)
-  int mItemTypeFilter = 0;  // "item_type": 0 all, 1 weapon, 2 armour, 3 attachable, 4 other
+  // editor window: its actions (the palettes' filters it draws are
+  // mPaletteFilter, mPaletteFuzzy and mItemTypeFilter).
   // "World Name" on Enter: renames the save after the buffer's safe name and
   // saves the game; a failed rename puts the current name back. The buffer
   // shows the name either way.

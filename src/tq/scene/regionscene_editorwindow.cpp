@@ -493,7 +493,7 @@ void RegionScene::drawEditorWindow() {
 
 void RegionScene::drawEditorToolControls() {
   auto filter = [this](int tool) {
-    ImGui::InputText("Filter", mToolFilter[tool], kFilterCapacity);
+    ImGui::InputText("Filter", mPaletteFilter[tool], kPaletteFilterSize);
   };
   switch (mEditorTool) {
     case ET_BLOCKS: {
@@ -522,7 +522,7 @@ void RegionScene::drawEditorToolControls() {
         gCore->renderer->resetFogOfWar();
       }
       filter(ET_BLOCKS);
-      ImGui::Checkbox("Fuzzy", &mToolFuzzy[ET_BLOCKS]);
+      ImGui::Checkbox("Fuzzy", &mPaletteFuzzy[ET_BLOCKS]);
       break;
     }
     case ET_OBJECTS: {
@@ -533,7 +533,7 @@ void RegionScene::drawEditorToolControls() {
       ImGui::PushStyleVar(ImGuiStyleVar_Alpha, flippable ? 1.0f : 0.5f);
       ImGui::Checkbox("Flip H", &mFlipObject);
       ImGui::PopStyleVar();
-      ImGui::Checkbox("Fuzzy Filter", &mToolFuzzy[ET_OBJECTS]);
+      ImGui::Checkbox("Fuzzy Filter", &mPaletteFuzzy[ET_OBJECTS]);
       filter(ET_OBJECTS);
       break;
     }

@@ -155,10 +155,11 @@ void RegionScene::initialise() {
   mZoomLevel = gCore->settings != nullptr ? gCore->settings->get<int>("zoom", 0) : 0;
   gCore->refreshPixelScale();
 
-  // The block table keeps no palette lists: the editor's palette starts empty.
   mLoadProgress = 2.0f / 3.0f;
   mForegroundPalette.clear();
   mBackgroundPalette.clear();
+  for (const auto& entry : gCore->blockManager->foregroundPalette()) mForegroundPalette.push_back(entry.second);
+  for (const auto& entry : gCore->blockManager->backgroundPalette()) mBackgroundPalette.push_back(entry.second);
 
   // The brush block is the editor's (empty until the editor arrives).
   mBrushBlockInfo = &gCore->blockManager->getBlockInfo(0);
@@ -444,6 +445,7 @@ void RegionScene::enter() {
     properties->lastVisitedSafeRegion = mRegionIndex;
   }
 
+  fillBlockPalette();
   onInputDeviceChanged();
 }
 

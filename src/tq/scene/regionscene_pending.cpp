@@ -10,9 +10,6 @@ namespace tq {
 // The editor's item grid, stepped with the in-game GUI (no item grid yet).
 void RegionScene::updateEditorItemGrid(float /*seconds*/) {}
 
-// The editor window and its palettes.
-void RegionScene::drawEditorPalette() {}
-void RegionScene::fillBlockPalette() {}
 
 
 }  // namespace tq

@@ -98,6 +98,11 @@
 //   - the renderer's guide display (mShowGuide) and background blend
 //     (mBackgroundBlend): the region editor sets them; nothing draws them
 //     yet.
+//     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
+//     resetSound (SetSoundCallHookForTests); the editor's sounds window finds
+//     no effect names, variants or sound files (getSfxName, getSfxVariantCount,
+//     getSoundFiles), and playSpatial plays no sound file
+//     (SetSoundCallHookForTests).
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's editor work (scene/regionscene_pending.cpp): the

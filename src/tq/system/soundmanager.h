@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SFML/System/Vector2.hpp>
 
@@ -107,6 +108,12 @@ class SoundManager {
   void resetSound();
   // Stops every sound that plays (the region editor's "Stop All").
   void stopAllSounds();
+
+  // The editor's sounds window: the effect ids 0 (SFX_NONE) to 165, how
+  // many sound files each chooses among, and the package's raw sound files.
+  static constexpr int kSfxCount = 166;
+  int getSfxVariantCount(int sfx) const;
+  std::vector<ResourceID> getSoundFiles() const;
 };
 
 // What tests see of every playSound call; an empty hook stops watching.

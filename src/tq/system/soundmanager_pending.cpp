@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tq/common/log.h"
+#include "tq/common/resourceid.h"
 
 namespace tq {
 
@@ -96,6 +97,11 @@ std::string SoundManager::getSfxName(int /*sfx*/) const { return "SFX_NONE"; }
 void SoundManager::playSoundAtCell(int sfx, int x, int y) {
   TellCall("playSoundAtCell " + std::to_string(sfx) + " " + std::to_string(x) + " " + std::to_string(y));
 }
+
+// No sound files yet: every id has none, and the package lists none.
+//                                                            (not built yet)
+int SoundManager::getSfxVariantCount(int /*sfx*/) const { return 0; }
+std::vector<ResourceID> SoundManager::getSoundFiles() const { return {}; }
 
 void SoundManager::setUnderwater(bool on) { TellCall(on ? "setUnderwater 1" : "setUnderwater 0"); }
 void SoundManager::resetSound() { TellCall("resetSound"); }

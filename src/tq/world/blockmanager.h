@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tq/common/strongalias.h"
@@ -101,6 +102,13 @@ class BlockManager {
   const std::vector<PendingBlock>& pending() const { return mPending; }
   bool loaded() const { return mLoaded; }
 
+  // The editor's palette lists, filled by resolution: air, then every block
+  // type (foreground) or wall type (background) in id order. Each entry is
+  // the type's list name and its id.
+  using PaletteList = std::vector<std::pair<std::string, std::uint16_t>>;
+  const PaletteList& foregroundPalette() const { return mForegroundPalette; }
+  const PaletteList& backgroundPalette() const { return mBackgroundPalette; }
+
   // Where block records and the sprite sheet are looked up during
   // resolution; null (the default) means the core's resource table.
   void setResourceTable(const ResourceTable* table) { mResourceTable = table; }
@@ -115,6 +123,7 @@ class BlockManager {
   void buildSlopeMaps();
   void resolveSpawnBlocks();
   void sampleParticleColours();
+  void buildPaletteLists();
 
   std::vector<PendingBlock> mPending;
   BlockIndex mIndex;
@@ -125,6 +134,8 @@ class BlockManager {
   std::unordered_map<std::uint16_t, std::uint16_t> mWallSlopes;
   BlockTable<BlockSprite> mBlockSprites;
   BlockTable<BlockSprite> mWallSprites;
+  PaletteList mForegroundPalette;
+  PaletteList mBackgroundPalette;
   bool mLoaded = false;
   const ResourceTable* mResourceTable = nullptr;
 };

@@ -109,9 +109,24 @@ void BlockManager::resolveInheritance() {
   buildSlopeMaps();
   resolveSpawnBlocks();
   sampleParticleColours();
+  buildPaletteLists();
 
   // 12.
   mLoaded = true;
+}
+
+void BlockManager::buildPaletteLists() {
+  const auto fill = [](const BlockTable<BlockInfo>& table, PaletteList& list) {
+    list.clear();
+    list.reserve(table.count);
+    for (std::uint16_t id = 0; id < table.count; ++id) {
+      const BlockInfo* info = table.at(id);
+      if (info == nullptr) continue;
+      list.emplace_back(id == 0 ? std::string("block/air") : info->specName, id);
+    }
+  };
+  fill(mBlocks, mForegroundPalette);
+  fill(mWalls, mBackgroundPalette);
 }
 
 bool BlockManager::runInheritancePasses() {
