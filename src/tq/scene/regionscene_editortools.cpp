@@ -54,7 +54,7 @@ struct SpecialDoor {
 
 constexpr const char* kBluestone = "sprite/wo/door_internal_wooden_bluestone";
 
-const SpecialDoor kSpecialDoors[] = {
+const SpecialDoor kSpecialDoorKinds[] = {
     {"locked door iron (special)", "Locked iron door", 0.5, {kBluestone}, 1, "item/key_iron"},
     {"locked door gold (special)",
      "Locked gold door",
@@ -124,7 +124,7 @@ ToolSpawn MobToolSpawn(ResourceID mobKind, const std::string& customName) {
 bool FillSpecialDoor(const std::string& name, sf::Vector2i cell, bool flip, int currentRegion, int regionCount,
                      WorldObjectInfo& record, std::string& logLine) {
   const SpecialDoor* door = nullptr;
-  for (const SpecialDoor& d : kSpecialDoors) {
+  for (const SpecialDoor& d : kSpecialDoorKinds) {
     if (name == d.name) door = &d;
   }
   if (door == nullptr) return false;
