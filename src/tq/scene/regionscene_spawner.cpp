@@ -411,7 +411,8 @@ std::vector<EntityID> RegionScene::spawnByName(const std::string& text, Resource
     for (int i = 0; i < count; ++i) {
       std::string kind;
       if (fish) {
-        kind = "mob/fish_" + std::to_string(RandInt(0, 4) + 1);
+        static const char* const kFish[] = {"mob/fish_1", "mob/fish_2", "mob/fish_3", "mob/fish_4", "mob/fish_5"};
+        kind = kFish[RandInt(0, 4)];
       } else {
         kind = RandomElement({"mob/hound", "mob/fish_1", "mob/fish_2", "mob/fish_3", "mob/frog", "mob/rabbit",
                               "mob/slug_white", "mob/slug_sun", "mob/snail", "mob/squirrel"});
