@@ -213,6 +213,11 @@ void HandItemsTo(EventStreamer& stream, EntityID creature, const std::vector<Ent
 // depth for the renderer goes to depth.
 double RegionAmbientLight(int regionType, double playerY, double groundLevel, double& depth);
 
+// A re-made character's body and kit (weapon, then helm, armour, shield;
+// invalid ids give nothing), its events on the streamer.
+void GiveCharacterKit(EntityID player, std::int16_t character, const ResourceID (&kit)[4], std::uint32_t seed,
+                      EventStreamer& streamer);
+
 // The scene's player while it lives, else null.
 Entity* LivePlayer(const RegionEventState& state);
 

@@ -69,6 +69,32 @@ int DebrisCount(double area) {
 
 }  // namespace
 
+void GiveCharacterKit(EntityID player, std::int16_t character, const ResourceID (&kit)[4], std::uint32_t seed,
+                      EventStreamer& streamer) {
+  Random random(seed);
+  SetUpCharacter(random, player, character, &streamer, {});
+  if (kit[0] != ResourceID()) {
+    EntityID held;
+    CreateItem(held, kit[0]);
+    EvSetItem set;
+    set.entity = player;
+    set.itemId = held;
+    set.index = 0;
+    streamer.stream(set, 0);
+    EntityOf(player).get<Inventory>().flag = true;
+    EvWieldItem wield;
+    wield.entity = player;
+    wield.itemIndex = 0;
+    streamer.stream(wield, 0);
+  }
+  const int first = EntityOf(player).get<Inventory>().wornSlotsStart;
+  for (int part = 0; part < 3; ++part) {
+    const ResourceID worn = kit[part + 1];
+    if (worn == ResourceID() || gCore->mobSpawner == nullptr) continue;
+    gCore->mobSpawner->giveItem(random, player, worn, first + part, part);
+  }
+}
+
 template <>
 void EventPump::handle<EvDamageEntity>(EvDamageEntity& record) {
   if (!HasEntities() || !Alive(record.entity)) {
@@ -224,28 +250,7 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
     mHost->addDelayedAction(
         [this, player, remembered, seed, characterId]() {
           if (!HasEntities() || !Alive(player) || !EntityOf(player).has<Inventory>()) return;
-          Random random(static_cast<std::uint32_t>(seed));
-          SetUpCharacter(random, player, characterId, &mOwnStream, {});
-          if (remembered[0] != ResourceID()) {
-            EntityID held;
-            CreateItem(held, remembered[0]);
-            EvSetItem set;
-            set.entity = player;
-            set.itemId = held;
-            set.index = 0;
-            post(set);
-            EntityOf(player).get<Inventory>().flag = true;
-            EvWieldItem wield;
-            wield.entity = player;
-            wield.itemIndex = 0;
-            post(wield);
-          }
-          const int first = EntityOf(player).get<Inventory>().wornSlotsStart;
-          for (int part = 0; part < 3; ++part) {
-            const ResourceID worn = remembered[part + 1];
-            if (worn == ResourceID() || gCore->mobSpawner == nullptr) continue;
-            gCore->mobSpawner->giveItem(random, player, worn, first + part, part);
-          }
+          GiveCharacterKit(player, characterId, remembered, static_cast<std::uint32_t>(seed), mOwnStream);
         },
         0.05);
   }

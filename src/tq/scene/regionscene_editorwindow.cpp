@@ -283,27 +283,8 @@ void RegionScene::startRecording(int character, const std::vector<std::string>& 
             [this, id, character, kitItems] {
               Entity* e = FindLiveEntity(id);
               if (e == nullptr || !e->has<Inventory>()) return;
-              Random random(static_cast<std::uint32_t>(CurrentGameState().gameSeed));
-              SetUpCharacter(random, id, static_cast<std::int16_t>(character), this, {});
-              if (kitItems[0] != ResourceID()) {
-                EntityID held;
-                CreateItem(held, kitItems[0]);
-                EvSetItem set;
-                set.entity = id;
-                set.itemId = held;
-                set.index = 0;
-                stream(set);
-                e->get<Inventory>().flag = true;
-                EvWieldItem wield;
-                wield.entity = id;
-                wield.itemIndex = 0;
-                stream(wield);
-              }
-              const int first = e->get<Inventory>().wornSlotsStart;
-              for (int part = 0; part < 3; ++part) {
-                if (kitItems[part + 1] == ResourceID() || gCore->mobSpawner == nullptr) continue;
-                gCore->mobSpawner->giveItem(random, id, kitItems[part + 1], first + part, part);
-              }
+              GiveCharacterKit(id, static_cast<std::int16_t>(character), kitItems,
+                               static_cast<std::uint32_t>(CurrentGameState().gameSeed), *this);
             },
             0.05);
       },
