@@ -445,6 +445,13 @@ void RegionScene::enter() {
     properties->lastVisitedSafeRegion = mRegionIndex;
   }
 
+  // The console's completion list is built once a run, at the first entry.
+  static bool consoleNamesBuilt = false;
+  if (!consoleNamesBuilt) {
+    consoleNamesBuilt = true;
+    buildConsoleNames();
+  }
+
   fillBlockPalette();
   onInputDeviceChanged();
 }
