@@ -216,10 +216,30 @@ TEST_F(TemplateExportTest, BaseRunThroughTheAnchorRow) {
   }
 }
 
-TEST_F(TemplateExportTest, AnAnchorFarOutsideInTheAirIsAFatalInvertedRun) {
+TEST_F(TemplateExportTest, AnAnchorOutsideItsAreaFailsTheExportInsteadOfTheGame) {
   add(EEK_OBJECT, "hut", 300.0, 320.0, 4.0, 3.0);
   add(EEK_ANCHOR, "hut", 330.5, 318.5);
-  TQ_EXPECT_FATAL(scene->exportTemplate(), "Check failed: (aLeft.x <= aRight.x): ");
+  EXPECT_FALSE(scene->exportTemplate());
+  EXPECT_TRUE(scene->mExportedTemplates.empty());
+}
+
+TEST_F(TemplateExportTest, WithoutASaveFileNothingIsCleared) {
+  add(EEK_OBJECT, "hut", 300.0, 320.0, 4.0, 3.0);
+  game.savePath.clear();
+  EXPECT_FALSE(scene->exportTemplate());
+}
+
+TEST_F(TemplateExportTest, HardBoundsPastTheAreaAreCutToIt) {
+  // The area: columns 300..304, rows 317..320; the bounds reach a row above
+  // the top and a column past the right.
+  add(EEK_OBJECT, "hut", 300.0, 320.7, 4.0, 3.0);
+  add(EEK_HARD_BOUNDS, "hut", 300.5, 320.2, 4.8, 2.0);
+  ASSERT_TRUE(scene->exportTemplate());
+  const Json::Value hb = read("hut")["hard_bounds"];
+  EXPECT_EQ(hb["x"].asInt(), 0);
+  EXPECT_EQ(hb["y"].asInt(), 3);  // the top row
+  EXPECT_EQ(hb["w"].asInt(), 5);
+  EXPECT_EQ(hb["h"].asInt(), 2);  // 320 - floor(318.2)
 }
 
 TEST_F(TemplateExportTest, HardBoundsOfTheSameNameTheFirstOneOnly) {

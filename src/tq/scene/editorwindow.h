@@ -9,9 +9,11 @@ namespace tq {
 struct ColourLevels;
 struct Region;
 
-// The save file's name for the "World Name" text (without extension): every
-// one of " !@#$%^&*()" and the path separators becomes '_', so the renamed
-// save stays in its folder; an empty text gives "1".
+// " !@#$%^&*()" and the path separators become '_', so that a save or a
+// template named after the text stays in its folder.
+std::string ReplaceUnsafeNameCharacters(const std::string& text);
+// The save file's name for the "World Name" text (without extension): the
+// text with its unsafe characters replaced; an empty text gives "1".
 std::string SafeSaveName(const std::string& text);
 
 // The gamma sliders: s = 0 is gamma 10, 0.5 gamma 1 and 1 gamma 0.1, each

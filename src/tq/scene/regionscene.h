@@ -167,7 +167,8 @@ bool IsAirInner(int x, int y);
 bool IsFreeOfWorldObjects(int x, int y);
 // Whether the cell matches the flood fill's start type in the painted layer.
 bool FillMatches(std::uint16_t startType, bool foreground, bool loose, int x, int y);
-// A fluid may be painted into the cell: no full non-porous block, no object.
+// A fluid may be painted into the cell: a block without collision or a
+// porous one, and (in the centre chunk) no object there.
 bool IsFluidFillable(int x, int y);
 // Sets one fluid cell in the inner chunks (amount 0 creates no sub-chunk).
 void PaintFluidCell(std::uint8_t amount, bool source, std::uint8_t fluidKind, int x, int y);
@@ -870,8 +871,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mFloodFill = false;
   bool mLooseFill = false;
   bool mRecomputeFow = false;
-  // Cleared after a painting frame's first cycle, so a held button does not
-  // keep cycling the cell's variant or orientation.
+  // Set after every painting frame and cleared on release or a brush change,
+  // so a held button does not keep cycling the cell's variant or orientation.
   bool mKeepVariant = false;
   bool mKeepOrientation = false;
   // Actions a click arms; the editor step carries them out.

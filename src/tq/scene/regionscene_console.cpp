@@ -75,21 +75,9 @@ std::string Without(const std::string& name, std::size_t prefix) {
 void RegionScene::openConsole() {
   mDebugTextEntry = true;
   mConsoleText.clear();
-  if (gCore != nullptr) mConsoleMouse = {gCore->mousePosition.first, gCore->mousePosition.second};
-  mCursorPosition = GetMouseWorldPosition();
-  // The nearest edge of the cell: its diagonals cut it into four triangles.
-  const WorldPosition at(mCursorPosition);
-  const bool aboveFalling = at.fx > 1.0f - at.fy;
-  const bool belowRising = at.fx > at.fy;
-  if (aboveFalling && belowRising) {
-    mCursorSide = {1, 0};
-  } else if (aboveFalling) {
-    mCursorSide = {0, 1};
-  } else if (belowRising) {
-    mCursorSide = {0, -1};
-  } else {
-    mCursorSide = {-1, 0};
-  }
+  // The spawn point and the nearest edge of its cell.
+  const sf::Vector2<double> point = GetMouseWorldPosition();
+  writeSpawnCursor(point, EditorAttachSide(point));
   mConsoleMatches.clear();
   mConsoleSelection = -1;
 }

@@ -43,14 +43,15 @@
 
 namespace tq {
 
-std::string SafeSaveName(const std::string& text) {
-  if (text.empty()) return "1";
+std::string ReplaceUnsafeNameCharacters(const std::string& text) {
   std::string name = text;
   for (char& c : name) {
-    if (std::strchr(" !@#$%^&*()/\\", c) != nullptr) c = '_';
+    if (c != '\0' && std::strchr(" !@#$%^&*()/\\", c) != nullptr) c = '_';
   }
   return name;
 }
+
+std::string SafeSaveName(const std::string& text) { return text.empty() ? "1" : ReplaceUnsafeNameCharacters(text); }
 
 std::string RegionListLine(int index, const Region& region, bool current) {
   const std::string type = RegionTypeToString(region.type);

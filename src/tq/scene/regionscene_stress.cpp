@@ -72,9 +72,7 @@ void RegionScene::runStressTest() {
   };
   const auto spawnAt = [this](const std::string& name, sf::Vector2<double> point) {
     if (name.empty()) return;
-    mConsoleMouse = {gCore->mousePosition.first, gCore->mousePosition.second};
-    mCursorPosition = point;
-    mCursorSide = {0, 1};
+    writeSpawnCursor(point, {0, 1});
     spawnByName(name, ResourceID(), false);
   };
 

@@ -21,6 +21,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gameservices.h"
+#include "tq/scene/editorwindow.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -40,17 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Characters a template name may not carry; path separators among them, so
-// that no name can leave the export folder.
-constexpr const char kReplacedCharacters[] = " !@#$%^&*()/\\";
-
-std::string TemplateName(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
-    if (c != '\0' && std::strchr(kReplacedCharacters, c) != nullptr) c = '_';
-  }
-  return out;
-}
+std::string TemplateName(const std::string& name) { return ReplaceUnsafeNameCharacters(name); }
 
 // The object's area: columns left..right and rows bottom..top.
 struct Area {
@@ -259,7 +250,13 @@ bool RegionScene::exportTemplate() {
 
   mExportedTemplates.clear();
 
-  const fs::path save = gGame != nullptr ? fs::path(gGame->getSavePath()) : fs::path();
+  // Without a save file the folder would be "export" under the working
+  // folder, whose contents the export clears.
+  if (gGame == nullptr || gGame->getSavePath().empty()) {
+    TQ_LOG(WARN) << "Couldn't create export directory: there is no save file";
+    return false;
+  }
+  const fs::path save(gGame->getSavePath());
   const fs::path folder = save.parent_path() / "export" / save.stem();
   if (!PrepareExportFolder(folder)) return false;
 
@@ -295,6 +292,12 @@ bool RegionScene::exportTemplate() {
         t.elements.push_back(element);
       }
     }
+    // An anchor placed outside the area has no base run and no cell in the
+    // template: the export fails rather than the game.
+    if (!InsideArea(ax - area.left, ay - area.bottom, area)) {
+      TQ_LOG(WARN) << "The anchor of " << t.name << " lies outside the template";
+      return false;
+    }
     t.anchorX = ax - area.left;
     t.anchorY = t.h - (ay - area.bottom) - 1;
 
@@ -303,10 +306,12 @@ bool RegionScene::exportTemplate() {
     t.hardW = 1;
     for (const EditorElement& e : mEditorElements) {
       if (e.mKind != EEK_HARD_BOUNDS || TemplateName(e.mName) != t.name) continue;
-      const int x0 = static_cast<int>(std::floor(e.mRect[0]));
-      const int y0 = static_cast<int>(std::ceil(e.mRect[1]));
-      const int x1 = static_cast<int>(std::ceil(e.mRect[0] + e.mRect[2]));
-      const int y1 = static_cast<int>(std::floor(e.mRect[1] - e.mRect[3]));
+      // Bounds reaching past the area (the editor insets them by half a
+      // block, which can round past its top) are cut to it.
+      const int x0 = std::max(static_cast<int>(std::floor(e.mRect[0])), area.left);
+      const int y0 = std::min(static_cast<int>(std::ceil(e.mRect[1])), area.top);
+      const int x1 = std::min(static_cast<int>(std::ceil(e.mRect[0] + e.mRect[2])), area.right + 1);
+      const int y1 = std::max(static_cast<int>(std::floor(e.mRect[1] - e.mRect[3])), area.bottom - 1);
       if (x1 - x0 != 0 && y0 - y1 != 0) {
         const int column = x0 - area.left;
         const int row = y0 - area.bottom;
