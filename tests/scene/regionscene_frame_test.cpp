@@ -281,6 +281,16 @@ TEST_F(RegionFrameTest, ResetAndTheSwitchToMouseAndKeysForgetTheControllersTarge
   }
 }
 
+TEST_F(RegionFrameTest, TheNextRegionStartsWithoutTheLastRegionsEditorElements) {
+  scene.mEditorElements.resize(2);
+  scene.mSelectedElement = 1;
+  scene.mSelectedMob = EntityID(9);
+  scene.reset();
+  EXPECT_TRUE(scene.mEditorElements.empty());
+  EXPECT_EQ(scene.mSelectedElement, -1);
+  EXPECT_EQ(scene.mSelectedMob, EntityID());
+}
+
 TEST_F(RegionFrameTest, ARegionLeftPausedLeavesNoSystemPausedForTheNext) {
   scene.setGamePaused(true);
   ASSERT_TRUE(physics.isPaused());

@@ -139,6 +139,11 @@ RegionScene::~RegionScene() {
 }
 
 void RegionScene::reset() {
+  // The editor's elements and what it had picked belong to the last region.
+  mEditorElements.clear();
+  mSelectedElement = -1;
+  mSelectedMob = InvalidID;
+  mDragging = false;
   mRegionIndex = 0;
   mArrivedFresh = mArrivedAfterDeath = mArrivedByDoor = mArrivedByCheckpoint = false;
   mArrivalDoorId = -1;

@@ -56,11 +56,6 @@ constexpr int kSoundMenuHide = 64;
 constexpr int kCursorArrow = 0;
 constexpr int kCauseGiveUp = 12;
 // Editor tools.
-constexpr int kToolBlocks = 0;
-constexpr int kToolObjects = 1;
-constexpr int kToolTemplates = 6;
-constexpr int kToolRec = 10;
-constexpr int kToolMap = 11;
 // Two teleports closer than this are one.
 constexpr double kTeleportGuard = 0.125;
 
@@ -297,8 +292,8 @@ void RegionScene::toggleEditor(int key) {
   } else {
     setGamePaused(false);
   }
-  if (key == sf::Keyboard::F4) mEditorTool = kToolRec;
-  if (key == sf::Keyboard::F11) mEditorTool = kToolMap;
+  if (key == sf::Keyboard::F4) mEditorTool = ET_REC;
+  if (key == sf::Keyboard::F11) mEditorTool = ET_MAP;
 }
 
 void RegionScene::removeEntityAt(sf::Vector2<double> point) {
@@ -434,18 +429,18 @@ bool RegionScene::handleDebugKey(const sf::Event& event) {
 
     case sf::Keyboard::H:
       if (!mEditorOn) return true;
-      if (mEditorTool == kToolBlocks) {
+      if (mEditorTool == ET_BLOCKS) {
         mEditorFlipHorizontal = !mEditorFlipHorizontal;
         if (mBrushBlockInfo != nullptr && mBrushBlockInfo->isFlippableHorizontally) mBrushBlock.toggleFlipH();
-      } else if (mEditorTool == kToolObjects) {
+      } else if (mEditorTool == ET_OBJECTS) {
         mFlipObject = !mFlipObject;
-      } else if (mEditorTool == kToolTemplates) {
+      } else if (mEditorTool == ET_TEMPLATES) {
         mFlipTemplate = !mFlipTemplate;
       }
       return true;
 
     case sf::Keyboard::V:
-      if (mEditorOn && mEditorTool == kToolBlocks) {
+      if (mEditorOn && mEditorTool == ET_BLOCKS) {
         mEditorFlipVertical = !mEditorFlipVertical;
         if (mBrushBlockInfo != nullptr && mBrushBlockInfo->isFlippableVertically) mBrushBlock.toggleFlipV();
       }

@@ -154,7 +154,7 @@ bool NamedCombo(const char* label, const std::vector<NamedValue>& list, int& ind
   if (ImGui::BeginCombo(label, preview)) {
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
       const bool selected = i == index;
-      if (ImGui::Selectable(list[i].name, selected) && !selected) {
+      if (ImGui::Selectable(list[i].name, selected)) {
         index = i;
         chosen = true;
       }
@@ -274,7 +274,7 @@ void RegionScene::drawColourLevelsEditor() {
   if (ImGui::BeginCombo("Background", backgroundChoice >= 0 ? entryName(backgroundChoice) : "")) {
     for (int i = 0; i < entryCount; ++i) {
       const bool selected = i == backgroundChoice;
-      if (ImGui::Selectable(entryName(i), selected) && !selected) {
+      if (ImGui::Selectable(entryName(i), selected)) {
         backgroundChoice = i;
         if (renderer != nullptr) renderer->clearBackground();
         if (i < backgroundCount) {

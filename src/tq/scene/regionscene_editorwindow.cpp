@@ -329,7 +329,14 @@ void RegionScene::editorMobAction(const std::string& action) {
       mob->get<Humanoid>().isVillager = friendly;
       ai.friendly = friendly;
       ai.halted = false;
-      if (mob->has<Interactive>()) mob->get<Interactive>().enabled = friendly;
+      // Through the entity, so the systems hear of the change.
+      if (mob->has<Interactive>() && mob->get<Interactive>().enabled != friendly) {
+        if (friendly) {
+          mob->enable<Interactive>();
+        } else {
+          mob->disable<Interactive>();
+        }
+      }
     }
   } else if (mob->has<Animal>() && gCore->animalController != nullptr) {
     if (halt || flee || friendly || unfriendly) gCore->animalController->debugSetState(id, flee ? 2 : 0);

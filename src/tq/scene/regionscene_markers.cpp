@@ -595,7 +595,8 @@ void RegionScene::drawHud(RenderContext& context) {
     drawCutsceneHints(context);
   }
   if (mShowHUD) drawMobPanel();
-  if (mShowHUD && mEditorOn) drawEditorWindow();
+  // The windows need the frame the application opens for the editor.
+  if (mShowHUD && mEditorOn && ImGuiFrameRunning()) drawEditorWindow();
   if (mEditorCloseRequest) {
     if (ImGuiFrameRunning()) ImGui::EndFrame();
     return;
