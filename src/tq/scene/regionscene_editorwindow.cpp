@@ -27,6 +27,7 @@
 #include "tq/game/itemfactory.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/editorpalettes.h"
 #include "tq/scene/editorwindow.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/charactermanager.h"
@@ -586,8 +587,8 @@ void RegionScene::drawEditorToolControls() {
         mItemGive = true;
       }
       filter(ET_ITEMS);
-      static constexpr const char* kItemTypes[] = {"all", "weapon", "armour", "attachable", "other"};
-      ImGui::Combo("item_type", &mItemTypeFilter, kItemTypes, static_cast<int>(std::size(kItemTypes)));
+      ImGui::Combo("item_type", &mItemTypeFilter, kItemTypeGroupNames,
+                   static_cast<int>(std::size(kItemTypeGroupNames)));
       break;
     }
     case ET_SOUNDS:
