@@ -219,6 +219,11 @@ double RegionAmbientLight(int regionType, double playerY, double groundLevel, do
 void GiveCharacterKit(EntityID player, std::int16_t character, const ResourceID (&kit)[4], std::uint32_t seed,
                       EventStreamer& streamer);
 
+// Whether the editor's ImGui windows take the mouse or the keyboard (false
+// without an ImGui context).
+bool ImGuiWantsMouse();
+bool ImGuiWantsKeyboard();
+
 // The scene's player while it lives, else null.
 Entity* LivePlayer(const RegionEventState& state);
 

@@ -113,8 +113,6 @@ Block BlockAt(sf::Vector2i cell, bool foreground) {
                                        foreground);
 }
 
-bool GuiTakesKeyboard() { return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureKeyboard; }
-
 sf::FloatRect Grow(const sf::FloatRect& r, float by) {
   return sf::FloatRect(r.left - by, r.top - by, r.width + 2 * by, r.height + 2 * by);
 }
@@ -465,7 +463,7 @@ void RegionScene::switchPaintLayer(bool flip) {
 void RegionScene::updateEditorCamera(float seconds) {
   if (mDebugTextEntry) return;
   InputManager* input = gCore != nullptr ? gCore->inputManager : nullptr;
-  if (input != nullptr && isActive() && !GuiTakesKeyboard()) {
+  if (input != nullptr && isActive() && !ImGuiWantsKeyboard()) {
     double dx = 0.0;
     double dy = 0.0;
     if (IsEitherActionDown(IA_MOVE_LEFT, IA_PLAYER_MOVE_LEFT)) dx = -1.0;

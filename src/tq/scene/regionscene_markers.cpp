@@ -72,7 +72,6 @@ bool ImGuiFrameRunning() {
   return context != nullptr && context->WithinFrameScope;
 }
 
-bool ImGuiWantsMouse() { return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse; }
 
 int Sign(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
 
@@ -745,5 +744,8 @@ void RegionScene::drawDebugLabels(RenderContext& context) {
   if (hasSuggestion) suggestion.draw(canvas, at, {0.0f, 0.0f}, 1.0f, sf::Transform::Identity);
   typed.draw(canvas, at, {0.0f, 0.0f}, 1.0f, sf::Transform::Identity);
 }
+
+bool ImGuiWantsMouse() { return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiWantsKeyboard() { return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureKeyboard; }
 
 }  // namespace tq

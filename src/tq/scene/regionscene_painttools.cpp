@@ -70,8 +70,6 @@ bool KeyHeld(sf::Keyboard::Key key) {
 }
 
 // The editor's windows keep the mouse while it is over them.
-bool GuiWantsMouse() { return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse; }
-
 int ChunksWide() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksWide() : WorldWidth; }
 int ChunksHigh() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksHigh() : WorldHeight; }
 
@@ -243,7 +241,7 @@ ObjectPlacement FindObjectPlacement(const WOInfo* info, int attachKind, sf::Vect
 void RegionScene::updatePaintTools() {
   if (gCore == nullptr) return;
 
-  if (mEditorOn && mEditorTool == ET_OBJECTS && !GuiWantsMouse() && IsMouseInWindow()) {
+  if (mEditorOn && mEditorTool == ET_OBJECTS && !ImGuiWantsMouse() && IsMouseInWindow()) {
     const ObjectChoice& choice = mObjectChoice;
     const bool chosen = choice.kind == ObjectChoice::kSpecial ? !choice.specialName.empty() : choice.info != ResourceID();
     if (!chosen) {
@@ -286,7 +284,7 @@ void RegionScene::updatePaintTools() {
     }
     // Debug painting is always water; the editor's tool starts again with it.
     mFluidKind = 0;
-  } else if (!GuiWantsMouse()) {
+  } else if (!ImGuiWantsMouse()) {
     if (mEditorTool == ET_FLUIDS) {
       if (ButtonHeld(sf::Mouse::Left)) {
         paint = true;
