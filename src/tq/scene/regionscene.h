@@ -161,6 +161,8 @@ bool FindNearbyAirCell(sf::Vector2<double>& position);
 // The editor's cell tests. Inner chunks: 256 <= x <= (chunks wide - 1) * 256,
 // the same for y.
 bool IsInsideInnerChunks(int x, int y);
+// The same area without its upper edges: the cells painting writes to.
+bool IsEditableCell(int x, int y);
 // The foreground block is air; cells outside the inner chunks count as air.
 bool IsAirInner(int x, int y);
 // Cells outside the centre chunk count as free.

@@ -55,11 +55,6 @@ int ChunksWide() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksWide
 int ChunksHigh() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksHigh() : WorldHeight; }
 
 // The cells the painting writes: the inner chunks, upper bounds excluded.
-bool IsPaintableCell(sf::Vector2i c) {
-  return c.x >= kChunkCells && c.x < (ChunksWide() - 1) * kChunkCells && c.y >= kChunkCells &&
-         c.y < (ChunksHigh() - 1) * kChunkCells;
-}
-
 void MarkNeighboursDirty(World& world, sf::Vector2i c) {
   world.markDirty(U(c.x - 1), U(c.y));
   world.markDirty(U(c.x + 1), U(c.y));
@@ -239,7 +234,7 @@ void RegionScene::paintCell(int dx, int dy) {
   World* world = CurrentWorld();
   if (!mEditorOn || world == nullptr || !IsMouseInWindow()) return;
   const sf::Vector2i c = MouseCell() + sf::Vector2i(dx, dy);
-  if (!IsPaintableCell(c)) return;
+  if (!IsEditableCell(c.x, c.y)) return;
 
   // The area around the stroke, kept to the centre chunk.
   const sf::IntRect around(c.x - 10, c.y + 7, 20, 15);

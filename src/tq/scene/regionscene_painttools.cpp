@@ -74,11 +74,6 @@ int ChunksWide() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksWide
 int ChunksHigh() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksHigh() : WorldHeight; }
 
 // The cells fluid and fire live in: the inner chunks, upper bounds excluded.
-bool IsFluidCell(int x, int y) {
-  return x >= kChunkCells && y >= kChunkCells && x / kChunkCells < ChunksWide() - 1 &&
-         y / kChunkCells < ChunksHigh() - 1;
-}
-
 // 0, +1, -1, +2, -2, ...
 int Spread(int i) { return i == 0 ? 0 : (i % 2 == 1 ? (i + 1) / 2 : -(i / 2)); }
 
@@ -99,6 +94,11 @@ ObjectPlacement Found(int x, int y, int sx, int sy) {
 }
 
 }  // namespace
+
+bool IsEditableCell(int x, int y) {
+  return x >= kChunkCells && y >= kChunkCells && x / kChunkCells < ChunksWide() - 1 &&
+         y / kChunkCells < ChunksHigh() - 1;
+}
 
 void SetPaintClockForTests(std::function<double()> clock) {
   ClockSeam() = std::move(clock);
@@ -129,7 +129,7 @@ bool IsFluidFillable(int x, int y) {
 
 void PaintFluidCell(std::uint8_t amount, bool source, std::uint8_t fluidKind, int x, int y) {
   FluidManager* fluids = gCore != nullptr ? gCore->fluidManager : nullptr;
-  if (fluids == nullptr || !IsFluidCell(x, y)) return;
+  if (fluids == nullptr || !IsEditableCell(x, y)) return;
   const int cx = x / kChunkCells - 1;
   const int cy = y / kChunkCells - 1;
   if (!fluids->hasChunk(cx, cy)) return;
@@ -327,7 +327,7 @@ void RegionScene::updatePaintTools() {
     return;
   }
 
-  if (!IsFluidCell(target.x, target.y)) return;
+  if (!IsEditableCell(target.x, target.y)) return;
   if (fire) {
     EvSetFire record;
     record.what = InvalidID;
