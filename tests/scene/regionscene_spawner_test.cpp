@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "scene/support/fake_game.h"
@@ -32,6 +33,7 @@
 #include "tq/system/mobmanager.h"
 #include "tq/system/mobspawner.h"
 #include "tq/system/plantmanager.h"
+#include "tq/system/resourcemanager.h"
 #include "tq/system/spawnsets.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
@@ -307,6 +309,25 @@ TEST_F(SpawnerTest, MobTypesAnimalsAndFishSpreadAroundTheCursor) {
   }
 }
 
+TEST_F(SpawnerTest, AMobTypeWithoutItsRecordSpawnsOneBlockApart) {
+  // The type is in the resource table, its record is not.
+  LoadedResource ghost;
+  ghost.id = GetResourceID("mob/ghost");
+  ghost.classType = &typeid(MobInfo);
+  ghost.name = "mob/ghost";
+  ASSERT_TRUE(gCore->resources->insert(ghost));
+
+  EXPECT_EQ(spawn("ghost*2").size(), 2u);
+  EXPECT_TRUE(log.contains("No MOBINFO for mob/ghost"));
+  EXPECT_FALSE(log.contains("Spawning"));
+  EXPECT_FALSE(log.contains("No mob info for"));
+  ASSERT_EQ(mobs.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(mobs[static_cast<std::size_t>(i)].mob, ghost.id);
+    EXPECT_NEAR(mobs[static_cast<std::size_t>(i)].position.x, kCursor.x + i * (i / 2.0) - 1.0, 0.2 + 1e-9);
+  }
+}
+
 TEST_F(SpawnerTest, CharactersAreFoundByTheirExactConsoleName) {
   std::vector<PlayableCharacter>& roster = gCore->characterManager->characters;
   roster.resize(2);
@@ -460,7 +481,7 @@ TEST_F(SpawnerTest, MobSetsGoThroughTheSpawnerWithTheFirstAsLeader) {
 // ---- world objects ----------------------------------------------------------
 
 TEST_F(SpawnerTest, WorldObjectsHangOnTheCellTheirAttachmentAndTheCursorSideName) {
-  defineObject("wo/table", AttachmentType::Normal);
+  defineObject("wo/table", AttachmentType::Normal).name = "Table";
   defineObject("wo/lamp", AttachmentType::Hanging);
   defineObject("wo/banner", AttachmentType::Directional);
   defineObject("wo/sconce", AttachmentType::Side);
@@ -495,7 +516,7 @@ TEST_F(SpawnerTest, WorldObjectsHangOnTheCellTheirAttachmentAndTheCursorSideName
   EXPECT_TRUE(log.contains("Unknown entity: /chair"));
   spawns.refuse = true;
   EXPECT_TRUE(spawn("/table").empty());
-  EXPECT_TRUE(log.contains("Couldn't create wo/table"));
+  EXPECT_TRUE(log.contains("Couldn't create Table"));
 }
 
 TEST_F(SpawnerTest, PicturesTombstonesRegionDoorsAndCheckpointsGetTheirOwnParts) {
@@ -585,6 +606,7 @@ TEST_F(SpawnerTest, BridgesPlantsGibsTurretsAndTemplatesAtTheCursor) {
   EXPECT_TRUE(log.contains("TryCreateAttachedTurret: deprecated"));
 
   spawn("!hut");
+  EXPECT_TRUE(log.contains("No template template/hut"));
   EXPECT_TRUE(log.contains("Couldn't find template template/hut or !hut"));
   log.clear();
   gCore->templateManager->templates.emplace("template/hut", TemplateHolder(new Template, [](Template* t) { delete t; }));

@@ -361,7 +361,7 @@ TEST_F(TemplateExportTest, OnlyFluidSourcesAreKept) {
   setFluidSource(302, 319, 4);
   FluidCell* flowing = gCore->fluidManager->getChunk(0, 0).findCell(301 - 256, 319 - 256);
   ASSERT_NE(flowing, nullptr);
-  flowing->set(0, 5, false);
+  flowing->set(2, 5, false);
   add(EEK_OBJECT, "dry", 310.0, 320.0, 1.0, 1.0);
   FluidCell* dry = gCore->fluidManager->getChunk(0, 0).findCell(310 - 256, 320 - 256);
   ASSERT_NE(dry, nullptr);
@@ -373,6 +373,7 @@ TEST_F(TemplateExportTest, OnlyFluidSourcesAreKept) {
   std::string expected(6 * 2, '\0');
   expected[0] = 1;  // (300, 320): top row, first column
   expected[1] = 2;
+  expected[9] = 2;  // (301, 319): flowing lava keeps its kind, not its source
   expected[10] = 1;  // (302, 319)
   expected[11] = 4;
   EXPECT_EQ(Base64Decode(t["fluid_data"].asString()), expected);

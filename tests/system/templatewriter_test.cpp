@@ -1,12 +1,14 @@
 #include "tq/system/templatewriter.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <string>
 #include <vector>
 
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
+#include "tq/common/archive.h"
 #include "tq/common/resourceid.h"
 #include "tq/system/templatemanager.h"
 
@@ -191,6 +193,50 @@ TEST_F(TemplateWriterTest, WithoutBlockDataOnlyAnAreaWithoutBlocks) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->foreground, t.foreground);
   EXPECT_EQ(back->background, t.background);
+}
+
+TEST_F(TemplateWriterTest, GivenFluidCellsAreWrittenAsTheyAreWhenTheyHoldTheSources) {
+  const Template t = Sample();
+  // The sample's sources: lava at cell 3, water at cell 8; cell 5 flows mud.
+  std::string cells(12 * 2, '\0');
+  cells[6] = 1;
+  cells[7] = 2;
+  cells[16] = 1;
+  cells[11] = 4;
+  std::string out;
+  std::string error;
+  ASSERT_TRUE(TemplateToFormatOne(t, out, error, true, cells)) << error;
+  Json::Value root;
+  ASSERT_TRUE(Json::Reader().parse(out, root));
+  EXPECT_EQ(Base64Decode(root["fluid_data"].asString()), cells);
+  const std::string path = folder.file("cells.template");
+  ASSERT_TRUE(WriteTemplateFile(t, path, error, true, cells)) << error;
+  TemplateHolder back = manager.loadTemplate(path, true);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->fluids.size(), 2u);
+  EXPECT_EQ(back->fluids[0].kind, 2);
+  EXPECT_EQ(back->fluids[1].kind, 0);
+
+  // Cells that disagree with the template's sources, or are not w x h.
+  struct Case {
+    const char* what;
+    std::size_t at;
+    char value;
+  };
+  for (const Case& c : {Case{"source missing", 6, 0}, Case{"source added", 10, 1}, Case{"other kind", 7, 4}}) {
+    std::string spoilt = cells;
+    spoilt[c.at] = c.value;
+    EXPECT_FALSE(TemplateToFormatOne(t, out, error, true, spoilt)) << c.what;
+    EXPECT_NE(error.find("do not hold"), std::string::npos) << c.what << ": " << error;
+  }
+  EXPECT_FALSE(TemplateToFormatOne(t, out, error, true, cells.substr(2)));
+  Template dry = Sample();
+  dry.fluids.clear();
+  EXPECT_FALSE(TemplateToFormatOne(dry, out, error, true, cells));
+  cells[6] = 0;
+  cells[16] = 0;
+  ASSERT_TRUE(TemplateToFormatOne(dry, out, error, true, cells)) << error;
+  EXPECT_EQ(out.find("fluid_data"), std::string::npos);
 }
 
 TEST(TemplateWriter, RefusesWhatWouldNotReadBackTheSame) {

@@ -16,6 +16,7 @@
 #include "tq/generator/rectangles.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/editorpaintutil.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -36,11 +37,12 @@ namespace {
 constexpr int kFillLimit = 2000;
 constexpr int kFillRadius = 50;
 
-World* CurrentWorld() { return gCore != nullptr ? gCore->world : nullptr; }
+using editorpaint::ChunksHigh;
+using editorpaint::ChunksWide;
+using editorpaint::CurrentWorld;
+using editorpaint::KeyHeld;
+using editorpaint::KillWorldObjectsAt;
 
-bool KeyHeld(sf::Keyboard::Key key) {
-  return gCore != nullptr && gCore->inputManager != nullptr && gCore->inputManager->isKeyDown(static_cast<int>(key));
-}
 bool ControlHeld() { return KeyHeld(sf::Keyboard::LControl) || KeyHeld(sf::Keyboard::RControl); }
 bool AltHeld() { return KeyHeld(sf::Keyboard::LAlt) || KeyHeld(sf::Keyboard::RAlt); }
 
@@ -51,10 +53,6 @@ sf::Vector2i MouseCell() {
   return {at.x, at.y};
 }
 
-int ChunksWide() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksWide() : WorldWidth; }
-int ChunksHigh() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksHigh() : WorldHeight; }
-
-// The cells the painting writes: the inner chunks, upper bounds excluded.
 void MarkNeighboursDirty(World& world, sf::Vector2i c) {
   world.markDirty(U(c.x - 1), U(c.y));
   world.markDirty(U(c.x + 1), U(c.y));
@@ -91,6 +89,16 @@ void TellAi(sf::Vector2i c) {
 }
 
 }  // namespace
+
+void editorpaint::KillWorldObjectsAt(EventStreamer& events, int x, int y) {
+  const WorldObjectSystem* objects = gCore != nullptr ? gCore->worldObjectSystem : nullptr;
+  if (objects == nullptr || x < 0 || y < 0) return;
+  for (const EntityID id : objects->getAtMap(objects->mObjectCells, U(x), U(y))) {
+    EvKillEntity kill;
+    kill.entity = id;
+    events.stream(kill);
+  }
+}
 
 bool IsInsideInnerChunks(int x, int y) {
   return x >= kChunkCells && x <= (ChunksWide() - 1) * kChunkCells && y >= kChunkCells &&
@@ -296,13 +304,8 @@ void RegionScene::paintCell(int dx, int dy) {
     MarkNeighboursDirty(*world, c);
     if (clearing) {
       postClearBlock(U(c.x), U(c.y), false, 0);
-    } else if (!sameType && brush.collision == COLLISION_TYPE_FULL && gCore->worldObjectSystem != nullptr) {
-      const WorldObjectSystem& objects = *gCore->worldObjectSystem;
-      for (const EntityID id : objects.getAtMap(objects.mObjectCells, U(c.x), U(c.y))) {
-        EvKillEntity kill;
-        kill.entity = id;
-        stream(kill);
-      }
+    } else if (!sameType && brush.collision == COLLISION_TYPE_FULL) {
+      KillWorldObjectsAt(*this, c.x, c.y);
     }
     if (!sameType) CreateBlockEmitters(c.x, c.y);
     WakeFluid(c);
@@ -360,17 +363,7 @@ void RegionScene::smoothCell(int dx, int dy) {
   block.flipH = flipH;
   block.flipV = flipV;
   // Whatever stood in the cell cannot stay inside the slope.
-  addTimer(
-      [this, c] {
-        const WorldObjectSystem* objects = gCore != nullptr ? gCore->worldObjectSystem : nullptr;
-        if (objects == nullptr) return;
-        for (const EntityID id : objects->getAtMap(objects->mObjectCells, U(c.x), U(c.y))) {
-          EvKillEntity kill;
-          kill.entity = id;
-          stream(kill);
-        }
-      },
-      0.0);
+  addTimer([this, c] { KillWorldObjectsAt(*this, c.x, c.y); }, 0.0);
   mEditorWorldStep = 0.1f;
 
   world->setBlock(U(c.x), U(c.y), block);

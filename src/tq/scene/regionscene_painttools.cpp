@@ -15,6 +15,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
+#include "tq/scene/editorpaintutil.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -37,7 +38,10 @@ constexpr int kFillLimit = 5000;
 constexpr int kFillRadius = 128;
 constexpr std::uint8_t kFullAmount = 7;
 
-World* CurrentWorld() { return gCore != nullptr ? gCore->world : nullptr; }
+using editorpaint::ChunksHigh;
+using editorpaint::ChunksWide;
+using editorpaint::CurrentWorld;
+using editorpaint::KeyHeld;
 
 std::function<double()>& ClockSeam() {
   static std::function<double()> clock;
@@ -65,15 +69,6 @@ bool ButtonHeld(sf::Mouse::Button button) {
   return gCore != nullptr && gCore->window != nullptr && gCore->windowFocused && sf::Mouse::isButtonPressed(button);
 }
 
-bool KeyHeld(sf::Keyboard::Key key) {
-  return gCore != nullptr && gCore->inputManager != nullptr && gCore->inputManager->isKeyDown(static_cast<int>(key));
-}
-
-// The editor's windows keep the mouse while it is over them.
-int ChunksWide() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksWide() : WorldWidth; }
-int ChunksHigh() { return CurrentWorld() != nullptr ? CurrentWorld()->chunksHigh() : WorldHeight; }
-
-// The cells fluid and fire live in: the inner chunks, upper bounds excluded.
 // 0, +1, -1, +2, -2, ...
 int Spread(int i) { return i == 0 ? 0 : (i % 2 == 1 ? (i + 1) / 2 : -(i / 2)); }
 
@@ -95,6 +90,8 @@ ObjectPlacement Found(int x, int y, int sx, int sy) {
 
 }  // namespace
 
+// The cells painting writes to: the inner chunks with their upper bounds
+// excluded (IsInsideInnerChunks, which the fills walk, includes them).
 bool IsEditableCell(int x, int y) {
   return x >= kChunkCells && y >= kChunkCells && x / kChunkCells < ChunksWide() - 1 &&
          y / kChunkCells < ChunksHigh() - 1;
@@ -121,26 +118,21 @@ bool IsFluidFillable(int x, int y) {
   const Block block = world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   const BlockInfo& info = GetBlockInfo(block.type, true);
   if (info.collision != COLLISION_TYPE_NONE && !info.isPorous) return false;
-  const WorldObjectSystem* objects = gCore->worldObjectSystem;
-  // Outside the centre chunk the occupancy map answers empty.
-  return objects == nullptr ||
-         objects->getAtMap(objects->mObjectCells, static_cast<unsigned>(x), static_cast<unsigned>(y)).empty();
+  return IsFreeOfWorldObjects(x, y);
 }
 
 void PaintFluidCell(std::uint8_t amount, bool source, std::uint8_t fluidKind, int x, int y) {
   FluidManager* fluids = gCore != nullptr ? gCore->fluidManager : nullptr;
   if (fluids == nullptr || !IsEditableCell(x, y)) return;
-  const int cx = x / kChunkCells - 1;
-  const int cy = y / kChunkCells - 1;
-  if (!fluids->hasChunk(cx, cy)) return;
-  FluidChunk& chunk = fluids->getChunk(cx, cy);
+  FluidChunk* chunk = ChunkOfWorldCell(fluids->mFluidArray, x, y);
+  if (chunk == nullptr) return;
   const int lx = x % kChunkCells;
   const int ly = y % kChunkCells;
-  FluidSubChunkData* data = chunk.getSubChunk(lx / 16, ly / 16);
+  FluidSubChunkData* data = chunk->getSubChunk(lx / 16, ly / 16);
   if (data == nullptr) {
     // Nothing to take away where there is no sub-chunk.
     if (amount == 0) return;
-    data = chunk.createSubChunk(lx / 16, ly / 16);
+    data = chunk->createSubChunk(lx / 16, ly / 16);
   }
   FluidCell& cell = data->cells[FluidChunk::cellIndex(lx, ly)];
   if (!cell.open) return;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "tq/system/mobmanager.h"
 #include "tq/system/mobspawner.h"
 #include "tq/system/plantmanager.h"
+#include "tq/system/resourcemanager.h"
 #include "tq/system/spawnsets.h"
 #include "tq/system/templatemanager.h"
 #include "tq/system/womanager.h"
@@ -174,6 +176,13 @@ RecipeListType RecipeListOfHumanType(HumanType type) {
 int RandomSkinTone() { return RandomElement({kLightSkin, kMediumSkin, kDarkSkin}); }
 
 sf::Vector2<double> RandomOffset() { return {RandRange(-0.5, 0.5), RandRange(-0.5, 0.5)}; }
+
+// A mob type is known to the resource table, with its record or without.
+bool MobTypeExists(ResourceID id) {
+  if (gCore == nullptr || gCore->mobManager == nullptr) return false;
+  if (gCore->mobManager->hasMobInfo(id)) return true;
+  return gCore->resources != nullptr && gCore->resources->find(id, typeid(MobInfo)) != nullptr;
+}
 
 MobSpawner* CoreMobSpawner() { return gCore != nullptr ? gCore->mobSpawner : nullptr; }
 
@@ -312,12 +321,11 @@ std::vector<EntityID> RegionScene::spawnByName(const std::string& text, Resource
   if (StartsWith(name, "!")) {
     const std::string rest = name.substr(1);
     TemplateManager* templates = gCore != nullptr ? gCore->templateManager : nullptr;
+    // The full resource name first, then the short form.
     const Template* found = nullptr;
     if (templates != nullptr) {
-      // The full resource name first, quietly; the manager warns for the
-      // short form it does not know either.
-      const auto it = templates->templates.find(rest);
-      found = it != templates->templates.end() ? it->second.get() : templates->findByName("template/" + rest);
+      found = templates->findByName(rest);
+      if (found == nullptr) found = templates->findByName("template/" + rest);
     }
     if (found != nullptr) {
       stampTemplate(*found);
@@ -371,7 +379,7 @@ std::vector<EntityID> RegionScene::spawnByName(const std::string& text, Resource
     }
     const EntityID id = CreateWorldObject(woi);
     if (id == InvalidID) {
-      TQ_LOG(WARN) << "Couldn't create " << info->resourceName;
+      TQ_LOG(WARN) << "Couldn't create " << info->name;
       return made;
     }
     made.push_back(id);
@@ -384,10 +392,10 @@ std::vector<EntityID> RegionScene::spawnByName(const std::string& text, Resource
     return made;
   }
 
-  // Mobs of a mob type.
+  // Mobs of a mob type; a type whose record did not load still spawns.
   const ResourceID mobId = GetResourceID("mob/" + name);
-  if (gCore != nullptr && gCore->mobManager != nullptr && gCore->mobManager->hasMobInfo(mobId)) {
-    const MobInfo* info = MOB_INFO(mobId);
+  if (MobTypeExists(mobId)) {
+    const MobInfo* info = gCore->mobManager->hasMobInfo(mobId) ? gCore->mobManager->getMobInfo(mobId) : nullptr;
     double w = 1.0;
     if (info != nullptr) {
       TQ_LOG(INFO) << "Spawning " << info->name;

@@ -13,6 +13,7 @@
 #include "tq/common/random.h"
 #include "tq/generator/templatestamp.h"
 #include "tq/generator/worldobjectpopulation.h"
+#include "tq/scene/editorpaintutil.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/events.h"
@@ -22,7 +23,6 @@
 #include "tq/world/blockmanager.h"
 #include "tq/world/wgarch.h"
 #include "tq/world/world.h"
-#include "tq/world/worldobjectsystem.h"
 
 namespace tq {
 
@@ -72,7 +72,6 @@ void RegionScene::stampTemplate(const Template& t) {
 
   const int innerRight = kChunkCells * (world.chunksWide() - 1);
   const int innerTop = kChunkCells * (world.chunksHigh() - 1);
-  const WorldObjectSystem* objects = gCore->worldObjectSystem;
   for (int i = 0; i < w + 6; ++i) {
     for (int j = 0; j < h + 6; ++j) {
       const int x = worldX(i);
@@ -96,17 +95,7 @@ void RegionScene::stampTemplate(const Template& t) {
         set.data = block.getPackedState();
         set.wall = false;
         stream(set, 0);
-        if (info.collision == COLLISION_TYPE_FULL && objects != nullptr) {
-          for (const EntityID entity : objects->getAtMap(objects->mObjectCells, ux, uy)) {
-            EvKillEntity kill;
-            kill.entity = entity;
-            kill.killer = InvalidID;
-            kill.item = InvalidID;
-            kill.killAttachedItem = false;
-            kill.removeInstantly = false;
-            stream(kill, 0);
-          }
-        }
+        if (info.collision == COLLISION_TYPE_FULL) editorpaint::KillWorldObjectsAt(*this, x, y);
       } else if (cell.spare != 0 && current.type != 0) {
         // A template's air cell leaves the block alone unless it clears it.
         EvSetBlock clear;

@@ -54,14 +54,14 @@ void RegionScene::runStressTest() {
     const double y = (bounds.top - bounds.height) + RandUnit() * bounds.height;
     return sf::Vector2<double>(x, y);
   };
-  // The live mobs other than the player.
+  // One of the live mobs, the player among them; a draw of the player
+  // leaves it alone (none).
   const auto randomMob = [this]() -> EntityID {
     std::vector<EntityID> mobs;
-    forEachLiveMob([&](EntityID id) {
-      if (id != mEventState.mPlayerEntity) mobs.push_back(id);
-    });
+    forEachLiveMob([&](EntityID id) { mobs.push_back(id); });
     if (mobs.empty()) return InvalidID;
-    return mobs[static_cast<std::size_t>(CRand()) % mobs.size()];
+    const EntityID mob = mobs[static_cast<std::size_t>(CRand()) % mobs.size()];
+    return mob == mEventState.mPlayerEntity ? InvalidID : mob;
   };
   const auto moveTo = [this](EntityID entity, sf::Vector2<double> point) {
     EvSetPosition move;

@@ -166,23 +166,24 @@ void CaptureObjects(const EditorElement& element, const Area& area, Template& t)
   }
 }
 
-void CaptureFluids(const Area& area, Template& t) {
-  if (gCore->fluidManager == nullptr) return;
+// Every cell's source flag and fluid kind, as the file keeps them (a cell
+// without fluid reads as the empty cell: 0, 0); the sources also go to the
+// template. Only sources count: flowing fluid is not kept by a template.
+std::string CaptureFluids(const Area& area, Template& t) {
+  if (gCore->fluidManager == nullptr) return {};
   const FluidManager& fluids = *gCore->fluidManager;
+  std::string cells;
+  cells.reserve(static_cast<std::size_t>(area.w()) * static_cast<std::size_t>(area.h()) * 2);
   for (int r = 0; r < area.h(); ++r) {
     const int cy = area.top - r;
     for (int c = 0; c < area.w(); ++c) {
-      const int cx = area.left + c;
-      const int cdx = cx / 256 - 1;
-      const int cdy = cy / 256 - 1;
-      if (!fluids.hasChunk(cdx, cdy)) continue;
-      const FluidChunk* fchunk = fluids.mFluidArray.get(cdx, cdy);
-      TQ_CHECK(fchunk != nullptr);
-      const FluidCell& cell = fchunk->getCell(static_cast<unsigned>(cx % 256), cy % 256);
-      // Only sources: flowing fluid is not kept by a template.
+      const FluidCell& cell = fluids.getCell(area.left + c, cy);
+      cells.push_back(static_cast<char>(cell.isSource ? 1 : 0));
+      cells.push_back(static_cast<char>(cell.type));
       if (cell.isSource) t.fluids.push_back({cell.type, r, c});
     }
   }
+  return cells;
 }
 
 // Removes what the folder holds (sub-folders only when empty), or makes it.
@@ -356,13 +357,13 @@ bool RegionScene::exportTemplate() {
     NameIds(bgIds, WallBlockNames(), true, t.backgroundNames);
 
     CaptureObjects(object, area, t);
-    CaptureFluids(area, t);
+    const std::string fluidCells = CaptureFluids(area, t);
 
     // Written to a temporary file and renamed, so a failed write is seen and
     // leaves no half file.
     const fs::path file = folder / (t.name + ".template");
     std::string error;
-    if (!WriteTemplateFile(t, file.string(), error, hasBlocks)) {
+    if (!WriteTemplateFile(t, file.string(), error, hasBlocks, fluidCells)) {
       TQ_LOG(WARN) << "Couldn't export template " << t.name << ": " << error;
       return false;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "tq/common/archive.h"
@@ -47,7 +48,8 @@ bool LayerNames(const std::vector<TemplateBlock>& layer, const std::vector<Templ
 
 }  // namespace
 
-bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData) {
+bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData,
+                         std::string_view fluidCells) {
   const std::string label = "template \"" + t.name + "\": ";
   auto fail = [&](const std::string& message) {
     error = label + message;
@@ -122,8 +124,22 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
       fluid[at] = 1;
       fluid[at + 1] = static_cast<char>(f.kind);
     }
+    if (!fluidCells.empty()) {
+      if (fluidCells.size() != fluid.size()) return fail("fluid cells are not w x h cells");
+      for (std::size_t at = 0; at < fluid.size(); at += 2) {
+        const bool source = fluidCells[at] != 0;
+        if (source != (fluid[at] != 0) || (source && fluidCells[at + 1] != fluid[at + 1])) {
+          return fail("fluid cells do not hold the template's sources");
+        }
+      }
+      fluid.assign(fluidCells);
+    }
     root["fluid_format"] = "base64";
     root["fluid_data"] = Base64Encode(fluid);
+  } else if (!fluidCells.empty()) {
+    for (std::size_t at = 0; at < fluidCells.size(); at += 2) {
+      if (fluidCells[at] != 0) return fail("fluid cells do not hold the template's sources");
+    }
   }
 
   Json::Value objects(Json::arrayValue);
@@ -176,9 +192,10 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
   return true;
 }
 
-bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData) {
+bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData,
+                       std::string_view fluidCells) {
   std::string text;
-  if (!TemplateToFormatOne(t, text, error, blockData)) return false;
+  if (!TemplateToFormatOne(t, text, error, blockData, fluidCells)) return false;
   std::string writeError;
   if (!platform::WriteFileAtomically(path, text, &writeError)) {
     error = "couldn't write " + path + ": " + writeError;

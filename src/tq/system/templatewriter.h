@@ -11,6 +11,7 @@
 // order of fluids, which come back in cell order (rows from the top).
 
 #include <string>
+#include <string_view>
 
 namespace tq {
 
@@ -20,9 +21,17 @@ struct Template;
 // written faithfully. blockData false leaves the block keys out (the region
 // editor's export of an area without blocks); a cell holding a block then
 // refuses the template.
-bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData = true);
+//
+// fluidCells, when not empty, is the fluid stream as the file keeps it, two
+// bytes a cell in cell order (the source flag, then the fluid kind, which a
+// cell of flowing fluid keeps too); it is written in place of the one made
+// from t.fluids, whose sources it must hold exactly. Either is written only
+// when a cell is a source.
+bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData = true,
+                         std::string_view fluidCells = {});
 
 // TemplateToFormatOne written to path through the atomic file writer.
-bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData = true);
+bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData = true,
+                       std::string_view fluidCells = {});
 
 }  // namespace tq
