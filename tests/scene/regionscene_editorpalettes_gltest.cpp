@@ -16,6 +16,8 @@
 #include "tq/common/resourceid.h"
 #include "tq/main/imguibinding.h"
 #include "tq/scene/regionscene.h"
+#include "tq/system/core.h"
+#include "tq/system/plantmanager.h"
 
 namespace tq::test {
 namespace {
@@ -79,6 +81,27 @@ TEST_F(EditorPalettesGl, EveryPaletteDrawsInOneFrame) {
   }
   // The grid's columns were worked out from the window's width.
   EXPECT_GE(scene->mPaletteColumns, 4);
+}
+
+TEST_F(EditorPalettesGl, TheObjectsListIsBuiltOnceForTheScene) {
+  scene->mEditorTool = ET_OBJECTS;
+  drawFrame();
+  ASSERT_TRUE(scene->mObjectPaletteEntries.has_value());
+  const std::size_t count = scene->mObjectPaletteEntries->size();
+  PlantInfo fern;
+  fern.id = 1;
+  fern.spriteName = "sprite/wo/fern";
+  fern.species = "fern";
+  gCore->plantManager->plants.push_back(fern);
+  drawFrame();
+  EXPECT_EQ(scene->mObjectPaletteEntries->size(), count);
+  // A new scene (as a new package brings) lists what the tables hold now.
+  scene = std::make_unique<RegionScene>(&game);
+  scene->mEditorTool = ET_OBJECTS;
+  drawFrame();
+  EXPECT_EQ(scene->mObjectPaletteEntries->size(), count + 1);
+  EXPECT_EQ(scene->mObjectPaletteEntries->back().label, "sprite/wo/fern (plant)");
+  gCore->plantManager->plants.clear();
 }
 
 }  // namespace

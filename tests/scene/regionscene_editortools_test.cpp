@@ -278,8 +278,11 @@ TEST(SpecialDoors, AreLockedDoorsOfTheTableWithTheirKeysAndSprites) {
       EXPECT_TRUE(record.locked);
       EXPECT_EQ(record.lockedSprite, GetResourceID("sprite/wo/door_internal_locked"));
       EXPECT_EQ(record.keyItem, GetResourceID(c.key));
+      // The mouse's cell is the internal door's place and its anchor.
       EXPECT_EQ(record.x, 300);
       EXPECT_EQ(record.y, 310);
+      EXPECT_EQ(record.attachX, 300);
+      EXPECT_EQ(record.attachY, 310);
       EXPECT_EQ(record.flipped, 1);
       if (record.type == internal) {
         ++internals;

@@ -1,6 +1,7 @@
 // The region editor window's actions without ImGui: the save rename, the
 // gamma sliders, the levels text, the region list and its click, the
-// recording presets' click and the selected mob's buttons.
+// recording presets' click (with the package's player and items, the whole
+// swap) and the selected mob's buttons.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/support/event_host.h"
@@ -19,14 +21,20 @@
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/game/itemfactory.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/renderer/colourlevels.h"
+#include "tq/renderer/fowmanager.h"
+#include "tq/renderer/renderer.h"
 #include "tq/scene/editorwindow.h"
 #include "tq/scene/regionscene.h"
+#include "tq/system/componentsystem.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
 #include "tq/world/region.h"
+#include "tq/world/world.h"
 
 namespace tq::test {
 namespace {
@@ -229,6 +237,110 @@ TEST_F(EditorWindowTest, ARecordingClickKillsThePlayerAndQueuesItsReturn) {
   EXPECT_EQ(state.mPlayerEntity, id);
   EXPECT_FALSE(scene->mTimers[1].call(stamp, stamp + 0.55, 0.0));
   EXPECT_TRUE(scene->mGamePaused);
+}
+
+// The whole swap with the package's player and items: the kill, the new body
+// after 0.2 s with what the old one carried and the preset's kit on top.
+class RecordingSwapTest : public PhysicsWorldTest {
+ protected:
+  void SetUp() override {
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
+      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
+    }
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
+    if (mOwnsChunks) AllocateWorldChunks();
+    game.regions.resize(1);
+    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
+    mWorld->region = &game.regions[0];
+    mWorld->spawnX = 384;
+    mWorld->spawnY = 300;
+    mSavedWorld = std::exchange(gCore->world, mWorld.get());
+    mInstalled = true;
+    physics().resetWorld();
+    scene = std::make_unique<RegionScene>(&game);
+    scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
+    scene->mDebugMode = true;
+    // The systems hear the events as in a running region.
+    FowManager::createChunks();
+    gCore->renderer->mOwnsFowChunks = true;
+    scene->prepare();
+  }
+  void TearDown() override {
+    scene.reset();
+    if (gCore != nullptr && mInstalled) {
+      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
+      gCore->world = mSavedWorld;
+      gCore->blockSprites = mBlockSprites;
+    }
+    PhysicsWorldTest::TearDown();
+    if (mOwnsChunks) FreeWorldChunks();
+  }
+  // Frames of the region's systems and events, enough for the events the
+  // kit delays by up to two passes.
+  void pump() {
+    for (int i = 0; i < 4; ++i) {
+      for (int phase = 0; phase < 3; ++phase) {
+        for (ComponentSystem* system : scene->mSystems) system->update(phase, 1.0 / 60.0);
+      }
+      scene->processEvents();
+      gCore->entitySystem->update();
+    }
+  }
+  ResourceID typeIn(EntityID owner, int slot) {
+    Entity& e = gCore->entitySystem->getEntity(owner);
+    const EntityID item = e.get<Inventory>().getSlot(slot).item;
+    if (!gCore->entitySystem->has(item)) return ResourceID();
+    Entity& held = gCore->entitySystem->getEntity(item);
+    return held.has<Item>() ? held.get<Item>().itemInfoId : ResourceID();
+  }
+
+  FakeGame game;
+  std::unique_ptr<RegionScene> scene;
+  std::unique_ptr<World> mWorld;
+  World* mSavedWorld = nullptr;
+  BlockSpriteManager* mBlockSprites = nullptr;
+  bool mOwnsChunks = false;
+  bool mInstalled = false;
+};
+
+TEST_F(RecordingSwapTest, TheNewBodyKeepsTheOldInventoryAndWearsAndHoldsTheKit) {
+  scene->setUpPlayer();
+  const EntityID first = scene->mEventState.mPlayerEntity;
+  ASSERT_NE(first, InvalidID);
+  constexpr int kKeptSlot = 5;
+  EntityID shovel;
+  CreateItem(shovel, GetResourceID("item/shovel"));
+  ASSERT_NE(shovel, InvalidID);
+  EvSetItem set;
+  set.entity = first;
+  set.itemId = shovel;
+  set.index = kKeptSlot;
+  scene->stream(set);
+  pump();
+  ASSERT_EQ(typeIn(first, kKeptSlot), GetResourceID("item/shovel"));
+
+  // No hat: while the worn slots start at slot 0 a hat would take the
+  // weapon's slot.
+  scene->startRecording(16, {"item/dagger", "", "item/armour_jade", ""}, false);
+  pump();  // the kill
+  ASSERT_FALSE(scene->mEventState.mAlive);
+  ASSERT_EQ(scene->mTimers.size(), 2u);
+  const double stamp = scene->mTimers[0].stamp;
+  EXPECT_FALSE(scene->mTimers[0].call(stamp, stamp + 0.25, 0.0));
+  const EntityID second = scene->mEventState.mPlayerEntity;
+  ASSERT_NE(second, InvalidID);
+  EXPECT_NE(second, first);
+  pump();
+
+  Entity& body = gCore->entitySystem->getEntity(second);
+  const Inventory& inventory = body.get<Inventory>();
+  const Humanoid& humanoid = body.get<Humanoid>();
+  EXPECT_EQ(typeIn(second, kKeptSlot), GetResourceID("item/shovel"));
+  EXPECT_EQ(typeIn(second, 0), GetResourceID("item/dagger"));
+  EXPECT_EQ(humanoid.heldSlot, 0u);
+  EXPECT_EQ(humanoid.wornSlot[1], inventory.wornSlotsStart + 1);
+  EXPECT_EQ(typeIn(second, inventory.wornSlotsStart + 1), GetResourceID("item/armour_jade"));
 }
 
 TEST_F(EditorWindowTest, ARecordingClickWithoutAPlayerOnlyAsksForTheRespawn) {

@@ -1,8 +1,10 @@
-// The editor element's stored form and its name rule.
+// The editor element's stored form, its name rule and the bounded copy
+// into its fixed buffers.
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "tq/common/archive.h"
 #include "tq/scene/editortypes.h"
@@ -12,13 +14,6 @@ namespace tq {
 namespace {
 
 constexpr std::size_t kMaxElementName = 32;
-
-// Copies the text into the buffer, cut so that a NUL always ends it.
-template <std::size_t N>
-void FillBuffer(char (&buffer)[N], const std::string& text) {
-  std::memset(buffer, 0, N);
-  std::memcpy(buffer, text.data(), std::min(text.size(), N - 1));
-}
 
 // The text of a buffer read from a file: up to its first NUL, and never past
 // its capacity when the file left the NUL out.
@@ -33,8 +28,8 @@ std::string ReadBuffer(const char (&buffer)[N]) {
 
 void EditorElement::serialise(Archive& archive, std::uint32_t version) {
   if (archive.out()) {
-    FillBuffer(mNameBuffer, mName);
-    FillBuffer(mNoteBuffer, mNote);
+    CopyToBuffer(mNameBuffer, mName);
+    CopyToBuffer(mNoteBuffer, mNote);
   }
   archive.serialise(mKind);
   archive.serialise(mNameBuffer);
@@ -48,8 +43,18 @@ void EditorElement::serialise(Archive& archive, std::uint32_t version) {
   }
 }
 
-void TruncateElementName(EditorElement& element) {
-  if (element.mName.size() > kMaxElementName) element.mName.resize(kMaxElementName);
+std::string TruncatedElementName(std::string name) {
+  if (name.size() > kMaxElementName) name.resize(kMaxElementName);
+  return name;
+}
+
+void TruncateElementName(EditorElement& element) { element.mName = TruncatedElementName(std::move(element.mName)); }
+
+void CopyToBuffer(char* buffer, std::size_t capacity, const std::string& text) {
+  if (capacity == 0) return;
+  const std::size_t n = std::min(text.size(), capacity - 1);
+  std::memcpy(buffer, text.data(), n);
+  std::memset(buffer + n, 0, capacity - n);
 }
 
 }  // namespace tq

@@ -9,6 +9,7 @@
 #include "tq/common/resourceid.h"
 #include "tq/common/stringtools.h"
 #include "tq/game/iteminfo.h"
+#include "tq/game/itemmanager.h"
 #include "tq/system/core.h"
 #include "tq/system/plantmanager.h"
 #include "tq/system/womanager.h"
@@ -53,8 +54,6 @@ std::string SoundPaletteLabel(const std::string& name, int variants) {
 
 namespace {
 
-bool HasRectangle(const EditorElement& e) { return e.mKind == EEK_OBJECT || e.mKind == EEK_HARD_BOUNDS; }
-
 // Rectangles are left, top, width, height with y up.
 bool InsideGrown(const EditorElement& object, double x, double y, double by) {
   const double left = object.mRect[0] - by;
@@ -84,7 +83,7 @@ std::string ElementPaletteLabel(const std::vector<EditorElement>& elements, int 
 }
 
 sf::Vector2<double> ElementFocus(const EditorElement& element) {
-  if (HasRectangle(element)) {
+  if (IsRectangleKind(element.mKind)) {
     return {element.mRect[0] + element.mRect[2] / 2.0, element.mRect[1] - element.mRect[3] / 2.0};
   }
   return {element.mPoint[0], element.mPoint[1]};
@@ -147,6 +146,17 @@ std::vector<ObjectPaletteEntry> BuildObjectPalette() {
       entries.push_back(std::move(entry));
     }
   }
+  return entries;
+}
+
+std::vector<ItemPaletteEntry> BuildItemPalette() {
+  std::vector<ItemPaletteEntry> entries;
+  if (gCore == nullptr || gCore->itemManager == nullptr) return entries;
+  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
+    if (info != nullptr) entries.push_back({info->id, info->name, info->resourceName, info->type});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const ItemPaletteEntry& a, const ItemPaletteEntry& b) { return a.name < b.name; });
   return entries;
 }
 

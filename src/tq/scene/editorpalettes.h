@@ -9,6 +9,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/resourceid.h"
 #include "tq/scene/editortypes.h"
 
 namespace tq {
@@ -47,16 +48,33 @@ enum class ElementMove : int { Up, Down, Remove };
 // either end, or an index outside the list, changes nothing.
 int MoveEditorElement(std::vector<EditorElement>& elements, int index, ElementMove move, int selected);
 
-// The four special locked doors that open the objects palette.
+// The four special locked doors that open the objects palette: the palette's
+// name and description, the line logged on placing one, the chance of the
+// internal door (else the cave door) with its sprites, and the key.
 struct SpecialDoorEntry {
   const char* name;
   const char* description;
+  const char* logLine;
+  double internalChance;
+  const char* sprites[3];
+  int spriteCount;
+  const char* key;
 };
+inline constexpr const char* kBluestoneDoorSprite = "sprite/wo/door_internal_wooden_bluestone";
 inline constexpr SpecialDoorEntry kSpecialDoors[] = {
-    {"locked door iron (special)", "an internal locked door"},
-    {"locked door gold (special)", "an internal locked door"},
-    {"locked door silver (special)", "an internal locked door"},
-    {"locked door bone (special)", "an internal locked door"},
+    {"locked door iron (special)", "an internal locked door", "Locked iron door", 0.5, {kBluestoneDoorSprite}, 1,
+     "item/key_iron"},
+    {"locked door gold (special)",
+     "an internal locked door",
+     "Locked gold door",
+     0.66,
+     {kBluestoneDoorSprite, "sprite/wo/door_internal_golden_tomb", "sprite/wo/door_internal_royal"},
+     3,
+     "item/key_gold"},
+    {"locked door silver (special)", "an internal locked door", "Locked silver door", 0.5, {kBluestoneDoorSprite}, 1,
+     "item/key_silver"},
+    {"locked door bone (special)", "an internal locked door", "Locked bone door", 0.5, {kBluestoneDoorSprite}, 1,
+     "item/key_bone"},
 };
 
 // One line of the objects palette: what choosing it makes the objects tool's
@@ -70,6 +88,17 @@ struct ObjectPaletteEntry {
 // sprite (the default sprite, then each alternative), then every plant as
 // its name and " (plant)". Reads the core's world-object and plant tables.
 std::vector<ObjectPaletteEntry> BuildObjectPalette();
+
+// One line of the items palette (ids and names only: the tooltip looks the
+// info up when shown).
+struct ItemPaletteEntry {
+  ResourceID id;
+  std::string name;
+  std::string resource;
+  ItemType type{};
+};
+// Every item info of the core's item manager, sorted by name.
+std::vector<ItemPaletteEntry> BuildItemPalette();
 
 // The block grid's column count for a window width: (width - 4) / 26, at
 // least 4. The current count (0: none yet) is kept until the width leaves

@@ -3,6 +3,7 @@
 // marks in a region (template areas, anchors, notes, hard bounds), the block
 // palette's cells and the objects tool's choice.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,8 +65,20 @@ struct EditorElement {
   void serialise(Archive& archive, std::uint32_t version);
 };
 
-// Cuts an element's name to 32 characters.
+// Objects and hard bounds are rectangles; anchors and notes are points.
+inline bool IsRectangleKind(std::int32_t kind) { return kind == EEK_OBJECT || kind == EEK_HARD_BOUNDS; }
+
+// The one name rule: an element's name is cut to 32 characters.
+std::string TruncatedElementName(std::string name);
 void TruncateElementName(EditorElement& element);
+
+// Copies text into a fixed buffer, cut to capacity - 1 characters and the
+// rest zeroed, so that a NUL always ends it.
+void CopyToBuffer(char* buffer, std::size_t capacity, const std::string& text);
+template <std::size_t N>
+void CopyToBuffer(char (&buffer)[N], const std::string& text) {
+  CopyToBuffer(buffer, N, text);
+}
 
 // One cell of the editor's block palette.
 struct PaletteEntry {

@@ -186,6 +186,12 @@ bool IsSolidForBase(int x, int y);
 
 // Placement tools: the editor's object, mob, item and template tools.
 struct WorldObjectInfo;
+// A resource name from the character at index from on ("wo/door_wood" from
+// 2 gives "/door_wood"); empty when the name is not longer.
+std::string NameFrom(const std::string& name, std::size_t from);
+// A random region index other than current among count regions (the next
+// one when there are at most two); -1 without regions.
+int RandomOtherRegion(int current, int count);
 // The cell side the point lies towards, by the four triangles the cell's
 // diagonals cut: (+1, 0) right, (-1, 0) left, (0, +1) top, (0, -1) bottom
 // (y up). A point on a diagonal counts as left or top, never right.
@@ -972,6 +978,10 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mPaletteFuzzy[ET_TEMPLATES + 1] = {};
   int mItemTypeFilter = ITG_ALL;
   int mPaletteColumns = 0;
+  // The objects and items lists, built on first use and kept with the scene
+  // (a new package always comes with a new scene).
+  std::optional<std::vector<ObjectPaletteEntry>> mObjectPaletteEntries;
+  std::optional<std::vector<ItemPaletteEntry>> mItemPaletteEntries;
   // A palette click: the entry becomes its tool's choice and the tool's
   // armed flag is cleared. The sounds play the new choice at once.
   void choosePaletteBlock(int index);

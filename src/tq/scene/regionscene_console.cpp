@@ -64,12 +64,6 @@ void PlayClick() {
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->playSound(SFX_MENU_CLICK, 0.0, 0.0, 1.0f);
 }
 
-// The resource name without its first `prefix` characters; empty when the
-// name is not that long.
-std::string Without(const std::string& name, std::size_t prefix) {
-  return name.size() >= prefix ? name.substr(prefix) : std::string();
-}
-
 }  // namespace
 
 void RegionScene::openConsole() {
@@ -177,12 +171,12 @@ void RegionScene::buildConsoleNames() {
   mSpawnerMobNames.clear();
   if (gCore != nullptr && gCore->woManager != nullptr) {
     for (const ResourceID id : gCore->woManager->getSortedIds()) {
-      if (const WOInfo* info = FindWOInfo(id)) objectNames.push_back(Without(info->resourceName, 2));
+      if (const WOInfo* info = FindWOInfo(id)) objectNames.push_back(NameFrom(info->resourceName, 2));
     }
   }
   if (gCore != nullptr && gCore->mobManager != nullptr) {
     for (const MobInfo* info : gCore->mobManager->getAllMobInfos()) {
-      mSpawnerMobNames.push_back(Without(info->resourceName, 4));
+      mSpawnerMobNames.push_back(NameFrom(info->resourceName, 4));
     }
   }
   std::sort(mSpawnerMobNames.begin(), mSpawnerMobNames.end());
@@ -194,7 +188,7 @@ void RegionScene::buildConsoleNames() {
   mConsoleNames.insert(mConsoleNames.end(), mSpawnerMobNames.begin(), mSpawnerMobNames.end());
   mConsoleNames.insert(mConsoleNames.end(), objectNames.begin(), objectNames.end());
   if (gCore != nullptr && gCore->plantManager != nullptr) {
-    for (const PlantInfo& plant : gCore->plantManager->plants) mConsoleNames.push_back(Without(plant.spriteName, 10));
+    for (const PlantInfo& plant : gCore->plantManager->plants) mConsoleNames.push_back(NameFrom(plant.spriteName, 10));
   }
   std::sort(mConsoleNames.begin(), mConsoleNames.end());
 }

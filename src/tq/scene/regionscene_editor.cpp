@@ -25,15 +25,16 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/fowmanager.h"
 #include "tq/renderer/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/textcreation.h"
+#include "tq/scene/editorpalettes.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/inputaction.h"
 #include "tq/system/inputmanager.h"
 #include "tq/system/templatemanager.h"
+#include "tq/system/womanager.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 
@@ -50,15 +51,10 @@ constexpr float kMinWorldStep = 0.025f;
 constexpr float kHitMargin = 10.0f;         // pixels around an element's outline
 constexpr float kCornerGrab = 20.0f;        // pixels from two edges pick a corner
 constexpr double kMinDragSize = 0.5;
-constexpr std::size_t kMaxElementName = 32;
-constexpr std::size_t kNameEditLength = 31;
-constexpr std::size_t kNoteEditLength = 255;
 
 const sf::Color kSelectedColour(255, 255, 190, 255);
 const sf::Color kElementColour(200, 200, 125, 196);
 const sf::Color kBoxFill(200, 200, 200, 64);
-
-bool IsRectangleKind(int kind) { return kind == EEK_OBJECT || kind == EEK_HARD_BOUNDS; }
 
 const char* KindWord(int kind) {
   switch (kind) {
@@ -69,18 +65,6 @@ const char* KindWord(int kind) {
     default:
       return "object";
   }
-}
-
-std::string CutName(std::string name) {
-  if (name.size() > kMaxElementName) name.resize(kMaxElementName);
-  return name;
-}
-
-// Copies text into a fixed edit buffer, cut to length characters.
-template <std::size_t N>
-void CopyToEdit(char (&buffer)[N], const std::string& text, std::size_t length) {
-  std::memset(buffer, 0, N);
-  std::memcpy(buffer, text.data(), std::min({text.size(), length, N - 1}));
 }
 
 // The number of a name "<stem>_<digits>", or -1 when it is not of that form
@@ -193,8 +177,8 @@ void RegionScene::selectEditorElement(int index) {
   }
   mSelectedElement = index;
   const EditorElement& element = mEditorElements[static_cast<std::size_t>(index)];
-  CopyToEdit(mNameEdit, element.mName, kNameEditLength);
-  CopyToEdit(mNoteEdit, element.mNote, kNoteEditLength);
+  CopyToBuffer(mNameEdit, element.mName);
+  CopyToBuffer(mNoteEdit, element.mNote);
   mSelectedKind = element.mKind;
 }
 
@@ -205,14 +189,14 @@ std::string RegionScene::makeElementName(int kind) {
     const bool used = std::any_of(mEditorElements.begin(), mEditorElements.end(), [&](const EditorElement& e) {
       return e.mKind == kind && e.mName == taken;
     });
-    if (!used) return CutName(taken);
+    if (!used) return TruncatedElementName(taken);
     const std::size_t underscore = taken.rfind('_');
     const std::string stem = underscore == std::string::npos ? taken : taken.substr(0, underscore);
     long long largest = 0;
     for (const EditorElement& e : mEditorElements) largest = std::max(largest, NumberedSuffix(e.mName, stem));
-    if (largest > 0 && largest < INT64_MAX) return CutName(stem + "_" + std::to_string(largest + 1));
+    if (largest > 0 && largest < INT64_MAX) return TruncatedElementName(stem + "_" + std::to_string(largest + 1));
   }
-  return CutName(KindWord(kind));
+  return TruncatedElementName(KindWord(kind));
 }
 
 void RegionScene::createEditorElement(int kind) {
@@ -232,9 +216,7 @@ void RegionScene::createEditorElement(int kind) {
       sf::Vector2<double> at = p;
       if (hasSelection) {
         const EditorElement& object = mEditorElements[static_cast<std::size_t>(mSelectedElement)];
-        if (object.mKind == EEK_OBJECT) {
-          at = {object.mRect[0] + object.mRect[2] / 2.0, object.mRect[1] - object.mRect[3] / 2.0};
-        }
+        if (object.mKind == EEK_OBJECT) at = ElementFocus(object);
       }
       element.mPoint[0] = at.x;
       element.mPoint[1] = at.y;
@@ -267,7 +249,7 @@ void RegionScene::createEditorElement(int kind) {
 }
 
 void RegionScene::renameSelectedElement(const char* text) {
-  std::string name(text != nullptr ? text : "", text != nullptr ? strnlen(text, kNameEditLength) : 0);
+  std::string name(text != nullptr ? text : "", text != nullptr ? strnlen(text, sizeof(mNameEdit) - 1) : 0);
   for (char& c : name) {
     if (c >= 'A' && c <= 'Z') {
       c = static_cast<char>(c - 'A' + 'a');
@@ -275,7 +257,7 @@ void RegionScene::renameSelectedElement(const char* text) {
       c = '_';
     }
   }
-  CopyToEdit(mNameEdit, name, kNameEditLength);
+  CopyToBuffer(mNameEdit, name);
   if (mSelectedElement < 0 || mSelectedElement >= static_cast<int>(mEditorElements.size())) return;
   EditorElement& element = mEditorElements[static_cast<std::size_t>(mSelectedElement)];
   element.mName = name;
@@ -323,9 +305,8 @@ void RegionScene::dragEditorElement() {
 
 bool RegionScene::handleEditorMouse(const sf::Event& event) {
   if (event.type == sf::Event::MouseButtonReleased) {
-    if (mPaintArmed && mRecomputeFow && gCore != nullptr && gCore->renderer != nullptr &&
-        gCore->renderer->mFowManager != nullptr) {
-      gCore->renderer->mFowManager->reset();
+    if (mPaintArmed && mRecomputeFow && gCore != nullptr && gCore->renderer != nullptr) {
+      gCore->renderer->resetFogOfWar();
     }
     mPaintArmed = mPlaceArmed = mSpawnArmed = mItemArmed = mSoundArmed = mStampArmed = false;
     mDragging = false;
@@ -511,15 +492,9 @@ void RegionScene::drawEditorOverlay(RenderContext& context) {
 
   if (mEditorTool == ET_OBJECTS && mPlacementValid) {
     if (mPlacementSide != sf::Vector2i(0, 0)) {
-      int marker = kDirectionMarker4;
-      if (mPlacementSide.y == -1) {
-        marker = kDirectionMarker1;
-      } else if (mPlacementSide.y == 1) {
-        marker = kDirectionMarker2;
-      } else if (mPlacementSide.x == -1) {
-        marker = kDirectionMarker3;
-      }
-      sf::Sprite sprite = mMarkerSprites[marker];
+      // The direction markers of a directional attachment, as the player's aim shows them.
+      const AttachSpot spot{mPlacementCell.x, mPlacementCell.y, mPlacementSide.x, mPlacementSide.y};
+      sf::Sprite sprite = aimMarkerSprite(static_cast<int>(AttachmentType::Directional), spot);
       const sf::Vector2i at = camera.worldToScreen({mPlacementCell.x + 0.5, mPlacementCell.y + 0.5});
       sprite.setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
       sprite.setScale(zoom, zoom);

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,17 +208,18 @@ void DrawObjectsPalette(RegionScene& scene) {
   scene.beginToolWindow("Objects");
   const std::string filter = scene.mPaletteFilter[ET_OBJECTS];
   const bool fuzzy = scene.mPaletteFuzzy[ET_OBJECTS];
-  const std::vector<ObjectPaletteEntry> entries = BuildObjectPalette();
-  const ObjectPaletteEntry* chosen = nullptr;
+  if (!scene.mObjectPaletteEntries) scene.mObjectPaletteEntries = BuildObjectPalette();
+  const std::vector<ObjectPaletteEntry>& entries = *scene.mObjectPaletteEntries;
+  std::optional<ObjectChoice> chosen;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const ObjectPaletteEntry& entry = entries[i];
     if (!PaletteFilterKeeps(filter, fuzzy, entry.label, entry.resource)) continue;
     ImGui::PushID(static_cast<int>(i));
-    if (ImGui::Selectable(entry.label.c_str(), SameObject(entry.choice, scene.mObjectChoice))) chosen = &entry;
+    if (ImGui::Selectable(entry.label.c_str(), SameObject(entry.choice, scene.mObjectChoice))) chosen = entry.choice;
     if (ImGui::IsItemHovered()) ObjectTooltip(entry);
     ImGui::PopID();
   }
-  if (chosen != nullptr) scene.chooseObject(chosen->choice);
+  if (chosen) scene.chooseObject(*chosen);
   ImGui::End();
 }
 
@@ -234,7 +236,10 @@ void DrawMobsPalette(RegionScene& scene) {
       const bool selected = scene.mMobKind == ResourceID() && scene.mCustomMobName == name;
       if (ImGui::Selectable(name.c_str(), selected)) scene.chooseMob(ResourceID(), name);
       if (ImGui::IsItemHovered()) {
+        // A spawner name has no resource of its own.
         ImGui::BeginTooltip();
+        ImGui::Text("Name: %s", name.c_str());
+        ImGui::Text("Res: %s", "");
         ImGui::Text("Custom: %s", name.c_str());
         ImGui::EndTooltip();
       }
@@ -277,18 +282,21 @@ void DrawItemsPalette(RegionScene& scene) {
   scene.beginToolWindow("Items");
   const std::string filter = scene.mPaletteFilter[ET_ITEMS];
   const bool fuzzy = scene.mPaletteFuzzy[ET_ITEMS];
-  std::vector<const ItemInfo*> items;
-  if (gCore->itemManager != nullptr) items = gCore->itemManager->getAllItemInfos();
-  std::stable_sort(items.begin(), items.end(), [](const ItemInfo* a, const ItemInfo* b) { return a->name < b->name; });
+  if (!scene.mItemPaletteEntries) scene.mItemPaletteEntries = BuildItemPalette();
+  const std::vector<ItemPaletteEntry>& items = *scene.mItemPaletteEntries;
+  ResourceID chosen;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const ItemInfo& info = *items[i];
-    if (!ItemTypeInGroup(info.type, scene.mItemTypeFilter)) continue;
-    if (!PaletteFilterKeeps(filter, fuzzy, info.name, info.resourceName)) continue;
+    const ItemPaletteEntry& item = items[i];
+    if (!ItemTypeInGroup(item.type, scene.mItemTypeFilter)) continue;
+    if (!PaletteFilterKeeps(filter, fuzzy, item.name, item.resource)) continue;
     ImGui::PushID(static_cast<int>(i));
-    if (ImGui::Selectable(info.name.c_str(), scene.mChosenItem == info.id)) scene.chooseItem(info.id);
-    if (ImGui::IsItemHovered()) ItemTooltip(info);
+    if (ImGui::Selectable(item.name.c_str(), scene.mChosenItem == item.id)) chosen = item.id;
+    if (ImGui::IsItemHovered()) {
+      if (const ItemInfo* info = FindItemInfo(item.id)) ItemTooltip(*info);
+    }
     ImGui::PopID();
   }
+  if (chosen != ResourceID()) scene.chooseItem(chosen);
   ImGui::End();
 }
 

@@ -19,6 +19,7 @@
 #include "tq/game/itemmanager.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/editorpalettes.h"
 #include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
@@ -37,34 +38,6 @@ namespace {
 
 // How near the mouse a creature's body must be to be given an item.
 constexpr double kGiveRadius = 0.0625;
-
-// The text from the character at index from on; empty when it is shorter.
-std::string From(const std::string& text, std::size_t from) {
-  return text.size() > from ? text.substr(from) : std::string();
-}
-
-struct SpecialDoor {
-  const char* name;
-  const char* logLine;
-  double woodenChance;  // of the internal door, else the cave door
-  const char* sprites[3];  // of the internal door
-  int spriteCount;
-  const char* key;
-};
-
-constexpr const char* kBluestone = "sprite/wo/door_internal_wooden_bluestone";
-
-const SpecialDoor kSpecialDoorKinds[] = {
-    {"locked door iron (special)", "Locked iron door", 0.5, {kBluestone}, 1, "item/key_iron"},
-    {"locked door gold (special)",
-     "Locked gold door",
-     0.66,
-     {kBluestone, "sprite/wo/door_internal_golden_tomb", "sprite/wo/door_internal_royal"},
-     3,
-     "item/key_gold"},
-    {"locked door silver (special)", "Locked silver door", 0.5, {kBluestone}, 1, "item/key_silver"},
-    {"locked door bone (special)", "Locked bone door", 0.5, {kBluestone}, 1, "item/key_bone"},
-};
 
 // The first creature with a humanoid body within the give radius of point.
 EntityID HumanoidAt(sf::Vector2<double> point) {
@@ -87,6 +60,16 @@ void DestroyWornItem(EntityID creature, int part) {
 
 }  // namespace
 
+std::string NameFrom(const std::string& name, std::size_t from) {
+  return name.size() > from ? name.substr(from) : std::string();
+}
+
+int RandomOtherRegion(int current, int count) {
+  if (count <= 0) return -1;
+  // RandInt(1, 0) and RandInt(1, 1) give 1 without drawing.
+  return (current + RandInt(1, count - 1)) % count;
+}
+
 sf::Vector2i EditorAttachSide(sf::Vector2<double> point) {
   const WorldPosition w(point);
   // Strictly right of each diagonal, so that points on one go left or up.
@@ -102,12 +85,12 @@ ToolSpawn ObjectToolSpawn(const ObjectChoice& choice, bool flip) {
   if (choice.kind == ObjectChoice::kWorldObject) {
     const WOInfo* info = FindWOInfo(choice.info);
     if (info == nullptr) return {};
-    return {From(info->resourceName, 2), choice.sprite, flip};
+    return {NameFrom(info->resourceName, 2), choice.sprite, flip};
   }
   if (choice.kind == ObjectChoice::kPlant) {
     const PlantInfo* plant = GetPlantInfo(static_cast<int>(choice.info.value));
     if (plant == nullptr) return {};
-    return {From(plant->spriteName, 10), ResourceID(), flip};
+    return {NameFrom(plant->spriteName, 10), ResourceID(), flip};
   }
   return {};
 }
@@ -116,22 +99,22 @@ ToolSpawn MobToolSpawn(ResourceID mobKind, const std::string& customName) {
   if (mobKind != ResourceID()) {
     const MobInfo* info = MOB_INFO(mobKind);
     if (info == nullptr) return {};
-    return {From(info->resourceName, 4), ResourceID(), false};
+    return {NameFrom(info->resourceName, 4), ResourceID(), false};
   }
   return {customName, ResourceID(), false};
 }
 
 bool FillSpecialDoor(const std::string& name, sf::Vector2i cell, bool flip, int currentRegion, int regionCount,
                      WorldObjectInfo& record, std::string& logLine) {
-  const SpecialDoor* door = nullptr;
-  for (const SpecialDoor& d : kSpecialDoorKinds) {
+  const SpecialDoorEntry* door = nullptr;
+  for (const SpecialDoorEntry& d : kSpecialDoors) {
     if (name == d.name) door = &d;
   }
   if (door == nullptr) return false;
 
   record = WorldObjectInfo();
   record.kind = WorldObjectType::WorldObject;
-  if (RandUnit() < door->woodenChance) {
+  if (RandUnit() < door->internalChance) {
     record.type = GetResourceID("wo/door_internal");
     record.sprite = GetResourceID(RandomElement(door->sprites, door->sprites + door->spriteCount));
   } else {
@@ -141,12 +124,10 @@ bool FillSpecialDoor(const std::string& name, sf::Vector2i cell, bool flip, int 
   record.lockedSprite = GetResourceID("sprite/wo/door_internal_locked");
   record.keyItem = GetResourceID(door->key);
   // Any other region; with no regions at all the door leads nowhere.
-  if (regionCount > 0) {
-    const int k = regionCount <= 2 ? 1 : RandInt(1, regionCount - 1);
-    record.toRegion = (currentRegion + k) % regionCount;
-  }
-  record.x = cell.x;
-  record.y = cell.y;
+  record.toRegion = RandomOtherRegion(currentRegion, regionCount);
+  // An internal door hangs on its own cell, which is also its anchor.
+  record.x = record.attachX = cell.x;
+  record.y = record.attachY = cell.y;
   record.flipped = flip ? 1 : 0;
   logLine = door->logLine;
   return true;
@@ -209,7 +190,7 @@ void RegionScene::writeSpawnCursor(sf::Vector2<double> point, sf::Vector2i side)
 
 void RegionScene::placeSpecialDoor(const std::string& name, sf::Vector2<double> mouse) {
   const WorldPosition cell(mouse);
-  const int regions = gGame != nullptr ? gGame->regionCount() : 0;
+  const int regions = mGame != nullptr ? mGame->regionCount() : 0;
   WorldObjectInfo record;
   std::string line;
   if (!FillSpecialDoor(name, {cell.x, cell.y}, mFlipObject, mRegionIndex, regions, record, line)) {

@@ -14,6 +14,7 @@
 #include "tq/common/crandom.h"
 #include "tq/common/log.h"
 #include "tq/common/random.h"
+#include "tq/common/stringtools.h"
 #include "tq/common/resourceid.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/animal.h"
@@ -45,11 +46,7 @@
 namespace tq {
 
 std::string ReplaceUnsafeNameCharacters(const std::string& text) {
-  std::string name = text;
-  for (char& c : name) {
-    if (c != '\0' && std::strchr(" !@#$%^&*()/\\", c) != nullptr) c = '_';
-  }
-  return name;
+  return ReplaceCharsWithUnderscore(text, " !@#$%^&*()/\\");
 }
 
 std::string SafeSaveName(const std::string& text) { return text.empty() ? "1" : ReplaceUnsafeNameCharacters(text); }
@@ -67,13 +64,6 @@ namespace {
 
 constexpr ImGuiWindowFlags kToolWindowFlags =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove;
-
-void CopyText(char* buffer, std::size_t capacity, const std::string& text) {
-  if (capacity == 0) return;
-  const std::size_t n = std::min(text.size(), capacity - 1);
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-}
 
 std::string SaveStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
@@ -201,7 +191,7 @@ enum BrushKind { kSquare, kRound, kSmoothDraw, kSmooth, kFill };
 // ---- actions --------------------------------------------------------------
 
 bool RegionScene::renameWorld(char* buffer, std::size_t capacity) {
-  GameServices* game = gGame;
+  GameServices* game = mGame;
   if (game == nullptr) return false;
   const std::string name = SafeSaveName(buffer);
   const std::filesystem::path folder = std::filesystem::path(game->getSavePath()).parent_path();
@@ -209,17 +199,17 @@ bool RegionScene::renameWorld(char* buffer, std::size_t capacity) {
   if (game->renameSave(path)) {
     game->saveGame();
     game->saveCurrentRegion();
-    CopyText(buffer, capacity, name);
+    CopyToBuffer(buffer, capacity, name);
     return true;
   }
-  CopyText(buffer, capacity, SaveStem(game->getSavePath()));
+  CopyToBuffer(buffer, capacity, SaveStem(game->getSavePath()));
   return false;
 }
 
 bool RegionScene::runEditorExport() {
-  if (gGame != nullptr) {
-    gGame->backupSave(false);
-    gGame->saveCurrentRegion();
+  if (mGame != nullptr) {
+    mGame->backupSave(false);
+    mGame->saveCurrentRegion();
   }
   const bool exported = exportTemplate();
   mTemplateName.clear();
@@ -229,13 +219,13 @@ bool RegionScene::runEditorExport() {
 }
 
 void RegionScene::chooseEditorRegion(int index) {
-  if (gGame == nullptr) return;
-  if (index == gGame->currentRegionIndex()) {
+  if (mGame == nullptr) return;
+  if (index == mGame->currentRegionIndex()) {
     TQ_LOG(INFO) << "Already in that region";
     return;
   }
   mEditorCloseRequest = true;
-  gGame->requestRegionChange(index);
+  mGame->requestRegionChange(index);
 }
 
 void RegionScene::startRecording(int character, const std::vector<std::string>& kit, bool destroyItems) {
@@ -264,7 +254,7 @@ void RegionScene::startRecording(int character, const std::vector<std::string>& 
   EvKillEntity kill;
   kill.entity = player->id;
   stream(kill);
-  if (gGame != nullptr) gGame->setPlayerCharacter(character);
+  if (mGame != nullptr) mGame->setPlayerCharacter(character);
 
   addTimer(
       [this, character, flag3] {
@@ -278,17 +268,11 @@ void RegionScene::startRecording(int character, const std::vector<std::string>& 
         loadPlayerInventory(s.mSavedInventory);
         body->position = s.mRememberedPosition;
         SetEntityPosition(id, s.mRememberedPosition.x, s.mRememberedPosition.y, true);
-        ResourceID kitItems[4];
-        std::copy(std::begin(s.mRememberedItems), std::end(s.mRememberedItems), std::begin(kitItems));
-        // The kit once the restored inventory's events have been delivered.
-        addTimer(
-            [this, id, character, kitItems] {
-              Entity* e = FindLiveEntity(id);
-              if (e == nullptr || !e->has<Inventory>()) return;
-              GiveCharacterKit(id, static_cast<std::int16_t>(character), kitItems,
-                               static_cast<std::uint32_t>(CurrentGameState().gameSeed), *this);
-            },
-            0.05);
+        if (!body->has<Inventory>()) return;
+        // Into the same stream after the restored inventory's events, so the
+        // kit lands on top of what the body kept.
+        GiveCharacterKit(id, static_cast<std::int16_t>(character), s.mRememberedItems,
+                         static_cast<std::uint32_t>(CurrentGameState().gameSeed), *this);
       },
       0.2);
   addTimer([this, paused] { setGamePaused(paused); }, 0.5);
@@ -380,8 +364,8 @@ void RegionScene::drawEditorWindow() {
   static char worldName[128] = {};
   static bool worldNameFilled = false;
   static std::string exportStatus;
-  if (!worldNameFilled && gGame != nullptr) {
-    CopyText(worldName, sizeof worldName, SaveStem(gGame->getSavePath()));
+  if (!worldNameFilled && mGame != nullptr) {
+    CopyToBuffer(worldName, sizeof worldName, SaveStem(mGame->getSavePath()));
     worldNameFilled = true;
   }
 
@@ -409,10 +393,10 @@ void RegionScene::drawEditorWindow() {
   if (ImGui::InputText("World Name", worldName, sizeof worldName, ImGuiInputTextFlags_EnterReturnsTrue)) {
     renameWorld(worldName, sizeof worldName);
   }
-  if (ImGui::Button("Backup") && gGame != nullptr) {
-    gGame->backupSave(false);
-    gGame->saveCurrentRegion();
-    gGame->backupSave(true);
+  if (ImGui::Button("Backup") && mGame != nullptr) {
+    mGame->backupSave(false);
+    mGame->saveCurrentRegion();
+    mGame->backupSave(true);
   }
   ImGui::SameLine();
   if (ImGui::Button("Export")) exportStatus = runEditorExport() ? "Export Succeeded!" : "Export Failed!";
@@ -437,10 +421,10 @@ void RegionScene::drawEditorWindow() {
   switch (mEditorTool) {
     case ET_MAP:
       beginToolWindow("Regions");
-      if (gGame != nullptr) {
-        const int current = gGame->currentRegionIndex();
-        for (int i = 0; i < gGame->regionCount(); ++i) {
-          const Region* region = gGame->region(i);
+      if (mGame != nullptr) {
+        const int current = mGame->currentRegionIndex();
+        for (int i = 0; i < mGame->regionCount(); ++i) {
+          const Region* region = mGame->region(i);
           if (region == nullptr) continue;
           const std::string line = RegionListLine(i, *region, i == current);
           if (ImGui::Selectable(line.c_str())) chooseEditorRegion(i);

@@ -364,8 +364,7 @@ std::vector<EntityID> RegionScene::spawnByName(const std::string& text, Resource
       Random random(static_cast<std::uint32_t>(RandSeed()));
       woi.fixedText = GenerateEpitaph(random);
     } else if (info->type == WOType::IDoor) {
-      const int regions = mGame != nullptr ? mGame->regionCount() : 0;
-      if (regions > 0) woi.toRegion = (mRegionIndex + RandInt(1, regions - 1)) % regions;
+      woi.toRegion = RandomOtherRegion(mRegionIndex, mGame != nullptr ? mGame->regionCount() : 0);
     } else if (info->type == WOType::Checkpoint) {
       checkpointIndex = 0;
       if (gCore->entitySystem != nullptr) {
