@@ -103,6 +103,7 @@ TEST_F(CharacterEntitiesTest, ThePlayersBodyIsFixed) {
   EXPECT_TRUE(inventory.limitPickup);
   EXPECT_EQ(inventory.pickupSlots, 33);
   EXPECT_EQ(inventory.quickbarSlot, 37);
+  EXPECT_EQ(inventory.wornSlotsStart, 33);
 
   const Physics& p = e.get<Physics>();
   EXPECT_EQ(p.kind, 0);

@@ -67,6 +67,9 @@ EntityID MobSpawner::createPlayerCharacter(std::int16_t characterId, const GameS
   inventory.limitPickup = true;
   inventory.pickupSlots = 33;
   inventory.quickbarSlot = 37;
+  // The hat, armour and shield are worn from the slots above the pickup
+  // range, so nothing worn ever lands on the hotbar.
+  inventory.wornSlotsStart = 33;
   entity().add(inventory);
 
   // The player's body is never varied.
