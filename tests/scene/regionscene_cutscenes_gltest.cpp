@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/support/physics_world.h"
+#include "scene/support/scene_drawing.h"
 #include "renderer/support/gltest.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/renderer/camera.h"
@@ -30,13 +30,11 @@ namespace {
 constexpr unsigned kW = 200;
 constexpr unsigned kH = 160;
 
-class CutsceneDrawing : public PhysicsWorldTest {
+class CutsceneDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
-    PhysicsWorldTest::SetUp();
-    blocks.simple("stone");
-    installWorld();
-    UseContentHost({kW, kH});
+    setUpDrawing(kW, kH, false);
+    if (HasFatalFailure()) return;
     // The core owns and deletes its programs.
     auto* textured = new Shaders::default_textured;
     textured->load();
@@ -45,12 +43,9 @@ class CutsceneDrawing : public PhysicsWorldTest {
     auto* untextured = new Shaders::default_untextured;
     untextured->load();
     gCore->defaultUntexturedShader = untextured;
-    gRenderHost.camera = gCore->camera;
     gCore->camera->setCentre(300.0, 300.0);
     gCore->camera->setZoom(2.0f);
     gCore->renderTextureManager->createRenderTextures(kW, kH);
-    gCore->controllerMode = false;
-    ASSERT_TRUE(target.create(kW, kH));
 
     scene = std::make_unique<RegionScene>(nullptr);
     gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
@@ -58,9 +53,7 @@ class CutsceneDrawing : public PhysicsWorldTest {
   void TearDown() override {
     gui::SetGuiCallHookForTests({});
     scene.reset();
-    gCore->controllerMode = false;
-    gRenderHost = RenderHost();
-    PhysicsWorldTest::TearDown();
+    SceneDrawingTest::TearDown();
   }
 
   // The main layer of a white world with the cutscene drawn over it.
@@ -78,7 +71,6 @@ class CutsceneDrawing : public PhysicsWorldTest {
     return {static_cast<unsigned>(at.x), static_cast<unsigned>(at.y)};
   }
 
-  sf::RenderTexture target;
   std::unique_ptr<RegionScene> scene;
   std::vector<std::string> guiCalls;
 };

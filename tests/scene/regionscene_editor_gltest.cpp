@@ -10,7 +10,7 @@
 
 #include "tq/system/templatemanager.h"
 
-#include "physics/support/physics_world.h"
+#include "scene/support/scene_drawing.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "tq/renderer/camera.h"
@@ -25,35 +25,22 @@ namespace {
 constexpr unsigned kW = 200;
 constexpr unsigned kH = 150;
 
-class RegionEditorDrawing : public PhysicsWorldTest {
+class RegionEditorDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
-    PhysicsWorldTest::SetUp();
-    blocks.simple("stone");
-    blocks.fg("stone");
-    installWorld();
-    UseContentHost({kW, kH});
-    gCore->controllerMode = false;
+    setUpDrawing(kW, kH);
+    if (HasFatalFailure()) return;
     // 8 pixels a block; the target's centre is (300, 300).
     gCore->camera->setCentre(300.0, 300.0);
     gCore->camera->setZoom(1.0f);
-    ASSERT_TRUE(target.create(kW, kH));
-    sf::Image white;
-    white.create(16, 16, sf::Color::White);
-    ASSERT_TRUE(sheet.loadFromImage(white));
     scene = std::make_unique<RegionScene>(nullptr);
-    for (sf::Sprite& sprite : scene->mMarkerSprites) {
-      sprite.setTexture(sheet);
-      sprite.setTextureRect({0, 0, 2, 2});
-      sprite.setOrigin(0.0f, 0.0f);
-    }
+    whitenMarkers(*scene, 16, 16, 2);
     scene->mEditorOn = true;
     scene->mEditorTool = ET_ELEMENTS;
   }
   void TearDown() override {
     scene.reset();
-    gRenderHost = RenderHost();
-    PhysicsWorldTest::TearDown();
+    SceneDrawingTest::TearDown();
   }
 
   sf::Image frame() {
@@ -67,8 +54,6 @@ class RegionEditorDrawing : public PhysicsWorldTest {
   }
   static sf::Vector2i pixel(sf::Vector2<double> world) { return gCore->camera->worldToScreen(world); }
 
-  sf::RenderTexture target;
-  sf::Texture sheet;
   std::unique_ptr<RegionScene> scene;
 };
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "physics/support/physics_world.h"
+#include "scene/support/scene_drawing.h"
 #include "renderer/support/gltest.h"
 #include "scene/support/fake_game.h"
 #include "tq/gui/ingamegui.h"
@@ -28,17 +28,11 @@ namespace {
 constexpr unsigned kW = 640;
 constexpr unsigned kH = 480;
 
-class RegionEditorWindowDrawing : public PhysicsWorldTest {
+class RegionEditorWindowDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
-    PhysicsWorldTest::SetUp();
-    blocks.simple("stone");
-    blocks.fg("stone");
-    installWorld();
-    UseContentHost({kW, kH});
-    gRenderHost.camera = gCore->camera;
-    gCore->controllerMode = false;
-    ASSERT_TRUE(target.create(kW, kH));
+    setUpDrawing(kW, kH);
+    if (HasFatalFailure()) return;
 
     game = std::make_unique<FakeGame>();
     game->addRegion(RegionType::Town, 1, "First");
@@ -61,8 +55,7 @@ class RegionEditorWindowDrawing : public PhysicsWorldTest {
     ImGui::DestroyContext();
     scene.reset();
     game.reset();
-    gRenderHost = RenderHost();
-    PhysicsWorldTest::TearDown();
+    SceneDrawingTest::TearDown();
   }
 
   // One frame of the UI layer inside an ImGui frame.
@@ -75,7 +68,6 @@ class RegionEditorWindowDrawing : public PhysicsWorldTest {
     ImGui::Render();
   }
 
-  sf::RenderTexture target;
   std::unique_ptr<FakeGame> game;
   std::unique_ptr<RegionScene> scene;
 };

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/support/physics_world.h"
+#include "scene/support/scene_drawing.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "tq/component/humanoid.h"
@@ -34,33 +34,19 @@ namespace {
 constexpr unsigned kW = 200;
 constexpr unsigned kH = 150;
 
-class RegionMarkersDrawing : public PhysicsWorldTest {
+class RegionMarkersDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
-    PhysicsWorldTest::SetUp();
-    blocks.simple("stone");
-    blocks.fg("stone");
-    installWorld();
-    UseContentHost({kW, kH});
-    gRenderHost.camera = gCore->camera;
-    gCore->controllerMode = false;
+    setUpDrawing(kW, kH);
+    if (HasFatalFailure()) return;
     gCore->camera->setCentre(300.0, 300.0);
     gCore->camera->setZoom(2.0f);
     gCore->renderer->mViewRect = {250, 350, 100, 100};
     gCore->renderer->mFogOfWarEnabled = false;
 
-    ASSERT_TRUE(target.create(kW, kH));
-    sf::Image white;
-    white.create(256, 128, sf::Color::White);
-    ASSERT_TRUE(sheet.loadFromImage(white));
-
     scene = std::make_unique<RegionScene>(nullptr);
     scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
-    for (sf::Sprite& sprite : scene->mMarkerSprites) {
-      sprite.setTexture(sheet);
-      sprite.setTextureRect({0, 0, 4, 4});
-      sprite.setOrigin(0.0f, 0.0f);
-    }
+    whitenMarkers(*scene, 256, 128, 4);
     Entity& p = makeEntity("player", {300.0, 300.0});
     {
       // A bare humanoid, without the body the controller builds.
@@ -75,9 +61,7 @@ class RegionMarkersDrawing : public PhysicsWorldTest {
   void TearDown() override {
     gui::SetGuiCallHookForTests({});
     scene.reset();
-    gCore->controllerMode = false;
-    gRenderHost = RenderHost();
-    PhysicsWorldTest::TearDown();
+    SceneDrawingTest::TearDown();
   }
 
   // One UI-layer frame; what the target holds afterwards.
@@ -95,8 +79,6 @@ class RegionMarkersDrawing : public PhysicsWorldTest {
     return {static_cast<unsigned>(at.x), static_cast<unsigned>(at.y)};
   }
 
-  sf::RenderTexture target;
-  sf::Texture sheet;
   std::unique_ptr<RegionScene> scene;
   EntityID player;
   std::vector<std::string> guiCalls;
