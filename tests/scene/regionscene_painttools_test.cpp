@@ -58,14 +58,7 @@ class PaintToolsTest : public EventHandlerTest {
   }
 
   // The mouse over the middle of the cell, in the middle of the view.
-  void pointAt(int x, int y) {
-    gCore->camera->setCentre(x + 0.5, y + 0.5);
-    const sf::Vector2i pixel = gCore->camera->worldToScreen({x + 0.5, y + 0.5});
-    gCore->mousePosition = {pixel.x, static_cast<int>(gRenderHost.windowSize.y) - pixel.y};
-    const sf::Vector2<double> mouse = GetMouseWorldPosition();
-    ASSERT_EQ(static_cast<int>(mouse.x), x);
-    ASSERT_EQ(static_cast<int>(mouse.y), y);
-  }
+  void pointAt(int x, int y) { PointMouseAtCell(x, y); }
   // The fluid manager over the world as it stands: every cell's open flag.
   void prepareFluids() {
     FluidManager& fluids = *gCore->fluidManager;

@@ -6,6 +6,10 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/common/resourceid.h"
+#include <gtest/gtest.h>
+#include "tq/renderer/camera.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/scene/regionscene.h"
 #include "tq/system/core.h"
 #include "tq/system/entity.h"
 #include "tq/system/events.h"
@@ -160,6 +164,15 @@ EntityID EventHandlerTest::putItemInSlot(EntityID owner, int slot, const std::st
   e.add(item);
   gCore->entitySystem->getEntity(owner).get<Inventory>().getSlot(slot).item = id;
   return id;
+}
+
+void PointMouseAtCell(int x, int y) {
+  gCore->camera->setCentre(x + 0.5, y + 0.5);
+  const sf::Vector2i pixel = gCore->camera->worldToScreen({x + 0.5, y + 0.5});
+  gCore->mousePosition = {pixel.x, static_cast<int>(gRenderHost.windowSize.y) - pixel.y};
+  const sf::Vector2<double> mouse = GetMouseWorldPosition();
+  ASSERT_EQ(static_cast<int>(mouse.x), x);
+  ASSERT_EQ(static_cast<int>(mouse.y), y);
 }
 
 }  // namespace tq::test

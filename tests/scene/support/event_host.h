@@ -166,4 +166,8 @@ class EventHandlerTest : public PhysicsWorldTest {
   std::vector<std::string> guiCalls;
 };
 
+// Centres the camera on the cell and puts the mouse over its middle, so the
+// scene's mouse position falls in that cell.
+void PointMouseAtCell(int x, int y);
+
 }  // namespace tq::test
