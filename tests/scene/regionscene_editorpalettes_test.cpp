@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/editor_elements.h"
 #include "physics/support/physics_world.h"
 #include "scene/support/fake_game.h"
 #include "tq/common/resourceid.h"
@@ -26,19 +27,7 @@ namespace tq::test {
 namespace {
 
 EditorElement Element(int kind, const std::string& name, double x, double y, double w = 0.0, double h = 0.0) {
-  EditorElement e;
-  e.mKind = kind;
-  e.mName = name;
-  if (kind == EEK_OBJECT || kind == EEK_HARD_BOUNDS) {
-    e.mRect[0] = x;
-    e.mRect[1] = y;
-    e.mRect[2] = w;
-    e.mRect[3] = h;
-  } else {
-    e.mPoint[0] = x;
-    e.mPoint[1] = y;
-  }
-  return e;
+  return MakeEditorElement(kind, name, x, y, w, h);
 }
 
 std::vector<std::string> Names(const std::vector<EditorElement>& elements) {

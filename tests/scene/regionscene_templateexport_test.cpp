@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/editor_elements.h"
 #include "physics/support/physics_world.h"
 #include "renderer/support/fatal.h"
 #include "scene/support/fake_game.h"
@@ -66,19 +67,7 @@ class TemplateExportTest : public PhysicsWorldTest {
   }
 
   EditorElement& add(int kind, const std::string& name, double x, double y, double w = 0.0, double h = 0.0) {
-    EditorElement e;
-    e.mKind = kind;
-    e.mName = name;
-    if (kind == EEK_OBJECT || kind == EEK_HARD_BOUNDS) {
-      e.mRect[0] = x;
-      e.mRect[1] = y;
-      e.mRect[2] = w;
-      e.mRect[3] = h;
-    } else {
-      e.mPoint[0] = x;
-      e.mPoint[1] = y;
-    }
-    scene->mEditorElements.push_back(e);
+    scene->mEditorElements.push_back(MakeEditorElement(kind, name, x, y, w, h));
     return scene->mEditorElements.back();
   }
   fs::path exportFolder() const { return folder.path() / "saves" / "export" / "slot"; }
