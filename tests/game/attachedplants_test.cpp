@@ -67,24 +67,24 @@ class AttachedPlantsTest : public PhysicsWorldTest {
     gItemFactoryStreamer = &streamer;
     previousLevel = gCore->graphicsSettings.graphicsLevel;
 
-    SpriteDbFile::Map lit = Map("sprite/plant/glowcap", {Mode("wrld", {Lit()}, 10, 2)});
-    SpriteDbFile::Map glowing = Map("sprite/plant/shimmer", {Mode("wrld", {Frame(0, 0, 8, 8, 4, 8)})});
+    SpriteDbFile::Map lit = Map("sprite/wo/plant_glowcap", {Mode("wrld", {Lit()}, 10, 2)});
+    SpriteDbFile::Map glowing = Map("sprite/wo/plant_shimmer", {Mode("wrld", {Frame(0, 0, 8, 8, 4, 8)})});
     glowing.header.emitStrength = 0.6f;
     glowing.header.emitKeyColours[0] = 0x40FF40FFu;
-    SpriteDbFile::Map shelf = Map("sprite/plant/shelf", {Mode("wrld", {Frame(0, 0, 8, 8, 4, 8)})});
+    SpriteDbFile::Map shelf = Map("sprite/wo/plant_shelf", {Mode("wrld", {Frame(0, 0, 8, 8, 4, 8)})});
     shelf.header.platformRects[0] = PixelRect(0, 0, 8, 2);
-    SpriteDbFile::Map idle = Map("sprite/plant/idle", {Mode("idle", Frames(4)), Mode("dead", Frames(1))});
+    SpriteDbFile::Map idle = Map("sprite/wo/plant_idle", {Mode("idle", Frames(4)), Mode("dead", Frames(1))});
     idle.header.defaultAnimation = Code("idle");
-    sprites.use({Map("sprite/plant/fern", {Mode("wrld", Frames(3))}),
-                 Map("sprite/plant/tuft", {Mode("wrld", Frames(1))}),
-                 Map("sprite/plant/vine", {Mode("wrld", Frames(1)), Mode("s___", Frames(1))}), lit, glowing, shelf,
+    sprites.use({Map("sprite/wo/plant_fern", {Mode("wrld", Frames(3))}),
+                 Map("sprite/wo/plant_tuft", {Mode("wrld", Frames(1))}),
+                 Map("sprite/wo/plant_vine", {Mode("wrld", Frames(1)), Mode("s___", Frames(1))}), lit, glowing, shelf,
                  idle});
 
-    fern = addPlant(PlantType::Plant, "fern", "sprite/plant/fern");
-    tuft = addPlant(PlantType::Grass, "tall tuft", "sprite/plant/tuft");
-    vine = addPlant(PlantType::HangingPlant, "vine", "sprite/plant/vine");
-    shelfPlant = addPlant(PlantType::Mushroom, "shelf", "sprite/plant/shelf");
-    idlePlant = addPlant(PlantType::Flower, "idler", "sprite/plant/idle");
+    fern = addPlant(PlantType::Plant, "fern", "sprite/wo/plant_fern");
+    tuft = addPlant(PlantType::Grass, "tall tuft", "sprite/wo/plant_tuft");
+    vine = addPlant(PlantType::HangingPlant, "vine", "sprite/wo/plant_vine");
+    shelfPlant = addPlant(PlantType::Mushroom, "shelf", "sprite/wo/plant_shelf");
+    idlePlant = addPlant(PlantType::Flower, "idler", "sprite/wo/plant_idle");
   }
 
   void TearDown() override {
@@ -179,10 +179,10 @@ TEST_F(AttachedPlantsTest, RefusedPlacementsReturnTheInvalidId) {
   TryCreateAttachedPlant(out, X, Y, vine, 0.5f, 0);
   EXPECT_EQ(out, InvalidID) << "nothing above to hang from";
 
-  info(fern).sprite = GetResourceID("sprite/plant/missing");
+  info(fern).sprite = GetResourceID("sprite/wo/plant_missing");
   LogCapture log;
   EXPECT_EQ(plant(fern), InvalidID);
-  EXPECT_TRUE(log.contains("Sprite sprite/plant/missing doesn't exist"));
+  EXPECT_TRUE(log.contains("Sprite sprite/wo/plant_missing doesn't exist"));
 }
 
 TEST_F(AttachedPlantsTest, StandingAndHangingPlantsAreAttachedPlants) {
@@ -351,7 +351,7 @@ TEST_F(AttachedPlantsTest, AnimatedPlantsStartOnARandomFrameStillOnesOnFrameZero
 }
 
 TEST_F(AttachedPlantsTest, LitPlantsPostTheirLightAndMarkTheirCell) {
-  const unsigned glowcap = addPlant(PlantType::Mushroom, "glowcap", "sprite/plant/glowcap");
+  const unsigned glowcap = addPlant(PlantType::Mushroom, "glowcap", "sprite/wo/plant_glowcap");
   PlantInfo& lit = info(glowcap);
   lit.illuminates = true;
   lit.illuminationColour = sf::Color(20, 120, 250, 200);
@@ -409,7 +409,7 @@ TEST_F(AttachedPlantsTest, GlowComesFromTheSpriteOrTheTable) {
   int x = X;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const unsigned id = addPlant(PlantType::Flower, c.name, "sprite/plant/shimmer");
+    const unsigned id = addPlant(PlantType::Flower, c.name, "sprite/wo/plant_shimmer");
     PlantInfo& p = info(id);
     p.inheritGlow = c.inherit;
     p.luminanceGlow = c.luminance;
@@ -437,7 +437,7 @@ TEST_F(AttachedPlantsTest, GlowComesFromTheSpriteOrTheTable) {
 }
 
 TEST_F(AttachedPlantsTest, SpraysNeedTheGraphicsLevelAndRunOnlyUnderFluid) {
-  const unsigned palus = addPlant(PlantType::Plant, "palus", "sprite/plant/fern");
+  const unsigned palus = addPlant(PlantType::Plant, "palus", "sprite/wo/plant_fern");
   info(palus).species = "palus_tubu";
   struct Case {
     const char* name;

@@ -298,7 +298,7 @@ TEST_F(TemplateExportTest, WorldObjectsAndPlantsInReachInStorageOrder) {
     object.type = type;
     object.isPlant = plant;
     object.plantId = plant ? static_cast<std::uint32_t>(fern.id) : 0u;
-    object.spriteMap = GetResourceID(plant ? "sprite/plant/fern" : "sprite/wo/chest");
+    object.spriteMap = GetResourceID(plant ? "sprite/wo/plant_fern" : "sprite/wo/chest");
     object.x = static_cast<std::uint32_t>(x);
     object.y = static_cast<std::uint32_t>(y);
     object.attachX = static_cast<std::uint32_t>(ax);
@@ -327,7 +327,7 @@ TEST_F(TemplateExportTest, WorldObjectsAndPlantsInReachInStorageOrder) {
   EXPECT_EQ(objects[0]["ay"].asInt(), 0);
   EXPECT_EQ(objects[0]["message"].asString(), "gold inside");
   EXPECT_EQ(objects[1]["type"].asString(), "plant");
-  EXPECT_EQ(objects[1]["sprite"].asString(), "sprite/plant/fern");
+  EXPECT_EQ(objects[1]["sprite"].asString(), "sprite/wo/plant_fern");
   EXPECT_FALSE(objects[1].isMember("res"));
   EXPECT_FALSE(objects[1].isMember("message"));
   EXPECT_EQ(objects[1]["x"].asInt(), 3);

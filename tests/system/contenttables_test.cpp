@@ -188,10 +188,10 @@ TEST_F(ContentTablesTest, WorldObjectReadErrorsAreFatal) {
 TEST_F(ContentTablesTest, PlantTable) {
   TestPackage p;
   p.add("json", "plants-yaml", R"({"data": [
-      {"type": "flower", "species": "rose", "sprite": "sprite/plant/rose", "desc": "A rose", "health": 3,
+      {"type": "flower", "species": "rose", "sprite": "sprite/wo/plant_rose", "desc": "A rose", "health": 3,
        "blood": "#ff0000", "glow": 0.5, "wind_anim": true},
-      {"type": "tree", "sprite": "sprite/plant/rose"},
-      {"type": "hanging_plant", "species": "rose", "sprite": "sprite/plant/vine", "illuminates": true,
+      {"type": "tree", "sprite": "sprite/wo/plant_rose"},
+      {"type": "hanging_plant", "species": "rose", "sprite": "sprite/wo/plant_vine", "illuminates": true,
        "illumination_colour": "#00ff00ff", "illumination_radius": 3},
       {"species": "ember_potakin_big", "type": "mushroom", "explodes": true}]})");
   CoreSystem& core = pass(p);
@@ -205,7 +205,7 @@ TEST_F(ContentTablesTest, PlantTable) {
   EXPECT_EQ(rose->id, 1);
   EXPECT_EQ(rose->type, PlantType::Flower);
   EXPECT_EQ(rose->desc, "A rose");
-  EXPECT_EQ(rose->spriteName, "sprite/plant/rose");
+  EXPECT_EQ(rose->spriteName, "sprite/wo/plant_rose");
   EXPECT_EQ(rose->health, 3.0f);
   EXPECT_EQ(rose->blood, sf::Color(255, 0, 0, 255));
   EXPECT_TRUE(rose->hasGlow);
@@ -232,8 +232,8 @@ TEST_F(ContentTablesTest, PlantTable) {
   EXPECT_FALSE(rose->explodes);
   EXPECT_EQ(GetPlantInfo(4)->sprite, ResourceID());
 
-  EXPECT_EQ(plants.findBySprite(GetResourceID("sprite/plant/rose")), rose);
-  EXPECT_EQ(plants.findBySprite(GetResourceID("sprite/plant/none")), nullptr);
+  EXPECT_EQ(plants.findBySprite(GetResourceID("sprite/wo/plant_rose")), rose);
+  EXPECT_EQ(plants.findBySprite(GetResourceID("sprite/wo/plant_none")), nullptr);
   EXPECT_EQ(plants.speciesNames, (std::vector<std::string>{"rose", "unknown", "ember_potakin_big"}));
   EXPECT_EQ(plants.plantsOfSpecies("rose"), (std::vector<int>{1, 3}));
   EXPECT_TRUE(plants.plantsOfSpecies("daisy").empty());

@@ -57,13 +57,13 @@ TestPackage ContentPackage(bool graphicsKinds = true) {
   p.add("block", "block/stone", R"({"name": "Stone", "type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 8, "y": 0}})");
   p.add("block", "block/stone_wall", R"({"name": "Stone wall", "type": "BLOCK_TYPE_SIMPLE", "tile": {"x": 0, "y": 0}})");
   p.withCoreFiles();
-  p.add("json", "plants-yaml", R"({"data": [{"species": "fern", "sprite": "sprite/plant/fern"}]})");
+  p.add("json", "plants-yaml", R"({"data": [{"species": "fern", "sprite": "sprite/wo/plant_fern"}]})");
   p.add("wo", "wo/egg", R"({"name": "egg"})");
   p.add("wo", "wo/torch", R"({"name": "torch", "type": "normal", "att": "side"})");
   p.add("template", "template/hut",
         R"({"version": 1, "name": "hut", "w": 2, "h": 2,
             "objects": [{"type": "wo", "res": "wo/torch", "x": 0, "y": 0},
-                        {"type": "plant", "sprite": "sprite/plant/fern", "x": 1, "y": 0}]})");
+                        {"type": "plant", "sprite": "sprite/wo/plant_fern", "x": 1, "y": 0}]})");
   p.add("bin", "names", "binary");
   p.add("comp", "sprite/test/figure",
         R"j({"rootIndex": 0, "parts": [{"name": "lamp", "part": "(sprite/wo/torch, spritemap)"}, {"name": "hook"}]})j");

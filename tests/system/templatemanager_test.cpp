@@ -230,7 +230,7 @@ TEST_F(TemplateTest, RejectedFilesAndSkippedObjects) {
                               "objects": [{"type": "wo", "res": "wo/torch", "x": 1, "y": 0, "ax": 2, "ay": 1,
                                            "sprite": "sprite/wo/torch"},
                                           {"type": "mob", "x": 0, "y": 0},
-                                          {"type": "plant", "sprite": "sprite/plant/fern", "x": 3, "y": 2}]})");
+                                          {"type": "plant", "sprite": "sprite/wo/plant_fern", "x": 3, "y": 2}]})");
   ASSERT_TRUE(t);
   EXPECT_TRUE(log.contains("Unknown world object of type mob in template "));
   ASSERT_EQ(t->fluids.size(), 2u);
@@ -456,16 +456,16 @@ class TemplateResolveTest : public test::ResourceCoreTest {};
 TEST_F(TemplateResolveTest, BlockIdsAndObjects) {
   test::TestPackage p;
   p.withCoreFiles();
-  p.add("json", "plants-yaml", R"({"data": [{"sprite": "sprite/plant/a"}, {"sprite": "sprite/plant/b"},
-                                             {"sprite": "sprite/plant/b"}]})");
+  p.add("json", "plants-yaml", R"({"data": [{"sprite": "sprite/wo/plant_a"}, {"sprite": "sprite/wo/plant_b"},
+                                             {"sprite": "sprite/wo/plant_b"}]})");
   p.add("wo", "wo/lamp_stone", R"({"name": "lamp"})");
   p.add("wo", "wo/bed", R"({"name": "bed"})");
   p.add("template", "template/v1", R"({"version": 1, "w": 1, "h": 1,
       "objects": [{"type": "wo", "res": "wo/lamp_stone", "sprite": "sprite/wo/lamp_forest"},
                   {"type": "wo", "res": "wo/bed", "sprite": "sprite/wo/bed"},
                   {"type": "wo", "res": "wo/ghost"},
-                  {"type": "plant", "sprite": "sprite/plant/b"},
-                  {"type": "plant", "sprite": "sprite/plant/zzz"}]})");
+                  {"type": "plant", "sprite": "sprite/wo/plant_b"},
+                  {"type": "plant", "sprite": "sprite/wo/plant_zzz"}]})");
   CoreSystem& core = startWithPackage(p);
   const std::map<std::string, std::uint16_t> table = {{"STONE_FLOOR", 223}, {"VOLCANIC_ROCK", 243}, {"DIRT", 2},
                                                       {"DIRT_WALL", 223}};
@@ -494,7 +494,7 @@ TEST_F(TemplateResolveTest, BlockIdsAndObjects) {
   EXPECT_TRUE(v1->objects[3].resolved);
   EXPECT_EQ(v1->objects[3].id.value, 2u);  // the first plant with the sprite
   EXPECT_FALSE(v1->objects[4].resolved);
-  EXPECT_TRUE(log.contains("Unknown plant sprite sprite/plant/zzz in template "));
+  EXPECT_TRUE(log.contains("Unknown plant sprite sprite/wo/plant_zzz in template "));
 
   // Format 0 names go through the block table; 223 becomes 89 in the foreground only.
   const std::string old = folder.file("old.template");

@@ -75,7 +75,7 @@ Template Sample() {
   branch.message = "mind the gap";
   Template::Object plant;
   plant.kind = Template::Plant;
-  plant.sprite = GetResourceID("sprite/plant/fern");
+  plant.sprite = GetResourceID("sprite/wo/plant_fern");
   plant.x = 3;
   plant.y = 2;
   t.objects = {branch, plant};

@@ -229,7 +229,7 @@ TEST(SpriteBuild, GibsAreDrawnInTheirKeyColoursAloneAndCarryThem) {
 
 TEST(SpriteBuild, TheSameManifestDrawsTheSameSheet) {
   const auto specs = Parse(R"({"sprites": [
-      {"name": "sprite/plant/fern", "kind": "plant", "size": [8, 16], "modes": [{"name": "wrld", "frames": 2}]},
+      {"name": "sprite/wo/plant_fern", "kind": "plant", "size": [8, 16], "modes": [{"name": "wrld", "frames": 2}]},
       {"name": "sprite/item/gem", "kind": "item", "size": [8, 8], "modes": [{"name": "icon"}]}]})");
   BuiltSprites a, b;
   std::string error;

@@ -34,7 +34,7 @@ WWW
 ...
 end
 object wo/branch 2 1 -1 0
-plant sprite/plant/fern 0 1
+plant sprite/wo/plant_fern 0 1
 fluid lava 1 1
 fluid water 0 0
 element door 1.5 0 the front door
@@ -80,7 +80,7 @@ TEST(TemplateSource, ReadsCellsPointsAndDefaults) {
   EXPECT_EQ(t.objects[0].y, 1);
   EXPECT_EQ(t.objects[0].offsetX, -1);
   EXPECT_EQ(t.objects[1].kind, Template::Plant);
-  EXPECT_EQ(t.objects[1].sprite, GetResourceID("sprite/plant/fern"));
+  EXPECT_EQ(t.objects[1].sprite, GetResourceID("sprite/wo/plant_fern"));
   // Fluids in cell order, as the reader gives them back.
   ASSERT_EQ(t.fluids.size(), 2u);
   EXPECT_EQ(t.fluids[0].kind, 0);

@@ -36,7 +36,7 @@ end
 
 object wo/door_wooden 1 6
 object wo/table_1 4 6
-plant sprite/plant/palus_flower_1 9 6
-plant sprite/plant/palus_flower_2 11 6
-plant sprite/plant/palus_grass_1 12 6
+plant sprite/wo/plant_palus_flower_1 9 6
+plant sprite/wo/plant_palus_flower_2 11 6
+plant sprite/wo/plant_palus_grass_1 12 6
 element door 1 1

@@ -46,8 +46,8 @@ end
 object wo/door_wooden 1 10
 object wo/bed 6 10
 object wo/hanging_lantern 4 6
-plant sprite/plant/palus_flower_2 11 10
-plant sprite/plant/palus_grass_2 12 10
-plant sprite/plant/palus_flower_1 14 10
-plant sprite/plant/palus_flower_2 16 10
+plant sprite/wo/plant_palus_flower_2 11 10
+plant sprite/wo/plant_palus_grass_2 12 10
+plant sprite/wo/plant_palus_flower_1 14 10
+plant sprite/wo/plant_palus_flower_2 16 10
 element door 1 1

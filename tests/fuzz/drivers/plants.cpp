@@ -24,7 +24,7 @@ class PlantsDriver : public Driver {
 
   std::vector<Seed> seeds() override {
     return {{"built plants-yaml.json", ReadFile(PackageFolder() + "plants-yaml.json"), 0, 0},
-            {"plants as an object", R"({"data": {"a": {"species": "x", "sprite": "sprite/plant/x", "glow": 2},
+            {"plants as an object", R"({"data": {"a": {"species": "x", "sprite": "sprite/wo/plant_x", "glow": 2},
                                                   "b": {"type": "fruit", "species": "x", "blood": "#ff00ff80"}}})",
              0, 0}};
   }

@@ -74,7 +74,7 @@ std::string FormatOne(int blockDbVersion, const char* blockFormat) {
   plant["type"] = "plant";
   plant["x"] = 5;
   plant["y"] = 0;
-  plant["sprite"] = "sprite/plant/palus_grass_1";
+  plant["sprite"] = "sprite/wo/plant_palus_grass_1";
   t["objects"].append(chest);
   t["objects"].append(plant);
   Json::Value door(Json::objectValue);
