@@ -186,8 +186,8 @@ bool IsSolidForBase(int x, int y);
 
 // Placement tools: the editor's object, mob, item and template tools.
 struct WorldObjectInfo;
-// A resource name from the character at index from on ("wo/door_wood" from
-// 2 gives "/door_wood"); empty when the name is not longer.
+// A resource name from the character at index from on ("wo/door_internal" from
+// 2 gives "/door_internal"); empty when the name is not longer.
 std::string NameFrom(const std::string& name, std::size_t from);
 // A random region index other than current among count regions (the next
 // one when there are at most two); -1 without regions.
