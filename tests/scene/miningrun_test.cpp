@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "scene/support/package_world.h"
 #include "scene/support/event_host.h"
 #include "tq/common/crandom.h"
 #include "tq/common/resourceid.h"
@@ -34,33 +35,17 @@ class MiningRun : public EventHandlerTest {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
     ASSERT_TRUE(gCore->resourcesLoaded.load());
-    // Block pictures are cut from the sheet's texture, which a headless core
-    // does not make: block items come without one.
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    packageWorld.install();
     attachHost();
-    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (mOwnsChunks) AllocateWorldChunks();
-    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
-    mSavedWorld = gCore->world;
-    gCore->world = mWorld.get();
-    mInstalled = true;
-    physics().resetWorld();
   }
   void TearDown() override {
-    if (gCore != nullptr && mInstalled) {
-      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
-      gCore->world = mSavedWorld;
-      gCore->blockSprites = mBlockSprites;
-    }
+    packageWorld.restore();
     EventHandlerTest::TearDown();
-    if (mOwnsChunks) FreeWorldChunks();
+    packageWorld.freeChunks();
   }
 
-  std::unique_ptr<World> mWorld;
-  World* mSavedWorld = nullptr;
-  BlockSpriteManager* mBlockSprites = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  PackageWorld packageWorld;
+  std::unique_ptr<World>& mWorld = packageWorld.world;
 };
 
 TEST_F(MiningRun, AHitAndABreakEndInAClearedCellADroppedItemAndAChangedPathCell) {

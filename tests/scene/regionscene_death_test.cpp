@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/support/package_world.h"
 #include "physics/support/physics_world.h"
 #include "scene/support/fake_game.h"
 #include "tq/common/crandom.h"
@@ -600,38 +601,25 @@ class RegionRespawnTest : public PhysicsWorldTest {
     if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
-    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (mOwnsChunks) AllocateWorldChunks();
+    packageWorld.install();
     game.regions.resize(1);
-    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
     mWorld->region = &game.regions[0];
     mWorld->spawnX = 384;
     mWorld->spawnY = 300;
-    mSavedWorld = std::exchange(gCore->world, mWorld.get());
-    mInstalled = true;
-    physics().resetWorld();
     scene = std::make_unique<RegionScene>(&game);
     scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
   }
   void TearDown() override {
     scene.reset();
-    if (gCore != nullptr && mInstalled) {
-      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
-      gCore->world = mSavedWorld;
-      gCore->blockSprites = mBlockSprites;
-    }
+    packageWorld.restore();
     PhysicsWorldTest::TearDown();
-    if (mOwnsChunks) FreeWorldChunks();
+    packageWorld.freeChunks();
   }
 
   FakeGame game;
   std::unique_ptr<RegionScene> scene;
-  std::unique_ptr<World> mWorld;
-  World* mSavedWorld = nullptr;
-  BlockSpriteManager* mBlockSprites = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  PackageWorld packageWorld;
+  std::unique_ptr<World>& mWorld = packageWorld.world;
 };
 
 TEST_F(RegionRespawnTest, ARespawnInTheRegionMakesANewPlayerWithTheKeptWound) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/support/package_world.h"
 #include "scene/support/event_host.h"
 #include "scene/support/fake_game.h"
 #include "support/capture_logger.h"
@@ -247,17 +248,11 @@ class RecordingSwapTest : public PhysicsWorldTest {
     if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
-    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (mOwnsChunks) AllocateWorldChunks();
+    packageWorld.install();
     game.regions.resize(1);
-    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
     mWorld->region = &game.regions[0];
     mWorld->spawnX = 384;
     mWorld->spawnY = 300;
-    mSavedWorld = std::exchange(gCore->world, mWorld.get());
-    mInstalled = true;
-    physics().resetWorld();
     scene = std::make_unique<RegionScene>(&game);
     scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
     scene->mDebugMode = true;
@@ -268,13 +263,9 @@ class RecordingSwapTest : public PhysicsWorldTest {
   }
   void TearDown() override {
     scene.reset();
-    if (gCore != nullptr && mInstalled) {
-      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
-      gCore->world = mSavedWorld;
-      gCore->blockSprites = mBlockSprites;
-    }
+    packageWorld.restore();
     PhysicsWorldTest::TearDown();
-    if (mOwnsChunks) FreeWorldChunks();
+    packageWorld.freeChunks();
   }
   // Frames of the region's systems and events, enough for the events the
   // kit delays by up to two passes.
@@ -297,11 +288,8 @@ class RecordingSwapTest : public PhysicsWorldTest {
 
   FakeGame game;
   std::unique_ptr<RegionScene> scene;
-  std::unique_ptr<World> mWorld;
-  World* mSavedWorld = nullptr;
-  BlockSpriteManager* mBlockSprites = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  PackageWorld packageWorld;
+  std::unique_ptr<World>& mWorld = packageWorld.world;
 };
 
 TEST_F(RecordingSwapTest, TheNewBodyKeepsTheOldInventoryAndWearsAndHoldsTheKit) {
@@ -320,9 +308,7 @@ TEST_F(RecordingSwapTest, TheNewBodyKeepsTheOldInventoryAndWearsAndHoldsTheKit) 
   pump();
   ASSERT_EQ(typeIn(first, kKeptSlot), GetResourceID("item/shovel"));
 
-  // No hat: while the worn slots start at slot 0 a hat would take the
-  // weapon's slot.
-  scene->startRecording(16, {"item/dagger", "", "item/armour_jade", ""}, false);
+  scene->startRecording(16, {"item/dagger", "item/merchants_hat", "item/armour_jade", ""}, false);
   pump();  // the kill
   ASSERT_FALSE(scene->mEventState.mAlive);
   ASSERT_EQ(scene->mTimers.size(), 2u);
@@ -339,6 +325,10 @@ TEST_F(RecordingSwapTest, TheNewBodyKeepsTheOldInventoryAndWearsAndHoldsTheKit) 
   EXPECT_EQ(typeIn(second, kKeptSlot), GetResourceID("item/shovel"));
   EXPECT_EQ(typeIn(second, 0), GetResourceID("item/dagger"));
   EXPECT_EQ(humanoid.heldSlot, 0u);
+  // The worn slots lie above the hotbar, so the hat leaves the weapon alone.
+  EXPECT_GT(inventory.wornSlotsStart, inventory.hotbarSize);
+  EXPECT_EQ(humanoid.wornSlot[0], inventory.wornSlotsStart);
+  EXPECT_EQ(typeIn(second, inventory.wornSlotsStart), GetResourceID("item/merchants_hat"));
   EXPECT_EQ(humanoid.wornSlot[1], inventory.wornSlotsStart + 1);
   EXPECT_EQ(typeIn(second, inventory.wornSlotsStart + 1), GetResourceID("item/armour_jade"));
 }

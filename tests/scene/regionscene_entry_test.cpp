@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/support/package_world.h"
 #include "physics/support/physics_world.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
@@ -330,14 +331,8 @@ class PlayerSetUpTest : public PhysicsWorldTest {
     if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
-    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (mOwnsChunks) AllocateWorldChunks();
-    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
+    packageWorld.install();
     mWorld->region = &game.regions[0];
-    mSavedWorld = std::exchange(gCore->world, mWorld.get());
-    mInstalled = true;
-    physics().resetWorld();
     gGame = &game;
     scene = std::make_unique<RegionScene>(&game);
     scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
@@ -345,22 +340,15 @@ class PlayerSetUpTest : public PhysicsWorldTest {
   void TearDown() override {
     scene.reset();
     gGame = nullptr;
-    if (gCore != nullptr && mInstalled) {
-      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
-      gCore->world = mSavedWorld;
-      gCore->blockSprites = mBlockSprites;
-    }
+    packageWorld.restore();
     PhysicsWorldTest::TearDown();
-    if (mOwnsChunks) FreeWorldChunks();
+    packageWorld.freeChunks();
   }
 
   EntryGame game;
   std::unique_ptr<RegionScene> scene;
-  std::unique_ptr<World> mWorld;
-  World* mSavedWorld = nullptr;
-  BlockSpriteManager* mBlockSprites = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  PackageWorld packageWorld;
+  std::unique_ptr<World>& mWorld = packageWorld.world;
 };
 
 TEST_F(PlayerSetUpTest, TheFreePlayPlayerWalksFaster) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/support/package_world.h"
 #include "physics/support/physics_world.h"
 #include "scene/support/fake_game.h"
 #include "tq/common/crandom.h"
@@ -53,15 +54,7 @@ class PackagePlacing : public PhysicsWorldTest {
       GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
     }
     ASSERT_TRUE(gCore->resourcesLoaded.load());
-    // A headless core has no sheet texture to cut block pictures from.
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
-    mOwnsChunks = gWorldChunks[1 * WorldHeight + 1] == nullptr;
-    if (mOwnsChunks) AllocateWorldChunks();
-    mWorld = std::make_unique<World>(WorldWidth, WorldHeight);
-    mSavedWorld = gCore->world;
-    gCore->world = mWorld.get();
-    mInstalled = true;
-    physics().resetWorld();
+    packageWorld.install();
 
     stone = gCore->blockManager->findBlockId("block/stone");
     ASSERT_NE(stone, 0);
@@ -83,14 +76,12 @@ class PackagePlacing : public PhysicsWorldTest {
   void TearDown() override {
     scene.reset();
     SetDebugMouseForTests(nullptr);
-    if (mInstalled) {
+    if (packageWorld.installed) {
       gRenderHost.windowSize = savedWindow;
-      if (gCore->physicsSystem != nullptr) gCore->physicsSystem->clearFrameState();
-      gCore->world = mSavedWorld;
-      gCore->blockSprites = mBlockSprites;
     }
+    packageWorld.restore();
     PhysicsWorldTest::TearDown();
-    if (mOwnsChunks) FreeWorldChunks();
+    packageWorld.freeChunks();
   }
 
   // The cell under the mouse, standing on a stone block.
@@ -116,11 +107,8 @@ class PackagePlacing : public PhysicsWorldTest {
   std::unique_ptr<RegionScene> scene;
   std::uint16_t stone = 0;
   sf::Vector2u savedWindow;
-  std::unique_ptr<World> mWorld;
-  World* mSavedWorld = nullptr;
-  BlockSpriteManager* mBlockSprites = nullptr;
-  bool mOwnsChunks = false;
-  bool mInstalled = false;
+  PackageWorld packageWorld;
+  std::unique_ptr<World>& mWorld = packageWorld.world;
 };
 
 TEST_F(PackagePlacing, TheConsoleNamesEveryPlantAsTheSpawnerFindsItAndSpawnsIt) {

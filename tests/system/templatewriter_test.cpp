@@ -237,6 +237,7 @@ TEST_F(TemplateWriterTest, GivenFluidCellsAreWrittenAsTheyAreWhenTheyHoldTheSour
   cells[16] = 0;
   ASSERT_TRUE(TemplateToFormatOne(dry, out, error, true, cells)) << error;
   EXPECT_EQ(out.find("fluid_data"), std::string::npos);
+  EXPECT_FALSE(TemplateToFormatOne(dry, out, error, true, cells.substr(2)));
 }
 
 TEST(TemplateWriter, RefusesWhatWouldNotReadBackTheSame) {

@@ -253,11 +253,11 @@ bool RegionScene::exportTemplate() {
 
   // Without a save file the folder would be "export" under the working
   // folder, whose contents the export clears.
-  if (gGame == nullptr || gGame->getSavePath().empty()) {
+  if (mGame == nullptr || mGame->getSavePath().empty()) {
     TQ_LOG(WARN) << "Couldn't create export directory: there is no save file";
     return false;
   }
-  const fs::path save(gGame->getSavePath());
+  const fs::path save(mGame->getSavePath());
   const fs::path folder = save.parent_path() / "export" / save.stem();
   if (!PrepareExportFolder(folder)) return false;
 

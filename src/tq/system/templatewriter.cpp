@@ -137,6 +137,7 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
     root["fluid_format"] = "base64";
     root["fluid_data"] = Base64Encode(fluid);
   } else if (!fluidCells.empty()) {
+    if (fluidCells.size() != cells * 2) return fail("fluid cells are not w x h cells");
     for (std::size_t at = 0; at < fluidCells.size(); at += 2) {
       if (fluidCells[at] != 0) return fail("fluid cells do not hold the template's sources");
     }
