@@ -278,6 +278,15 @@ void UpdateBucketSprite(Entity& item) {
   r.updatePaletteVectors();
 }
 
+void MakeEmptyBucket(Entity& item) {
+  if (!item.has<Item>()) return;
+  Item& bucket = item.get<Item>();
+  bucket.isBucket = true;
+  bucket.bucketFull = false;
+  bucket.bucketFluid = 0;
+  UpdateBucketSprite(item);
+}
+
 SpriteDriver CreateSpriteDriver(ResourceID spriteMap) {
   const SpriteMap* sm = FindSpriteMap(spriteMap);
   TQ_GCHECK(sm != nullptr) << "Invalid sprite_map_id " << spriteMap;

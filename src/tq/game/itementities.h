@@ -23,6 +23,9 @@ std::uint32_t BucketFluidColour(std::uint8_t fluid);
 // Paints palette entry 1 of a bucket item with its fluid (or the empty
 // bucket's grey); a warning and no change for any other item.
 void UpdateBucketSprite(Entity& item);
+// Marks an item entity with an Item as an empty bucket and paints it so;
+// nothing for an entity without one.
+void MakeEmptyBucket(Entity& item);
 
 // A driver of the sprite loader's map; a missing map is G_FATAL.
 SpriteDriver CreateSpriteDriver(ResourceID spriteMap);

@@ -116,13 +116,7 @@ void EventPump::handle<EvTryCraftItem>(EvTryCraftItem& record) {
     entity.name = GenerateItemName(added, random, entity.name.str());
 
     static const ResourceID bucket = GetResourceID("item/bucket");
-    if (!recipe->targetIsBlock && recipe->targetItem == bucket && entity.has<Item>()) {
-      Item& item = entity.get<Item>();
-      item.isBucket = true;
-      item.bucketFull = false;
-      item.bucketFluid = 0;
-      UpdateBucketSprite(entity);
-    }
+    if (!recipe->targetIsBlock && recipe->targetItem == bucket) MakeEmptyBucket(entity);
     EnableInWorld(product);
 
     EvTryPickupItem pickup;

@@ -589,13 +589,7 @@ std::vector<EntityID> RegionScene::spawnByName(const std::string& text, Resource
       const float vy = static_cast<float>(RandRange(5.0, 10.0));
       if (e.has<Physics>()) e.get<Physics>().velocity = {vx, vy};
       if (e.has<SpriteDriver>()) SpriteSystem::setAnimation(e.get<SpriteDriver>(), FourCCOf("icon"), true);
-      if (itemId == bucket && e.has<Item>()) {
-        Item& held = e.get<Item>();
-        held.isBucket = true;
-        held.bucketFull = false;
-        held.bucketFluid = 0;
-        UpdateBucketSprite(e);
-      }
+      if (itemId == bucket) MakeEmptyBucket(e);
       EnableInWorld(id);
       made.push_back(id);
     }
