@@ -1,9 +1,26 @@
 # Compiler flags and build-speed settings shared by every target.
 
+# ccache where it is installed. Paths are hashed relative to the source tree
+# and without the build folder, so that another clone or build folder of the
+# same sources hits the same entries; the tests' precompiled header is
+# cacheable with the sloppiness ccache asks for.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(ccache_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
+  unset(ccache_launcher)
+endif()
+
+# A faster linker where one is installed: mold (scripts/install-deps.sh),
+# else lld, else the system's default.
+find_program(VELMORA_MOLD mold)
+find_program(VELMORA_LLD ld.lld)
+if(VELMORA_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(VELMORA_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # Generation must give the same world from the same seed on every machine:

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache mold git
   # window, graphics, audio, fonts
   libsfml-dev fonts-dejavu-core
   # the package's fonts (copied by the build): a clean sans and a pixel font

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) { return tq::test::ReadFileBytes(path); }
+std::string ReadLogFile(const std::filesystem::path& path) { return tq::test::ReadFileBytes(path); }
 
 // One log file in its own temporary folder.
 class TempFile {
@@ -38,7 +38,7 @@ std::string FileLineFor(int level, const char* path, unsigned line, const std::s
     cpplog::FileLogger logger(file.path().string());
     cpplog::LogMessage(path, line, level, &logger).getStream() << text;
   }
-  return ReadFile(file.path());
+  return ReadLogFile(file.path());
 }
 
 struct LineCase {
@@ -82,7 +82,7 @@ TEST(LogFront, WidthSetByAStatementStaysLeftAdjusted) {
     cpplog::FileLogger logger(file.path().string());
     cpplog::LogMessage("x", 1, tq::LL_WARN, &logger).getStream() << std::setw(4) << 7 << "|";
   }
-  EXPECT_EQ(ReadFile(file.path()), "!WARN x(1): 7   |\n");
+  EXPECT_EQ(ReadLogFile(file.path()), "!WARN x(1): 7   |\n");
 }
 
 TEST(LogFront, OverlongMessageIsCutAtTheBufferEnd) {
@@ -183,7 +183,7 @@ TEST(LogFront, ConcurrentStatementsNeverInterleave) {
     a.join();
     b.join();
   }
-  std::istringstream in(ReadFile(file.path()));
+  std::istringstream in(ReadLogFile(file.path()));
   std::string line;
   int lines = 0;
   while (std::getline(in, line)) {
@@ -253,7 +253,7 @@ TEST(LogFrontDeathTest, FatalFlushesTheFileBeforeThrowing) {
         try {
           TQ_CHECK(1 + 1 == 3) << "arithmetic";
         } catch (const std::runtime_error&) {
-          const std::string written = ReadFile(file.path());
+          const std::string written = ReadLogFile(file.path());
           std::fprintf(stderr, "[%s]", written.c_str());
           std::_Exit(written.find("Check failed: (1 + 1 == 3): arithmetic\n") != std::string::npos &&
                              written.rfind("!FATAL log_test.cpp(", 0) == 0

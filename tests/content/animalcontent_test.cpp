@@ -16,6 +16,7 @@
 
 #include <json/json.h>
 
+#include "content/support/package_files.h"
 #include "tq/common/fourcc.h"
 #include "tq/renderer/spritedb.h"
 
@@ -24,14 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPackage = VELMORA_PACKAGE_DIR;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::kPackage;
+using test::ReadText;
 
 // The package's mob types by resource name ("mob/bat").
 const std::map<std::string, Json::Value>& Mobs() {

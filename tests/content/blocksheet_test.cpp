@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <json/json.h>
 
+#include "content/support/package_files.h"
 #include "tq/common/dictionary.h"
 #include "tq/common/jsontools.h"
 #include "tq/world/blockdatabase.h"
@@ -20,7 +21,7 @@ namespace tq {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kPackage = VELMORA_PACKAGE_DIR;
+using test::kPackage;
 
 class BlockSheetTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <json/json.h>
 
+#include "content/support/package_files.h"
 #include "content/support/runtime_core.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
@@ -43,20 +44,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPackage = VELMORA_PACKAGE_DIR;
-const fs::path kRuntime = kPackage.parent_path();
+using test::kPackage;
+using test::kRuntime;
 const fs::path kSource = VELMORA_SOURCE_DIR;
 
 // Names that the code puts together at run time from parts and that are
 // therefore not meant to exist as written. Keep this list short.
 const std::set<std::string> kBuiltAtRunTime = {};
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadText;
 
 Json::Value ReadJson(const fs::path& path) {
   Json::Value root;

@@ -17,6 +17,7 @@
 
 #include "content/support/runtime_core.h"
 #include "content/support/template_checks.h"
+#include "content/support/template_helpers.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/random.h"
@@ -231,9 +232,7 @@ StampResult LayOut(Array2D<BlockData>& grid, const Template& t, const Group& g, 
   return {};
 }
 
-bool Solid(const BlockData& cell) {
-  return !cell.empty() && !IsPassableCollision(GetBlockInfo(cell.foreground.type, true).collision);
-}
+using test::Solid;
 
 // The cells round a door or signpost candidate, as the door search weighs
 // them: five columns, the row below and four above.

@@ -30,10 +30,10 @@
 namespace tq {
 namespace {
 
-constexpr int kGrid = 128;
+constexpr int kGridSide = 128;
 constexpr int kGround = 40;  // rows 0 .. kGround - 1 are ground
 
-std::vector<std::string> Numbered(const std::string& stem, int count, const std::string& suffix = "") {
+std::vector<std::string> NameSeries(const std::string& stem, int count, const std::string& suffix = "") {
   std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + suffix);
   return names;
@@ -52,8 +52,8 @@ std::vector<std::string> Posts() {
 const std::string kSc = "template/surface_connector/";
 
 std::vector<std::string> Ladders() {
-  std::vector<std::string> names = Numbered(kSc + "ladd_", 4);
-  for (const std::string& n : Numbered(kSc + "ladd_", 4, "_x")) names.push_back(n);
+  std::vector<std::string> names = NameSeries(kSc + "ladd_", 4);
+  for (const std::string& n : NameSeries(kSc + "ladd_", 4, "_x")) names.push_back(n);
   return names;
 }
 
@@ -66,7 +66,7 @@ const std::vector<std::pair<std::string, bool>>& Supports() {
   return supports;
 }
 
-std::vector<std::string> Graves() { return Numbered(kSc + "grave_", 3); }
+std::vector<std::string> Graves() { return NameSeries(kSc + "grave_", 3); }
 
 // Every template with the elements its stamp reads.
 std::vector<std::pair<std::string, std::vector<std::string>>> Everything() {
@@ -81,7 +81,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Everything() {
                                                                            {"wood_hut_", 6},
                                                                            {"wood_totem_", 3},
                                                                            {"bone_growth_", 6}}) {
-    for (const std::string& n : Numbered(kSc + stem, count)) all.push_back({n, {}});
+    for (const std::string& n : NameSeries(kSc + stem, count)) all.push_back({n, {}});
   }
   return all;
 }
@@ -93,7 +93,7 @@ const Template& Get(const std::string& name) {
 }
 
 const BlockInfo& Info(const BlockData& cell) { return GetBlockInfo(cell.foreground.type, true); }
-bool Solid(const BlockData& cell) { return cell.foreground.type != 0 && Info(cell).isSolid(); }
+bool HasSolidBlock(const BlockData& cell) { return cell.foreground.type != 0 && Info(cell).isSolid(); }
 bool Open(const BlockData& cell) { return cell.foreground.type == 0; }
 bool IsLadder(const BlockData& cell) {
   return cell.foreground.type != 0 && Info(cell).collision == COLLISION_TYPE_LADDER;
@@ -143,18 +143,18 @@ TEST_F(SurfaceTemplates, SignsAndTombstonesStandInTheOpenOnSolidGround) {
     const Template& t = Get(c.name);
     for (const bool flip : {false, true}) {
       SCOPED_TRACE(c.name + (flip ? " mirrored" : ""));
-      Array2D<BlockData> grid(kGrid, kGrid, BlockData());
-      FillGround(grid, 0, kGrid, "SOIL");
+      Array2D<BlockData> grid(kGridSide, kGridSide, BlockData());
+      FillGround(grid, 0, kGridSide, "SOIL");
       Random random(3);
       StampOptions options;
       options.flip = flip;
       options.markGround = c.markGround;
-      const StampResult r = StampTemplate(grid, random, &t, kGrid / 2, c.row, StampMode::Normal, options);
+      const StampResult r = StampTemplate(grid, random, &t, kGridSide / 2, c.row, StampMode::Normal, options);
       ASSERT_TRUE(r.success);
       const sf::Vector2i at = Cell(t, c.element, flip, r.origin);
       EXPECT_TRUE(Open(grid.at(at.x, at.y))) << at.x << "," << at.y;
       EXPECT_TRUE(Open(grid.at(at.x, at.y + 1)));
-      EXPECT_TRUE(Solid(grid.at(at.x, at.y - 1)));
+      EXPECT_TRUE(HasSolidBlock(grid.at(at.x, at.y - 1)));
     }
   }
 }
@@ -170,9 +170,9 @@ TEST_F(SurfaceTemplates, BridgeSupportsLeaveACliffEdgeAndRoomForTheLadder) {
     for (const bool right : {false, true}) {
       if (rightSide && !right) continue;
       SCOPED_TRACE(name + (right ? " on the right rim" : " on the left rim"));
-      Array2D<BlockData> grid(kGrid, kGrid, BlockData());
+      Array2D<BlockData> grid(kGridSide, kGridSide, BlockData());
       FillGround(grid, 0, kLeftRim + 1, "SOIL");
-      FillGround(grid, kRightRim, kGrid, "SOIL");
+      FillGround(grid, kRightRim, kGridSide, "SOIL");
       Random random(3);
       StampOptions options;
       options.flip = right && !rightSide;
@@ -185,7 +185,7 @@ TEST_F(SurfaceTemplates, BridgeSupportsLeaveACliffEdgeAndRoomForTheLadder) {
       const sf::Vector2i bridge = Cell(t, "bridge", options.flip, r.origin);
       EXPECT_EQ(bridge.y, kGround) << "the bridge runs at the rims' level";
       EXPECT_TRUE(Open(grid.at(bridge.x, bridge.y)));
-      EXPECT_TRUE(Solid(grid.at(bridge.x, bridge.y - 1)));
+      EXPECT_TRUE(HasSolidBlock(grid.at(bridge.x, bridge.y - 1)));
       for (const int dy : {0, -1}) {
         EXPECT_FALSE(GetBlockInfo(grid.at(bridge.x + pit, bridge.y + dy).foreground.type, true).isFullGeometry());
       }
@@ -211,14 +211,14 @@ TEST_F(SurfaceTemplates, LadderPiecesStackIntoOneClimbUpTheWall) {
         for (int shift = 0; shift <= 3; ++shift) {
           SCOPED_TRACE(lower + " under " + upper + ", shifted " + std::to_string(shift) +
                        (facesRight ? ", facing right" : ", facing left"));
-          Array2D<BlockData> grid(kGrid, kGrid, BlockData());
+          Array2D<BlockData> grid(kGridSide, kGridSide, BlockData());
           Random random(3);
           StampOptions options;
           options.flip = !facesRight;
           options.replaceBlocks = true;
           options.markGround = true;
           options.replacementMode = BlockReplacementMode::Map;
-          const int x0 = kGrid / 2;
+          const int x0 = kGridSide / 2;
           const StampResult a =
               StampTemplate(grid, random, &Get(lower), x0, kBottom, StampMode::Normal, options);
           ASSERT_TRUE(a.success);
@@ -232,13 +232,13 @@ TEST_F(SurfaceTemplates, LadderPiecesStackIntoOneClimbUpTheWall) {
           // Rungs from the lowest ladder cell reach the top row, moving only
           // through ladder cells.
           std::vector<sf::Vector2i> todo;
-          for (int x = 0; x < kGrid && todo.empty(); ++x) {
+          for (int x = 0; x < kGridSide && todo.empty(); ++x) {
             for (int y = kBottom; y <= kBottom + 1; ++y) {
               if (IsLadder(grid.at(x, y))) todo.push_back({x, y});
             }
           }
           ASSERT_FALSE(todo.empty()) << "no ladder at the foot";
-          std::vector<std::vector<bool>> seen(kGrid, std::vector<bool>(kGrid, false));
+          std::vector<std::vector<bool>> seen(kGridSide, std::vector<bool>(kGridSide, false));
           seen[todo[0].x][todo[0].y] = true;
           bool reached = false;
           while (!todo.empty()) {
@@ -258,7 +258,7 @@ TEST_F(SurfaceTemplates, LadderPiecesStackIntoOneClimbUpTheWall) {
           // Facing right a piece stands off - 1 columns short of the wall,
           // facing left off columns; off reaches 6 at the foot.
           const int wall = x0 + toWall * (facesRight ? 5 : 6);
-          EXPECT_TRUE(Solid(grid.at(wall - toWall, kBottom + 1))) << "earth reaches the wall";
+          EXPECT_TRUE(HasSolidBlock(grid.at(wall - toWall, kBottom + 1))) << "earth reaches the wall";
         }
       }
     }

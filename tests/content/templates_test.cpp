@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "content/support/package_files.h"
 #include "content/support/runtime_core.h"
 #include "content/support/template_checks.h"
+#include "content/support/template_helpers.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/random.h"
@@ -35,16 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRuntime = fs::path(VELMORA_PACKAGE_DIR).parent_path();
+using test::kRuntime;
 
-std::vector<std::string> Numbered(const std::string& stem, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i));
-  return names;
-}
+using test::Numbered;
 
 // The groups generation picks trees and bushes from, by resource name.
-const std::map<std::string, std::vector<std::string>>& Groups() {
+const std::map<std::string, std::vector<std::string>>& TreeGroups() {
   static const std::map<std::string, std::vector<std::string>> groups = {
       {"small", Numbered("template/tree/tree_s", 5)},
       {"medium", Numbered("template/tree/tree_m", 5)},
@@ -62,7 +60,7 @@ const std::map<std::string, std::vector<std::string>>& Groups() {
 using GenerationContent = test::LoadedPackageSuite;
 
 TEST_F(GenerationContent, EveryGroupMemberLoadsAndStandsOnItsBottomRow) {
-  for (const auto& [group, names] : Groups()) {
+  for (const auto& [group, names] : TreeGroups()) {
     std::set<int> widths;
     for (const std::string& name : names) {
       SCOPED_TRACE(name);

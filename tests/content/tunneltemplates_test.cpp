@@ -16,6 +16,7 @@
 
 #include "content/support/runtime_core.h"
 #include "content/support/template_checks.h"
+#include "content/support/template_helpers.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
@@ -31,11 +32,7 @@
 namespace tq {
 namespace {
 
-std::vector<std::string> Numbered(const std::string& stem, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i));
-  return names;
-}
+using test::Numbered;
 
 std::vector<std::string> Entrances() {
   std::vector<std::string> names;
@@ -66,9 +63,7 @@ std::vector<std::string> Boulders() {
   return names;
 }
 
-bool Solid(const BlockData& cell) {
-  return !cell.empty() && !IsPassableCollision(GetBlockInfo(cell.foreground.type, true).collision);
-}
+using test::Solid;
 
 void Clear(Array2D<BlockData>& grid, int x, int y) {
   if (!grid.inBounds(x, y)) return;
@@ -122,7 +117,7 @@ TEST_F(TunnelTemplates, MineRoofChestSpotsRestOnASolidBlock) {
 }
 
 // How a connector lays an entrance and digs beside it.
-enum class Lay {
+enum class Approach {
   TunnelRight,  // the tunnel's left end: the dug tunnel runs off to the right
   TunnelLeft,   // its right end: the tunnel comes in from the left
   DugRight,     // under a surface: a tunnel dug from beside the entrance, right
@@ -133,17 +128,17 @@ enum class Lay {
 // 8 by default), for a dug tunnel the radius of its first carve (2.5 plus
 // noise of up to 1).
 struct Case {
-  Lay lay;
+  Approach lay;
   double size;
 };
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = [] {
     std::vector<Case> list;
-    for (const Lay lay : {Lay::TunnelRight, Lay::TunnelLeft}) {
+    for (const Approach lay : {Approach::TunnelRight, Approach::TunnelLeft}) {
       for (const int width : {4, 6, 8, 10, 16}) list.push_back({lay, static_cast<double>(width)});
     }
-    for (const Lay lay : {Lay::DugRight, Lay::DugLeft}) {
+    for (const Approach lay : {Approach::DugRight, Approach::DugLeft}) {
       for (const double radius : {2.5, 3.5}) list.push_back({lay, radius});
     }
     return list;
@@ -151,7 +146,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-bool Dug(Lay lay) { return lay == Lay::DugRight || lay == Lay::DugLeft; }
+bool Dug(Approach lay) { return lay == Approach::DugRight || lay == Approach::DugLeft; }
 
 constexpr int kGridW = 128;
 constexpr int kGridH = 96;
@@ -180,7 +175,7 @@ Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Case c, bool flip,
   Laid laid{StampTemplate(grid, random, &t, ax, ay, StampMode::Normal, options), {}};
 
   if (Dug(c.lay)) {
-    const int dir = c.lay == Lay::DugRight ? 1 : -1;
+    const int dir = c.lay == Approach::DugRight ? 1 : -1;
     const sf::Vector2i start(ax + 5 * dir, ay + 4);
     const double r1 = c.size;
     for (double ox = -(r1 + 2); ox <= r1 + 2; ox += 1.0) {
@@ -194,8 +189,8 @@ Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Case c, bool flip,
     return laid;
   }
   const int half = static_cast<int>(c.size) / 2;
-  const int first = c.lay == Lay::TunnelRight ? ax + half + 3 : ax - 40;
-  const int last = c.lay == Lay::TunnelRight ? ax + 40 : ax - half - 2;
+  const int first = c.lay == Approach::TunnelRight ? ax + half + 3 : ax - 40;
+  const int last = c.lay == Approach::TunnelRight ? ax + 40 : ax - half - 2;
   for (int px = first; px <= last; ++px) {
     for (int a = -half; a <= half; ++a) {
       for (int o = -half; o <= half; ++o) {
@@ -203,7 +198,7 @@ Laid LayEntrance(Array2D<BlockData>& grid, const Template& t, Case c, bool flip,
       }
     }
   }
-  laid.far = {c.lay == Lay::TunnelRight ? last : first, ay};
+  laid.far = {c.lay == Approach::TunnelRight ? last : first, ay};
   return laid;
 }
 

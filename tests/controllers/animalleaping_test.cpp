@@ -283,7 +283,7 @@ TEST_F(AnimalLeaping, TheQueensVolleyIsThreeGoopsAnEighthOfHalfATurnApartThrownL
   goopDb.maps = {test::Map("sprite/particle/goop_1", {test::Mode("anim", {test::Frame(0, 0, 3, 3)})}),
                  test::Map("sprite/particle/goop_2", {test::Mode("anim", {test::Frame(0, 0, 4, 4)})}),
                  test::Map("sprite/particle/goop_3", {test::Mode("anim", {test::Frame(0, 0, 5, 5)})})};
-  goopFiles.setDatabase(test::Bytes(goopDb));
+  goopFiles.setDatabase(test::SpriteDbBytes(goopDb));
   goopLoader = std::make_unique<SpriteLoader>();
   goopLoader->setFileSource(&goopFiles);
   ASSERT_TRUE(goopLoader->load());

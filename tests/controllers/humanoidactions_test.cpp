@@ -26,7 +26,7 @@
 namespace tq::test {
 namespace {
 
-constexpr int kHeld = 3;  // the slot the tests hold items in
+constexpr int kHeldSlot = 3;  // the slot the tests hold items in
 
 class HumanoidActions : public HumanoidActionsTest {
  protected:
@@ -48,8 +48,8 @@ class HumanoidActions : public HumanoidActionsTest {
     return info;
   }
   void holdNew(const std::string& name, const std::vector<ItemAspect>& aspects = {}) {
-    giveItem(actor, kHeld, name, aspects);
-    hold(actor, kHeld);
+    giveItem(actor, kHeldSlot, name, aspects);
+    hold(actor, kHeldSlot);
   }
 
   EntityID actor = InvalidID;
@@ -103,8 +103,8 @@ TEST_F(HumanoidActions, TheHeldItemSetsTheSwing) {
     h().baseWindUp = c.baseWindUp;
     h().baseRecovery = c.baseRecovery;
     h().attackSpeed = 1.0f;
-    giveItem(actor, kHeld, name, c.aspects);
-    hold(actor, kHeld);
+    giveItem(actor, kHeldSlot, name, c.aspects);
+    hold(actor, kHeldSlot);
     const Humanoid& o = h();
     EXPECT_TRUE(o.wielding);
     EXPECT_EQ(o.itemInfo, &items[GetResourceID(name)]);
@@ -143,8 +143,8 @@ TEST_F(HumanoidActions, RangedItemsTakeTheirShotPeriod) {
     ItemInfo& info = itemType(name, c.type);
     info.ranged.secondsPerShot = 0.5;
     info.ranged.accuracy = 0.75;
-    giveItem(actor, kHeld, name, c.aspects);
-    hold(actor, kHeld);
+    giveItem(actor, kHeldSlot, name, c.aspects);
+    hold(actor, kHeldSlot);
     EXPECT_FLOAT_EQ(h().shotInterval, c.interval);
     EXPECT_EQ(h().accuracy, 0.75);
     EXPECT_EQ(h().wieldingStaff, c.staff);
@@ -158,8 +158,8 @@ TEST_F(HumanoidActions, BlocksAndEmptyHandsSwingWithoutPauses) {
   h().baseWindUp = 0.5f;
   h().baseRecovery = 0.5f;
   h().attackSpeed = 2.0f;
-  giveBlock(actor, kHeld, stone, false);
-  hold(actor, kHeld);
+  giveBlock(actor, kHeldSlot, stone, false);
+  hold(actor, kHeldSlot);
   EXPECT_TRUE(h().holdingBlock);
   EXPECT_FALSE(h().holdingWallBlock);
   EXPECT_FALSE(h().wielding);
@@ -170,13 +170,13 @@ TEST_F(HumanoidActions, BlocksAndEmptyHandsSwingWithoutPauses) {
   EXPECT_FLOAT_EQ(h().swingTime[1], 0.2f);
   EXPECT_EQ(h().itemInfo, nullptr);
 
-  giveBlock(actor, kHeld, brick, true);
-  hold(actor, kHeld);
+  giveBlock(actor, kHeldSlot, brick, true);
+  hold(actor, kHeldSlot);
   EXPECT_FALSE(h().holdingBlock);
   EXPECT_TRUE(h().holdingWallBlock);
 
-  GetEntity(actor).get<Inventory>().slots[kHeld].item = InvalidID;
-  hold(actor, kHeld);
+  GetEntity(actor).get<Inventory>().slots[kHeldSlot].item = InvalidID;
+  hold(actor, kHeldSlot);
   EXPECT_FALSE(h().holdingWallBlock);
   EXPECT_EQ(h().heldBlockType, 0);
   EXPECT_EQ(h().swingStyle, 0);
@@ -209,7 +209,7 @@ TEST_F(HumanoidActions, ChangingTheHeldItemCancelsAnAttackAndEndsAPlace) {
     bool acting;
   };
   for (const Case c : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false}}) {
-    GetEntity(actor).get<Inventory>().slots[kHeld].item = InvalidID;
+    GetEntity(actor).get<Inventory>().slots[kHeldSlot].item = InvalidID;
     h().acting = true;
     h().actionPlace = c.place;
     h().actionAttack = c.attack;
@@ -220,8 +220,8 @@ TEST_F(HumanoidActions, ChangingTheHeldItemCancelsAnAttackAndEndsAPlace) {
 }
 
 TEST_F(HumanoidActions, AWieldedItemWithoutItemInfoIsAGameError) {
-  giveItem(actor, kHeld, "item/test_unknown");
-  h().heldSlot = kHeld;
+  giveItem(actor, kHeldSlot, "item/test_unknown");
+  h().heldSlot = kHeldSlot;
   LogCapture log;
   EXPECT_THROW(controller().refreshWieldState(h()), GameError);
   EXPECT_TRUE(log.contains("Check failed: (o.itemInfo != nullptr): "));
@@ -246,7 +246,7 @@ TEST_F(HumanoidActions, HitsWearABlockDownUntilItIsMined) {
   EXPECT_EQ(hits[1].health, 0.5);
   EXPECT_TRUE(hits[0].damaged);
   EXPECT_EQ(hits[0].damage, 1.0);
-  EXPECT_EQ(hits[0].itemIndex, kHeld);
+  EXPECT_EQ(hits[0].itemIndex, kHeldSlot);
   EXPECT_EQ(hits[0].x, kX + 1);
   EXPECT_FALSE(hits[0].wall);
   ASSERT_EQ(mined.size(), 1u);
@@ -351,8 +351,8 @@ TEST_F(HumanoidActions, ATargetHitWearsTheToolByItsTier) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tier);
     stick().toolTier = c.tier;
-    const EntityID tool = giveItem(actor, kHeld, "item/test_stick");
-    hold(actor, kHeld);
+    const EntityID tool = giveItem(actor, kHeldSlot, "item/test_stick");
+    hold(actor, kHeldSlot);
     controller().hitTargetBlock(h(), kX + 1, kY);
     const auto wear = PostedEvents<EvDamageEntity>(controller());
     ASSERT_EQ(wear.size(), c.wears ? 1u : 0u);
@@ -427,8 +427,8 @@ TEST_F(HumanoidActions, ToolWearTable) {
 // ---- requests ----
 
 TEST_F(HumanoidActions, PlaceRequestsAreSpacedOut) {
-  giveBlock(actor, kHeld, stone, false);
-  hold(actor, kHeld);
+  giveBlock(actor, kHeldSlot, stone, false);
+  hold(actor, kHeldSlot);
   h().placeTime = 0.1;
   controller().postTryPlaceBlock(h(), kX + 1, kY);
   h().placeTime = 0.2;
@@ -437,13 +437,13 @@ TEST_F(HumanoidActions, PlaceRequestsAreSpacedOut) {
   const auto places = PostedEvents<EvTryPlaceBlock>(controller());
   ASSERT_EQ(places.size(), 1u);
   EXPECT_EQ(places[0].entity, actor);
-  EXPECT_EQ(places[0].index, kHeld);
+  EXPECT_EQ(places[0].index, kHeldSlot);
   EXPECT_EQ(places[0].x, kX + 1);
   EXPECT_EQ(places[0].y, kY);
   EXPECT_FALSE(places[0].wall);
   EXPECT_EQ(h().placeTime, 0.0);
 
-  giveBlock(actor, kHeld, brick, true);
+  giveBlock(actor, kHeldSlot, brick, true);
   h().placeTime = 1.0;
   controller().postTryPlaceBlock(h(), kX + 1, kY);
   const auto walls = PostedEvents<EvTryPlaceBlock>(controller());
@@ -462,7 +462,7 @@ TEST_F(HumanoidActions, PlacingWithoutABlockEndsThePlace) {
   EXPECT_EQ(h().placeTime, 1.0);
 
   // A block type the table does not hold.
-  giveBlock(actor, kHeld, 999, false);
+  giveBlock(actor, kHeldSlot, 999, false);
   LogCapture log;
   controller().postTryPlaceBlock(h(), kX + 1, kY);
   EXPECT_TRUE(log.contains("blockInfo==nullptr"));
@@ -471,7 +471,7 @@ TEST_F(HumanoidActions, PlacingWithoutABlockEndsThePlace) {
 }
 
 TEST_F(HumanoidActions, UseRequestsNameTheAimedCell) {
-  h().heldSlot = kHeld;
+  h().heldSlot = kHeldSlot;
   h().aimTarget = {390.75, 301.25};
   controller().postTryUseItem(h());
   // A point beyond the world's first cells names none: nothing is used.
@@ -482,7 +482,7 @@ TEST_F(HumanoidActions, UseRequestsNameTheAimedCell) {
   const auto uses = PostedEvents<EvTryUseItem>(controller());
   ASSERT_EQ(uses.size(), 1u);
   EXPECT_EQ(uses[0].entity, actor);
-  EXPECT_EQ(uses[0].index, kHeld);
+  EXPECT_EQ(uses[0].index, kHeldSlot);
   EXPECT_EQ(uses[0].x, 390u);
   EXPECT_EQ(uses[0].y, 301u);
 }
@@ -541,7 +541,7 @@ TEST_F(HumanoidActions, TheAttachRequestGoesWhereTheItemHangs) {
   controller().postTryAttachItem(h());
   const auto attaches = PostedEvents<EvTryAttachItem>(controller());
   ASSERT_EQ(attaches.size(), 1u);
-  EXPECT_EQ(attaches[0].index, kHeld);
+  EXPECT_EQ(attaches[0].index, kHeldSlot);
   EXPECT_EQ(attaches[0].x, 385u);
   EXPECT_EQ(attaches[0].y, 300u);
   EXPECT_EQ(attaches[0].dx, 0);
@@ -570,11 +570,11 @@ TEST_F(HumanoidActions, TheRightHandHidesBehindBlocksAndItemsWithoutAHeldPose) {
   };
   for (const Case& c : cases) {
     if (c.item == nullptr) {
-      giveBlock(actor, kHeld, stone, false);
+      giveBlock(actor, kHeldSlot, stone, false);
     } else {
-      giveItem(actor, kHeld, c.item);
+      giveItem(actor, kHeldSlot, c.item);
     }
-    hold(actor, kHeld);
+    hold(actor, kHeldSlot);
     h().heldItemHasEPose = c.ePose;
     controller().updateHandVisibility(h());
     EXPECT_EQ(GetEntity(hand).get<Renderable>().show, c.shown) << c.name;
@@ -587,8 +587,8 @@ TEST_F(HumanoidActions, TheRightHandHidesBehindBlocksAndItemsWithoutAHeldPose) {
   h().wornGroups[1].worn = true;
   h().wornGroups[1].rightHandId = pieceId;
   h().armourOverridesHands = true;
-  giveItem(actor, kHeld, "item/test_stick");
-  hold(actor, kHeld);
+  giveItem(actor, kHeldSlot, "item/test_stick");
+  hold(actor, kHeldSlot);
   h().heldItemHasEPose = true;
   controller().updateHandVisibility(h());
   EXPECT_FALSE(GetEntity(hand).get<Renderable>().show);

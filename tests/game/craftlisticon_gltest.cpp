@@ -28,7 +28,7 @@ TEST(CraftListIcon, DrawsItsPartOfTheSpriteSheet) {
   db.maps.push_back(test::Map("sprite/gui/i_craft_food", {test::Mode("icon", {test::Frame(0, 0, 8, 8, 4, 4)})}));
   db.maps.push_back(test::Map("sprite/gui/i_craft_armour", {test::Mode("icon", {test::Frame(8, 0, 8, 8, 4, 4)})}));
   test::FakeSpriteFiles files;
-  files.setDatabase(test::Bytes(db));
+  files.setDatabase(test::SpriteDbBytes(db));
   SpriteLoader loader;
   loader.setFileSource(&files);
   ASSERT_TRUE(loader.load());

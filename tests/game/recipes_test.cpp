@@ -317,7 +317,7 @@ TestPackage IconPackage(TestPackage p) {
     const auto x = static_cast<std::int16_t>(16 * i);
     sprites.maps.push_back(test::Map(kIcons[i], {test::Mode("icon", {test::Frame(x, 8, 12, 10, i, 2 * i)})}));
   }
-  p.file("all_sprites.bin", test::Bytes(sprites));
+  p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   return p;
 }
 
@@ -388,7 +388,7 @@ TEST_F(CraftListIconTest, MissingIconMapOrSpriteIsFatal) {
   SpriteDbFile sprites;
   sprites.maps.push_back(test::Map("sprite/gui/i_craft_food"));  // no modes: no sprite
   TestPackage p;
-  p.file("all_sprites.bin", test::Bytes(sprites));
+  p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   pass(p);
   EXPECT_DEATH(test::DiesByFatal([] { GetCraftListIcon(RL_LOOM); }), "Check failed: \\(smap != nullptr\\): ");
   EXPECT_DEATH(test::DiesByFatal([] { GetCraftListIcon(RL_CAULDRON); }), "Check failed: \\(sprite.valid\\(\\)\\): ");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/saved_bytes.h"
 #include "generator/support/template_region_fixture.h"
 #include "support/capture_logger.h"
 #include "system/support/package_fixture.h"
@@ -218,11 +219,7 @@ TEST_F(ArchiveTest, MobsComeFromTheCommonSetInBothRegions) {
 
 // ---- Plan file ----
 
-std::int32_t IntAt(const std::string& bytes, std::size_t at) {
-  std::int32_t value = 0;
-  std::memcpy(&value, bytes.data() + at, 4);
-  return value;
-}
+using test::IntAt;
 
 TEST_F(ArchiveTest, ThePlanFileHoldsTheTerrainAndTheFourFields) {
   ArchiveGenerator& g = generated<ArchiveGenerator>();

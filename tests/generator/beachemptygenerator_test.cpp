@@ -11,6 +11,7 @@
 #include <string>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/saved_bytes.h"
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/archive.h"
@@ -128,11 +129,7 @@ TEST_F(FlatRegionTest, TheSameSeedGivesTheSameEmptyRegion) {
   EXPECT_EQ(firstPlan.str(), secondPlan.str());
 }
 
-std::int32_t IntAt(const std::string& bytes, std::size_t at) {
-  std::int32_t value = 0;
-  std::memcpy(&value, bytes.data() + at, 4);
-  return value;
-}
+using test::IntAt;
 
 TEST_F(FlatRegionTest, TheEmptyPlanFileRoundTrips) {
   EmptyGenerator& g = generated<EmptyGenerator>(RegionType::FreebuildEmpty);

@@ -35,7 +35,7 @@ class BuildingParts : public test::ToolkitTest {
     p.add("wo", "wo/lantern", R"({"name": "Lantern", "sprite": "sprite/t/torch"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/torch", 8, 8));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 };
 

@@ -69,7 +69,7 @@ class ConnectorTest : public test::ToolkitTest {
     p.add("wo", "wo/moss_wall_mushrooms", R"({"name": "Mushrooms", "sprite": "sprite/t/small"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 8));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 
   // The front's generator for a region of the type, before generation; the

@@ -12,6 +12,7 @@
 
 #include "generator/support/generator_fixture.h"
 #include "generator/support/golden_regions.h"
+#include "generator/support/package_blocks.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
@@ -23,16 +24,17 @@
 namespace tq {
 namespace {
 
-constexpr std::uint16_t kIndestructium = 1;
-constexpr std::uint16_t kBluestoneWall = 12;
+using test::kBluestoneWall;
+using test::kClayWall;
+using test::kGraystone;
+using test::kIndestructium;
+using test::kLadderIron;
+
 constexpr std::uint16_t kClayVineWall = 15;
 constexpr std::uint16_t kClayVineWallDense = 16;
-constexpr std::uint16_t kClayWall = 17;
 constexpr std::uint16_t kClayWallPatchy = 18;
 constexpr std::uint16_t kClayWallReallyPatchy = 19;
 constexpr std::uint16_t kMossWall = 43;
-constexpr std::uint16_t kGraystone = 81;
-constexpr std::uint16_t kLadderIron = 130;
 constexpr std::uint16_t kStone = 214;
 
 class GridQueriesTest : public test::DefaultPackageRegions {

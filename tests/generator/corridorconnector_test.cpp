@@ -15,6 +15,7 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/golden_regions.h"
 #include "generator/support/grid_paths.h"
+#include "generator/support/package_blocks.h"
 #include "tq/common/random.h"
 #include "tq/common/resourceid.h"
 #include "tq/generator/connectorgenerator.h"
@@ -28,13 +29,14 @@
 namespace tq {
 namespace {
 
-constexpr std::uint16_t kIndestructium = 1;
+using test::kBluestoneWall;
+using test::kClayWall;
+using test::kGraystone;
+using test::kIndestructium;
+using test::kLadderIron;
+
 constexpr std::uint16_t kBluestoneRaisedWall = 10;
-constexpr std::uint16_t kBluestoneWall = 12;
 constexpr std::uint16_t kBluestoneWideWall = 13;
-constexpr std::uint16_t kClayWall = 17;
-constexpr std::uint16_t kGraystone = 81;
-constexpr std::uint16_t kLadderIron = 130;
 constexpr std::uint16_t kStoneBrickSlope = 221;
 constexpr std::uint16_t kStoneRailing = 226;
 constexpr std::uint16_t kWyrmroot = 266;
@@ -49,9 +51,9 @@ RegionDoor Door(RegionPosition position) {
   return door;
 }
 
-constexpr std::uint32_t kSeed = 5150;
+constexpr std::uint32_t kCorridorSeed = 5150;
 
-RegionFeature Obstruction(std::uint16_t block, RegionPosition position = RegionPosition::Center) {
+RegionFeature ObstructionFeature(std::uint16_t block, RegionPosition position = RegionPosition::Center) {
   RegionFeature feature;
   feature.type = 24;
   feature.position = position;
@@ -144,7 +146,8 @@ TEST_F(CorridorTest, RockWallAndObstructionAreReadWithoutADrawBeforeTheLength) {
   for (const Case& c : {Case{0, 0, kGraystone, kBluestoneWall}, Case{222, 30, 222, 30}}) {
     SCOPED_TRACE(c.rockAttribute);
     quiet.clear();
-    ConnectorGenerator& g = make(kSeed, {}, {Obstruction(35, RegionPosition::TunnelCenter), Obstruction(kGraystone)});
+    ConnectorGenerator& g =
+        make(kCorridorSeed, {}, {ObstructionFeature(35, RegionPosition::TunnelCenter), ObstructionFeature(kGraystone)});
     mRegion.attributes.blockE = c.rockAttribute;
     mRegion.attributes.blockF = c.wallAttribute;
     g.generate();
@@ -154,7 +157,7 @@ TEST_F(CorridorTest, RockWallAndObstructionAreReadWithoutADrawBeforeTheLength) {
     EXPECT_TRUE(g.mHasObstruction);
     EXPECT_EQ(g.mObstructionBlock, 35);
     // The first draw of the attempt is the length.
-    EXPECT_EQ(g.mPlan.rect.width, Random(kSeed).uniformInt(20, 36) + 8);
+    EXPECT_EQ(g.mPlan.rect.width, Random(kCorridorSeed).uniformInt(20, 36) + 8);
   }
 }
 
@@ -413,12 +416,12 @@ TEST_F(CorridorTest, OverManySeedsAWalkablePassageJoinsTheEndDoorsInsideTheBound
 
 TEST_F(CorridorTest, ASeedGivesTheSameRegionTwice) {
   for (const std::uint16_t obstruction : {kWyrmroot, kGraystone, PlugBlock()}) {
-    ConnectorGenerator& first = make(77, {}, {Obstruction(obstruction)});
+    ConnectorGenerator& first = make(77, {}, {ObstructionFeature(obstruction)});
     first.generate();
     const Array2D<BlockData> blocks = first.mBlocks;
     std::ostringstream plan;
     first.savePlan(plan);
-    ConnectorGenerator& second = make(77, {}, {Obstruction(obstruction)});
+    ConnectorGenerator& second = make(77, {}, {ObstructionFeature(obstruction)});
     second.generate();
     std::ostringstream again;
     second.savePlan(again);

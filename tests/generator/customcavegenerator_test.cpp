@@ -50,7 +50,7 @@ using test::DrawsBetween;
 using test::MakeRegion;
 using test::TestPackage;
 
-constexpr std::uint32_t kSeed = 4321;
+constexpr std::uint32_t kCaveSeed = 4321;
 const char* const kRoom = "template/custom_cave_more/test_room";
 
 // A 20 x 24 room of STONE one block thick, hollow inside, its anchor
@@ -93,7 +93,7 @@ class CustomCave : public test::ToolkitTest {
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 8));
     sprites.maps.push_back(test::StandingSprite("sprite/t/door", 8, 24));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 
   void TearDown() override {
@@ -114,7 +114,7 @@ class CustomCave : public test::ToolkitTest {
 
   // A custom cave region whose first feature names the room; the flip is
   // forced off unless a case says otherwise.
-  static Region CaveRegion(std::uint32_t seed = kSeed) {
+  static Region CaveRegion(std::uint32_t seed = kCaveSeed) {
     Region region = MakeRegion(RegionType::SubCaveCustom, seed, "The Test Grotto");
     RegionFeature feature;
     feature.type = 2;
@@ -190,7 +190,7 @@ TEST_F(CustomCave, DoorSlotsTakeTheDoorElementsAndShuffleThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     templates.back().elements = c.elements;
-    for (std::uint32_t seed : {kSeed, 77u, 9001u}) {
+    for (std::uint32_t seed : {kCaveSeed, 77u, 9001u}) {
       CustomCaveGenerator& g = generated(CaveRegion(seed));
 
       // Without points the grid's centre is door 0; the rest stay empty.
@@ -332,7 +332,7 @@ TEST_F(CustomCave, TheFlipAndTheFeatureRecord) {
     r.features.push_back(second);
     CustomCaveGenerator& g = generated(std::move(r));
 
-    const bool flip = c.forced ? c.flipped : Random(kSeed).uniform() > 0.5;
+    const bool flip = c.forced ? c.flipped : Random(kCaveSeed).uniform() > 0.5;
     const sf::Vector2i origin = flip ? kFlippedOrigin : kOrigin;
     // The stamp's bounds span 19 by 23 cells' differences, grown by 8.
     const sf::IntRect rect(origin.x - 8, origin.y + 23 + 8, 19 + 16, 23 + 16);
@@ -423,7 +423,7 @@ TEST_F(CustomCave, TheStartComesFromTheStartElements) {
     CustomCaveGenerator& g = generated(CaveRegion());
     sf::Vector2i expected = g.mPlan.doors[0];
     if (!c.starts.empty()) {
-      Random reference(kSeed);
+      Random reference(kCaveSeed);
       (void)reference.uniform();
       const Template::Element& s =
           c.starts[static_cast<std::size_t>(reference.uniformInt(0, static_cast<int>(c.starts.size()) - 1))];

@@ -48,9 +48,9 @@ using test::SavedPlan;
 
 using test::MakeRegion;
 using V = sf::Vector2<int>;
-using Plan = CustomSurfaceGenerator::Plan;
+using SurfacePlan = CustomSurfaceGenerator::Plan;
 
-constexpr std::uint32_t kSeed = 2024;
+constexpr std::uint32_t kSurfaceSeed = 2024;
 constexpr const char* kBase = "template/test/surface_base";
 
 // Ten columns, eight rows, anchored on its fourth row: stamped at (128, 63)
@@ -112,8 +112,8 @@ class CustomSurface : public test::ToolkitTest {
 
   // A custom surface region of the theme whose template feature names the
   // template; forced decides the flip instead of the draw.
-  static Region SurfaceRegion(CustomRegionType theme, const std::string& templateName, std::uint32_t seed = kSeed,
-                              bool forced = true, bool flipped = false) {
+  static Region SurfaceRegion(CustomRegionType theme, const std::string& templateName,
+                              std::uint32_t seed = kSurfaceSeed, bool forced = true, bool flipped = false) {
     Region region = MakeRegion(RegionType::SubSurfaceCustom, seed, "The Test Surface");
     region.attributes.customRegionType = theme;
     RegionFeature feature;
@@ -339,7 +339,7 @@ TEST_F(CustomSurface, TheStableGetsAVillagerAndAnimalGroups) {
   Template& stable = install(BasePicture("template/test/surface_stable"));
   stable.elements = {test::TemplateElement("spawn", 5.0, 4.0), test::TemplateElement("animal", 3.0, 5.0), test::TemplateElement("animal", 7.0, 6.0)};
 
-  for (std::uint32_t seed : {kSeed, 77u, 4000000000u}) {
+  for (std::uint32_t seed : {kSurfaceSeed, 77u, 4000000000u}) {
     SCOPED_TRACE(seed);
     CustomSurfaceGenerator& g = generated(SurfaceRegion(CustomRegionType::SurfaceStable, stable.name, seed));
     Random r = mBefore;
@@ -509,7 +509,7 @@ TEST_F(CustomSurface, SpawnSetsDrawOnlyWhenThePrimarySetSpawns) {
 // ---- The plan file --------------------------------------------------------------------
 
 TEST_F(CustomSurface, ThePlanIsStoredFieldByFieldAndReadBack) {
-  const Plan plan{sf::IntRect(-3, 98, 9, 39), V(130, 63), V(-7, 64), V(136, 65)};
+  const SurfacePlan plan{sf::IntRect(-3, 98, 9, 39), V(130, 63), V(-7, 64), V(136, 65)};
   CustomSurfaceGenerator& g = make(SurfaceRegion(CustomRegionType::Unknown, kBase));
   g.mPlan = plan;
   const std::string bytes = SavedPlan(g);
@@ -536,12 +536,12 @@ TEST_F(CustomSurface, ThePlanIsStoredFieldByFieldAndReadBack) {
   std::memcpy(later.data() + 4, &two, 4);
   other.mPlan = plan;
   LoadPlan(other, later);
-  EXPECT_EQ(other.mPlan, Plan{});
+  EXPECT_EQ(other.mPlan, SurfacePlan{});
   EXPECT_EQ(log.count("!WARN"), 0);
 }
 
 TEST_F(CustomSurface, DamagedPlansNeverCrashAndLeaveNoHalfPlan) {
-  const Plan plan{sf::IntRect(128, 98, 9, 39), V(130, 63), V(129, 64), V(136, 64)};
+  const SurfacePlan plan{sf::IntRect(128, 98, 9, 39), V(130, 63), V(129, 64), V(136, 64)};
   CustomSurfaceGenerator& g = make(SurfaceRegion(CustomRegionType::Unknown, kBase));
   g.mPlan = plan;
   const std::string bytes = SavedPlan(g);
@@ -550,7 +550,7 @@ TEST_F(CustomSurface, DamagedPlansNeverCrashAndLeaveNoHalfPlan) {
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     g.mPlan = plan;
     LoadPlan(g, bytes.substr(0, length));
-    EXPECT_EQ(g.mPlan, Plan{}) << "cut at " << length;
+    EXPECT_EQ(g.mPlan, SurfacePlan{}) << "cut at " << length;
   }
 
   // One bit flipped: in the marker, the plan version or the record size the
@@ -564,7 +564,7 @@ TEST_F(CustomSurface, DamagedPlansNeverCrashAndLeaveNoHalfPlan) {
     LoadPlan(g, damaged);
     const std::size_t at = bit / 8;
     if (at < 8 || (at >= 12 && at < 16) || bit == 64) {
-      EXPECT_EQ(g.mPlan, Plan{}) << "bit " << bit;
+      EXPECT_EQ(g.mPlan, SurfacePlan{}) << "bit " << bit;
     } else if (at < 12) {
       EXPECT_EQ(g.mPlan, plan) << "bit " << bit;
     } else {

@@ -58,7 +58,7 @@ class Doors : public test::ToolkitTest {
     sprites.maps.push_back(Sprite("sprite/wo/door_internal_locked", -4, -35, 8, 32));
     // Standing: the anchor cell and the one above.
     sprites.maps.push_back(Sprite("sprite/t/small", -4, -15, 8, 16));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 
   void SetUp() override {

@@ -18,19 +18,21 @@
 namespace tq {
 namespace {
 
-constexpr int kX = 100;  // world cell of dungeon cell (0, 0)
-constexpr int kY = 90;
+constexpr int kDungeonX = 100;  // world cell of dungeon cell (0, 0)
+constexpr int kDungeonY = 90;
 
 class DungeonBlocksTest : public test::DungeonPassTest {
  protected:
   DungeonGenerator& place(RegionType type, Dungeon dungeon) {
     DungeonGenerator& g = make(type, 7);
     g.mDungeon = std::move(dungeon);
-    g.mDungeonX = kX;
-    g.mDungeonY = kY;
+    g.mDungeonX = kDungeonX;
+    g.mDungeonY = kDungeonY;
     return g;
   }
-  static const BlockData& at(const DungeonGenerator& g, int u, int o) { return g.mBlocks.at(u + kX, o + kY); }
+  static const BlockData& at(const DungeonGenerator& g, int u, int o) {
+    return g.mBlocks.at(u + kDungeonX, o + kDungeonY);
+  }
 };
 
 TEST_F(DungeonBlocksTest, EveryCellTypeGetsItsBlocksAndRoomsMarkThePlan) {
@@ -68,10 +70,10 @@ TEST_F(DungeonBlocksTest, EveryCellTypeGetsItsBlocksAndRoomsMarkThePlan) {
 
   // Both rooms count as rooms on the plan: the intact one (columns 104) and
   // the ruined one (105) share plan column 26; the later one wins.
-  const DungeonGenerator::PlanCell& cell = g.mPlan.at((kX + 5) / 4, (kY + 2) / 4);
+  const DungeonGenerator::PlanCell& cell = g.mPlan.at((kDungeonX + 5) / 4, (kDungeonY + 2) / 4);
   EXPECT_EQ(cell.inRoom, 1);
   EXPECT_EQ(cell.room, 1);
-  EXPECT_EQ(g.mPlan.at((kX + 1) / 4, (kY + 2) / 4).inRoom, 0);
+  EXPECT_EQ(g.mPlan.at((kDungeonX + 1) / 4, (kDungeonY + 2) / 4).inRoom, 0);
 }
 
 TEST_F(DungeonBlocksTest, ATombFillsItsBrokenRooms) {
@@ -82,7 +84,7 @@ TEST_F(DungeonBlocksTest, ATombFillsItsBrokenRooms) {
   g.rasteriseDungeon();
   EXPECT_EQ(at(g, 1, 1).foreground.type, g.mWallBlock);
   EXPECT_EQ(at(g, 1, 1).background.type, g.mBackWall);
-  EXPECT_EQ(g.mPlan.at((kX + 1) / 4, (kY + 1) / 4).inRoom, 0);
+  EXPECT_EQ(g.mPlan.at((kDungeonX + 1) / 4, (kDungeonY + 1) / 4).inRoom, 0);
 }
 
 TEST_F(DungeonBlocksTest, TunnelCellsAreRubbleUnlessTheNoiseIsAboveZero) {
@@ -125,8 +127,8 @@ TEST_F(DungeonBlocksTest, TheRingAndThePassagesTakeTheWallBesideThem) {
   EXPECT_EQ(at(g, 3, 1).background.type, 12);
   EXPECT_EQ(at(g, 1, 1).foreground.type, 0);
   // Nothing beyond the ring is touched.
-  EXPECT_TRUE(g.mBlocks.at(kX - 2, kY + 1).empty());
-  EXPECT_EQ(g.mBlocks.at(kX - 2, kY + 1).background.type, 0);
+  EXPECT_TRUE(g.mBlocks.at(kDungeonX - 2, kDungeonY + 1).empty());
+  EXPECT_EQ(g.mBlocks.at(kDungeonX - 2, kDungeonY + 1).background.type, 0);
 
   // Without walls every passage gets the plain back wall.
   DungeonGenerator& plain = place(RegionType::SubRuins, Cells(4, 3, DungeonCellType::Open));
@@ -151,8 +153,8 @@ TEST_F(DungeonBlocksTest, RingCandidatesBecomeRubbleWithTwoDrawsEach) {
   g.ruinWalls();
   EXPECT_EQ(test::DrawsBetween(before, random()), (ring - 1) + 2 * ring);
   int rubble = 0;
-  for (int x = kX - 3; x <= kX + 6; ++x) {
-    for (int y = kY - 3; y <= kY + 6; ++y) rubble += g.mBlocks.at(x, y).foreground.type == 147;
+  for (int x = kDungeonX - 3; x <= kDungeonX + 6; ++x) {
+    for (int y = kDungeonY - 3; y <= kDungeonY + 6; ++y) rubble += g.mBlocks.at(x, y).foreground.type == 147;
   }
   EXPECT_GE(rubble, 9);
 }
@@ -186,7 +188,8 @@ TEST_F(DungeonBlocksTest, AnInnerCandidateDrawsItsChanceAndOffsetsOnlyForRubble)
     g.rasteriseDungeon();
     for (int i = -1; i <= 3; ++i) {
       for (int j = -1; j <= 3; ++j) {
-        if (i < 0 || i > 2 || j < 0 || j > 2) g.mBlocks.at(kX + i, kY + j).writeForeground(Block(Fg("GRANITE")));
+        if (i < 0 || i > 2 || j < 0 || j > 2)
+          g.mBlocks.at(kDungeonX + i, kDungeonY + j).writeForeground(Block(Fg("GRANITE")));
       }
     }
     random().seed(c.seed);
@@ -210,7 +213,7 @@ TEST_F(DungeonBlocksTest, InnerWallsGetRubbleOrHolesAndOnlyWallsAreHoled) {
     DungeonGenerator& g = place(RegionType::SubRuins, std::move(d));
     random().seed(seed);
     g.rasteriseDungeon();
-    g.mBlocks.at(kX + 6, kY + 6).writeForeground(Block(Fg("GRANITE")));
+    g.mBlocks.at(kDungeonX + 6, kDungeonY + 6).writeForeground(Block(Fg("GRANITE")));
     g.ruinWalls();
     EXPECT_EQ(at(g, 6, 6).foreground.type, Fg("GRANITE"));
     for (int u = 3; u < 9; ++u) {

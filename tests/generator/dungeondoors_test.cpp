@@ -40,7 +40,7 @@ class DungeonDoors : public test::ToolkitTest {
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/door", 8, 32));
     sprites.maps.push_back(test::StandingSprite("sprite/t/hatch", 8, 8));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 
   void SetUp() override {

@@ -38,7 +38,7 @@ class DungeonLights : public test::ToolkitTest {
     for (const char* name : kObjects) p.add("wo", name, R"({"name": "Light", "sprite": "sprite/t/light"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/light", 8, 8));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 
   void SetUp() override {
@@ -106,7 +106,7 @@ class DungeonLights : public test::ToolkitTest {
   std::unique_ptr<DungeonGenerator> mGenerator;
 };
 
-#define MAKE_OR_SKIP(...) \
+#define MAKE_LIT_ROOM_OR_SKIP(...) \
   if (!make(__VA_ARGS__)) GTEST_SKIP() << "the dungeon kinds are not told apart in this build"
 
 TEST_F(DungeonLights, LightsByKindAndStyle) {
@@ -132,7 +132,7 @@ TEST_F(DungeonLights, LightsByKindAndStyle) {
   for (const Case& c : cases) {
     std::set<std::string> seen;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-      MAKE_OR_SKIP(c.kind, seed, c.style);
+      MAKE_LIT_ROOM_OR_SKIP(c.kind, seed, c.style);
       const Random before = random();
       g().placeLights();
       for (const auto& [name, count] : objects()) seen.insert(name);
@@ -153,7 +153,7 @@ TEST_F(DungeonLights, UnlitRegionsPlaceNoLightAndDrawNothing) {
     for (const bool unlit : {false, true}) {
       int lit = 0;
       for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        MAKE_OR_SKIP(c.kind, seed, c.style, RoomType::Room, sf::IntRect(100, 120, 10, 6), unlit);
+        MAKE_LIT_ROOM_OR_SKIP(c.kind, seed, c.style, RoomType::Room, sf::IntRect(100, 120, 10, 6), unlit);
         const Random before = random();
         g().placeLights();
         const int draws = test::DrawsBetween(before, random());
@@ -179,7 +179,7 @@ TEST_F(DungeonLights, TombCandleChoiceOfStyle14) {
   int groups = 0;
   int none = 0;
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
-    MAKE_OR_SKIP(Kind::Tomb, seed, 14);
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Tomb, seed, 14);
     g().placeLights();
     const auto found = objects();
     walls += found.count("wo/candle_wall") != 0;
@@ -196,7 +196,7 @@ TEST_F(DungeonLights, WallCandleCounts) {
   // 10 x 6: k in [3, 7], so one or two candles, on layer 1 in the inner area.
   std::set<int> counts;
   for (std::uint32_t seed = 1; seed <= 80; ++seed) {
-    MAKE_OR_SKIP(Kind::Tomb, seed, 17);
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Tomb, seed, 17);
     g().placeLights();
     const auto& layer = g().mObjects[1];
     if (layer.empty()) continue;
@@ -211,7 +211,7 @@ TEST_F(DungeonLights, WallCandleCounts) {
 
   // Cells without a background are skipped, not replaced by others.
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    MAKE_OR_SKIP(Kind::Tomb, seed, 17);
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Tomb, seed, 17);
     for (int x = 100; x < 110; ++x) {
       for (int y = 115; y <= 120; ++y) g().mBlocks.at(x, y).writeBackground(Block());
     }
@@ -223,7 +223,7 @@ TEST_F(DungeonLights, WallCandleCounts) {
 TEST_F(DungeonLights, NarrowRoomGetsOneCandleGroupAtMost) {
   int rooms = 0;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    MAKE_OR_SKIP(Kind::Tomb, seed, 16, RoomType::Room, sf::IntRect(100, 120, 7, 6));
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Tomb, seed, 16, RoomType::Room, sf::IntRect(100, 120, 7, 6));
     g().placeLights();
     const auto found = objects();
     const auto it = found.find("wo/candle_stand");
@@ -235,7 +235,7 @@ TEST_F(DungeonLights, NarrowRoomGetsOneCandleGroupAtMost) {
   // Wider rooms may take more: 24 wide asks for 2 or 4 groups.
   int most = 0;
   for (std::uint32_t seed = 1; seed <= 100; ++seed) {
-    MAKE_OR_SKIP(Kind::Tomb, seed, 16, RoomType::Room, sf::IntRect(100, 120, 24, 6));
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Tomb, seed, 16, RoomType::Room, sf::IntRect(100, 120, 24, 6));
     g().placeLights();
     const auto found = objects();
     if (found.count("wo/candle_stand") != 0) most = std::max(most, found.at("wo/candle_stand"));
@@ -245,7 +245,7 @@ TEST_F(DungeonLights, NarrowRoomGetsOneCandleGroupAtMost) {
 
 TEST_F(DungeonLights, LanternsWithoutCeilingDrawOnlyTheirCount) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    MAKE_OR_SKIP(Kind::Ruins, seed, 10);
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Ruins, seed, 10);
     for (int x = 100; x < 110; ++x) {
       for (int y = 121; y <= 126; ++y) g().mBlocks.at(x, y).writeForeground(Block());
     }
@@ -256,7 +256,7 @@ TEST_F(DungeonLights, LanternsWithoutCeilingDrawOnlyTheirCount) {
   }
   // Under a ceiling, two or three lanterns hang from it.
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    MAKE_OR_SKIP(Kind::Ruins, seed, 10);
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Ruins, seed, 10);
     g().placeLights();
     const auto& layer = g().mObjects[0];
     EXPECT_GE(layer.size(), 2u);
@@ -271,7 +271,7 @@ TEST_F(DungeonLights, LanternsWithoutCeilingDrawOnlyTheirCount) {
 TEST_F(DungeonLights, BoneDustOnTheFloorsOfATombsOrdinaryRooms) {
   int dusty = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    MAKE_OR_SKIP(Kind::Tomb, seed, 0, RoomType::Hall, sf::IntRect(100, 120, 24, 6));
+    MAKE_LIT_ROOM_OR_SKIP(Kind::Tomb, seed, 0, RoomType::Hall, sf::IntRect(100, 120, 24, 6));
     g().scatterBoneDust();
     const auto& layer = g().mObjects[0];
     dusty += !layer.empty();
@@ -292,7 +292,7 @@ TEST_F(DungeonLights, BoneDustOnTheFloorsOfATombsOrdinaryRooms) {
                        Case{Kind::Tomb, RoomType::TombsChamber}, Case{Kind::Tomb, RoomType::Graves},
                        Case{Kind::Tomb, RoomType::Library}, Case{Kind::Ruins, RoomType::Room},
                        Case{Kind::Cathedral, RoomType::Room}}) {
-    MAKE_OR_SKIP(c.kind, 3, 0, c.type);
+    MAKE_LIT_ROOM_OR_SKIP(c.kind, 3, 0, c.type);
     const Random before = random();
     g().scatterBoneDust();
     EXPECT_TRUE(objects().empty());

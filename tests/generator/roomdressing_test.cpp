@@ -23,8 +23,8 @@ using test::DrawsBetween;
 using test::OfType;
 
 // The shell room most cases use: columns 4 to 15, rows 11 to 20.
-constexpr int kX = 4;
-constexpr int kY = 20;
+constexpr int kShellX = 4;
+constexpr int kShellY = 20;
 
 class RoomDressing : public test::RoomTest {
  protected:
@@ -38,7 +38,7 @@ class RoomDressing : public test::RoomTest {
 };
 
 TEST_F(RoomDressing, PlaceOnFloorTakesAFreeFloorCellOrGivesUp) {
-  shell(kX, kY, 12, 8);
+  shell(kShellX, kShellY, 12, 8);
   RoomContext& r = context();
   ASSERT_FALSE(r.floorPositions.empty());
   // Every floor position lies on the floor row of the lower half.
@@ -98,7 +98,7 @@ TEST_F(RoomDressing, PicturesDependOnHeightWidthFlagsAndMaterial) {
     std::set<bool> centres;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
       reset(seed);
-      shell(kX, kY, c.width, c.height, c.material);
+      shell(kShellX, kShellY, c.width, c.height, c.material);
       RoomContext& r = context(c.material);
       Random probe = random;
       const bool centre = c.centre.type != nullptr && (!c.centreDrawn || probe.uniform() < 0.5);
@@ -111,7 +111,7 @@ TEST_F(RoomDressing, PicturesDependOnHeightWidthFlagsAndMaterial) {
       std::multiset<std::pair<std::string, int>> got;
       for (const WorldObjectInfo& object : output) {
         got.emplace(GetResourceName(object.type), object.x);
-        EXPECT_EQ(object.y, kY - 4) << c.what;
+        EXPECT_EQ(object.y, kShellY - 4) << c.what;
         EXPECT_EQ(object.layer, 1) << c.what;
       }
       EXPECT_EQ(got, expected) << c.what << " seed " << seed;
@@ -138,11 +138,11 @@ TEST_F(RoomDressing, TapestryNeedsAnEvenWidthAndARoomyWall) {
   };
   for (const auto& c : cases) {
     reset();
-    shell(kX, kY, c.width, c.height);
+    shell(kShellX, kShellY, c.width, c.height);
     RoomContext& r = context();
     const int x = r.X + c.width / 2 - 1;
     if (c.blocked) {
-      WorldObjectInfo other = MakeWorldObject(GetResourceID("wo/painting"), x, kY - 6, x, kY - 6);
+      WorldObjectInfo other = MakeWorldObject(GetResourceID("wo/painting"), x, kShellY - 6, x, kShellY - 6);
       generator->insertWorldObject(1, other);
     }
     const Random before = random;
@@ -156,7 +156,7 @@ TEST_F(RoomDressing, TapestryNeedsAnEvenWidthAndARoomyWall) {
     const std::string type = GetResourceName(output[0].type);
     EXPECT_TRUE(type == "wo/tapestry_red" || type == "wo/tapestry_green" || type == "wo/tapestry_blue") << type;
     EXPECT_EQ(output[0].x, x) << c.what;
-    EXPECT_EQ(output[0].y, kY - c.dy) << c.what;
+    EXPECT_EQ(output[0].y, kShellY - c.dy) << c.what;
     EXPECT_EQ(output[0].layer, 1) << c.what;
   }
 }
@@ -220,7 +220,7 @@ TEST_F(RoomDressing, WallFlagsRewriteOnlyMaterialWallCells) {
   };
   for (const auto& c : cases) {
     reset();
-    shell(kX, kY, 12, 10, c.material);
+    shell(kShellX, kShellY, 12, 10, c.material);
     // One foreign wall cell, in the band rows.
     grid().at(8, 12).background = Block(Wall("CLAY_WALL"));
     context(c.material).dressWalls(c.flags);
@@ -243,7 +243,7 @@ TEST_F(RoomDressing, WallColumnsHaveABaseAShaftAndACapital) {
   };
   for (const auto& c : cases) {
     reset();
-    shell(kX, kY, 12, 10, c.material == 1 ? 1 : 0);
+    shell(kShellX, kShellY, 12, 10, c.material == 1 ? 1 : 0);
     RoomContext& r = context(c.material);
     const Block above = wall(8, 11 + c.height);
     r.buildWallColumn(7, 11, c.height);
@@ -266,7 +266,7 @@ TEST_F(RoomDressing, WallColumnsHaveABaseAShaftAndACapital) {
   // The 0x20 flag: two columns in rooms wider than 8.
   for (const int width : {8, 9}) {
     reset();
-    shell(kX, kY, width, 10);
+    shell(kShellX, kShellY, width, 10);
     RoomContext& r = context();
     r.dressWalls(0x20);
     const bool built = width > 8;
@@ -293,7 +293,7 @@ TEST_F(RoomDressing, CornerSupportsByKind) {
     for (const bool leftBlocked : {false, true}) {
       const std::string what = "kind " + std::to_string(c.kind) + (leftBlocked ? ", left corner without wall" : "");
       reset();
-      shell(kX, kY, 10, 8);
+      shell(kShellX, kShellY, 10, 8);
       paint(5, 19, {"g"}, {{'g', "GRAYSTONE"}});
       paint(12, 19, {"g"}, {{'g', "GRAYSTONE"}});
       if (leftBlocked) grid().at(6, 18).background = Block();
@@ -354,15 +354,15 @@ TEST_F(RoomDressing, CornerTrimOnlyOnMaterialInsideTheGrid) {
   };
   for (const auto& c : cases) {
     reset();
-    shell(kX, kY, 10, 8, c.material);
-    if (c.block != nullptr) paint(kX, kY, {"b"}, {{'b', c.block}});
-    const Block before = fg(kX, kY);
-    context(c.material).setCornerTrim(kX, kY);
+    shell(kShellX, kShellY, 10, 8, c.material);
+    if (c.block != nullptr) paint(kShellX, kShellY, {"b"}, {{'b', c.block}});
+    const Block before = fg(kShellX, kShellY);
+    context(c.material).setCornerTrim(kShellX, kShellY);
     if (c.trimmed) {
-      EXPECT_EQ(fg(kX, kY).type, Fg("GRAYSTONE_DECORATIVE")) << c.what;
-      EXPECT_EQ(fg(kX, kY).variant, 2) << c.what;
+      EXPECT_EQ(fg(kShellX, kShellY).type, Fg("GRAYSTONE_DECORATIVE")) << c.what;
+      EXPECT_EQ(fg(kShellX, kShellY).variant, 2) << c.what;
     } else {
-      EXPECT_EQ(fg(kX, kY), before) << c.what;
+      EXPECT_EQ(fg(kShellX, kShellY), before) << c.what;
     }
   }
   reset();
@@ -436,7 +436,7 @@ TEST_F(RoomDressing, CountedSetsPlaceTheirOwnTypesOnTheFloor) {
     std::set<std::size_t> counts;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
       reset(seed);
-      shell(kX, kY, 16, 8);
+      shell(kShellX, kShellY, 16, 8);
       RoomContext& r = context();
       r.furnish(c.set);
       counts.insert(output.size());
@@ -455,13 +455,13 @@ TEST_F(RoomDressing, CountedSetsPlaceTheirOwnTypesOnTheFloor) {
   // Set 0 in a room of another material: a table set or nothing.
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     reset(seed);
-    shell(kX, kY, 16, 8);
+    shell(kShellX, kShellY, 16, 8);
     Random probe = random;
     context(2).furnish(0);
     if (probe.uniform() >= 0.5) {
       EXPECT_TRUE(output.empty()) << seed;
     }
-    for (const WorldObjectInfo& object : output) EXPECT_EQ(object.y, kY - 7 + 1);
+    for (const WorldObjectInfo& object : output) EXPECT_EQ(object.y, kShellY - 7 + 1);
   }
 }
 
@@ -479,7 +479,7 @@ TEST_F(RoomDressing, AltarStampsNearestTheCentreWhenThereIsRoom) {
   };
   for (const auto& c : cases) {
     reset();
-    shell(kX, kY, c.width, 8);
+    shell(kShellX, kShellY, c.width, 8);
     RoomContext& r = context();
     const Random before = random;
     r.furnish(7);
@@ -506,15 +506,15 @@ TEST_F(RoomDressing, GargoylesAndCandlesticksNeedSomethingToHoldOn) {
   // Room 12 by 8: columns 4..15, rows 13..20.
   for (const bool gap : {false, true}) {
     reset();
-    shell(kX, kY, 12, 8);
-    if (gap) paint(kX, kY - 2, {" "}, {});
+    shell(kShellX, kShellY, 12, 8);
+    if (gap) paint(kShellX, kShellY - 2, {" "}, {});
     RoomContext& r = context();
     r.furnish(8);
     const std::vector<WorldObjectInfo> gargoyles = OfType(output, "wo/mounted_gargoyle");
     ASSERT_EQ(gargoyles.size(), gap ? 1u : 2u);
     const WorldObjectInfo& last = gargoyles.back();
     EXPECT_EQ(last.x, r.right - 1);
-    EXPECT_EQ(last.y, kY - 3);
+    EXPECT_EQ(last.y, kShellY - 3);
     EXPECT_EQ(last.attachX, r.right);
     EXPECT_EQ(last.layer, 1);
     if (!gap) {
@@ -524,7 +524,7 @@ TEST_F(RoomDressing, GargoylesAndCandlesticksNeedSomethingToHoldOn) {
 
   for (const bool taken : {false, true}) {
     reset();
-    shell(kX, kY, 12, 8);
+    shell(kShellX, kShellY, 12, 8);
     RoomContext& r = context();
     // cx 9, W/4 3: columns 6 and 12; the floor row is solid, so the row above.
     if (taken) generator->mObjectGrids[0].at(6, r.bottom + 1) = 0;

@@ -17,22 +17,22 @@
 namespace tq {
 namespace {
 
-using Cell = std::pair<int, int>;
+using GridCell = std::pair<int, int>;
 
-constexpr int kGrid = 32;
+constexpr int kShellGrid = 32;
 
 class RoomShell : public test::ToolkitTest {
  protected:
   // The cells whose foreground or wall differ from an empty cell.
-  static std::set<Cell> Written(const Array2D<BlockData>& blocks) {
-    std::set<Cell> cells;
+  static std::set<GridCell> Written(const Array2D<BlockData>& blocks) {
+    std::set<GridCell> cells;
     for (int x = 0; x < blocks.width(); ++x)
       for (int y = 0; y < blocks.height(); ++y)
         if (!blocks.at(x, y).empty() || blocks.at(x, y).background != Block()) cells.insert({x, y});
     return cells;
   }
-  static std::set<Cell> Rect(int left, int bottom, int right, int top) {
-    std::set<Cell> cells;
+  static std::set<GridCell> Rect(int left, int bottom, int right, int top) {
+    std::set<GridCell> cells;
     for (int x = left; x <= right; ++x)
       for (int y = bottom; y <= top; ++y) cells.insert({x, y});
     return cells;
@@ -44,7 +44,7 @@ class RoomShell : public test::ToolkitTest {
 const sf::Rect<int> kRoom(10, 20, 4, 3);
 
 TEST_F(RoomShell, GraystoneShellWallsTheRoomWithStepsAndLedges) {
-  Array2D<BlockData> blocks = test::EmptyGrid(kGrid, kGrid);
+  Array2D<BlockData> blocks = test::EmptyGrid(kShellGrid, kShellGrid);
   // Interior foregrounds are kept; a taken ledge cell is left alone.
   blocks.at(11, 19).foreground = FgBlock("SAND");
   blocks.at(15, 21).foreground = FgBlock("STONE");
@@ -89,30 +89,31 @@ TEST_F(RoomShell, GraystoneShellWallsTheRoomWithStepsAndLedges) {
     EXPECT_EQ(blocks.at(l.x, l.y).background, Block()) << l.x << "," << l.y;
   }
 
-  std::set<Cell> expected = Rect(9, 17, 14, 21);
+  std::set<GridCell> expected = Rect(9, 17, 14, 21);
   expected.insert({{8, 17}, {8, 21}, {15, 17}, {15, 21}});
   EXPECT_EQ(Written(blocks), expected);
 }
 
 TEST_F(RoomShell, TheStepPatternDependsOnThePlaceNotOnEarlierDraws) {
-  Array2D<BlockData> a = test::EmptyGrid(kGrid, kGrid);
-  Array2D<BlockData> b = test::EmptyGrid(kGrid, kGrid);
+  Array2D<BlockData> a = test::EmptyGrid(kShellGrid, kShellGrid);
+  Array2D<BlockData> b = test::EmptyGrid(kShellGrid, kShellGrid);
   Random first(7);
   Random later(7);
   for (int i = 0; i < 5; ++i) later.uniform();
   BuildRoomShell(kRoom, a, first, 0);
   BuildRoomShell(kRoom, b, later, 0);
-  for (int x = 0; x < kGrid; ++x)
-    for (int y = 0; y < kGrid; ++y) EXPECT_EQ(a.at(x, y).foreground.type, b.at(x, y).foreground.type) << x << "," << y;
+  for (int x = 0; x < kShellGrid; ++x)
+    for (int y = 0; y < kShellGrid; ++y)
+      EXPECT_EQ(a.at(x, y).foreground.type, b.at(x, y).foreground.type) << x << "," << y;
 
-  Array2D<BlockData> again = test::EmptyGrid(kGrid, kGrid);
+  Array2D<BlockData> again = test::EmptyGrid(kShellGrid, kShellGrid);
   Random same(7);
   BuildRoomShell(kRoom, again, same, 0);
   EXPECT_TRUE(test::SameCells(a, again));
 }
 
 TEST_F(RoomShell, ModesChooseTheStyleAndEveryModeTakesOneNumberFirst) {
-  Array2D<BlockData> blocks = test::EmptyGrid(kGrid, kGrid);
+  Array2D<BlockData> blocks = test::EmptyGrid(kShellGrid, kShellGrid);
   Random random(3);
   const Random before = random;
   BuildRoomShell(kRoom, blocks, random, 1);
@@ -131,7 +132,7 @@ TEST_F(RoomShell, ModesChooseTheStyleAndEveryModeTakesOneNumberFirst) {
   EXPECT_EQ(Written(blocks), Rect(9, 17, 14, 21));  // no ledges
 
   for (int mode : {2, -1, 7}) {
-    Array2D<BlockData> untouched = test::EmptyGrid(kGrid, kGrid);
+    Array2D<BlockData> untouched = test::EmptyGrid(kShellGrid, kShellGrid);
     Random r(3);
     BuildRoomShell(kRoom, untouched, r, mode);
     EXPECT_TRUE(Written(untouched).empty()) << mode;
@@ -155,22 +156,22 @@ TEST_F(RoomShell, CellsOffTheGridAreSkippedWithoutChangingTheDraws) {
   EXPECT_EQ(test::DrawsBetween(before, random), 1 + varying);
   EXPECT_EQ(blocks.at(-1, -1).foreground, Block());
   EXPECT_EQ(blocks.at(-1, -1).background, Block());
-  std::set<Cell> expected = Rect(0, 2, 3, 6);
+  std::set<GridCell> expected = Rect(0, 2, 3, 6);
   expected.insert({{4, 2}, {4, 6}});
   EXPECT_EQ(Written(blocks), expected);
 }
 
 TEST_F(RoomShell, CornerStonesAreFixedByPosition) {
   const sf::Rect<int> room(10, 20, 4, 3);
-  Array2D<BlockData> blocks = test::EmptyGrid(kGrid, kGrid);
-  std::vector<Cell> asked;
+  Array2D<BlockData> blocks = test::EmptyGrid(kShellGrid, kShellGrid);
+  std::vector<GridCell> asked;
   PlaceGraystoneCornerStones(room, blocks, [&](sf::Vector2<int> c) {
     asked.push_back({c.x, c.y});
     return true;
   });
   // Groups: top left, bottom left, top right, bottom right; each its first
   // cell, the one inwards, the one below, the diagonal.
-  EXPECT_EQ(asked, (std::vector<Cell>{{9, 21}, {10, 21}, {9, 20}, {10, 20},
+  EXPECT_EQ(asked, (std::vector<GridCell>{{9, 21}, {10, 21}, {9, 20}, {10, 20},
                                       {9, 17}, {10, 17}, {9, 16}, {10, 16},
                                       {14, 21}, {13, 21}, {14, 20}, {13, 20},
                                       {14, 17}, {13, 17}, {14, 16}, {13, 16}}));
@@ -178,7 +179,7 @@ TEST_F(RoomShell, CornerStonesAreFixedByPosition) {
   const std::uint16_t big[4] = {Fg("GRAYSTONE_BIG_1"), Fg("GRAYSTONE_BIG_2"), Fg("GRAYSTONE_BIG_3"),
                                 Fg("GRAYSTONE_BIG_4")};
   for (std::size_t k = 0; k < asked.size(); ++k) {
-    const Cell first = asked[k - k % 4];
+    const GridCell first = asked[k - k % 4];
     const std::uint32_t v = VectorHash(first.first, first.second);
     const Block& fg = blocks.at(asked[k].first, asked[k].second).foreground;
     EXPECT_EQ(blocks.at(asked[k].first, asked[k].second).background.type, Wall("BLUESTONE_WALL"));
@@ -201,7 +202,7 @@ TEST_F(RoomShell, TheDecorativeFirstStoneCarriesItsHashBits) {
   int left = 10;
   while (((VectorHash(left - 1, 21) >> 4) & 3u) != 0) ++left;
   const std::uint32_t v = VectorHash(left - 1, 21);
-  Array2D<BlockData> blocks = test::EmptyGrid(left + 8, kGrid);
+  Array2D<BlockData> blocks = test::EmptyGrid(left + 8, kShellGrid);
   PlaceGraystoneCornerStones({left, 20, 4, 3}, blocks, [](sf::Vector2<int>) { return true; });
   const Block& first = blocks.at(left - 1, 21).foreground;
   EXPECT_EQ(first.type, Fg("GRAYSTONE_DECORATIVE"));
@@ -215,26 +216,26 @@ TEST_F(RoomShell, TheDecorativeFirstStoneCarriesItsHashBits) {
 }
 
 TEST_F(RoomShell, CornerStonesWriteOnlyWhereAllowedAndOnTheGrid) {
-  Array2D<BlockData> blocks = test::EmptyGrid(kGrid, kGrid);
+  Array2D<BlockData> blocks = test::EmptyGrid(kShellGrid, kShellGrid);
   PlaceGraystoneCornerStones(kRoom, blocks, [](sf::Vector2<int>) { return false; });
-  EXPECT_TRUE(test::SameCells(blocks, test::EmptyGrid(kGrid, kGrid)));
+  EXPECT_TRUE(test::SameCells(blocks, test::EmptyGrid(kShellGrid, kShellGrid)));
 
   PlaceGraystoneCornerStones(kRoom, blocks, [](sf::Vector2<int> c) { return c.y > 18; });
   EXPECT_EQ(Written(blocks),
-            (std::set<Cell>{{9, 21}, {10, 21}, {9, 20}, {10, 20}, {14, 21}, {13, 21}, {14, 20}, {13, 20}}));
+            (std::set<GridCell>{{9, 21}, {10, 21}, {9, 20}, {10, 20}, {14, 21}, {13, 21}, {14, 20}, {13, 20}}));
 
   // A room in the grid's corner: the off-grid cells are neither asked about
   // nor written to the spare element.
   Array2D<BlockData> corner = test::EmptyGrid(8, 8);
-  std::vector<Cell> asked;
+  std::vector<GridCell> asked;
   PlaceGraystoneCornerStones({0, 2, 3, 2}, corner, [&](sf::Vector2<int> c) {
     asked.push_back({c.x, c.y});
     return true;
   });
-  for (const Cell& c : asked) EXPECT_TRUE(corner.inBounds(c.first, c.second)) << c.first << "," << c.second;
+  for (const GridCell& c : asked) EXPECT_TRUE(corner.inBounds(c.first, c.second)) << c.first << "," << c.second;
   EXPECT_EQ(corner.at(-1, -1).foreground, Block());
   EXPECT_EQ(Written(corner),
-            (std::set<Cell>{{0, 3}, {0, 2}, {0, 0}, {3, 3}, {2, 3}, {3, 2}, {2, 2}, {3, 0}, {2, 0}}));
+            (std::set<GridCell>{{0, 3}, {0, 2}, {0, 0}, {3, 3}, {2, 3}, {3, 2}, {2, 2}, {3, 0}, {2, 0}}));
 
   EXPECT_THROW(PlaceGraystoneCornerStones(kRoom, blocks, nullptr), std::bad_function_call);
 }

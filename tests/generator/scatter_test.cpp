@@ -35,16 +35,16 @@ using test::TemplatePicture;
 
 // --- Scatter -------------------------------------------------------------------
 
-struct Cell {
+struct ScatterCell {
   unsigned x;
   unsigned y;
-  friend bool operator==(const Cell&, const Cell&) = default;
+  friend bool operator==(const ScatterCell&, const ScatterCell&) = default;
 };
 
 // Records every cell it is asked about; accepts where accept says so, with
 // an object at that cell.
 struct Recorder {
-  std::vector<Cell> calls;
+  std::vector<ScatterCell> calls;
   std::function<bool(unsigned x, unsigned y)> accept = [](unsigned, unsigned) { return false; };
 
   ScatterCallback callback() {
@@ -59,7 +59,7 @@ struct Recorder {
 
   std::vector<unsigned> columns() const {
     std::vector<unsigned> list;
-    for (const Cell& c : calls) {
+    for (const ScatterCell& c : calls) {
       if (list.empty() || list.back() != c.x) list.push_back(c.x);
     }
     return list;
@@ -107,7 +107,7 @@ TEST(ScatterTest, EachColumnGetsItsLowestAcceptedCell) {
   // Column 12 accepts from row 4 up, column 14 from row 6 up, column 16 never.
   recorder.accept = [](unsigned x, unsigned y) { return (x == 12 && y >= 4) || (x == 14 && y >= 6); };
   const ScatterObjects result = Scatter(grid, random, 10, 16, 2, 8, 2.0, 0.0, recorder.callback());
-  const std::vector<Cell> expected = {{12, 2}, {12, 3}, {12, 4}, {14, 2}, {14, 3}, {14, 4}, {14, 5}, {14, 6},
+  const std::vector<ScatterCell> expected = {{12, 2}, {12, 3}, {12, 4}, {14, 2}, {14, 3}, {14, 4}, {14, 5}, {14, 6},
                                       {16, 2}, {16, 3}, {16, 4}, {16, 5}, {16, 6}, {16, 7}};
   EXPECT_EQ(recorder.calls, expected);
   ASSERT_EQ(result.count, 2);
@@ -189,7 +189,7 @@ TEST(ScatterTest, ScatterInRectClampsTheRectangleToRowAndColumnZero) {
     ScatterInRect(grid, random, c.rect, 1.0, 0.0, recorder.callback());
     EXPECT_EQ(recorder.columns(), c.columns);
     std::vector<unsigned> rows;
-    for (const Cell& call : recorder.calls) {
+    for (const ScatterCell& call : recorder.calls) {
       if (call.x == recorder.calls.front().x) rows.push_back(call.y);
     }
     EXPECT_EQ(rows, c.rows);

@@ -17,7 +17,6 @@ namespace tq {
 namespace {
 
 using Point = sf::Vector2<double>;
-using Shape = BlockShape;
 
 PolygonLoop Loop(std::vector<Point> points) {
   PolygonLoop loop(std::move(points));
@@ -31,8 +30,8 @@ std::vector<std::string> Picture(const RasterisedPolygon& raster) {
   for (int j = raster.height - 1; j >= 0; --j) {
     std::string row;
     for (int i = 0; i < raster.width; ++i) {
-      const Shape shape = raster.blocks.at(i, j).shape;
-      row += shape == Shape::Empty ? '.' : static_cast<char>('0' + static_cast<int>(shape));
+      const BlockShape shape = raster.blocks.at(i, j).shape;
+      row += shape == BlockShape::Empty ? '.' : static_cast<char>('0' + static_cast<int>(shape));
     }
     rows.push_back(row);
   }
@@ -42,19 +41,19 @@ std::vector<std::string> Picture(const RasterisedPolygon& raster) {
 TEST(CornerMaskTest, OneCornerOutsideNamesTheSlopeAndTwoEmptyTheCell) {
   struct Case {
     bool bl, br, tl, tr;
-    Shape expected;
+    BlockShape expected;
   };
   const Case cases[] = {
-      {true, true, true, true, Shape::Full},
-      {true, true, false, true, Shape::MissingTopLeft},
-      {false, true, true, true, Shape::MissingBottomLeft},
-      {true, true, true, false, Shape::MissingTopRight},
-      {true, false, true, true, Shape::MissingBottomRight},
-      {false, false, true, true, Shape::Empty},
-      {true, false, false, true, Shape::Empty},
-      {false, true, true, false, Shape::Empty},
-      {true, false, false, false, Shape::Empty},
-      {false, false, false, false, Shape::Empty},
+      {true, true, true, true, BlockShape::Full},
+      {true, true, false, true, BlockShape::MissingTopLeft},
+      {false, true, true, true, BlockShape::MissingBottomLeft},
+      {true, true, true, false, BlockShape::MissingTopRight},
+      {true, false, true, true, BlockShape::MissingBottomRight},
+      {false, false, true, true, BlockShape::Empty},
+      {true, false, false, true, BlockShape::Empty},
+      {false, true, true, false, BlockShape::Empty},
+      {true, false, false, false, BlockShape::Empty},
+      {false, false, false, false, BlockShape::Empty},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ClassifyCornerMask(c.bl, c.br, c.tl, c.tr), c.expected) << c.bl << c.br << c.tl << c.tr;
@@ -103,8 +102,8 @@ TEST(RasteriseTest, FourPointLoopsUseTheQuadTest) {
   // the polygon test of the same outline with a fifth point does not.
   const RasterisedPolygon quad = RasteriseSmooth(Loop({{4, 0}, {8, 4}, {4, 8}, {0, 4}}));
   const RasterisedPolygon five = RasteriseSmooth(Loop({{4, 0}, {6, 2}, {8, 4}, {4, 8}, {0, 4}}));
-  EXPECT_EQ(quad.blocks.at(5, 5).shape, Shape::Full);
-  EXPECT_EQ(five.blocks.at(5, 5).shape, Shape::MissingTopRight);
+  EXPECT_EQ(quad.blocks.at(5, 5).shape, BlockShape::Full);
+  EXPECT_EQ(five.blocks.at(5, 5).shape, BlockShape::MissingTopRight);
 }
 
 TEST(RasteriseTest, CornersOnTheStoredBoundsAreNeverInside) {
@@ -151,7 +150,7 @@ TEST(RasteriseTest, ReversedBoundsWarnAndGiveNoRaster) {
   EXPECT_FALSE(raster.valid);
   EXPECT_EQ(raster.width, 0);
   EXPECT_EQ(raster.blocks.width(), 0);
-  EXPECT_EQ(raster.blocks.at(0, 0).shape, Shape::Empty);
+  EXPECT_EQ(raster.blocks.at(0, 0).shape, BlockShape::Empty);
   EXPECT_EQ(log.count("RasteriseSmooth() was given a bad polygon"), 1);
 }
 
@@ -160,13 +159,13 @@ TEST(RasteriseTest, ADiagonalCutsOneCornerOffInEachOrientation) {
   // other three are its mirror images, with the probed cells mirrored too.
   struct Case {
     bool mirrorX, mirrorY;
-    Shape slope;
+    BlockShape slope;
   };
   const Case cases[] = {
-      {false, false, Shape::MissingTopRight},
-      {true, false, Shape::MissingTopLeft},
-      {false, true, Shape::MissingBottomRight},
-      {true, true, Shape::MissingBottomLeft},
+      {false, false, BlockShape::MissingTopRight},
+      {true, false, BlockShape::MissingTopLeft},
+      {false, true, BlockShape::MissingBottomRight},
+      {true, true, BlockShape::MissingBottomLeft},
   };
   for (const Case& c : cases) {
     std::vector<Point> points = {{-1, -1}, {11.5, -1}, {-1, 11.5}};
@@ -180,8 +179,8 @@ TEST(RasteriseTest, ADiagonalCutsOneCornerOffInEachOrientation) {
     };
     EXPECT_EQ(at(4, 5), c.slope) << c.mirrorX << c.mirrorY;  // corner (5, 6) is past the long side
     EXPECT_EQ(at(5, 4), c.slope) << c.mirrorX << c.mirrorY;
-    EXPECT_EQ(at(5, 5), Shape::Empty) << c.mirrorX << c.mirrorY;  // two corners past it
-    EXPECT_EQ(at(2, 3), Shape::Full) << c.mirrorX << c.mirrorY;
+    EXPECT_EQ(at(5, 5), BlockShape::Empty) << c.mirrorX << c.mirrorY;  // two corners past it
+    EXPECT_EQ(at(2, 3), BlockShape::Full) << c.mirrorX << c.mirrorY;
   }
 }
 
@@ -267,10 +266,10 @@ TEST(RasteriseTest, RowByRowInsideTestsMatchTestingEveryCornerAlone) {
       for (int j = 0; j < raster.height; ++j) {
         const int gx = raster.x + i;
         const int gy = raster.y + j;
-        const Shape expected =
+        const BlockShape expected =
             ClassifyCornerMask(inside(gx, gy), inside(gx + 1, gy), inside(gx, gy + 1), inside(gx + 1, gy + 1));
         ASSERT_EQ(raster.blocks.at(i, j).shape, expected) << variant << ": " << gx << "," << gy;
-        full += expected == Shape::Full;
+        full += expected == BlockShape::Full;
       }
     }
     EXPECT_GT(full, 100) << variant;

@@ -568,7 +568,7 @@ class SurfaceWithoutEntrances : public test::ToolkitTest {
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 8));
     sprites.maps.push_back(test::StandingSprite("sprite/t/door", 8, 24));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 };
 using SurfaceWithoutEntrancesDeathTest = SurfaceWithoutEntrances;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/numbered_names.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
@@ -31,11 +32,7 @@ namespace {
 constexpr std::uint32_t kSeed = 2604;
 constexpr int kGround = 10;  // rows 0..9 are ground
 
-std::vector<std::string> Numbered(const std::string& prefix, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
+using test::Numbered;
 
 const std::vector<std::string> kDirtClods = Numbered("template/surface_connector/dirt_clod_", 4);
 const std::vector<std::string> kStoneClods = Numbered("template/surface_connector/stone_clod_", 5);

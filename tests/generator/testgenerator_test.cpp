@@ -37,14 +37,14 @@ using test::SavedPlan;
 
 using test::MakeRegion;
 
-constexpr std::uint32_t kSeed = 4242;
+constexpr std::uint32_t kTestRegionSeed = 4242;
 
 class TestGeneratorTest : public ::testing::Test {
  protected:
   // The front's generator for the type, before generation.
   TestGenerator& make(RegionType type) {
     mFront.reset();
-    mRegion = MakeRegion(type, kSeed);
+    mRegion = MakeRegion(type, kTestRegionSeed);
     auto* generator = &test::MakeFrontGenerator<TestGenerator>(mFront, mRegion);
     return *generator;
   }
@@ -136,7 +136,7 @@ TEST_F(TestGeneratorTest, BothLayoutsCellByCell) {
       }
     }
     // Building the world took no draws.
-    Random untouched(kSeed);
+    Random untouched(kTestRegionSeed);
     EXPECT_EQ(mFront->random().uniform(), untouched.uniform());
   }
 }
@@ -322,7 +322,7 @@ TEST_F(TestGeneratorTest, APlanOfAnotherFormatIsNotRead) {
 //   for t in RT_TEST RT_TEST_2; do for s in 1 977 4000000000; do
 //     build/tools/velmora_regiongen $t $s --print /dev/null | sed -n 's/^digest *//p'; done; done
 // and copy the six values into the table in the same order.
-const test::GoldenRegion kGolden[] = {
+const test::GoldenRegion kGoldenTestRegions[] = {
     {RegionType::Test, nullptr, 1u, 0xa29ce1cb2a8f588dull},
     {RegionType::Test, nullptr, 977u, 0x420c49011a48f067ull},
     {RegionType::Test, nullptr, 4000000000u, 0x70460f6c91110b6full},
@@ -334,14 +334,14 @@ const test::GoldenRegion kGolden[] = {
 using test::DefaultPackageRegions;
 
 TEST_F(DefaultPackageRegions, GoldenDigestsOfBothTestTypes) {
-  const std::vector<std::string> problems = test::CheckGoldenRegions(kGolden);
+  const std::vector<std::string> problems = test::CheckGoldenRegions(kGoldenTestRegions);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 // The same regions when the tool is driven from a thread of its own (its
 // cosmetic source, archive switch and warning flags are that thread's).
 TEST_F(DefaultPackageRegions, GoldenDigestsOnASecondThread) {
-  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGolden);
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGoldenTestRegions);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/support/numbered_names.h"
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random.h"
@@ -19,11 +20,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-Names Numbered(const std::string& prefix, int count) {
-  Names names;
-  for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
+using test::Numbered;
 
 const Names kSmall = Numbered("template/tree/tree_s", 5);
 const Names kMedium = Numbered("template/tree/tree_m", 5);

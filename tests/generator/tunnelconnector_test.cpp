@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint16_t kIndestructium = 1;
 constexpr std::uint16_t kClayWall = 17;
-constexpr std::uint16_t kStone = 214;
+constexpr std::uint16_t kPackageStone = 214;
 constexpr int kCentre = 128;  // the middle cell of a one-chunk region grid
 
 RegionDoor Door(RegionPosition position) {
@@ -499,7 +499,7 @@ class DigTest : public TunnelTest {
     cell.foregroundExtra = 1;
     cell.background = Block(kClayWall);
     FillRectBlockData(g.mBlocks, 20, 230, 216, 200, cell);
-    g.mRockBlock = kStone;
+    g.mRockBlock = kPackageStone;
     return g;
   }
 };
@@ -586,7 +586,7 @@ TEST_F(DigTest, WidthEightOpensRadiusFourAndRingsRadiusSixteenWithRockOnlyWhereI
         ASSERT_TRUE(cell.empty());
         EXPECT_EQ(cell.foregroundExtra, 0);
       } else if (q <= 256) {
-        ASSERT_EQ(cell.foreground.type, kStone);
+        ASSERT_EQ(cell.foreground.type, kPackageStone);
         EXPECT_EQ(cell.foregroundExtra, 1);
       } else {
         ASSERT_EQ(cell.foreground.type, kIndestructium);

@@ -43,7 +43,7 @@ class TunnelThemeTest : public test::ToolkitTest {
     p.add("wo", "wo/chest_wooden", R"({"name": "Chest", "att": "normal", "sprite": "sprite/t/chest"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(test::StandingSprite("sprite/t/chest", 8, 8));
-    p.file("all_sprites.bin", test::Bytes(sprites));
+    p.file("all_sprites.bin", test::SpriteDbBytes(sprites));
   }
 
   void SetUp() override {

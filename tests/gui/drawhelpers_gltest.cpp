@@ -21,7 +21,7 @@ class SpriteMakerTest : public ::testing::Test {
     withoutIcon.header.defaultAnimation = tq::test::Code("idle");
     tq::SpriteDbFile file;
     file.maps = {withIcon, withoutIcon};
-    files.setDatabase(tq::test::Bytes(file));
+    files.setDatabase(tq::test::SpriteDbBytes(file));
     loader.setFileSource(&files);
     ASSERT_TRUE(loader.load());
     tq::SetActiveSpriteLoader(&loader);

@@ -184,7 +184,7 @@ class BodyCreationTest : public PhysicsWorldTest {
   }
 
   const SpriteLoader& useSprites(const SpriteDbFile& file) {
-    spriteFiles.setDatabase(Bytes(file));
+    spriteFiles.setDatabase(SpriteDbBytes(file));
     if (gCore->spriteLoader != nullptr) {
       if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
       delete gCore->spriteLoader;

@@ -31,9 +31,9 @@
 namespace tq::test {
 namespace {
 
-constexpr double kDt = PhysicsSystem::kFixedStep;
+constexpr double kStepSeconds = PhysicsSystem::kFixedStep;
 // A frame that takes exactly one fixed step.
-constexpr double kFrame = kDt + 1e-9;
+constexpr double kFrame = kStepSeconds + 1e-9;
 constexpr double kBase = 13.2 * 1.2;  // jump speed x 1.2: the start impulse per unit mass
 
 enum Foot { kFull = 0, kPlatform = 1, kLeftSlope = 2, kRightSlope = 3, kLowBlock = 4 };
@@ -120,13 +120,13 @@ class ControlTest : public PhysicsWorldTest {
   sf::Vector2<double> control(Entity& e, double vx = 0.0, double vy = 0.0) {
     Physics& p = body(e);
     SetVelocity(p, vx, vy);
-    physics().controlHumanoid(e, p, kDt);
+    physics().controlHumanoid(e, p, kStepSeconds);
     return Velocity(p);
   }
   sf::Vector2<double> controlCreature(Entity& e, double vx = 0.0, double vy = 0.0) {
     Physics& p = body(e);
     SetVelocity(p, vx, vy);
-    physics().controlWalker(e, p, kDt);
+    physics().controlWalker(e, p, kStepSeconds);
     return Velocity(p);
   }
   // Runs a frame that takes one fixed step, with the inputs given first
@@ -286,10 +286,10 @@ TEST_F(ControlTest, JumpStartsOnTheGroundAndOnlyInTheFirstStepAfterLeavingIt) {
   };
   const Case cases[] = {
       {"standing", true, 1, 0.0, 0.0, false, 0, 1.0, true},
-      {"first step off the edge, falling", true, 0, kDt, -1.0, false, 0, 1.0, true},
-      {"first step off the edge, rising", true, 0, kDt, 1.0, false, 0, 1.0, false},
-      {"one step later", false, 0, kDt, -1.0, false, 0, 1.0, false},
-      {"off the edge after a drop", true, 0, kDt, -1.0, true, 0, 1.0, false},
+      {"first step off the edge, falling", true, 0, kStepSeconds, -1.0, false, 0, 1.0, true},
+      {"first step off the edge, rising", true, 0, kStepSeconds, 1.0, false, 0, 1.0, false},
+      {"one step later", false, 0, kStepSeconds, -1.0, false, 0, 1.0, false},
+      {"off the edge after a drop", true, 0, kStepSeconds, -1.0, true, 0, 1.0, false},
       {"head touching", true, 1, 0.0, 0.0, false, 1, 1.0, false},
       {"too soon after the last jump", true, 1, 0.0, 0.0, false, 0, 0.2, false},
   };
@@ -335,7 +335,7 @@ TEST_F(ControlTest, BoostFollowsTheWindowProfileAndEndsOnRelease) {
   p.onGround = false;
   for (int i = 1; i <= 8; ++i) {
     SCOPED_TRACE(i);
-    p.jumpTimer += kDt;  // as the dispatch does
+    p.jumpTimer += kStepSeconds;  // as the dispatch does
     const double t = p.jumpTimer * 1000.0;
     const double w = std::pow(1.0 - t / 300.0, 4.0);
     EXPECT_NEAR(control(e).y, w * kBase, 1e-3);
@@ -347,14 +347,14 @@ TEST_F(ControlTest, BoostFollowsTheWindowProfileAndEndsOnRelease) {
   q.jumpPressed = true;
   control(second);
   q.footContacts = 0;
-  q.jumpTimer += kDt;
+  q.jumpTimer += kStepSeconds;
   EXPECT_GT(control(second).y, 0.0);
   q.jumpPressed = false;
-  q.jumpTimer += kDt;
+  q.jumpTimer += kStepSeconds;
   EXPECT_NEAR(control(second).y, 0.0, 1e-6);
   EXPECT_FALSE(q.jumpBoosting);
   q.jumpPressed = true;
-  q.jumpTimer += kDt;
+  q.jumpTimer += kStepSeconds;
   EXPECT_NEAR(control(second).y, 0.0, 1e-6);
 }
 
@@ -444,7 +444,7 @@ TEST_F(ControlTest, AtTheTopOfAJumpTheBodyHangsForOneStep) {
   ASSERT_GT(at, 0u);
   EXPECT_LE(vy[at - 1], 0.0f) << "the step after the rise stopped";
   EXPECT_GT(vy[at - 1], -3.4f);
-  EXPECT_NEAR(vy[at + 1], -100.0 * kDt, 0.05) << "gravity back on the next step";
+  EXPECT_NEAR(vy[at + 1], -100.0 * kStepSeconds, 0.05) << "gravity back on the next step";
 }
 
 // ---- ladders ----

@@ -33,7 +33,7 @@ using K = FixtureKind;
 
 constexpr std::uint16_t kBlockCategory = 0x0004;
 
-struct FixtureSpec {
+struct BoxSpec {
   K kind;
   float hx = 0.5f;
   float hy = 0.5f;
@@ -55,7 +55,7 @@ class QueriesTest : public PhysicsWorldTest {
 
   b2World& box2d() { return *physics().bodyWorld(); }
 
-  b2Body* makeBody(EntityID entity, b2BodyType type, b2Vec2 position, const std::vector<FixtureSpec>& fixtures) {
+  b2Body* makeBody(EntityID entity, b2BodyType type, b2Vec2 position, const std::vector<BoxSpec>& fixtures) {
     b2BodyDef def;
     def.type = type;
     def.position = position;
@@ -63,7 +63,7 @@ class QueriesTest : public PhysicsWorldTest {
     def.fixedRotation = true;
     SetBodyEntity(def, entity);
     b2Body* body = box2d().CreateBody(&def);
-    for (const FixtureSpec& spec : fixtures) {
+    for (const BoxSpec& spec : fixtures) {
       b2PolygonShape box;
       box.SetAsBox(spec.hx, spec.hy, spec.centre, 0.0f);
       b2FixtureDef fd;
@@ -78,12 +78,12 @@ class QueriesTest : public PhysicsWorldTest {
   }
   // A one-cell block of the static world (no entity).
   void block(K kind, b2Vec2 centre) {
-    FixtureSpec spec{kind};
+    BoxSpec spec{kind};
     spec.category = kBlockCategory;
     makeBody(InvalidID, b2_staticBody, centre, {spec});
   }
   // An entity whose Physics component carries a body with the fixtures.
-  Entity& bodyEntity(std::int32_t kind, b2Vec2 position, const std::vector<FixtureSpec>& fixtures,
+  Entity& bodyEntity(std::int32_t kind, b2Vec2 position, const std::vector<BoxSpec>& fixtures,
                      bool frozen = false) {
     Entity& made = makeEntity("body", {position.x, position.y});
     const EntityID id = made.id;
@@ -98,8 +98,8 @@ class QueriesTest : public PhysicsWorldTest {
     return entities().getEntity(id);
   }
   Physics& physicsOf(EntityID id) { return entities().getEntity(id).get<Physics>(); }
-  static FixtureSpec worldFixture(K kind) {
-    FixtureSpec spec{kind};
+  static BoxSpec worldFixture(K kind) {
+    BoxSpec spec{kind};
     spec.category = kBlockCategory;
     return spec;
   }
@@ -372,11 +372,11 @@ TEST_F(QueriesTest, ContactWithAnEnemyNeedsTheSensoryBodyAndTheEnemyCategories) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     y += 8.0f;
-    FixtureSpec sensory{K::SensoryBody, 0.5f, 0.5f};
+    BoxSpec sensory{K::SensoryBody, 0.5f, 0.5f};
     sensory.category = c.sensoryCategory;
     sensory.sensor = true;
     Entity& player = bodyEntity(PHYSICS_KIND_HUMANOID, {300.0f, y}, {sensory});
-    FixtureSpec enemy{K::Enemy, 0.5f, 0.5f};
+    BoxSpec enemy{K::Enemy, 0.5f, 0.5f};
     enemy.category = c.enemyCategory;
     enemy.sensor = true;
     Entity& mob = bodyEntity(PHYSICS_KIND_CREATURE, {301.0f + c.gap, y}, {enemy});

@@ -38,8 +38,8 @@ b2PolygonShape Box(float minX, float minY, float maxX, float maxY) {
   return shape;
 }
 
-constexpr double kX = 300.0;
-constexpr double kY = 300.0;
+constexpr double kShapeX = 300.0;
+constexpr double kShapeY = 300.0;
 constexpr float kXf = 300.0f;
 constexpr float kYf = 300.0f;
 
@@ -77,7 +77,7 @@ class ShapeTests : public PhysicsWorldTest {
 
   // A static world object with the given outline, facing left when asked.
   Entity& staticObject(const std::vector<b2PolygonShape>& outline, bool facingLeft = false) {
-    Entity& e = makeEntity("object", {kX, kY});
+    Entity& e = makeEntity("object", {kShapeX, kShapeY});
     Renderable renderable;
     renderable.scale.x = facingLeft ? -1.0f : 1.0f;
     e.add<Renderable>(renderable);
@@ -91,7 +91,7 @@ class ShapeTests : public PhysicsWorldTest {
   }
 
   void useSprites(const SpriteDbFile& file) {
-    spriteFiles.setDatabase(Bytes(file));
+    spriteFiles.setDatabase(SpriteDbBytes(file));
     if (gCore->spriteLoader != nullptr) {
       if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
       delete gCore->spriteLoader;
@@ -167,7 +167,7 @@ TEST_F(ShapeTests, MirroredObjectsAreHitWhereTheirSpriteShows) {
   struct Case {
     const char* name;
     bool facingLeft;
-    float boxX;  // a small query box around (boxX, kY + 0.5)
+    float boxX;  // a small query box around (boxX, kShapeY + 0.5)
     bool hit;
   };
   const Case cases[] = {
@@ -335,7 +335,7 @@ TEST_F(ShapeTests, AnimalOutlineFollowsTheSpriteFrameAndFacing) {
   const SpriteMap* map = loader->findSpriteMap(GetResourceID("beast"));
   ASSERT_NE(map, nullptr);
 
-  Entity& e = makeEntity("beast", {kX, kY});
+  Entity& e = makeEntity("beast", {kShapeX, kShapeY});
   e.add<Animal>(Animal());
   Renderable renderable;
   e.add<Renderable>(renderable);
@@ -427,7 +427,7 @@ TEST_F(ShapeTests, SubmersionSetsGravityScaleAndFlag) {
       {"no mob", kNoMob, {{true, false, 3.0f, true}, {false, false, 3.0f, false}}},
   };
   for (const Case& c : cases) {
-    Entity& e = makeEntity("swimmer", {kX, kY});
+    Entity& e = makeEntity("swimmer", {kShapeX, kShapeY});
     if (c.who == kBuoyant || c.who == kPlainMob) {
       Mob mob;
       mob.info = c.who == kBuoyant ? buoyantId : plainId;
@@ -454,7 +454,7 @@ TEST_F(ShapeTests, SubmersionSetsGravityScaleAndFlag) {
 }
 
 TEST_F(ShapeTests, SubmersionBeforeTheBodyExistsOnlyWarns) {
-  Entity& e = makeEntity("early", {kX, kY});
+  Entity& e = makeEntity("early", {kShapeX, kShapeY});
   Physics& pd = e.add<Physics>(Physics());
   pd.init = false;
   LogCapture log;

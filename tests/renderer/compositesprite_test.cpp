@@ -189,7 +189,7 @@ TEST_F(CompositeDefinitionTest, ResolveFindsEachPartsSpriteMap) {
   test::FakeSpriteFiles files;
   SpriteDbFile db;
   db.maps.push_back(test::Map("sprite/body/legs", {test::Mode("side", {test::Frame(0, 0, 4, 4)})}));
-  files.setDatabase(test::Bytes(db));
+  files.setDatabase(test::SpriteDbBytes(db));
   SpriteLoader loader;
   loader.setFileSource(&files);
   ASSERT_TRUE(loader.load());

@@ -24,7 +24,7 @@ class InstalledSprites {
   void use(std::vector<SpriteDbFile::Map> maps) {
     SpriteDbFile file;
     file.maps = std::move(maps);
-    files.setDatabase(Bytes(file));
+    files.setDatabase(SpriteDbBytes(file));
     if (gCore->spriteLoader != nullptr && gCore->spriteLoader != loader.get()) {
       if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
       delete gCore->spriteLoader;

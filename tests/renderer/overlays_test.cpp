@@ -132,7 +132,7 @@ TEST(ProjectileStreaks, ShapeAndBufferLimit) {
   EXPECT_EQ(used, 8187u);
 }
 
-PhysicsParticle Particle(sf::Color colour, bool emissive, std::uint8_t kind, double x = 300.0) {
+PhysicsParticle MakeParticle(sf::Color colour, bool emissive, std::uint8_t kind, double x = 300.0) {
   PhysicsParticle p;
   p.colour = colour;
   p.width = 0.5f;
@@ -153,13 +153,13 @@ TEST(PhysicsParticleQuads, VisitsFromTheOldestAndPicksBySelection) {
   PhysicsParticleRing ring;
   ring.oldest = 510;
   ring.count = 5;
-  ring.slots[510] = Particle(sf::Color(1, 0, 0), false, 0, 301.0);
-  ring.slots[511] = Particle(sf::Color(2, 0, 0), true, 2, 302.0);
-  ring.slots[0] = Particle(sf::Color(3, 0, 0), false, 0, 303.0);
-  ring.slots[1] = Particle(sf::Color(4, 0, 0), true, 0, 304.0);
-  ring.slots[2] = Particle(sf::Color(5, 0, 0), false, 0, 305.0);
+  ring.slots[510] = MakeParticle(sf::Color(1, 0, 0), false, 0, 301.0);
+  ring.slots[511] = MakeParticle(sf::Color(2, 0, 0), true, 2, 302.0);
+  ring.slots[0] = MakeParticle(sf::Color(3, 0, 0), false, 0, 303.0);
+  ring.slots[1] = MakeParticle(sf::Color(4, 0, 0), true, 0, 304.0);
+  ring.slots[2] = MakeParticle(sf::Color(5, 0, 0), false, 0, 305.0);
   ring.slots[2].active = false;
-  ring.slots[3] = Particle(sf::Color(6, 0, 0), false, 0, 306.0);  // beyond the count
+  ring.slots[3] = MakeParticle(sf::Color(6, 0, 0), false, 0, 306.0);  // beyond the count
 
   std::size_t n = BuildParticleQuads(ring, false, camera, out.data(), out.size());
   ASSERT_EQ(n, 8u);
@@ -192,7 +192,7 @@ TEST(PhysicsParticleQuads, VisitsFromTheOldestAndPicksBySelection) {
   PhysicsParticleRing full;
   full.oldest = 100;
   full.count = PhysicsParticleRing::kSlots;
-  for (PhysicsParticle& p : full.slots) p = Particle(sf::Color::White, false, 0);
+  for (PhysicsParticle& p : full.slots) p = MakeParticle(sf::Color::White, false, 0);
   EXPECT_EQ(BuildParticleQuads(full, false, camera, out.data(), out.size()), 4u * 512u);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "renderer/support/colour_text.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "system/support/core_fixture.h"
@@ -28,14 +29,11 @@
 namespace tq {
 namespace {
 
-constexpr unsigned kSize = 32;
+constexpr unsigned kBackdropSize = 32;
 
-std::string Text(sf::Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-         std::to_string(c.a) + ")";
-}
+using test::Text;
 
-bool Near(sf::Color a, sf::Color b, int tolerance = 4) {
+bool NearRgb(sf::Color a, sf::Color b, int tolerance = 4) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
@@ -45,7 +43,7 @@ std::unique_ptr<sf::Texture> MakeTexture(const sf::Image& image) {
   return texture;
 }
 
-sf::Image Uniform(sf::Color colour, unsigned w = 8, unsigned h = 8) {
+sf::Image Swatch(sf::Color colour, unsigned w = 8, unsigned h = 8) {
   sf::Image image;
   image.create(w, h, colour);
   return image;
@@ -55,11 +53,11 @@ class RendererBackdrop : public test::CoreTest {
  protected:
   void SetUp() override {
     start();
-    test::UseContentHost({kSize, kSize});
-    target = textures.createRenderTexture("backdrop", kSize, kSize);
+    test::UseContentHost({kBackdropSize, kBackdropSize});
+    target = textures.createRenderTexture("backdrop", kBackdropSize, kBackdropSize);
     ASSERT_NE(target, nullptr);
     // Mid grey: the programs' noise term is then zero.
-    random = MakeTexture(Uniform(sf::Color(128, 128, 128, 128)));
+    random = MakeTexture(Swatch(sf::Color(128, 128, 128, 128)));
     random->setRepeated(true);
     renderer.mRandomnessTexture = random.get();
     LoadShaders();
@@ -115,21 +113,21 @@ TEST_F(RendererBackdrop, LegacySkyOnlyClearsWithTheColour) {
   const sf::Color colour(10, 20, 30, 255);
   gCore->graphicsSettings.legacyRenderer = true;
   sf::Image out = draw(sf::Color::Red, [&](RenderContext& c) { renderer.drawSky(c, {0.0, 0.0}, 0.0, 1.0f, colour); });
-  for (unsigned y : {0u, kSize - 1})
-    for (unsigned x : {0u, kSize - 1}) EXPECT_EQ(out.getPixel(x, y), colour) << Text(out.getPixel(x, y));
+  for (unsigned y : {0u, kBackdropSize - 1})
+    for (unsigned x : {0u, kBackdropSize - 1}) EXPECT_EQ(out.getPixel(x, y), colour) << Text(out.getPixel(x, y));
 
   // Otherwise the sky program paints over the whole target, paler than the
   // plain colour towards the horizon.
   gCore->graphicsSettings.legacyRenderer = false;
   out = draw(sf::Color::Red, [&](RenderContext& c) { renderer.drawSky(c, {0.0, 0.0}, 0.0, 1.0f, colour); });
-  for (unsigned y : {0u, kSize - 1}) {
+  for (unsigned y : {0u, kBackdropSize - 1}) {
     EXPECT_NE(out.getPixel(0, y), sf::Color::Red);
     EXPECT_NE(out.getPixel(0, y), colour);
   }
 }
 
 TEST_F(RendererBackdrop, GlowLayersAreBlackAndAdditiveLayersAdd) {
-  auto texture = MakeTexture(Uniform(sf::Color(40, 40, 40, 255)));
+  auto texture = MakeTexture(Swatch(sf::Color(40, 40, 40, 255)));
   Renderer::BackgroundLayer layer = plainLayer(texture.get());
   const sf::Color ground(50, 60, 70, 255);
   struct Case {
@@ -145,9 +143,9 @@ TEST_F(RendererBackdrop, GlowLayersAreBlackAndAdditiveLayersAdd) {
     layer.additive = c.additive;
     const sf::Image out =
         draw(ground, [&](RenderContext& ctx) { renderer.drawLayer(ctx, {0.0, 0.0}, 0.0, 0.5f, layer, c.glow); });
-    for (unsigned y : {0u, 17u, kSize - 1})
-      for (unsigned x : {0u, 9u, kSize - 1})
-        EXPECT_TRUE(Near(out.getPixel(x, y), c.expected))
+    for (unsigned y : {0u, 17u, kBackdropSize - 1})
+      for (unsigned x : {0u, 9u, kBackdropSize - 1})
+        EXPECT_TRUE(NearRgb(out.getPixel(x, y), c.expected))
             << c.glow << c.additive << " at " << x << "," << y << " " << Text(out.getPixel(x, y));
   }
 
@@ -156,12 +154,12 @@ TEST_F(RendererBackdrop, GlowLayersAreBlackAndAdditiveLayersAdd) {
   const sf::Image out = draw(ground, [&](RenderContext& ctx) {
     renderer.drawBackgroundLayer(ctx, 0.0, 0.0, 0.0, 0.5f, 1, false);
   });
-  EXPECT_TRUE(Near(out.getPixel(5, 5), ground));
+  EXPECT_TRUE(NearRgb(out.getPixel(5, 5), ground));
 }
 
 TEST_F(RendererBackdrop, SwayMovesOnlyTheTopEdge) {
   // Left half red, right half blue.
-  sf::Image stripes = Uniform(sf::Color::Red);
+  sf::Image stripes = Swatch(sf::Color::Red);
   for (unsigned y = 0; y < 8; ++y)
     for (unsigned x = 4; x < 8; ++x) stripes.setPixel(x, y, sf::Color::Blue);
   auto texture = MakeTexture(stripes);
@@ -179,16 +177,17 @@ TEST_F(RendererBackdrop, SwayMovesOnlyTheTopEdge) {
     layer.swayAmplitude = c.amplitude;
     const sf::Image out =
         draw(sf::Color::Black, [&](RenderContext& ctx) { renderer.drawLayer(ctx, {0.0, 0.0}, 0.0, 0.5f, layer, false); });
-    EXPECT_TRUE(Near(out.getPixel(12, 0), c.top)) << c.amplitude << " " << Text(out.getPixel(12, 0));
-    EXPECT_TRUE(Near(out.getPixel(12, kSize - 1), c.bottom)) << c.amplitude << " " << Text(out.getPixel(12, kSize - 1));
-    EXPECT_TRUE(Near(out.getPixel(20, kSize - 1), sf::Color::Blue)) << c.amplitude;
+    EXPECT_TRUE(NearRgb(out.getPixel(12, 0), c.top)) << c.amplitude << " " << Text(out.getPixel(12, 0));
+    EXPECT_TRUE(NearRgb(out.getPixel(12, kBackdropSize - 1), c.bottom))
+        << c.amplitude << " " << Text(out.getPixel(12, kBackdropSize - 1));
+    EXPECT_TRUE(NearRgb(out.getPixel(20, kBackdropSize - 1), sf::Color::Blue)) << c.amplitude;
   }
 }
 
 TEST_F(RendererBackdrop, WeatherQuadsAndAlphasFollowTheKindAndSnowAmount) {
-  auto snow = MakeTexture(Uniform(sf::Color::White, 4, 4));
+  auto snow = MakeTexture(Swatch(sf::Color::White, 4, 4));
   snow->setRepeated(true);
-  auto rain = MakeTexture(Uniform(sf::Color::White, 4, 4));
+  auto rain = MakeTexture(Swatch(sf::Color::White, 4, 4));
   rain->setRepeated(true);
   renderer.mSnowTexture = snow.get();
   renderer.mRainTexture = rain.get();
@@ -216,7 +215,7 @@ TEST_F(RendererBackdrop, WeatherQuadsAndAlphasFollowTheKindAndSnowAmount) {
     EXPECT_EQ(drawCalls, c.quads) << what;
     const sf::Color grey(static_cast<sf::Uint8>(c.grey), static_cast<sf::Uint8>(c.grey),
                          static_cast<sf::Uint8>(c.grey), 255);
-    EXPECT_TRUE(Near(out.getPixel(7, 20), grey, 2)) << what << " " << Text(out.getPixel(7, 20));
+    EXPECT_TRUE(NearRgb(out.getPixel(7, 20), grey, 2)) << what << " " << Text(out.getPixel(7, 20));
   }
 
   // Without its texture the weather draws nothing.
@@ -234,7 +233,7 @@ TEST_F(RendererBackdrop, ClearingReleasesAllButTheSharedTexturesAndTheMoon) {
     auto& slot = images[id.value];
     if (slot == nullptr) {
       slot = std::make_unique<ImageResource>();
-      slot->image = std::make_unique<sf::Image>(Uniform(sf::Color::White, 4, 4));
+      slot->image = std::make_unique<sf::Image>(Swatch(sf::Color::White, 4, 4));
     }
     return slot.get();
   };

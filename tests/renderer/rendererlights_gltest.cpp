@@ -24,14 +24,14 @@
 namespace tq {
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kTargetSize = 32;
 const sf::Color kPicture(200, 100, 50, 255);
 
 class RendererLights : public test::EntitySystemsTest {
  protected:
   void SetUp() override {
     EntitySystemsTest::SetUp();
-    test::UseContentHost({kSize, kSize});
+    test::UseContentHost({kTargetSize, kTargetSize});
     // The core owns and deletes its programs.
     auto* textured = new Shaders::default_textured;
     textured->load();
@@ -42,8 +42,8 @@ class RendererLights : public test::EntitySystemsTest {
     gCore->defaultUntexturedShader = untextured;
     gCore->camera->setCentre(300.0, 300.0);
     gRenderHost.camera = gCore->camera;
-    gCore->renderTextureManager->createRenderTextures(kSize, kSize);
-    target = gCore->textureManager->createRenderTexture("target", kSize, kSize);
+    gCore->renderTextureManager->createRenderTextures(kTargetSize, kTargetSize);
+    target = gCore->textureManager->createRenderTexture("target", kTargetSize, kTargetSize);
     ASSERT_NE(target, nullptr);
   }
   void TearDown() override {
@@ -93,12 +93,12 @@ TEST_F(RendererLights, TorchLightsLandOnTheirCellsAndLeaveNothingBound) {
   EXPECT_EQ(r.mTorchHaloSprite.getColor(), sf::Color::White);
 
   const sf::Image image = read();
-  const sf::Color lit = image.getPixel(kSize / 2, kSize / 2);
+  const sf::Color lit = image.getPixel(kTargetSize / 2, kTargetSize / 2);
   EXPECT_GT(lit.r, lit.g);
   EXPECT_GT(lit.g, 0);
   EXPECT_EQ(lit.b, 0);
-  EXPECT_EQ(image.getPixel(kSize / 2 - 6, kSize / 2), sf::Color::Black);
-  EXPECT_EQ(image.getPixel(kSize / 2 + 6, kSize / 2), sf::Color::Black);
+  EXPECT_EQ(image.getPixel(kTargetSize / 2 - 6, kTargetSize / 2), sf::Color::Black);
+  EXPECT_EQ(image.getPixel(kTargetSize / 2 + 6, kTargetSize / 2), sf::Color::Black);
 }
 
 TEST_F(RendererLights, PhysicsDebugDarkensTheScreen) {
@@ -152,7 +152,7 @@ TEST_F(RendererLights, BlockGridDrawsEveryFourthLineBrighter) {
   // The darkest pixel of a column skips the rows crossed by horizontal lines.
   auto darkest = [&](unsigned x) {
     int low = 255;
-    for (unsigned y = 0; y < kSize; ++y) low = std::min<int>(low, image.getPixel(x, y).r);
+    for (unsigned y = 0; y < kTargetSize; ++y) low = std::min<int>(low, image.getPixel(x, y).r);
     return low;
   };
   EXPECT_EQ(darkest(15), 0);
@@ -171,10 +171,11 @@ TEST_F(RendererLights, IrisKeepsTheCircleAndBlacksTheRest) {
                         Case{1000.0f, kPicture, kPicture}}) {            // wider than the screen
     SCOPED_TRACE(c.radius);
     bool handed = false;
-    const sf::Image image = irisOver(c.radius, kSize / 2.0, kSize / 2.0, &handed);
+    const sf::Image image = irisOver(c.radius, kTargetSize / 2.0, kTargetSize / 2.0, &handed);
     EXPECT_TRUE(handed);
-    EXPECT_EQ(image.getPixel(kSize / 2, kSize / 2), c.centre);
-    for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
+    EXPECT_EQ(image.getPixel(kTargetSize / 2, kTargetSize / 2), c.centre);
+    for (auto [x, y] :
+         {std::pair{0, 0}, {kTargetSize - 1, 0}, {0, kTargetSize - 1}, {kTargetSize - 1, kTargetSize - 1}})
       EXPECT_EQ(image.getPixel(x, y), c.corner) << x << "," << y;
     EXPECT_EQ(gCore->renderTextureManager->numTexturesUsed(), 0);
   }
@@ -187,9 +188,9 @@ TEST_F(RendererLights, IrisWithoutAFreeTextureBlacksTheScreen) {
   ASSERT_FALSE(taken.empty());
 
   bool handed = true;
-  const sf::Image image = irisOver(1000.0f, kSize / 2.0, kSize / 2.0, &handed);
+  const sf::Image image = irisOver(1000.0f, kTargetSize / 2.0, kTargetSize / 2.0, &handed);
   EXPECT_FALSE(handed);
-  EXPECT_EQ(image.getPixel(kSize / 2, kSize / 2), sf::Color::Black);
+  EXPECT_EQ(image.getPixel(kTargetSize / 2, kTargetSize / 2), sf::Color::Black);
   for (RenderTextureHandle& h : taken) pool.returnTexture(h);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "renderer/support/colour_text.h"
 #include "renderer/support/gltest.h"
 #include "system/support/core_fixture.h"
 #include "tq/renderer/camera.h"
@@ -58,10 +59,7 @@ bool Near(sf::Color a, sf::Color b, int tolerance = 2) {
          std::abs(a.a - b.a) <= tolerance;
 }
 
-std::string Text(sf::Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-         std::to_string(c.a) + ")";
-}
+using test::Text;
 
 class RendererPasses : public test::CoreTest {
  protected:

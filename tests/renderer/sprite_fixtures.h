@@ -54,7 +54,7 @@ inline SpriteDbFile::Map Map(const std::string& name, std::vector<SpriteDbFile::
   return map;
 }
 
-inline std::string Bytes(const SpriteDbFile& file) {
+inline std::string SpriteDbBytes(const SpriteDbFile& file) {
   std::string out;
   std::string error;
   EXPECT_TRUE(WriteSpriteDatabase(file, out, &error)) << error;

@@ -9,6 +9,7 @@
 
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
+#include "system/support/package_fixture.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ SpriteDbFile Sample() {
 }
 
 TEST(SpriteDatabaseTest, RecordsLieAtTheirOffsetsInLittleEndianOrder) {
-  const std::string bytes = Bytes(Sample());
+  const std::string bytes = SpriteDbBytes(Sample());
   ASSERT_EQ(bytes.size(), 4u + 216u + 8u + 32u + 76u);
   const struct {
     std::size_t offset;
@@ -112,11 +113,11 @@ TEST(SpriteDatabaseTest, WhatTheWriterWritesReadsBackIdentical) {
   file.maps.push_back(second);
   file.maps.push_back(Map("sprite/empty"));
 
-  const std::string bytes = Bytes(file);
+  const std::string bytes = SpriteDbBytes(file);
   SpriteDbFile back;
   ASSERT_TRUE(ReadSpriteDatabase(bytes, back));
   EXPECT_TRUE(back == file);
-  EXPECT_EQ(Bytes(back), bytes);
+  EXPECT_EQ(SpriteDbBytes(back), bytes);
   EXPECT_EQ(back.maps[0].header.nameText(), "sprite/item/arrow");
 }
 
@@ -127,7 +128,7 @@ TEST(SpriteDatabaseTest, CountsOfNoneAndBytesAfterTheLastRecord) {
   } cases[] = {
       {Hex("00 00 00 00"), 0},
       {Hex("FF FF FF FF 0D F0"), 0},  // a negative count means none
-      {Bytes(Sample()) + "trailing bytes", 1},
+      {SpriteDbBytes(Sample()) + "trailing bytes", 1},
   };
   for (const auto& c : cases) {
     SpriteDbFile file;
@@ -145,7 +146,7 @@ TEST(SpriteDatabaseTest, NamesHoldAtMostSixtyThreeCharacters) {
   EXPECT_EQ(header.nameText(), std::string(63, 'a'));
 
   // A stored name without a zero byte ends at the field's last character.
-  std::string bytes = Bytes(Sample());
+  std::string bytes = SpriteDbBytes(Sample());
   for (int i = 0; i < 64; ++i) bytes[8 + i] = 'z';
   SpriteDbFile file;
   ASSERT_TRUE(ReadSpriteDatabase(bytes, file));
@@ -207,14 +208,6 @@ TEST(SpriteDatabaseTest, TheGamesLimitsAreReportedOneByOne) {
 
 // --- Bad files (FATAL, in child processes) --------------------------------------------
 
-void DiesByFatal(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::runtime_error&) {
-    std::abort();
-  }
-}
-
 TEST(SpriteDatabaseDeathTest, ABadMarkerOrPaddingByteEndsTheRead) {
   const struct {
     std::size_t offset;
@@ -226,7 +219,7 @@ TEST(SpriteDatabaseDeathTest, ABadMarkerOrPaddingByteEndsTheRead) {
       {259, "Bad padding found in sprites file"}, {261, "Bad padding found in sprites file"},
       {263, "Bad padding found in sprites file"},
   };
-  const std::string good = Bytes(Sample());
+  const std::string good = SpriteDbBytes(Sample());
   for (const auto& c : cases) {
     std::string bytes = good;
     bytes[c.offset] = static_cast<char>(bytes[c.offset] ^ 0x10);
@@ -240,7 +233,7 @@ TEST(SpriteDatabaseDeathTest, ABadMarkerOrPaddingByteEndsTheRead) {
 }
 
 TEST(SpriteDatabaseDeathTest, AFileThatEndsInsideARecordEndsTheRead) {
-  const std::string good = Bytes(Sample());
+  const std::string good = SpriteDbBytes(Sample());
   // Cut inside the count, the marker, the map, the mode, the frame and the polygon.
   for (const std::size_t length : {0, 3, 6, 219, 227, 259, 335}) {
     EXPECT_DEATH(DiesByFatal([&] {

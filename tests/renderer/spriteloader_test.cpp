@@ -7,6 +7,7 @@
 
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
+#include "system/support/package_fixture.h"
 #include "tq/common/log.h"
 #include "tq/common/resourceid.h"
 
@@ -29,7 +30,7 @@ class SpriteLoaderTest : public ::testing::Test {
   }
 
   bool load(const SpriteDbFile& file) {
-    files.setDatabase(Bytes(file));
+    files.setDatabase(SpriteDbBytes(file));
     return loader.load();
   }
 
@@ -306,7 +307,7 @@ TEST_F(SpriteLoaderTest, OverflowsInsideARecordOnlyWarn) {
     fresh.setFileSource(&files);
     SpriteDbFile file;
     file.maps.push_back(c.map);
-    files.setDatabase(Bytes(file));
+    files.setDatabase(SpriteDbBytes(file));
     LogCapture log;
     EXPECT_TRUE(fresh.load());
     EXPECT_EQ(log.count(c.warning), c.warnings);
@@ -316,14 +317,6 @@ TEST_F(SpriteLoaderTest, OverflowsInsideARecordOnlyWarn) {
 }
 
 // --- Faults (FATAL, in child processes) ----------------------------------------------
-
-void DiesByFatal(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::runtime_error&) {
-    std::abort();
-  }
-}
 
 std::string WithByteFlipped(std::string bytes, std::size_t offset) {
   bytes[offset] = static_cast<char>(bytes[offset] ^ 0x01);
@@ -340,7 +333,7 @@ SpriteDbFile ManyMaps(int count, int modesEach) {
 }
 
 TEST(SpriteLoaderDeathTest, EveryFaultOfThePackageOrTheFileIsFatal) {
-  const std::string good = Bytes(DecodingSample());
+  const std::string good = SpriteDbBytes(DecodingSample());
   const struct {
     const char* what;
     std::function<void(FakeSpriteFiles&, tq::SpriteLoader&)> setUp;
@@ -363,19 +356,19 @@ TEST(SpriteLoaderDeathTest, EveryFaultOfThePackageOrTheFileIsFatal) {
        [](FakeSpriteFiles& f, tq::SpriteLoader&) {
          SpriteDbFile file;
          file.maps = {Map("same"), Map("other"), Map("same")};
-         f.setDatabase(Bytes(file));
+         f.setDatabase(SpriteDbBytes(file));
        },
        "Check failed: \\(pImpl->resourceToSpriteMap.count\\(spriteNameResourceID\\) == 0\\): "},
       {"seventeen frames",
        [](FakeSpriteFiles& f, tq::SpriteLoader&) {
          SpriteDbFile file;
          file.maps.push_back(Map("long", {Mode("walk", std::vector(17, Frame(0, 0, 1, 1)))}));
-         f.setDatabase(Bytes(file));
+         f.setDatabase(SpriteDbBytes(file));
        },
        "Check failed: \\(sprite.frames.size\\(\\) < MaxSpriteFrames\\): "},
-      {"2001 sprite maps", [](FakeSpriteFiles& f, tq::SpriteLoader&) { f.setDatabase(Bytes(ManyMaps(2001, 0))); },
+      {"2001 sprite maps", [](FakeSpriteFiles& f, tq::SpriteLoader&) { f.setDatabase(SpriteDbBytes(ManyMaps(2001, 0))); },
        "Not enough capacity for sprites. Capacity = 2000"},
-      {"4301 modes", [](FakeSpriteFiles& f, tq::SpriteLoader&) { f.setDatabase(Bytes(ManyMaps(17, 255))); },
+      {"4301 modes", [](FakeSpriteFiles& f, tq::SpriteLoader&) { f.setDatabase(SpriteDbBytes(ManyMaps(17, 255))); },
        "Check failed: \\(!pImpl->sprites.full\\(\\)\\): Not enough sprite storage!"},
   };
   for (const auto& c : cases) {
@@ -397,7 +390,7 @@ TEST(SpriteLoaderDeathTest, EveryFaultOfThePackageOrTheFileIsFatal) {
   FakeSpriteFiles files;
   SpriteDbFile twice;
   twice.maps = {Map("same", {Mode("walk", {Frame(0, 0, 2, 2)})}), Map("same")};
-  files.setDatabase(Bytes(twice));
+  files.setDatabase(SpriteDbBytes(twice));
   tq::SpriteLoader first;
   first.setFileSource(&files);
   try {
@@ -413,7 +406,7 @@ TEST(SpriteLoaderDeathTest, EveryFaultOfThePackageOrTheFileIsFatal) {
   SpriteDbFile longMode;
   longMode.maps = {Map("ok", {Mode("walk", {Frame(0, 0, 1, 1)})}),
                    Map("long", {Mode("idle", {}), Mode("walk", std::vector(17, Frame(0, 0, 1, 1)))})};
-  files.setDatabase(Bytes(longMode));
+  files.setDatabase(SpriteDbBytes(longMode));
   tq::SpriteLoader second;
   second.setFileSource(&files);
   const bool loaded = second.load();

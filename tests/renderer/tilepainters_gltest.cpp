@@ -97,7 +97,7 @@ class FboPaintersGl : public test::SmallWorldTest {
   FowChunk fog;
 };
 
-bool Near(sf::Color a, sf::Color b) {
+bool NearlyEqual(sf::Color a, sf::Color b) {
   return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
          std::abs(a.a - b.a) <= 1;
 }
@@ -124,7 +124,7 @@ TEST_F(FboPaintersGl, LightPixelsCarryBlockLightInRedAndObjectLightInBlue) {
   for (LightCell& c : blockLight.internal) c.light = 200;
   for (LightCell& c : objectLight.internal) c.light = 50;
   update([&] { renderer->renderLight(blockLight, &objectLight, 1, 1, 2, 2); });
-  EXPECT_TRUE(Near(pixel(TileRenderLayer::Lighting, 5, 5), sf::Color(200, 0, 50, 255)))
+  EXPECT_TRUE(NearlyEqual(pixel(TileRenderLayer::Lighting, 5, 5), sf::Color(200, 0, 50, 255)))
       << "got " << static_cast<int>(pixel(TileRenderLayer::Lighting, 5, 5).r);
 }
 

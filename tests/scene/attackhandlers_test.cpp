@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/counted_statistics.h"
 #include "scene/support/event_host.h"
 #include "tq/common/crandom.h"
 #include "tq/common/resourceid.h"
@@ -40,9 +41,6 @@
 
 namespace tq::test {
 namespace {
-
-std::vector<GameStatistic> gStatistics;
-void CountStatistic(GameStatistic statistic) { gStatistics.push_back(statistic); }
 
 GameState Playing() {
   GameState state;

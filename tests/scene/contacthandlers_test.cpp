@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/counted_statistics.h"
 #include "scene/support/event_host.h"
 #include "system/support/null_item_factory.h"
 #include "tq/common/crandom.h"
@@ -75,8 +76,7 @@ class ContactFactory final : public NullItemFactory {
 };
 
 bool gHeavyLanding = false;
-std::vector<GameStatistic> gStatistics;
-GameState Playing() {
+GameState PlayingWithLandingFlag() {
   GameState state;
   state.running = true;
   state.heavyLanding = gHeavyLanding;
@@ -106,7 +106,7 @@ class ContactHandlersTest : public EventHandlerTest {
     gCore->graphicsSettings.enableParticles = false;
     gHeavyLanding = false;
     gStatistics.clear();
-    SetGameStateSource(&Playing);
+    SetGameStateSource(&PlayingWithLandingFlag);
     SetAddGameStatisticForTests([](GameStatistic s) { gStatistics.push_back(s); });
     SetItemFactoryForTests(&factory);
     SetSoundHookForTests([this](int sfx, double x, double y, float volume) { sounds.push_back({sfx, x, y, volume}); });

@@ -46,7 +46,7 @@
 namespace tq::test {
 namespace {
 
-std::vector<GameStatistic>* gStatistics = nullptr;
+std::vector<GameStatistic>* gFixtureStatistics = nullptr;
 GameState gState;
 GameState TestGameState() { return gState; }
 
@@ -56,8 +56,8 @@ class DeathHandlerTest : public InventoryHandlerTest {
     InventoryHandlerTest::SetUp();
     gState = GameState{};
     SetGameStateSource(&TestGameState);
-    gStatistics = &statistics;
-    SetAddGameStatisticForTests([](GameStatistic s) { gStatistics->push_back(s); });
+    gFixtureStatistics = &statistics;
+    SetAddGameStatisticForTests([](GameStatistic s) { gFixtureStatistics->push_back(s); });
     SetMobInfoLookupForTests([this](ResourceID id) -> const MobInfo* {
       const auto it = mobInfos.find(id);
       return it == mobInfos.end() ? nullptr : &it->second;
@@ -71,7 +71,7 @@ class DeathHandlerTest : public InventoryHandlerTest {
     SetMobInfoLookupForTests(nullptr);
     SetAddGameStatisticForTests(nullptr);
     SetGameStateSource(nullptr);
-    gStatistics = nullptr;
+    gFixtureStatistics = nullptr;
     InventoryHandlerTest::TearDown();
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/counted_statistics.h"
 #include "scene/support/event_host.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/resourceid.h"
@@ -40,9 +41,6 @@ GameState Playing() {
   state.playerCharacterId = gCharacter;
   return state;
 }
-
-std::vector<GameStatistic> gStatistics;
-void CountStatistic(GameStatistic statistic) { gStatistics.push_back(statistic); }
 
 // Writes down the kinds it is told of.
 class KindReceiver : public EventReceiver {

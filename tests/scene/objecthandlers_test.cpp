@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/counted_statistics.h"
 #include "scene/support/event_host.h"
 #include "scene/support/fake_game.h"
 #include "support/test_resources.h"
@@ -49,10 +50,7 @@ namespace tq::test {
 namespace {
 
 GameState gGame;
-GameState Playing() { return gGame; }
-
-std::vector<GameStatistic> gStatistics;
-void CountStatistic(GameStatistic statistic) { gStatistics.push_back(statistic); }
+GameState CurrentGameState() { return gGame; }
 
 // A plain fatal check throws once per process unless the flag is cleared.
 void ExpectFatal(const std::function<void()>& run) {
@@ -60,8 +58,8 @@ void ExpectFatal(const std::function<void()>& run) {
   gFatalRaised = false;
 }
 
-constexpr int X = 384;
-constexpr int Ground = 384;
+constexpr int kObjectX = 384;
+constexpr int kGroundY = 384;
 
 class ObjectHandlersTest : public EventHandlerTest {
  protected:
@@ -74,7 +72,7 @@ class ObjectHandlersTest : public EventHandlerTest {
     gGame = GameState();
     gGame.running = true;
     gStatistics.clear();
-    SetGameStateSource(&Playing);
+    SetGameStateSource(&CurrentGameState);
     SetAddGameStatisticForTests(&CountStatistic);
     SetSoundHookForTests([this](int sfx, double x, double y, float) {
       std::ostringstream out;
@@ -97,7 +95,7 @@ class ObjectHandlersTest : public EventHandlerTest {
     doorType.sfxMaterial = TargetSoundMaterial::WoodWall;
     ASSERT_TRUE(RegisterTestResource(doorType.id, "wo/test_door", doorType));
 
-    player = makeEntity("player", {X - 1.5, Ground + 0.0}).id;
+    player = makeEntity("player", {kObjectX - 1.5, kGroundY + 0.0}).id;
     setPlayer(player);
   }
   void TearDown() override {
@@ -112,7 +110,7 @@ class ObjectHandlersTest : public EventHandlerTest {
   }
 
   // An object of the kind standing on the cell (x, y).
-  Entity& object(InteractiveType kind, int x = X, int y = Ground, const std::string& name = "object") {
+  Entity& object(InteractiveType kind, int x = kObjectX, int y = kGroundY, const std::string& name = "object") {
     Entity& e = makeEntity(name, {x + 0.5, static_cast<double>(y)});
     Interactive interactive;
     interactive.kind = static_cast<int>(kind);
@@ -219,16 +217,16 @@ TEST_F(ObjectHandlersTest, ADoorSwingsAwayFromItsUserAndAroundBlockedColumns) {
     bool opens, left;
   };
   const Case cases[] = {
-      {"used from the right", X + 2.5, false, false, true, true},
-      {"used from the left", X - 1.5, false, false, true, false},
-      {"right of it, left blocked", X + 2.5, true, false, true, false},
-      {"left of it, right blocked", X - 1.5, false, true, true, true},
-      {"both blocked", X + 2.5, true, true, false, false},
+      {"used from the right", kObjectX + 2.5, false, false, true, true},
+      {"used from the left", kObjectX - 1.5, false, false, true, false},
+      {"right of it, left blocked", kObjectX + 2.5, true, false, true, false},
+      {"left of it, right blocked", kObjectX - 1.5, false, true, true, true},
+      {"both blocked", kObjectX + 2.5, true, true, false, false},
   };
   for (const Case& c : cases) {
     for (int i = 0; i < 2; ++i) {
-      setCell(X - 1, Ground + i, c.leftBlocked ? stoneId : 0);
-      setCell(X + 1, Ground + i, c.rightBlocked ? stoneId : 0);
+      setCell(kObjectX - 1, kGroundY + i, c.leftBlocked ? stoneId : 0);
+      setCell(kObjectX + 1, kGroundY + i, c.rightBlocked ? stoneId : 0);
     }
     Entity& door = object(InteractiveType::Door);
     const EntityID id = door.id;
@@ -265,7 +263,7 @@ TEST_F(ObjectHandlersTest, ClosingADoorSmashesWhatGrewIntoItsCells) {
   const EntityID id = object(InteractiveType::Door).id;
   use(id, InvalidID, false, false, true);
   ASSERT_TRUE(interactive(id).open);
-  setCell(X, Ground + 1, stoneId);
+  setCell(kObjectX, kGroundY + 1, stoneId);
   posted<EvMineBlock>();
 
   // Forced open: an open door stays open.
@@ -283,8 +281,8 @@ TEST_F(ObjectHandlersTest, ClosingADoorSmashesWhatGrewIntoItsCells) {
   const std::vector<EvMineBlock> mined = posted<EvMineBlock>();
   ASSERT_EQ(mined.size(), 1u);
   EXPECT_EQ(mined[0].entity, player);
-  EXPECT_EQ(mined[0].x, static_cast<std::uint32_t>(X));
-  EXPECT_EQ(mined[0].y, static_cast<std::uint32_t>(Ground + 1));
+  EXPECT_EQ(mined[0].x, static_cast<std::uint32_t>(kObjectX));
+  EXPECT_EQ(mined[0].y, static_cast<std::uint32_t>(kGroundY + 1));
   EXPECT_FALSE(mined[0].wall);
   EXPECT_EQ(mined[0].miningType, MiningType::Smash);
   EXPECT_EQ(mined[0].miningLevel, 1);
@@ -335,8 +333,8 @@ TEST_F(ObjectHandlersTest, ADoorPushesWhatStandsInItsSwingAndCrushesSmallCreatur
   MobInfo large;
   large.size = MobSize::Large;
   const EntityID door = object(InteractiveType::Door).id;
-  const EntityID bug = creature(X + 1, Ground, &tiny);
-  const EntityID bear = creature(X + 1, Ground + 1, &large);
+  const EntityID bug = creature(kObjectX + 1, kGroundY, &tiny);
+  const EntityID bear = creature(kObjectX + 1, kGroundY + 1, &large);
   frame(0.0);
   use(door, player);
   ASSERT_TRUE(interactive(door).open);
@@ -352,8 +350,8 @@ TEST_F(ObjectHandlersTest, ADoorPushesWhatStandsInItsSwingAndCrushesSmallCreatur
   EXPECT_EQ(hostCalls(), (std::vector<std::string>{"shakeCamera 0.3 1.2", "triggerMeleeFreeze 1.2"}));
 
   // Opened by something else than the player: nobody is pushed.
-  const EntityID other = object(InteractiveType::Door, X + 6).id;
-  creature(X + 7, Ground, &tiny);
+  const EntityID other = object(InteractiveType::Door, kObjectX + 6).id;
+  creature(kObjectX + 7, kGroundY, &tiny);
   frame(0.0);
   use(other, InvalidID);
   EXPECT_TRUE(posted<EvTryDamageEntity>().empty());
@@ -365,7 +363,7 @@ TEST_F(ObjectHandlersTest, AHatchClosedOntoACreatureBreaks) {
   use(hatch, player);
   ASSERT_TRUE(interactive(hatch).open);
   MobInfo rat;
-  creature(X + 1, Ground, &rat);
+  creature(kObjectX + 1, kGroundY, &rat);
   frame(0.0);
   takeSounds();
   use(hatch, player);
@@ -401,7 +399,7 @@ TEST_F(ObjectHandlersTest, AChestOpensCountsOnceAndRefusesWithTheReason) {
 TEST_F(ObjectHandlersTest, QuietUsePlaysNothingAndOpensTheScreenSilently) {
   const EntityID chest = object(InteractiveType::Chest).id;
   entities().getEntity(chest).add(Inventory(4, false));
-  const EntityID door = object(InteractiveType::Door, X + 6).id;
+  const EntityID door = object(InteractiveType::Door, kObjectX + 6).id;
   use(chest, player, false, true);
   use(door, player, false, true);
   EXPECT_TRUE(interactive(door).open);
@@ -435,9 +433,9 @@ TEST_F(ObjectHandlersTest, AMobTrapReleasesTwoToFourAndTheChestOpensNextTime) {
   ASSERT_LE(spawns.size(), 4u);
   for (const MobSpawnRequest& r : spawns) {
     EXPECT_EQ(r.type, MobType::Humanoid);
-    EXPECT_NEAR(r.x, X + 0.5, 4.0);
-    EXPECT_GE(r.y, Ground);
-    EXPECT_LE(r.y, Ground + 1.0);
+    EXPECT_NEAR(r.x, kObjectX + 0.5, 4.0);
+    EXPECT_GE(r.y, kGroundY);
+    EXPECT_LE(r.y, kGroundY + 1.0);
   }
   use(id, player);
   EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"openContainer ID(" + std::to_string(id.value) + ")"});
@@ -449,7 +447,7 @@ TEST_F(ObjectHandlersTest, ExitsAndCheckpointsRefuseWithTheReasonOnce) {
   host.mayActivate = false;
   host.refusal = "Not now.";
   const EntityID exit = object(InteractiveType::IDoor).id;
-  const EntityID checkpoint = object(InteractiveType::Checkpoint, X + 5).id;
+  const EntityID checkpoint = object(InteractiveType::Checkpoint, kObjectX + 5).id;
   use(exit, player);
   use(exit, player);
   use(checkpoint, player);
@@ -483,7 +481,7 @@ TEST_F(ObjectHandlersTest, AnExitDoorLeavesForItsRegionAndDoor) {
   const ExitState& state = host.exits[0];
   EXPECT_EQ(state.details.door, 2);
   EXPECT_EQ(state.details.targetDoor, 5);
-  EXPECT_EQ(state.details.position, sf::Vector2<double>(X + 0.5, Ground - 0.2));
+  EXPECT_EQ(state.details.position, sf::Vector2<double>(kObjectX + 0.5, kGroundY - 0.2));
   EXPECT_EQ(takeSounds(), std::vector<std::string>{"127 384.5 384"});
   EXPECT_TRUE(textsOver(exit).empty());
 }
@@ -491,12 +489,12 @@ TEST_F(ObjectHandlersTest, AnExitDoorLeavesForItsRegionAndDoor) {
 TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
   const EntityID lit = object(InteractiveType::Checkpoint).id;
   interactive(lit).checkpointId = 3;
-  const EntityID loose = object(InteractiveType::CheckpointTemporary, X + 4).id;
+  const EntityID loose = object(InteractiveType::CheckpointTemporary, kObjectX + 4).id;
   use(lit, player);
   use(loose, player);
   EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openExitMenu 3 1 0", "openExitMenu -1 1 0"}));
 
-  const EntityID locked = object(InteractiveType::Checkpoint, X + 8).id;
+  const EntityID locked = object(InteractiveType::Checkpoint, kObjectX + 8).id;
   interactive(locked).takesItem = true;
   ExpectFatal([&] { use(locked, player); });
   entities().getEntity(locked).add(Inventory(1, false));
@@ -514,7 +512,7 @@ TEST_F(ObjectHandlersTest, CraftersOpenTheirStationAndOnlyTradingPeopleCraft) {
   use(bench, player);
   EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"openCrafter ID(" + std::to_string(player.value) + ") 4"});
 
-  Entity& smith = object(InteractiveType::Crafter, X + 4);
+  Entity& smith = object(InteractiveType::Crafter, kObjectX + 4);
   const EntityID smithId = smith.id;
   smith.add(Humanoid());
   use(smithId, player);
@@ -540,7 +538,7 @@ TEST_F(ObjectHandlersTest, SignsAndTombstonesShowTheirTextAndAnEmptyInscriptionI
       {InteractiveType::Tombstone, "Here lies Ann", "Here lies Ann", 1.0},
       {InteractiveType::Tombstone, "", "(Indecipherable)", 1.0},
   };
-  int x = X - 4;
+  int x = kObjectX - 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + " " + std::to_string(static_cast<int>(c.kind)));
     const EntityID id = object(c.kind, x += 4).id;
@@ -584,7 +582,7 @@ TEST_F(ObjectHandlersTest, StoryCharactersStartTheirDialogueUntilTheyHaveTalkedT
   EXPECT_EQ(gStatistics.size(), 4u);
 
   // Talked out, or after the machine's repair: ordinary lines.
-  Entity& e = object(InteractiveType::Talk, X + 4);
+  Entity& e = object(InteractiveType::Talk, kObjectX + 4);
   const EntityID keeper = e.id;
   AIControl ai;
   ai.friendly = true;
@@ -615,7 +613,7 @@ TEST_F(ObjectHandlersTest, OnceTheGameHasEndedTheKeeperOnlyChatsAboutTheRepaired
     entities().getEntity(id).add(mob);
     return id;
   };
-  use(keeper(X), player);
+  use(keeper(kObjectX), player);
   EXPECT_EQ(hostCalls(), std::vector<std::string>{"startStoryDialogue 7"});
 
   RegionScene ending(&game);
@@ -623,7 +621,7 @@ TEST_F(ObjectHandlersTest, OnceTheGameHasEndedTheKeeperOnlyChatsAboutTheRepaired
   ending.endCutscene();
   ASSERT_TRUE(game.props.hasEnded);
 
-  const EntityID after = keeper(X + 4);
+  const EntityID after = keeper(kObjectX + 4);
   use(after, player);
   EXPECT_TRUE(hostCalls().empty());
   Random random(77u);
@@ -641,7 +639,7 @@ TEST_F(ObjectHandlersTest, TalkCountsPauseEveryThreeLinesAndRepeatByCount) {
     e.add(ai);
     return id;
   };
-  const EntityID a = villager(X);
+  const EntityID a = villager(kObjectX);
   std::vector<std::string> lines;
   for (int i = 0; i < 3; ++i) {
     use(a, player);
@@ -660,12 +658,12 @@ TEST_F(ObjectHandlersTest, TalkCountsPauseEveryThreeLinesAndRepeatByCount) {
   EXPECT_EQ(gStatistics.size(), 3u);
 
   // The same seed and count give the same line.
-  const EntityID b = villager(X + 4);
+  const EntityID b = villager(kObjectX + 4);
   use(b, player);
   EXPECT_EQ(textsOver(b), std::vector<std::string>{lines[0]});
 
   // Not a talker: nothing.
-  const EntityID mute = object(InteractiveType::Talk, X + 8).id;
+  const EntityID mute = object(InteractiveType::Talk, kObjectX + 8).id;
   takeSounds();
   use(mute, player);
   EXPECT_TRUE(sounds.empty());

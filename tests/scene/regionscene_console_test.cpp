@@ -25,7 +25,7 @@
 namespace tq::test {
 namespace {
 
-sf::Event Key(sf::Keyboard::Key code, bool shift = false, sf::Event::EventType type = sf::Event::KeyPressed) {
+sf::Event TypedKey(sf::Keyboard::Key code, bool shift = false, sf::Event::EventType type = sf::Event::KeyPressed) {
   sf::Event event{};
   event.type = type;
   event.key.code = code;
@@ -60,10 +60,10 @@ class ConsoleTest : public EventHandlerTest {
 
   void open() {
     scene->mDebugMode = true;
-    scene->handleDebugKey(Key(sf::Keyboard::Tab));
+    scene->handleDebugKey(TypedKey(sf::Keyboard::Tab));
     ASSERT_TRUE(scene->mDebugTextEntry);
   }
-  void press(sf::Keyboard::Key code, bool shift = false) { scene->handleKeyPress(Key(code, shift)); }
+  void press(sf::Keyboard::Key code, bool shift = false) { scene->handleKeyPress(TypedKey(code, shift)); }
   void type(const std::string& letters) {
     for (char c : letters) press(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
   }
@@ -165,7 +165,7 @@ TEST_F(ConsoleTest, KeysWithoutACharacterAndReleasesAreIgnoredAndLongNamesAreNot
   type("f");
   press(sf::Keyboard::F5);
   press(sf::Keyboard::I, false);
-  scene->handleKeyPress(Key(sf::Keyboard::X, false, sf::Event::KeyReleased));
+  scene->handleKeyPress(TypedKey(sf::Keyboard::X, false, sf::Event::KeyReleased));
   EXPECT_EQ(scene->mConsoleText, "fi");
   EXPECT_EQ(selected(), longer);  // no match under 32 characters: the first
 
@@ -187,7 +187,7 @@ TEST_F(ConsoleTest, ReturnSpawnsTheLineAndClosesEscapeOnlyCloses) {
 
   open();
   type("gib");
-  scene->handleKeyPress(Key(sf::Keyboard::Num8, true));  // '*'
+  scene->handleKeyPress(TypedKey(sf::Keyboard::Num8, true));  // '*'
   press(sf::Keyboard::Num3);
   EXPECT_EQ(scene->mConsoleText, "gib*3");
   press(sf::Keyboard::Return);

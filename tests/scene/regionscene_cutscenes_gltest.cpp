@@ -27,13 +27,13 @@
 namespace tq::test {
 namespace {
 
-constexpr unsigned kW = 200;
-constexpr unsigned kH = 160;
+constexpr unsigned kFrameWidth = 200;
+constexpr unsigned kFrameHeight = 160;
 
 class CutsceneDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
-    setUpDrawing(kW, kH, false);
+    setUpDrawing(kFrameWidth, kFrameHeight, false);
     if (HasFatalFailure()) return;
     // The core owns and deletes its programs.
     auto* textured = new Shaders::default_textured;
@@ -45,7 +45,7 @@ class CutsceneDrawing : public SceneDrawingTest {
     gCore->defaultUntexturedShader = untextured;
     gCore->camera->setCentre(300.0, 300.0);
     gCore->camera->setZoom(2.0f);
-    gCore->renderTextureManager->createRenderTextures(kW, kH);
+    gCore->renderTextureManager->createRenderTextures(kFrameWidth, kFrameHeight);
 
     scene = std::make_unique<RegionScene>(nullptr);
     gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
@@ -105,10 +105,10 @@ TEST_F(CutsceneDrawing, TheLetterboxBarsAreAnEighthOfTheHeightWithinFiftyAndAHun
   }
   // The bars stay while the game menu is open; the iris kinds have none.
   scene->mGameMenu->mShown = true;
-  EXPECT_EQ(mainLayer(target).getPixel(kW / 2, 0), sf::Color::Black);
+  EXPECT_EQ(mainLayer(target).getPixel(kFrameWidth / 2, 0), sf::Color::Black);
   scene->mGameMenu->mShown = false;
   scene->startCutscene(CK_DEATH);
-  EXPECT_EQ(mainLayer(target).getPixel(kW / 2, 0), sf::Color::White);
+  EXPECT_EQ(mainLayer(target).getPixel(kFrameWidth / 2, 0), sf::Color::White);
 }
 
 TEST_F(CutsceneDrawing, TheIrisOpensAroundThePlayerOrClosesOnItsTarget) {

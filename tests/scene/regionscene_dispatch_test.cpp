@@ -21,6 +21,7 @@
 
 #include "scene/support/event_host.h"
 #include "scene/support/fake_game.h"
+#include "scene/support/mouse_button_event.h"
 #include "support/capture_logger.h"
 #include "system/support/null_item_factory.h"
 #include "tq/common/crandom.h"
@@ -58,13 +59,6 @@ sf::Event Key(sf::Keyboard::Key code, bool control = false, bool shift = false,
   event.key.code = code;
   event.key.control = control;
   event.key.shift = shift;
-  return event;
-}
-
-sf::Event Button(sf::Mouse::Button button, bool pressed) {
-  sf::Event event{};
-  event.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
-  event.mouseButton.button = button;
   return event;
 }
 

@@ -10,6 +10,7 @@
 
 #include "tq/system/templatemanager.h"
 
+#include "scene/support/editor_drawing_size.h"
 #include "scene/support/scene_drawing.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
@@ -21,9 +22,6 @@
 
 namespace tq::test {
 namespace {
-
-constexpr unsigned kW = 200;
-constexpr unsigned kH = 150;
 
 class RegionEditorDrawing : public SceneDrawingTest {
  protected:

@@ -21,6 +21,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/mouse_button_event.h"
 #include "renderer/support/fatal.h"
 #include "support/capture_logger.h"
 #include "tq/common/archive.h"
@@ -46,13 +47,6 @@ constexpr int kKeyA = sf::Keyboard::A;
 constexpr int kKeyD = sf::Keyboard::D;
 constexpr int kKeyW = sf::Keyboard::W;
 constexpr int kKeyS = sf::Keyboard::S;
-
-sf::Event Button(sf::Mouse::Button button, bool pressed) {
-  sf::Event event{};
-  event.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
-  event.mouseButton.button = button;
-  return event;
-}
 
 EditorElement Element(int kind, const std::string& name, double x = 0, double y = 0, double w = 0, double h = 0) {
   EditorElement e;

@@ -26,7 +26,7 @@
 namespace tq::test {
 namespace {
 
-EditorElement Element(int kind, const std::string& name, double x, double y, double w = 0.0, double h = 0.0) {
+EditorElement PaletteElement(int kind, const std::string& name, double x, double y, double w = 0.0, double h = 0.0) {
   return MakeEditorElement(kind, name, x, y, w, h);
 }
 
@@ -84,9 +84,9 @@ TEST(EditorPaletteSounds, LabelTellsVariants) {
 TEST(EditorPaletteElements, LabelsNameTheObjectAroundAnAnchor) {
   // hut covers x 10..14, y 16..20; grown by a block, x 9..15, y 15..21.
   const std::vector<EditorElement> elements = {
-      Element(EEK_OBJECT, "hut", 10, 20, 4, 4),    Element(EEK_ANCHOR, "door", 14.9, 20.9),
-      Element(EEK_ANCHOR, "far", 15.1, 18),        Element(EEK_NOTE, "", 12, 18),
-      Element(EEK_HARD_BOUNDS, "hut", 10.5, 19.5, 3, 3), Element(EEK_OBJECT, "shed", 12, 19, 1, 1),
+      PaletteElement(EEK_OBJECT, "hut", 10, 20, 4, 4),    PaletteElement(EEK_ANCHOR, "door", 14.9, 20.9),
+      PaletteElement(EEK_ANCHOR, "far", 15.1, 18),        PaletteElement(EEK_NOTE, "", 12, 18),
+      PaletteElement(EEK_HARD_BOUNDS, "hut", 10.5, 19.5, 3, 3), PaletteElement(EEK_OBJECT, "shed", 12, 19, 1, 1),
   };
   EXPECT_EQ(ElementPaletteLabel(elements, 0), "O: hut");
   EXPECT_EQ(ElementPaletteLabel(elements, 1), "A: door (in hut)");
@@ -120,8 +120,8 @@ TEST(EditorPaletteElements, MovesKeepTheSelectionOnItsElement) {
       {3, ElementMove::Remove, 0, {"a", "b", "c"}, 0},
   };
   for (const Case& c : cases) {
-    std::vector<EditorElement> elements = {Element(EEK_NOTE, "a", 0, 0), Element(EEK_NOTE, "b", 0, 0),
-                                           Element(EEK_NOTE, "c", 0, 0)};
+    std::vector<EditorElement> elements = {PaletteElement(EEK_NOTE, "a", 0, 0), PaletteElement(EEK_NOTE, "b", 0, 0),
+                                           PaletteElement(EEK_NOTE, "c", 0, 0)};
     const int after = MoveEditorElement(elements, c.index, c.move, c.selected);
     EXPECT_EQ(Names(elements), c.order) << "row " << c.index << " selected " << c.selected;
     EXPECT_EQ(after, c.selectedAfter) << "row " << c.index << " selected " << c.selected;
@@ -336,8 +336,8 @@ TEST_F(EditorPalettesTest, SoundChoicesSetOneModeAndTheTableNeedsFail) {
 }
 
 TEST_F(EditorPalettesTest, ElementChoiceMovesTheCameraAndMovesFollowTheSelection) {
-  scene->mEditorElements = {Element(EEK_OBJECT, "hut", 10, 20, 4, 4), Element(EEK_ANCHOR, "door", 3, 4),
-                            Element(EEK_NOTE, "n", 7, 8)};
+  scene->mEditorElements = {PaletteElement(EEK_OBJECT, "hut", 10, 20, 4, 4), PaletteElement(EEK_ANCHOR, "door", 3, 4),
+                            PaletteElement(EEK_NOTE, "n", 7, 8)};
   scene->chooseElement(0);
   EXPECT_EQ(scene->mSelectedElement, 0);
   EXPECT_EQ(scene->mFreeCamera, sf::Vector2<double>(12.0, 18.0));

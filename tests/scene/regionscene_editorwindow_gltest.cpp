@@ -25,13 +25,13 @@
 namespace tq::test {
 namespace {
 
-constexpr unsigned kW = 640;
-constexpr unsigned kH = 480;
+constexpr unsigned kWindowWidth = 640;
+constexpr unsigned kWindowHeight = 480;
 
 class RegionEditorWindowDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
-    setUpDrawing(kW, kH);
+    setUpDrawing(kWindowWidth, kWindowHeight);
     if (HasFatalFailure()) return;
 
     game = std::make_unique<FakeGame>();
@@ -44,7 +44,7 @@ class RegionEditorWindowDrawing : public SceneDrawingTest {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(static_cast<float>(kW), static_cast<float>(kH));
+    io.DisplaySize = ImVec2(static_cast<float>(kWindowWidth), static_cast<float>(kWindowHeight));
     io.DeltaTime = 1.0f / 60.0f;
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -102,7 +102,7 @@ TEST_F(RegionEditorWindowDrawing, EveryToolDrawsEditAndItsWindowBelowIt) {
     EXPECT_EQ(tool->Pos.x, 0.0f) << c.window;
     EXPECT_EQ(tool->Pos.y, edit->Size.y) << c.window;
     EXPECT_EQ(tool->Size.x, edit->Size.x) << c.window;
-    EXPECT_EQ(tool->Size.y, static_cast<float>(kH) - edit->Size.y) << c.window;
+    EXPECT_EQ(tool->Size.y, static_cast<float>(kWindowHeight) - edit->Size.y) << c.window;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/removed_entity_event.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/gametypes.h"
@@ -55,11 +56,7 @@ class FakeGui : public tq::InGameGuiEventReceiver {
   Journal& mJournal;
 };
 
-tq::EvRemovedEntity Removed(unsigned id) {
-  tq::EvRemovedEntity ev;
-  ev.entity = EntityID(id);
-  return ev;
-}
+using tq::test::Removed;
 
 std::string RemovedText(unsigned id) { return "RemovedEntity {entity=ID(" + std::to_string(id) + ") ()}"; }
 

@@ -6,6 +6,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "scene/support/removed_entity_event.h"
 #include "tq/common/log.h"
 #include "tq/scene/gamemenu.h"
 #include "tq/scene/regionscene.h"
@@ -53,11 +54,7 @@ class Receiver : public tq::EventReceiver {
   std::function<void(unsigned)> action;
 };
 
-tq::EvRemovedEntity Removed(unsigned id) {
-  tq::EvRemovedEntity ev;
-  ev.entity = EntityID(id);
-  return ev;
-}
+using tq::test::Removed;
 
 class RegionFrameTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/editor_drawing_size.h"
 #include "scene/support/scene_drawing.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
@@ -30,9 +31,6 @@
 
 namespace tq::test {
 namespace {
-
-constexpr unsigned kW = 200;
-constexpr unsigned kH = 150;
 
 class RegionMarkersDrawing : public SceneDrawingTest {
  protected:

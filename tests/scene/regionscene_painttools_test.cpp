@@ -28,8 +28,8 @@
 namespace tq::test {
 namespace {
 
-constexpr int X = 384;
-constexpr int Y = 384;
+constexpr int kCellX = 384;
+constexpr int kCellY = 384;
 
 class PaintToolsTest : public EventHandlerTest {
  protected:
@@ -47,7 +47,7 @@ class PaintToolsTest : public EventHandlerTest {
     SetPaintClockForTests([this] { return clock; });
     SetPaintMouseButtonsForTests([this](int button) { return buttons.count(button) != 0; });
     region = std::make_unique<RegionScene>(nullptr);
-    pointAt(X, Y);
+    pointAt(kCellX, kCellY);
   }
   void TearDown() override {
     region.reset();
@@ -183,7 +183,7 @@ TEST_F(PaintToolsTest, TheFluidsToolPaintsItsKindAndOnlyIntoTheInnerChunks) {
   region->mEditorTool = ET_FLUIDS;
   buttons = {sf::Mouse::Left};
   for (int x : {511, 512}) {
-    pointAt(x, Y);
+    pointAt(x, kCellY);
     clock += 1.0;
     region->updatePaintTools();
   }
@@ -208,18 +208,18 @@ TEST_F(PaintToolsTest, TheFillSpreadsSidewaysAndDownWithinItsLimits) {
     for (int y = 256; y < 512; ++y) {
       if (amountAt(x, y) == 0) continue;
       ++filled;
-      EXPECT_LE(y, Y);
-      EXPECT_LE(std::abs(x - X) + std::abs(y - Y), 128);
+      EXPECT_LE(y, kCellY);
+      EXPECT_LE(std::abs(x - kCellX) + std::abs(y - kCellY), 128);
     }
   }
   EXPECT_EQ(filled, 5000);
-  EXPECT_EQ(gCore->fluidManager->getCell(X, Y).type, 4);
-  EXPECT_TRUE(gCore->fluidManager->getCell(X, Y).isSource);
+  EXPECT_EQ(gCore->fluidManager->getCell(kCellX, kCellY).type, 4);
+  EXPECT_TRUE(gCore->fluidManager->getCell(kCellX, kCellY).isSource);
 
   // Along a floor: a porous grate lets it pass, a rock or an object stops it,
   // and the Manhattan radius ends it.
   constexpr int S = 300;
-  pointAt(S, Y);
+  pointAt(S, kCellY);
   struct Case {
     const char* name;
     bool obstacles;
@@ -229,11 +229,11 @@ TEST_F(PaintToolsTest, TheFillSpreadsSidewaysAndDownWithinItsLimits) {
     SCOPED_TRACE(c.name);
     gCore->fluidManager->reset();
     world->clearChunk(1, 1);
-    for (int x = 256; x < 512; ++x) setCell(x, Y - 1, rock);
-    setCell(S - 10, Y, blocks.id("grate"));
+    for (int x = 256; x < 512; ++x) setCell(x, kCellY - 1, rock);
+    setCell(S - 10, kCellY, blocks.id("grate"));
     if (c.obstacles) {
-      setCell(S - 21, Y, rock);
-      occupy(S + 30, Y);
+      setCell(S - 21, kCellY, rock);
+      occupy(S + 30, kCellY);
     }
     prepareFluids();
     clock += 1.0;
@@ -241,38 +241,38 @@ TEST_F(PaintToolsTest, TheFillSpreadsSidewaysAndDownWithinItsLimits) {
     int first = -1;
     int last = -1;
     for (int x = 256; x < 512; ++x) {
-      if (amountAt(x, Y) == 0) continue;
+      if (amountAt(x, kCellY) == 0) continue;
       if (first < 0) first = x;
       last = x;
     }
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(last, c.last);
-    EXPECT_EQ(amountAt(S, Y + 1), 0);
-    EXPECT_EQ(amountAt(S, Y - 2), 0);
+    EXPECT_EQ(amountAt(S, kCellY + 1), 0);
+    EXPECT_EQ(amountAt(S, kCellY - 2), 0);
   }
 
   // Erasing empties what the fill reaches.
   buttons = {sf::Mouse::Right};
-  EXPECT_GT(amountAt(S + 20, Y), 0);
+  EXPECT_GT(amountAt(S + 20, kCellY), 0);
   region->updatePaintTools();
-  EXPECT_GT(amountAt(S + 20, Y), 0);  // within the 100 ms
+  EXPECT_GT(amountAt(S + 20, kCellY), 0);  // within the 100 ms
   clock += 1.0;
   region->updatePaintTools();
-  EXPECT_EQ(amountAt(S, Y), 0);
-  EXPECT_EQ(amountAt(S + 20, Y), 0);
+  EXPECT_EQ(amountAt(S, kCellY), 0);
+  EXPECT_EQ(amountAt(S + 20, kCellY), 0);
 }
 
 TEST_F(PaintToolsTest, PlacementSearchTriesTheNearestCellsInItsOrder) {
-  // A floor at Y - 4 with a pit below X + 3, a ceiling at Y + 5, and two
-  // walls beside the cell (X - 6, Y).
-  for (int x = X - 12; x <= X + 12; ++x) {
-    setCell(x, Y - 4, x == X + 3 ? 0 : rock);
-    setCell(x, Y + 5, rock);
+  // A floor at kCellY - 4 with a pit below kCellX + 3, a ceiling at kCellY + 5, and two
+  // walls beside the cell (kCellX - 6, kCellY).
+  for (int x = kCellX - 12; x <= kCellX + 12; ++x) {
+    setCell(x, kCellY - 4, x == kCellX + 3 ? 0 : rock);
+    setCell(x, kCellY + 5, rock);
   }
-  setCell(X + 3, Y - 5, rock);
-  setCell(X - 7, Y, rock);
-  setCell(X - 5, Y, rock);
-  setCell(X, Y, rock);  // inside a block for kind 8
+  setCell(kCellX + 3, kCellY - 5, rock);
+  setCell(kCellX - 7, kCellY, rock);
+  setCell(kCellX - 5, kCellY, rock);
+  setCell(kCellX, kCellY, rock);  // inside a block for kind 8
   struct Case {
     const char* name;
     int kind;
@@ -281,18 +281,18 @@ TEST_F(PaintToolsTest, PlacementSearchTriesTheNearestCellsInItsOrder) {
     int x, y, sx, sy;
   };
   const Case cases[] = {
-      {"standing, straight below first", 0, X + 0.5, Y - 0.5, true, X, Y - 3, 0, -1},
-      {"standing over the pit: +1 before -1", 0, X + 3.5, Y - 0.5, true, X + 4, Y - 3, 0, -1},
-      {"hanging", 1, X + 2.5, Y + 1.5, true, X + 2, Y + 4, 0, 1},
-      {"internal", 8, X + 0.5, Y + 3.5, true, X, Y, 0, 0},
-      {"wall, right triangle", 3, X - 5.1, Y + 0.5, true, X - 6, Y, 1, 0},
-      {"wall, left triangle", 3, X - 5.9, Y + 0.5, true, X - 6, Y, -1, 0},
-      {"any side, top triangle under the ceiling", 2, X + 8.5, Y + 4.9, true, X + 8, Y + 4, 0, 1},
-      {"any side beside a wall", 2, X - 3.5, Y + 0.9, true, X - 4, Y, -1, 0},
+      {"standing, straight below first", 0, kCellX + 0.5, kCellY - 0.5, true, kCellX, kCellY - 3, 0, -1},
+      {"standing over the pit: +1 before -1", 0, kCellX + 3.5, kCellY - 0.5, true, kCellX + 4, kCellY - 3, 0, -1},
+      {"hanging", 1, kCellX + 2.5, kCellY + 1.5, true, kCellX + 2, kCellY + 4, 0, 1},
+      {"internal", 8, kCellX + 0.5, kCellY + 3.5, true, kCellX, kCellY, 0, 0},
+      {"wall, right triangle", 3, kCellX - 5.1, kCellY + 0.5, true, kCellX - 6, kCellY, 1, 0},
+      {"wall, left triangle", 3, kCellX - 5.9, kCellY + 0.5, true, kCellX - 6, kCellY, -1, 0},
+      {"any side, top triangle under the ceiling", 2, kCellX + 8.5, kCellY + 4.9, true, kCellX + 8, kCellY + 4, 0, 1},
+      {"any side beside a wall", 2, kCellX - 3.5, kCellY + 0.9, true, kCellX - 4, kCellY, -1, 0},
       // Over a block: ring cells hang only on their outer sides, never on it.
-      {"any side over a block", 2, X + 0.5, Y + 0.9, true, X, Y - 3, 0, -1},
-      {"nothing within reach", 1, X + 0.5, Y - 14.5, false, 0, 0, 0, 0},
-      {"walls kind is never placed", 4, X + 0.5, Y - 0.5, false, 0, 0, 0, 0},
+      {"any side over a block", 2, kCellX + 0.5, kCellY + 0.9, true, kCellX, kCellY - 3, 0, -1},
+      {"nothing within reach", 1, kCellX + 0.5, kCellY - 14.5, false, 0, 0, 0, 0},
+      {"walls kind is never placed", 4, kCellX + 0.5, kCellY - 0.5, false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +305,7 @@ TEST_F(PaintToolsTest, PlacementSearchTriesTheNearestCellsInItsOrder) {
 }
 
 TEST_F(PaintToolsTest, ThePreviewFollowsTheChosenObject) {
-  for (int x = X - 12; x <= X + 12; ++x) setCell(x, Y - 4, rock);
+  for (int x = kCellX - 12; x <= kCellX + 12; ++x) setCell(x, kCellY - 4, rock);
   lantern.id = GetResourceID("wo/test_lantern");
   lantern.resourceName = "wo/test_lantern";
   lantern.attachment = AttachmentType::Hanging;
@@ -314,7 +314,7 @@ TEST_F(PaintToolsTest, ThePreviewFollowsTheChosenObject) {
   crate.resourceName = "wo/test_crate";
   crate.attachment = AttachmentType::Normal;
   ASSERT_TRUE(RegisterTestResource(crate.id, "wo/test_crate", crate));
-  for (int x = X - 12; x <= X + 12; ++x) setCell(x, Y + 3, rock);
+  for (int x = kCellX - 12; x <= kCellX + 12; ++x) setCell(x, kCellY + 3, rock);
 
   region->mEditorOn = true;
   region->mEditorTool = ET_OBJECTS;
@@ -326,12 +326,12 @@ TEST_F(PaintToolsTest, ThePreviewFollowsTheChosenObject) {
   region->mObjectChoice.info = crate.id;
   region->updatePaintTools();
   EXPECT_TRUE(region->mPlacementValid);
-  EXPECT_EQ(region->mPlacementCell, sf::Vector2i(X, Y - 3));
+  EXPECT_EQ(region->mPlacementCell, sf::Vector2i(kCellX, kCellY - 3));
   EXPECT_EQ(region->mPlacementSide, sf::Vector2i(0, -1));
 
   region->mObjectChoice.info = lantern.id;
   region->updatePaintTools();
-  EXPECT_EQ(region->mPlacementCell, sf::Vector2i(X, Y + 2));
+  EXPECT_EQ(region->mPlacementCell, sf::Vector2i(kCellX, kCellY + 2));
   EXPECT_EQ(region->mPlacementSide, sf::Vector2i(0, 1));
 
   // Out of the window the preview stays as it was.

@@ -43,7 +43,7 @@ constexpr int kArmourSlot = 31;
 constexpr int kShieldSlot = 32;
 constexpr int kWieldSlot = 37;
 
-std::vector<GameStatistic>* gStatistics = nullptr;
+std::vector<GameStatistic>* gStashStatistics = nullptr;
 
 // Makes the stash the way the game's factory does for a chest: an entity
 // with sixteen slots and a picture, at the record's cell.
@@ -78,8 +78,8 @@ class StashTest : public InventoryHandlerTest {
     world->bounds = sf::IntRect(256, 511, 256, 256);
     rock = blocks.id("rock");
     SetItemFactoryForTests(&stashes);
-    gStatistics = &statistics;
-    SetAddGameStatisticForTests([](GameStatistic s) { gStatistics->push_back(s); });
+    gStashStatistics = &statistics;
+    SetAddGameStatisticForTests([](GameStatistic s) { gStashStatistics->push_back(s); });
     bloomery.id = GetResourceID("wo/bloomery");
     bloomery.resourceName = "wo/bloomery";
     bloomery.item = GetResourceID("item/bloomery");
@@ -103,7 +103,7 @@ class StashTest : public InventoryHandlerTest {
     scene.reset();
     SetCreateAreaEmitterForTests(nullptr);
     SetAddGameStatisticForTests(nullptr);
-    gStatistics = nullptr;
+    gStashStatistics = nullptr;
     InventoryHandlerTest::TearDown();
   }
 

@@ -32,9 +32,9 @@ const ResourceID kPick = GetResourceID("item/test_pick");
 
 // Makes items as the game's factory would, and names them so that the test
 // sees which aspects went into the name.
-class SpawnFactory final : public NullItemFactory {
+class NamingItemFactory final : public NullItemFactory {
  public:
-  explicit SpawnFactory(PlacingWorldTest* owner) : mOwner(owner) {}
+  explicit NamingItemFactory(PlacingWorldTest* owner) : mOwner(owner) {}
   EntityID createItem(ResourceID info) override;
   EntityID createBlockItem(std::uint16_t type, bool wall) override;
   std::string generateItemName(std::span<const ItemAspect> aspects, Random&, const std::string& base) override {
@@ -79,14 +79,14 @@ class SpawnHandlersTest : public PlacingWorldTest {
   }
   Entity& E(EntityID id) { return entities().getEntity(id); }
 
-  SpawnFactory factory{this};
+  NamingItemFactory factory{this};
   InstalledSprites sprites;
   std::vector<std::string> sounds;
 
-  friend class SpawnFactory;
+  friend class NamingItemFactory;
 };
 
-EntityID SpawnFactory::createItem(ResourceID info) {
+EntityID NamingItemFactory::createItem(ResourceID info) {
   Item it;
   it.itemBaseType = static_cast<int>(ItemBaseType::Item);
   it.itemInfoId = info;
@@ -96,7 +96,7 @@ EntityID SpawnFactory::createItem(ResourceID info) {
   return static_cast<SpawnHandlersTest*>(mOwner)->makeItem(it);
 }
 
-EntityID SpawnFactory::createBlockItem(std::uint16_t type, bool wall) {
+EntityID NamingItemFactory::createBlockItem(std::uint16_t type, bool wall) {
   Item it;
   it.itemBaseType = static_cast<int>(ItemBaseType::Block);
   it.blockType = type;

@@ -303,7 +303,7 @@ class CharacterBody : public PhysicsWorldTest {
     for (const std::string& name : HeadNames()) {
       db.maps.push_back(Map("sprite/head/" + name, {Mode(HeadCode(name).c_str(), {Frame(0, 0, 7, 7, 3, 0)})}));
     }
-    files.setDatabase(Bytes(db));
+    files.setDatabase(SpriteDbBytes(db));
     loader.setFileSource(&files);
     ASSERT_TRUE(loader.load());
     SetActiveSpriteLoader(&loader);

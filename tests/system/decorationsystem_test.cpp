@@ -60,7 +60,7 @@ class DecorationSystemTest : public PhysicsWorldTest {
     frame.header.pivots[3] = 16;
     SpriteDbFile file;
     file.maps.push_back(Map("sprite/test/carrier", {Mode("idle", {frame}, 10, 2)}));
-    spriteFiles.setDatabase(Bytes(file));
+    spriteFiles.setDatabase(SpriteDbBytes(file));
     if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);
     delete gCore->spriteLoader;
     loader = std::make_unique<SpriteLoader>();

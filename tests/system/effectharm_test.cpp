@@ -51,8 +51,8 @@ namespace {
 using T = StatusEffectType;
 using D = EffectDuration;
 
-constexpr double kX = 384.5;
-constexpr double kY = 384.0;
+constexpr double kHarmX = 384.5;
+constexpr double kHarmY = 384.0;
 
 int gCursesTaken = 0;
 void CountCurse() { ++gCursesTaken; }
@@ -114,14 +114,14 @@ class EffectHarmTest : public PhysicsWorldTest {
     e.add(Renderable());
     return e;
   }
-  Entity& creature(const std::string& name = "rat", sf::Vector2<double> at = {kX, kY}, float hp = 10.0f) {
+  Entity& creature(const std::string& name = "rat", sf::Vector2<double> at = {kHarmX, kHarmY}, float hp = 10.0f) {
     Entity& e = effectableEntity(name, at);
     e.add(Health(hp, 0xAA0000FFu, true));
     e.add(Mob(8));
     return e;
   }
   Entity& player(float hp = 10.0f) {
-    Entity& e = creature("player", {kX, kY}, hp);
+    Entity& e = creature("player", {kHarmX, kHarmY}, hp);
     e.get<Mob>().type = 1;
     e.add(Humanoid());
     e.add(Inventory(16, true));
@@ -253,7 +253,7 @@ TEST_F(EffectHarmTest, OneShotHealFillsToTheLimitShowsTwiceTheGainAndEnds) {
 }
 
 TEST_F(EffectHarmTest, RegenerationHealsOnceASecondUpToTheWoundLimitThenHidesItsEmitters) {
-  Entity& rat = creature("rat", {kX, kY}, 10.0f);
+  Entity& rat = creature("rat", {kHarmX, kHarmY}, 10.0f);
   Health& health = rat.get<Health>();
   health.health = 9.2f;
   health.maxHealthLoss = 0.5f;  // the limit is 9.5
@@ -379,7 +379,7 @@ TEST_F(EffectHarmTest, IgniteHurtsTheWearerAndBurnsArmourShieldThenHatByTheirRes
 
 TEST_F(EffectHarmTest, IgniteOnWorldObjects) {
   const auto object = [this](const std::string& name) -> Entity& {
-    Entity& e = effectableEntity(name, {kX, kY});
+    Entity& e = effectableEntity(name, {kHarmX, kHarmY});
     e.add(WorldObject());
     return e;
   };
@@ -446,8 +446,8 @@ TEST_F(EffectHarmTest, CurseMarksTheMobCountsForThePlayerAndBringsSkullFliesOnHi
     for (const MobSpawnRequest& r : requests) {
       EXPECT_EQ(r.mob, GetResourceID("mob/skullfly"));
       EXPECT_EQ(r.type, MobType::Mob);
-      EXPECT_NEAR(r.x, kX, 1.0);
-      EXPECT_NEAR(r.y, kY + 3.5, 1.0);
+      EXPECT_NEAR(r.x, kHarmX, 1.0);
+      EXPECT_NEAR(r.y, kHarmY + 3.5, 1.0);
     }
     // The flies follow the player, drawn just above it, and belong to the curse.
     int companions = 0;
@@ -504,8 +504,8 @@ TEST_F(EffectHarmTest, PoisonousHurtsAShareOfAtMostSixteenNeighboursWithinItsRad
     hits.clear();
     Entity& toad = creature("toad");
     std::vector<EntityID> near;
-    for (int i = 0; i < c.inside; ++i) near.push_back(creature("near", {kX + 0.2 * i - 2.0, kY + 1.5}).id);
-    const EntityID far = creature("far", {kX + 6.0, kY + 1.5}).id;
+    for (int i = 0; i < c.inside; ++i) near.push_back(creature("near", {kHarmX + 0.2 * i - 2.0, kHarmY + 1.5}).id);
+    const EntityID far = creature("far", {kHarmX + 6.0, kHarmY + 1.5}).id;
     StatusEffect poisonous = Effect(T::Poisonous, D::Permanent, 3.0);
     poisonous.radius = 5.0;
     apply(toad.id, poisonous);
@@ -587,7 +587,7 @@ TEST_F(EffectHarmTest, PolymorphTurnsTheCarrierIntoAnotherKind) {
     requests.clear();
     kills.clear();
     sounds.clear();
-    Entity& e = creature("frog", {kX, kY});
+    Entity& e = creature("frog", {kHarmX, kHarmY});
     e.get<Mob>().info = frog;
     apply(e.id, Effect(T::Polymorph, D::OneShot, 1.0));
     tick(0.25);
@@ -597,10 +597,10 @@ TEST_F(EffectHarmTest, PolymorphTurnsTheCarrierIntoAnotherKind) {
     kinds.insert(r.mob);
     EXPECT_EQ(r.type, MobType::Mob);
     EXPECT_NE(r.seed, 0);
-    EXPECT_GE(r.x, kX - 1.0);
-    EXPECT_LE(r.x, kX + 1.0);
-    EXPECT_GE(r.y, kY);
-    EXPECT_LE(r.y, kY + 1.0);
+    EXPECT_GE(r.x, kHarmX - 1.0);
+    EXPECT_LE(r.x, kHarmX + 1.0);
+    EXPECT_GE(r.y, kHarmY);
+    EXPECT_LE(r.y, kHarmY + 1.0);
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(kills[0].entity, e.id);
     EXPECT_TRUE(kills[0].removeInstantly);

@@ -12,8 +12,6 @@
 namespace tq::test {
 namespace {
 
-constexpr std::uint8_t Kind(Fluid f) { return static_cast<std::uint8_t>(f); }
-
 // ---- flowing ----
 
 TEST_F(FluidTest, ASourceOnAFloorSpreadsOneAmountLowerPerCellAndSleeps) {

@@ -16,8 +16,6 @@
 namespace tq::test {
 namespace {
 
-constexpr std::uint8_t Kind(Fluid f) { return static_cast<std::uint8_t>(f); }
-
 std::string Saved(const FluidManager& manager) {
   std::ostringstream out;
   manager.save(out);

@@ -26,7 +26,7 @@ namespace tq::test {
 namespace {
 
 // Makes plain item entities and notes the random source each was made with.
-class RecordingFactory : public NullItemFactory {
+class SourceRecordingFactory : public NullItemFactory {
  public:
   EntityID createItem(ResourceID itemInfo) override {
     sources.push_back(gWorldGenRandom);
@@ -358,7 +358,7 @@ TEST_F(MobSpawnerTest, ClearForgetsMobsAndLogButKeepsBudgets) {
 }
 
 TEST_F(MobSpawnerTest, GiveItemPostsWhatPutsTheItemOn) {
-  RecordingFactory factory;
+  SourceRecordingFactory factory;
   SetItemFactoryForTests(&factory);
   Entity& owner = makeEntity("owner");
   owner.add(Inventory(16, false));

@@ -36,7 +36,7 @@ TemplateBlock Cell(std::uint16_t type, std::uint8_t variant = 0, bool flipH = fa
 
 // A 4 x 3 template with both layers, two kinds of objects, fluids, elements
 // and hard bounds; ids 7 and 9 in the foreground, 2 in the background.
-Template Sample() {
+Template SampleTemplate() {
   Template t;
   t.version = 1;
   t.name = "sample";
@@ -120,7 +120,7 @@ void ExpectSameObjects(const std::vector<Template::Object>& a, const std::vector
 }
 
 TEST_F(TemplateWriterTest, ReadsBackEqual) {
-  const Template t = Sample();
+  const Template t = SampleTemplate();
   test::LogCapture log;
   TemplateHolder back = roundTrip(t);
   ASSERT_TRUE(back);
@@ -161,7 +161,7 @@ TEST_F(TemplateWriterTest, ReadsBackEqual) {
 }
 
 TEST_F(TemplateWriterTest, AnEmptyBackgroundLayerStaysEmpty) {
-  Template t = Sample();
+  Template t = SampleTemplate();
   t.background.clear();
   t.hardBounds = sf::IntRect(0, 0, 0, 0);
   t.fluids.clear();
@@ -175,7 +175,7 @@ TEST_F(TemplateWriterTest, AnEmptyBackgroundLayerStaysEmpty) {
 }
 
 TEST_F(TemplateWriterTest, WithoutBlockDataOnlyAnAreaWithoutBlocks) {
-  Template t = Sample();
+  Template t = SampleTemplate();
   std::string out;
   std::string error;
   EXPECT_FALSE(TemplateToFormatOne(t, out, error, false));
@@ -196,7 +196,7 @@ TEST_F(TemplateWriterTest, WithoutBlockDataOnlyAnAreaWithoutBlocks) {
 }
 
 TEST_F(TemplateWriterTest, GivenFluidCellsAreWrittenAsTheyAreWhenTheyHoldTheSources) {
-  const Template t = Sample();
+  const Template t = SampleTemplate();
   // The sample's sources: lava at cell 3, water at cell 8; cell 5 flows mud.
   std::string cells(12 * 2, '\0');
   cells[6] = 1;
@@ -230,7 +230,7 @@ TEST_F(TemplateWriterTest, GivenFluidCellsAreWrittenAsTheyAreWhenTheyHoldTheSour
     EXPECT_NE(error.find("do not hold"), std::string::npos) << c.what << ": " << error;
   }
   EXPECT_FALSE(TemplateToFormatOne(t, out, error, true, cells.substr(2)));
-  Template dry = Sample();
+  Template dry = SampleTemplate();
   dry.fluids.clear();
   EXPECT_FALSE(TemplateToFormatOne(dry, out, error, true, cells));
   cells[6] = 0;
@@ -259,7 +259,7 @@ TEST(TemplateWriter, RefusesWhatWouldNotReadBackTheSame) {
       {"hard bounds", [](Template& t) { t.hardBounds.left = 4; }, "hard bounds"},
   };
   for (const Case& c : cases) {
-    Template t = Sample();
+    Template t = SampleTemplate();
     c.spoil(t);
     std::string out;
     std::string error;

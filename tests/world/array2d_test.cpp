@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string ByteString(std::initializer_list<int> values) {
   std::string bytes;
   for (int v : values) bytes.push_back(static_cast<char>(v));
   return bytes;
@@ -146,22 +146,22 @@ std::string Written(tq::Array2D<Cell>& grid, std::uint32_t version) {
 TEST(Array2D, ArchiveFormIsColumnByColumn) {
   const Cell a{true, false, 5};
   const Cell b{false, true, -1};
-  const std::string cellA = Bytes({1, 0, 5, 0, 0, 0});
-  const std::string cellB = Bytes({0, 1, 0xFF, 0xFF, 0xFF, 0xFF});
+  const std::string cellA = ByteString({1, 0, 5, 0, 0, 0});
+  const std::string cellB = ByteString({0, 1, 0xFF, 0xFF, 0xFF, 0xFF});
 
   tq::Array2D<Cell> wide(2, 1, Cell());
   wide.at(0, 0) = a;
   wide.at(1, 0) = b;
-  EXPECT_EQ(Written(wide, 0), Bytes({2, 0, 0, 0, 1, 0, 0, 0}) + cellA + cellB);
+  EXPECT_EQ(Written(wide, 0), ByteString({2, 0, 0, 0, 1, 0, 0, 0}) + cellA + cellB);
 
   tq::Array2D<Cell> tall(1, 2, Cell());
   tall.at(0, 0) = a;
   tall.at(0, 1) = b;
-  EXPECT_EQ(Written(tall, 0), Bytes({1, 0, 0, 0, 2, 0, 0, 0}) + cellA + cellB);
+  EXPECT_EQ(Written(tall, 0), ByteString({1, 0, 0, 0, 2, 0, 0, 0}) + cellA + cellB);
 
   // With a version each cell carries its size.
   const std::string sized = Written(tall, 1);
-  EXPECT_EQ(sized, Bytes({1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0}) + cellA + Bytes({6, 0, 0, 0}) + cellB);
+  EXPECT_EQ(sized, ByteString({1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0}) + cellA + ByteString({6, 0, 0, 0}) + cellB);
 
   tq::Array2D<Cell> grid(3, 4, Cell());
   for (int x = 0; x < 3; ++x) {
@@ -186,10 +186,10 @@ TEST(Array2D, BadGridSizesFailCleanly) {
     std::string bytes;
     const char* message;
   } cases[] = {
-      {"more cells than bytes", Bytes({0x00, 0x10, 0, 0, 0x00, 0x10, 0, 0, 1, 2, 3}),
+      {"more cells than bytes", ByteString({0x00, 0x10, 0, 0, 0x00, 0x10, 0, 0, 1, 2, 3}),
        "Couldn't allocate buffer of size 134217728b when serialising array of struct."},
-      {"side beyond int", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}), "b when serialising array of struct."},
-      {"cells cut short", Bytes({2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 0, 0, 1}), nullptr},
+      {"side beyond int", ByteString({0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}), "b when serialising array of struct."},
+      {"cells cut short", ByteString({2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 0, 0, 1}), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

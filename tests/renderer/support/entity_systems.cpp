@@ -47,7 +47,7 @@ void EntitySystemsTest::frame(double dt) {
 }
 
 const SpriteLoader& EntitySystemsTest::useSprites(const SpriteDbFile& file) {
-  spriteFiles.setDatabase(Bytes(file));
+  spriteFiles.setDatabase(SpriteDbBytes(file));
   if (gCore->spriteLoader != nullptr && gCore->spriteLoader != loader.get()) {
     // The core's own loader goes; ours takes its place until the test ends.
     if (GetActiveSpriteLoader() == gCore->spriteLoader) SetActiveSpriteLoader(nullptr);

@@ -18,6 +18,9 @@
 
 namespace tq::test {
 
+// The byte a fluid kind is stored as in a cell.
+constexpr std::uint8_t Kind(Fluid f) { return static_cast<std::uint8_t>(f); }
+
 class FluidTest : public CoreTest {
  protected:
   void SetUp() override {
