@@ -20,9 +20,9 @@
 #include "tq/component/humanoid.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/aipath.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace {
 

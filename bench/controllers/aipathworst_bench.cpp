@@ -17,9 +17,9 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/controllers/aipath.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {

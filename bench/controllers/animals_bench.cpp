@@ -15,14 +15,14 @@
 
 #include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
-#include "tq/common/crandom.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/animal.h"
 #include "tq/controllers/animalcontroller.h"
 #include "tq/renderer/camera.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/mobspawner.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobspawner.h"
 #include "tq/world/mobspawnrequest.h"
 
 namespace {

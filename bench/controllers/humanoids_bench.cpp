@@ -18,9 +18,9 @@
 #include "support/default_package_core.h"
 #include "tq/component/humanoid.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/animal.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/humanoid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {

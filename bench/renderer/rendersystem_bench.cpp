@@ -10,11 +10,11 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include "support/default_package_core.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/component/renderable.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace {
 

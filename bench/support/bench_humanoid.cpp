@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
@@ -12,12 +12,12 @@
 #include "tq/component/worldobject.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/renderer/spriteresource.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/compositebody.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/renderer/sprites/spriteresource.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/gameplay/compositebody.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::bench {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "tq/system/firemanager.h"
-#include "tq/system/fluidmanager.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
 #include "tq/world/world.h"
 
 namespace tq::bench {

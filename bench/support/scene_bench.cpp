@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tq/renderer/fowmanager.h"
+#include "tq/renderer/tiles/fowmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/eventstreamer.h"
+#include "tq/system/core/core.h"
+#include "tq/system/events/eventstreamer.h"
 
 namespace tq::bench {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tq/scene/regioneventhost.h"
-#include "tq/scene/regionscene_events.h"
-#include "tq/system/events.h"
+#include "tq/scene/region/regioneventhost.h"
+#include "tq/scene/region/events.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 class World;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "support/default_package_core.h"
-#include "tq/common/random.h"
-#include "tq/generator/fluidflood.h"
+#include "tq/common/random/random.h"
+#include "tq/generator/toolkit/fluidflood.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tq/common/polygonloop.h"
-#include "tq/generator/smoothpolygon.h"
+#include "tq/generator/shapes/smoothpolygon.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "support/default_package_core.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
-#include "tq/generator/templatestamp.h"
-#include "tq/system/templatemanager.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/generator/toolkit/templatestamp.h"
+#include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {

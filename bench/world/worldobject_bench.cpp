@@ -18,8 +18,8 @@
 #include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/worldobjectsystem.h"
 
 // Every allocation of the process is counted, so that a benchmark can tell

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tq/common/polygonloop.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/common/archive.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/status.h"
 

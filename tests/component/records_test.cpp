@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/allcomponents.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "content/support/package_files.h"
 #include "tq/common/fourcc.h"
-#include "tq/renderer/spritedb.h"
+#include "tq/renderer/sprites/spritedb.h"
 
 namespace tq {
 namespace {

@@ -13,8 +13,8 @@
 #include <json/json.h>
 
 #include "content/support/package_files.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq {

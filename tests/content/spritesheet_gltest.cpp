@@ -9,15 +9,15 @@
 #include <string>
 
 #include "content/support/runtime_core.h"
-#include "tq/common/resourceid.h"
-#include "tq/renderer/imageresourceloader.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/shader.h"
+#include "tq/renderer/gl/shader.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcepackage.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcepackage.h"
 
 namespace tq {
 namespace {

@@ -11,9 +11,9 @@
 #include "controllers/support/ai_world.h"
 #include "controllers/support/aicontroller_cells.h"
 #include "support/capture_logger.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/animal.h"
 #include "tq/component/effectable.h"
@@ -23,9 +23,9 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 namespace {

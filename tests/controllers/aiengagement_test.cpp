@@ -10,8 +10,8 @@
 
 #include "controllers/support/ai_world.h"
 #include "controllers/support/aicontroller_cells.h"
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
@@ -19,8 +19,8 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "controllers/support/ai_world.h"
 #include "support/capture_logger.h"
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/controllers/aipath.h"
 #include "tq/world/block.h"
 #include "tq/world/blockinfo.h"

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "controllers/support/ai_world.h"
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 #include "tq/world/worldobjectsystem.h"
 
 namespace tq::test {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "controllers/support/ai_world.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
@@ -30,9 +30,9 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq::test {
 namespace {

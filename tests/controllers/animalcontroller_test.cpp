@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "controllers/support/animal_world.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/fourcc.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/animal.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
@@ -25,10 +25,10 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/spawnposition.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/mobs/spawnposition.h"
 
 namespace tq {
 namespace {

@@ -14,10 +14,10 @@
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/controllers/animalcontroller.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "controllers/support/animal_world.h"
 #include "tq/common/angles.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/fourcc.h"
 #include "tq/component/animal.h"
 #include "tq/component/humanoid.h"
@@ -24,10 +24,10 @@
 #include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "controllers/support/animal_world.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
 #include "tq/common/fourcc.h"
 #include "tq/component/animal.h"
@@ -21,8 +21,8 @@
 #include "tq/controllers/animalcontroller.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 namespace {

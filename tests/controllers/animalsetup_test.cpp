@@ -19,9 +19,9 @@
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

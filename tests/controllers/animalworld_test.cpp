@@ -8,7 +8,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/spritedriver.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

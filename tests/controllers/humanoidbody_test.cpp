@@ -11,17 +11,17 @@
 #include "support/capture_logger.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 namespace {

@@ -17,10 +17,10 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/controllers/humanoidcontroller_internal.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 namespace {

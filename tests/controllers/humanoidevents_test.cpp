@@ -12,7 +12,7 @@
 
 #include "controllers/support/humanoid_world.h"
 #include "support/capture_logger.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/humanoid.h"
@@ -24,11 +24,11 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/controllers/humanoidcontroller_internal.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/soundmanager.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq::test {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "controllers/support/humanoid_world.h"
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/decoration.h"
 #include "tq/component/effectable.h"
@@ -29,11 +29,11 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/particlesystem.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/gameplay/particlesystem.h"
 
 namespace tq::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "controllers/support/humanoid_world.h"
-#include "tq/common/crandom.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
@@ -22,10 +22,10 @@
 #include "tq/controllers/playercontroller.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq::test {
 namespace {

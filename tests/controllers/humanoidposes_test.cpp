@@ -17,10 +17,10 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "tq/component/humanoid.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 namespace {

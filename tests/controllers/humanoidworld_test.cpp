@@ -6,7 +6,7 @@
 #include "controllers/support/humanoid_world.h"
 #include "tq/component/compositedriver.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 namespace {

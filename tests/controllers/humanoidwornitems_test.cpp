@@ -13,7 +13,7 @@
 #include "controllers/support/worn_items.h"
 #include "support/capture_logger.h"
 #include "tq/common/gameerror.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/decoration.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
@@ -23,12 +23,12 @@
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "controllers/support/humanoid_world.h"
 #include "support/capture_logger.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/gameerror.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
@@ -33,11 +33,11 @@
 #include "tq/game/itemmanager.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/blockspritemanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/settingskeys.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/core/settingskeys.h"
 
 namespace tq::test {
 namespace {

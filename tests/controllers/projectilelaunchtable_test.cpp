@@ -16,10 +16,10 @@
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "system/support/core_fixture.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/controllers/projectilelaunchsim.h"
 #include "tq/controllers/projectilelaunchtable.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 namespace {

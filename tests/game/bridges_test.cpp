@@ -14,7 +14,7 @@
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/bridge.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
@@ -26,7 +26,7 @@
 #include "tq/game/gameitemfactory.h"
 #include "tq/game/itemglobals.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

@@ -12,11 +12,11 @@
 
 #include "renderer/sprite_fixtures.h"
 #include "tq/common/gametypes.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/craftlisticon.h"
-#include "tq/renderer/imageresourceloader.h"
+#include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/texturemanager.h"
+#include "tq/renderer/gl/texturemanager.h"
 
 namespace tq {
 namespace {

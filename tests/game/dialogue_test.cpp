@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/game/dialogue.h"
 #include "tq/game/dialoguetables.h"
 #include "tq/gui/richstring.h"

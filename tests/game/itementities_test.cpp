@@ -16,10 +16,10 @@
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/effectable.h"
 #include "tq/component/item.h"
 #include "tq/component/renderable.h"
@@ -33,10 +33,10 @@
 #include "tq/game/itemglobals.h"
 #include "tq/game/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 namespace {

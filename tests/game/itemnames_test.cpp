@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/game/itemnames.h"
 
 namespace tq {

@@ -10,9 +10,9 @@
 
 #include "support/capture_logger.h"
 #include "system/support/package_fixture.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/region.h"
 
 namespace tq {

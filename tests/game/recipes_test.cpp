@@ -12,12 +12,12 @@
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
 #include "system/support/package_fixture.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/craftlisticon.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "renderer/support/fatal.h"
-#include "tq/system/firemanager.h"
-#include "tq/system/fluidmanager.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
 
 namespace tq {
 namespace {

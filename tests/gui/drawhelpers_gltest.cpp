@@ -6,7 +6,7 @@
 #include "gui/support/fake_assets.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "gui/support/gui_core.h"
 #include "support/capture_logger.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/widget.h"
 

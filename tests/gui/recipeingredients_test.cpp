@@ -8,15 +8,15 @@
 #include <string>
 
 #include "gui/support/gui_core.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/itemmanager.h"
 #include "tq/gui/recipeingredients.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 namespace {

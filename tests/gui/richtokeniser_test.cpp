@@ -6,7 +6,7 @@
 
 #include "gui/support/fake_richtext.h"
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/gui/richstring.h"
 #include "tq/gui/richtextcolours.h"
 #include "tq/gui/richtokeniser.h"

@@ -10,14 +10,14 @@
 
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/zipfile.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/zipfile.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/folders.h"
 #include "tq/platform/crashreporter.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 namespace {

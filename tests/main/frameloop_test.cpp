@@ -9,11 +9,11 @@
 
 #include "main/support/program_fixture.h"
 #include "support/capture_logger.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/main/frameloop.h"
 #include "tq/main/sceneswitch.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 namespace {

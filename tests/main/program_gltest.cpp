@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "tq/renderer/spritedb.h"
+#include "tq/renderer/sprites/spritedb.h"
 
 namespace tq {
 namespace {

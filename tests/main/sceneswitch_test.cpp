@@ -6,9 +6,9 @@
 #include "main/support/program_fixture.h"
 #include "renderer/support/fatal.h"
 #include "support/capture_logger.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/main/sceneswitch.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 namespace {

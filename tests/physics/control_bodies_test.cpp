@@ -19,8 +19,8 @@
 #include "physics/support/physics_world.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 namespace {

@@ -23,9 +23,9 @@
 #include "tq/physics/physicscontrol.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/eventtype.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/events/eventtype.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

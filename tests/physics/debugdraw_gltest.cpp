@@ -16,9 +16,9 @@
 #include "physics/support/physics_world.h"
 #include "renderer/support/gltest.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/shaders.h"
+#include "tq/renderer/gl/shaders.h"
 
 namespace tq {
 namespace {

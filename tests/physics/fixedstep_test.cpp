@@ -15,7 +15,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -24,12 +24,12 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/scene/regionscene_events.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/scene/region/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/core/graphicssettings.h"
 #include "tq/world/world.h"
-#include "tq/system/events.h"
+#include "tq/system/events/events.h"
 #include "world/support/block_fixture.h"
 
 namespace tq::test {

@@ -19,8 +19,8 @@
 #include "tq/physics/physicsmelee.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

@@ -24,7 +24,7 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/effect/effectsupport.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/world.h"
 #include "world/support/block_fixture.h"
 

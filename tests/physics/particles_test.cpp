@@ -9,7 +9,7 @@
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
 #include "tq/physics/physicsdrawdata.h"

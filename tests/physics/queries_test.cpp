@@ -23,8 +23,8 @@
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "physics/support/physics_world.h"
 #include "renderer/sprite_fixtures.h"
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/animal.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
@@ -21,10 +21,10 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/mobmanager.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

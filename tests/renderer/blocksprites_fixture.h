@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "system/support/core_fixture.h"
-#include "tq/common/resourceid.h"
-#include "tq/renderer/blockspritemanager.h"
-#include "tq/renderer/imageresourceloader.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "world/support/block_fixture.h"
 
 namespace tq::test {

@@ -21,11 +21,11 @@
 #include "support/temp_folder.h"
 #include "tq/main/folders.h"
 #include "tq/renderer/effect/rendereffectblur.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/texturemanager.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/gl/texturemanager.h"
 
 namespace {
 

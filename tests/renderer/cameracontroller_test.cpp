@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "renderer/support/fatal.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/renderer/renderhost.h"

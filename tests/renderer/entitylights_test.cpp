@@ -11,8 +11,8 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

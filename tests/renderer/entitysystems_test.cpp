@@ -4,8 +4,8 @@
 
 #include "renderer/support/entity_systems.h"
 #include "tq/component/renderable.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

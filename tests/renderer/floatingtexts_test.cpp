@@ -10,7 +10,7 @@
 
 #include "physics/support/physics_world.h"
 #include "renderer/support/entity_systems.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gametypes.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/renderable.h"
@@ -19,8 +19,8 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "renderer/sprite_fixtures.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/core.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 

@@ -12,7 +12,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/overlaydraw.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 

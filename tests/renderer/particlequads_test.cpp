@@ -11,7 +11,7 @@
 #include "renderer/support/entity_systems.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 namespace {

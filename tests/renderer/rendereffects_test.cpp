@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "renderer/support/entity_systems.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/health.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
@@ -24,7 +24,7 @@
 #include "tq/renderer/effect/rendereffectshake.h"
 #include "tq/renderer/effect/rendereffectwodestroyindicator.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

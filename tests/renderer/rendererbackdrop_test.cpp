@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/gamestate.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"

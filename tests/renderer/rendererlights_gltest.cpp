@@ -12,14 +12,14 @@
 
 #include "renderer/support/entity_systems.h"
 #include "renderer/support/gltest.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 namespace {

@@ -14,8 +14,8 @@
 #include "tq/component/renderable.h"
 #include "tq/renderer/rendereffect.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 namespace {

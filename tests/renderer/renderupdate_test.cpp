@@ -15,8 +15,8 @@
 #include "tq/component/spritedriver.h"
 #include "tq/renderer/rendereffect.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

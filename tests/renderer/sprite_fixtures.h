@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tq/renderer/spritedb.h"
-#include "tq/renderer/spriteloader.h"
+#include "tq/renderer/sprites/spritedb.h"
+#include "tq/renderer/sprites/spriteloader.h"
 
 namespace tq::test {
 

@@ -15,13 +15,13 @@
 
 #include "renderer/support/gltest.h"
 #include "system/support/core_fixture.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicssettings.h"
 
 namespace tq {
 namespace {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/renderer/renderer.h"
 
 namespace tq {

@@ -7,15 +7,15 @@
 
 #include "renderer/support/fatal.h"
 #include "support/temp_folder.h"
-#include "tq/common/crandom.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/random/random.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/scene/exitscene.h"
 #include "tq/scene/loadingscene.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcepackage.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcepackage.h"
 
 namespace tq {
 namespace {

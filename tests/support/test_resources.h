@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "tq/common/strongalias.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
 
 namespace tq::test {
 

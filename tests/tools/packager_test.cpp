@@ -10,8 +10,8 @@
 #include "packager/packager.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "tq/common/zipfile.h"
-#include "tq/system/resourcepackage.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/system/resources/resourcepackage.h"
 
 namespace tq::tools {
 namespace {

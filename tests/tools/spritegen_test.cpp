@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "spritegen/spritegen.h"
-#include "tq/renderer/spritedb.h"
+#include "tq/renderer/sprites/spritedb.h"
 
 namespace tq::tools {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "tq/common/resourceid.h"
-#include "tq/system/templatemanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::tools {

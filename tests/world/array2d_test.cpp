@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/capture_logger.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/debugallocations.h"
 #include "tq/world/array2d.h"
 

@@ -16,8 +16,8 @@
 #include "blockcontent.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "tq/common/jsontools.h"
-#include "tq/renderer/imageresourceloader.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/world/blockdatabase.h"
 #include "world/support/block_fixture.h"
 

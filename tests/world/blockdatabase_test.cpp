@@ -6,7 +6,7 @@
 
 #include "support/bytes.h"
 #include "support/capture_logger.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "world/support/block_fixture.h"
 
 namespace tq {

@@ -9,7 +9,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include "support/capture_logger.h"
-#include "tq/renderer/imageresourceloader.h"
+#include "tq/renderer/gl/imageresourceloader.h"
 #include "world/support/block_fixture.h"
 
 namespace tq {

@@ -5,8 +5,8 @@
 
 #include "support/bytes.h"
 #include "support/capture_logger.h"
-#include "tq/common/archive.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/world/array2d.h"
 #include "tq/world/mobspawnrequest.h"
 #include "tq/world/vectorhash.h"

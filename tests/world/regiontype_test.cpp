@@ -4,8 +4,8 @@
 #include <string>
 
 #include "support/capture_logger.h"
-#include "tq/common/archive.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/world/regiontype.h"
 
 namespace {

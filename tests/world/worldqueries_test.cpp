@@ -11,7 +11,7 @@
 #include "support/capture_logger.h"
 #include "tq/world/worldobjectsystem.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 #include "tq/world/worldqueries.h"
 

@@ -10,7 +10,7 @@
 
 #include "support/bytes.h"
 #include "support/capture_logger.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/log.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/world.h"

@@ -6,13 +6,13 @@
 
 #include <json/json.h>
 
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
 #include "tq/platform/console.h"
 #include "tq/platform/steamclient.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace fs = std::filesystem;
 

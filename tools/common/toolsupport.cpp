@@ -10,7 +10,7 @@
 
 #include <json/json.h>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/platform/atomicfile.h"
 
 namespace tq::tools {

@@ -7,7 +7,7 @@
 
 #include "common/toolsupport.h"
 #include "tq/common/gametypes.h"
-#include "tq/common/resourceref.h"
+#include "tq/common/data/resourceref.h"
 #include "tq/game/iteminfo.h"
 
 namespace velmora::items {

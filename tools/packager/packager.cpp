@@ -8,7 +8,7 @@
 #include <json/json.h>
 
 #include "../common/toolsupport.h"
-#include "tq/common/zipfile.h"
+#include "tq/common/data/zipfile.h"
 
 namespace tq::tools {
 

@@ -8,8 +8,8 @@
 
 #include "../common/pixelcanvas.h"
 #include "../common/toolsupport.h"
-#include "tq/common/noise.h"
-#include "tq/common/random.h"
+#include "tq/common/random/noise.h"
+#include "tq/common/random/random.h"
 
 namespace tq::tools {
 

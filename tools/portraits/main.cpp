@@ -16,8 +16,8 @@
 #include "common/imagefile.h"
 #include "common/pixelcanvas.h"
 #include "common/toolsupport.h"
-#include "tq/common/resourceid.h"
-#include "tq/system/charactermanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/gameplay/charactermanager.h"
 
 namespace {
 

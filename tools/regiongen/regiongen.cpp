@@ -8,17 +8,17 @@
 #include <sstream>
 #include <thread>
 
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/component/item.h"
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
-#include "tq/generator/worldgenerator.h"
-#include "tq/generator/worldgeneratorimpl.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/firemanager.h"
-#include "tq/system/fluidmanager.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 

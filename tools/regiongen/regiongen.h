@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/generator/worldprint.h"
+#include "tq/generator/framework/worldprint.h"
 #include "tq/world/array2d.h"
 #include "tq/world/regiontype.h"
 

@@ -33,7 +33,7 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 
-#include "tq/renderer/spritedb.h"
+#include "tq/renderer/sprites/spritedb.h"
 
 namespace tq::tools {
 

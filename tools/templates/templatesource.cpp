@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "tq/common/resourceid.h"
-#include "tq/system/templatemanager.h"
-#include "tq/system/templatewriter.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/resources/templatemanager.h"
+#include "tq/system/resources/templatewriter.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::tools {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <numeric>
 
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 
 namespace tq {
 

@@ -9,11 +9,11 @@
 
 #include <json/json.h>
 
-#include "tq/common/archive.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/hexcolour.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/status.h"
 
 namespace tq {

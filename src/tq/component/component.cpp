@@ -1,7 +1,7 @@
 #include "tq/component/component.h"
 
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

@@ -6,7 +6,7 @@
 
 #include "tq/common/strongalias.h"
 #include "tq/component/component.h"
-#include "tq/renderer/spriteresource.h"
+#include "tq/renderer/sprites/spriteresource.h"
 #include "vek/fixed_string.h"
 #include "vek/inlined_vector.h"
 

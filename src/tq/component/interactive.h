@@ -8,7 +8,7 @@
 
 #include "tq/common/strongalias.h"
 #include "tq/component/component.h"
-#include "tq/renderer/sprite.h"
+#include "tq/renderer/sprites/sprite.h"
 #include "vek/inlined_vector.h"
 
 namespace tq {

@@ -6,8 +6,8 @@
 #include "tq/component/item.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 // tq::Inventory: the item slots of an entity (the player, humanoid creatures,
 // chests and other containers). Plain bytes: copied and moved as such. The
 // rules for putting items in, moving and taking them out are the inventory
-// system's (system/inventorysystem.h).
+// system's (system/gameplay/inventorysystem.h).
 //
 // Slot indices, everywhere: 0 .. size - 1 the ordinary slots, -1 the spare
 // slot, -2 no slot (as a result: not found; as an argument: a shared empty

@@ -2,7 +2,7 @@
 // tq::SimpleSprite: one fixed picture drawn for the entity.
 
 #include "tq/component/component.h"
-#include "tq/renderer/sprite.h"
+#include "tq/renderer/sprites/sprite.h"
 
 namespace tq {
 

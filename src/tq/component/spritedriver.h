@@ -10,7 +10,7 @@
 #include "tq/common/fourcc.h"
 #include "tq/common/strongalias.h"
 #include "tq/component/component.h"
-#include "tq/renderer/spriteresource.h"
+#include "tq/renderer/sprites/spriteresource.h"
 
 namespace tq {
 

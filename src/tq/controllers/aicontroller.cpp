@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/animal.h"
 #include "tq/component/humanoid.h"
@@ -18,10 +18,10 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
-#include "tq/system/combatsystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/gameplay/combatsystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 

@@ -23,7 +23,7 @@
 
 #include "tq/common/strongalias.h"
 #include "tq/controllers/aipath.h"
-#include "tq/system/componentsystem.h"
+#include "tq/system/entity/componentsystem.h"
 #include "tq/world/array2d.h"
 #include "vek/inlined_vector.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
@@ -13,8 +13,8 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 

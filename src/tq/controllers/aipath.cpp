@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
-#include "tq/system/core.h"
+#include "tq/common/random/random.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"

@@ -8,7 +8,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
@@ -20,9 +20,9 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 #include "tq/world/world.h"
 #include "tq/world/worldobjectsystem.h"
 

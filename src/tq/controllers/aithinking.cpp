@@ -11,7 +11,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
@@ -24,9 +24,9 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq {
 

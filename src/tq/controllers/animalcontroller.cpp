@@ -13,10 +13,10 @@
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/System/Clock.hpp>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/fourcc.h"
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/animal.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
@@ -27,13 +27,13 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/spriteattachpoint.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/mobmanager.h"
-#include "tq/system/spawnposition.h"
+#include "tq/renderer/sprites/spriteattachpoint.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/mobs/mobmanager.h"
+#include "tq/system/mobs/spawnposition.h"
 #include "tq/world/mobspawnrequest.h"
 #include "tq/world/world.h"
 

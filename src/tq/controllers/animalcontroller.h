@@ -21,7 +21,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
-#include "tq/system/componentsystem.h"
+#include "tq/system/entity/componentsystem.h"
 
 namespace tq {
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/component/animal.h"
 #include "tq/component/mob.h"
 #include "tq/component/spritedriver.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::animal {
 

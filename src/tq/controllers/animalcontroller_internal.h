@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "tq/common/fourcc.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/strongalias.h"
 
 namespace tq {

@@ -11,8 +11,8 @@
 
 #include "tq/common/fourcc.h"
 #include "tq/common/log.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/animal.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/decoration.h"
@@ -21,10 +21,10 @@
 #include "tq/component/spritedriver.h"
 #include "tq/game/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/mobmanager.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/world/mobspawnrequest.h"
 
 namespace tq {

@@ -12,17 +12,17 @@
 
 #include <SFML/System/Vector2.hpp>
 
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/renderable.h"
 #include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq {
 

@@ -13,17 +13,17 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/angles.h"
-#include "tq/common/noise.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/noise.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/tween.h"
 #include "tq/component/renderable.h"
 #include "tq/game/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

@@ -14,19 +14,19 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/common/tween.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

@@ -25,7 +25,7 @@
 #include "tq/common/fourcc.h"
 #include "tq/common/strongalias.h"
 #include "tq/component/humanoid.h"
-#include "tq/system/componentsystem.h"
+#include "tq/system/entity/componentsystem.h"
 
 namespace tq {
 

@@ -8,7 +8,7 @@
 #include "tq/game/iteminfo.h"
 
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/system/events.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

@@ -9,9 +9,9 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/log.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

@@ -17,8 +17,8 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/decoration.h"
 #include "tq/component/effectable.h"
@@ -34,15 +34,15 @@
 #include "tq/game/itementities.h"
 #include "tq/game/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/attachedemitters.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/graphicssettings.h"
-#include "tq/system/particlepresets.h"
-#include "tq/system/particlesystem.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/gameplay/attachedemitters.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/core/graphicssettings.h"
+#include "tq/system/gameplay/particlepresets.h"
+#include "tq/system/gameplay/particlesystem.h"
 
 namespace tq {
 

@@ -13,8 +13,8 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/fourcc.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
@@ -24,11 +24,11 @@
 #include "tq/game/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/soundmanager.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/world/world.h"
 
 namespace tq {

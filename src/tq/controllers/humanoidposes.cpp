@@ -19,10 +19,10 @@
 #include "tq/component/spritedriver.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/renderer/spriteresource.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/renderer/sprites/spriteresource.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

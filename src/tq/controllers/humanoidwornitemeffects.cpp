@@ -12,7 +12,7 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/effectable.h"
 #include "tq/component/inventory.h"
@@ -24,12 +24,12 @@
 #include "tq/game/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/system/attachedemitters.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/particlepresets.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/system/gameplay/attachedemitters.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/gameplay/particlepresets.h"
 
 namespace tq {
 

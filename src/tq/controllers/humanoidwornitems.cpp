@@ -14,7 +14,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/decoration.h"
 #include "tq/component/effectable.h"
 #include "tq/component/inventory.h"
@@ -26,14 +26,14 @@
 #include "tq/game/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/spriteresource.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/sprites/spriteresource.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

@@ -22,11 +22,11 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/inventorysystem.h"
-#include "tq/system/settingskeys.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/gameplay/inventorysystem.h"
+#include "tq/system/core/settingskeys.h"
 
 namespace tq {
 

@@ -10,12 +10,12 @@
 #include <memory>
 #include <numbers>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/strongalias.h"
 #include "tq/game/projectiles.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/world.h"
 
 namespace tq {

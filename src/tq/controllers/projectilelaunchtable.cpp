@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 
 namespace tq {
 

@@ -6,12 +6,12 @@
 
 #include "tq/common/gametypes.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/itemmanager.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/spriteresource.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/sprites/spriteresource.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/game/dialoguetables.h"
 #include "tq/gui/richstring.h"
 #include "tq/world/region.h"

@@ -1,16 +1,16 @@
 #include "tq/game/entitysetup.h"
 
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemglobals.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

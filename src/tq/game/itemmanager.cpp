@@ -10,17 +10,17 @@
 
 #include <boost/pool/object_pool.hpp>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/hexcolour.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
-#include "tq/common/readresourceid.h"
-#include "tq/common/resourceid.h"
-#include "tq/common/resourceref.h"
+#include "tq/common/data/readresourceid.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/data/resourceref.h"
 #include "tq/game/itemnames.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
-#include "tq/system/womanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
+#include "tq/system/resources/womanager.h"
 
 namespace tq {
 

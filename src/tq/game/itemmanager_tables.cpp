@@ -13,14 +13,14 @@
 #include <string>
 #include <unordered_map>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
-#include "tq/common/readresourceid.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/readresourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/itemmanager.h"
 #include "tq/game/itemnames.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
 
 namespace tq {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <span>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/game/iteminfo.h"
 
 namespace tq {

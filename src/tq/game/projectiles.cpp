@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/effectable.h"
 #include "tq/component/item.h"
@@ -17,10 +17,10 @@
 #include "tq/game/gameitemfactory.h"
 #include "tq/game/itementities.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

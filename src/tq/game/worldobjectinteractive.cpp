@@ -6,7 +6,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/renderable.h"
@@ -18,13 +18,13 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/worldobjectentities.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/attachedemitters.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/fluidmanager.h"
-#include "tq/system/womanager.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/gameplay/attachedemitters.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/world.h"
 #include "tq/world/worldobjectinfo.h"
 

@@ -9,11 +9,11 @@
 #include <limits>
 #include <string_view>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
-#include "tq/common/random.h"
-#include "tq/common/random_names.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/random/random_names.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/item.h"
 #include "tq/component/renderable.h"
@@ -25,9 +25,9 @@
 #include "tq/game/itemmanager.h"
 #include "tq/game/projectiles.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/womanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/world.h"
 #include "tq/world/worldobjectinfo.h"
 

@@ -8,11 +8,11 @@
 
 #include "tq/common/colour.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/gui/guiassets.h"
 #include "tq/gui/guicanvas.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/spriteresource.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/sprites/spriteresource.h"
 #include "tq/renderer/textcreation.h"
 
 namespace tq::gui {

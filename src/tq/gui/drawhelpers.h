@@ -15,7 +15,7 @@
 
 #include "tq/common/fourcc.h"
 #include "tq/common/strongalias.h"
-#include "tq/renderer/sprite.h"
+#include "tq/renderer/sprites/sprite.h"
 
 namespace tq::gui {
 

@@ -4,7 +4,7 @@
 
 #include "tq/gui/guiassets.h"
 #include "tq/renderer/textcreation.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::gui {
 

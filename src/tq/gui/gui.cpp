@@ -4,10 +4,10 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
-#include "tq/system/core.h"
-#include "tq/system/settingskeys.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/settingskeys.h"
 
 namespace tq::gui {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "tq/common/strongalias.h"
-#include "tq/renderer/sprite.h"
+#include "tq/renderer/sprites/sprite.h"
 
 namespace sf {
 class Texture;

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::gui {
 

@@ -3,8 +3,8 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::gui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/gui/richtextcolours.h"
 #include "tq/gui/richtextenvironment.h"
 

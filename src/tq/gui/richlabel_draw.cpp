@@ -10,7 +10,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "tq/common/colour.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/gamerichtext.h"
 #include "tq/gui/guiassets.h"

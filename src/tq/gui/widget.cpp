@@ -1,7 +1,7 @@
 #include "tq/gui/widget.h"
 
 #include "tq/gui/gui.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::gui {
 

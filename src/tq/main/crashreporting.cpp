@@ -7,13 +7,13 @@
 #include <iomanip>
 #include <sstream>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/folders.h"
 #include "tq/platform/crashreporter.h"
 #include "tq/platform/systemstubs.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/platform/atomicfile.h"
 #include "tq/platform/knownfolders.h"
 

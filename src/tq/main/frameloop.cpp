@@ -20,15 +20,15 @@
 #include "tq/main/overlays.h"
 #include "tq/main/sceneswitch.h"
 #include "tq/platform/steamclient.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/scene.h"
-#include "tq/system/core.h"
-#include "tq/system/inputmanager.h"
-#include "tq/system/keynames.h"
-#include "tq/system/systemerror.h"
-#include "tq/system/windowstartup.h"
+#include "tq/system/core/core.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/system/input/keynames.h"
+#include "tq/system/core/systemerror.h"
+#include "tq/system/core/windowstartup.h"
 
 namespace tq {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <system_error>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
 
 namespace tq {
 

@@ -24,9 +24,9 @@
 #include <string>
 #include <thread>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/debugallocations.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/loggers.h"
 #include "tq/common/profiler.h"
@@ -44,12 +44,12 @@
 #include "tq/renderer/functionprofilevisualiser.h"
 #include "tq/scene/exitscene.h"
 #include "tq/scene/loadingscene.h"
-#include "tq/system/core.h"
-#include "tq/system/gamecontrollers.h"
-#include "tq/system/resourcemanager.h"
-#include "tq/system/windowgl.h"
-#include "tq/system/windowmaths.h"
-#include "tq/system/windowstartup.h"
+#include "tq/system/core/core.h"
+#include "tq/system/input/gamecontrollers.h"
+#include "tq/system/resources/resourcemanager.h"
+#include "tq/system/core/windowgl.h"
+#include "tq/system/core/windowmaths.h"
+#include "tq/system/core/windowstartup.h"
 
 namespace tq {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 
 namespace tq {
 

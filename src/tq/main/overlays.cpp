@@ -17,14 +17,14 @@
 #include "tq/gui/richstring.h"
 #include "tq/main/frameloop.h"
 #include "tq/main/sceneswitch.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/scene.h"
-#include "tq/system/core.h"
-#include "tq/system/inputaction.h"
-#include "tq/system/inputmanager.h"
-#include "tq/system/keynames.h"
-#include "tq/system/resourcepackage.h"
+#include "tq/system/core/core.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/system/input/keynames.h"
+#include "tq/system/resources/resourcepackage.h"
 
 namespace tq {
 

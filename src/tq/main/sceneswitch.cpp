@@ -1,9 +1,9 @@
 #include "tq/main/sceneswitch.h"
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/scene/scene.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 

@@ -14,15 +14,15 @@
 #include <box2d/b2_world.h>
 
 #include "tq/common/gametypes.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/events.h"
-#include "tq/system/fluidview.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/system/core/core.h"
+#include "tq/system/events/events.h"
+#include "tq/system/fluids/fluidview.h"
+#include "tq/system/core/graphicssettings.h"
 #include "tq/world/block.h"
 #include "tq/world/world.h"
 

@@ -10,8 +10,8 @@
 #include "tq/component/worldobject.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

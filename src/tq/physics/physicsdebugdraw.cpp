@@ -17,8 +17,8 @@
 
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/renderer/rendercontext.h"
-#include "tq/system/core.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 

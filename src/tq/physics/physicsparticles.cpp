@@ -8,9 +8,9 @@
 #include <box2d/b2_math.h>
 #include <box2d/b2_world.h>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicssystem.h"

@@ -17,8 +17,8 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 namespace {

@@ -19,9 +19,9 @@
 #include "tq/component/spritedriver.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/mobmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobmanager.h"
 
 namespace tq {
 

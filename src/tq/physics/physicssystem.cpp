@@ -14,7 +14,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
 #include "tq/component/animal.h"
@@ -30,11 +30,11 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicsseams.h"
 #include "tq/physics/physicsshapetests.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/graphicssettings.h"
-#include "tq/system/mobmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/core/graphicssettings.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"

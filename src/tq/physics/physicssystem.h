@@ -28,7 +28,7 @@
 #include "tq/common/strongalias.h"
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicsparticles.h"
-#include "tq/system/componentsystem.h"
+#include "tq/system/entity/componentsystem.h"
 #include "vek/inlined_vector.h"
 
 class b2Body;

@@ -12,7 +12,7 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/events.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

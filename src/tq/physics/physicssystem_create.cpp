@@ -23,9 +23,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/animal.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/item.h"
@@ -38,12 +38,12 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/spriteresource.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/mobmanager.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/sprites/spriteresource.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/world/mobspawnrequest.h"
 
 namespace tq {

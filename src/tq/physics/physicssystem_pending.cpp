@@ -13,7 +13,7 @@
 #include "tq/physics/physicsseams.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

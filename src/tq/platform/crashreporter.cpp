@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tq/common/zipfile.h"
+#include "tq/common/data/zipfile.h"
 
 namespace tq::platform {
 

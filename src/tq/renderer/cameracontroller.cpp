@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
 

@@ -30,9 +30,9 @@
 
 #include "tq/common/strongalias.h"
 #include "tq/gui/richlabel.h"
-#include "tq/renderer/chunkiterator.h"
+#include "tq/renderer/tiles/chunkiterator.h"
 #include "tq/renderer/colourlevels.h"
-#include "tq/renderer/sprite.h"
+#include "tq/renderer/sprites/sprite.h"
 #include "vek/fixed_string.h"
 #include "vek/inlined_vector.h"
 

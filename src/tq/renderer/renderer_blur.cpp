@@ -9,12 +9,12 @@
 
 #include "tq/common/log.h"
 #include "tq/renderer/effect/rendereffectblur.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/shaders.h"
-#include "tq/system/core.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 

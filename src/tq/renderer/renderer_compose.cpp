@@ -13,10 +13,10 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/tilerenderer.h"
-#include "tq/system/core.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/tiles/tilerenderer.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicssettings.h"
 #include "tq/world/world.h"
 
 namespace tq {

@@ -7,8 +7,8 @@
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include "tq/renderer/rendercontext.h"
-#include "tq/renderer/rendertexturemanager.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
 
 namespace tq {
 

@@ -13,10 +13,10 @@
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/tilerenderer.h"
+#include "tq/renderer/tiles/tilerenderer.h"
 
 namespace tq {
 

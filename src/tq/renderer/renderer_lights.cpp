@@ -11,12 +11,12 @@
 
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/lightsprites.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/sprites/lightsprites.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/shaders.h"
-#include "tq/system/core.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq {

@@ -9,17 +9,17 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "tq/common/colour.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/overlaydraw.h"
-#include "tq/renderer/rendercheck.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercheck.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicssettings.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 

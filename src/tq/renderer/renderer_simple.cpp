@@ -5,12 +5,12 @@
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderer_compose.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/tilerenderer.h"
-#include "tq/system/core.h"
+#include "tq/renderer/tiles/tilerenderer.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq {

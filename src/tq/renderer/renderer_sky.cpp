@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq {

@@ -12,16 +12,16 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "tq/common/colour.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/fourcc.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/gui/drawhelpers.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/shaders.h"
-#include "tq/system/core.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicssettings.h"
 
 namespace tq {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "tq/common/log.h"
-#include "tq/renderer/fowmanager.h"
-#include "tq/renderer/lightingmanager.h"
+#include "tq/renderer/tiles/fowmanager.h"
+#include "tq/renderer/tiles/lightingmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/renderer/tilerenderer_basic.h"
-#include "tq/renderer/tilerenderer_fbo.h"
-#include "tq/system/core.h"
+#include "tq/renderer/tiles/tilerenderer_basic.h"
+#include "tq/renderer/tiles/tilerenderer_fbo.h"
+#include "tq/system/core/core.h"
 #include "tq/world/regiontype.h"
 #include "tq/world/world.h"
 

@@ -9,16 +9,16 @@
 
 #include <SFML/Graphics/RenderStates.hpp>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/gametypes.h"
-#include "tq/common/random.h"
+#include "tq/common/random/random.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

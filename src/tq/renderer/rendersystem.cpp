@@ -11,10 +11,10 @@
 #include "tq/component/renderable.h"
 #include "tq/renderer/effect/rendereffectdamageindicator.h"
 #include "tq/renderer/rendereffect.h"
-#include "tq/renderer/shaders.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq {
 

@@ -26,8 +26,8 @@
 
 #include "tq/common/strongalias.h"
 #include "tq/component/particleemitter.h"
-#include "tq/renderer/spriteresource.h"
-#include "tq/system/componentsystem.h"
+#include "tq/renderer/sprites/spriteresource.h"
+#include "tq/system/entity/componentsystem.h"
 #include "tq/world/array2d.h"
 
 namespace sf {

@@ -12,7 +12,7 @@
 #include <SFML/Graphics/Transform.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/item.h"
 #include "tq/component/particleemitter.h"
@@ -24,16 +24,16 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/rendereffect.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/particlesystem.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/gameplay/particlesystem.h"
 
 namespace tq {
 

@@ -9,17 +9,17 @@
 
 #include <SFML/Graphics/Transform.hpp>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
-#include "tq/common/noise.h"
+#include "tq/common/random/noise.h"
 #include "tq/common/tween.h"
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/particlesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/gameplay/particlesystem.h"
 
 namespace tq {
 

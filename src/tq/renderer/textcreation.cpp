@@ -6,7 +6,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/guicanvas.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 
 namespace tq {
 

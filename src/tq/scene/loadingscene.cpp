@@ -7,10 +7,10 @@
 #include <chrono>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
-#include "tq/renderer/rendercontext.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcepackage.h"
+#include "tq/common/random/random.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcepackage.h"
 
 namespace tq {
 

@@ -15,7 +15,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/scene/scene.h"
-#include "tq/system/graphicssettings.h"
+#include "tq/system/core/graphicssettings.h"
 
 namespace sf {
 class Sprite;

@@ -15,7 +15,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/debugallocations.h"
 #include "tq/common/loglite.h"
 

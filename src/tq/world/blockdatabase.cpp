@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/log.h"
 
 namespace tq {

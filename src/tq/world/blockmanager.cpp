@@ -10,13 +10,13 @@
 #include <boost/pool/object_pool.hpp>
 #include <json/json.h>
 
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
-#include "tq/common/resourceref.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/data/resourceref.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
 
 namespace tq {
 

@@ -11,10 +11,10 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
-#include "tq/renderer/imageresourceloader.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/renderer/gl/imageresourceloader.h"
+#include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockmanager.h"
 
 namespace tq {

@@ -8,7 +8,7 @@
 
 #include <json/json.h>
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/hexcolour.h"
 #include "tq/common/log.h"
 #include "tq/world/blockmanager.h"

@@ -7,12 +7,12 @@
 
 #include <json/json.h>
 
-#include "tq/common/archive.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockmanager.h"
 
 namespace tq {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/log.h"
 
 namespace tq {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/log.h"
 

@@ -1,6 +1,6 @@
 #include "tq/world/wgarch.h"
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 
 namespace tq {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/log.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/region.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/fourcc.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/angles.h"
 #include "tq/component/animal.h"
 #include "tq/component/decoration.h"
@@ -28,13 +28,13 @@
 #include "tq/game/itemfactory.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/mobspawner.h"
-#include "tq/system/attachedemitters.h"
-#include "tq/system/particlesystem.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/system/gameplay/attachedemitters.h"
+#include "tq/system/gameplay/particlesystem.h"
 #include "tq/world/worldobjectsystem.h"
 
 namespace tq {

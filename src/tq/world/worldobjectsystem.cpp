@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "tq/common/log.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/item.h"
 #include "tq/component/renderable.h"
@@ -15,13 +15,13 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/fluidmanager.h"
-#include "tq/system/mobspawner.h"
-#include "tq/system/soundmanager.h"
-#include "tq/system/womanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/system/audio/soundmanager.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/world.h"
 
 namespace tq {

@@ -8,7 +8,7 @@
 #include "tq/common/angles.h"
 #include "tq/common/log.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"

@@ -5,9 +5,9 @@
 #include "support/capture_logger.h"
 #include <vector>
 
-#include "tq/common/resourceid.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/system/womanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/resources/womanager.h"
 
 namespace tq::test {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "tq/system/templatemanager.h"
+#include "tq/system/resources/templatemanager.h"
 
 namespace tq::test {
 

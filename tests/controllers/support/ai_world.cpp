@@ -1,13 +1,13 @@
 #include "controllers/support/ai_world.h"
 
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/renderer/camera.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/block.h"
 #include "tq/world/world.h"
 

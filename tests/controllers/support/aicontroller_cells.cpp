@@ -1,7 +1,7 @@
 #include "controllers/support/aicontroller_cells.h"
 
 #include "tq/controllers/aicontroller.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 

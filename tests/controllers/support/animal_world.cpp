@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "renderer/sprite_fixtures.h"
-#include "tq/common/crandom.h"
+#include "tq/common/random/crandom.h"
 #include "tq/component/animal.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
@@ -11,8 +11,8 @@
 #include "tq/controllers/animalcontroller.h"
 #include "tq/game/craftlisticon.h"
 #include "tq/renderer/camera.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/mobspawnrequest.h"
 #include "tq/world/world.h"
 

@@ -16,10 +16,10 @@
 #include "physics/support/physics_world.h"
 #include "renderer/installed_sprites.h"
 #include "tq/common/gametypes.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/strongalias.h"
-#include "tq/system/mobmanager.h"
-#include "tq/system/mobspawner.h"
+#include "tq/system/mobs/mobmanager.h"
+#include "tq/system/mobs/mobspawner.h"
 
 namespace tq {
 class AnimalController;

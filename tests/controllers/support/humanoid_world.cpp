@@ -1,7 +1,7 @@
 #include "controllers/support/humanoid_world.h"
 
 #include "support/test_resources.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/compositedriver.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
@@ -11,9 +11,9 @@
 #include "tq/component/worldobject.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/compositebody.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/gameplay/compositebody.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

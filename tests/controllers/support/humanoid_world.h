@@ -15,7 +15,7 @@
 #include "physics/support/physics_world.h"
 #include "renderer/installed_sprites.h"
 #include "renderer/sprite_fixtures.h"
-#include "tq/renderer/spriteresource.h"
+#include "tq/renderer/sprites/spriteresource.h"
 
 namespace tq {
 class HumanoidController;

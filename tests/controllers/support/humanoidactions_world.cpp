@@ -1,15 +1,15 @@
 #include "controllers/support/humanoidactions_world.h"
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/itemmanager.h"
-#include "tq/renderer/compositespritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 #include "tq/physics/physicssystem.h"
 
 namespace tq::test {

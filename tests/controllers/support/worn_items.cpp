@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -11,10 +11,10 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/itemfactory.h"
 #include "tq/game/itemmanager.h"
-#include "tq/renderer/compositespritesystem.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 

@@ -7,9 +7,9 @@
 
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
-#include "tq/system/appstate.h"
-#include "tq/system/core.h"
+#include "tq/common/data/archive.h"
+#include "tq/system/core/appstate.h"
+#include "tq/system/core/core.h"
 
 namespace tq::fuzz {
 

@@ -11,7 +11,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "vek/fixed_string.h"
 
 namespace tq::fuzz {

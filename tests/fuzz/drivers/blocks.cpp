@@ -16,13 +16,13 @@
 #include <typeinfo>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
-#include "tq/common/resourceref.h"
-#include "tq/renderer/imageresourceloader.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/data/resourceref.h"
+#include "tq/renderer/gl/imageresourceloader.h"
+#include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockmanager.h"
 
 namespace tq::fuzz {

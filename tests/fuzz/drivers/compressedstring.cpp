@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/compressedstring.h"
+#include "tq/common/data/compressedstring.h"
 
 namespace tq::fuzz {
 

@@ -7,10 +7,10 @@
 
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/system/inputaction.h"
-#include "tq/system/inputmanager.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
 
 namespace tq::fuzz {
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/resourceid.h"
-#include "tq/common/zipfile.h"
-#include "tq/system/resourcepackage.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/system/resources/resourcepackage.h"
 
 namespace tq::fuzz {
 

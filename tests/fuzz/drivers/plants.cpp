@@ -6,12 +6,12 @@
 
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/resourceid.h"
-#include "tq/system/core.h"
-#include "tq/system/plantmanager.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/plantmanager.h"
+#include "tq/system/resources/resourcemanager.h"
 
 namespace tq::fuzz {
 

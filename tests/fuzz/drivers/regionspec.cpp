@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
-#include "tq/common/dictionary.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/world/region.h"
 
 namespace tq::fuzz {

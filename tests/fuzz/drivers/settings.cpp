@@ -6,7 +6,7 @@
 
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::fuzz {
 

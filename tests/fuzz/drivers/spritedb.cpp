@@ -5,9 +5,9 @@
 #include <map>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/renderer/spritedb.h"
-#include "tq/renderer/spriteloader.h"
-#include "tq/renderer/spriteresource.h"
+#include "tq/renderer/sprites/spritedb.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/sprites/spriteresource.h"
 
 namespace tq::fuzz {
 

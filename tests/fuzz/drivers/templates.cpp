@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
-#include "tq/system/templatemanager.h"
+#include "tq/common/data/archive.h"
+#include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::fuzz {

@@ -8,9 +8,9 @@
 
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/resourceid.h"
-#include "tq/system/core.h"
-#include "tq/system/womanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/womanager.h"
 
 namespace tq::fuzz {
 

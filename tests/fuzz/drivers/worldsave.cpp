@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/world.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/zipfile.h"
+#include "tq/common/data/zipfile.h"
 
 namespace tq::fuzz {
 

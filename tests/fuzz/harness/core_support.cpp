@@ -1,12 +1,12 @@
 #include "fuzz/harness/core_support.h"
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
-#include "tq/system/core.h"
-#include "tq/system/graphicsprobes.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicsprobes.h"
 
 namespace tq::fuzz {
 

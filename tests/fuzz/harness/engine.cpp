@@ -20,7 +20,7 @@
 #include <typeinfo>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/log.h"
 
 namespace tq::fuzz {

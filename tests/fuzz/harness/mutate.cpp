@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/harness/fuzz.h"
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 
 namespace tq::fuzz {
 

@@ -9,8 +9,8 @@
 
 #include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
-#include "tq/generator/dungeongenerator.h"
-#include "tq/generator/worldgenerator.h"
+#include "tq/generator/dungeon/dungeongenerator.h"
+#include "tq/generator/framework/worldgenerator.h"
 
 namespace tq::test {
 

@@ -2,7 +2,7 @@
 // The dungeon layouts the dungeon generator asks for, by kind and size, for
 // the layout engine's tests and benchmark.
 
-#include "tq/generator/dungeonlayout.h"
+#include "tq/generator/toolkit/dungeonlayout.h"
 
 namespace tq::test {
 

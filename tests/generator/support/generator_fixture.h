@@ -14,11 +14,11 @@
 #include <string>
 #include <utility>
 
-#include "tq/common/resourceid.h"
-#include "tq/generator/worldgenerator.h"
-#include "tq/generator/worldgeneratorimpl.h"
-#include "tq/system/firemanager.h"
-#include "tq/system/fluidmanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
 #include "tq/world/region.h"
 
 namespace tq::test {

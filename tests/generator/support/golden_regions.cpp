@@ -6,7 +6,7 @@
 #include <json/json.h>
 
 #include "regiongen.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <span>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/stringtools.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {

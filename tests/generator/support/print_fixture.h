@@ -10,7 +10,7 @@
 #include <string>
 
 #include "system/support/package_fixture.h"
-#include "tq/generator/worldprint.h"
+#include "tq/generator/framework/worldprint.h"
 #include "tq/world/worldobjectinfo.h"
 
 namespace tq::test {

@@ -1,10 +1,10 @@
 #include "generator/support/recording_item_factory.h"
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/item.h"
 #include "tq/game/itemglobals.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "generator/support/template_builder.h"
-#include "tq/common/resourceid.h"
-#include "tq/renderer/spritedb.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/renderer/sprites/spritedb.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {

@@ -14,10 +14,10 @@
 
 #include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
-#include "tq/common/random.h"
-#include "tq/generator/roomcontext.h"
-#include "tq/generator/roomfurnishing.h"
-#include "tq/system/templatemanager.h"
+#include "tq/common/random/random.h"
+#include "tq/generator/rooms/roomcontext.h"
+#include "tq/generator/rooms/roomfurnishing.h"
+#include "tq/system/resources/templatemanager.h"
 #include "tq/world/region.h"
 
 namespace tq::test {

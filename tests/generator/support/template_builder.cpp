@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <utility>
 
-#include "tq/common/resourceid.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {

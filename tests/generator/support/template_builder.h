@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/system/templatemanager.h"
+#include "tq/system/resources/templatemanager.h"
 
 namespace tq::test {
 

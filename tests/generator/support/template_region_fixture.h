@@ -17,11 +17,11 @@
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
 #include "system/support/package_fixture.h"
-#include "tq/common/resourceid.h"
-#include "tq/renderer/spritedb.h"
-#include "tq/system/core.h"
-#include "tq/system/resourcemanager.h"
-#include "tq/system/templatemanager.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/renderer/sprites/spritedb.h"
+#include "tq/system/core/core.h"
+#include "tq/system/resources/resourcemanager.h"
+#include "tq/system/resources/templatemanager.h"
 #include "tq/world/region.h"
 
 namespace tq::test {

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "regiongen.h"
-#include "tq/common/archive.h"
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
-#include "tq/common/resourceid.h"
-#include "tq/generator/worldgenerator.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/generator/framework/worldgenerator.h"
 #include "tq/world/region.h"
 
 namespace tq::test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/generator/worldgeneratorimpl.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "renderer/sprite_fixtures.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {

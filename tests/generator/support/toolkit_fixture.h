@@ -10,8 +10,8 @@
 #include <string>
 
 #include "system/support/package_fixture.h"
-#include "tq/common/random.h"
-#include "tq/renderer/spritedb.h"
+#include "tq/common/random/random.h"
+#include "tq/renderer/sprites/spritedb.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
 

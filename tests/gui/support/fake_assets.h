@@ -8,7 +8,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/gui/guiassets.h"
 
 namespace tq::test {

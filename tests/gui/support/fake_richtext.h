@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/gui/richtextenvironment.h"
 
 namespace tq::test {

@@ -1,7 +1,7 @@
 #include "gui/support/gui_core.h"
 
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/temp_folder.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 

@@ -1,10 +1,10 @@
 #include "main/support/program_fixture.h"
 
-#include "tq/common/dictionary.h"
+#include "tq/common/data/dictionary.h"
 #include "tq/main/folders.h"
 #include "tq/main/frameloop.h"
 #include "tq/platform/steamclient.h"
-#include "tq/system/graphicsprobes.h"
+#include "tq/system/core/graphicsprobes.h"
 
 namespace tq::test {
 

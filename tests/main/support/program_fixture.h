@@ -12,8 +12,8 @@
 #include "support/temp_folder.h"
 #include "tq/main/sceneswitch.h"
 #include "tq/scene/scene.h"
-#include "tq/system/core.h"
-#include "tq/system/inputmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/input/inputmanager.h"
 
 namespace tq::test {
 

@@ -4,11 +4,11 @@
 
 #include <json/json.h>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/world.h"
 

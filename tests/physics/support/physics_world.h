@@ -17,11 +17,11 @@
 #include "system/support/core_fixture.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/eventtype.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/events/eventtype.h"
 #include "world/support/installed_world.h"
 
 namespace tq {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tq/renderer/rendercontext.h"
-#include "tq/renderer/tilerenderer.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/tiles/tilerenderer.h"
 
 namespace tq::test {
 

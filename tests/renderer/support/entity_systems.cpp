@@ -1,12 +1,12 @@
 #include "renderer/support/entity_systems.h"
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/componentsystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/entity/componentsystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq::test {
 

@@ -11,7 +11,7 @@
 #include "renderer/sprite_fixtures.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/strongalias.h"
-#include "tq/renderer/spriteloader.h"
+#include "tq/renderer/sprites/spriteloader.h"
 
 namespace tq {
 class Entity;

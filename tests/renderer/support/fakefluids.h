@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "tq/system/fluidview.h"
+#include "tq/system/fluids/fluidview.h"
 
 namespace tq::test {
 

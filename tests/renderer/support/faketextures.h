@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tq/common/log.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/texturemanager.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/texturemanager.h"
 
 namespace tq::test {
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/shader.h"
+#include "tq/renderer/gl/shader.h"
 
 namespace tq::test {
 

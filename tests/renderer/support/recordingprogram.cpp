@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/shader.h"
+#include "tq/renderer/gl/shader.h"
 
 namespace tq::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/renderer/shaderprogram.h"
+#include "tq/renderer/gl/shaderprogram.h"
 
 namespace tq::test {
 

@@ -1,6 +1,6 @@
 #include "renderer/support/small_world.h"
 
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

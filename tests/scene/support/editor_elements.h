@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include "tq/scene/editortypes.h"
+#include "tq/scene/editor/editortypes.h"
 
 namespace tq::test {
 

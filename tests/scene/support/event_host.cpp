@@ -5,14 +5,14 @@
 
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include <gtest/gtest.h>
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/regionscene.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 

@@ -11,10 +11,10 @@
 
 #include "physics/support/physics_world.h"
 #include "tq/gui/ingamegui.h"
-#include "tq/scene/gamemenu.h"
-#include "tq/scene/regioneventhost.h"
-#include "tq/scene/regionscene_events.h"
-#include "tq/system/eventstreamer.h"
+#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/region/regioneventhost.h"
+#include "tq/scene/region/events.h"
+#include "tq/system/events/eventstreamer.h"
 
 namespace tq::test {
 

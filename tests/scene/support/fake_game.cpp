@@ -4,14 +4,14 @@
 #include <istream>
 #include <ostream>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/common/log.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/itemfactory.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 

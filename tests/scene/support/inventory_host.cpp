@@ -3,16 +3,16 @@
 #include <sstream>
 #include <utility>
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/audio/soundmanager.h"
 
 namespace tq::test {
 

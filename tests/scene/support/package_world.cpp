@@ -2,7 +2,7 @@
 
 #include <utility>
 #include "tq/physics/physicssystem.h"
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

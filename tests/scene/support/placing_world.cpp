@@ -5,9 +5,9 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/itemmanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/eventtype.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/eventtype.h"
 
 namespace tq::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::test {
 

@@ -12,8 +12,8 @@
 #include "physics/support/physics_world.h"
 #include "renderer/support/gltest.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/regionscene.h"
-#include "tq/system/core.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 

@@ -6,13 +6,13 @@
 
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
-#include "tq/generator/worldgenerator.h"
-#include "tq/renderer/rendercontext.h"
-#include "tq/renderer/fowmanager.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/tiles/fowmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/regionscene.h"
-#include "tq/system/core.h"
-#include "tq/system/inputmanager.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/input/inputmanager.h"
 #include "tq/world/world.h"
 
 namespace tq::test {

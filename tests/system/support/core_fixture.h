@@ -7,8 +7,8 @@
 #include <string>
 
 #include "support/temp_folder.h"
-#include "tq/system/core.h"
-#include "tq/system/graphicsprobes.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicsprobes.h"
 
 namespace tq::test {
 

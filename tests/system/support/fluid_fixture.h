@@ -11,8 +11,8 @@
 
 #include "system/support/core_fixture.h"
 #include "tq/common/gametypes.h"
-#include "tq/system/events.h"
-#include "tq/system/fluidmanager.h"
+#include "tq/system/events/events.h"
+#include "tq/system/fluids/fluidmanager.h"
 #include "tq/world/world.h"
 #include "world/support/installed_world.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "system/support/core_fixture.h"
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/system/inputmanager.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/system/input/inputmanager.h"
 
 namespace tq::test {
 

@@ -5,9 +5,9 @@
 
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "tq/common/zipfile.h"
-#include "tq/renderer/spritedb.h"
-#include "tq/system/core.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/renderer/sprites/spritedb.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 

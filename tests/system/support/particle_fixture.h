@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "system/support/core_fixture.h"
-#include "tq/common/crandom.h"
-#include "tq/common/random.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
-#include "tq/system/events.h"
-#include "tq/system/particlesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/gameplay/particlesystem.h"
 #include "tq/world/blockdatabase.h"
 #include "world/support/installed_world.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/animal.h"
 #include "tq/component/mob.h"
@@ -20,10 +20,10 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/system/entity.h"
-#include "tq/system/mobmanager.h"
-#include "tq/system/mobspawner.h"
-#include "tq/system/mobspawner_internal.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobmanager.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/system/mobs/mobspawner_internal.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 

@@ -5,8 +5,8 @@
 
 namespace tq::test {
 
-inline StatusEffect MakeEffect(StatusEffectType type, EffectDuration duration = EffectDuration::Permanent,
-                               double value = 1.0, double seconds = 0.0) {
+inline StatusEffect Effect(StatusEffectType type, EffectDuration duration = EffectDuration::Permanent,
+                           double value = 1.0, double seconds = 0.0) {
   StatusEffect e;
   e.type = type;
   e.durationType = duration;

@@ -12,10 +12,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "tq/common/dictionary.h"
-#include "tq/common/jsontools.h"
-#include "tq/common/resourceid.h"
-#include "tq/system/resourcemanager.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockmanager.h"
 
 namespace tq::test {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tq/common/archive.h"
+#include "tq/common/data/archive.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {

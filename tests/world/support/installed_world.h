@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "tq/system/core.h"
+#include "tq/system/core/core.h"
 #include "tq/world/world.h"
 #include "world/support/block_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
 
-#include "tq/renderer/rendercheck.h"
-#include "tq/renderer/rendercontext.h"
-#include "tq/renderer/rendertexturemanager.h"
-#include "tq/renderer/shaders.h"
+#include "tq/renderer/gl/rendercheck.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
 
 namespace tq {
 

@@ -8,17 +8,17 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "tq/common/log.h"
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/health.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
-#include "tq/renderer/rendercontext.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/renderer/shaders.h"
-#include "tq/renderer/sprite.h"
-#include "tq/renderer/texturemanager.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/sprites/sprite.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

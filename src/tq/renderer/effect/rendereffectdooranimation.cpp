@@ -5,9 +5,9 @@
 #include "tq/common/fourcc.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
-#include "tq/renderer/spritesystem.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

@@ -1,10 +1,10 @@
 #include "tq/renderer/effect/rendereffectplaceanimation.h"
 
-#include "tq/common/resourceid.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

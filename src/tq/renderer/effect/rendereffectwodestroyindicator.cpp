@@ -1,8 +1,8 @@
 #include "tq/renderer/effect/rendereffectwodestroyindicator.h"
 
 #include "tq/component/renderable.h"
-#include "tq/system/core.h"
-#include "tq/system/entity.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 
 namespace tq {
 

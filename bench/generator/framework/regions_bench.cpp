@@ -1,0 +1,206 @@
+// The template-built regions as the front generates them into a world (the
+// generator, the shared passes, the copy and the release), one benchmark per
+// region type over its representative region record in
+// tests/generator/regions/. Target: median <= 50 ms per region on one core;
+// run with
+//   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
+// and compare the median lines with the labels. The WorstSeeds lines
+// (--benchmark_filter=WorstSeeds) list the slowest seeds of the large
+// dungeons. The generations populate their regions through the game's own
+// item factory into the core's world, as the region scene holds it; the
+// Population lines time that stage alone, ten populations a repetition
+// (clearing the entity store in between costs more than most populations;
+// target: median <= 20 ms per region on one core;
+// --benchmark_filter=Population).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/bench_world.h"
+#include "regiongen.h"
+#include "support/default_package_core.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/random/random.h"
+#include "tq/game/itemglobals.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/framework/worldobjectpopulation.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/world/region.h"
+#include "tq/world/worldobjectinfo.h"
+
+namespace {
+
+constexpr const char* kTarget = "target: median <= 50 ms per region (one core)";
+constexpr const char* kPopulationTarget = "target: median <= 20 ms per region (one core)";
+
+
+// The region record under tests/generator/regions/ over the default package's
+// core; false (the benchmark skipped) when either is missing.
+bool LoadRegionRecord(benchmark::State& state, const char* specName, tq::Dictionary& spec) {
+  if (!tq::bench::CoreWithBlocks()) {
+    state.SkipWithError("no default package");
+    return false;
+  }
+  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + specName + ".json";
+  if (!tq::JsonTools::Load(&spec, path.c_str())) {
+    state.SkipWithError("no region record");
+    return false;
+  }
+  return true;
+}
+
+void BM_TemplateRegion(benchmark::State& state, const char* specName) {
+  tq::Dictionary spec;
+  if (!LoadRegionRecord(state, specName, spec)) return;
+  tq::bench::BenchWorld target;
+  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
+  bool generated = true;
+  std::uint32_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    velmora::regiongen::ScopedGenerationWorld::clearEntities();
+    auto region = std::make_unique<tq::Region>();
+    region->readSpec(spec);
+    region->seed = seed++;
+    state.ResumeTiming();
+    tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
+    generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
+    front.reset();
+    state.PauseTiming();
+    target.world->region = nullptr;
+    region.reset();
+    state.ResumeTiming();
+  }
+  if (!generated) state.SkipWithError("a region did not generate");
+  state.SetLabel(kTarget);
+}
+
+// The population of one generated region alone: its planned objects, plants
+// and bridges made into entities through the game's item factory, over the
+// region's blocks, from the records the generation handed to it.
+void BM_Population(benchmark::State& state, const char* specName) {
+  tq::Dictionary spec;
+  if (!LoadRegionRecord(state, specName, spec)) return;
+  tq::bench::BenchWorld target;
+  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
+  tq::Region region;
+  region.readSpec(spec);
+  region.seed = 1;
+  std::vector<std::vector<tq::WorldObjectInfo>> lists;
+  tq::SetWorldObjectPopulationHookForTests(
+      [&lists](const std::vector<tq::WorldObjectInfo>& objects) { lists.push_back(objects); });
+  tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(region);
+  const bool generated = front->generate(target.world.get(), &target.fluid, &target.fire, false);
+  tq::SetWorldObjectPopulationHookForTests(nullptr);
+  front.reset();
+  if (!generated) {
+    state.SkipWithError("the region did not generate");
+    return;
+  }
+  std::size_t entities = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    velmora::regiongen::ScopedGenerationWorld::clearEntities();
+    tq::Random random(region.seed);
+    state.ResumeTiming();
+    const tq::ScopedWorldGenItems items(&random);
+    for (const std::vector<tq::WorldObjectInfo>& list : lists) {
+      tq::PopulateWorldWithWorldObjects(random, nullptr, region, *target.world, list);
+    }
+    entities = static_cast<std::size_t>(tq::gCore->entitySystem->entityCount() - 1);
+  }
+  target.world->region = nullptr;
+  state.counters["entities"] = static_cast<double>(entities);
+  state.SetLabel(kPopulationTarget);
+}
+
+// The slowest seeds of a region record over seeds 1..kSeeds, one
+// generation each: the worst time is the counter, the three worst seeds the
+// label. Two passes; the second, with warm caches, is the one reported.
+void BM_WorstSeeds(benchmark::State& state, const char* specName) {
+  constexpr std::uint32_t kSeeds = 200;
+  tq::Dictionary spec;
+  if (!LoadRegionRecord(state, specName, spec)) return;
+  tq::bench::BenchWorld target;
+  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
+  std::vector<std::pair<double, std::uint32_t>> times;
+  for (auto _ : state) {
+    times.clear();
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      velmora::regiongen::ScopedGenerationWorld::clearEntities();
+      tq::Region region;
+      region.readSpec(spec);
+      region.seed = seed;
+      const auto start = std::chrono::steady_clock::now();
+      tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(region);
+      front->generate(target.world.get(), &target.fluid, &target.fire, false);
+      front.reset();
+      times.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                         seed);
+      target.world->region = nullptr;
+    }
+  }
+  std::sort(times.rbegin(), times.rend());
+  std::string label = "worst seeds:";
+  for (std::size_t i = 0; i < 3 && i < times.size(); ++i) {
+    char part[48];
+    std::snprintf(part, sizeof part, " %u (%.1f ms)", times[i].second, times[i].first);
+    label += part;
+  }
+  state.counters["worst_ms"] = times.empty() ? 0.0 : times.front().first;
+  state.SetLabel(label + "; " + kTarget);
+}
+
+#define WORST_SEEDS_BENCHMARK(name) \
+  BENCHMARK_CAPTURE(BM_WorstSeeds, name, #name)->Iterations(2)->Unit(benchmark::kMillisecond)
+
+#define TEMPLATE_REGION_BENCHMARK(name)                          \
+  BENCHMARK_CAPTURE(BM_TemplateRegion, name, #name)              \
+      ->UseRealTime()                                            \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->Repetitions(9);                                          \
+  BENCHMARK_CAPTURE(BM_Population, name, #name)                  \
+      ->UseRealTime()                                            \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->Iterations(10)                                           \
+      ->Repetitions(9)
+
+TEMPLATE_REGION_BENCHMARK(archive);
+TEMPLATE_REGION_BENCHMARK(castle);
+TEMPLATE_REGION_BENCHMARK(beach);
+TEMPLATE_REGION_BENCHMARK(empty);
+TEMPLATE_REGION_BENCHMARK(cave_custom);
+TEMPLATE_REGION_BENCHMARK(surface_custom);
+TEMPLATE_REGION_BENCHMARK(connector_hive);
+TEMPLATE_REGION_BENCHMARK(connector_corridor);
+TEMPLATE_REGION_BENCHMARK(connector_tunnel);
+TEMPLATE_REGION_BENCHMARK(connector_surface);
+TEMPLATE_REGION_BENCHMARK(connector_tunnel_surface);
+TEMPLATE_REGION_BENCHMARK(dungeon_ruins_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_ruins_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_ruins_large);
+TEMPLATE_REGION_BENCHMARK(dungeon_castle_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_castle_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_castle_large);
+TEMPLATE_REGION_BENCHMARK(dungeon_tomb_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_tomb_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_tomb_large);
+TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_small);
+TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_medium);
+TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_large);
+WORST_SEEDS_BENCHMARK(dungeon_ruins_large);
+WORST_SEEDS_BENCHMARK(dungeon_castle_large);
+WORST_SEEDS_BENCHMARK(dungeon_tomb_large);
+WORST_SEEDS_BENCHMARK(dungeon_cathedral_large);
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The copy of a generated region into the world, the fluid and fire managers
+// and the ambient grid (the test region: terrain, walls, water, objects in
+// all four layers), without a block table. Target: a median of at most 5 ms
+// per region on one core; run with
+//   build/bench/bench_generator --benchmark_filter=WorldCopy --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include "generator/support/test_region_generator.h"
+#include "tq/common/log.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/world/region.h"
+#include "tq/world/world.h"
+
+namespace {
+
+class SilentLogger : public cpplog::BaseLogger {
+ public:
+  bool sendMessage(cpplog::LogData*) override { return true; }
+};
+
+void BM_WorldCopy(benchmark::State& state) {
+  SilentLogger silent;
+  cpplog::BaseLogger* previous = tq::gLogger;
+  tq::gLogger = &silent;
+  tq::test::ScopedTestGenerators generators;
+  tq::Region region;
+  region.i = 1;
+  region.type = tq::RegionType::Town;
+  region.seed = 8128;
+  region.name = "The Bench Fields";
+  tq::WorldGenerator front(region);
+  tq::WorldGeneratorImpl& impl = *front.impl();
+  // The state the front gives a generator before it generates.
+  impl.mSpawnPosition = sf::Vector2<double>(128.0, 16.0);
+  impl.mHorizon = 64;
+  impl.mBlocks.resize(256, 256, tq::BlockData());
+  for (int layer = 0; layer < tq::WorldGeneratorImpl::kObjectLayers; ++layer) {
+    impl.mObjectGrids[layer].resize(256, 256, -1);
+  }
+  impl.generate();
+
+  tq::AllocateWorldChunks();
+  tq::World world(3, 3);
+  world.region = &region;
+  tq::FluidManager fluid;
+  tq::FireManager fire;
+  for (auto _ : state) {
+    impl.populateWorld(&world, &fluid, &fire);
+    benchmark::DoNotOptimize(world.getChunk(1, 1));
+  }
+  world.region = nullptr;
+  tq::FreeWorldChunks();
+  tq::gLogger = previous;
+  state.SetLabel("target: median <= 5 ms per region (one core)");
+}
+BENCHMARK(BM_WorldCopy)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+}  // namespace

@@ -1,0 +1,406 @@
+#include "tq/renderer/gl/rendercontext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexBuffer.hpp>
+
+#include "tq/common/log.h"
+#include "tq/renderer/camera.h"
+#include "tq/renderer/gl/rendercheck.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shader.h"
+
+namespace tq {
+
+bool RenderContext::sRenderContextExists = false;
+
+namespace {
+
+sf::View RectView(float w, float h) { return sf::View(sf::FloatRect(0.f, 0.f, w, h)); }
+
+// A colour byte of a value in 0..1.
+sf::Uint8 ColourByte(float v) {
+  const float c = std::ceil(std::clamp(v, 0.f, 1.f) * 255.f);
+  return static_cast<sf::Uint8>(std::min(255.f, std::max(0.f, c)));
+}
+
+// Render states that draw with the program already bound.
+sf::RenderStates WithBoundProgram(const sf::RenderStates& states) {
+  sf::RenderStates copy(states);
+  copy.shader = nullptr;
+  return copy;
+}
+
+}  // namespace
+
+RenderContext::RenderContext(RenderTextureFBO* fbo, const std::string& name)
+    : mRenderTargetType(RenderTargetType::RenderTextureFBO), mTargetFBO(fbo), mName(name) {
+  construct();
+}
+
+RenderContext::RenderContext(sf::RenderWindow& window, const std::string& name)
+    : mRenderTargetType(RenderTargetType::Window), mWindow(&window), mName(name) {
+  TQ_CHECK(mResetToScreenView);
+  construct();
+}
+
+RenderContext::RenderContext(sf::RenderTexture* texture, const std::string& name)
+    : mRenderTargetType(RenderTargetType::RenderTexture), mTargetTexture(texture), mName(name) {
+  construct();
+}
+
+void RenderContext::construct() {
+  TQ_CHECK(!sRenderContextExists) << "A Render Context already exists! Can only have one at a time!";
+  mOwnsFlag = !sRenderContextExists;
+  sRenderContextExists = true;
+  try {
+    sf::RenderTarget* own = ownTargetOrNull();
+    mViewStack.emplace_back(ViewMode::Custom, own ? own->getView() : sf::View());
+    bind();
+    if (mResetToScreenView) pushView(ViewMode::Screen);
+  } catch (...) {
+    // A target without its render texture: no context was made.
+    if (mOwnsFlag) sRenderContextExists = false;
+    throw;
+  }
+}
+
+RenderContext::~RenderContext() {
+  const std::size_t expected = mResetToScreenView ? 2 : 1;
+  if (mViewStack.size() != expected) TQ_LOG(WARN) << prefix() << "View stack is inconsistent!";
+  sf::RenderTarget* own = ownTargetOrNull();
+  while (!mViewStack.empty()) {
+    if (own) own->setView(mViewStack.back().second);
+    mViewStack.pop_back();
+  }
+  if (mOwnsFlag) sRenderContextExists = false;
+}
+
+sf::RenderTarget& RenderContext::ownTarget() {
+  switch (mRenderTargetType) {
+    case RenderTargetType::Window: return *mWindow;
+    case RenderTargetType::RenderTextureFBO:
+      if (mTargetFBO == nullptr) throw SystemError("Null render texture in RenderTextureFBO");
+      return mTargetFBO->getRenderTexture();
+    case RenderTargetType::RenderTexture: break;
+  }
+  return *mTargetTexture;
+}
+
+sf::RenderTarget* RenderContext::ownTargetOrNull() noexcept {
+  switch (mRenderTargetType) {
+    case RenderTargetType::Window: return mWindow;
+    case RenderTargetType::RenderTextureFBO:
+      return mTargetFBO && mTargetFBO->renderTexture ? mTargetFBO->renderTexture.get() : nullptr;
+    case RenderTargetType::RenderTexture: break;
+  }
+  return mTargetTexture;
+}
+
+sf::RenderTarget& RenderContext::getTarget() {
+  if (mRenderTextureFBO) return mRenderTextureFBO->getRenderTexture();
+  return ownTarget();
+}
+
+sf::Vector2u RenderContext::getTargetSize() { return getTarget().getSize(); }
+
+sf::Vector2f RenderContext::getViewSize() { return getTarget().getView().getSize(); }
+
+sf::IntRect RenderContext::getViewport(const sf::View& view) { return getTarget().getViewport(view); }
+
+sf::Vector2f RenderContext::getPixelSize() {
+  const sf::Vector2u size = getTargetSize();
+  const sf::FloatRect pixel(0.f, 0.f, 1.f / static_cast<float>(size.x), 1.f / static_cast<float>(size.y));
+  const sf::FloatRect mapped = mViewStack.back().second.getInverseTransform().transformRect(pixel);
+  return {mapped.width, mapped.height};
+}
+
+ViewMode RenderContext::getViewMode() const { return mViewStack.back().first; }
+
+sf::Vector2u RenderContext::windowSize() {
+  if (mRenderTargetType == RenderTargetType::Window) return mWindow->getSize();
+  return gRenderHost.windowSize;
+}
+
+void RenderContext::resetStates(sf::RenderTarget& target) {
+  target.resetGLStates();
+  // Resetting SFML's states leaves no program current.
+  if (mShader) mShader->program().bind();
+}
+
+void RenderContext::bind() {
+  TQ_CHECK_OR_RETURN(mRenderTextureFBO == nullptr, "RenderContext::bind() requires that no additional FBO is bound.");
+  if (mRenderTargetType == RenderTargetType::Window) {
+    mWindow->setActive(true);
+    resetStates(*mWindow);
+  } else if (mRenderTargetType == RenderTargetType::RenderTextureFBO) {
+    if (mTargetFBO) {
+      sf::RenderTexture& rt = mTargetFBO->getRenderTexture();
+      rt.setActive(true);
+      resetStates(rt);
+    }
+  } else {
+    mTargetTexture->setActive(true);
+    resetStates(*mTargetTexture);
+  }
+  mBound = true;
+  mTargetCurrent = true;
+}
+
+void RenderContext::flush() {
+  TQ_CHECK_OR_RETURN(mRenderTextureFBO == nullptr, "RenderContext::flush() requires that no additional FBO is bound.");
+  if (!mBound || mTargetCurrent) return;
+  if (mRenderTargetType == RenderTargetType::RenderTexture) {
+    mTargetTexture->setActive(true);
+  } else {
+    sf::RenderTarget& own = ownTarget();
+    if (mRenderTargetType == RenderTargetType::Window)
+      mWindow->setActive(true);
+    else
+      mTargetFBO->getRenderTexture().setActive(true);
+    resetStates(own);
+  }
+  mTargetCurrent = true;
+}
+
+void RenderContext::pushView(ViewMode mode) {
+  sf::View view;
+  switch (mode) {
+    case ViewMode::Screen: {
+      const sf::Vector2u size =
+          mRenderTargetType == RenderTargetType::Window ? getTargetSize() : gRenderHost.windowSize;
+      view = RectView(static_cast<float>(size.x), static_cast<float>(size.y));
+      break;
+    }
+    case ViewMode::Camera:
+    case ViewMode::World: {
+      const sf::Vector2u size = windowSize();
+      if (Camera* camera = gRenderHost.camera) {
+        const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+        view = mode == ViewMode::Camera ? camera->getCameraView(w, h) : camera->getWorldView(w, h);
+      } else {
+        TQ_LOG(WARN) << prefix()
+                     << (mode == ViewMode::Camera ? "Camera view selected but no camera exists!"
+                                                  : "World view selected but no camera exists!");
+      }
+      break;
+    }
+    case ViewMode::Default: view = getTarget().getDefaultView(); break;
+    case ViewMode::Custom: TQ_LOG(WARN) << prefix() << "Invalid view mode passed to pushView!"; return;
+    default: return;  // not a mode
+  }
+  mViewStack.emplace_back(mode, view);
+  getTarget().setView(view);
+}
+
+void RenderContext::pushView(const sf::View& view) {
+  mViewStack.emplace_back(ViewMode::Custom, view);
+  getTarget().setView(view);
+}
+
+void RenderContext::popView() {
+  if (mViewStack.size() <= 1) {
+    TQ_LOG(WARN) << prefix() << "View stack has no elements!";
+    return;
+  }
+  mViewStack.pop_back();
+  getTarget().setView(mViewStack.back().second);
+}
+
+void RenderContext::activateFBO(RenderTextureFBO* fbo) {
+  mRenderTextureFBO = fbo;
+  mTargetCurrent = false;
+  if (fbo) {
+    sf::RenderTexture& rt = fbo->getRenderTexture();
+    rt.setActive(true);
+    resetStates(rt);
+  }
+  getTarget().setView(mViewStack.back().second);
+  ++mFBOBinds;
+}
+
+void RenderContext::bindFBO(RenderTextureFBO* fbo) {
+  TQ_CHECK_OR_RETURN(mRenderTextureFBO == nullptr, " An FBO is already bound!");
+  mFBOViewDepth = static_cast<int>(mViewStack.size());
+  mViewStack.push_back(mViewStack.back());
+  activateFBO(fbo);
+}
+
+void RenderContext::rebindFBO(RenderTextureFBO* fbo) {
+  TQ_CHECK_OR_RETURN(mRenderTextureFBO != nullptr, " An FBO isn't bound!");
+  if (mViewStack.size() > 1) mViewStack.pop_back();
+  mFBOViewDepth = static_cast<int>(mViewStack.size());
+  mViewStack.push_back(mViewStack.back());
+  activateFBO(fbo);
+}
+
+void RenderContext::unbindFBO() {
+  mLastFBO = mRenderTextureFBO;
+  mRenderTextureFBO = nullptr;
+  if (mViewStack.size() > 1) mViewStack.pop_back();
+  ownTarget().setView(mViewStack.back().second);
+}
+
+void RenderContext::bindShader(Shader& shader) {
+  TQ_CHECK_OR_RETURN(mShader == nullptr, "Shader " << shader.getName() << " is already globally bound!");
+  TQ_CHECK_OR_RETURN(mSFShader == nullptr, "SFML Shader " << " is already globally bound!");
+  TQ_CHECK_OR_RETURN(!shader.isBound(), "Shader " << shader.getName() << " is already locally bound!");
+  mShader = &shader;
+  shader.bindProgram();
+  ++mShaderBinds;
+}
+
+void RenderContext::unbindShader() {
+  TQ_CHECK_OR_RETURN(mShader != nullptr, "No shader is bound!");
+  TQ_CHECK_OR_RETURN(mShader->isBound(), "Shader was unbound already?");
+  mShader->unbindProgram();
+  mShader = nullptr;
+}
+
+void RenderContext::display() {
+  if (mRenderTextureFBO) {
+    mRenderTextureFBO->getRenderTexture().display();
+  } else if (mRenderTargetType == RenderTargetType::RenderTextureFBO) {
+    if (mTargetFBO) mTargetFBO->getRenderTexture().display();
+  } else if (mRenderTargetType == RenderTargetType::RenderTexture) {
+    mTargetTexture->display();
+  } else {
+    TQ_LOG(FATAL) << prefix() << "Display called but no render texture is bound?";
+  }
+}
+
+void RenderContext::clear(const sf::Color& colour) {
+  getTarget().clear(colour);
+  ++mDrawCalls;
+}
+
+void RenderContext::fillScreen(const sf::Color& colour, const sf::RenderStates& states) {
+  const bool pushed = getViewMode() != ViewMode::Screen;
+  if (pushed) pushView(ViewMode::Screen);
+  sf::RectangleShape rect(getViewSize());
+  rect.setFillColor(colour);
+  getTarget().draw(rect, states);
+  ++mDrawCalls;
+  if (pushed) popView();
+}
+
+void RenderContext::drawFullScreenEffect() {
+  TQ_CHECK_OR_RETURN(mShader != nullptr, "RenderContext::drawFullScreenEffect requires a bound shader!");
+  const bool pushed = getViewMode() != ViewMode::Screen;
+  if (pushed) pushView(ViewMode::Screen);
+  sf::RectangleShape rect(getViewSize());
+  getTarget().draw(rect, sf::RenderStates::Default);
+  if (pushed) popView();
+}
+
+void RenderContext::draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  getTarget().draw(drawable, states);
+  ++mDrawCalls;
+}
+
+void RenderContext::drawBound(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  getTarget().draw(drawable, WithBoundProgram(states));
+}
+
+void RenderContext::drawWithShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  if (states.shader) {
+    // An SFML program: SFML binds it for the draw and unbinds it after.
+    mSFShader = states.shader;
+    getTarget().draw(drawable, states);
+  } else if (Shader* fallback = gRenderHost.defaultTexturedShader) {
+    mShader = fallback;
+    fallback->bindProgram();
+    drawBound(drawable, states);
+  } else {
+    getTarget().draw(drawable, states);
+  }
+  if (mShader) {
+    mShader->unbindProgram();
+    mShader = nullptr;
+  }
+  mSFShader = nullptr;
+  ++mDrawCalls;
+}
+
+void RenderContext::drawVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                                 const sf::RenderStates& states) {
+  getTarget().draw(vertices, count, type, states);
+  ++mDrawCalls;
+}
+
+void RenderContext::drawWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  drawBound(drawable, states);
+  ++mDrawCalls;
+}
+
+void RenderContext::drawVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count,
+                                                sf::PrimitiveType type, const sf::RenderStates& states) {
+  getTarget().draw(vertices, count, type, WithBoundProgram(states));
+  ++mDrawCalls;
+}
+
+void RenderContext::drawVertexBuffer(const sf::VertexBuffer& buffer, std::size_t count,
+                                     const sf::RenderStates& states) {
+  getTarget().draw(buffer, 0, count, states);
+  ++mDrawCalls;
+}
+
+void RenderContext::drawRenderTexture(RenderTextureFBO* fbo, const sf::RenderStates& states, float brightness,
+                                      float alpha) {
+  const sf::Texture& texture = fbo->getRenderTexture().getTexture();
+  const sf::Vector2u size = texture.getSize();
+  pushView(RectView(static_cast<float>(size.x), static_cast<float>(size.y)));
+  sf::Sprite sprite(texture);
+  const sf::Uint8 b = ColourByte(brightness);
+  sprite.setColor(sf::Color(b, b, b, ColourByte(alpha)));
+  drawWithShader(sprite, states);
+  popView();
+}
+
+void RenderContext::drawRenderTexture(RenderTextureFBO* fbo, const sf::BlendMode& blendMode) {
+  drawRenderTexture(fbo, sf::RenderStates(blendMode), 1.f, 1.f);
+}
+
+void RenderContext::drawRenderTextureToWindow(const sf::RenderTexture& texture) {
+  TQ_CHECK_OR_RETURN(mRenderTargetType == RenderTargetType::Window, "");
+  const sf::Vector2u size = texture.getSize();
+  pushView(RectView(static_cast<float>(size.x), static_cast<float>(size.y)));
+  sf::Sprite sprite(texture.getTexture());
+  drawWithShader(sprite, sf::RenderStates::Default);
+  popView();
+}
+
+void RenderContext::saveToFile(const std::string& path) {
+  sf::Image image;
+  if (mRenderTextureFBO) {
+    sf::RenderTexture& rt = mRenderTextureFBO->getRenderTexture();
+    rt.display();
+    image = rt.getTexture().copyToImage();
+  } else if (mRenderTargetType == RenderTargetType::Window) {
+    sf::Texture texture;
+    const sf::Vector2u size = mWindow->getSize();
+    if (texture.create(size.x, size.y)) {
+      texture.update(*mWindow);
+      image = texture.copyToImage();
+    }
+  } else {
+    if (mRenderTargetType == RenderTargetType::RenderTextureFBO && mTargetFBO == nullptr)
+      throw SystemError("Null render texture in RenderTextureFBO");
+    sf::RenderTexture& rt =
+        mRenderTargetType == RenderTargetType::RenderTexture ? *mTargetTexture : mTargetFBO->getRenderTexture();
+    rt.display();
+    image = rt.getTexture().copyToImage();
+  }
+  if (!image.saveToFile(path)) TQ_LOG(WARN) << "Couldn't save " << path;
+}
+
+}  // namespace tq

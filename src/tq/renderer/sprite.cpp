@@ -1,9 +1,0 @@
-#include "tq/renderer/sprite.h"
-
-namespace tq {
-
-Sprite::Sprite(const sf::Texture& texture, const sf::IntRect& rectangle) : sf::Sprite(texture, rectangle) {}
-
-Sprite::~Sprite() = default;
-
-}  // namespace tq

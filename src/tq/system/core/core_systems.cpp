@@ -1,0 +1,465 @@
+// The one place that fixes the order in which the core makes, registers and
+// deletes its systems and managers. A subsystem that is not built yet keeps
+// its line here, marked "not built yet"; when it arrives, its line becomes the
+// real call at the same place. The steps of the resource pass on the loading
+// thread (loadResources), with those not built yet marked the same way, are
+// in core_resources.cpp.
+//
+// Calls into systems that are not built yet, each marked "not built yet" at
+// its place, for the issues that bring those systems:
+//   - loadResources (core_resources.cpp): the name table, the sound and music managers'
+//     start.
+//   - the window composite (core_rendering.cpp): blurred layer copies from the
+//     renderer's blur effect; windowHooks.resizeRenderTextures below.
+//   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
+//     manager's update, sound effect 67.
+//   - the entry routine (main/main.cpp): the menu scene and the game object
+//     with their slots, FrameLoopHost's game, menu and sound hooks,
+//     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
+//     the music manager fill.
+//   - the world generator front (generator/framework/worldgenerator.cpp): the factory
+//     rows of the region generators of types 2 to 11 and 17 in createImpl;
+//     region() looking the region up in the game's region list.
+//   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
+//     (the region scene's player set-up), nor its registerKill and
+//     trackExistingMob (the event pump's kill and item-use handlers).
+//   - the sound manager (system/audio/soundmanager_pending.cpp): playSound and the
+//     mining sounds play nothing (tests watch them through SetSoundHookForTests
+//     and SetMiningSoundHookForTests), addAmbientSource, asked by world-object
+//     creation for flames and moonstones, registers nothing (tests watch it
+//     through SetAmbientSourceHookForTests), and
+//     removeAmbientEntries, asked by the world object system, drops nothing;
+//     playSoundDelayed keeps no queue: a delayed sound (the humanoid's swing
+//     sounds) reaches SetSoundHookForTests at once, like playSound;
+//     the shot sounds of the SpawnLaser handler (scene/region/events.cpp)
+//     are not called yet; update moves no ambience loop towards its target
+//     and plays none (the region scene sets the listener and the targets;
+//     tests watch update through SetSoundCallHookForTests).
+//   - the region scene's delayed-call queue (system/core/calldelayed.h): no
+//     region installs one yet, so CallDelayed runs every call at once (tests
+//     install a recording queue under a running game state).
+//   - the game object: tq::Game, which implements GameServices
+//     (game/gameservices.h) and is reached through gGame, is not built, so
+//     gGame stays null and the free calls of the game's state and seed
+//     (game/gamestate.cpp, game/gameseed.cpp) and the physics system's
+//     IncrementWalkedDistance (physics/physicssystem_pending.cpp) answer
+//     without a game: CurrentGameState answers "no game running", so a won
+//     game never brings the victory sky and walls never burn (the fire
+//     manager asks it for the current region's type); its region seed is
+//     that of the region the asking thread generates (ScopedGeneratingRegion
+//     in the world generator front; 0 outside generation) and its game seed
+//     0, so signs name their shops from seed 0; CurrentGameSeed carries only
+//     that seed and no modifiers, so no checkpoint is locked and no death
+//     destroys the player's stashes; curses taken, jumps, the walked
+//     distance and the statistics count nothing, RequestGameSave saves
+//     nothing, CurrentGameRegions is empty and GameContractFlag false, and
+//     the region's saved records are neither marked nor erased nor the
+//     region-changed flags set. Tests install a game of their own as gGame
+//     (tests/scene/support/fake_game.h) or watch the calls through the seams
+//     (SetGameStateSource, SetGameSeedSourceForTests, SetAddCurseTakenForTests,
+//     SetAddPlayerJumpForTests, SetAddGameStatisticForTests,
+//     SetRequestGameSaveForTests, SetGameRegionsForTests,
+//     SetGameProgressHookForTests), which see the calls with or without a game.
+//   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
+//     shows nothing, addStatusEffect and removeStatusEffect (the status
+//     entries) keep nothing (tests watch them through SetAddMessageForTests and
+//     SetStatusEntryHooksForTests); the core has no in-game GUI, so callers
+//     skip it.
+//   - the region scene's player entity (scene/region/regionsceneplayer_pending.cpp):
+//     GetRegionScenePlayer answers the invalid id, so the effect system drops
+//     no status entries.
+//   - the core's game options (system/core/core.h, gameOptions) stay empty until
+//     the game copies its seed's modifier codes into them, so heads are never
+//     enlarged.
+//   - the in-game GUI's "Inventory Full" notice (gui/ingamegui_pending.cpp,
+//     GetInventoryFullNotice): the player controller raises it; nothing shows
+//     it or counts its time and guard down yet.
+//   - the in-game GUI's flashHotbarSlot, flashQuickbarSlot, flashSpareSlot,
+//     flashHeldItemCell, selectHotbarSlot, showPickup, openContainer,
+//     openCrafter, openSlotted, releaseHeldItem, refreshEquipmentSlot,
+//     refreshInventories, refreshStatusIcons, setHealthBar, handleAction and
+//     prepareNavigation (gui/ingamegui_pending.cpp) do nothing (tests watch
+//     them through SetGuiCallHookForTests), nor does its update
+//     (SetGuiUpdateForTests); closeInventoryScreen only clears the open flag
+//     and the panel's entity; its mQuietHud flag, breath value, hotbar
+//     switch and health-bar flash are only kept; its draw and the hint row's
+//     draw (HintBar::draw) draw nothing (the same hook sees them), and the
+//     hover texts handed to it are only kept.
+//   - the pause menu's pages (scene/region/gamemenu_pending.cpp): openExitMenu,
+//     openMenu, openPausePage and openSuicideConfirmation open nothing (all
+//     but the exit page count as shown until closed), handleInput and handleOverworldInput use no event, and the pages' and
+//     the overworld map's update and selection reset do nothing but keep the
+//     frame time (SetGameMenuHookForTests, SetGameMenuInputForTests,
+//     SetGameMenuUpdateForTests).
+//   - the sound manager's playDestroySound and playPlaceSound
+//     (system/audio/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
+//     nor do playMobDestroySound, playSoundAtCell, setUnderwater,
+//     resetSound and stopAllSounds (SetSoundCallHookForTests).
+//   - the renderer's guide display (mShowGuide) and background blend
+//     (mBackgroundBlend): the region editor sets them; nothing draws them
+//     yet.
+//     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
+//     resetSound (SetSoundCallHookForTests); the editor's sounds window finds
+//     no effect names, variants or sound files (getSfxName, getSfxVariantCount,
+//     getSoundFiles), and playSpatial plays no sound file
+//     (SetSoundCallHookForTests).
+//   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
+//     is made by the region scene; until then items created post nothing.
+//   - the region scene's editor work (scene/region/pending.cpp): the
+//     editor's mouse, free camera, overlay, paint layer switch and elements
+//     (selection, names, creation, renaming, drag, their record and name
+//     cut); the editor window, its palettes and the block palette's fill at
+//     entry (and the editor's item-grid update of the screens step); the
+//     editor step, block painting and smoothing, fluid and fire painting and
+//     the placement preview with their cell tests; the placement tools; the
+//     template export and stamping: all do nothing.
+//   - the game's save controls, character choice, region change and the
+//     generator's checkpoint list (GameServices: getSavePath, renameSave,
+//     saveGame, saveCurrentRegion, backupSave, setPlayerCharacter,
+//     requestRegionChange, addGeneratorCheckpoint): no game implements them
+//     yet (tests use the fake game's records).
+//   - the sound manager's playSpatial plays no raw sound file
+//     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <filesystem>
+
+#include "tq/common/data/dictionary.h"
+#include "tq/common/log.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/controllers/aicontroller.h"
+#include "tq/controllers/animalcontroller.h"
+#include "tq/controllers/humanoidcontroller.h"
+#include "tq/controllers/playercontroller.h"
+#include "tq/game/itemmanager.h"
+#include "tq/system/gameplay/combatsystem.h"
+#include "tq/gui/gui.h"
+#include "tq/main/folders.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/renderer/camera.h"
+#include "tq/renderer/sprites/compositespritesystem.h"
+#include "tq/renderer/gl/imageresourceloader.h"
+#include "tq/renderer/gl/namedrendertextures.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/rendersystem.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shader.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/renderer/sprites/spritesystem.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/renderer/tiles/tilerenderer.h"
+#include "tq/system/gameplay/charactermanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/coreresources.h"
+#include "tq/system/gameplay/decorationsystem.h"
+#include "tq/system/gameplay/effectsystem.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/system/gameplay/inventorysystem.h"
+#include "tq/system/gameplay/healthsystem.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/system/mobs/mobmanager.h"
+#include "tq/system/gameplay/particlesystem.h"
+#include "tq/system/resources/plantmanager.h"
+#include "tq/system/resources/resourcemanager.h"
+#include "tq/system/resources/resourcepackage.h"
+#include "tq/system/audio/soundmanager.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/system/gameplay/spawnersystem.h"
+#include "tq/system/resources/templatemanager.h"
+#include "tq/system/resources/womanager.h"
+#include "tq/world/blockdatabase.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
+#include "tq/world/worldobjectsystem.h"
+
+namespace tq {
+
+namespace {
+
+template <typename T>
+void Delete(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
+// Shutdown step 3, for the managers in this build, in its order.
+void deleteResourceManagers(CoreSystem& core) {
+  Delete(core.templateManager);
+  Delete(core.plantManager);
+  Delete(core.itemManager);
+  Delete(core.mobManager);
+  Delete(core.soundManager);
+  Delete(core.woManager);
+  if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
+  Delete(core.spriteLoader);
+  Delete(core.imageLoader);
+}
+
+// Shutdown step 7, for what is in this build, in its order.
+void deleteResourceSide(CoreSystem& core) {
+  Delete(core.blockManager);
+  Delete(core.resourceManager);
+  Delete(core.resources);
+  Delete(core.resourcePackage);
+}
+
+}  // namespace
+
+void CoreSystem::registerResourceLoaders() {
+  // 1. The resource table, 2000 entries reserved.
+  resources = new ResourceTable(2000);
+
+  // 2. In this order: resourceManager, imageLoader, spriteLoader, blockManager, itemManager,
+  //    mobManager, woManager, soundManager, musicManager, templateManager.
+  resourceManager = new ResourceManager;
+  imageLoader = new ImageResourceLoader;
+  spriteLoader = new SpriteLoader;
+  spriteLoader->setFileSource(&GetPackageSpriteFiles());
+  SetActiveSpriteLoader(spriteLoader);
+  blockManager = new BlockManager;
+  itemManager = new ItemManager;
+  mobManager = new MobManager;
+  woManager = new WOManager;
+  soundManager = new SoundManager;
+  //    musicManager                              (audio: not built yet)
+  templateManager = new TemplateManager;
+  BlockManager* blocks = blockManager;
+  TemplateBlockLookup lookup;
+  lookup.blockTableId = [blocks](const std::string& name, bool wall) {
+    return wall ? blocks->findWallId(name) : blocks->findBlockId(name);
+  };
+  lookup.builtinListId = [](const std::string& name, bool wall) {
+    return wall ? FindWallBlockId(name) : FindForegroundBlockId(name);
+  };
+  templateManager->setBlockLookup(std::move(lookup));
+
+  // 3. Resource kinds. A kind whose loader is not built yet is ignored (counted, not loaded).
+  ResourceManager& rm = *resourceManager;
+  auto kind = [](const char* type) { return static_cast<int>(GetResourceTypeID(type)); };
+  rm.ignoreType(kind("bin"));
+  rm.registerLoader<Dictionary>(kind("json"), &LoadJsonResource, LoadedObjects::FreedByResourceManager);
+  SpriteLoader* sprites = spriteLoader;
+  rm.registerLoader<CompositeSprite>(kind("comp"), &SpriteLoader::loadComposite, LoadedObjects::FreedByResourceManager);
+  rm.registerPostLoad<CompositeSprite>([sprites](void* composite) { sprites->resolveComposite(composite); });
+  if (headless) {
+    for (const char* type : {"ogg", "png", "frag"}) rm.ignoreType(kind(type));
+  } else {
+    if (settings->get<bool>("debug_disable_oggs", false)) {
+      //  musicManager->setEnabled(false)         (audio: not built yet)
+      rm.ignoreType(kind("ogg"));
+    } else {
+      rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource, LoadedObjects::FreedByResourceManager);
+    }
+    rm.registerLoader<ImageResource>(kind("png"), &ImageResourceLoader::load, LoadedObjects::FreedByResourceManager);
+    rm.registerLoader<ShaderSource>(kind("frag"), &LoadShaderSource, LoadedObjects::FreedByResourceManager);
+  }
+  rm.registerLoader<BlockInfo>(kind("block"), [blocks](const std::string& path, const std::string& name,
+                                                       ResourceID id) { return blocks->loadBlock(path, name, id); },
+                              LoadedObjects::KeptByLoader);
+  if (headless) {
+    for (const char* type : {"ttf", "wav"}) rm.ignoreType(kind(type));
+  } else {
+    rm.registerLoader<Font>(kind("ttf"), &LoadFontResource, LoadedObjects::FreedByResourceManager);
+    // "debug_disable_wavs": the sound manager is disabled; otherwise soundManager's loader.
+    rm.ignoreType(kind("wav"));  // soundManager                    (audio: not built yet)
+  }
+  ItemManager* items = itemManager;
+  // The records come from the item manager's pool and live for the whole run.
+  rm.registerLoader<ItemInfo>(kind("item"), [items](const std::string& path, const std::string& name,
+                                                    ResourceID id) { return items->loadItem(path, name, id); },
+                              LoadedObjects::KeptByLoader);
+  TemplateManager* templates = templateManager;
+  rm.registerLoader<Template>(kind("template"), [templates](const std::string& path, const std::string& name,
+                                                            ResourceID id) { return templates->load(path, name, id); },
+                             LoadedObjects::KeptByLoader);
+  MobManager* mobs = mobManager;
+  // The resource table frees the loaded records; the manager keeps copies.
+  rm.registerLoader<MobInfo>(
+      kind("mob"), [mobs](const std::string& path, const std::string& name, ResourceID id) { return mobs->loadMob(path, name, id); },
+      LoadedObjects::FreedByResourceManager);
+  WOManager* wo = woManager;
+  // The manager's cache only points at its records; they go with the table.
+  rm.registerLoader<WOInfo>(
+      kind("wo"), [wo](const std::string& path, const std::string& name, ResourceID id) { return wo->loadInfo(path, name, id); },
+      LoadedObjects::FreedByResourceManager);
+}
+
+void CoreSystem::loadSystems() {
+  TQ_LOG(INFO) << kCorePrefix << "Loading systems";
+
+  // Made in this order:
+  camera = new Camera();
+  entitySystem = new EntitySystem();
+  // The world's chunk storage, 3 x 3 slots with the centre allocated.
+  AllocateWorldChunks();
+  worldObjectSystem = new WorldObjectSystem();
+  spriteSystem = new SpriteSystem();
+  physicsSystem = new PhysicsSystem();
+  compositeSpriteSystem = new CompositeSpriteSystem();
+  renderSystem = new RenderSystem();
+  inventorySystem = new InventorySystem();
+  animalController = new AnimalController();
+  playerController = new PlayerController();
+  humanoidController = new HumanoidController();
+  aiController = new AIController();
+  particleSystem = new ParticleSystem();
+  healthSystem = new HealthSystem();
+  combatSystem = new CombatSystem();
+  effectSystem = new EffectSystem();
+  characterManager = new CharacterManager();
+  //   nameGenerator                             (not built yet)
+  decorationSystem = new DecorationSystem();
+
+  // Component systems registered with the entity system in exactly this order (the spawner
+  // system is not in the list): world object, sprite, physics, composite sprite, render,
+  // inventory, animal, player, humanoid, AI, particle, health, combat, effect, decoration.
+  entitySystem->mSystems.push_back(worldObjectSystem);
+  entitySystem->mSystems.push_back(spriteSystem);
+  entitySystem->mSystems.push_back(physicsSystem);
+  entitySystem->mSystems.push_back(compositeSpriteSystem);
+  entitySystem->mSystems.push_back(renderSystem);
+  entitySystem->mSystems.push_back(inventorySystem);
+  entitySystem->mSystems.push_back(animalController);
+  entitySystem->mSystems.push_back(playerController);
+  entitySystem->mSystems.push_back(humanoidController);
+  entitySystem->mSystems.push_back(aiController);
+  entitySystem->mSystems.push_back(particleSystem);
+  entitySystem->mSystems.push_back(healthSystem);
+  entitySystem->mSystems.push_back(combatSystem);
+  entitySystem->mSystems.push_back(effectSystem);
+  entitySystem->mSystems.push_back(decorationSystem);
+
+  // blockSprites: 1024 block sprites and 1024 sprite resources, foreground then walls.
+  blockSprites = new BlockSpriteManager();
+
+  // Then: fluidManager, fireManager, mobSpawner, spawnerSystem (made, not registered: nothing
+  // places spawners yet),
+  fluidManager = new FluidManager;
+  fireManager = new FireManager;
+  mobSpawner = new MobSpawner();
+  spawnerSystem = new SpawnerSystem();
+  inputManager = new InputManager;
+  textureManager = new TextureManager(settings->get<int>("texture_maximum_size", 2048));
+  plantManager = new PlantManager;
+  guiSettings = new gui::GuiSettings(1.0f);
+  renderTextureManager = new RenderTextureManager(*textureManager);
+  renderer = new Renderer();
+  {
+    // Debug images and frame dumps go to a folder of the user folder.
+    const std::string debugFolder = GetDebugPath();
+    renderer->mFrameWritePath = debugFolder;
+    renderer->mDebugImagePath = debugFolder;
+  }
+
+  // What the window set-up asks of these systems from now on.
+  windowHooks.clearRenderTextures = [this] { renderTextureManager->destroyRenderTextures(); };
+  windowHooks.setRenderTextureSize = [this](unsigned width, unsigned height) {
+    renderTextureManager->createRenderTextures(static_cast<int>(width), static_cast<int>(height));
+  };
+  windowHooks.releaseGpuTextures = [this] { textureManager->releaseGpuTextures(); };
+  windowHooks.restoreGpuTextures = [this] { textureManager->recreateGpuTextures(); };
+  //   resizeRenderTextures: the texture manager's own render textures follow the working
+  //   size                                      (sprites and textures: not built yet)
+  windowHooks.restoreGpuResources = [this] { renderer->restoreGpuResources(); };
+  windowHooks.setPixelScale = [this](float scale) { camera->setPixelScale(scale); };
+  windowHooks.setSpawnViewCells = [this](int cellsX, int cellsY) { mobSpawner->setViewSize(cellsX, cellsY); };
+
+  mSystemsLoaded = true;
+}
+
+void CoreSystem::shutdown() {
+  TQ_LOG(INFO) << kCorePrefix << "Shutting down systems";
+  CoreSystem* core = gCore;
+  if (core == nullptr) return;
+
+  if (core->mSystemsLoaded) {
+    // 1. Shaders.
+    Delete(core->defaultTexturedShader);
+    Delete(core->defaultUntexturedShader);
+    Delete(core->windowCompositeShader);
+    Delete(core->renderSpriteShader);
+    Delete(core->renderMaskShader);
+    // 2. renderLayerMainFBO, then renderLayerUIFBO, back to the render-texture manager; the
+    //    pool's working textures with them, while their texture manager still exists.
+    core->releaseSceneLayers();
+    if (core->renderTextureManager != nullptr) core->renderTextureManager->destroyRenderTextures();
+    //    The renderer's tile renderer gives its images back the same way.
+    if (core->renderer != nullptr) core->renderer->mTileRenderer.reset();
+    // 3. Deleted and cleared in this order:
+    Delete(core->templateManager);
+    //    fireManager, fluidManager, mobSpawner, spawnerSystem,
+    Delete(core->fireManager);
+    Delete(core->fluidManager);
+    Delete(core->mobSpawner);
+    Delete(core->spawnerSystem);
+    Delete(core->inputManager);
+    Delete(core->guiSettings);
+    Delete(core->plantManager);
+    Delete(core->textureManager);
+    //    musicManager (not built yet), soundManager, mobManager, itemManager,
+    //    woManager, spriteLoader, imageLoader,
+    deleteResourceManagers(*core);
+    //    blockSprites.
+    Delete(core->blockSprites);
+    // 4. The world's chunk storage.
+    FreeWorldChunks();
+    // 5. entitySystem.
+    delete core->entitySystem;
+    core->entitySystem = nullptr;
+    // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
+    //    decoration, inventory, render, composite sprite, physics, sprite, world object.
+    Delete(core->animalController);
+    Delete(core->playerController);
+    Delete(core->humanoidController);
+    Delete(core->aiController);
+    Delete(core->particleSystem);
+    Delete(core->healthSystem);
+    Delete(core->combatSystem);
+    Delete(core->effectSystem);
+    Delete(core->decorationSystem);
+    Delete(core->inventorySystem);
+    Delete(core->renderSystem);
+    Delete(core->compositeSpriteSystem);
+    Delete(core->physicsSystem);
+    Delete(core->spriteSystem);
+    Delete(core->worldObjectSystem);
+    // 7. nameGenerator (not built yet), characterManager, renderTextureManager, renderer,
+    //    camera, world (if a region left one), blockManager, resourceManager,
+    //    resources, resourcePackage.
+    Delete(core->characterManager);
+    Delete(core->renderTextureManager);
+    Delete(core->renderer);
+    Delete(core->camera);
+    deleteResourceSide(*core);
+    core->mSystemsLoaded = false;
+  }
+  // Made by Initialise and findResourcePackage, so freed even when the systems never were.
+  deleteResourceManagers(*core);
+  deleteResourceSide(*core);
+
+  for (sf::Font*& font : core->fonts) {
+    delete font;
+    font = nullptr;
+  }
+  for (TextStyle& style : core->textStyles) style.font = nullptr;
+
+  // The debug GUI binding shuts down, then the window goes; the scene layers
+  // were given back above (a window made without systems gives them back here).
+  core->releaseSceneLayers();
+  Delete(core->layerTextures);
+  core->windowHooks = WindowHooks();
+  core->closeWindow();
+  gRenderHost = RenderHost();
+
+  delete core;
+  gCore = nullptr;
+}
+
+}  // namespace tq

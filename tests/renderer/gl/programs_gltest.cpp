@@ -1,0 +1,221 @@
+// Every GPU program compiles and links on the system's OpenGL (Mesa under
+// Xvfb), and every uniform its class sets is an active uniform of the
+// authored source.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include "renderer/support/gltest.h"
+#include "renderer/support/recordingprogram.h"
+#include "support/capture_logger.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/gl/texturemanager.h"
+
+namespace {
+
+// The uniform names a class looks up, in order (from a recording load).
+template <typename T>
+std::vector<std::string> UniformNames() {
+  tq::test::RecordingScope scope;
+  T shader;
+  shader.load();
+  std::vector<std::string> names;
+  for (const std::string& call : tq::test::Record().calls)
+    if (call.rfind("loc ", 0) == 0) names.push_back(call.substr(4, call.find('=') - 4));
+  return names;
+}
+
+template <typename T>
+void CheckProgram(const char* name) {
+  SCOPED_TRACE(name);
+  const std::vector<std::string> names = UniformNames<T>();
+  tq::test::UseContentHost({64, 48});
+
+  tq::test::LogCapture log;
+  T shader;
+  shader.load();
+  EXPECT_TRUE(log.lines().empty()) << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_FALSE(shader.isBound());
+
+  const tq::ShaderSource* source = tq::test::ContentShaderSource(tq::GetResourceID(std::string("shader/") + name));
+  ASSERT_NE(source, nullptr);
+  auto program = tq::CreateGlShaderProgram();
+  ASSERT_TRUE(program->loadFromMemory(tq::SharedVertexText(), source->text));
+  for (const std::string& uniform : names)
+    EXPECT_NE(program->getUniformLocation(uniform.c_str()), -1) << uniform << " is not an active uniform";
+}
+
+sf::Texture SolidTexture(sf::Color colour) {
+  sf::Image image;
+  image.create(16, 16, colour);
+  sf::Texture texture;
+  texture.loadFromImage(image);
+  return texture;
+}
+
+// A tile of cell (0, 0) that spills over its east neighbour (1, 0) and the
+// empty cell above, drawn into a sub-chunk image at (8, 8) with pad 8.
+class TileProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tq::test::UseContentHost({64, 48});
+    defaultTextured.load();
+    tq::gRenderHost.defaultTexturedShader = &defaultTextured;
+    tile.load();
+    mask = textures.createRenderTexture("tile-mask", 144, 144);
+    target = textures.createRenderTexture("target", 160, 160);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(target, nullptr);
+
+    // The silhouettes of cells (0, 0) and (1, 0), both of edged block 5, as
+    // the mask pass paints them.
+    tq::Shaders::render_mask maskShader;
+    maskShader.load();
+    tq::RenderContext context(mask, "mask");
+    context.pushView(tq::ViewMode::Default);
+    context.clear(sf::Color::Transparent);
+    context.bindShader(maskShader);
+    maskShader.setTexture();
+    maskShader.setBlend(1.f);
+    for (int lx = 0; lx < 2; ++lx) {
+      maskShader.setMaskColour(16.f * lx / 255.f, 0.f, kEdged, 1.f);
+      sf::Sprite cell(white, sf::IntRect(0, 0, 8, 8));
+      cell.setPosition(8.f + 8.f * lx, 128.f);
+      context.drawWithBoundShader(cell, sf::RenderStates::Default);
+    }
+    context.unbindShader();
+    context.display();
+    context.popView();
+  }
+  void TearDown() override {
+    textures.destroyRenderTexture(mask);
+    textures.destroyRenderTexture(target);
+    tq::gRenderHost = tq::RenderHost();
+  }
+
+  sf::Image paint(const sf::Texture& texture, bool useMask, bool slopeHack, float hue, float edged = 0.f) {
+    {
+      tq::RenderContext context(target, "tiles");
+      context.pushView(tq::ViewMode::Default);
+      context.clear(sf::Color::Transparent);
+      context.bindShader(tile);
+      tile.setTexture();
+      tile.setMask(&mask->getRenderTexture().getTexture());
+      tile.setHeight(160.f);
+      tile.setSubTexOffset(16.f, 16.f);
+      tile.setMaskColour(0.f, 0.f, edged, 1.f);
+      tile.setUseMask(useMask);
+      tile.setSlopeHack(slopeHack);
+      tile.setColourShift(hue, 0.f, 1.f, 0.f);
+      // Cell (0, 0) sits at (0, 120) of the image.
+      sf::Sprite sprite(texture, sf::IntRect(0, 0, 16, 16));
+      sprite.setPosition(16.f, 128.f);
+      context.drawWithBoundShader(sprite, sf::RenderStates::Default);
+      context.unbindShader();
+      context.display();
+      context.popView();
+    }
+    return target->getRenderTexture().getTexture().copyToImage();
+  }
+
+  static constexpr float kEdged = 5.f / 255.f;
+  tq::Shaders::default_textured defaultTextured;
+  tq::Shaders::render_tile tile;
+  tq::TextureManager textures;
+  tq::RenderTextureFBO* mask = nullptr;
+  tq::RenderTextureFBO* target = nullptr;
+  sf::Texture white = SolidTexture(sf::Color::White);
+};
+
+TEST_F(TileProgramTest, MaskAndSlopeCutTheTile) {
+  struct Case {
+    bool useMask, slopeHack;
+    float edged;
+    bool own, neighbour, above;  // painted in cell (0, 0), (1, 0), (0, 1)
+  };
+  const Case cases[] = {
+      {false, false, 0.f, true, true, true},
+      {true, false, 0.f, true, false, true},         // off the other block, onto air
+      {true, false, kEdged, true, true, true},       // edges join the same edged block
+      {true, false, 6.f / 255.f, true, false, true}, // but not another one
+      {false, true, 0.f, true, false, false},        // its own silhouette only
+      {false, true, kEdged, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "useMask " << c.useMask << " slopeHack " << c.slopeHack << " edged "
+                                    << c.edged * 255.f);
+    const sf::Image image = paint(white, c.useMask, c.slopeHack, 0.f, c.edged);
+    EXPECT_EQ(image.getPixel(19, 140).a, c.own ? 255 : 0);
+    EXPECT_EQ(image.getPixel(27, 140).a, c.neighbour ? 255 : 0);
+    EXPECT_EQ(image.getPixel(19, 132).a, c.above ? 255 : 0);
+    EXPECT_EQ(image.getPixel(35, 140).a, 0);  // outside the sprite
+  }
+}
+
+TEST_F(TileProgramTest, ColourShiftTurnsTheHue) {
+  const sf::Texture red = SolidTexture(sf::Color::Red);
+  const sf::Image image = paint(red, false, false, 1.f / 3.f);
+  const sf::Color c = image.getPixel(19, 140);
+  EXPECT_LE(c.r, 1);
+  EXPECT_GE(c.g, 254);
+  EXPECT_LE(c.b, 1);
+  EXPECT_EQ(c.a, 255);
+  const sf::Color unshifted = paint(red, false, false, 0.f).getPixel(19, 140);
+  EXPECT_EQ(unshifted, sf::Color::Red);
+}
+
+TEST(Programs, EveryResourceProgramCompilesWithItsUniforms) {
+  namespace S = tq::Shaders;
+  CheckProgram<S::apply_lighting>("apply_lighting");
+  CheckProgram<S::blur_h_alpha>("blur_h_alpha");
+  CheckProgram<S::blur_v_alpha>("blur_v_alpha");
+  CheckProgram<S::create_distort_texture>("create_distort_texture");
+  CheckProgram<S::light_and_composite_fluid>("light_and_composite_fluid");
+  CheckProgram<S::render_background_layer>("render_background_layer");
+  CheckProgram<S::render_drop_shadow>("render_drop_shadow");
+  CheckProgram<S::render_sprite>("render_sprite");
+  CheckProgram<S::render_with_mask>("render_with_mask");
+  CheckProgram<S::scene_comp>("scene_comp");
+  CheckProgram<S::scene_comp_1b>("scene_comp_1b");
+  CheckProgram<S::scene_comp_2>("scene_comp_2");
+  CheckProgram<S::sky>("sky");
+  CheckProgram<S::tone_map>("tone_map");
+  CheckProgram<S::window_composite>("window_composite");
+  CheckProgram<S::render_mask>("render_mask");
+  CheckProgram<S::render_tile>("render_tile");
+}
+
+TEST(Programs, BuiltInProgramsCompile) {
+  tq::test::UseContentHost({64, 48});
+  tq::test::LogCapture log;
+  tq::Shaders::default_textured textured;
+  textured.load();
+  tq::Shaders::default_untextured untextured;
+  untextured.load();
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(Programs, SourceWithoutAUniformStillLoads) {
+  tq::test::UseContentHost({64, 48});
+  static const tq::ShaderSource lacking{
+      "#version 120\nuniform vec4 maskcol;\nuniform sampler2D tex;\nvoid main() {\n"
+      "  gl_FragColor = texture2D(tex, gl_TexCoord[0].xy) * maskcol;\n}\n"};
+  tq::gRenderHost.findShaderSource = [](tq::ResourceID) { return &lacking; };
+  tq::test::LogCapture log;
+  tq::Shaders::render_mask mask;
+  mask.load();
+  mask.bindProgram();
+  mask.setBlend(0.5f);  // "blend" is not in the source: no effect, no error
+  mask.unbindProgram();
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace

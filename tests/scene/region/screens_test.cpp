@@ -1,0 +1,532 @@
+// The inventory screen and the game menu in a region: what they pause, the
+// frame step that notices them opening and closing, and what closing an
+// object's panel sets off.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "renderer/installed_sprites.h"
+#include "scene/support/event_host.h"
+#include "support/capture_logger.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/fourcc.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/aicontrol.h"
+#include "tq/component/breather.h"
+#include "tq/component/humanoid.h"
+#include "tq/component/interactive.h"
+#include "tq/component/inventory.h"
+#include "tq/component/mob.h"
+#include "tq/component/spritedriver.h"
+#include "tq/component/worldobject.h"
+#include "tq/controllers/aicontroller.h"
+#include "tq/controllers/humanoidcontroller.h"
+#include "tq/controllers/playercontroller.h"
+#include "tq/game/dialogue.h"
+#include "tq/gui/ingamegui.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/speechanchor.h"
+#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/audio/soundmanager.h"
+#include "tq/system/resources/womanager.h"
+
+namespace tq::test {
+namespace {
+
+struct Sound {
+  int sfx;
+  double x;
+  double y;
+  bool operator==(const Sound&) const = default;
+};
+
+class RegionScreensTest : public EventHandlerTest {
+ protected:
+  void SetUp() override {
+    EventHandlerTest::SetUp();
+    installWorld();
+    gCore->controllerMode = false;
+    SetSoundHookForTests([this](int sfx, double x, double y, float) { sounds.push_back({sfx, x, y}); });
+    SetGameMenuHookForTests([this](const std::string& call) { menuCalls.push_back(call); });
+    bareHumanoids.emplace(gCore->humanoidController);
+    bareAi.emplace(gCore->aiController);
+    scene = std::make_unique<RegionScene>(nullptr);
+    scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
+    scene->setActive(true);
+    log.clear();
+  }
+  void TearDown() override {
+    scene.reset();
+    bareAi.reset();
+    bareHumanoids.reset();
+    gui::SetGuiUpdateForTests(nullptr);
+    SetGameMenuUpdateForTests(nullptr);
+    SetGameMenuHookForTests(nullptr);
+    SetSoundHookForTests(nullptr);
+    EventHandlerTest::TearDown();
+  }
+
+  Entity& makePlayer() {
+    Entity& e = makeEntity("player", {384.0, 300.0});
+    e.add(Humanoid());
+    scene->mEventState.mPlayerEntity = e.id;
+    scene->mEventState.mAlive = true;
+    return e;
+  }
+  // An object's panel: an Interactive of the kind with that many slots,
+  // the first `filled` of them holding an item.
+  EntityID panel(InteractiveType kind, int slots, int filled) {
+    Entity& e = makeEntity("panel", {390.5, 301.0});
+    Interactive interactive;
+    interactive.kind = static_cast<int>(kind);
+    e.add(interactive);
+    e.add(Inventory(slots, false));
+    const EntityID id = e.id;
+    for (int i = 0; i < filled; ++i) putItemInSlot(id, i, "item/key");
+    return id;
+  }
+  // Closes the inventory screen over the panel.
+  void closeOver(EntityID panelEntity) {
+    scene->onInventoryScreenToggled(false, panelEntity, SFX_CLOSE_GENERIC);
+  }
+  // The next C library fraction falls below 0.25 (or not).
+  static void nextFractionBelowQuarter(bool below) {
+    for (std::uint32_t state = 1;; ++state) {
+      SetCRandState(state);
+      if ((RandUnit() < 0.25) == below) {
+        SetCRandState(state);
+        return;
+      }
+    }
+  }
+  std::vector<std::string> textsOver(EntityID owner) const {
+    std::vector<std::string> found;
+    for (const Renderer::TextPopup& popup : gCore->renderer->mTextPopups) {
+      if (popup.active && popup.owner == owner) found.push_back(popup.text.str());
+    }
+    return found;
+  }
+  std::vector<Sound> takeSounds() { return std::exchange(sounds, {}); }
+  std::vector<std::string> takeMenuCalls() { return std::exchange(menuCalls, {}); }
+  bool controlsOn() const { return gCore->playerController->mInputEnabled; }
+
+  std::optional<WithoutSystem> bareHumanoids;
+  std::optional<WithoutSystem> bareAi;
+  std::unique_ptr<RegionScene> scene;
+  std::vector<Sound> sounds;
+  std::vector<std::string> menuCalls;
+  LogCapture log;
+};
+
+// ---- pausing --------------------------------------------------------------
+
+TEST_F(RegionScreensTest, TheInventoryScreenPausesOnlyTheSystemsAndTheMenuTheGameWithItsLogLines) {
+  gui::InGameGUI& gui = *scene->mInGameGUI;
+  gui.mInventoryOpen = true;
+  scene->openInventoryScreen(true, InvalidID, 108);
+  EXPECT_TRUE(scene->mSystemsPaused);
+  EXPECT_FALSE(scene->mGamePaused);
+  EXPECT_FALSE(log.contains("Game paused"));
+  EXPECT_FALSE(controlsOn());
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{108, 0.0, 0.0}}));
+  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"prepareNavigation"});
+
+  gui.mInventoryOpen = false;
+  scene->openInventoryScreen(false, InvalidID, 0);
+  EXPECT_FALSE(scene->mSystemsPaused);
+  EXPECT_TRUE(controlsOn());
+  EXPECT_TRUE(scene->mWaitForPadRelease);
+  EXPECT_TRUE(takeSounds().empty());
+  EXPECT_TRUE(log.lines().empty());
+
+  scene->mWaitForPadRelease = false;
+  scene->mShowHUD = false;
+  scene->mGameMenu->mShown = true;
+  scene->showGameMenu(true);
+  EXPECT_TRUE(scene->mGamePaused);
+  EXPECT_TRUE(scene->mSystemsPaused);
+  EXPECT_TRUE(scene->mShowHUD);
+  EXPECT_FALSE(controlsOn());
+  EXPECT_TRUE(log.contains("Game paused"));
+  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"resetSelection"});
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_SHOW, 0.0, 0.0}}));
+
+  scene->mGameMenu->mShown = false;
+  scene->showGameMenu(false);
+  EXPECT_FALSE(scene->mGamePaused);
+  EXPECT_FALSE(scene->mSystemsPaused);
+  EXPECT_TRUE(controlsOn());
+  EXPECT_TRUE(scene->mWaitForPadRelease);
+  EXPECT_TRUE(log.contains("Game unpaused"));
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_HIDE, 0.0, 0.0}}));
+}
+
+TEST_F(RegionScreensTest, OpeningEitherScreenDropsTheAimLockOnlyWithAController) {
+  for (const bool controller : {false, true}) {
+    gCore->controllerMode = controller;
+    scene->mEventState.mAimLock.state = 3;
+    scene->onInventoryScreenToggled(true, InvalidID, 0);
+    EXPECT_EQ(scene->mEventState.mAimLock.state, controller ? 0 : 3) << controller;
+    scene->onInventoryScreenToggled(false, InvalidID, 0);
+
+    scene->mEventState.mAimLock.state = 3;
+    scene->toggleGameMenu(true);
+    EXPECT_EQ(scene->mEventState.mAimLock.state, controller ? 0 : 3) << controller;
+    scene->toggleGameMenu(false);
+  }
+}
+
+TEST_F(RegionScreensTest, OpeningTheMenuOverTheInventoryScreenKeepsTheControlsOff) {
+  gui::InGameGUI& gui = *scene->mInGameGUI;
+  gui.mInventoryOpen = true;
+  scene->onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
+  scene->mGameMenu->mShown = true;
+  scene->toggleGameMenu(true);
+  EXPECT_FALSE(controlsOn());
+
+  // The menu goes, the screen stays: still off until it closes too.
+  scene->mGameMenu->mShown = false;
+  scene->toggleGameMenu(false);
+  EXPECT_FALSE(controlsOn());
+  gui.mInventoryOpen = false;
+  scene->onInventoryScreenToggled(false, InvalidID, SFX_CLOSE_GENERIC);
+  EXPECT_TRUE(controlsOn());
+}
+
+// ---- the frame step -------------------------------------------------------
+
+TEST_F(RegionScreensTest, TheFrameStepNoticesTheScreensOpeningAndClosingDuringTheirUpdates) {
+  const EntityID chest = panel(InteractiveType::Chest, 4, 0);
+  std::optional<bool> screenNext;
+  int guiUpdates = 0;
+  gui::SetGuiUpdateForTests([&](gui::InGameGUI& g, double) {
+    ++guiUpdates;
+    if (!screenNext) return;
+    g.mInventoryOpen = *screenNext;
+    g.mPanelEntity = *screenNext ? chest : InvalidID;
+    screenNext.reset();
+  });
+  std::optional<bool> pageNext;
+  bool overworldPage = false;
+  SetGameMenuUpdateForTests([&](GameMenu& menu) {
+    if (!pageNext) return;
+    menu.mShown = *pageNext;
+    menu.mOverworldPage = *pageNext && overworldPage;
+    pageNext.reset();
+  });
+
+  screenNext = true;
+  scene->updateScreens(0.1f);
+  EXPECT_TRUE(scene->mSystemsPaused);
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_OPEN_INVENTORY, 0.0, 0.0}}));
+  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"update"});
+  EXPECT_FLOAT_EQ(scene->mGameMenu->mFrameTime, 0.1f);
+
+  // Closed by the update: the panel it showed before is the one closed.
+  screenNext = false;
+  scene->updateScreens(0.1f);
+  EXPECT_FALSE(scene->mSystemsPaused);
+  EXPECT_TRUE(scene->mWaitForPadRelease);
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_CLOSE_GENERIC, 0.0, 0.0}}));
+  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"update"});
+
+  // A page that the menu's update opens pauses the game; while it shows,
+  // the in-game GUI stands still and the overworld map runs with its page.
+  overworldPage = true;
+  pageNext = true;
+  scene->updateScreens(0.1f);
+  EXPECT_TRUE(scene->mGamePaused);
+  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"update", "updateOverworld", "resetSelection"}));
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_SHOW, 0.0, 0.0}}));
+  const int updatesBefore = guiUpdates;
+  scene->updateScreens(0.1f);
+  EXPECT_EQ(guiUpdates, updatesBefore);
+  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"update", "updateOverworld"}));
+  EXPECT_TRUE(takeSounds().empty());
+
+  pageNext = false;
+  scene->updateScreens(0.1f);
+  EXPECT_FALSE(scene->mGamePaused);
+  EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_HIDE, 0.0, 0.0}}));
+  // The frame's GUI step is decided before the menu's update closes it.
+  EXPECT_EQ(guiUpdates, updatesBefore);
+}
+
+TEST_F(RegionScreensTest, TheBreathBarShowsTheAirLeftOnlyWhileTheHeadIsUnder) {
+  Entity& player = makePlayer();
+  const EntityID id = player.id;
+  struct Case {
+    bool breather;
+    bool under;
+    float breath;
+    float shown;
+  };
+  const Case cases[] = {
+      {false, true, 0.0f, 1.0f},    // cannot drown
+      {true, false, 0.2f, 1.0f},    // head above the surface
+      {true, true, 1.0f, 0.999f},   // a full lung never reads as full under water
+      {true, true, 0.76f, 0.999f},
+      {true, true, 0.75f, 1.0f},
+      {true, true, 0.3f, 0.4f},
+      {true, true, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Entity& e = GetEntity(id);
+    if (e.has<Breather>()) e.remove<Breather>();
+    if (e.has<WorldObject>()) e.remove<WorldObject>();
+    entities().update();
+    Entity& fresh = GetEntity(id);
+    if (c.breather) {
+      Breather breather(2.0f);
+      breather.breath = c.breath * 2.0f;
+      fresh.add(breather);
+    }
+    WorldObject object;
+    object.headSubmerged = c.under;
+    fresh.add(object);
+    scene->updateScreens(0.016f);
+    EXPECT_FLOAT_EQ(scene->mInGameGUI->mBreath, c.shown) << c.breather << c.under << c.breath;
+  }
+
+  // A dead player's bar is left as it was.
+  scene->mInGameGUI->mBreath = 0.5f;
+  scene->mEventState.mAlive = false;
+  scene->updateScreens(0.016f);
+  EXPECT_FLOAT_EQ(scene->mInGameGUI->mBreath, 0.5f);
+}
+
+TEST_F(RegionScreensTest, TheHotbarIsOffWhileThePlayerCannotInteractAndAChangeAsksForARefresh) {
+  Entity& player = makePlayer();
+  gui::InGameGUI& gui = *scene->mInGameGUI;
+  scene->updateScreens(0.016f);
+  EXPECT_TRUE(gui.mHotbarEnabled);
+  EXPECT_FALSE(gui.mNeedsRefresh);
+
+  player.get<Humanoid>().handsDisabled = true;
+  scene->updateScreens(0.016f);
+  EXPECT_FALSE(gui.mHotbarEnabled);
+  EXPECT_TRUE(gui.mNeedsRefresh);
+
+  gui.mNeedsRefresh = false;
+  scene->updateScreens(0.016f);
+  EXPECT_FALSE(gui.mNeedsRefresh);
+  GetEntity(scene->mEventState.mPlayerEntity).get<Humanoid>().handsDisabled = false;
+  scene->updateScreens(0.016f);
+  EXPECT_TRUE(gui.mHotbarEnabled);
+  EXPECT_TRUE(gui.mNeedsRefresh);
+}
+
+// ---- closing a panel --------------------------------------------------------
+
+TEST_F(RegionScreensTest, AFilledMoonMachineEndsTheWoundsAndTheSpaceshipIsRepaired) {
+  makePlayer();
+  const ResourceID spaceship = GetResourceID("wo/moon_machine_spaceship");
+  const ResourceID broken = GetResourceID("sprite/wo/moon_machine_spaceship");
+  const ResourceID repaired = GetResourceID("sprite/wo/moon_machine_spaceship_repaired");
+  // Only the repaired picture has its lights.
+  InstalledSprites sprites;
+  sprites.use({Map("sprite/wo/moon_machine_spaceship", {Mode("wrld", {Frame(0, 0, 8, 8, 4, 8)})}),
+               Map("sprite/wo/moon_machine_spaceship_repaired",
+                   {Mode("wrld", {Frame(8, 0, 8, 8, 4, 8)}), Mode("lite", {Frame(16, 0, 8, 8, 4, 8)})})});
+  const FourCC lights(std::string("lite"));
+  struct Case {
+    const char* name;
+    ResourceID type;
+    int filled;
+    bool fed;
+    int sound;
+  };
+  const Case cases[] = {
+      {"spaceship", spaceship, 3, true, SFX_SPACESHIP},
+      {"other machine", GetResourceID("wo/moon_machine"), 3, true, SFX_HUMAN_INTERACT},
+      {"one slot empty", spaceship, 2, false, 0},
+  };
+  for (const Case& c : cases) {
+    const EntityID machine = panel(InteractiveType::MoonMachine, 3, c.filled);
+    WorldObject object;
+    object.type = c.type;
+    object.spriteMap = broken;
+    GetEntity(machine).add(object);
+    GetEntity(machine).add(SpriteDriver(*sprites.loader->findSpriteMap(broken)));
+    GetEntity(machine).get<SpriteDriver>().spriteId = broken;
+    GetEntity(machine).get<SpriteDriver>().initialised = true;
+    const sf::Vector2<double> at = GetEntity(machine).position;
+    scene->mKeptInjuries.assign(2, StatusEffect());
+    scene->setPaused(true);
+    takeSounds();
+
+    closeOver(machine);
+    std::vector<Sound> expected{{SFX_CLOSE_GENERIC, 0.0, 0.0}};
+    if (c.fed) expected.push_back({c.sound, at.x, at.y});
+    EXPECT_EQ(takeSounds(), expected) << c.name;
+    EXPECT_EQ(scene->mKeptInjuries.empty(), c.fed) << c.name;
+    // The drawn sprite changes with the record, and the sprite system takes
+    // the new map up afresh.
+    const bool mended = c.fed && c.type == spaceship;
+    EXPECT_EQ(GetEntity(machine).get<WorldObject>().spriteMap == repaired, mended) << c.name;
+    const SpriteDriver& driver = GetEntity(machine).get<SpriteDriver>();
+    EXPECT_EQ(driver.spriteId == repaired, mended) << c.name;
+    EXPECT_EQ(driver.spriteMap.modes.contains(lights), mended) << c.name;
+    EXPECT_EQ(driver.initialised, !mended) << c.name;
+    EXPECT_FALSE(scene->mSystemsPaused) << c.name;
+    EXPECT_TRUE(scene->mWaitForPadRelease) << c.name;
+  }
+}
+
+TEST_F(RegionScreensTest, ALockedDoorTakesTheKeyInItsSlotAndSaysSo) {
+  makePlayer();
+  struct Case {
+    const char* name;
+    bool locked;
+    int filled;
+    bool unlocks;
+  };
+  const Case cases[] = {
+      {"key in place", true, 1, true},
+      {"no key", true, 0, false},
+      {"already unlocked", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    const EntityID door = panel(InteractiveType::IDoor, 1, c.filled);
+    Interactive& interactive = GetEntity(door).get<Interactive>();
+    interactive.takesItem = c.locked;
+    interactive.doorIndex = 4;
+    interactive.toRegion = -1;
+    scene->mUnlockedDoors.clear();
+    gCore->renderer->clearTextPopups();
+    takeSounds();
+
+    closeOver(door);
+    EXPECT_EQ(scene->mUnlockedDoors.size(), c.unlocks ? 1u : 0u) << c.name;
+    std::vector<Sound> expected{{SFX_CLOSE_GENERIC, 0.0, 0.0}};
+    if (c.unlocks) expected.push_back({SFX_DOOR_WOOD_OPEN, 0.0, 0.0});
+    EXPECT_EQ(takeSounds(), expected) << c.name;
+    EXPECT_EQ(textsOver(door), c.unlocks ? std::vector<std::string>{"Unlocked!"} : std::vector<std::string>{})
+        << c.name;
+  }
+
+  // The notice stands two blocks above the door's speech anchor.
+  const EntityID door = panel(InteractiveType::IDoor, 1, 1);
+  GetEntity(door).get<Interactive>().takesItem = true;
+  gCore->renderer->clearTextPopups();
+  closeOver(door);
+  const sf::Vector2<double> anchor = GetSpeechAnchor(door) + sf::Vector2<double>(0.0, 2.0);
+  for (const Renderer::TextPopup& popup : gCore->renderer->mTextPopups) {
+    if (!popup.active || popup.owner != door) continue;
+    EXPECT_DOUBLE_EQ(popup.position.x, anchor.x);
+    EXPECT_DOUBLE_EQ(popup.position.y, anchor.y);
+  }
+}
+
+TEST_F(RegionScreensTest, AnObeliskGivenItsItemTriggersOnceForEachOfItsSensors) {
+  const EntityID player = makePlayer().id;
+  for (const int filled : {0, 1}) {
+    const EntityID obelisk = panel(InteractiveType::Checkpoint, 1, filled);
+    Interactive& interactive = GetEntity(obelisk).get<Interactive>();
+    interactive.takesItem = true;
+    interactive.item = GetResourceID("item/key");
+    WorldObject object;
+    object.sensors.push_back(EntityID(900));
+    object.sensors.push_back(EntityID(901));
+    GetEntity(obelisk).add(object);
+    PostedEvents<EvSensorTriggered>(*scene);
+
+    closeOver(obelisk);
+    const std::vector<EvSensorTriggered> sceneTriggers = PostedEvents<EvSensorTriggered>(*scene);
+    const Interactive& after = GetEntity(obelisk).get<Interactive>();
+    if (filled == 0) {
+      EXPECT_TRUE(after.takesItem);
+      EXPECT_TRUE(sceneTriggers.empty());
+      continue;
+    }
+    EXPECT_FALSE(after.takesItem);
+    EXPECT_EQ(after.item, ResourceID());
+    ASSERT_EQ(sceneTriggers.size(), 2u);
+    for (const EvSensorTriggered& t : sceneTriggers) {
+      EXPECT_EQ(t.sensor, obelisk);
+      EXPECT_EQ(t.trigger, player);
+      EXPECT_TRUE(t.entered);
+      EXPECT_EQ(t.numTriggers, 1);
+    }
+  }
+}
+
+TEST_F(RegionScreensTest, ATraderTalksThreeTimesThenSighsUntilItsPauseRunsOut) {
+  Entity& trader = makeEntity("trader", {395.0, 301.0});
+  Interactive interactive;
+  interactive.kind = static_cast<int>(InteractiveType::Crafter);
+  trader.add(interactive);
+  trader.add(Mob());
+  AIControl ai;
+  ai.friendly = true;
+  ai.talkSeed = 4242;
+  trader.add(ai);
+  const EntityID id = trader.id;
+  const auto expectedLine = [](int talkCount) {
+    Random random(4242u);
+    int line = 0;
+    for (int i = 0; i <= talkCount % 10; ++i) line = random.uniformInt(1, 2147483647);
+    return GenerateDialogue(random, 8, line).text;
+  };
+
+  for (int talk = 0; talk < 3; ++talk) {
+    nextFractionBelowQuarter(true);
+    closeOver(id);
+    EXPECT_EQ(textsOver(id), std::vector<std::string>{expectedLine(talk)}) << talk;
+  }
+  const AIControl& after = GetEntity(id).get<AIControl>();
+  EXPECT_EQ(after.talkCount, 3);
+  EXPECT_EQ(after.talkMark, 3);
+  EXPECT_FLOAT_EQ(after.talkTimer, 2.0f);
+
+  nextFractionBelowQuarter(true);
+  closeOver(id);
+  EXPECT_EQ(textsOver(id), std::vector<std::string>{"..."});
+  EXPECT_EQ(GetEntity(id).get<AIControl>().talkCount, 3);
+
+  // Three chances in four it says nothing at all.
+  gCore->renderer->clearTextPopups();
+  GetEntity(id).get<AIControl>().talkTimer = 0.0f;
+  nextFractionBelowQuarter(false);
+  closeOver(id);
+  EXPECT_TRUE(textsOver(id).empty());
+  EXPECT_EQ(GetEntity(id).get<AIControl>().talkCount, 3);
+}
+
+TEST_F(RegionScreensTest, EveryClosedPanelDrawsTheChanceButOnlyATalkingTraderSpeaks) {
+  const EntityID chest = panel(InteractiveType::Chest, 2, 0);
+  Entity& mute = makeEntity("mute trader", {395.0, 301.0});
+  Interactive interactive;
+  interactive.kind = static_cast<int>(InteractiveType::Crafter);
+  mute.add(interactive);
+  mute.add(Mob());
+  mute.add(AIControl());  // not friendly: it does not talk
+  const EntityID muteId = mute.id;
+
+  for (const EntityID closed : {chest, muteId}) {
+    nextFractionBelowQuarter(true);
+    const std::uint32_t before = CRandState();
+    closeOver(closed);
+    EXPECT_NE(CRandState(), before);
+    EXPECT_TRUE(textsOver(closed).empty());
+  }
+  // No panel: no draw.
+  const std::uint32_t before = CRandState();
+  closeOver(InvalidID);
+  EXPECT_EQ(CRandState(), before);
+}
+
+}  // namespace
+}  // namespace tq::test
