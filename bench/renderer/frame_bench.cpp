@@ -30,6 +30,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/simplesprite.h"
 #include "tq/generator/framework/worldgenerator.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
 #include "support/targetcopy.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -106,6 +107,9 @@ class FrameScene {
     }
     tq::World& world = *mWorld->world;
     core.world = &world;
+    // Each frame updates every system, the physics system among them, which
+    // steps over the world it was given.
+    if (core.physicsSystem != nullptr) core.physicsSystem->resetWorld();
 
     const sf::IntRect& b = world.bounds;
     const std::uint32_t cx = static_cast<std::uint32_t>(b.left + b.width / 2);
