@@ -217,15 +217,20 @@ void BM_SharedDecorateRegion(benchmark::State& state) {
 }
 BENCHMARK(BM_SharedDecorateRegion)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
+// These two passes take microseconds while putting the region back takes
+// milliseconds: an open-ended run would do hundreds of thousands of untimed
+// restores, so they run a fixed count.
+constexpr int kQuickPassIterations = 500;
+
 void BM_SharedAddRegionWOs(benchmark::State& state) {
   RunPass(state, 1, [](tq::WorldGeneratorImpl& impl) { impl.addRegionWOs(); }, kPassTarget);
 }
-BENCHMARK(BM_SharedAddRegionWOs)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_SharedAddRegionWOs)->Unit(benchmark::kMillisecond)->Iterations(kQuickPassIterations)->Repetitions(9);
 
 void BM_SharedPlaceMoonstones(benchmark::State& state) {
   RunPass(state, 2, [](tq::WorldGeneratorImpl& impl) { impl.placeMoonstones(); }, kPassTarget);
 }
-BENCHMARK(BM_SharedPlaceMoonstones)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_SharedPlaceMoonstones)->Unit(benchmark::kMillisecond)->Iterations(kQuickPassIterations)->Repetitions(9);
 
 void BM_SharedBuildRegionBorder(benchmark::State& state) {
   RunPass(state, 3, [](tq::WorldGeneratorImpl& impl) { impl.buildRegionBorder(); }, kPassTarget);
