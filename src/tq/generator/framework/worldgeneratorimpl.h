@@ -162,7 +162,12 @@ class WorldGeneratorImpl {
   // Doors and checkpoints, on object layer 3. placeDoors places every door of
   // the region near its planned cell (at a fallback cell beside the grid's
   // centre when none qualifies) and records the door cells of features.
-  sf::Vector2<int> findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y);
+  // The placement candidates of each search box (half-side 1, 2, ...) around
+  // one centre, which a caller may keep across searches while the grid does
+  // not change.
+  using DoorSearchBoxes = std::vector<std::vector<sf::Vector2<int>>>;
+  sf::Vector2<int> findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y,
+                                            DoorSearchBoxes* boxes = nullptr);
   std::vector<DoorInfo> collectDoorInfo();
   // Ten tries near the resolved position; false (and a warning) when all fail.
   // An empty name is the region's; an area of width 0 is the playable bounds

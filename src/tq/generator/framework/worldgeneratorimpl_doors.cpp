@@ -111,13 +111,16 @@ void WorldGeneratorImpl::placeDoors() {
     if (p == sf::Vector2<int>(0, 0)) p = {mBlocks.width() / 2, mBlocks.height() / 2};
 
     sf::Vector2<int> q(0, 0);
+    // Every attempt searches the same boxes again, and a few wider ones, and
+    // nothing changes the grid in between.
+    DoorSearchBoxes boxes;
     for (int a = 0; a < kDoorAttempts; ++a) {
       // Open space is wanted only at first, and longer where the generator
       // does not know the position itself.
       flags.requireOpenSpace = !flags.requireBackground && a < (supports ? 1 : 5);
       flags.reportReasons = a == 10;
       const int maxRadius = a == 0 ? 1 : a == 1 ? 2 : 5 * a - 1;
-      q = findInternalDoorPosition(maxRadius, flags, p.x, p.y);
+      q = findInternalDoorPosition(maxRadius, flags, p.x, p.y, &boxes);
       if (q != sf::Vector2<int>(0, 0)) break;
     }
     if (q == sf::Vector2<int>(0, 0)) {
@@ -140,7 +143,8 @@ void WorldGeneratorImpl::placeDoors() {
   mInternalDoorsCreated = true;
 }
 
-sf::Vector2<int> WorldGeneratorImpl::findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y) {
+sf::Vector2<int> WorldGeneratorImpl::findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y,
+                                                               DoorSearchBoxes* boxes) {
   WorldObjectInfo probe;
   probe.kind = WorldObjectType::WorldObject;
   probe.type = ProbeDoorType();
@@ -153,8 +157,19 @@ sf::Vector2<int> WorldGeneratorImpl::findInternalDoorPosition(int maxRadius, Doo
     if (g == 0) {
       candidates.assign(1, {x, y});
     } else {
-      candidates = FindPlacementPositions(mBlocks, sf::IntRect(x - g, y + g, 2 * g, 2 * g), true, 1, true, false, 0,
-                                          -1, 0, 0, 1, 1);
+      const std::size_t box = static_cast<std::size_t>(g);
+      // Boxes are searched from the smallest up, so those below the kept
+      // count are the ones already searched.
+      if (boxes != nullptr && box < boxes->size()) {
+        candidates = (*boxes)[box];
+      } else {
+        candidates = FindPlacementPositions(mBlocks, sf::IntRect(x - g, y + g, 2 * g, 2 * g), true, 1, true, false, 0,
+                                            -1, 0, 0, 1, 1);
+        if (boxes != nullptr) {
+          if (boxes->size() <= box) boxes->resize(box + 1);
+          (*boxes)[box] = candidates;
+        }
+      }
       mRandom->shuffle(candidates);
     }
     for (const sf::Vector2<int>& c : candidates) {
