@@ -17,6 +17,7 @@
 #include <json/json.h>
 
 #include "content/support/package_files.h"
+#include "support/temp_folder.h"
 #include "tq/common/fourcc.h"
 #include "tq/renderer/sprites/spritedb.h"
 
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::kPackage;
-using test::ReadText;
+using test::ReadFileBytes;
 
 // The package's mob types by resource name ("mob/bat").
 const std::map<std::string, Json::Value>& Mobs() {
@@ -37,7 +38,7 @@ const std::map<std::string, Json::Value>& Mobs() {
       Json::Value root;
       std::string error;
       Json::CharReaderBuilder builder;
-      std::istringstream in(ReadText(entry.path()));
+      std::istringstream in(ReadFileBytes(entry.path()));
       EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &error)) << entry.path() << ": " << error;
       out["mob/" + entry.path().stem().string()] = root;
     }
@@ -49,7 +50,7 @@ const std::map<std::string, Json::Value>& Mobs() {
 const std::map<std::string, SpriteDbFile::Map>& SpriteMaps() {
   static const std::map<std::string, SpriteDbFile::Map> maps = [] {
     SpriteDbFile db;
-    EXPECT_TRUE(ReadSpriteDatabase(ReadText(kPackage / "all_sprites.bin"), db));
+    EXPECT_TRUE(ReadSpriteDatabase(ReadFileBytes(kPackage / "all_sprites.bin"), db));
     std::map<std::string, SpriteDbFile::Map> out;
     for (const auto& map : db.maps) out.emplace(std::string(map.header.nameText()), map);
     return out;

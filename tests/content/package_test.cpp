@@ -52,13 +52,13 @@ const fs::path kSource = VELMORA_SOURCE_DIR;
 // therefore not meant to exist as written. Keep this list short.
 const std::set<std::string> kBuiltAtRunTime = {};
 
-using test::ReadText;
+using test::ReadFileBytes;
 
 Json::Value ReadJson(const fs::path& path) {
   Json::Value root;
   std::string error;
   Json::CharReaderBuilder builder;
-  std::istringstream in(ReadText(path));
+  std::istringstream in(ReadFileBytes(path));
   EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &error)) << path << ": " << error;
   return root;
 }
@@ -74,7 +74,7 @@ std::set<std::pair<std::string, std::string>> Listed() {
 
 std::set<std::string> SpriteMapNames() {
   SpriteDbFile db;
-  EXPECT_TRUE(ReadSpriteDatabase(ReadText(kPackage / "all_sprites.bin"), db));
+  EXPECT_TRUE(ReadSpriteDatabase(ReadFileBytes(kPackage / "all_sprites.bin"), db));
   std::set<std::string> names;
   for (const auto& map : db.maps) names.emplace(map.header.nameText());
   return names;
@@ -93,7 +93,7 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   static const std::regex quoted(
       R"re("((?:png|sprite|wo|mob|item|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
   static const std::regex resourceRef(R"re("\(([A-Za-z0-9_./]*),\s*([A-Za-z0-9_]+)\)")re");
-  std::istringstream lines(ReadText(file));
+  std::istringstream lines(ReadFileBytes(file));
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     const std::string where = fs::relative(file, base).string() + ":" + std::to_string(number);
@@ -197,7 +197,7 @@ TEST(DefaultPackage, TheArchiveHoldsTheFolderFileForFile) {
     const std::string relative = fs::relative(entry.path(), kPackage).generic_string();
     std::string bytes;
     ASSERT_TRUE(archive.readFile(relative, bytes)) << relative;
-    EXPECT_EQ(bytes, ReadText(entry.path())) << relative;
+    EXPECT_EQ(bytes, ReadFileBytes(entry.path())) << relative;
   }
 }
 
@@ -225,7 +225,7 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
   // Every frame of the sprite database lies on the sprite sheet.
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "spritesheet.png").string()));
   SpriteDbFile db;
-  ASSERT_TRUE(ReadSpriteDatabase(ReadText(kPackage / "all_sprites.bin"), db));
+  ASSERT_TRUE(ReadSpriteDatabase(ReadFileBytes(kPackage / "all_sprites.bin"), db));
   EXPECT_TRUE(CheckSpriteDatabaseLimits(db).empty());
   for (const auto& map : db.maps)
     for (const auto& mode : map.modes)
@@ -238,7 +238,7 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
       }
 
   for (const char* font : {"roundabout.ttf", "bavarg.ttf"}) {
-    const std::string bytes = ReadText(kPackage / "font" / font);
+    const std::string bytes = ReadFileBytes(kPackage / "font" / font);
     sf::Font f;
     EXPECT_TRUE(f.loadFromMemory(bytes.data(), bytes.size())) << font;
   }

@@ -437,7 +437,7 @@ TEST_F(SpawnSetsTest, TheFirstSetHalfTheTimeWhenThereIsOne) {
 
 // ---- The stored plan ----
 
-std::int32_t IntAt(const std::string& bytes, std::size_t index) {
+std::int32_t IntWordAt(const std::string& bytes, std::size_t index) {
   std::int32_t value = 0;
   std::memcpy(&value, bytes.data() + index * 4, 4);
   return value;
@@ -463,7 +463,7 @@ TEST_F(ConnectorTest, ThePlanIsStoredFieldByFieldAndReadBack) {
   const std::vector<std::int32_t> expected = {1,  3,   64,  0,   40,  150, 100, 30, 90, 135,
                                               44, 130, 136, 131, 70,  91,  129, 120, 50};
   ASSERT_EQ(bytes.size(), expected.size() * 4);
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(IntAt(bytes, i), expected[i]) << "int " << i;
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(IntWordAt(bytes, i), expected[i]) << "int " << i;
 
   test::LogCapture log;
   ConnectorGenerator& restored = make(RegionType::ConnectorHive);

@@ -2,25 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "renderer/sprite_fixtures.h"
+#include "support/temp_folder.h"
 #include "tq/system/core/core.h"
 #include "tq/world/blockdatabase.h"
 
 namespace tq::test {
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The block definitions and index the build wrote into the default package
 // (from content/blocks), read once per run.
@@ -34,11 +26,11 @@ struct GameBlockFiles {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(package / "block", ec)) {
       if (entry.path().extension() != ".block") continue;
-      definitions.emplace_back("block/" + entry.path().stem().string(), ReadText(entry.path()));
+      definitions.emplace_back("block/" + entry.path().stem().string(), ReadFileBytes(entry.path()));
     }
     if (ec || definitions.empty()) error = "no block definitions in " + (package / "block").string();
     std::sort(definitions.begin(), definitions.end());
-    index = ReadText(package / "blocks.json");
+    index = ReadFileBytes(package / "blocks.json");
   }
 };
 

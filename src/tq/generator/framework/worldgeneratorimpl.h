@@ -162,9 +162,10 @@ class WorldGeneratorImpl {
   // Doors and checkpoints, on object layer 3. placeDoors places every door of
   // the region near its planned cell (at a fallback cell beside the grid's
   // centre when none qualifies) and records the door cells of features.
-  // The placement candidates of each search box (half-side 1, 2, ...) around
-  // one centre, which a caller may keep across searches while the grid does
-  // not change.
+  //
+  // findInternalDoorPosition searches growing boxes (half-side 0, 1, ...)
+  // round (x, y). `boxes` keeps each box's placement candidates for the next
+  // search round the same centre, while the grid does not change.
   using DoorSearchBoxes = std::vector<std::vector<sf::Vector2<int>>>;
   sf::Vector2<int> findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y,
                                             DoorSearchBoxes* boxes = nullptr);
