@@ -1,10 +1,11 @@
 // The particle system's own emitters: fire over burning cells, the caps by
 // graphics level and the particles switch, snow that lies every 16th kill,
 // rain at the top level only, glints on exposed ore, embers over lava, the
-// weather modes and the mountain wind.
+// weather modes, the mountain wind and the wind that moves particles.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "system/support/particle_fixture.h"
@@ -272,6 +273,88 @@ TEST_F(Ambient, MountainWindIsSteadyElsewhereItTurns) {
   EXPECT_NEAR(cave.x * 10.0, town.x, 1e-7);  // caves feel a tenth of it
   EXPECT_NE(town, sf::Vector2<double>(0.0, 0.0));
   EXPECT_NE(ps().windAt({300.0, 300.0}), ps().windAt({340.0, 310.0}));
+  world().region = nullptr;
+}
+
+double WindGap(sf::Vector2<double> a, sf::Vector2<double> b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The particle step reads the local wind from samples every two blocks and
+// quarter second: the field itself on a sample, close to it between them,
+// and taken afresh as the clock moves on or another cell takes a slot over.
+TEST_F(Ambient, TheSampledLocalWindIsTheField) {
+  Region region;
+  region.type = RegionType::Town;
+  world().region = &region;
+  ASSERT_EQ(ps().localWindFactor(), 1.0);
+  // 300 and 428 share a slot; -14 is left of the origin.
+  const sf::Vector2<double> nodes[] = {{300.0, 300.0}, {428.0, 300.0}, {300.0, 300.0}, {-14.0, 6.0}};
+  for (const double time : {40.25, 40.5, 1000.0}) {
+    ps().mTime = time;
+    for (const sf::Vector2<double>& at : nodes) {
+      EXPECT_LT(WindGap(ps().sampledWindAt(at), ps().windAt(at)), 1e-6) << time << " at " << at.x << ", " << at.y;
+    }
+  }
+  // Two seconds of frames over a strip of positions between the samples.
+  double error = 0.0;
+  double worst = 0.0;
+  double strength = 0.0;
+  int count = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    ps().mTime = 100.0 + frame / 60.0;
+    for (int k = 0; k < 60; ++k) {
+      const sf::Vector2<double> at(280.0 + k * 1.37, 300.0 + k * 0.71);
+      const double gap = WindGap(ps().sampledWindAt(at), ps().windAt(at));
+      error += gap;
+      worst = std::max(worst, gap);
+      strength += std::hypot(ps().windAt(at).x, ps().windAt(at).y);
+      ++count;
+    }
+  }
+  EXPECT_LT(error / count, 0.05 * strength / count);
+  EXPECT_LT(worst, 0.08);
+  world().region = nullptr;
+}
+
+// A wind-affected particle at the top level moves by three times the mean of
+// the global and the local wind, in its region's share; at lower levels, or
+// unaffected, the wind leaves it be.
+TEST_F(Ambient, WindAffectedParticlesMoveByTheWind) {
+  struct Case {
+    RegionType type;
+    int level;
+    bool affected;
+    bool moves;
+  };
+  const Case cases[] = {
+      {RegionType::Town, 2, true, true},
+      {RegionType::GenericCave, 2, true, true},
+      {RegionType::Mountain, 2, true, true},
+      {RegionType::Town, 1, true, false},
+      {RegionType::Town, 2, false, false},
+  };
+  Region region;
+  world().region = &region;
+  for (const Case& c : cases) {
+    region.type = c.type;
+    graphics(c.level, true);
+    ps().update(2, 0.0);  // takes the level
+    ps().mTime = 40.25;   // the start of a sample interval
+    ParticleEmitter pe = Steady();
+    pe.windAffected = c.affected;
+    pe.particleCount = 1;
+    Particle& p = pe.particles[0];
+    p = Particle();
+    p.life = p.lifeTotal = 10.0f;
+    const sf::Vector2<double> from(300.0, 300.0);  // on a sample
+    p.position = from;
+    const sf::Vector2<double> blown = c.moves ? (ps().wind() + ps().windAt(from)) * (0.5 * 3.0 * 0.1) : from - from;
+    ps().updateParticles(pe, 0.1);
+    EXPECT_NEAR(p.position.x - from.x, blown.x, 1e-7) << static_cast<int>(c.type) << " level " << c.level;
+    EXPECT_NEAR(p.position.y - from.y, blown.y, 1e-7) << static_cast<int>(c.type) << " level " << c.level;
+    if (c.moves) {
+      EXPECT_GT(std::hypot(blown.x, blown.y), 1e-4);
+    }
+  }
   world().region = nullptr;
 }
 

@@ -656,6 +656,18 @@ void ParticleSystem::emitSpores() {
 
 // ---- wind ----
 
+namespace {
+
+// The local wind at full strength (region factor 1).
+sf::Vector2<double> LocalWind(double time, double x, double y) {
+  const double z = time * 0.1;
+  const double px = 0.03 * x;
+  const double py = 0.03 * y;
+  return WindOf(PerlinNoise(px, py, z), PerlinNoise(0.49 * z, px, py), 1.0);
+}
+
+}  // namespace
+
 sf::Vector2<double> ParticleSystem::wind() const {
   const int type = CurrentRegionType();
   if (type == 5) return {-0.5, 0.0};  // mountains: a steady wind from the east
@@ -664,10 +676,49 @@ sf::Vector2<double> ParticleSystem::wind() const {
 }
 
 sf::Vector2<double> ParticleSystem::windAt(const sf::Vector2<double>& position) const {
-  const double z = mTime * 0.1;
-  const double px = 0.03 * position.x;
-  const double py = 0.03 * position.y;
-  return WindOf(PerlinNoise(px, py, z), PerlinNoise(0.49 * z, px, py), RegionWindFactor(CurrentRegionType()));
+  return LocalWind(mTime, position.x, position.y) * RegionWindFactor(CurrentRegionType());
+}
+
+double ParticleSystem::localWindFactor() const { return RegionWindFactor(CurrentRegionType()); }
+
+void ParticleSystem::updateWindCell(WindCell& cell, int i, int j) {
+  const double at = mTime / kWindInterval;
+  const double first = std::floor(at);
+  const auto interval = static_cast<std::int64_t>(first);
+  const bool same = cell.i == i && cell.j == j;
+  if (!same || cell.interval != interval) {
+    const bool next = same && cell.interval == interval - 1;
+    const double startTime = first * kWindInterval;
+    const double endTime = (first + 1.0) * kWindInterval;
+    for (int k = 0; k < 4; ++k) {
+      const int ni = i + (k & 1);
+      const int nj = j + (k >> 1);
+      // A node is corner n of cell (ni - (n & 1), nj - (n >> 1)).
+      bool shared = false;
+      for (int n = 0; n < 4 && !shared; ++n) {
+        if (n == k) continue;  // this cell
+        const int ci = ni - (n & 1);
+        const int cj = nj - (n >> 1);
+        const WindCell& other = windSlot(ci, cj);
+        shared = other.i == ci && other.j == cj && other.interval == interval;
+        if (shared) {
+          cell.start[k] = other.start[n];
+          cell.end[k] = other.end[n];
+        }
+      }
+      if (shared) continue;
+      const double x = ni * kWindSpacing;
+      const double y = nj * kWindSpacing;
+      cell.start[k] = next ? cell.end[k] : sf::Vector2f(LocalWind(startTime, x, y));
+      cell.end[k] = sf::Vector2f(LocalWind(endTime, x, y));
+    }
+    cell.i = i;
+    cell.j = j;
+    cell.interval = interval;
+  }
+  const auto s = static_cast<float>(at - first);
+  for (int k = 0; k < 4; ++k) cell.now[k] = cell.start[k] + (cell.end[k] - cell.start[k]) * s;
+  cell.time = mTime;
 }
 
 }  // namespace tq

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <SFML/Graphics/Transform.hpp>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
-#include "tq/common/tween.h"
 #include "tq/component/renderable.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -285,9 +285,11 @@ void ParticleSystem::countSolidKill(int x, int y) {
 
 template <int N>
 void ParticleSystem::updateParticles(ParticleEmitterState<N>& pe, double dt) {
-  const bool windy = mGraphicsLevel >= 2;
-  const sf::Vector2<double> w = windy ? wind() : sf::Vector2<double>(0.0, 0.0);
-  const bool windMoves = pe.windAffected && windy;
+  // Wind-affected particles move by three times the mean of the global and
+  // the local wind.
+  const bool windMoves = pe.windAffected && mGraphicsLevel >= 2;
+  const sf::Vector2<double> globalPush = windMoves ? wind() * (1.5 * dt) : sf::Vector2<double>(0.0, 0.0);
+  const double localPush = windMoves ? localWindFactor() * 1.5 * dt : 0.0;
   const World* world = gCore->world;
   const WorldObjectSystem* objects = gCore->worldObjectSystem;
   const bool collide = pe.collideWithWorld && !pe.localSpace && world != nullptr;
@@ -295,79 +297,95 @@ void ParticleSystem::updateParticles(ParticleEmitterState<N>& pe, double dt) {
   const std::size_t keyCount = pe.rgbaFunction.size();
   const float fdt = static_cast<float>(dt);
 
-  for (int i = 0; i < pe.particleCount;) {
-    Particle& p = pe.particles[i];
-    p.life -= fdt;
-    if (p.life < 0.0f) {
-      const int last = pe.particleCount - 1;
-      if (i != last) p = pe.particles[last];
-      pe.particleCount = last;
-      continue;
-    }
-    const float t = 1.0f - p.life / p.lifeTotal;
+  // One loop for particles in the wind and one for the rest, so that the
+  // wind's sampling costs the others nothing.
+  const auto step = [&](auto windy) {
+    for (int i = 0; i < pe.particleCount;) {
+      Particle& p = pe.particles[i];
+      p.life -= fdt;
+      if (p.life < 0.0f) {
+        const int last = pe.particleCount - 1;
+        if (i != last) p = pe.particles[last];
+        pe.particleCount = last;
+        continue;
+      }
+      const float t = 1.0f - p.life / p.lifeTotal;
 
-    if (windMoves) p.position += LerpVector(w, 0.5, windAt(p.position)) * 3.0 * dt;
+      // The wind at where the particle starts the step; both moves land at
+      // once below.
+      sf::Vector2<double> blown;
+      if constexpr (decltype(windy)::value) blown = globalPush + sampledWindAt(p.position) * localPush;
 
-    if (pe.jitter) {
-      const float u1 = static_cast<float>(RandUnit());
-      const float u2 = static_cast<float>(RandUnit());
-      p.velocity.x = std::clamp(p.velocity.x + fdt * (4.0f * u2 - 2.0f), -2.0f, 2.0f);
-      p.velocity.y = std::clamp(p.velocity.y + fdt * (0.4f * u1 - 0.2f), -2.0f, 2.0f);
-    } else if (p.falling) {
-      p.velocity.y = std::max(p.velocity.y - 10.0f * fdt, -3.0f);
-    } else if (p.angleStart != p.angleEnd || p.speedStart != p.speedEnd) {
-      p.angle = Lerp(p.angleStart, p.angleEnd, t);
-      p.speed = Lerp(p.speedStart, p.speedEnd, t);
-      const sf::Vector2f target = particles::Heading(p.angle, p.speed);
-      if (p.force.x == 0.0f && p.force.y == 0.0f) {
-        p.velocity = target;
+      if (pe.jitter) {
+        const float u1 = static_cast<float>(RandUnit());
+        const float u2 = static_cast<float>(RandUnit());
+        p.velocity.x = std::clamp(p.velocity.x + fdt * (4.0f * u2 - 2.0f), -2.0f, 2.0f);
+        p.velocity.y = std::clamp(p.velocity.y + fdt * (0.4f * u1 - 0.2f), -2.0f, 2.0f);
+      } else if (p.falling) {
+        p.velocity.y = std::max(p.velocity.y - 10.0f * fdt, -3.0f);
+      } else if (p.angleStart != p.angleEnd || p.speedStart != p.speedEnd) {
+        p.angle = Lerp(p.angleStart, p.angleEnd, t);
+        p.speed = Lerp(p.speedStart, p.speedEnd, t);
+        const sf::Vector2f target = particles::Heading(p.angle, p.speed);
+        if (p.force.x == 0.0f && p.force.y == 0.0f) {
+          p.velocity = target;
+        } else {
+          p.velocity += (target - p.velocity) * (1.0f - t);
+          p.velocity += p.force * 10.0f * fdt;
+        }
       } else {
-        p.velocity += (target - p.velocity) * (1.0f - t);
+        if (p.wobble > 0.0f) p.turnTimer += fdt;
+        if (p.turnTimer > 0.2f) {
+          p.turnTimer = 0.0f;
+          p.turnDirection = p.turnDirection > 0.0f ? -particles::kPiF : particles::kPiF;
+        }
+        const float turn = p.turnDirection * fdt * p.wobble * 10.0f;
+        const float c = std::cos(turn);
+        const float s = std::sin(turn);
+        p.velocity = {p.velocity.x * c - p.velocity.y * s, p.velocity.x * s + p.velocity.y * c};
         p.velocity += p.force * 10.0f * fdt;
       }
-    } else {
-      if (p.wobble > 0.0f) p.turnTimer += fdt;
-      if (p.turnTimer > 0.2f) {
-        p.turnTimer = 0.0f;
-        p.turnDirection = p.turnDirection > 0.0f ? -particles::kPiF : particles::kPiF;
+      if constexpr (decltype(windy)::value) {
+        p.position += sf::Vector2<double>(p.velocity) * dt + blown;
+      } else {
+        p.position += sf::Vector2<double>(p.velocity) * dt;
       }
-      const float turn = p.turnDirection * fdt * p.wobble * 10.0f;
-      const float c = std::cos(turn);
-      const float s = std::sin(turn);
-      p.velocity = {p.velocity.x * c - p.velocity.y * s, p.velocity.x * s + p.velocity.y * c};
-      p.velocity += p.force * 10.0f * fdt;
-    }
-    p.position += sf::Vector2<double>(p.velocity) * dt;
 
-    if (collide) {
-      const int x = static_cast<int>(std::floor(p.position.x));
-      const int y = static_cast<int>(std::floor(p.position.y));
-      const Block block = world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-      if (block.type == 0) {
-        if (objects != nullptr && objects->hasSolidAt(static_cast<unsigned>(x), static_cast<unsigned>(y))) {
+      if (collide) {
+        const int x = static_cast<int>(std::floor(p.position.x));
+        const int y = static_cast<int>(std::floor(p.position.y));
+        const Block block = world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+        if (block.type == 0) {
+          if (objects != nullptr && objects->hasSolidAt(static_cast<unsigned>(x), static_cast<unsigned>(y))) {
+            p.life = 0.0f;
+          }
+        } else if (!IsPassableCollision(GetBlockInfo(block.type, true).collision)) {
           p.life = 0.0f;
+          countSolidKill(x, y);
         }
-      } else if (!IsPassableCollision(GetBlockInfo(block.type, true).collision)) {
-        p.life = 0.0f;
-        countSolidKill(x, y);
       }
-    }
 
-    p.size = particles::CurveSize(pe.sizeCurve, p, t);
-    p.force = {Lerp(p.forceStart.x, p.forceEnd.x, t), Lerp(p.forceStart.y, p.forceEnd.y, t)};
-    p.scaleX = Lerp(pe.scaleStartX, pe.scaleEndX, t);
-    p.scaleY = Lerp(pe.scaleStartY, pe.scaleEndY, t);
-    if (!pe.jitter) p.wobble = Lerp(p.wobbleStart, p.wobbleEnd, t);
-    if (!p.falling) {
-      // Colours step from key to key, never blend.
-      for (std::size_t k = 0; k < keyCount; ++k) {
-        if (keys[k].second >= t) {
-          p.colour = keys[k].first;
-          break;
+      p.size = particles::CurveSize(pe.sizeCurve, p, t);
+      p.force = {Lerp(p.forceStart.x, p.forceEnd.x, t), Lerp(p.forceStart.y, p.forceEnd.y, t)};
+      p.scaleX = Lerp(pe.scaleStartX, pe.scaleEndX, t);
+      p.scaleY = Lerp(pe.scaleStartY, pe.scaleEndY, t);
+      if (!pe.jitter) p.wobble = Lerp(p.wobbleStart, p.wobbleEnd, t);
+      if (!p.falling) {
+        // Colours step from key to key, never blend.
+        for (std::size_t k = 0; k < keyCount; ++k) {
+          if (keys[k].second >= t) {
+            p.colour = keys[k].first;
+            break;
+          }
         }
       }
+      ++i;
     }
-    ++i;
+  };
+  if (windMoves) {
+    step(std::true_type());
+  } else {
+    step(std::false_type());
   }
   if (pe.maxParticles != -1 && pe.particleCount > pe.maxParticles) pe.particleCount = std::max(pe.maxParticles, 0);
 }

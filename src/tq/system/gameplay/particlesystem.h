@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ class ParticleSystem final : public ComponentSystem {
   sf::Vector2<double> wind() const;
   // The local wind at a world position (blocks).
   sf::Vector2<double> windAt(const sf::Vector2<double>& position) const;
+  // The local wind the particle step moves particles by, at full strength
+  // (localWindFactor() scales it to windAt): the field sampled every
+  // kWindSpacing blocks and kWindInterval seconds of the clock and blended
+  // between the samples around the position and time. The field turns over
+  // some thirty blocks and several seconds, so to the eye the blend is the
+  // field, at a fraction of its cost.
+  sf::Vector2<double> sampledWindAt(const sf::Vector2<double>& position);
+  // The region's share of the local wind (1 outdoors, a tenth inside).
+  double localWindFactor() const;
+  static constexpr double kWindSpacing = 2.0;
+  static constexpr double kWindInterval = 0.25;
 
   // Applies mWeather (the caller stores the mode first) and sets the
   // intensity back to 1.
@@ -133,6 +145,48 @@ class ParticleSystem final : public ComponentSystem {
   bool mEnableParticles = false;
   std::uint32_t mSolidKills = 0;
   int mSnowVariants = -1;  // the snow block's sprite variations, read once
+
+  // A square of the wind's sample grid between nodes (i, j) and
+  // (i + 1, j + 1). Its corners (x first) hold the samples at the start and
+  // the end of a kWindInterval of the clock, and their blend for the
+  // clock's time, which the particles read. Cells live in a 64 x 64 grid of
+  // slots that wraps around, so that neighbouring particles find
+  // neighbouring slots; a cell 128 blocks away takes the slot over.
+  struct alignas(64) WindCell {
+    int i = 0;
+    int j = 0;
+    double time = std::numeric_limits<double>::quiet_NaN();  // of now; matches no clock
+    sf::Vector2f now[4];
+    std::int64_t interval = std::numeric_limits<std::int64_t>::min();  // of start and end
+    sf::Vector2f start[4];
+    sf::Vector2f end[4];
+  };
+  static constexpr int kWindSlotBits = 6;
+  static constexpr int kWindSlotMask = (1 << kWindSlotBits) - 1;
+  WindCell& windSlot(int i, int j) {
+    return mWindCells[static_cast<std::size_t>((i & kWindSlotMask) << kWindSlotBits | (j & kWindSlotMask))];
+  }
+  // Brings a cell to the clock's time: the samples of its interval, each
+  // corner taken from a neighbour that holds it or from the interval before
+  // when it can be, then their blend.
+  void updateWindCell(WindCell& cell, int i, int j);
+  std::vector<WindCell> mWindCells = std::vector<WindCell>(std::size_t{1} << (2 * kWindSlotBits));
 };
+
+inline sf::Vector2<double> ParticleSystem::sampledWindAt(const sf::Vector2<double>& position) {
+  const double gx = position.x * (1.0 / kWindSpacing);
+  const double gy = position.y * (1.0 / kWindSpacing);
+  int i = static_cast<int>(gx);
+  int j = static_cast<int>(gy);
+  i -= gx < i;  // floor
+  j -= gy < j;
+  WindCell& cell = windSlot(i, j);
+  if (cell.i != i || cell.j != j || cell.time != mTime) updateWindCell(cell, i, j);
+  const float u = static_cast<float>(gx - i);
+  const float v = static_cast<float>(gy - j);
+  const sf::Vector2f below = cell.now[0] + (cell.now[1] - cell.now[0]) * u;
+  const sf::Vector2f above = cell.now[2] + (cell.now[3] - cell.now[2]) * u;
+  return sf::Vector2<double>(below + (above - below) * v);
+}
 
 }  // namespace tq
