@@ -37,9 +37,10 @@ std::string LabelUnit(const std::string& label) {
 }
 
 std::string Number(double value) {
+  if (value == 0.0) return "0";
   char text[32];
   const double size = std::fabs(value);
-  const char* format = size >= 100.0 ? "%.1f" : size >= 10.0 ? "%.2f" : size >= 0.01 || size == 0.0 ? "%.3f" : "%.3g";
+  const char* format = size >= 100.0 ? "%.1f" : size >= 10.0 ? "%.2f" : size >= 0.01 ? "%.3f" : "%.3g";
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
