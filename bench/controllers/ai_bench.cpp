@@ -8,12 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
@@ -93,10 +93,11 @@ void BM_AIHumanoidsThinking(benchmark::State& state) {
     if (states[s] != 0) std::printf(" %d x %d", states[s], s);
   }
   std::printf("; %d walking, %d built\n", walking, built);
-  std::sort(frames.begin(), frames.end());
-  const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
+  const double median = tq::bench::Median(frames);
   state.counters["median_us"] = 1e6 * median;
   state.counters["ais"] = kAIs;
+  tq::bench::ReportFigure(state, "100 awake AI humanoids, both controllers per frame, median", 1e3 * median,
+                          {1.5, "ms", tq::bench::Bound::AtMost});
   std::printf("AI and humanoid controllers with %d awake AI humanoids: median %.1f us per frame (%s)\n", kAIs,
               1e6 * median, kTarget);
 }

@@ -28,6 +28,7 @@
 #include "regiongen.h"
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/controllers/aicontroller.h"
@@ -141,11 +142,10 @@ void BM_PathGridRebuild(benchmark::State& state, const char* region) {
     times.push_back(s);
     state.SetIterationTime(s);
   }
-  std::sort(times.begin(), times.end());
-  const double median = times.empty() ? 0.0 : times[times.size() / 2];
+  const double median = tq::bench::Median(times);
   state.counters["median_ms"] = 1e3 * median;
   state.counters["roomy_cells"] = static_cast<double>(RoomyCells().size());
-  state.SetLabel(kRebuildTarget);
+  tq::bench::ReportFigure(state, "one rebuild, median", 1e3 * median, {100.0, "ms", tq::bench::Bound::AtMost});
   std::printf("path grid rebuild over %s: median %.2f ms (%s)\n", region, 1e3 * median, kRebuildTarget);
 }
 REGION_BENCHMARKS(BM_PathGridRebuild, 20);
@@ -196,11 +196,11 @@ void BM_PathSearchPlannerSized(benchmark::State& state, const char* region) {
     found += batchFound;
     searched += kBatch;
   }
-  std::sort(rates.begin(), rates.end());
-  const double median = rates.empty() ? 0.0 : rates[rates.size() / 2];
+  const double median = tq::bench::Median(rates);
   state.counters["found_per_s"] = median;
   state.counters["found_share"] = searched > 0 ? static_cast<double>(found) / static_cast<double>(searched) : 0.0;
-  state.SetLabel(kPlannerTarget);
+  tq::bench::ReportFigure(state, "found paths per second, median of the batches", median,
+                          {500.0, "paths/s", tq::bench::Bound::AtLeast});
   std::printf("planner-sized searches over %s: median %.0f found paths per second, %lld of %lld found (%s)\n",
               region, median, static_cast<long long>(found), static_cast<long long>(searched), kPlannerTarget);
 }
@@ -256,11 +256,10 @@ void BM_PathSearchUnreachable(benchmark::State& state, const char* region) {
     state.SetIterationTime(s);
   }
   if (found) state.SkipWithError("the sealed cell was reached");
-  std::sort(times.begin(), times.end());
-  const double median = times.empty() ? 0.0 : times[times.size() / 2];
+  const double median = tq::bench::Median(times);
   state.counters["median_ms"] = 1e3 * median;
   state.counters["start_distance"] = best;
-  state.SetLabel(kUnreachableTarget);
+  tq::bench::ReportFigure(state, "one search, median", 1e3 * median, {50.0, "ms", tq::bench::Bound::AtMost});
   std::printf("unreachable search over %s from %d cells away: median %.2f ms (%s)\n", region, best, 1e3 * median,
               kUnreachableTarget);
 }

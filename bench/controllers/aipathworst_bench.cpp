@@ -12,11 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/controllers/aipath.h"
 #include "tq/system/core/core.h"
@@ -103,12 +106,17 @@ void BM_PathSearchUnreachableLayeredFloors(benchmark::State& state) {
   // A goal between two floors: no cell there, so the search exhausts the grid.
   const int goalX = kLeft + 200;
   const int goalY = kBottom + 203;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     tq::PathResult result;
     tq::PathFindAStar(&body, result, scene.grid, kLeft + 2, kTopFloor, goalX, goalY, kSize, kSize);
     benchmark::DoNotOptimize(result.found);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["cells"] = static_cast<double>(scene.cells.size());
+  tq::bench::ReportFigure(state, "one search, median", 1e3 * tq::bench::Median(times),
+                          {50.0, "ms", tq::bench::Bound::AtMost});
   std::printf("path search over %zu cells to an unreachable goal (%s)\n", scene.cells.size(), kTarget);
 }
 BENCHMARK(BM_PathSearchUnreachableLayeredFloors)->Unit(benchmark::kMillisecond);

@@ -9,12 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/animal.h"
@@ -105,10 +105,11 @@ void BM_AnimalsFrame(benchmark::State& state) {
     if (actions[s] != 0) std::printf(" %d x %d", actions[s], s);
   }
   std::printf("; %d of %d awake and set up\n", awake, kAnimals);
-  std::sort(frames.begin(), frames.end());
-  const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
+  const double median = tq::bench::Median(frames);
   state.counters["median_us"] = 1e6 * median;
   state.counters["animals"] = kAnimals;
+  tq::bench::ReportFigure(state, "100 awake animals, animal controller per frame, median", 1e3 * median,
+                          {0.5, "ms", tq::bench::Bound::AtMost});
   std::printf("animal controller with %d awake animals: median %.1f us per frame (%s)\n", kAnimals, 1e6 * median,
               kTarget);
 }

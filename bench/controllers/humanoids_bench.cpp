@@ -9,13 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "support/bench_humanoid.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/component/humanoid.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/system/entity/componentsystem.h"
@@ -77,10 +76,11 @@ void BM_HumanoidsWalking(benchmark::State& state) {
     frames.push_back(s);
     state.SetIterationTime(s);
   }
-  std::sort(frames.begin(), frames.end());
-  const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
+  const double median = tq::bench::Median(frames);
   state.counters["median_us"] = 1e6 * median;
   state.counters["humanoids"] = kHumanoids;
+  tq::bench::ReportFigure(state, "100 walking humanoids, humanoid controller per frame, median", 1e3 * median,
+                          {1.0, "ms", tq::bench::Bound::AtMost});
   std::printf("humanoid controller with %d walking humanoids: median %.1f us per frame (%s)\n", kHumanoids,
               1e6 * median, kTarget);
 }

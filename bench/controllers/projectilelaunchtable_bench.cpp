@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "support/figure.h"
 #include "tq/controllers/projectilelaunchtable.h"
 
 namespace {
@@ -37,11 +38,12 @@ void BM_LaunchTableLookup(benchmark::State& state) {
     times.push_back(s);
     state.SetIterationTime(s);
   }
+  const double median = tq::bench::Median(times);
   std::sort(times.begin(), times.end());
-  const double median = times.empty() ? 0.0 : times[times.size() / 2];
   const double p99 = times.empty() ? 0.0 : times[times.size() * 99 / 100];
   state.counters["median_us"] = 1e6 * median;
   state.counters["records"] = static_cast<double>(tq::ProjectileLaunchTable::records().size());
+  tq::bench::ReportFigure(state, "one lookup, median", 1e6 * median, {20.0, "us", tq::bench::Bound::AtMost});
   std::printf("launch table lookup over %zu records: median %.2f us, 99th percentile %.2f us (%s)\n",
               tq::ProjectileLaunchTable::records().size(), 1e6 * median, 1e6 * p99, kTarget);
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/renderer/camera.h"
@@ -57,8 +58,8 @@ void FullBackground() {
 
 // ---- backdrop ----
 
-constexpr const char* kBackdropTarget = "target: backdrop <= 30 full-target copies";
 constexpr int kBackdropIterations = 120;
+constexpr int kQuickBackdropIterations = 30;
 constexpr int kWarmUpDraws = 5;
 constexpr int kCopySamples = 31;
 constexpr std::size_t kLayers = 6;
@@ -216,18 +217,21 @@ void BM_Backdrop(benchmark::State& state) {
   state.counters["layers"] = static_cast<double>(renderer.mBackgroundLayers.size());
   state.counters["asteroids"] = static_cast<double>(renderer.mAsteroids.size());
   state.counters["shooting_stars"] = static_cast<double>(renderer.mShootingStars.size());
-  state.SetLabel(kBackdropTarget);
+  tq::bench::ReportFigure(state, "the backdrop pass, mean", backdrop / copy,
+                          {30.0, "full-target copies", tq::bench::Bound::AtMost});
 
   renderer.clearBackground();
   renderer.mAsteroids.clear();
   renderer.mShootingStars.clear();
   renderer.mStarClusters.clear();
 }
-BENCHMARK(BM_Backdrop)->Iterations(kBackdropIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backdrop)
+    ->Iterations(tq::bench::Runs(kBackdropIterations, kQuickBackdropIterations))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- floating texts ----
 
-constexpr const char* kTextsTarget = "target: stacked <= 2x plain";
 constexpr int kTextIterations = 60;
 
 void BM_FloatingTexts(benchmark::State& state) {
@@ -295,7 +299,8 @@ void BM_FloatingTexts(benchmark::State& state) {
   state.counters["plain_ms"] = plainTotal / n * 1e3;
   state.counters["ratio"] = stackedTotal / plainTotal;
   state.counters["texts_kept"] = drawn;
-  state.SetLabel(kTextsTarget);
+  tq::bench::ReportFigure(state, "128 texts stacked over drawn plainly", stackedTotal / plainTotal,
+                          {2.0, "x plain", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_FloatingTexts)->Iterations(kTextIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,7 @@
 #include "generator/support/test_region_generator.h"
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/component/renderable.h"
 #include "tq/component/simplesprite.h"
 #include "tq/generator/framework/worldgenerator.h"
@@ -44,16 +45,16 @@
 
 namespace {
 
-constexpr const char* kComposedTarget = "target: composed <= 200 full-target copies";
-constexpr const char* kSimpleTarget = "target: simple <= 40 full-target copies";
 constexpr int kSprites = 200;
 constexpr int kLights = 64;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 30;
 constexpr int kCopySamples = 31;
 // A fixed count: the untimed update costs more than a cheap draw, so an
-// open-ended run would take far longer than its timed part.
+// open-ended run would take far longer than its timed part. The quick count
+// keeps the composed path's run under a minute.
 constexpr int kFrames = 120;
+constexpr int kQuickFrames = 30;
 
 using Clock = std::chrono::steady_clock;
 
@@ -216,7 +217,8 @@ FrameScene& Scene() {
   return scene;
 }
 
-void RunFrames(benchmark::State& state, bool composed, const char* target) {
+// targetCopies: the frame's target in full-target copies.
+void RunFrames(benchmark::State& state, bool composed, double targetCopies) {
   FrameScene& scene = Scene();
   if (!scene.ready()) {
     state.SkipWithError(scene.whyNot().c_str());
@@ -243,13 +245,20 @@ void RunFrames(benchmark::State& state, bool composed, const char* target) {
   state.counters["shader_binds"] = counts.shaderBinds;
   state.counters["entities"] = tq::gCore->renderSystem->mDrawListCount;
   state.counters["lights"] = static_cast<double>(tq::gCore->renderSystem->mLights.size());
-  state.SetLabel(target);
+  tq::bench::ReportFigure(state, composed ? "composed frame, mean draw" : "simple frame, mean draw",
+                          frameSeconds / copy, {targetCopies, "full-target copies", tq::bench::Bound::AtMost});
 }
 
-void BM_FrameComposited(benchmark::State& state) { RunFrames(state, true, kComposedTarget); }
-BENCHMARK(BM_FrameComposited)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_FrameComposited(benchmark::State& state) { RunFrames(state, true, 200.0); }
+BENCHMARK(BM_FrameComposited)
+    ->Iterations(tq::bench::Runs(kFrames, kQuickFrames))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-void BM_FrameSimple(benchmark::State& state) { RunFrames(state, false, kSimpleTarget); }
-BENCHMARK(BM_FrameSimple)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_FrameSimple(benchmark::State& state) { RunFrames(state, false, 40.0); }
+BENCHMARK(BM_FrameSimple)
+    ->Iterations(tq::bench::Runs(kFrames, kQuickFrames))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,12 +4,15 @@
 // and its cache, and re-tinted by the second pass of a frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/renderable.h"
 #include "tq/renderer/rendersystem.h"
@@ -17,6 +20,10 @@
 #include "tq/system/entity/entity.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // 1,000 top-level renderables in view, every tenth with four children, depths
 // spread over a few layers and a share of them animated.
@@ -63,12 +70,16 @@ void BM_RenderUpdate1000(benchmark::State& state) {
     return;
   }
   tq::RenderSystem& rs = *tq::gCore->renderSystem;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = Clock::now();
     rs.update(2, 1.0 / 60.0);
     benchmark::DoNotOptimize(rs.mDrawListCount);
+    times.push_back(Seconds(start));
   }
   state.counters["entries"] = rs.mDrawListCount;
-  state.SetLabel("1,000 renderables, 100 with four children; target: median <= 2 ms (one core)");
+  tq::bench::ReportFigure(state, "1,000 renderables, 100 with four children, one update, median",
+                          1e3 * tq::bench::Median(times), {2.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_RenderUpdate1000)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
@@ -113,15 +124,20 @@ void BM_FireSetQuads(benchmark::State& state) {
     state.SkipWithError("the default package did not load");
     return;
   }
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = Clock::now();
     ++s.rs->mFrameCounter;  // a new frame: the cache is rebuilt
     s.rs->mVertices.clear();
     s.rs->buildParticleQuads(tq::RenderLayer::Fire, s.rs->mVertices, *s.fire, &s.rs->mFireCache);
     benchmark::DoNotOptimize(s.rs->mVertices.getVertexCount());
+    times.push_back(Seconds(start));
   }
+  tq::bench::ReportFigure(state, "one build, median", 1e3 * tq::bench::Median(times),
+                          {0.5, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_FireSetQuads)
-    ->Name("fire set quads, 4096 live (target <= 0.5 ms median)")
+    ->Name("fire set quads, 4096 live")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

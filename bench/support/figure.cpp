@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace tq::bench {
 
@@ -22,6 +24,11 @@ double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<long>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
   return *middle;
+}
+
+int Runs(int full, int quick) {
+  const char* mode = std::getenv("VELMORA_BENCH_QUICK");
+  return mode != nullptr && std::strcmp(mode, "1") == 0 ? quick : full;
 }
 
 }  // namespace tq::bench

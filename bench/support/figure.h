@@ -28,4 +28,9 @@ void ReportFigure(benchmark::State& state, const std::string& what, double figur
 // The median of a sample (0 for none).
 double Median(std::vector<double> values);
 
+// A benchmark's fixed count of runs: quick when VELMORA_BENCH_QUICK=1 (the
+// quick mode of scripts/bench.sh, for counts whose full run takes minutes),
+// else full.
+int Runs(int full, int quick);
+
 }  // namespace tq::bench

@@ -6,16 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/toolkit/fluidflood.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 3 ms (one core)";
 constexpr int kSide = 256;
 
 // Stone walls and floor around an open basin; inside, one cell in twelve
@@ -65,19 +67,23 @@ void BM_FloodOpenBasin(benchmark::State& state) {
   const tq::Array2D<tq::BlockData> dry = Basin();
   tq::Array2D<tq::BlockData> grid = dry;
   unsigned int filled = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     grid = dry;
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     const tq::FloodResult result = tq::Flood(grid, 0, {0, kSide - 1, kSide, kSide}, kSide / 2, kSide - 1);
     filled = 0;
     for (int x = 0; x < result.counts.width(); ++x) {
       for (int y = 0; y < result.counts.height(); ++y) filled += result.counts.at(x, y);
     }
     benchmark::DoNotOptimize(grid);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["filled"] = static_cast<double>(filled);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one flood, median", 1e3 * tq::bench::Median(times),
+                          {3.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_FloodOpenBasin)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 

@@ -4,16 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "support/figure.h"
 #include "tq/common/polygonloop.h"
 #include "tq/generator/shapes/smoothpolygon.h"
 
 namespace {
-
-constexpr const char* kTarget = "target: median <= 20 ms (one core)";
 
 tq::PolygonLoop WobblyLoop() {
   constexpr int kPoints = 256;
@@ -32,18 +32,22 @@ tq::PolygonLoop WobblyLoop() {
 void BM_RasteriseSmoothLoop(benchmark::State& state) {
   const tq::PolygonLoop loop = WobblyLoop();
   int full = 0;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const tq::RasterisedPolygon raster = tq::RasteriseSmooth(loop);
     full = 0;
     for (int i = 0; i < raster.width; ++i) {
       for (int j = 0; j < raster.height; ++j) full += raster.blocks.at(i, j).shape == tq::BlockShape::Full;
     }
     benchmark::DoNotOptimize(full);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   const tq::RasterisedPolygon raster = tq::RasteriseSmooth(loop);
   state.counters["cells"] = static_cast<double>(raster.width * raster.height);
   state.counters["full"] = static_cast<double>(full);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one loop, median", 1e3 * tq::bench::Median(times),
+                          {20.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_RasteriseSmoothLoop)->Unit(benchmark::kMillisecond)->Repetitions(9);
 

@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/generator/toolkit/templatestamp.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 1 ms (one core)";
 constexpr int kSide = 256;
 constexpr int kSize = 50;
 
@@ -98,15 +99,19 @@ void BM_StampTemplate50x50(benchmark::State& state) {
   tq::Array2D<tq::BlockData> grid(kSide, kSide, tq::BlockData());
   tq::Random random(7);
   std::size_t objects = 0;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     tq::StampOptions options;
     options.markGround = true;
     const tq::StampResult result = tq::StampTemplate(grid, random, &t, 128, 140, tq::StampMode::Normal, options);
     objects = result.objects.size();
     benchmark::DoNotOptimize(result.bounds);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["objects"] = static_cast<double>(objects);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one stamp, median", 1e3 * tq::bench::Median(times),
+                          {1.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_StampTemplate50x50)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 

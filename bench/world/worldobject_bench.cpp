@@ -7,12 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/component/effectable.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
@@ -97,9 +100,15 @@ void BM_WorldObjectUpdate2000(benchmark::State& state) {
   Populate(entities);
   // The layers are large: the system lives on the heap, as the core's does.
   auto system = std::make_unique<tq::WorldObjectSystem>();
-  for (auto _ : state) system->update(2, kFrame);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    system->update(2, kFrame);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
   entities.clear();
-  state.SetLabel("2,000 objects; ms per frame; target: <= 1 ms per frame median on one core");
+  tq::bench::ReportFigure(state, "2,000 objects, one frame, median", 1e3 * tq::bench::Median(times),
+                          {1.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_WorldObjectUpdate2000)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
@@ -125,7 +134,8 @@ void BM_WorldObjectCellQueries(benchmark::State& state) {
   benchmark::DoNotOptimize(answers);
   state.counters["allocations"] = static_cast<double>(allocations);
   std::printf("cell queries: %ld allocations (target: 0)\n", allocations);
-  state.SetLabel("65,536 cells x 8 queries; target: no allocation");
+  tq::bench::ReportFigure(state, "65,536 cells x 8 queries", static_cast<double>(allocations),
+                          {0.0, "allocations", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_WorldObjectCellQueries)->Unit(benchmark::kMillisecond);
 

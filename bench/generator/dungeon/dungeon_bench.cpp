@@ -6,28 +6,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "generator/support/dungeon_specs.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/toolkit/dungeonlayout.h"
 
 namespace {
 
-void RunLayouts(benchmark::State& state, const tq::test::DungeonLayoutCase& layout, const char* label) {
+// Without a target (0 ms) only the label is set.
+void RunLayouts(benchmark::State& state, const tq::test::DungeonLayoutCase& layout, const char* label,
+                double targetMs = 0.0) {
   const tq::DungeonSpec spec = tq::test::LayoutSpec(layout);
   std::uint32_t seed = 1;
   std::size_t rooms = 0;
   std::size_t layouts = 0;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     tq::Random random(seed++);
     tq::Dungeon dungeon = tq::GenerateDungeon(spec, random);
     rooms += dungeon.rooms.size();
     ++layouts;
     benchmark::DoNotOptimize(dungeon);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["rooms"] = layouts == 0 ? 0.0 : static_cast<double>(rooms) / static_cast<double>(layouts);
-  state.SetLabel(label);
+  if (targetMs > 0.0) {
+    tq::bench::ReportFigure(state, label, 1e3 * tq::bench::Median(times), {targetMs, "ms", tq::bench::Bound::AtMost});
+  } else {
+    state.SetLabel(label);
+  }
 }
 
 void BM_DungeonLayoutSmall(benchmark::State& state) {
@@ -36,7 +48,7 @@ void BM_DungeonLayoutSmall(benchmark::State& state) {
 BENCHMARK(BM_DungeonLayoutSmall)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 void BM_DungeonLayoutMedium(benchmark::State& state) {
-  RunLayouts(state, tq::test::kDungeonLayouts[2], "48 x 24, target: median <= 1 ms (one core)");
+  RunLayouts(state, tq::test::kDungeonLayouts[2], "48 x 24, one layout, median", 1.0);
 }
 BENCHMARK(BM_DungeonLayoutMedium)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 

@@ -5,11 +5,11 @@
 // iteration, outside the timing, so each one sees what the front would.
 // Targets on one core, median: decoration 8 ms, the passes plus the world
 // copy 15 ms, the whole region 50 ms; run with
-//   build/bench/bench_generator --benchmark_filter=Shared --benchmark_report_aggregates_only=true
-// and compare the median lines with the labels.
+//   scripts/bench.sh --filter=Shared
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/game/itemglobals.h"
 #include "tq/generator/framework/worldgenerator.h"
@@ -31,9 +32,10 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 977;
-constexpr const char* kDecorationTarget = "target: median <= 8 ms (one core)";
-constexpr const char* kPassesAndCopyTarget = "target: median <= 15 ms (one core)";
-constexpr const char* kWholeRegionTarget = "target: median <= 50 ms (one core)";
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void MakeTestRegion(tq::Region& region) {
   region.i = 1;
@@ -190,30 +192,38 @@ bool Generated(benchmark::State& state, const GeneratedTestRegion& region) {
   return false;
 }
 
+// The passes without a target of their own share that of the passes and
+// the world copy.
+constexpr const char* kSharedTarget = "no target of its own: within the 15 ms of the passes and the world copy";
+
 // One pass on what the generator and the passes before it left, the state
-// put back before each run.
+// put back before each run; targetMs 0 for a pass without a target of its own.
 template <typename Pass>
-void RunPass(benchmark::State& state, int passesBefore, Pass pass, const char* target) {
+void RunPass(benchmark::State& state, int passesBefore, Pass pass, double targetMs) {
   if (!CoreReady(state)) return;
   GeneratedTestRegion region(passesBefore);
   if (!Generated(state, region)) return;
   const tq::ScopedWorldGenItems items(&region.random());
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     region.restore();
     state.ResumeTiming();
+    const auto start = Clock::now();
     pass(region.generator());
     benchmark::ClobberMemory();
+    times.push_back(Seconds(start));
   }
-  state.SetLabel(target);
+  if (targetMs > 0.0) {
+    tq::bench::ReportFigure(state, "one pass, median", 1e3 * tq::bench::Median(times),
+                            {targetMs, "ms", tq::bench::Bound::AtMost});
+  } else {
+    state.SetLabel(kSharedTarget);
+  }
 }
 
-// The passes without a target of their own share that of the passes and
-// the world copy.
-constexpr const char* kPassTarget = "target: median <= 15 ms with the other passes and the world copy (one core)";
-
 void BM_SharedDecorateRegion(benchmark::State& state) {
-  RunPass(state, 0, [](tq::WorldGeneratorImpl& impl) { impl.decorateRegion(); }, kDecorationTarget);
+  RunPass(state, 0, [](tq::WorldGeneratorImpl& impl) { impl.decorateRegion(); }, 8.0);
 }
 BENCHMARK(BM_SharedDecorateRegion)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
@@ -223,17 +233,17 @@ BENCHMARK(BM_SharedDecorateRegion)->Unit(benchmark::kMillisecond)->Repetitions(9
 constexpr int kQuickPassIterations = 500;
 
 void BM_SharedAddRegionWOs(benchmark::State& state) {
-  RunPass(state, 1, [](tq::WorldGeneratorImpl& impl) { impl.addRegionWOs(); }, kPassTarget);
+  RunPass(state, 1, [](tq::WorldGeneratorImpl& impl) { impl.addRegionWOs(); }, 0.0);
 }
 BENCHMARK(BM_SharedAddRegionWOs)->Unit(benchmark::kMillisecond)->Iterations(kQuickPassIterations)->Repetitions(9);
 
 void BM_SharedPlaceMoonstones(benchmark::State& state) {
-  RunPass(state, 2, [](tq::WorldGeneratorImpl& impl) { impl.placeMoonstones(); }, kPassTarget);
+  RunPass(state, 2, [](tq::WorldGeneratorImpl& impl) { impl.placeMoonstones(); }, 0.0);
 }
 BENCHMARK(BM_SharedPlaceMoonstones)->Unit(benchmark::kMillisecond)->Iterations(kQuickPassIterations)->Repetitions(9);
 
 void BM_SharedBuildRegionBorder(benchmark::State& state) {
-  RunPass(state, 3, [](tq::WorldGeneratorImpl& impl) { impl.buildRegionBorder(); }, kPassTarget);
+  RunPass(state, 3, [](tq::WorldGeneratorImpl& impl) { impl.buildRegionBorder(); }, 0.0);
 }
 BENCHMARK(BM_SharedBuildRegionBorder)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
@@ -245,10 +255,12 @@ void BM_SharedPassesAndWorldCopy(benchmark::State& state) {
   tq::bench::BenchWorld target;
   target.world->region = &region.region();
   const tq::ScopedWorldGenItems items(&region.random());
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     region.restore();
     state.ResumeTiming();
+    const auto start = Clock::now();
     tq::WorldGeneratorImpl& impl = region.generator();
     RunPasses(impl, 4);
     for (int cx = 1; cx < target.world->chunksWide() - 1; ++cx) {
@@ -256,8 +268,10 @@ void BM_SharedPassesAndWorldCopy(benchmark::State& state) {
     }
     impl.populateWorld(target.world.get(), &target.fluid, &target.fire);
     benchmark::DoNotOptimize(target.world->getChunk(1, 1));
+    times.push_back(Seconds(start));
   }
-  state.SetLabel(kPassesAndCopyTarget);
+  tq::bench::ReportFigure(state, "the four passes and the copy, median", 1e3 * tq::bench::Median(times),
+                          {15.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_SharedPassesAndWorldCopy)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
@@ -270,11 +284,13 @@ void BM_SharedWholeTestRegion(benchmark::State& state) {
   const bool ownThread = state.range(0) != 0;
   tq::bench::BenchWorld target;
   bool generated = true;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     auto region = std::make_unique<tq::Region>();
     MakeTestRegion(*region);
     state.ResumeTiming();
+    const auto start = Clock::now();
     const auto generate = [&] {
       tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
       generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
@@ -285,13 +301,15 @@ void BM_SharedWholeTestRegion(benchmark::State& state) {
     } else {
       generate();
     }
+    times.push_back(Seconds(start));
     state.PauseTiming();
     target.world->region = nullptr;
     region.reset();
     state.ResumeTiming();
   }
   if (!generated) state.SkipWithError("the test region did not generate");
-  state.SetLabel(kWholeRegionTarget);
+  tq::bench::ReportFigure(state, "one region, median", 1e3 * tq::bench::Median(times),
+                          {50.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_SharedWholeTestRegion)
     ->ArgName("ownThread")

@@ -6,7 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "generator/support/test_region_generator.h"
+#include "support/figure.h"
 #include "tq/common/log.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -48,14 +52,18 @@ void BM_WorldCopy(benchmark::State& state) {
   world.region = &region;
   tq::FluidManager fluid;
   tq::FireManager fire;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     impl.populateWorld(&world, &fluid, &fire);
     benchmark::DoNotOptimize(world.getChunk(1, 1));
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   world.region = nullptr;
   tq::FreeWorldChunks();
   tq::gLogger = previous;
-  state.SetLabel("target: median <= 5 ms per region (one core)");
+  tq::bench::ReportFigure(state, "one region, median", 1e3 * tq::bench::Median(times),
+                          {5.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_WorldCopy)->Unit(benchmark::kMillisecond)->Repetitions(9);
 

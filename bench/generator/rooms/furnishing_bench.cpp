@@ -7,11 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/rooms/roomfurnishing.h"
 #include "tq/generator/framework/worldgenerator.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 0.5 ms per room (one core)";
 constexpr int kGridWidth = 48;
 constexpr int kGridHeight = 32;
 
@@ -89,6 +90,7 @@ void BM_FurnishRoom(benchmark::State& state) {
   const std::vector<RoomCase> rooms = Rooms();
   std::size_t next = 0;
   std::size_t objects = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     const RoomCase& room = rooms[next++ % rooms.size()];
@@ -104,13 +106,16 @@ void BM_FurnishRoom(benchmark::State& state) {
     request.floorFeatures = true;
     request.material = room.material;
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<tq::WorldObjectInfo> placed = tq::FurnishRoom(request, generator);
     objects += placed.size();
     benchmark::DoNotOptimize(placed.data());
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["objects_per_room"] =
       benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one room, median", 1e3 * tq::bench::Median(times),
+                          {0.5, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_FurnishRoom)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 

@@ -8,11 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/generator/rooms/castletower.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 2 ms (one core)";
 constexpr int kSide = 256;
 constexpr int kSeeds = 16;
 
@@ -86,6 +88,7 @@ void BM_CastleTowerBuild(benchmark::State& state) {
 
   std::uint32_t seed = 0;
   std::size_t rooms = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     generator.mBlocks = terrain;
@@ -97,12 +100,15 @@ void BM_CastleTowerBuild(benchmark::State& state) {
     ++seed;
     state.ResumeTiming();
 
+    const auto start = std::chrono::steady_clock::now();
     const auto built = tq::BuildCastleEntranceTower(generator, random, generator.mBlocks, kSide / 2, 90);
     rooms += built.size();
     benchmark::DoNotOptimize(built.data());
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["rooms"] = benchmark::Counter(static_cast<double>(rooms), benchmark::Counter::kAvgIterations);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one build, median", 1e3 * tq::bench::Median(times),
+                          {2.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_CastleTowerBuild)->Unit(benchmark::kMillisecond)->Repetitions(9);
 

@@ -8,16 +8,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/toolkit/placementsearch.h"
 #include "tq/world/blockdatabase.h"
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 1 ms (one core)";
 constexpr int kSide = 256;
 
 // Rolling ground between rows 80 and 170 (soil over stone, walls behind),
@@ -68,13 +70,17 @@ void BM_PositionSearchFloorWholeGrid(benchmark::State& state) {
   }
   const tq::Array2D<tq::BlockData> grid = Terrain();
   std::size_t found = 0;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const auto positions = tq::FindFloorPositions(grid, {0, kSide - 1, kSide, kSide}, false);
     found = positions.size();
     benchmark::DoNotOptimize(positions.data());
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["positions"] = static_cast<double>(found);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one search, median", 1e3 * tq::bench::Median(times),
+                          {1.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_PositionSearchFloorWholeGrid)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
@@ -85,14 +91,18 @@ void BM_PositionSearchObjectWholeGrid(benchmark::State& state) {
   }
   const tq::Array2D<tq::BlockData> grid = Terrain();
   std::size_t found = 0;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const auto positions =
         tq::FindPlacementPositions(grid, {0, kSide - 1, kSide, kSide}, true, 2, false, false, 0, -1, -1, 3, 3, 4);
     found = positions.size();
     benchmark::DoNotOptimize(positions.data());
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["positions"] = static_cast<double>(found);
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one search, median", 1e3 * tq::bench::Median(times),
+                          {1.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_PositionSearchObjectWholeGrid)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 

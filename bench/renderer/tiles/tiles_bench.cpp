@@ -3,10 +3,13 @@
 // Target: at most 250 us per fill.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/renderer/tiles/tileselection.h"
 #include "tq/system/core/core.h"
@@ -69,12 +72,17 @@ void BM_SubChunkLayerFill(benchmark::State& state) {
   const auto layer = static_cast<tq::TileRenderLayer>(state.range(0));
   const tq::WorldChunk* chunk = scene.bench.world->getChunk(1, 1);
   CountingContext ctx;
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const tq::TileSelector selector(scene.bench.world.get(), *tq::gCore->blockManager, scene.sprites);
     for (int pass = 0; pass < 4; ++pass) selector.buildSubChunkLayer(ctx, layer, chunk, 1, 1, 0, 0, pass);
     benchmark::DoNotOptimize(ctx.count);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["tiles_per_fill"] = static_cast<double>(ctx.count) / static_cast<double>(state.iterations());
+  tq::bench::ReportFigure(state, "one fill, median", 1e6 * tq::bench::Median(times),
+                          {250.0, "us", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_SubChunkLayerFill)
     ->ArgName("layer")

@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -20,6 +19,7 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "support/scene_bench.h"
 #include "tq/common/random/crandom.h"
 #include "tq/scene/region/events.h"
@@ -107,9 +107,10 @@ void BM_EventPumpBlockEvents(benchmark::State& state) {
     parity = 1 - parity;
   }
 
-  std::sort(passes.begin(), passes.end());
-  const double median = passes.empty() ? 0.0 : passes[passes.size() / 2];
+  const double median = tq::bench::Median(passes);
   state.counters["median_us"] = 1e6 * median;
+  tq::bench::ReportFigure(state, "one pass of 1,000 block events, median", 1e3 * median,
+                          {2.0, "ms", tq::bench::Bound::AtMost});
   // What the last pass asked for next: a sign that the events did their work.
   std::printf("Follow-ups of a pass: %d ClearBlock, %d SpawnItemBlock, %d SetFire, %d MineBlock\n",
               followUps[tq::EV_CLEAR_BLOCK], followUps[tq::EV_SPAWN_ITEM_BLOCK], followUps[tq::EV_SET_FIRE],

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -17,6 +16,7 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "support/scene_bench.h"
 #include "tq/common/random/crandom.h"
 #include "tq/scene/region/events.h"
@@ -92,9 +92,10 @@ void BM_ExplosionFireBlast(benchmark::State& state) {
   }
 
   stoneInfo.blastable = wasBlastable;
-  std::sort(runs.begin(), runs.end());
-  const double median = runs.empty() ? 0.0 : runs[runs.size() / 2];
+  const double median = tq::bench::Median(runs);
   state.counters["median_us"] = 1e6 * median;
+  tq::bench::ReportFigure(state, "the blast's two passes, median", 1e3 * median,
+                          {1.0, "ms", tq::bench::Bound::AtMost});
   // What the blast did: a sign that the stone was blastable and the passes worked.
   std::printf("ClearBlock events of the last blast's mining: %d\n", cleared);
   std::printf("Explosion, a radius-5 fire blast and its follow-up pass: median %.1f us (%s)\n", 1e6 * median,

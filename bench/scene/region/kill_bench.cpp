@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "support/scene_bench.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/data/resourceid.h"
@@ -81,9 +81,10 @@ void BM_KillEntityCreature(benchmark::State& state) {
 
   tq::gCore->graphicsSettings.enableParticles = particles;
   tq::SetMobInfoLookupForTests(nullptr);
-  std::sort(times.begin(), times.end());
-  const double median = times.empty() ? 0.0 : times[times.size() / 2];
+  const double median = tq::bench::Median(times);
   state.counters["median_us"] = 1e6 * median;
+  tq::bench::ReportFigure(state, "one KillEntity pass, median", 1e6 * median,
+                          {100.0, "us", tq::bench::Bound::AtMost});
   std::printf("KillEntity of a creature with its drops and gibs: median %.1f us (%s)\n", 1e6 * median, kTarget);
 }
 

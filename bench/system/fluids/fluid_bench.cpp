@@ -15,7 +15,6 @@
 // gives up after 512 updates here, the region never settles) at most 1 s.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <utility>
@@ -23,6 +22,7 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/gametypes.h"
 #include "tq/system/core/core.h"
@@ -171,12 +171,6 @@ class FluidScene {
   std::vector<unsigned char> mSink;
 };
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
-  return values[values.size() / 2];
-}
-
 void BM_FluidStep(benchmark::State& state) {
   FluidScene scene(static_cast<int>(state.range(0)));
   if (!scene.ready) {
@@ -201,11 +195,16 @@ void BM_FluidStep(benchmark::State& state) {
     }
     state.SetIterationTime(total / 1000.0 / kSteps);
   }
-  state.counters["median_ms"] = Median(stepMs);
+  const double median = tq::bench::Median(stepMs);
+  state.counters["median_ms"] = median;
   state.counters["awake_sub_chunks"] = awakeSum / static_cast<double>(stepMs.size());
   state.counters["burning_cells"] = burningSum / static_cast<double>(stepMs.size());
-  state.SetLabel(state.range(0) == 2 ? "fluid plus fire, target: <= 1.5 ms median on one core"
-                                     : "fluid plus fire, every sub-chunk awake, target: <= 6 ms");
+  if (state.range(0) == 2) {
+    tq::bench::ReportFigure(state, "fluid plus fire, one step, median", median, {1.5, "ms", tq::bench::Bound::AtMost});
+  } else {
+    tq::bench::ReportFigure(state, "fluid plus fire, every sub-chunk awake, one step, median", median,
+                            {6.0, "ms", tq::bench::Bound::AtMost});
+  }
 }
 BENCHMARK(BM_FluidStep)->ArgName("every")->Arg(2)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -215,16 +214,20 @@ void BM_FluidStabilise(benchmark::State& state) {
     state.SkipWithError("no default package core");
     return;
   }
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     scene.start();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     scene.bench.fluid.stabilise();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     scene.dropEvents();
     state.ResumeTiming();
   }
-  state.SetLabel("target: <= 1 s (512 updates: never settles)");
+  tq::bench::ReportFigure(state, "512 updates (never settles), median", tq::bench::Median(times),
+                          {1.0, "s", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_FluidStabilise)->Unit(benchmark::kMillisecond)->Iterations(3);
 

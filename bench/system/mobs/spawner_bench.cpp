@@ -3,9 +3,9 @@
 // next of the centre chunk's 256 sub-chunks (sky, surface and underground
 // alike), for a walking humanoid and for a medium flyer.
 //
-// Target: median <= 20 us per search on one core; run with
-//   build/bench/bench_system --benchmark_filter=FindSpawnPosition --benchmark_report_aggregates_only=true
-// and compare the median lines with the labels.
+// Target: at most 20 us per search on one core, the median over the
+// repetitions of their mean search; run with
+//   scripts/bench.sh --filter=FindSpawnPosition
 //
 // The spawner on the same region typed as a new forest (it then spawns while
 // it runs), with animals of the path and bandits: region entry (the NPCs and
@@ -14,12 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 #include <utility>
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
@@ -36,7 +39,9 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 20 us per search (one core)";
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One generated region for the whole run, the core's world while it is read.
 class SurfaceRegion {
@@ -83,6 +88,7 @@ void BM_FindSpawnPosition(benchmark::State& state, tq::MobType type, tq::MobSize
   tq::Random random(1);
   int next = 0;
   int found = 0;
+  const auto start = Clock::now();
   for (auto _ : state) {
     // Sub-chunks 16..31 on both axes: the centre chunk.
     const int sx = 16 + next % 16;
@@ -92,8 +98,13 @@ void BM_FindSpawnPosition(benchmark::State& state, tq::MobType type, tq::MobSize
     found += spot.found ? 1 : 0;
     benchmark::DoNotOptimize(spot);
   }
+  const double seconds = Seconds(start);
   state.counters["found"] = next > 0 ? static_cast<double>(found) / next : 0.0;
-  state.SetLabel(kTarget);
+  // Most searches end at once (sky, solid rock), so the median search says
+  // nothing of those that look: the figure is a repetition's mean over the
+  // rounds of sub-chunks, and the median is that of the repetitions.
+  tq::bench::ReportFigure(state, "one search, mean over the centre chunk", 1e6 * seconds / std::max(next, 1),
+                          {20.0, "us", tq::bench::Bound::AtMost});
 }
 
 // The region kept with its generator, which the spawner asks for requests.
@@ -149,15 +160,19 @@ void BM_RegionEntry(benchmark::State& state) {
   }
   unsigned seed = 1;
   std::size_t mobs = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     tq::MobSpawner& spawner = region.reset(seed++);
     state.ResumeTiming();
+    const auto start = Clock::now();
     spawner.spawnRegionEntities();
     mobs = spawner.mTrackedMobs.size();
+    times.push_back(Seconds(start));
   }
   state.counters["mobs"] = static_cast<double>(mobs);
-  state.SetLabel("target: median <= 50 ms per entry (one core)");
+  tq::bench::ReportFigure(state, "one entry, median", 1e3 * tq::bench::Median(times),
+                          {50.0, "ms", tq::bench::Bound::AtMost});
 }
 
 void BM_PeriodicPass(benchmark::State& state) {
@@ -167,6 +182,7 @@ void BM_PeriodicPass(benchmark::State& state) {
     return;
   }
   unsigned seed = 1;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     tq::MobSpawner& spawner = region.reset(seed++);
@@ -174,9 +190,12 @@ void BM_PeriodicPass(benchmark::State& state) {
     // Twenty blocks on, so that the pass finds room.
     spawner.setPlayerPosition({region.bench.world->spawnX + 20.5, region.bench.world->spawnY + 1.0});
     state.ResumeTiming();
+    const auto start = Clock::now();
     spawner.spawnPass(false);
+    times.push_back(Seconds(start));
   }
-  state.SetLabel("target: median <= 2 ms per pass (one core)");
+  tq::bench::ReportFigure(state, "one pass, median", 1e3 * tq::bench::Median(times),
+                          {2.0, "ms", tq::bench::Bound::AtMost});
 }
 
 BENCHMARK(BM_RegionEntry)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(9);
