@@ -45,6 +45,10 @@ TEST(LightStep, FactorsOfTurnSlopeAndFalloff) {
       {"right angle pays 3", 200, 1, 0, 32, 0, -1, 200 - 96},
       {"reversal pays 6", 200, 1, 0, 32, -1, 0, 200 - 192},
       {"object light behind a wall", 255, 0, 0, 48, 1, 0, 207},
+      // 20 x 1.4 x 0.75 falls just below 21 in doubles: dim light loses 20,
+      // bright light 21.
+      {"loss just below a whole number, dim", 21, 0, 0, 20, -1, 1, 1},
+      {"loss just below a whole number, bright", 255, 0, 0, 20, -1, 1, 234},
       {"blocking cell", 255, 0, 0, 255, 1, 0, 0},
       {"clear cell passes light unchanged", 137, 1, 1, 0, -1, -1, 137},
       {"below one gives nothing", 20, 0, 0, 32, 1, 0, 0},
