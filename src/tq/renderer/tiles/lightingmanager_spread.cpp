@@ -152,27 +152,25 @@ const NeighbourTable& Neighbours() {
 // One bit per cell of a sub-chunk: bit lx of row ly.
 using RowMask = std::array<std::uint16_t, 16>;
 
+// The cells of a sub-chunk whose byte is set.
+RowMask MaskOf(const std::uint8_t* bytes) {
+  RowMask mask{};
+  for (int r = 0; r < 16; ++r) {
+    unsigned row = 0;
+    for (int c = 0; c < 16; ++c) row |= (bytes[r * 16 + c] != 0 ? 1u : 0u) << c;
+    mask[r] = static_cast<std::uint16_t>(row);
+  }
+  return mask;
+}
+
 // Runs up to kMaxWaves waves over one layer of a sub-chunk; the marked cells
-// are the first wave. With flags (border layers), an updated cell is no
-// longer seeded and a committed edge cell marks its side outgoing. Whether
-// any cell took more light. The marks are kept in row masks meanwhile (the
-// cells' own are all clear again by the end).
-bool RunWaves(LightCell* cells, const std::uint8_t* falloff, const std::uint8_t* source, LightSubChunk* flags) {
+// are the first wave (the cells' own marks are left clear). With flags
+// (border layers), an updated cell is no longer seeded and a committed edge
+// cell marks its side outgoing. Whether any cell took more light.
+bool RunWaves(LightCell* cells, const std::uint8_t* falloff, const RowMask& sources, RowMask marked,
+              LightSubChunk* flags) {
   const LossTable& t = Losses();
   const NeighbourTable& nb = Neighbours();
-  RowMask marked{};
-  RowMask sources{};
-  bool anyMarked = false;
-  for (int i = 0; i < 256; ++i) {
-    const auto bit = static_cast<std::uint16_t>(1u << (i & 15));
-    if (cells[i].marked) {
-      marked[i >> 4] |= bit;
-      cells[i].marked = false;
-      anyMarked = true;
-    }
-    if (source[i]) sources[i >> 4] |= bit;
-  }
-  if (!anyMarked) return false;
   // A wave's results, committed once every cell of the wave is done.
   std::uint8_t taken[256];
   std::int16_t takenLight[256];
@@ -258,12 +256,10 @@ bool ComputeInternal(LightChunk& chunk, int sx, int sy) {
   std::copy(cells, cells + 256, before.begin());
   for (int i = 0; i < 256; ++i) {
     cells[i] = LightCell{};
-    if (source[i]) {
-      cells[i].light = 255;
-      cells[i].marked = true;
-    }
+    if (source[i]) cells[i].light = 255;
   }
-  RunWaves(cells, chunk.falloff.data() + base, source, nullptr);
+  const RowMask sources = MaskOf(source);
+  RunWaves(cells, chunk.falloff.data() + base, sources, sources, nullptr);
   return AnyDiffers(cells, before);
 }
 
@@ -379,9 +375,17 @@ bool PropagateBorder(LightChunk& chunk, int sx, int sy, BorderDirection d) {
   const int di = static_cast<int>(d);
   if (!flags.propagate[di]) return false;
   const int base = SubChunkBase(sx, sy);
+  LightCell* cells = chunk.border[di].data() + base;
+  RowMask marked{};
+  for (int i = 0; i < 256; ++i) {
+    if (!cells[i].marked) continue;
+    marked[i >> 4] = static_cast<std::uint16_t>(marked[i >> 4] | 1u << (i & 15));
+    cells[i].marked = false;
+  }
   // A wave only ever raises light, so the layer changed exactly when a wave
   // took any cell.
-  const bool changed = RunWaves(chunk.border[di].data() + base, chunk.falloff.data() + base, chunk.source.data() + base, &flags);
+  const bool changed =
+      RunWaves(cells, chunk.falloff.data() + base, MaskOf(chunk.source.data() + base), marked, &flags);
   flags.propagate[di] = false;
   return changed;
 }
