@@ -31,6 +31,7 @@
 namespace tq {
 
 class Dictionary;
+enum class MusicTag : int;
 class Overworld;
 class RegionScene;
 struct SerialisedItem;
@@ -43,6 +44,12 @@ inline constexpr int MajorSerialisationVersion = 1;
 // has at most a few dozen, so a larger count is a damaged file and is refused
 // before anything is allocated for it.
 inline constexpr int kMaxSavedRegions = 4096;
+
+// The music tags that fit the region for the player's character: by its
+// type (with its snow and custom kind), elemental once more for the
+// elemental start's character, and last whether the region's music forces
+// its way in or waits for the track playing to end.
+std::vector<MusicTag> RegionMusicTags(const Region& region, int character);
 
 class Game : public GameServices, public EventStreamer {
  public:
@@ -74,6 +81,7 @@ class Game : public GameServices, public EventStreamer {
   void markCurrentRegionSavedItems(int key) override;
   void eraseCurrentRegionSavedItem(int key) override;
   void setRegionsChanged() override;
+  void markRegionEntered() override { mRegionEntered = true; }
 
   void saveInventory(EntityID entity, std::ostream& out) override;
   std::map<int, EntityID> loadInventory(EntityID entity, std::istream& in, EventStreamer& streamer) override;
@@ -95,6 +103,10 @@ class Game : public GameServices, public EventStreamer {
   void loadSaveHeader();
   // Raises the loading thread's stop flag and waits for it.
   void stopLoadingThread();
+  // "lastSaved": the time now in whole seconds since 1970-01-01 UTC.
+  static std::string SaveTimestamp();
+  // The header's "regions": every region's spec in index order.
+  void writeRegionSpecs();
 
   // ---- the region's music ----
   // Tells the music manager the tags that fit the current region.
@@ -162,6 +174,10 @@ class Game : public GameServices, public EventStreamer {
   std::vector<RegionWOItem> mStartingItems;
 
  private:
+  // The first free name for the seed's save file in the saves folder (made
+  // when missing); false when the folder cannot be made.
+  bool chooseSavePath();
+
   GameServices* mPrevious = nullptr;
   double mWalkedRemainder = 0.0;  // distance short of the next whole block
 };
