@@ -2,7 +2,8 @@
 // The region state, editor and plan files of the save file and the player's
 // state file. The region files work fills these in; until then nothing is
 // written or read (listed in core_systems.cpp with the other calls not built
-// yet).
+// yet). Like every writer of the save file, they write it holding
+// mSaveFilesMutex (see game_save.cpp).
 
 #include "tq/game/game.h"
 
