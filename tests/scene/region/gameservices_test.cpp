@@ -37,10 +37,10 @@ TEST(GameServicesSeam, TheFreeCallsAnswerThroughTheRunningGameAndOnlyWhileItRuns
     game.addRegion(RegionType::Test, 11u, "First");
     game.addRegion(RegionType::Beach, 22u, "Second");
     game.current = 1;
-    game.props.characterId = 132;
-    game.props.mode = GameMode::Freeplay;
-    game.gameSeed.number = 99;
-    game.gameSeed.addModifier(3);
+    game.props.seed.character = 132;
+    game.props.seed.mode = GameMode::Freeplay;
+    game.props.seed.number = 99;
+    game.props.seed.addModifier(3);
     game.contract = true;
 
     const GameState state = CurrentGameState();
