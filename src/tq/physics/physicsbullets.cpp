@@ -174,16 +174,17 @@ bool PhysicsSystem::hitTestBullet(Bullet& bullet, const sf::Vector2f& p0, const 
     mBodyWorld->QueryAABB(&inside, box);
   }
   const bool startedInside = inside.mHit;
+  // The hitbox ray (not needed from inside one) and the block ray share
+  // one walk of the tree.
+  CollidableWorldCallback blocks(this);
+  b2RayCastCallback* const rays[] = {&blocks, &hitboxes};
+  CastRays(mBodyWorld.get(), std::span(rays, startedInside ? 1 : 2), from, to);
   EntityID hitEntity = InvalidID;
   if (startedInside) {
     hitEntity = inside.mHitEntity;
-  } else {
-    CastRay(mBodyWorld.get(), hitboxes, from, to);
-    if (hitboxes.mHit) hitEntity = hitboxes.mHitEntity;
+  } else if (hitboxes.mHit) {
+    hitEntity = hitboxes.mHitEntity;
   }
-
-  CollidableWorldCallback blocks(this);
-  CastRay(mBodyWorld.get(), blocks, from, to);
 
   if (hitEntity != InvalidID) {
     // A shot that starts inside a hitbox hits it whatever lies ahead.
