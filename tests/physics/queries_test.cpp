@@ -20,6 +20,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/worldobject.h"
 #include "tq/physics/box2dcompat.h"
+#include "tq/physics/fixturereach.h"
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
@@ -541,6 +542,75 @@ TEST_F(QueriesTest, SharedRaysShowEachCallbackWhatItsOwnRayShows) {
   CastRays(&box2d(), one, {300.5f, 300.5f}, {300.5f, 300.5f});
   CastRays(nullptr, one, {300.5f, 300.5f}, {304.5f, 300.5f});
   EXPECT_TRUE(none.entries.empty()) << "zero length or no world";
+}
+
+TEST_F(QueriesTest, AReachMarksEveryLeafItsCallbackMayAcceptAndNothingElse) {
+  clutter();
+  const CollidableWorldCallback world(&physics());
+  const CollidableWorldCallback hitboxes = hitboxCallback();
+  // Whatever a callback takes passes its cheap test.
+  for (b2Body* body = box2d().GetBodyList(); body != nullptr; body = body->GetNext()) {
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      for (const CollidableWorldCallback* layer : {&world, &hitboxes}) {
+        CollidableWorldCallback query = *layer;
+        CollidableWorldCallback ray = *layer;
+        const bool taken = !query.ReportFixture(f) || ray.ReportFixture(f, {0.0f, 0.0f}, {0.0f, 1.0f}, 0.5f) >= 0.0f;
+        EXPECT_TRUE(!taken || layer->mayAccept(f)) << FixtureKindValue(f);
+      }
+    }
+  }
+
+  // The region cuts through the crowd; its upper corner is empty.
+  b2AABB region;
+  region.lowerBound.Set(298.0f, 298.0f);
+  region.upperBound.Set(314.0f, 314.0f);
+  const CollidableWorldCallback* layers[] = {&world, &hitboxes};
+  FixtureReach reach;
+  EXPECT_EQ(reach.touching(region), 0xFFu) << "nothing taken";
+  reach.take(box2d(), layers, region);
+  ASSERT_TRUE(reach.taken());
+
+  // Every leaf a layer may accept, by the tree's own query.
+  struct Leaves : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+      found.push_back(fixture);
+      return true;
+    }
+  };
+  std::uint32_t state = 7u;
+  auto next = [&state](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  int empty = 0;
+  for (int i = 0; i < 600; ++i) {
+    b2AABB box;
+    box.lowerBound.Set(next(298.0f, 313.0f), next(298.0f, 313.0f));
+    box.upperBound = box.lowerBound + b2Vec2(next(0.0f, 1.0f), next(0.0f, 1.0f));
+    Leaves leaves;
+    box2d().QueryAABB(&leaves, box);
+    unsigned expected = 0;
+    for (b2Fixture* f : leaves.found) {
+      if (world.mayAccept(f)) expected |= 1u;
+      if (hitboxes.mayAccept(f)) expected |= 2u;
+    }
+    const unsigned found = reach.touching(box);
+    EXPECT_EQ(found & expected, expected) << box.lowerBound.x << ", " << box.lowerBound.y;
+    if (found == 0) ++empty;
+  }
+  EXPECT_GT(empty, 60) << "open space is seen as open";
+  b2AABB open;
+  open.lowerBound.Set(311.5f, 311.5f);
+  open.upperBound.Set(313.5f, 313.5f);
+  EXPECT_EQ(reach.touching(open), 0u);
+
+  // Outside the region anything may be there.
+  b2AABB across = open;
+  across.upperBound.x = 314.5f;
+  EXPECT_EQ(reach.touching(across), 0xFFu);
+  reach.drop();
+  EXPECT_EQ(reach.touching(open), 0xFFu);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr std::uint16_t kStaticObjectHitCategory = 0x0080;
 
 bool IsWorldFixture(b2Fixture* fixture) { return (fixture->GetFilterData().categoryBits & kWorldCategories) != 0; }
 
+bool IsHitboxKind(FixtureKind kind) { return kind == FixtureKind::Hitbox || kind == FixtureKind::HitboxPassive; }
+
 bool IsPassableKind(FixtureKind kind) {
   return kind == FixtureKind::BlockPlatform || kind == FixtureKind::Ladder || kind == FixtureKind::Cobweb ||
          kind == FixtureKind::UncollidableButMineable;
@@ -154,13 +156,17 @@ bool CollidableWorldCallback::accepts(b2Fixture* fixture, bool ray) {
     }
     return true;
   }
-  if (!mCollideHitboxes || (kind != FixtureKind::Hitbox && kind != FixtureKind::HitboxPassive)) return false;
+  if (!mCollideHitboxes || !IsHitboxKind(kind)) return false;
   const Physics* physics = OwnerPhysics(fixture, owner);
   if (physics == nullptr || physics->id == InvalidComponentID || !physics->enabled) return false;
   if (owner == mIgnore || physics->opened) return false;
   if (physics->frozen && fixture->GetFilterData().categoryBits == kStaticObjectHitCategory) return false;
   mHitEntity = owner;
   return true;
+}
+
+bool CollidableWorldCallback::mayAccept(b2Fixture* fixture) const {
+  return (mCollideWorld && IsWorldFixture(fixture)) || (mCollideHitboxes && IsHitboxKind(FixtureKindOf(fixture)));
 }
 
 bool CollidableWorldCallback::ReportFixture(b2Fixture* fixture) {

@@ -35,6 +35,9 @@ class CollidableWorldCallback : public b2QueryCallback, public b2RayCastCallback
   bool ReportFixture(b2Fixture* fixture) override;
   // Ray: the fraction when accepted (Box2D clips the ray to it), -1 to pass.
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
+  // Passed by every fixture either form may accept: the fixture's kind and
+  // category only, before its owner and state are looked at.
+  bool mayAccept(b2Fixture* fixture) const;
 
   b2Fixture* mFixture = nullptr;
   b2Vec2 mPoint{0.0f, 0.0f};
