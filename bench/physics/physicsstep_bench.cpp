@@ -4,7 +4,13 @@
 // system (phases 0, 1 and 2 of a frame that takes exactly one step), against
 // a bare Box2D step of a copy of the same bodies made in the same run. The
 // bodies are kicked sideways every second so that they keep moving.
-// A second run keeps a full array of 512 bullets flying on the system side.
+// A second run keeps a full array of 512 bullets flying. The system flies
+// them as records it moves four times a step, testing each sub-step with
+// rays and box queries against hitboxes and blocks. The bare side gets what
+// a bare Box2D game would do for the same shots: one b2World::RayCast per
+// shot per step along the motion the system's shot made in that step,
+// keeping the nearest solid (not sensor) fixture. Both sides are timed with
+// their bullets and compared as system / bare.
 // Run with
 //   build/bench/bench_physics --benchmark_filter=PhysicsStep
 
@@ -13,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -23,6 +30,7 @@
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/component/animal.h"
 #include "tq/component/compositedriver.h"
@@ -36,10 +44,9 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: system step <= 1.5 x bare Box2D step";
-// The bare side flies no bullets, so their ray tests have no counterpart
-// there: a full array is held to a share of the frame instead.
-constexpr const char* kBulletTarget = "target: <= 4000 us, a quarter of a 60 Hz frame";
+// Targets on system step / bare step, without and with the bullets.
+constexpr double kTargetRatio = 1.5;
+constexpr double kBulletTargetRatio = 1.8;
 constexpr int kBodies = 100;
 constexpr double kStep = 1.0 / 30.0;
 
@@ -180,6 +187,57 @@ void KeepBulletsFull(tq::Random& random) {
   }
 }
 
+// The bare counterpart of the system's bullets: the segment each shot moved
+// along in the system's step, cast once through the bare world.
+class BareBullets {
+ public:
+  void before(const tq::PhysicsSystem& system) {
+    mFrom.clear();
+    for (int i = 0; i < system.mBulletCount; ++i) mFrom.push_back(system.mBullets[static_cast<std::size_t>(i)].position);
+  }
+  // The records keep their places through the step: KeepBulletsFull has
+  // dropped the dying ones, and a record goes a second after its shot ends.
+  void after(const tq::PhysicsSystem& system) {
+    mRays.clear();
+    const int n = std::min(system.mBulletCount, static_cast<int>(mFrom.size()));
+    for (int i = 0; i < n; ++i) {
+      const sf::Vector2<double>& to = system.mBullets[static_cast<std::size_t>(i)].position;
+      const b2Vec2 a(static_cast<float>(mFrom[static_cast<std::size_t>(i)].x),
+                     static_cast<float>(mFrom[static_cast<std::size_t>(i)].y));
+      const b2Vec2 b(static_cast<float>(to.x), static_cast<float>(to.y));
+      if (b2DistanceSquared(a, b) > 0.0f) mRays.push_back({a, b});
+    }
+  }
+  // The timed part.
+  void cast(const b2World& world) {
+    for (const Ray& ray : mRays) {
+      NearestSolid nearest;
+      world.RayCast(&nearest, ray.from, ray.to);
+      mHits += nearest.fixture != nullptr ? 1 : 0;
+    }
+  }
+  std::size_t rays() const { return mRays.size(); }
+  long hits() const { return mHits; }
+
+ private:
+  class NearestSolid : public b2RayCastCallback {
+   public:
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+      if (f->IsSensor()) return -1.0f;
+      fixture = f;
+      return fraction;
+    }
+    b2Fixture* fixture = nullptr;
+  };
+  struct Ray {
+    b2Vec2 from;
+    b2Vec2 to;
+  };
+  std::vector<sf::Vector2<double>> mFrom;
+  std::vector<Ray> mRays;
+  long mHits = 0;
+};
+
 // One frame that takes exactly one fixed step.
 void SystemStep() {
   tq::PhysicsSystem& system = *tq::gCore->physicsSystem;
@@ -232,7 +290,7 @@ int DynamicBodies(b2World& world) {
 }
 
 // The busy region's step against the bare Box2D step; withBullets keeps a
-// full bullet array flying on the system side (the bare side has none).
+// full bullet array flying (the bare side casts their rays).
 void RunBusyRegion(benchmark::State& state, bool withBullets) {
   if (!tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
@@ -264,6 +322,8 @@ void RunBusyRegion(benchmark::State& state, bool withBullets) {
   tq::Random kicks(7);
   tq::Random bareKicks(7);
   tq::Random shots(13);
+  BareBullets bareBullets;
+  double bareRays = 0.0;
   std::int64_t n = 0;
   for (auto _ : state) {
     if (n % 30 == 0) {
@@ -272,13 +332,19 @@ void RunBusyRegion(benchmark::State& state, bool withBullets) {
     }
     humanoids.drive(n);
     ++n;
-    if (withBullets) KeepBulletsFull(shots);
+    if (withBullets) {
+      KeepBulletsFull(shots);
+      bareBullets.before(system);
+    }
     const auto t0 = Clock::now();
     SystemStep();
     const auto t1 = Clock::now();
     humanoids.mirror();
+    if (withBullets) bareBullets.after(system);
+    bareRays += static_cast<double>(bareBullets.rays());
     const auto t2 = Clock::now();
     bare->Step(static_cast<float>(kStep), velocity, position);
+    if (withBullets) bareBullets.cast(*bare);
     const auto t3 = Clock::now();
     const double s = std::chrono::duration<double>(t1 - t0).count();
     systemSeconds += s;
@@ -293,11 +359,19 @@ void RunBusyRegion(benchmark::State& state, bool withBullets) {
   state.counters["bare_contacts"] = bare->GetContactCount();
   if (withBullets) {
     state.counters["bullets"] = system.mBulletCount;
-    std::printf("physics step with %d bullets: %.1f us a step (%s); %.3f x the bare Box2D step\n",
-                tq::PhysicsSystem::kMaxBullets, 1e6 * systemSeconds / static_cast<double>(state.iterations()),
-                kBulletTarget, ratio);
+    state.counters["bare_rays"] = bareRays / static_cast<double>(state.iterations());
+    state.counters["bare_ray_hits"] = static_cast<double>(bareBullets.hits());
+    std::printf(
+        "physics step with %d bullets: %.1f us a step; %.3f x the bare Box2D step with a ray per shot "
+        "(target: <= %.1f x)\n",
+        tq::PhysicsSystem::kMaxBullets, 1e6 * systemSeconds / static_cast<double>(state.iterations()), ratio,
+        kBulletTargetRatio);
+    tq::bench::ReportFigure(state, "512 bullets, system step / bare step with their rays", ratio,
+                            {kBulletTargetRatio, "x", tq::bench::Bound::AtMost});
   } else {
-    std::printf("physics step: %.3f x the bare Box2D step (%s)\n", ratio, kTarget);
+    std::printf("physics step: %.3f x the bare Box2D step (target: <= %.1f x)\n", ratio, kTargetRatio);
+    tq::bench::ReportFigure(state, "busy region, system step / bare step", ratio,
+                            {kTargetRatio, "x", tq::bench::Bound::AtMost});
   }
 }
 

@@ -399,6 +399,95 @@ TEST_F(BulletsTest, ShotsStopAtTheFirstFluidCellExceptPiercingOnes) {
   EXPECT_NEAR(piercing.position.x, 315.5, 1e-4);
 }
 
+TEST_F(BulletsTest, AVolleyMeetsWhatEachOfItsShotsMeetsAlone) {
+  // A crowd around (320, 400): stone cells, hitboxes on static bodies (so
+  // that the fixed steps leave them where they are), one of them the
+  // shooter's, and a block fixture with no cell.
+  for (int i = 0; i < 14; ++i) setCell(312 + (i * 7) % 17, 393 + (i * 5) % 15, blocks.id("stone"));
+  physics().buildStaticWorld();
+  const b2Vec2 targets[] = {{318.3f, 401.1f}, {319.1f, 401.6f}, {323.7f, 397.2f}, {316.2f, 404.8f}};
+  std::vector<EntityID> ids;
+  for (const b2Vec2& at : targets) {
+    Entity& e = target(at, 0.8f, 0.6f, PHYSICS_KIND_OBJECT, true);
+    e.get<Physics>().body->SetType(b2_staticBody);
+    ids.push_back(e.id);
+  }
+  cellLessWall({325.5f, 402.5f});
+
+  // Sixteen directions (the axes exactly) from three places, one inside a
+  // hitbox, at one and three blocks a sub-step; every third shot is the
+  // first target's.
+  struct Shot {
+    double x, y;
+    float vx, vy;
+    EntityID owner;
+  };
+  std::vector<Shot> shots;
+  const sf::Vector2<double> from[] = {{320.5, 400.5}, {318.3, 401.1}, {314.25, 398.75}};
+  for (int d = 0; d < 16; ++d) {
+    const double angle = d * 6.283185307179586 / 16.0;
+    float c = static_cast<float>(std::cos(angle));
+    float sn = static_cast<float>(std::sin(angle));
+    if (d % 4 == 0) {
+      c = std::round(c);
+      sn = std::round(sn);
+    }
+    for (std::size_t k = 0; k < std::size(from); ++k) {
+      const float speed = (d + static_cast<int>(k)) % 2 == 0 ? kBlockPerStep : 3.0f * kBlockPerStep;
+      const EntityID owner = shots.size() % 3 == 0 ? ids[0] : EntityID(900);
+      shots.push_back({from[k].x, from[k].y, speed * c, speed * sn, owner});
+    }
+  }
+
+  // What each shot met: its record after four fixed steps and its hits.
+  struct Met {
+    bool dying = false;
+    sf::Vector2<double> position;
+    std::vector<double> hits;  // kind, then the event's entity or cell and point
+    bool operator==(const Met&) const = default;
+  };
+  auto fly = [&](std::size_t first, std::size_t count) {
+    physics().mBulletCount = 0;
+    VisitPostedEvents(physics(), [](int, int, const void*) {});
+    for (std::size_t i = first; i < first + count; ++i) {
+      const Shot& shot = shots[i];
+      physics().spawnBullet(kFire, shot.owner, 1.0f, EntityID(static_cast<unsigned>(1000 + i)), shot.x, shot.y,
+                            shot.vx, shot.vy, 0.0f);
+    }
+    for (int step = 0; step < 4; ++step) frame(PhysicsSystem::kFixedStep);
+    std::vector<Met> met(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Bullet& b = physics().mBullets[i];
+      met[i].dying = b.dying;
+      met[i].position = b.position;
+    }
+    auto hitsOf = [&](EntityID sourceItem) -> std::vector<double>& { return met[sourceItem.value - 1000 - first].hits; };
+    VisitPostedEvents(physics(), [&](int kind, int, const void* record) {
+      if (kind == EvBulletEntityCollision::kKind) {
+        const auto& e = *static_cast<const EvBulletEntityCollision*>(record);
+        std::vector<double>& hits = hitsOf(e.sourceItem);
+        hits.insert(hits.end(), {1.0, static_cast<double>(e.entity.value), e.x, e.y});
+      } else if (kind == EvBulletWorldCollision::kKind) {
+        const auto& e = *static_cast<const EvBulletWorldCollision*>(record);
+        std::vector<double>& hits = hitsOf(e.sourceItem);
+        hits.insert(hits.end(), {2.0, static_cast<double>(e.x), static_cast<double>(e.y), e.dx, e.dy});
+      }
+    });
+    return met;
+  };
+
+  const std::vector<Met> volley = fly(0, shots.size());
+  int hits = 0;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "shot " << i);
+    const std::vector<Met> alone = fly(i, 1);
+    EXPECT_EQ(volley[i], alone[0]);
+    hits += alone[0].hits.empty() ? 0 : 1;
+  }
+  EXPECT_GT(hits, 16) << "the crowd was met";
+  EXPECT_LT(hits, static_cast<int>(shots.size())) << "and some shots flew clear";
+}
+
 TEST_F(BulletsTest, TheFixedStepMovesShotsFourSubStepsPerStep) {
   Bullet& b = shoot(300.5, 420.5, kBlockPerStep, 0.0f);
   frame(PhysicsSystem::kFixedStep);

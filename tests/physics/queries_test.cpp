@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/worldobject.h"
 #include "tq/physics/box2dcompat.h"
+#include "tq/physics/fixturereach.h"
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
@@ -119,6 +121,67 @@ class QueriesTest : public PhysicsWorldTest {
     p.shieldFixture = list[0];
     return e;
   }
+  // A crowd over 296..310 on both axes, the same every time: blocks,
+  // creatures overlapping each other and the blocks, a humanoid, a ladder,
+  // a door and a plain sensor.
+  void clutter() {
+    std::uint32_t state = 12345u;
+    auto next = [&state](float lo, float hi) {
+      state = state * 1664525u + 1013904223u;
+      return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 40; ++i) {
+      const float x = std::floor(next(296.0f, 310.0f));
+      block(K::BlockFull, {x + 0.5f, std::floor(next(296.0f, 310.0f)) + 0.5f});
+    }
+    for (int i = 0; i < 12; ++i) {
+      const b2Vec2 at(next(297.2f, 308.8f), next(297.2f, 308.8f));
+      bodyEntity(PHYSICS_KIND_CREATURE, at, {{K::Hitbox, next(0.3f, 1.2f), next(0.3f, 1.2f)}});
+    }
+    humanoid({303.0f, 303.0f});
+    block(K::Ladder, {300.5f, 305.5f});
+    bodyEntity(PHYSICS_KIND_OBJECT, {305.5f, 299.5f}, {worldFixture(K::BlockFull)}, true);
+    BoxSpec sensor{K::Sensor, 1.0f, 1.0f};
+    sensor.sensor = true;
+    makeBody(InvalidID, b2_staticBody, {302.5f, 307.5f}, {sensor});
+  }
+  // Hitboxes only, as a bullet tests them.
+  CollidableWorldCallback hitboxCallback() {
+    CollidableWorldCallback callback(&physics());
+    callback.mCollideWorld = false;
+    callback.mCollideHitboxes = true;
+    return callback;
+  }
+};
+
+// Everything a ray reported, in order, answered as told.
+class RayLog : public b2RayCastCallback {
+ public:
+  enum class Answer { Clip, GoOn, StopAtFirst, PassSensors };
+  struct Entry {
+    b2Fixture* fixture;
+    float x, y, nx, ny, fraction;
+    bool operator==(const Entry&) const = default;
+  };
+  explicit RayLog(Answer answer) : mAnswer(answer) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    entries.push_back({fixture, point.x, point.y, normal.x, normal.y, fraction});
+    switch (mAnswer) {
+      case Answer::GoOn:
+        return 1.0f;
+      case Answer::StopAtFirst:
+        return 0.0f;
+      case Answer::PassSensors:
+        return fixture->IsSensor() ? -1.0f : fraction;
+      case Answer::Clip:
+        break;
+    }
+    return fraction;
+  }
+  std::vector<Entry> entries;
+
+ private:
+  Answer mAnswer;
 };
 
 std::vector<EntityID> Ids(const PhysicsSystem::EntityList& list) { return {list.begin(), list.end()}; }
@@ -420,6 +483,134 @@ TEST_F(QueriesTest, RagdollBoundsCoverTorsoAndHeadGrown) {
   p.init = false;
   EXPECT_EQ(GetRagdollBounds(id).halfHeight, 0.0) << "not initialised";
   EXPECT_EQ(GetRagdollBounds(InvalidID).halfHeight, 0.0);
+}
+
+TEST_F(QueriesTest, SharedRaysShowEachCallbackWhatItsOwnRayShows) {
+  clutter();
+  using A = RayLog::Answer;
+  // Five answers: more than one walk's worth of rays.
+  const A answers[] = {A::Clip, A::GoOn, A::StopAtFirst, A::PassSensors, A::Clip};
+  static_assert(std::size(answers) > kMaxSharedRays);
+  std::uint32_t state = 99u;
+  auto next = [&state](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  int reported = 0;
+  for (int i = 0; i < 400; ++i) {
+    b2Vec2 from(next(295.0f, 311.0f), next(295.0f, 311.0f));
+    b2Vec2 to(next(295.0f, 311.0f), next(295.0f, 311.0f));
+    // Some rays run along block faces and through their corners.
+    if (i % 5 == 0) from.y = to.y = std::floor(from.y);
+    if (i % 7 == 0) to = from + b2Vec2(3.0f, 3.0f);
+    SCOPED_TRACE(testing::Message() << from.x << ", " << from.y << " -> " << to.x << ", " << to.y);
+
+    std::vector<RayLog> alone, shared;
+    for (A answer : answers) {
+      alone.emplace_back(answer);
+      shared.emplace_back(answer);
+    }
+    std::vector<b2RayCastCallback*> callbacks;
+    for (RayLog& log : alone) CastRay(&box2d(), log, from, to);
+    for (RayLog& log : shared) callbacks.push_back(&log);
+    CastRays(&box2d(), callbacks, from, to);
+    for (std::size_t k = 0; k < alone.size(); ++k) {
+      EXPECT_EQ(shared[k].entries, alone[k].entries) << "answer " << k;
+      reported += static_cast<int>(alone[k].entries.size());
+    }
+
+    // The bullets' pair: blocks and hitboxes.
+    CollidableWorldCallback blocksAlone(&physics()), blocksShared(&physics());
+    CollidableWorldCallback hitboxesAlone = hitboxCallback(), hitboxesShared = hitboxCallback();
+    CastRay(&box2d(), blocksAlone, from, to);
+    CastRay(&box2d(), hitboxesAlone, from, to);
+    b2RayCastCallback* const pair[] = {&blocksShared, &hitboxesShared};
+    CastRays(&box2d(), pair, from, to);
+    for (auto [a, b] : {std::pair{&blocksAlone, &blocksShared}, std::pair{&hitboxesAlone, &hitboxesShared}}) {
+      EXPECT_EQ(b->mHit, a->mHit);
+      EXPECT_EQ(b->mFixture, a->mFixture);
+      EXPECT_EQ(b->mHitEntity, a->mHitEntity);
+      EXPECT_EQ(b->mFraction, a->mFraction);
+      EXPECT_EQ(b->mPoint, a->mPoint);
+      EXPECT_EQ(b->mNormal, a->mNormal);
+    }
+  }
+  EXPECT_GT(reported, 400) << "the rays met the crowd";
+
+  RayLog none(A::GoOn);
+  b2RayCastCallback* const one[] = {&none};
+  CastRays(&box2d(), one, {300.5f, 300.5f}, {300.5f, 300.5f});
+  CastRays(nullptr, one, {300.5f, 300.5f}, {304.5f, 300.5f});
+  EXPECT_TRUE(none.entries.empty()) << "zero length or no world";
+}
+
+TEST_F(QueriesTest, AReachMarksEveryLeafItsCallbackMayAcceptAndNothingElse) {
+  clutter();
+  const CollidableWorldCallback world(&physics());
+  const CollidableWorldCallback hitboxes = hitboxCallback();
+  // Whatever a callback takes passes its cheap test.
+  for (b2Body* body = box2d().GetBodyList(); body != nullptr; body = body->GetNext()) {
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      for (const CollidableWorldCallback* layer : {&world, &hitboxes}) {
+        CollidableWorldCallback query = *layer;
+        CollidableWorldCallback ray = *layer;
+        const bool taken = !query.ReportFixture(f) || ray.ReportFixture(f, {0.0f, 0.0f}, {0.0f, 1.0f}, 0.5f) >= 0.0f;
+        EXPECT_TRUE(!taken || layer->mayAccept(f)) << FixtureKindValue(f);
+      }
+    }
+  }
+
+  // The region cuts through the crowd; its upper corner is empty.
+  b2AABB region;
+  region.lowerBound.Set(298.0f, 298.0f);
+  region.upperBound.Set(314.0f, 314.0f);
+  const CollidableWorldCallback* layers[] = {&world, &hitboxes};
+  FixtureReach reach;
+  EXPECT_EQ(reach.touching(region), 0xFFu) << "nothing taken";
+  reach.take(box2d(), layers, region);
+  ASSERT_TRUE(reach.taken());
+
+  // Every leaf a layer may accept, by the tree's own query.
+  struct Leaves : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+      found.push_back(fixture);
+      return true;
+    }
+  };
+  std::uint32_t state = 7u;
+  auto next = [&state](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  int empty = 0;
+  for (int i = 0; i < 600; ++i) {
+    b2AABB box;
+    box.lowerBound.Set(next(298.0f, 313.0f), next(298.0f, 313.0f));
+    box.upperBound = box.lowerBound + b2Vec2(next(0.0f, 1.0f), next(0.0f, 1.0f));
+    Leaves leaves;
+    box2d().QueryAABB(&leaves, box);
+    unsigned expected = 0;
+    for (b2Fixture* f : leaves.found) {
+      if (world.mayAccept(f)) expected |= 1u;
+      if (hitboxes.mayAccept(f)) expected |= 2u;
+    }
+    const unsigned found = reach.touching(box);
+    EXPECT_EQ(found & expected, expected) << box.lowerBound.x << ", " << box.lowerBound.y;
+    if (found == 0) ++empty;
+  }
+  EXPECT_GT(empty, 60) << "open space is seen as open";
+  b2AABB open;
+  open.lowerBound.Set(311.5f, 311.5f);
+  open.upperBound.Set(313.5f, 313.5f);
+  EXPECT_EQ(reach.touching(open), 0u);
+
+  // Outside the region anything may be there.
+  b2AABB across = open;
+  across.upperBound.x = 314.5f;
+  EXPECT_EQ(reach.touching(across), 0xFFu);
+  reach.drop();
+  EXPECT_EQ(reach.touching(open), 0xFFu);
 }
 
 }  // namespace

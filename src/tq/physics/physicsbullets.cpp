@@ -72,6 +72,28 @@ void FillShot(Record& record, const PhysicsBullet& bullet) {
   record.vy = bullet.velocity.y;
 }
 
+// The layers of the bullets' reach and the callbacks their tests use: the
+// block ray, and hitboxes (never the shooter's own) for the start test and
+// the hitbox ray.
+constexpr int kReachBlocks = 0;
+constexpr int kReachHitboxes = 1;
+// Fewer shots than this walk the tree themselves: the reach would cost more
+// than the walks it saves.
+constexpr int kReachShots = 8;
+// How far a shot's tests can reach from where it is in the sub-steps of one
+// fixed step: four moves of at most kMaxAxisStep, and some to spare.
+constexpr float kReachOfShot = 4.0f * static_cast<float>(kMaxAxisStep) + 1.0f;
+
+CollidableWorldCallback BlockRay(PhysicsSystem* system) { return CollidableWorldCallback(system); }
+
+CollidableWorldCallback HitboxTest(PhysicsSystem* system, EntityID owner) {
+  CollidableWorldCallback callback(system);
+  callback.mIgnore = owner;
+  callback.mCollideWorld = false;
+  callback.mCollideHitboxes = true;
+  return callback;
+}
+
 void SetDying(PhysicsBullet& bullet, sf::Vector2<double> at) {
   bullet.dying = true;
   bullet.dyingTime = 0.0f;
@@ -102,7 +124,38 @@ void PhysicsSystem::spawnBullet(int type, EntityID owner, float level, EntityID 
   bullet.phase = static_cast<float>(RandUnit());
 }
 
+void PhysicsSystem::takeBulletReach() {
+  if (mBodyWorld == nullptr || mBulletCount < kReachShots) return;
+  b2AABB region;
+  bool any = false;
+  for (int i = 0; i < mBulletCount; ++i) {
+    const Bullet& bullet = mBullets[static_cast<std::size_t>(i)];
+    if (bullet.dying || bullet.remove) continue;
+    const b2Vec2 at(static_cast<float>(bullet.position.x), static_cast<float>(bullet.position.y));
+    b2AABB box;
+    box.lowerBound = at - b2Vec2(kReachOfShot, kReachOfShot);
+    box.upperBound = at + b2Vec2(kReachOfShot, kReachOfShot);
+    if (any) {
+      region.Combine(box);
+    } else {
+      region = box;
+      any = true;
+    }
+  }
+  if (!any) return;
+  const CollidableWorldCallback blocks = BlockRay(this);
+  const CollidableWorldCallback hitboxes = HitboxTest(this, InvalidID);
+  const CollidableWorldCallback* layers[] = {nullptr, nullptr};
+  layers[kReachBlocks] = &blocks;
+  layers[kReachHitboxes] = &hitboxes;
+  mBulletReach.take(*mBodyWorld, layers, region);
+}
+
 void PhysicsSystem::updateBullets(double dt) {
+  // Called on its own (not from the fixed step), the sub-step takes a reach
+  // of its own.
+  const bool ownReach = !mBulletReach.taken();
+  if (ownReach) takeBulletReach();
   mBulletPhase = (mBulletPhase + 1) % 4;
   int index = 0;
   while (index < mBulletCount) {
@@ -127,6 +180,7 @@ void PhysicsSystem::updateBullets(double dt) {
     }
     ++index;
   }
+  if (ownReach) mBulletReach.drop();
 }
 
 bool PhysicsSystem::moveBullet(Bullet& bullet, double dt) {
@@ -161,29 +215,34 @@ bool PhysicsSystem::hitTestBullet(Bullet& bullet, const sf::Vector2f& p0, const 
   const b2Vec2 from(p0.x, p0.y);
   const b2Vec2 to(p1.x, p1.y);
 
-  // Hitboxes only, never the shooter's own.
-  CollidableWorldCallback hitboxes(this);
-  hitboxes.mIgnore = bullet.owner;
-  hitboxes.mCollideWorld = false;
-  hitboxes.mCollideHitboxes = true;
+  // Tests whose boxes the reach shows nothing in would walk the tree for
+  // nothing and are skipped; the hitbox ray (not needed from inside one)
+  // and the block ray share one walk.
+  b2AABB start;
+  start.lowerBound.Set(p0.x - kInsideMargin, p0.y - kInsideMargin);
+  start.upperBound.Set(p0.x + kInsideMargin, p0.y + kInsideMargin);
+  const b2AABB path = RaySegmentBox(from, to, 1.0f);
+  b2AABB both = path;
+  both.Combine(start);
+  const unsigned near = mBulletReach.touching(both);
+  const bool nearHitboxes = (near & (1u << kReachHitboxes)) != 0;
+
+  CollidableWorldCallback hitboxes = HitboxTest(this, bullet.owner);
   CollidableWorldCallback inside = hitboxes;
-  if (mBodyWorld != nullptr) {
-    b2AABB box;
-    box.lowerBound.Set(p0.x - kInsideMargin, p0.y - kInsideMargin);
-    box.upperBound.Set(p0.x + kInsideMargin, p0.y + kInsideMargin);
-    mBodyWorld->QueryAABB(&inside, box);
-  }
+  if (mBodyWorld != nullptr && nearHitboxes) mBodyWorld->QueryAABB(&inside, start);
   const bool startedInside = inside.mHit;
+  CollidableWorldCallback blocks = BlockRay(this);
+  b2RayCastCallback* rays[2];
+  std::size_t rayCount = 0;
+  if ((near & (1u << kReachBlocks)) != 0) rays[rayCount++] = &blocks;
+  if (!startedInside && nearHitboxes) rays[rayCount++] = &hitboxes;
+  CastRays(mBodyWorld.get(), std::span(rays, rayCount), from, to);
   EntityID hitEntity = InvalidID;
   if (startedInside) {
     hitEntity = inside.mHitEntity;
-  } else {
-    CastRay(mBodyWorld.get(), hitboxes, from, to);
-    if (hitboxes.mHit) hitEntity = hitboxes.mHitEntity;
+  } else if (hitboxes.mHit) {
+    hitEntity = hitboxes.mHitEntity;
   }
-
-  CollidableWorldCallback blocks(this);
-  CastRay(mBodyWorld.get(), blocks, from, to);
 
   if (hitEntity != InvalidID) {
     // A shot that starts inside a hitbox hits it whatever lies ahead.

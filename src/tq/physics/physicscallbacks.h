@@ -4,7 +4,9 @@
 // construct one on the stack per query and read the members afterwards.
 
 #include <cstdint>
+#include <span>
 
+#include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -33,6 +35,9 @@ class CollidableWorldCallback : public b2QueryCallback, public b2RayCastCallback
   bool ReportFixture(b2Fixture* fixture) override;
   // Ray: the fraction when accepted (Box2D clips the ray to it), -1 to pass.
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
+  // Passed by every fixture either form may accept: the fixture's kind and
+  // category only, before its owner and state are looked at.
+  bool mayAccept(b2Fixture* fixture) const;
 
   b2Fixture* mFixture = nullptr;
   b2Vec2 mPoint{0.0f, 0.0f};
@@ -110,5 +115,19 @@ class SpecialBlockCheckCallback : public b2RayCastCallback {
 // ray, so such a ray (or a missing world) is not cast and the callback
 // reports no hit.
 void CastRay(b2World* world, b2RayCastCallback& callback, const b2Vec2& from, const b2Vec2& to);
+
+// The box Box2D's tree walks a ray's segment in, up to the fraction (built
+// as the tree builds it, so that tests against it agree to the bit).
+b2AABB RaySegmentBox(const b2Vec2& from, const b2Vec2& to, float fraction);
+
+// The rays of several callbacks along one segment in a single walk of the
+// world's tree, which is most of a cast's cost. Each callback is shown the
+// same fixtures, fractions and order as its own CastRay would show it (a
+// walk clipped to the farthest of them visits everything each ray would),
+// provided that no answer widens its ray again: -1, 0, or at most the
+// fraction it last clipped to, as the callbacks here answer. Up to
+// kMaxSharedRays callbacks share a walk.
+constexpr int kMaxSharedRays = 4;
+void CastRays(b2World* world, std::span<b2RayCastCallback* const> callbacks, const b2Vec2& from, const b2Vec2& to);
 
 }  // namespace tq

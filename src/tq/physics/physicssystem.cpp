@@ -235,10 +235,12 @@ void PhysicsSystem::stepFrame(double dt) {
   while (mAccumulator >= kFixedStep && mStepsThisFrame < kMaxStepsPerFrame) {
     const bool lastStep = mStepsThisFrame >= 1 || mAccumulator < 2.0 * kFixedStep;
     for (Physics* physics : mActive) prepareStep(*physics);
+    takeBulletReach();
     for (int i = 0; i < 4; ++i) {
       updateParticles(kSubStep);
       updateBullets(kSubStep);
     }
+    mBulletReach.drop();
     mBodyWorld->Step(kStepSeconds, mVelocityIterations, mPositionIterations);
     raisePendingGameError();
     mAccumulator -= kFixedStep;

@@ -26,6 +26,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
+#include "tq/physics/fixturereach.h"
 #include "tq/physics/physicsdrawdata.h"
 #include "tq/physics/physicsparticles.h"
 #include "tq/system/entity/componentsystem.h"
@@ -277,6 +278,12 @@ class PhysicsSystem final : public ComponentSystem {
   const FluidView* mBulletFluids = nullptr;
 
  private:
+  // Where the tree holds blocks and hitboxes the shots' tests may meet,
+  // around the live shots: taken once for the sub-steps of a fixed step
+  // (nothing moves the tree between them), or by updateBullets when called
+  // alone; not taken for a few shots.
+  FixtureReach mBulletReach;
+  void takeBulletReach();
   // One live record's sub-step after its wobble; false when it is done
   // without the fluid check.
   bool moveBullet(Bullet& bullet, double dt);
