@@ -513,14 +513,20 @@ TEST_F(PackageStartUp, TheItemsMobsAndGibsThatTheEventHandlersNameAreInIt) {
     EXPECT_EQ(item->type, want.type);
     EXPECT_EQ(item->useAction, want.use);
     // A charged item starts able to pay for at least one use.
-    if (want.flags & kCharged) EXPECT_TRUE(item->energyPerUse > 0.0 && item->energy >= item->energyPerUse);
+    if (want.flags & kCharged) {
+      EXPECT_TRUE(item->energyPerUse > 0.0 && item->energy >= item->energyPerUse);
+    }
     if (want.flags & (kFood | kDrink)) {
       EXPECT_TRUE(item->consumable);
       EXPECT_EQ(item->consumableType, (want.flags & kFood) ? 0 : 1);
       EXPECT_FALSE(item->onUse.empty());
     }
-    if (want.flags & kFood) EXPECT_EQ(item->foodType, FoodType::Vegetable);
-    if (want.type == ItemType::Attachable) EXPECT_EQ(item->wo == ResourceID(), (want.flags & kNoWorldObject) != 0);
+    if (want.flags & kFood) {
+      EXPECT_EQ(item->foodType, FoodType::Vegetable);
+    }
+    if (want.type == ItemType::Attachable) {
+      EXPECT_EQ(item->wo == ResourceID(), (want.flags & kNoWorldObject) != 0);
+    }
   }
 
   for (const char* mob : {"mob/frog", "mob/horse", "mob/hound", "mob/moth_dust", "mob/vole"}) {
@@ -845,7 +851,9 @@ TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUse
         const WearableInfo& w = item->wearable;
         for (const ResourceID piece : {w.spriteChest, w.spriteLeftarm, w.spriteRightarm, w.spriteRighthand,
                                        w.spriteCapeMedal, w.spriteLegs}) {
-          if (piece != ResourceID()) EXPECT_TRUE(has(piece, "side", 0, false)) << GetResourceName(piece);
+          if (piece != ResourceID()) {
+            EXPECT_TRUE(has(piece, "side", 0, false)) << GetResourceName(piece);
+          }
         }
         if (w.spriteShoulders != ResourceID()) {
           EXPECT_TRUE(has(w.spriteShoulders, "left", 0, false) && has(w.spriteShoulders, "righ", 0, false));
@@ -856,9 +864,13 @@ TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUse
           }
         }
         for (const ResourceID deco : {w.spriteDecorationFront, w.spriteDecorationBack, w.spriteDecorationPouch}) {
-          if (deco != ResourceID()) EXPECT_TRUE(has(deco, "atch", 0, false)) << GetResourceName(deco);
+          if (deco != ResourceID()) {
+            EXPECT_TRUE(has(deco, "atch", 0, false)) << GetResourceName(deco);
+          }
         }
-        if (w.spriteDecorationBack != ResourceID()) EXPECT_TRUE(has(w.spriteDecorationBack, "ladd", 0, true));
+        if (w.spriteDecorationBack != ResourceID()) {
+          EXPECT_TRUE(has(w.spriteDecorationBack, "ladd", 0, true));
+        }
         break;
       }
       default: break;
@@ -878,7 +890,9 @@ TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUse
   for (int i = 0; i < 15; ++i) {
     const ResourceID id = GetResourceID(std::string("sprite/armour/attach/") + attachments[i]);
     EXPECT_TRUE(has(id, "atch", 0, false)) << attachments[i];
-    if (i < 3) EXPECT_TRUE(has(id, "ladd", 0, true)) << attachments[i];
+    if (i < 3) {
+      EXPECT_TRUE(has(id, "ladd", 0, true)) << attachments[i];
+    }
   }
 }
 

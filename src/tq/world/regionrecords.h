@@ -36,6 +36,8 @@ struct RegionDoor {
   ResourceID key;  // the item that opens a locked door
 
   void serialise(Archive& archive, std::uint32_t version);
+
+  friend bool operator==(const RegionDoor&, const RegionDoor&) = default;
 };
 
 // An NPC or creature planned for a region ("Region::Npc Data", version 4).
@@ -115,6 +117,8 @@ struct RegionWOItem {
   void addAspect(int code);
 
   void serialise(Archive& archive, std::uint32_t version);
+
+  friend bool operator==(const RegionWOItem&, const RegionWOItem&) = default;
 };
 
 // A feature for the region's generator ("Region::Feature Data", version 4).
@@ -136,6 +140,8 @@ struct RegionFeature {
   std::uint16_t hiveBlock = 238;  // TANGLEDROOT
 
   void serialise(Archive& archive, std::uint32_t version);
+
+  friend bool operator==(const RegionFeature&, const RegionFeature&) = default;
 };
 
 // A checkpoint of a region ("Region::CheckPoints", version 1).
@@ -190,6 +196,8 @@ struct RegionAttributes {
   CustomRegionType customRegionType = CustomRegionType::Unknown;
 
   void serialise(Archive& archive, std::uint32_t version);
+
+  friend bool operator==(const RegionAttributes&, const RegionAttributes&) = default;
 };
 
 }  // namespace tq
