@@ -122,6 +122,15 @@ const std::vector<Group>& Groups() {
        {}},
       {"cathedral entrance", Lay::House, 0, 0, Points::HouseDoor, 1, {"template/cathedral_entrance/cathedral_1"},
        {}},
+      // The start regions: a house with its moon machine, or a cave.
+      {"start houses", Lay::Box, 3, 3, Points::CaveDoors, 2,
+       Prefixed("template/starting_areas/", {"crusader_start", "zevo_start", "elemental_start", "outlaw_start"}),
+       {"start"}},
+      {"Solomon houses", Lay::Box, 3, 3, Points::CaveDoors, 2,
+       Prefixed("template/Solomon_abode/", {"solomon_house", "solomon_house2", "solomon_house3", "solomon_house4"}),
+       {"start", "spawn_solomon", "tree"}},
+      {"start caves", Lay::Box, 8, 8, Points::CaveDoors, 2,
+       Prefixed("template/starting_areas/", {"radizid_house", "fibb_start"}), {"start"}},
   };
   return groups;
 }
