@@ -28,6 +28,7 @@
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
 #include "support/figure.h"
+#include "support/frame_draw.h"
 #include "tq/component/renderable.h"
 #include "tq/component/simplesprite.h"
 #include "tq/generator/framework/worldgenerator.h"
@@ -58,23 +59,6 @@ constexpr int kQuickFrames = 30;
 
 using Clock = std::chrono::steady_clock;
 
-void AllOptionsOn() {
-  tq::GraphicsSettings& g = tq::gCore->graphicsSettings;
-  g.graphicsLevel = 2;
-  g.backgroundQuality = 2;
-  g.glow = true;
-  g.distortion = true;
-  g.motionBlur = true;
-  g.dropShadow = true;
-  g.reflections = true;
-  g.lighting = true;
-  g.tileModeFBO = true;
-  g.renderLazily = true;
-  g.enableParticles = true;
-  g.betterPhysics = true;
-  g.legacyRenderer = false;
-}
-
 // The topmost solid cell of the column, or the middle of the world.
 std::uint32_t SurfaceAt(const tq::World& world, std::uint32_t x) {
   for (std::uint32_t y = tq::WorldHeight * 256; y-- > 0;) {
@@ -86,7 +70,7 @@ std::uint32_t SurfaceAt(const tq::World& world, std::uint32_t x) {
 class FrameScene {
  public:
   FrameScene() {
-    if (!tq::bench::CoreWithWindow(&AllOptionsOn, mWhyNot)) return;
+    if (!tq::bench::CoreWithWindow(&tq::bench::AllOptionsOn, mWhyNot)) return;
     tq::CoreSystem& core = *tq::gCore;
     if (core.renderLayerMainFBO == nullptr || core.renderSystem->mSpritesheet == nullptr) {
       mWhyNot = "the window has no main layer or the render system no sprite sheet";
@@ -142,12 +126,7 @@ class FrameScene {
   bool ready() const { return mReady; }
   const std::string& whyNot() const { return mWhyNot; }
 
-  struct FrameCounts {
-    int drawCalls = 0;
-    int fboBinds = 0;
-    int shaderBinds = 0;
-    double seconds = 0.0;
-  };
+  using FrameCounts = tq::bench::DrawCounts;
 
   // One update (untimed) and one draw (timed up to glFinish).
   void frame(bool composed, FrameCounts* counts) {
@@ -158,23 +137,8 @@ class FrameScene {
     for (int phase = 0; phase < 3; ++phase) {
       for (tq::ComponentSystem* system : core.entitySystem->mSystems) system->update(phase, kFrameSeconds);
     }
-    glFinish();
-    const int drawCalls = context.mDrawCalls;
-    const int fboBinds = context.mFBOBinds;
-    const int shaderBinds = context.mShaderBinds;
-    const auto start = Clock::now();
-    if (composed) {
-      renderer.drawComposited(context);
-    } else {
-      renderer.drawSimple(context);
-    }
-    context.flush();
-    glFinish();
-    if (counts == nullptr) return;
-    counts->seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    counts->drawCalls = context.mDrawCalls - drawCalls;
-    counts->fboBinds = context.mFBOBinds - fboBinds;
-    counts->shaderBinds = context.mShaderBinds - shaderBinds;
+    const FrameCounts drawn = tq::bench::TimedDraw(context, composed);
+    if (counts != nullptr) *counts = drawn;
   }
 
  private:

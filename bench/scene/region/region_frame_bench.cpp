@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "scene/support/test_game.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/mob.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
@@ -84,10 +84,11 @@ void BM_RegionFrameUpdate(benchmark::State& state) {
   game.reset();
   tq::gCore->blockSprites = blockSprites;
 
-  std::sort(updates.begin(), updates.end());
-  const double median = updates.empty() ? 0.0 : updates[updates.size() / 2];
+  const double median = tq::bench::Median(updates);
   state.counters["median_ms"] = 1e3 * median;
   state.counters["mobs"] = mobs;
+  tq::bench::ReportFigure(state, "entered test region, " + std::to_string(mobs) + " mobs; one update, median",
+                          1e3 * median, {6.0, "ms", tq::bench::Bound::AtMost});
   if (errors > 0) std::printf("Region frame: %d game errors restarted the region while timing\n", errors);
   std::printf("Region frame, one update of an entered test region with %d mobs: median %.2f ms per update (%s)\n",
               mobs, 1e3 * median, kTarget);

@@ -81,7 +81,9 @@ b2Fixture* AddBlockFixture(b2Body* body, const b2Shape& shape, FixtureKind kind)
   def.restitution = 0.0f;
   def.isSensor = IsSensorBlockKind(kind);
   def.filter.categoryBits = kind == FixtureKind::BlockPlatform ? kPlatformCategory : kSolidCategory;
-  def.filter.maskBits = kBlockMask;
+  // Only rays look for a mineable decoration; the contact listener counts
+  // nothing for it, so it takes part in no contact.
+  def.filter.maskBits = kind == FixtureKind::UncollidableButMineable ? 0 : kBlockMask;
   SetFixtureKind(def, kind);
   return body->CreateFixture(&def);
 }

@@ -4,11 +4,12 @@
 // reads the counts.
 //
 // Filter bits: 0x0001 humanoid mobs and body sensors, 0x0002 loose objects,
-// 0x0004 solid world, 0x0008 pickup sensors, 0x0020 creatures and other
-// humanoids, 0x0040 projectiles, 0x0080 static-object hit boxes, 0x0100 area
-// sensors, 0x0200 colliding objects and ragdoll head and item, 0x0400 and
-// 0x0800 creature circles, 0x1000 non-mob humanoid bodies, 0x2000 overlap
-// sensors, 0x4000 platforms and world, 0x8000 ragdoll torso.
+// 0x0004 solid world, 0x0008 pickup sensors, 0x0010 creature edge and block
+// sensors, 0x0020 creatures and other humanoids, 0x0040 projectiles, 0x0080
+// static-object hit boxes, 0x0100 area sensors, 0x0200 colliding objects and
+// ragdoll head and item, 0x0400 and 0x0800 creature circles, 0x1000 non-mob
+// humanoid bodies, 0x2000 overlap sensors, 0x4000 platforms and world, 0x8000
+// ragdoll torso.
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -70,6 +71,19 @@ struct Filter {
   std::uint16_t category;
   std::uint16_t mask;
 };
+
+// The filters of a walking creature's sensors and of pickup sensors keep out
+// of the step's contacts every pair that the contact listener counts nothing
+// for: each contact is walked on every continuous-collision pass of a step.
+// A creature's foot-side sensors count the world (blocks, platforms, ladders,
+// cobwebs) and find pickups; its edge and block sensors count the world only,
+// and keep the pickup bit of their mask for the pickup scan of new items.
+constexpr Filter kCreatureFootSideFilter{0x0001, 0x400C};
+constexpr Filter kCreatureEdgeFilter{0x0010, 0x400C};
+// Its foot counts the world (other creatures' feet count nothing).
+constexpr Filter kCreatureFootFilter{0x0020, 0x4004};
+// A pickup sensor is found by the body sensors that collect (category 0x0001).
+constexpr Filter kPickupSensorFilter{0x0008, 0x0001};
 
 struct FixtureSpec {
   FixtureKind kind;
@@ -458,11 +472,9 @@ void PhysicsSystem::createCreatureBody(Entity& entity, Physics& pd) {
   if (!airborne) {
     const float a = std::min(0.02f, hs / 2.0f);
     const float sideHalf = (hs - a) / 2.0f;
-    const FixtureSpec side{FixtureKind::SensorLeftFoot, {0x0001, 0xFFFF}, 0.2f, density};
-    auto with = [&side](FixtureKind kind) {
-      FixtureSpec spec = side;
-      spec.kind = kind;
-      return spec;
+    auto with = [density](FixtureKind kind) {
+      const bool foot = kind == FixtureKind::SensorLeftFoot || kind == FixtureKind::SensorRightFoot;
+      return FixtureSpec{kind, foot ? kCreatureFootSideFilter : kCreatureEdgeFilter, 0.2f, density};
     };
     AddBox(body, sideHalf, 0.15f, {-hs / 2.0f, 0.0f}, id, with(FixtureKind::SensorLeftFoot));
     AddBox(body, sideHalf, 0.15f, {hs / 2.0f, 0.0f}, id, with(FixtureKind::SensorRightFoot));
@@ -471,7 +483,7 @@ void PhysicsSystem::createCreatureBody(Entity& entity, Physics& pd) {
     AddBox(body, sideHalf, 0.2f, {-hs, 0.5f}, id, with(FixtureKind::SensorLeftBlock));
     AddBox(body, sideHalf, 0.2f, {hs, 0.5f}, id, with(FixtureKind::SensorRightBlock));
     const float b = hs < 0.1f ? hs / 2.0f : 0.1f;
-    AddBox(body, hs - b, 0.15f, {0.0f, 0.0f}, id, {FixtureKind::SensorFoot, {0x0020, 0x4024}});
+    AddBox(body, hs - b, 0.15f, {0.0f, 0.0f}, id, {FixtureKind::SensorFoot, kCreatureFootFilter});
   }
   AddBox(body, 0.1f, 0.1f, {0.0f, hs}, id, {FixtureKind::SensorHeart, {0x0020, 0x4004}});
   AddQuad(body, ScaleQuad(pd.hitQuad, sx, sy), id, {FixtureKind::Hitbox, {0x0020, 0x0141}, 0.2f, density});
@@ -531,7 +543,10 @@ void PhysicsSystem::createCritterBody(Entity& entity, Physics& pd) {
   if (!airborne) {
     const float a = std::min(0.02f, hs / 2.0f);
     const float sideHalf = (hs - a) / 2.0f;
-    auto side = [](FixtureKind kind) { return FixtureSpec{kind, {0x0001, 0xFFFF}, 0.2f, 0.0f}; };
+    auto side = [](FixtureKind kind) {
+      const bool foot = kind == FixtureKind::SensorLeftFoot || kind == FixtureKind::SensorRightFoot;
+      return FixtureSpec{kind, foot ? kCreatureFootSideFilter : kCreatureEdgeFilter, 0.2f, 0.0f};
+    };
     AddBox(body, sideHalf, 0.15f, {-hs / 2.0f, 0.0f}, id, side(FixtureKind::SensorLeftFoot));
     AddBox(body, sideHalf, 0.15f, {hs / 2.0f, 0.0f}, id, side(FixtureKind::SensorRightFoot));
     AddBox(body, sideHalf, 0.6f, {-2.0f * hs, -0.6f}, id, side(FixtureKind::SensorLeftEdge));
@@ -539,7 +554,7 @@ void PhysicsSystem::createCritterBody(Entity& entity, Physics& pd) {
     AddBox(body, sideHalf, 0.2f, {-hs, 0.5f}, id, side(FixtureKind::SensorLeftBlock));
     AddBox(body, sideHalf, 0.2f, {hs, 0.5f}, id, side(FixtureKind::SensorRightBlock));
     const float b = hs < 0.1f ? hs / 2.0f : 0.1f;
-    AddBox(body, hs - b, 0.15f, {0.0f, 0.0f}, id, {FixtureKind::SensorFoot, {0x0020, 0x4024}, 0.0f, 1.0f});
+    AddBox(body, hs - b, 0.15f, {0.0f, 0.0f}, id, {FixtureKind::SensorFoot, kCreatureFootFilter, 0.0f, 1.0f});
   }
   AddBox(body, 0.1f, 0.1f, {0.0f, hs}, id, {FixtureKind::SensorHeart, {0x0020, 0x4004}, 0.0f, 0.0f});
 }
@@ -590,7 +605,7 @@ void PhysicsSystem::createObjectBody(Entity& entity, Physics& pd) {
     AddQuad(body, InsetQuad(pd.hitQuad), id, {FixtureKind::Hitbox, {0x4004, 0x0000}, 0.2f, 0.0f});
   }
   if (item) {
-    AddCircle(body, 1.9f, {0.0f, hh}, {FixtureKind::PickupSensor, {0x0008, 0xFFFF}, 0.2f, 0.0f});
+    AddCircle(body, 1.9f, {0.0f, hh}, {FixtureKind::PickupSensor, kPickupSensorFilter, 0.2f, 0.0f});
     AddBox(body, 0.65f, 0.65f, {0.0f, 0.5f}, id, {FixtureKind::Pickupable, {0x0000, 0x0000}, 0.2f, 0.0f});
     AddBox(body, 0.1f, 0.1f, {0.0f, hh}, id, {FixtureKind::SensorHeart, {0x0020, 0x4004}, 0.0f, 1.0f});
     collectPickupSensorOverlaps(entity, pd);
@@ -616,7 +631,7 @@ void PhysicsSystem::createStaticObjectBody(Entity& entity, Physics& pd) {
     pd.passiveMask = 0xFFFF;
   }
   if (entity.has<Item>() && entity.get<Item>().pickupable) {
-    AddCircle(body, 1.9f, {0.0f, 0.0f}, {FixtureKind::PickupSensor, {0x0008, 0xFFFF}, 0.2f, 0.01f});
+    AddCircle(body, 1.9f, {0.0f, 0.0f}, {FixtureKind::PickupSensor, kPickupSensorFilter, 0.2f, 0.01f});
   }
   const bool hasWorldObject = entity.has<WorldObject>();
   const WorldObject& wo = entity.get<WorldObject>();

@@ -179,6 +179,16 @@ class RenderSystem : public ComponentSystem {
   sf::Vector2f mTexelSize{1.0f, 1.0f};
   DrawEntry mDrawList[kDrawListSize];
   std::int32_t mDrawListCount = 0;
+  // The update's trees as they are collected, ordered into the draw list
+  // once the update has collected them all.
+  struct DrawRun {
+    std::int32_t depth = 0;
+    std::int32_t first = 0;  // in mDrawRunEntries
+    std::int32_t count = 0;
+  };
+  std::vector<DrawRun> mDrawRuns;
+  std::vector<DrawEntry> mDrawRunEntries;
+  std::vector<std::int32_t> mDrawRunOrder;
   std::vector<EntityLight> mLights;
   std::vector<TreeItem> mTreeItems;
   Array2D<int> mGlowGrid;  // empty until loadSpritesheet or clearFrameState
@@ -197,6 +207,9 @@ class RenderSystem : public ComponentSystem {
 
   // rendersystem_update.cpp
   void processRenderable(Renderable& renderable, double dt, bool& drawListFull);
+  // Writes the collected trees into the draw list by root depth, a later
+  // tree before the earlier ones of its depth.
+  void orderDrawList();
   void collectTree(Entity& entity, Renderable& node, double dt);
   void advanceDeathAnimations(Renderable& renderable, double dt);
   // The glow rectangle in whole blocks: x, top y, width, height.

@@ -90,6 +90,8 @@ void RenderSystem::update(int phase, double dt) {
   if (!mPaused) mTime += dt;
   ++mFrameCounter;
   mDrawListCount = 0;
+  mDrawRuns.clear();
+  mDrawRunEntries.clear();
   // Sizes the grid on first use too; every cell and the spare read 0.
   mGlowGrid.resize(kGlowGridSize, kGlowGridSize, 0);
   mAdditiveCount = 0;
@@ -102,7 +104,24 @@ void RenderSystem::update(int phase, double dt) {
     processRenderable(renderable, dt, drawListFull);
     if (drawListFull) break;
   }
+  orderDrawList();
   for (Renderable& renderable : renderables) renderable.scaleMultiplier = {1.0f, 1.0f};
+}
+
+void RenderSystem::orderDrawList() {
+  // Newest first, then by depth keeping that order among equal depths: each
+  // tree lands before the trees of its depth listed before it.
+  std::vector<std::int32_t>& order = mDrawRunOrder;
+  order.resize(mDrawRuns.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(order.size() - 1 - i);
+  std::stable_sort(order.begin(), order.end(), [this](std::int32_t x, std::int32_t y) {
+    return mDrawRuns[static_cast<std::size_t>(x)].depth < mDrawRuns[static_cast<std::size_t>(y)].depth;
+  });
+  DrawEntry* out = mDrawList;
+  for (const std::int32_t index : order) {
+    const DrawRun& run = mDrawRuns[static_cast<std::size_t>(index)];
+    out = std::copy_n(mDrawRunEntries.begin() + run.first, run.count, out);
+  }
 }
 
 void RenderSystem::processRenderable(Renderable& r, double dt, bool& drawListFull) {
@@ -213,13 +232,9 @@ void RenderSystem::processRenderable(Renderable& r, double dt, bool& drawListFul
     return;
   }
 
-  // The whole tree goes in one run at the root's depth, before the trees of
-  // the same depth that are already listed.
-  DrawEntry* end = mDrawList + mDrawListCount;
-  DrawEntry* at = std::lower_bound(mDrawList, end, r.depth,
-                                   [](const DrawEntry& entry, std::int32_t depth) { return entry.depth < depth; });
-  std::move_backward(at, end, end + count);
-  for (int n = 0; n < count; ++n) at[n] = DrawEntry{mTreeItems[n].entity, r.depth, 0, 0};
+  // The whole tree goes in one run at the root's depth (orderDrawList).
+  mDrawRuns.push_back(DrawRun{r.depth, static_cast<std::int32_t>(mDrawRunEntries.size()), count});
+  for (int n = 0; n < count; ++n) mDrawRunEntries.push_back(DrawEntry{mTreeItems[n].entity, r.depth, 0, 0});
 
   // Glow bookkeeping.
   if (graphicsLevel < 1) {
