@@ -4,9 +4,10 @@
 // tests/generator/regions/. Target: median <= 50 ms per region on one core;
 // run with
 //   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
-// and compare the median lines with the labels. The WorstSeeds lines
-// (--benchmark_filter=WorstSeeds) list the slowest seeds of the large
-// dungeons. The generations populate their regions through the game's own
+// and compare the figures (the median generation of a repetition, in ms)
+// with the targets. The WorstSeeds lines (--benchmark_filter=WorstSeeds)
+// list the slowest seeds of the large dungeons, beside the median over all
+// the seeds. The generations populate their regions through the game's own
 // item factory into the core's world, as the region scene holds it; the
 // Population lines time that stage alone, ten populations a repetition
 // (clearing the entity store in between costs more than most populations;
@@ -27,6 +28,7 @@
 #include "support/bench_world.h"
 #include "regiongen.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/random/random.h"
@@ -40,9 +42,14 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 50 ms per region (one core)";
-constexpr const char* kPopulationTarget = "target: median <= 20 ms per region (one core)";
+using Clock = std::chrono::steady_clock;
 
+constexpr tq::bench::Target kTarget{50.0, "ms"};
+constexpr tq::bench::Target kPopulationTarget{20.0, "ms"};
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // The region record under tests/generator/regions/ over the default package's
 // core; false (the benchmark skipped) when either is missing.
@@ -66,6 +73,7 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
   const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
   bool generated = true;
   std::uint32_t seed = 1;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     velmora::regiongen::ScopedGenerationWorld::clearEntities();
@@ -73,16 +81,18 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
     region->readSpec(spec);
     region->seed = seed++;
     state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
     tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
     generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
     front.reset();
+    times.push_back(MillisecondsSince(start));
     state.PauseTiming();
     target.world->region = nullptr;
     region.reset();
     state.ResumeTiming();
   }
   if (!generated) state.SkipWithError("a region did not generate");
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, "one region generated into the world, median", tq::bench::Median(times), kTarget);
 }
 
 // The population of one generated region alone: its planned objects, plants
@@ -108,25 +118,31 @@ void BM_Population(benchmark::State& state, const char* specName) {
     return;
   }
   std::size_t entities = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     state.PauseTiming();
     velmora::regiongen::ScopedGenerationWorld::clearEntities();
     tq::Random random(region.seed);
     state.ResumeTiming();
-    const tq::ScopedWorldGenItems items(&random);
-    for (const std::vector<tq::WorldObjectInfo>& list : lists) {
-      tq::PopulateWorldWithWorldObjects(random, nullptr, region, *target.world, list);
+    const Clock::time_point start = Clock::now();
+    {
+      const tq::ScopedWorldGenItems items(&random);
+      for (const std::vector<tq::WorldObjectInfo>& list : lists) {
+        tq::PopulateWorldWithWorldObjects(random, nullptr, region, *target.world, list);
+      }
+      entities = static_cast<std::size_t>(tq::gCore->entitySystem->entityCount() - 1);
     }
-    entities = static_cast<std::size_t>(tq::gCore->entitySystem->entityCount() - 1);
+    times.push_back(MillisecondsSince(start));
   }
   target.world->region = nullptr;
   state.counters["entities"] = static_cast<double>(entities);
-  state.SetLabel(kPopulationTarget);
+  tq::bench::ReportFigure(state, "one region populated, median", tq::bench::Median(times), kPopulationTarget);
 }
 
 // The slowest seeds of a region record over seeds 1..kSeeds, one
 // generation each: the worst time is the counter, the three worst seeds the
-// label. Two passes; the second, with warm caches, is the one reported.
+// label, and the median over the seeds the figure. Two passes; the second,
+// with warm caches, is the one reported.
 void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   constexpr std::uint32_t kSeeds = 200;
   tq::Dictionary spec;
@@ -141,12 +157,11 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
       tq::Region region;
       region.readSpec(spec);
       region.seed = seed;
-      const auto start = std::chrono::steady_clock::now();
+      const Clock::time_point start = Clock::now();
       tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(region);
       front->generate(target.world.get(), &target.fluid, &target.fire, false);
       front.reset();
-      times.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-                         seed);
+      times.emplace_back(MillisecondsSince(start), seed);
       target.world->region = nullptr;
     }
   }
@@ -158,7 +173,10 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
     label += part;
   }
   state.counters["worst_ms"] = times.empty() ? 0.0 : times.front().first;
-  state.SetLabel(label + "; " + kTarget);
+  std::vector<double> milliseconds;
+  for (const auto& [time, seed] : times) milliseconds.push_back(time);
+  tq::bench::ReportFigure(state, label + "; one region, median over seeds 1-" + std::to_string(kSeeds),
+                          tq::bench::Median(milliseconds), kTarget);
 }
 
 #define WORST_SEEDS_BENCHMARK(name) \

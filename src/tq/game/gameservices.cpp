@@ -1,7 +1,106 @@
 #include "tq/game/gameservices.h"
 
+#include <cmath>
+
+#include "tq/common/data/dictionary.h"
+
 namespace tq {
 
 GameServices* gGame = nullptr;
+
+namespace {
+
+// The counters under their names in "gp.stats", in the record's order.
+struct StatKey {
+  const char* name;
+  std::int32_t GameStats::*field;
+};
+constexpr StatKey kStatKeys[] = {
+    {"blocksMined", &GameStats::blocksMined},
+    {"deaths", &GameStats::deaths},
+    {"mobsKilled", &GameStats::mobsKilled},
+    {"totalSecondsPlayed", &GameStats::totalSecondsPlayed},
+    {"npcsKilled", &GameStats::npcsKilled},
+    {"blocksPlaced", &GameStats::blocksPlaced},
+    {"bugsSquished", &GameStats::bugsSquished},
+    {"itemsCrafted", &GameStats::itemsCrafted},
+    {"chestsFound", &GameStats::chestsFound},
+    {"itemsBroken", &GameStats::itemsBroken},
+    {"cursesReceived", &GameStats::cursesReceived},
+    {"conversations", &GameStats::conversations},
+    {"distanceTravelled", &GameStats::distanceTravelled},
+    {"jumps", &GameStats::jumps},
+    {"weaponsFired", &GameStats::weaponsFired},
+    {"gravesDisturbed", &GameStats::gravesDisturbed},
+    {"foodEaten", &GameStats::foodEaten},
+    {"potionsQuaffed", &GameStats::potionsQuaffed},
+};
+
+// The first four counters were once kept at the top level of the header.
+constexpr int kOlderTopLevelStats = 4;
+
+bool IsKnownPropertiesVersion(int version) { return version == 1 || version == 2; }
+
+}  // namespace
+
+bool GameProperties::save(Dictionary& header) const {
+  header.set("gp.version", static_cast<int>(version));
+  if (!IsKnownPropertiesVersion(version)) return version == 0;
+
+  header.set("gp.seed", seed.toString());
+  header.set("gp.hasStarted", hasStarted);
+  header.set("gp.hasEnded", hasEnded);
+  header.set("gp.gameOver", gameOver);
+  header.set("gp.paleMoonstone", paleMoonstone);
+  header.set("gp.mesaMoonstone", mesaMoonstone);
+  header.set("gp.pyreMoonstone", pyreMoonstone);
+  header.set("gp.playerAlive", playerAlive);
+  header.set("gp.lastVisitedSafeRegion", static_cast<int>(lastVisitedSafeRegion));
+  // Tenths of a second, rounded down.
+  header.set("gp.worldTime", static_cast<int>(std::floor(static_cast<double>(worldTime) * 10.0)));
+
+  Dictionary counters;
+  for (const StatKey& key : kStatKeys) counters.set(key.name, static_cast<int>(stats.*key.field));
+  header.set("gp.stats", counters);
+  return true;
+}
+
+bool GameProperties::load(const Dictionary& header) {
+  version = header.get<int>("gp.version", 2);
+
+  // Keys of older headers, each only when present.
+  if (header.has("gameModeNew")) seed.mode = static_cast<GameMode>(static_cast<std::uint8_t>(header.get<int>("gameModeNew", 1)));
+  if (header.has("player_character")) {
+    seed.character = static_cast<std::uint16_t>(header.get<int>("player_character", 0));
+  }
+  if (header.has("seed")) seed.number = static_cast<std::uint32_t>(header.get<int>("seed", 0));
+
+  if (!IsKnownPropertiesVersion(version)) return version == 0;
+
+  const std::string seedText = header.get<std::string>("gp.seed", "");
+  if (!seedText.empty()) {
+    GameSeed parsed;
+    if (parsed.fromString(false, seedText)) seed = parsed;
+  }
+  hasStarted = header.get<bool>("gp.hasStarted", true);
+  hasEnded = header.get<bool>("gp.hasEnded", false);
+  gameOver = header.get<bool>("gp.gameOver", false);
+  paleMoonstone = header.get<bool>("gp.paleMoonstone", false);
+  mesaMoonstone = header.get<bool>("gp.mesaMoonstone", false);
+  pyreMoonstone = header.get<bool>("gp.pyreMoonstone", false);
+  playerAlive = header.get<bool>("gp.playerAlive", true);
+  lastVisitedSafeRegion = header.get<int>("gp.lastVisitedSafeRegion", -1);
+  worldTime = static_cast<float>(header.get<int>("gp.worldTime", 0) * 0.1);
+
+  stats = GameStats();
+  const Dictionary counters = header.getDictionary("gp.stats");
+  int index = 0;
+  for (const StatKey& key : kStatKeys) {
+    int fallback = 0;
+    if (index++ < kOlderTopLevelStats) fallback = header.get<int>(std::string("gp.") + key.name, 0);
+    stats.*key.field = counters.get<int>(key.name, fallback);
+  }
+  return true;
+}
 
 }  // namespace tq

@@ -21,18 +21,53 @@ namespace tq {
 class EventStreamer;
 struct Region;
 
-// The game's properties (stored in the save header under "gp." keys).
+class Dictionary;
+
+// The game's counters, each kept in the save header's "gp.stats" object
+// under its own name.
+struct GameStats {
+  std::int32_t blocksMined = 0;
+  std::int32_t deaths = 0;
+  std::int32_t mobsKilled = 0;
+  std::int32_t totalSecondsPlayed = 0;
+  std::int32_t npcsKilled = 0;
+  std::int32_t blocksPlaced = 0;
+  std::int32_t bugsSquished = 0;
+  std::int32_t itemsCrafted = 0;
+  std::int32_t chestsFound = 0;
+  std::int32_t itemsBroken = 0;
+  std::int32_t cursesReceived = 0;
+  std::int32_t conversations = 0;
+  std::int32_t distanceTravelled = 0;
+  std::int32_t jumps = 0;
+  std::int32_t weaponsFired = 0;
+  std::int32_t gravesDisturbed = 0;
+  std::int32_t foodEaten = 0;
+  std::int32_t potionsQuaffed = 0;
+};
+
+// The game's progress, stored in the save header under "gp." keys. The
+// player's character and the game mode are the seed's.
 struct GameProperties {
-  GameMode mode = GameMode::Beta;
-  int characterId = 0;
-  bool hasStarted = true;
+  std::int32_t version = 2;
+  GameSeed seed;
+  bool hasStarted = false;
   bool hasEnded = false;
   bool gameOver = false;
+  bool paleMoonstone = false;
+  bool mesaMoonstone = false;
+  bool pyreMoonstone = false;
+  std::int32_t lastVisitedSafeRegion = -1;  // a region index; -1 none
   bool playerAlive = true;
-  bool playerEntered = false;
-  int lastVisitedSafeRegion = -1;
-  double worldTime = 0.0;  // seconds of the day's clock the scene starts from
-  int deaths = 0;
+  GameStats stats;
+  float worldTime = 0.0f;  // seconds of the world's clock
+
+  // Writes the "gp." keys. A version other than 1 or 2 writes only
+  // "gp.version" and answers whether it is 0.
+  bool save(Dictionary& header) const;
+  // Reads them (older headers' top-level keys included). A version other
+  // than 1 or 2 reads only the older keys and answers whether it is 0.
+  bool load(const Dictionary& header);
 };
 
 class GameServices {
@@ -65,6 +100,8 @@ class GameServices {
   virtual void markCurrentRegionSavedItems(int key) = 0;
   virtual void eraseCurrentRegionSavedItem(int key) = 0;
   virtual void setRegionsChanged() = 0;
+  // The player has been made in the region (the game's region-entered flag).
+  virtual void markRegionEntered() = 0;
 
   // The inventory record of a region's save data, written and read back;
   // reading posts the item events on the streamer and answers the item
@@ -82,7 +119,7 @@ class GameServices {
   virtual bool renameSave(const std::string& path) = 0;
   virtual void saveGame() = 0;
   virtual void saveCurrentRegion() = 0;
-  virtual void backupSave(bool second) = 0;
+  virtual void backupSave(bool numbered) = 0;
   // The character the player is made as from now on.
   virtual void setPlayerCharacter(int character) = 0;
   // Leave the running region for the region of that index.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -76,9 +77,15 @@ void Send(int fd, char type, std::uint64_t index, double ms, const std::string& 
   WriteAll(fd, bytes.data(), bytes.size());
 }
 
+// The process that named the base folder (the harness's parent).
+pid_t BaseOwner() {
+  static const pid_t owner = ::getpid();
+  return owner;
+}
+
 std::string ScratchBase() {
   static const std::string base =
-      (fs::temp_directory_path() / ("velmora_fuzz_" + std::to_string(::getpid()))).string();
+      (fs::temp_directory_path() / ("velmora_fuzz_" + std::to_string(BaseOwner()))).string();
   return base;
 }
 
@@ -183,6 +190,12 @@ const std::string& ScratchFolder() {
     folder = (fs::path(ScratchBase()) / ("p" + std::to_string(owner))).string();
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // The children leave with _exit, so this runs only for the process whose
+    // base folder it is: the parent's folders outlive every family's run.
+    if (owner == BaseOwner()) std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(ScratchBase(), ignored);
+    });
   }
   return folder;
 }
@@ -346,7 +359,9 @@ Report RunFamily(const Family& family, const Options& options) {
     }
     next = resumeAt;
   }
-  fs::remove_all(base, ec);
+  // Only the children's traces: the parent's own scratch folder holds what
+  // the next family's seeds are made in.
+  fs::remove(errPath, ec);
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
   return report;
 }

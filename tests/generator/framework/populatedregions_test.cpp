@@ -87,7 +87,9 @@ TEST_F(PopulatedRegions, TheSameSeedGivesTheSameEntitiesAndAnotherSeedOthers) {
       bySeed.push_back(first);
     }
     // A few fixed objects (a template's door) may be all a region has.
-    if (bySeed[0].size() >= 10) EXPECT_NE(FirstDifference(bySeed[0], bySeed[1]), "");
+    if (bySeed[0].size() >= 10) {
+      EXPECT_NE(FirstDifference(bySeed[0], bySeed[1]), "");
+    }
   }
   // Generation made entities at all: world objects, plants and items.
   EXPECT_GT(total, 500u);

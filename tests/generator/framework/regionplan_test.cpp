@@ -311,11 +311,46 @@ TEST(RegionPlanRecords, FeatureAndAmbientFormsOfEveryVersion) {
   }
 }
 
+// A record cut short, whether among an NPC's empty status slots or inside an
+// ambient cell, fails and keeps only the values read whole.
+TEST(RegionPlanRecords, ARecordCutShortKeepsWhatWasReadWhole) {
+  const ScopedArchiveErrorsAreFatal warnings(false);
+  LogCapture quiet;
+  const auto readCut = [](const std::string& bytes, std::size_t length, std::uint32_t version, auto& record) {
+    std::istringstream in(bytes.substr(0, length), std::ios::binary);
+    Archive archive(&in, "test");
+    archive.serialiseVersion(version);
+    archive.serialiseStruct(record);
+    return archive.fail();
+  };
+
+  // Into the tenth empty slot of the second form.
+  const std::string npcBytes = WriteRecord(SampleNpc(), 9);
+  SerialisedNPC npc;
+  EXPECT_TRUE(readCut(npcBytes, 8 + 1816 + 6208 + 10 * 101 + 50, 9, npc));
+  EXPECT_EQ(npc.seed, 123456);
+  EXPECT_EQ(npc.statusEffects[0].renderFlags, 32);
+  EXPECT_EQ(npc.statusEffects[0].mobInfoId, ResourceID());
+  EXPECT_EQ(npc.statusEffects[63].type, StatusEffectType::Blind);
+  for (int i = 1; i < 63; ++i) EXPECT_EQ(npc.statusEffects[i].type, StatusEffectType{}) << i;
+
+  // Two and a half of the four values.
+  AmbientSoundSubChunk written;
+  written.treeShare = 0.5;
+  written.wallShare = 0.25;
+  AmbientSoundSubChunk cell;
+  cell.wallShare = 9.0;
+  EXPECT_TRUE(readCut(WriteRecord(written, 2), 8 + 20, 2, cell));
+  EXPECT_EQ(cell.treeShare, 0.5);
+  EXPECT_EQ(cell.wallShare, 9.0);
+}
+
 // ---------------------------------------------------------------------------
 // Older and foreign saves
 
 // A generator save with a header of the given version and the given NPCs.
-std::string GeneratorSave(std::int32_t saveVersion, std::uint32_t headerVersion, std::vector<SerialisedNPC> npcs) {
+std::string GeneratorSave(std::int32_t saveVersion, std::uint32_t headerVersion, std::vector<SerialisedNPC> npcs,
+                          int retiredSide = 16) {
   std::ostringstream out(std::ios::binary);
   Archive archive(&out, "OutArchive");
   archive.serialiseMarker();
@@ -329,7 +364,7 @@ std::string GeneratorSave(std::int32_t saveVersion, std::uint32_t headerVersion,
   header.fogHeight = 61;
   archive.serialiseStruct(header);
   archive.serialiseVersion(1);
-  Array2D<DeprecatedSubChunkData> retired(16, 16, DeprecatedSubChunkData());
+  Array2D<DeprecatedSubChunkData> retired(retiredSide, retiredSide, DeprecatedSubChunkData());
   archive.serialise(retired);
   archive.serialiseVersion(9);
   archive.serialise(npcs);
@@ -402,6 +437,19 @@ TEST(RegionPlanRecords, OtherVersionsAreSkippedSilently) {
   front.impl()->readSave(in);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(SavePlan(front), before);
+}
+
+TEST(RegionPlanRecords, ARetiredGridOfAnotherSizeIsReadPast) {
+  ScopedScriptedGenerators generators(nullptr);
+  Region region = MakeRegion(RegionType::Town, 1);
+  WorldGenerator front(region);
+  std::istringstream in(GeneratorSave(1, 2, {SampleNpc()}, 32), std::ios::binary);
+  LogCapture log;
+  front.impl()->readSave(in);
+  ASSERT_EQ(front.impl()->mNpcs.size(), 1u);
+  EXPECT_STREQ(front.impl()->mNpcs[0].npcName, "Edda Wyck");
+  EXPECT_EQ(front.impl()->mFeatures.size(), 1u);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(RegionPlanRecords, ASaveOfAnotherRegionSizeKeepsTheGeneratorsSize) {

@@ -233,7 +233,7 @@ TEST_F(CutsceneTest, TheStoryLinesFollowThePlayerCharacter) {
     EXPECT_EQ(intro[2], std::string(w.possessive) + " journey begins underground...");
   }
 
-  game.props.characterId = 256;
+  game.props.seed.character = 256;
   scene->startCutscene(CK_INTRO);
   EXPECT_EQ(cut().introLines, IntroLines(256, 0));
   scene->startCutscene(CK_ENDING);
@@ -241,7 +241,7 @@ TEST_F(CutsceneTest, TheStoryLinesFollowThePlayerCharacter) {
 }
 
 TEST_F(CutsceneTest, TheIntroIsPagedThroughAndOpensWithTheIris) {
-  game.props.characterId = 2;
+  game.props.seed.character = 2;
   scene->startCutscene(CK_INTRO);
   scene->updateCutscene(0.4f);
   EXPECT_FLOAT_EQ(cut().introTime, 0.4f);
@@ -288,7 +288,7 @@ TEST_F(CutsceneTest, TheIrisOutClosesOnItsWayToTheDoor) {
 }
 
 TEST_F(CutsceneTest, TheMoonMachineShakesFadesToWhiteAndHandsOverToTheEndingWithASave) {
-  game.props.characterId = 1;
+  game.props.seed.character = 1;
   scene->startCutscene(CK_MOON_MACHINE);
   scene->updateCutscene(kFrame);
   EXPECT_TRUE(shaking());
@@ -311,7 +311,7 @@ TEST_F(CutsceneTest, TheMoonMachineShakesFadesToWhiteAndHandsOverToTheEndingWith
 }
 
 TEST_F(CutsceneTest, TheEndingFadesToBlackOnlyAfterItsLastLineAndThenFinishesTheGame) {
-  game.props.characterId = 1;
+  game.props.seed.character = 1;
   const int finished = gCore->appState.gamesFinished;
   scene->startCutscene(CK_ENDING);
   for (int line = 0; line < 3; ++line) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -187,9 +188,9 @@ TEST_F(RegionDeathTest, WoundsOnlyUnderTheModifierAndNotForTheImmuneOrTheBuried)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    game.gameSeed = GameSeed();
-    if (c.modifier) game.gameSeed.addModifier(2);
-    game.props.characterId = c.character;
+    std::fill(std::begin(game.props.seed.modifiers), std::end(game.props.seed.modifiers), std::uint8_t{0});
+    if (c.modifier) game.props.seed.addModifier(2);
+    game.props.seed.character = c.character;
     game.props.hasEnded = c.ended;
     scene->mFinalDeath = false;
     const EntityID player = makePlayer().id;
@@ -224,7 +225,7 @@ TEST_F(RegionDeathTest, WoundsOnlyUnderTheModifierAndNotForTheImmuneOrTheBuried)
 }
 
 TEST_F(RegionDeathTest, TheFifthWoundIsCriticalAndWarnsOfTheNext) {
-  game.gameSeed.addModifier(2);
+  game.props.seed.addModifier(2);
   for (const bool hints : {true, false}) {
     SCOPED_TRACE(hints);
     scene->mInGameGUI->mTooltipHintMode = hints;
@@ -253,7 +254,7 @@ TEST_F(RegionDeathTest, TheFifthWoundIsCriticalAndWarnsOfTheNext) {
 }
 
 TEST_F(RegionDeathTest, ADeathWhileCriticallyWoundedIsGameOver) {
-  game.gameSeed.addModifier(2);
+  game.props.seed.addModifier(2);
   const EntityID player = makePlayer().id;
   addWounds(player, 2, 1);
   scene->mBrokenItems.push_back({"Plank", false, ResourceID(), 7, true});
@@ -279,7 +280,7 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
     SCOPED_TRACE(better);
     for (int i = 0; i < 3; ++i) frame(0.0);  // the last body goes
     gCore->graphicsSettings.betterPhysics = better;
-    game.props.deaths = 4;
+    game.props.stats.deaths = 4;
     game.props.playerAlive = true;
     gCore->mobSpawner->mActive = true;
     gCore->cursorKind = CURSOR_ATTACK;
@@ -297,7 +298,7 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
     EXPECT_FALSE(scene->mEventState.mAlive);
     EXPECT_EQ(scene->mEventState.mPlayerEntity, InvalidID);
     EXPECT_FALSE(game.props.playerAlive);
-    EXPECT_EQ(game.props.deaths, 5);
+    EXPECT_EQ(game.props.stats.deaths, 5);
     EXPECT_FALSE(gCore->mobSpawner->mActive);
     EXPECT_EQ(gCore->combatSystem->mPlayerId, InvalidID);
     EXPECT_EQ(gCore->combatSystem->mAutoTargetId, InvalidID);
@@ -398,7 +399,7 @@ TEST_F(RegionDeathTest, VolatileCharactersExplodeUnlessSwapped) {
   for (const Case& c : {Case{1, false, true, DamageType::Poison, 4.0}, Case{264, false, true, DamageType::Fire, 6.0},
                         Case{0, false, false, DamageType::Fire, 0.0}, Case{1, true, false, DamageType::Fire, 0.0}}) {
     SCOPED_TRACE(c.character * 10 + c.swap);
-    game.props.characterId = c.character;
+    game.props.seed.character = c.character;
     scene->mCharacterSwap = c.swap;
     const EntityID player = makePlayer({300.0, 310.0}).id;
     lethal(5);
@@ -415,7 +416,7 @@ TEST_F(RegionDeathTest, VolatileCharactersExplodeUnlessSwapped) {
 }
 
 TEST_F(RegionDeathTest, ACharacterSwapCountsTheDeathButShowsNothing) {
-  game.gameSeed.addModifier(2);
+  game.props.seed.addModifier(2);
   scene->mCharacterSwap = true;
   scene->mBrokenItems = {{"Plank", false, ResourceID(), 7, true}};
   const EntityID player = makePlayer().id;
@@ -425,7 +426,7 @@ TEST_F(RegionDeathTest, ACharacterSwapCountsTheDeathButShowsNothing) {
   static_cast<RegionEventHost&>(*scene).reportDeathDamage();
   EXPECT_FALSE(scene->mCharacterSwap);  // that death is handled
   EXPECT_FALSE(scene->mEventState.mAlive);
-  EXPECT_EQ(game.props.deaths, 1);
+  EXPECT_EQ(game.props.stats.deaths, 1);
   EXPECT_FALSE(scene->mFinalDeath);
   EXPECT_EQ(scene->mKeptInjuries.size(), 1u);
   EXPECT_EQ(scene->mCutscene.deathText, "");
@@ -561,7 +562,7 @@ TEST_F(RegionDeathTest, LeavingWithIrisWaitsForTheCutscene) {
 // with iris the exit waits for the iris to close, and its end hands the exit
 // over without starting a second iris.
 TEST_F(RegionDeathTest, StashesAreLostWhenTheLivingPlayerLeavesUnderModifierThree) {
-  game.gameSeed.addModifier(3);
+  game.props.seed.addModifier(3);
   const auto makeStash = [&] {
     Entity& e = makeEntity("stash", {310.0, 310.0});
     e.add(Inventory(4, false)).isDeathStash = true;
@@ -623,7 +624,7 @@ class RegionRespawnTest : public PhysicsWorldTest {
 };
 
 TEST_F(RegionRespawnTest, ARespawnInTheRegionMakesANewPlayerWithTheKeptWound) {
-  game.gameSeed.addModifier(2);
+  game.props.seed.addModifier(2);
   scene->setUpPlayer();
   const EntityID first = scene->mEventState.mPlayerEntity;
   ASSERT_NE(first, InvalidID);

@@ -412,7 +412,7 @@ TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
 
   // Free play has no death.
   FakeGame game;
-  game.props.mode = GameMode::Freeplay;
+  game.props.seed.mode = GameMode::Freeplay;
   const EntityID id = player.id;
   makeScene(&game);
   scene->mEventState.mPlayerEntity = id;

@@ -219,7 +219,7 @@ TEST_F(RegionEntryTest, CameraBoundsGrowOutsideTheOpenRegionTypes) {
 }
 
 TEST_F(RegionEntryTest, CharacterClockAndStoryStart) {
-  game.props.characterId = 132;
+  game.props.seed.character = 132;
   game.props.worldTime = 86400.0 * 2 + 21600.0;
   scene->enter();
   EXPECT_DOUBLE_EQ(scene->mTimeScale, 1.1);
@@ -228,7 +228,7 @@ TEST_F(RegionEntryTest, CharacterClockAndStoryStart) {
   EXPECT_EQ(game.props.lastVisitedSafeRegion, 0);
 
   scene->mTimeScale = 1.0;
-  game.props.characterId = 0;
+  game.props.seed.character = 0;
   game.regions[0].respawnOutside = true;
   game.props.lastVisitedSafeRegion = 5;
   scene->enter();
@@ -243,7 +243,7 @@ TEST_F(RegionEntryTest, OneCharacterSeesAroundOresFromTheStart) {
   FowManager& fog = *gCore->renderer->mFowManager;
   setCell(300, 300, blocks.id("gold_ore"));
   setCell(400, 400, blocks.id("stone"));
-  game.props.characterId = 8;
+  game.props.seed.character = 8;
   scene->enter();
   EXPECT_EQ(fog.getCell(301, 299)->state, 2);
   EXPECT_EQ(fog.getCell(302, 300)->state, 1);
@@ -262,7 +262,7 @@ TEST_F(RegionEntryTest, NoDeathInFreePlayOrWithBothDebugSwitches) {
   for (const Case c : {Case{GameMode::Freeplay, false, false, true}, Case{GameMode::Beta, true, true, true},
                        Case{GameMode::Beta, true, false, false}, Case{GameMode::Beta, false, true, false}}) {
     SCOPED_TRACE(static_cast<int>(c.mode) * 100 + c.debug * 10 + c.disableDeath);
-    game.props.mode = c.mode;
+    game.props.seed.mode = c.mode;
     scene->mDebugMode = c.debug;
     gCore->settings->set("debug_disable_death", c.disableDeath);
     scene->enter();
@@ -283,7 +283,7 @@ TEST_F(RegionEntryTest, TheFirstEntryOfAStoryGameLightsEveryCheckpoint) {
   e.add(checkpoint);
   const EntityID id = e.id;
 
-  game.props.mode = GameMode::Beta;
+  game.props.seed.mode = GameMode::Beta;
   game.props.hasStarted = true;
   scene->enter();
   EXPECT_FALSE(door(id).activated);  // a later entry only opens the iris
@@ -359,7 +359,7 @@ TEST_F(PlayerSetUpTest, TheFreePlayPlayerWalksFaster) {
   wound.type = StatusEffectType::Bleed;
   scene->mKeptInjuries = {wound};
   for (const GameMode mode : {GameMode::Beta, GameMode::Freeplay}) {
-    game.props.mode = mode;
+    game.props.seed.mode = mode;
     scene->setUpPlayer();
     const EntityID player = scene->mEventState.mPlayerEntity;
     ASSERT_NE(player, InvalidID);
@@ -385,7 +385,7 @@ TEST_F(PlayerSetUpTest, TheFreePlayPlayerWalksFaster) {
     }
   }
   EXPECT_DOUBLE_EQ(speed[1], speed[0] * 1.3);
-  EXPECT_TRUE(game.props.playerEntered);
+  EXPECT_TRUE(game.regionEntered);
 }
 
 TEST_F(PlayerSetUpTest, InitialiseMakesTheWorldGuiAndPlayerAndPrepareListsTheSystems) {

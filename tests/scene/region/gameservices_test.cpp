@@ -37,10 +37,10 @@ TEST(GameServicesSeam, TheFreeCallsAnswerThroughTheRunningGameAndOnlyWhileItRuns
     game.addRegion(RegionType::Test, 11u, "First");
     game.addRegion(RegionType::Beach, 22u, "Second");
     game.current = 1;
-    game.props.characterId = 132;
-    game.props.mode = GameMode::Freeplay;
-    game.gameSeed.seed = 99;
-    game.gameSeed.addModifier(3);
+    game.props.seed.character = 132;
+    game.props.seed.mode = GameMode::Freeplay;
+    game.props.seed.number = 99;
+    game.props.seed.addModifier(3);
     game.contract = true;
 
     const GameState state = CurrentGameState();
@@ -93,7 +93,7 @@ TEST(GameServicesSeam, TheFreeCallsAnswerThroughTheRunningGameAndOnlyWhileItRuns
   }
   EXPECT_EQ(gGame, nullptr);
   EXPECT_FALSE(CurrentGameState().running);
-  EXPECT_EQ(CurrentGameSeed().seed, 0);
+  EXPECT_EQ(CurrentGameSeed().number, 0u);
   EXPECT_TRUE(CurrentGameRegions().empty());
   EXPECT_FALSE(GameContractFlag());
 }

@@ -131,7 +131,7 @@ TEST_F(RegionRun, AGeneratedRegionIsEnteredRunAndLeftAndTheNextOneEnteredWithThe
   EXPECT_EQ(s.mCameraBounds, firstWorld->bounds);
   EXPECT_EQ(s.mEventState.mRegionType, static_cast<int>(RegionType::Test));  // what the handlers branch on
   EXPECT_DOUBLE_EQ(s.mWorldClock, 30000.0);
-  EXPECT_TRUE(game->props.playerEntered);
+  EXPECT_TRUE(game->regionEntered);
   EXPECT_EQ(game->props.lastVisitedSafeRegion, 0);
   EXPECT_EQ(magmaCellsWithEmitters(), kMagmaCells);
   ASSERT_NE(s.inGameGui(), nullptr);

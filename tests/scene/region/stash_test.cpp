@@ -215,17 +215,17 @@ TEST_F(StashTest, CurseGiveUpAndCharacterChangeTheDraws) {
     EXPECT_EQ(givenUp.destroyed, plain.destroyed + 1) << seed;
     setCause(0);
 
-    game.props.characterId = 2;
+    game.props.seed.character = 2;
     const Losses keeper = dieWithGems(20, seed);
     EXPECT_EQ(keeper.dropped + keeper.destroyed, 0) << seed;
-    game.props.characterId = 0;
+    game.props.seed.character = 0;
   }
 }
 
 // ---- what happens to each item ----
 
 TEST_F(StashTest, DestructionTakesTenOrFiveFromStacks) {
-  game.props.characterId = 2;  // only the curse rule destroys
+  game.props.seed.character = 2;  // only the curse rule destroys
   struct Row {
     const char* name;
     int count;
@@ -299,7 +299,7 @@ TEST_F(StashTest, ProtectedWornAndWieldedItemsStayButBlockItemsGo) {
 }
 
 TEST_F(StashTest, CursesDestroyWornItemsWhateverTheDraws) {
-  game.props.characterId = 2;
+  game.props.seed.character = 2;
   int takenOff = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     makePlayer();
@@ -343,7 +343,7 @@ TEST_F(StashTest, CursesDestroyWornItemsWhateverTheDraws) {
 }
 
 TEST_F(StashTest, HeavyArmourBreaksInFallsAndOnSpikes) {
-  game.props.characterId = 2;
+  game.props.seed.character = 2;
   struct Row {
     int cause;
     const char* armour;
@@ -381,7 +381,7 @@ TEST_F(StashTest, HeavyArmourBreaksInFallsAndOnSpikes) {
 // ---- the stash ----
 
 TEST_F(StashTest, DroppedItemsGoIntoTheHiddenStashBySetItem) {
-  game.props.deaths = 4;
+  game.props.stats.deaths = 4;
   fillWith("item/gem", 0, 20);
   CSrand(2);
   scene->dropItemsOnDeath();
@@ -472,7 +472,7 @@ TEST_F(StashTest, SearchWidensAndGivesUpBeyondThirtyCells) {
 // ---- removal ----
 
 TEST_F(StashTest, OldStashesGoWithTheirItems) {
-  game.props.deaths = 2;
+  game.props.stats.deaths = 2;
   const auto makeStash = [&](int expiry, bool isStash) {
     Entity& e = makeHolder(16);
     e.get<Inventory>().isDeathStash = isStash;
@@ -508,11 +508,11 @@ TEST_F(StashTest, WithModifierThreeTheNextDeathTakesThePreviousStash) {
   };
   scene->mPump.setHost(scene.get());  // as the region's set-up does
   for (const bool modifier : {false, true}) {
-    if (modifier) game.gameSeed.addModifier(3);
-    game.props.deaths = 0;
+    if (modifier) game.props.seed.addModifier(3);
+    game.props.stats.deaths = 0;
     const EntityID first = die();
     ASSERT_TRUE(entities().has(first));
-    game.props.deaths = 1;  // the death counted
+    game.props.stats.deaths = 1;  // the death counted
     scene->removeDeathStashes(true);  // the world step's removal of expired stashes
     EXPECT_TRUE(entities().has(first));
 

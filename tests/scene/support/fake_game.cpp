@@ -23,7 +23,11 @@ void SavedSlotItem::serialise(Archive& archive, std::uint32_t /*version*/) {
   archive.serialise(count);
 }
 
-FakeGame::FakeGame() : mPrevious(gGame) { gGame = this; }
+FakeGame::FakeGame() : mPrevious(gGame) {
+  props.hasStarted = true;
+  props.seed.mode = GameMode::Beta;
+  gGame = this;
+}
 
 FakeGame::~FakeGame() {
   if (gGame == this) gGame = mPrevious;
@@ -41,9 +45,9 @@ Region& FakeGame::addRegion(RegionType type, std::uint32_t seed, const std::stri
 GameState FakeGame::state() const {
   GameState state = extraState;
   state.running = true;
-  state.playerCharacterId = props.characterId;
-  state.gameMode = props.mode;
-  state.gameSeed = gameSeed.seed;
+  state.playerCharacterId = props.seed.character;
+  state.gameMode = props.seed.mode;
+  state.gameSeed = static_cast<int>(props.seed.number);
   state.currentRegion = current;
   state.regionType = 0;
   state.regionSeed = 0;

@@ -52,7 +52,7 @@ class FakeGame : public GameServices {
   Region& addRegion(RegionType type, std::uint32_t seed, const std::string& name = "Test Region");
 
   GameState state() const override;
-  GameSeed seed() const override { return gameSeed; }
+  GameSeed seed() const override { return props.seed; }
   GameProperties& properties() override { return props; }
 
   int regionCount() const override { return static_cast<int>(regions.size()); }
@@ -73,6 +73,7 @@ class FakeGame : public GameServices {
   void markCurrentRegionSavedItems(int key) override { markedSavedItems.push_back(key); }
   void eraseCurrentRegionSavedItem(int key) override { erasedSavedItems.push_back(key); }
   void setRegionsChanged() override { ++regionsChanged; }
+  void markRegionEntered() override { regionEntered = true; }
 
   void saveInventory(EntityID entity, std::ostream& out) override;
   std::map<int, EntityID> loadInventory(EntityID entity, std::istream& in, EventStreamer& streamer) override;
@@ -88,7 +89,7 @@ class FakeGame : public GameServices {
   }
   void saveGame() override { calls.push_back("saveGame"); }
   void saveCurrentRegion() override { calls.push_back("saveCurrentRegion"); }
-  void backupSave(bool second) override { calls.push_back(second ? "backupSave(true)" : "backupSave(false)"); }
+  void backupSave(bool numbered) override { calls.push_back(numbered ? "backupSave(true)" : "backupSave(false)"); }
   void setPlayerCharacter(int character) override { playerCharacters.push_back(character); }
   void requestRegionChange(int index) override { regionChanges.push_back(index); }
   void addGeneratorCheckpoint(int index, const std::string& name) override {
@@ -98,8 +99,9 @@ class FakeGame : public GameServices {
   // The game's answers.
   std::vector<Region> regions;
   int current = 0;
+  // A game of Beta mode that has started (the seed's mode and character are
+  // the game's).
   GameProperties props;
-  GameSeed gameSeed;
   // The state's further fields (won, moon machine state, checkpoint ...);
   // running, mode, character, the current region and the seed come from the
   // fields above, the machine's repair from props.hasEnded.
@@ -118,6 +120,7 @@ class FakeGame : public GameServices {
   std::vector<int> markedSavedItems;
   std::vector<int> erasedSavedItems;
   int regionsChanged = 0;
+  bool regionEntered = false;
   std::vector<ExitState> exits;
   std::string savePath = "saves/test.sav";
   bool renameSucceeds = true;

@@ -161,7 +161,9 @@ TEST_F(MobTableTest, FieldsColoursEffectsAndTheirWarnings) {
   EXPECT_EQ(full.dropItemMiningType, MiningType::Net);
   for (int i = 0; i < kMobColourSlots; ++i) {
     EXPECT_EQ(full.hasColour[i], i == 2 || i == 15) << i;
-    if (i != 2 && i != 15) EXPECT_EQ(full.colours[i], 0u) << i;
+    if (i != 2 && i != 15) {
+      EXPECT_EQ(full.colours[i], 0u) << i;
+    }
   }
   EXPECT_EQ(full.colours[2], 0xff000080u);  // red in the top byte, alpha in the low one
   EXPECT_EQ(full.colours[15], 0x00ff00ffu);

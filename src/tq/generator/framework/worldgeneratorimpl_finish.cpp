@@ -157,27 +157,66 @@ void WorldGeneratorImpl::buildRegionBorder() {
     Block foreground;
     std::uint8_t foregroundExtra = 0;
   };
+  // The rock only grows: what it takes and keeps stays rock, and no cell
+  // becomes one it may take (not rock, extra byte set) that was not one from
+  // the start. So a rock cell with no such neighbour never draws again, and
+  // each round visits only the rock's frontier, column by column from the
+  // bottom as a scan of the whole grid would, with the same draws.
+  const auto takeable = [&](int x, int y) {
+    if (!mBlocks.inBounds(x, y)) return false;
+    const BlockData& cell = mBlocks.at(x, y);
+    return cell.foreground.type != b.indestructium && cell.foregroundExtra != 0;
+  };
+  const auto hasTakeableNeighbour = [&](int x, int y) {
+    for (const auto& d : kNeighbours) {
+      if (takeable(x + d[0], y + d[1])) return true;
+    }
+    return false;
+  };
+  std::vector<sf::Vector2<int>> frontier;
+  for (int i = 0; i < width; ++i) {
+    for (int j = 0; j < height; ++j) {
+      if (isIndestructium(i, j) && hasTakeableNeighbour(i, j)) frontier.push_back({i, j});
+    }
+  }
+  const auto columnOrder = [](const sf::Vector2<int>& a, const sf::Vector2<int>& c) {
+    return a.x != c.x ? a.x < c.x : a.y < c.y;
+  };
+
+  // The cells to keep neither come nor go while the rock grows (a cell it
+  // takes had its extra byte set), so whether one blocks a cell is worked out
+  // once; a blocked cell is drawn again round after round.
+  std::vector<std::int8_t> blockedCells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1);
+  const auto blockedCell = [&](int x, int y) {
+    std::int8_t& known =
+        blockedCells[static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y)];
+    if (known < 0) known = blocked(x, y) ? 1 : 0;
+    return known == 1;
+  };
+
   std::vector<Candidate> candidates;
+  std::vector<sf::Vector2<int>> taken;
   for (int round = 0; round < kMaxGrowthRounds; ++round) {
     candidates.clear();
-    for (int i = 0; i < width; ++i) {
-      for (int j = 0; j < height; ++j) {
-        if (!isIndestructium(i, j)) continue;
-        for (const auto& d : kNeighbours) {
-          const int nx = i + d[0];
-          const int ny = j + d[1];
-          if (!mBlocks.inBounds(nx, ny)) continue;
-          const BlockData& cell = mBlocks.at(nx, ny);
-          if (cell.foreground.type == b.indestructium || cell.foregroundExtra == 0) continue;
-          if (mRandom->uniform() < kGrowthChance) candidates.push_back({{nx, ny}, cell.foreground, cell.foregroundExtra});
-        }
+    std::size_t kept = 0;
+    for (const sf::Vector2<int>& rock : frontier) {
+      bool drew = false;
+      for (const auto& d : kNeighbours) {
+        const int nx = rock.x + d[0];
+        const int ny = rock.y + d[1];
+        if (!takeable(nx, ny)) continue;
+        drew = true;
+        const BlockData& cell = mBlocks.at(nx, ny);
+        if (mRandom->uniform() < kGrowthChance) candidates.push_back({{nx, ny}, cell.foreground, cell.foregroundExtra});
       }
+      if (drew) frontier[kept++] = rock;
     }
+    frontier.resize(kept);
 
     int changed = 0;
     for (const Candidate& candidate : candidates) {
       const sf::Vector2<int>& c = candidate.cell;
-      if (blocked(c.x, c.y)) continue;
+      if (blockedCell(c.x, c.y)) continue;
       BlockData& cell = mBlocks.at(c.x, c.y);
       cell.foreground = Block(b.indestructium);
       cell.foregroundExtra = 0;
@@ -204,6 +243,18 @@ void WorldGeneratorImpl::buildRegionBorder() {
     }
 
     if (changed <= 0) break;
+
+    // The cells taken and kept join the frontier in their places.
+    taken.clear();
+    for (const Candidate& candidate : candidates) {
+      if (isIndestructium(candidate.cell.x, candidate.cell.y)) taken.push_back(candidate.cell);
+    }
+    std::sort(taken.begin(), taken.end(), columnOrder);
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    const std::size_t old = frontier.size();
+    frontier.insert(frontier.end(), taken.begin(), taken.end());
+    std::inplace_merge(frontier.begin(), frontier.begin() + static_cast<std::ptrdiff_t>(old), frontier.end(),
+                       columnOrder);
   }
 
   // Pull the playable rectangle in past edges that are all indestructible.

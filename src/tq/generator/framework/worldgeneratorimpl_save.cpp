@@ -13,6 +13,7 @@
 #include "tq/component/aicontrol.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
+#include "tq/generator/framework/planblocks.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -55,6 +56,21 @@ void RefreshNpc(SerialisedNPC& npc, Entity& entity) {
   }
 }
 
+// The retired sub-chunk grid of a region of width by height chunks, after
+// its version; read, it is dropped.
+void SerialiseRetiredGrid(Archive& archive, int width, int height) {
+  archive.serialiseVersion(DeprecatedSubChunkData::kVersion);
+  Array2D<DeprecatedSubChunkData> retired(width * 16, height * 16, DeprecatedSubChunkData());
+  archive.serialise(retired);
+}
+
+// The grid holds nothing but zeros: for a region of one chunk, the size every
+// region is saved at, it is always these bytes.
+const std::string& RetiredGridOfOneChunk() {
+  static const std::string kBytes = ArchivedBytes([](Archive& archive) { SerialiseRetiredGrid(archive, 1, 1); });
+  return kBytes;
+}
+
 }  // namespace
 
 void WorldGeneratorImpl::refreshNpcsFromEntities() {
@@ -80,9 +96,11 @@ void WorldGeneratorImpl::writeSave(std::ostream& out) {
   header.fogHeight = mFogHeight;
   archive.serialiseStruct(header);
 
-  archive.serialiseVersion(DeprecatedSubChunkData::kVersion);
-  Array2D<DeprecatedSubChunkData> retired(mWidth * 16, mHeight * 16, DeprecatedSubChunkData());
-  archive.serialise(retired);
+  if (mWidth == 1 && mHeight == 1) {
+    archive.serialiseRawBinaryString(RetiredGridOfOneChunk());
+  } else {
+    SerialiseRetiredGrid(archive, mWidth, mHeight);
+  }
 
   refreshNpcsFromEntities();
   archive.serialiseVersion(SerialisedNPC::kVersion);
@@ -116,9 +134,7 @@ void WorldGeneratorImpl::readSave(std::istream& in) {
   mHorizon = header.horizon;
   mFogHeight = header.fogHeight;
 
-  archive.serialiseVersion(DeprecatedSubChunkData::kVersion);
-  Array2D<DeprecatedSubChunkData> retired;
-  archive.serialise(retired);
+  if (SkipRepeatedBlock(archive.inStream(), RetiredGridOfOneChunk(), 1) == 0) SerialiseRetiredGrid(archive, 0, 0);
 
   archive.serialiseVersion(SerialisedNPC::kVersion);
   archive.serialise(mNpcs);

@@ -306,7 +306,7 @@ void RegionScene::startCutscene(int kind) {
     state.mSlowMotion = true;
     state.mSlowMotionPhase = kSlowMotionFixed;
   };
-  const int characterId = mGame != nullptr ? mGame->properties().characterId : 0;
+  const int characterId = mGame != nullptr ? mGame->properties().seed.character : 0;
 
   switch (kind) {
     case CK_INTRO: {
@@ -622,7 +622,7 @@ void RegionScene::endCutscene() {
 
     case CK_ENDING: {
       mInCutscene = false;
-      const int characterId = mGame != nullptr ? mGame->properties().characterId : 0;
+      const int characterId = mGame != nullptr ? mGame->properties().seed.character : 0;
       if (mGame != nullptr) mGame->properties().hasEnded = true;
       if (HasCore()) {
         AppState& app = gCore->appState;

@@ -180,7 +180,7 @@ void RegionScene::onPlayerDeath() {
   Entity& player = gCore->entitySystem->getEntity(playerId);
   const sf::Vector2<double> position = player.position;
   GameProperties* properties = mGame != nullptr ? &mGame->properties() : nullptr;
-  const int character = properties != nullptr ? properties->characterId : 0;
+  const int character = properties != nullptr ? properties->seed.character : 0;
 
   if (!mCharacterSwap && (character == kCharacterPoisonBlast || character == kCharacterFireBlast)) {
     EvSpawnExplosion blast;
@@ -277,7 +277,7 @@ void RegionScene::onPlayerDeath() {
   if (gCore->aiController != nullptr) gCore->aiController->mPlayer = InvalidID;
   if (gCore->humanoidController != nullptr) gCore->humanoidController->mPlayerId = InvalidID;
 
-  if (properties != nullptr) properties->deaths += 1;
+  if (properties != nullptr) properties->stats.deaths += 1;
 
   if (mCharacterSwap) return;
   if (mFinalDeath) {

@@ -211,7 +211,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
   }
 
   if (action == IA_KILL_PLAYER && mayAct && !mEditorOn) {
-    const bool freePlay = mGame != nullptr && mGame->properties().mode == GameMode::Freeplay;
+    const bool freePlay = mGame != nullptr && mGame->properties().seed.mode == GameMode::Freeplay;
     if (!freePlay) {
       if (mGameMenu != nullptr) mGameMenu->openSuicideConfirmation(IsCriticallyWounded(*player));
       toggleGameMenu(true);

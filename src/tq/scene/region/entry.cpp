@@ -176,8 +176,8 @@ void RegionScene::setUpPlayer() {
   const World& world = *gCore->world;
   const sf::Vector2<double> start(static_cast<double>(world.spawnX), static_cast<double>(world.spawnY));
   GameProperties* properties = mGame != nullptr ? &mGame->properties() : nullptr;
-  const int character = properties != nullptr ? properties->characterId : 0;
-  const bool freePlay = properties != nullptr && properties->mode == GameMode::Freeplay;
+  const int character = properties != nullptr ? properties->seed.character : 0;
+  const bool freePlay = properties != nullptr && properties->seed.mode == GameMode::Freeplay;
   if (gCore->renderer != nullptr) {
     gCore->renderer->mVisionEffectsEnabled = false;
     gCore->renderer->mPlayerCharacterId = static_cast<std::uint16_t>(character);
@@ -214,7 +214,7 @@ void RegionScene::setUpPlayer() {
 
   mEventState.mAlive = true;
   mAmbientDirty = true;
-  if (properties != nullptr) properties->playerEntered = true;
+  if (mGame != nullptr) mGame->markRegionEntered();
 
   auto applyEffect = [&](const StatusEffect& effect) {
     EvApplyStatusEffect apply;
@@ -372,7 +372,7 @@ void RegionScene::enter() {
   }
 
   GameProperties* properties = mGame != nullptr ? &mGame->properties() : nullptr;
-  const int character = properties != nullptr ? properties->characterId : 0;
+  const int character = properties != nullptr ? properties->seed.character : 0;
   if (character == 8 && gCore->renderer != nullptr && gCore->renderer->mFowManager != nullptr) {
     FowManager& fow = *gCore->renderer->mFowManager;
     const sf::IntRect& b = world.bounds;
@@ -407,13 +407,13 @@ void RegionScene::enter() {
   }
 
   gCore->mobSpawner->mSpawningEnabled = !spawnOff;
-  const bool freePlay = properties != nullptr && properties->mode == GameMode::Freeplay;
+  const bool freePlay = properties != nullptr && properties->seed.mode == GameMode::Freeplay;
   gCore->healthSystem->mPlayerInvulnerable = freePlay || (mDebugMode && Setting("debug_disable_death", false));
 
   if (region != nullptr) mInGameGUI->showRegionBanner(region->name, region->isGoal, region->moonType);
   buildMiniMap();
 
-  const GameMode mode = properties != nullptr ? properties->mode : GameMode::Beta;
+  const GameMode mode = properties != nullptr ? properties->seed.mode : GameMode::Beta;
   if (properties != nullptr && mode == GameMode::Beta) {
     if (properties->hasStarted) {
       startCutscene(11);

@@ -174,7 +174,7 @@ void RegionScene::dropItemsOnDeath() {
   const int cause =
       gCore->healthSystem != nullptr ? static_cast<int>(gCore->healthSystem->mLastPlayerDamage.damageCause) : 0;
   GameProperties* properties = mGame != nullptr ? &mGame->properties() : nullptr;
-  const int deaths = properties != nullptr ? properties->deaths : 0;
+  const int deaths = properties != nullptr ? properties->stats.deaths : 0;
 
   int dropCount = 0;
   int destroyCount = 0;
@@ -187,7 +187,7 @@ void RegionScene::dropItemsOnDeath() {
     destroyCount += 1;
     dropCount = 0;
   }
-  if (properties != nullptr && properties->characterId == kKeepsItemsCharacter) {
+  if (properties != nullptr && properties->seed.character == kKeepsItemsCharacter) {
     dropCount = 0;
     destroyCount = 0;
   }
@@ -331,7 +331,7 @@ void RegionScene::dropItemsOnDeath() {
 
 void RegionScene::removeDeathStashes(bool onlyExpired) {
   if (gCore == nullptr || gCore->entitySystem == nullptr) return;
-  const int deaths = mGame != nullptr ? mGame->properties().deaths : 0;
+  const int deaths = mGame != nullptr ? mGame->properties().stats.deaths : 0;
   for (Inventory& inventory : gCore->entitySystem->getComponentArray<Inventory>()) {
     if (!inventory.isDeathStash || !gCore->entitySystem->has(inventory.entityId)) continue;
     if (onlyExpired && inventory.deathStashExpiry >= deaths) continue;

@@ -38,9 +38,11 @@
 //   - the region scene's delayed-call queue (system/core/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).
-//   - the game object: tq::Game, which implements GameServices
-//     (game/gameservices.h) and is reached through gGame, is not built, so
-//     gGame stays null and the free calls of the game's state and seed
+//   - the game object: tq::Game (game/game.h) keeps its regions,
+//     properties, seed and counters, writes, reads, backs up and renames the
+//     save file and its header, and tells the music manager its region's
+//     tags; the entry routine does not make it yet, so in the program gGame
+//     stays null and the free calls of the game's state and seed
 //     (game/gamestate.cpp, game/gameseed.cpp) and the physics system's
 //     IncrementWalkedDistance (physics/physicssystem_pending.cpp) answer
 //     without a game: CurrentGameState answers "no game running", so a won
@@ -55,11 +57,26 @@
 //     nothing, CurrentGameRegions is empty and GameContractFlag false, and
 //     the region's saved records are neither marked nor erased nor the
 //     region-changed flags set. Tests install a game of their own as gGame
-//     (tests/scene/support/fake_game.h) or watch the calls through the seams
-//     (SetGameStateSource, SetGameSeedSourceForTests, SetAddCurseTakenForTests,
-//     SetAddPlayerJumpForTests, SetAddGameStatisticForTests,
-//     SetRequestGameSaveForTests, SetGameRegionsForTests,
-//     SetGameProgressHookForTests), which see the calls with or without a game.
+//     (tests/scene/support/fake_game.h, or a tq::Game) or watch the calls
+//     through the seams (SetGameStateSource, SetGameSeedSourceForTests,
+//     SetAddCurseTakenForTests, SetAddPlayerJumpForTests,
+//     SetAddGameStatisticForTests, SetRequestGameSaveForTests,
+//     SetGameRegionsForTests, SetGameProgressHookForTests), which see the
+//     calls with or without a game.
+//   - the game object's state machine, threads, story and set-up (game/game.cpp):
+//     a Game answers running while it is gGame; requestSave, saveNow,
+//     requestExit, requestRegionChange, setPlayerCharacter,
+//     addGeneratorCheckpoint, clearSavingSuppressed, setRegionsChanged and
+//     the saved-records calls do nothing, contractFlag answers false, and
+//     stopLoadingThread (game/game_save.cpp) has no thread to stop.
+//   - the game's region files (game/game_regionfiles.cpp): saveCurrentRegion,
+//     saveRegionPlans, loadRegionPlans, saveInventory and loadInventory write
+//     and read nothing (the scene's tests use the fake game's records).
+//   - the overworld: saveGame writes no "overworld" key and loadSaveHeader
+//     takes every save as one without a map ("This save doesn't have an
+//     overworld."); the core's overworld pointer stays null.
+//   - the music manager (system/audio/musicmanager_pending.cpp): the core
+//     makes none yet; setTags only keeps the tags it is given.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
@@ -113,11 +130,6 @@
 //     editor step, block painting and smoothing, fluid and fire painting and
 //     the placement preview with their cell tests; the placement tools; the
 //     template export and stamping: all do nothing.
-//   - the game's save controls, character choice, region change and the
-//     generator's checkpoint list (GameServices: getSavePath, renameSave,
-//     saveGame, saveCurrentRegion, backupSave, setPlayerCharacter,
-//     requestRegionChange, addGeneratorCheckpoint): no game implements them
-//     yet (tests use the fake game's records).
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the plan libraries (game/planlibrary_pending.cpp): LibraryPlanBuilder
