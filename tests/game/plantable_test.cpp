@@ -18,6 +18,16 @@
 namespace tq::test {
 namespace {
 
+// What the chooser reads of a seed.
+GameSeed ChooserSeed(GameMode mode, int character, int level, int boost) {
+  GameSeed seed;
+  seed.mode = mode;
+  seed.character = static_cast<std::uint16_t>(character);
+  seed.planLevel = static_cast<std::uint8_t>(level);
+  seed.planBoost = static_cast<std::uint8_t>(boost);
+  return seed;
+}
+
 bool IsHumanCharacter(int character) { return (character >= 32 && character <= 34) || (character >= 40 && character <= 42); }
 
 // The draws of the material pair, in their order, on a copy of the source.
@@ -121,7 +131,7 @@ TEST_F(PlanChooserTest, TestSeedsGetTheUntaggedTestPlanWithoutADraw) {
       LogCapture log;
       Random random(77);
       const std::uint32_t cosmetic = CRandState();
-      const GamePlan plan = ChooseGamePlan({GameMode::Test, character, level, 1}, random);
+      const GamePlan plan = ChooseGamePlan(ChooserSeed(GameMode::Test, character, level, 1), random);
       EXPECT_EQ(plan, BuildTestPlan()) << character << " " << level;
       EXPECT_TRUE(plan.tags.empty());
       EXPECT_EQ(random.state, Random(77).state);
@@ -134,7 +144,7 @@ TEST_F(PlanChooserTest, TestSeedsGetTheUntaggedTestPlanWithoutADraw) {
 TEST_F(PlanChooserTest, OtherModesAreFatal) {
   for (const GameMode mode : {GameMode::Freeplay, GameMode::Edit}) {
     Random random(5);
-    TQ_EXPECT_FATAL(ChoosePlanEntry({mode, 32, 0, 0}, random),
+    TQ_EXPECT_FATAL(ChoosePlanEntry(ChooserSeed(mode, 32, 0, 0), random),
                     "Check failed: (seed.mode == GameMode::Beta || seed.mode == GameMode::Test): ");
   }
 }
@@ -144,7 +154,7 @@ TEST_F(PlanChooserTest, EntriesWithoutDataAreLeftOutWithOneWarning) {
     // No library data at all: nothing qualifies, so the untagged test plan.
     LogCapture log;
     Random random(9);
-    const PlanTableEntry entry = ChoosePlanEntry({GameMode::Beta, 33, 0, 0}, random);
+    const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, 33, 0, 0), random);
     EXPECT_STREQ(entry.name, "test");
     EXPECT_TRUE(entry.tags.empty());
     EXPECT_EQ(StepsBetween(Random(9), random), 2);  // the material pair only
@@ -156,7 +166,7 @@ TEST_F(PlanChooserTest, EntriesWithoutDataAreLeftOutWithOneWarning) {
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     LogCapture log;
     Random random(seed);
-    chosen.insert(ChoosePlanEntry({GameMode::Beta, 33, 0, 0}, random).name);
+    chosen.insert(ChoosePlanEntry(ChooserSeed(GameMode::Beta, 33, 0, 0), random).name);
     EXPECT_EQ(log.count("Plan table: 192 plans have no data yet and were left out."), 1);
     EXPECT_EQ(log.lines().size(), 1u);
   }
@@ -186,7 +196,7 @@ TEST_F(PlanChooserTest, StarterGamesDrawEvenlyFromTheB0IronPlans) {
     std::set<std::string> reached;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       Random random(seed);
-      const PlanTableEntry entry = ChoosePlanEntry({GameMode::Beta, c.character, 0, 0}, random);
+      const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, c.character, 0, 0), random);
       ASSERT_EQ(entry.name, WeightedPick(weighted, random)) << c.character << " seed " << seed;
       Random expected(seed);
       SkipPairDraws(c.character, expected);
@@ -215,7 +225,7 @@ TEST_F(PlanChooserTest, MaterialPairsComeOutWithTheirOdds) {
     std::map<std::string, int> counts;
     for (std::uint32_t seed = 1; seed <= kGames; ++seed) {
       Random random(seed * 7919u);
-      ++counts[PairOf(ChoosePlanEntry({GameMode::Beta, c.character, 20, 1}, random).name)];
+      ++counts[PairOf(ChoosePlanEntry(ChooserSeed(GameMode::Beta, c.character, 20, 1), random).name)];
     }
     EXPECT_EQ(counts.size(), c.odds.size()) << c.character;
     for (const auto& [pair, odds] : c.odds) {
@@ -227,36 +237,36 @@ TEST_F(PlanChooserTest, MaterialPairsComeOutWithTheirOdds) {
 TEST_F(PlanChooserTest, WeightsFollowClassCharacterAndProgress) {
   struct Case {
     const char* what;
-    PlanChooserSeed seed;
+    GameSeed seed;
     std::vector<std::pair<std::string, float>> weights;  // in table order
   };
   const std::vector<std::pair<std::string, float>> boneSilver = {
       {"b0_11_bone_silver_5", 1.0f}, {"b1_14_bone_silver_0", 0.0f}, {"b2_12_bone_silver_1", 0.0f},
       {"b3_5_bone_silver_5", 0.0f},  {"b4_12_bone_silver_5", 1.0f}, {"b5_13_bone_silver_3", 0.0f}};
   const Case cases[] = {
-      {"a new player", {GameMode::Beta, 40, 3, 0}, boneSilver},
+      {"a new player", ChooserSeed(GameMode::Beta, 40, 3, 0), boneSilver},
       {"a winner",
-       {GameMode::Beta, 42, 12, 1},
+       ChooserSeed(GameMode::Beta, 42, 12, 1),
        {{"b0_11_bone_silver_5", 1.0f}, {"b1_14_bone_silver_0", 0.5f}, {"b2_12_bone_silver_1", 0.5f},
         {"b3_5_bone_silver_5", 0.0f}, {"b4_12_bone_silver_5", 1.0f}, {"b5_13_bone_silver_3", 1.0f}}},
       {"a player who never won",
-       {GameMode::Beta, 33, 12, 0},
+       ChooserSeed(GameMode::Beta, 33, 12, 0),
        {{"b1_9_bone_gold_3", 0.33f}, {"b2_7_bone_gold_3", 0.33f}, {"b4_8_bone_gold_0", 1.0f},
         {"b5_9_bone_gold_4", 0.33f}}},
       {"below the b5 level",
-       {GameMode::Beta, 34, 7, 0},
+       ChooserSeed(GameMode::Beta, 34, 7, 0),
        {{"b1_9_bone_gold_3", 0.33f}, {"b4_8_bone_gold_0", 1.0f}, {"b5_9_bone_gold_4", 0.0f}}},
       {"not human",
-       {GameMode::Beta, 100, 1, 0},
+       ChooserSeed(GameMode::Beta, 100, 1, 0),
        {{"b0_8_gold_silver_4", 0.5f}, {"b1_12_gold_silver_5", 1.0f}, {"b2_10_gold_silver_5", 1.0f}}},
       {"not human, b3",
-       {GameMode::Beta, 100, 1, 0},
+       ChooserSeed(GameMode::Beta, 100, 1, 0),
        {{"b0_11_bone_silver_5", 0.5f}, {"b3_5_bone_silver_5", 1.0f}}},
       {"the werewolf",
-       {GameMode::Beta, 300, 1, 0},
+       ChooserSeed(GameMode::Beta, 300, 1, 0),
        {{"b0_8_gold_silver_4", 0.5f}, {"b1_12_gold_silver_5", 3.0f}, {"b2_10_gold_silver_5", 3.0f}}},
       {"the crusader",
-       {GameMode::Beta, 260, 1, 0},
+       ChooserSeed(GameMode::Beta, 260, 1, 0),
        {{"b1_6_iron_silver_4", 1.0f}, {"b4_5_iron_silver_3", 1.0f}, {"b5_6_iron_silver_5", 3.0f}}},
   };
   for (const Case& c : cases) {
@@ -286,7 +296,7 @@ TEST_F(PlanChooserTest, FallsBackOnTheB0IronPlans) {
   std::set<std::string> reached;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Random random(seed);
-    const PlanTableEntry entry = ChoosePlanEntry({GameMode::Beta, 32, 20, 1}, random);
+    const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, 32, 20, 1), random);
     Random expected(seed);
     SkipPairDraws(32, expected);
     EXPECT_EQ(entry.name, two[static_cast<std::size_t>(expected.uniformInt(0, 1))]) << seed;
@@ -299,14 +309,14 @@ TEST_F(PlanChooserTest, FallsBackOnTheB0IronPlans) {
   // A single fallback takes no draw.
   giveData([](const std::string& name) { return name == "b0_4_iron_silver_3"; });
   Random random(3);
-  EXPECT_STREQ(ChoosePlanEntry({GameMode::Beta, 32, 20, 1}, random).name, "b0_4_iron_silver_3");
+  EXPECT_STREQ(ChoosePlanEntry(ChooserSeed(GameMode::Beta, 32, 20, 1), random).name, "b0_4_iron_silver_3");
   EXPECT_EQ(StepsBetween(Random(3), random), 2);
 }
 
 TEST_F(PlanChooserTest, TheChosenPlanCarriesItsEntrysTags) {
   giveAllData();
   Random random(21);
-  const GamePlan plan = ChooseGamePlan({GameMode::Beta, 33, 0, 0}, random);
+  const GamePlan plan = ChooseGamePlan(ChooserSeed(GameMode::Beta, 33, 0, 0), random);
   EXPECT_EQ(plan.name.rfind("b0_", 0), 0u);
   EXPECT_EQ(PairOf(plan.name), "gold_iron");
   EXPECT_EQ(plan.tags, (std::vector<int>{0, 2, 7, 5}));

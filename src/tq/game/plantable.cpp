@@ -122,7 +122,7 @@ std::vector<int> DrawMaterialPair(int character, Random& random) {
 bool IsMaterialCode(int code) { return code == kBone || code == kIron || code == kGold || code == kSilver; }
 
 // The weight of an entry past the starter rule; 0 leaves it out.
-float EntryWeight(const PlanTableEntry& entry, const PlanChooserSeed& seed, int testTag,
+float EntryWeight(const PlanTableEntry& entry, const GameSeed& seed, int testTag,
                   const std::vector<int>& pair) {
   if (!PlanEntryHasTag(entry, testTag)) return 0.0f;
   const bool human = IsMaleHuman(seed.character) || IsFemaleHuman(seed.character);
@@ -186,7 +186,7 @@ bool PlanEntryHasTag(const PlanTableEntry& entry, int code) {
   return std::find(entry.tags.begin(), entry.tags.end(), code) != entry.tags.end();
 }
 
-PlanTableEntry ChoosePlanEntry(const PlanChooserSeed& seed, Random& random) {
+PlanTableEntry ChoosePlanEntry(const GameSeed& seed, Random& random) {
   TQ_CHECK(seed.mode == GameMode::Beta || seed.mode == GameMode::Test);
   const bool beta = seed.mode == GameMode::Beta;
   const int testTag = beta ? kTagNormal : kTagTest;
@@ -226,7 +226,7 @@ PlanTableEntry ChoosePlanEntry(const PlanChooserSeed& seed, Random& random) {
   return TestPlanEntry();
 }
 
-GamePlan ChooseGamePlan(const PlanChooserSeed& seed, Random& random) {
+GamePlan ChooseGamePlan(const GameSeed& seed, Random& random) {
   const PlanTableEntry entry = ChoosePlanEntry(seed, random);
   GamePlan plan = entry.builder();
   plan.tags = entry.tags;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tq/game/gameplan.h"
-#include "tq/game/gamestate.h"
+#include "tq/game/gameseed.h"
 
 namespace tq {
 
@@ -39,21 +39,15 @@ std::vector<PlanTableEntry> BuildPlanTable();
 
 bool PlanEntryHasTag(const PlanTableEntry& entry, int code);
 
-// What the chooser reads of the game seed.
-struct PlanChooserSeed {
-  GameMode mode = GameMode::Beta;
-  int character = 0;
-  int planLevel = 0;  // games started before this one
-  int planBoost = 0;  // games completed; only whether it is 0 matters
-};
-
-// Draws from random in a fixed order (the material pair first, then one
-// weighted draw or one fallback pick). Beta and Test seeds only (FATAL
-// otherwise); a Test seed gets the test plan without tags and draws nothing.
+// Reads the seed's mode, character, planLevel (games started before) and
+// planBoost (games completed; only whether it is 0 matters). Draws from
+// random in a fixed order (the material pair first, then one weighted draw or
+// one fallback pick). Beta and Test seeds only (FATAL otherwise); a Test seed
+// gets the test plan without tags and draws nothing.
 // Entries without plan data are left out, with one warning saying how many.
-PlanTableEntry ChoosePlanEntry(const PlanChooserSeed& seed, Random& random);
+PlanTableEntry ChoosePlanEntry(const GameSeed& seed, Random& random);
 // The chosen entry's plan, carrying the entry's tags.
-GamePlan ChooseGamePlan(const PlanChooserSeed& seed, Random& random);
+GamePlan ChooseGamePlan(const GameSeed& seed, Random& random);
 
 // The plan libraries' builder of a library plan by its name; empty for a plan
 // without data.
