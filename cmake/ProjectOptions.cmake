@@ -45,7 +45,7 @@ if(VELMORA_SANITIZE)
   endif()
   # g++ 12 gives false maybe-uninitialized warnings inside std::regex and
   # std::function once sanitizers are on; the plain build keeps the warning.
-  add_compile_options(${sanitize_flags} -Wno-maybe-uninitialized)
+  add_compile_options(${sanitize_flags} $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${sanitize_flags})
   unset(sanitize_flags)
   unset(sanitizers)
