@@ -29,7 +29,9 @@ check_build_dir_compiler() {
   local cache="$BUILD_DIR/CMakeCache.txt"
   [ -f "$cache" ] || return 0
   local configured wanted
+  # Either as given (a name or a path) or as CMake found it.
   configured=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+  configured=$(command -v "$configured" || echo "$configured")
   wanted=$(command -v "${CXX:-c++}" || echo "${CXX:-c++}")
   if [ "$(readlink -f "$configured")" != "$(readlink -f "$wanted")" ]; then
     echo "scripts/test.sh: $BUILD_DIR was configured with $configured, not ${CXX:-c++}:" \
