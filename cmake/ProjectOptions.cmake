@@ -36,6 +36,22 @@ endfunction()
 # -DVELMORA_SANITIZE=address,undefined; empty builds without them. The
 # content steps run the sanitized tools as well.
 set(VELMORA_SANITIZE "" CACHE STRING "Sanitizers to build everything with (e.g. address,undefined); empty for none")
+
+# libFuzzer targets of the fuzzing drivers (tests/fuzz/libfuzzer), off by
+# default: clang only, in a build folder of its own. Every target is built
+# with the fuzzer's coverage and the address and undefined-behaviour
+# sanitizers, so that libFuzzer sees the loaders' branches.
+option(VELMORA_LIBFUZZER "Build each fuzzing driver as a libFuzzer target (clang; implies address,undefined sanitizers)" OFF)
+if(VELMORA_LIBFUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VELMORA_LIBFUZZER needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(NOT VELMORA_SANITIZE)
+    set(VELMORA_SANITIZE address,undefined)
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(VELMORA_SANITIZE)
   set(sanitize_flags -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer)
   string(REPLACE "," ";" sanitizers "${VELMORA_SANITIZE}")
@@ -45,7 +61,7 @@ if(VELMORA_SANITIZE)
   endif()
   # g++ 12 gives false maybe-uninitialized warnings inside std::regex and
   # std::function once sanitizers are on; the plain build keeps the warning.
-  add_compile_options(${sanitize_flags} -Wno-maybe-uninitialized)
+  add_compile_options(${sanitize_flags} $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${sanitize_flags})
   unset(sanitize_flags)
   unset(sanitizers)

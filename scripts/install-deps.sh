@@ -29,6 +29,10 @@ PACKAGES=(
   # headless runs (the program's end-to-end tests read the screen through Xlib)
   xvfb xauth libgl1-mesa-dri libx11-dev
 )
+# clang and its sanitizer and libFuzzer runtimes, when the build asks for it
+if [[ "${CXX:-}" == *clang* ]]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -1,12 +1,49 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test: the unit
 # tests first, then the tests that need a display under Xvfb. Exits non-zero
-# on any failure. BUILD_DIR (default: build) chooses the build folder.
+# on any failure.
+#
+# CXX chooses the compiler (default: the system's c++, g++ 12; CXX=clang++ for
+# Debian's clang 14, with the matching C compiler unless CC is set). Each
+# compiler builds in a folder of its own: BUILD_DIR defaults to build, or to
+# build-clang for clang. A BUILD_DIR configured with another compiler is
+# refused, never reused.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR=${BUILD_DIR:-build}
+CXX=${CXX:-}
+if [ -n "$CXX" ] && [ -z "${CC:-}" ]; then
+  case "$CXX" in
+    *clang++*) CC=${CXX/clang++/clang} ;;
+    *g++*) CC=${CXX/g++/gcc} ;;
+  esac
+fi
+case "$(basename "${CXX:-c++}")" in
+  clang*) BUILD_DIR=${BUILD_DIR:-build-clang} ;;
+  *) BUILD_DIR=${BUILD_DIR:-build} ;;
+esac
 JOBS=${JOBS:-$(nproc)}
+
+# The compiler a configured build folder was made with must be the one asked for.
+check_build_dir_compiler() {
+  local cache="$BUILD_DIR/CMakeCache.txt"
+  [ -f "$cache" ] || return 0
+  local configured wanted
+  # Either as given (a name or a path) or as CMake found it.
+  configured=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+  configured=$(command -v "$configured" || echo "$configured")
+  wanted=$(command -v "${CXX:-c++}" || echo "${CXX:-c++}")
+  if [ "$(readlink -f "$configured")" != "$(readlink -f "$wanted")" ]; then
+    echo "scripts/test.sh: $BUILD_DIR was configured with $configured, not ${CXX:-c++}:" \
+      "choose another BUILD_DIR or remove $BUILD_DIR" >&2
+    exit 1
+  fi
+}
+check_build_dir_compiler
+
+configure_args=(-S . -B "$BUILD_DIR" -G Ninja)
+if [ -n "$CXX" ]; then configure_args+=("-DCMAKE_CXX_COMPILER=$CXX"); fi
+if [ -n "${CC:-}" ]; then configure_args+=("-DCMAKE_C_COMPILER=$CC"); fi
 
 step() {
   local name=$1
@@ -20,7 +57,7 @@ step() {
 export ALSOFT_DRIVERS=null   # audio never needs a sound card in tests
 
 step "install" scripts/install-deps.sh
-step "configure" cmake -S . -B "$BUILD_DIR" -G Ninja
+step "configure" cmake "${configure_args[@]}"
 step "build" cmake --build "$BUILD_DIR" -j "$JOBS"
 step "unit tests" ctest --test-dir "$BUILD_DIR" -L unit --output-on-failure -j "$JOBS"
 # One test at a time: the end-to-end tests read the whole virtual screen.

@@ -13,6 +13,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/zipfile.h"
+#include "tq/common/log.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/folders.h"
@@ -91,6 +92,17 @@ TEST_F(CrashReportingTest, AnUncaughtExceptionIsReportedWithItsText) {
       testing::KilledBySignal(SIGABRT), "Sending crash report...");
   EXPECT_NE(Entry(zip, "report.txt").find("Uncaught exception: boom"), std::string::npos);
   EXPECT_FALSE(fs::exists(SharedFolder(false) / "CrashReport.zip.new"));
+}
+
+// A FATAL said what went wrong and the log has it: no crash, no report.
+TEST_F(CrashReportingTest, AnUncaughtFatalEndsWithoutAReport) {
+  EXPECT_EXIT(
+      {
+        SetUpReporting(SharedFolder(true), "{}");
+        std::thread([] { TQ_LOG(FATAL) << "the data is bad"; }).join();
+      },
+      testing::ExitedWithCode(1), "!FATAL .*the data is bad");
+  EXPECT_FALSE(fs::exists(SharedFolder(false) / "CrashReport.zip"));
 }
 
 TEST_F(CrashReportingTest, ARequestedReportLetsTheProcessGoOn) {

@@ -289,6 +289,54 @@ TEST_F(ProgramTest, TheLoadingSceneShowsItsPicture) {
   EXPECT_EQ(program.wait(30s), 0);
 }
 
+// A damaged package is the program's own diagnosis, not a crash: the FATAL
+// line ends it with exit code 1 and leaves no crash report, whether the main
+// thread found the damage during start-up or in the loading scene, or the
+// loading thread did.
+TEST_F(ProgramTest, ADamagedPackageEndsWithItsFatalMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& root)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"package.json is no JSON (start-up)",
+       [](const fs::path& root) { WriteFileBytes(root / "data" / "package.json", "{\"png\": ["); },
+       "Error loading resource package"},
+      {"the archive is no zip (start-up)",
+       [](const fs::path& root) {
+         WriteFileBytes(root / "data.dat", std::string("PK\x03\x04 cut short", 15));
+         WriteFileBytes(root / "settings.json", R"({"data_path": "data.dat", "graphics_preset": "medium"})");
+       },
+       "Could not locate package.json in "},
+      {"a font that is no font (start-up)",
+       [](const fs::path& root) { WriteFileBytes(root / "data" / "font" / "bavarg.ttf", "not a font"); },
+       "Couldn't load font: font/bavarg.ttf"},
+      {"the block table is no JSON (loading thread)",
+       [](const fs::path& root) { WriteFileBytes(root / "data" / "blocks.json", "{\"sprite_sheet\": "); },
+       "Can't load blocks.json"},
+      {"a program that does not compile (loading scene)",
+       [](const fs::path& root) { WriteFileBytes(root / "data" / "shader" / "render_sprite.frag", "void main( {"); },
+       "Error loading shader shader/render_sprite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    WritePackage(folder.path(), true);
+    c.damage(folder.path());
+    Program program(folder.path(), home.path(), {"--portable"});
+    ASSERT_EQ(program.wait(60s), 1) << program.output();
+
+    const std::string output = program.output();
+    const std::string log = ReadFileBytes(folder / "log.txt");
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_NE(log.find("!FATAL"), std::string::npos) << log;
+    EXPECT_EQ(output.find("Sending crash report"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(folder / "CrashReport.zip"));
+  }
+}
+
 TEST_F(ProgramTest, TheDefaultPackageLoadsFromAFreshUserFolder) {
   const fs::path package = VELMORA_PACKAGE_DIR;
   if (!fs::exists(package / "package.json")) {

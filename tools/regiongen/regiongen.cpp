@@ -10,6 +10,7 @@
 
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
+#include "tq/common/log.h"
 #include "tq/component/item.h"
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
@@ -286,6 +287,10 @@ Report GenerateRegion(const Request& request) {
   tq::WorldGeneratorPtr front;
   try {
     front = tq::CreateWorldGenerator(region);
+  } catch (const tq::FatalError&) {
+    // The FATAL line says why.
+    report.error = "no generator for " + tq::RegionTypeToString(request.type);
+    return report;
   } catch (const std::exception& error) {
     report.error = "no generator for " + tq::RegionTypeToString(request.type) + ": " + error.what();
     return report;

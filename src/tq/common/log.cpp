@@ -1,6 +1,9 @@
 #include "tq/common/log.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
@@ -47,6 +50,37 @@ std::recursive_mutex& LogMutex() {
   return mutex;
 }
 }  // namespace
+
+}  // namespace cpplog
+
+namespace tq {
+
+void ExitAfterFatalError() {
+  {
+    // Not in the middle of another thread's line.
+    std::lock_guard<std::recursive_mutex> lock(cpplog::LogMutex());
+    if (gLogger) gLogger->flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+  }
+  std::_Exit(1);
+}
+
+void ExitIfUncaughtFatalError() {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  try {
+    std::rethrow_exception(current);
+  } catch (const FatalError&) {
+    ExitAfterFatalError();
+  } catch (...) {
+  }
+}
+
+}  // namespace tq
+
+namespace cpplog {
 
 LogData::LogData(int level, unsigned line, const char* fullPath)
     : streamBuf(buffer, kLogBufferSize),
@@ -122,7 +156,7 @@ void LogMessage::complete() {
       deleteData = false;
     }
     if (level == tq::LL_G_FATAL) throw tq::GameError();
-    throw std::runtime_error("Fatal Error (Check LOG)");
+    throw tq::FatalError();
   }
 }
 

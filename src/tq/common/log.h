@@ -2,11 +2,12 @@
 // The log front: every message of the program goes through one statement form,
 //   TQ_LOG(WARN) << "text " << value;
 // which formats into a fixed buffer and hands the finished line to tq::gLogger.
-// FATAL messages throw std::runtime_error and G_FATAL messages tq::GameError once
-// they are written (see LogMessage::complete).
+// FATAL messages throw tq::FatalError (a std::runtime_error) and G_FATAL messages
+// tq::GameError once they are written (see LogMessage::complete).
 
 #include <atomic>
 #include <ostream>
+#include <stdexcept>
 #include <streambuf>
 
 namespace cpplog {
@@ -36,6 +37,23 @@ inline bool IsLogColourByte(char c) { return c >= 14 && c <= 29; }
 extern cpplog::BaseLogger* gLogger;
 // Set by the first FATAL message; afterwards FATAL and G_FATAL only write.
 extern std::atomic<bool> gFatalRaised;
+
+// What the first FATAL message throws. A type of its own so that the end of
+// the program can tell the program's own diagnosis, already in the log, from
+// a crash.
+class FatalError : public std::runtime_error {
+ public:
+  FatalError() : std::runtime_error("Fatal Error (Check LOG)") {}
+};
+
+// Ends the process after a FATAL that ended the program's work: the message
+// is in the log already. Flushes the log and the standard streams and exits
+// with code 1 without running destructors (another thread may still be
+// working). No crash report: bad data is not a crash.
+[[noreturn]] void ExitAfterFatalError();
+// For terminate handlers: when the exception that nothing caught is a
+// FatalError, ends the process through ExitAfterFatalError; returns otherwise.
+void ExitIfUncaughtFatalError();
 
 }  // namespace tq
 

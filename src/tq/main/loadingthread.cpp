@@ -20,6 +20,9 @@ namespace {
 
 [[noreturn]] void EndAfterLoadingFailure(const std::string& reason) {
   TQ_LOG(ERROR) << "Resource loading failed: " << reason;
+  // A FATAL said why (a damaged package, bad content): a fatal error, not a
+  // crash.
+  if (gFatalRaised) ExitAfterFatalError();
   // Crash reporting is set up before the loading thread starts; should it
   // not be, it is set up now so the failure still leaves a report.
   if (gCrashSender == nullptr) SetupCrashReporting();

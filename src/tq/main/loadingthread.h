@@ -1,9 +1,10 @@
 #pragma once
 // The start-up loading thread: CoreSystem::loadResources while the loading
 // scene shows. A failure there (a FATAL check, an exception, or a pass that
-// ends without resources and without being cancelled) is logged, written to
-// a crash report and ends the process with exit code 1, so the loading scene
-// never waits for a flag that will not come.
+// ends without resources and without being cancelled) is logged and ends the
+// process with exit code 1, so the loading scene never waits for a flag that
+// will not come. A failure after a FATAL is a fatal error (no crash report);
+// any other is written to a crash report first.
 
 #include <thread>
 

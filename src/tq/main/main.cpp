@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -67,6 +68,17 @@ void InstallCloseSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+}
+
+// Before crash reporting is set up (step 16) and after it is gone: a FATAL
+// that nothing caught ends the program as a fatal error (exit code 1), any
+// other uncaught exception as the default handler does.
+std::terminate_handler gDefaultTerminate = nullptr;
+
+void OnTerminateWithoutCrashReporting() {
+  ExitIfUncaughtFatalError();
+  if (gDefaultTerminate != nullptr) gDefaultTerminate();
+  std::abort();
 }
 
 double SteadySeconds() {
@@ -167,6 +179,8 @@ void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loading
 }
 
 int Run(int argc, char** argv) {
+  gDefaultTerminate = std::set_terminate(&OnTerminateWithoutCrashReporting);
+
   // 1. Working directory.
   std::error_code ec;
   SetWorkingDir(std::filesystem::current_path(ec).string());

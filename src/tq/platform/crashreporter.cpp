@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "tq/common/data/zipfile.h"
+#include "tq/common/log.h"
 
 namespace tq::platform {
 
@@ -247,6 +248,9 @@ void CrashReporter::OnSignal(int signal) {
 }
 
 void CrashReporter::OnTerminate() {
+  // A FATAL that ended the program is its own diagnosis, already logged: it
+  // ends as a fatal error, not as a crash.
+  ExitIfUncaughtFatalError();
   if (!sHandlingCrash.exchange(true)) {
     std::string reason = "Terminated";
     if (std::exception_ptr current = std::current_exception()) {

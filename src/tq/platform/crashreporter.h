@@ -6,7 +6,9 @@
 //
 // One reporter is active at a time: the newest one made installs the handlers
 // (terminate handler and the signals SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
-// and its destruction puts the previous handlers back.
+// and its destruction puts the previous handlers back. An uncaught FATAL
+// (tq::FatalError) is no crash: it ends the process with exit code 1 and no
+// report (see tq::ExitAfterFatalError).
 
 #include <atomic>
 #include <cstdint>

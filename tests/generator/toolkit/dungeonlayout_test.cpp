@@ -351,8 +351,10 @@ TEST(DungeonLayoutTest, IntactRoomsShareADoorOrABreachByTheArchChance) {
       const Dungeon d = Generate(spec, seed);
       for (const auto& [index, link] : IntactPassages(d)) {
         ++passages;
+        // Copied: clang 14 captures no structured binding.
+        const DungeonRoomLink* const passage = link;
         const bool door = std::any_of(d.doors.begin(), d.doors.end(), [&](const DungeonDoor& door) {
-          return door.x == link->doorX && door.y == link->doorY;
+          return door.x == passage->doorX && door.y == passage->doorY;
         });
         EXPECT_EQ(door, archChance == 0.0) << "rooms " << index << " and " << link->room;
         if (archChance == 0.0) {

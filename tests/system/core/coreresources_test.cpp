@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,27 +315,45 @@ void RunLoadingThreadInChild() {
   std::exit(0);  // not reached: the failure ends the process
 }
 
-TEST_F(CoreResourcesTest, LoadingThreadFailureEndsTheProgramWithAReport) {
+// A loader that breaks as program faults do, with an exception of its own.
+struct BrokenLoaderObject {};
+
+// A FATAL is the program's own diagnosis of bad data: exit code 1 and no
+// crash report. Any other failure of the thread is a fault: reported first.
+TEST_F(CoreResourcesTest, LoadingThreadFailureEndsTheProgram) {
   struct Case {
     const char* what;
     bool loadSystems;
     TestPackage package;
     std::string message;
+    bool report;
   };
   TestPackage moonstone = ContentPackage();
   moonstone.add("wo", "wo/moonstone", R"({"name": "moonstone", "type": "moonstone"})");
+  TestPackage broken = ContentPackage();
+  broken.add("broken", "x/broken", "x");
   std::vector<Case> cases;
-  cases.push_back({"systems not loaded", false, ContentPackage(), "Check failed: \\(mSystemsLoaded\\): Systems aren't loaded!"});
+  cases.push_back({"systems not loaded", false, ContentPackage(),
+                   "Check failed: \\(mSystemsLoaded\\): Systems aren't loaded!(.|\n)*Resource loading failed", false});
   cases.push_back({"fatal check in a loader", true, moonstone,
-                   "Check failed: \\(o.has\\(\"moonstone_type\"\\)\\): wo/moonstone doesn't have a moonstone_type!"});
+                   "Check failed: \\(o.has\\(\"moonstone_type\"\\)\\): wo/moonstone doesn't have a moonstone_type!"
+                   "(.|\n)*Resource loading failed",
+                   false});
+  cases.push_back(
+      {"exception in a loader", true, broken, "Resource loading failed: the loader broke(.|\n)*Sending crash report", true});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CoreSystem::shutdown();
-    startWithPackage(c.package, false, c.loadSystems);
+    CoreSystem& core = startWithPackage(c.package, false, c.loadSystems);
+    if (c.report) {
+      core.resourceManager->registerLoader<BrokenLoaderObject>(
+          static_cast<int>(GetResourceTypeID("broken")),
+          [](const std::string&, const std::string&, ResourceID) -> void* { throw std::logic_error("the loader broke"); },
+          LoadedObjects::FreedByResourceManager);
+    }
     std::filesystem::remove(ReportPath(getpid()));
-    EXPECT_EXIT(RunLoadingThreadInChild(), ::testing::ExitedWithCode(1),
-                c.message + "(.|\n)*Resource loading failed(.|\n)*Sending crash report");
-    EXPECT_TRUE(std::filesystem::exists(ReportPath(getpid())));
+    EXPECT_EXIT(RunLoadingThreadInChild(), ::testing::ExitedWithCode(1), c.message);
+    EXPECT_EQ(std::filesystem::exists(ReportPath(getpid())), c.report);
     std::filesystem::remove(ReportPath(getpid()));
   }
 }

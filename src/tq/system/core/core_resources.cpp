@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
@@ -135,8 +136,8 @@ void CoreSystem::loadFonts() {
   textStyles[1] = TextStyle();
 
   static const char* const fontPaths[] = {"font/roundabout.ttf", "font/bavarg.ttf"};
-  static_assert(std::size(fontPaths) == std::size(decltype(fontBuffers){}), "one buffer per font");
-  static_assert(std::size(fontPaths) == std::size(decltype(fonts){}), "one font slot per font");
+  static_assert(std::size(fontPaths) == std::extent_v<decltype(fontBuffers)>, "one buffer per font");
+  static_assert(std::size(fontPaths) == std::extent_v<decltype(fonts)>, "one font slot per font");
 
   for (std::size_t i = 0; i < std::size(fontPaths); ++i) {
     if (fonts[i] != nullptr) continue;
