@@ -2,6 +2,7 @@
 // reset: hills under open sky with leaves and snow, rock below with caves,
 // and lamps in the caves. "Fresh" times the first compute; "Converge" times
 // every compute until none has work left and reports the time per call.
+// Target: median <= 8 ms per compute (one core), each.
 // Run with
 //   build/bench/bench_renderer --benchmark_filter=Light --benchmark_report_aggregates_only=true --benchmark_repetitions=5
 
@@ -11,10 +12,12 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/bench_world.h"
 #include "support/default_package_core.h"
+#include "support/figure.h"
 #include "tq/common/random/random.h"
 #include "tq/renderer/tiles/lightingmanager.h"
 #include "tq/system/core/core.h"
@@ -22,7 +25,13 @@
 
 namespace {
 
-constexpr const char* kTarget = "target: median <= 8 ms per compute (one core)";
+constexpr tq::bench::Target kTarget{8.0, "ms", tq::bench::Bound::AtMost};
+
+const char* KindName(int kind) { return kind == tq::LightingManager::kObjectLight ? "object light" : "block light"; }
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Lamps, by chunk-local cell.
 std::vector<std::uint8_t> gLamps(256 * 256, 0);
@@ -105,14 +114,19 @@ void BM_LightComputeFresh(benchmark::State& state) {
     return;
   }
   Scene scene;
-  auto manager = MakeManager(static_cast<int>(state.range(0)));
+  const int kind = static_cast<int>(state.range(0));
+  auto manager = MakeManager(kind);
+  std::vector<double> took;
   for (auto _ : state) {
     state.PauseTiming();
     manager->reset();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(manager->compute(0, 0, 15, 15));
+    took.push_back(MillisecondsSince(start));
   }
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, std::string(KindName(kind)) + ", first compute, median", tq::bench::Median(took),
+                          kTarget);
 }
 BENCHMARK(BM_LightComputeFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +136,10 @@ void BM_LightComputeConverge(benchmark::State& state) {
     return;
   }
   Scene scene;
-  auto manager = MakeManager(static_cast<int>(state.range(0)));
+  const int kind = static_cast<int>(state.range(0));
+  auto manager = MakeManager(kind);
   int calls = 0;
+  std::vector<double> perCall;
   for (auto _ : state) {
     manager->reset();
     calls = 0;
@@ -133,11 +149,12 @@ void BM_LightComputeConverge(benchmark::State& state) {
       more = manager->compute(0, 0, 15, 15);
       ++calls;
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count() / calls);
+    perCall.push_back(MillisecondsSince(start) / calls);
+    state.SetIterationTime(perCall.back() / 1000.0);
   }
   state.counters["calls"] = calls;
-  state.SetLabel(kTarget);
+  tq::bench::ReportFigure(state, std::string(KindName(kind)) + ", compute until settled, median per call",
+                          tq::bench::Median(perCall), kTarget);
 }
 BENCHMARK(BM_LightComputeConverge)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "renderer/support/small_world.h"
+#include "tq/common/random/random.h"
 #include "tq/renderer/tiles/lightingmanager.h"
 #include "tq/renderer/tiles/lightingmanager_spread.h"
 #include "tq/renderer/tiles/subchunklight.h"
@@ -40,6 +45,10 @@ TEST(LightStep, FactorsOfTurnSlopeAndFalloff) {
       {"right angle pays 3", 200, 1, 0, 32, 0, -1, 200 - 96},
       {"reversal pays 6", 200, 1, 0, 32, -1, 0, 200 - 192},
       {"object light behind a wall", 255, 0, 0, 48, 1, 0, 207},
+      // 20 x 1.4 x 0.75 falls just below 21 in doubles: dim light loses 20,
+      // bright light 21.
+      {"loss just below a whole number, dim", 21, 0, 0, 20, -1, 1, 1},
+      {"loss just below a whole number, bright", 255, 0, 0, 20, -1, 1, 234},
       {"blocking cell", 255, 0, 0, 255, 1, 0, 0},
       {"clear cell passes light unchanged", 137, 1, 1, 0, -1, -1, 137},
       {"below one gives nothing", 20, 0, 0, 32, 1, 0, 0},
@@ -441,6 +450,135 @@ TEST_F(LightingWorld, PublishingMarksTheTouchedNeighbours) {
   EXPECT_EQ(rendering, (std::set<std::pair<int, int>>{{4, 4}, {4, 5}, {5, 4}, {5, 5}}));
   converge(*m);
   EXPECT_EQ(light(*m, 79, 80), 223) << "the neighbour took the new light";
+}
+
+// Every layer's light, direction and seed, the published map, sources,
+// falloff and the sub-chunk flags, folded into one number (FNV-1a field by
+// field).
+std::uint64_t LightFieldDigest(const LightChunk& chunk) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](int value) {
+    for (int b = 0; b < 4; ++b) h = (h ^ ((static_cast<unsigned>(value) >> (8 * b)) & 0xffu)) * 1099511628211ull;
+  };
+  auto cells = [&](const std::vector<LightCell>& layer) {
+    for (const LightCell& c : layer) {
+      mix(c.light);
+      mix(c.dirX);
+      mix(c.dirY);
+      mix(c.seeded);
+      mix(c.marked);
+    }
+  };
+  cells(chunk.internal);
+  for (const auto& layer : chunk.border) cells(layer);
+  for (int i = 0; i < LightChunk::kCells; ++i) {
+    mix(chunk.published[i]);
+    mix(chunk.source[i]);
+    mix(chunk.falloff[i]);
+  }
+  for (const LightSubChunk& f : chunk.subChunks) {
+    for (int d = 0; d < 4; ++d) {
+      mix(f.outgoing[d]);
+      mix(f.propagate[d]);
+      mix(f.incoming[d]);
+    }
+    mix(f.dirty);
+    mix(f.needsRendering);
+    mix(f.changed);
+  }
+  return h;
+}
+
+TEST_F(LightingWorld, WholeFieldOfAFixedSceneIsUnchanged) {
+  // Hills under the sky with glass and snow on top, rock with caves below,
+  // lamps, windows and closed doors in the caves. The digests pin every
+  // value a compute leaves: the first compute, the settled light, and the
+  // light after a shaft is dug from the sky and a lamp put out.
+  auto build = [&] {
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) set(x, y, stone, plank);
+    }
+    gObjectLights.clear();
+    gWindows.clear();
+    gBlockers.clear();
+    Random random(7);
+    for (int x = 0; x < 256; ++x) {
+      const int ground = 170 + (x * 37 % 23) - (x / 9 % 7);
+      for (int y = ground + 1; y < 256; ++y) {
+        sky(x, y);
+        if (y <= ground + 4 && random.uniformInt(0, 7) == 0) set(x, y, blocks.id("glass"), 0);
+      }
+      if (random.uniformInt(0, 2) == 0) set(x, ground, blocks.id("snow"), 0);
+    }
+    for (int n = 0; n < 40; ++n) {
+      const int cx = random.uniformInt(0, 255);
+      const int cy = random.uniformInt(0, 160);
+      const int r = random.uniformInt(2, 8);
+      for (int y = std::max(0, cy - r); y <= std::min(255, cy + r); ++y) {
+        for (int x = std::max(0, cx - 2 * r); x <= std::min(255, cx + 2 * r); ++x) {
+          const int dx = (x - cx) / 2;
+          if (dx * dx + (y - cy) * (y - cy) > r * r) continue;
+          open(x, y);
+          const std::pair<unsigned, unsigned> global{256u + x, 256u + y};
+          const int roll = random.uniformInt(0, 149);
+          if (roll == 0) gObjectLights.insert(global);
+          if (roll == 1) gWindows.insert(global);
+          if (roll == 2) gBlockers.insert(global);
+        }
+      }
+    }
+    for (int y = 0; y < 160; y += 3) set(y, 60 + y / 4, blocks.id("granite"), plank);
+  };
+
+  struct Case {
+    const char* what;
+    int kind;
+    bool lighting;
+    SubChunkRect rect;
+    std::uint64_t fresh, settled, edited;
+  };
+  const Case cases[] = {
+      {"block light", LightingManager::kBlockLight, false, {0, 0, 15, 15},
+       0xbbfa993f94a17931, 0x4c094ded4c191881, 0x64c35b5c95ade4d3},
+      {"block light, object lighting on", LightingManager::kBlockLight, true, {0, 0, 15, 15},
+       0x081be3369b81ed33, 0x234afcc930398fd1, 0x8feb2cde58cf59bb},
+      {"object light", LightingManager::kObjectLight, true, {0, 0, 15, 15},
+       0xa80ab0ba62a08d8e, 0x371c4ae2ec3db70c, 0x5d65c508f8ae673c},
+      {"block light, part of the chunk", LightingManager::kBlockLight, false, {3, 2, 11, 14},
+       0x217808619f8562ae, 0x42c8539646ac7027, 0x76ea1fe511c40fa5},
+  };
+  for (const Case& c : cases) {
+    build();
+    ASSERT_GE(gObjectLights.size(), 2u);
+    gCore->graphicsSettings.lighting = c.lighting;
+    auto m = manager(c.kind);
+    const SubChunkRect& r = c.rect;
+    const LightChunk& chunk = *m->getChunk(0, 0);
+    auto settle = [&] {
+      for (int calls = 1; m->compute(r.left, r.bottom, r.right, r.top); ++calls) {
+        if (calls >= 200) {
+          ADD_FAILURE() << c.what << ": light does not settle";
+          break;
+        }
+      }
+    };
+    m->compute(r.left, r.bottom, r.right, r.top);
+    const std::uint64_t fresh = LightFieldDigest(chunk);
+    settle();
+    const std::uint64_t settled = LightFieldDigest(chunk);
+    for (int y = 100; y < 200; ++y) {
+      open(120, y);
+      m->invalidateCell(256 + 120, 256 + y);
+    }
+    const auto lamp = *std::next(gObjectLights.begin());
+    gObjectLights.erase(lamp);
+    m->invalidateCell(lamp.first, lamp.second);
+    settle();
+    const std::uint64_t edited = LightFieldDigest(chunk);
+    EXPECT_EQ(fresh, c.fresh) << c.what << std::hex << " fresh 0x" << fresh;
+    EXPECT_EQ(settled, c.settled) << c.what << std::hex << " settled 0x" << settled;
+    EXPECT_EQ(edited, c.edited) << c.what << std::hex << " edited 0x" << edited;
+  }
 }
 
 TEST_F(LightingWorld, FailedPreconditionsAreFatal) {

@@ -39,7 +39,7 @@ TEST(GameServicesSeam, TheFreeCallsAnswerThroughTheRunningGameAndOnlyWhileItRuns
     game.current = 1;
     game.props.characterId = 132;
     game.props.mode = GameMode::Freeplay;
-    game.gameSeed.seed = 99;
+    game.gameSeed.number = 99;
     game.gameSeed.addModifier(3);
     game.contract = true;
 
@@ -93,7 +93,7 @@ TEST(GameServicesSeam, TheFreeCallsAnswerThroughTheRunningGameAndOnlyWhileItRuns
   }
   EXPECT_EQ(gGame, nullptr);
   EXPECT_FALSE(CurrentGameState().running);
-  EXPECT_EQ(CurrentGameSeed().seed, 0);
+  EXPECT_EQ(CurrentGameSeed().number, 0u);
   EXPECT_TRUE(CurrentGameRegions().empty());
   EXPECT_FALSE(GameContractFlag());
 }

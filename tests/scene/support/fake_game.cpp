@@ -43,7 +43,7 @@ GameState FakeGame::state() const {
   state.running = true;
   state.playerCharacterId = props.characterId;
   state.gameMode = props.mode;
-  state.gameSeed = gameSeed.seed;
+  state.gameSeed = static_cast<int>(gameSeed.number);
   state.currentRegion = current;
   state.regionType = 0;
   state.regionSeed = 0;

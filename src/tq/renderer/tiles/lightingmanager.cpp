@@ -29,6 +29,23 @@ bool IsOpen(std::uint16_t id) {
   return type == LIGHTING_TYPE_TRANSPARENT || type == LIGHTING_TYPE_SNOW;
 }
 
+// IsOpen for runs of the same block, as rock and air come: the block table
+// is only asked when the block changes.
+class OpenBlocks {
+ public:
+  bool operator()(std::uint16_t id) {
+    if (id != mId) {
+      mId = id;
+      mOpen = IsOpen(id);
+    }
+    return mOpen;
+  }
+
+ private:
+  std::uint16_t mId = 0;
+  bool mOpen = true;
+};
+
 // What the source and falloff rules read besides the cells.
 struct SourceRules {
   const WorldChunk* chunk;
@@ -48,11 +65,12 @@ SourceRules RulesFor(const WorldChunk* chunk, int kind, const LightObjectQueries
   return rules;
 }
 
-void ReadCell(const SourceRules& rules, int x, int y, std::uint8_t& source, std::uint8_t& falloff) {
+void ReadCell(const SourceRules& rules, OpenBlocks& isOpen, int x, int y, std::uint8_t& source,
+              std::uint8_t& falloff) {
   const unsigned gx = static_cast<unsigned>(kCentre + x);
   const unsigned gy = static_cast<unsigned>(kCentre + y);
   const int index = y * kChunkCells + x;
-  const bool open = IsOpen(rules.chunk->foreground[index].type);
+  const bool open = isOpen(rules.chunk->foreground[index].type);
   const bool skyWall = rules.chunk->background[index].type == 0;
   bool isSource = false;
   if (open) {
@@ -64,7 +82,8 @@ void ReadCell(const SourceRules& rules, int x, int y, std::uint8_t& source, std:
     }
   }
   source = isSource ? 1 : 0;
-  if ((rules.blockers && rules.objects.blocksLightAt(gx, gy)) || !open) {
+  // Closed cells block light anyway: the object query is left for open ones.
+  if (!open || (rules.blockers && rules.objects.blocksLightAt(gx, gy))) {
     falloff = 255;
   } else if (rules.kind == LightingManager::kBlockLight) {
     falloff = 32;
@@ -81,6 +100,7 @@ void UpdateSubChunk(LightChunk& chunk, const SourceRules& rules, int sx, int sy)
   if (!flags.dirty) return;
   bool sourceChanged = false;
   bool falloffChanged = false;
+  OpenBlocks isOpen;
   for (int ly = 0; ly < 16; ++ly) {
     for (int lx = 0; lx < 16; ++lx) {
       const int x = sx * 16 + lx;
@@ -88,7 +108,7 @@ void UpdateSubChunk(LightChunk& chunk, const SourceRules& rules, int sx, int sy)
       const int i = LightChunk::cellIndex(x, y);
       std::uint8_t source = 0;
       std::uint8_t falloff = 0;
-      ReadCell(rules, x, y, source, falloff);
+      ReadCell(rules, isOpen, x, y, source, falloff);
       sourceChanged = sourceChanged || source != chunk.source[i];
       falloffChanged = falloffChanged || falloff != chunk.falloff[i];
       chunk.source[i] = source;
@@ -122,6 +142,18 @@ int CellLight(const LightChunk& chunk, int i) {
   return std::clamp(light, 0, 255);
 }
 
+// CellLight of the 256 cells of the sub-chunk at base, layer by layer.
+void SubChunkLights(const LightChunk& chunk, int base, std::uint8_t* out) {
+  std::int16_t light[256];
+  const LightCell* internal = chunk.internal.data() + base;
+  for (int li = 0; li < 256; ++li) light[li] = internal[li].light;
+  for (const auto& layer : chunk.border) {
+    const LightCell* cells = layer.data() + base;
+    for (int li = 0; li < 256; ++li) light[li] = std::max(light[li], cells[li].light);
+  }
+  for (int li = 0; li < 256; ++li) out[li] = static_cast<std::uint8_t>(std::clamp<int>(light[li], 0, 255));
+}
+
 // Copies a changed sub-chunk's light into the published map and asks for the
 // light images it touches to be rebuilt: its own, and a neighbour's where a
 // differing cell lies on the edge they share.
@@ -130,17 +162,18 @@ void Publish(LightChunk& chunk, int sx, int sy) {
   if (!flags.changed) return;
   flags.changed = false;
   const int base = (sy * 16 + sx) * 256;
+  std::uint8_t light[256];
+  SubChunkLights(chunk, base, light);
+  std::uint8_t* published = chunk.published.data() + base;
   bool differs = false;
   bool left = false;
   bool right = false;
   bool bottom = false;
   bool top = false;
   for (int li = 0; li < 256; ++li) {
+    if (light[li] == published[li]) continue;
     const int lx = li & 15;
     const int ly = li >> 4;
-    const bool onEdge = lx == 0 || lx == 15 || ly == 0 || ly == 15;
-    if (differs && !onEdge) continue;
-    if (CellLight(chunk, base + li) == chunk.published[base + li]) continue;
     differs = true;
     left = left || lx == 0;
     right = right || lx == 15;
@@ -148,7 +181,7 @@ void Publish(LightChunk& chunk, int sx, int sy) {
     top = top || ly == 15;
   }
   if (!differs) return;
-  for (int li = 0; li < 256; ++li) chunk.published[base + li] = static_cast<std::uint8_t>(CellLight(chunk, base + li));
+  std::copy(light, light + 256, published);
   flags.needsRendering = true;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {

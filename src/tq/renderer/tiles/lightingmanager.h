@@ -25,19 +25,16 @@ int BorderDy(BorderDirection direction);
 // Top and Bottom swap, Right and Left swap, Unknown stays.
 BorderDirection Opposite(BorderDirection direction);
 
-// One cell of one layer. The next* fields hold a wave's result until the wave
-// commits, so that no cell feeds another within the same wave.
+// One cell of one layer, kept small: every compute sweeps the five layers of
+// the whole chunk.
 struct LightCell {
   bool seeded = false;  // border layers: lit straight across the border
   bool marked = false;  // received light in the current wave
   std::int16_t light = 0;
-  std::int16_t nextLight = 0;
   // The step from this cell towards the cell its light came from; (0, 0) for
   // a source or an unlit cell.
   std::int8_t dirX = 0;
   std::int8_t dirY = 0;
-  std::int8_t nextDirX = 0;
-  std::int8_t nextDirY = 0;
 };
 
 struct LightSubChunk {

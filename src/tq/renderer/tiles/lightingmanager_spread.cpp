@@ -1,9 +1,10 @@
 // Spreading light inside a sub-chunk (waves) and across its sides (border
-// pulls). Every wave double-buffers through the next* fields, so a result
-// never depends on the order in which a wave's cells are visited.
+// pulls). Every wave holds its results apart until it commits them, so a
+// result never depends on the order in which a wave's cells are visited.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -22,12 +23,18 @@ constexpr int kStepY[8] = {1, 0, 0, -1, 1, 1, -1, -1};
 // floor(loss) differs where the product falls just below a whole number.
 struct LossTable {
   double loss[256][4][4];
+  // The same step in whole numbers, L - cut, for the losses where that is
+  // exact for every light: whole losses, and losses clearly between two
+  // whole numbers. -1 where the double's rounding decides.
+  std::int16_t cut[256][16];
   // Turn class by the neighbour's direction (dy + 1) * 3 + dx + 1 and the
   // step (sy + 1) * 3 + sx + 1: 0 straight on or unlit, 1 a 45-degree bend,
   // 2 a right angle, 3 a reversal.
   std::uint8_t turn[9][9];
   // Slope class by step: bit 0 diagonal, bit 1 travelling down.
   std::uint8_t slope[9];
+  // turn * 4 + slope, the column of cut.
+  std::uint8_t kind[9][9];
 
   LossTable() {
     static constexpr double kTurn[4] = {1.0, 1.5, 3.0, 6.0};
@@ -39,6 +46,15 @@ struct LossTable {
           const double x = static_cast<double>(f) * kTurn[t] * g;
           // A blocking cell passes nothing, whatever the light.
           loss[f][t][s] = f == 255 ? 1.0e9 : x;
+          const double whole = std::floor(x);
+          const double fraction = x - whole;
+          std::int16_t c = -1;
+          if (f == 255) {
+            c = INT16_MAX;
+          } else if (fraction == 0.0 || (fraction > 1.0e-9 && fraction < 1.0 - 1.0e-9)) {
+            c = static_cast<std::int16_t>(whole);
+          }
+          cut[f][t * 4 + s] = c;
         }
       }
     }
@@ -66,6 +82,9 @@ struct LossTable {
       const int sy = st / 3 - 1;
       slope[st] = static_cast<std::uint8_t>(((std::abs(sx) + std::abs(sy) == 2) ? 1 : 0) | (sy == 1 ? 2 : 0));
     }
+    for (int d = 0; d < 9; ++d) {
+      for (int st = 0; st < 9; ++st) kind[d][st] = static_cast<std::uint8_t>(turn[d][st] * 4 + slope[st]);
+    }
   }
 };
 
@@ -74,10 +93,17 @@ const LossTable& Losses() {
   return table;
 }
 
-inline int StepFrom(const LossTable& t, const LightCell& n, int falloff, int sx, int sy) {
-  const int st = (sy + 1) * 3 + sx + 1;
-  const int d = (n.dirY + 1) * 3 + n.dirX + 1;
-  const double r = std::ceil(static_cast<double>(n.light) - t.loss[falloff][t.turn[d][st]][t.slope[st]]);
+// The step index (sy + 1) * 3 + sx + 1.
+constexpr int StepIndex(int sx, int sy) { return (sy + 1) * 3 + sx + 1; }
+
+inline int StepFrom(const LossTable& t, const LightCell& n, int falloff, int st) {
+  const int k = t.kind[(n.dirY + 1) * 3 + n.dirX + 1][st];
+  const int c = t.cut[falloff][k];
+  if (c >= 0) {
+    const int r = n.light - c;
+    return r < 1 ? 0 : r;
+  }
+  const double r = std::ceil(static_cast<double>(n.light) - t.loss[falloff][k >> 2][k & 3]);
   return r < 1.0 ? 0 : static_cast<int>(r);
 }
 
@@ -95,75 +121,109 @@ bool AnyDiffers(const LightCell* cells, const std::array<LightCell, 256>& before
 
 int SubChunkBase(int sx, int sy) { return (sy * 16 + sx) * 256; }
 
-// Runs up to kMaxWaves waves over one layer of a sub-chunk; the marked cells
-// are the first wave. With flags (border layers), an updated cell is no
-// longer seeded and a committed edge cell marks its side outgoing.
-void RunWaves(LightCell* cells, const std::uint8_t* falloff, const std::uint8_t* source, LightSubChunk* flags) {
-  const LossTable& t = Losses();
-  std::uint16_t marked[256];
-  std::uint16_t frontier[256];
-  std::uint8_t listed[256] = {};
-  int markedCount = 0;
-  for (int i = 0; i < 256; ++i) {
-    if (cells[i].marked) marked[markedCount++] = static_cast<std::uint16_t>(i);
+// Each cell's neighbours inside its sub-chunk, in kStep order, with the
+// step index of the step from the cell to each.
+struct NeighbourTable {
+  std::uint8_t count[256];
+  std::uint8_t cell[256][8];
+  std::uint8_t step[256][8];
+
+  NeighbourTable() {
+    for (int i = 0; i < 256; ++i) {
+      int n = 0;
+      for (int o = 0; o < 8; ++o) {
+        const int nx = (i & 15) + kStepX[o];
+        const int ny = (i >> 4) + kStepY[o];
+        if (nx < 0 || nx > 15 || ny < 0 || ny > 15) continue;
+        cell[i][n] = static_cast<std::uint8_t>(ny * 16 + nx);
+        step[i][n] = static_cast<std::uint8_t>(StepIndex(kStepX[o], kStepY[o]));
+        ++n;
+      }
+      count[i] = static_cast<std::uint8_t>(n);
+    }
   }
+};
+
+const NeighbourTable& Neighbours() {
+  static const NeighbourTable table;
+  return table;
+}
+
+// One bit per cell of a sub-chunk: bit lx of row ly.
+using RowMask = std::array<std::uint16_t, 16>;
+
+// The cells of a sub-chunk whose byte is set.
+RowMask MaskOf(const std::uint8_t* bytes) {
+  RowMask mask{};
+  for (int r = 0; r < 16; ++r) {
+    unsigned row = 0;
+    for (int c = 0; c < 16; ++c) row |= (bytes[r * 16 + c] != 0 ? 1u : 0u) << c;
+    mask[r] = static_cast<std::uint16_t>(row);
+  }
+  return mask;
+}
+
+// Runs up to kMaxWaves waves over one layer of a sub-chunk; the marked cells
+// are the first wave (the cells' own marks are left clear). With flags
+// (border layers), an updated cell is no longer seeded and a committed edge
+// cell marks its side outgoing. Whether any cell took more light.
+bool RunWaves(LightCell* cells, const std::uint8_t* falloff, const RowMask& sources, RowMask marked,
+              LightSubChunk* flags) {
+  const LossTable& t = Losses();
+  const NeighbourTable& nb = Neighbours();
+  // A wave's results, committed once every cell of the wave is done.
+  std::uint8_t taken[256];
+  std::int16_t takenLight[256];
+  std::uint8_t takenStep[256];
+  bool any = false;
   for (int wave = 0; wave < kMaxWaves; ++wave) {
     // Cells next to the last wave that are neither in it nor sources.
-    int frontierCount = 0;
-    for (int k = 0; k < markedCount; ++k) {
-      const int lx = marked[k] & 15;
-      const int ly = marked[k] >> 4;
-      for (int o = 0; o < 8; ++o) {
-        const int nx = lx + kStepX[o];
-        const int ny = ly + kStepY[o];
-        if (nx < 0 || nx > 15 || ny < 0 || ny > 15) continue;
-        const int j = ny * 16 + nx;
-        if (listed[j] || cells[j].marked || source[j]) continue;
-        listed[j] = 1;
-        frontier[frontierCount++] = static_cast<std::uint16_t>(j);
+    RowMask frontier;
+    bool anyFrontier = false;
+    for (int r = 0; r < 16; ++r) {
+      unsigned near = 0;
+      for (int q = std::max(r - 1, 0); q <= std::min(r + 1, 15); ++q) {
+        const unsigned m = marked[q];
+        near |= m | (m << 1) | (m >> 1);
       }
+      frontier[r] = static_cast<std::uint16_t>(near & ~static_cast<unsigned>(sources[r] | marked[r]) & 0xffffu);
+      anyFrontier = anyFrontier || frontier[r] != 0;
     }
-    if (frontierCount == 0) break;
-    for (int k = 0; k < markedCount; ++k) cells[marked[k]].marked = false;
-    markedCount = 0;
-    for (int k = 0; k < frontierCount; ++k) {
-      const int i = frontier[k];
-      listed[i] = 0;
-      const int lx = i & 15;
-      const int ly = i >> 4;
-      int best = 0;
-      int bestX = 0;
-      int bestY = 0;
-      for (int o = 0; o < 8; ++o) {
-        const int nx = lx + kStepX[o];
-        const int ny = ly + kStepY[o];
-        if (nx < 0 || nx > 15 || ny < 0 || ny > 15) continue;
-        const int j = ny * 16 + nx;
-        const int v = StepFrom(t, cells[j], falloff[j], kStepX[o], kStepY[o]);
-        if (v > best) {
-          best = v;
-          bestX = kStepX[o];
-          bestY = kStepY[o];
+    if (!anyFrontier) break;
+    marked = RowMask{};
+    int takenCount = 0;
+    for (int r = 0; r < 16; ++r) {
+      for (unsigned rest = frontier[r]; rest != 0; rest &= rest - 1) {
+        const int i = r * 16 + std::countr_zero(rest);
+        // Only light above the cell's own counts, and a step never gains
+        // light, so dimmer neighbours are passed over.
+        int best = std::max(0, static_cast<int>(cells[i].light));
+        int bestStep = -1;
+        for (int n = 0; n < nb.count[i]; ++n) {
+          const int j = nb.cell[i][n];
+          if (cells[j].light <= best) continue;
+          const int v = StepFrom(t, cells[j], falloff[j], nb.step[i][n]);
+          if (v > best) {
+            best = v;
+            bestStep = nb.step[i][n];
+          }
+        }
+        if (bestStep >= 0) {
+          marked[r] |= static_cast<std::uint16_t>(1u << (i & 15));
+          taken[takenCount] = static_cast<std::uint8_t>(i);
+          takenLight[takenCount] = static_cast<std::int16_t>(best);
+          takenStep[takenCount] = static_cast<std::uint8_t>(bestStep);
+          ++takenCount;
         }
       }
-      LightCell& c = cells[i];
-      if (best > c.light) {
-        c.nextLight = static_cast<std::int16_t>(best);
-        c.nextDirX = static_cast<std::int8_t>(bestX);
-        c.nextDirY = static_cast<std::int8_t>(bestY);
-        c.marked = true;
-        marked[markedCount++] = static_cast<std::uint16_t>(i);
-      }
     }
-    for (int k = 0; k < markedCount; ++k) {
-      const int i = marked[k];
+    any = any || takenCount > 0;
+    for (int k = 0; k < takenCount; ++k) {
+      const int i = taken[k];
       LightCell& c = cells[i];
-      c.light = c.nextLight;
-      c.dirX = c.nextDirX;
-      c.dirY = c.nextDirY;
-      c.nextLight = 0;
-      c.nextDirX = 0;
-      c.nextDirY = 0;
+      c.light = takenLight[k];
+      c.dirX = static_cast<std::int8_t>(takenStep[k] % 3 - 1);
+      c.dirY = static_cast<std::int8_t>(takenStep[k] / 3 - 1);
       if (flags != nullptr) {
         c.seeded = false;
         const int lx = i & 15;
@@ -175,7 +235,7 @@ void RunWaves(LightCell* cells, const std::uint8_t* falloff, const std::uint8_t*
       }
     }
   }
-  for (int k = 0; k < markedCount; ++k) cells[marked[k]].marked = false;
+  return any;
 }
 
 }  // namespace
@@ -185,7 +245,7 @@ int LightStep(int light, int dirX, int dirY, int falloff, int stepX, int stepY) 
   n.light = static_cast<std::int16_t>(light);
   n.dirX = static_cast<std::int8_t>(dirX);
   n.dirY = static_cast<std::int8_t>(dirY);
-  return StepFrom(Losses(), n, falloff, stepX, stepY);
+  return StepFrom(Losses(), n, falloff, StepIndex(stepX, stepY));
 }
 
 bool ComputeInternal(LightChunk& chunk, int sx, int sy) {
@@ -196,12 +256,10 @@ bool ComputeInternal(LightChunk& chunk, int sx, int sy) {
   std::copy(cells, cells + 256, before.begin());
   for (int i = 0; i < 256; ++i) {
     cells[i] = LightCell{};
-    if (source[i]) {
-      cells[i].light = 255;
-      cells[i].marked = true;
-    }
+    if (source[i]) cells[i].light = 255;
   }
-  RunWaves(cells, chunk.falloff.data() + base, source, nullptr);
+  const RowMask sources = MaskOf(source);
+  RunWaves(cells, chunk.falloff.data() + base, sources, sources, nullptr);
   return AnyDiffers(cells, before);
 }
 
@@ -221,24 +279,33 @@ bool PullBorder(LightChunk& chunk, int sx, int sy, BorderDirection d) {
   const int nbase = SubChunkBase(nsx, nsy);
   LightCell* cells = chunk.border[di].data() + base;
   for (int i = 0; i < 256; ++i) cells[i].marked = false;
-  std::array<LightCell, 256> before;
-  std::copy(cells, cells + 256, before.begin());
 
   const bool horizontal = d == BorderDirection::Top || d == BorderDirection::Bottom;
   // Our edge facing the neighbour, and the neighbour's facing ours.
   const int edge = (d == BorderDirection::Top || d == BorderDirection::Right) ? 15 : 0;
   const int facing = 15 - edge;
+  // Cell i along our edge, and along the neighbour's facing edge.
+  const int edgeStart = horizontal ? edge * 16 : edge;
+  const int facingStart = horizontal ? facing * 16 : facing;
+  const int along = horizontal ? 1 : 16;
   const int skipLayer = static_cast<int>(Opposite(d));
   const int order[3] = {0, horizontal ? -1 : 1, horizontal ? 1 : -1};
-  const LightCell* layers[5] = {chunk.border[0].data() + nbase, chunk.border[1].data() + nbase,
-                                chunk.border[2].data() + nbase, chunk.border[3].data() + nbase,
-                                chunk.internal.data() + nbase};
+  const LightCell* layers[4];
+  int layerCount = 0;
+  for (int layer = 0; layer < 4; ++layer) {
+    // Light that came from here in the first place.
+    if (layer != skipLayer) layers[layerCount++] = chunk.border[layer].data() + nbase;
+  }
+  layers[layerCount++] = chunk.internal.data() + nbase;
   const std::uint8_t* nFalloff = chunk.falloff.data() + nbase;
   const std::uint8_t* source = chunk.source.data() + base;
   const LossTable& t = Losses();
 
+  // Only the edge cells change before the comparison.
+  std::array<LightCell, 16> before;
+  for (int i = 0; i < 16; ++i) before[i] = cells[edgeStart + i * along];
   for (int i = 0; i < 16; ++i) {
-    const int e = horizontal ? edge * 16 + i : i * 16 + edge;
+    const int e = edgeStart + i * along;
     LightCell& cell = cells[e];
     if (source[e]) {
       // A source's light lives in the internal layer.
@@ -251,13 +318,14 @@ bool PullBorder(LightChunk& chunk, int sx, int sy, BorderDirection d) {
     for (const int j : order) {
       const int p = i + j;
       if (p < 0 || p > 15) continue;
-      const int q = horizontal ? facing * 16 + p : p * 16 + facing;
+      const int q = facingStart + p * along;
       const int stepX = horizontal ? j : dx;
       const int stepY = horizontal ? dy : j;
-      for (int layer = 0; layer < 5; ++layer) {
-        // Light that came from here in the first place.
-        if (layer == skipLayer) continue;
-        const int v = StepFrom(t, layers[layer][q], nFalloff[q], stepX, stepY);
+      const int st = StepIndex(stepX, stepY);
+      for (int layer = 0; layer < layerCount; ++layer) {
+        // A step never gains light.
+        if (layers[layer][q].light <= best) continue;
+        const int v = StepFrom(t, layers[layer][q], nFalloff[q], st);
         if (v > best) {
           best = v;
           bestX = stepX;
@@ -275,14 +343,15 @@ bool PullBorder(LightChunk& chunk, int sx, int sy, BorderDirection d) {
     }
   }
 
-  if (!AnyDiffers(cells, before)) {
-    std::copy(before.begin(), before.end(), cells);
+  bool differs = false;
+  for (int i = 0; i < 16 && !differs; ++i) differs = Differs(cells[edgeStart + i * along], before[i]);
+  if (!differs) {
+    for (int i = 0; i < 16; ++i) cells[edgeStart + i * along] = before[i];
     return false;
   }
   flags.propagate[di] = true;
   for (int i = 0; i < 16; ++i) {
-    const int e = horizontal ? edge * 16 + i : i * 16 + edge;
-    LightCell& cell = cells[e];
+    LightCell& cell = cells[edgeStart + i * along];
     cell.seeded = cell.marked;
     if (!cell.marked || (i != 0 && i != 15)) continue;
     // Light at a corner goes on into the diagonal neighbour through the side
@@ -307,11 +376,18 @@ bool PropagateBorder(LightChunk& chunk, int sx, int sy, BorderDirection d) {
   if (!flags.propagate[di]) return false;
   const int base = SubChunkBase(sx, sy);
   LightCell* cells = chunk.border[di].data() + base;
-  std::array<LightCell, 256> before;
-  std::copy(cells, cells + 256, before.begin());
-  RunWaves(cells, chunk.falloff.data() + base, chunk.source.data() + base, &flags);
+  RowMask marked{};
+  for (int i = 0; i < 256; ++i) {
+    if (!cells[i].marked) continue;
+    marked[i >> 4] = static_cast<std::uint16_t>(marked[i >> 4] | 1u << (i & 15));
+    cells[i].marked = false;
+  }
+  // A wave only ever raises light, so the layer changed exactly when a wave
+  // took any cell.
+  const bool changed =
+      RunWaves(cells, chunk.falloff.data() + base, MaskOf(chunk.source.data() + base), marked, &flags);
   flags.propagate[di] = false;
-  return AnyDiffers(cells, before);
+  return changed;
 }
 
 }  // namespace tq::lighting
