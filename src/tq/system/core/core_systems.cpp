@@ -120,6 +120,12 @@
 //     yet (tests use the fake game's records).
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
+//   - the game's region files (game/game_regionfiles.cpp): loadRegion
+//     generates no region that was never visited (the game's threads work
+//     brings generation and the threads that run it); a region entry without
+//     "state.dat" gives the player no starting items (equipNewPlayer, the
+//     game's set-up); a region save writes no "gp." properties into the
+//     header (GameProperties::save, the save file's work).
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
