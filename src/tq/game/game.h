@@ -20,6 +20,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tq/game/gameservices.h"
@@ -34,7 +35,6 @@ class Dictionary;
 enum class MusicTag : int;
 class Overworld;
 class RegionScene;
-struct SerialisedItem;
 
 // The version of the save header ("_version"); a header of another version
 // is refused.
@@ -112,23 +112,47 @@ class Game : public GameServices, public EventStreamer {
   // Tells the music manager the tags that fit the current region.
   void updateMusicTags();
 
-  // ---- the region files ----
-  // Prepares the current region's save texts and writes them, on this thread.
+  // ==== the region files and the saved world objects (game_regionfiles.cpp,
+  // game_worldobjects.cpp) ====
+  // Turns the current region, the player and the header into the pending
+  // texts (main thread, between frames).
   void prepareRegionSave();
+  // Writes the pending texts into the save file (any thread).
   void saveRegionFiles();
   void saveRegionPlans();
   void loadRegionPlans();
-  void loadRegionHeader();
-  void loadRegionState();
+  // Reads the current region's state file into mRegionStream and its header
+  // when the region was visited; false when the header does not fit it.
+  bool loadRegionHeader();
+  // Loads a visited region's editor elements, world, fluids and fires into
+  // the core; false when they cannot be read. Runs on the loading thread.
+  bool loadRegion();
+  // Reads the rest of the region's state and the player's file once the
+  // region scene is prepared, and pumps what that queued; false when the
+  // state cannot be read (the region is then not as it was saved).
+  bool loadRegionState();
 
-  // ---- saved world objects, items, bridges and inventories ----
+  // The sections of the region state file. The readers make the saved
+  // entities anew and hand them their effects, slots and positions through
+  // this game's event stream; false when the section is damaged.
   void saveWorldObjects(std::ostream& out);
-  void loadWorldObjects(std::istream& in);
+  bool loadWorldObjects(std::istream& in);
   void saveFreeItems(std::ostream& out);
-  void loadFreeItems(std::istream& in);
+  bool loadFreeItems(std::istream& in);
   void saveBridges(std::ostream& out);
-  void loadBridges(std::istream& in);
-  void fillSerialisedItem(EntityID item, SerialisedItem& record);
+  bool loadBridges(std::istream& in);
+
+  // The region whose texts are pending.
+  int mPendingRegionIndex = -1;
+  // Records of world objects that cannot change, serialised once per region
+  // visit, by entity (with its WorldObject, so that a reused id misses).
+  struct CachedWorldObject {
+    ComponentID component;
+    std::string bytes;
+  };
+  std::unordered_map<EntityID, CachedWorldObject> mCachedWorldObjects;
+  const Region* mCachedRegion = nullptr;
+  // ==== end of the region files ====
 
   RegionScene& regionScene() { return *mRegionScene; }
 

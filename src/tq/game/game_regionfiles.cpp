@@ -1,29 +1,366 @@
 // ---- the region files ----
 // The region state, editor and plan files of the save file and the player's
-// state file. The region files work fills these in; until then nothing is
-// written or read (listed in core_systems.cpp with the other calls not built
-// yet). Like every writer of the save file, they write it holding
-// mSaveFilesMutex (see game_save.cpp).
+// state file. A save is prepared into memory on the main thread (the live
+// region must not change while it is serialised) and written by whichever
+// thread writes the save file; a load reads the header first, the world on
+// the loading thread and the entities once the region scene is prepared.
+// Like every writer of the save file, they write it holding mSaveFilesMutex.
 
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+
+#include "tq/common/data/archive.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/common/log.h"
 #include "tq/game/game.h"
+#include "tq/game/savedregion.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/renderer/renderer.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/world/world.h"
 
 namespace tq {
 
-// filled by the region files                                  (not built yet)
-void Game::saveCurrentRegion() {}
+namespace {
 
-// filled by the region files                                  (not built yet)
-void Game::saveRegionPlans() {}
+constexpr const char* kStateEntry = "state.dat";
 
-// filled by the region files                                  (not built yet)
-void Game::loadRegionPlans() {}
+std::string RegionEntry(int index, const char* suffix) { return std::to_string(index) + suffix; }
 
-// filled by the region files                                  (not built yet)
-void Game::saveInventory(EntityID /*entity*/, std::ostream& /*out*/) {}
+// A stream that writes into the text's own memory: the saves of one visit
+// are about the same size (megabytes), so the next one takes no new memory
+// and copies nothing while it grows. Take the result with std::move(out).str().
+std::ostringstream Refill(std::string& text) {
+  text.clear();
+  return std::ostringstream(std::move(text), std::ios::binary);
+}
 
-// filled by the region files                                  (not built yet)
-std::map<int, EntityID> Game::loadInventory(EntityID /*entity*/, std::istream& /*in*/, EventStreamer& /*streamer*/) {
-  return {};
+}  // namespace
+
+SerialisedRegionHeader::SerialisedRegionHeader() {
+  for (auto& cell : recentCells) cell[0] = cell[1] = -1;
+}
+
+void SerialisedRegionHeader::serialise(Archive& archive, std::uint32_t version) {
+  archive.serialise(width);
+  archive.serialise(height);
+  if (version >= 2) archive.serialise(recentCells);
+  if (version >= 3) archive.serialise(hasFreeItems);
+}
+
+void Game::saveCurrentRegion() {
+  prepareRegionSave();
+  saveRegionFiles();
+}
+
+void Game::prepareRegionSave() {
+  const std::lock_guard<std::mutex> lock(mSaveDataMutex);
+  if (mCurrentRegion == nullptr) {
+    TQ_LOG(WARN) << "mCurrentRegion == nullptr";
+    return;
+  }
+  if (gCore == nullptr || gCore->world == nullptr) {
+    TQ_LOG(WARN) << "No world to save for region " << mCurrentRegion->i;
+    return;
+  }
+  Region& region = *mCurrentRegion;
+  RegionScene& scene = *mRegionScene;
+  World& world = *gCore->world;
+  region.visited = true;
+
+  {
+    std::ostringstream out = Refill(mPendingEditorData);
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+    archive.serialiseVersion(kEditorElementsVersion);
+    archive.serialiseVector(scene.mEditorElements);
+    mPendingEditorData = std::move(out).str();
+  }
+
+  TQ_CHECK(mCurrentRegion->generator);
+  if (!region.generator) return;
+  {
+    std::ostringstream out = Refill(mPendingPlanData);
+    region.generator->savePlan(out);
+    mPendingPlanData = std::move(out).str();
+  }
+
+  {
+    std::ostringstream out = Refill(mPendingRegionData);
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+    archive.serialiseVersion(kRegionStateVersion);
+    SerialisedRegionHeader header;
+    header.width = world.chunksWide();
+    header.height = world.chunksHigh();
+    header.hasFreeItems = true;
+    int used = 0;
+    for (const sf::Vector2i& cell : scene.mSafePositions) {
+      if (used == SerialisedRegionHeader::kRecentCells) break;
+      header.recentCells[used][0] = cell.x;
+      header.recentCells[used][1] = cell.y;
+      ++used;
+    }
+    archive.serialiseStruct(header);
+    archive.serialiseMarker();
+    archive.serialiseMarker();
+    world.save(out);
+    gCore->fluidManager->save(out);
+    gCore->fireManager->save(out);
+    TQ_CHECK(gCore->renderer != nullptr);
+    if (gCore->renderer != nullptr) gCore->renderer->saveFogOfWar(out);
+    archive.serialiseMarker();
+    saveWorldObjects(out);
+    saveFreeItems(out);
+    saveBridges(out);
+    mPendingRegionData = std::move(out).str();
+  }
+
+  {
+    std::ostringstream out = Refill(mPendingStateData);
+    scene.savePlayerState(out);
+    scene.savePlayerInventory(out);
+    mPendingStateData = std::move(out).str();
+  }
+
+  // What the player killed here stays counted on the next visit.
+  if (MobSpawner* spawner = gCore->mobSpawner) {
+    for (int c = 0; c < MobSpawner::kCategories; ++c) {
+      region.spent_spawn_costs[c] = spawner->getBudget(static_cast<SpawnCategory>(c)).totalSpent;
+    }
+  }
+
+  Dictionary& header = *mSaveHeader;
+  header.set("lastSaved", SaveTimestamp());
+  header.set("lastRegion", region.i);
+  header.set("lastRegionName", region.name);
+  writeRegionSpecs();
+  mGameProperties.worldTime = static_cast<float>(scene.mWorldClock);
+  mGameProperties.save(header);
+  mPendingHeaderText = JsonTools::SaveToString(&header);
+  mPendingRegionIndex = region.i;
+}
+
+void Game::saveRegionFiles() {
+  const std::lock_guard<std::mutex> files(mSaveFilesMutex);
+  // The texts are copied out, so that a preparation on the main thread may
+  // replace them while the zip is written.
+  std::string editor;
+  std::string plan;
+  std::string state;
+  std::string player;
+  std::string headerText;
+  int index = -1;
+  {
+    const std::lock_guard<std::mutex> data(mSaveDataMutex);
+    if (mCurrentRegion == nullptr) {
+      TQ_LOG(WARN) << "mCurrentRegion == nullptr";
+      return;
+    }
+    if (mPendingRegionIndex < 0) {
+      TQ_LOG(WARN) << "No region save was prepared";
+      return;
+    }
+    index = mPendingRegionIndex;
+    editor = mPendingEditorData;
+    plan = mPendingPlanData;
+    state = mPendingRegionData;
+    player = mPendingStateData;
+    headerText = mPendingHeaderText;
+  }
+
+  const std::string editorName = RegionEntry(index, "e.dat");
+  const std::string planName = RegionEntry(index, "p.dat");
+  const std::string stateName = RegionEntry(index, ".dat");
+  const std::string playerName = kStateEntry;
+  if (!WriteSaveZip({{&editor, &editorName}, {&plan, &planName}, {&state, &stateName}, {&player, &playerName}},
+                    mSavePath)) {
+    TQ_LOG(WARN) << "Couldn't save region!";
+    return;
+  }
+  if (Region* saved = region(index)) saved->visited = true;
+  const std::string headerName = "save.json";
+  if (!WriteSaveZip({{&headerText, &headerName}}, mSavePath)) TQ_LOG(WARN) << "Couldn't save header!";
+}
+
+void Game::saveRegionPlans() {
+  TQ_LOG(INFO) << "Saving region plans.";
+  std::vector<std::string> names;
+  std::vector<std::string> plans;
+  names.reserve(mRegions.size());
+  plans.reserve(mRegions.size());
+  for (std::size_t k = 0; k < mRegions.size(); ++k) {
+    Region& r = mRegions[k];
+    TQ_CHECK(r.generator);
+    if (!r.generator) return;
+    std::ostringstream out(std::ios::binary);
+    r.generator->savePlan(out);
+    names.push_back(RegionEntry(static_cast<int>(k), "p.dat"));
+    plans.push_back(out.str());
+  }
+  std::vector<ZipEntryRef> entries;
+  entries.reserve(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) entries.emplace_back(&plans[k], &names[k]);
+  const std::lock_guard<std::mutex> files(mSaveFilesMutex);
+  WriteSaveZip(entries, mSavePath);
+}
+
+void Game::loadRegionPlans() {
+  TQ_LOG(INFO) << "Loading region plans";
+  for (std::size_t k = 0; k < mRegions.size(); ++k) {
+    Region& r = mRegions[k];
+    TQ_CHECK(r.generator) << "Generator is invalid";
+    if (!r.generator) return;
+    std::string plan;
+    if (!ReadZipEntry(mSavePath, RegionEntry(static_cast<int>(k), "p.dat"), plan)) {
+      TQ_LOG(FATAL) << "Couldn't load region plan " << k << " from " << mSavePath;
+      return;
+    }
+    std::istringstream in(plan, std::ios::binary);
+    r.generator->loadPlan(in);
+  }
+}
+
+bool Game::loadRegionHeader() {
+  // Cached records belong to the visit that made them.
+  mCachedWorldObjects.clear();
+  mCachedRegion = mCurrentRegion;
+  mRegionHasFreeItems = false;
+  mRegionVisited = false;
+  if (mCurrentRegion == nullptr) {
+    TQ_LOG(WARN) << "mCurrentRegion == nullptr";
+    return false;
+  }
+  mRegionVisited = mCurrentRegion->visited;
+  if (!mRegionVisited) return true;
+
+  std::string text;
+  if (!ReadZipEntry(mSavePath, RegionEntry(mCurrentRegion->i, ".dat"), text)) {
+    TQ_LOG(WARN) << "Error loading region!";
+    text.clear();
+  }
+  mRegionStream.clear();
+  mRegionStream.str(std::move(text));
+
+  Archive archive(static_cast<std::istream*>(&mRegionStream), "Region Header");
+  archive.serialiseMarker();
+  archive.serialiseVersion(kRegionStateVersion);
+  SerialisedRegionHeader header;
+  archive.serialiseStruct(header);
+  archive.serialiseMarker();
+  if (archive.fail()) return false;
+  TQ_CHECK(mCurrentRegion->w == (header.width - 2) && mCurrentRegion->h == (header.height - 2))
+      << "Save file is corrupted.";
+  if (mCurrentRegion->w != header.width - 2 || mCurrentRegion->h != header.height - 2) return false;
+
+  mRegionHasFreeItems = header.hasFreeItems;
+  for (const auto& cell : header.recentCells) {
+    if (cell[0] == -1 && cell[1] == -1) break;
+    mRegionScene->mSafePositions.push_back({cell[0], cell[1]});
+  }
+  return true;
+}
+
+bool Game::loadRegion() {
+  if (mCurrentRegion == nullptr) {
+    TQ_LOG(WARN) << "Loading thread cancelled, due to null region.";
+    return false;
+  }
+  mBlockDatabase = BlockDatabase();
+  if (!mRegionVisited) {
+    TQ_LOG(INFO) << "Generating world...";
+    // (not built yet) a region never visited is generated here with its
+    // world generator, with the game's threads; until then nothing is.
+    TQ_LOG(WARN) << "Couldn't generate world!";
+    return false;
+  }
+
+  TQ_CHECK(mRegionScene != nullptr);
+  if (mRegionScene == nullptr) return false;
+  const std::string editorEntry = RegionEntry(mCurrentRegion->i, "e.dat");
+  if (ZipHasEntry(mSavePath, editorEntry)) {
+    TQ_LOG(INFO) << "Loading editor elements";
+    std::string text;
+    if (ReadZipEntry(mSavePath, editorEntry, text)) {
+      std::istringstream in(text, std::ios::binary);
+      Archive archive(&in, "Editor Elements");
+      archive.serialiseMarker();
+      archive.serialiseVersion(kEditorElementsVersion);
+      std::vector<EditorElement> elements;
+      archive.serialiseVector(elements);
+      if (archive.fail()) return false;
+      mRegionScene->mEditorElements = std::move(elements);
+    } else {
+      TQ_LOG(WARN) << "Warning, couldn't load editor elements! File " << mSavePath << ":" << editorEntry;
+    }
+  }
+
+  TQ_LOG(INFO) << "Loading world";
+  if (!VerifyStreamMarker(mRegionStream, gArchiveErrorsAreFatal)) return false;
+  TQ_CHECK(gCore->world != nullptr);
+  if (gCore->world == nullptr) return false;
+  gCore->world->region = mCurrentRegion;
+  if (!gCore->world->load(mRegionStream, mBlockDatabase)) return false;
+  TQ_CHECK(gCore->fluidManager != nullptr);
+  if (gCore->fluidManager == nullptr || !gCore->fluidManager->load(mRegionStream)) return false;
+  TQ_CHECK(gCore->fireManager != nullptr);
+  if (gCore->fireManager == nullptr || !gCore->fireManager->load(mRegionStream)) return false;
+  TQ_LOG(INFO) << "Success!";
+  return true;
+}
+
+bool Game::loadRegionState() {
+  RegionScene& scene = *mRegionScene;
+  if (mRegionVisited) {
+    TQ_CHECK(gCore->renderer != nullptr);
+    const bool loaded = gCore->renderer != nullptr && gCore->renderer->loadFogOfWar(mRegionStream) &&
+                        VerifyStreamMarker(mRegionStream, gArchiveErrorsAreFatal) &&
+                        loadWorldObjects(mRegionStream) && (!mRegionHasFreeItems || loadFreeItems(mRegionStream)) &&
+                        loadBridges(mRegionStream);
+    if (!loaded) {
+      // Nothing of a state that could not be read reaches the entities.
+      discardEvents();
+      return false;
+    }
+    toggleWriteBuffer();
+    scene.mPump.pumpEventStream("game", readInput());
+  } else if (mCurrentRegion != nullptr && mCurrentRegion->generator) {
+    WorldGenerator& generator = *mCurrentRegion->generator;
+    generator.toggleWriteBuffer();
+    scene.mPump.pumpEventStream("world generator", generator.readInput());
+  }
+
+  std::string player;
+  std::error_code noFile;
+  if (std::filesystem::exists(mSavePath, noFile) && ZipHasEntry(mSavePath, kStateEntry) &&
+      ReadZipEntry(mSavePath, kStateEntry, player)) {
+    std::istringstream in(player, std::ios::binary);
+    scene.loadPlayerState(in);
+    scene.loadPlayerInventory(in);
+  } else {
+    // (not built yet) the player gets the starting items here (equipNewPlayer,
+    // with the game's set-up).
+  }
+  return true;
+}
+
+void Game::saveInventory(EntityID entity, std::ostream& out) { SaveInventorySection(entity, out); }
+
+std::map<int, EntityID> Game::loadInventory(EntityID entity, std::istream& in, EventStreamer& streamer) {
+  std::map<int, EntityID> items;
+  LoadInventorySection(in, entity, false, streamer, mBlockDatabase, items);
+  return items;
 }
 
 }  // namespace tq

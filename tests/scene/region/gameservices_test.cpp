@@ -122,11 +122,11 @@ TEST_F(FakeGameInventory, ASavedInventoryIsReadBackIntoItsSlotsThroughSetItemEve
   const EntityID ownerId = owner.id;
   const std::uint16_t stone = FindForegroundBlockId("STONE");
   ASSERT_NE(stone, 0);
-  const EntityID blocks = CreateBlockItem(stone, true);
+  const EntityID blocks = CreateBlockItem(stone, false);
   entities().getEntity(blocks).get<Item>().count = 40;
   const EntityID gone = CreateBlockItem(stone, false);
   Inventory& inventory = entities().getEntity(ownerId).get<Inventory>();
-  inventory.getSlot(-1).item = blocks;
+  inventory.getSlot(1).item = blocks;
   inventory.getSlot(2).item = gone;
   entities().removeEntity(gone, 0);  // not live: saved as no item
 
@@ -146,16 +146,16 @@ TEST_F(FakeGameInventory, ASavedInventoryIsReadBackIntoItsSlotsThroughSetItemEve
   std::istringstream in(bytes, std::ios::binary);
   const std::map<int, EntityID> items = game.loadInventory(ownerId, in, streamer);
   ASSERT_EQ(items.size(), 1u);
-  ASSERT_EQ(items.count(-1), 1u);
-  const Item& copy = entities().getEntity(items.at(-1)).get<Item>();
+  ASSERT_EQ(items.count(1), 1u);
+  const Item& copy = entities().getEntity(items.at(1)).get<Item>();
   EXPECT_EQ(copy.blockType, stone);
-  EXPECT_TRUE(copy.isWall);
+  EXPECT_FALSE(copy.isWall);
   EXPECT_EQ(copy.count, 40);
   const std::vector<EvSetItem> sets = PostedEvents<EvSetItem>(streamer);
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].entity, ownerId);
-  EXPECT_EQ(sets[0].itemId, items.at(-1));
-  EXPECT_EQ(sets[0].index, -1);
+  EXPECT_EQ(sets[0].itemId, items.at(1));
+  EXPECT_EQ(sets[0].index, 1);
 }
 
 }  // namespace

@@ -1,27 +1,12 @@
 #include "scene/support/fake_game.h"
 
-#include <array>
 #include <istream>
 #include <ostream>
 
-#include "tq/common/data/archive.h"
-#include "tq/common/log.h"
-#include "tq/component/inventory.h"
-#include "tq/component/item.h"
-#include "tq/game/itemfactory.h"
-#include "tq/system/core/core.h"
-#include "tq/system/entity/entity.h"
-#include "tq/system/events/events.h"
+#include "tq/game/savedregion.h"
+#include "tq/world/blockdatabase.h"
 
 namespace tq::test {
-
-void SavedSlotItem::serialise(Archive& archive, std::uint32_t /*version*/) {
-  archive.serialise(kind);
-  archive.serialise(itemType);
-  archive.serialise(block);
-  archive.serialise(wall);
-  archive.serialise(count);
-}
 
 FakeGame::FakeGame() : mPrevious(gGame) {
   props.hasStarted = true;
@@ -64,73 +49,12 @@ Region* FakeGame::region(int index) {
   return &regions[static_cast<std::size_t>(index)];
 }
 
-void FakeGame::saveInventory(EntityID entity, std::ostream& out) {
-  Entity& e = gCore->entitySystem->getEntity(entity);
-  if (!e.has<Inventory>()) {
-    TQ_LOG(FATAL) << "Check failed: (e.has<Inventory>()): ";
-    return;
-  }
-  Inventory& inventory = e.get<Inventory>();
-  Archive archive(&out, "OutArchive");
-  archive.serialiseMarker();
-  archive.serialiseVersion(kInventoryVersion);
-  WriteBinary12(out, std::array<std::uint32_t, 3>{});
-  archive.serialise(static_cast<std::uint32_t>(inventory.size));
-  for (int index = Inventory::kSpareSlot; index < inventory.size; ++index) {
-    SavedSlotItem record;
-    const EntityID itemId = inventory.getSlot(index).item;
-    if (gCore->entitySystem->has(itemId)) {
-      Entity& itemEntity = gCore->entitySystem->getEntity(itemId);
-      if (itemEntity.has<Item>()) {
-        const Item& item = itemEntity.get<Item>();
-        record.count = item.count;
-        if (item.itemBaseType == static_cast<int>(ItemBaseType::Block)) {
-          record.kind = SavedSlotItem::kBlock;
-          record.block = item.blockType;
-          record.wall = item.isWall;
-        } else {
-          record.kind = SavedSlotItem::kItem;
-          record.itemType = item.itemInfoId.value;
-        }
-      }
-    }
-    archive.serialise(record);
-  }
-}
+void FakeGame::saveInventory(EntityID entity, std::ostream& out) { SaveInventorySection(entity, out); }
 
 std::map<int, EntityID> FakeGame::loadInventory(EntityID entity, std::istream& in, EventStreamer& streamer) {
+  // The test's worlds are of this build: no block ids to map.
   std::map<int, EntityID> items;
-  Archive archive(&in, "Inventory");
-  archive.serialiseMarker();
-  archive.serialiseVersion(kInventoryVersion);
-  std::array<std::uint32_t, 3> zeros{};
-  ReadBinary12(in, zeros);
-  std::uint32_t size = 0;
-  archive.serialise(size);
-  if (archive.fail() || size > static_cast<std::uint32_t>(Inventory::MaxItems)) {
-    TQ_LOG(WARN) << "Inventory: bad slot count " << size;
-    return items;
-  }
-  for (int index = Inventory::kSpareSlot; index < static_cast<int>(size); ++index) {
-    SavedSlotItem record;
-    archive.serialise(record);
-    if (archive.fail()) break;
-    if (record.kind == SavedSlotItem::kNothing) continue;
-    EntityID itemId;
-    if (record.kind == SavedSlotItem::kBlock) {
-      itemId = CreateBlockItem(record.block, record.wall);
-    } else {
-      CreateItem(itemId, ResourceID(record.itemType));
-    }
-    Entity& itemEntity = gCore->entitySystem->getEntity(itemId);
-    if (itemEntity.has<Item>()) itemEntity.get<Item>().count = record.count;
-    EvSetItem set;
-    set.entity = entity;
-    set.itemId = itemId;
-    set.index = index;
-    streamer.stream(set);
-    items[index] = itemId;
-  }
+  LoadInventorySection(in, entity, false, streamer, BlockDatabase(), items);
   return items;
 }
 

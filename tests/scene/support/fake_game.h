@@ -2,9 +2,7 @@
 // A game of the test's own: plain fields for its regions, properties and
 // seed, and a record of everything the program tells it. It is the running
 // game (gGame) while it lives; the previous one comes back when it ends.
-// Its inventory records are the game's layout (marker, version 7, twelve
-// zero bytes, the slot count, one item record per slot from the spare slot
-// on); reading one makes the items again and posts their SetItem events.
+// Its inventory records are the game's own sections (game/savedregion.h).
 
 #include <cstdint>
 #include <iosfwd>
@@ -16,31 +14,10 @@
 #include "tq/game/gameservices.h"
 #include "tq/world/region.h"
 
-namespace tq {
-class Archive;
-}
-
 namespace tq::test {
-
-// What one inventory slot holds in the saved record: nothing, a block item
-// or an item of an item type, with its count.
-struct SavedSlotItem {
-  static constexpr int kNothing = 0;
-  static constexpr int kBlock = 1;
-  static constexpr int kItem = 2;
-  std::int32_t kind = kNothing;
-  std::uint32_t itemType = 0;  // the ResourceID value of an item
-  std::uint16_t block = 0;
-  bool wall = false;
-  std::int32_t count = 0;
-
-  void serialise(Archive& archive, std::uint32_t version);
-};
 
 class FakeGame : public GameServices {
  public:
-  static constexpr std::uint32_t kInventoryVersion = 7;
-
   FakeGame();
   ~FakeGame() override;
   FakeGame(const FakeGame&) = delete;

@@ -17,7 +17,7 @@
 
 namespace tq::test {
 
-TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) {
+void PrepareHeadlessRegionCore() {
   // The program makes the fog-of-war chunk table with its renderer; a
   // headless core has none.
   if (FowManager::sFowChunks == nullptr && gCore != nullptr && gCore->renderer != nullptr) {
@@ -27,6 +27,8 @@ TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) {
   // No keyboard without a display: nothing is held.
   if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
 }
+
+TestGame::TestGame() : mScene(std::make_unique<RegionScene>(this)) { PrepareHeadlessRegionCore(); }
 
 TestGame::~TestGame() {
   if (mInRegion && gCore != nullptr) leaveRegion();
@@ -45,22 +47,32 @@ bool TestGame::enterRegion(int index, const Arrival& arrival, std::string* whyNo
   return bringIn(whyNot);
 }
 
-bool TestGame::bringIn(std::string* whyNot) {
-  if (gWorldChunks[1 * WorldHeight + 1] == nullptr) {
-    AllocateWorldChunks();
-    mOwnsChunks = true;
-  }
-  RegionScene& s = *mScene;
-  Region& record = *currentRegion();
+bool GenerateOnWorker(Region& region) {
+  if (!region.generator) region.generator = CreateWorldGenerator(region);
+  bool generated = false;
+  std::exception_ptr failure;
+  std::thread loader([&] {
+    try {
+      generated = region.generator->generate(gCore->world, gCore->fluidManager, gCore->fireManager, false);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  loader.join();
+  if (failure) std::rethrow_exception(failure);
+  return generated;
+}
 
+bool BringRegionIn(RegionScene& s, int index, const Arrival& arrival, const std::function<bool(std::string*)>& load,
+                   const std::function<void()>& afterPrepare, std::string* whyNot) {
   s.reset();
-  s.mRegionIndex = current;
-  if (mArrival.door != -1) {
-    s.setArrivalDoor(mArrival.door);
-  } else if (mArrival.checkpoint != -1) {
+  s.mRegionIndex = index;
+  if (arrival.door != -1) {
+    s.setArrivalDoor(arrival.door);
+  } else if (arrival.checkpoint != -1) {
     s.mArrivedByCheckpoint = true;
-    s.mArrivalCheckpoint = mArrival.checkpoint;
-  } else if (mArrival.afterDeath) {
+    s.mArrivalCheckpoint = arrival.checkpoint;
+  } else if (arrival.afterDeath) {
     s.mArrivedAfterDeath = true;
   } else {
     s.mArrivedFresh = true;
@@ -71,41 +83,45 @@ bool TestGame::bringIn(std::string* whyNot) {
     s.shutdown();
     return false;
   }
-
-  // The loading thread fills the scene's new world; nothing of the scene
-  // runs meanwhile.
-  if (!record.generator) record.generator = CreateWorldGenerator(record);
-  bool generated = false;
-  std::exception_ptr failure;
-  std::thread loader([&] {
-    try {
-      generated = record.generator->generate(gCore->world, gCore->fluidManager, gCore->fireManager, false);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  loader.join();
-  if (failure) std::rethrow_exception(failure);
-  if (!generated) {
-    if (whyNot != nullptr) *whyNot = "the region did not generate";
+  // Nothing of the scene runs while the world is filled.
+  if (!load(whyNot)) {
     s.shutdown();
     return false;
   }
-
-  if (afterGeneration) afterGeneration();
   s.prepare();
-  if (!mCarriedState.empty()) {
-    std::istringstream state(mCarriedState, std::ios::binary);
-    s.loadPlayerState(state);
-  }
-  if (!mCarriedInventory.empty()) {
-    std::istringstream inventory(mCarriedInventory, std::ios::binary);
-    s.loadPlayerInventory(inventory);
-  }
+  if (afterPrepare) afterPrepare();
   s.enter();
-  record.visited = true;
   s.setActive(true);
   s.refreshPlayerControls();
+  return true;
+}
+
+bool TestGame::bringIn(std::string* whyNot) {
+  if (gWorldChunks[1 * WorldHeight + 1] == nullptr) {
+    AllocateWorldChunks();
+    mOwnsChunks = true;
+  }
+  Region& record = *currentRegion();
+  const auto generate = [&](std::string* why) {
+    if (!GenerateOnWorker(record)) {
+      if (why != nullptr) *why = "the region did not generate";
+      return false;
+    }
+    if (afterGeneration) afterGeneration();
+    return true;
+  };
+  const auto carried = [&] {
+    if (!mCarriedState.empty()) {
+      std::istringstream state(mCarriedState, std::ios::binary);
+      mScene->loadPlayerState(state);
+    }
+    if (!mCarriedInventory.empty()) {
+      std::istringstream inventory(mCarriedInventory, std::ios::binary);
+      mScene->loadPlayerInventory(inventory);
+    }
+  };
+  if (!BringRegionIn(*mScene, current, mArrival, generate, carried, whyNot)) return false;
+  record.visited = true;
   mInRegion = true;
   return true;
 }

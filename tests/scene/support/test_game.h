@@ -20,6 +20,7 @@
 namespace tq {
 class RegionScene;
 class RenderContext;
+struct Region;
 }  // namespace tq
 
 namespace tq::test {
@@ -31,6 +32,23 @@ struct Arrival {
   bool afterDeath = false;
   // With neither door nor checkpoint: fresh unless afterDeath.
 };
+
+// What a headless core lacks for a region scene: the fog-of-war chunk table
+// (the program's renderer makes it) and a keyboard (nothing is held).
+void PrepareHeadlessRegionCore();
+
+// The steps that bring a region in on a scene, in the order the game runs
+// them: reset, the region's index, the arrival, initialise, load (fills the
+// new world; false, with the reason, when it could not), prepare,
+// afterPrepare (the region's saved state and the player's), enter, the
+// active flag and the player's controls. The core's world chunks must exist.
+bool BringRegionIn(RegionScene& scene, int index, const Arrival& arrival,
+                   const std::function<bool(std::string*)>& load, const std::function<void()>& afterPrepare,
+                   std::string* whyNot);
+// Generates the region into the core's world on a worker thread, as the
+// game's loading thread does (its generator made when it has none); what the
+// generation throws is thrown here.
+bool GenerateOnWorker(Region& region);
 
 class TestGame : public FakeGame {
  public:

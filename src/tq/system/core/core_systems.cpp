@@ -157,6 +157,11 @@
 //     assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
+//   - the game's region files (game/game_regionfiles.cpp): loadRegion
+//     generates no region that was never visited (the game's threads work
+//     brings generation and the threads that run it); a region entry without
+//     "state.dat" gives the player no starting items (equipNewPlayer, the
+//     game's set-up).
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

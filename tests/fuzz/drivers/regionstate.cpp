@@ -1,0 +1,349 @@
+// Region state files (Game::loadRegionHeader, loadRegion and
+// loadRegionState) read back into a real game's region scene over a headless
+// core with the built package: the header and the entity sections behind the
+// fog of war are damaged, the world, fluid, fire and fog sections between
+// them are held whole (they have drivers of their own). A damaged file ends
+// in the documented error paths; what a load that reports success makes is
+// sound: items of one to 999, of aspects and fluids the game knows, world
+// objects of known kinds; an undamaged file loads with all it holds.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <json/json.h>
+
+#include "fuzz/harness/core_support.h"
+#include "fuzz/harness/fuzz.h"
+#include "tq/common/data/archive.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/component/bridge.h"
+#include "tq/component/interactive.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/worldobject.h"
+#include "tq/game/game.h"
+#include "tq/game/savedregion.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/renderer/tiles/fowmanager.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/fluids/firemanager.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/system/resources/womanager.h"
+#include "tq/world/blockdatabase.h"
+#include "tq/world/world.h"
+
+namespace tq::fuzz {
+
+namespace {
+
+constexpr std::uint32_t kGroundTop = 271;
+
+void Zeros(Archive& archive, int words) {
+  for (int i = 0; i < words; ++i) archive.serialise(std::uint32_t{0});
+}
+
+SerialisedWorldObject Object(WoSerialType type, const char* kind, int x, std::uint32_t id) {
+  SerialisedWorldObject record;
+  record.type = static_cast<std::int32_t>(type);
+  record.entityId = id;
+  record.kindId = GetResourceID(kind).value;
+  std::strncpy(record.kindName, kind, sizeof(record.kindName) - 1);
+  record.cellX = x;
+  record.cellY = static_cast<std::int32_t>(kGroundTop) + 1;
+  record.anchorX = x;
+  record.anchorY = static_cast<std::int32_t>(kGroundTop);
+  record.position[0] = x + 0.4375;
+  record.position[1] = kGroundTop + 1.0;
+  return record;
+}
+
+SerialisedItem OtherItem(const char* name, int count) {
+  SerialisedItem record;
+  record.kind = SerialisedItem::kOther;
+  record.itemId = GetResourceID(name).value;
+  std::strncpy(record.name, name, sizeof(record.name) - 1);
+  record.count = count;
+  record.durability = record.maxDurability = 1.0;
+  record.aspects[0] = static_cast<std::int32_t>(ItemAspect::Sharp);
+  return record;
+}
+
+SerialisedItem Blocks(std::uint16_t type, int count) {
+  SerialisedItem record;
+  record.kind = SerialisedItem::kBlock;
+  record.blockType = type;
+  record.count = count;
+  return record;
+}
+
+std::string Header(std::uint32_t version) {
+  std::ostringstream out(std::ios::binary);
+  Archive archive(&out, "OutArchive");
+  archive.serialiseMarker();
+  archive.serialiseVersion(version);
+  SerialisedRegionHeader header;
+  header.width = header.height = 3;
+  header.hasFreeItems = true;
+  for (int k = 0; k < 5; ++k) {
+    header.recentCells[k][0] = 300 + 6 * k;
+    header.recentCells[k][1] = static_cast<std::int32_t>(kGroundTop) + 1;
+  }
+  archive.serialiseStruct(header);
+  archive.serialiseMarker();
+  archive.serialiseMarker();
+  return out.str();
+}
+
+// The sections behind the fog of war as the game writes them: a chest with
+// its inventory, a glowing barrel, a plant, a trap, a stuck arrow, loose
+// items (a version 3 header announces them) and a bridge over the pit the
+// set-up digs.
+std::string Sections(bool looseItems) {
+  std::ostringstream out(std::ios::binary);
+  {
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+    archive.serialiseMarker();
+    archive.serialiseVersion(kWorldObjectsVersion);
+    Zeros(archive, 3);
+    std::vector<SerialisedWorldObject> objects = {Object(WoSerialType::WorldObject, "wo/chest_wooden", 300, 11),
+                                                  Object(WoSerialType::WorldObject, "wo/barrel", 306, 12),
+                                                  Object(WoSerialType::Plant, "", 312, 13),
+                                                  Object(WoSerialType::GrassTrap, "", 316, 14),
+                                                  Object(WoSerialType::StuckArrow, "", 320, 15)};
+    objects[0].hasInventory = true;
+    objects[1].statusEffects[0].type = StatusEffectType::Illuminate;
+    objects[1].statusEffects[0].durationType = EffectDuration::Temporary;
+    objects[1].statusEffects[0].duration = 20.0;
+    objects[1].statusEffects[0].value = 0.5;
+    objects[2].plantId = 3;
+    objects[4].arrowType = 1;
+    objects[4].arrowAngle = 0.5;
+    objects[4].anchorY = static_cast<std::int32_t>(kGroundTop);
+    objects[4].position[1] = kGroundTop + 0.7;
+    archive.serialise(static_cast<std::uint32_t>(objects.size()));
+    for (SerialisedWorldObject& record : objects) {
+      archive.serialiseMarker();
+      archive.serialiseStruct(record);
+    }
+    archive.serialiseMarker();
+    archive.serialise(std::uint32_t{1});
+  }
+  {
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+    archive.serialiseVersion(kSavedItemVersion);
+    Zeros(archive, 3);
+    std::vector<SerialisedItem> slots(17);
+    slots[0] = OtherItem("item/lumber", 2);  // the held item
+    slots[1] = OtherItem("item/arrow", 20);
+    slots[4] = Blocks(FindForegroundBlockId("STONE"), 40);
+    slots[16] = OtherItem("item/bucket", 1);
+    slots[16].bucketFilled = true;
+    slots[16].bucketFluid = 2;
+    archive.serialise(std::uint32_t{16});
+    for (SerialisedItem& record : slots) archive.serialiseStruct(record);
+  }
+  {
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+  }
+  if (looseItems) {
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+    Zeros(archive, 4);
+    archive.serialiseMarker();
+    archive.serialiseVersion(kSavedItemVersion);
+    std::vector<SerialisedItem> loose = {OtherItem("item/lumber", 7), Blocks(FindForegroundBlockId("STONE"), 12)};
+    loose[0].keepFlag = true;
+    loose[0].position[0] = 340.5;
+    loose[1].position[0] = 342.25;
+    for (SerialisedItem& record : loose) record.position[1] = kGroundTop + 1.0;
+    archive.serialise(static_cast<std::uint32_t>(loose.size()));
+    for (SerialisedItem& record : loose) archive.serialiseStruct(record);
+    archive.serialiseMarker();
+  }
+  {
+    Archive archive(&out, "OutArchive");
+    archive.serialiseMarker();
+    archive.serialiseVersion(kBridgesVersion);
+    Zeros(archive, 3);
+    SerialisedSpecial bridge;
+    bridge.cellX = 329;
+    bridge.cellY = static_cast<std::int32_t>(kGroundTop) + 1;
+    bridge.length = 4;
+    archive.serialise(std::uint32_t{1});
+    archive.serialiseStruct(bridge);
+    archive.serialiseMarker();
+  }
+  return out.str();
+}
+
+bool KnownAspect(ItemAspect aspect) {
+  const auto value = static_cast<std::int32_t>(aspect);
+  return (value >= 16 && value <= 31) || value == 128;
+}
+
+// What is wrong with the items and objects a load made; empty when sound.
+std::string Unsound() {
+  EntitySystem& entities = *gCore->entitySystem;
+  for (Item& item : entities.getComponentArray<Item>()) {
+    if (item.count < 1 || item.count > kMaxStackCount) return "an item of " + std::to_string(item.count);
+    for (const ItemAspect aspect : item.aspects) {
+      if (!KnownAspect(aspect)) return "an item of aspect " + std::to_string(static_cast<int>(aspect));
+    }
+    if (item.bucketFull && (item.bucketFluid == 3 || item.bucketFluid > 4)) return "a bucket of an unknown fluid";
+    if (!std::isfinite(item.durability) || !std::isfinite(item.energy)) return "an item of a non-finite value";
+  }
+  for (WorldObject& object : entities.getComponentArray<WorldObject>()) {
+    if (object.serialType == 1 && FindWOInfo(object.type) == nullptr) return "a world object of an unknown kind";
+  }
+  for (Inventory& inventory : entities.getComponentArray<Inventory>()) {
+    if (inventory.size < 0 || inventory.size > Inventory::MaxItems) return "an inventory of a bad size";
+  }
+  return {};
+}
+
+class RegionStateDriver : public Driver {
+ public:
+  InputKind kind() const override { return InputKind::Binary; }
+  int unitInputs() const override { return 40; }
+
+  // Made without a core: the parent makes the seeds. The header and the
+  // sections behind the fog are parsed field by field: all of an input is
+  // damaged. The tag is where the whole sections go in.
+  std::vector<Seed> seeds() override {
+    const std::string header3 = Header(3);
+    const std::string header2 = Header(2);
+    return {{"region state, version 3", header3 + Sections(true), 0, static_cast<int>(header3.size())},
+            {"region state, version 2 header", header2 + Sections(false), 0, static_cast<int>(header2.size())}};
+  }
+
+  void setUp() override {
+    UseScratchFolders();
+    Json::Value overrides(Json::objectValue);
+    overrides["data_path"] = PackageFolder();
+    StartCore(Json::writeString(Json::StreamWriterBuilder(), overrides));
+    gCore->findResourcePackage();
+    gCore->loadSystems();
+    gCore->loadResources();
+    // No textures headless: block items come without a picture.
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    if (FowManager::sFowChunks == nullptr && gCore->renderer != nullptr) {
+      FowManager::createChunks();
+      gCore->renderer->mOwnsFowChunks = true;
+    }
+    gCore->inputManager->setKeyReader([](int) { return false; });
+    AllocateWorldChunks();
+
+    mGame = std::make_unique<Game>();
+    Region& region = mGame->mRegions.emplace_back();
+    region.type = RegionType::Test;
+    region.name = "The Flat";
+    mGame->mSavePath = ScratchFolder() + "/fuzz.sav";
+    mGame->mCurrentRegion = &region;
+
+    // The world, fluid, fire and fog sections of a flat region with a pit,
+    // as its save writes them.
+    RegionScene& scene = *mGame->mRegionScene;
+    scene.reset();
+    scene.initialise();
+    World& world = *gCore->world;
+    const std::uint16_t stone = FindForegroundBlockId("STONE");
+    for (std::uint32_t x = 256; x < 512; ++x) {
+      for (std::uint32_t y = 256; y <= kGroundTop; ++y) {
+        const bool pit = x >= 330 && x < 334 && y >= kGroundTop - 3;
+        world.setBlock(x, y, Block(pit ? 0 : stone));
+      }
+    }
+    scene.prepare();
+    std::ostringstream out(std::ios::binary);
+    world.save(out);
+    gCore->fluidManager->save(out);
+    gCore->fireManager->save(out);
+    gCore->renderer->saveFogOfWar(out);
+    mMiddle = out.str();
+    scene.shutdown();
+  }
+
+  void tearDown() override {
+    mGame.reset();
+    FreeWorldChunks();
+    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
+    StopCore();
+  }
+
+  std::string run(const Input& input) override {
+    const std::string& bytes = input.bytes;
+    const std::size_t head = std::min(bytes.size(), static_cast<std::size_t>(input.seed->tag));
+    const std::string file = bytes.substr(0, head) + mMiddle + bytes.substr(head);
+    const std::string name = "0.dat";
+    if (!WriteSaveZip({{&file, &name}}, mGame->mSavePath)) return "the save file could not be written";
+
+    Game& game = *mGame;
+    RegionScene& scene = *game.mRegionScene;
+    game.mRegions[0].visited = true;
+    // The scene goes down again also when a FATAL throws.
+    struct Shutdown {
+      RegionScene& scene;
+      bool up = false;
+      ~Shutdown() {
+        if (up) scene.shutdown();
+      }
+    } shutdown{scene};
+    scene.reset();
+    bool loaded = game.loadRegionHeader();
+    if (loaded) {
+      scene.initialise();
+      shutdown.up = true;
+      loaded = game.loadRegion();
+    }
+    if (loaded) {
+      scene.prepare();
+      loaded = game.loadRegionState();
+    }
+    game.mRegionStream.clear();
+    game.mRegionStream.str(std::string());
+
+    const bool undamaged = bytes == input.seed->bytes;
+    if (undamaged && !loaded) return "an undamaged file did not load";
+    if (!loaded) return {};
+    if (std::string unsound = Unsound(); !unsound.empty()) return "loaded " + unsound;
+    if (undamaged) {
+      EntitySystem& entities = *gCore->entitySystem;
+      int bridges = 0;
+      for (Bridge& bridge : entities.getComponentArray<Bridge>()) bridges += bridge.id != InvalidComponentID;
+      if (bridges != 1) return "an undamaged file did not bring its bridge back";
+      int stored = 0;
+      for (Inventory& inventory : entities.getComponentArray<Inventory>()) {
+        if (inventory.getEntity().has<Interactive>()) {
+          for (int slot = 0; slot < inventory.size; ++slot) stored += FindLiveEntity(inventory.slots[slot].item) != nullptr;
+        }
+      }
+      if (stored != 3) return "an undamaged file filled " + std::to_string(stored) + " chest slots, not 3";
+    }
+    return {};
+  }
+
+ private:
+  std::unique_ptr<Game> mGame;
+  std::string mMiddle;
+  BlockSpriteManager* mBlockSprites = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> MakeRegionStateDriver() { return std::make_unique<RegionStateDriver>(); }
+
+}  // namespace tq::fuzz
