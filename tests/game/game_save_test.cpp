@@ -22,6 +22,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/game/game.h"
+#include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/folders.h"
 
 namespace tq::test {
@@ -38,17 +39,18 @@ class SaveFileTest : public ::testing::Test {
 
   std::filesystem::path saves() const { return folder / "saves"; }
 
-  // A game of two test regions whose seed number is 42.
-  static void Plan(Game& game, std::uint32_t number = 42) {
+  // A game of test regions (two unless told) whose seed number is 42.
+  static void Plan(Game& game, std::uint32_t number = 42, int regions = 2) {
     game.mGameProperties.seed.number = number;
     game.mName = "Blue Hills";
     game.mPlanName = "plan_b1_07";
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < regions; ++i) {
       Region& region = game.mRegions.emplace_back();
       region.i = i;
       region.type = RegionType::Test;
       region.seed = 100u + static_cast<std::uint32_t>(i);
       region.name = i == 0 ? "Start" : "Far Away";
+      region.generator = CreateWorldGenerator(region);
     }
   }
 
@@ -234,7 +236,10 @@ TEST_F(SaveFileTest, LoadingRebuildsWhatWasSaved) {
 }
 
 TEST_F(SaveFileTest, ADeadPlayerResumesInTheLastSafeRegion) {
-  const std::string path = writtenSave();
+  Game saved;
+  Plan(saved, 42, 6);
+  saved.saveGame();
+  const std::string path = saved.mSavePath;
   struct Case {
     bool alive;
     int safe;
@@ -242,7 +247,6 @@ TEST_F(SaveFileTest, ADeadPlayerResumesInTheLastSafeRegion) {
   };
   for (const Case c : {Case{false, 4, 4}, Case{false, -1, 1}, Case{true, 4, 1}}) {
     Json::Value header = Header(path);
-    header["numRegions"] = 6.0;
     header["lastRegion"] = 1;
     header["gp.playerAlive"] = c.alive;
     header["gp.lastVisitedSafeRegion"] = c.safe;
@@ -272,7 +276,11 @@ TEST_F(SaveFileTest, RegionSpecsAreCheckedAsTheyAreRead) {
   LogCapture log;
   Game game;
   game.mSavePath = path;
-  game.loadSaveHeader();
+  // The regions without a spec have no generator, so reading their plans
+  // ends the load, after the specs were read.
+  EXPECT_THROW(game.loadSaveHeader(), std::runtime_error);
+  gFatalRaised = false;
+  EXPECT_TRUE(log.contains("Check failed: (r.generator): Generator is invalid"));
   ASSERT_EQ(game.mRegions.size(), 4u);
   const Region& wide = game.mRegions[0];
   EXPECT_TRUE(log.contains("Region Start has invalid dimensions. Resetting it..."));
@@ -297,7 +305,8 @@ TEST_F(SaveFileTest, RegionSpecsAreCheckedAsTheyAreRead) {
   WriteHeader(path, keyed);
   Game fromObject;
   fromObject.mSavePath = path;
-  fromObject.loadSaveHeader();
+  EXPECT_THROW(fromObject.loadSaveHeader(), std::runtime_error);
+  gFatalRaised = false;
   EXPECT_EQ(fromObject.mRegions[1].name, "Far Away");
   EXPECT_FALSE(fromObject.mRegions[0].generator);
 }

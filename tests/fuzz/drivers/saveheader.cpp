@@ -12,6 +12,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/game/game.h"
+#include "tq/generator/framework/worldgenerator.h"
 
 namespace tq::fuzz {
 
@@ -55,6 +56,7 @@ SavedGame WriteSample(int variant) {
     region.name = "Region " + std::to_string(i);
     region.discovered = i < 2;
     region.visited = i == 0;
+    region.generator = CreateWorldGenerator(region);
   }
   game.mCurrentRegionIndex = 2;
   game.saveGame();
