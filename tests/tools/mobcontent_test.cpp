@@ -73,6 +73,9 @@ TEST(MobContent, MalformedEntriesAreRefusedByName) {
       // A small mob's picture is 12 pixels wide.
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"point": [12, 3]}}]})", "(a): \"look\" \"point\""},
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"point": [3]}}]})", "(a): \"look\" \"point\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "health": 0}]})", "(a): \"health\" must be a number above 0"},
+      {R"({"mobs": [{"key": "a", "name": "A", "health": "5"}]})", "(a): \"health\" must be a number above 0"},
+      {R"({"mobs": [{"key": "a", "name": "A", "collision_width": -1}]})", "(a): \"collision_width\""},
   };
   for (const Case& c : cases) {
     MobContent content;

@@ -144,6 +144,13 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
       error = where + " (" + key + "): \"look\" takes a \"sprite\" name, a \"colour\" #rrggbb and a \"shape\"";
       return false;
     }
+    // The game reads these at 0 or below as its defaults.
+    for (const char* member : {"health", "collision_width", "collision_height"}) {
+      if (entry.isMember(member) && !(entry[member].isNumeric() && entry[member].asDouble() > 0.0)) {
+        error = where + " (" + key + "): \"" + member + "\" must be a number above 0";
+        return false;
+      }
+    }
     const Json::Value& mobility = entry.isMember("mobility") ? entry["mobility"] : Json::Value("walk");
     const auto routine = MobilityAnimations().find(mobility.isString() ? mobility.asString() : "");
     if (routine == MobilityAnimations().end()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -42,6 +43,16 @@ ResourceID ReadResourceRef(const Dictionary& o, const char* key) {
   std::string part;
   SplitResourceRef(text, path, part);
   return GetResourceID(path);
+}
+
+// A size or amount no mob can have at 0 or below: another value warns and
+// gives the default.
+double ReadAboveZero(const Dictionary& o, const char* key, double fallback, const MobInfo& info) {
+  const double value = o.get<double>(key, fallback);
+  if (std::isfinite(value) && value > 0.0) return value;
+  TQ_LOG(WARN) << "Mob " << info.resourceName << ": \"" << key << "\" gives " << value << ", not above 0; using "
+               << fallback;
+  return fallback;
 }
 
 DamageTriple ReadTriple(const Dictionary& o, const char* key) {
@@ -159,8 +170,8 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   } else {
     TQ_LOG(WARN) << "Unknown size " << size << " in " << info.resourceName;
   }
-  info.collisionWidth = o.get<double>("collision_width", 1.0);
-  info.collisionHeight = o.get<double>("collision_height", 1.0);
+  info.collisionWidth = ReadAboveZero(o, "collision_width", 1.0, info);
+  info.collisionHeight = ReadAboveZero(o, "collision_height", 1.0, info);
   const std::string modifier = o.get<std::string>("size_modifier", "normal");
   if (const int index = TextIndex(kSizeModifierTexts, modifier); index >= 0) {
     info.sizeModifier = static_cast<MobSizeModifier>(index);
@@ -198,7 +209,7 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   info.preferNoJumping = o.get<bool>("prefer_no_jumping", false);
   info.buoyant = o.get<bool>("buoyant", false);
   info.restOnWall = o.get<bool>("rest_on_wall", false);
-  info.health = o.get<double>("health", 1.0);
+  info.health = ReadAboveZero(o, "health", 1.0, info);
   info.bloodColour = ColorFromHex(o.get<std::string>("blood_colour", "#77212e"));
   info.hasBones = o.get<bool>("has_bones", info.size != MobSize::Tiny);
   info.res = ReadTriple(o, "RES");
