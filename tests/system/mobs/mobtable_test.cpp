@@ -214,6 +214,20 @@ TEST_F(MobTableTest, HealthAndSizesNotAboveZeroAreTheDefaults) {
   EXPECT_EQ(logged("not above 0"), 4);
 }
 
+// Kept as floats: 1e300 used to become infinity.
+TEST_F(MobTableTest, CostsAndAgesBelowZeroOrTooLargeAreTheDefaults) {
+  TestPackage p;
+  p.add("mob", "mob/old", R"({"name": "Old", "size": "large", "cost": 1e300, "old_age": -5})");
+  p.add("mob", "mob/cheap", R"({"name": "Cheap", "cost": 0, "old_age": 3e38})");
+  pass(p);
+  EXPECT_FLOAT_EQ(Mob("mob/old").cost, 1.2f);  // a large mob's
+  EXPECT_EQ(Mob("mob/old").oldAge, 0.0f);
+  EXPECT_EQ(logged(R"(Mob mob/old: "cost" gives 1e+300, below 0 or too large; using 1.2)"), 1);
+  EXPECT_EQ(logged(R"(Mob mob/old: "old_age" gives -5, below 0 or too large; using 0)"), 1);
+  EXPECT_EQ(Mob("mob/cheap").cost, 0.0f);
+  EXPECT_EQ(Mob("mob/cheap").oldAge, 3e38f);
+}
+
 TEST_F(MobTableTest, UnreadableFilesAreNoMobs) {
   TestPackage p;
   p.add("mob", "mob/broken", R"({"name": )");

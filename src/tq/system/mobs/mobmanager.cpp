@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,16 @@ double ReadAboveZero(const Dictionary& o, const char* key, double fallback, cons
   if (std::isfinite(value) && value > 0.0) return value;
   TQ_LOG(WARN) << "Mob " << info.resourceName << ": \"" << key << "\" gives " << value << ", not above 0; using "
                << fallback;
+  return fallback;
+}
+
+// A cost or an age, kept as a float: one below 0 or beyond a float's range
+// warns and gives the default.
+float ReadFloatNotBelowZero(const Dictionary& o, const char* key, float fallback, const MobInfo& info) {
+  const double value = o.get<double>(key, fallback);
+  if (value >= 0.0 && value <= std::numeric_limits<float>::max()) return static_cast<float>(value);
+  TQ_LOG(WARN) << "Mob " << info.resourceName << ": \"" << key << "\" gives " << value
+               << ", below 0 or too large; using " << fallback;
   return fallback;
 }
 
@@ -178,7 +189,7 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   } else {
     TQ_LOG(WARN) << "Unknown size_modifier " << modifier << " in " << info.resourceName;
   }
-  info.cost = static_cast<float>(o.get<double>("cost", CostOfSize(info.size)));
+  info.cost = ReadFloatNotBelowZero(o, "cost", CostOfSize(info.size), info);
 
   ReadDrop(o, info);
   info.bank = BankOf(info.size, info.dropKind);
@@ -191,7 +202,7 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   }
 
   info.diesOfOldAge = o.get<bool>("dies_of_old_age", false);
-  info.oldAge = static_cast<float>(o.get<double>("old_age", 0.0));
+  info.oldAge = ReadFloatNotBelowZero(o, "old_age", 0.0f, info);
   if (const int index = TextIndex(kMobilityTexts, o.get<std::string>("mobility", "walk")); index >= 0) {
     info.mobility = static_cast<Mobility>(index);
   }
