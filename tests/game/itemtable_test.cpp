@@ -131,12 +131,12 @@ TEST_F(ItemTableTest, GlowAndFlare) {
   EXPECT_EQ(flare.flareRadius, 4.0f);
 }
 
-// Sizes and speeds are kept as floats: 1e300 used to become infinity, and a
-// speed of 0 divides the swing times. Such values are the defaults, with a
+// Sizes and speeds are kept as floats: 1e300 used to become infinity and
+// 1e-300 zero, and a speed of 0 divides the swing times. Such values are the defaults, with a
 // warning.
 TEST_F(ItemTableTest, MeleeSizesSpeedsAndFlaresNotAboveZeroOrTooLargeAreTheDefaults) {
   TestPackage p;
-  p.add("item", "item/odd_blade", R"({"type": "misc", "melee_radius": 1e300, "jab_width": 0, "jab_length": -2,
+  p.add("item", "item/odd_blade", R"({"type": "misc", "melee_radius": 1e300, "jab_width": 1e-300, "jab_length": -2,
                                       "attack_speed": 0, "has_flare": true, "flare_radius": -1e39})");
   p.add("item", "item/fine_blade", R"({"type": "misc", "melee_radius": 2.5, "attack_speed": 3.4e38})");
   pass(p);

@@ -150,7 +150,10 @@ void ReadAttachable(const Dictionary& d, ItemInfo& info) {
 // warns and gives the default.
 float ReadFloatAboveZero(const Dictionary& d, const char* key, float fallback, const std::string& item) {
   const double value = d.get<double>(key, fallback);
-  if (value > 0.0 && value <= std::numeric_limits<float>::max()) return static_cast<float>(value);
+  // Compared as the float it becomes: the least doubles become 0.
+  if (value > 0.0 && value <= std::numeric_limits<float>::max() && static_cast<float>(value) > 0.0f) {
+    return static_cast<float>(value);
+  }
   TQ_LOG(WARN) << "Item " << item << ": \"" << key << "\" gives " << value << ", not above 0 or too large; using "
                << fallback;
   return fallback;
