@@ -75,7 +75,9 @@ class PlayerSectionsDriver : public Driver {
       record.doors[0] = {2, 5};
       record.doors[1] = {3, 1};
       record.doors[2] = {7, 0};
-      for (std::size_t i = 0; i < SavedEffects().size(); ++i) record.effects[i] = SerialisedStatusEffect(SavedEffects()[i]);
+      for (std::size_t i = 0; i < SavedEffects().size(); ++i) {
+        record.effects[i] = SerialisedStatusEffect(SavedEffects()[i]);
+      }
       std::ostringstream out(std::ios::binary);
       Archive archive(&out, "OutArchive");
       archive.serialiseMarker();

@@ -193,7 +193,8 @@ void RegionScene::loadPlayerState(std::istream& in) {
 
   int count = record.doorCount;
   if (count < 0 || count > SerialisedPlayerState::kDoorPairs) {
-    TQ_LOG(WARN) << "Player state has " << count << " unlocked doors, outside 0 to " << SerialisedPlayerState::kDoorPairs;
+    TQ_LOG(WARN) << "Player state has " << count << " unlocked doors, outside 0 to "
+                 << SerialisedPlayerState::kDoorPairs;
     count = std::clamp(count, 0, SerialisedPlayerState::kDoorPairs);
   }
   mUnlockedDoors.clear();

@@ -35,7 +35,9 @@ bool FluidManager::load(std::istream& in) {
         }
         cell.set(record.type, FluidCell::kFull, true);
       });
-  if (unknownKinds > 0) TQ_LOG(WARN) << "Fluid section has " << unknownKinds << " sources of unknown kinds; they are water";
+  if (unknownKinds > 0) {
+    TQ_LOG(WARN) << "Fluid section has " << unknownKinds << " sources of unknown kinds; they are water";
+  }
   return loaded;
 }
 
