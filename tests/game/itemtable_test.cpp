@@ -131,6 +131,28 @@ TEST_F(ItemTableTest, GlowAndFlare) {
   EXPECT_EQ(flare.flareRadius, 4.0f);
 }
 
+// Sizes and speeds are kept as floats: 1e300 used to become infinity and
+// 1e-300 zero, and a speed of 0 divides the swing times. Such values are the defaults, with a
+// warning.
+TEST_F(ItemTableTest, MeleeSizesSpeedsAndFlaresNotAboveZeroOrTooLargeAreTheDefaults) {
+  TestPackage p;
+  p.add("item", "item/odd_blade", R"({"type": "misc", "melee_radius": 1e300, "jab_width": 1e-300, "jab_length": -2,
+                                      "attack_speed": 0, "has_flare": true, "flare_radius": -1e39})");
+  p.add("item", "item/fine_blade", R"({"type": "misc", "melee_radius": 2.5, "attack_speed": 3.4e38})");
+  pass(p);
+  const MeleeInfo& odd = Item("item/odd_blade").melee;
+  EXPECT_EQ(odd.meleeRadius, 1.0f);
+  EXPECT_EQ(odd.jabWidth, 0.5f);
+  EXPECT_EQ(odd.jabLength, 1.0f);
+  EXPECT_EQ(odd.attackSpeed, 1.0f);
+  EXPECT_EQ(Item("item/odd_blade").flareRadius, 1.0f);
+  EXPECT_EQ(logged(R"(Item item/odd_blade: "melee_radius" gives 1e+300, not above 0 or too large; using 1)"), 1);
+  EXPECT_EQ(logged(R"(Item item/odd_blade: "attack_speed" gives 0)"), 1);
+  EXPECT_EQ(logged("not above 0 or too large"), 5);
+  EXPECT_EQ(Item("item/fine_blade").melee.meleeRadius, 2.5f);
+  EXPECT_EQ(Item("item/fine_blade").melee.attackSpeed, 3.4e38f);
+}
+
 TEST_F(ItemTableTest, TypeWordsAndTheirWarnings) {
   TestPackage p;
   p.add("item", "item/typeless", R"({"name": "Typeless"})");

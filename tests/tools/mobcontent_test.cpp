@@ -73,6 +73,11 @@ TEST(MobContent, MalformedEntriesAreRefusedByName) {
       // A small mob's picture is 12 pixels wide.
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"point": [12, 3]}}]})", "(a): \"look\" \"point\""},
       {R"({"mobs": [{"key": "a", "name": "A", "look": {"point": [3]}}]})", "(a): \"look\" \"point\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "health": 0}]})", "(a): \"health\" must be a number above 0"},
+      {R"({"mobs": [{"key": "a", "name": "A", "health": "5"}]})", "(a): \"health\" must be a number above 0"},
+      {R"({"mobs": [{"key": "a", "name": "A", "collision_width": -1}]})", "(a): \"collision_width\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "cost": -0.5}]})", "(a): \"cost\" must be a number above 0 or 0"},
+      {R"({"mobs": [{"key": "a", "name": "A", "old_age": 1e300}]})", "(a): \"old_age\""},
   };
   for (const Case& c : cases) {
     MobContent content;

@@ -93,7 +93,7 @@ TEST(TemplateSource, ReadsCellsPointsAndDefaults) {
 
 TEST(TemplateSource, FaultsNameTheFileAndLine) {
   struct Case {
-    const char* source;
+    std::string source;
     const char* where;
     const char* message;
   };
@@ -116,6 +116,16 @@ TEST(TemplateSource, FaultsNameTheFileAndLine) {
       {"object branch 0 0\n", "t.tpl:1:", "starts with \"wo/\""},
       {"foreground\n..\nend\nfluid water 1 0\nfluid lava 1 0\n", "t.tpl:5:", "second fluid"},
       {"fluid tar 0 0\n", "t.tpl:1:", "fluid kind"},
+      {"fluid 3 0 0\n", "t.tpl:1:", "fluid kind"},
+      // Offsets at the ends of the int range (the sums used to overflow).
+      {"base 1 2147483647\nforeground\n..\nend\n", "t.tpl:1:", "base columns outside"},
+      {"bounds 1 0 2147483647 1\nforeground\n..\nend\n", "t.tpl:1:", "bounds outside"},
+      {"foreground\n..\nend\nobject wo/branch 1 0 2147483647 0\n", "t.tpl:4:", "attach point outside"},
+      {"foreground\n..\nend\nobject wo/branch 1 0 0 -2147483648\n", "t.tpl:4:", "attach point outside"},
+      // A name with a NUL used to be written whole and read back cut.
+      {std::string("foreground\n.\nend\nplant sprite/wo/plant_fern") + '\0' + "x 0 0\n", "t.tpl:4:", "control byte 0"},
+      {"name hut\x1b\n", "t.tpl:1:", "control byte 27"},
+      {"foreground\n.\nend\nobject wo/door\xff\xff 0 0\n", "t.tpl:4:", "not UTF-8"},
       {"bg W MOSS_WALL\nforeground\n..\nend\nbackground\nW\nend\n", "t.tpl:5:", "not the foreground's size"},
       {"colour red\n", "t.tpl:1:", "unknown directive \"colour\""},
       {"name tree\n", "t.tpl:1:", "no foreground grid"},

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -143,7 +144,18 @@ bool ParseItemRow(const std::vector<std::string>& cells, ItemRow& row, std::stri
     return false;
   }
   row.stackable = cells[4] == "y";
-  return ParseExtra(cells[5], row.extra, problem);
+  if (!ParseExtra(cells[5], row.extra, problem)) return false;
+  // The game reads these at 0 or below, or beyond a float, as its defaults.
+  for (const char* key : {"melee_radius", "jab_width", "jab_length", "attack_speed", "flare_radius"}) {
+    if (!row.extra.isMember(key)) continue;
+    const Json::Value& value = row.extra[key];
+    const double v = value.isNumeric() ? value.asDouble() : 0.0;
+    if (!(v > 0.0 && v <= std::numeric_limits<float>::max() && static_cast<float>(v) > 0.0f)) {
+      problem = std::string("\"") + key + "\" must be a number above 0";
+      return false;
+    }
+  }
+  return true;
 }
 
 // The columns weapon and hat rows share: ID, NAM, SPR and DUR.

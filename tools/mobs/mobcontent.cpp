@@ -1,6 +1,7 @@
 #include "mobs/mobcontent.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -143,6 +144,26 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
         (look.isMember("sprite") && !(look["sprite"].isString() && ValidKey(look["sprite"].asString())))) {
       error = where + " (" + key + "): \"look\" takes a \"sprite\" name, a \"colour\" #rrggbb and a \"shape\"";
       return false;
+    }
+    // The game reads these at 0 or below (below 0 for a cost or an age), or
+    // beyond a float where it keeps a float, as its defaults.
+    struct Bound {
+      const char* member;
+      bool zero;
+      double most;
+    };
+    constexpr double kDouble = std::numeric_limits<double>::max();
+    constexpr double kFloat = std::numeric_limits<float>::max();
+    for (const Bound& b : {Bound{"health", false, kDouble}, Bound{"collision_width", false, kDouble},
+                           Bound{"collision_height", false, kDouble}, Bound{"cost", true, kFloat},
+                           Bound{"old_age", true, kFloat}}) {
+      if (!entry.isMember(b.member)) continue;
+      const Json::Value& value = entry[b.member];
+      const double v = value.isNumeric() ? value.asDouble() : -1.0;
+      if (!(v > 0.0 || (b.zero && v == 0.0)) || v > b.most) {
+        error = where + " (" + key + "): \"" + b.member + "\" must be a number above 0" + (b.zero ? " or 0" : "");
+        return false;
+      }
     }
     const Json::Value& mobility = entry.isMember("mobility") ? entry["mobility"] : Json::Value("walk");
     const auto routine = MobilityAnimations().find(mobility.isString() ? mobility.asString() : "");

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tq/common/data/resourceid.h"
+#include "tq/system/fluids/fluidcell.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/system/resources/templatewriter.h"
 #include "tq/world/blockdatabase.h"
@@ -74,6 +75,16 @@ class SourceReader {
     int gridLine = 0;
     while (std::getline(in, raw)) {
       ++mLine;
+      // A name with a NUL or another control byte, or bytes that are not
+      // UTF-8, would be written as it is but read back cut or changed.
+      const auto control = std::find_if(raw.begin(), raw.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7f;
+      });
+      if (control != raw.end()) {
+        return fail("control byte " + std::to_string(static_cast<unsigned char>(*control)) + " in the source", error);
+      }
+      if (!IsTemplateText(raw)) return fail("text that is not UTF-8", error);
       const std::string line = Trimmed(raw);
       if (grid != nullptr) {
         if (line == "end") {
@@ -196,8 +207,8 @@ class SourceReader {
       static const std::map<std::string, int> kinds = {{"water", 0}, {"swamp", 1}, {"lava", 2}, {"mud", 4}};
       int kind = 0;
       if (const auto it = kinds.find(w[1]); it != kinds.end()) kind = it->second;
-      else if (!ToInt(w[1], kind) || kind < 0 || kind > 255)
-        return fail("fluid kind is water, swamp, lava, mud or a number 0 to 255", error);
+      else if (!ToInt(w[1], kind) || kind < 0 || kind > 255 || !IsKnownFluidKind(static_cast<std::uint8_t>(kind)))
+        return fail("fluid kind is water, swamp, lava, mud or its number 0, 1, 2 or 4", error);
       int v[2];
       if (!ints(w, 2, 2, v, error)) return false;
       mT.fluids.push_back({static_cast<std::uint8_t>(kind), v[1], v[0]});
@@ -270,7 +281,9 @@ class SourceReader {
     return true;
   }
 
-  bool inside(const Placed& p) const { return p.column >= 0 && p.column < mT.w && p.row >= 0 && p.row < mT.h; }
+  // In 64 bits: points offset by numbers of the source may lie far outside.
+  bool inside(long long column, long long row) const { return column >= 0 && column < mT.w && row >= 0 && row < mT.h; }
+  bool inside(const Placed& p) const { return inside(p.column, p.row); }
 
   bool finish(std::string& error) {
     if (mForeground.empty()) return fail("no foreground grid", error);
@@ -297,14 +310,15 @@ class SourceReader {
     mT.anchorX = mAnchor.column;
     mT.anchorY = mAnchor.row;
     if (mBase.line == 0) mBase = {0, mT.anchorX, 1};
-    if (mBase.column < 0 || mBase.column + mBase.row > mT.w) {
+    if (mBase.column < 0 || static_cast<long long>(mBase.column) + mBase.row > mT.w) {
       return failAt(mBase.line, "base columns outside the grid", error);
     }
     mT.baseX = mBase.column;
     mT.baseW = mBase.row;
 
     if (mBounds.line != 0) {
-      if (!inside(mBounds) || mBounds.column + mBoundsSize.first > mT.w || mBounds.row + 1 < mBoundsSize.second) {
+      if (!inside(mBounds) || static_cast<long long>(mBounds.column) + mBoundsSize.first > mT.w ||
+          mBounds.row + 1 < mBoundsSize.second) {
         return failAt(mBounds.line, "bounds outside the grid", error);
       }
       mT.hardBounds = sf::IntRect(mBounds.column, mBounds.row, mBoundsSize.first, mBoundsSize.second);
@@ -330,8 +344,9 @@ class SourceReader {
       o.x = p.column;
       o.y = p.row;
       // The attach offset counts rows upwards, as the file does.
-      const Placed attach{p.line, p.column + o.offsetX, p.row - o.offsetY};
-      if (!inside(attach)) return failAt(p.line, "attach point outside the grid", error);
+      if (!inside(static_cast<long long>(p.column) + o.offsetX, static_cast<long long>(p.row) - o.offsetY)) {
+        return failAt(p.line, "attach point outside the grid", error);
+      }
     }
     std::set<std::pair<int, int>> wet;
     for (const Placed& p : mFluids) {

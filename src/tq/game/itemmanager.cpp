@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -144,7 +145,21 @@ void ReadAttachable(const Dictionary& d, ItemInfo& info) {
   info.attachPoints.east = points.get<bool>("east", false);
 }
 
-void ReadMelee(const Dictionary& d, MeleeInfo& melee) {
+// A size, radius or speed, kept as a float, that no item has at 0 or below
+// (a speed divides swing times) or beyond a float's range: another value
+// warns and gives the default.
+float ReadFloatAboveZero(const Dictionary& d, const char* key, float fallback, const std::string& item) {
+  const double value = d.get<double>(key, fallback);
+  // Compared as the float it becomes: the least doubles become 0.
+  if (value > 0.0 && value <= std::numeric_limits<float>::max() && static_cast<float>(value) > 0.0f) {
+    return static_cast<float>(value);
+  }
+  TQ_LOG(WARN) << "Item " << item << ": \"" << key << "\" gives " << value << ", not above 0 or too large; using "
+               << fallback;
+  return fallback;
+}
+
+void ReadMelee(const Dictionary& d, const std::string& item, MeleeInfo& melee) {
   const std::string attack = d.get<std::string>("attack_type", "hand");
   if (attack == "hand") {
     melee.attackType = AttackType::Hand;
@@ -157,10 +172,10 @@ void ReadMelee(const Dictionary& d, MeleeInfo& melee) {
   } else {
     throw std::runtime_error("Unknown attack type: " + attack);
   }
-  melee.meleeRadius = static_cast<float>(d.get<double>("melee_radius", 1.0));
-  melee.jabWidth = static_cast<float>(d.get<double>("jab_width", 0.5));
-  melee.jabLength = static_cast<float>(d.get<double>("jab_length", 1.0));
-  melee.attackSpeed = static_cast<float>(d.get<double>("attack_speed", 1.0));
+  melee.meleeRadius = ReadFloatAboveZero(d, "melee_radius", 1.0f, item);
+  melee.jabWidth = ReadFloatAboveZero(d, "jab_width", 0.5f, item);
+  melee.jabLength = ReadFloatAboveZero(d, "jab_length", 1.0f, item);
+  melee.attackSpeed = ReadFloatAboveZero(d, "attack_speed", 1.0f, item);
   std::fill(std::begin(melee.damage), std::end(melee.damage), 0.0);
   // Anything an item resource describes mines every kind of block at level 1.
   std::fill(std::begin(melee.miningLevel), std::end(melee.miningLevel), 1);
@@ -187,7 +202,7 @@ void ReadLight(const Dictionary& d, ItemInfo& info) {
   info.hasFlare = d.get<bool>("has_flare", false);
   if (info.hasFlare) {
     if (d.has("flare_colour")) info.flareColour = PackedColour(d.get<std::string>("flare_colour", "#ffffffff"));
-    info.flareRadius = static_cast<float>(d.get<double>("flare_radius", 1.0));
+    info.flareRadius = ReadFloatAboveZero(d, "flare_radius", 1.0f, info.resourceName);
   }
   info.metalEffect = d.get<bool>("metal_effect", false);
   info.glowEffect = d.get<bool>("glow_effect", false);
@@ -210,7 +225,7 @@ void ReadItem(const Dictionary& d, const std::string& path, const std::string& n
   if (d.has("sprite")) info.sprite = ReadSpriteResourceID(d, "sprite", &info.spriteName);
   ReadType(d, path, name, info);
   if (info.type == ItemType::Attachable) ReadAttachable(d, info);
-  ReadMelee(d, info.melee);
+  ReadMelee(d, name, info.melee);
   ReadItemEffects(name, d, info);
   for (int i = 0; i < 16; ++i) {
     const std::string key = "colour_" + std::to_string(i + 1);

@@ -710,6 +710,36 @@ TEST_F(RegionEditorTest, BuffersWithoutTheirEndStopAtTheirCapacity) {
   EXPECT_EQ(read[0].mNote, std::string(256, 'T'));
 }
 
+// A kind the editor does not know, or coordinates that are no numbers or lie
+// far beyond any region (they reached the export's int cell arithmetic), are
+// mended on reading with a warning.
+TEST(EditorElementTest, StoredKindsAndCoordinatesNoElementCanHaveAreMended) {
+  const double nan = std::nan("");
+  EditorElement hut = Element(EEK_OBJECT, "hut", nan, 320.0, HUGE_VAL, 4.0);
+  hut.mPoint[1] = -1e300;
+  const std::string bytes = WriteElements({Element(7, "odd", 300.0, 320.0), hut, Element(EEK_ANCHOR, "a", 301.5, 1e9),
+                                           Element(EEK_HARD_BOUNDS, "fine", 300.0, 320.0, -0.5, 65536.0)},
+                                          EditorElement::kRecordVersion);
+  std::istringstream in(bytes);
+  Archive archive(&in, "InArchive");
+  LogCapture log;
+  archive.serialiseVersion(EditorElement::kRecordVersion);
+  std::vector<EditorElement> read;
+  archive.serialise(read);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0].mKind, EEK_NOTE);
+  EXPECT_TRUE(log.contains("Editor element odd of unknown kind 7 is read as a note"));
+  EXPECT_EQ(std::vector<double>(read[1].mRect, read[1].mRect + 4), (std::vector<double>{0.0, 320.0, 0.0, 4.0}));
+  EXPECT_EQ(read[1].mPoint[0], 0.0);
+  EXPECT_EQ(read[1].mPoint[1], 0.0);
+  EXPECT_TRUE(log.contains("Editor element hut has coordinates no element can have; they are 0"));
+  EXPECT_EQ(read[2].mPoint[0], 301.5);
+  EXPECT_EQ(read[2].mPoint[1], 0.0);
+  EXPECT_EQ(read[3].mRect[2], -0.5);
+  EXPECT_EQ(read[3].mRect[3], 65536.0);
+  EXPECT_EQ(log.count("has coordinates no element can have"), 2);
+}
+
 TEST(EditorElementTest, NamesAreCutToThirtyTwoCharacters) {
   EditorElement e;
   e.mName = std::string(40, 'z');

@@ -1,6 +1,7 @@
 // The player's state and inventory sections: their bytes, the statuses a
 // save keeps, a dead player's injuries and the older versions.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -238,6 +239,8 @@ struct HandWritten {
   int doorCount = 1;
   StatusEffectType layout1Type = StatusEffectType::Bleed;
   StatusEffectType layout2Type = StatusEffectType::Poison;
+  EffectDuration durationType = EffectDuration::Temporary;
+  double duration = 5.0;
   void serialise(Archive& archive, std::uint32_t version) {
     archive.serialise(health);
     if (version >= 2) {
@@ -259,8 +262,8 @@ struct HandWritten {
         SerialisedStatusEffect effect;
         if (i == 0) {
           effect.type = layout == 1 ? layout1Type : layout2Type;
-          effect.durationType = EffectDuration::Temporary;
-          effect.duration = 5.0;
+          effect.durationType = durationType;
+          effect.duration = duration;
         }
         effect.serialise(archive, layout);
       }
@@ -321,6 +324,44 @@ TEST_F(PlayerStateTest, DoorCountsAreHeldToThirtyTwo) {
   EXPECT_EQ(log.count("No room to save the unlocked door"), 2);
 }
 
+// Values no player can have are not applied: a health that is not a number
+// used to become the player's, and effects of kinds the game does not know
+// reached the effect system.
+TEST_F(PlayerStateTest, ValuesThePlayerCannotHaveAreRefusedWithAWarning) {
+  struct Case {
+    const char* what;
+    void (*spoil)(HandWritten&);
+    const char* warning;
+    bool healthSet;
+    std::size_t effects;
+  };
+  const Case cases[] = {
+      {"NaN health", [](HandWritten& r) { r.health = std::nanf(""); }, "has health nan", false, 1},
+      {"infinite health", [](HandWritten& r) { r.health = HUGE_VALF; }, "has health inf", false, 1},
+      {"negative health", [](HandWritten& r) { r.health = -2.0f; }, "has health -2", false, 1},
+      {"unknown kind", [](HandWritten& r) { r.layout2Type = static_cast<StatusEffectType>(999); },
+       "status effect of an unknown kind (type 999); it is dropped", true, 0},
+      {"between kinds", [](HandWritten& r) { r.layout2Type = static_cast<StatusEffectType>(12); },
+       "of an unknown kind (type 12)", true, 0},
+      {"unknown duration", [](HandWritten& r) { r.durationType = static_cast<EffectDuration>(9); },
+       "of an unknown duration kind", true, 0},
+      {"NaN duration", [](HandWritten& r) { r.duration = std::nan(""); }, "with a value that is not a number", true, 0},
+      {"doors", [](HandWritten& r) { r.doorCount = 40; }, "40 unlocked doors, outside 0 to 32", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandWritten record;
+    c.spoil(record);
+    RegionScene scene(&game);
+    Entity& player = addPlayer(scene, 0.75f);
+    LogCapture log;
+    loadState(scene, WriteHandWritten(record, 5));
+    EXPECT_TRUE(log.contains(c.warning));
+    EXPECT_EQ(player.get<Health>().health, c.healthSet ? 0.5f : 0.75f);
+    EXPECT_EQ(PostedEvents<EvApplyStatusEffect>(scene).size(), c.effects);
+  }
+}
+
 TEST_F(PlayerStateTest, WrongMarkerAppliesNothing) {
   ScopedArchiveErrorsAreFatal warnOnly(false);
   Entity& player = addPlayer(*scene, 0.75f);
@@ -379,6 +420,27 @@ TEST_F(PlayerStateTest, LiveInventorySectionAndItsEvents) {
   EXPECT_EQ(worn[0].itemId, helm);
   EXPECT_EQ(worn[0].part, Wearable::Helm);
   EXPECT_EQ(worn[0].entity, playerId);
+}
+
+// The inventory's lookups clamp any other index onto a slot: a stored wield
+// slot past the inventory used to wield its last slot.
+TEST_F(PlayerStateTest, WieldSlotsOutsideTheInventoryAreRefused) {
+  const EntityID playerId = addPlayer(*scene).id;
+  entities().getEntity(playerId).get<Inventory>().size = 8;
+  WithoutSystem noHumanoids(gCore->humanoidController);
+  Humanoid& humanoid = entities().getEntity(playerId).add<Humanoid>(Humanoid());
+  for (const auto& [held, wielded] : std::vector<std::pair<int, int>>{{1000, 0}, {8, 0}, {-3, 0}, {7, 7}, {-1, -1}}) {
+    SCOPED_TRACE(held);
+    humanoid.heldSlot = static_cast<std::uint32_t>(held);
+    std::string bytes;
+    scene->savePlayerInventory(bytes);
+    LogCapture log;
+    scene->loadPlayerInventory(bytes);
+    const std::vector<EvWieldItem> wield = PostedEvents<EvWieldItem>(*scene);
+    ASSERT_EQ(wield.size(), 1u);
+    EXPECT_EQ(wield[0].itemIndex, wielded);
+    EXPECT_EQ(log.contains("Player inventory wields slot "), held != wielded);
+  }
 }
 
 TEST_F(PlayerStateTest, DeadPlayerInventoryIsTheKeptBytesOrAnEmptyInventory) {

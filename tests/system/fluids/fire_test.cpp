@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/gametypes.h"
@@ -482,6 +483,20 @@ TEST(FireSection, ALargerStoredRecordHasItsRestSkipped) {
   std::istringstream in(b.str());
   ASSERT_TRUE(manager.load(in));
   EXPECT_EQ(manager.getCell(256, 257).fire, 4);
+}
+
+// Levels above a generated fire's mean nothing (a uint32 level used to be
+// cut to a byte): such a cell holds no fire, with a warning.
+TEST(FireSection, LevelsAboveTheHighestAreNoFireWithAWarning) {
+  for (const std::uint32_t level : {9u, 255u, 256u + 7u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(level);
+    FireManager manager;
+    std::istringstream in(SectionBurningAt(2, 3, 4, 5, level));
+    test::LogCapture log;
+    ASSERT_TRUE(manager.load(in));
+    EXPECT_EQ(manager.getCell(256 + 2 * 16 + 4, 256 + 3 * 16 + 5).fire, 0);
+    EXPECT_TRUE(log.contains("Fire section has 1 cells above level 8; they do not burn"));
+  }
 }
 
 struct Corruption {

@@ -120,6 +120,26 @@ TEST_F(FluidSaveTest, LongerRecordsOfANewerWriterLoadWithTheirRestSkipped) {
   EXPECT_EQ(Saved(fluids), Section(SourcesOnly));
 }
 
+// Kinds other than water, swamp, lava and mud mean nothing to the
+// simulation: such a source is water, with one warning for the section.
+TEST_F(FluidSaveTest, SourcesOfUnknownKindsAreWaterWithAWarning) {
+  LogCapture log;
+  ASSERT_TRUE(Load(fluids, Section([](int sx, int sy, int x, int y) {
+    const int cell = (sx * 16 + x) * 256 + sy * 16 + y;
+    if (cell == 1) return std::pair{1, 3};
+    if (cell == 2) return std::pair{1, 200};
+    if (cell == 3) return std::pair{1, int{Kind(Fluid::Mud)}};
+    if (cell == 4) return std::pair{0, 9};  // not a source: not kept
+    return std::pair{0, 0};
+  })));
+  EXPECT_EQ(log.count("Fluid section has 2 sources of unknown kinds; they are water"), 1);
+  EXPECT_EQ(fluids.getCell(256, 257).type, Kind(Fluid::Water));
+  EXPECT_TRUE(fluids.getCell(256, 257).isSource);
+  EXPECT_EQ(fluids.getCell(256, 258).type, Kind(Fluid::Water));
+  EXPECT_EQ(fluids.getCell(256, 259).type, Kind(Fluid::Mud));
+  EXPECT_FALSE(fluids.hasFluidAt(256, 260));
+}
+
 // The corrupt sections: what each is and the error it reports.
 struct Corrupt {
   const char* what;

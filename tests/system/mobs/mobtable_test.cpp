@@ -196,6 +196,40 @@ TEST_F(MobTableTest, FieldsColoursEffectsAndTheirWarnings) {
   EXPECT_EQ(logged("Mute has unknown emote_sound: roar"), 1);
 }
 
+// A mob of no health is dead when it spawns, and one of no size gives the
+// physics a degenerate body: such values are the defaults, with a warning.
+TEST_F(MobTableTest, HealthAndSizesNotAboveZeroAreTheDefaults) {
+  TestPackage p;
+  p.add("mob", "mob/ghost", R"({"name": "Ghost", "health": 0, "collision_width": -2, "collision_height": 0.5})");
+  p.add("mob", "mob/husk", R"({"name": "Husk", "health": -3.5, "collision_height": 0})");
+  pass(p);
+  const MobInfo& ghost = Mob("mob/ghost");
+  EXPECT_EQ(ghost.health, 1.0);
+  EXPECT_EQ(ghost.collisionWidth, 1.0);
+  EXPECT_EQ(ghost.collisionHeight, 0.5);
+  EXPECT_EQ(logged(R"(Mob mob/ghost: "health" gives 0, not above 0; using 1)"), 1);
+  EXPECT_EQ(logged(R"(Mob mob/ghost: "collision_width" gives -2, not above 0; using 1)"), 1);
+  const MobInfo& husk = Mob("mob/husk");
+  EXPECT_EQ(husk.health, 1.0);
+  EXPECT_EQ(husk.collisionHeight, 1.0);
+  EXPECT_EQ(logged(R"(Mob mob/husk: "health" gives -3.5, not above 0; using 1)"), 1);
+  EXPECT_EQ(logged("not above 0"), 4);
+}
+
+// Kept as floats: 1e300 used to become infinity.
+TEST_F(MobTableTest, CostsAndAgesBelowZeroOrTooLargeAreTheDefaults) {
+  TestPackage p;
+  p.add("mob", "mob/old", R"({"name": "Old", "size": "large", "cost": 1e300, "old_age": -5})");
+  p.add("mob", "mob/cheap", R"({"name": "Cheap", "cost": 0, "old_age": 3e38})");
+  pass(p);
+  EXPECT_FLOAT_EQ(Mob("mob/old").cost, 1.2f);  // a large mob's
+  EXPECT_EQ(Mob("mob/old").oldAge, 0.0f);
+  EXPECT_EQ(logged(R"(Mob mob/old: "cost" gives 1e+300, below 0 or too large; using 1.2)"), 1);
+  EXPECT_EQ(logged(R"(Mob mob/old: "old_age" gives -5, below 0 or too large; using 0)"), 1);
+  EXPECT_EQ(Mob("mob/cheap").cost, 0.0f);
+  EXPECT_EQ(Mob("mob/cheap").oldAge, 3e38f);
+}
+
 TEST_F(MobTableTest, UnreadableFilesAreNoMobs) {
   TestPackage p;
   p.add("mob", "mob/broken", R"({"name": )");

@@ -12,6 +12,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/templatemanager.h"
+#include "tq/system/resources/templatewriter.h"
 
 namespace tq {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(TemplateTest, ExcludedBackgroundTruncatedDataAndNameTables) {
   ASSERT_TRUE(t);
   EXPECT_TRUE(t->background.empty());
   EXPECT_EQ(t->foreground[0].type, 4);
-  EXPECT_EQ(t->foreground[1].type, 7);
+  EXPECT_EQ(t->foreground[1].type, 0);  // 7 has no name: air
   EXPECT_EQ(t->foreground[2].type, 0);  // past the end of the data: air
   EXPECT_EQ(t->nameCount, 8);
   EXPECT_TRUE(t->foregroundNames[4].present);
@@ -201,9 +202,53 @@ TEST_F(TemplateTest, ExcludedBackgroundTruncatedDataAndNameTables) {
                                     "block_data": ")" + BlockData({{7, 0, 3, 0}}) +
                                 R"(", "fg_db": {"4": "STONE"}, "bg_db": {"3": "WALL"}})");
   ASSERT_TRUE(missing);
-  EXPECT_EQ(log.count("Unknown block 7 in template cave"), 1);
+  EXPECT_EQ(log.count("Unknown block 7 in template cave; its cells are air"), 1);
+  EXPECT_EQ(missing->foreground[0].type, 0);
+  EXPECT_EQ(missing->background[0].type, 3);
   EXPECT_TRUE(missing->backgroundNames[3].present);
   EXPECT_TRUE(missing->backgroundNames[3].wall);
+}
+
+// What the writer refuses to write is not kept either: the reader warns and
+// skips or clears it, so that every template it keeps can be written back.
+TEST_F(TemplateTest, WhatTheWriterRefusesIsWarnedOfAndSkippedOrCleared) {
+  struct Case {
+    std::string json;
+    std::string warning;
+    bool accepted;
+  };
+  const std::string cells = R"("block_db_version": 1576203638, "block_format": "base64_v2", "block_data": ")" +
+                            BlockData({{5, 0, 0, 0}, {6, 0, 2, 0}}) + R"(", "bg_db": {"2": "MOSS_WALL"},)";
+  const std::vector<Case> cases = {
+      {R"({"version": 1, "w": 0, "h": 3})", "has an invalid size 0 x 3", false},
+      {R"({"version": 1, "name": "cave", "w": 2, "h": 1, )" + cells + R"( "fg_db": {"5": "", "6": 4}})",
+       "Block 5 of template cave has no name; its cells are air", true},
+      {R"({"version": 1, "w": 2, "h": 1, "objects": [{"type": "wo", "x": 0, "y": 0}]})",
+       R"(has a world object without "res"; object skipped)", true},
+      {R"({"version": 1, "w": 2, "h": 1, "objects": [{"type": "plant", "x": 1, "y": 0, "sprite": 7}]})",
+       R"(has a plant without "sprite"; object skipped)", true},
+      {R"({"version": 1, "w": 2, "h": 1, "fluid_format": "base64", "fluid_data": ")" +
+           Base64Encode(std::string("\1\3\1\xff", 4)) + R"("})",
+       "has 2 fluid cells of unknown kinds; they are water", true},
+      {R"({"w": 1, "h": 1, "water_list": [{"type": "tar", "x": 0, "y": 0}]})", "has fluid of unknown type tar; it is water",
+       true},
+      // JSON would write these bytes back as replacement characters.
+      {R"({"version": 1, "w": 1, "h": 1, "elements": [{"name": "door", "note": "caf)" + std::string("\xe9") + R"("}]})",
+       R"(has "elements.note" that is not UTF-8 text; it is left out)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    TemplateHolder t = read(c.json);
+    EXPECT_TRUE(log.contains(c.warning));
+    ASSERT_EQ(static_cast<bool>(t), c.accepted);
+    if (!t || t->version != 1) continue;
+    EXPECT_TRUE(t->objects.empty());
+    for (const TemplateBlock& cell : t->foreground) EXPECT_EQ(cell.type, 0);
+    for (const Template::Fluid& fluid : t->fluids) EXPECT_EQ(fluid.kind, 0);
+    std::string out, error;
+    EXPECT_TRUE(TemplateToFormatOne(*t, out, error)) << error;
+  }
 }
 
 TEST_F(TemplateTest, RejectedFilesAndSkippedObjects) {

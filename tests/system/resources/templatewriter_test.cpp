@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,25 @@ TEST(TemplateWriter, RefusesWhatWouldNotReadBackTheSame) {
       {"fluid twice", [](Template& t) { t.fluids.push_back(t.fluids[0]); }, "two fluids"},
       {"fluid outside", [](Template& t) { t.fluids[0].y = -1; }, "fluid outside"},
       {"hard bounds", [](Template& t) { t.hardBounds.left = 4; }, "hard bounds"},
+      {"far attach point", [](Template& t) { t.objects[0].offsetX = 2147483647; }, "attach point"},
+      {"no resource name",
+       [](Template& t) {
+         t.objects[0].resourceName = "";
+         t.objects[0].id = ResourceID();
+       },
+       "without a resource name"},
+      {"no sprite", [](Template& t) { t.objects[1].sprite = ResourceID(); }, "plant without a sprite"},
+      {"sprite with a NUL",
+       [](Template& t) { t.objects[1].sprite = GetResourceID(std::string("sprite/wo/plant_fern\0x", 22)); }, "NUL"},
+      {"unknown fluid", [](Template& t) { t.fluids[0].kind = 3; }, "unknown kind 3"},
+      {"note not UTF-8", [](Template& t) { t.note = "caf\xe9"; }, "note that is not UTF-8"},
+      {"element at NaN", [](Template& t) { t.elements[0].x = std::nan(""); }, "element door at no number"},
+      {"too large",
+       [](Template& t) {
+         t.w = 4096;
+         t.h = 4097;
+       },
+       "size 4096 x 4097"},
   };
   for (const Case& c : cases) {
     Template t = SampleTemplate();

@@ -62,6 +62,8 @@ struct EditorElement {
   sf::FloatRect mHitBox;
   sf::FloatRect mInnerBox;
 
+  // Read back, an element of an unknown kind is a note and a coordinate that
+  // is no number or lies far beyond any region is 0, each with a warning.
   void serialise(Archive& archive, std::uint32_t version);
 };
 

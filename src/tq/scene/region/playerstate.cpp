@@ -1,5 +1,7 @@
 // The player's state and inventory sections of a region's save data.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -7,7 +9,9 @@
 #include <sstream>
 
 #include "tq/common/data/archive.h"
+#include "tq/common/gametypes.h"
 #include "tq/common/log.h"
+#include "tq/common/statuseffect.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
 #include "tq/component/humanoid.h"
@@ -45,6 +49,25 @@ void SerialiseEffects(Archive& archive, SerialisedStatusEffect (&effects)[Serial
 
 void WriteZeroWords(Archive& archive) {
   for (int i = 0; i < 3; ++i) archive.serialise(std::uint32_t{0});
+}
+
+// What a saved effect holds that the effect system has no meaning for; null
+// when it holds nothing of the kind. The game names every kind it knows.
+const char* SavedEffectFault(const SerialisedStatusEffect& effect) {
+  if (StatusEffectTypeName(effect.type, 1.0) == "unknown effect") return "of an unknown kind";
+  const auto duration = static_cast<std::int32_t>(effect.durationType);
+  if (duration < static_cast<std::int32_t>(EffectDuration::Permanent) ||
+      duration > static_cast<std::int32_t>(EffectDuration::OneShot)) {
+    return "of an unknown duration kind";
+  }
+  const auto damage = static_cast<std::int32_t>(effect.damageType);
+  if (damage < static_cast<std::int32_t>(DamageType::Normal) || damage > static_cast<std::int32_t>(DamageType::Rust)) {
+    return "of an unknown damage type";
+  }
+  if (!std::isfinite(effect.duration) || !std::isfinite(effect.value) || !std::isfinite(effect.illuminateFactor)) {
+    return "with a value that is not a number";
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -156,7 +179,10 @@ void RegionScene::loadPlayerState(std::istream& in) {
   if (archive.fail()) return;
 
   const EntityID player = mEventState.mPlayerEntity;
-  if (record.health != 0.0f) {
+  // Health 0 is a dead player's: nothing to set.
+  if (!std::isfinite(record.health) || record.health < 0.0f) {
+    TQ_LOG(WARN) << "Player state has health " << record.health << "; the player's health is left as it is";
+  } else if (record.health != 0.0f) {
     Entity& entity = gCore->entitySystem->getEntity(player);
     if (player != InvalidID && entity.has<Health>()) entity.get<Health>().health = record.health;
     EvPlayerHealthUpdated updated;
@@ -166,13 +192,21 @@ void RegionScene::loadPlayerState(std::istream& in) {
   }
 
   int count = record.doorCount;
-  if (count < 0) count = 0;
-  if (count > SerialisedPlayerState::kDoorPairs) count = SerialisedPlayerState::kDoorPairs;
+  if (count < 0 || count > SerialisedPlayerState::kDoorPairs) {
+    TQ_LOG(WARN) << "Player state has " << count << " unlocked doors, outside 0 to "
+                 << SerialisedPlayerState::kDoorPairs;
+    count = std::clamp(count, 0, SerialisedPlayerState::kDoorPairs);
+  }
   mUnlockedDoors.clear();
   for (int i = 0; i < count; ++i) mUnlockedDoors.push_back({record.doors[i].region, record.doors[i].door});
 
   for (const SerialisedStatusEffect& saved : record.effects) {
     if (saved.type == static_cast<StatusEffectType>(0)) continue;
+    if (const char* fault = SavedEffectFault(saved)) {
+      TQ_LOG(WARN) << "Player state has a status effect " << fault << " (type " << static_cast<std::int32_t>(saved.type)
+                   << "); it is dropped";
+      continue;
+    }
     if (mEventState.mAlive) {
       EvApplyStatusEffect apply;
       apply.notify = false;
@@ -244,6 +278,18 @@ void RegionScene::loadPlayerInventory(std::istream& in) {
   changed.entity = player;
   changed.itemIndex = -2;
   stream(changed);
+
+  // Another index would be clamped onto a slot by the inventory's lookups
+  // (those of an inventory without slots give an empty slot for any index);
+  // 0, the default, stands for an empty inventory too.
+  Entity& entity = gCore->entitySystem->getEntity(player);
+  const int size = entity.has<Inventory>() ? entity.get<Inventory>().size : 0;
+  const int slots = size > 0 ? std::min(size, Inventory::MaxItems) : Inventory::MaxItems;
+  if (state.wieldIndex != 0 && (state.wieldIndex < Inventory::kSpareSlot || state.wieldIndex >= slots)) {
+    TQ_LOG(WARN) << "Player inventory wields slot " << state.wieldIndex << ", outside -1 to " << slots - 1
+                 << "; using 0";
+    state.wieldIndex = 0;
+  }
 
   const int worn[Humanoid::kWornParts] = {state.helm, state.armour, state.shield};
   for (int part = 0; part < Humanoid::kWornParts; ++part) {

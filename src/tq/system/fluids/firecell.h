@@ -8,6 +8,9 @@
 
 namespace tq {
 
+// The highest fire level: that of a freshly generated fire.
+inline constexpr std::uint8_t kMaxFireLevel = 8;
+
 struct FireCell {
   std::uint8_t fire = 0;  // level 0 (none) .. 7; freshly generated fires hold 8
   std::uint8_t nextFire = 0;

@@ -90,15 +90,25 @@ void FireManager::save(std::ostream& out) const {
 
 bool FireManager::load(std::istream& in) {
   // Loaded cells are not prepared: the next update reads their blocks
-  // before anything burns.
-  return LoadSubChunkSection(
+  // before anything burns. A level above the highest is no fire.
+  int unknownLevels = 0;
+  const bool loaded = LoadSubChunkSection(
       mFireArray, in, "Fire", [this] { reset(); },
-      [](Archive& archive, FireCell& cell) {
+      [&unknownLevels](Archive& archive, FireCell& cell) {
         SerialisedFireCell record;
         archive.serialiseStruct(record);
         if (archive.fail()) return;
+        if (record.fire > kMaxFireLevel) {
+          ++unknownLevels;
+          record.fire = 0;
+        }
         cell.fire = cell.nextFire = static_cast<std::uint8_t>(record.fire);
       });
+  if (unknownLevels > 0) {
+    TQ_LOG(WARN) << "Fire section has " << unknownLevels << " cells above level " << int{kMaxFireLevel}
+                 << "; they do not burn";
+  }
+  return loaded;
 }
 
 }  // namespace tq

@@ -8,6 +8,10 @@
 
 namespace tq {
 
+// The kinds a cell's type may hold (tq::Fluid): water 0, swamp 1, lava 2 and
+// mud 4. Readers of saved kinds refuse the others.
+inline bool IsKnownFluidKind(std::uint8_t kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 4; }
+
 struct FluidCell {
   static constexpr std::uint8_t kFull = 7;
 

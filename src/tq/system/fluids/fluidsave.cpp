@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "tq/common/data/archive.h"
+#include "tq/common/gametypes.h"
+#include "tq/common/log.h"
 #include "tq/system/fluids/fluidmanager.h"
 #include "tq/system/fluids/subchunkframe.h"
 
@@ -19,14 +21,24 @@ void FluidManager::save(std::ostream& out) const {
 }
 
 bool FluidManager::load(std::istream& in) {
-  return LoadSubChunkSection(
+  // A source of a kind the simulation does not know is water.
+  int unknownKinds = 0;
+  const bool loaded = LoadSubChunkSection(
       mFluidArray, in, "Fluid", [this] { reset(); },
-      [](Archive& archive, FluidCell& cell) {
+      [&unknownKinds](Archive& archive, FluidCell& cell) {
         SerialisedFluidCell record;
         archive.serialiseStruct(record);
-        if (archive.fail()) return;
-        if (record.isSource != 0) cell.set(record.type, FluidCell::kFull, true);
+        if (archive.fail() || record.isSource == 0) return;
+        if (!IsKnownFluidKind(record.type)) {
+          ++unknownKinds;
+          record.type = static_cast<std::uint8_t>(Fluid::Water);
+        }
+        cell.set(record.type, FluidCell::kFull, true);
       });
+  if (unknownKinds > 0) {
+    TQ_LOG(WARN) << "Fluid section has " << unknownKinds << " sources of unknown kinds; they are water";
+  }
+  return loaded;
 }
 
 }  // namespace tq

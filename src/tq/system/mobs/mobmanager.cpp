@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,26 @@ ResourceID ReadResourceRef(const Dictionary& o, const char* key) {
   std::string part;
   SplitResourceRef(text, path, part);
   return GetResourceID(path);
+}
+
+// A size or amount no mob can have at 0 or below: another value warns and
+// gives the default.
+double ReadAboveZero(const Dictionary& o, const char* key, double fallback, const MobInfo& info) {
+  const double value = o.get<double>(key, fallback);
+  if (std::isfinite(value) && value > 0.0) return value;
+  TQ_LOG(WARN) << "Mob " << info.resourceName << ": \"" << key << "\" gives " << value << ", not above 0; using "
+               << fallback;
+  return fallback;
+}
+
+// A cost or an age, kept as a float: one below 0 or beyond a float's range
+// warns and gives the default.
+float ReadFloatNotBelowZero(const Dictionary& o, const char* key, float fallback, const MobInfo& info) {
+  const double value = o.get<double>(key, fallback);
+  if (value >= 0.0 && value <= std::numeric_limits<float>::max()) return static_cast<float>(value);
+  TQ_LOG(WARN) << "Mob " << info.resourceName << ": \"" << key << "\" gives " << value
+               << ", below 0 or too large; using " << fallback;
+  return fallback;
 }
 
 DamageTriple ReadTriple(const Dictionary& o, const char* key) {
@@ -159,15 +181,15 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   } else {
     TQ_LOG(WARN) << "Unknown size " << size << " in " << info.resourceName;
   }
-  info.collisionWidth = o.get<double>("collision_width", 1.0);
-  info.collisionHeight = o.get<double>("collision_height", 1.0);
+  info.collisionWidth = ReadAboveZero(o, "collision_width", 1.0, info);
+  info.collisionHeight = ReadAboveZero(o, "collision_height", 1.0, info);
   const std::string modifier = o.get<std::string>("size_modifier", "normal");
   if (const int index = TextIndex(kSizeModifierTexts, modifier); index >= 0) {
     info.sizeModifier = static_cast<MobSizeModifier>(index);
   } else {
     TQ_LOG(WARN) << "Unknown size_modifier " << modifier << " in " << info.resourceName;
   }
-  info.cost = static_cast<float>(o.get<double>("cost", CostOfSize(info.size)));
+  info.cost = ReadFloatNotBelowZero(o, "cost", CostOfSize(info.size), info);
 
   ReadDrop(o, info);
   info.bank = BankOf(info.size, info.dropKind);
@@ -180,7 +202,7 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   }
 
   info.diesOfOldAge = o.get<bool>("dies_of_old_age", false);
-  info.oldAge = static_cast<float>(o.get<double>("old_age", 0.0));
+  info.oldAge = ReadFloatNotBelowZero(o, "old_age", 0.0f, info);
   if (const int index = TextIndex(kMobilityTexts, o.get<std::string>("mobility", "walk")); index >= 0) {
     info.mobility = static_cast<Mobility>(index);
   }
@@ -198,7 +220,7 @@ void ReadMob(const Dictionary& o, const std::string& path, MobInfo& info) {
   info.preferNoJumping = o.get<bool>("prefer_no_jumping", false);
   info.buoyant = o.get<bool>("buoyant", false);
   info.restOnWall = o.get<bool>("rest_on_wall", false);
-  info.health = o.get<double>("health", 1.0);
+  info.health = ReadAboveZero(o, "health", 1.0, info);
   info.bloodColour = ColorFromHex(o.get<std::string>("blood_colour", "#77212e"));
   info.hasBones = o.get<bool>("has_bones", info.size != MobSize::Tiny);
   info.res = ReadTriple(o, "RES");

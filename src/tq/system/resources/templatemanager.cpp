@@ -18,9 +18,12 @@
 #include "tq/common/log.h"
 #include "tq/common/data/readresourceid.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/common/gametypes.h"
 #include "tq/system/core/core.h"
+#include "tq/system/fluids/fluidcell.h"
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/resourcemanager.h"
+#include "tq/system/resources/templatewriter.h"
 #include "tq/system/resources/womanager.h"
 
 namespace tq {
@@ -30,8 +33,6 @@ namespace {
 // The newest block database version whose templates store cells in the
 // oldest layout.
 constexpr int kLastLayout0BlockDbVersion = 1502675187;
-// Larger templates are rejected rather than allocated; no side is longer.
-constexpr int kMaxTemplateCells = 1 << 24;
 
 // Every template record comes from one pool, grown 512 records at a time.
 struct TemplatePool {
@@ -149,6 +150,15 @@ bool ReadInRange(const Dictionary& o, const char* key, int lo, int hi, int fallb
   TQ_LOG(WARN) << "Template " << path << " has \"" << label << "\" " << out << " outside " << lo << " to " << hi
                << (outcome != nullptr ? "; " : "") << (outcome != nullptr ? outcome : "");
   return false;
+}
+
+// A text key of format 1. Text the writer would write back changed (not
+// UTF-8) is left out with a warning.
+std::string ReadText(const Dictionary& o, const char* key, const std::string& path, const char* label) {
+  std::string text = o.get<std::string>(key, "");
+  if (IsTemplateText(text)) return text;
+  TQ_LOG(WARN) << "Template " << path << " has \"" << label << "\" that is not UTF-8 text; it is left out";
+  return {};
 }
 
 Template::Element Converted(const Template::Element& e, int w, bool flipped) {
@@ -336,14 +346,15 @@ TemplateHolder TemplateManager::loadTemplate(const std::string& path, bool fromD
 }
 
 bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& path, Template& t) {
-  t.name = o.get<std::string>("name", "");
-  t.note = o.get<std::string>("note", "");
+  t.name = ReadText(o, "name", path, "name");
+  t.note = ReadText(o, "note", path, "note");
   t.path = path;
   t.blockDbVersion = o.get<int>("block_db_version", -1);
   t.w = o.get<int>("w", 1);
   t.h = o.get<int>("h", 1);
-  // The size first: the anchor and bounds below are computed from it.
-  if (!SizeIsValid(t.w, t.h)) {
+  // The size first: the anchor and bounds below are computed from it. The
+  // writer writes no template without cells.
+  if (!SizeIsValid(t.w, t.h) || t.w < 1 || t.h < 1) {
     TQ_LOG(WARN) << "Template " << path << " has an invalid size " << t.w << " x " << t.h;
     return false;
   }
@@ -420,26 +431,42 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
     if (!o.has("bg_db")) return false;
   }
 
+  // A cell whose id has no name is air, as the writer would have it: it
+  // writes no cell without a name.
   auto readNames = [&](const std::set<std::uint16_t>& ids, const char* key, std::vector<Template::BlockName>& table,
-                       bool wall) {
+                       bool wall, std::vector<TemplateBlock>& layer) {
     const Dictionary db = o.getDictionary(key);
+    std::set<std::uint16_t> unnamed;
     for (const std::uint16_t id : ids) {
       const std::string idText = std::to_string(id);
       if (!db.has(idText)) {
-        TQ_LOG(WARN) << "Unknown block " << id << " in template " << t.name;
+        TQ_LOG(WARN) << "Unknown block " << id << " in template " << t.name << "; its cells are air";
+        unnamed.insert(id);
         continue;
       }
-      // A name of another JSON type warns in the getter and leaves the entry absent.
+      // A name of another JSON type warns in the getter.
       const char* blockName = db.get<const char*>(idText, nullptr);
-      if (blockName == nullptr) continue;
+      if (blockName != nullptr && !IsTemplateText(blockName)) {
+        TQ_LOG(WARN) << "Template " << path << " has \"" << key << "." << idText << "\" that is not UTF-8 text";
+        blockName = nullptr;
+      }
+      if (blockName == nullptr || *blockName == '\0') {
+        TQ_LOG(WARN) << "Block " << id << " of template " << t.name << " has no name; its cells are air";
+        unnamed.insert(id);
+        continue;
+      }
       Template::BlockName& entry = table[id];
       entry.name = blockName;
       entry.wall = wall;
       entry.present = true;
     }
+    if (unnamed.empty()) return;
+    for (TemplateBlock& cell : layer) {
+      if (unnamed.count(cell.type) != 0) cell = TemplateBlock();
+    }
   };
-  readNames(fgIds, "fg_db", t.foregroundNames, false);
-  readNames(bgIds, "bg_db", t.backgroundNames, true);
+  readNames(fgIds, "fg_db", t.foregroundNames, false, t.foreground);
+  readNames(bgIds, "bg_db", t.backgroundNames, true, t.background);
 
   if (o.has("fluid_data")) {
     if (o.get<std::string>("fluid_format", "") != "base64") {
@@ -448,12 +475,21 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
     }
     const std::string bytes = Base64Decode(o.get<std::string>("fluid_data", ""));
     ByteStream in(bytes);
+    int unknownKinds = 0;
     for (int row = 0; row < t.h; ++row) {
       for (int x = 0; x < t.w; ++x) {
         const std::uint8_t present = in.u8();
-        const std::uint8_t kind = in.u8();
-        if (present != 0) t.fluids.push_back({kind, row, x});
+        std::uint8_t kind = in.u8();
+        if (present == 0) continue;
+        if (!IsKnownFluidKind(kind)) {
+          ++unknownKinds;
+          kind = static_cast<std::uint8_t>(Fluid::Water);
+        }
+        t.fluids.push_back({kind, row, x});
       }
+    }
+    if (unknownKinds > 0) {
+      TQ_LOG(WARN) << "Template " << path << " has " << unknownKinds << " fluid cells of unknown kinds; they are water";
     }
   }
 
@@ -479,13 +515,25 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
     object.y = t.h - y - 1;
     object.offsetX = ax - x;
     object.offsetY = ay - y;
+    // A sprite name is read as a C string.
     object.sprite = ReadResourceID(entry, "sprite");
+    if (object.sprite != ResourceID() && !IsTemplateText(GetResourceName(object.sprite))) {
+      TQ_LOG(WARN) << "Template " << path << " has \"objects.sprite\" that is not UTF-8 text; it is left out";
+      object.sprite = ResourceID();
+    }
     if (object.kind == Template::WorldObject) {
-      const std::string res = entry.get<std::string>("res", "");
+      const std::string res = ReadText(entry, "res", path, "objects.res");
+      if (res.empty()) {
+        TQ_LOG(WARN) << "Template " << path << " has a world object without \"res\"; " << skipped;
+        continue;
+      }
       object.id = GetResourceID(res);
       object.resourceName = res;
+    } else if (object.sprite == ResourceID()) {
+      TQ_LOG(WARN) << "Template " << path << " has a plant without \"sprite\"; " << skipped;
+      continue;
     }
-    object.message = entry.get<std::string>("message", "");
+    object.message = ReadText(entry, "message", path, "objects.message");
     t.objects.push_back(object);
   }
 
@@ -493,8 +541,8 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
     const Dictionary entry(&value);
     Template::Element element;
     element.kind = 1;
-    element.name = entry.get<std::string>("name", "");
-    element.note = entry.get<std::string>("note", "");
+    element.name = ReadText(entry, "name", path, "elements.name");
+    element.note = ReadText(entry, "note", path, "elements.note");
     element.x = entry.get<double>("x", 0.0);
     element.y = entry.get<double>("y", 0.0);
     t.elements.push_back(element);
@@ -574,6 +622,9 @@ bool TemplateManager::loadTemplateV0(const Dictionary& o, const std::string& pat
     const std::string type = entry.get<std::string>("type", "water");
     Template::Fluid fluid;
     fluid.kind = type == "lava" ? 2 : (type == "swamp" ? 1 : (type == "mud" ? 4 : 0));
+    if (fluid.kind == 0 && type != "water") {
+      TQ_LOG(WARN) << "Template " << path << " has fluid of unknown type " << type << "; it is water";
+    }
     if (!ReadInRange(entry, "x", 0, t.w - 1, 0, fluid.x, path, "water_list.x", "fluid skipped") ||
         !ReadInRange(entry, "y", 0, t.h - 1, 0, fluid.y, path, "water_list.y", "fluid skipped")) {
       continue;

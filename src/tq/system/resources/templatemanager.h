@@ -24,6 +24,9 @@ namespace tq {
 
 class Dictionary;
 
+// Larger templates are rejected rather than allocated; no side is longer.
+inline constexpr int kMaxTemplateCells = 1 << 24;
+
 struct Template {
   struct BlockName {
     bool present = false;

@@ -2,7 +2,9 @@
 
 #include <json/json.h>
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "tq/common/data/archive.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/platform/atomicfile.h"
+#include "tq/system/fluids/fluidcell.h"
 #include "tq/system/resources/templatemanager.h"
 
 namespace tq {
@@ -26,7 +29,20 @@ void Put32(std::string& out, std::uint32_t v) {
   Put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-bool Inside(int value, int size) { return value >= 0 && value < size; }
+// In 64 bits: an object's attach point is its cell plus an offset of any size.
+bool Inside(long long value, int size) { return value >= 0 && value < size; }
+
+// The reader takes block and sprite names as C strings: a NUL would cut the
+// name.
+bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// The first of the texts that would not be written as it is, or null.
+const char* ChangedText(std::initializer_list<std::pair<const char*, std::string_view>> texts) {
+  for (const auto& [what, text] : texts) {
+    if (!IsTemplateText(text)) return what;
+  }
+  return nullptr;
+}
 
 // The names of the ids a layer uses; false when one has no name.
 bool LayerNames(const std::vector<TemplateBlock>& layer, const std::vector<Template::BlockName>& names,
@@ -41,12 +57,40 @@ bool LayerNames(const std::vector<TemplateBlock>& layer, const std::vector<Templ
       error = std::string(what) + " block id " + std::to_string(id) + " has no name";
       return false;
     }
+    if (HasNul(names[id].name.str()) || !IsTemplateText(names[id].name.view())) {
+      error = std::string(what) + " block id " + std::to_string(id) + " has a name with a NUL byte or not UTF-8";
+      return false;
+    }
     db[std::to_string(id)] = names[id].name.str();
   }
   return true;
 }
 
 }  // namespace
+
+bool IsTemplateText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length of the sequence and the least code point of that length.
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || i + length > text.size()) return false;
+    std::uint32_t point = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3Fu);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
 
 bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData,
                          std::string_view fluidCells) {
@@ -56,12 +100,18 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
     return false;
   };
 
-  if (t.w < 1 || t.h < 1) return fail("size " + std::to_string(t.w) + " x " + std::to_string(t.h));
+  if (t.w < 1 || t.h < 1 || static_cast<long long>(t.w) * t.h > kMaxTemplateCells) {
+    return fail("size " + std::to_string(t.w) + " x " + std::to_string(t.h));
+  }
   const std::size_t cells = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h);
   if (t.foreground.size() != cells) return fail("foreground layer is not w x h cells");
   const bool excludeBg = t.background.empty();
   if (!excludeBg && t.background.size() != cells) return fail("background layer is not w x h cells");
   if (!Inside(t.anchorX, t.w) || !Inside(t.anchorY, t.h)) return fail("anchor outside the template");
+
+  if (const char* what = ChangedText({{"name", t.name}, {"note", t.note}})) {
+    return fail(std::string(what) + " that is not UTF-8");
+  }
 
   Json::Value root(Json::objectValue);
   root["version"] = 1;
@@ -119,6 +169,7 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
     std::string fluid(cells * 2, '\0');
     for (const Template::Fluid& f : t.fluids) {
       if (!Inside(f.x, t.w) || !Inside(f.y, t.h)) return fail("fluid outside the template");
+      if (!IsKnownFluidKind(f.kind)) return fail("fluid of unknown kind " + std::to_string(f.kind));
       const std::size_t at = (static_cast<std::size_t>(f.y) * static_cast<std::size_t>(t.w) + f.x) * 2;
       if (fluid[at] != 0) return fail("two fluids on one cell");
       fluid[at] = 1;
@@ -148,24 +199,30 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
     if (o.kind != Template::WorldObject && o.kind != Template::Plant) {
       return fail("object of kind " + std::to_string(o.kind));
     }
-    const int y = t.h - o.y - 1;
-    const int ax = o.x + o.offsetX;
-    const int ay = y + o.offsetY;
+    const long long y = static_cast<long long>(t.h) - o.y - 1;
+    const long long ax = static_cast<long long>(o.x) + o.offsetX;
+    const long long ay = y + o.offsetY;
     if (!Inside(o.x, t.w) || !Inside(o.y, t.h) || !Inside(ax, t.w) || !Inside(ay, t.h)) {
       return fail("object or its attach point outside the template");
     }
     Json::Value entry(Json::objectValue);
     entry["x"] = o.x;
-    entry["y"] = y;
-    entry["ax"] = ax;
-    entry["ay"] = ay;
+    entry["y"] = static_cast<int>(y);
+    entry["ax"] = static_cast<int>(ax);
+    entry["ay"] = static_cast<int>(ay);
+    const std::string sprite = o.sprite != ResourceID() ? GetResourceName(o.sprite) : std::string();
+    if (HasNul(sprite)) return fail("sprite name with a NUL byte");
+    if (const char* what = ChangedText({{"message", o.message}, {"sprite", sprite}})) {
+      return fail(std::string("object ") + what + " that is not UTF-8");
+    }
     if (!o.message.empty()) entry["message"] = o.message;
-    if (o.sprite != ResourceID()) entry["sprite"] = GetResourceName(o.sprite);
+    if (o.sprite != ResourceID()) entry["sprite"] = sprite;
     if (o.kind == Template::WorldObject) {
       entry["type"] = "wo";
       const std::string res = !o.resourceName.empty() ? o.resourceName.str()
                                                       : (o.id != ResourceID() ? GetResourceName(o.id) : std::string());
       if (res.empty()) return fail("world object without a resource name");
+      if (!IsTemplateText(res)) return fail("object res that is not UTF-8");
       entry["res"] = res;
     } else {
       entry["type"] = "plant";
@@ -177,6 +234,11 @@ bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error
 
   Json::Value elements(Json::arrayValue);
   for (const Template::Element& e : t.elements) {
+    // JSON has no form for these: they would come back as 0 or not at all.
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) return fail("element " + e.name.str() + " at no number");
+    if (const char* what = ChangedText({{"name", e.name.view()}, {"note", e.note}})) {
+      return fail(std::string("element ") + what + " that is not UTF-8");
+    }
     Json::Value entry(Json::objectValue);
     entry["name"] = e.name.str();
     entry["note"] = e.note;

@@ -4,7 +4,11 @@
 // block database version, so a cell's type is the current block id and the
 // name tables only name them. A template that would not read back the same
 // (a cell type without a name, a point outside the template, two fluids on one
-// cell, a format-0 marker) is refused with a message.
+// cell, a fluid of no known kind, a format-0 marker, a world object without a
+// resource name, a plant without a sprite, an element at a position that is
+// not a finite number, a block or sprite name with a NUL byte, text that is
+// not UTF-8, a size the reader refuses) is refused with a message. Those a format-1 file can hold
+// the reader warns of, and it skips or clears what holds them.
 //
 // What does not survive the trip by design: the path, the resource id, name
 // table entries no cell uses, locked flags (the reader clears them), and the
@@ -29,6 +33,11 @@ struct Template;
 // when a cell is a source.
 bool TemplateToFormatOne(const Template& t, std::string& out, std::string& error, bool blockData = true,
                          std::string_view fluidCells = {});
+
+// Whether the file keeps the text as it is: JSON writes bytes that are not
+// UTF-8 as replacement characters. The reader leaves out (with a warning)
+// what the writer would change.
+bool IsTemplateText(std::string_view text);
 
 // TemplateToFormatOne written to path through the atomic file writer.
 bool WriteTemplateFile(const Template& t, const std::string& path, std::string& error, bool blockData = true,
