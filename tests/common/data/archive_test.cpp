@@ -300,6 +300,15 @@ TEST(Archive, VariableRecordsInVersionZeroVectors) {
   ar.serialise(back);
   EXPECT_FALSE(ar.fail());
   EXPECT_EQ(back, names);
+
+  // Cut inside the last record: the list is not kept in part.
+  const std::string bytes = Written([&](tq::Archive& ar) { ar.serialise(names); });
+  std::istringstream cut(bytes.substr(0, bytes.size() - 1));
+  tq::Archive cutArchive(&cut, "InArchive");
+  back = {{"old", 9}};
+  cutArchive.serialise(back);
+  EXPECT_TRUE(cutArchive.fail());
+  EXPECT_TRUE(back.empty());
 }
 
 TEST(Archive, ReaderSkipsFieldsOfANewerWriterAndWarnsAboutVersions) {
@@ -475,6 +484,38 @@ TEST(Archive, BadStreamsFailCleanlyWhenErrorsAreNotFatal) {
          EXPECT_TRUE(v.empty());
        },
        "Couldn't allocate buffer of size 36b when serialising vector of struct."},
+      {"versioned vector count beyond its records' size",
+       Bytes({1, 0, 0, 0, 3, 0, 0, 0, 12, 0, 0, 0}) + std::string(12 + 16 + 15, '\0'),
+       [](tq::Archive& ar) {
+         // Room for 11 size words, but the records are 16 bytes each.
+         std::vector<Rec12> v(1);
+         ar.serialiseVersion(1);
+         ar.serialiseVector(v);
+         EXPECT_TRUE(v.empty());
+       },
+       "Couldn't allocate buffer of size 36b when serialising vector of struct."},
+      {"versioned vector with a record cut short",
+       // The second record is a newer writer's, 8 bytes longer: the bytes
+       // hold three records by the first one's size, but the third is cut.
+       Bytes({1, 0, 0, 0, 3, 0, 0, 0}) + Bytes({12, 0, 0, 0}) + std::string(12, '\x01') + Bytes({20, 0, 0, 0}) +
+           std::string(20, '\x02') + Bytes({12, 0, 0, 0}) + std::string(4, '\x03'),
+       [](tq::Archive& ar) {
+         std::vector<Rec12> v(5);
+         ar.serialiseVersion(1);
+         ar.serialiseVector(v);
+         EXPECT_TRUE(v.empty());
+       },
+       "InArchive: Read fail! Reached end of file."},
+      {"versioned vector with a record larger than its size",
+       Bytes({1, 0, 0, 0, 2, 0, 0, 0, 12, 0, 0, 0}) + std::string(12, '\0') + Bytes({4, 0, 0, 0}) +
+           std::string(16, '\0'),
+       [](tq::Archive& ar) {
+         std::vector<Rec12> v;
+         ar.serialiseVersion(1);
+         ar.serialiseVector(v);
+         EXPECT_TRUE(v.empty());
+       },
+       "InArchive: We've read more bytes than we were supposed to!"},
       {"record size beyond the stream", Bytes({1, 0, 0, 0, 100, 0, 0, 0}) + std::string(12, '\0'),
        [](tq::Archive& ar) {
          Rec12 r;

@@ -532,14 +532,18 @@ TEST_F(ConnectorTest, DamagedPlansLeaveAnEmptyPlanAndNeverStop) {
     LoadPlan(g, damaged);
     for (RegionPosition position : positions) g.getPosition(position, 0, 0, 0);
     // A damaged format or record size leaves the plan empty; the reserved
-    // int is dropped; a damaged field is read as it stands. (A damaged
-    // version reads the record as that version would.)
+    // int is dropped; a damaged field is read as it stands while it stays
+    // in the world (its low bits: the values lie below 256), and leaves the
+    // plan empty beyond it (from 1024 on, or negative). (A damaged version
+    // reads the record as that version would.)
     if (bit < 32 || (bit >= 64 && bit < 96)) {
       EXPECT_EQ(g.mPlan, ConnectorGenerator::Plan{}) << "bit " << bit;
     } else if (bit >= 96 && bit < 128) {
       EXPECT_EQ(g.mPlan, SamplePlan()) << "bit " << bit;
-    } else if (bit >= 128) {
+    } else if (bit >= 128 && bit % 32 < 8) {
       EXPECT_EQ(SavedPlan(g), damaged) << "bit " << bit;
+    } else if (bit >= 128 && bit % 32 >= 10) {
+      EXPECT_EQ(g.mPlan, ConnectorGenerator::Plan{}) << "bit " << bit;
     }
   }
 }

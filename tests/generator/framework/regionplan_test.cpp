@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -350,7 +352,7 @@ TEST(RegionPlanRecords, ARecordCutShortKeepsWhatWasReadWhole) {
 
 // A generator save with a header of the given version and the given NPCs.
 std::string GeneratorSave(std::int32_t saveVersion, std::uint32_t headerVersion, std::vector<SerialisedNPC> npcs,
-                          int retiredSide = 16) {
+                          int retiredSide = 16, std::vector<SerialisedFeature> features = {SerialisedFeature()}) {
   std::ostringstream out(std::ios::binary);
   Archive archive(&out, "OutArchive");
   archive.serialiseMarker();
@@ -369,7 +371,6 @@ std::string GeneratorSave(std::int32_t saveVersion, std::uint32_t headerVersion,
   archive.serialiseVersion(9);
   archive.serialise(npcs);
   archive.serialiseVersion(3);
-  std::vector<SerialisedFeature> features(1);
   archive.serialise(features);
   return out.str();
 }
@@ -465,6 +466,177 @@ TEST(RegionPlanRecords, ASaveOfAnotherRegionSizeKeepsTheGeneratorsSize) {
   EXPECT_EQ(front.impl()->mWidth, 1);
   EXPECT_EQ(front.impl()->mHorizon, 50);
   EXPECT_TRUE(log.contains("region size 268435456x1"));
+}
+
+// A feature area whose height is the smallest int, asked for spawn requests
+// in a fresh front: read, it was negated in the overlap test.
+TEST(RegionPlanRecords, FeatureAreasAndNpcCellsOutsideTheWorldAreDropped) {
+  ScopedScriptedGenerators generators(nullptr);
+  Region region = MakeRegion(RegionType::Town, 1);
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const sf::IntRect kept(5, 30, 12, 11);
+  const sf::IntRect refused[] = {
+      {0, 10, 2, kMin}, {0, 10, -3, 2}, {kMax, 10, 2, 2}, {5, kMin, 2, 2}, {-1000, 10, 2, 2}, {0, 10, 5000, 2},
+  };
+  std::vector<SerialisedFeature> features;
+  for (const sf::IntRect& area : refused) {
+    SerialisedFeature feature;
+    feature.kind = 2;
+    feature.cell = sf::Vector2<int>(7, 8);
+    feature.area = area;
+    features.push_back(feature);
+  }
+  features.push_back(features.front());
+  features.back().area = kept;
+  SerialisedNPC placed = SampleNpc();
+  placed.dead = false;
+  SerialisedNPC far = placed;
+  far.cell = sf::Vector2<int>(kMax, 5);
+  far.savedPosition = sf::Vector2<double>(std::nan(""), 300.0);
+  SerialisedNPC farther = placed;
+  farther.savedPosition = sf::Vector2<double>(1e300, 300.0);
+
+  WorldGenerator front(region);
+  std::istringstream in(GeneratorSave(1, 2, {placed, far, farther}, 16, features), std::ios::binary);
+  LogCapture log;
+  front.impl()->readSave(in);
+  const std::vector<SerialisedFeature>& read = front.impl()->mFeatures;
+  ASSERT_EQ(read.size(), std::size(refused) + 1);
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    EXPECT_EQ(read[i].area, sf::IntRect(0, 0, 0, 0)) << i;
+    EXPECT_EQ(read[i].cell, sf::Vector2<int>(7, 8)) << i;
+  }
+  EXPECT_EQ(read.back().area, kept);
+  EXPECT_EQ(log.count("outside the world; dropped"), static_cast<int>(std::size(refused)));
+
+  const std::vector<SerialisedNPC>& npcs = front.impl()->mNpcs;
+  ASSERT_EQ(npcs.size(), 3u);
+  EXPECT_EQ(npcs[0].cell, placed.cell);
+  EXPECT_EQ(npcs[0].savedPosition, placed.savedPosition);
+  EXPECT_EQ(npcs[1].cell, sf::Vector2<int>(0, 0));
+  EXPECT_EQ(npcs[1].savedPosition, sf::Vector2<double>(0.0, 0.0));
+  EXPECT_EQ(npcs[2].cell, placed.cell);
+  EXPECT_EQ(npcs[2].savedPosition, sf::Vector2<double>(0.0, 0.0));
+  EXPECT_EQ(log.count("taken as unplaced"), 1);
+  EXPECT_EQ(log.count("last seen outside the world"), 2);
+
+  // What the spawner asks of every sub-chunk of the world.
+  for (int chunkX = 0; chunkX < 3; ++chunkX) {
+    for (int chunkY = 0; chunkY < 3; ++chunkY) {
+      for (int sub = 0; sub < 256; ++sub) (void)front.getSpawnRequests(chunkX, chunkY, sub % 16, sub / 16);
+    }
+  }
+}
+
+// The NPC list of a save whose read fails: none of its records stay (the
+// archive sized the list before reading it, and thousands of empty NPCs then
+// each searched the region for a spawn spot), nor the features after it, nor
+// the header before it.
+TEST(RegionPlanRecords, ASaveWhoseNpcListFailsToReadKeepsNoRecords) {
+  ScopedScriptedGenerators generators(nullptr);
+  Region region = MakeRegion(RegionType::Town, 1);
+  const std::string good = GeneratorSave(1, 2, {SampleNpc(), SampleNpc()});
+  const std::size_t npcBytes = WriteRecord(SampleNpc(), 9).size() - 4;
+  const std::size_t featureBlock = 4 + 4 + 4 + 65;
+  const std::size_t count = good.size() - featureBlock - 2 * npcBytes - 4;
+  const std::size_t version = count - 4;
+  const auto withWord = [&](std::size_t at, std::uint32_t word) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + at, &word, 4);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a count beyond the bytes", withWord(count, 5000), "The stream holds only"},
+      {"a count of three records' room", withWord(count, 3), "The stream holds only"},
+      {"cut in the second record", good.substr(0, count + 4 + npcBytes + 300), "The stream holds only"},
+      {"a second record larger than its size", withWord(count + 4 + npcBytes, 1000),
+       "We've read more bytes than we were supposed to!"},
+      {"a block of version 0", withWord(version, 0), "without a version"},
+  };
+  ASSERT_EQ(withWord(count, 2), good);
+  ASSERT_EQ(withWord(version, 9), good);
+  const ScopedArchiveErrorsAreFatal warnings(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorldGenerator front(region);
+    WorldGeneratorImpl& generator = *front.impl();
+    generator.mHorizon = 7;
+    std::istringstream in(c.bytes, std::ios::binary);
+    LogCapture log;
+    generator.readSave(in);
+    EXPECT_TRUE(generator.mNpcs.empty());
+    EXPECT_TRUE(generator.mFeatures.empty());
+    EXPECT_EQ(generator.mHorizon, 7);
+    EXPECT_TRUE(front.getNPCSpawnRequests().empty());
+    EXPECT_GE(log.count(c.message), 1);
+    EXPECT_EQ(log.count("the generator save is damaged"), 1);
+  }
+}
+
+// The ambient-sound grid holds one cell per sub-chunk of the world; a grid
+// of another size, or shares that are no fractions, are damage.
+TEST(RegionPlan, AnAmbientGridOfAnotherSizeOrWithoutFractionsIsRefused) {
+  TestGeneratorOptions options;
+  options.build = false;
+  ScopedTestGenerators generators(options);
+  Region region = MakeRegion(RegionType::Town, 1);
+  WorldGenerator source(region);
+  const std::string plan = SavePlan(source);
+  std::uint32_t saveLength = 0;
+  std::memcpy(&saveLength, plan.data() + 8, 4);
+  const std::string head = plan.substr(0, 12 + saveLength);
+  const auto withGrid = [&](int width, int height, double share) {
+    std::ostringstream out(std::ios::binary);
+    Archive archive(&out, "OutArchive");
+    archive.serialiseVersion(AmbientSoundSubChunk::kVersion);
+    AmbientSoundSubChunk cell;
+    cell.treeShare = 0.5;
+    cell.openShare = 0.25;
+    Array2D<AmbientSoundSubChunk> grid(width, height, cell);
+    grid.at(3, 4).wallShare = share;
+    archive.serialise(grid);
+    archive.serialise(WorldGenerator::kPlanTestMarker);
+    return head + out.str();
+  };
+  ASSERT_EQ(withGrid(48, 48, 0.0).size(), plan.size());
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"47 by 48", withGrid(47, 48, 0.0), "an ambient-sound grid of 47x48 for a world of 48x48 sub-chunks"},
+      {"48 by 49", withGrid(48, 49, 0.0), "an ambient-sound grid of 48x49"},
+      {"empty", withGrid(0, 0, 0.0), "an ambient-sound grid of 0x0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorldGenerator front(region);
+    LogCapture log;
+    LoadPlan(front, c.bytes);
+    EXPECT_EQ(log.count(c.message), 1);
+    ASSERT_EQ(front.ambientSounds().width(), 48);
+    ASSERT_EQ(front.ambientSounds().height(), 48);
+    EXPECT_EQ(front.ambientSounds().at(0, 0).treeShare, 0.0);
+  }
+
+  for (const double share : {std::nan(""), -0.5, 1.5, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(share);
+    WorldGenerator front(region);
+    LogCapture log;
+    LoadPlan(front, withGrid(48, 48, share));
+    EXPECT_EQ(log.count("1 ambient-sound shares outside 0..1"), 1);
+    EXPECT_EQ(front.ambientSounds().at(3, 4).wallShare, 0.0);
+    EXPECT_EQ(front.ambientSounds().at(3, 4).treeShare, 0.5);
+    EXPECT_EQ(front.ambientSounds().at(47, 47).openShare, 0.25);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tq/generator/shapes/rectangles.h"
 
 namespace tq {
 namespace {
 
 using Rect = sf::Rect<int>;
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 TEST(RectanglesTest, UnionTreatsWidthZeroAsEmpty) {
   struct Case {
@@ -39,6 +43,12 @@ TEST(RectanglesTest, IntersectsOnlyWhenACellIsShared) {
       {{0, 10, 2, 2}, {0, 9, 2, 2}, true},    // row 9 shared
       {{0, 10, 5, 5}, {2, 8, 1, 1}, true},    // inside
       {{0, 10, 2, 2}, {5, 10, 2, 2}, false},
+      // Sizes no int sum could hold: a height of the smallest int reaches
+      // up past the other, a width of the largest int starts past it.
+      {{0, 10, 2, kIntMin}, {0, 20, 2, 2}, true},
+      {{0, 10, 2, kIntMin}, {0, 5, 2, 2}, false},
+      {{kIntMax, 10, kIntMax, 2}, {0, 10, 2, 2}, false},
+      {{kIntMin, kIntMax, kIntMax, kIntMax}, {-5, 10, 2, 2}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RectsIntersect(c.a, c.b), c.expected) << c.b.left << "," << c.b.top;

@@ -159,10 +159,12 @@ TEST_F(FlatRegionTest, TheEmptyPlanFileRoundTrips) {
   for (const std::int32_t field : {64, 3, 0}) EXPECT_EQ(IntAt(bytes, at += 4), field);
   EXPECT_EQ(bytes.size(), at + 4);
 
+  // (Making the next generator ends this one.)
+  const EmptyGenerator::Plan written = g.mPlan;
   EmptyGenerator& loaded = make<EmptyGenerator>(RegionType::FreebuildEmpty);
   std::istringstream in(bytes);
   loaded.loadPlan(in);
-  EXPECT_EQ(loaded.mPlan, g.mPlan);
+  EXPECT_EQ(loaded.mPlan, written);
   EXPECT_EQ(loaded.mPlanCells.at(1, 0).value, 9);
   std::ostringstream again;
   loaded.savePlan(again);
@@ -209,6 +211,18 @@ TEST_F(FlatRegionTest, OldDamagedAndForeignEmptyPlans) {
   EXPECT_EQ(other.mPlan, kept);
 
   test::LogCapture log;
+  // The surface row answers every position: one far below the world is
+  // damage.
+  std::string deep = bytes;
+  const std::int32_t row = -(1 << 20);
+  std::memcpy(deep.data() + deep.size() - 12, &row, 4);
+  EmptyGenerator& sunk = make<EmptyGenerator>(RegionType::FreebuildEmpty);
+  sunk.mPlan = kept;
+  std::istringstream deepIn(deep);
+  sunk.loadPlan(deepIn);
+  EXPECT_EQ(sunk.mPlan, EmptyGenerator::Plan{});
+  EXPECT_TRUE(log.contains("EmptyGenerator::Plan: the plan holds positions outside the world"));
+
   for (std::size_t length = 8; length < bytes.size(); ++length) {
     EmptyGenerator& cut = make<EmptyGenerator>(RegionType::FreebuildEmpty);
     cut.mPlan = kept;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -291,6 +292,28 @@ TEST_F(ArchiveTest, OtherFormatsOldRecordsAndDamagedPlansAreHandled) {
     std::istringstream in(out.str());
     loaded.loadPlan(in);
     EXPECT_EQ(loaded.mPlan, (TemplateRegionGenerator::Plan{sf::IntRect(10, 20, 30, 40), {}, {}, {}}));
+  }
+
+  // Positions outside the world are damage: an empty plan and no terrain.
+  const TemplateRegionGenerator::Plan outside[] = {
+      {sf::IntRect(10, 20, std::numeric_limits<int>::max(), 40), {1, 1}, {2, 2}, {3, 3}},
+      {sf::IntRect(10, 20, 30, -40), {1, 1}, {2, 2}, {3, 3}},
+      {sf::IntRect(10, 20, 30, 40), {std::numeric_limits<int>::min(), 1}, {2, 2}, {3, 3}},
+      {sf::IntRect(10, 20, 30, 40), {1, 1}, {2, 2}, {3, 1 << 20}},
+  };
+  for (const TemplateRegionGenerator::Plan& plan : outside) {
+    ArchiveGenerator& source = make<ArchiveGenerator>();
+    source.mTerrain = terrain;
+    source.mPlan = plan;
+    const std::string written = Saved(source);
+    test::LogCapture log;
+    ArchiveGenerator& loaded = make<ArchiveGenerator>();
+    loaded.mPlan = kept;
+    std::istringstream in(written);
+    loaded.loadPlan(in);
+    EXPECT_EQ(loaded.mPlan, TemplateRegionGenerator::Plan{});
+    EXPECT_EQ(loaded.mTerrain.width(), 0);
+    EXPECT_TRUE(log.contains("ArchiveGenerator::Plan: the plan holds positions outside the world"));
   }
 
   // Cut short anywhere after the format, the plan is empty; flipped bits

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -642,6 +643,35 @@ TEST_F(CustomCave, OlderRecordsAndOtherFormats) {
       EXPECT_EQ(g.mTerrain.at(1, 0).value, 77);
       EXPECT_EQ(g.mPlanCells.height(), 3);
     }
+  }
+}
+
+// The record's rect and doors answer the positions: values outside the
+// world are damage (a rect reaching past the largest int overflowed there).
+TEST_F(CustomCave, APlanOutsideTheWorldIsDropped) {
+  const std::string bytes = HandMadePlan(1, 2);
+  const std::size_t record = bytes.size() - 88;
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"a rect far to the right", record + 0, 1 << 30},
+      {"a negative width", record + 8, -5},
+      {"a height past the bottom", record + 12, 400},
+      {"a door far below", record + 24 + 8 + 4, std::numeric_limits<std::int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = bytes;
+    std::memcpy(damaged.data() + c.at, &c.value, 4);
+    test::LogCapture log;
+    CustomCaveGenerator& g = make(CaveRegion());
+    LoadPlan(g, damaged);
+    EXPECT_EQ(g.mPlan, CustomCaveGenerator::Plan{});
+    EXPECT_EQ(g.mTerrain.width(), 0);
+    EXPECT_TRUE(log.contains("CustomCaveGenerator::Plan: the plan holds positions outside the world"));
   }
 }
 

@@ -556,7 +556,9 @@ TEST_F(CustomSurface, DamagedPlansNeverCrashAndLeaveNoHalfPlan) {
   // One bit flipped: in the marker, the plan version or the record size the
   // plan stays zero, as it does for a record version of 0 (stored without
   // its size); any other record version is only reported; in a field only
-  // that field changes.
+  // that field changes while it stays in the world (its low byte: the values
+  // lie below 256), and the plan stays zero beyond it (from 1024 on, or
+  // negative).
   for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
     std::string damaged = bytes;
     damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
@@ -567,10 +569,12 @@ TEST_F(CustomSurface, DamagedPlansNeverCrashAndLeaveNoHalfPlan) {
       EXPECT_EQ(g.mPlan, SurfacePlan{}) << "bit " << bit;
     } else if (at < 12) {
       EXPECT_EQ(g.mPlan, plan) << "bit " << bit;
-    } else {
+    } else if (bit % 32 < 8) {
       std::string expected = bytes;
       expected[at] = damaged[at];
       EXPECT_EQ(SavedPlan(g), expected) << "bit " << bit;
+    } else if (bit % 32 >= 10) {
+      EXPECT_EQ(g.mPlan, SurfacePlan{}) << "bit " << bit;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -303,6 +304,22 @@ TEST_F(TestGeneratorTest, AVersionOnePlanRestoresTheLayoutButNoSubLayout) {
   EXPECT_EQ(g.mTerrain.at(1, 0).value, 77);
   EXPECT_EQ(g.mPlanCells.height(), 3);
   EXPECT_TRUE(log.contains("TestGenerator::Plan v1 is older than v2"));
+}
+
+// Its ground row is every position's row: one outside the world is damage.
+TEST_F(TestGeneratorTest, APlanWithItsGroundOutsideTheWorldIsDropped) {
+  for (const std::int32_t row : {std::numeric_limits<std::int32_t>::min(), -257, 769, 1 << 30}) {
+    SCOPED_TRACE(row);
+    std::string bytes = VersionOnePlan(1);
+    std::memcpy(bytes.data() + bytes.size() - 8, &row, 4);
+    test::LogCapture log;
+    TestGenerator& g = generated(RegionType::Test2);
+    LoadPlan(g, bytes);
+    EXPECT_EQ(g.mPlan, TestGenerator::Plan{});
+    EXPECT_EQ(g.mTerrain.width(), 0);
+    EXPECT_TRUE(log.contains("TestGenerator::Plan: the plan holds positions outside the world"));
+    EXPECT_EQ(g.getPosition(RegionPosition::Center, 0, 0, 0).y, 0);
+  }
 }
 
 TEST_F(TestGeneratorTest, APlanOfAnotherFormatIsNotRead) {

@@ -230,6 +230,18 @@ std::optional<std::uint64_t> Archive::remainingInput() {
   return static_cast<std::uint64_t>(mInEnd - position);
 }
 
+std::uint64_t Archive::leastRecordBytes() {
+  if (mVersion == 0) return 1;
+  std::istream& in = inStream();
+  const std::streampos position = in.tellg();
+  std::uint32_t size = 0;
+  ReadBinary(in, size);
+  const bool read = static_cast<bool>(in);
+  in.clear();
+  in.seekg(position);
+  return 4 + (read ? std::uint64_t{size} : 0);
+}
+
 void Archive::reportAllocationFailure(std::uint64_t count, std::size_t elementSize, const char* kind,
                                       const char* what) {
   std::uint64_t bytes = 0;

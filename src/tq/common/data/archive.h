@@ -13,6 +13,7 @@
 // archive's error path (FATAL while tq::gArchiveErrorsAreFatal is set, else a
 // warning that sets the error flag reported by fail()).
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -329,38 +330,38 @@ class Archive {
 
   // Reads count records into values (replacing what it held). The count is
   // checked against the bytes left in the stream before anything is
-  // allocated (every record takes at least one byte, or four with a size
-  // prefix); a stream that cannot tell its size is read until it runs out.
-  // A count that cannot be held reports the allocation failure of the
-  // container kind ("vector" or "array"), reads nothing and returns false.
+  // allocated: every record takes at least one byte, and in a version block
+  // its size word and the size of the block's first record (all records of
+  // a block have the same size). A stream that cannot tell its size is read
+  // until it runs out. A count that cannot be held reports the allocation
+  // failure of the container kind ("vector" or "array"), reads nothing and
+  // returns false. A record that fails to read leaves values empty and
+  // returns false: never half of a list.
   template <typename T, typename A>
   bool readRecords(std::uint64_t count, std::vector<T, A>& values, const char* kind) {
     values.clear();
     const std::optional<std::uint64_t> remaining = remainingInput();
-    if (remaining && count > *remaining / (mVersion != 0 ? 4u : 1u)) {
+    if (remaining && count > *remaining / leastRecordBytes()) {
       reportAllocationFailure(count, sizeof(T), kind,
                               ("The stream holds only " + std::to_string(*remaining) + " more bytes").c_str());
       return false;
     }
-    if (remaining) {
-      if (!allocate(count, sizeof(T), kind, [&] { values.resize(static_cast<std::size_t>(count)); })) return false;
-      for (T& value : values) {
-        T element{};
-        serialiseStruct(element);
-        value = element;
-        if (!inStream()) break;
-      }
-      return true;
-    }
-    if (!allocate(count, sizeof(T), kind, [&] { values.reserve(static_cast<std::size_t>(count < 4096 ? count : 4096)); })) {
-      return false;
-    }
-    for (std::uint64_t i = 0; i < count && inStream(); ++i) {
+    // Grows as records arrive beyond a first share: a count that fits the
+    // bytes may still stand for far more memory than they hold.
+    constexpr std::uint64_t kReserveBytes = std::uint64_t{1} << 24;
+    const std::uint64_t reserve = std::min<std::uint64_t>(count, kReserveBytes / sizeof(T) + 1);
+    std::vector<T, A> read;
+    if (!allocate(count, sizeof(T), kind, [&] { read.reserve(static_cast<std::size_t>(reserve)); })) return false;
+    const bool failedBefore = mError;
+    for (std::uint64_t i = 0; i < count; ++i) {
       T element{};
       serialiseStruct(element);
-      if (!inStream()) break;
-      if (!allocate(count, sizeof(T), kind, [&] { values.push_back(element); })) return false;
+      // A failed stream or a reported error (the stream's state or the report
+      // tells the caller).
+      if (!inStream() || mError != failedBefore) return false;
+      if (!allocate(count, sizeof(T), kind, [&] { read.push_back(std::move(element)); })) return false;
     }
+    values = std::move(read);
     return true;
   }
 
@@ -406,6 +407,10 @@ class Archive {
   // The bytes left in the active input stream; empty when the stream cannot
   // tell (not seekable).
   std::optional<std::uint64_t> remainingInput();
+  // The bytes every record of the current block takes at least: 1 outside a
+  // version block, else its size word and the size the next record gives.
+  // Needs an input stream that can tell its position.
+  std::uint64_t leastRecordBytes();
 
  private:
   template <typename T>

@@ -15,6 +15,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/framework/oreblocks.h"
+#include "tq/generator/framework/planfile.h"
 #include "tq/generator/template/regiontemplate.h"
 #include "tq/generator/framework/worldprint.h"
 #include "tq/world/region.h"
@@ -202,7 +203,16 @@ void ConnectorGenerator::loadPlan(std::istream& in) {
   archive.serialiseVersion(Plan::kVersion);
   Plan plan;
   archive.serialiseStruct(plan);
-  if (!archive.fail()) mPlan = plan;
+  if (archive.fail()) return;
+  bool inWorld = PlanRectInWorld(plan.rect, mWidth, mHeight) && PlanRowInWorld(plan.surfaceY, mHeight);
+  for (const sf::Vector2i& point : {plan.centre, plan.left, plan.right, plan.middle, plan.surfaceTunnel}) {
+    inWorld = inWorld && PlanPointInWorld(point, mWidth, mHeight);
+  }
+  if (!inWorld) {
+    WarnPlanOutsideWorld(archive.name());
+    return;
+  }
+  mPlan = plan;
 }
 
 }  // namespace tq

@@ -1,17 +1,49 @@
 #pragma once
 // The plan file of the generators that keep a terrain grid, a grid of plan
 // cells and a plan record: the archive's marker, the format number, then the
-// three parts, each after its version.
+// three parts, each after its version. Also what any plan read from a save
+// may hold: positions inside the world.
 
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include "tq/common/data/archive.h"
+#include "tq/common/log.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
 
 namespace tq {
+
+// Whether a point or a rectangle (generator cells, top the highest row) read
+// from a plan lies in the world around a region of width by height chunks:
+// the region and its frame of kWorldFrame cells on every side. Nothing a
+// generator plans lies further out; such values are damage, and the
+// arithmetic of later queries on them would leave int.
+inline bool PlanPointInWorld(sf::Vector2i point, int width, int height) {
+  const std::int64_t right = std::int64_t{width} * 256 + kWorldFrame;
+  const std::int64_t top = std::int64_t{height} * 256 + kWorldFrame;
+  return point.x >= -kWorldFrame && point.x <= right && point.y >= -kWorldFrame && point.y <= top;
+}
+inline bool PlanRectInWorld(const sf::IntRect& rect, int width, int height) {
+  if (rect.width < 0 || rect.height < 0) return false;
+  const std::int64_t right = std::int64_t{rect.left} + rect.width;
+  const std::int64_t bottom = std::int64_t{rect.top} - rect.height;
+  return PlanPointInWorld({rect.left, rect.top}, width, height) && right <= std::int64_t{width} * 256 + kWorldFrame &&
+         bottom >= -kWorldFrame - 1;
+}
+// A row (of a surface, say) in the same world.
+inline bool PlanRowInWorld(int row, int height) { return PlanPointInWorld({0, row}, 1, height); }
+
+// The warning of a plan read whole whose values lie outside the world.
+inline void WarnPlanOutsideWorld(const std::string& archiveName) {
+  TQ_LOG(WARN) << archiveName << ": the plan holds positions outside the world; it is dropped";
+}
 
 // One cell of the plan-cell grid of the generators that keep one number per
 // four by four blocks.
@@ -39,17 +71,19 @@ void WriteGridPlan(std::ostream& out, std::int32_t format, Array2D<TerrainCell>&
 // Reads what WriteGridPlan wrote under the archive name ("<Class>::Plan").
 // Another format leaves the plan as it is. A damaged plan, read from a save,
 // is a warning and leaves an empty plan: half a plan would answer positions
-// from garbage.
-template <typename Cell, typename Plan>
+// from garbage. So does a plan that inWorld(plan) refuses (its positions lie
+// outside the world).
+template <typename Cell, typename Plan, typename InWorld>
 void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format, Array2D<TerrainCell>& terrain,
-                  Array2D<Cell>& cells, Plan& plan) {
+                  Array2D<Cell>& cells, Plan& plan, InWorld&& inWorld) {
   const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
   Archive archive(&in, archiveName);
   archive.serialiseMarker();
   std::int32_t stored = 0;
   archive.serialise(stored);
   if (!archive.fail() && stored != format) return;
-  if (!archive.fail()) {
+  bool damaged = archive.fail();
+  if (!damaged) {
     archive.serialiseVersion(1);
     archive.serialise(terrain);
     archive.serialiseVersion(1);
@@ -57,8 +91,13 @@ void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format
     plan = Plan{};
     archive.serialiseVersion(2);
     archive.serialiseStruct(plan);
+    damaged = archive.fail();
+    if (!damaged && !inWorld(plan)) {
+      WarnPlanOutsideWorld(archiveName);
+      damaged = true;
+    }
   }
-  if (archive.fail()) {
+  if (damaged) {
     terrain.reset();
     cells.reset();
     plan = Plan{};

@@ -135,7 +135,10 @@ class WorldGeneratorImpl {
   // it reads live entities.
   void writeSave(std::ostream& out);
   // Reads a generator save written by writeSave; a save of another version
-  // is skipped without a word.
+  // is skipped without a word. A save that fails to read is a warning and
+  // leaves no NPCs and no features (nothing of it is taken, and the
+  // generator's own plan is not read); NPC cells, last positions and feature
+  // areas outside the world are warnings and go back to their defaults.
   void readSave(std::istream& in);
 
   // ---- Shared passes, doors and features ----

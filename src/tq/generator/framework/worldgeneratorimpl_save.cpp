@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tq/common/data/archive.h"
 #include "tq/common/log.h"
@@ -14,6 +16,7 @@
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
 #include "tq/generator/framework/planblocks.h"
+#include "tq/generator/framework/planfile.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -71,6 +74,44 @@ const std::string& RetiredGridOfOneChunk() {
   return kBytes;
 }
 
+// One record after its version block; false when it could not be read.
+template <typename T>
+bool ReadPart(Archive& archive, T& record) {
+  archive.serialiseVersion(T::kVersion);
+  archive.serialiseStruct(record);
+  return !archive.fail();
+}
+
+// The retired grid, recognised whole when it has the size of one chunk's,
+// else read (and dropped) as a grid of any size.
+bool ReadRetiredGrid(Archive& archive) {
+  if (SkipRepeatedBlock(archive.inStream(), RetiredGridOfOneChunk(), 1) == 0) SerialiseRetiredGrid(archive, 0, 0);
+  return !archive.fail();
+}
+
+// A list of records after its version block. These lists have always been
+// written in a block with a version: one of version 0 has no record sizes to
+// check the records against, and is damage.
+template <typename T>
+bool ReadRecordList(Archive& archive, std::vector<T>& list) {
+  archive.serialiseVersion(T::kVersion);
+  if (!archive.fail() && archive.version() == 0) {
+    TQ_LOG(WARN) << archive.name() << ": a list of " << TypeNameOf<T>() << " without a version";
+    return false;
+  }
+  archive.serialise(list);
+  return !archive.fail();
+}
+
+// A live NPC's last position, in world cells: inside the world of a region
+// of width by height chunks and its frame.
+bool SavedPositionInWorld(sf::Vector2<double> position, int width, int height) {
+  const double right = (static_cast<double>(width) + 2.0) * 256.0;
+  const double top = (static_cast<double>(height) + 2.0) * 256.0;
+  // Written so that NaN fails.
+  return position.x >= 0.0 && position.x <= right && position.y >= 0.0 && position.y <= top;
+}
+
 }  // namespace
 
 void WorldGeneratorImpl::refreshNpcsFromEntities() {
@@ -116,11 +157,22 @@ void WorldGeneratorImpl::readSave(std::istream& in) {
   archive.serialiseMarker();
   std::int32_t version = 0;
   archive.serialise(version);
-  if (version != kSaveVersion) return;
+  if (!archive.fail() && version != kSaveVersion) return;
 
-  archive.serialiseVersion(WGSave::kVersion);
+  // Every part is read whole before the next, and nothing is taken unless
+  // all of them were: a failed read is a failed load, never half a plan.
   WGSave header;
-  archive.serialiseStruct(header);
+  std::vector<SerialisedNPC> npcs;
+  std::vector<SerialisedFeature> features;
+  const bool read = !archive.fail() && ReadPart(archive, header) && ReadRetiredGrid(archive) &&
+                    ReadRecordList(archive, npcs) && ReadRecordList(archive, features);
+  if (!read) {
+    TQ_LOG(WARN) << archive.name() << ": the generator save is damaged; the region keeps no NPCs, features or plan";
+    mNpcs.clear();
+    mFeatures.clear();
+    return;
+  }
+
   // This build generates regions of one chunk only: a save of another size
   // is damaged, and its size would later be written out (and allocated).
   if (header.width == 1 && header.height == 1) {
@@ -134,19 +186,35 @@ void WorldGeneratorImpl::readSave(std::istream& in) {
   mHorizon = header.horizon;
   mFogHeight = header.fogHeight;
 
-  if (SkipRepeatedBlock(archive.inStream(), RetiredGridOfOneChunk(), 1) == 0) SerialiseRetiredGrid(archive, 0, 0);
-
-  archive.serialiseVersion(SerialisedNPC::kVersion);
-  archive.serialise(mNpcs);
-  for (SerialisedNPC& npc : mNpcs) {
-    if (npc.kind != kRetiredSolomonKind) continue;
-    npc.kind = 8;
-    npc.npcValue4 = 8;
-    npc.mob = GetResourceID("mob/solomon");
+  for (SerialisedNPC& npc : npcs) {
+    if (npc.kind == kRetiredSolomonKind) {
+      npc.kind = 8;
+      npc.npcValue4 = 8;
+      npc.mob = GetResourceID("mob/solomon");
+    }
+    // The spawn search starts from these cells: out in the void they are
+    // damage (and their sums would leave int). Unplaced is the default.
+    if (!PlanPointInWorld(npc.cell, mWidth, mHeight)) {
+      TQ_LOG(WARN) << archive.name() << ": NPC " << npc.npcId << " at cell (" << npc.cell.x << ", " << npc.cell.y
+                   << ") outside the world; taken as unplaced";
+      npc.cell = sf::Vector2<int>(0, 0);
+    }
+    if (!SavedPositionInWorld(npc.savedPosition, mWidth, mHeight)) {
+      TQ_LOG(WARN) << archive.name() << ": NPC " << npc.npcId << " last seen outside the world; position dropped";
+      npc.savedPosition = sf::Vector2<double>(0.0, 0.0);
+    }
   }
-
-  archive.serialiseVersion(SerialisedFeature::kVersion);
-  archive.serialise(mFeatures);
+  for (SerialisedFeature& feature : features) {
+    // An area of a negative or huge size, or far off, cannot be one the
+    // generator stamped; width 0 is no area.
+    if (!PlanRectInWorld(feature.area, mWidth, mHeight)) {
+      TQ_LOG(WARN) << archive.name() << ": feature area (" << feature.area.left << ", " << feature.area.top << ", "
+                   << feature.area.width << ", " << feature.area.height << ") outside the world; dropped";
+      feature.area = sf::IntRect(0, 0, 0, 0);
+    }
+  }
+  mNpcs = std::move(npcs);
+  mFeatures = std::move(features);
 
   loadPlan(in);
 }

@@ -1,6 +1,7 @@
 #include "tq/generator/shapes/rectangles.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tq {
 
@@ -15,10 +16,22 @@ sf::Rect<int> UnionRect(const sf::Rect<int>& a, const sf::Rect<int>& b) {
 }
 
 bool RectsIntersect(const sf::Rect<int>& a, const sf::Rect<int>& b) {
-  // SFML's test reads rectangles downward; a negative height flips them.
-  const sf::Rect<int> down1(a.left, a.top, a.width, -a.height);
-  const sf::Rect<int> down2(b.left, b.top, b.width, -b.height);
-  return down1.intersects(down2);
+  // The half-open spans of columns and rows, ends sorted (a negative size
+  // flips a rectangle), in 64 bits: a rectangle read from a plan may hold
+  // any values, and adding or negating them in int could overflow. Rows
+  // top - height + 1 .. top are taken as [top - height, top), the same
+  // shift for both, which changes no overlap.
+  struct Span {
+    std::int64_t low;
+    std::int64_t high;
+  };
+  const auto span = [](std::int64_t from, std::int64_t to) { return Span{std::min(from, to), std::max(from, to)}; };
+  const auto overlap = [](Span p, Span q) { return std::max(p.low, q.low) < std::min(p.high, q.high); };
+  const Span columnsA = span(a.left, std::int64_t{a.left} + a.width);
+  const Span columnsB = span(b.left, std::int64_t{b.left} + b.width);
+  const Span rowsA = span(a.top, std::int64_t{a.top} - a.height);
+  const Span rowsB = span(b.top, std::int64_t{b.top} - b.height);
+  return overlap(columnsA, columnsB) && overlap(rowsA, rowsB);
 }
 
 sf::Rect<int> IntersectRect(const sf::Rect<int>& a, const sf::Rect<int>& b) {

@@ -13,6 +13,7 @@ namespace tq {
 sf::Rect<int> UnionRect(const sf::Rect<int>& a, const sf::Rect<int>& b);
 
 // True when the two share at least one cell; touching edges do not count.
+// A negative size flips a rectangle; any values are safe (64-bit sums).
 bool RectsIntersect(const sf::Rect<int>& a, const sf::Rect<int>& b);
 
 // The overlap of the two, not clamped: rectangles that do not overlap give a

@@ -79,7 +79,8 @@ sf::Vector2<int> EmptyGenerator::getPosition(RegionPosition type, int /*x*/, int
 void EmptyGenerator::savePlan(std::ostream& out) { WriteGridPlan(out, kPlanFormat, mTerrain, mPlanCells, mPlan); }
 
 void EmptyGenerator::loadPlan(std::istream& in) {
-  ReadGridPlan(in, "EmptyGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan);
+  ReadGridPlan(in, "EmptyGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan,
+               [this](const Plan& plan) { return PlanRowInWorld(plan.surfaceY, mHeight); });
 }
 
 }  // namespace tq

@@ -7,6 +7,7 @@
 
 #include "tq/common/data/archive.h"
 #include "tq/common/random/random.h"
+#include "tq/generator/framework/planfile.h"
 #include "tq/generator/framework/worldprint.h"
 #include "tq/world/region.h"
 
@@ -117,7 +118,16 @@ void TemplateRegionGenerator::loadPlan(std::istream& in) {
   mPlan = Plan{};
   archive.serialiseVersion(2);
   archive.serialiseStruct(mPlan);
-  if (archive.fail()) {
+  bool damaged = archive.fail();
+  if (!damaged) {
+    bool inWorld = PlanRectInWorld(mPlan.rect, mWidth, mHeight);
+    for (const sf::Vector2i& point : {mPlan.door, mPlan.king, mPlan.moonstone}) {
+      inWorld = inWorld && PlanPointInWorld(point, mWidth, mHeight);
+    }
+    if (!inWorld) WarnPlanOutsideWorld(archive.name());
+    damaged = !inWorld;
+  }
+  if (damaged) {
     mTerrain.reset();
     mPlan = Plan{};
   }

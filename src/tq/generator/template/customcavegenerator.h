@@ -55,8 +55,8 @@ class CustomCaveGenerator : public MobSetGenerator {
   // Entrance: door slot index (clamped to 0..7), or a standard cell for an
   // empty slot. Anything else: (0, 0) without a draw.
   sf::Vector2<int> getPosition(RegionPosition type, int x, int y, int nearIndex) override;
-  // A plan of another format is not read; one that cannot be read in full
-  // leaves a zero plan.
+  // A plan of another format is not read; one that cannot be read in full,
+  // or whose rect or doors lie outside the world, leaves a zero plan.
   void loadPlan(std::istream& in) override;
   void savePlan(std::ostream& out) override;
 

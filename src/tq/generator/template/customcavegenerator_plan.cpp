@@ -73,7 +73,13 @@ void CustomCaveGenerator::freePlan() { mUserBlocks.resize(1, 1, UserBlock()); }
 void CustomCaveGenerator::savePlan(std::ostream& out) { WriteGridPlan(out, kPlanFormat, mTerrain, mPlanCells, mPlan); }
 
 void CustomCaveGenerator::loadPlan(std::istream& in) {
-  ReadGridPlan(in, "CustomCaveGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan);
+  ReadGridPlan(in, "CustomCaveGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan, [this](const Plan& plan) {
+    if (!PlanRectInWorld(plan.rect, mWidth, mHeight)) return false;
+    for (const sf::Vector2i& door : plan.doors) {
+      if (!PlanPointInWorld(door, mWidth, mHeight)) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace tq

@@ -13,6 +13,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/generator/framework/planfile.h"
 #include "tq/generator/framework/worldprint.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/region.h"
@@ -334,7 +335,16 @@ void CustomSurfaceGenerator::loadPlan(std::istream& in) {
   Plan read;
   archive.serialiseStruct(read);
   // A damaged plan leaves the zero plan rather than half of one.
-  if (!archive.fail()) mPlan = read;
+  if (archive.fail()) return;
+  bool inWorld = PlanRectInWorld(read.rect, mWidth, mHeight);
+  for (const sf::Vector2i& point : {read.door, read.signLeft, read.signRight}) {
+    inWorld = inWorld && PlanPointInWorld(point, mWidth, mHeight);
+  }
+  if (!inWorld) {
+    WarnPlanOutsideWorld(archive.name());
+    return;
+  }
+  mPlan = read;
 }
 
 }  // namespace tq

@@ -161,7 +161,8 @@ void TestGenerator::onMobSpawned(Entity& /*entity*/, SerialisedNPC& npc, Random&
 void TestGenerator::savePlan(std::ostream& out) { WriteGridPlan(out, kPlanFormat, mTerrain, mPlanCells, mPlan); }
 
 void TestGenerator::loadPlan(std::istream& in) {
-  ReadGridPlan(in, "TestGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan);
+  ReadGridPlan(in, "TestGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan,
+               [this](const Plan& plan) { return PlanRowInWorld(plan.groundLevel, mHeight); });
 }
 
 }  // namespace tq
