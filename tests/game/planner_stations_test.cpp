@@ -40,16 +40,17 @@ PlanFeature StationFeature(const char* wo, RecipeListType list) {
   return feature;
 }
 
-// A station the pass added, with where its home went.
+// A station or merchant a pass added, with where its home went.
 struct Placed {
   RecipeListType list;
   int region;
   SituationType situation;
 };
 
-// The pass's stations in the order it placed them; each must follow its own
-// stone workshop home in the same situation.
-std::vector<Placed> AddedStations(GamePlanner& planner) {
+// The occupants (stations: world objects, merchants: NPCs) in the order the
+// pass placed them; each must follow its own stone workshop home in the same
+// situation.
+std::vector<Placed> AddedOccupants(GamePlanner& planner, PlanFeatureType occupant) {
   std::map<int, Placed> byIndex;
   for (Situation& situation : planner.mPlan.situations) {
     const PlanFeature* home = nullptr;
@@ -58,8 +59,11 @@ std::vector<Placed> AddedStations(GamePlanner& planner) {
       if (feature.type == PlanFeatureType::Home) {
         EXPECT_EQ(feature.homeStyle, 2);
         home = &feature;
-      } else if (feature.type == PlanFeatureType::Wo) {
-        EXPECT_TRUE(home != nullptr && home->index == feature.index) << "a station without its home";
+      } else if (feature.type == occupant) {
+        EXPECT_TRUE(home != nullptr && home->index == feature.index) << "an occupant without its home";
+        if (occupant == PlanFeatureType::Npc) {
+          EXPECT_EQ(feature.mobType, 32);
+        }
         byIndex[feature.index] = {feature.recipeList, situation.regionIndex, situation.type};
       }
     }
@@ -73,6 +77,9 @@ std::vector<Placed> AddedStations(GamePlanner& planner) {
   EXPECT_EQ(planner.mNextFeatureIndex, next);
   return placed;
 }
+
+std::vector<Placed> AddedStations(GamePlanner& planner) { return AddedOccupants(planner, PlanFeatureType::Wo); }
+std::vector<Placed> AddedMerchants(GamePlanner& planner) { return AddedOccupants(planner, PlanFeatureType::Npc); }
 
 int CountList(const std::vector<Placed>& placed, RecipeListType list) {
   return static_cast<int>(std::count_if(placed.begin(), placed.end(), [list](const Placed& p) { return p.list == list; }));
@@ -317,6 +324,149 @@ TEST(PlannerStations, AMissingRegionTypeIsSkippedAndAMissingSituationFails) {
     EXPECT_THROW(f.planner.addCraftingStations(), GameError);
     EXPECT_TRUE(log.contains("Check failed: (sit_it != sits.end()): "));
   }
+}
+
+// The seven merchants of every game, in the order they are placed.
+const std::vector<RecipeListType> kFixedMerchants = {RL_CARPENTER, RL_STONEMASON, RL_CLOAK_MAKER, RL_TRADER,
+                                                     RL_MASK_MAKER, RL_HAT_MAKER, RL_FRUIT_SELLER};
+
+// Over many seeds: the candidates by character, trees and what the plan
+// already has, where each merchant goes, and one draw per merchant but the
+// trader.
+TEST(PlannerMerchants, CandidatesFollowTheCharacterTheTreesAndThePlan) {
+  struct Case {
+    const char* what;
+    int character;
+    int treeRegions;       // forests with ordinary trees
+    bool plannedTrader;    // the plan has a trader already
+    bool hasTown;
+    std::set<int> salt;    // salt seller counts seen
+    std::set<int> wood;    // wood seller counts seen
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, false, true, {0, 1}, {1, 2}},
+      {"one tree region still wants wood", 0, 1, false, true, {0, 1}, {1, 2}},
+      {"two tree regions", 0, 2, false, true, {0, 1}, {0, 1}},
+      {"character 260", 260, 2, false, true, {1, 2}, {0, 1}},
+      {"character 261", 261, 2, false, true, {1, 2}, {0, 1}},
+      {"a trader planned", 0, 2, true, true, {0, 1}, {0, 1}},
+      {"no town", 0, 2, false, false, {0, 1}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    std::set<int> salt;
+    std::set<int> wood;
+    std::set<bool> onMountain;
+    for (std::uint32_t number = 1; number <= 100; ++number) {
+      std::vector<RegionType> types = {RegionType::GenericStart, RegionType::Mountain, RegionType::Mountain};
+      if (c.hasTown) types.push_back(RegionType::Town);
+      for (int k = 0; k < c.treeRegions; ++k) types.push_back(RegionType::ForestNew);
+      PlanFixture f(types, PlannerSeed(number, GameMode::Test, c.character));
+      FurnishForWorkshops(f);
+      for (const Region& region : f.planner.mRegions) {
+        if (region.type == RegionType::ForestNew) f.add(region.i, {PlanFeature(PlanFeatureType::Trees)}, ST_FOREST_SURFACE);
+      }
+      if (c.plannedTrader) f.add(0, {NpcSelling(RL_TRADER)});
+      const int town = c.hasTown ? 3 : -1;
+
+      const Random before = f.planner.mRandom;
+      f.planner.addMerchants();
+      const std::vector<Placed> placed = AddedMerchants(f.planner);
+
+      std::vector<RecipeListType> fixed;
+      for (std::size_t k = 0; k < std::min<std::size_t>(placed.size(), 7); ++k) fixed.push_back(placed[k].list);
+      std::vector<RecipeListType> expectedFixed = kFixedMerchants;
+      if (c.plannedTrader) std::erase(expectedFixed, RL_TRADER);
+      fixed.resize(expectedFixed.size());
+      EXPECT_EQ(fixed, expectedFixed) << c.what;
+      salt.insert(CountList(placed, RL_SALT_SELLER));
+      wood.insert(CountList(placed, RL_WOOD_SELLER));
+
+      int traders = 0;
+      for (const Placed& p : placed) {
+        // The first mountain or the town, never the second mountain.
+        EXPECT_TRUE(p.region == 1 || p.region == town) << c.what;
+        EXPECT_EQ(p.situation, p.region == 1 ? ST_MOUNTAIN_LOWER : ST_STANDARD) << c.what;
+        if (p.list == RL_TRADER) {
+          ++traders;
+          if (c.hasTown) {
+            EXPECT_EQ(p.region, town) << c.what;
+          }
+        } else if (c.hasTown) {
+          onMountain.insert(p.region == 1);
+        }
+      }
+      // The budget, the six rare sellers, then one per merchant but the trader.
+      EXPECT_EQ(StepsBetween(before, f.planner.mRandom), 1 + 6 + static_cast<int>(placed.size()) - traders)
+          << c.what << " seed " << number;
+    }
+    EXPECT_EQ(salt, c.salt) << c.what;
+    EXPECT_EQ(wood, c.wood) << c.what;
+    if (c.hasTown) {
+      EXPECT_EQ(onMountain, (std::set<bool>{false, true})) << c.what;
+    }
+  }
+}
+
+TEST(PlannerMerchants, TheFreeConnectorTakesTheFirstTwoOnABudget) {
+  struct Case {
+    const char* what;
+    std::vector<PlanFeature> inConnector;  // besides its doors
+    bool respite;
+    bool taken;  // the connector takes merchants in some games
+  };
+  PlanFeature removedOre(PlanFeatureType::Ore);
+  removedOre.removed = true;
+  const Case cases[] = {
+      {"a free connector", {}, false, true},
+      {"a connector holding an ore", {PlanFeature(PlanFeatureType::Ore)}, false, false},
+      {"a connector holding a removed ore", {removedOre}, false, false},
+      {"the respite connector", {}, true, false},
+  };
+  for (const Case& c : cases) {
+    std::set<bool> seen;
+    for (std::uint32_t number = 1; number <= 40; ++number) {
+      PlanFixture f({RegionType::GenericStart, RegionType::Town, RegionType::Mountain, RegionType::ConnectorSurface},
+                    PlannerSeed(number));
+      FurnishForWorkshops(f);
+      f.add(3, c.inConnector, ST_CONNECTOR_CENTER);
+      if (c.respite) f.planner.mRespiteRegions.insert(3);
+      const Random before = f.planner.mRandom;
+      f.planner.addMerchants();
+      const std::vector<Placed> placed = AddedMerchants(f.planner);
+      const bool toConnector = placed[0].region == 3;
+      seen.insert(toConnector);
+      for (std::size_t k = 0; k < placed.size(); ++k) {
+        EXPECT_EQ(placed[k].region == 3, toConnector && k < 2) << c.what << " seed " << number;
+        if (placed[k].region == 3) {
+          EXPECT_EQ(placed[k].situation, ST_CONNECTOR_CENTER);
+        }
+      }
+      // The budget is drawn whether or not there is a connector.
+      Random expected = before;
+      const bool budgetZero = expected.uniform() < 0.5;
+      if (c.taken) {
+        EXPECT_EQ(toConnector, budgetZero) << c.what << " seed " << number;
+      }
+    }
+    EXPECT_EQ(seen.size(), c.taken ? 2u : 1u) << c.what;
+  }
+}
+
+TEST(PlannerMerchants, AMissingMountainSkipsWithAWarning) {
+  LogCapture log;
+  PlanFixture f({RegionType::GenericStart, RegionType::Town}, PlannerSeed(6));
+  FurnishForWorkshops(f);
+  f.planner.addMerchants();
+  // The trader always finds the town; the others drawn to the mountain are
+  // skipped.
+  const std::vector<Placed> placed = AddedMerchants(f.planner);
+  EXPECT_EQ(CountList(placed, RL_TRADER), 1);
+  const int skipped = log.count("No region of type RT_MOUNTAIN for merchant ");
+  // Seven fixed merchants and the wood seller (no trees), at least.
+  EXPECT_GE(static_cast<int>(placed.size()) + skipped, 8);
+  EXPECT_GT(skipped, 0);
+  EXPECT_TRUE(log.contains("No region of type RT_MOUNTAIN for merchant RL_STONEMASON, skipped.") ||
+              log.contains("No region of type RT_MOUNTAIN for merchant RL_CARPENTER, skipped."));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ void GamePlanner::chooseStartRegion() {}
 void GamePlanner::addAdditionalConnectors() {}
 void GamePlanner::copySituationTagsToRegions() {}
 void GamePlanner::simplifyRegions() {}
-void GamePlanner::addMerchants() {}
 void GamePlanner::mergeOreFeatures() {}
 void GamePlanner::addDefaultOres() {}
 void GamePlanner::addStoneSlugs() {}

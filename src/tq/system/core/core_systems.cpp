@@ -142,7 +142,7 @@
 //     applyPlanToRegions are built; removeOptionalRegions, addCastleComplex,
 //     addForestRuins, addPlayerRespite, addVolcano, addCharacterStartCave,
 //     chooseStartRegion, addAdditionalConnectors, copySituationTagsToRegions,
-//     simplifyRegions, addMerchants, mergeOreFeatures,
+//     simplifyRegions, mergeOreFeatures,
 //     addDefaultOres, addStoneSlugs, addTrees, resolveRegionTypes,
 //     addLockedDoorsAndKeys, addRegionTemplates, chooseDoorObjects,
 //     addMoonstones, addGoalObjects, assignMoonTypes, assignRegionAttributes,
