@@ -16,10 +16,6 @@ void GamePlanner::chooseStartRegion() {}
 void GamePlanner::addAdditionalConnectors() {}
 void GamePlanner::copySituationTagsToRegions() {}
 void GamePlanner::simplifyRegions() {}
-void GamePlanner::mergeOreFeatures() {}
-void GamePlanner::addDefaultOres() {}
-void GamePlanner::addStoneSlugs() {}
-void GamePlanner::addTrees() {}
 void GamePlanner::resolveRegionTypes() {}
 void GamePlanner::addLockedDoorsAndKeys() {}
 void GamePlanner::addRegionTemplates() {}
