@@ -35,7 +35,8 @@ GamePlan TwoRegionPlan(RegionType first, RegionType second) {
   inFirst.regionIndex = 0;
   inFirst.index = 0;
   inFirst.features.push_back(DoorTo(1, 0));
-  Situation inSecond(ST_STANDARD);
+  // Workshops on a mountain go into its lower situation.
+  Situation inSecond(second == RegionType::Mountain ? ST_MOUNTAIN_LOWER : ST_STANDARD);
   inSecond.regionIndex = 1;
   inSecond.index = 1;
   inSecond.features.push_back(DoorTo(0, 0));
@@ -116,8 +117,12 @@ TEST(GamePlanner, EveryFeatureNamingTheIronForgeIsMadeSmall) {
   situation.removed = true;  // removed ones too
   RegionPlan region;
   region.type = RegionType::Town;
+  // The town's live situation, where the workshops go.
+  Situation square(ST_STANDARD);
+  square.regionIndex = 0;
+  square.index = 1;
   SetPlanDataSourceForTests([&](std::string_view) -> PlanBuilder {
-    return [=] { return GamePlan("forge", {region, region}, {situation}, PlanGraph()); };
+    return [=] { return GamePlan("forge", {region, region}, {situation, square}, PlanGraph()); };
   });
   GamePlanner planner(PlannerSeed(3, GameMode::Beta, 100));
   planner.plan();

@@ -69,8 +69,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x46065488a3faead8ull},
-      {7, 100, 0xc3c8300e7a43b790ull},
+      {1234, 32, 0xadad3eb4f5f52edaull},
+      {7, 100, 0x8c15917d768f48b7ull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));

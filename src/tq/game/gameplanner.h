@@ -161,6 +161,25 @@ class GamePlanner {
   // The human characters, for whom the passes draw fewer and weaker enemies.
   bool isGentleCharacter() const;
 
+  // ---- stations, merchants, ores and trees ----
+  // Features other than doors (ore features) in the region's live
+  // situations; removed features count too.
+  int countNonDoorFeatures(const Region& region) const;
+  int countOreFeatures(const Region& region) const;
+  // The first surface connector that holds nothing but doors and is not a
+  // respite, where the first stations and merchants may go; -1 for none.
+  int freeConnectorSurface() const;
+  // The i of the first region of the type; -1 for none.
+  int firstRegionOfType(RegionType type) const;
+  // The regions whose first trees feature is of ordinary trees (kind 0).
+  int ordinaryTreeRegions();
+  // Gives the occupant (a station or a merchant) a stone workshop in the
+  // first region of the chosen region's type: both go into its central
+  // situation (town standard, mountain lower, connector centre) under a
+  // fresh feature index. what names the occupant when it has to be skipped
+  // because the plan lacks a region of the type (regionIndex -1).
+  void addWorkshop(int regionIndex, RegionType chosenType, PlanFeature occupant, const std::string& what);
+
   GameSeed mSeed;
   Random mRandom;
   GamePlan mPlan;

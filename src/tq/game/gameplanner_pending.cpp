@@ -16,15 +16,7 @@ void GamePlanner::chooseStartRegion() {}
 void GamePlanner::addAdditionalConnectors() {}
 void GamePlanner::copySituationTagsToRegions() {}
 void GamePlanner::simplifyRegions() {}
-void GamePlanner::addCraftingStations() {}
-void GamePlanner::addMerchants() {}
-void GamePlanner::mergeOreFeatures() {}
-void GamePlanner::addDefaultOres() {}
-void GamePlanner::addStoneSlugs() {}
-void GamePlanner::addTrees() {}
-void GamePlanner::resolveRegionTypes() {}
 void GamePlanner::addLockedDoorsAndKeys() {}
-void GamePlanner::addRegionTemplates() {}
 void GamePlanner::chooseDoorObjects() {}
 void GamePlanner::addMoonstones() {}
 void GamePlanner::addGoalObjects() {}
