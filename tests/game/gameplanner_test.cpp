@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -85,13 +86,22 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
   }
   ASSERT_GT(lockedInPlan, 0);
 
+  // The only lock left is the castle's gate, which its pass adds (locked on
+  // both sides, the key on the antechamber's).
   int doors = 0;
+  int locked = 0;
   int smallForges = 0;
   for (const Region& region : game.regions) {
+    const bool castle =
+        std::find(region.stringList.begin(), region.stringList.end(), "castle") != region.stringList.end();
     for (const RegionDoor& door : region.doors) {
       ++doors;
-      EXPECT_FALSE(door.locked) << region.i;
-      EXPECT_EQ(door.key, ResourceID{}) << region.i;
+      if (door.locked) {
+        ++locked;
+        EXPECT_TRUE(castle) << region.i;
+      } else {
+        EXPECT_EQ(door.key, ResourceID{}) << region.i;
+      }
     }
     for (const RegionWO& wo : region.wos) {
       EXPECT_NE(wo.wo, GetResourceID("wo/forge_iron")) << region.i;
@@ -99,6 +109,7 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
     }
   }
   EXPECT_GT(doors, 40);
+  EXPECT_EQ(locked, 2);
   EXPECT_EQ(smallForges, 1);
 }
 

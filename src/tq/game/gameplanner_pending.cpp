@@ -7,10 +7,6 @@
 namespace tq {
 
 void GamePlanner::removeOptionalRegions() {}
-void GamePlanner::addCastleComplex() {}
-void GamePlanner::addForestRuins() {}
-void GamePlanner::addPlayerRespite() {}
-void GamePlanner::addVolcano() {}
 void GamePlanner::addCharacterStartCave() {}
 void GamePlanner::chooseStartRegion() {}
 void GamePlanner::addAdditionalConnectors() {}

@@ -138,9 +138,9 @@
 //     warning, which leaves every game the test plan (tests give entries
 //     data through SetPlanDataSourceForTests).
 //   - the planner's passes (game/gameplanner_pending.cpp): of the pass order
-//     only createRegions, verifyDoors, reduceAdvancedSmiths and
-//     applyPlanToRegions are built; removeOptionalRegions, addCastleComplex,
-//     addForestRuins, addPlayerRespite, addVolcano, addCharacterStartCave,
+//     only createRegions, verifyDoors, reduceAdvancedSmiths, addCastleComplex,
+//     addForestRuins, addPlayerRespite, addVolcano and applyPlanToRegions
+//     are built; removeOptionalRegions, addCharacterStartCave,
 //     chooseStartRegion, addAdditionalConnectors, copySituationTagsToRegions,
 //     simplifyRegions, addCraftingStations, addMerchants, mergeOreFeatures,
 //     addDefaultOres, addStoneSlugs, addTrees, resolveRegionTypes,
