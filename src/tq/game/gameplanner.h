@@ -181,6 +181,11 @@ class GamePlanner {
   PlanFeature* doorTowards(int regionIndex, int otherIndex);
   // A door feature leading to that door of the region, of the object's look.
   static PlanFeature doorFeature(int toRegion, int toRegionDoor, RegionPosition position, const char* wo);
+  // The underground classes of connectors: tunnels (caves, coves, tunnel
+  // connectors and cave-kind custom caves) and corridors (built dungeons,
+  // corridor connectors and the other custom caves).
+  static bool isTunnelRegion(const Region& region);
+  static bool isCorridorRegion(const Region& region);
 
   GameSeed mSeed;
   Random mRandom;

@@ -6,9 +6,6 @@
 
 namespace tq {
 
-void GamePlanner::removeOptionalRegions() {}
-void GamePlanner::addCharacterStartCave() {}
-void GamePlanner::chooseStartRegion() {}
 void GamePlanner::addAdditionalConnectors() {}
 void GamePlanner::copySituationTagsToRegions() {}
 void GamePlanner::simplifyRegions() {}

@@ -138,10 +138,11 @@
 //     warning, which leaves every game the test plan (tests give entries
 //     data through SetPlanDataSourceForTests).
 //   - the planner's passes (game/gameplanner_pending.cpp): of the pass order
-//     only createRegions, verifyDoors, reduceAdvancedSmiths, addCastleComplex,
-//     addForestRuins, addPlayerRespite, addVolcano and applyPlanToRegions
-//     are built; removeOptionalRegions, addCharacterStartCave,
-//     chooseStartRegion, addAdditionalConnectors, copySituationTagsToRegions,
+//     only createRegions, verifyDoors, reduceAdvancedSmiths,
+//     removeOptionalRegions, addCastleComplex, addForestRuins,
+//     addPlayerRespite, addVolcano, addCharacterStartCave, chooseStartRegion
+//     and applyPlanToRegions are built; addAdditionalConnectors,
+//     copySituationTagsToRegions,
 //     simplifyRegions, addCraftingStations, addMerchants, mergeOreFeatures,
 //     addDefaultOres, addStoneSlugs, addTrees, resolveRegionTypes,
 //     addLockedDoorsAndKeys, addRegionTemplates, chooseDoorObjects,
@@ -152,7 +153,8 @@
 //     addExplorationRewards, dropEmptyChests, addInfestations and
 //     assignMobSpawnSets change nothing and draw nothing: a planned game's
 //     regions keep their plan types, default attributes and empty names,
-//     its doors stay unlocked and it has no moonstones, spawn sets or loot;
+//     its doors stay unlocked but for the castle gate and it has no
+//     moonstones, spawn sets or loot;
 //     tq::PlanFreeplay (nameRegions, chooseRegionScenery, addStoryNPCs,
 //     assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
