@@ -48,7 +48,7 @@ TEST_F(PlannerWithPlanData, TheStartIsTheFirstGenericStartElseRegionZero) {
     RegionType first, second;
     int start;
   };
-  for (const Case& c : {Case{RegionType::Town, RegionType::ConnectorTunnel, 0},
+  for (const Case& c : {Case{RegionType::Town, RegionType::SubHive, 0},
                         Case{RegionType::Town, RegionType::GenericStart, 1},
                         Case{RegionType::GenericStart, RegionType::GenericStart, 0}}) {
     everyPlanIs(TwoRegionPlan(c.first, c.second));

@@ -6,9 +6,6 @@
 
 namespace tq {
 
-void GamePlanner::addAdditionalConnectors() {}
-void GamePlanner::copySituationTagsToRegions() {}
-void GamePlanner::simplifyRegions() {}
 void GamePlanner::addCraftingStations() {}
 void GamePlanner::addMerchants() {}
 void GamePlanner::mergeOreFeatures() {}

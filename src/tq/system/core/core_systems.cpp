@@ -140,10 +140,10 @@
 //   - the planner's passes (game/gameplanner_pending.cpp): of the pass order
 //     only createRegions, verifyDoors, reduceAdvancedSmiths,
 //     removeOptionalRegions, addCastleComplex, addForestRuins,
-//     addPlayerRespite, addVolcano, addCharacterStartCave, chooseStartRegion
-//     and applyPlanToRegions are built; addAdditionalConnectors,
-//     copySituationTagsToRegions,
-//     simplifyRegions, addCraftingStations, addMerchants, mergeOreFeatures,
+//     addPlayerRespite, addVolcano, addCharacterStartCave, chooseStartRegion,
+//     addAdditionalConnectors, copySituationTagsToRegions, simplifyRegions
+//     and applyPlanToRegions are built; addCraftingStations, addMerchants,
+//     mergeOreFeatures,
 //     addDefaultOres, addStoneSlugs, addTrees, resolveRegionTypes,
 //     addLockedDoorsAndKeys, addRegionTemplates, chooseDoorObjects,
 //     addMoonstones, addGoalObjects, assignMoonTypes, assignRegionAttributes,
