@@ -48,7 +48,7 @@ class PlannedGames : public CoreTest {
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 25u);
+  ASSERT_EQ(first.size(), 50u);
   EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
   EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
 
@@ -69,8 +69,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x46065488a3faead8ull},
-      {7, 100, 0xc3c8300e7a43b790ull},
+      {1234, 32, 0xf5f0ed8d38b7acd0ull},
+      {7, 100, 0xf66abe9b9d4df6c4ull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));
