@@ -152,9 +152,10 @@
 //     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
 //     addExplorationRewards, dropEmptyChests, addInfestations and
 //     assignMobSpawnSets change nothing and draw nothing: a planned game's
-//     regions keep their plan types, default attributes and empty names,
-//     its doors stay unlocked but for the castle gate and it has no
-//     moonstones, spawn sets or loot;
+//     regions keep their default attributes and (the respite's aside) empty
+//     names, generic caves and starts stay as they are, its doors stay
+//     unlocked but for the castle gate and it has no moonstones placed,
+//     spawn sets or loot;
 //     tq::PlanFreeplay (nameRegions, chooseRegionScenery, addStoryNPCs,
 //     assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
