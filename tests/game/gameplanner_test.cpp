@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,7 +49,7 @@ TEST_F(PlannerWithPlanData, TheStartIsTheFirstGenericStartElseRegionZero) {
     RegionType first, second;
     int start;
   };
-  for (const Case& c : {Case{RegionType::Town, RegionType::ConnectorTunnel, 0},
+  for (const Case& c : {Case{RegionType::Town, RegionType::SubHive, 0},
                         Case{RegionType::Town, RegionType::GenericStart, 1},
                         Case{RegionType::GenericStart, RegionType::GenericStart, 0}}) {
     everyPlanIs(TwoRegionPlan(c.first, c.second));
@@ -86,13 +87,22 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
   }
   ASSERT_GT(lockedInPlan, 0);
 
+  // The only lock left is the castle's gate, which its pass adds (locked on
+  // both sides, the key on the antechamber's).
   int doors = 0;
+  int locked = 0;
   int smallForges = 0;
   for (const Region& region : game.regions) {
+    const bool castle =
+        std::find(region.stringList.begin(), region.stringList.end(), "castle") != region.stringList.end();
     for (const RegionDoor& door : region.doors) {
       ++doors;
-      EXPECT_FALSE(door.locked) << region.i;
-      EXPECT_EQ(door.key, ResourceID{}) << region.i;
+      if (door.locked) {
+        ++locked;
+        EXPECT_TRUE(castle) << region.i;
+      } else {
+        EXPECT_EQ(door.key, ResourceID{}) << region.i;
+      }
     }
     for (const RegionWO& wo : region.wos) {
       EXPECT_NE(wo.wo, GetResourceID("wo/forge_iron")) << region.i;
@@ -100,6 +110,7 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
     }
   }
   EXPECT_GT(doors, 40);
+  EXPECT_EQ(locked, 2);
   EXPECT_EQ(smallForges, 1);
 }
 

@@ -48,7 +48,7 @@ class PlannedGames : public CoreTest {
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 25u);
+  ASSERT_EQ(first.size(), 50u);
   EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
   EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
 

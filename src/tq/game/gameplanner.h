@@ -180,6 +180,32 @@ class GamePlanner {
   // because the plan lacks a region of the type (regionIndex -1).
   void addWorkshop(int regionIndex, RegionType chosenType, PlanFeature occupant, const std::string& what);
 
+  // ---- structures, pruning, start region and connectors ----
+  // A knight of the ruling king.
+  RegionNPC makeCastleKnight();
+  // A new region of the type at the end of the list; draws its seed.
+  Region& appendRegion(RegionType type);
+  // A new situation of the region at the end of the plan, numbered by the
+  // plan's situation count.
+  Situation& appendSituation(int regionIndex, SituationType type);
+  struct ConnectorSituations {
+    Situation* left;
+    Situation* centre;
+    Situation* right;
+  };
+  // The left, centre and right situations of a new connector, in this order.
+  ConnectorSituations appendConnectorSituations(int regionIndex);
+  // The first live door of the region that leads into the other; null for
+  // none.
+  PlanFeature* doorTowards(int regionIndex, int otherIndex);
+  // A door feature leading to that door of the region, of the object's look.
+  static PlanFeature doorFeature(int toRegion, int toRegionDoor, RegionPosition position, const char* wo);
+  // The underground classes of connectors: tunnels (caves, coves, tunnel
+  // connectors and cave-kind custom caves) and corridors (built dungeons,
+  // corridor connectors and the other custom caves).
+  static bool isTunnelRegion(const Region& region);
+  static bool isCorridorRegion(const Region& region);
+
   GameSeed mSeed;
   Random mRandom;
   GamePlan mPlan;

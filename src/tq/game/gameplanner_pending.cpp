@@ -6,16 +6,6 @@
 
 namespace tq {
 
-void GamePlanner::removeOptionalRegions() {}
-void GamePlanner::addCastleComplex() {}
-void GamePlanner::addForestRuins() {}
-void GamePlanner::addPlayerRespite() {}
-void GamePlanner::addVolcano() {}
-void GamePlanner::addCharacterStartCave() {}
-void GamePlanner::chooseStartRegion() {}
-void GamePlanner::addAdditionalConnectors() {}
-void GamePlanner::copySituationTagsToRegions() {}
-void GamePlanner::simplifyRegions() {}
 void GamePlanner::addLockedDoorsAndKeys() {}
 void GamePlanner::chooseDoorObjects() {}
 void GamePlanner::addMoonstones() {}
