@@ -75,7 +75,7 @@ TEST_F(PlannerWithPlanData, RegionsGetTheirIndexTypeAndADrawnSeed) {
   EXPECT_EQ(game.regions[1].type, RegionType::Mountain);
 }
 
-TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
+TEST(GamePlanner, ThePlansOwnLocksAndTheLargeIronForgeNeverReachTheRegions) {
   LogCapture log;
   const PlannedGame game = PlanGame(PlannerSeed(5));
   const GamePlan source = BuildTestPlan();
@@ -90,8 +90,11 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
   for (const Region& region : game.regions) {
     for (const RegionDoor& door : region.doors) {
       ++doors;
-      EXPECT_FALSE(door.locked) << region.i;
-      EXPECT_EQ(door.key, ResourceID{}) << region.i;
+      // Locks come from the key pass alone, with keys of its own.
+      EXPECT_NE(door.key, GetResourceID("item/key_iron")) << region.i;
+      if (!door.locked) {
+        EXPECT_EQ(door.key, ResourceID{}) << region.i;
+      }
     }
     for (const RegionWO& wo : region.wos) {
       EXPECT_NE(wo.wo, GetResourceID("wo/forge_iron")) << region.i;

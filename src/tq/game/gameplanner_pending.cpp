@@ -23,7 +23,6 @@ void GamePlanner::addDefaultOres() {}
 void GamePlanner::addStoneSlugs() {}
 void GamePlanner::addTrees() {}
 void GamePlanner::resolveRegionTypes() {}
-void GamePlanner::addLockedDoorsAndKeys() {}
 void GamePlanner::addRegionTemplates() {}
 void GamePlanner::chooseDoorObjects() {}
 void GamePlanner::addMoonstones() {}
