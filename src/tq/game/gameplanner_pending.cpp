@@ -24,9 +24,6 @@ void GamePlanner::addStoneSlugs() {}
 void GamePlanner::addTrees() {}
 void GamePlanner::resolveRegionTypes() {}
 void GamePlanner::addRegionTemplates() {}
-void GamePlanner::chooseDoorObjects() {}
-void GamePlanner::addMoonstones() {}
-void GamePlanner::addGoalObjects() {}
 void GamePlanner::assignMoonTypes() {}
 void GamePlanner::assignRegionAttributes() {}
 void GamePlanner::consolidateHomes() {}
