@@ -119,8 +119,14 @@ TEST(GamePlanner, EveryFeatureNamingTheIronForgeIsMadeSmall) {
   situation.removed = true;  // removed ones too
   RegionPlan region;
   region.type = RegionType::Town;
+  // Every region needs a live situation of its own.
+  std::vector<Situation> situations = {situation, Situation(ST_STANDARD), Situation(ST_STANDARD)};
+  for (int k = 1; k <= 2; ++k) {
+    situations[static_cast<std::size_t>(k)].regionIndex = k - 1;
+    situations[static_cast<std::size_t>(k)].index = k;
+  }
   SetPlanDataSourceForTests([&](std::string_view) -> PlanBuilder {
-    return [=] { return GamePlan("forge", {region, region}, {situation}, PlanGraph()); };
+    return [=] { return GamePlan("forge", {region, region}, situations, PlanGraph()); };
   });
   GamePlanner planner(PlannerSeed(3, GameMode::Beta, 100));
   planner.plan();
