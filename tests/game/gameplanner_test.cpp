@@ -39,6 +39,9 @@ GamePlan TwoRegionPlan(RegionType first, RegionType second) {
   inSecond.regionIndex = 1;
   inSecond.index = 1;
   inSecond.features.push_back(DoorTo(0, 0));
+  // A tunnel's doors stand at its sides; no other kind minds.
+  inFirst.features.back().door.position = RegionPosition::TunnelLeft;
+  inSecond.features.back().door.position = RegionPosition::TunnelLeft;
   return GamePlan("two", {a, b}, {inFirst, inSecond}, PlanGraph());
 }
 

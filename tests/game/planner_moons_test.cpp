@@ -209,14 +209,14 @@ std::set<Value> Seen(const std::vector<RegionAttributes>& draws, Value (*field)(
   return seen;
 }
 
-bool Snowing(const RegionAttributes& a) { return a.snowing; }
-bool Raining(const RegionAttributes& a) { return a.raining; }
-int Variant(const RegionAttributes& a) { return a.variant; }
-int BlockA(const RegionAttributes& a) { return a.blockA; }
-double HiveScale(const RegionAttributes& a) { return a.hiveScale; }
-int StyleD(const RegionAttributes& a) { return a.styleD; }
+bool SnowingOf(const RegionAttributes& a) { return a.snowing; }
+bool RainingOf(const RegionAttributes& a) { return a.raining; }
+int VariantOf(const RegionAttributes& a) { return a.variant; }
+int BlockAOf(const RegionAttributes& a) { return a.blockA; }
+double HiveScaleOf(const RegionAttributes& a) { return a.hiveScale; }
+int StyleDOf(const RegionAttributes& a) { return a.styleD; }
 
-PlanFeature Entrance() {
+PlanFeature EntranceDoor() {
   PlanFeature door = DoorTo(1, 0);
   door.door.position = RegionPosition::Entrance;
   return door;
@@ -250,14 +250,14 @@ TEST(RegionAttributes, TheMoonHasTheLastWordOnTheWeather) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<RegionAttributes> draws = Draws(c.run);
-    EXPECT_EQ(Seen(draws, Snowing), c.snowing);
-    EXPECT_EQ(Seen(draws, Raining), c.raining);
+    EXPECT_EQ(Seen(draws, SnowingOf), c.snowing);
+    EXPECT_EQ(Seen(draws, RainingOf), c.raining);
   }
-  EXPECT_EQ(Seen(Draws({RT::Town}), Variant), (std::set<int>{33, 34, 35, 36, 37}));
-  EXPECT_EQ(Seen(Draws({RT::ForestNew}), Variant), (std::set<int>{0, 64, 65, 66}));
-  EXPECT_EQ(Seen(Draws({RT::ConnectorSurface}), Variant), (std::set<int>{0, 64, 65, 66}));
-  EXPECT_EQ(Seen(Draws({RT::ForestNew, kIceMoon}), BlockA), std::set<int>{212});
-  EXPECT_EQ(Seen(Draws({RT::ForestNew, kPaleMoon}), BlockA), (std::set<int>{96, 214}));
+  EXPECT_EQ(Seen(Draws({RT::Town}), VariantOf), (std::set<int>{33, 34, 35, 36, 37}));
+  EXPECT_EQ(Seen(Draws({RT::ForestNew}), VariantOf), (std::set<int>{0, 64, 65, 66}));
+  EXPECT_EQ(Seen(Draws({RT::ConnectorSurface}), VariantOf), (std::set<int>{0, 64, 65, 66}));
+  EXPECT_EQ(Seen(Draws({RT::ForestNew, kIceMoon}), BlockAOf), std::set<int>{212});
+  EXPECT_EQ(Seen(Draws({RT::ForestNew, kPaleMoon}), BlockAOf), (std::set<int>{96, 214}));
 }
 
 TEST(RegionAttributes, UnderTheWaterMoonAllButTheSafePlacesMayFlood) {
@@ -311,10 +311,10 @@ TEST(RegionAttributes, HivesScaleByTheirEntrances) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AttributeRun run{RT::SubHive};
-    run.features.assign(static_cast<std::size_t>(c.entrances), Entrance());
+    run.features.assign(static_cast<std::size_t>(c.entrances), EntranceDoor());
     run.features.push_back(DoorTo(1, 0));  // not an entrance
     if (c.goal) run.prepare = [](GamePlanner& p) { p.mGoalRegions.insert(0); };
-    EXPECT_EQ(Seen(Draws(run), HiveScale), c.scales);
+    EXPECT_EQ(Seen(Draws(run), HiveScaleOf), c.scales);
 
     PlanFixture f({RT::SubHive});
     f.add(0, run.features);
@@ -363,13 +363,13 @@ TEST(RegionAttributes, TunnelsFloodDeepOnlyWhereNobodyLives) {
   // Tunnels with nothing in them are narrow and plain; volcano tunnels are
   // of volcanic rock.
   const std::vector<RegionAttributes> idle = Draws({RT::ConnectorTunnel});
-  EXPECT_EQ(Seen(idle, StyleD), (std::set<int>{0, 1}));  // 1 only when flooded deep
+  EXPECT_EQ(Seen(idle, StyleDOf), (std::set<int>{0, 1}));  // 1 only when flooded deep
   for (const RegionAttributes& a : idle) {
     if (a.styleD == 0) {
       EXPECT_TRUE(a.sizeA == 6 || a.sizeA == 8) << a.sizeA;
     }
   }
-  EXPECT_EQ(Seen(Draws({RT::ConnectorTunnel, 0, {DoorTo(1, 0)}}), StyleD), (std::set<int>{1, 2}));
+  EXPECT_EQ(Seen(Draws({RT::ConnectorTunnel, 0, {DoorTo(1, 0)}}), StyleDOf), (std::set<int>{1, 2}));
   for (const RegionAttributes& a :
        Draws({RT::ConnectorTunnel, 0, {}, [](GamePlanner& p) { p.mVolcanoRegions.insert(0); }}, 20)) {
     EXPECT_EQ(a.blockE, 245);
@@ -393,7 +393,7 @@ TEST(RegionAttributes, StylesByKindAndWhatTheRegionHolds) {
     AttributeRun run;
     std::set<int> styleA, styleB;
   };
-  std::vector<PlanFeature> many(4, Entrance());
+  std::vector<PlanFeature> many(4, EntranceDoor());
   const Case cases[] = {
       {"bare ruins", {RT::SubRuins}, {0}, {0, 1, 2}},
       {"ruins with many entrances", {RT::SubRuins, 0, many}, {0}, {1, 2}},
@@ -428,8 +428,8 @@ TEST(RegionAttributes, StylesByKindAndWhatTheRegionHolds) {
   }
   // Connector surfaces with trees or homes keep a settled style.
   PlanFeature trees(PlanFeatureType::Trees);
-  EXPECT_EQ(Seen(Draws({RT::ConnectorSurface, 0, {trees}}, 300), StyleD), (std::set<int>{1, 2}));
-  EXPECT_EQ(Seen(Draws({RT::ConnectorSurface}, 300), StyleD), (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(Seen(Draws({RT::ConnectorSurface, 0, {trees}}, 300), StyleDOf), (std::set<int>{1, 2}));
+  EXPECT_EQ(Seen(Draws({RT::ConnectorSurface}, 300), StyleDOf), (std::set<int>{0, 1, 2}));
 }
 
 TEST(RegionAttributes, CustomSurfacesTakeTheWeatherOfTheirKind) {
@@ -450,8 +450,8 @@ TEST(RegionAttributes, CustomSurfacesTakeTheWeatherOfTheirKind) {
                              p.regionAtIndex(0).attributes.customRegionType = c.custom;
                            }};
     const std::vector<RegionAttributes> draws = Draws(run);
-    EXPECT_EQ(Seen(draws, Snowing), c.snowing);
-    EXPECT_EQ(Seen(draws, Raining), c.raining);
+    EXPECT_EQ(Seen(draws, SnowingOf), c.snowing);
+    EXPECT_EQ(Seen(draws, RainingOf), c.raining);
   }
 }
 

@@ -24,8 +24,6 @@ void GamePlanner::addStoneSlugs() {}
 void GamePlanner::addTrees() {}
 void GamePlanner::resolveRegionTypes() {}
 void GamePlanner::addRegionTemplates() {}
-void GamePlanner::consolidateHomes() {}
-void GamePlanner::addHomesAndDoorFeatures() {}
 void GamePlanner::mergeRegionOres() {}
 void GamePlanner::nameRegions() {}
 void GamePlanner::chooseRegionScenery() {}

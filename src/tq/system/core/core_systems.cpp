@@ -140,20 +140,20 @@
 //   - the planner's passes (game/gameplanner_pending.cpp): of the pass order
 //     only createRegions, verifyDoors, reduceAdvancedSmiths,
 //     addLockedDoorsAndKeys, chooseDoorObjects, addMoonstones, addGoalObjects,
-//     assignMoonTypes, assignRegionAttributes and applyPlanToRegions are built;
+//     assignMoonTypes, assignRegionAttributes, consolidateHomes,
+//     addHomesAndDoorFeatures and applyPlanToRegions are built;
 //     removeOptionalRegions, addCastleComplex, addForestRuins,
 //     addPlayerRespite, addVolcano, addCharacterStartCave, chooseStartRegion,
 //     addAdditionalConnectors, copySituationTagsToRegions, simplifyRegions,
 //     addCraftingStations, addMerchants, mergeOreFeatures, addDefaultOres,
 //     addStoneSlugs, addTrees, resolveRegionTypes, addRegionTemplates,
-//     consolidateHomes, addHomesAndDoorFeatures, mergeRegionOres, nameRegions,
-//     chooseRegionScenery, addStoryNPCs, addMiscNPCs, addMiscStations,
-//     assignCheckpoints, addGiveToPlayerChest, addExplorationRewards,
-//     dropEmptyChests, addInfestations and assignMobSpawnSets change nothing
-//     and draw nothing: a planned game's regions keep their plan types and
-//     empty names, and it has no spawn sets or loot; tq::PlanFreeplay
-//     (nameRegions, chooseRegionScenery, addStoryNPCs, assignMobSpawnSets) only
-//     empties the names.
+//     mergeRegionOres, nameRegions, chooseRegionScenery, addStoryNPCs,
+//     addMiscNPCs, addMiscStations, assignCheckpoints, addGiveToPlayerChest,
+//     addExplorationRewards, dropEmptyChests, addInfestations and
+//     assignMobSpawnSets change nothing and draw nothing: a planned game's
+//     regions keep their plan types and empty names, and it has no spawn sets
+//     or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
+//     addStoryNPCs, assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 
