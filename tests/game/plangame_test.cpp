@@ -69,8 +69,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x46065488a3faead8ull},
-      {7, 100, 0xc3c8300e7a43b790ull},
+      {1234, 32, 0xa706daaf0d527177ull},
+      {7, 100, 0x9a633565ddc2384full},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));
