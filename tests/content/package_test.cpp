@@ -689,12 +689,18 @@ TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
   EXPECT_EQ(floating->type, WOType::CheckpointTemporary);
   EXPECT_EQ(floating->interactive, 1);
   for (const auto& [wo, type] : {std::pair{"wo/moonstone_pale", MoonstoneType::Pale},
-                                 std::pair{"wo/moonstone_mesa", MoonstoneType::Mesa}}) {
+                                 std::pair{"wo/moonstone_mesa", MoonstoneType::Mesa},
+                                 std::pair{"wo/moonstone_pyre", MoonstoneType::Pyre}}) {
     const WOInfo* info = FindWOInfo(GetResourceID(wo));
     ASSERT_NE(info, nullptr) << wo;
     EXPECT_TRUE(info->isMoonstone) << wo;
     EXPECT_EQ(info->moonstoneType, type) << wo;
   }
+  // The heart the player finds in a hive answers when touched.
+  const WOInfo* heart = FindWOInfo(GetResourceID("wo/halcyon_heart"));
+  ASSERT_NE(heart, nullptr);
+  EXPECT_EQ(heart->type, WOType::HalcyonHeart);
+  EXPECT_EQ(heart->interactive, 1);
 
   for (const char* species :
        {"palus_fern", "palus_lfern", "palus_tubu", "palus_bush", "palus_feather", "palus_ice", "ember_midas"}) {
@@ -938,7 +944,8 @@ TEST_F(PackageStartUp, TheSpecialLockedDoorsObjectsSpritesAndKeysAreInIt) {
     EXPECT_EQ(info->type, WOType::IDoor) << door;
   }
   for (const char* picture : {"sprite/wo/door_internal_wooden_bluestone", "sprite/wo/door_internal_golden_tomb",
-                              "sprite/wo/door_internal_royal", "sprite/wo/door_internal_locked"}) {
+                              "sprite/wo/door_internal_royal", "sprite/wo/door_internal_locked",
+                              "sprite/wo/door_internal_portcullis", "sprite/wo/door_internal_veil"}) {
     EXPECT_NE(gCore->spriteLoader->findSpriteMap(GetResourceID(picture)), nullptr) << picture;
   }
   for (const char* key : {"item/key_iron", "item/key_gold", "item/key_silver", "item/key_bone"}) {

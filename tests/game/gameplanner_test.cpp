@@ -41,6 +41,9 @@ GamePlan TwoRegionPlan(RegionType first, RegionType second) {
   inSecond.regionIndex = 1;
   inSecond.index = 1;
   inSecond.features.push_back(DoorTo(0, 0));
+  // A tunnel's doors stand at its sides; no other kind minds.
+  inFirst.features.back().door.position = RegionPosition::TunnelLeft;
+  inSecond.features.back().door.position = RegionPosition::TunnelLeft;
   return GamePlan("two", {a, b}, {inFirst, inSecond}, PlanGraph());
 }
 
@@ -77,7 +80,7 @@ TEST_F(PlannerWithPlanData, RegionsGetTheirIndexTypeAndADrawnSeed) {
   EXPECT_EQ(game.regions[1].type, RegionType::Mountain);
 }
 
-TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
+TEST(GamePlanner, ThePlansOwnLocksAndTheLargeIronForgeNeverReachTheRegions) {
   LogCapture log;
   const PlannedGame game = PlanGame(PlannerSeed(5));
   const GamePlan source = BuildTestPlan();
@@ -87,19 +90,17 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
   }
   ASSERT_GT(lockedInPlan, 0);
 
-  // The only lock left is the castle's gate, which its pass adds (locked on
-  // both sides, the key on the antechamber's).
+  // The plan's own locks are gone: the castle's gate and the key pass's two
+  // to four locks are locked on both sides.
   int doors = 0;
   int locked = 0;
   int smallForges = 0;
   for (const Region& region : game.regions) {
-    const bool castle =
-        std::find(region.stringList.begin(), region.stringList.end(), "castle") != region.stringList.end();
     for (const RegionDoor& door : region.doors) {
       ++doors;
       if (door.locked) {
         ++locked;
-        EXPECT_TRUE(castle) << region.i;
+        EXPECT_NE(door.key, ResourceID{}) << region.i;
       } else {
         EXPECT_EQ(door.key, ResourceID{}) << region.i;
       }
@@ -110,7 +111,8 @@ TEST(GamePlanner, PlanLocksAndTheLargeIronForgeNeverReachTheRegions) {
     }
   }
   EXPECT_GT(doors, 40);
-  EXPECT_EQ(locked, 2);
+  EXPECT_GE(locked, 6);
+  EXPECT_LE(locked, 10);
   EXPECT_EQ(smallForges, 1);
 }
 
@@ -128,12 +130,14 @@ TEST(GamePlanner, EveryFeatureNamingTheIronForgeIsMadeSmall) {
   situation.removed = true;  // removed ones too
   RegionPlan region;
   region.type = RegionType::Town;
-  // The town's live situation, where the workshops go.
-  Situation square(ST_STANDARD);
-  square.regionIndex = 0;
-  square.index = 1;
+  // Every region needs a live situation of its own.
+  std::vector<Situation> situations = {situation, Situation(ST_STANDARD), Situation(ST_STANDARD)};
+  for (int k = 1; k <= 2; ++k) {
+    situations[static_cast<std::size_t>(k)].regionIndex = k - 1;
+    situations[static_cast<std::size_t>(k)].index = k;
+  }
   SetPlanDataSourceForTests([&](std::string_view) -> PlanBuilder {
-    return [=] { return GamePlan("forge", {region, region}, {situation, square}, PlanGraph()); };
+    return [=] { return GamePlan("forge", {region, region}, situations, PlanGraph()); };
   });
   GamePlanner planner(PlannerSeed(3, GameMode::Beta, 100));
   planner.plan();

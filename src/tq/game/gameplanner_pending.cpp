@@ -6,14 +6,6 @@
 
 namespace tq {
 
-void GamePlanner::addLockedDoorsAndKeys() {}
-void GamePlanner::chooseDoorObjects() {}
-void GamePlanner::addMoonstones() {}
-void GamePlanner::addGoalObjects() {}
-void GamePlanner::assignMoonTypes() {}
-void GamePlanner::assignRegionAttributes() {}
-void GamePlanner::consolidateHomes() {}
-void GamePlanner::addHomesAndDoorFeatures() {}
 void GamePlanner::mergeRegionOres() {}
 void GamePlanner::nameRegions() {}
 void GamePlanner::chooseRegionScenery() {}

@@ -137,19 +137,14 @@
 //     library entries have no data and the chooser leaves them out with one
 //     warning, which leaves every game the test plan (tests give entries
 //     data through SetPlanDataSourceForTests).
-//   - the planner's passes (game/gameplanner_pending.cpp):
-//     addLockedDoorsAndKeys, chooseDoorObjects, addMoonstones,
-//     addGoalObjects, assignMoonTypes, assignRegionAttributes,
-//     consolidateHomes, addHomesAndDoorFeatures, mergeRegionOres,
+//   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
 //     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
 //     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
 //     addExplorationRewards, dropEmptyChests, addInfestations and
 //     assignMobSpawnSets change nothing and draw nothing: a planned game's
-//     regions keep their default attributes and (the respite's aside) empty
-//     names, its doors stay unlocked but for the castle gate and it has no
-//     moonstones placed, spawn sets or loot; tq::PlanFreeplay (nameRegions,
-//     chooseRegionScenery, addStoryNPCs, assignMobSpawnSets) only empties the
-//     names.
+//     regions keep their empty names (the respite's aside), and it has no
+//     spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
+//     addStoryNPCs, assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 //   - the game's region files (game/game_regionfiles.cpp): loadRegion
