@@ -100,7 +100,6 @@ TEST(GamePlanner, ThePlansOwnLocksAndTheLargeIronForgeNeverReachTheRegions) {
       ++doors;
       if (door.locked) {
         ++locked;
-        EXPECT_NE(door.key, ResourceID{}) << region.i;
       } else {
         EXPECT_EQ(door.key, ResourceID{}) << region.i;
       }

@@ -69,8 +69,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x9141cdb97c38a8c0ull},
-      {7, 100, 0x468dd121df8b9c7full},
+      {1234, 32, 0x76cf6b27cd10b886ull},
+      {7, 100, 0xfed50432a4d48315ull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));

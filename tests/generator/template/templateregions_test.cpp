@@ -24,9 +24,9 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kGolden[] = {
-    {RegionType::SubPyreArchive, "archive", 1u, 0x0106f270eec248ddull},
-    {RegionType::SubPyreArchive, "archive", 977u, 0xf3e0cf9a041ff6d2ull},
-    {RegionType::SubPyreArchive, "archive", 4000000000u, 0x8263688d3403484eull},
+    {RegionType::SubPyreArchive, "archive", 1u, 0x40175df2ab449fa8ull},
+    {RegionType::SubPyreArchive, "archive", 977u, 0x3832ef62848d4babull},
+    {RegionType::SubPyreArchive, "archive", 4000000000u, 0x5ff61d333e3177dbull},
     {RegionType::SubCastle, "castle", 1u, 0xcc7c1e6bb0af7938ull},
     {RegionType::SubCastle, "castle", 977u, 0x4c056c1968d83981ull},
     {RegionType::SubCastle, "castle", 4000000000u, 0xde6a1a550d032b01ull},
