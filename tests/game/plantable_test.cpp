@@ -107,7 +107,6 @@ TEST(PlanTable, HoldsTheTestPlanAndEveryLibraryPlanWithItsTags) {
   std::map<std::string, int> pairs;
   for (std::size_t i = 1; i < table.size(); ++i) {
     const PlanTableEntry& entry = table[i];
-    EXPECT_FALSE(entry.builder) << entry.name;  // no library data yet
     EXPECT_TRUE(PlanEntryHasTag(entry, 0)) << entry.name;
     EXPECT_FALSE(PlanEntryHasTag(entry, 1)) << entry.name;
     EXPECT_TRUE(tags.emplace(entry.name, entry.tags).second) << "twice: " << entry.name;
@@ -152,6 +151,7 @@ TEST_F(PlanChooserTest, OtherModesAreFatal) {
 TEST_F(PlanChooserTest, EntriesWithoutDataAreLeftOutWithOneWarning) {
   {
     // No library data at all: nothing qualifies, so the untagged test plan.
+    giveData([](const std::string&) { return false; });
     LogCapture log;
     Random random(9);
     const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, 33, 0, 0), random);

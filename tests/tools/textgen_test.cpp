@@ -89,4 +89,38 @@ TEST(Textgen, AcceptsTablesWithinTheirChecks) {
             std::string::npos);
 }
 
+// Whole files as one table of {name, text}, a literal per line; no file at
+// all gives one blank record and a count of 0.
+TEST(Textgen, EmbedsWholeFiles) {
+  tq::test::TempFolder folder;
+  tq::test::WriteFileBytes(folder / "a.json", "{\n\t\"x\" : 1\n}\n");
+  tq::test::WriteFileBytes(folder / "b.json", "no newline");
+  const auto run = [&](const std::string& files) {
+    const std::string command = std::string("'") + VELMORA_TEXTGEN +
+                                "' --header some/files.h --files FileText gFiles --out '" +
+                                folder.file("out/files.cpp") + "'" + files + " 2>'" + folder.file("errors.txt") + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run(" '" + folder.file("a.json") + "' '" + folder.file("b.json") + "'"), 0)
+      << tq::test::ReadFileBytes(folder / "errors.txt");
+  const std::string out = tq::test::ReadFileBytes(folder / "out/files.cpp");
+  EXPECT_NE(out.find("const FileText gFiles[] = {\n"
+                     "    {\"a.json\",\n"
+                     "     \"{\\n\"\n"
+                     "     \"\\t\\\"x\\\" : 1\\n\"\n"
+                     "     \"}\\n\"},\n"
+                     "    {\"b.json\",\n"
+                     "     \"no newline\"},\n"
+                     "};\n"
+                     "const std::size_t gFilesCount = 2;"),
+            std::string::npos)
+      << out;
+
+  ASSERT_EQ(run(""), 0);
+  EXPECT_NE(tq::test::ReadFileBytes(folder / "out/files.cpp")
+                .find("const FileText gFiles[] = {\n    {nullptr, nullptr},\n};\nconst std::size_t gFilesCount = 0;"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -132,11 +132,6 @@
 //     template export and stamping: all do nothing.
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
-//   - the plan libraries (game/planlibrary_pending.cpp): LibraryPlanBuilder
-//     has a builder for none of the 195 library plans, so the plan table's
-//     library entries have no data and the chooser leaves them out with one
-//     warning, which leaves every game the test plan (tests give entries
-//     data through SetPlanDataSourceForTests).
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
 //     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
 //     addMiscStations, assignCheckpoints, addGiveToPlayerChest,

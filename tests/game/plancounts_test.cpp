@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tq/common/data/resourceid.h"
+#include "tq/game/plantable.h"
+
+// The counts the plans' descriptions state, typed in by hand, against the
+// plans the library builds. A count left out (-1, an empty list) is one the
+// description does not state.
+
+namespace tq::test {
+namespace {
+
+struct StatedCounts {
+  const char* plan;
+  int regions, situations, features, doors, links;
+  std::vector<int> tableTags;
+  int town, mountain;  // region indices
+  std::vector<int> forest;  // the forest's situations
+  int mountainFirst;  // the mountain's eight situations begin here
+  std::map<int, int> children;  // child -> owner
+  std::vector<int> featureless;
+  std::map<std::string, int> featureTypes;  // by type, without "PFT_"
+  std::map<std::string, int> ores;
+  int signposts, locked;
+  std::map<std::string, int> positions;  // door positions without "RP_"; "tunnel" and "sign" for the groups
+  int crossLinks;  // links between regions: the door pairs
+  std::vector<int> busiest;  // the situations with the most neighbours
+  int busiestDegree;
+  std::map<int, int> tagLengths;  // tags per situation -> situations
+  std::map<std::string, int> tagCarriers;  // a tag -> the situations that carry it
+  std::map<int, int> situationFeatures;  // situation -> its number of features
+  std::map<int, int> regionDoors;  // region -> its number of doors
+};
+
+const std::map<std::string, int> kB53Features2 = {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"ORE", 6}, {"WO", 6},
+                                                  {"NPC", 4},   {"OBSTRUCTION", 3},    {"HOME", 3}, {"MOONSTONE", 2},
+                                                  {"TREES", 1}, {"MOB_GROUP", 1},      {"SEAM", 1}};
+const std::map<std::string, int> kB06Features = {{"DOOR", 38}, {"REGION_FEATURE", 11}, {"ORE", 6},  {"WO", 6},
+                                                 {"NPC", 4},   {"HOME", 3},            {"MOONSTONE", 2},
+                                                 {"TREES", 1}, {"MOB_GROUP", 1},       {"SEAM", 1}, {"OBSTRUCTION", 1}};
+const std::map<std::string, int> kIronCoalGold = {{"OT_IRON_ORE", 2}, {"OT_COAL", 2}, {"OT_GOLD_ORE", 2}};
+const std::map<std::string, int> kIronCoalSilver = {{"OT_IRON_ORE", 2}, {"OT_COAL", 2}, {"OT_SILVER_ORE", 2}};
+const std::vector<int> kB54Featureless = {12, 18, 22, 25, 34, 35, 36, 38, 39, 43, 48};
+const std::map<std::string, int> kB54AllPositions = {{"ENTRANCE", 16},    {"TUNNEL_LEFT", 8}, {"TUNNEL_RIGHT", 8},
+                                                     {"NEAR_FEATURE_DOOR", 8}, {"TUNNEL_CENTER", 2},
+                                                     {"SIGN_LEFT", 2},    {"SIGN_RIGHT", 2}};
+const std::vector<int> kB53Forest = {1, 2, 3, 4, 6, 11, 16};
+const std::map<int, int> kB53Children = {{6, 4}, {11, 2}, {16, 4}};
+const std::vector<int> kB54Forest = {1, 2, 3, 4, 9, 14};
+const std::map<int, int> kB54Children = {{9, 4}, {14, 4}};
+const std::vector<int> kB04Forest = {1, 2, 3, 4, 7, 12, 14};
+const std::map<int, int> kB04Children = {{7, 2}, {12, 2}, {14, 4}};
+const std::vector<int> kB05Forest = {1, 2, 3, 4, 17, 19};
+const std::map<int, int> kB05Children = {{17, 2}, {19, 4}};
+const std::vector<int> kB06Forest = {1, 2, 3, 4, 11, 13};
+const std::map<int, int> kB06Children = {{11, 2}, {13, 4}};
+const std::vector<int> kGoldIron = {0, 7, 5};
+const std::vector<int> kIronSilver = {0, 2, 5, 6};
+
+const StatedCounts kStated[] = {
+    {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
+     {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
+    {"b5_3_gold_iron_0", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
+     {14, 20, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {2, 40}, 5, {{5, 54}}, {}, {}, {}},
+    {"b5_3_gold_iron_5", 25, 54, 88, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
+     {14, 20, 27, 37, 38, 39, 41},
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 8}, {"ORE", 6}, {"HOME", 4}, {"NPC", 4}, {"OBSTRUCTION", 3},
+      {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"TREES", 1}, {"SEAM", 1}},
+     kIronCoalGold, 4, 0, {}, 24, {2, 40}, 5, {{4, 26}, {5, 28}}, {}, {}, {}},
+    {"b5_4_gold_iron_2", 24, 52, 87, 46, 51, kGoldIron, 15, 16, kB54Forest, 33, kB54Children, kB54Featureless,
+     {{"DOOR", 46}, {"WO", 10}, {"REGION_FEATURE", 8}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"MOONSTONE", 2},
+      {"MOB_GROUP", 2}, {"TREES", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalGold, 4, 0, kB54AllPositions, 23, {}, 0, {{6, 52}}, {{"General 96", 52}, {"General 97", 52}}, {}, {}},
+    {"b5_4_gold_iron_4", 24, 52, 79, 46, 51, kGoldIron, 15, 16, kB54Forest, 33, kB54Children, kB54Featureless,
+     {{"DOOR", 46}, {"REGION_FEATURE", 8}, {"ORE", 6}, {"WO", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"TREES", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 4, 0, {}, 23, {}, 0, {{5, 52}}, {{"General 96", 0}}, {}, {}},
+    {"b5_4_gold_iron_5", 24, 52, 83, 46, 51, kGoldIron, 15, 16, kB54Forest, 33, kB54Children, kB54Featureless,
+     {{"DOOR", 46}, {"REGION_FEATURE", 8}, {"WO", 8}, {"ORE", 6}, {"NPC", 4}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"MOB_GROUP", 2}, {"TREES", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalGold, 4, 0, kB54AllPositions, 23, {}, 0, {}, {{"General 96", 0}, {"Mining ORE 2", 31}}, {}, {}},
+    {"b0_4_iron_silver_3", 15, 34, 66, 28, 33, kIronSilver, 8, 9, kB04Forest, 17, kB04Children,
+     {10, 18, 19, 20, 29},
+     {{"DOOR", 28}, {"REGION_FEATURE", 9}, {"WO", 8}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"SEAM", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 6, 0, {{"ENTRANCE", 9}, {"tunnel", 4}, {"sign", 6}, {"NEAR_FEATURE_DOOR", 9}}, 14, {}, 0,
+     {{6, 34}}, {}, {}, {}},
+    {"b0_4_iron_silver_5", 15, 34, 70, 28, 33, kIronSilver, 8, 9, kB04Forest, 17, kB04Children,
+     {10, 18, 19, 20, 29},
+     {{"DOOR", 28}, {"WO", 10}, {"REGION_FEATURE", 9}, {"ORE", 6}, {"HOME", 5}, {"NPC", 5}, {"MOB_GROUP", 2},
+      {"SEAM", 2}, {"MOONSTONE", 2}, {"TREES", 1}},
+     kIronCoalSilver, 6, 0, {}, 14, {2}, 6, {{6, 34}}, {}, {{16, 19}}, {}},
+    {"b0_4_iron_silver_2", 15, 34, 70, 28, 33, kIronSilver, 8, 9, kB04Forest, 17, kB04Children,
+     {10, 18, 19, 20, 29},
+     {{"DOOR", 28}, {"WO", 10}, {"REGION_FEATURE", 9}, {"ORE", 6}, {"HOME", 5}, {"NPC", 5}, {"MOB_GROUP", 2},
+      {"SEAM", 2}, {"MOONSTONE", 2}, {"TREES", 1}},
+     kIronCoalSilver, 6, 0, {}, 14, {2}, 6, {{5, 12}, {6, 22}}, {},
+     {{16, 20}}, {}},
+    {"b0_5_iron_silver_4", 21, 47, 80, 40, 46, kIronSilver, 11, 12, kB05Forest, 23, kB05Children,
+     {23, 24, 26, 34, 38, 42, 45},
+     {{"DOOR", 40}, {"REGION_FEATURE", 10}, {"ORE", 6}, {"WO", 6}, {"NPC", 4}, {"HOME", 3}, {"OBSTRUCTION", 3},
+      {"SEAM", 2}, {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 2}, {"MOB_GROUP", 1}, {"TREES", 1}},
+     kIronCoalSilver, 6, 4, {}, 20, {}, 0, {{8, 47}}, {{"Item key_bone", 47}, {"Item key_silver", 47}}, {}, {}},
+    {"b0_5_iron_silver_3", 21, 47, 79, 40, 46, kIronSilver, 11, 12, kB05Forest, 23, kB05Children,
+     {23, 24, 26, 34, 38, 42},
+     {{"DOOR", 40}, {"REGION_FEATURE", 10}, {"ORE", 6}, {"WO", 6}, {"NPC", 3}, {"HOME", 3}, {"OBSTRUCTION", 3},
+      {"SEAM", 2}, {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 2}, {"MOB_GROUP", 1}, {"TREES", 1}},
+     kIronCoalSilver, -1, 4, {}, 20, {}, 0, {{7, 47}}, {{"General 65", 0}}, {}, {}},
+    {"b0_5_iron_silver_2", 21, 47, 84, 40, 46, kIronSilver, 11, 12, kB05Forest, 23, kB05Children,
+     {23, 24, 26, 34, 38, 42},
+     {{"DOOR", 40}, {"REGION_FEATURE", 10}, {"WO", 8}, {"ORE", 6}, {"NPC", 4}, {"HOME", 4}, {"OBSTRUCTION", 3},
+      {"SEAM", 2}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 2}, {"TREES", 1}},
+     kIronCoalSilver, 6, 4,
+     {{"ENTRANCE", 10}, {"NEAR_FEATURE_DOOR", 10}, {"TUNNEL_LEFT", 7}, {"TUNNEL_RIGHT", 7}, {"SIGN_LEFT", 3},
+      {"SIGN_RIGHT", 3}},
+     20, {2}, 6, {{7, 17}, {8, 30}}, {{"Mining ORE 2", 30}, {"Item key_bone", 47}, {"Item key_silver", 47}}, {},
+     {}},
+    {"b0_6_iron_silver_3", 20, 42, 74, 38, 41, kIronSilver, 9, 10, kB06Forest, 17, kB06Children,
+     {7, 18, 19, 20, 22, 31, 37, 40}, kB06Features, kIronCoalSilver, 6, 0,
+     {{"ENTRANCE", 11}, {"NEAR_FEATURE_DOOR", 11}, {"TUNNEL_LEFT", 5}, {"TUNNEL_RIGHT", 5}, {"SIGN_LEFT", 3},
+      {"SIGN_RIGHT", 3}},
+     19, {2}, 6, {{6, 42}}, {}, {}, {{1, 8}, {10, 6}}},
+    {"b0_6_iron_silver_2", 20, 42, 74, 38, 41, kIronSilver, 9, 10, kB06Forest, 17, kB06Children,
+     {18, 19, 20, 22, 31, 37, 40}, kB06Features, kIronCoalSilver, 6, 0, {}, 19, {2}, 6, {{6, 42}}, {}, {}, {}},
+    {"b0_6_iron_silver_0", 20, 42, 74, 38, 41, kIronSilver, 9, 10, kB06Forest, 17, kB06Children,
+     {7, 18, 19, 20, 22, 31, 37, 40}, kB06Features, kIronCoalSilver, 6, 0, {}, 19, {2}, 6, {{6, 42}}, {}, {}, {}},
+};
+
+// A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
+std::string StatedTagName(const Tag& tag) {
+  if (tag.kind == 0) return "General " + std::to_string(tag.gearTag);
+  if (tag.kind == 1) {
+    return "Mining " + MiningTypeToString(static_cast<MiningType>(tag.miningType)) + " " +
+           std::to_string(tag.miningLevel);
+  }
+  return "Item " + tag.getText();
+}
+
+PlanTableEntry StatedEntry(const std::string& name) {
+  for (PlanTableEntry& entry : BuildPlanTable()) {
+    if (entry.name == name) return entry;
+  }
+  return {};
+}
+
+TEST(PlanCounts, EachPlanHasTheCountsItsDescriptionStates) {
+  const ResourceID signpost = GetResourceID("wo/signpost");
+  for (const StatedCounts& stated : kStated) {
+    SCOPED_TRACE(stated.plan);
+    const PlanTableEntry entry = StatedEntry(stated.plan);
+    ASSERT_TRUE(entry.builder);
+    EXPECT_EQ(entry.tags, stated.tableTags);
+    const GamePlan plan = entry.builder();
+    const std::vector<RegionPlan> regions(plan.regions.begin(), plan.regions.end());
+    const std::vector<Situation> situations(plan.situations.begin(), plan.situations.end());
+
+    EXPECT_EQ(static_cast<int>(regions.size()), stated.regions);
+    EXPECT_EQ(static_cast<int>(situations.size()), stated.situations);
+    EXPECT_EQ(static_cast<int>(plan.graph.vertices.size()), stated.situations);
+    EXPECT_EQ(plan.graph.edgeCount, 2 * stated.links);
+    EXPECT_EQ(regions[static_cast<std::size_t>(stated.town)].type, RegionType::Town);
+    EXPECT_EQ(regions[static_cast<std::size_t>(stated.mountain)].type, RegionType::Mountain);
+
+    int features = 0;
+    int doors = 0;
+    int signposts = 0;
+    int locked = 0;
+    std::vector<int> forest;
+    std::vector<int> mountain;
+    std::map<int, int> children;
+    std::vector<int> featureless;
+    std::map<std::string, int> types;
+    std::map<std::string, int> ores;
+    std::map<std::string, int> positions;
+    std::map<int, int> tagLengths;
+    std::map<std::string, std::set<int>> carriers;
+    std::map<int, int> regionDoors;
+    for (const Situation& situation : situations) {
+      const RegionType region = regions[static_cast<std::size_t>(situation.regionIndex)].type;
+      if (region == RegionType::ForestNew) forest.push_back(situation.index);
+      if (region == RegionType::Mountain) mountain.push_back(situation.index);
+      if (situation.type == ST_CHILD) children[situation.index] = situation.parentIndex;
+      if (situation.features.empty()) featureless.push_back(situation.index);
+      features += static_cast<int>(situation.features.size());
+      for (const PlanFeature& feature : situation.features) {
+        ++types[std::string(PlanFeatureTypeName(feature)).substr(4)];
+        if (feature.type == PlanFeatureType::Ore) ++ores[OreTypeToString(feature.oreType)];
+        if (feature.type != PlanFeatureType::Door) continue;
+        ++doors;
+        ++regionDoors[situation.regionIndex];
+        signposts += feature.door.wo == signpost ? 1 : 0;
+        locked += feature.door.locked ? 1 : 0;
+        const std::string position = RegionPositionToString(feature.door.position).substr(3);
+        ++positions[position];
+        if (position.rfind("TUNNEL_", 0) == 0) ++positions["tunnel"];
+        if (position.rfind("SIGN_", 0) == 0) ++positions["sign"];
+      }
+      ++tagLengths[static_cast<int>(situation.tags.size())];
+      for (const Tag& tag : situation.tags) carriers[StatedTagName(tag)].insert(situation.index);
+    }
+    EXPECT_EQ(features, stated.features);
+    EXPECT_EQ(doors, stated.doors);
+    EXPECT_EQ(forest, stated.forest);
+    std::vector<int> eight;
+    for (int s = stated.mountainFirst; s < stated.mountainFirst + 8; ++s) eight.push_back(s);
+    EXPECT_EQ(mountain, eight);
+    EXPECT_EQ(children, stated.children);
+    EXPECT_EQ(featureless, stated.featureless);
+    EXPECT_EQ(types, stated.featureTypes);
+    EXPECT_EQ(ores, stated.ores);
+    if (stated.signposts >= 0) {
+      EXPECT_EQ(signposts, stated.signposts);
+    }
+    EXPECT_EQ(locked, stated.locked);
+    for (const auto& [position, count] : stated.positions) EXPECT_EQ(positions[position], count) << position;
+    if (!stated.tagLengths.empty()) {
+      EXPECT_EQ(tagLengths, stated.tagLengths);
+    }
+    for (const auto& [tag, count] : stated.tagCarriers) {
+      EXPECT_EQ(static_cast<int>(carriers[tag].size()), count) << tag;
+    }
+    for (const auto& [s, count] : stated.situationFeatures) {
+      EXPECT_EQ(static_cast<int>(situations[static_cast<std::size_t>(s)].features.size()), count) << s;
+    }
+    for (const auto& [r, count] : stated.regionDoors) EXPECT_EQ(regionDoors[r], count) << "region " << r;
+
+    // Links between regions, and the situations with the most neighbours.
+    int crossing = 0;
+    std::size_t most = 0;
+    for (const auto& [a, vertex] : plan.graph.vertices) {
+      most = std::max(most, vertex.out.size());
+      for (const int b : vertex.out) {
+        if (a < b && situations[static_cast<std::size_t>(a)].regionIndex !=
+                         situations[static_cast<std::size_t>(b)].regionIndex) {
+          ++crossing;
+        }
+      }
+    }
+    EXPECT_EQ(crossing, stated.crossLinks);
+    if (!stated.busiest.empty()) {
+      std::vector<int> busiest;
+      for (const auto& [a, vertex] : plan.graph.vertices) {
+        if (vertex.out.size() == most) busiest.push_back(a);
+      }
+      EXPECT_EQ(busiest, stated.busiest);
+      EXPECT_EQ(static_cast<int>(most), stated.busiestDegree);
+    }
+  }
+}
+
+// "The situations differ from those of the base variant only in situations 2,
+// 4, 9, 22, 29 and 45 and in the tags."
+TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
+  const GamePlan base = StatedEntry("b0_5_iron_silver_4").builder();
+  const GamePlan variant = StatedEntry("b0_5_iron_silver_3").builder();
+  std::vector<int> differing;
+  auto other = base.situations.begin();
+  for (const Situation& situation : variant.situations) {
+    if (situation.features != (other++)->features) differing.push_back(situation.index);
+  }
+  EXPECT_EQ(differing, (std::vector<int>{2, 4, 9, 22, 29, 45}));
+}
+
+// The door pairs as the descriptions list them, "region.door-region.door",
+// for every variant of the layout.
+TEST(PlanCounts, DoorPairsAreTheListedOnes) {
+  const std::pair<const char*, std::set<std::string>> layouts[] = {
+      {"b5_4_gold_iron_",
+       {"0.0-8.1", "0.1-11.1", "1.0-3.1", "1.1-8.0", "1.2-5.0", "1.3-7.0", "2.0-3.0", "4.0-5.1", "6.0-7.1",
+        "9.0-10.0", "9.1-12.0", "10.1-11.0", "12.1-13.0", "12.2-14.1", "14.0-15.0", "14.2-16.0", "15.1-23.0",
+        "16.1-18.0", "16.2-19.0", "16.3-21.1", "16.4-22.0", "17.0-18.1", "20.0-21.0"}},
+      {"b0_4_iron_silver_",
+       {"0.0-13.0", "1.0-14.0", "1.1-2.0", "1.2-13.1", "1.3-3.0", "1.4-5.1", "1.5-6.0", "1.6-7.0", "4.0-5.0",
+        "8.0-14.1", "9.0-14.2", "9.1-10.0", "9.2-11.0", "9.3-12.0"}},
+      {"b0_5_iron_silver_",
+       {"0.0-19.1", "1.0-11.0", "1.1-20.1", "1.2-3.1", "1.3-5.1", "1.4-19.0", "1.5-7.1", "1.6-8.0", "1.7-10.0",
+        "2.0-3.0", "4.0-5.0", "6.0-7.0", "9.0-10.1", "12.0-20.0", "12.1-17.1", "12.2-13.0", "12.3-15.1",
+        "12.4-18.0", "14.0-15.0", "16.0-17.0"}},
+      {"b0_6_iron_silver_",
+       {"0.0-18.1", "1.0-19.1", "1.1-10.0", "1.2-3.1", "1.3-5.0", "1.4-18.0", "1.5-4.0", "1.6-6.0", "1.7-8.0",
+        "2.0-3.0", "7.0-8.1", "9.0-19.0", "10.1-14.0", "10.2-16.0", "10.3-12.1", "10.4-15.0", "10.5-17.0",
+        "11.0-12.0", "13.0-14.1"}},
+  };
+  for (const auto& [layout, listed] : layouts) {
+    int variants = 0;
+    for (const PlanTableEntry& entry : BuildPlanTable()) {
+      if (!entry.builder || std::string(entry.name).rfind(layout, 0) != 0) continue;
+      ++variants;
+      const GamePlan plan = entry.builder();
+      std::map<int, int> doorsSoFar;
+      std::set<std::string> pairs;
+      for (const Situation& situation : plan.situations) {
+        for (const PlanFeature& feature : situation.features) {
+          if (feature.type != PlanFeatureType::Door) continue;
+          const int door = doorsSoFar[situation.regionIndex]++;
+          const std::pair<int, int> from{situation.regionIndex, door};
+          const std::pair<int, int> to{feature.door.toRegion, feature.door.toRegionDoor};
+          const auto [first, second] = std::minmax(from, to);
+          pairs.insert(std::to_string(first.first) + "." + std::to_string(first.second) + "-" +
+                       std::to_string(second.first) + "." + std::to_string(second.second));
+        }
+      }
+      EXPECT_EQ(pairs, listed) << entry.name;
+    }
+    EXPECT_EQ(variants, 3) << layout;
+  }
+}
+
+}  // namespace
+}  // namespace tq::test

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/capture_logger.h"
+#include "tq/common/random/random.h"
+#include "tq/game/planfile_json.h"
+#include "tq/game/planfiles.h"
+#include "tq/game/plantable.h"
+#include "tq/game/planvalidator.h"
+
+namespace tq::test {
+namespace {
+
+// The plans with data, at their places in the plan table.
+struct LibraryEntry {
+  const char* name;
+  std::size_t position;
+  std::vector<int> tags;
+};
+const LibraryEntry kWithData[] = {
+    {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
+    {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
+    {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
+    {"b0_4_iron_silver_3", 62, {0, 2, 5, 6}}, {"b0_4_iron_silver_5", 63, {0, 2, 5, 6}},
+    {"b0_4_iron_silver_2", 64, {0, 2, 5, 6}}, {"b0_5_iron_silver_4", 65, {0, 2, 5, 6}},
+    {"b0_5_iron_silver_3", 66, {0, 2, 5, 6}}, {"b0_5_iron_silver_2", 67, {0, 2, 5, 6}},
+    {"b0_6_iron_silver_3", 68, {0, 2, 5, 6}}, {"b0_6_iron_silver_2", 69, {0, 2, 5, 6}},
+    {"b0_6_iron_silver_0", 70, {0, 2, 5, 6}},
+};
+
+// The starter plans: the b0 iron plans, in table order.
+const std::vector<std::string> kStarters = {"b0_4_iron_silver_3", "b0_4_iron_silver_5", "b0_4_iron_silver_2",
+                                            "b0_5_iron_silver_4", "b0_5_iron_silver_3", "b0_5_iron_silver_2",
+                                            "b0_6_iron_silver_3", "b0_6_iron_silver_2", "b0_6_iron_silver_0"};
+
+std::string FileStem(const PlanFileText& file) {
+  const std::string name = file.name;
+  return name.substr(0, name.size() - std::strlen(".json"));
+}
+
+// FNV-1a over every field of a built plan, defaults included.
+class PlanHasher {
+ public:
+  template <class T>
+  void add(const T& value) {
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) mix(bytes[i]);
+  }
+  void add(const std::string& text) {
+    add(text.size());
+    for (const char c : text) mix(static_cast<unsigned char>(c));
+  }
+  void add(ResourceID id) { add(id.value); }
+  void add(const sf::Vector2i& v) {
+    add(v.x);
+    add(v.y);
+  }
+  void add(const RegionWOItem& item) {
+    add(item.kind), add(item.count), add(item.block), add(item.layer), add(item.item), add(item.extraByte);
+    add(item.extraByte2), add(item.extraFlag);
+    for (const int aspect : item.aspects) add(aspect);
+  }
+  void add(const PlanFeature& f) {
+    add(f.type), add(f.removed), add(f.index);
+    const RegionDoor& d = f.door;
+    add(d.name), add(d.toRegion), add(d.toRegionDoor), add(d.wo), add(d.woSprite), add(d.position);
+    add(d.positionOffset), add(d.positionIndex), add(d.locked), add(d.key);
+    add(f.subType), add(f.oreType), add(f.oreFrequency), add(f.mobGroup), add(f.mobType), add(f.recipeList);
+    add(f.obstructionBlock), add(f.seamBlock), add(f.templateId), add(f.woAttachment), add(f.wo);
+    add(f.containerItems.size());
+    for (const RegionWOItem& item : f.containerItems) add(item);
+    const RegionFeature& r = f.feature;
+    add(r.type), add(r.templateId), add(r.position), add(r.positionOffset), add(r.positionIndex), add(r.isCustom);
+    add(r.flipped), add(r.scale), add(r.subType), add(r.oreType), add(r.oreFrequency), add(r.block);
+    add(r.extraKind), add(r.houseType), add(r.hiveBlock);
+    add(f.giveItems.size());
+    for (const RegionWOItem& item : f.giveItems) add(item);
+    add(f.homeStyle), add(f.moonstoneType);
+  }
+  void add(const Tag& t) {
+    add(t.kind), add(t.gearTag), add(t.miningType), add(t.miningLevel), add(t.damageType), add(t.damage);
+    for (const char c : t.tagText) mix(static_cast<unsigned char>(c));
+    add(t.hasTagText), add(t.item), add(t.count);
+  }
+  void add(const GamePlan& plan) {
+    add(plan.name);
+    for (const RegionPlan& region : plan.regions) {
+      add(region.type);
+      add(region.attributes == RegionAttributes());
+    }
+    for (const Situation& s : plan.situations) {
+      add(s.regionIndex), add(s.parentIndex), add(s.type), add(s.removed), add(s.index);
+      add(s.features.size());
+      for (const PlanFeature& feature : s.features) add(feature);
+      add(s.tags.size());
+      for (const Tag& tag : s.tags) add(tag);
+    }
+    for (const auto& [id, vertex] : plan.graph.vertices) {
+      add(id);
+      for (const int in : vertex.in) add(in);
+      add(-1);
+      for (const int out : vertex.out) add(out);
+      add(-2);
+    }
+    add(plan.graph.edgeCount), add(plan.graph.undirected);
+    for (const int tag : plan.tags) add(tag);
+  }
+  std::uint64_t value() const { return mHash; }
+
+ private:
+  void mix(unsigned char byte) {
+    mHash ^= byte;
+    mHash *= 1099511628211ull;
+  }
+  std::uint64_t mHash = 14695981039346656037ull;
+};
+
+std::uint64_t BuiltPlanDigest(const GamePlan& plan) {
+  PlanHasher hasher;
+  hasher.add(plan);
+  return hasher.value();
+}
+
+TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
+  const std::vector<PlanTableEntry> table = BuildPlanTable();
+  std::map<std::string, const PlanTableEntry*> withData;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].builder && i > 0) withData[table[i].name] = &table[i];
+  }
+  ASSERT_EQ(withData.size(), std::size(kWithData));
+  for (const LibraryEntry& expected : kWithData) {
+    ASSERT_LT(expected.position, table.size());
+    const PlanTableEntry& entry = table[expected.position];
+    EXPECT_STREQ(entry.name, expected.name);
+    EXPECT_TRUE(entry.builder) << expected.name;
+    EXPECT_EQ(entry.tags, expected.tags) << expected.name;
+  }
+  EXPECT_EQ(gPlanFilesCount, std::size(kWithData));
+
+  // The others stay out of the draw, with the chooser's one warning.
+  LogCapture log;
+  Random random(5);
+  ChoosePlanEntry({GameMode::Beta, 41, 0, 0}, random);
+  EXPECT_EQ(log.count("Plan table: 180 plans have no data yet and were left out."), 1);
+
+  EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
+  EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
+  EXPECT_FALSE(LibraryPlanBuilder("test"));
+}
+
+TEST(PlanLibrary, EveryPlanIsBuiltFromItsFileAndWritesItBack) {
+  for (std::size_t i = 0; i < gPlanFilesCount; ++i) {
+    const PlanFileText& file = gPlanFiles[i];
+    const std::string name = FileStem(file);
+    SCOPED_TRACE(name);
+    const PlanBuilder builder = LibraryPlanBuilder(name);
+    ASSERT_TRUE(builder);
+    const GamePlan plan = builder();
+    EXPECT_EQ(plan.name, name);
+    EXPECT_TRUE(plan.tags.empty());
+    EXPECT_EQ(builder(), plan);
+    EXPECT_EQ(BuiltPlanDigest(builder()), BuiltPlanDigest(plan));  // Tag's == leaves out the item tags' texts
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(WritePlanJson(plan, text, error)) << error;
+    EXPECT_EQ(text, file.text);
+    for (const PlanProblem& problem : ValidatePlan(plan)) ADD_FAILURE() << problem.text();
+  }
+}
+
+TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
+  const std::map<std::string, std::uint64_t> digests = {
+      {"b5_3_gold_iron_2", 0x657c044726c5149aull},
+      {"b5_3_gold_iron_0", 0x925145f81ce111f9ull},
+      {"b5_3_gold_iron_5", 0xa72002a332590e80ull},
+      {"b5_4_gold_iron_2", 0x70596cce33ad7459ull},
+      {"b5_4_gold_iron_4", 0xca60cd6b1793d744ull},
+      {"b5_4_gold_iron_5", 0x778574a409cdcc28ull},
+      {"b0_4_iron_silver_3", 0xf92f7e1d99d3f32ull},
+      {"b0_4_iron_silver_5", 0xb39525e1da332d90ull},
+      {"b0_4_iron_silver_2", 0x28b80478e2781c3eull},
+      {"b0_5_iron_silver_4", 0x103e382273c02497ull},
+      {"b0_5_iron_silver_3", 0xa211d8934e39eb42ull},
+      {"b0_5_iron_silver_2", 0x351cc67cba8b26d1ull},
+      {"b0_6_iron_silver_3", 0x8254916adf79c0dbull},
+      {"b0_6_iron_silver_2", 0xb4ae2b5f44317b02ull},
+      {"b0_6_iron_silver_0", 0x35d689570518612aull},
+  };
+  for (const auto& [name, digest] : digests) {
+    const PlanBuilder builder = LibraryPlanBuilder(name);
+    ASSERT_TRUE(builder) << name;
+    EXPECT_EQ(BuiltPlanDigest(builder()), digest) << name << std::hex << " 0x" << BuiltPlanDigest(builder());
+  }
+}
+
+// Which of n equally weighted candidates the weighted draw that left the
+// source in `after` picked.
+std::size_t EvenPick(std::size_t n, const Random& after) {
+  float u = static_cast<float>(static_cast<double>(after.state - 1) * Random::kScale * static_cast<double>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (1.0f > u) return i;
+    u -= 1.0f;
+  }
+  return n - 1;
+}
+
+TEST(PlanLibrary, StarterGamesDrawOnlyTheB0IronPlansByCharacter) {
+  struct Case {
+    int character;
+    bool fallback;  // no b0 gold plan has data yet: men fall back on the iron ones
+  };
+  for (const Case c : {Case{41, false}, Case{33, true}, Case{100, false}}) {
+    std::set<std::string> reached;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+      Random random(seed);
+      const PlanTableEntry entry = ChoosePlanEntry({GameMode::Beta, c.character, 0, 0}, random);
+      // The same draws on a copy: the material pair, then the pick.
+      Random expected(seed);
+      if (c.character == 100) {
+        if (expected.uniformInt(0, 5) <= 2 && expected.uniform() <= 0.6) expected.uniformInt(3, 5);
+      } else {
+        expected.uniform();
+        expected.uniformInt(0, 2);
+      }
+      std::size_t pick = 0;
+      if (c.fallback) {
+        pick = static_cast<std::size_t>(expected.uniformInt(0, static_cast<int>(kStarters.size()) - 1));
+      } else {
+        expected.uniform();
+        pick = EvenPick(kStarters.size(), expected);
+      }
+      ASSERT_EQ(entry.name, kStarters[pick]) << c.character << " seed " << seed;
+      EXPECT_EQ(random.state, expected.state) << c.character << " seed " << seed;
+      reached.insert(entry.name);
+    }
+    EXPECT_EQ(reached.size(), kStarters.size()) << c.character;
+  }
+}
+
+TEST(PlanLibrary, ABoundedSeedSearchReachesEveryPlan) {
+  std::set<std::string> wanted;
+  for (const LibraryEntry& entry : kWithData) wanted.insert(entry.name);
+  std::set<std::string> reached;
+  std::uint32_t seed = 1;
+  for (; seed <= 2000 && reached.size() < wanted.size(); ++seed) {
+    Random random(seed);
+    const GamePlan plan = ChooseGamePlan({GameMode::Beta, 100, 20, 1}, random);
+    ASSERT_TRUE(wanted.count(plan.name)) << plan.name;
+    reached.insert(plan.name);
+  }
+  EXPECT_EQ(reached, wanted) << "after " << seed << " seeds";
+}
+
+}  // namespace
+}  // namespace tq::test

@@ -1,0 +1,92 @@
+// velmora_planconvert: the game plans written out in full as text into plan
+// files (content/plans/<name>.json), written by the game's plan writer and
+// checked by its plan checks.
+//
+//   velmora_planconvert <plans.txt> [<output folder>]
+//
+// The output folder defaults to content/plans of the source tree. A text it
+// cannot read stops it with "file:line: why" before anything is written
+// (exit 1); the plans are written, and the problems the checks find printed,
+// before it ends (exit 3 when there are any).
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plantext.h"
+#include "tq/game/planfile_json.h"
+#include "tq/game/planvalidator.h"
+#include "tq/platform/atomicfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int FeatureCount(const tq::GamePlan& plan) {
+  int count = 0;
+  for (const tq::Situation& situation : plan.situations) count += static_cast<int>(situation.features.size());
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::cerr << "usage: velmora_planconvert <plans.txt> [<output folder>]\n";
+    return 2;
+  }
+  const fs::path output = argc == 3 ? fs::path(argv[2]) : fs::path(VELMORA_SOURCE_DIR) / "content" / "plans";
+
+  std::vector<tq::GamePlan> plans;
+  std::string error;
+  if (!tq::planconvert::ReadPlanText(argv[1], plans, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+
+  // Every file must read back into the same plan and write the same text.
+  std::vector<std::string> texts;
+  for (const tq::GamePlan& plan : plans) {
+    std::string text;
+    tq::GamePlan back;
+    std::string again;
+    if (!tq::WritePlanJson(plan, text, error) || !tq::ReadPlanJson(text, plan.name, back, error) ||
+        !tq::WritePlanJson(back, again, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    if (!(back == plan) || again != text) {
+      std::cerr << plan.name << ": the file does not read back into the plan\n";
+      return 1;
+    }
+    texts.push_back(text);
+  }
+
+  std::error_code ec;
+  fs::create_directories(output, ec);
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const fs::path file = output / (plans[i].name + ".json");
+    if (!tq::platform::WriteFileAtomically(file.string(), texts[i], &error)) {
+      std::cerr << file.string() << ": " << error << "\n";
+      return 1;
+    }
+    std::cout << plans[i].name << ": " << plans[i].regions.size() << " regions, " << plans[i].situations.size()
+              << " situations, " << FeatureCount(plans[i]) << " features -> " << file.string() << "\n";
+  }
+
+  // The checks, of each plan and of the variants of each layout.
+  std::vector<tq::PlanProblem> problems;
+  std::map<std::string, std::vector<tq::GamePlan>> layouts;
+  for (const tq::GamePlan& plan : plans) {
+    for (tq::PlanProblem& problem : tq::ValidatePlan(plan)) problems.push_back(std::move(problem));
+    layouts[plan.name.substr(0, plan.name.rfind('_'))].push_back(plan);
+  }
+  for (const auto& [layout, variants] : layouts) {
+    for (tq::PlanProblem& problem : tq::ValidateLayoutVariants(variants)) problems.push_back(std::move(problem));
+  }
+  for (const tq::PlanProblem& problem : problems) std::cout << "  " << problem.text() << "\n";
+  std::cout << plans.size() << " plans, " << problems.size() << " problems\n";
+  return problems.empty() ? 0 : 3;
+}
