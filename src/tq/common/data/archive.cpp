@@ -74,11 +74,6 @@ bool Archive::fail() const {
   return (mUseBuffer ? static_cast<const std::istream&>(mInBuffer) : *mIn).fail();
 }
 
-std::ostream& Archive::outStream() {
-  if (mUseBuffer || !mOut) return mOutBuffer;
-  return *mOut;
-}
-
 std::istream& Archive::inStream() {
   if (mUseBuffer || !mIn) return mInBuffer;
   return *mIn;

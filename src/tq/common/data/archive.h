@@ -246,7 +246,7 @@ class Archive {
 
   // The streams reads and writes go to (the internal buffers while a record is
   // being measured).
-  std::ostream& outStream();
+  std::ostream& outStream() { return mUseBuffer || !mOut ? mOutBuffer : *mOut; }
   std::istream& inStream();
 
   // --- values -------------------------------------------------------------
