@@ -435,7 +435,9 @@ void SaveInventorySection(EntityID owner, std::ostream& out) {
   if (!e.has<Inventory>()) return;
   Inventory& inventory = e.get<Inventory>();
   const int slots = std::clamp(inventory.size, 0, Inventory::MaxItems);
-  Archive archive(&out, "OutArchive");
+  // Built in memory and written with one call.
+  std::string bytes;
+  Archive archive(&bytes, "OutArchive");
   archive.serialiseMarker();
   archive.serialiseVersion(kSavedItemVersion);
   WriteZeroWords(archive, 3);
@@ -446,6 +448,7 @@ void SaveInventorySection(EntityID owner, std::ostream& out) {
     if (!slot.reserved) FillSerialisedItem(slot.item, record);
     archive.serialiseStruct(record);
   }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool LoadInventorySection(std::istream& in, EntityID owner, bool skip, EventStreamer& streamer,

@@ -41,12 +41,18 @@ std::string Hex(const std::string& bytes) {
   return text;
 }
 
-// Runs a writer on a fresh output archive and returns the bytes.
+// Runs a writer on a fresh output archive and returns the bytes; an archive
+// over a string must write the same.
 std::string Written(const std::function<void(tq::Archive&)>& write) {
   std::ostringstream out(std::ios::binary);
   tq::Archive archive(&out, "OutArchive");
   write(archive);
   EXPECT_FALSE(archive.fail());
+  std::string bytes;
+  tq::Archive stringArchive(&bytes, "OutArchive");
+  write(stringArchive);
+  EXPECT_FALSE(stringArchive.fail());
+  EXPECT_EQ(Hex(bytes), Hex(out.str())) << "an archive over a string";
   return out.str();
 }
 
@@ -359,6 +365,55 @@ TEST(Archive, CachedRecordsMatchNormalWrites) {
     ar.serialiseStruct(other);
   });
   EXPECT_EQ(Hex(viaCache), Hex(normal));
+}
+
+// Records that write part of themselves through the archive's stream, in a
+// version block: sized and ordered alike over a stream and over a string.
+struct HalfDirect {
+  std::uint16_t a = 0;
+  std::uint8_t raw[3] = {};
+  std::uint8_t flags[2] = {};
+  void serialise(tq::Archive& ar, std::uint32_t) {
+    ar.serialise(a);
+    ar.outStream().write(reinterpret_cast<const char*>(raw), sizeof raw);
+    ar.serialise(flags);
+  }
+};
+
+TEST(Archive, RecordsWritingThroughTheStreamAreMeasuredOverStringsToo) {
+  std::vector<HalfDirect> records = {{0x0102, {3, 4, 5}, {6, 7}}, {0x0809, {10, 11, 12}, {13, 14}}};
+  const std::string bytes = Written([&](tq::Archive& ar) {
+    ar.serialiseVersion(1);
+    ar.serialiseVector(records);
+    ar.outStream() << "z";
+    ar.serialiseMarker();
+  });
+  EXPECT_EQ(Hex(bytes), Hex(Bytes({1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 2, 1, 3, 4, 5, 6, 7, 7, 0, 0, 0, 9, 8, 10, 11,
+                                   12, 13, 14, 'z', 0x0D, 0xF0, 0x0D, 0xF0})));
+}
+
+// Arrays of plain numbers are written and read whole; a cut stream still
+// gives the whole values it holds and leaves the rest.
+TEST(Archive, ArraysOfPlainNumbersReadOnlyWholeValuesFromACutStream) {
+  std::int32_t values[100];
+  for (int i = 0; i < 100; ++i) values[i] = i * 1000 - 7;
+  bool flags[3] = {true, false, true};
+  Small kinds[2] = {Small::A, Small::B};
+  const std::string bytes = Written([&](tq::Archive& ar) {
+    ar.serialise(values);
+    ar.serialise(flags);
+    ar.serialise(kinds);
+  });
+  ASSERT_EQ(bytes.size(), 400u + 3 + 8);
+  EXPECT_EQ(Hex(bytes.substr(400)), Hex(Bytes({1, 0, 1, 1, 0, 0, 0, 200, 0, 0, 0})));
+
+  std::istringstream in(bytes.substr(0, 4 * 70 + 2));
+  tq::Archive ar(&in, "InArchive");
+  std::int32_t read[100];
+  for (std::int32_t& value : read) value = 42;
+  ar.serialise(read);
+  EXPECT_TRUE(ar.fail());
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(read[i], i < 70 ? values[i] : 42) << i;
 }
 
 TEST(Archive, MarkerIsVerified) {
@@ -726,6 +781,19 @@ TEST(ArchiveDeathTest, WritingRecordsOfDifferentSizesIsFatal) {
   EXPECT_DEATH(DiesByFatal([] {
                  std::ostringstream out;
                  tq::Archive ar(&out, "OutArchive");
+                 Rec12 a;
+                 Rec13 b;
+                 ar.serialiseVersion(1);
+                 ar.serialiseStruct(a);
+                 ar.serialiseStruct(b);
+               }),
+      "OutArchive: Error: .*Rec13::serialise\\(\\) found invalid size. \\(13 vs 12\\)");
+}
+
+TEST(ArchiveDeathTest, StringArchivesCheckRecordSizesToo) {
+  EXPECT_DEATH(DiesByFatal([] {
+                 std::string bytes;
+                 tq::Archive ar(&bytes, "OutArchive");
                  Rec12 a;
                  Rec13 b;
                  ar.serialiseVersion(1);

@@ -43,6 +43,18 @@ Archive::Archive(std::ostream* ostream, std::string name) : mName(std::move(name
   }
 }
 
+Archive::Archive(std::string* bytes, std::string name) : mName(std::move(name)), mBytes(bytes) {
+  if (bytes == nullptr) {
+    mOut = &mOutBuffer;
+    mOutBuffer.setstate(std::ios::badbit);
+    mError = true;
+    TQ_LOG(FATAL) << "Check failed: (bytes != nullptr): " << "Archive got no string to write to!";
+    return;
+  }
+  mBytesBuffer.target(bytes);
+  mOut = &mBytesStream;
+}
+
 Archive::Archive(std::istream* istream, std::string name) : mName(std::move(name)), mIn(istream) {
   if (!istream || !*istream) {
     if (!istream) {
@@ -62,11 +74,6 @@ bool Archive::fail() const {
   return (mUseBuffer ? static_cast<const std::istream&>(mInBuffer) : *mIn).fail();
 }
 
-std::ostream& Archive::outStream() {
-  if (mUseBuffer || !mOut) return mOutBuffer;
-  return *mOut;
-}
-
 std::istream& Archive::inStream() {
   if (mUseBuffer || !mIn) return mInBuffer;
   return *mIn;
@@ -74,7 +81,7 @@ std::istream& Archive::inStream() {
 
 void Archive::serialise(bool& value) {
   if (out()) {
-    WriteBinary(outStream(), static_cast<std::uint8_t>(value ? 1 : 0));
+    writeValue(static_cast<std::uint8_t>(value ? 1 : 0));
   } else {
     std::uint8_t stored = value ? 1 : 0;
     ReadBinary(inStream(), stored);
@@ -84,8 +91,8 @@ void Archive::serialise(bool& value) {
 
 void Archive::serialise(std::string& value) {
   if (out()) {
-    WriteBinary(outStream(), static_cast<std::uint32_t>(value.size()));
-    outStream().write(value.data(), static_cast<std::streamsize>(value.size()));
+    writeValue(static_cast<std::uint32_t>(value.size()));
+    writeBytes(value.data(), value.size());
     return;
   }
   std::istream& in = inStream();
@@ -141,7 +148,7 @@ void Archive::serialise(sf::Color& value) {
 
 void Archive::serialiseVersion(std::uint32_t expected) {
   if (out()) {
-    WriteBinary(outStream(), expected);
+    writeValue(expected);
     mVersion = expected;
   } else {
     std::uint32_t stored = 0;
@@ -160,7 +167,7 @@ void Archive::serialiseVersion(std::uint32_t expected) {
 
 void Archive::serialiseMarker() {
   if (out()) {
-    WriteBinary(outStream(), kStreamMarker);
+    writeValue(kStreamMarker);
     return;
   }
   const bool fatal = gArchiveErrorsAreFatal;
@@ -173,16 +180,16 @@ void Archive::serialiseRawBinaryString(const std::string& bytes) {
     TQ_LOG(FATAL) << "Archive::serialiseRawBinaryString doesn't work for input archives";
     return;
   }
-  outStream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  writeBytes(bytes.data(), bytes.size());
 }
 
 void Archive::serialiseCachedStruct(const std::string& bytes) {
   if (!checkCanCache(": Can't read in serialised struct!", ": Need to read in at least one cached struct")) return;
-  if (mVersion != 0) WriteBinary(outStream(), mNumBytesThisVersion);
+  if (mVersion != 0) writeValue(mNumBytesThisVersion);
   std::ostream& oss = outStream();
-  const std::streamoff start = oss.tellp();
-  oss.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const std::streamoff end = oss.tellp();
+  const std::streamoff start = outPosition(oss);
+  writeBytes(bytes.data(), bytes.size());
+  const std::streamoff end = outPosition(oss);
   if (!outStream().good()) {
     mError = true;
     TQ_LOG(FATAL) << "Check failed: (outStream().good()): " << mName << ": Error serialising cached struct!";

@@ -197,12 +197,41 @@ template <typename T>
 struct IsStdArray : std::false_type {};
 template <typename T, std::size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
+
+// A stream buffer that appends to a string and tells its size as the write
+// position: the stream a string archive hands out.
+class StringAppendBuffer : public std::streambuf {
+ public:
+  void target(std::string* bytes) { mBytes = bytes; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) mBytes->push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    mBytes->append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  // Only telling the position: the bytes are never rewritten.
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    if (off != 0 || dir == std::ios_base::beg || !(which & std::ios_base::out)) return pos_type(off_type(-1));
+    return pos_type(static_cast<off_type>(mBytes->size()));
+  }
+
+ private:
+  std::string* mBytes = nullptr;
+};
 }  // namespace detail
 
 class Archive {
  public:
   // An output archive over a stream the caller owns.
   Archive(std::ostream* ostream, std::string name);
+  // An output archive that appends to a string the caller owns: the same
+  // bytes as over a stream, without a stream call for each value (what large
+  // sections of small records want).
+  Archive(std::string* bytes, std::string name);
   // An input archive over a stream the caller owns.
   Archive(std::istream* istream, std::string name);
   ~Archive();
@@ -217,7 +246,7 @@ class Archive {
 
   // The streams reads and writes go to (the internal buffers while a record is
   // being measured).
-  std::ostream& outStream();
+  std::ostream& outStream() { return mUseBuffer || !mOut ? mOutBuffer : *mOut; }
   std::istream& inStream();
 
   // --- values -------------------------------------------------------------
@@ -241,13 +270,24 @@ class Archive {
 
   template <typename T, std::size_t N>
   void serialise(T (&values)[N]) {
-    for (T& value : values) serialise(value);
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+      // Plain numbers lie in memory as they are stored: one write or read.
+      if (out()) {
+        writeBytes(reinterpret_cast<const char*>(values), sizeof values);
+      } else {
+        readPlainValues(values, N);
+      }
+    } else {
+      for (T& value : values) serialise(value);
+    }
   }
 
   template <int N>
   void serialise(vek::fixed_string<N>& value) {
     if (out()) {
-      WriteBinary(outStream(), value);
+      writeValue(static_cast<std::uint32_t>(N));
+      writeValue(static_cast<std::uint32_t>(value.size()));
+      writeBytes(value.buffer(), N + 1);
     } else {
       readFixedString(value);
     }
@@ -416,7 +456,7 @@ class Archive {
   template <typename T>
   void serialiseRaw(T& value) {
     if (out()) {
-      WriteBinary(outStream(), value);
+      writeValue(value);
     } else {
       ReadBinary(inStream(), value);
     }
@@ -428,11 +468,27 @@ class Archive {
     if (out()) {
       // narrower enumerations are zero-extended to 32 bits
       const auto bits = static_cast<std::make_unsigned_t<U>>(static_cast<U>(value));
-      WriteBinary(outStream(), static_cast<std::uint32_t>(bits));
+      writeValue(static_cast<std::uint32_t>(bits));
     } else {
       std::uint32_t stored = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<U>>(static_cast<U>(value)));
       ReadBinary(inStream(), stored);
       value = static_cast<E>(static_cast<U>(stored));
+    }
+  }
+
+  // Reads count values of T; a short read sets the whole values it got, as
+  // reading them one by one does, and leaves the rest.
+  template <typename T>
+  void readPlainValues(T* values, std::size_t count) {
+    std::istream& in = inStream();
+    char bytes[256];
+    constexpr std::size_t kStep = sizeof bytes / sizeof(T);
+    for (std::size_t at = 0; at < count && in;) {
+      const std::size_t step = std::min(kStep, count - at);
+      in.read(bytes, static_cast<std::streamsize>(step * sizeof(T)));
+      const std::size_t whole = static_cast<std::size_t>(in.gcount()) / sizeof(T);
+      std::memcpy(static_cast<void*>(values + at), bytes, whole * sizeof(T));
+      at += whole;
     }
   }
 
@@ -466,12 +522,17 @@ class Archive {
       record.serialise(*this, mVersion);
       mNumBytesThisVersion = static_cast<std::uint32_t>(mOutBuffer.tellp() - start);
       mUseBuffer = false;
+      // The measured bytes are the record's: written as they are.
+      writeValue(mNumBytesThisVersion);
+      writeBytes(mOutBuffer.view().data(), mOutBuffer.view().size());
+      if (!outStream().good()) structWriteFailed();
+      return;
     }
-    if (mVersion != 0) WriteBinary(outStream(), mNumBytesThisVersion);
+    if (mVersion != 0) writeValue(mNumBytesThisVersion);
     std::ostream& oss = outStream();
-    const std::streamoff start = oss.tellp();
+    const std::streamoff start = outPosition(oss);
     record.serialise(*this, mVersion);
-    const std::streamoff end = oss.tellp();
+    const std::streamoff end = outPosition(oss);
     if (!oss.good()) {
       structWriteFailed();
       return;
@@ -498,6 +559,26 @@ class Archive {
     finishStructRead(start, end, size);
   }
 
+  // Every write of the archive's own goes through these: straight into the
+  // string of a string archive (outside a measurement), else to outStream().
+  void writeBytes(const char* bytes, std::size_t count) {
+    if (mBytes != nullptr && !mUseBuffer) {
+      mBytes->append(bytes, count);
+    } else {
+      outStream().write(bytes, static_cast<std::streamsize>(count));
+    }
+  }
+  template <RawBinaryValue T>
+  void writeValue(const T& value) {
+    writeBytes(reinterpret_cast<const char*>(&value), sizeof(T));
+  }
+  // The write position of oss, the stream outStream() gave: a string
+  // archive's is its string's size.
+  std::streamoff outPosition(std::ostream& oss) const {
+    if (mBytes != nullptr && !mUseBuffer) return static_cast<std::streamoff>(mBytes->size());
+    return oss.tellp();
+  }
+
   void finishStructRead(std::streamoff start, std::streamoff end, std::uint32_t size);
   void structReadFailed(const char* text);
   void structWriteFailed();
@@ -516,6 +597,11 @@ class Archive {
   std::istringstream mInBuffer;
   std::ostringstream mOutBuffer;
   bool mUseBuffer = false;
+  // A string archive's string, and the stream over it that outStream() hands
+  // out (writes through either land in the same string, in order).
+  std::string* mBytes = nullptr;
+  detail::StringAppendBuffer mBytesBuffer;
+  std::ostream mBytesStream{&mBytesBuffer};
   std::uint32_t mVersion = 0;
   std::uint32_t mNumBytesThisVersion = 0;
   bool mError = false;

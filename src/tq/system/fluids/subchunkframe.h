@@ -189,11 +189,13 @@ bool RunSubChunkFrame(ChunkArray<Chunk>& table, std::vector<PendingSubChunk>& pe
 
 inline constexpr std::uint32_t kSubChunkSectionVersion = 1;
 
-// writeCell(archive, cell) writes one cell's record.
+// writeCell(archive, cell) writes one cell's record. The section is built in
+// memory and written with one call: tens of thousands of small records.
 template <typename Chunk, typename WriteCell>
 void SaveSubChunkSection(const ChunkArray<Chunk>& table, std::ostream& out, WriteCell&& writeCell) {
   constexpr int kSide = Chunk::kSide;
-  Archive archive(&out, "OutArchive");
+  std::string bytes;
+  Archive archive(&bytes, "OutArchive");
   archive.serialiseMarker();
   archive.serialiseVersion(kSubChunkSectionVersion);
   archive.serialise(table.width());
@@ -217,6 +219,7 @@ void SaveSubChunkSection(const ChunkArray<Chunk>& table, std::ostream& out, Writ
     }
   }
   archive.serialiseMarker();
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 namespace detail {
