@@ -265,6 +265,7 @@ TEST_F(SaveFileTest, RegionSpecsAreCheckedAsTheyAreRead) {
   header["regions"][0]["w"] = 2.0;
   header["regions"][0]["visited"] = true;
   header["regions"][0]["discovered"] = true;
+  header["regions"][1]["h"] = -2147483646;  // no size below one chunk either
   Json::Value outside = header["regions"][1];
   outside["i"] = 9;
   outside["name"] = "Nowhere";
@@ -288,6 +289,8 @@ TEST_F(SaveFileTest, RegionSpecsAreCheckedAsTheyAreRead) {
   EXPECT_EQ(wide.h, 1);
   EXPECT_FALSE(wide.visited);
   EXPECT_FALSE(wide.discovered);
+  EXPECT_TRUE(log.contains("Region Far Away has invalid dimensions. Resetting it..."));
+  EXPECT_EQ(game.mRegions[1].h, 1);
   // Specs of indices outside the list are skipped.
   EXPECT_EQ(log.count("is outside the 4 regions of the save. Skipping it..."), 2);
   for (const Region& region : game.mRegions) EXPECT_NE(region.name, "Nowhere");

@@ -223,7 +223,9 @@ void Game::loadSaveHeader() {
       region.readSpec(spec);
       // The spec's own index may say otherwise; the list's position decides.
       region.i = i;
-      if (region.w > 1 || region.h > 1) {
+      // A size below one chunk means nothing either (and would be multiplied
+      // into the generator's grids).
+      if (region.w != 1 || region.h != 1) {
         TQ_LOG(WARN) << "Region " << region.name << " has invalid dimensions. Resetting it...";
         region.w = 1;
         region.h = 1;
