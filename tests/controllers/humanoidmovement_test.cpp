@@ -53,6 +53,7 @@ class HumanoidMovement : public HumanoidWorldTest {
     blocks.simple("ladder", R"("collision": "COLLISION_TYPE_LADDER")");
     blocks.fg("ladder");
     HumanoidWorldTest::SetUp();
+    coreAI = gCore->aiController;
     ladder = blocks.id("ladder");
     gJumps = 0;
     gCharacter = 0;
@@ -66,7 +67,7 @@ class HumanoidMovement : public HumanoidWorldTest {
     for (const sf::Vector2i g : standableCells) ai.mPathGrid.at(g) = nullptr;
     SetGameStateSource(nullptr);
     SetSoundHookForTests({});
-    gCore->aiController = nullptr;
+    gCore->aiController = coreAI;  // the core's own, for the shutdown to delete
     HumanoidWorldTest::TearDown();
   }
 
@@ -114,6 +115,7 @@ class HumanoidMovement : public HumanoidWorldTest {
 
   std::vector<std::pair<int, sf::Vector2<double>>> sounds;
   AIController ai;
+  AIController* coreAI = nullptr;  // stood in for by ai while a case runs
   std::deque<PathCell> pathCells;
   std::vector<sf::Vector2i> standableCells;
   std::uint16_t ladder = 0;

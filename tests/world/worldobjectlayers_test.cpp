@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/capture_logger.h"
+#include "support/posted_events.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/data/resourceid.h"
@@ -32,21 +33,15 @@ namespace {
 using Cell = std::pair<unsigned, unsigned>;
 using Layer = WorldObjectSystem::CellLayer;
 
-// The events of one kind the streamer wrote since the last call.
+// The events of one kind the streamer wrote since the last call; every
+// event it wrote is undelayed.
 template <class Record>
 std::vector<Record> Streamed(EventStreamer& streamer) {
   std::vector<Record> found;
-  streamer.toggleWriteBuffer();
-  EventInput& in = streamer.readInput();
-  while (in.peek() != EventInput::kEnd) {
-    const int kind = in.get();
-    EXPECT_EQ(in.get(), 0) << "delay";
-    Record record;
-    ReadEventBody(in, static_cast<EventType>(kind), &record);
-    if (kind == Record::kKind) found.push_back(record);
-  }
-  in.clear();
-  in.releaseConsumed();
+  test::VisitPostedEvents(streamer, [&](int kind, int delay, const void* record) {
+    EXPECT_EQ(delay, 0) << "delay";
+    if (kind == Record::kKind) found.push_back(*static_cast<const Record*>(record));
+  });
   return found;
 }
 

@@ -437,7 +437,9 @@ void CoreSystem::shutdown() {
     Delete(core->blockSprites);
     // 4. The world's chunk storage.
     FreeWorldChunks();
-    // 5. entitySystem.
+    // 5. entitySystem. The effects of the renderables still stored are the
+    //    render system's to delete, and it finds them through the stores.
+    if (core->renderSystem != nullptr && core->entitySystem != nullptr) core->renderSystem->clearFrameState();
     delete core->entitySystem;
     core->entitySystem = nullptr;
     // 6. Component systems: animal, player, humanoid, AI, particle, health, combat, effect,
