@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/planner_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random/random.h"
 #include "tq/game/planfile_json.h"
@@ -17,16 +18,6 @@
 
 namespace tq::test {
 namespace {
-
-// The seed fields the chooser reads.
-GameSeed LibrarySeed(GameMode mode, int character, int level, int boost) {
-  GameSeed seed;
-  seed.mode = mode;
-  seed.character = static_cast<std::uint16_t>(character);
-  seed.planLevel = static_cast<std::uint8_t>(level);
-  seed.planBoost = static_cast<std::uint8_t>(boost);
-  return seed;
-}
 
 // The plans with data, at their places in the plan table.
 struct LibraryEntry {
@@ -158,7 +149,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   // The others stay out of the draw, with the chooser's one warning.
   LogCapture log;
   Random random(5);
-  ChoosePlanEntry(LibrarySeed(GameMode::Beta, 41, 0, 0), random);
+  ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
   EXPECT_EQ(log.count("Plan table: 180 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
@@ -231,7 +222,7 @@ TEST(PlanLibrary, StarterGamesDrawOnlyTheB0IronPlansByCharacter) {
     std::set<std::string> reached;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
       Random random(seed);
-      const PlanTableEntry entry = ChoosePlanEntry(LibrarySeed(GameMode::Beta, c.character, 0, 0), random);
+      const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, c.character, 0, 0), random);
       // The same draws on a copy: the material pair, then the pick.
       Random expected(seed);
       if (c.character == 100) {
@@ -262,7 +253,7 @@ TEST(PlanLibrary, ABoundedSeedSearchReachesEveryPlan) {
   std::uint32_t seed = 1;
   for (; seed <= 2000 && reached.size() < wanted.size(); ++seed) {
     Random random(seed);
-    const GamePlan plan = ChooseGamePlan(LibrarySeed(GameMode::Beta, 100, 20, 1), random);
+    const GamePlan plan = ChooseGamePlan(ChooserSeed(GameMode::Beta, 100, 20, 1), random);
     ASSERT_TRUE(wanted.count(plan.name)) << plan.name;
     reached.insert(plan.name);
   }

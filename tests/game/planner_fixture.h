@@ -19,6 +19,16 @@ inline GameSeed PlannerSeed(std::uint32_t number, GameMode mode = GameMode::Test
   return seed;
 }
 
+// What the plan chooser reads of a seed.
+inline GameSeed ChooserSeed(GameMode mode, int character, int level, int boost) {
+  GameSeed seed;
+  seed.mode = mode;
+  seed.character = static_cast<std::uint16_t>(character);
+  seed.planLevel = static_cast<std::uint8_t>(level);
+  seed.planBoost = static_cast<std::uint8_t>(boost);
+  return seed;
+}
+
 inline PlanFeature DoorTo(int toRegion, int toRegionDoor, bool locked = false) {
   PlanFeature door(PlanFeatureType::Door);
   door.door.toRegion = toRegion;

@@ -10,6 +10,7 @@
 
 #include "game/random_steps.h"
 #include "renderer/support/fatal.h"
+#include "game/planner_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
@@ -17,16 +18,6 @@
 
 namespace tq::test {
 namespace {
-
-// What the chooser reads of a seed.
-GameSeed ChooserSeed(GameMode mode, int character, int level, int boost) {
-  GameSeed seed;
-  seed.mode = mode;
-  seed.character = static_cast<std::uint16_t>(character);
-  seed.planLevel = static_cast<std::uint8_t>(level);
-  seed.planBoost = static_cast<std::uint8_t>(boost);
-  return seed;
-}
 
 bool IsHumanCharacter(int character) { return (character >= 32 && character <= 34) || (character >= 40 && character <= 42); }
 
