@@ -4,7 +4,6 @@
 // region count beyond the bound, every region sits at its own index and is at
 // most one chunk each way, and an undamaged header loads as it was written.
 
-#include <filesystem>
 #include <system_error>
 
 #include "fuzz/harness/fuzz.h"
@@ -27,10 +26,6 @@ struct SavedGame {
 
 // A game of a few regions saved the way the game saves it.
 SavedGame WriteSample(int variant) {
-  // The process's scratch folder goes with an earlier family's run: made
-  // again here.
-  std::error_code ec;
-  std::filesystem::create_directories(ScratchFolder(), ec);
   const std::string path = ScratchFolder() + "/sample" + std::to_string(variant) + ".sav";
   Game game;
   game.mSavePath = path;
