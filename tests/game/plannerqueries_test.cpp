@@ -95,6 +95,13 @@ TEST(PlannerQueries, RemotenessIsTheShareOfTheFarthestDistanceAndIsKept) {
   EXPECT_FLOAT_EQ(g.planner.regionRemoteness(4), 1.0f);
   EXPECT_FLOAT_EQ(g.planner.regionStartRemoteness(2), 2.0f / 99.0f);
   EXPECT_FLOAT_EQ(g.planner.regionStartRemoteness(3), 3.0f / 99.0f);
+  // Safety is the nearer of the start and a Solomon's house.
+  EXPECT_EQ(g.planner.safetyDistance(0), 0);
+  EXPECT_EQ(g.planner.safetyDistance(2), 1);
+  EXPECT_EQ(g.planner.safetyDistance(4), 99);
+  g.planner.mRespiteRegions.insert(2);
+  EXPECT_TRUE(g.planner.isProtectedRegion(2));
+  EXPECT_FALSE(g.planner.isProtectedRegion(1));
 
   // Nothing farther than the start itself: 0, not a quotient of zeros.
   PlanFixture h({RegionType::GenericStart, RegionType::SolomonsHouse});

@@ -158,6 +158,10 @@ class GamePlanner {
   int findOreRegion(int oreType) const;
   PlanFeature* firstTreesFeature(const Region& region);
   PlanFeature* findHomeFeature(const Region& region, int featureIndex);
+  // Door distance to the nearest safe place: the start or a Solomon's house.
+  int safetyDistance(int regionIndex) const;
+  // Respite regions, which get no enemies and no guards.
+  bool isProtectedRegion(int regionIndex) const;
   // The human characters, for whom the passes draw fewer and weaker enemies.
   bool isGentleCharacter() const;
 

@@ -285,6 +285,13 @@ PlanFeature* GamePlanner::findHomeFeature(const Region& region, int featureIndex
   return nullptr;
 }
 
+int GamePlanner::safetyDistance(int regionIndex) const {
+  return std::min(distanceBetweenRegions(regionIndex, mStartRegionIndex, {}),
+                  distanceToRegionType(regionIndex, RegionType::SolomonsHouse, {}));
+}
+
+bool GamePlanner::isProtectedRegion(int regionIndex) const { return mRespiteRegions.count(regionIndex) != 0; }
+
 bool GamePlanner::isGentleCharacter() const {
   const int c = mSeed.character;
   return (c >= 32 && c <= 34) || (c >= 40 && c <= 42);
