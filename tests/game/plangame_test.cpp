@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "plan.h"
 #include "system/support/core_fixture.h"
 #include "tq/game/gameplanner.h"
+#include "tq/game/planfiles.h"
+#include "tq/game/plantable.h"
 #include "tq/system/core/core.h"
 
 namespace tq::test {
@@ -78,6 +82,67 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     EXPECT_EQ(game.startRegionIndex, 0);
     EXPECT_EQ(velmora::plan::PlannedGameDigest(game), g.digest)
         << g.number << ": 0x" << std::hex << velmora::plan::PlannedGameDigest(game);
+  }
+}
+
+// Every door of every planned region leads to a door that leads back.
+void ExpectDoorsPaired(const PlannedGame& game) {
+  for (const Region& region : game.regions) {
+    for (std::size_t d = 0; d < region.doors.size(); ++d) {
+      const RegionDoor& door = region.doors[d];
+      ASSERT_GE(door.toRegion, 0) << game.planName << " region " << region.i << " door " << d;
+      ASSERT_LT(door.toRegion, static_cast<int>(game.regions.size())) << game.planName;
+      const Region& target = game.regions[static_cast<std::size_t>(door.toRegion)];
+      ASSERT_GE(door.toRegionDoor, 0) << game.planName << " region " << region.i << " door " << d;
+      ASSERT_LT(door.toRegionDoor, static_cast<int>(target.doors.size()))
+          << game.planName << " region " << region.i << " door " << d;
+      const RegionDoor& back = target.doors[static_cast<std::size_t>(door.toRegionDoor)];
+      EXPECT_EQ(back.toRegion, region.i) << game.planName << " region " << region.i << " door " << d;
+      EXPECT_EQ(back.toRegionDoor, static_cast<int>(d)) << game.planName << " region " << region.i;
+    }
+  }
+}
+
+TEST_F(PlannedGames, EveryPlanOfTheLibraryIsPlannedWholeWithItsDoorsPaired) {
+  // A seed for each plan, found by the chooser alone (it is the planner's
+  // first draw), then the whole game planned from it.
+  std::map<std::string, GameSeed> seeds;
+  for (std::size_t f = 0; f < gPlanFilesCount; ++f) {
+    const std::string name(gPlanFiles[f].name, std::strlen(gPlanFiles[f].name) - std::strlen(".json"));
+    seeds.emplace(name, GameSeed{});
+  }
+  std::size_t found = 0;
+  struct Searched {
+    int character;
+    int level;
+    int boost;
+  };
+  for (const Searched s : {Searched{100, 0, 0}, Searched{33, 0, 0}, Searched{100, 20, 1}, Searched{41, 20, 1}}) {
+    for (std::uint32_t number = 1; number <= 3000 && found < seeds.size(); ++number) {
+      GameSeed seed;
+      seed.number = number;
+      seed.mode = GameMode::Beta;
+      seed.character = static_cast<std::uint16_t>(s.character);
+      seed.planLevel = static_cast<std::uint8_t>(s.level);
+      seed.planBoost = static_cast<std::uint8_t>(s.boost);
+      Random random(number);
+      const std::string name = ChoosePlanEntry(seed, random).name;
+      auto it = seeds.find(name);
+      ASSERT_NE(it, seeds.end()) << name << " has no plan file";
+      if (it->second.number == 0) {
+        it->second = seed;
+        ++found;
+      }
+    }
+  }
+  for (const auto& [name, seed] : seeds) {
+    ASSERT_NE(seed.number, 0u) << "no seed found for " << name;
+    PlannedGame game;
+    ASSERT_NO_THROW(game = PlanGame(seed)) << name;
+    EXPECT_EQ(game.planName, name);
+    ASSERT_FALSE(game.regions.empty()) << name;
+    for (std::size_t i = 0; i < game.regions.size(); ++i) EXPECT_EQ(game.regions[i].i, static_cast<int>(i));
+    ExpectDoorsPaired(game);
   }
 }
 
