@@ -1,22 +1,31 @@
 // ---- the game object ----
-// Its regions, properties and seed, and the counters the player's doings add
-// to. The state machine, the worker threads and the set-up of a game come
-// with the game's own work; until then the calls that belong to them are
-// marked "(not built yet)" here and listed in core_systems.cpp.
+// Its life, its regions, properties and seed, and the counters the player's
+// doings add to.
 
 #include "tq/game/game.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "tq/common/data/dictionary.h"
 #include "tq/scene/region/regionscene.h"
 
 namespace tq {
 
-Game::Game()
-    : mRegionScene(std::make_unique<RegionScene>(this)), mSaveHeader(std::make_unique<Dictionary>()), mPrevious(gGame) {
+Game::Game(GameTimings timings)
+    : mRegionScene(std::make_unique<RegionScene>(this)),
+      mSaveHeader(std::make_unique<Dictionary>()),
+      mTimings(std::move(timings)),
+      mPrevious(gGame) {
   gGame = this;
+  reset();
+  startThreads();
 }
 
 Game::~Game() {
+  stopSavingThread();
+  stopLoadingThread();
   // The scene's streams point into the regions' worlds: it goes first.
   mRegionScene.reset();
   mRegions.clear();
@@ -25,9 +34,7 @@ Game::~Game() {
 
 GameState Game::state() const {
   GameState state;
-  // (not built yet) the state machine decides when a game runs; until then
-  // a game object is running while it is gGame.
-  state.running = true;
+  state.running = mHasSetupGame && mState != GameSceneState::Finished;
   const GameSeed& seed = mGameProperties.seed;
   state.playerCharacterId = seed.character;
   state.gameMode = seed.mode;
@@ -91,18 +98,35 @@ void Game::setMoonstoneFound(int moonType) {
   }
 }
 
-// The calls that belong to the state machine, the story and the set-up of a
-// game.                                                      (not built yet)
-void Game::requestSave(double /*delay*/) {}
-void Game::saveNow() {}
-bool Game::contractFlag() const { return false; }
-void Game::clearSavingSuppressed() {}
-void Game::markCurrentRegionSavedItems(int /*key*/) {}
-void Game::eraseCurrentRegionSavedItem(int /*key*/) {}
-void Game::setRegionsChanged() {}
-void Game::requestExit(const ExitState& /*exit*/) {}
+void Game::requestSave(double delay) { requestSaveWithin(static_cast<float>(delay)); }
+
+void Game::saveNow() {
+  mSaveRequested = true;
+  mShowSaveIndicator = true;
+}
+
+bool Game::contractFlag() const { return mContractFlag; }
+void Game::clearSavingSuppressed() { mSavingSuppressed = false; }
+void Game::markCurrentRegionSavedItems(int key) { mSavedItemKeys.insert(key); }
+void Game::eraseCurrentRegionSavedItem(int key) { mSavedItemKeys.erase(key); }
+void Game::setRegionsChanged() { mRegionsChanged = true; }
+
+void Game::requestRegionChange(int index) {
+  ExitState travel(ExitType::QuickTravel);
+  travel.targetRegion = index;
+  exitRegion(travel);
+}
+
+void Game::addGeneratorCheckpoint(int index, const std::string& name) {
+  if (mCurrentRegion == nullptr) return;
+  // As the generator lists its own: the index and the name.
+  RegionCheckPoint checkpoint;
+  checkpoint.checkpointValue = index;
+  std::memcpy(checkpoint.checkpointName, name.data(), std::min(name.size(), sizeof checkpoint.checkpointName - 1));
+  mCurrentRegion->checkpoints.push_back(checkpoint);
+}
+
+// Changing the character is the game's set-up work.        (not built yet)
 void Game::setPlayerCharacter(int /*character*/) {}
-void Game::requestRegionChange(int /*index*/) {}
-void Game::addGeneratorCheckpoint(int /*index*/, const std::string& /*name*/) {}
 
 }  // namespace tq

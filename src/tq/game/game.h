@@ -8,22 +8,31 @@
 // lives.
 //
 // One area per source file: game.cpp (the object and its answers),
-// game_save.cpp (the save file and its header), game_music.cpp (the region's
+// game_scene.cpp (the scene: its state machine, drawing and errors),
+// game_threads.cpp (the loading and saving threads), game_save.cpp (the save file and its header), game_music.cpp (the region's
 // music tags), game_regionfiles.cpp (the region files and plans) and
 // game_worldobjects.cpp (the saved world objects, items, bridges and
 // inventories).
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "tq/game/gameservices.h"
+#include "tq/scene/scene.h"
+#include "tq/system/core/systemerror.h"
 #include "tq/system/events/eventstreamer.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/region.h"
@@ -51,12 +60,69 @@ inline constexpr int kMaxSavedRegions = 4096;
 // its way in or waits for the track playing to end.
 std::vector<MusicTag> RegionMusicTags(const Region& region, int character);
 
-class Game : public GameServices, public EventStreamer {
+// Where the game's state machine is. (GameState is the answer of
+// CurrentGameState, gamestate.h.)
+enum class GameSceneState : int {
+  Finished = 1,
+  StartGame = 2,
+  Running = 3,
+  ExitRegion = 4,
+  SelectRegion = 5,
+  StartLoad = 6,
+  WaitForLoader = 7,
+  FinishLoad = 8,
+};
+
+// The clock and the waits of the game's loading: the loading screen's hold,
+// how often the worker threads look for work, and how they are started.
+// Tests make them short, or the threads fail to start.
+struct GameTimings {
+  std::function<double()> clock;     // seconds; empty: a steady clock
+  double loadingHoldSeconds = 1.0;   // the loading screen stays up this long
+  double loaderPollSeconds = 0.2;    // the loading thread's wait between looks
+  double saverPollSeconds = 1.0;     // the saving thread's
+  // Starts a worker; throws std::system_error when it cannot. Empty: a
+  // std::thread.
+  std::function<std::thread(std::function<void()>)> startThread;
+};
+
+class Game : public Scene, public GameServices, public EventStreamer {
  public:
-  Game();
+  explicit Game(GameTimings timings = {});
   ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
+
+  // ---- Scene ----
+  // Saving is allowed unless the setting "debug_disable_save" is on.
+  bool start() override;
+  // Finishes an outstanding save, deletes the save when asked to, and makes
+  // the object ready for the next game.
+  bool shutdown() override;
+  bool isRunning() override { return mState != GameSceneState::Finished; }
+  void setActive(bool active) override;
+  void update(float seconds) override;
+  void draw(RenderContext& context, int layer) override;
+  void handleEvent(const sf::Event& event) override;
+  void onInputDeviceChanged() override;
+  bool showsMouseCursor() override { return mRegionEntered; }
+
+  // ---- the state machine ----
+  // While a region runs: leave it as the exit says. Otherwise only the
+  // pending exit becomes a quit to the menu (a load goes on).
+  void exitRegion(const ExitState& exit);
+  bool hasSetupGame() const { return mHasSetupGame; }
+  bool isInRegion() const { return mRegionEntered && mState == GameSceneState::Running; }
+  // The next autosave comes at most this many seconds from now.
+  void requestSaveWithin(float seconds);
+  // A GameError in the region: the region is loaded again, up to five times
+  // before another region is selected; the sixth is FATAL.
+  void onGameError();
+  // Back to the state of a game not set up.
+  void reset();
+  GameSceneState sceneState() const { return mState; }
+  const ExitState& exitState() const { return mExitState; }
+  const SystemError& lastSystemError() const { return mLastSystemError; }
 
   // ---- GameServices ----
   GameState state() const override;
@@ -86,7 +152,7 @@ class Game : public GameServices, public EventStreamer {
   void saveInventory(EntityID entity, std::ostream& out) override;
   std::map<int, EntityID> loadInventory(EntityID entity, std::istream& in, EventStreamer& streamer) override;
 
-  void requestExit(const ExitState& exit) override;
+  void requestExit(const ExitState& exit) override { exitRegion(exit); }
 
   std::string getSavePath() const override { return mSavePath; }
   bool renameSave(const std::string& path) override;
@@ -103,6 +169,10 @@ class Game : public GameServices, public EventStreamer {
   void loadSaveHeader();
   // Raises the loading thread's stop flag and waits for it.
   void stopLoadingThread();
+  // The saves made when the window closes in the game: with a region
+  // entered and saving on, a backup, the header and (while running) the
+  // current region.
+  void saveOnQuit();
   // "lastSaved": the time now in whole seconds since 1970-01-01 UTC.
   static std::string SaveTimestamp();
   // The header's "regions": every region's spec in index order.
@@ -154,6 +224,33 @@ class Game : public GameServices, public EventStreamer {
   const Region* mCachedRegion = nullptr;
   // ==== end of the region files ====
 
+  // ==== the loading and saving threads (game_threads.cpp) ====
+  void loadingThread();
+  void savingThread();
+  // Waits until the saving thread has written what it was asked to, so that
+  // the save texts and the save file are the main thread's again.
+  void finishPendingSave();
+  // Stands in for loadRegion on the loading thread when set (tests hold a
+  // load with it).
+  std::function<bool()> mLoadForTests;
+
+  bool mLoadingThreadRunning = true;
+  std::thread mLoadingThread;
+  std::atomic<bool> mLoadRequested{false};
+  std::atomic<bool> mLoadDone{false};
+  std::atomic<bool> mLoadSucceeded{false};
+  std::atomic<bool> mStopLoading{false};
+  std::exception_ptr mLoaderException;
+  double mLoadRequestTime = 0.0;  // the clock when the load was asked for
+  bool mSavingThreadRunning = true;
+  std::thread mSavingThread;
+  std::atomic<bool> mStopSaving{false};
+  std::atomic<bool> mSaveThreadRequested{false};
+  // Wakes the workers early (a request, a stop); they also look every poll.
+  std::mutex mWakeMutex;
+  std::condition_variable mWake;
+  // ==== end of the threads ====
+
   RegionScene& regionScene() { return *mRegionScene; }
 
   // The region scene, made once and reused for every region.
@@ -185,6 +282,30 @@ class Game : public GameServices, public EventStreamer {
   std::string mPendingStateData;
   std::string mPendingHeaderText;
 
+  GameSceneState mState = GameSceneState::StartGame;
+  ExitState mExitState{ExitType::QuitToMenu};
+  bool mDeleteSaveOnExit = false;
+  bool mHideRegionName = false;
+  // The name the loading screen shows, copied when the load was asked for
+  // (generation writes the region record meanwhile).
+  std::string mLoadingName;
+  bool mLoadingNameIsGoal = false;
+  bool mHasSetupGame = false;
+  int mLoadingFrames = 5;
+  SystemError mLastSystemError{""};
+  float mAutosaveTimer = 0.0f;
+  float mPlayTimeAccumulator = 0.0f;
+  float mAutosaveInterval = 300.0f;
+  bool mSaveRequested = false;
+  bool mSaveIndicatorArmed = false;
+  bool mShowSaveIndicator = true;
+  int mGameErrorCount = 0;
+  // The story's plain records.
+  bool mContractFlag = false;
+  bool mSavingSuppressed = false;
+  bool mRegionsChanged = false;
+  std::set<int> mSavedItemKeys;
+
   bool mRegionEntered = false;
   // The block ids of the region save being read, mapped to this build's.
   BlockDatabase mBlockDatabase;
@@ -198,6 +319,25 @@ class Game : public GameServices, public EventStreamer {
   std::vector<RegionWOItem> mStartingItems;
 
  private:
+  double now() const;
+  // The steps of update, one per state.
+  void startGame();
+  void startLoad();
+  void waitForLoader();
+  void finishLoad();
+  void runRegion(float seconds);
+  void leaveRegion();
+  void selectRegion();
+  // Saving of the region on the way out, then the game is over.
+  void finishGame(bool save);
+  // The handlers around the region scene's update and draw.
+  template <class Step>
+  void guarded(Step step, bool logSystemError);
+  void drawLoadingScreen(RenderContext& context, int layer);
+  void startThreads();
+  void stopSavingThread();
+
+  GameTimings mTimings;
   // The first free name for the seed's save file in the saves folder (made
   // when missing); false when the folder cannot be made.
   bool chooseSavePath();

@@ -280,10 +280,14 @@ bool Game::loadRegion() {
   mBlockDatabase = BlockDatabase();
   if (!mRegionVisited) {
     TQ_LOG(INFO) << "Generating world...";
-    // (not built yet) a region never visited is generated here with its
-    // world generator, with the game's threads; until then nothing is.
-    TQ_LOG(WARN) << "Couldn't generate world!";
-    return false;
+    TQ_CHECK(mCurrentRegion->generator);
+    if (!mCurrentRegion->generator) return false;
+    if (!mCurrentRegion->generator->generate(gCore->world, gCore->fluidManager, gCore->fireManager, false)) {
+      TQ_LOG(WARN) << "Couldn't generate world!";
+      return false;
+    }
+    TQ_LOG(INFO) << "Success!";
+    return true;
   }
 
   TQ_CHECK(mRegionScene != nullptr);

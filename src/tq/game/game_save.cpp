@@ -281,7 +281,4 @@ bool Game::renameSave(const std::string& path) {
   return true;
 }
 
-// No loading thread runs yet: nothing to stop.            (game: not built yet)
-void Game::stopLoadingThread() {}
-
 }  // namespace tq

@@ -108,6 +108,9 @@ class SoundManager {
   void resetSound();
   // Stops every sound that plays (the region editor's "Stop All").
   void stopAllSounds();
+  // Whether a game's regions are being played (the game turns it off when
+  // it ends).
+  void setInGame(bool inGame);
 
   // The editor's sounds window: the effect ids 0 (SFX_NONE) to 165, how
   // many sound files each chooses among, and the package's raw sound files.

@@ -140,4 +140,6 @@ void SetAmbientSourceHookForTests(AmbientSourceHook hook) { AmbientHook() = std:
 // No ambient cells yet: nothing to drop.                     (not built yet)
 void SoundManager::removeAmbientEntries(EntityID /*entity*/) {}
 
+void SoundManager::setInGame(bool /*inGame*/) {}
+
 }  // namespace tq

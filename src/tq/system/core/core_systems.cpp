@@ -63,12 +63,8 @@
 //     SetAddGameStatisticForTests, SetRequestGameSaveForTests,
 //     SetGameRegionsForTests, SetGameProgressHookForTests), which see the
 //     calls with or without a game.
-//   - the game object's state machine, threads, story and set-up (game/game.cpp):
-//     a Game answers running while it is gGame; requestSave, saveNow,
-//     requestExit, requestRegionChange, setPlayerCharacter,
-//     addGeneratorCheckpoint, clearSavingSuppressed, setRegionsChanged and
-//     the saved-records calls do nothing, contractFlag answers false, and
-//     stopLoadingThread (game/game_save.cpp) has no thread to stop.
+//   - the game object's set-up (game/game.cpp): setPlayerCharacter does
+//     nothing.
 //   - the game's region files (game/game_regionfiles.cpp): saveCurrentRegion,
 //     saveRegionPlans, loadRegionPlans, saveInventory and loadInventory write
 //     and read nothing (the scene's tests use the fake game's records).
@@ -130,6 +126,8 @@
 //     editor step, block painting and smoothing, fluid and fire painting and
 //     the placement preview with their cell tests; the placement tools; the
 //     template export and stamping: all do nothing.
+//   - the sound manager's setInGame (system/audio/soundmanager_pending.cpp)
+//     changes nothing.
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
@@ -142,11 +140,9 @@
 //     addStoryNPCs, assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
-//   - the game's region files (game/game_regionfiles.cpp): loadRegion
-//     generates no region that was never visited (the game's threads work
-//     brings generation and the threads that run it); a region entry without
-//     "state.dat" gives the player no starting items (equipNewPlayer, the
-//     game's set-up).
+//   - the game's region files (game/game_regionfiles.cpp): a region entry
+//     without "state.dat" gives the player no starting items (equipNewPlayer,
+//     the game's set-up).
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
