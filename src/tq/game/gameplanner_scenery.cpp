@@ -4,6 +4,7 @@
 // its custom kind and its moon. The volcano and the regions around it always
 // look volcanic; a sanguine moon turns any region's palette blood red.
 
+#include <iterator>
 #include <utility>
 
 #include "tq/common/log.h"
