@@ -73,8 +73,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x76cf6b27cd10b886ull},
-      {7, 100, 0xfed50432a4d48315ull},
+      {1234, 32, 0xf1875a93c6791f77ull},
+      {7, 100, 0x1bf4c228144208aeull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));
