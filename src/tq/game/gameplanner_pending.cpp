@@ -10,9 +10,6 @@ void GamePlanner::mergeRegionOres() {}
 void GamePlanner::nameRegions() {}
 void GamePlanner::chooseRegionScenery() {}
 void GamePlanner::addStoryNPCs() {}
-void GamePlanner::addMiscNPCs() {}
-void GamePlanner::addMiscStations() {}
-void GamePlanner::assignCheckpoints() {}
 void GamePlanner::addGiveToPlayerChest() {}
 void GamePlanner::addExplorationRewards() {}
 void GamePlanner::dropEmptyChests() {}

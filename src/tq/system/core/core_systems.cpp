@@ -133,8 +133,7 @@
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
-//     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
-//     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
+//     nameRegions, chooseRegionScenery, addStoryNPCs, addGiveToPlayerChest,
 //     addExplorationRewards, dropEmptyChests, addInfestations and
 //     assignMobSpawnSets change nothing and draw nothing: a planned game's
 //     regions keep their empty names (the respite's aside), and it has no
