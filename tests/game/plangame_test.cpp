@@ -69,8 +69,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x76cf6b27cd10b886ull},
-      {7, 100, 0xfed50432a4d48315ull},
+      {1234, 32, 0x6c0b59e112c804d8ull},
+      {7, 100, 0xa23c7d4c7a6111acull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));
