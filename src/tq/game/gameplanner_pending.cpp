@@ -7,9 +7,6 @@
 namespace tq {
 
 void GamePlanner::addStoryNPCs() {}
-void GamePlanner::addMiscNPCs() {}
-void GamePlanner::addMiscStations() {}
-void GamePlanner::assignCheckpoints() {}
 void GamePlanner::addGiveToPlayerChest() {}
 void GamePlanner::addExplorationRewards() {}
 void GamePlanner::dropEmptyChests() {}

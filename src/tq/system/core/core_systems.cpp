@@ -131,7 +131,7 @@
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the planner's passes (game/gameplanner_pending.cpp): addStoryNPCs,
-//     addMiscNPCs, addMiscStations, assignCheckpoints, addGiveToPlayerChest,
+//     addGiveToPlayerChest,
 //     addExplorationRewards, dropEmptyChests, addInfestations and
 //     assignMobSpawnSets change nothing and draw nothing: a planned game has
 //     no spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
