@@ -1,6 +1,6 @@
 // velmora_plan: plans one game from the command line.
 //
-//   velmora_plan <seed> <mode> <character> [--specs FOLDER] [--package PATH] [--verbose]
+//   velmora_plan <seed> <mode> <character> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]
 //
 // <seed> is the game seed's number, <mode> "beta" or "test" (or their
 // numbers 1 and 100), <character> a character id. Prints the planned game
@@ -8,6 +8,8 @@
 // digest, and writes every region's spec into --specs (default
 // "plan_<seed>"), for
 //   velmora_regiongen <type> <region seed> --spec FOLDER/region_<i>.json
+// --diagram also writes the game's plan page (as the game does in debug
+// mode, without a filter) to PATH.
 // The package defaults to the built data.dat.
 
 #include <cerrno>
@@ -23,13 +25,15 @@
 #include "common/headlesscore.h"
 #include "plan.h"
 #include "tq/common/log.h"
+#include "tq/game/plandiagram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: velmora_plan <seed> <mode> <character> [--specs FOLDER] [--package PATH] [--verbose]\n";
+  std::cerr << "usage: velmora_plan <seed> <mode> <character> [--specs FOLDER] [--diagram PATH] [--package PATH]"
+               " [--verbose]\n";
   return 2;
 }
 
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
   seed.character = static_cast<std::uint16_t>(number);
 
   fs::path specs = "plan_" + std::to_string(seed.number);
+  std::string diagram;
   std::string package = VELMORA_DEFAULT_PACKAGE;
   bool verbose = false;
   for (int i = 4; i < argc; ++i) {
@@ -83,6 +88,8 @@ int main(int argc, char** argv) {
     const std::string value = argv[++i];
     if (option == "--specs") {
       specs = value;
+    } else if (option == "--diagram") {
+      diagram = value;
     } else if (option == "--package") {
       package = fs::absolute(value).string();
     } else {
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
   } else {
     try {
       tq::PlannedGame game = tq::PlanGame(seed);
+      // Before the specs are written, which settle a few fields of the records.
+      if (!diagram.empty()) tq::WritePlanDiagram({diagram, "", ""}, game.regions);
       std::cout << velmora::plan::DescribePlannedGame(game);
       std::cout << "digest " << std::hex << std::setw(16) << std::setfill('0')
                 << velmora::plan::PlannedGameDigest(game) << std::dec << std::setfill(' ') << "\n";
@@ -123,6 +132,14 @@ int main(int argc, char** argv) {
         status = 1;
       } else {
         std::cout << "specs  " << written.paths.size() << " in " << specs.string() << "\n";
+      }
+      if (!diagram.empty()) {
+        if (fs::exists(diagram, error)) {
+          std::cout << "diagram " << diagram << "\n";
+        } else {
+          std::cerr << "velmora_plan: can't write the diagram " << diagram << "\n";
+          status = 1;
+        }
       }
     } catch (const std::exception& failure) {
       // A failed check in planning (its line is in the log above).
