@@ -73,8 +73,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0xf1875a93c6791f77ull},
-      {7, 100, 0x1bf4c228144208aeull},
+      {1234, 32, 0xdca02fa6e612fd96ull},
+      {7, 100, 0x0a802be3c2ebc1c4ull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));
