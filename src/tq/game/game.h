@@ -346,4 +346,8 @@ class Game : public Scene, public GameServices, public EventStreamer {
   double mWalkedRemainder = 0.0;  // distance short of the next whole block
 };
 
+// The running game is in a region whose scene shows the region editor or
+// the debug mob panel (the frame loop then runs the debug interface).
+bool GameShowsEditor();
+
 }  // namespace tq

@@ -31,6 +31,7 @@
 #include "tq/common/log.h"
 #include "tq/common/loggers.h"
 #include "tq/common/profiler.h"
+#include "tq/game/game.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/folders.h"
@@ -45,6 +46,7 @@
 #include "tq/renderer/functionprofilevisualiser.h"
 #include "tq/scene/exitscene.h"
 #include "tq/scene/loadingscene.h"
+#include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/gamecontrollers.h"
 #include "tq/system/resources/resourcemanager.h"
@@ -97,7 +99,7 @@ void LogSystemInfo() {
 }
 
 // The loop's hold on the window and on the systems of this build.
-void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVisualiser& profilerView) {
+void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVisualiser& profilerView, Game& game) {
   CoreSystem& core = *gCore;
   host.debugGuiEvent = [](const sf::Event& event) { ImGuiBinding::processEvent(event); };
   host.debugGuiWantsInput = [] {
@@ -112,8 +114,7 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVi
     std::fflush(nullptr);
     std::exit(0);
   };
-  //  closeGame: the game's loader stops; with saving on, backup, header and region saved.
-  //                                                            (game: not built yet)
+  host.closeGame = [&game] { game.saveOnQuit(); };
   host.recreateWindow = [&core] { core.recreateWindow(); };
   host.resizeWindow = [&core](int width, int height) { core.onWindowResized(width, height); };
   host.windowSize = [&core] { return core.getWindowSize(); };
@@ -141,12 +142,25 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVi
     if (profiler.events) profiler.events->clear();
     profiler.overflow = false;
   };
-  //  gameRunning, gameActive, regionDebugView, regionDebugWindowOpen, openGameMenu (game),
+  host.gameRunning = [&game] { return game.isInRegion(); };
+  host.gameActive = [&game] { return game.isActive(); };
+  host.regionDebugView = [&game] { return game.isInRegion() && game.regionScene().mDebugMode; };
+  host.regionDebugWindowOpen = [] { return GameShowsEditor(); };
+  host.openGameMenu = [&game] { return game.regionScene().requestPauseMenu(); };
   //  menuToMainPage (menu), playSound (audio)                  (not built yet)
 }
 
+// What the scene switch asks of the game (the menu's set-up hooks come with
+// the menu).
+void BindGameHooks(Game& game) {
+  gSceneSwitchHooks.gameHasSetup = [&game] { return game.hasSetupGame(); };
+  gSceneSwitchHooks.gameExitType = [&game] { return static_cast<int>(game.exitState().type); };
+  gSceneSwitchHooks.gameExceptionText = [&game] { return std::string(game.lastSystemError().what()); };
+}
+
 void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loadingScene,
-              std::unique_ptr<LoadingGameScene>& loadingGameScene, std::unique_ptr<ExitScene>& exitScene) {
+              std::unique_ptr<LoadingGameScene>& loadingGameScene, std::unique_ptr<ExitScene>& exitScene,
+              std::unique_ptr<Game>& game) {
   CoreSystem& core = *gCore;
   ShutdownGameControllers();
   ShutdownCrashReporting();
@@ -172,7 +186,11 @@ void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loading
 
   delete gCursorSprites;
   gCursorSprites = nullptr;
-  //  the game object: its destructor stops its threads          (game: not built yet)
+  // The game's destructor stops its threads.
+  game.reset();
+  gSceneSwitchHooks.gameHasSetup = nullptr;
+  gSceneSwitchHooks.gameExitType = nullptr;
+  gSceneSwitchHooks.gameExceptionText = nullptr;
 
   CoreSystem::shutdown();
   platform::steam::Shutdown();
@@ -231,13 +249,17 @@ int Run(int argc, char** argv) {
   // 14. The scenes (the menu and the game come with their own systems).
   auto loadingScene = std::make_unique<LoadingScene>();
   gSceneSlots[LoadingApp] = loadingScene.get();
-  //  the menu scene; the game, whose constructor starts its threads  (not built yet)
+  //  the menu scene                                            (menu: not built yet)
   auto loadingGameScene = std::make_unique<LoadingGameScene>([] {
     return gSceneSwitchHooks.gameHasSetup && gSceneSwitchHooks.gameHasSetup();
   });
   gSceneSlots[LoadingGame] = loadingGameScene.get();
   auto exitScene = std::make_unique<ExitScene>();
   gSceneSlots[Exit] = exitScene.get();
+  // The one game, after the other scenes; its constructor starts its threads.
+  auto game = std::make_unique<Game>();
+  gSceneSlots[InGame] = game.get();
+  BindGameHooks(*game);
 
   // 15.
   gDebugAllocations = core.settings->get<bool>("debug_allocations", false);
@@ -268,7 +290,7 @@ int Run(int argc, char** argv) {
   // 27. The frame loop, with the profiler view it shows under the debug view.
   FunctionProfileVisualiser profilerView;
   FrameLoop loop(&SteadySeconds);
-  BindHost(loop.host, loadingThread, profilerView);
+  BindHost(loop.host, loadingThread, profilerView, *game);
   bool running = true;
   while (running) {
     if (gCloseRequested.exchange(false)) {
@@ -280,7 +302,7 @@ int Run(int argc, char** argv) {
     running = loop.runPass(*core.window);
   }
 
-  Shutdown(loadingThread, loadingScene, loadingGameScene, exitScene);
+  Shutdown(loadingThread, loadingScene, loadingGameScene, exitScene, game);
   TQ_LOG(INFO) << "Goodbye";
   gLogger->flush();
   gLogger = nullptr;
