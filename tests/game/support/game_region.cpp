@@ -1,5 +1,7 @@
 #include "game/support/game_region.h"
 
+#include <utility>
+
 #include "scene/support/test_game.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/scene/region/regionscene.h"
@@ -8,7 +10,7 @@
 
 namespace tq::test {
 
-GameRegions::GameRegions() : game(std::make_unique<Game>()) {
+GameRegions::GameRegions(GameTimings timings) : game(std::make_unique<Game>(std::move(timings))) {
   PrepareHeadlessRegionCore();
   game->mRegions.reserve(kMaxRegions);
   if (gWorldChunks[1 * WorldHeight + 1] == nullptr) {

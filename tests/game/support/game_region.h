@@ -29,7 +29,7 @@ class GameRegions {
   // Room for this many regions: a region's generator keeps its record's address.
   static constexpr std::size_t kMaxRegions = 16;
 
-  GameRegions();
+  explicit GameRegions(GameTimings timings = {});
   ~GameRegions();
   GameRegions(const GameRegions&) = delete;
   GameRegions& operator=(const GameRegions&) = delete;

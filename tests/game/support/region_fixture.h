@@ -36,7 +36,7 @@ class GameRegionTest : public PhysicsWorldTest {
     // does not make: block items come without one.
     mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
     CSrand(5);
-    regions = std::make_unique<GameRegions>();
+    regions = std::make_unique<GameRegions>(gameTimings);
     game().mSavePath = folder.file("42.sav");
   }
   void TearDown() override {
@@ -74,6 +74,8 @@ class GameRegionTest : public PhysicsWorldTest {
     return out.str();
   }
 
+  // The game's clock and waits, for a test that sets them before SetUp.
+  GameTimings gameTimings;
   std::unique_ptr<GameRegions> regions;
   BlockSpriteManager* mBlockSprites = nullptr;
 };
