@@ -9,7 +9,6 @@ namespace tq {
 void GamePlanner::mergeRegionOres() {}
 void GamePlanner::nameRegions() {}
 void GamePlanner::chooseRegionScenery() {}
-void GamePlanner::addStoryNPCs() {}
 void GamePlanner::addMiscNPCs() {}
 void GamePlanner::addMiscStations() {}
 void GamePlanner::assignCheckpoints() {}

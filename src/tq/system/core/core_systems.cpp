@@ -133,13 +133,14 @@
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
-//     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
-//     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
-//     addExplorationRewards, dropEmptyChests, addInfestations and
-//     assignMobSpawnSets change nothing and draw nothing: a planned game's
-//     regions keep their empty names (the respite's aside), and it has no
-//     spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
-//     addStoryNPCs, assignMobSpawnSets) only empties the names.
+//     nameRegions, chooseRegionScenery, addMiscNPCs, addMiscStations,
+//     assignCheckpoints, addGiveToPlayerChest, addExplorationRewards,
+//     dropEmptyChests, addInfestations and assignMobSpawnSets change nothing
+//     and draw nothing: a planned game's regions keep their empty names (the
+//     respite's aside), and it has no spawn sets or loot (its special chests
+//     stay empty); tq::PlanFreeplay (nameRegions, chooseRegionScenery,
+//     addStoryNPCs, assignMobSpawnSets) empties the names and adds the story
+//     NPCs only.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 //   - the game's region files (game/game_regionfiles.cpp): loadRegion
