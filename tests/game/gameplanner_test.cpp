@@ -56,7 +56,10 @@ TEST_F(PlannerWithPlanData, TheStartIsTheFirstGenericStartElseRegionZero) {
                         Case{RegionType::Town, RegionType::GenericStart, 1},
                         Case{RegionType::GenericStart, RegionType::GenericStart, 0}}) {
     everyPlanIs(TwoRegionPlan(c.first, c.second));
-    const PlannedGame game = PlanGame(PlannerSeed(8, GameMode::Beta, 100));
+    // A character who starts in a crash site: a start in Solomon's abode
+    // sends his pets to a forest, a town, a mountain and a volcano, which
+    // two regions cannot hold.
+    const PlannedGame game = PlanGame(PlannerSeed(8, GameMode::Beta, 256));
     EXPECT_EQ(game.planName, "two");
     ASSERT_EQ(game.regions.size(), 2u);
     EXPECT_EQ(game.startRegionIndex, c.start) << static_cast<int>(c.second);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <map>
 #include <stdexcept>
@@ -103,7 +105,8 @@ class GameSceneTest : public GameRegionTest {
 
   int currentIndex() { return game().mCurrentRegion != nullptr ? game().mCurrentRegion->i : -1; }
 
-  // The save file's entries (the header's clock left out).
+  // The save file's entries, without the times of saving: the header's
+  // "lastSaved" and the world's own stamp (seconds since 1970 of this run).
   std::map<std::string, std::string> saveEntries() {
     std::map<std::string, std::string> entries;
     for (const std::string name : {"save.json", "state.dat", "0.dat", "0p.dat", "0e.dat", "1.dat"}) {
@@ -116,9 +119,24 @@ class GameSceneTest : public GameRegionTest {
         if (Json::parseFromStream(Json::CharReaderBuilder(), in, &header, &errors)) header.removeMember("lastSaved");
         text = Json::writeString(Json::StreamWriterBuilder(), header);
       }
+      if (name == "0.dat" || name == "1.dat") BlankSaveTimes(text);
       entries[name] = text;
     }
     return entries;
+  }
+
+  static void BlankSaveTimes(std::string& bytes) {
+    const auto seconds = [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    };
+    static const std::int64_t kRunStart = seconds() - 60;
+    const std::int64_t end = seconds() + 1;
+    for (std::size_t at = 0; at + sizeof(std::int64_t) <= bytes.size(); ++at) {
+      std::int64_t value = 0;
+      std::memcpy(&value, bytes.data() + at, sizeof value);
+      if (value >= kRunStart && value <= end) std::memset(bytes.data() + at, 0, sizeof value);
+    }
   }
 
   double clockSeconds = 100.0;
@@ -400,7 +418,7 @@ TEST_F(GameSceneWithoutThreads, LoadsAndSavesOnTheMainThreadTheSameBytes) {
   ASSERT_TRUE(runUntil(State::Running));
   frame();
   EXPECT_FALSE(threaded.empty());
-  EXPECT_EQ(saveEntries(), threaded);
+  EXPECT_TRUE(saveEntries() == threaded);
 }
 
 TEST_F(GameSceneWithoutThreads, AThreadThatCannotStartIsWarnedAbout) {

@@ -8,6 +8,7 @@
 
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
+#include "tq/common/random/crandom.h"
 #include "tq/game/plantable.h"
 
 namespace tq {
@@ -27,11 +28,16 @@ bool IsSmith(const PlanFeature& feature, RecipeListType list) {
 }  // namespace
 
 PlannedGame PlanGame(GameSeed seed) {
+  // The enemy spawn sets pick their bands from the cosmetic source: seeded
+  // here as a new game seeds it, so that a seed plans the same game on any
+  // thread and after anything else that drew from it.
+  CSrand(seed.number);
   GamePlanner planner(seed);
   return planner.plan();
 }
 
 void PlanFreeplay(std::vector<Region>& regions, GameSeed seed) {
+  CSrand(seed.number);  // as in PlanGame
   GamePlanner planner(seed);
   planner.mPlan.name = "test plan";
   planner.mPlan.tags.assign(std::begin(kFreeplayPlanTags), std::end(kFreeplayPlanTags));

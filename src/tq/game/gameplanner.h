@@ -210,6 +210,20 @@ class GamePlanner {
   static bool isTunnelRegion(const Region& region);
   static bool isCorridorRegion(const Region& region);
 
+  // ---- story ----
+  // Appends a town guard of this game's guard type; a guard hostile to the
+  // player's character stands guard (guard 1) when guardWhenHostile.
+  RegionNPC& addTownGuard(Region& region, RegionPosition position, bool guardWhenHostile);
+  // A cave spider or hive tick party, or one stray creature.
+  void addRandomCreature(Region& region);
+  // An iron chest the exploration rewards fill later; its object index.
+  int addSpecialChest(Region& region, RegionPosition position);
+  // The same, with bandits, hunters or one strong humanoid standing by it.
+  int addGuardedSpecialChest(Region& region, RegionPosition position, int positionIndex);
+  // Whether town guards attack the player's character.
+  bool townGuardsHostile() const;
+  int mTownGuardType = static_cast<int>(HumanType::TownGuard);
+
   GameSeed mSeed;
   Random mRandom;
   GamePlan mPlan;

@@ -6,7 +6,6 @@
 
 namespace tq {
 
-void GamePlanner::addStoryNPCs() {}
 void GamePlanner::addGiveToPlayerChest() {}
 void GamePlanner::addExplorationRewards() {}
 void GamePlanner::dropEmptyChests() {}

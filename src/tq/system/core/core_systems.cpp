@@ -130,13 +130,12 @@
 //     changes nothing.
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
-//   - the planner's passes (game/gameplanner_pending.cpp): addStoryNPCs,
-//     addGiveToPlayerChest,
-//     addExplorationRewards, dropEmptyChests, addInfestations and
-//     assignMobSpawnSets change nothing and draw nothing: a planned game has
-//     no spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
-//     addStoryNPCs, assignMobSpawnSets) only names the regions and draws
-//     their scenery.
+//   - the planner's passes (game/gameplanner_pending.cpp):
+//     addGiveToPlayerChest, addExplorationRewards, dropEmptyChests,
+//     addInfestations and assignMobSpawnSets change nothing and draw
+//     nothing: a planned game has no spawn sets or loot (its special chests
+//     stay empty); tq::PlanFreeplay (nameRegions, chooseRegionScenery,
+//     addStoryNPCs, assignMobSpawnSets) gives no mob sets.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 //   - the game's region files (game/game_regionfiles.cpp): a region entry
