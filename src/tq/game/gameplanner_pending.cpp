@@ -16,7 +16,5 @@ void GamePlanner::assignCheckpoints() {}
 void GamePlanner::addGiveToPlayerChest() {}
 void GamePlanner::addExplorationRewards() {}
 void GamePlanner::dropEmptyChests() {}
-void GamePlanner::addInfestations() {}
-void GamePlanner::assignMobSpawnSets() {}
 
 }  // namespace tq

@@ -135,11 +135,11 @@
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
 //     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
 //     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
-//     addExplorationRewards, dropEmptyChests, addInfestations and
-//     assignMobSpawnSets change nothing and draw nothing: a planned game's
-//     regions keep their empty names (the respite's aside), and it has no
-//     spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
-//     addStoryNPCs, assignMobSpawnSets) only empties the names.
+//     addExplorationRewards and dropEmptyChests change nothing and draw
+//     nothing: a planned game's regions keep their empty names (the
+//     respite's aside), and it has no loot; tq::PlanFreeplay (nameRegions,
+//     chooseRegionScenery, addStoryNPCs, assignMobSpawnSets) only empties the
+//     names and sets the mob spawn sets.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 //   - the game's region files (game/game_regionfiles.cpp): loadRegion
