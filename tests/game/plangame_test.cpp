@@ -9,6 +9,7 @@
 
 #include "plan.h"
 #include "system/support/core_fixture.h"
+#include "tq/common/random/crandom.h"
 #include "tq/game/gameplanner.h"
 #include "tq/system/core/core.h"
 
@@ -36,6 +37,14 @@ class PlannedGames : public CoreTest {
     return seed;
   }
 
+  // Plans as a new game does: the C library's generator, which the mob
+  // spawner's enemy sets draw their make-up from, is seeded with the seed
+  // number first.
+  static PlannedGame plan(std::uint32_t number, int character) {
+    CSrand(number);
+    return PlanGame(testSeed(number, character));
+  }
+
   // Every region's spec, then its notes.
   static std::vector<std::string> regionTexts(PlannedGame game) {
     std::vector<std::string> texts = velmora::plan::RegionSpecTexts(game);
@@ -47,15 +56,15 @@ class PlannedGames : public CoreTest {
 };
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
-  const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 50u);
-  EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
-  EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
+  const std::vector<std::string> first = regionTexts(plan(1234, 32));
+  ASSERT_EQ(first.size(), 51u);
+  EXPECT_EQ(regionTexts(plan(1234, 32)), first);
+  EXPECT_NE(regionTexts(plan(1235, 32)), first);  // the region seeds differ
 
   std::vector<std::string> a;
   std::vector<std::string> b;
-  std::thread one([&a] { a = regionTexts(PlanGame(testSeed(1234, 32))); });
-  std::thread two([&b] { b = regionTexts(PlanGame(testSeed(1234, 32))); });
+  std::thread one([&a] { a = regionTexts(plan(1234, 32)); });
+  std::thread two([&b] { b = regionTexts(plan(1234, 32)); });
   one.join();
   two.join();
   EXPECT_EQ(a, first);
@@ -69,11 +78,11 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x76cf6b27cd10b886ull},
-      {7, 100, 0xfed50432a4d48315ull},
+      {1234, 32, 0x7946d24d2a91a06eull},
+      {7, 100, 0x9d62e71d5e065d03ull},
   };
   for (const Golden& g : goldens) {
-    PlannedGame game = PlanGame(testSeed(g.number, g.character));
+    PlannedGame game = plan(g.number, g.character);
     EXPECT_EQ(game.planName, "test");
     EXPECT_EQ(game.startRegionIndex, 0);
     EXPECT_EQ(velmora::plan::PlannedGameDigest(game), g.digest)
