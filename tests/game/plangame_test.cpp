@@ -52,7 +52,7 @@ class PlannedGames : public CoreTest {
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 60u);
+  ASSERT_EQ(first.size(), 64u);
   EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
   EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
 
@@ -73,8 +73,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0xaa62c1ecf46b2590ull},
-      {7, 100, 0x946ba0dd27111cfcull},
+      {1234, 32, 0xb6334d1c96f53a23ull},
+      {7, 100, 0x85c58e1730e50c1bull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));

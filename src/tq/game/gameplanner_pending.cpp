@@ -9,7 +9,5 @@ namespace tq {
 void GamePlanner::addGiveToPlayerChest() {}
 void GamePlanner::addExplorationRewards() {}
 void GamePlanner::dropEmptyChests() {}
-void GamePlanner::addInfestations() {}
-void GamePlanner::assignMobSpawnSets() {}
 
 }  // namespace tq

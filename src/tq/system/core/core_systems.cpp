@@ -131,11 +131,9 @@
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the planner's passes (game/gameplanner_pending.cpp):
-//     addGiveToPlayerChest, addExplorationRewards, dropEmptyChests,
-//     addInfestations and assignMobSpawnSets change nothing and draw
-//     nothing: a planned game has no spawn sets or loot (its special chests
-//     stay empty); tq::PlanFreeplay (nameRegions, chooseRegionScenery,
-//     addStoryNPCs, assignMobSpawnSets) gives no mob sets.
+//     addGiveToPlayerChest, addExplorationRewards and dropEmptyChests change
+//     nothing and draw nothing: a planned game has no loot (its special
+//     chests stay empty).
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 //   - the game's region files (game/game_regionfiles.cpp): a region entry
