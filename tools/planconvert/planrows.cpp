@@ -447,16 +447,16 @@ class TagSets {
     static const std::regex kAll(std::string(R"re(^(?:every situation of )?()re") + kPlanName + ")$");
     static const std::regex kListed(std::string("^(") + kPlanName + "): (.+)$");
     static const std::regex kSituations(std::string(R"re(^situations? (.+) of ()re") + kPlanName + ")$");
-    for (const std::string& part : Split(text, "; ")) {
+    for (const std::string& users : Split(text, "; ")) {
       std::smatch match;
-      if (std::regex_match(part, match, kAll)) {
+      if (std::regex_match(users, match, kAll)) {
         give(match[1].str(), -1, set, line);
-      } else if (std::regex_match(part, match, kListed)) {
+      } else if (std::regex_match(users, match, kListed)) {
         for (const int s : SituationList(match[2].str(), line)) give(match[1].str(), s, set, line);
-      } else if (std::regex_match(part, match, kSituations)) {
+      } else if (std::regex_match(users, match, kSituations)) {
         for (const int s : SituationList(match[1].str(), line)) give(match[2].str(), s, set, line);
       } else {
-        Fail(line, "not the plans and situations of a tag set: \"" + part + "\"");
+        Fail(line, "not the plans and situations of a tag set: \"" + users + "\"");
       }
     }
   }
