@@ -62,6 +62,35 @@ const std::vector<int> kB06Forest = {1, 2, 3, 4, 11, 13};
 const std::map<int, int> kB06Children = {{11, 2}, {13, 4}};
 const std::vector<int> kGoldIron = {0, 7, 5};
 const std::vector<int> kIronSilver = {0, 2, 5, 6};
+const std::vector<int> kBoneIron = {0, 8, 5};
+const std::vector<int> kB0GoldIron = {0, 2, 7, 5};
+
+const std::vector<int> kB52Forest = {1, 2, 3, 4, 7, 12};
+const std::map<int, int> kB52Children = {{7, 2}, {12, 4}};
+const std::vector<int> kB52Featureless = {10, 15, 22, 32, 33, 34, 41};
+const std::map<std::string, int> kB52Features = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"NPC", 5},   {"WO", 4},    {"ORE", 3},           {"HOME", 3},
+    {"SEAM", 2},  {"MOONSTONE", 2},      {"TREES", 1}, {"BONES", 1}, {"OBSTRUCTION", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB52Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<int, int> kB52RegionDoors = {{0, 2},  {1, 5},  {2, 1},  {3, 1},  {4, 1},  {5, 2},  {6, 1},  {7, 2},
+                                            {8, 2},  {9, 3},  {10, 2}, {11, 1}, {12, 3}, {13, 1}, {14, 3}, {15, 1},
+                                            {16, 5}, {17, 1}, {18, 2}, {19, 1}, {20, 1}, {21, 2}, {22, 1}};
+const std::vector<int> kB01Forest = {1, 2, 3, 4, 11, 13};
+const std::map<int, int> kB01Children = {{11, 2}, {13, 4}};
+const std::vector<int> kB01Featureless = {18, 19, 20, 22, 27, 39};
+const std::map<std::string, int> kB01Features = {{"DOOR", 38}, {"REGION_FEATURE", 10}, {"WO", 8},        {"ORE", 6},
+                                                 {"NPC", 5},   {"HOME", 4},            {"OBSTRUCTION", 3},
+                                                 {"MOONSTONE", 2}, {"SEAM", 1},        {"TREES", 1},     {"MOB_GROUP", 1}};
+const std::vector<int> kB02Forest = {1, 2, 3, 4, 8, 11};
+const std::map<int, int> kB02Children = {{8, 2}, {11, 4}};
+const std::map<std::string, int> kB02Features = {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"ORE", 6},       {"WO", 6},
+                                                 {"NPC", 4},   {"HOME", 3},            {"MOONSTONE", 2},
+                                                 {"SEAM", 1},  {"OBSTRUCTION", 1},     {"TREES", 1},    {"MOB_GROUP", 1}};
+const std::vector<int> kB03Forest = {1, 2, 3, 4, 13, 15, 18};
+const std::map<int, int> kB03Children = {{13, 2}, {15, 2}, {18, 4}};
+const std::map<int, int> kB03RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 2},  {4, 1},  {5, 2},  {6, 1},  {7, 1},
+                                            {8, 2},  {9, 1},  {10, 1}, {11, 5}, {12, 1}, {13, 2}, {14, 1}, {15, 2},
+                                            {16, 1}, {17, 1}, {18, 2}, {19, 2}, {20, 2}, {21, 2}};
 
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
@@ -130,6 +159,52 @@ const StatedCounts kStated[] = {
      {18, 19, 20, 22, 31, 37, 40}, kB06Features, kIronCoalSilver, 6, 0, {}, 19, {2}, 6, {{6, 42}}, {}, {}, {}},
     {"b0_6_iron_silver_0", 20, 42, 74, 38, 41, kIronSilver, 9, 10, kB06Forest, 17, kB06Children,
      {7, 18, 19, 20, 22, 31, 37, 40}, kB06Features, kIronCoalSilver, 6, 0, {}, 19, {2}, 6, {{6, 42}}, {}, {}, {}},
+    {"b5_2_bone_iron_5", 23, 49, 76, 44, 48, kBoneIron, 15, 16, kB52Forest, 31, kB52Children, kB52Featureless,
+     kB52Features, kB52Ores, 4, 2, {{"sign", 4}}, 22, {}, 0, {}, {{"Item key_bone", 49}}, {{17, 7}},
+     kB52RegionDoors},
+    {"b5_2_bone_iron_3", 23, 49, 76, 44, 48, kBoneIron, 15, 16, kB52Forest, 31, kB52Children, kB52Featureless,
+     kB52Features, kB52Ores, 4, 2, {{"sign", 4}}, 22, {}, 0, {}, {{"Item key_bone", 49}, {"Mining SMS 1", 20}}, {},
+     kB52RegionDoors},
+    {"b5_2_bone_iron_1", 23, 49, 76, 44, 48, kBoneIron, 15, 16, kB52Forest, 31, kB52Children, kB52Featureless,
+     kB52Features, kB52Ores, 4, 2, {{"sign", 4}}, 22, {}, 0, {}, {{"Item key_bone", 49}}, {{17, 8}},
+     kB52RegionDoors},
+    {"b0_1_gold_iron_5", 20, 42, 79, 38, 41, kB0GoldIron, 9, 10, kB01Forest, 17, kB01Children, kB01Featureless,
+     kB01Features, kIronCoalGold, -1, 0, {}, 19, {}, 0, {{6, 42}}, {}, {}, {{1, 8}}},
+    {"b0_1_gold_iron_2", 20, 42, 79, 38, 41, kB0GoldIron, 9, 10, kB01Forest, 17, kB01Children, kB01Featureless,
+     kB01Features, kIronCoalGold, -1, 0, {}, 19, {}, 0, {{6, 42}}, {}, {{16, 19}, {17, 1}}, {{1, 8}}},
+    {"b0_1_gold_iron_0", 20, 42, 83, 38, 41, kB0GoldIron, 9, 10, kB01Forest, 17, kB01Children, kB01Featureless,
+     {{"DOOR", 38}, {"REGION_FEATURE", 10}, {"WO", 10}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"OBSTRUCTION", 3},
+      {"MOONSTONE", 2}, {"MOB_GROUP", 2}, {"SEAM", 1}, {"TREES", 1}},
+     kIronCoalGold, -1, 0, {}, 19, {}, 0, {{6, 42}}, {}, {{16, 22}}, {{1, 8}}},
+    {"b0_2_gold_iron_4", 18, 38, 68, 34, 37, kB0GoldIron, 9, 10, kB02Forest, 15, kB02Children,
+     {3, 15, 16, 18, 30, 36}, kB02Features, kIronCoalGold, -1, 0, {}, 17, {}, 0, {{5, 38}}, {{"General 97", 38}},
+     {}, {}},
+    {"b0_2_gold_iron_1", 18, 38, 68, 34, 37, kB0GoldIron, 9, 10, kB02Forest, 15, kB02Children,
+     {3, 15, 16, 18, 30}, kB02Features, kIronCoalGold, -1, 0, {}, 17, {}, 0, {{5, 38}}, {{"General 97", 38}},
+     {{2, 9}, {14, 14}}, {}},
+    {"b0_2_gold_iron_5", 18, 38, 72, 34, 37, kB0GoldIron, 9, 10, kB02Forest, 15, kB02Children,
+     {3, 15, 16, 18, 30, 33},
+     {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"WO", 8}, {"ORE", 6}, {"NPC", 4}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"MOB_GROUP", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}},
+     kIronCoalGold, -1, 0, {}, 17, {}, 0, {{4, 16}, {5, 22}}, {{"General 97", 38}, {"Mining ORE 2", 22}},
+     {{2, 8}, {14, 17}}, {}},
+    {"b0_3_gold_iron_5", 22, 51, 81, 42, 50, kB0GoldIron, 10, 11, kB03Forest, 21, kB03Children,
+     {7, 11, 22, 23, 24, 26, 27, 31, 35, 40, 43, 46, 49},
+     {{"DOOR", 42}, {"REGION_FEATURE", 10}, {"WO", 8}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
+     kIronCoalGold, 8, 2, {{"sign", 8}}, 21, {}, 0, {{7, 51}}, {{"Item key_gold", 51}}, {{20, 18}}, kB03RegionDoors},
+    {"b0_3_gold_iron_3", 22, 51, 85, 42, 50, kB0GoldIron, 10, 11, kB03Forest, 21, kB03Children,
+     {7, 11, 22, 23, 24, 26, 27, 31, 35, 40, 43},
+     {{"DOOR", 42}, {"REGION_FEATURE", 10}, {"WO", 10}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"MOONSTONE", 2},
+      {"MOB_GROUP", 2}, {"SEAM", 1}, {"TREES", 1}, {"GIVE_TO_PLAYER", 1}},
+     kIronCoalGold, 8, 2, {{"sign", 8}}, 21, {}, 0, {{6, 17}, {7, 34}}, {{"Item key_gold", 51}}, {{20, 19}},
+     kB03RegionDoors},
+    {"b0_3_gold_iron_1", 22, 51, 77, 42, 50, kB0GoldIron, 10, 11, kB03Forest, 21, kB03Children,
+     {7, 11, 22, 23, 24, 26, 27, 31, 35, 40, 43, 46},
+     {{"DOOR", 42}, {"REGION_FEATURE", 10}, {"ORE", 6}, {"WO", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
+     kIronCoalGold, 8, 2, {{"sign", 8}}, 21, {}, 0, {{6, 51}}, {{"Item key_gold", 51}, {"General 96", 0}},
+     {{20, 12}}, kB03RegionDoors},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -254,17 +329,35 @@ TEST(PlanCounts, EachPlanHasTheCountsItsDescriptionStates) {
   }
 }
 
-// "The situations differ from those of the base variant only in situations 2,
-// 4, 9, 22, 29 and 45 and in the tags."
+// The situations whose features differ from the base variant's, as the
+// descriptions list them.
 TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
-  const GamePlan base = StatedEntry("b0_5_iron_silver_4").builder();
-  const GamePlan variant = StatedEntry("b0_5_iron_silver_3").builder();
-  std::vector<int> differing;
-  auto other = base.situations.begin();
-  for (const Situation& situation : variant.situations) {
-    if (situation.features != (other++)->features) differing.push_back(situation.index);
+  struct Case {
+    const char* base;
+    const char* variant;
+    std::vector<int> differing;
+  };
+  const Case cases[] = {
+      {"b0_5_iron_silver_4", "b0_5_iron_silver_3", {2, 4, 9, 22, 29, 45}},
+      {"b5_2_bone_iron_5", "b5_2_bone_iron_3", {8, 17, 25, 26, 30}},
+      {"b5_2_bone_iron_5", "b5_2_bone_iron_1", {17, 24, 25, 26, 30}},
+      {"b0_1_gold_iron_5", "b0_1_gold_iron_2", {1, 16, 17, 29}},
+      {"b0_1_gold_iron_5", "b0_1_gold_iron_0", {2, 5, 16, 29, 41}},
+      {"b0_2_gold_iron_4", "b0_2_gold_iron_1", {1, 2, 4, 6, 7, 14, 27, 33, 36}},
+      {"b0_2_gold_iron_4", "b0_2_gold_iron_5", {1, 2, 4, 6, 7, 14, 27, 33, 36}},
+      {"b0_3_gold_iron_5", "b0_3_gold_iron_3", {2, 9, 14, 20, 21, 46, 49}},
+      {"b0_3_gold_iron_5", "b0_3_gold_iron_1", {2, 20, 25, 49}},
+  };
+  for (const Case& c : cases) {
+    const GamePlan base = StatedEntry(c.base).builder();
+    const GamePlan variant = StatedEntry(c.variant).builder();
+    std::vector<int> differing;
+    auto other = base.situations.begin();
+    for (const Situation& situation : variant.situations) {
+      if (situation.features != (other++)->features) differing.push_back(situation.index);
+    }
+    EXPECT_EQ(differing, c.differing) << c.variant;
   }
-  EXPECT_EQ(differing, (std::vector<int>{2, 4, 9, 22, 29, 45}));
 }
 
 // The door pairs as the descriptions list them, "region.door-region.door",

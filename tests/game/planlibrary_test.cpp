@@ -11,6 +11,7 @@
 #include "game/planner_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random/random.h"
+#include "tq/game/gameplanner.h"
 #include "tq/game/planfile_json.h"
 #include "tq/game/planfiles.h"
 #include "tq/game/plantable.h"
@@ -26,6 +27,12 @@ struct LibraryEntry {
   std::vector<int> tags;
 };
 const LibraryEntry kWithData[] = {
+    {"b5_2_bone_iron_5", 26, {0, 8, 5}},       {"b5_2_bone_iron_3", 27, {0, 8, 5}},
+    {"b5_2_bone_iron_1", 28, {0, 8, 5}},       {"b0_1_gold_iron_5", 29, {0, 2, 7, 5}},
+    {"b0_1_gold_iron_2", 30, {0, 2, 7, 5}},   {"b0_1_gold_iron_0", 31, {0, 2, 7, 5}},
+    {"b0_2_gold_iron_4", 32, {0, 2, 7, 5}},   {"b0_2_gold_iron_1", 33, {0, 2, 7, 5}},
+    {"b0_2_gold_iron_5", 34, {0, 2, 7, 5}},   {"b0_3_gold_iron_5", 35, {0, 2, 7, 5}},
+    {"b0_3_gold_iron_3", 36, {0, 2, 7, 5}},   {"b0_3_gold_iron_1", 37, {0, 2, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -36,10 +43,14 @@ const LibraryEntry kWithData[] = {
     {"b0_6_iron_silver_0", 70, {0, 2, 5, 6}},
 };
 
-// The starter plans: the b0 iron plans, in table order.
-const std::vector<std::string> kStarters = {"b0_4_iron_silver_3", "b0_4_iron_silver_5", "b0_4_iron_silver_2",
-                                            "b0_5_iron_silver_4", "b0_5_iron_silver_3", "b0_5_iron_silver_2",
-                                            "b0_6_iron_silver_3", "b0_6_iron_silver_2", "b0_6_iron_silver_0"};
+// The starter plans: the b0 iron plans with gold and with silver, in table
+// order.
+const std::vector<std::string> kGoldStarters = {"b0_1_gold_iron_5", "b0_1_gold_iron_2", "b0_1_gold_iron_0",
+                                                "b0_2_gold_iron_4", "b0_2_gold_iron_1", "b0_2_gold_iron_5",
+                                                "b0_3_gold_iron_5", "b0_3_gold_iron_3", "b0_3_gold_iron_1"};
+const std::vector<std::string> kSilverStarters = {"b0_4_iron_silver_3", "b0_4_iron_silver_5", "b0_4_iron_silver_2",
+                                                  "b0_5_iron_silver_4", "b0_5_iron_silver_3", "b0_5_iron_silver_2",
+                                                  "b0_6_iron_silver_3", "b0_6_iron_silver_2", "b0_6_iron_silver_0"};
 
 std::string FileStem(const PlanFileText& file) {
   const std::string name = file.name;
@@ -150,7 +161,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 180 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 168 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -194,6 +205,18 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b0_6_iron_silver_3", 0x8254916adf79c0dbull},
       {"b0_6_iron_silver_2", 0xb4ae2b5f44317b02ull},
       {"b0_6_iron_silver_0", 0x35d689570518612aull},
+      {"b5_2_bone_iron_5", 0x8c4f508efd795bb1ull},
+      {"b5_2_bone_iron_3", 0x54c8ce4110c2722eull},
+      {"b5_2_bone_iron_1", 0x956adc4556fdb72eull},
+      {"b0_1_gold_iron_5", 0xef3bbdd35943324bull},
+      {"b0_1_gold_iron_2", 0x4c9476fafba5d9c1ull},
+      {"b0_1_gold_iron_0", 0xb7ee1d30e8f6ae6bull},
+      {"b0_2_gold_iron_4", 0x4b7f1728d17d5026ull},
+      {"b0_2_gold_iron_1", 0x6abc8794a51b88f6ull},
+      {"b0_2_gold_iron_5", 0xb26d89f01c796e53ull},
+      {"b0_3_gold_iron_5", 0xe69f313895bd3b86ull},
+      {"b0_3_gold_iron_3", 0x868e3ff688444049ull},
+      {"b0_3_gold_iron_1", 0x3dab7eb8d027d8afull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
@@ -214,13 +237,15 @@ std::size_t EvenPick(std::size_t n, const Random& after) {
 }
 
 TEST(PlanLibrary, StarterGamesDrawOnlyTheB0IronPlansByCharacter) {
+  std::vector<std::string> both = kGoldStarters;
+  both.insert(both.end(), kSilverStarters.begin(), kSilverStarters.end());
   struct Case {
     int character;
-    bool fallback;  // no b0 gold plan has data yet: men fall back on the iron ones
+    const std::vector<std::string>& starters;  // women take silver, men gold, the others either
   };
-  for (const Case c : {Case{41, false}, Case{33, true}, Case{100, false}}) {
+  for (const Case& c : {Case{41, kSilverStarters}, Case{33, kGoldStarters}, Case{100, both}}) {
     std::set<std::string> reached;
-    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       Random random(seed);
       const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, c.character, 0, 0), random);
       // The same draws on a copy: the material pair, then the pick.
@@ -231,18 +256,13 @@ TEST(PlanLibrary, StarterGamesDrawOnlyTheB0IronPlansByCharacter) {
         expected.uniform();
         expected.uniformInt(0, 2);
       }
-      std::size_t pick = 0;
-      if (c.fallback) {
-        pick = static_cast<std::size_t>(expected.uniformInt(0, static_cast<int>(kStarters.size()) - 1));
-      } else {
-        expected.uniform();
-        pick = EvenPick(kStarters.size(), expected);
-      }
-      ASSERT_EQ(entry.name, kStarters[pick]) << c.character << " seed " << seed;
+      expected.uniform();
+      const std::size_t pick = EvenPick(c.starters.size(), expected);
+      ASSERT_EQ(entry.name, c.starters[pick]) << c.character << " seed " << seed;
       EXPECT_EQ(random.state, expected.state) << c.character << " seed " << seed;
       reached.insert(entry.name);
     }
-    EXPECT_EQ(reached.size(), kStarters.size()) << c.character;
+    EXPECT_EQ(reached.size(), c.starters.size()) << c.character;
   }
 }
 
@@ -258,6 +278,25 @@ TEST(PlanLibrary, ABoundedSeedSearchReachesEveryPlan) {
     reached.insert(plan.name);
   }
   EXPECT_EQ(reached, wanted) << "after " << seed << " seeds";
+}
+
+// Planning alone: for each plan the first seed that draws it plans a whole
+// game from it, its door checks passing on the way (they are fatal).
+TEST(PlanLibrary, EachPlanPlansAGameOfItsOwn) {
+  std::set<std::string> planned;
+  for (std::uint32_t number = 1; number <= 2000 && planned.size() < std::size(kWithData); ++number) {
+    GameSeed seed = ChooserSeed(GameMode::Beta, 100, 20, 1);
+    seed.number = number;
+    Random random(number);
+    const std::string name = ChoosePlanEntry(seed, random).name;
+    if (!planned.insert(name).second) continue;
+    LogCapture log;
+    const PlannedGame game = PlanGame(seed);
+    EXPECT_EQ(game.planName, name);
+    EXPECT_GE(game.regions.size(), LibraryPlanBuilder(name)().regions.size()) << name;
+    EXPECT_EQ(log.count("Check failed"), 0) << name;
+  }
+  EXPECT_EQ(planned.size(), std::size(kWithData));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(PlanValidator, FindsNothingWrongWithTheLibrary) {
     for (const PlanProblem& problem : ValidatePlan(plan)) ADD_FAILURE() << problem.text();
     layouts[name.substr(0, name.rfind('_'))].push_back(plan);
   }
-  EXPECT_EQ(layouts.size(), 5u);
+  EXPECT_EQ(layouts.size(), 9u);
   for (const auto& [layout, variants] : layouts) {
     EXPECT_EQ(variants.size(), 3u) << layout;
     for (const PlanProblem& problem : ValidateLayoutVariants(variants)) ADD_FAILURE() << problem.text();
@@ -102,6 +102,33 @@ TEST(PlanValidator, ReportsABrokenPlanWithItsNameAndSituation) {
          p.graph.edgeCount = 102;
        },
        0, "the link 0-25 joins two regions without a door pair"},
+      // The layouts written as rows.
+      {"a signpost leading to a door", "b0_3_gold_iron_5",
+       [](GamePlan& p) {
+         FeatureAt(p, 20, 0).door.position = RegionPosition::TunnelCenter;
+         FeatureAt(p, 20, 0).door.wo = GetResourceID("wo/door_internal");
+       },
+       45, "door 0 of region 20 at RP_SIGN_LEFT leads to door 0 of region 10 at RP_TUNNEL_CENTER"},
+      {"eight tags", "b5_2_bone_iron_5", [](GamePlan& p) { SituationAt(p, 3).tags.push_back(Tag::general(96)); },
+       3, "8 tags, not 3 to 7"},
+      {"a second door beside a region feature", "b5_2_bone_iron_5", [](GamePlan& p) { FeatureAt(p, 2, 4).index = 0; },
+       1, "group 0 of region 1 has 2 doors beside its feature"},
+      {"a crafter opening a group out of turn", "b0_1_gold_iron_5",
+       [](GamePlan& p) { FeatureAt(p, 16, 9).index = 3; }, 16, "a PFT_NPC of group 3 where group 2 or 1 comes"},
+      {"a home keeping the group before it", "b0_2_gold_iron_4",
+       [](GamePlan& p) {
+         for (int f = 6; f <= 8; ++f) FeatureAt(p, 14, f).index = 1;
+       },
+       14, "a PFT_HOME of group 1 where group 2 comes"},
+      {"a forest's surface linked to its seam", "b0_2_gold_iron_4",
+       [](GamePlan& p) {
+         p.graph.vertices[2].out.erase(3), p.graph.vertices[3].in.erase(2);
+         p.graph.vertices[3].out.erase(2), p.graph.vertices[2].in.erase(3);
+         p.graph.addEdge(1, 3);
+         p.graph.addEdge(3, 1);
+         p.graph.edgeCount = 74;
+       },
+       1, "the link 1-3 inside a region is not one its kind has"},
   };
   for (const Case& c : cases) {
     GamePlan plan = LibraryPlan(c.plan);

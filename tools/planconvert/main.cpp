@@ -1,8 +1,13 @@
-// velmora_planconvert: the game plans written out in full as text into plan
-// files (content/plans/<name>.json), written by the game's plan writer and
-// checked by its plan checks.
+// velmora_planconvert: game plans as text into plan files
+// (content/plans/<name>.json), written by the game's plan writer and checked
+// by its plan checks.
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
+//
+// Two notations, one reader each, picked by what the text holds: plans
+// written as rows (a line "Situations of <plan>", planrows.h) or else plans
+// written out in full (plantext.h). Neither needs a hand-written list of
+// differences: the variants told in prose are read from the prose.
 //
 // The output folder defaults to content/plans of the source tree. A text it
 // cannot read stops it with "file:line: why" before anything is written
@@ -15,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "planrows.h"
 #include "plantext.h"
 #include "tq/game/planfile_json.h"
 #include "tq/game/planvalidator.h"
@@ -41,7 +47,9 @@ int main(int argc, char** argv) {
 
   std::vector<tq::GamePlan> plans;
   std::string error;
-  if (!tq::planconvert::ReadPlanText(argv[1], plans, error)) {
+  const bool rows = tq::planconvert::HoldsPlanRows(argv[1]);
+  if (!(rows ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
+             : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
     std::cerr << error << "\n";
     return 1;
   }

@@ -1,5 +1,7 @@
 #include "plantext.h"
 
+#include "planreading.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -20,78 +22,8 @@ namespace {
 
 using PFT = PlanFeatureType;
 
-struct ReadError {
-  int line;
-  std::string why;
-};
-
-[[noreturn]] void Fail(int line, std::string why) { throw ReadError{line, std::move(why)}; }
-
-struct Line {
-  int number;
-  std::string text;
-};
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
-// The text without its parenthesised remarks (nested ones too) and code
-// marks.
-std::string WithoutRemarks(const std::string& text) {
-  std::string out;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')' && depth > 0) {
-      --depth;
-    } else if (depth == 0 && c != '`') {
-      out += c;
-    }
-  }
-  return out;
-}
-
-int Number(const std::string& text, int line, const std::string& what) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) Fail(line, what + " is not a number: \"" + text + "\"");
-  return value;
-}
-
-// "one" .. "twelve", any case; 0 for other words.
-int NumberWord(std::string word) {
-  static const char* const kWords[] = {"one", "two", "three", "four",  "five",   "six",
-                                       "seven", "eight", "nine", "ten", "eleven", "twelve"};
-  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (int i = 0; i < 12; ++i) {
-    if (word == kWords[i]) return i + 1;
-  }
-  return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Names of the text.
-
-RegionType RegionTypeNamed(const std::string& name, int line) {
-  for (int v = static_cast<int>(RegionType::GenericStart); v <= static_cast<int>(RegionType::Test2); ++v) {
-    if (RegionTypeToString(v) == name) return static_cast<RegionType>(v);
-  }
-  Fail(line, "unknown region type " + name);
-}
-
-SituationType SituationTypeNamed(const std::string& name, int line) {
-  if (name == "ST_FOREST_CAVE") return ST_FOREST_CAVE;
-  for (int v = ST_STANDARD; v <= ST_MOUNTAIN_CASTLE; ++v) {
-    if (v != ST_FOREST_CAVE && name == SituationTypeName(v)) return static_cast<SituationType>(v);
-  }
-  Fail(line, "unknown situation type " + name);
-}
 
 PFT FeatureTypeNamed(const std::string& name, int line) {
   for (int v = static_cast<int>(PFT::RegionFeature); v <= static_cast<int>(PFT::Moonstone); ++v) {
@@ -100,28 +32,6 @@ PFT FeatureTypeNamed(const std::string& name, int line) {
   Fail(line, "unknown feature type " + name);
 }
 
-RegionPosition PositionNamed(const std::string& name, int line) {
-  for (int v = 0; v <= static_cast<int>(RegionPosition::TestOuterRight); ++v) {
-    if (RegionPositionToString(v) == name) return static_cast<RegionPosition>(v);
-  }
-  Fail(line, "unknown position " + name);
-}
-
-int OreNamed(const std::string& name, int line) {
-  for (int v = 0; v < 8; ++v) {
-    if (OreTypeToString(v) == name) return v;
-  }
-  Fail(line, "unknown ore type " + name);
-}
-
-RecipeListType RecipeListNamed(const std::string& name, int line) {
-  for (const RecipeListName& entry : gRecipeListNames) {
-    if (name == entry.name) return entry.value;
-  }
-  Fail(line, "unknown recipe list " + name);
-}
-
-// The region feature types by the names the text gives them.
 int RegionFeatureNamed(const std::string& name, int line) {
   static const std::map<std::string, int> kTypes = {
       {"FT_HOUSE", 1},
@@ -146,13 +56,6 @@ int RegionFeatureNamed(const std::string& name, int line) {
   const auto it = kTypes.find(name);
   if (it == kTypes.end()) Fail(line, "unknown region feature type " + name);
   return it->second;
-}
-
-std::string Quoted(const std::string& value, int line, const std::string& field) {
-  if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
-    Fail(line, field + " takes a quoted name, not " + value);
-  }
-  return value.substr(1, value.size() - 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,17 +190,9 @@ std::vector<PlanFeature> ReadFeatures(const std::string& cell, int line) {
 const std::regex kTagRe(R"re(\b(?:General (\d+)|Mining ([A-Z]{3}) (\d+)|Item ([a-z][a-z0-9_]*))\b)re");
 
 Tag MakeTag(const std::smatch& match, int line) {
-  if (match[1].matched) return Tag::general(Number(match[1].str(), line, "a General tag"));
-  if (match[2].matched) {
-    for (int v = static_cast<int>(MiningType::None); v <= static_cast<int>(MiningType::Smash); ++v) {
-      if (MiningTypeToString(static_cast<MiningType>(v)) == match[2].str()) {
-        return Tag::mining(v, Number(match[3].str(), line, "a Mining level"));
-      }
-    }
-    Fail(line, "unknown mining type " + match[2].str());
-  }
-  const std::string name = match[4].str();
-  return Tag::itemTag(GetResourceID("item/" + name), name.c_str());
+  if (match[1].matched) return GeneralTag(Number(match[1].str(), line, "a General tag"));
+  if (match[2].matched) return MiningTag(match[2].str(), Number(match[3].str(), line, "a Mining level"), line);
+  return ItemTag(match[4].str());
 }
 
 // One statement about tags: a sentence, a bullet or a table row.
@@ -633,13 +528,7 @@ GamePlan ReadSection(Section& section, const std::vector<Section>& done) {
   for (std::size_t s = 0; s < situations.size(); ++s) situations[s].tags = tagLists[s];
 
   ReadGraph(section, section.lines[i], done, static_cast<int>(situations.size()));
-  PlanGraph graph;
-  for (const int vertex : section.vertices) graph.addVertex(vertex);
-  for (const auto& [a, b] : section.links) {
-    graph.addEdge(a, b);
-    graph.addEdge(b, a);
-  }
-  return GamePlan(section.name, section.regions, situations, graph);
+  return AssemblePlan(section.name, section.regions, situations, section.vertices, section.links);
 }
 
 }  // namespace

@@ -172,13 +172,30 @@ std::vector<int> SituationKinds(RT region) {
   }
 }
 
-// The layouts whose plans name every field they set; they keep the stricter
-// conventions below.
-constexpr std::string_view kStrictLayouts[] = {"b5_3_", "b5_4_", "b0_4_", "b0_5_", "b0_6_"};
+// The layouts whose plans name every field they set and those written as
+// rows (a layout in full and its variants); both keep the stricter
+// conventions below, and each kind some of its own.
+constexpr std::string_view kFullyNamedLayouts[] = {"b5_3_", "b5_4_", "b0_4_", "b0_5_", "b0_6_"};
+constexpr std::string_view kRowLayouts[] = {"b5_2_", "b0_1_", "b0_2_", "b0_3_"};
 
-bool IsStrictLayout(const std::string& name) {
-  return std::any_of(std::begin(kStrictLayouts), std::end(kStrictLayouts),
+template <std::size_t N>
+bool InLayouts(const std::string& name, const std::string_view (&layouts)[N]) {
+  return std::any_of(std::begin(layouts), std::end(layouts),
                      [&](std::string_view layout) { return name.starts_with(layout); });
+}
+
+// The links inside a region, as pairs of the positions of its situations in
+// SituationKinds order; a forest's children join their owners on top.
+std::vector<std::pair<int, int>> InnerLinks(RT region) {
+  switch (region) {
+    case RT::ForestNew: return {{0, 1}, {1, 2}, {2, 3}};
+    case RT::Mountain: return {{0, 1}, {2, 3}, {1, 4}, {3, 4}, {4, 5}, {5, 6}, {6, 7}};
+    case RT::ConnectorTunnel:
+    case RT::ConnectorSurface:
+    case RT::ConnectorCorridor:
+    case RT::ConnectorTunnelSurface: return {{0, 1}, {1, 2}};
+    default: return {};
+  }
 }
 
 // Door k of a region: the k-th PFT_DOOR over its situations in order.
@@ -216,7 +233,9 @@ class Checker {
     checkGraph();
     checkFeatures();
     checkTags();
-    if (IsStrictLayout(mPlan.name)) checkStrictConventions();
+    const bool rows = InLayouts(mPlan.name, kRowLayouts);
+    if (rows || InLayouts(mPlan.name, kFullyNamedLayouts)) checkStrictConventions(!rows);
+    if (rows) checkRowConventions();
     return mProblems;
   }
 
@@ -663,7 +682,7 @@ class Checker {
     return joined;
   }
 
-  void checkStrictConventions() {
+  void checkStrictConventions(bool withoutBones) {
     for (int r = 0; r < regionCount(); ++r) {
       if (mRegions[r] != RT::ForestNew) continue;
       const auto children = std::count_if(mRegionSituations[r].begin(), mRegionSituations[r].end(),
@@ -674,7 +693,7 @@ class Checker {
     }
     for (int s = 0; s < situationCount(); ++s) {
       for (const PlanFeature& feature : mSituations[s]->features) {
-        if (feature.type == PFT::Bones) problem(s, "a PFT_BONES feature");
+        if (withoutBones && feature.type == PFT::Bones) problem(s, "a PFT_BONES feature");
         if (feature.type == PFT::Door && feature.index != -1 && feature.door.position != RP::NearFeatureDoor) {
           problem(s, "a door of group " + std::to_string(feature.index) + " at " + Name(feature.door.position));
         }
@@ -728,6 +747,126 @@ class Checker {
       }
     }
     if (static_cast<int>(doorLinks.size()) != pairs) problem(-1, "two door pairs join the same two situations");
+  }
+
+  // The conventions of the layouts written as rows.
+  void checkRowConventions() {
+    // Regions come first in region order; the forest is region 1 with its
+    // four situations at 1 to 4.
+    for (int r = 1; r < regionCount(); ++r) {
+      if (firstSituation(r) < firstSituation(r - 1)) {
+        problem(firstSituation(r), "region " + std::to_string(r) + " comes before region " + std::to_string(r - 1));
+      }
+    }
+    if (regionCount() < 2 || mRegions[1] != RT::ForestNew || mRegionSituations[1].size() < 4 ||
+        mRegionSituations[1][0] != 1 || mRegionSituations[1][3] != 4) {
+      problem(-1, "region 1 is not the forest with its situations at 1 to 4");
+    }
+    for (int s = 0; s < situationCount(); ++s) {
+      const std::size_t tags = mSituations[s]->tags.size();
+      if (tags < 3 || tags > 7) problem(s, std::to_string(tags) + " tags, not 3 to 7");
+    }
+
+    // A signpost leads to a signpost of the other side, a door to a door.
+    for (int r = 0; r < regionCount(); ++r) {
+      for (int d = 0; d < static_cast<int>(mDoors[r].size()); ++d) {
+        const RegionDoor& door = mDoors[r][d].feature->door;
+        const int t = door.toRegion;
+        const int k = door.toRegionDoor;
+        if (t < 0 || t >= regionCount() || k < 0 || k >= static_cast<int>(mDoors[t].size())) continue;
+        const RP here = door.position;
+        const RP there = mDoors[t][k].feature->door.position;
+        const bool paired = IsSignPosition(here)
+                                ? (here == RP::SignLeft && there == RP::SignRight) ||
+                                      (here == RP::SignRight && there == RP::SignLeft)
+                                : !IsSignPosition(there);
+        if (!paired) {
+          problem(mDoors[r][d].situation, DoorName(r, d) + " at " + Name(here) + " leads to " + DoorName(t, k) +
+                                              " at " + Name(there));
+        }
+      }
+    }
+
+    for (int r = 0; r < regionCount(); ++r) {
+      // Each region feature's group has one door beside it.
+      std::map<int, int> doorsOfGroup;
+      std::set<int> featureGroups;
+      std::set<int> homeGroups;
+      for (const int s : mRegionSituations[r]) {
+        for (const PlanFeature& feature : mSituations[s]->features) {
+          if (feature.type == PFT::RegionFeature) featureGroups.insert(feature.index);
+          if (feature.type == PFT::Door && feature.index != -1) ++doorsOfGroup[feature.index];
+        }
+      }
+      for (const int group : featureGroups) {
+        if (doorsOfGroup[group] != 1) {
+          problem(firstSituation(r), "group " + std::to_string(group) + " of region " + std::to_string(r) + " has " +
+                                         std::to_string(doorsOfGroup[group]) + " doors beside its feature");
+        }
+      }
+      // Homes, stations and crafters: groups 0, 1, 2 ... in list order, a
+      // home opening a new one, the others keeping the last or opening one.
+      for (const int s : mRegionSituations[r]) {
+        int next = 0;
+        for (const PlanFeature& feature : mSituations[s]->features) {
+          if (feature.type != PFT::Home && feature.type != PFT::Wo && feature.type != PFT::Npc) continue;
+          homeGroups.insert(feature.index);
+          const bool keeps = feature.type != PFT::Home && next > 0 && feature.index == next - 1;
+          if (keeps) continue;
+          if (feature.index != next) {
+            problem(s, std::string("a ") + PlanFeatureTypeName(feature) + " of group " +
+                           std::to_string(feature.index) + " where group " + std::to_string(next) +
+                           (next > 0 && feature.type != PFT::Home ? " or " + std::to_string(next - 1)
+                                                                    : std::string()) +
+                           " comes");
+          }
+          next = feature.index + 1;
+        }
+      }
+      for (const int group : homeGroups) {
+        if (featureGroups.count(group)) {
+          problem(firstSituation(r), "group " + std::to_string(group) + " of region " + std::to_string(r) +
+                                         " is a region feature's and a home's");
+        }
+      }
+    }
+
+    // The links inside a region are those of its kind, and a child's with
+    // its owner.
+    std::set<std::pair<int, int>> expected;
+    for (int r = 0; r < regionCount(); ++r) {
+      std::vector<int> main;
+      for (const int s : mRegionSituations[r]) {
+        if (mSituations[s]->type == ST_CHILD) {
+          expected.emplace(std::min(s, mSituations[s]->parentIndex), std::max(s, mSituations[s]->parentIndex));
+        } else {
+          main.push_back(s);
+        }
+      }
+      for (const auto& [a, b] : InnerLinks(mRegions[r])) {
+        if (b < static_cast<int>(main.size())) expected.emplace(main[a], main[b]);
+      }
+    }
+    std::set<std::pair<int, int>> inner;
+    for (const auto& [a, vertex] : mPlan.graph.vertices) {
+      for (const int b : vertex.out) {
+        if (a < b && b < situationCount() && mSituations[a]->regionIndex == mSituations[b]->regionIndex) {
+          inner.emplace(a, b);
+        }
+      }
+    }
+    for (const auto& link : inner) {
+      if (!expected.count(link)) {
+        problem(link.first, "the link " + std::to_string(link.first) + "-" + std::to_string(link.second) +
+                                " inside a region is not one its kind has");
+      }
+    }
+    for (const auto& link : expected) {
+      if (!inner.count(link)) {
+        problem(link.first, "no link joins the situations " + std::to_string(link.first) + " and " +
+                                std::to_string(link.second) + " of one region");
+      }
+    }
   }
 
   const GamePlan& mPlan;

@@ -1,0 +1,144 @@
+#include "planreading.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+
+#include "tq/common/data/resourceid.h"
+#include "tq/common/gametypes.h"
+
+namespace tq::planconvert {
+
+void Fail(int line, std::string why) { throw ReadError{line, std::move(why)}; }
+
+bool ReadLines(const std::string& path, std::vector<Line>& lines) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
+  return true;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// The text without its parenthesised remarks (nested ones too) and code
+// marks.
+std::string WithoutRemarks(const std::string& text) {
+  std::string out;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (depth == 0 && c != '`') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int Number(const std::string& text, int line, const std::string& what) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) Fail(line, what + " is not a number: \"" + text + "\"");
+  return value;
+}
+
+// "one" .. "twelve", any case; 0 for other words.
+int NumberWord(std::string word) {
+  static const char* const kWords[] = {"one", "two", "three", "four",  "five",   "six",
+                                       "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (int i = 0; i < 12; ++i) {
+    if (word == kWords[i]) return i + 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Names of the text.
+
+RegionType RegionTypeNamed(const std::string& name, int line) {
+  for (int v = static_cast<int>(RegionType::GenericStart); v <= static_cast<int>(RegionType::Test2); ++v) {
+    if (RegionTypeToString(v) == name) return static_cast<RegionType>(v);
+  }
+  Fail(line, "unknown region type " + name);
+}
+
+SituationType SituationTypeNamed(const std::string& name, int line) {
+  if (name == "ST_FOREST_CAVE") return ST_FOREST_CAVE;
+  for (int v = ST_STANDARD; v <= ST_MOUNTAIN_CASTLE; ++v) {
+    if (v != ST_FOREST_CAVE && name == SituationTypeName(v)) return static_cast<SituationType>(v);
+  }
+  Fail(line, "unknown situation type " + name);
+}
+
+RegionPosition PositionNamed(const std::string& name, int line) {
+  for (int v = 0; v <= static_cast<int>(RegionPosition::TestOuterRight); ++v) {
+    if (RegionPositionToString(v) == name) return static_cast<RegionPosition>(v);
+  }
+  Fail(line, "unknown position " + name);
+}
+
+int OreNamed(const std::string& name, int line) {
+  for (int v = 0; v < 8; ++v) {
+    if (OreTypeToString(v) == name) return v;
+  }
+  Fail(line, "unknown ore type " + name);
+}
+
+RecipeListType RecipeListNamed(const std::string& name, int line) {
+  for (const RecipeListName& entry : gRecipeListNames) {
+    if (name == entry.name) return entry.value;
+  }
+  Fail(line, "unknown recipe list " + name);
+}
+
+
+std::string Quoted(const std::string& value, int line, const std::string& field) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+    Fail(line, field + " takes a quoted name, not " + value);
+  }
+  return value.substr(1, value.size() - 2);
+}
+
+std::string WithoutCodeMarks(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != '`') out += c;
+  }
+  return out;
+}
+
+Tag GeneralTag(int value) { return Tag::general(value); }
+
+Tag MiningTag(const std::string& code, int level, int line) {
+  for (int v = static_cast<int>(MiningType::None); v <= static_cast<int>(MiningType::Smash); ++v) {
+    if (MiningTypeToString(static_cast<MiningType>(v)) == code) return Tag::mining(v, level);
+  }
+  Fail(line, "unknown mining type " + code);
+}
+
+Tag ItemTag(const std::string& name) { return Tag::itemTag(GetResourceID("item/" + name), name.c_str()); }
+
+GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& regions,
+                      const std::vector<Situation>& situations, const std::vector<int>& vertices,
+                      const std::vector<std::pair<int, int>>& links) {
+  PlanGraph graph;
+  for (const int vertex : vertices) graph.addVertex(vertex);
+  for (const auto& [a, b] : links) {
+    graph.addEdge(a, b);
+    graph.addEdge(b, a);
+  }
+  return GamePlan(name, regions, situations, graph);
+}
+
+}  // namespace tq::planconvert

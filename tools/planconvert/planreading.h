@@ -1,0 +1,64 @@
+#pragma once
+// What the readers of the plan notations share: failing with the line, the
+// small text helpers, the game's names read back into values, tags, and the
+// plan put together the way the plan builders put it together.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tq/game/gameplan.h"
+
+namespace tq::planconvert {
+
+// Thrown by Fail; the reader's entry turns it into "path:line: why".
+struct ReadError {
+  int line;
+  std::string why;
+};
+
+[[noreturn]] void Fail(int line, std::string why);
+
+struct Line {
+  int number;
+  std::string text;
+};
+
+// Every line of the file, numbered from 1. False when it does not open.
+bool ReadLines(const std::string& path, std::vector<Line>& lines);
+
+std::string Trim(const std::string& text);
+
+// The text without its parenthesised remarks (nested ones too) and code
+// marks.
+std::string WithoutRemarks(const std::string& text);
+
+// The text without its code marks.
+std::string WithoutCodeMarks(const std::string& text);
+
+int Number(const std::string& text, int line, const std::string& what);
+
+// "one" .. "twelve", any case; 0 for other words.
+int NumberWord(std::string word);
+
+RegionType RegionTypeNamed(const std::string& name, int line);
+SituationType SituationTypeNamed(const std::string& name, int line);
+RegionPosition PositionNamed(const std::string& name, int line);
+int OreNamed(const std::string& name, int line);
+RecipeListType RecipeListNamed(const std::string& name, int line);
+
+std::string Quoted(const std::string& value, int line, const std::string& field);
+
+// The tags as the texts write them: General 96, Mining SMS 2, Item key_bone
+// (the item tag of "item/key_bone", named "key_bone").
+Tag GeneralTag(int value);
+Tag MiningTag(const std::string& code, int level, int line);
+Tag ItemTag(const std::string& name);
+
+// The plan from its parts: the graph gets the vertices in list order, then
+// each link a-b as a->b and b->a.
+GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& regions,
+                      const std::vector<Situation>& situations, const std::vector<int>& vertices,
+                      const std::vector<std::pair<int, int>>& links);
+
+}  // namespace tq::planconvert
