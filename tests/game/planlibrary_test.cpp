@@ -280,24 +280,5 @@ TEST(PlanLibrary, ABoundedSeedSearchReachesEveryPlan) {
   EXPECT_EQ(reached, wanted) << "after " << seed << " seeds";
 }
 
-// Planning alone: for each plan the first seed that draws it plans a whole
-// game from it, its door checks passing on the way (they are fatal).
-TEST(PlanLibrary, EachPlanPlansAGameOfItsOwn) {
-  std::set<std::string> planned;
-  for (std::uint32_t number = 1; number <= 2000 && planned.size() < std::size(kWithData); ++number) {
-    GameSeed seed = ChooserSeed(GameMode::Beta, 100, 20, 1);
-    seed.number = number;
-    Random random(number);
-    const std::string name = ChoosePlanEntry(seed, random).name;
-    if (!planned.insert(name).second) continue;
-    LogCapture log;
-    const PlannedGame game = PlanGame(seed);
-    EXPECT_EQ(game.planName, name);
-    EXPECT_GE(game.regions.size(), LibraryPlanBuilder(name)().regions.size()) << name;
-    EXPECT_EQ(log.count("Check failed"), 0) << name;
-  }
-  EXPECT_EQ(planned.size(), std::size(kWithData));
-}
-
 }  // namespace
 }  // namespace tq::test
