@@ -5,10 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include <json/json.h>
-
+#include "game/planner_package.h"
 #include "plan.h"
-#include "system/support/core_fixture.h"
 #include "tq/game/gameplanner.h"
 #include "tq/system/core/core.h"
 
@@ -16,18 +14,8 @@ namespace tq::test {
 namespace {
 
 // Games planned over the built default package.
-class PlannedGames : public CoreTest {
+class PlannedGames : public PlannerOverPackage {
  protected:
-  void SetUp() override {
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
-  }
-
   static GameSeed testSeed(std::uint32_t number, int character) {
     GameSeed seed;
     seed.number = number;

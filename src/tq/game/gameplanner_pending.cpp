@@ -15,7 +15,6 @@ void GamePlanner::addMiscStations() {}
 void GamePlanner::assignCheckpoints() {}
 void GamePlanner::addGiveToPlayerChest() {}
 void GamePlanner::addExplorationRewards() {}
-void GamePlanner::dropEmptyChests() {}
 void GamePlanner::addInfestations() {}
 void GamePlanner::assignMobSpawnSets() {}
 

@@ -135,8 +135,8 @@
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
 //     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
 //     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
-//     addExplorationRewards, dropEmptyChests, addInfestations and
-//     assignMobSpawnSets change nothing and draw nothing: a planned game's
+//     addExplorationRewards, addInfestations and assignMobSpawnSets change
+//     nothing and draw nothing: a planned game's
 //     regions keep their empty names (the respite's aside), and it has no
 //     spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
 //     addStoryNPCs, assignMobSpawnSets) only empties the names.
