@@ -13,8 +13,6 @@ void GamePlanner::addStoryNPCs() {}
 void GamePlanner::addMiscNPCs() {}
 void GamePlanner::addMiscStations() {}
 void GamePlanner::assignCheckpoints() {}
-void GamePlanner::addGiveToPlayerChest() {}
-void GamePlanner::addExplorationRewards() {}
 void GamePlanner::addInfestations() {}
 void GamePlanner::assignMobSpawnSets() {}
 

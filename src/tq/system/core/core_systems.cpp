@@ -134,11 +134,10 @@
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the planner's passes (game/gameplanner_pending.cpp): mergeRegionOres,
 //     nameRegions, chooseRegionScenery, addStoryNPCs, addMiscNPCs,
-//     addMiscStations, assignCheckpoints, addGiveToPlayerChest,
-//     addExplorationRewards, addInfestations and assignMobSpawnSets change
-//     nothing and draw nothing: a planned game's
+//     addMiscStations, assignCheckpoints, addInfestations and
+//     assignMobSpawnSets change nothing and draw nothing: a planned game's
 //     regions keep their empty names (the respite's aside), and it has no
-//     spawn sets or loot; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
+//     spawn sets; tq::PlanFreeplay (nameRegions, chooseRegionScenery,
 //     addStoryNPCs, assignMobSpawnSets) only empties the names.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
