@@ -36,7 +36,7 @@ class PlannedGames : public PlannerOverPackage {
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 50u);
+  ASSERT_EQ(first.size(), 95u);
   EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
   EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
 
@@ -57,8 +57,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0x76cf6b27cd10b886ull},
-      {7, 100, 0xfed50432a4d48315ull},
+      {1234, 32, 0x3b239af1873748ecull},
+      {7, 100, 0xd050d9a6327d9514ull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));
