@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/planner_fixture.h"
+#include "game/planner_package.h"
 #include "game/random_steps.h"
 #include "renderer/support/fatal.h"
 #include "support/capture_logger.h"
@@ -16,9 +17,13 @@
 namespace tq::test {
 namespace {
 
+// Whole plans over the default package (the last passes look planned world
+// objects up in it).
+class WholePlans : public PlannerOverPackage {};
+
 // Every library plan answers with the plan the test wrote, so Beta seeds get
 // it (tagged as the chosen entry).
-class PlannerWithPlanData : public ::testing::Test {
+class PlannerWithPlanData : public PlannerOverPackage {
  protected:
   void TearDown() override { SetPlanDataSourceForTests({}); }
 
@@ -83,7 +88,7 @@ TEST_F(PlannerWithPlanData, RegionsGetTheirIndexTypeAndADrawnSeed) {
   EXPECT_EQ(game.regions[1].type, RegionType::Mountain);
 }
 
-TEST(GamePlanner, ThePlansOwnLocksAndTheLargeIronForgeNeverReachTheRegions) {
+TEST_F(WholePlans, ThePlansOwnLocksAndTheLargeIronForgeNeverReachTheRegions) {
   LogCapture log;
   const PlannedGame game = PlanGame(PlannerSeed(5));
   const GamePlan source = BuildTestPlan();
@@ -118,7 +123,7 @@ TEST(GamePlanner, ThePlansOwnLocksAndTheLargeIronForgeNeverReachTheRegions) {
   EXPECT_EQ(smallForges, 1);
 }
 
-TEST(GamePlanner, EveryFeatureNamingTheIronForgeIsMadeSmall) {
+TEST_F(WholePlans, EveryFeatureNamingTheIronForgeIsMadeSmall) {
   // Whatever the feature's type: the forge of a container or a door counts too.
   PlanFeature container(PlanFeatureType::Container);
   container.wo = GetResourceID("wo/forge_iron");

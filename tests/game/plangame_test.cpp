@@ -7,10 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include <json/json.h>
-
+#include "game/planner_package.h"
 #include "plan.h"
-#include "system/support/core_fixture.h"
 #include "tq/game/gameplanner.h"
 #include "tq/game/planfiles.h"
 #include "tq/game/plantable.h"
@@ -20,18 +18,8 @@ namespace tq::test {
 namespace {
 
 // Games planned over the built default package.
-class PlannedGames : public CoreTest {
+class PlannedGames : public PlannerOverPackage {
  protected:
-  void SetUp() override {
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
-  }
-
   static GameSeed testSeed(std::uint32_t number, int character) {
     GameSeed seed;
     seed.number = number;
@@ -52,7 +40,7 @@ class PlannedGames : public CoreTest {
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 64u);
+  ASSERT_EQ(first.size(), 105u);
   EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
   EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
 
@@ -73,8 +61,8 @@ TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0xb6334d1c96f53a23ull},
-      {7, 100, 0x85c58e1730e50c1bull},
+      {1234, 32, 0xb38de54b159e8b5full},
+      {7, 100, 0x198fdd6891dfe139ull},
   };
   for (const Golden& g : goldens) {
     PlannedGame game = PlanGame(testSeed(g.number, g.character));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/planner_fixture.h"
+#include "game/planner_package.h"
 #include "game/random_steps.h"
 #include "renderer/support/fatal.h"
 #include "support/capture_logger.h"
@@ -266,7 +267,9 @@ TEST(PlannerRegionKinds, CustomCavesAvoidRepeatingATypeAndSurfacesFollowTheirNei
 }
 
 // The test plan has a generic start and three generic caves.
-TEST(PlannerRegionKinds, PlannedGamesKeepNoGenericRegionAndOneTemplatePerTemplateRegion) {
+class PlannedRegionKinds : public PlannerOverPackage {};
+
+TEST_F(PlannedRegionKinds, PlannedGamesKeepNoGenericRegionAndOneTemplatePerTemplateRegion) {
   const std::set<RT> templated = {RT::SolomonsHouse, RT::SubCastle,        RT::SubCaveCustom,
                                   RT::SubPyreArchive, RT::SubSurfaceCustom, RT::ConnectorHive};
   std::set<RT> kinds;

@@ -224,6 +224,90 @@ class GamePlanner {
   bool townGuardsHostile() const;
   int mTownGuardType = static_cast<int>(HumanType::TownGuard);
 
+  // ---- loot ----
+  // Loot groups: 0 cheap, 1 normal, 2 great.
+  // One item or block for a reward chest. With a meanCount above 0 the
+  // count is drawn around it when the entry goes into a chest; kind 0 stands
+  // for an empty chest slot.
+  struct RewardEntry {
+    RegionWOItem item;
+    double meanCount = 0.0;
+  };
+  using RewardEntries = std::vector<RewardEntry>;
+  // Supplies packed into chests of their own, placed with the loot of their
+  // group.
+  struct SupplyBundle {
+    int group = 0;
+    RewardEntries entries;
+  };
+  // Chooses the region of each reward chest of one loot group: the queue
+  // front first, then weighted draws. A Solomon's house, a custom cave or a
+  // tunnel within one door of a Solomon's house takes one chest at most.
+  class RewardRegionPicker {
+   public:
+    RewardRegionPicker(GamePlanner& planner, int lootGroup, std::vector<std::pair<int, float>> weights,
+                       std::vector<int>& queue, const std::map<int, int>& chestCounts);
+    Region& pick();
+
+   private:
+    // The region index, or -1 when the region is full; drawn tells whether
+    // it came from a weighted draw.
+    int tryNext(int& candidate, bool& drawn);
+    bool isFull(int regionIndex) const;
+
+    GamePlanner& mPlanner;
+    int mLootGroup;
+    std::vector<std::pair<int, float>> mWeights;
+    std::vector<int>& mQueue;
+    const std::map<int, int>& mChestCounts;
+  };
+  // Appends the game's loose loot to the three pools (cheap, normal, great).
+  void buildLootPools(RewardEntries& cheap, RewardEntries& normal, RewardEntries& great);
+  // What travels with an item into a chest: a pistol's bullets, a crossbow's
+  // arrows, the headgear of three outfits.
+  static std::vector<RegionWOItem> companionItems(const RegionWOItem& item);
+  // The ordinary reward weapons (a special chest takes one each), with the
+  // giant and ice weapons under their moons or by chance.
+  RewardEntries makeWeaponList();
+  RewardEntries makeSpecialWeaponList() const;
+  // None to three outfits (one more for a gentle character), some split in
+  // two.
+  std::vector<RewardEntries> makeArmourSets();
+  // One to three supply bundles (one more for a gentle character).
+  std::vector<SupplyBundle> makeSupplyBundles();
+  // Where a reward chest of the group goes in the region (index 0).
+  std::pair<RegionPosition, int> rewardChestPosition(int lootGroup, const Region& region);
+  // Fills the chest's sixteen slots from the front of the entries, with
+  // drawn counts, aspects and companions; the entries that did not fit.
+  RewardEntries addRewardItems(Region& region, RegionWO& chest, RewardEntries entries);
+  // Packs the entries into up to eight chests of one kind and place, some
+  // marked, some guarded; the rest is lost.
+  void addRewardChests(Region& region, const RewardEntries& entries, int lootGroup);
+  // The steps of addExplorationRewards, in its order.
+  // Each special chest takes the first outfit left, else one to four great
+  // (else normal) items; then the last weapon and maybe a few cheap items.
+  // What does not fit goes to the normal pool.
+  void fillSpecialChests(std::vector<RewardEntries>& sets, RewardEntries& weapons, RewardEntries& cheap,
+                         RewardEntries& normal, RewardEntries& great);
+  // "loot: " and the amount of each group the region is likely to get.
+  void addLootNotes();
+  // The regions that get the group's reward chests first: each kind of
+  // region once (forests and mountains up to twice), none that holds a
+  // special chest.
+  std::vector<int> rewardQueue(int lootGroup);
+  // Takes the next batch of one reward chest from the back of the pool: one
+  // of each worn item, and a few empty slots.
+  RewardEntries takeRewardBatch(RewardEntries& pool);
+  // Dead-end caves and ruins that got nothing: a chest or two of gold.
+  void addDeadEndGold();
+  // Half of the time under a treasure moon: gold chests and a rainbow over
+  // one surface region.
+  void addTreasureMoonGold();
+  // "rare", "few" ... "many" by the region's relative weight in the group;
+  // empty for none.
+  std::string lootAmountWord(int lootGroup, const Region& region);
+  static std::string lootGroupWord(int lootGroup);
+
   GameSeed mSeed;
   Random mRandom;
   GamePlan mPlan;

@@ -130,10 +130,6 @@
 //     changes nothing.
 //   - the sound manager's playSpatial plays no raw sound file
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
-//   - the planner's passes (game/gameplanner_pending.cpp):
-//     addGiveToPlayerChest, addExplorationRewards and dropEmptyChests change
-//     nothing and draw nothing: a planned game has no loot (its special
-//     chests stay empty).
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 //   - the game's region files (game/game_regionfiles.cpp): a region entry
