@@ -4,8 +4,8 @@
 // are the ones a batch keeps only once), world objects as the chests and
 // crafting stations they are placed as, and creatures as mob types.
 //
-// The table is grouped by the planner list a name comes from, so that it can
-// be compared with the planner's own lists entry for entry.
+// The loot lists' items come from the planner's own tables; the story's and
+// the other passes' names are listed here by the list they come from.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "content/support/runtime_core.h"
 #include "content/support/template_checks.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/game/gameplanner_lootnames.h"
 #include "tq/game/itemmanager.h"
 #include "tq/system/mobs/mobmanager.h"
 #include "tq/system/resources/womanager.h"
@@ -51,100 +52,8 @@ struct PlannerListNames {
 
 using K = PlannerNameKind;
 const PlannerListNames kPlannerListNames[] = {
-    // Loot pools.
-    {"trinkets", K::Misc, "bell rope small_wicker_basket"},
-    {"trinkets", K::Melee, "cane"},
-    {"trinkets", K::Hat, "smorkin_pipe"},
-    {"materials", K::Misc,
-     "leaf pebbles wire bone frog_egg hair mothwing salt skull coal fur hide iron_ingot iron_raw sharpstone gold_ingot "
-     "gold_raw oil weed silver_ingot silver_raw stone_raw thread coin lumber sugar"},
-    {"materials", K::Usable, "snail"},
-    {"provisions", K::Usable,
-     "fish_1 fruit_green fruit_yellow fish_2 fruit_purple grot_leg_cooked fruit_red pie toffee_apple potion_juice "
-     "potion_juice_2 potion_heal potion_mead potion_haste potion_light potion_uncurse"},
-    {"ammunition", K::Projectile, "arrow"},
-    {"ammunition", K::Attachable, "torch"},
-    {"gadgets", K::Misc, "bucket map mechanism spyglass compass clock"},
-    {"gadgets", K::Attachable, "bridge"},
-    {"tools", K::Melee,
-     "broom paddlesword mallet net guitar umbrella scythe digstick hatchet minipick hammer shovel pickaxe axe "
-     "iron_hammer iron_gauntlet dagger spear sword pike silver_shovel silver_pickaxe silver_scythe fine_silver_broom "
-     "bone_shovel bone_pick bone_hammer bone_rake qurial golden_pick golden_shovel royal_longbroom glass_sword "
-     "glass_hammer"},
-    {"tools", K::Ranged, "slingshot crossbow"},
-    {"tools", K::Staff, "woven_staff eclipse_staff blunt_staff thorn_staff"},
-    {"light armour", K::Armour,
-     "armour_light_rags armour_light_rags_brown armour_light_rags_yellow armour_light_white_cloth "
-     "armour_light_rags_white armour_light_green_cloth armour_light_light_blue_cloth armour_light_dark_blue_cloth "
-     "armour_light_tunic_green"},
-    {"hats", K::Hat,
-     "iron_helmet gold_helmet stone_helm skull_mask skull_mask_2 slave_mask slave_mask_2 captains_hat white_turban "
-     "red_turban fez hachimaki leaf_hat fern_hat fern_hat_2 snail_hat wicker_hat feathered_hat enchanters_hat "
-     "dark_glasses round_glasses sun_glasses wire_glasses greater_demon_mask demon_mask lesser_demon_mask "
-     "pink_kabuki_mask mossy_kabuki_mask horned_kabuki_mask greater_imp_mask imp_mask lesser_imp_mask tribal_mask_1 "
-     "tribal_mask_2 tribal_mask_3 tribal_mask_4 dog_mask bird_mask owl_mask pig_mask cat_mask llama_mask donkey_mask "
-     "lesser_melon_helm melon_helm greater_melon_helm frog_mask salamander_mask pineapple_helm"},
-    {"great items", K::Usable, "potion_frenzy crystal"},
-    {"great items", K::Melee, "banishment_blade heros_hammer blade_of_makers shock_dagger"},
-    {"great items", K::Ranged, "pistol"},
-    {"great items", K::Hat, "kabuto stoneskin_helm iron_thorns fat_cat_mask"},
-    {"great items", K::Armour,
-     "armour_batsuit armour_sinister_cloak armour_light_uranium armour_iron_clunker armour_light_gi "
-     "armour_gold_regalia"},
-    {"oddities", K::Usable, "toffee_apple_radioactive"},
-    {"oddities", K::Melee, "rapier quennis_axe jorrets_shovel pathetic_trident"},
-    {"oddities", K::Ranged, "bubble_gun"},
-    {"oddities", K::Hat, "tangleweed_pipe"},
-    {"oddities", K::Armour, "armour_light_rags_dirty"},
-    // What travels with a reward item, and the items that take it along.
-    {"companions", K::Projectile, "bullet arrow"},
-    {"companions", K::Ranged, "pistol crossbow royal_crossbow thorned_crossbow glowing_crossbow"},
-    {"companions", K::Hat, "hachimaki owl_mask golden_tiara"},
-    {"companions", K::Armour, "armour_light_gi armour_batsuit armour_gold_regalia"},
-    // Reward weapons.
-    {"reward weapons", K::Melee,
-     "heavy_sword iron_mace longsword silver_halberd silver_scythe silver_hammer ornate_silver_sword skull_cracker "
-     "flayer jagged_hatchet kingsword lords_axe banishment_blade heros_hammer sharp_sword sharp_scythe sharp_knife "
-     "sharp_mace sharp_pike glowing_sword glowing_shovel glowing_trident glowing_shovel_2"},
-    {"reward weapons", K::Ranged, "pistol glowing_crossbow royal_crossbow world_eater"},
-    {"reward weapons", K::Staff,
-     "ember_staff woven_staff eclipse_staff blunt_staff thorn_staff earth_staff light_staff snow_staff fish_staff "
-     "heal_staff comet_staff"},
-    {"reward weapons", K::Wand, "fire_wand poison_wand ice_wand polymorph_wand teleport_wand frog_wand"},
-    {"giant set", K::Melee, "giant_pickaxe giant_shovel giant_axe giant_sword giant_mace"},
-    {"ice set", K::Melee, "frosted_chunk_mace frosted_greatblade arctic_gigaton ice_spear"},
-    {"ice set", K::Wand, "ice_wand"},
-    {"special weapons", K::Melee, "lords_axe"},
-    {"special weapons", K::Ranged, "royal_crossbow world_eater"},
-    {"special weapons", K::Staff, "comet_staff"},
-    {"special weapons", K::Wand, "polymorph_wand teleport_wand"},
-    // Armour sets.
-    {"armour sets", K::Misc, "coin gold_ingot"},
-    {"armour sets", K::Usable, "potion_uncurse"},
-    {"armour sets", K::Projectile, "arrow"},
-    {"armour sets", K::Melee,
-     "royal_sword lords_axe heavy_sword sword iron_mace silver_sword silver_halberd trident qurial frozen_spear spear "
-     "pike poison_skull_cracker dungeon_axe hollow_knife chilled_dagger"},
-    {"armour sets", K::Ranged, "royal_crossbow crossbow thorned_crossbow"},
-    {"armour sets", K::Staff, "light_staff"},
-    {"armour sets", K::Wand, "fire_wand poison_wand ice_wand"},
-    {"armour sets", K::Hat,
-     "gold_helmet royal_barbute golden_tiara iron_helmet plumed_soldiers_helmet mossy_helmet enchanters_hat crazy_mask "
-     "skull_mask snail_hat tree_spirit_mask lesser_imp_mask mossy_kabuki_mask forest_spirit_mask"},
-    {"armour sets", K::Armour,
-     "armour_gold armour_iron armour_silver armour_light_purple_cloth armour_light_sky armour_light_rogue "
-     "armour_leather_hard armour_ranger armour_light_moon"},
-    {"armour sets", K::Shield, "shield_gold shield_gold_2 shield_iron shield_wooden shield_iron_interlock"},
-    // Supply bundles.
-    {"supply bundles", K::Misc,
-     "coal lumber bone mothwing giant_feather iron_ingot gold_ingot silver_ingot coin pebbles book paper salt oil leaf "
-     "web bell"},
-    {"supply bundles", K::Projectile, "arrow"},
-    {"supply bundles", K::Attachable, "torch"},
-    {"supply bundles", K::Melee, "digstick mallet hatchet minipick hammer cane"},
-    {"supply bundles", K::Hat, "smorkin_pipe round_glasses"},
-    // Dead-end and treasure-moon gold, the king's contract.
-    {"gold chests", K::Misc, "coin gold_raw gold_ingot"},
+    // The king's contract (the loot lists' items are checked from the
+    // planner's own tables below).
     {"story items", K::Misc, "contract_proof"},
     // Chests: special, reward and the player's own.
     {"special chests", K::Chest, "wo/chest_iron wo/golden_sarcophagus"},
@@ -214,6 +123,42 @@ TEST_F(PlannerNames, EveryNameOfTheRewardAndStoryListsIsInThePackageWithTheKindI
           break;
         }
       }
+    }
+  }
+}
+
+// The item types that draw aspects, by the kind a loot list takes an item for.
+ItemType LootItemType(LootItemKind kind) {
+  switch (kind) {
+    case LootItemKind::Melee: return ItemType::Melee;
+    case LootItemKind::Ranged: return ItemType::Ranged;
+    case LootItemKind::Staff: return ItemType::Staff;
+    case LootItemKind::Wand: return ItemType::Wand;
+    case LootItemKind::Hat: return ItemType::WearableHat;
+    case LootItemKind::Armour: return ItemType::WearableArmour;
+    case LootItemKind::Shield: return ItemType::WearableShield;
+    case LootItemKind::Other: break;
+  }
+  return ItemType::Misc;
+}
+
+TEST_F(PlannerNames, EveryItemOfTheLootListsIsInThePackageWithTheKindItsListTakesItFor) {
+  const std::vector<LootItemName> names = LootItemNames();
+  ASSERT_FALSE(names.empty());
+  for (const LootItemName& name : names) {
+    SCOPED_TRACE(name.list + ": " + name.item);
+    const ItemInfo* item = FindItemInfo(GetResourceID(name.item));
+    if (item == nullptr) {
+      ADD_FAILURE() << "no such item type";
+      continue;
+    }
+    if (name.kind != LootItemKind::Other) {
+      EXPECT_EQ(static_cast<int>(item->type), static_cast<int>(LootItemType(name.kind)));
+      continue;
+    }
+    for (LootItemKind drawing : {LootItemKind::Melee, LootItemKind::Ranged, LootItemKind::Staff, LootItemKind::Wand,
+                                 LootItemKind::Hat, LootItemKind::Armour, LootItemKind::Shield}) {
+      EXPECT_NE(static_cast<int>(item->type), static_cast<int>(LootItemType(drawing)));
     }
   }
 }

@@ -254,7 +254,7 @@ const List& RewardWeapons() {
       Melee("banishment_blade"), Melee("heros_hammer"),    Melee("sharp_sword"),      Melee("sharp_scythe"),
       Melee("sharp_knife"),     Melee("sharp_mace"),       Melee("sharp_pike"),       Melee("glowing_sword"),
       Melee("glowing_shovel"),  Melee("glowing_trident"),  Melee("glowing_shovel_2"), Ranged("pistol"),
-      Ranged("glowing_crossbow"), Ranged("royal_crossbow"), Melee("world_eater"),     Staff("ember_staff"),
+      Ranged("glowing_crossbow"), Ranged("royal_crossbow"), Ranged("world_eater"),     Staff("ember_staff"),
       Staff("woven_staff"),     Staff("eclipse_staff"),    Staff("blunt_staff"),      Staff("thorn_staff"),
       Staff("earth_staff"),     Staff("light_staff"),      Staff("snow_staff"),       Staff("fish_staff"),
       Staff("heal_staff"),      Staff("comet_staff"),      Wand("fire_wand"),         Wand("poison_wand"),
@@ -276,7 +276,7 @@ const List& IceWeapons() {
 }
 
 const List& SpecialWeapons() {
-  static const List list = {Melee("lords_axe"),    Ranged("royal_crossbow"), Melee("world_eater"),
+  static const List list = {Melee("lords_axe"),    Ranged("royal_crossbow"), Ranged("world_eater"),
                             Staff("comet_staff"),  Wand("polymorph_wand"),   Wand("teleport_wand")};
   return list;
 }
