@@ -54,20 +54,31 @@ TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   EXPECT_EQ(b, first);
 }
 
-TEST_F(PlannedGames, TheTestGameIsAsRecorded) {
+// Test seeds plan the test plan; Beta seeds at plan level 0 draw a starter
+// plan by character (later plan libraries must leave those games as they
+// are).
+TEST_F(PlannedGames, TestAndStarterGamesAreAsRecorded) {
   struct Golden {
+    GameMode mode;
     std::uint32_t number;
     int character;
+    const char* plan;
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {1234, 32, 0xb38de54b159e8b5full},
-      {7, 100, 0x198fdd6891dfe139ull},
+      {GameMode::Test, 1234, 32, "test", 0xb38de54b159e8b5full},
+      {GameMode::Test, 7, 100, "test", 0x198fdd6891dfe139ull},
+      {GameMode::Test, 99, 0, "test", 0x0ad8fc423c789de9ull},
+      {GameMode::Test, 5, 260, "test", 0x06da2872511ecbc5ull},
+      {GameMode::Beta, 11, 41, "b0_4_iron_silver_3", 0x22eee89ff51d3fcdull},
+      {GameMode::Beta, 12, 33, "b0_1_gold_iron_0", 0x1f7beae21b38ac6cull},
+      {GameMode::Beta, 13, 100, "b0_4_iron_silver_5", 0x1aa1183b53c64928ull},
   };
   for (const Golden& g : goldens) {
-    PlannedGame game = PlanGame(testSeed(g.number, g.character));
-    EXPECT_EQ(game.planName, "test");
-    EXPECT_EQ(game.startRegionIndex, 0);
+    GameSeed seed = testSeed(g.number, g.character);
+    seed.mode = g.mode;
+    PlannedGame game = PlanGame(seed);
+    EXPECT_EQ(game.planName, g.plan) << g.number;
     EXPECT_EQ(velmora::plan::PlannedGameDigest(game), g.digest)
         << g.number << ": 0x" << std::hex << velmora::plan::PlannedGameDigest(game);
   }
