@@ -1,4 +1,5 @@
-// The planning tool's plan page, written as developers ask for it.
+// The planning tool's plan page, written as developers ask for it, and the
+// region specs it writes, each generated as the region tool does.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,14 @@
 
 #include <sys/wait.h>
 
+#include "common/headlesscore.h"
+#include "plan.h"
+#include "regiongen.h"
+#include "support/capture_logger.h"
 #include "support/temp_folder.h"
+#include "tq/common/log.h"
+#include "tq/game/gameplanner.h"
+#include "tq/world/regiontype.h"
 
 namespace {
 
@@ -52,6 +60,48 @@ TEST(PlanTool, WritesThePlanPageOfTheGame) {
   EXPECT_EQ(RunPlanTool(folder, "--diagram '" + missing + "'"), 1);
   EXPECT_NE(ReadFileBytes(folder / "err.txt").find("velmora_plan: can't write the diagram " + missing),
             std::string::npos);
+}
+
+// Every region of a planned Test game whose type has a generator today is
+// generated from the spec the planner's records give it, without a FATAL;
+// the others are refused as having none.
+TEST(PlannedRegions, GenerateFromTheirSpecsOrHaveNoGeneratorYet) {
+  TempFolder folder;
+  ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
+  tq::GameSeed seed;
+  seed.number = 1234;
+  seed.mode = tq::GameMode::Test;
+  seed.character = 32;
+  tq::PlannedGame game = tq::PlanGame(seed);
+  const velmora::plan::WrittenSpecs specs = velmora::plan::WriteRegionSpecs(game, folder / "specs");
+  ASSERT_TRUE(specs.error.empty()) << specs.error;
+  ASSERT_EQ(specs.paths.size(), game.regions.size());
+  int generated = 0;
+  for (std::size_t i = 0; i < game.regions.size(); ++i) {
+    const tq::Region& region = game.regions[i];
+    SCOPED_TRACE(std::to_string(i) + " " + tq::RegionTypeToString(region.type));
+    velmora::regiongen::Request request;
+    request.type = region.type;
+    request.seed = region.seed;
+    request.specPath = specs.paths[i].string();
+    tq::test::LogCapture log;
+    try {
+      const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+      if (report.generated) {
+        ++generated;
+      } else {
+        EXPECT_EQ(report.error.rfind("no generator for ", 0), 0u) << report.error;
+      }
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+      tq::gFatalRaised = false;
+    }
+    for (const std::string& line : log.lines()) {
+      EXPECT_EQ(line.find("Check failed"), std::string::npos) << line;
+    }
+  }
+  EXPECT_GT(generated, 0);
+  tq::tools::StopHeadlessCore();
 }
 
 }  // namespace
