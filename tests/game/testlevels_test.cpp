@@ -24,9 +24,9 @@ namespace tq::test {
 namespace {
 
 // Every layout character with a row of its own, and a plain test region.
-const std::string kEveryRow = "S#+-.1=?CDE^_bcdehklmpstv|~%&T";
+const std::string kEveryLayoutRow = "S#+-.1=?CDE^_bcdehklmpstv|~%&T";
 
-std::vector<Region> Levels(const std::string& layout, std::uint32_t number = 42) {
+std::vector<Region> LayoutLevels(const std::string& layout, std::uint32_t number = 42) {
   GameSeed seed;
   seed.number = number;
   Random random(number);
@@ -35,13 +35,13 @@ std::vector<Region> Levels(const std::string& layout, std::uint32_t number = 42)
   return regions;
 }
 
-std::uint64_t Digest(std::vector<Region> regions) {
+std::uint64_t LevelsDigest(std::vector<Region> regions) {
   PlannedGame game;
   game.regions = std::move(regions);
   return velmora::plan::PlannedGameDigest(game);
 }
 
-const RegionFeature* FeatureOfType(const Region& region, int type) {
+const RegionFeature* FirstFeatureOfType(const Region& region, int type) {
   for (const RegionFeature& feature : region.features) {
     if (feature.type == type) return &feature;
   }
@@ -49,7 +49,7 @@ const RegionFeature* FeatureOfType(const Region& region, int type) {
 }
 
 TEST(TestLevels, TheEditingLayoutMakesThreePlainTestRegionsAndAnEmptyLayoutNone) {
-  const std::vector<Region> regions = Levels("TTT");
+  const std::vector<Region> regions = LayoutLevels("TTT");
   ASSERT_EQ(regions.size(), 3u);
   std::set<std::uint32_t> seeds;
   for (std::size_t k = 0; k < regions.size(); ++k) {
@@ -65,9 +65,9 @@ TEST(TestLevels, TheEditingLayoutMakesThreePlainTestRegionsAndAnEmptyLayoutNone)
   }
   EXPECT_EQ(seeds.size(), 3u);
   // A character without a row is a plain test region too.
-  EXPECT_EQ(Levels("Z")[0].type, RegionType::Test);
-  EXPECT_EQ(Levels("Z")[0].name, "Test");
-  EXPECT_TRUE(Levels("").empty());
+  EXPECT_EQ(LayoutLevels("Z")[0].type, RegionType::Test);
+  EXPECT_EQ(LayoutLevels("Z")[0].name, "Test");
+  EXPECT_TRUE(LayoutLevels("").empty());
 }
 
 TEST(TestLevels, CheckpointsAreForcedWithOneWarningPerRun) {
@@ -76,27 +76,27 @@ TEST(TestLevels, CheckpointsAreForcedWithOneWarningPerRun) {
   EXPECT_EXIT(
       {
         LogCapture log;
-        Levels("TT");
-        Levels("pm");
+        LayoutLevels("TT");
+        LayoutLevels("pm");
         std::exit(log.count("Forcing checkpoints in all levels!") == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   LogCapture log;
-  Levels("T");
+  LayoutLevels("T");
   EXPECT_FALSE(log.contains("Forcing checkpoints in all levels!"));
 }
 
 TEST(TestLevels, DoorsLeadOneWayToADoorOfARegionThatHasOne) {
   // A lone tunnel's two doors can only lead to its own doors.
   for (std::uint32_t number = 1; number <= 20; ++number) {
-    const Region tunnel = std::move(Levels("-", number)[0]);
+    const Region tunnel = std::move(LayoutLevels("-", number)[0]);
     ASSERT_EQ(tunnel.doors.size(), 2u);
     for (const RegionDoor& door : tunnel.doors) {
       EXPECT_EQ(door.toRegion, 0);
       EXPECT_TRUE(door.toRegionDoor == 0 || door.toRegionDoor == 1) << door.toRegionDoor;
     }
   }
-  const std::vector<Region> regions = Levels(kEveryRow, 7);
+  const std::vector<Region> regions = LayoutLevels(kEveryLayoutRow, 7);
   for (const Region& region : regions) {
     for (const RegionDoor& door : region.doors) {
       ASSERT_GE(door.toRegion, 0);
@@ -123,12 +123,12 @@ TEST(TestLevels, CharactersOfOneTypeShareTheirOccurrenceCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
-    const Region region = std::move(Levels(c.layout)[c.index]);
+    const Region region = std::move(LayoutLevels(c.layout)[c.index]);
     if (c.customType != -1) EXPECT_EQ(static_cast<int>(region.attributes.customRegionType), c.customType);
     if (c.floodFluid != -1) EXPECT_EQ(region.attributes.floodFluid, c.floodFluid);
   }
   // The archive counts its own: the second uses the second template.
-  const std::vector<Region> archives = Levels("^^");
+  const std::vector<Region> archives = LayoutLevels("^^");
   EXPECT_EQ(archives[0].features[0].templateId, GetResourceID("template/archive_test/archive_1"));
   EXPECT_EQ(archives[1].features[0].templateId, GetResourceID("template/archive_test/archive_2"));
 }
@@ -136,7 +136,7 @@ TEST(TestLevels, CharactersOfOneTypeShareTheirOccurrenceCount) {
 TEST(TestLevels, TheFifthTunnelHasLavaEntrancesAtBothEnds) {
   const ResourceID lava = GetResourceID("template/connectors/lava_tunnel_entrance");
   for (std::uint32_t number : {1u, 2u, 3u}) {
-    const std::vector<Region> tunnels = Levels("-----", number);
+    const std::vector<Region> tunnels = LayoutLevels("-----", number);
     for (std::size_t k = 0; k < tunnels.size(); ++k) {
       int lavaEnds = 0;
       for (const RegionFeature& feature : tunnels[k].features) {
@@ -161,7 +161,7 @@ TEST(TestLevels, TheFifthTunnelHasLavaEntrancesAtBothEnds) {
 TEST(TestLevels, EveryTempleOfTheHolyGroundHasOneToFourPeople) {
   std::set<int> sizes;
   for (std::uint32_t number = 1; number <= 60; ++number) {
-    const Region ground = std::move(Levels("111", number)[2]);
+    const Region ground = std::move(LayoutLevels("111", number)[2]);
     ASSERT_EQ(ground.name, "The Holy Ground");
     for (const char* temple : {"Moon Temple", "Sun Temple", "Star Temple", "Nova Temple"}) {
       int people = 0;
@@ -179,10 +179,10 @@ TEST(TestLevels, EveryTempleOfTheHolyGroundHasOneToFourPeople) {
 }
 
 TEST(TestLevels, RegionsNamedByTheLayoutKeepTheirNamesAndTheOthersAreNamed) {
-  for (const Region& region : Levels(kEveryRow, 3)) {
+  for (const Region& region : LayoutLevels(kEveryLayoutRow, 3)) {
     EXPECT_FALSE(region.name.empty()) << RegionTypeToString(region.type);
   }
-  const std::vector<Region> regions = Levels("t111b");
+  const std::vector<Region> regions = LayoutLevels("t111b");
   EXPECT_EQ(regions[0].name, "Test");
   EXPECT_EQ(regions[3].name, "The Holy Ground");
   EXPECT_NE(regions[4].name, "Test");
@@ -200,16 +200,16 @@ TEST(TestLevels, TheSameSeedBuildsTheSameLevelsAsRecorded) {
       {"-----111ppppp____mm++++dddeee&&&", 9, 0x7b0edac037c171c2ull},
   };
   for (const Golden& g : goldens) {
-    const std::uint64_t digest = Digest(Levels(g.layout, g.number));
-    EXPECT_EQ(Digest(Levels(g.layout, g.number)), digest);
+    const std::uint64_t digest = LevelsDigest(LayoutLevels(g.layout, g.number));
+    EXPECT_EQ(LevelsDigest(LayoutLevels(g.layout, g.number)), digest);
     EXPECT_EQ(digest, g.digest) << g.layout << " " << g.number << ": 0x" << std::hex << digest;
   }
-  EXPECT_NE(Digest(Levels(kEveryRow, 42)), Digest(Levels(kEveryRow, 43)));
+  EXPECT_NE(LevelsDigest(LayoutLevels(kEveryLayoutRow, 42)), LevelsDigest(LayoutLevels(kEveryLayoutRow, 43)));
 }
 
 // ---- free play ----
 
-std::vector<Region> FreeplayLevels(int type, std::uint32_t number = 42) {
+std::vector<Region> FreeplayRegions(int type, std::uint32_t number = 42) {
   GameSeed seed;
   seed.number = number;
   seed.freeplayRegionType = type;
@@ -221,7 +221,7 @@ std::vector<Region> FreeplayLevels(int type, std::uint32_t number = 42) {
 }
 
 TEST(FreeplayLevels, EachTypeBuildsItsOneRegion) {
-  const std::vector<Region> forest = FreeplayLevels(GameSeed().freeplayRegionType);
+  const std::vector<Region> forest = FreeplayRegions(GameSeed().freeplayRegionType);
   ASSERT_EQ(forest.size(), 1u);
   const Region& f = forest[0];
   EXPECT_EQ(f.type, RegionType::ForestNew);
@@ -238,11 +238,11 @@ TEST(FreeplayLevels, EachTypeBuildsItsOneRegion) {
   EXPECT_EQ(f.attributes.secondaryMobSet, 1);
   EXPECT_FALSE(f.name.empty());
 
-  const Region empty = std::move(FreeplayLevels(27)[0]);
+  const Region empty = std::move(FreeplayRegions(27)[0]);
   EXPECT_EQ(empty.type, RegionType::FreebuildEmpty);
   EXPECT_TRUE(empty.features.empty() && empty.npcs.empty() && empty.doors.empty());
 
-  const Region town = std::move(FreeplayLevels(3)[0]);
+  const Region town = std::move(FreeplayRegions(3)[0]);
   EXPECT_EQ(town.type, RegionType::Town);
   ASSERT_EQ(town.npcs.size(), 3u);
   EXPECT_EQ(town.npcs[1].humanType, HumanType::BlacksmithIronWeaponMaster);
@@ -250,11 +250,11 @@ TEST(FreeplayLevels, EachTypeBuildsItsOneRegion) {
   EXPECT_EQ(town.wos[0].getName(), "Miner's Toolbox");
   EXPECT_EQ(town.wos[0].positionIndex, 1);
 
-  const Region mountain = std::move(FreeplayLevels(5)[0]);
+  const Region mountain = std::move(FreeplayRegions(5)[0]);
   EXPECT_EQ(mountain.type, RegionType::Mountain);
   EXPECT_TRUE(mountain.attributes.snowing);
-  ASSERT_NE(FeatureOfType(mountain, 16), nullptr);
-  EXPECT_EQ(FeatureOfType(mountain, 16)->subType, 8);
+  ASSERT_NE(FirstFeatureOfType(mountain, 16), nullptr);
+  EXPECT_EQ(FirstFeatureOfType(mountain, 16)->subType, 8);
   EXPECT_EQ(mountain.attributes.mountainSeamBlock, 0);
 }
 
