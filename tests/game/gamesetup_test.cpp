@@ -452,7 +452,9 @@ TEST_F(NewPlayerKit, TheTestKitsItemsCarryTheirAspectsAndAnEnergisedWandTwiceThe
   game().equipNewPlayer(player());
   const std::vector<EvGiveItem> gives = PostedEvents<EvGiveItem>(scene());
   ASSERT_EQ(gives.size(), 17u);
-  const auto item = [&](std::size_t k) -> const Item& { return gCore->entitySystem->getEntity(gives[k].itemId).get<Item>(); };
+  const auto item = [&](std::size_t k) -> const Item& {
+    return gCore->entitySystem->getEntity(gives[k].itemId).get<Item>();
+  };
   const auto aspects = [&](std::size_t k) {
     std::vector<ItemAspect> list(item(k).aspects.begin(), item(k).aspects.end());
     return list;

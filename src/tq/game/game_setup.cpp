@@ -99,7 +99,7 @@ void GiveItem(EventStreamer& streamer, EntityID player, EntityID item) {
   give.itemId = item;
   give.wield = false;
   give.wear = false;
-  give.part = Wearable::Helm;
+  give.part = Wearable::Helm;  // part 0; nothing is worn
   streamer.stream(give);
 }
 
