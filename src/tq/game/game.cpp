@@ -126,7 +126,4 @@ void Game::addGeneratorCheckpoint(int index, const std::string& name) {
   mCurrentRegion->checkpoints.push_back(checkpoint);
 }
 
-// Changing the character is the game's set-up work.        (not built yet)
-void Game::setPlayerCharacter(int /*character*/) {}
-
 }  // namespace tq

@@ -10,9 +10,10 @@
 // One area per source file: game.cpp (the object and its answers),
 // game_scene.cpp (the scene: its state machine, drawing and errors),
 // game_threads.cpp (the loading and saving threads), game_save.cpp (the save file and its header), game_music.cpp (the region's
-// music tags), game_regionfiles.cpp (the region files and plans) and
+// music tags), game_regionfiles.cpp (the region files and plans),
 // game_worldobjects.cpp (the saved world objects, items, bridges and
-// inventories).
+// inventories), game_setup.cpp (new and resumed games, the new player's
+// kit) and game_test_levels.cpp (the editing and free-play games' regions).
 
 #include <atomic>
 #include <condition_variable>
@@ -43,6 +44,8 @@ namespace tq {
 class Dictionary;
 enum class MusicTag : int;
 class Overworld;
+struct PlannedGame;
+class Random;
 class RegionScene;
 
 // The version of the save header ("_version"); a header of another version
@@ -85,6 +88,16 @@ struct GameTimings {
   // std::thread.
   std::function<std::thread(std::function<void()>)> startThread;
 };
+
+// A saved game as the main menu lists it: the save file and the name shown.
+struct SaveSlot {
+  std::string path;
+  std::string label;
+};
+
+// How log lines name a game mode: "Beta", "Freeplay", "Test", "Edit", or
+// "Unknown" for any other value.
+const char* GameModeName(GameMode mode);
 
 class Game : public Scene, public GameServices, public EventStreamer {
  public:
@@ -250,6 +263,28 @@ class Game : public Scene, public GameServices, public EventStreamer {
   std::mutex mWakeMutex;
   std::condition_variable mWake;
   // ==== end of the threads ====
+
+  // ==== set-up (game_setup.cpp) ====
+  // What the main menu hands over before setupGame: a new game's seed (the
+  // application state counts the game and marks the new unlocks and the
+  // character as seen), or a saved game to resume.
+  void prepareNewGame(GameSeed seed);
+  void prepareLoadGame(const SaveSlot& slot);
+  // Plans or builds a new game and writes its first save, or reads the
+  // resumed game's header; then the game scene may start.
+  void setupGame();
+  // The regions of the seed's game, each with its world generator.
+  void newGame();
+  // The overworld map of a planned game, from candidates drawn from random.
+  // (overworld: not built yet) makes no map and draws nothing.
+  void generateOverworld(const PlannedGame& game, Random& random);
+  // The seed's character modifier codes that are set, in order.
+  std::vector<std::uint8_t> getCharacterModifiers() const;
+  // The kit of a player who has no saved state yet: the character's own, the
+  // test kit in test games and the game's starting items, handed over as
+  // events on the region scene's stream.
+  void equipNewPlayer(EntityID player);
+  // ==== end of the set-up ====
 
   RegionScene& regionScene() { return *mRegionScene; }
 

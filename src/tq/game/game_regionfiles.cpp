@@ -353,8 +353,8 @@ bool Game::loadRegionState() {
     scene.loadPlayerState(in);
     scene.loadPlayerInventory(in);
   } else {
-    // (not built yet) the player gets the starting items here (equipNewPlayer,
-    // with the game's set-up).
+    // No player saved yet: a new game's player gets the starting kit.
+    equipNewPlayer(scene.mEventState.mPlayerEntity);
   }
   return true;
 }

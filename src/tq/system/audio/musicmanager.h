@@ -29,6 +29,9 @@ class MusicManager {
  public:
   // The tags that choose the music from now on.
   void setTags(const std::vector<MusicTag>& tags);
+  // Forgets the tracks played lately, so that a new game's choice of the
+  // next track does not avoid them.
+  void forgetRecentTracks();
 
   // The last tags set (kept for the audio work and for tests).
   std::vector<MusicTag> mTags;

@@ -9,4 +9,7 @@ namespace tq {
 // The tags are only kept.                                     (not built yet)
 void MusicManager::setTags(const std::vector<MusicTag>& tags) { mTags = tags; }
 
+// No track is played yet, so none is remembered.             (not built yet)
+void MusicManager::forgetRecentTracks() {}
+
 }  // namespace tq

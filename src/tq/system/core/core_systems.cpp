@@ -63,8 +63,10 @@
 //     SetAddGameStatisticForTests, SetRequestGameSaveForTests,
 //     SetGameRegionsForTests, SetGameProgressHookForTests), which see the
 //     calls with or without a game.
-//   - the game object's set-up (game/game.cpp): setPlayerCharacter does
-//     nothing.
+//   - the game object's set-up (game/game_setup.cpp): generateOverworld
+//     draws no candidate and makes no map (overworld: not built yet), so a
+//     new planned game has no overworld and the core's overworld pointer
+//     stays null.
 //   - the game's region files (game/game_regionfiles.cpp): saveCurrentRegion,
 //     saveRegionPlans, loadRegionPlans, saveInventory and loadInventory write
 //     and read nothing (the scene's tests use the fake game's records).
@@ -72,7 +74,8 @@
 //     takes every save as one without a map ("This save doesn't have an
 //     overworld."); the core's overworld pointer stays null.
 //   - the music manager (system/audio/musicmanager_pending.cpp): the core
-//     makes none yet; setTags only keeps the tags it is given.
+//     makes none yet; setTags only keeps the tags it is given, and
+//     forgetRecentTracks (a new game's set-up) forgets nothing.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
@@ -132,9 +135,6 @@
 //     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
-//   - the game's region files (game/game_regionfiles.cpp): a region entry
-//     without "state.dat" gives the player no starting items (equipNewPlayer,
-//     the game's set-up).
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -1,0 +1,297 @@
+// ---- new and resumed games ----
+// What happens between the main menu and the game scene: a new game is
+// planned (or built by hand) from its seed and saved for the first time, a
+// resumed one reads its save header. The first time a new game's player
+// enters a region, equipNewPlayer hands over the starting kit.
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/log.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
+#include "tq/component/item.h"
+#include "tq/game/game.h"
+#include "tq/game/game_test_levels.h"
+#include "tq/game/gameplanner.h"
+#include "tq/game/itementities.h"
+#include "tq/game/itemfactory.h"
+#include "tq/game/itemnames.h"
+#include "tq/game/plandiagram.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/main/folders.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/audio/musicmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/gameplay/charactermanager.h"
+#include "tq/system/gameplay/startingkit.h"
+
+namespace tq {
+
+namespace {
+
+bool Setting(const char* key) {
+  return gCore != nullptr && gCore->settings != nullptr && gCore->settings->get<bool>(key, false);
+}
+
+// The plan page of a planned game, for the developer with "debug_mode" on.
+void WriteDebugPlanPage(const PlannedGame& planned, const std::string& exclude) {
+  const std::filesystem::path folder = GetDebugPath();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) TQ_LOG(WARN) << "Couldn't make the debug folder " << folder.string() << ": " << ec.message();
+  WritePlanDiagram({(folder / "game.html").string(), "", exclude}, planned.regions);
+}
+
+// One row of the test game's extra kit.
+struct KitRow {
+  const char* item;
+  int count;
+  std::initializer_list<ItemAspect> aspects;
+};
+
+// Handed over before the starting items, named from the player's random.
+const KitRow kTestKitFirst[] = {
+    {"item/crossbow", 1, {ItemAspect::Durable}},
+    {"item/crossbow", 1, {ItemAspect::Fast}},
+    {"item/arrow", 64, {}},
+    {"item/fire_wand", 1, {}},
+    {"item/fire_wand", 1, {ItemAspect::Energised}},
+    {"item/fire_wand", 1, {ItemAspect::Fast}},
+    {"item/fire_wand", 1, {ItemAspect::Recharging}},
+    {"item/shield_spider", 1, {}},
+    {"item/shield_spider", 1, {ItemAspect::Ice}},
+};
+
+// Handed over after them, a sword and a plumed helmet for each list, named
+// from a random of their own.
+const std::initializer_list<ItemAspect> kTestKitAspectLists[] = {
+    {ItemAspect::Poisonous},
+    {ItemAspect::Giant, ItemAspect::Fast},
+    {ItemAspect::Illuminating, ItemAspect::Slow},
+    {ItemAspect::Cursed, ItemAspect::Miner, ItemAspect::Sharp},
+};
+
+// The new item's aspects and the name they give it; an energised item
+// starts with twice the charge.
+void AddAspects(Entity& entity, std::initializer_list<ItemAspect> aspects, Random& random) {
+  Item& item = entity.get<Item>();
+  for (const ItemAspect aspect : aspects) {
+    item.aspects.push_back(aspect);  // past the eighth the container drops it with a message
+  }
+  entity.name = GenerateItemName(ItemNameRequest{std::vector<ItemAspect>(aspects), true, entity.name.str()}, random);
+  for (const ItemAspect aspect : aspects) {
+    if (aspect == ItemAspect::Energised) item.energy *= 2.0;
+  }
+}
+
+void GiveItem(EventStreamer& streamer, EntityID player, EntityID item) {
+  EvGiveItem give;
+  give.entity = player;
+  give.itemId = item;
+  give.wield = false;
+  give.wear = false;
+  give.part = Wearable::Helm;  // part 0; nothing is worn
+  streamer.stream(give);
+}
+
+// The entity of a starting item record; the invalid id when it makes none.
+EntityID CreateStartingItem(const RegionWOItem& record, const BlockDatabase& blocks) {
+  EntityID id = InvalidID;
+  if (record.kind == 2) {
+    CreateItem(id, record.item);
+  } else if (record.kind == 1) {
+    // A block from a loaded save is named by that save's table.
+    const bool wall = record.layer == 1;
+    const std::uint16_t block = blocks.map(record.block, wall);
+    if (block != 0) id = CreateBlockItem(block, wall);
+  }
+  return id;
+}
+
+}  // namespace
+
+const char* GameModeName(GameMode mode) {
+  switch (mode) {
+    case GameMode::Beta: return "Beta";
+    case GameMode::Freeplay: return "Freeplay";
+    case GameMode::Test: return "Test";
+    case GameMode::Edit: return "Edit";
+  }
+  return "Unknown";
+}
+
+void Game::prepareNewGame(GameSeed seed) {
+  mLoadExistingSave = false;
+  mGameProperties.seed = seed;
+  if (gCore == nullptr) return;
+  AppState& state = gCore->appState;
+  ++state.gamesStarted;
+  for (std::uint8_t& flag : state.featureUnlocks) {
+    if (flag == 1) flag = 2;
+  }
+  if (seed.character < state.characterUnlocks.size() && state.characterUnlocks[seed.character] == 1) {
+    state.characterUnlocks[seed.character] = 2;
+  }
+  gCore->saveAppState();
+}
+
+void Game::prepareLoadGame(const SaveSlot& slot) {
+  TQ_LOG(INFO) << "Loading game: " << slot.label;
+  mLoadExistingSave = true;
+  mSavePath = slot.path;
+}
+
+void Game::setupGame() {
+  // The save texts and the save file are this thread's from here on.
+  finishPendingSave();
+  if (gCore != nullptr && gCore->musicManager != nullptr) gCore->musicManager->forgetRecentTracks();
+  if (Setting("debug_skip_menus") && Setting("debug_skip_to_test_levels")) {
+    TQ_LOG(WARN) << "Delete save on exit is enabled! (debug_skip_to_test_levels exit)";
+    mDeleteSaveOnExit = true;
+  }
+  if (mLoadExistingSave) {
+    loadSaveHeader();
+  } else {
+    newGame();
+    if (mSaveEnabled) {
+      if (mSaveFileExists) backupSave(false);
+      saveGame();
+    }
+  }
+  mHasSetupGame = true;
+}
+
+void Game::newGame() {
+  const GameSeed& seed = mGameProperties.seed;
+  const char* modeName = GameModeName(seed.mode);
+  TQ_LOG(INFO) << "Game: " << modeName;
+  TQ_LOG(INFO) << "Seed: " << seed.toString();
+
+  CSrand(seed.number);
+  Random random(seed.number);
+  char name[32];
+  std::snprintf(name, sizeof name, "World %04u", static_cast<unsigned>(seed.number));
+  mName = name;
+  mCurrentRegionIndex = 0;
+  mCurrentRegion = nullptr;
+  mStartingItems.clear();
+  mPlanName = "None";
+  // A game of its own: nothing of an earlier one stays.
+  mRegions.clear();
+  mGameProperties.worldTime = static_cast<float>(random.uniformReal(6.0, 9.0) * 3600.0);
+  Random overworldRandom(seed.number);
+
+  switch (seed.mode) {
+    case GameMode::Edit: BuildTestLevels(*this, random, "TTT"); break;
+    case GameMode::Freeplay:
+      BuildFreeplayLevels(*this, random);
+      PlanFreeplay(mRegions, seed);
+      break;
+    default: {
+      if (seed.mode != GameMode::Beta && seed.mode != GameMode::Test) {
+        TQ_LOG(WARN) << "Unsupported game mode " << modeName;
+      }
+      PlannedGame planned = PlanGame(seed);
+      const bool test = seed.mode == GameMode::Test;
+      if (Setting("debug_mode")) WriteDebugPlanPage(planned, test ? ".*loot:.*" : "");
+      generateOverworld(planned, overworldRandom);
+      mPlanName = planned.planName;
+      mRegions = std::move(planned.regions);
+      mStartingItems = std::move(planned.giveToPlayerItems);
+      mCurrentRegionIndex = planned.startRegionIndex;
+      if (!test) TQ_LOG(INFO) << "Plan: " << mPlanName;
+      break;
+    }
+  }
+
+  // The list is final: each generator keeps its region's address.
+  for (Region& region : mRegions) region.generator = CreateWorldGenerator(region);
+}
+
+void Game::generateOverworld(const PlannedGame& /*game*/, Random& /*random*/) {
+  // (overworld: not built yet) no candidate is drawn: the game has no map.
+  mOverworld = nullptr;
+  if (gCore != nullptr) gCore->overworld = nullptr;
+}
+
+void Game::setPlayerCharacter(int character) {
+  mGameProperties.seed.character = static_cast<std::uint16_t>(character);
+  if (gCore == nullptr || gCore->characterManager == nullptr || gCore->characterManager->characters.empty()) return;
+  const PlayableCharacter& found =
+      FindPlayableCharacter(gCore->characterManager->characters, static_cast<std::int16_t>(character));
+  TQ_LOG(INFO) << "Changed player character to " << found.name;
+}
+
+std::vector<std::uint8_t> Game::getCharacterModifiers() const {
+  std::vector<std::uint8_t> codes;
+  for (const std::uint8_t code : mGameProperties.seed.characterModifiers) {
+    if (code != 0) codes.push_back(code);
+  }
+  return codes;
+}
+
+void Game::equipNewPlayer(EntityID player) {
+  const GameSeed& seed = mGameProperties.seed;
+  Random random(seed.number);
+  EventStreamer& streamer = *mRegionScene;
+  SetUpCharacter(random, player, static_cast<std::int16_t>(seed.character), &streamer, getCharacterModifiers());
+
+  EntitySystem& entities = *gCore->entitySystem;
+  const bool test = seed.mode == GameMode::Test;
+  if (test) {
+    for (const KitRow& row : kTestKitFirst) {
+      EntityID id = InvalidID;
+      CreateItem(id, GetResourceID(row.item));
+      if (!entities.has(id)) continue;
+      Entity& entity = entities.getEntity(id);
+      if (row.aspects.size() > 0) AddAspects(entity, row.aspects, random);
+      if (row.count != 1) entity.get<Item>().count = row.count;
+      GiveItem(streamer, player, id);
+    }
+  }
+
+  static const ResourceID bucket = GetResourceID("item/bucket");
+  for (const RegionWOItem& record : mStartingItems) {
+    const EntityID id = CreateStartingItem(record, mBlockDatabase);
+    if (id == InvalidID || !entities.has(id)) continue;
+    Entity& entity = entities.getEntity(id);
+    Item& item = entity.get<Item>();
+    item.count = record.count;
+    if (record.kind == 2 && record.item == bucket) {
+      item.isBucket = true;
+      item.bucketFull = record.extraByte == 1;
+      item.bucketFluid = record.extraByte2;
+      UpdateBucketSprite(entity);
+    }
+    GiveItem(streamer, player, id);
+  }
+
+  if (test) {
+    Random names(0);
+    for (const std::initializer_list<ItemAspect>& aspects : kTestKitAspectLists) {
+      for (const char* kind : {"item/sword", "item/plumed_iron_helmet"}) {
+        EntityID id = InvalidID;
+        CreateItem(id, GetResourceID(kind));
+        if (!entities.has(id)) continue;
+        AddAspects(entities.getEntity(id), aspects, names);
+        GiveItem(streamer, player, id);
+      }
+    }
+  }
+
+  EvInventoryChanged changed;
+  changed.entity = player;
+  changed.itemIndex = -2;
+  streamer.stream(changed);
+}
+
+}  // namespace tq
