@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 bool Drawing(const tq::Game& game) { return game.sceneState() == tq::GameSceneState::Running && game.mLoadingFrames <= 0; }
 
-// Frames until the game draws a region; false after too many.
+// Frames until the game draws a region (the main thread only yields while
+// the loader works, as a frame would wait for vertical sync); false after a
+// minute.
 bool RunUntilDrawing(tq::Game& game) {
-  for (int frame = 0; frame < 1000000 && !Drawing(game); ++frame) game.update(kFrame);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!Drawing(game) && std::chrono::steady_clock::now() < give_up) {
+    game.update(kFrame);
+    if (game.sceneState() == tq::GameSceneState::WaitForLoader) std::this_thread::yield();
+  }
   return Drawing(game);
 }
 
@@ -69,7 +76,10 @@ void BM_RegionTransition(benchmark::State& state) {
     game.mSaveFileExists = true;
     game.saveGame();
     game.start();
-    if (!RunUntilDrawing(game)) failure = "the first region was not entered";
+    if (!RunUntilDrawing(game)) {
+      failure = "the first region was not entered (state " + std::to_string(static_cast<int>(game.sceneState())) +
+                ", exit " + std::to_string(static_cast<int>(game.exitState().type)) + ")";
+    }
     int next = 1;
     for (auto _ : state) {
       if (!failure.empty()) break;
