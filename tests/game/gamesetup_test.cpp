@@ -20,7 +20,7 @@
 #include "plan.h"
 #include "support/capture_logger.h"
 #include "support/posted_events.h"
-#include "system/support/core_fixture.h"
+#include "game/planner_package.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/data/zipfile.h"
@@ -42,16 +42,11 @@ namespace {
 
 // New and resumed games over the default package, saved into the test's
 // user folder.
-class GameSetup : public CoreTest {
+class GameSetup : public PlannerOverPackage {
  protected:
   void SetUp() override {
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
+    PlannerOverPackage::SetUp();
+    if (HasFatalFailure()) return;
     // Region types whose generators are still to come are made as flat test
     // regions, so that their plans can be saved.
     SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random,

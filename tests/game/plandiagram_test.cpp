@@ -11,7 +11,7 @@
 
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
-#include "system/support/core_fixture.h"
+#include "game/planner_package.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/game/plandiagram.h"
 #include "tq/system/core/core.h"
@@ -67,16 +67,11 @@ std::vector<std::string> NodeItems(const std::string& page, int key) {
   return items;
 }
 
-class PlanDiagram : public CoreTest {
+class PlanDiagram : public PlannerOverPackage {
  protected:
   void SetUp() override {
-    Json::Value overrides(Json::objectValue);
-    overrides["data_path"] = VELMORA_DEFAULT_PACKAGE;
-    start(Json::writeString(Json::StreamWriterBuilder(), overrides));
-    gCore->findResourcePackage();
-    gCore->loadSystems();
-    gCore->loadResources();
-    ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
+    PlannerOverPackage::SetUp();
+    if (HasFatalFailure()) return;
     regions = fixtureRegions();
   }
 

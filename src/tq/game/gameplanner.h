@@ -162,6 +162,8 @@ class GamePlanner {
   int safetyDistance(int regionIndex) const;
   // Respite regions, which get no enemies and no guards.
   bool isProtectedRegion(int regionIndex) const;
+  // Whether the chosen plan carries the tag (its materials, plantable.h).
+  bool planHasTag(int code) const;
   // The human characters, for whom the passes draw fewer and weaker enemies.
   bool isGentleCharacter() const;
 

@@ -11,6 +11,7 @@
 
 #include "tq/common/data/resourceid.h"
 #include "tq/game/gameplanner.h"
+#include "tq/game/plantable.h"
 #include "tq/game/gameplanner_lootnames.h"
 
 namespace tq {
@@ -415,13 +416,13 @@ void GamePlanner::buildLootPools(RewardEntries& cheap, RewardEntries& normal, Re
   // The plan's materials pull the family their way; a later pull can win
   // over an earlier one.
   const auto nudge = [&](int code, int towards) {
-    if (family == towards || std::find(mPlan.tags.begin(), mPlan.tags.end(), code) == mPlan.tags.end()) return;
+    if (family == towards || !planHasTag(code)) return;
     if (mRandom.uniform() < 0.33) family = towards;
   };
-  nudge(8, 0);  // bone
-  nudge(5, 1);  // iron
-  nudge(7, 2);  // gold
-  nudge(6, 3);  // silver
+  nudge(kPlanTagBone, 0);
+  nudge(kPlanTagIron, 1);
+  nudge(kPlanTagGold, 2);
+  nudge(kPlanTagSilver, 3);
   AppendCopies(materials, Build(mRandom, MaterialFamily(family)));
   AppendCopies(materials, Build(mRandom, MaterialTail()));
 

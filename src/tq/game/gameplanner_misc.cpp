@@ -10,6 +10,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random/random_names.h"
 #include "tq/game/gameplanner.h"
+#include "tq/game/plantable.h"
 
 namespace tq {
 
@@ -19,10 +20,10 @@ using RP = RegionPosition;
 using RT = RegionType;
 
 // The plan table's material tags.
-constexpr int kIronTag = 5;
-constexpr int kSilverTag = 6;
-constexpr int kGoldTag = 7;
-constexpr int kBoneTag = 8;
+constexpr int kIronTag = kPlanTagIron;
+constexpr int kSilverTag = kPlanTagSilver;
+constexpr int kGoldTag = kPlanTagGold;
+constexpr int kBoneTag = kPlanTagBone;
 
 constexpr RecipeListType kMiscSellers[] = {
     RL_TOOL_MERCHANT, RL_MERCHANT_BASIC, RL_MERCHANT_RANGER, RL_LOOTER_1, RL_LOOTER_2,
@@ -156,7 +157,7 @@ void GamePlanner::addMiscStations() {
   std::vector<MiscStation> stations(std::begin(kAlwaysStations), std::end(kAlwaysStations));
   for (const MaterialStations& group : kMaterialStations) {
     // The plan's own materials always get theirs; the others now and then.
-    if (mRandom.uniform() < 0.33 || std::find(mPlan.tags.begin(), mPlan.tags.end(), group.tag) != mPlan.tags.end()) {
+    if (mRandom.uniform() < 0.33 || planHasTag(group.tag)) {
       stations.insert(stations.end(), group.stations.begin(), group.stations.end());
     }
   }

@@ -14,6 +14,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/game/gameplanner.h"
+#include "tq/game/plantable.h"
 
 namespace tq {
 
@@ -595,11 +596,8 @@ void GamePlanner::assignMobSpawnSets() {
   }
 
   // The game's human sets, dealt out in turn.
-  const auto hasTag = [this](int code) {
-    return std::find(mPlan.tags.begin(), mPlan.tags.end(), code) != mPlan.tags.end();
-  };
-  const float savages = hasTag(8) ? 1.0f : 0.8f;   // bone
-  const float skeletons = hasTag(6) ? 0.2f : 0.1f;  // silver
+  const float savages = planHasTag(kPlanTagBone) ? 1.0f : 0.8f;
+  const float skeletons = planHasTag(kPlanTagSilver) ? 0.2f : 0.1f;
   const bool werewolves = mSeed.character == 260 || mSeed.character == 261;
   std::vector<int> humanSets;
   const int entries = mRandom.uniformInt(1, 3);

@@ -292,6 +292,10 @@ int GamePlanner::safetyDistance(int regionIndex) const {
 
 bool GamePlanner::isProtectedRegion(int regionIndex) const { return mRespiteRegions.count(regionIndex) != 0; }
 
+bool GamePlanner::planHasTag(int code) const {
+  return std::find(mPlan.tags.begin(), mPlan.tags.end(), code) != mPlan.tags.end();
+}
+
 bool GamePlanner::isGentleCharacter() const {
   const int c = mSeed.character;
   return (c >= 32 && c <= 34) || (c >= 40 && c <= 42);

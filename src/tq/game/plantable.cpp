@@ -18,10 +18,10 @@ constexpr int kTagNormal = 0;
 constexpr int kTagTest = 1;
 constexpr int kTagClassB0 = 2;
 constexpr int kTagClassB3 = 4;
-constexpr int kIron = 5;
-constexpr int kSilver = 6;
-constexpr int kGold = 7;
-constexpr int kBone = 8;
+constexpr int kIron = kPlanTagIron;
+constexpr int kSilver = kPlanTagSilver;
+constexpr int kGold = kPlanTagGold;
+constexpr int kBone = kPlanTagBone;
 
 // b<class>_<layout>_<material>_<material>_<variant>, in table order.
 constexpr const char* kLibraryPlans[] = {

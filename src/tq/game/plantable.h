@@ -39,6 +39,12 @@ std::vector<PlanTableEntry> BuildPlanTable();
 
 bool PlanEntryHasTag(const PlanTableEntry& entry, int code);
 
+// The crafting-material tags of plans.
+inline constexpr int kPlanTagIron = 5;
+inline constexpr int kPlanTagSilver = 6;
+inline constexpr int kPlanTagGold = 7;
+inline constexpr int kPlanTagBone = 8;
+
 // Reads the seed's mode, character, planLevel (games started before) and
 // planBoost (games completed; only whether it is 0 matters). Draws from
 // random in a fixed order (the material pair first, then one weighted draw or
