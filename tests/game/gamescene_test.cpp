@@ -24,6 +24,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/common/gameerror.h"
+#include "tq/generator/framework/worldgenerator.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/systemerror.h"
 
@@ -381,6 +382,19 @@ TEST_F(GameSceneTest, WithSavingSwitchedOffNothingIsSaved) {
   game().finishPendingSave();
   EXPECT_FALSE(savedRegion(0));
   EXPECT_FALSE(savedRegion(1));
+}
+
+TEST_F(GameSceneTest, AGeneratorFindsItsRegionInTheGamesListAfterTheListMoved) {
+  WorldGenerator& generator = *game().mRegions[1].generator;
+  ASSERT_EQ(&generator.region(), &game().mRegions[1]);
+  game().mRegions.reserve(game().mRegions.capacity() * 2);  // the records move
+  EXPECT_EQ(&generator.region(), &game().mRegions[1]);
+  // A record outside the game's list stays its own.
+  Region alone;
+  alone.type = RegionType::Test;
+  alone.i = 1;
+  const WorldGeneratorPtr own = CreateWorldGenerator(alone);
+  EXPECT_EQ(&own->region(), &alone);
 }
 
 // The same game on one thread: its workers could not start.

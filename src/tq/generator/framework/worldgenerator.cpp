@@ -8,6 +8,7 @@
 
 #include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
+#include "tq/game/gameservices.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/itemglobals.h"
 #include "tq/generator/template/archivegenerator.h"
@@ -49,6 +50,7 @@ WorldGenerator::WorldGenerator(Region& region)
       mWidth(region.w + 2),
       mHeight(region.h + 2),
       mSeed(region.seed) {
+  if (gGame != nullptr && gGame->region(region.i) == &region) mGame = gGame;
   mAmbientSounds.resize(mWidth * 16, mHeight * 16, AmbientSoundSubChunk());
   mRandom.seed(mSeed);
   mWorldGeneratorImpl = createImpl();
@@ -61,8 +63,9 @@ WorldGeneratorPtr CreateWorldGenerator(Region& region) { return MakeWorldGenerat
 void WorldGenerator::setConnectorSize(int size) { region().attributes.styleD = size; }
 
 Region& WorldGenerator::region() const {
-  // (game: not built yet) with a game: its region list at mRegionIndex, looked
-  // up on every call because the list may be reallocated.
+  if (mGame != nullptr && mGame == gGame) {
+    if (Region* listed = mGame->region(mRegionIndex)) return *listed;
+  }
   return *mRegion;
 }
 

@@ -29,7 +29,7 @@ namespace tq {
 
 class FireManager;
 class FluidManager;
-class Game;
+class GameServices;
 class World;
 class WorldGeneratorImpl;
 
@@ -99,7 +99,10 @@ class WorldGenerator : public EventStreamer, public EventReceiver {
   void setObserver(GenerationObserver* observer) { mObserver = observer; }
 
  private:
-  Game* mGame = nullptr;  // (game: not built yet) region() then looks the region up by index
+  // The game whose region list held the region when the generator was made:
+  // region() then looks the record up there by index, as the list may have
+  // been reallocated since.
+  GameServices* mGame = nullptr;
   int mRegionIndex;
   Region* mRegion;
   Random mRandom;

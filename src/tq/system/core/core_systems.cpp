@@ -13,13 +13,11 @@
 //     renderer's blur effect; windowHooks.resizeRenderTextures below.
 //   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
 //     manager's update, sound effect 67.
-//   - the entry routine (main/main.cpp): the menu scene and the game object
-//     with their slots, FrameLoopHost's game, menu and sound hooks,
-//     and gSceneSwitchHooks (main/sceneswitch.h), which the menu, the game and
-//     the music manager fill.
+//   - the entry routine (main/main.cpp): the menu scene with its slot,
+//     FrameLoopHost's menu and sound hooks, and the menu's and the music
+//     manager's gSceneSwitchHooks (main/sceneswitch.h).
 //   - the world generator front (generator/framework/worldgenerator.cpp): the factory
-//     rows of the region generators of types 2 to 11 and 17 in createImpl;
-//     region() looking the region up in the game's region list.
+//     rows of the region generators of types 2 to 11 and 17 in createImpl.
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
