@@ -25,6 +25,7 @@
 #include "tq/game/game.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/folders.h"
+#include "tq/platform/atomicfile.h"
 #include "tq/system/core/core.h"
 
 namespace tq {
@@ -46,24 +47,6 @@ std::string UniqueText() {
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);
-}
-
-// Copies source to target through a fresh temporary file in the target's
-// folder renamed over it, so an interrupted copy never leaves a half-written
-// target. False with the system's reason on failure (no temporary file is
-// left behind).
-bool CopyThroughTemporary(const fs::path& source, const fs::path& target, std::string& reason) {
-  const fs::path temporary = target.parent_path() / (target.filename().string() + "." + UniqueText() + ".tmp");
-  std::error_code ec;
-  fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(temporary, target, ec);
-  if (ec) {
-    reason = ec.message();
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -261,7 +244,7 @@ void Game::backupSave(bool numbered) {
     }
   }
   std::string reason;
-  if (!CopyThroughTemporary(save, backup, reason)) {
+  if (!platform::CopyFileAtomically(save.string(), backup.string(), &reason)) {
     TQ_LOG(WARN) << "Couldn't backup " << QuotePath(save.string()) << " to " << QuotePath(backup.string())
                  << ". Reason: " << reason;
   }
@@ -272,7 +255,7 @@ bool Game::renameSave(const std::string& path) {
   const std::lock_guard<std::mutex> files(mSaveFilesMutex);
   if (mSaveFileExists) {
     std::string reason;
-    if (!CopyThroughTemporary(mSavePath, path, reason)) {
+    if (!platform::CopyFileAtomically(mSavePath, path, &reason)) {
       TQ_LOG(WARN) << "Couldn't rename save from " << mSavePath << " to " << path << ". Reason: " << reason;
       return false;
     }

@@ -11,4 +11,18 @@ namespace tq::platform {
 // old file is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* errorText = nullptr);
 
+// Copies source over target the same way: a temporary copy beside target,
+// flushed to disk, renamed over it. Same failure contract.
+bool CopyFileAtomically(const std::string& source, const std::string& target, std::string* errorText = nullptr);
+
+// Replaces out with the file's bytes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Lets a test stop a process in the middle of these writes: when a hook is
+// set, it is called on the writing thread just before each step ("create",
+// "write", "copy", "sync", "rename") with the step's name and the target's
+// path. No hook is set unless a test sets one.
+using FileStepHook = void (*)(const char* step, const std::string& path);
+void SetFileStepHook(FileStepHook hook);
+
 }  // namespace tq::platform

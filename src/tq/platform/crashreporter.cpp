@@ -15,11 +15,11 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "tq/common/data/zipfile.h"
 #include "tq/common/log.h"
+#include "tq/platform/atomicfile.h"
 
 namespace tq::platform {
 
@@ -74,15 +74,6 @@ std::string TimeText() {
   char text[64];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
   return text;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  out = bytes.str();
-  return true;
 }
 
 // Lets the default action of a crash signal write a core file.

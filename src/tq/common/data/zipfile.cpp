@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -108,6 +109,27 @@ zip_t* OpenForReading(const std::string& zipName) {
   if (HasNul(zipName)) return nullptr;
   int error = 0;
   return zip_open(zipName.c_str(), ZIP_RDONLY, &error);
+}
+
+// Replaces out with the whole content of a zip source.
+bool ReadSource(zip_source_t* source, std::string& out) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(source, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
+  if (zip_source_open(source) != 0) return false;
+  out.resize(static_cast<std::size_t>(stat.size));
+  std::uint64_t total = 0;
+  bool ok = true;
+  while (total < stat.size) {
+    const zip_int64_t got = zip_source_read(source, out.data() + total, stat.size - total);
+    if (got <= 0) {
+      ok = false;
+      break;
+    }
+    total += static_cast<std::uint64_t>(got);
+  }
+  zip_source_close(source);
+  return ok;
 }
 
 // An archive without entries: the end-of-central-directory record alone.
@@ -236,16 +258,44 @@ bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zi
     return true;
   }
 
-  // The library writes the changed archive to a temporary file beside zipName
-  // and renames it over zipName on close; entries left alone are copied with
-  // their compressed bytes unchanged.
-  int error = 0;
-  zip_t* archive = zip_open(zipName.c_str(), exists ? 0 : ZIP_CREATE, &error);
+  // The library builds the new archive in memory from the old one (entries
+  // left alone keep their compressed bytes); it is then written through a
+  // temporary file that is flushed to disk before it is renamed over zipName.
+  // The library's own file writer renames its temporary file unflushed.
+  std::string old;
+  if (exists && !platform::ReadWholeFile(zipName, old)) {
+    TQ_LOG(WARN) << "Couldn't open " << zipName << ". Reason: mz_zip_reader_init_file() failed!\n";
+    return false;
+  }
+  // The source is given its own copy to free: libzip 1.7 frees a buffer it
+  // was told not to once the new archive is written into the source.
+  const std::size_t oldSize = old.size();
+  void* copy = oldSize == 0 ? nullptr : std::malloc(oldSize);
+  if (copy == nullptr && oldSize != 0) {
+    TQ_LOG(WARN) << "Couldn't open " << zipName << ". Reason: mz_zip_reader_init_file() failed!\n";
+    return false;
+  }
+  if (copy != nullptr) std::memcpy(copy, old.data(), oldSize);
+  std::string().swap(old);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(copy, oldSize, 1, &error);
+  if (memory == nullptr) std::free(copy);
+  zip_t* archive = memory != nullptr ? zip_open_from_source(memory, exists ? 0 : ZIP_CREATE, &error) : nullptr;
+  zip_error_fini(&error);
   if (archive == nullptr) {
+    if (memory != nullptr) zip_source_free(memory);
     TQ_LOG(WARN) << "Couldn't open " << zipName << ". Reason: "
                  << (exists ? "mz_zip_reader_init_file()" : "mz_zip_writer_init_file()") << " failed!\n";
     return false;
   }
+  // Kept past zip_close, which writes the new archive into it.
+  zip_source_keep(memory);
+  const auto drop = [&] {
+    zip_discard(archive);
+    zip_source_free(memory);
+    return false;
+  };
 
   // Old entries with the name of a new one are dropped; the new ones go last.
   std::set<std::string> newNames;
@@ -255,14 +305,12 @@ bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zi
     const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
     if (name == nullptr) {
       TQ_LOG(WARN) << "Couldn't read " << zipName << ". Reason: mz_zip_reader_file_stat() failed!\n";
-      zip_discard(archive);
-      return false;
+      return drop();
     }
     if (newNames.count(name) != 0 && zip_delete(archive, static_cast<zip_uint64_t>(i)) != 0) {
       TQ_LOG(WARN) << "Couldn't write " << zipName
                    << ". Reason: mz_zip_writer_add_from_zip_reader() failed!\n";
-      zip_discard(archive);
-      return false;
+      return drop();
     }
   }
 
@@ -284,14 +332,23 @@ bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zi
     }
     if (!added) {
       TQ_LOG(WARN) << "Couldn't write " << zipName << ". Reason: mz_zip_writer_add_mem() failed!\n";
-      zip_discard(archive);
-      return false;
+      return drop();
     }
   }
+  // Nothing changed: the file stays as it is.
+  if (entries.empty()) {
+    drop();
+    return true;
+  }
 
-  if (zip_close(archive) != 0) {
+  std::string bytes;
+  const bool closed = zip_close(archive) == 0;
+  if (!closed) zip_discard(archive);
+  const bool built = closed && ReadSource(memory, bytes);
+  zip_source_free(memory);
+  std::string reason;
+  if (!built || !platform::WriteFileAtomically(zipName, bytes, &reason)) {
     TQ_LOG(WARN) << "Couldn't write " << zipName << ". Reason: mz_zip_writer_finalize_archive() failed!\n";
-    zip_discard(archive);
     return false;
   }
   return true;

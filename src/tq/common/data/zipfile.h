@@ -48,9 +48,10 @@ using ZipEntryRef = std::pair<const std::string*, const std::string*>;
 
 // Rewrites zipName (creating it when missing) with the given entries added or
 // replaced, deflated at level 1, after the old entries that keep their names,
-// which are copied compressed bytes and all. The new archive is written to a
-// temporary file in the same folder and renamed over the old one, so on any
-// failure the old file stays as it was. A pair with a null pointer is a FATAL
+// which are copied compressed bytes and all. The new archive is built in
+// memory and written to a temporary file in the same folder, flushed to disk
+// and renamed over the old one, so on any failure or kill the old file stays
+// as it was. A pair with a null pointer is a FATAL
 // check failure.
 bool WriteSaveZip(const std::vector<ZipEntryRef>& entries, const std::string& zipName);
 
