@@ -389,6 +389,9 @@ void Game::selectRegion() {
     return;
   }
   mCurrentRegion = selected;
+  // The index answers the rest of the game (its state, a respawn at the
+  // region's start) as the current region.
+  mCurrentRegionIndex = selected->i;
   mState = GameSceneState::StartLoad;
 }
 
