@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +93,7 @@ class WholeGame : public GameRegionTest {
   // of it stays in the core for the next game object.
   void endProgram() {
     if (!regions) return;
+    game().stopLoadingThread();  // a load cut short by a failure ends first
     game().mRegionScene->dropDelayedActions();
     game().mRegionScene->shutdown();
     regions.reset();
@@ -131,14 +133,15 @@ class WholeGame : public GameRegionTest {
   }
 
   // The player uses the door, and the game takes the way it leads to the
-  // next region's first running frame.
+  // next region's first running frames; the player carries the same.
   void walkThrough(const Walk& walk) {
     const int from = game().currentRegionIndex();
+    frames(30);  // settled on the ground, the arrival's save written
     Interactive* used = door(walk.door);
     ASSERT_NE(used, nullptr);
     ASSERT_EQ(used->toRegion, walk.toRegion);
     ASSERT_EQ(used->toRegionDoor, walk.toDoor);
-    frames(30);  // settled on the ground, the arrival's save written
+    const std::map<std::string, int> kit = carried();
     EvActivateWorldObject use;
     use.who = player();
     use.what = used->entityId;
@@ -164,6 +167,8 @@ class WholeGame : public GameRegionTest {
       EXPECT_TRUE(saveHas(std::to_string(from) + suffix)) << from << suffix;
     }
     expectAtDoor(walk.toDoor);
+    frames(3);  // the carried inventory's events
+    EXPECT_EQ(carried(), kit);
   }
 
   void expectAtDoor(int index) {
@@ -258,20 +263,24 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   }
   EXPECT_TRUE(game().isInRegion());
   EXPECT_EQ(game().mCurrentRegion->i, 0);
+  frames(3);
+  EXPECT_EQ(carried()["item/crossbow"], 2) << "the new player's test kit";
 
   // Into a corridor, on into ruins, and back into the corridor as it was left.
   {
     SCOPED_TRACE("to the corridor");
-    walkThrough({1, 9, 1, true});
+    ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
   }
+  // After the arrival's save: only the save on the way out keeps it.
+  frames(30);
   const Mark corridor = markRegion();
   {
     SCOPED_TRACE("to the ruins");
-    walkThrough({2, 10, 0, true});
+    ASSERT_NO_FATAL_FAILURE(walkThrough({2, 10, 0, true}));
   }
   {
     SCOPED_TRACE("back to the corridor");
-    walkThrough({0, 9, 2, false});
+    ASSERT_NO_FATAL_FAILURE(walkThrough({0, 9, 2, false}));
   }
   EXPECT_TRUE(marked(corridor));
 
@@ -317,10 +326,8 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
 
   {
     SCOPED_TRACE("on to the next corridor");
-    walkThrough({0, 37, 1, true});
+    ASSERT_NO_FATAL_FAILURE(walkThrough({0, 37, 1, true}));
   }
-  frames(3);
-  EXPECT_EQ(carried(), kit);
 }
 
 }  // namespace
