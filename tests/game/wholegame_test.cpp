@@ -301,6 +301,7 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
 
   // The window closes in the game: the frame loop's saves, then the scene's
   // shutdown.
+  const double clockAtQuit = scene().mWorldClock;
   game().saveOnQuit();
   ASSERT_TRUE(game().shutdown());
   EXPECT_EQ(SaveHeader(path)["lastRegion"].asInt(), 9);
@@ -317,6 +318,7 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
     EXPECT_FALSE(log.contains("Generating world..."));
     EXPECT_TRUE(log.contains("Loading world"));
   }
+  EXPECT_NEAR(scene().mWorldClock, clockAtQuit, 0.1);  // saved in tenths
   EXPECT_EQ(game().mCurrentRegion->i, 9);
   EXPECT_EQ(game().currentRegionIndex(), 9);
   EXPECT_TRUE(marked(corridor));
