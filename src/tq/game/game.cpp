@@ -39,11 +39,16 @@ GameState Game::state() const {
   state.playerCharacterId = seed.character;
   state.gameMode = seed.mode;
   state.gameSeed = static_cast<int>(seed.number);
-  state.currentRegion = mCurrentRegionIndex;
-  if (mCurrentRegionIndex >= 0 && mCurrentRegionIndex < static_cast<int>(mRegions.size())) {
-    const Region& region = mRegions[static_cast<std::size_t>(mCurrentRegionIndex)];
-    state.regionType = static_cast<int>(region.type);
-    state.regionSeed = static_cast<int>(region.seed);
+  // The region being loaded or played; before the first is taken, the one
+  // the game starts or resumes at.
+  const bool listed = mCurrentRegionIndex >= 0 && mCurrentRegionIndex < static_cast<int>(mRegions.size());
+  const Region* played = mCurrentRegion != nullptr ? mCurrentRegion
+                         : listed                  ? &mRegions[static_cast<std::size_t>(mCurrentRegionIndex)]
+                                                   : nullptr;
+  state.currentRegion = played != nullptr ? played->i : mCurrentRegionIndex;
+  if (played != nullptr) {
+    state.regionType = static_cast<int>(played->type);
+    state.regionSeed = static_cast<int>(played->seed);
   }
   state.moonstoneFlags[0] = mGameProperties.paleMoonstone;
   state.moonstoneFlags[1] = mGameProperties.mesaMoonstone;

@@ -1,0 +1,340 @@
+// A whole game over the built default package, headless and frame by frame:
+// a test seed's planned game set up and saved into the user folder, its
+// start region generated on the loading thread, the player walking through
+// doors from region to region (back into one already visited), the window
+// closed in the game, and the same save resumed in a new game object that
+// carries on through one more door. Region types whose generators are still
+// to come are made as flat test regions.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <json/json.h>
+
+#include "game/support/region_fixture.h"
+#include "support/capture_logger.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/component/health.h"
+#include "tq/component/interactive.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/game/itemfactory.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/test/testgenerator.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/resources/womanager.h"
+#include "tq/world/world.h"
+
+namespace tq::test {
+namespace {
+
+constexpr float kTick = 1.0f / 60.0f;
+
+// One walk through a door: the door's index in the region the player is in,
+// where the plan says it leads, and whether that region is new (generated)
+// or was saved on an earlier visit.
+struct Walk {
+  int door;
+  int toRegion;
+  int toDoor;
+  bool generated;
+};
+
+class WholeGame : public GameRegionTest {
+ protected:
+  WholeGame() {
+    gameTimings.clock = [this] { return seconds; };
+    gameTimings.loadingHoldSeconds = 0.05;
+    gameTimings.loaderPollSeconds = 0.001;
+    gameTimings.saverPollSeconds = 0.001;
+  }
+
+  void SetUp() override {
+    GameRegionTest::SetUp();
+    if (IsSkipped()) return;
+    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random,
+                                        RegionType type) -> std::unique_ptr<WorldGeneratorImpl> {
+      switch (static_cast<int>(type)) {
+        case 2: case 3: case 4: case 5: case 6: case 7: case 10: case 11: case 17:
+          return std::make_unique<TestGenerator>(&front, random, TestGenerator::kFlatLayout);
+        default: return nullptr;
+      }
+    });
+    freshGameObject();
+  }
+
+  void TearDown() override {
+    SetWorldGeneratorFactoryForTests(nullptr);
+    endProgram();
+    GameRegionTest::TearDown();
+  }
+
+  // A game object as the program makes it at start-up, without regions.
+  void freshGameObject() {
+    regions.reset();
+    regions = std::make_unique<GameRegions>(gameTimings);
+    ASSERT_TRUE(game().start());
+    game().setActive(true);
+  }
+
+  // What the end of the process does to a game left in a region: nothing
+  // of it stays in the core for the next game object.
+  void endProgram() {
+    if (!regions) return;
+    game().stopLoadingThread();  // a load cut short by a failure ends first
+    game().mRegionScene->dropDelayedActions();
+    game().mRegionScene->shutdown();
+    regions.reset();
+  }
+
+  // One frame of the frame loop; the loader gets a moment while it works.
+  void frame() {
+    game().update(kTick);
+    seconds += kTick;
+    if (game().sceneState() == GameSceneState::WaitForLoader) {
+      sawLoader = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  bool runUntilRunning(int frames = 3000) {
+    for (int i = 0; i < frames && game().sceneState() != GameSceneState::Running; ++i) frame();
+    return game().sceneState() == GameSceneState::Running;
+  }
+
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+  }
+
+  EntityID player() { return scene().mEventState.mPlayerEntity; }
+  Entity& entity(EntityID id) { return gCore->entitySystem->getEntity(id); }
+
+  // The region's door of that index; null when it has none.
+  Interactive* door(int index) {
+    for (Interactive& interactive : gCore->entitySystem->getComponentArray<Interactive>()) {
+      if (interactive.entityId == InvalidID || interactive.marked) continue;
+      if (interactive.kind == static_cast<int>(InteractiveType::IDoor) && interactive.doorIndex == index) {
+        return &interactive;
+      }
+    }
+    return nullptr;
+  }
+
+  // The player uses the door, and the game takes the way it leads to the
+  // next region's first running frames; the player carries the same.
+  void walkThrough(const Walk& walk) {
+    const int from = game().mCurrentRegion->i;
+    const int startedAt = game().currentRegionIndex();
+    frames(30);  // settled on the ground, the arrival's save written
+    Interactive* used = door(walk.door);
+    ASSERT_NE(used, nullptr);
+    ASSERT_EQ(used->toRegion, walk.toRegion);
+    ASSERT_EQ(used->toRegionDoor, walk.toDoor);
+    const std::map<std::string, int> kit = carried();
+    EvActivateWorldObject use;
+    use.who = player();
+    use.what = used->entityId;
+    scene().stream(use);
+    LogCapture log;
+    int left = 0;
+    while (game().sceneState() == GameSceneState::Running && left < 600) {
+      frame();
+      ++left;
+    }
+    ASSERT_NE(game().sceneState(), GameSceneState::Running) << "the door was not taken";
+    EXPECT_GT(left, 1) << "the iris closes before the region is left";
+    ASSERT_TRUE(runUntilRunning());
+
+    EXPECT_EQ(game().mCurrentRegion->i, walk.toRegion);
+    EXPECT_EQ(game().state().currentRegion, walk.toRegion);
+    EXPECT_EQ(game().state().regionSeed, static_cast<int>(game().mCurrentRegion->seed));
+    // The game's own index stays where it started or resumed: a respawn at
+    // the start goes there.
+    EXPECT_EQ(game().currentRegionIndex(), startedAt);
+    EXPECT_EQ(log.contains("Generating world..."), walk.generated);
+    EXPECT_EQ(log.contains("Loading world"), !walk.generated);
+    // The region left was saved on the way out.
+    EXPECT_TRUE(game().region(from)->visited);
+    for (const char* suffix : {".dat", "e.dat", "p.dat"}) {
+      EXPECT_TRUE(saveHas(std::to_string(from) + suffix)) << from << suffix;
+    }
+    expectAtDoor(walk.toDoor);
+    frames(3);  // the carried inventory's events
+    EXPECT_EQ(carried(), kit);
+  }
+
+  void expectAtDoor(int index) {
+    const Interactive* arrival = door(index);
+    ASSERT_NE(arrival, nullptr);
+    const sf::Vector2<double> at = entity(arrival->entityId).position;
+    const sf::Vector2<double> p = entity(player()).position;
+    EXPECT_LE(std::abs(p.x - at.x), 2.0) << "door at " << at.x << "," << at.y << ", player at " << p.x << "," << p.y;
+    EXPECT_LE(std::abs(p.y - at.y), 2.0) << "door at " << at.x << "," << at.y << ", player at " << p.x << "," << p.y;
+  }
+
+  bool saveHas(const std::string& entry) {
+    game().finishPendingSave();
+    std::string bytes;
+    return ReadZipEntry(game().mSavePath, entry, bytes);
+  }
+
+  static Json::Value SaveHeader(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(ReadZipEntry(path, "save.json", text));
+    Json::Value header;
+    EXPECT_TRUE(Json::Reader().parse(text, header));
+    return header;
+  }
+
+  // What the player carries: items by type (blocks by id), with counts.
+  std::map<std::string, int> carried() {
+    std::map<std::string, int> items;
+    for (const ItemSlot& slot : entity(player()).get<Inventory>().slots) {
+      if (!gCore->entitySystem->has(slot.item)) continue;
+      const Item& item = entity(slot.item).get<Item>();
+      const std::string type = item.blockType != 0 ? "block " + std::to_string(item.blockType)
+                                                   : GetResourceName(item.itemInfoId);
+      items[type] += item.count;
+    }
+    return items;
+  }
+
+  // A background cell of the region changed to another wall, so that its
+  // next visit shows whether the region came back as it was left.
+  struct Mark {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint16_t wall = 0;
+  };
+  Mark markRegion() {
+    World& world = *gCore->world;
+    const WorldPosition near(entity(player()).position);
+    Mark mark;
+    mark.x = static_cast<std::uint32_t>(near.x);
+    mark.y = static_cast<std::uint32_t>(near.y + 3);
+    const std::uint16_t was = world.getBlockInLayer(mark.x, mark.y, false).type;
+    for (std::uint32_t x = 256; x < 512 && mark.wall == 0; ++x) {
+      for (std::uint32_t y = 256; y < 512 && mark.wall == 0; ++y) {
+        const std::uint16_t wall = world.getBlockInLayer(x, y, false).type;
+        if (wall != 0 && wall != was) mark.wall = wall;
+      }
+    }
+    EXPECT_NE(mark.wall, 0) << "the region has one wall only";
+    Block block;
+    block.type = mark.wall;
+    world.setBackgroundBlock(mark.x, mark.y, block);
+    return mark;
+  }
+  bool marked(const Mark& mark) {
+    return gCore->world->getBlockInLayer(mark.x, mark.y, false).type == mark.wall;
+  }
+
+  double seconds = 10.0;
+  bool sawLoader = false;
+};
+
+TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedWhereItWasLeft) {
+  GameSeed seed;
+  seed.number = 1234;
+  seed.mode = GameMode::Test;
+  seed.character = 100;
+  game().prepareNewGame(seed);
+  game().setupGame();
+  ASSERT_TRUE(game().hasSetupGame());
+  const std::string path = game().mSavePath;
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), folder / "saves");
+  ASSERT_EQ(game().mCurrentRegionIndex, 0);
+  ASSERT_GT(game().regionCount(), 37);
+
+  // The start region, generated while the loading screen is up.
+  {
+    LogCapture log;
+    ASSERT_TRUE(runUntilRunning());
+    EXPECT_TRUE(sawLoader);
+    EXPECT_TRUE(log.contains("Generating world..."));
+  }
+  EXPECT_TRUE(game().isInRegion());
+  EXPECT_EQ(game().mCurrentRegion->i, 0);
+  frames(3);
+  EXPECT_EQ(carried()["item/crossbow"], 2) << "the new player's test kit";
+
+  // Into a corridor, on into ruins, and back into the corridor as it was left.
+  {
+    SCOPED_TRACE("to the corridor");
+    ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
+  }
+  // After the arrival's save: only the save on the way out keeps it.
+  frames(30);
+  const Mark corridor = markRegion();
+  {
+    SCOPED_TRACE("to the ruins");
+    ASSERT_NO_FATAL_FAILURE(walkThrough({2, 10, 0, true}));
+  }
+  {
+    SCOPED_TRACE("back to the corridor");
+    ASSERT_NO_FATAL_FAILURE(walkThrough({0, 9, 2, false}));
+  }
+  EXPECT_TRUE(marked(corridor));
+
+  // Something to carry into the next session, and a wound.
+  EntityID compass = InvalidID;
+  CreateItem(compass, GetResourceID("item/compass"));
+  ASSERT_TRUE(gCore->entitySystem->has(compass));
+  EvGiveItem give;
+  give.entity = player();
+  give.itemId = compass;
+  scene().stream(give);
+  frames(3);
+  entity(player()).get<Health>().health = 3.0f;
+  frames(1);
+  const std::map<std::string, int> kit = carried();
+  ASSERT_EQ(kit.count("item/compass"), 1u);
+  const float health = entity(player()).get<Health>().health;
+
+  // The window closes in the game: the frame loop's saves, then the scene's
+  // shutdown.
+  const double clockAtQuit = scene().mWorldClock;
+  game().saveOnQuit();
+  ASSERT_TRUE(game().shutdown());
+  EXPECT_EQ(SaveHeader(path)["lastRegion"].asInt(), 9);
+  endProgram();
+
+  // The next start of the program resumes the save.
+  freshGameObject();
+  game().prepareLoadGame({path, "1234.sav"});
+  game().setupGame();
+  ASSERT_TRUE(game().hasSetupGame());
+  {
+    LogCapture log;
+    ASSERT_TRUE(runUntilRunning());
+    EXPECT_FALSE(log.contains("Generating world..."));
+    EXPECT_TRUE(log.contains("Loading world"));
+  }
+  EXPECT_NEAR(scene().mWorldClock, clockAtQuit, 0.1);  // saved in tenths
+  EXPECT_EQ(game().mCurrentRegion->i, 9);
+  EXPECT_EQ(game().currentRegionIndex(), 9);
+  EXPECT_TRUE(marked(corridor));
+  frames(3);  // the saved inventory's events
+  EXPECT_EQ(carried(), kit);
+  EXPECT_FLOAT_EQ(entity(player()).get<Health>().health, health);
+
+  {
+    SCOPED_TRACE("on to the next corridor");
+    ASSERT_NO_FATAL_FAILURE(walkThrough({0, 37, 1, true}));
+  }
+}
+
+}  // namespace
+}  // namespace tq::test
