@@ -190,7 +190,8 @@ void Game::startLoad() {
   mLoadDone.exchange(false);
   mLoadSucceeded.exchange(false);
   mLoadRequestTime = now();
-  if (mLoadingThreadRunning) {
+  // A loading thread stopped for the quit saves takes no more loads.
+  if (mLoadingThreadRunning && mLoadingThread.joinable()) {
     {
       const std::lock_guard<std::mutex> lock(mWakeMutex);
       mLoadRequested.exchange(true);
