@@ -9,17 +9,16 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <json/json.h>
 
@@ -35,17 +34,14 @@
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
-#include "tq/renderer/renderer.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/scene/scene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/windowgl.h"
-#include <SFML/Graphics/RenderTexture.hpp>
 #include "tq/system/core/windowstartup.h"
 #include "tq/system/entity/entity.h"
-#include "tq/component/compositedriver.h"
-#include "tq/component/renderable.h"
 #include "tq/world/world.h"
+#include "tq/world/worldqueries.h"
 
 namespace tq {
 namespace {
@@ -176,6 +172,29 @@ class GameRegionOnScreen : public ::testing::Test {
   std::unique_ptr<Game> game;
 };
 
+// The kinds of planned region that lie under the open sky.
+bool UnderTheSky(RegionType type) {
+  return type == RegionType::Beach || type == RegionType::SubSurfaceCustom || type == RegionType::ConnectorSurface;
+}
+
+// What a cell of the world shows, judged with its eight neighbours (a sprite
+// standing on a block must not count as the block): open sky above the
+// horizon, solid blocks, or something else.
+enum class Shows { Sky, Blocks, Other };
+
+Shows WhatCellShows(const World& world, int x, int y) {
+  bool sky = y > world.horizon;
+  bool blocks = true;
+  for (int cx = x - 1; cx <= x + 1; ++cx) {
+    for (int cy = y - 1; cy <= y + 1; ++cy) {
+      const auto ux = static_cast<unsigned>(cx), uy = static_cast<unsigned>(cy);
+      sky = sky && world.getBlock(ux, uy).type == 0 && world.getBackgroundBlock(ux, uy).type == 0;
+      blocks = blocks && IsSolidBlockAt(ux, uy);
+    }
+  }
+  return sky ? Shows::Sky : blocks ? Shows::Blocks : Shows::Other;
+}
+
 TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWithLightAndShade) {
   GameSeed seed;
   seed.number = 1234;
@@ -185,23 +204,23 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   ASSERT_FALSE(planned.regions.empty());
 
   // The game as its set-up leaves it: the planned regions, each with its
-  // generator (the region records must not move from here on), the seed and
-  // a save file to come in the user folder.
+  // generator (the records must not move from here on), the seed and a save
+  // path in the user folder. Saving is off: a planned game cannot be saved
+  // while some region types have no generator to write their plans.
   game->mRegions = std::move(planned.regions);
   for (Region& region : game->mRegions) region.generator = CreateWorldGenerator(region);
-  // The start region, or the first whose type generates.
+  // The start region when it generates and lies under the sky, else the
+  // first such region.
+  const auto fits = [&](int i) {
+    const Region& r = game->mRegions[static_cast<std::size_t>(i)];
+    return r.generator->impl() != nullptr && UnderTheSky(r.type);
+  };
   int start = planned.startRegionIndex;
-  const auto generates = [&](int i) { return game->mRegions[static_cast<std::size_t>(i)].generator->impl() != nullptr; };
-  if (!generates(start)) {
-    for (start = 0; start < game->regionCount() && !generates(start); ++start) {
+  if (!fits(start)) {
+    for (start = 0; start < game->regionCount() && !fits(start); ++start) {
     }
   }
-  ASSERT_LT(start, game->regionCount()) << "no region of the planned game generates";
-  if (const char* pick = std::getenv("PICK")) start = std::atoi(pick);
-  for (const Region& r : game->mRegions) std::printf("  %d %s type %d gen %d\n", r.i, r.name.c_str(), static_cast<int>(r.type), r.generator->impl() != nullptr);
-  const Region& region = game->mRegions[static_cast<std::size_t>(start)];
-  std::printf("region %d of %d: \"%s\", type %d (start region %d)\n", start, game->regionCount(), region.name.c_str(),
-              static_cast<int>(region.type), planned.startRegionIndex);
+  ASSERT_LT(start, game->regionCount()) << "no region of the planned game generates under the sky";
   game->mCurrentRegionIndex = start;
   game->mGameProperties.seed = seed;
   game->mPlanName = planned.planName;
@@ -217,11 +236,11 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   FrameLoop loop(&SteadyNow);
   ASSERT_TRUE(runUntilPlaying(loop, 30)) << "state " << static_cast<int>(game->sceneState());
 
-  sf::RenderWindow& window = *gCore->window;
-  ASSERT_EQ(window.getSize(), sf::Vector2u(kWidth, kHeight));
   // The last frame's two layers presented in the window once more, as the
   // frame loop presents them, and read back before the swap (the back
   // buffer is undefined after it).
+  sf::RenderWindow& window = *gCore->window;
+  ASSERT_EQ(window.getSize(), sf::Vector2u(kWidth, kHeight));
   {
     RenderContext context(window, "window");
     context.clear(sf::Color::Black);
@@ -235,41 +254,65 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   std::error_code ec;
   fs::copy_file(folder / "region.png", "/tmp/velmora_region.png", fs::copy_options::overwrite_existing, ec);
 
-  Entity& player = gCore->entitySystem->getEntity(game->regionScene().mEventState.mPlayerEntity);
-  std::printf("player at (%.1f, %.1f), spawn (%u, %u), horizon %.1f\n", player.position.x, player.position.y,
-              gCore->world->spawnX, gCore->world->spawnY, gCore->world->horizon);
-  {
-    CompositeDriver* d = player.has<CompositeDriver>() ? &player.get<CompositeDriver>() : nullptr;
-    std::printf("player id %d kids %d render (%.2f %.2f)\n", static_cast<int>(player.id.value), static_cast<int>(player.get<Renderable>().children.size()), player.get<Renderable>().renderPosition.x, player.get<Renderable>().renderPosition.y);
-    std::printf("player '%s' parts %d show %d\n", player.name.str().c_str(), d ? static_cast<int>(d->parts.size()) : -1,
-                player.has<Renderable>() ? player.get<Renderable>().show : -1);
-    if (d) for (auto& part : d->parts) {
-      Entity& pe = gCore->entitySystem->getEntity(part.entity);
-      const Renderable& pr = pe.get<Renderable>();
-      std::printf("  part at (%.2f, %.2f) show %d sprite %d attach %d parent %d render (%.2f, %.2f) vis %d kids %d offset (%.2f %.2f) en %d\n", pe.position.x, pe.position.y,
-                  pr.show, part.spriteReplaced, pr.attachToParent, static_cast<int>(pr.parent.value), pr.renderPosition.x, pr.renderPosition.y, pr._visible, static_cast<int>(pr.children.size()), pr.offset.x, pr.offset.y, pr.enabled);
+  // The player: in the middle column of the picture, drawn over what is
+  // beside it.
+  const Camera& camera = *gCore->camera;
+  const Entity& player = gCore->entitySystem->getEntity(game->regionScene().mEventState.mPlayerEntity);
+  const sf::Vector2i feet = camera.worldToScreen(player.position);
+  const int block = camera.worldToScreen(player.position + sf::Vector2<double>(1.0, 0.0)).x - feet.x;
+  ASSERT_GE(block, 4);
+  EXPECT_NEAR(feet.x, static_cast<int>(kWidth) / 2, block);
+  ASSERT_TRUE(feet.y > 3 * block && feet.y <= static_cast<int>(kHeight)) << feet.y;
+  const sf::IntRect body(feet.x - block / 2, feet.y - 3 * block, block, 3 * block);
+  const AreaLook playerLook = Look(picture, body);
+  for (const int side : {-3, 3}) {
+    const AreaLook beside = Look(picture, sf::IntRect(body.left + side * block, body.top, body.width, body.height));
+    EXPECT_GT(Distance(playerLook, beside), 20.0) << "side " << side;
+    EXPECT_GT(playerLook.spread, beside.spread) << "side " << side;
+  }
+
+  // The cells of the region on screen, by what they show.
+  const World& world = *gCore->world;
+  AreaLook sky, blocks;
+  int skyCells = 0, blockCells = 0;
+  double darkest = 255.0, brightest = 0.0;  // of the block cells
+  const sf::IntRect& bounds = world.bounds;  // y up: top is the highest row
+  for (int x = bounds.left + 1; x < bounds.left + bounds.width - 1; ++x) {
+    for (int y = bounds.top - bounds.height + 2; y < bounds.top; ++y) {
+      const sf::Vector2i corner = camera.worldToScreen(sf::Vector2<double>(x, y + 1));
+      const sf::IntRect cell(corner.x + 1, corner.y + 1, block - 2, block - 2);
+      if (cell.left < 0 || cell.top < 0 || cell.left + cell.width > static_cast<int>(kWidth) ||
+          cell.top + cell.height > static_cast<int>(kHeight)) {
+        continue;
+      }
+      const Shows shows = WhatCellShows(world, x, y);
+      if (shows == Shows::Other) continue;
+      const AreaLook look = Look(picture, cell);
+      AreaLook& sum = shows == Shows::Sky ? sky : blocks;
+      ++(shows == Shows::Sky ? skyCells : blockCells);
+      sum.r += look.r, sum.g += look.g, sum.b += look.b, sum.spread += look.spread;
+      if (shows == Shows::Blocks) {
+        darkest = std::min(darkest, look.brightness());
+        brightest = std::max(brightest, look.brightness());
+      }
     }
   }
-  for (CompositeDriver& cd : gCore->entitySystem->getComponentArray<CompositeDriver>()) {
-    if (cd.id == InvalidComponentID || !cd.enabled) continue;
-    Entity& e = gCore->entitySystem->getEntity(cd.entityId);
-    const sf::Vector2i at = gCore->camera->worldToScreen(e.position);
-    std::printf("composite '%s' at screen (%d, %d) parts %d\n", e.name.str().c_str(), at.x, at.y, static_cast<int>(cd.parts.size()));
+  for (auto [look, n] : {std::pair<AreaLook*, int>{&sky, skyCells}, {&blocks, blockCells}}) {
+    if (n == 0) continue;
+    look->r /= n, look->g /= n, look->b /= n, look->spread /= n;
   }
-  const sf::Vector2i ps = gCore->camera->worldToScreen(player.position);
-  std::printf("player on screen (%d, %d), camera (%.1f, %.1f) zoom %.2f scale %.2f bounds %d %d %d %d\n", ps.x, ps.y,
-              gCore->camera->getCentre().x, gCore->camera->getCentre().y, gCore->camera->getZoom(),
-              gCore->camera->getPixelScale(), gCore->world->bounds.left, gCore->world->bounds.top,
-              gCore->world->bounds.width, gCore->world->bounds.height);
-  {
-    sf::Image crop;
-    crop.create(640, 480);
-    for (unsigned y = 0; y < 480; ++y)
-      for (unsigned x = 0; x < 640; ++x) crop.setPixel(x, y, picture.getPixel(560 + x / 4, 460 + y / 4));
-    crop.saveToFile("/tmp/velmora_centre.png");
-    sf::Image main = gCore->renderLayerMainFBO->getTexture().copyToImage();
-    main.saveToFile("/tmp/velmora_main.png");
-  }
+  // Sky and blocks fill much of the picture; the blocks are textured (a flat
+  // colour keeps only the film grain), the sky is not the blocks' colour,
+  // and light and shade fall differently on the blocks.
+  std::printf("sky: %d cells, colour %.0f %.0f %.0f, spread %.1f; blocks: %d cells, colour %.0f %.0f %.0f, spread %.1f, "
+              "brightness %.0f to %.0f\n",
+              skyCells, sky.r, sky.g, sky.b, sky.spread, blockCells, blocks.r, blocks.g, blocks.b, blocks.spread,
+              darkest, brightest);
+  EXPECT_GE(skyCells, 100);
+  EXPECT_GE(blockCells, 50);
+  EXPECT_GT(blocks.spread, 4.0);
+  EXPECT_GT(Distance(sky, blocks), 30.0);
+  EXPECT_GT(brightest - darkest, 40.0);
 }
 
 }  // namespace
