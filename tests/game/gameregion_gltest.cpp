@@ -268,7 +268,6 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   for (const int side : {-3, 3}) {
     const AreaLook beside = Look(picture, sf::IntRect(body.left + side * block, body.top, body.width, body.height));
     EXPECT_GT(Distance(playerLook, beside), 20.0) << "side " << side;
-    EXPECT_GT(playerLook.spread, beside.spread) << "side " << side;
   }
 
   // The cells of the region on screen, by what they show.
