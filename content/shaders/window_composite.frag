@@ -1,7 +1,7 @@
 #version 120
 // Presents the main and UI layers in the window: blurred layers where the
-// menus want them, then gamma, contrast, colourise, the vignette and a little
-// film grain.
+// menus want them, then gamma, contrast, saturation, the vignette and a
+// little film grain.
 uniform vec2 invWindowSize;
 uniform sampler2D mainLayerTex;
 uniform sampler2D mainLayerTexBlurred;
@@ -31,7 +31,8 @@ void main()
     c = pow(max(c, vec3(0.0)), vec3(1.0 / max(gamma, 0.01)));
     c = (c - 0.5) * contrast + 0.5;
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(c, vec3(grey) * vec3(1.1, 1.0, 0.85), colourise);
+    // The colour setting is a saturation: 1 leaves the colours as they are.
+    c = mix(vec3(grey), c, colourise);
     float d = length(uv - 0.5) * 1.4142;
     float v = vignetteStrength * pow(clamp(d, 0.0, 1.0), max(vignettePower, 0.01));
     c = mix(c, vignetteColour.rgb, clamp(v * vignetteColour.a, 0.0, 1.0));

@@ -101,7 +101,8 @@ TEST_F(CompositeBodyTest, EveryPartGetsAnEntityAttachedToItsParent) {
     const Renderable& r = part.get<Renderable>();
     EXPECT_TRUE(r.enabled);
     EXPECT_EQ(r.depth, expected[i].layer);
-    EXPECT_EQ(r.attachToParent, expected[i].limb);
+    EXPECT_TRUE(r.attachToParent) << "placed on its parent, not at its own entity position";
+    EXPECT_EQ(r.inheritRotation, expected[i].limb);
     EXPECT_TRUE(r.hasParent);
     const EntityID parent = expected[i].parentPart < 0 ? owner : driver.parts[0].entity;
     EXPECT_EQ(r.parent, parent);

@@ -163,7 +163,7 @@ class CoreSystem {
   void finishResourceLoading();
 
   // Copies what the renderer reads of the core into tq::gRenderHost: the
-  // graphics settings, the window size, the default program and the ways
+  // graphics settings, the window size, the camera, the default program and the ways
   // into the resource table and package. Called whenever one of them
   // changes; the frame loop refreshes the window size every frame.
   void publishRenderHost();

@@ -111,6 +111,7 @@ void CoreSystem::publishRenderHost() {
                        static_cast<unsigned>(std::max(windowSettings.height, 0))};
   }
   host.defaultTexturedShader = defaultTexturedShader;
+  host.camera = camera;
   // The lookups go through gCore at the time of the call, so a host left
   // behind by a core that is gone finds nothing rather than freed memory.
   host.findShaderSource = [](ResourceID id) -> const ShaderSource* {

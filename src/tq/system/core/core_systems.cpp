@@ -385,6 +385,8 @@ void CoreSystem::loadSystems() {
   windowHooks.setSpawnViewCells = [this](int cellsX, int cellsY) { mobSpawner->setViewSize(cellsX, cellsY); };
 
   mSystemsLoaded = true;
+  // The renderer looks through the camera made above.
+  publishRenderHost();
 }
 
 void CoreSystem::shutdown() {

@@ -18,7 +18,7 @@ namespace tq {
 
 namespace {
 
-// Arms and legs swing with their parent's drawn transform.
+// Arms and legs swing with their parent's drawn rotation.
 bool IsLimb(const vek::fixed_string<32>& name) {
   static const std::unordered_set<std::string> limbs = {"legs", "larm", "rarm", "rhan"};
   return limbs.count(std::string(name.view())) != 0;
@@ -60,7 +60,9 @@ void BuildCompositeCreature(CompositeDriver& driver, int baseLayer, ResourceID c
     r.inheritScale = false;
     r.glowA = glow;
     r.glowValue = glowStrength;
-    r.attachToParent = IsLimb(part.name);
+    // Every part follows its parent's drawn transform; only the limbs turn
+    // with it as well.
+    r.inheritRotation = IsLimb(part.name);
     GetEntity(id).add(r);
     GetEntity(id).disable<Renderable>();
 
