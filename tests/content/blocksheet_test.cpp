@@ -1,5 +1,5 @@
 // The built block sheet carries the fixed tiles the renderers cut by
-// position (the solid fill, the slope masks, the crack stages, the fog edge
+// position (the fog and the solid fill, the slope masks, the crack stages, the fog edge
 // pieces), and the block ids the tile, fog and collision rules single out
 // name the blocks the rules mean.
 
@@ -39,11 +39,15 @@ class BlockSheetTest : public ::testing::Test {
   static inline bool loaded = false;
 };
 
-TEST_F(BlockSheetTest, FillTileIsOpaqueWhite) {
+// The image tile renderer paints hidden cells with the fog tile in white, so
+// the tile is the fog's colour; the fill under it is tinted by its users.
+TEST_F(BlockSheetTest, TheFogTileIsOpaqueBlackAndTheFillTileOpaqueWhite) {
   ASSERT_TRUE(loaded);
-  for (int y = 8; y < 16; ++y) {
+  for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
-      ASSERT_EQ(sheet->getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), sf::Color::White) << x << "," << y;
+      ASSERT_EQ(sheet->getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)),
+                y < 8 ? sf::Color::Black : sf::Color::White)
+          << x << "," << y;
     }
   }
 }
@@ -80,6 +84,8 @@ TEST_F(BlockSheetTest, FogEdgePiecesFadeTowardsTheirOpenSide) {
       const int top = 672 - 16 * f;
       SCOPED_TRACE("piece " + std::to_string(e) + "," + std::to_string(f));
       EXPECT_GT(alpha(left + 3, top + 3), 0);
+      const sf::Color middle = sheet->getPixel(static_cast<unsigned>(left + 3), static_cast<unsigned>(top + 3));
+      EXPECT_EQ(sf::Color(middle.r, middle.g, middle.b), sf::Color::Black) << "the fog's colour";
       if (e == 0 && f == 0) {
         for (int y = 0; y < 8; ++y) {
           for (int x = 0; x < 8; ++x) EXPECT_EQ(alpha(left + x, top + y), 255);

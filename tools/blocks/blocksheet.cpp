@@ -13,9 +13,11 @@ namespace velmora::blocks {
 
 namespace {
 
-// The renderer's fixed tiles: fill (0, 0) and (0, 8), slope masks in the
-// 16..31 x 0..15 square, crack stages at (32..63, 32), fog edge pieces
-// around (984, 672).
+// The renderer's fixed tiles: the fog (0, 0) and the fill (0, 8), slope
+// masks in the 16..31 x 0..15 square, crack stages at (32..63, 32), fog edge
+// pieces around (984, 672). The fog tiles are black: the image tile renderer
+// paints hidden cells with them in white, so the sheet gives the fog its
+// colour.
 constexpr int kFirstRow = 16;
 constexpr int kFogLeft = 960;
 constexpr int kFogTop = 640;
@@ -129,8 +131,9 @@ sf::Color DecoratorPixel(sf::Color base, std::uint32_t seed, int d, int x, int y
 
 void PaintFixedTiles(sf::Image& sheet) {
   const sf::Color white(255, 255, 255, 255);
+  const sf::Color fog(0, 0, 0, 255);
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 8; ++x) sheet.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), white);
+    for (int x = 0; x < 8; ++x) sheet.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), y < 8 ? fog : white);
   }
   // Slope masks for orientation o = flip x + 2 flip y: the solid half under the diagonal.
   const int origins[4][2] = {{16, 0}, {24, 0}, {16, 8}, {24, 8}};
@@ -178,7 +181,7 @@ void PaintFixedTiles(sf::Image& sheet) {
           if (f > 0) alpha = std::min(alpha, 32 * y + 16);
           if (f < 0) alpha = std::min(alpha, 32 * (7 - y) + 16);
           sheet.setPixel(static_cast<unsigned>(left + x), static_cast<unsigned>(top + y),
-                         sf::Color(255, 255, 255, static_cast<sf::Uint8>(alpha)));
+                         sf::Color(0, 0, 0, static_cast<sf::Uint8>(alpha)));
         }
       }
     }
