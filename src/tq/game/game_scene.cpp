@@ -191,12 +191,13 @@ void Game::startLoad() {
   mLoadSucceeded.exchange(false);
   mLoadRequestTime = now();
   if (mLoadingThreadRunning) {
+    // Set before the request: generation reads the game's state.
+    mState = GameSceneState::WaitForLoader;
     {
       const std::lock_guard<std::mutex> lock(mWakeMutex);
       mLoadRequested.exchange(true);
     }
     mWake.notify_all();
-    mState = GameSceneState::WaitForLoader;
     return;
   }
   const bool loaded = mLoadForTests ? mLoadForTests() : loadRegion();
