@@ -35,7 +35,7 @@ endfunction()
 # Sanitizers for every target (libraries, tools, tests, benchmarks), e.g.
 # -DVELMORA_SANITIZE=address,undefined or thread; empty builds without them.
 # The content steps run the sanitized tools as well.
-set(VELMORA_SANITIZE "" CACHE STRING "Sanitizers to build everything with (e.g. address,undefined); empty for none")
+set(VELMORA_SANITIZE "" CACHE STRING "Sanitizers to build everything with (e.g. address,undefined or thread); empty for none")
 
 # libFuzzer targets of the fuzzing drivers (tests/fuzz/libfuzzer), off by
 # default: clang only, in a build folder of its own. Every target is built
