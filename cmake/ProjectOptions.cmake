@@ -33,9 +33,9 @@ function(velmora_warnings target)
 endfunction()
 
 # Sanitizers for every target (libraries, tools, tests, benchmarks), e.g.
-# -DVELMORA_SANITIZE=address,undefined; empty builds without them. The
-# content steps run the sanitized tools as well.
-set(VELMORA_SANITIZE "" CACHE STRING "Sanitizers to build everything with (e.g. address,undefined); empty for none")
+# -DVELMORA_SANITIZE=address,undefined or thread; empty builds without them.
+# The content steps run the sanitized tools as well.
+set(VELMORA_SANITIZE "" CACHE STRING "Sanitizers to build everything with (e.g. address,undefined or thread); empty for none")
 
 # libFuzzer targets of the fuzzing drivers (tests/fuzz/libfuzzer), off by
 # default: clang only, in a build folder of its own. Every target is built
@@ -55,6 +55,15 @@ endif()
 if(VELMORA_SANITIZE)
   set(sanitize_flags -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer)
   string(REPLACE "," ";" sanitizers "${VELMORA_SANITIZE}")
+  # ThreadSanitizer keeps its own shadow memory: it cannot share the process
+  # with the address, leak or memory sanitizers.
+  if("thread" IN_LIST sanitizers)
+    foreach(other address leak memory)
+      if(other IN_LIST sanitizers)
+        message(FATAL_ERROR "VELMORA_SANITIZE: thread cannot be combined with ${other}; use a build folder of its own")
+      endif()
+    endforeach()
+  endif()
   if("undefined" IN_LIST sanitizers)
     # A report stops the program, so a test cannot pass over one.
     list(APPEND sanitize_flags -fno-sanitize-recover=undefined)

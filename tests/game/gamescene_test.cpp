@@ -212,7 +212,9 @@ TEST_F(GameSceneTest, EveryExitLeadsWhereItSaysAndSavesUnlessItIsAnError) {
     EXPECT_EQ(game().sceneState(), State::ExitRegion);
     frame();
     EXPECT_EQ(game().sceneState(), c.after);
-    if (c.logged[0] != '\0') EXPECT_TRUE(log.contains(c.logged));
+    if (c.logged[0] != '\0') {
+      EXPECT_TRUE(log.contains(c.logged));
+    }
     if (c.after == State::SelectRegion) {
       frame();  // saved on the way to the next region
       EXPECT_EQ(game().sceneState(), State::StartLoad);

@@ -154,7 +154,9 @@ TEST(LootPools, TheMaterialsLeanTowardsThePlansMetal) {
     for (const Entries* pool : {&cheap, &normal, &great}) {
       for (const auto& entry : *pool) {
         const auto it = family.find(LootName(entry));
-        if (it != family.end()) EXPECT_EQ(it->second, expected) << number << " " << it->first;
+        if (it != family.end()) {
+          EXPECT_EQ(it->second, expected) << number << " " << it->first;
+        }
       }
     }
   }
@@ -221,8 +223,12 @@ TEST(LootWeapons, GiantAndIceWeaponsComeTwiceUnderTheirMoonsElseByChance) {
         EXPECT_EQ(w.meanCount, 0.0);
         ++counts[LootName(w)];
       }
-      if (c.giantMoons > 0) EXPECT_EQ(counts["item/giant_mace"], 2);
-      if (c.iceMoons > 0) EXPECT_EQ(counts["item/frosted_greatblade"], 2);
+      if (c.giantMoons > 0) {
+        EXPECT_EQ(counts["item/giant_mace"], 2);
+      }
+      if (c.iceMoons > 0) {
+        EXPECT_EQ(counts["item/frosted_greatblade"], 2);
+      }
     }
     const std::set<std::size_t> expected = c.draws == 2   ? std::set<std::size_t>{44, 49, 54}
                                            : c.draws == 1 ? std::set<std::size_t>{54, 59}
@@ -308,8 +314,12 @@ TEST(LootBundles, OneToThreeKeptEachWithAGroupItsKindAllows) {
         ASSERT_FALSE(bundle.entries.empty());
         const std::string first = LootName(bundle.entries[0]);
         const auto it = maxGroup.find(first);
-        if (it != maxGroup.end()) EXPECT_LE(bundle.group, it->second) << first;
-        if (first == "item/coin") EXPECT_LE(bundle.group, 1);
+        if (it != maxGroup.end()) {
+          EXPECT_LE(bundle.group, it->second) << first;
+        }
+        if (first == "item/coin") {
+          EXPECT_LE(bundle.group, 1);
+        }
         if (tools.count(first)) {
           EXPECT_LE(bundle.group, 1);
           ASSERT_EQ(bundle.entries.size(), 3u);

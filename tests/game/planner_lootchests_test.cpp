@@ -146,7 +146,9 @@ TEST(RewardChests, PlacesByRegionKindAndGroup) {
     for (const auto& [position, count] : seen) places.insert(position);
     EXPECT_EQ(places, c.places) << static_cast<int>(c.type) << " group " << c.group;
     // Repeated entries weigh: three in four forest caves for great loot.
-    if (c.type == RT::ForestNew && c.group == 2) EXPECT_NEAR(seen[RP::ForestCave] / 400.0, 0.75, 0.07);
+    if (c.type == RT::ForestNew && c.group == 2) {
+      EXPECT_NEAR(seen[RP::ForestCave] / 400.0, 0.75, 0.07);
+    }
   }
 }
 
@@ -166,9 +168,15 @@ TEST(RewardChests, TwentyPiecesFillOneChestAndFourSlotsOfASecondOfTheSameKindAnd
     EXPECT_EQ(forest.wos[0].position, forest.wos[1].position);
     EXPECT_EQ(forest.wos[0].attachment, 2);
     const std::string kind = GetResourceName(forest.wos[0].wo);
-    if (group == 0) EXPECT_EQ(kind, "wo/chest_stone");
-    if (group == 1) EXPECT_EQ(kind, "wo/chest_wooden");
-    if (group == 2) EXPECT_TRUE(kind == "wo/chest_iron" || kind == "wo/chest_golden") << kind;
+    if (group == 0) {
+      EXPECT_EQ(kind, "wo/chest_stone");
+    }
+    if (group == 1) {
+      EXPECT_EQ(kind, "wo/chest_wooden");
+    }
+    if (group == 2) {
+      EXPECT_TRUE(kind == "wo/chest_iron" || kind == "wo/chest_golden") << kind;
+    }
   }
 
   // Eight chests at most; the rest is lost.

@@ -171,7 +171,9 @@ TEST(RewardBatches, TakeFromTheBackOneOfEachWornItemAndAFewEmptySlots) {
       for (const auto& entry : batch) keptMean += entry.item.kind == 0 && entry.meanCount == 5.0 ? 1 : 0;
       EXPECT_EQ(keptMean, 1);
     }
-    if (n >= 4) EXPECT_EQ(held["item/sword"], 2);
+    if (n >= 4) {
+      EXPECT_EQ(held["item/sword"], 2);
+    }
     EXPECT_EQ(static_cast<int>(batch.size()) - empty, static_cast<int>(n) - (n >= 2 ? 1 : 0));
   }
   SetItemInfoLookupForTests(nullptr);
@@ -318,7 +320,9 @@ TEST(TreasureMoonGold, HalfOfTheTimeGoldAndARainbowOverAForestUnderTheMoon) {
       if (c.moonRegion == 3) f.region(1).moonType = 15;  // a cave under the moon as well
       const Random before = f.planner.mRandom;
       f.planner.addTreasureMoonGold();
-      if (c.expectedRegion < 0) EXPECT_EQ(StepsBetween(before, f.planner.mRandom), 1);
+      if (c.expectedRegion < 0) {
+        EXPECT_EQ(StepsBetween(before, f.planner.mRandom), 1);
+      }
       for (int r = 0; r < 4; ++r) {
         const Region& region = f.region(r);
         if (r != c.expectedRegion || region.attributes.skyBow == 0) {

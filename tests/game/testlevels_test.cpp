@@ -124,8 +124,12 @@ TEST(TestLevels, CharactersOfOneTypeShareTheirOccurrenceCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     const Region region = std::move(LayoutLevels(c.layout)[c.index]);
-    if (c.customType != -1) EXPECT_EQ(static_cast<int>(region.attributes.customRegionType), c.customType);
-    if (c.floodFluid != -1) EXPECT_EQ(region.attributes.floodFluid, c.floodFluid);
+    if (c.customType != -1) {
+      EXPECT_EQ(static_cast<int>(region.attributes.customRegionType), c.customType);
+    }
+    if (c.floodFluid != -1) {
+      EXPECT_EQ(region.attributes.floodFluid, c.floodFluid);
+    }
   }
   // The archive counts its own: the second uses the second template.
   const std::vector<Region> archives = LayoutLevels("^^");

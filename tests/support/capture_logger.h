@@ -1,7 +1,11 @@
 #pragma once
 // A logger that keeps every message for tests to inspect, installed for the
-// lifetime of a LogCapture and restoring the previous logger afterwards.
+// lifetime of a LogCapture and restoring the previous logger afterwards. The
+// game's worker threads may log while a test counts: count, contains and
+// clear hold the capture's lock; lines and raw are for when no other thread
+// logs.
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@ namespace tq::test {
 class CaptureLogger : public cpplog::BaseLogger {
  public:
   bool sendMessage(cpplog::LogData* data) override;
+  mutable std::mutex mutex;
   // Each message as the file logger would write it (no colour bytes).
   std::vector<std::string> lines;
   // Each message with its colour bytes, as the console logger receives it.
@@ -31,7 +36,7 @@ class LogCapture {
   // Number of messages that contain the text.
   int count(const std::string& text) const;
   bool contains(const std::string& text) const { return count(text) > 0; }
-  void clear() { mLogger.lines.clear(); mLogger.raw.clear(); }
+  void clear();
 
  private:
   CaptureLogger mLogger;

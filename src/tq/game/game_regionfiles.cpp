@@ -189,7 +189,13 @@ void Game::saveRegionFiles() {
     TQ_LOG(WARN) << "Couldn't save region!";
     return;
   }
-  if (Region* saved = region(index)) saved->visited = true;
+  {
+    // Marked already when the texts were prepared, and the main thread reads
+    // the record unlocked: only a region not marked yet is written to.
+    const std::lock_guard<std::mutex> data(mSaveDataMutex);
+    Region* saved = region(index);
+    if (saved != nullptr && !saved->visited) saved->visited = true;
+  }
   const std::string headerName = "save.json";
   if (!WriteSaveZip({{&headerText, &headerName}}, mSavePath)) TQ_LOG(WARN) << "Couldn't save header!";
 }

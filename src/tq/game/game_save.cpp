@@ -230,11 +230,13 @@ void Game::loadSaveHeader() {
 }
 
 void Game::backupSave(bool numbered) {
+  // The saving thread backs up too: the flag is read under the lock that
+  // its writer holds.
+  const std::lock_guard<std::mutex> files(mSaveFilesMutex);
   if (!mSaveFileExists) {
     TQ_CHECK(mSaveFileExists) << "Save file doesn't exist!";
     return;
   }
-  const std::lock_guard<std::mutex> files(mSaveFilesMutex);
   const fs::path save(mSavePath);
   fs::path backup = fs::path(save).replace_extension(".bak");
   if (numbered && Exists(backup)) {

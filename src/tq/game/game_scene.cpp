@@ -146,6 +146,9 @@ void Game::startGame() {
 }
 
 void Game::startLoad() {
+  // A restart after a game error comes here straight from a running region:
+  // the save the loader reads must not be half written.
+  finishPendingSave();
   Region& current = *mCurrentRegion;
   mHideRegionName = !mGameProperties.hasStarted;
   updateMusicTags();
@@ -192,12 +195,13 @@ void Game::startLoad() {
   mLoadRequestTime = now();
   // A loading thread stopped for the quit saves takes no more loads.
   if (mLoadingThreadRunning && mLoadingThread.joinable()) {
+    // Set before the request: generation reads the game's state.
+    mState = GameSceneState::WaitForLoader;
     {
       const std::lock_guard<std::mutex> lock(mWakeMutex);
       mLoadRequested.exchange(true);
     }
     mWake.notify_all();
-    mState = GameSceneState::WaitForLoader;
     return;
   }
   const bool loaded = mLoadForTests ? mLoadForTests() : loadRegion();
