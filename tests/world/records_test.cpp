@@ -128,13 +128,13 @@ TEST(GenerationCells, Defaults) {
   EXPECT_FALSE(stateOnly.empty());
 
   const tq::CaveCell cave;
-  EXPECT_EQ(cave.caveValue1, -1.0f);
-  EXPECT_EQ(cave.caveValue2, -1.0f);
-  EXPECT_EQ(cave.foreground, tq::Block(205));
-  EXPECT_EQ(cave.background, tq::Block(17));
-  EXPECT_FALSE(cave.flag);
+  EXPECT_EQ(cave.fgDensity, -1.0f);
+  EXPECT_EQ(cave.bgDensity, -1.0f);
+  EXPECT_EQ(cave.fgBlock, tq::Block(205));
+  EXPECT_EQ(cave.bgBlock, tq::Block(17));
+  EXPECT_FALSE(cave.isCave);
   tq::Array2D<tq::CaveCell> grid(2, 2, tq::CaveCell());
-  EXPECT_EQ(grid.at(-1, 0).foreground.type, 205);
+  EXPECT_EQ(grid.at(-1, 0).fgBlock.type, 205);
 
   tq::BlockReplacementMap replacements;
   // A block and a wall of the same id are different keys.

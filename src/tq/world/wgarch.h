@@ -42,14 +42,14 @@ struct BlockData {
   }
 };
 
-// One cell of the cave builders' work grid; the default is also the grid's
-// out-of-range cell.
+// One corner of the cave builder's corner grid, as a cave callback decides
+// it; the default is also the grid's out-of-range cell.
 struct CaveCell {
-  float caveValue1 = -1.0f;
-  float caveValue2 = -1.0f;
-  Block foreground{205};  // SOIL
-  Block background{17};   // CLAY_WALL
-  bool flag = false;
+  float fgDensity = -1.0f;  // solid foreground when > 0
+  float bgDensity = -1.0f;  // a background wall when > 0
+  Block fgBlock{205};       // SOIL
+  Block bgBlock{17};        // CLAY_WALL
+  bool isCave = false;      // may belong to open cave space
 };
 
 // One cell of a generator's coarse plan grid; saved with the generator's

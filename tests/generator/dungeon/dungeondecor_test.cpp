@@ -110,9 +110,9 @@ class DungeonDecor : public test::RoomTest {
 };
 
 // The draws made before the furnisher and the flag they give.
-using Replay = std::function<bool(Random&)>;
-const Replay kUnfurnished = [](Random&) { return false; };
-const Replay kFurnished = [](Random&) { return true; };
+using FurnishReplay = std::function<bool(Random&)>;
+const FurnishReplay kUnfurnished = [](Random&) { return false; };
+const FurnishReplay kFurnished = [](Random&) { return true; };
 
 TEST_F(DungeonDecor, StyleAndFlagsByKindAndRoomType) {
   if (!kindsBuilt()) GTEST_SKIP() << "the dungeon kinds are not told apart in this tree";
@@ -123,7 +123,7 @@ TEST_F(DungeonDecor, StyleAndFlagsByKindAndRoomType) {
     std::uint16_t wallAlt;
     bool raised;
     int style;
-    Replay replay;
+    FurnishReplay replay;
     int drawsAfter;  // the bunks' and ledges' first draw in a low room
   } cases[] = {
       {"ruins entrance", Kind::Ruins, RoomType::Entrance, 81, false, 6, kUnfurnished, 0},
