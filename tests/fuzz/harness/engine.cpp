@@ -69,7 +69,7 @@ std::string ScratchBase() {
 
 // The body of every child of a run: the driver's set-up, then one input
 // per item.
-ChildWork DriverWork(Driver& driver, const std::vector<Seed>& seeds, const std::string& family,
+ChildWork DriverWork(Driver& driver, const std::vector<Seed>& seeds, std::string family,
                      const Options& options, std::unique_ptr<RecentLogger>& logger) {
   ChildWork work;
   work.setUp = [&driver, &logger] {
@@ -86,7 +86,7 @@ ChildWork DriverWork(Driver& driver, const std::vector<Seed>& seeds, const std::
       ::_exit(121);
     }
   };
-  work.run = [&driver, &seeds, &family, &options, &logger](std::uint64_t index) {
+  work.run = [&driver, &seeds, family, &options, &logger](std::uint64_t index) {
     const Input input = MakeInput(seeds, driver.kind(), family, options.seed, index);
     // Every other input of a loader that may log FATAL runs after a first
     // FATAL, when nothing throws any more and the loader must stop by itself.
