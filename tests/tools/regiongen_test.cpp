@@ -100,6 +100,15 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
       {{"RT_SUB_CASTLE", "1"}, 2, "RT_SUB_CASTLE is built from the template its region record names"},
       {{"20", "1"}, 2, "RT_SUB_PYRE_ARCHIVE is built from the template its region record names"},
       {{"21", "1"}, 2, "RT_SUB_SURFACE_CUSTOM is built from the template its region record names"},
+      {{"28", "--sweep", "1"}, 2, "--sweep needs the first seed and the number of seeds"},
+      {{"28", "--sweep", "x", "2"}, 2, "the first seed must be a number"},
+      {{"28", "--sweep", "1", "0"}, 2, "the number of seeds must be at least 1"},
+      {{"28", "--sweep", "4294967295", "2"}, 2, "end at seed 4294967295 at most"},
+      {{"28", "--sweep", "0", "2", "-j", "0"}, 2, "-j must be from 1 to 256"},
+      {{"28", "--sweep", "0", "2", "--timeout-ms", "1s"}, 2, "--timeout-ms must be from 1 to 3600000"},
+      {{"28", "--sweep", "0", "2", "--print", "-"}, 2, "--print does not go with --sweep"},
+      {{"28", "1", "-j", "2"}, 2, "-j belongs to --sweep"},
+      {{"12", "--sweep", "0", "2"}, 2, "RT_SUB_CASTLE is built from the template its region record names"},
       // Failures.
       {{"28", "1", "--package", f + "garbage.dat"}, 1, "can't load the package "},
       {{"28", "1", "--package", f + "empty_package"}, 1, "Could not locate package.json"},
@@ -110,6 +119,12 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
       {{"RT_SUB_ROOM", "1"}, 1, "no generator for RT_SUB_ROOM: No generator for region Region"},
       {{"28", "1", "--print", f + "folder"}, 1, "can't write "},
       {{"28", "1", "--print", "-", "--html", f + "no/such/folder/x.html"}, 1, "can't write "},
+      // Sweeps that find something.
+      {{"20", "--sweep", "1", "2", "--spec", f + "bare.json"}, 1,
+       "the sweep of RT_SUB_PYRE_ARCHIVE found 0 failed, 2 FATAL, 0 hung and 0 crashed seeds"},
+      {{"12", "--sweep", "1", "2", "--spec", f + "bare.json"}, 1, "RT_SUB_CASTLE found 2 failed, 0 FATAL"},
+      {{"28", "--sweep", "1", "2", "--timeout-ms", "1"}, 1, "RT_TEST found 0 failed, 0 FATAL, 2 hung"},
+      {{"28", "--sweep", "1", "2", "--package", f + "garbage.dat"}, 1, "the sweep of RT_TEST stopped: exit code 121"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -161,6 +176,42 @@ TEST(Regiongen, GeneratesAndLeavesNothingBehind) {
     EXPECT_TRUE(ToolLines(run.err).empty()) << run.err;
     EXPECT_FALSE(ReadFileBytes(work / "picture.txt").empty());
     EXPECT_TRUE(tmp.listing().empty());
+  }
+}
+
+// A sweep prints a line for each seed that went wrong or needed more than
+// one attempt, with what it logged, then the counts and the slowest seed.
+TEST(Regiongen, SweepsSayWhatEachSeedDid) {
+  TempFolder fixtures;
+  WriteFileBytes(fixtures / "bare.json", R"({"name": "Bare"})");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> says;  // on standard output
+  };
+  const Case cases[] = {
+      {{"RT_TEST", "--sweep", "5", "4", "-j", "2"},
+       0,
+       {"sweeping RT_TEST seeds 5 to 8\n",
+        "seeds 4  generated 4  retried 0 (most attempts 1)  failed 0  FATAL 0  hangs 0  crashes 0\nslowest seed "}},
+      {{"RT_SUB_CASTLE", "--sweep", "0", "3", "--spec", RegionRecord("castle")}, 0, {"seeds 3  generated 3  "}},
+      {{"RT_SUB_PYRE_ARCHIVE", "--sweep", "7", "1", "--spec", fixtures.file("bare.json")},
+       1,
+       {"seed 7          FATAL    ",
+        "\n    Check failed: (mFeatures.size() > 0): ArchiveGenerator expected a template feature\n"}},
+      {{"RT_SUB_CASTLE", "--sweep", "3", "1", "--spec", fixtures.file("bare.json")},
+       1,
+       {"seed 3          failed    10 attempts  ", "\n    no region after 10 attempts\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    TempFolder work;
+    TempFolder tmp;
+    const RegiongenRun run = RunRegiongen(c.args, work.path(), tmp.path().string());
+    EXPECT_EQ(run.status, c.status) << run.err;
+    for (const std::string& text : c.says) EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+    EXPECT_EQ(ToolLines(run.err).size(), c.status == 0 ? 0u : 1u) << run.err;
+    EXPECT_TRUE(tmp.listing().empty()) << "left behind: " << tmp.listing().front();
   }
 }
 

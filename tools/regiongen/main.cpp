@@ -1,12 +1,23 @@
-// velmora_regiongen: generates one region from the command line.
+// velmora_regiongen: generates one region from the command line, or sweeps
+// a range of seeds.
 //
 //   velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE]
 //                     [--html FILE] [--package PATH] [--verbose]
+//   velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME]
+//                     [--timeout-ms T] [-j N] [--package PATH] [--verbose]
 //
 // <type> is a region type's "RT_" name or number. The glyph picture goes to
 // --print (default "<type>_<seed>.txt", "-" for standard output), the HTML
 // dump to --html when given. Prints the time of each stage and the digest of
 // the generated region. The package defaults to the built data.dat.
+//
+// --sweep generates seeds FIRST .. FIRST + COUNT - 1, each in a child process
+// (N at a time, default 1) under a time bound of T ms per seed (default
+// 20000). It prints one line per seed that took more than one of the
+// front's attempts (retried), gave no region after all of them (failed),
+// logged a FATAL (with its line), ran out of time (hang) or died (crash),
+// then the counts and the slowest seed. Any failure, FATAL, hang or crash is
+// a failure of the tool (exit code 1); retries are not.
 //
 // Every failure ends in one line "velmora_regiongen: <why>" on standard
 // error: a bad argument with exit code 2, anything that went wrong after the
@@ -29,6 +40,7 @@
 #include <unistd.h>
 
 #include "regiongen.h"
+#include "sweep.h"
 #include "common/headlesscore.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
@@ -39,7 +51,8 @@ namespace {
 
 const char* const kUsage =
     "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] "
-    "[--package PATH] [--verbose]";
+    "[--package PATH] [--verbose], or velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME] "
+    "[--timeout-ms T] [-j N] [--package PATH] [--verbose]";
 
 // A bad argument: exit code 2.
 class UsageError : public std::runtime_error {
@@ -60,27 +73,12 @@ class Logger : public cpplog::BaseLogger {
  public:
   void start(bool verbose) { mConsole = std::make_unique<tq::tools::ToolLogger>(verbose); }
   bool sendMessage(cpplog::LogData* data) override {
-    if (data->level == tq::LL_FATAL && mFatal.empty()) mFatal = MessageText(*data);
+    if (data->level == tq::LL_FATAL && mFatal.empty()) mFatal = velmora::regiongen::LogMessageText(*data);
     return mConsole == nullptr || mConsole->sendMessage(data);
   }
   const std::string& fatal() const { return mFatal; }
 
  private:
-  // The message without its colour bytes, its level and source header and
-  // its line breaks.
-  static std::string MessageText(const cpplog::LogData& data) {
-    std::string text;
-    for (std::size_t i = 0; i < sizeof data.buffer && data.buffer[i] != '\0'; ++i) {
-      const char c = data.buffer[i];
-      if (!tq::IsLogColourByte(c)) text += c == '\n' ? ' ' : c;
-    }
-    const std::string header = std::string(data.fileName) + "(" + std::to_string(data.line) + "): ";
-    if (const std::size_t at = text.find(header); at != std::string::npos) text.erase(0, at + header.size());
-    // A check without a message ends in its "): ".
-    while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
-    return text;
-  }
-
   std::unique_ptr<tq::tools::ToolLogger> mConsole;
   std::string mFatal;
 };
@@ -156,32 +154,61 @@ bool NeedsRegionRecord(tq::RegionType type) {
 
 struct Options {
   velmora::regiongen::Request request;
+  bool sweep = false;
+  std::uint32_t sweepCount = 0;  // from request.seed on
+  int timeoutMs = 20000;
+  int jobs = 1;
   std::string printPath;
   std::string htmlPath;
   std::string package = VELMORA_DEFAULT_PACKAGE;
   bool verbose = false;
 };
 
+// A whole number from 1 to the limit.
+bool ParseCount(const std::string& text, std::uint64_t limit, std::uint64_t& count) {
+  std::uint32_t value = 0;
+  if (!ParseSeed(text, value) || value == 0 || value > limit) return false;
+  count = value;
+  return true;
+}
+
 Options ParseArguments(int argc, char** argv) {
   if (argc < 3) throw UsageError("a region type and a seed are needed");
   Options options;
   velmora::regiongen::Request& request = options.request;
   if (!ParseType(argv[1], request.type)) throw UsageError(std::string("unknown region type ") + argv[1]);
-  if (!ParseSeed(argv[2], request.seed)) throw UsageError("the seed must be a number from 0 to 4294967295");
+  int i = 3;
+  if (std::string(argv[2]) == "--sweep") {
+    if (argc < 5) throw UsageError("--sweep needs the first seed and the number of seeds");
+    if (!ParseSeed(argv[3], request.seed)) throw UsageError("the first seed must be a number from 0 to 4294967295");
+    std::uint64_t count = 0;
+    if (!ParseCount(argv[4], 0x100000000ull - request.seed, count)) {
+      throw UsageError("the number of seeds must be at least 1 and end at seed 4294967295 at most");
+    }
+    options.sweep = true;
+    options.sweepCount = static_cast<std::uint32_t>(count);
+    i = 5;
+  } else if (!ParseSeed(argv[2], request.seed)) {
+    throw UsageError("the seed must be a number from 0 to 4294967295");
+  }
   options.printPath = tq::RegionTypeToString(request.type) + "_" + std::to_string(request.seed) + ".txt";
-  for (int i = 3; i < argc; ++i) {
+  for (; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--verbose") {
       options.verbose = true;
       continue;
     }
-    if (option != "--spec" && option != "--name" && option != "--print" && option != "--html" &&
-        option != "--package") {
+    const bool sweepOption = option == "--timeout-ms" || option == "-j";
+    const bool singleOption = option == "--print" || option == "--html";
+    if (option != "--spec" && option != "--name" && option != "--package" && !sweepOption && !singleOption) {
       throw UsageError("unknown option " + option);
     }
+    if (sweepOption && !options.sweep) throw UsageError(option + " belongs to --sweep");
+    if (singleOption && options.sweep) throw UsageError(option + " does not go with --sweep");
     if (i + 1 >= argc) throw UsageError(option + " needs a value");
     const std::string value = argv[++i];
     if (value.empty() && option != "--name") throw UsageError(option + " needs a value");
+    std::uint64_t number = 0;
     if (option == "--spec") {
       request.specPath = fs::absolute(value).string();
     } else if (option == "--name") {
@@ -191,6 +218,12 @@ Options ParseArguments(int argc, char** argv) {
     } else if (option == "--html") {
       options.htmlPath = value;
       request.html = true;
+    } else if (option == "--timeout-ms") {
+      if (!ParseCount(value, 3600000, number)) throw UsageError("--timeout-ms must be from 1 to 3600000");
+      options.timeoutMs = static_cast<int>(number);
+    } else if (option == "-j") {
+      if (!ParseCount(value, 256, number)) throw UsageError("-j must be from 1 to 256");
+      options.jobs = static_cast<int>(number);
     } else {
       options.package = fs::absolute(value).string();
     }
@@ -244,6 +277,61 @@ int Fail(const std::string& why, int status) {
   return status;
 }
 
+
+// The sweep's report on standard output; a failure when it found any.
+void Sweep(const Options& options, const fs::path& scratch) {
+  using velmora::regiongen::SeedEnd;
+  velmora::regiongen::SweepOptions sweep;
+  sweep.request = options.request;
+  sweep.first = options.request.seed;
+  sweep.count = options.sweepCount;
+  sweep.timeoutMs = options.timeoutMs;
+  sweep.jobs = options.jobs;
+  sweep.scratch = scratch;
+  const std::string package = options.package;
+  sweep.setUp = [&package](const fs::path& folder) {
+    if (!tq::tools::StartHeadlessCore(folder, package)) throw Failure("can't load the package " + package);
+  };
+  const std::string region = tq::RegionTypeToString(options.request.type);
+  std::cout << "sweeping " << region << " seeds " << sweep.first << " to "
+            << static_cast<std::uint64_t>(sweep.first) + sweep.count - 1 << "\n"
+            << std::flush;
+  const velmora::regiongen::SweepSummary summary = velmora::regiongen::Sweep(sweep);
+
+  for (const velmora::regiongen::SeedResult& seed : summary.seeds) {
+    if (seed.end == SeedEnd::Generated && seed.attempts <= 1) continue;
+    const std::string what = seed.end == SeedEnd::Generated ? "retried" : velmora::regiongen::SeedEndName(seed.end);
+    std::cout << "seed " << std::left << std::setw(11) << seed.seed << std::setw(10) << what << std::right;
+    if (seed.attempts > 0) std::cout << seed.attempts << (seed.attempts == 1 ? " attempt" : " attempts");
+    std::cout << std::fixed << std::setprecision(1) << "  " << seed.milliseconds << " ms\n";
+    // A crash's text is what it died of, then the end of the child's output.
+    std::istringstream lines(seed.text);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) std::cout << "    " << line << "\n";
+    }
+  }
+  std::cout << "seeds " << summary.seeds.size() << "  generated " << summary.generated << "  retried "
+            << summary.retried << " (most attempts " << summary.mostAttempts << ")  failed " << summary.failed
+            << "  FATAL " << summary.fatal << "  hangs " << summary.hangs << "  crashes " << summary.crashes << "\n";
+  if (summary.slowestMs > 0.0) {
+    std::cout << "slowest seed " << summary.slowestSeed << "  " << std::fixed << std::setprecision(1)
+              << summary.slowestMs << " ms\n";
+  }
+  if (!summary.stoppedBy.empty()) {
+    std::cout << "stopped outside any seed:\n";
+    std::istringstream lines(summary.stoppedBy);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) std::cout << "    " << line << "\n";
+    }
+    throw Failure("the sweep of " + region + " stopped: " +
+                  summary.stoppedBy.substr(0, summary.stoppedBy.find('\n')) + " (see above)");
+  }
+  if (!summary.clean()) {
+    throw Failure("the sweep of " + region + " found " + std::to_string(summary.failed) + " failed, " +
+                  std::to_string(summary.fatal) + " FATAL, " + std::to_string(summary.hangs) + " hung and " +
+                  std::to_string(summary.crashes) + " crashed seeds");
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +354,11 @@ int main(int argc, char** argv) {
   std::string stage = "can't make the scratch folder";
   try {
     const ScratchFolder scratch;
+    if (options.sweep) {
+      stage = "can't sweep " + tq::RegionTypeToString(options.request.type);
+      Sweep(options, scratch.path());
+      return 0;
+    }
     stage = "can't load the package " + options.package;
     if (!tq::tools::StartHeadlessCore(scratch.path(), options.package)) throw Failure(stage);
     stage = "can't generate " + tq::RegionTypeToString(options.request.type) + " " +

@@ -110,6 +110,7 @@ class Observer : public tq::GenerationObserver {
   }
 
   void generated(tq::WorldGeneratorImpl& generator) override {
+    mReport.attempts = generator.mAttempt + 1;
     std::vector<tq::WorldObjectInfo> objects;
     for (const auto& layer : generator.mObjects) objects.insert(objects.end(), layer.begin(), layer.end());
     struct NoUserData {};
@@ -244,6 +245,19 @@ std::vector<EntityRecord> ListEntities() {
   return list;
 }
 
+std::string LogMessageText(const cpplog::LogData& data) {
+  std::string text;
+  for (std::size_t i = 0; i < sizeof data.buffer && data.buffer[i] != '\0'; ++i) {
+    const char c = data.buffer[i];
+    if (!tq::IsLogColourByte(c)) text += c == '\n' ? ' ' : c;
+  }
+  const std::string header = std::string(data.fileName) + "(" + std::to_string(data.line) + "): ";
+  if (const std::size_t at = text.find(header); at != std::string::npos) text.erase(0, at + header.size());
+  // A check without a message ends in its "): ".
+  while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+  return text;
+}
+
 std::string PictureText(const tq::Array2D<tq::Glyph>& picture) {
   std::string text;
   text.reserve(static_cast<std::size_t>(picture.width() + 1) * static_cast<std::size_t>(picture.height()));
@@ -322,6 +336,8 @@ Report GenerateRegion(const Request& request) {
   front->setObserver(nullptr);
   if (failure) std::rethrow_exception(failure);
   report.generated = generated;
+  // Only a region that came out reaches the observer.
+  if (report.attempts == 0) report.attempts = tq::WorldGenerator::kMaxAttempts;
   report.entities = ListEntities();
   world.region = nullptr;  // the region record is ours and goes with this call
   const std::string worldBytes = StableWorldSave(world);

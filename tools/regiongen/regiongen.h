@@ -16,6 +16,10 @@
 #include "tq/world/array2d.h"
 #include "tq/world/regiontype.h"
 
+namespace cpplog {
+class LogData;
+}
+
 namespace tq {
 class World;
 class WorldGeneratorImpl;
@@ -53,6 +57,9 @@ struct EntityRecord {
 
 struct Report {
   bool generated = false;
+  // The front's attempts that this region took (each after a generation
+  // error); all of them when none gave a region, 0 when it never started.
+  int attempts = 0;
   std::string error;  // why nothing was generated (no generator, unreadable spec)
   // Of the region plan, the block grid, the four object layers, the world
   // save and the entities.
@@ -95,6 +102,11 @@ std::string StableWorldSave(const tq::World& world);
 // The block grid and every field of the four object layers, in a fixed byte
 // layout, for comparing and hashing generated regions.
 std::string GeneratedRegionBytes(const tq::WorldGeneratorImpl& generator);
+
+// A log line's message without its colour bytes, its level and source
+// header and its line breaks (a check without a message ends in "Check
+// failed"), as the tool reports a FATAL.
+std::string LogMessageText(const cpplog::LogData& data);
 
 // The picture as plain text, top row first, one line per row; black glyphs
 // (invisible on the console) are blanks.

@@ -1,11 +1,7 @@
-// The run of a family: children forked per batch report each input's start
-// and end through a pipe; the parent enforces the time bound, notices deaths
-// and saves the inputs that caused them.
+// The run of a family: the inputs run in forked children (common/childruns.h),
+// a batch per child; the parent counts what went wrong and saves the inputs
+// that caused it.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +16,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "common/childruns.h"
 #include "fuzz/harness/fuzz.h"
 #include "tq/common/data/archive.h"
 #include "tq/common/log.h"
@@ -29,6 +26,13 @@ namespace tq::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
+using tq::tools::ChildEnd;
+using tq::tools::ChildItem;
+using tq::tools::ChildOutcome;
+using tq::tools::ChildRunOptions;
+using tq::tools::ChildWork;
+using tq::tools::kOutsideItems;
+using tq::tools::RunInChildren;
 
 // ---- The child's log: the last lines, for messages ----
 
@@ -51,32 +55,6 @@ class RecentLogger : public cpplog::BaseLogger {
 
 RecentLogger* gRecent = nullptr;
 
-// ---- Pipe records: type, input index, milliseconds, message ----
-
-struct RecordHead {
-  char type;  // 'S' started, 'D' done, 'W' wrong result, 'T' threw and ends the child
-  std::uint64_t index;
-  double ms;
-  std::uint32_t length;
-};
-
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ::_exit(120);
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-void Send(int fd, char type, std::uint64_t index, double ms, const std::string& message = {}) {
-  RecordHead head{type, index, ms, static_cast<std::uint32_t>(message.size())};
-  std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
-  bytes += message;
-  WriteAll(fd, bytes.data(), bytes.size());
-}
-
 // The process that named the base folder (the harness's parent).
 pid_t BaseOwner() {
   static const pid_t owner = ::getpid();
@@ -89,31 +67,34 @@ std::string ScratchBase() {
   return base;
 }
 
-// The body of a child: inputs from .. to - 1, then _exit.
-[[noreturn]] void RunChild(Driver& driver, const std::vector<Seed>& seeds, const std::string& family,
-                           const Options& options, std::uint64_t from, std::uint64_t to, int fd) {
-  RecentLogger logger;
-  gRecent = &logger;
-  gLogger = &logger;
-  gFatalRaised = false;
-  try {
-    driver.setUp();
-  } catch (const std::exception& e) {
-    // Nothing can run without the set-up; the parent reports it.
-    std::fprintf(stderr, "set-up threw: %s\n%s\n", e.what(), RecentLog().c_str());
-    ::_exit(121);
-  }
-  for (std::uint64_t index = from; index < to; ++index) {
-    Send(fd, 'S', index, 0.0);
+// The body of every child of a run: the driver's set-up, then one input
+// per item.
+ChildWork DriverWork(Driver& driver, const std::vector<Seed>& seeds, std::string family,
+                     const Options& options, std::unique_ptr<RecentLogger>& logger) {
+  ChildWork work;
+  work.setUp = [&driver, &logger] {
+    logger = std::make_unique<RecentLogger>();
+    gRecent = logger.get();
+    gLogger = logger.get();
+    gFatalRaised = false;
+    try {
+      driver.setUp();
+    } catch (const std::exception& e) {
+      // Nothing can run without the set-up; the parent reports it.
+      std::fprintf(stderr, "set-up threw: %s\n%s\n", e.what(), RecentLog().c_str());
+      std::fflush(stderr);
+      ::_exit(121);
+    }
+  };
+  work.run = [&driver, &seeds, family, &options, &logger](std::uint64_t index) {
     const Input input = MakeInput(seeds, driver.kind(), family, options.seed, index);
     // Every other input of a loader that may log FATAL runs after a first
     // FATAL, when nothing throws any more and the loader must stop by itself.
     const bool afterFatal = driver.mayBeFatal() && index % 2 == 1;
     gFatalRaised = afterFatal;
     gArchiveErrorsAreFatal = true;
-    logger.lines.clear();
-    logger.fatals = 0;
-    const auto start = std::chrono::steady_clock::now();
+    logger->lines.clear();
+    logger->fatals = 0;
     std::string verdict;
     bool threw = false;
     try {
@@ -122,7 +103,7 @@ std::string ScratchBase() {
       // The first FATAL of the process throws after writing its line; any
       // other exception is no documented way out.
       threw = true;
-      if (!driver.mayBeFatal() || afterFatal || logger.fatals == 0) verdict = std::string("threw: ") + e.what();
+      if (!driver.mayBeFatal() || afterFatal || logger->fatals == 0) verdict = std::string("threw: ") + e.what();
     } catch (const std::exception& e) {
       threw = true;
       verdict = std::string("threw ") + typeid(e).name() + ": " + e.what();
@@ -130,27 +111,17 @@ std::string ScratchBase() {
       threw = true;
       verdict = "threw a non-standard exception";
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!verdict.empty()) verdict += "\n-- last log lines --\n" + RecentLog();
-    if (threw && driver.restartAfterThrow()) {
-      Send(fd, 'T', index, ms, verdict);
-      break;
+    return ChildItem{verdict, threw && driver.restartAfterThrow()};
+  };
+  work.tearDown = [&driver] {
+    try {
+      driver.tearDown();
+    } catch (...) {
     }
-    Send(fd, verdict.empty() ? 'D' : 'W', index, ms, verdict);
-  }
-  try {
-    driver.tearDown();
-  } catch (...) {
-  }
-  gLogger = nullptr;
-  std::fflush(stderr);
-  // No exit handlers: the parent's state (test framework, leak checks of
-  // pools that live until exit) is not the child's to finish.
-  ::_exit(0);
-}
-
-std::string Tail(const std::string& text, std::size_t size) {
-  return text.size() <= size ? text : "..." + text.substr(text.size() - size);
+    gLogger = nullptr;
+  };
+  return work;
 }
 
 std::string SafeName(const std::string& text) {
@@ -215,7 +186,6 @@ Report RunFamily(const Family& family, const Options& options) {
   const std::string base = ScratchBase();
   std::error_code ec;
   fs::create_directories(base, ec);
-  const std::string errPath = (fs::path(base) / "child.err").string();
   int saved = 0;
 
   auto record = [&](FailureKind kind, std::uint64_t index, std::string message) {
@@ -245,123 +215,37 @@ Report RunFamily(const Family& family, const Options& options) {
     if (report.failures.size() < 20) report.failures.push_back(std::move(failure));
   };
 
-  std::uint64_t next = options.first;
-  const std::uint64_t end = options.first + count;
-  while (next < end) {
-    const std::uint64_t to = std::min(end, next + static_cast<std::uint64_t>(std::max(1, options.batch)));
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-      ::close(fds[0]);
-      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (err >= 0) {
-        ::dup2(err, 2);
-        ::dup2(err, 1);
-        ::close(err);
+  ChildRunOptions run;
+  run.timeoutMs = options.timeoutMs;
+  run.batch = options.batch;
+  run.outputFolder = base;
+  run.childEnded = [&base](pid_t child) {
+    std::error_code ignored;
+    fs::remove_all(fs::path(base) / ("p" + std::to_string(child)), ignored);
+  };
+  std::unique_ptr<RecentLogger> logger;  // the child's
+  const ChildWork work = DriverWork(*driver, seeds, family.name, options, logger);
+  RunInChildren(options.first, count, run, work, [&](const ChildOutcome& outcome) {
+    if (outcome.index != kOutsideItems) {
+      ++report.inputs;
+      if (outcome.end != ChildEnd::Crash && outcome.ms > report.slowestMs) {
+        report.slowestMs = outcome.ms;
+        if (outcome.end == ChildEnd::Done) report.slowestIndex = outcome.index;
       }
-      RunChild(*driver, seeds, family.name, options, next, to, fds[1]);
     }
-    ::close(fds[1]);
-
-    std::string buffer;
-    bool inInput = false;
-    std::uint64_t current = next;
-    std::uint64_t resumeAt = to;
-    bool hung = false;
-    bool restarted = false;
-    std::uint64_t reached = next;  // one past the last input that ended
-    auto inputStart = std::chrono::steady_clock::now();
-    for (;;) {
-      // The set-up of a child (a core, say) gets a longer bound than one input.
-      const int bound = inInput ? options.timeoutMs : std::max(60000, options.timeoutMs);
-      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - inputStart)
-                              .count();
-      const int left = static_cast<int>(std::max<long long>(0, bound - waited));
-      pollfd p{fds[0], POLLIN, 0};
-      const int ready = ::poll(&p, 1, left);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) {
-        hung = true;
+    switch (outcome.end) {
+      case ChildEnd::Done:
+        if (!outcome.message.empty()) record(FailureKind::WrongResult, outcome.index, outcome.message);
         break;
-      }
-      char chunk[65536];
-      const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      buffer.append(chunk, static_cast<std::size_t>(n));
-      while (buffer.size() >= sizeof(RecordHead)) {
-        RecordHead head;
-        std::memcpy(&head, buffer.data(), sizeof head);
-        if (buffer.size() < sizeof head + head.length) break;
-        const std::string message = buffer.substr(sizeof head, head.length);
-        buffer.erase(0, sizeof head + head.length);
-        if (head.type == 'S') {
-          inInput = true;
-          current = head.index;
-          inputStart = std::chrono::steady_clock::now();
-          continue;
-        }
-        inInput = false;
-        inputStart = std::chrono::steady_clock::now();
-        ++report.inputs;
-        if (head.ms > report.slowestMs) {
-          report.slowestMs = head.ms;
-          report.slowestIndex = head.index;
-        }
-        reached = head.index + 1;
-        if (!message.empty()) record(FailureKind::WrongResult, head.index, message);
-        if (head.type == 'T') {
-          restarted = true;
-          resumeAt = head.index + 1;
-        }
-      }
-    }
-    if (hung) ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    ::close(fds[0]);
-    fs::remove_all(fs::path(base) / ("p" + std::to_string(child)), ec);
-
-    const bool cleanExit = !hung && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (hung) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inputStart).count();
-      if (inInput) {
-        ++report.inputs;
-        report.slowestMs = std::max(report.slowestMs, ms);
-        record(FailureKind::Hang, current, "no end after " + std::to_string(static_cast<long long>(ms)) + " ms");
-        resumeAt = current + 1;
-      } else {
-        record(FailureKind::Hang, ~0ull, "the child's set-up did not end");
+      case ChildEnd::Hang:
+        record(FailureKind::Hang, outcome.index, outcome.message);
         break;
-      }
-    } else if (!cleanExit) {
-      std::string how = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                            : "exit code " + std::to_string(WEXITSTATUS(status));
-      const std::string output = Tail(ReadFile(errPath), 12000);
-      if (inInput) {
-        ++report.inputs;
-        record(FailureKind::Crash, current, how + "\n" + output);
-        resumeAt = current + 1;
-      } else {
-        record(FailureKind::Crash, ~0ull, "outside an input, " + how + "\n" + output);
+      case ChildEnd::Crash:
+        record(FailureKind::Crash, outcome.index,
+               outcome.index == kOutsideItems ? "outside an input, " + outcome.message : outcome.message);
         break;
-      }
-    } else if (!restarted && reached != to) {
-      // A clean exit before the batch ended: only a restart does that.
-      record(FailureKind::Crash, ~0ull, "the child ended early without a report");
-      break;
     }
-    next = resumeAt;
-  }
-  // Only the children's traces: the parent's own scratch folder holds what
-  // the next family's seeds are made in.
-  fs::remove(errPath, ec);
+  });
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
   return report;
 }
