@@ -1,4 +1,4 @@
-# Husk: a large split shell, a dried husk hanging from its underside.
+# Husk: a large shell split open at its middle.
 anchor 2 2
 
 fg H HUSK
@@ -14,5 +14,3 @@ HH.HH
 LHHHJ
 .L.J.
 end
-
-object wo/husk_hanger 2 4
