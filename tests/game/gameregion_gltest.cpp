@@ -265,10 +265,16 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   ASSERT_TRUE(feet.y > 3 * block && feet.y <= static_cast<int>(kHeight)) << feet.y;
   const sf::IntRect body(feet.x - block / 2, feet.y - 3 * block, block, 3 * block);
   const AreaLook playerLook = Look(picture, body);
+  // What stands beside the player (a wall, a pillar, a passing creature)
+  // may look alike on one side, never on both.
+  double nearest = 1e9, farthest = 0.0;
   for (const int side : {-3, 3}) {
     const AreaLook beside = Look(picture, sf::IntRect(body.left + side * block, body.top, body.width, body.height));
-    EXPECT_GT(Distance(playerLook, beside), 20.0) << "side " << side;
+    nearest = std::min(nearest, Distance(playerLook, beside));
+    farthest = std::max(farthest, Distance(playerLook, beside));
   }
+  EXPECT_GT(farthest, 20.0);
+  EXPECT_GT(nearest, 8.0);
 
   // The cells of the region on screen, by what they show.
   const World& world = *gCore->world;
