@@ -100,6 +100,7 @@ TEST(PlanFile, RefusesWhatItCannotRead) {
   const Case cases[] = {
       {"{\"name\": ", "p.json: not JSON: "},
       {R"({"name": "p", "name": "q"})", "p.json: not JSON: "},
+      {R"({"name": "p", "tags": )" + std::string(100000, '['), "p.json: not JSON: "},  // deeper than the stack
       {"[1, 2]", "p.json: not an object"},
       {R"({"regions": []})", "p.json: no name"},
       {R"({"name": "p", "extra": 1})", "p.json: unknown field \"extra\""},
