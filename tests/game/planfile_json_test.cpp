@@ -100,6 +100,7 @@ TEST(PlanFile, RefusesWhatItCannotRead) {
   const Case cases[] = {
       {"{\"name\": ", "p.json: not JSON: "},
       {R"({"name": "p", "name": "q"})", "p.json: not JSON: "},
+      {R"({"name": "p", "tags": )" + std::string(100000, '['), "p.json: not JSON: "},  // deeper than the stack
       {"[1, 2]", "p.json: not an object"},
       {R"({"regions": []})", "p.json: no name"},
       {R"({"name": "p", "extra": 1})", "p.json: unknown field \"extra\""},
@@ -120,12 +121,23 @@ TEST(PlanFile, RefusesWhatItCannotRead) {
            tail,
        "situations[0].features[0].giveItems[0].aspects: not a list of 8 numbers"},
       {R"({"name": "p", "graph": {"links": [[0, 1, 2]]}})", "graph.links: link 0 is not [a, b]"},
+      {R"({"name": "p", "graph": {"links": [[0, 1], [3, 3]]}})", "graph.links: link 1 joins a situation to itself"},
+      // Bytes that are not UTF-8 would be written as other characters.
+      {plan + R"({"type": "ST_STANDARD", "features": [{"type": "PFT_WO", "wo": "wo/blo)" + "\xff\xff" + R"(ery"}]})" +
+           tail,
+       "situations[0].features[0].wo: not UTF-8"},
+      {plan + R"({"type": "ST_STANDARD", "tags": [{"kind": "Item", "tagText": ")" + "\xc3\x41" + R"("}]})" + tail,
+       "situations[0].tags[0].tagText: not UTF-8"},
   };
   for (const Case& c : cases) {
     GamePlan read;
+    read.name = "as it was";
+    read.tags = {3};
+    const GamePlan before = read;
     std::string error;
     EXPECT_FALSE(ReadPlanJson(c.text, "p.json", read, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
+    EXPECT_TRUE(read == before) << "the plan changed: " << c.text;
   }
 }
 

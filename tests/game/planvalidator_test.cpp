@@ -129,6 +129,12 @@ TEST(PlanValidator, ReportsABrokenPlanWithItsNameAndSituation) {
          p.graph.edgeCount = 74;
        },
        1, "the link 1-3 inside a region is not one its kind has"},
+      {"a link to a vertex that is no situation", "b0_2_gold_iron_4",
+       [](GamePlan& p) {
+         p.graph.addEdge(-1, 1);
+         p.graph.addEdge(1, -1);
+       },
+       -1, "the graph's vertices are not the situations 0 to"},
   };
   for (const Case& c : cases) {
     GamePlan plan = LibraryPlan(c.plan);

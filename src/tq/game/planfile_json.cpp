@@ -16,6 +16,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
 #include "tq/game/gameplan.h"
+#include "tq/system/resources/templatewriter.h"
 
 namespace tq {
 
@@ -240,17 +241,21 @@ class Reader {
   }
 
   bool text(const Json::Value& value, const Where& at, std::string& out) {
-    if (!value.isString()) return fail(at, "not a text");
-    out = value.asString();
+    std::string_view read;
+    if (!view(value, at, read)) return false;
+    out = read;
     return true;
   }
 
-  // The text of a string value, without a copy.
+  // The text of a string value, without a copy. The JSON library takes any
+  // bytes but writes those that are not UTF-8 as other characters, so such a
+  // text would not be the same once written.
   bool view(const Json::Value& value, const Where& at, std::string_view& out) {
     const char* begin = nullptr;
     const char* end = nullptr;
     if (!value.isString() || !value.getString(&begin, &end)) return fail(at, "not a text");
     out = std::string_view(begin, static_cast<std::size_t>(end - begin));
+    if (!IsTemplateText(out)) return fail(at, "not UTF-8");
     return true;
   }
 
@@ -549,6 +554,10 @@ class Reader {
         const Json::Value& link = (*links)[i];
         if (!link.isArray() || link.size() != 2 || !link[0].isInt() || !link[1].isInt()) {
           return fail(at, "link " + std::to_string(i) + " is not [a, b]");
+        }
+        // An edge of a situation to itself has no reverse to write it as.
+        if (link[0].asInt() == link[1].asInt()) {
+          return fail(at, "link " + std::to_string(i) + " joins a situation to itself");
         }
         graph.addEdge(link[0].asInt(), link[1].asInt());
         graph.addEdge(link[1].asInt(), link[0].asInt());

@@ -30,9 +30,10 @@ struct GamePlan;
 // GetResourceID where it is stored) and its tags, then the graph's vertices
 // in list order and for each link a->b and then b->a. False on anything the
 // format does not allow (bad JSON, an unknown member, a wrong type, a name
-// that is not known, a number out of its field's range), with the place and
-// the reason in `error`, which begins with `fileName`. Logs nothing; safe
-// on any thread.
+// that is not known, a number out of its field's range, a text that is not
+// UTF-8, a link of a situation to itself), with the place and the reason in
+// `error`, which begins with `fileName`, and the plan left as it was. Logs
+// nothing; safe on any thread.
 bool ReadPlanJson(std::string_view text, const std::string& fileName, GamePlan& plan, std::string& error);
 
 // The canonical text of the plan. False, with the reason, for what a file

@@ -731,7 +731,7 @@ class Checker {
     }
     std::set<std::pair<int, int>> crossing;
     for (const auto& link : all) {
-      if (link.second >= situationCount()) continue;
+      if (link.first < 0 || link.second >= situationCount()) continue;  // the numbering check says so
       if (mSituations[link.first]->regionIndex != mSituations[link.second]->regionIndex) crossing.insert(link);
     }
     for (const auto& link : crossing) {
@@ -850,7 +850,8 @@ class Checker {
     std::set<std::pair<int, int>> inner;
     for (const auto& [a, vertex] : mPlan.graph.vertices) {
       for (const int b : vertex.out) {
-        if (a < b && b < situationCount() && mSituations[a]->regionIndex == mSituations[b]->regionIndex) {
+        if (a >= 0 && a < b && b < situationCount() &&
+            mSituations[a]->regionIndex == mSituations[b]->regionIndex) {
           inner.emplace(a, b);
         }
       }
