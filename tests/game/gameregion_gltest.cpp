@@ -265,16 +265,35 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   ASSERT_TRUE(feet.y > 3 * block && feet.y <= static_cast<int>(kHeight)) << feet.y;
   const sf::IntRect body(feet.x - block / 2, feet.y - 3 * block, block, 3 * block);
   const AreaLook playerLook = Look(picture, body);
-  // What stands beside the player (a wall, a pillar, a passing creature)
-  // may look alike on one side, never on both.
-  double nearest = 1e9, farthest = 0.0;
-  for (const int side : {-3, 3}) {
-    const AreaLook beside = Look(picture, sf::IntRect(body.left + side * block, body.top, body.width, body.height));
-    nearest = std::min(nearest, Distance(playerLook, beside));
-    farthest = std::max(farthest, Distance(playerLook, beside));
+  // The player's sprite: more of the body's pixels differ from the pixel
+  // three blocks to the left and from the one three blocks to the right than
+  // in any box of bare ground (what stands beside the player, a wall, a
+  // pillar or a passing creature, may match it on one side, not pixel for
+  // pixel on both).
+  const auto ownPixels = [&](const sf::IntRect& area) {
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+      for (int x = area.left; x < area.left + area.width; ++x) {
+        const auto at = [&](int px) { return picture.getPixel(static_cast<unsigned>(px), static_cast<unsigned>(y)); };
+        const auto apart = [](sf::Color a, sf::Color b) {
+          return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+        };
+        count += apart(at(x), at(x - 3 * block)) && apart(at(x), at(x + 3 * block));
+      }
+    }
+    return count;
+  };
+  // Background boxes of the same size along the ground have their own
+  // texture's share; the player's box has clearly more.
+  const int own = ownPixels(body);
+  int background = 0;
+  for (const int k : {-8, -6, 5, 7, 9}) {
+    background = std::max(background, ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
   }
-  EXPECT_GT(farthest, 20.0);
-  EXPECT_GT(nearest, 8.0);
+  EXPECT_GT(own, background + background / 8) << own << " of " << body.width * body.height << " pixels";
+  EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
+            20.0)
+      << "the sky over the player";
 
   // The cells of the region on screen, by what they show.
   const World& world = *gCore->world;
