@@ -55,14 +55,6 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  out = bytes.str();
-  return !in.bad();
-}
 
 // The "version" of a JSON file, when it loads.
 std::optional<int> LoadVersion(const fs::path& path) {
@@ -98,7 +90,7 @@ void SeedFile(const fs::path& folder, const std::string& name) {
   std::cout << "Copying " << QuotePath(source.string()) << " to: " << QuotePath(target.string()) << std::endl;
   std::string bytes;
   std::string reason;
-  if (!ReadWholeFile(source, bytes)) {
+  if (!platform::ReadWholeFile(source.string(), bytes)) {
     reason = "the file cannot be read";
   } else if (platform::WriteFileAtomically(target.string(), bytes, &reason)) {
     return;

@@ -4,11 +4,23 @@
 
 #include "scene/support/test_game.h"
 #include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/test/testgenerator.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq::test {
+
+void UseFlatRegionsForTypesWithoutAGenerator() {
+  SetWorldGeneratorFactoryForTests(
+      [](WorldGenerator& front, Random* random, RegionType type) -> std::unique_ptr<WorldGeneratorImpl> {
+        switch (static_cast<int>(type)) {
+          case 2: case 3: case 4: case 5: case 6: case 7: case 10: case 11: case 17:
+            return std::make_unique<TestGenerator>(&front, random, TestGenerator::kFlatLayout);
+          default: return nullptr;
+        }
+      });
+}
 
 GameRegions::GameRegions(GameTimings timings) : game(std::make_unique<Game>(std::move(timings))) {
   PrepareHeadlessRegionCore();

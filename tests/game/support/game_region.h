@@ -24,6 +24,13 @@ class RegionScene;
 
 namespace tq::test {
 
+// Until their generators come, the region types that have none (Solomon's
+// house, town, forest, mountain, seed, veil dungeon, stone cove, hive and the
+// generic dungeon) are generated as flat test regions, so that planned games
+// can be played and their region plans saved; undone by
+// SetWorldGeneratorFactoryForTests(nullptr).
+void UseFlatRegionsForTypesWithoutAGenerator();
+
 class GameRegions {
  public:
   // Room for this many regions: a region's generator keeps its record's address.
