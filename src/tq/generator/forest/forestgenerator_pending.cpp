@@ -1,0 +1,43 @@
+// Forest passes not built yet: the terrain profile, waterfalls and hive
+// centres, the cave shapes and callback, the cave dressing and hive
+// boulders, tombstones, ledges and husks, cave plants, surface structures,
+// trees, plant binders and the remaining feature passes, the ruin rooms,
+// the hanging lamps and the move of the surface doors to their search
+// results. Each does nothing, so the forest plans and places its entrances
+// over an empty terrain; the front does not make forests until these exist.
+
+#include "tq/generator/forest/forestgenerator.h"
+
+namespace tq {
+
+void ForestGenerator::planTerrain() {}
+std::vector<ForestGenerator::CaveRecord> ForestGenerator::addShallowCaves(std::vector<RasterisedShape>& /*shapes*/) {
+  return {};
+}
+std::vector<ForestGenerator::CaveRecord> ForestGenerator::addDeepCaves(std::vector<RasterisedShape>& /*shapes*/) {
+  return {};
+}
+void ForestGenerator::caveCallback(const CaveSample& /*sample*/, const double& /*maxShapeY*/, CaveCell& /*cell*/,
+                                   UserBlock& /*user*/) {}
+void ForestGenerator::placeHusks() {}
+void ForestGenerator::placeHiveBoulders() {}
+void ForestGenerator::buildRuinRooms() {}
+void ForestGenerator::growCoveBuds() {}
+void ForestGenerator::digTunnelShafts() {}
+void ForestGenerator::softenCoveColumns() {}
+void ForestGenerator::digCaveChimneys() {}
+void ForestGenerator::dressCaves() {}
+void ForestGenerator::placeSmallStoneHouses() {}
+void ForestGenerator::placeBoneChunks() {}
+void ForestGenerator::placeMountainRocks() {}
+void ForestGenerator::placeSurfaceStructures() {}
+int ForestGenerator::plantTrees() { return 0; }
+void ForestGenerator::placeCaveFeatures() {}
+void ForestGenerator::placeSprings() {}
+void ForestGenerator::placeShaftBridges(const std::vector<CaveRecord>& /*deepCaves*/) {}
+void ForestGenerator::placeShaftLedges(const std::vector<CaveRecord>& /*deepCaves*/) {}
+void ForestGenerator::placeRockPatches() {}
+void ForestGenerator::hangLamps() {}
+void ForestGenerator::moveSurfaceDoors() {}
+
+}  // namespace tq
