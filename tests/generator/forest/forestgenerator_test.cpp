@@ -502,5 +502,76 @@ TEST_F(ForestTest, SmallClustersAreLeftToTheFreeCellSearch) {
   EXPECT_EQ(g.mPlanCells.at(7, 9).type, ForestGenerator::kCoveEntrance);
 }
 
+// ---- Plan cells from the caves ----
+
+TEST_F(ForestTest, PlanCellsAreClassifiedFromTheirUserBlocks) {
+  StandInForest& g = make();
+  g.mCaves.subChunks.resize(16, 16, CaveSubChunk());
+  const auto fill = [&](int i, int j, int kind, int count, bool hive = false) {
+    for (int n = 0; n < 64; ++n) {
+      ForestGenerator::UserBlock& user = g.mUserBlocks.at(8 * i + n / 8, 8 * j + n % 8);
+      user.kind = n < count ? kind : 3;
+      user.nearHive = hive && n < 33;
+    }
+    // Caved sub-chunks from the bottom up to plan row 5.
+    for (int sy = 0; sy < 3; ++sy) g.mCaves.subChunks.at(8 * i / 16, sy).touched = true;
+  };
+  fill(2, 2, 5, 33);  // deep
+  fill(2, 4, 5, 33);  // deep, but the second cell from the top of the run
+  fill(4, 2, 4, 32);  // shallow: 32 deep blocks are not more than 32
+  fill(6, 2, 0, 32);  // open
+  fill(8, 2, 5, 40, true);
+  fill(10, 2, 5, 40);
+  g.mPlanCells.at(10, 2).flatZone = true;
+  // Two clusters centred in one cell: the larger size, the later index.
+  g.mCaves.caves.resize(3);
+  g.mCaves.caves[0] = {20, 20, 50, {}, {}};
+  g.mCaves.caves[1] = {21, 22, 30, {}, {}};
+  g.mCaves.caves[2] = {-5, 3, 99, {}, {}};
+  g.classifyPlanCells();
+
+  EXPECT_EQ(g.mPlanCells.at(2, 2).caveKind, 2);
+  EXPECT_EQ(g.mPlanCells.at(4, 2).caveKind, 1);
+  EXPECT_EQ(g.mPlanCells.at(6, 2).caveKind, 0);
+  EXPECT_EQ(g.mPlanCells.at(6, 2).openCount, 32);
+  EXPECT_TRUE(g.mPlanCells.at(8, 2).mobCave);
+  EXPECT_FALSE(g.mPlanCells.at(2, 2).mobCave);
+  EXPECT_EQ(g.mPlanCells.at(10, 2).caveKind, 0);
+  EXPECT_TRUE(g.mPlanCells.at(2, 5).hasCave);
+  EXPECT_FALSE(g.mPlanCells.at(2, 6).hasCave);
+  EXPECT_EQ(g.mPlanCells.at(2, 4).caveKind, 0);  // tidied under the run's top
+  EXPECT_EQ(g.mPlanCells.at(2, 2).clusterSize, 50);
+  EXPECT_EQ(g.mPlanCells.at(2, 2).clusterIndex, 1);
+}
+
+// ---- Moving a placed door ----
+
+TEST_F(ForestTest, AMovedDoorTakesItsCellsAlongAndClearsAboveItsNewPlace) {
+  StandInForest& g = make();
+  const auto record = [](int x, int y) {
+    WorldObjectInfo woi;
+    woi.kind = WorldObjectType::WorldObject;
+    woi.x = x;
+    woi.y = y;
+    woi.spanWidth = 1;
+    woi.spanHeight = 2;
+    woi.spanY = 2;
+    return woi;
+  };
+  g.insertWorldObject(3, record(10, 10));
+  g.insertWorldObject(3, record(50, 50));
+  g.insertWorldObject(0, record(61, 62));
+  for (int y = 60; y <= 64; ++y) g.mBlocks.at(60, y).writeForeground(Block(test::kSoil));
+  g.moveDoorTo(g.mObjects[3][0], 60, 60);
+  EXPECT_EQ(g.mObjects[3][0].x, 60);
+  EXPECT_EQ(g.mObjectGrids[3].at(10, 10), -1);
+  EXPECT_EQ(g.mObjectGrids[3].at(10, 11), -1);
+  EXPECT_EQ(g.mObjectGrids[3].at(60, 60), 0);
+  EXPECT_EQ(g.mObjectGrids[3].at(60, 61), 0);
+  EXPECT_EQ(g.mObjectGrids[3].at(50, 50), 1);
+  EXPECT_EQ(g.mObjects[0][0].kind, WorldObjectType::Removed);
+  EXPECT_EQ(g.mBlocks.at(60, 62).foreground, Block());
+}
+
 }  // namespace
 }  // namespace tq

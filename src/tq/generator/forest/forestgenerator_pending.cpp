@@ -1,9 +1,8 @@
 // Forest passes not built yet: the terrain profile, waterfalls and hive
 // centres, the cave shapes and callback, the cave dressing and hive
 // boulders, tombstones, ledges and husks, cave plants, surface structures,
-// trees, plant binders and the remaining feature passes, the ruin rooms,
-// the hanging lamps and the move of the surface doors to their search
-// results. Each does nothing, so the forest plans and places its entrances
+// trees, plant binders and the remaining feature passes, and the ruin
+// rooms. Each does nothing, so the forest plans and places its entrances
 // over an empty terrain; the front does not make forests until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
@@ -37,7 +36,5 @@ void ForestGenerator::placeSprings() {}
 void ForestGenerator::placeShaftBridges(const std::vector<CaveRecord>& /*deepCaves*/) {}
 void ForestGenerator::placeShaftLedges(const std::vector<CaveRecord>& /*deepCaves*/) {}
 void ForestGenerator::placeRockPatches() {}
-void ForestGenerator::hangLamps() {}
-void ForestGenerator::moveSurfaceDoors() {}
 
 }  // namespace tq

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/forest/forestgenerator.h"
@@ -18,6 +19,8 @@
 #include "tq/generator/shapes/rectangles.h"
 #include "tq/generator/shapes/smoothpolygon.h"
 #include "tq/generator/toolkit/fluidflood.h"
+#include "tq/generator/toolkit/placementsearch.h"
+#include "tq/generator/framework/worldobjectlayers.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
 
@@ -469,6 +472,57 @@ void ForestGenerator::placeBonesOrRocks() {
 
 void ForestGenerator::checkTreeCount(int planted) const {
   if (planted < requiredTreeCount()) throw WorldGeneratorError("Couldn't generate enough trees!");
+}
+
+void ForestGenerator::hangLamps() {
+  static const ResourceID kLamp = GetResourceID("wo/hanging_lamp");
+  std::vector<sf::Vector2i> walled;
+  for (int x = 0; x < mBlocks.width(); ++x) {
+    for (int y = 0; y < mBlocks.height(); ++y) {
+      const BlockData& block = mBlocks.at(x, y);
+      if (block.foreground.type == 0 && block.background.type != 0) walled.emplace_back(x, y);
+    }
+  }
+  mRandom->shuffle(walled.begin(), walled.end());
+  const std::size_t spots = std::min<std::size_t>(mRandom->uniformInt(4, 8), walled.size());
+  for (std::size_t s = 0; s < spots; ++s) {
+    const sf::Vector2i at = walled[s];
+    // Hanging from a block straight above, with room beside and below.
+    std::vector<sf::Vector2<int>> positions = FindPlacementPositions(
+        mBlocks, sf::IntRect(at.x - 16, at.y + 8, 32, 16), false, 1, false, false, 0, 1, -1, 0, 3, 2);
+    mRandom->shuffle(positions.begin(), positions.end());
+    const std::size_t lamps = std::min<std::size_t>(mRandom->uniformInt(2, 6), positions.size());
+    for (std::size_t k = 0; k < lamps; ++k) {
+      WorldObjectInfo lamp;
+      lamp.kind = WorldObjectType::WorldObject;
+      lamp.type = kLamp;
+      lamp.x = positions[k].x;
+      lamp.y = positions[k].y;
+      lamp.attachX = positions[k].x;
+      lamp.attachY = positions[k].y + 1;
+      if (canPlaceWorldObject(0, lamp).ok) insertWorldObject(0, lamp);
+    }
+  }
+}
+
+void ForestGenerator::moveSurfaceDoors() {
+  for (const DoorInfo& info : collectDoorInfo()) {
+    const RegionPosition position = info.door.position;
+    if (position != RegionPosition::SignLeft && position != RegionPosition::SignCenter &&
+        position != RegionPosition::SignRight) {
+      continue;
+    }
+    const sf::Vector2<int> own(info.record->x, info.record->y);
+    for (int offset = 0; offset <= 32; offset += 4) {
+      const DoorFlags flags{true, false, offset < 16, offset == 32};
+      const sf::Vector2<int> found = findInternalDoorPosition(offset, flags, own.x, own.y);
+      if (found == own) break;
+      if (found != sf::Vector2<int>(0, 0)) {
+        moveDoorTo(*info.record, found.x, found.y);
+        break;
+      }
+    }
+  }
 }
 
 void ForestGenerator::placeSpawnPosition() {
