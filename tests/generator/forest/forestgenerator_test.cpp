@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -542,6 +543,96 @@ TEST_F(ForestTest, PlanCellsAreClassifiedFromTheirUserBlocks) {
   EXPECT_EQ(g.mPlanCells.at(2, 4).caveKind, 0);  // tidied under the run's top
   EXPECT_EQ(g.mPlanCells.at(2, 2).clusterSize, 50);
   EXPECT_EQ(g.mPlanCells.at(2, 2).clusterIndex, 1);
+}
+
+// ---- The surface profile ----
+
+// The number of waterfalls of a planned profile.
+int Waterfalls(const ForestGenerator& g) {
+  int count = 0;
+  for (int i = 0; i < g.mPlanCells.width(); ++i) {
+    for (int j = 0; j < g.mPlanCells.height(); ++j) count += g.mPlanCells.at(i, j).waterfall;
+  }
+  return count;
+}
+
+bool HasHouseSite(const ForestGenerator& g) {
+  for (int i = 0; i < g.mPlanCells.width(); ++i) {
+    for (int j = 0; j < g.mPlanCells.height(); ++j) {
+      if (g.mPlanCells.at(i, j).type == ForestGenerator::kHouseSite) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ForestTest, SurfaceProfileIsSolidColumnsWithFlatZonesWhereDoorsGo) {
+  bool sawHouse = false;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    StandInForest& g = make();
+    g.mRandom->seed(seed);
+    g.planTerrain();
+    EXPECT_EQ(g.mPlan.surfaceLevel, 128);
+    EXPECT_EQ(g.mFogHeight, g.mHorizon - 16) << seed;
+    EXPECT_LE(Waterfalls(g), 3) << seed;
+    sawHouse = sawHouse || HasHouseSite(g);
+    for (int i = 0; i < 32; ++i) {
+      // Filled from the bottom up; above the first gap only waterfall lips.
+      int j = 0;
+      while (j < 32 && g.mTerrain.at(i, j).flag1) ++j;
+      EXPECT_GT(j, 0) << seed << " column " << i;
+      for (; j < 32; ++j) {
+        const TerrainCell& cell = g.mTerrain.at(i, j);
+        if (cell.flag1) EXPECT_TRUE(cell.value == 4 || cell.value == 8) << seed << " " << i << "," << j;
+      }
+      bool zone = false;
+      for (int k = 0; k < 32; ++k) {
+        const ForestGenerator::PlanCell& cell = g.mPlanCells.at(i, k);
+        if (!cell.flatZone) continue;
+        zone = true;
+        EXPECT_TRUE(cell.aboveSurface);
+        EXPECT_TRUE(i <= 6 || i >= 26 || (i >= 12 && i <= 20)) << seed << " column " << i;
+      }
+      if (i == 0) EXPECT_TRUE(zone) << seed;
+    }
+  }
+  EXPECT_TRUE(sawHouse);
+}
+
+TEST_F(ForestTest, DenseForestsHaveFewerWaterfallsAndBonesLeaveNoHouseSites) {
+  features = {feature(32, RegionPosition::ForestSurface)};
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    StandInForest& g = make();
+    g.mRandom->seed(seed);
+    g.mTreeDensity = seed % 2 == 0 ? 0.7 : 0.4;
+    g.planTerrain();
+    EXPECT_LE(Waterfalls(g), seed % 2 == 0 ? 1 : 2) << seed;
+    EXPECT_FALSE(HasHouseSite(g)) << seed;
+  }
+}
+
+TEST_F(ForestTest, HiveCentresSpreadTheFirstEightOverTheWidth) {
+  for (int k = 0; k < 9; ++k) features.push_back(feature(67, RegionPosition::ForestUnderforest));
+  features.push_back(feature(67, RegionPosition::Standard));
+  LogCapture log;
+  StandInForest& g = make();
+  g.planTerrain();
+  ASSERT_EQ(g.mUnderHiveCentres.size(), 9u);
+  ASSERT_EQ(g.mCaveHiveCentres.size(), 1u);
+  EXPECT_EQ(g.mHivePoints.size(), 10u);
+  std::set<int> spread;
+  for (std::size_t k = 0; k < 8; ++k) {
+    const double x = g.mHivePoints[k].x;
+    const double slot = (x - 16) / 224 * 7;
+    EXPECT_NEAR(slot, std::round(slot), 1e-9);
+    spread.insert(static_cast<int>(std::round(slot)));
+    EXPECT_EQ(g.mUnderHiveCentres[k].pointIndex, static_cast<int>(k));
+  }
+  EXPECT_EQ(spread.size(), 8u);
+  const ForestGenerator::HiveCentre& cave = g.mCaveHiveCentres[0];
+  EXPECT_EQ(cave.pointIndex, 9);
+  EXPECT_TRUE(cave.x >= 32 && cave.x <= 224 && cave.y >= 16 && cave.y <= 48);
+  EXPECT_TRUE(log.contains("Disabled extra hives!"));
+  EXPECT_TRUE(log.contains(" for hive!"));
 }
 
 // ---- Moving a placed door ----

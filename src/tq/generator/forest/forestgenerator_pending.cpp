@@ -1,15 +1,14 @@
-// Forest passes not built yet: the terrain profile, waterfalls and hive
-// centres, the cave shapes and callback, the cave dressing and hive
-// boulders, tombstones, ledges and husks, cave plants, surface structures,
-// trees, plant binders and the remaining feature passes, and the ruin
-// rooms. Each does nothing, so the forest plans and places its entrances
-// over an empty terrain; the front does not make forests until these exist.
+// Forest passes not built yet: the cave shapes and callback, the cave
+// dressing and hive boulders, tombstones, ledges and husks, cave plants,
+// surface structures, trees, plant binders and the remaining feature
+// passes, and the ruin rooms. Each does nothing, so the forest plans its
+// surface and entrances but digs no caves; the front does not make forests
+// until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
 namespace tq {
 
-void ForestGenerator::planTerrain() {}
 std::vector<ForestGenerator::CaveRecord> ForestGenerator::addShallowCaves(std::vector<RasterisedShape>& /*shapes*/) {
   return {};
 }
