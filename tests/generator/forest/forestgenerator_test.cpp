@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tq/common/random/random.h"
 #include "tq/game/gamestate.h"
 #include "tq/generator/forest/forestgenerator.h"
+#include "tq/generator/shapes/smoothpolygon.h"
 #include "tq/system/core/core.h"
 #include "tq/world/region.h"
 #include "world/support/bytes.h"
@@ -633,6 +635,57 @@ TEST_F(ForestTest, HiveCentresSpreadTheFirstEightOverTheWidth) {
   EXPECT_TRUE(cave.x >= 32 && cave.x <= 224 && cave.y >= 16 && cave.y <= 48);
   EXPECT_TRUE(log.contains("Disabled extra hives!"));
   EXPECT_TRUE(log.contains(" for hive!"));
+}
+
+// ---- Cave shapes ----
+
+RasterisedShape Box(int marker, double left, double bottom, double right, double top) {
+  PolygonLoop loop(std::vector<sf::Vector2<double>>{{left, bottom}, {right, bottom}, {right, top}, {left, top}});
+  loop.update();
+  RasterisedPolygon raster = RasteriseSmooth(loop);
+  return RasterisedShape(marker, std::move(loop), std::move(raster));
+}
+
+TEST_F(ForestTest, CaveSurfaceIsTheTopOfTheDecidingShapesUnlessAHouseComesFirst) {
+  StandInForest& g = make();
+  std::vector<RasterisedShape> shapes;
+  shapes.push_back(Box(0, -1, -1, 257, 100.5));
+  shapes.push_back(Box(1, 60, 0, 80, 200));  // clears: not ground
+  g.mPlanCells.at(5, 20).type = ForestGenerator::kHouseSite;
+  const int top = g.caveSurfaceRow(shapes, 100);
+  EXPECT_GE(top, 99);
+  EXPECT_LE(top, 100);
+  EXPECT_EQ(g.caveSurfaceRow(shapes, 70), top);
+  EXPECT_EQ(g.caveSurfaceRow(shapes, 44), -1);
+  shapes.erase(shapes.begin());
+  EXPECT_EQ(g.caveSurfaceRow(shapes, 100), -1);
+}
+
+TEST_F(ForestTest, CaveAddersAppendTheirShapesBelowTheSurface) {
+  std::size_t made = 0;
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    StandInForest& g = make();
+    g.mRandom->seed(seed);
+    std::vector<RasterisedShape> shapes;
+    shapes.push_back(Box(0, -1, -1, 257, 128.5));
+    const std::vector<ForestGenerator::CaveRecord> shallow = g.addShallowCaves(shapes);
+    made += shallow.size();
+    ASSERT_EQ(shapes.size(), 1 + shallow.size());
+    for (const ForestGenerator::CaveRecord& cave : shallow) {
+      // At most four rows under the surface (the cave rises from there).
+      EXPECT_GE(cave.centre.y, 123) << seed;
+      const int x = std::clamp(static_cast<int>(cave.centre.x), 0, 255);
+      const int y = std::clamp(static_cast<int>(cave.centre.y + cave.size.y / 2), 0, 255);
+      EXPECT_TRUE(g.mUserBlocks.at(x, y).inShallowZone) << seed;
+    }
+    for (std::size_t k = 1; k < shapes.size(); ++k) EXPECT_EQ(shapes[k].marker, 0);
+    const std::size_t before = shapes.size();
+    const std::vector<ForestGenerator::CaveRecord> deep = g.addDeepCaves(shapes);
+    ASSERT_EQ(shapes.size(), before + deep.size());
+    for (std::size_t k = before; k < shapes.size(); ++k) EXPECT_EQ(shapes[k].marker, 1);
+    for (const ForestGenerator::CaveRecord& cave : deep) EXPECT_GT(cave.centre.y, 128) << seed;
+  }
+  EXPECT_GT(made, 0u);
 }
 
 // ---- Moving a placed door ----

@@ -112,10 +112,12 @@ class ForestGenerator : public WorldGeneratorImpl {
     int y = 0;
   };
 
-  // A cave shape added by the cave passes: its centre and size in blocks.
+  // A cave shape added by the cave passes: its centre and size in blocks
+  // and its outline.
   struct CaveRecord {
     sf::Vector2<double> centre;
     sf::Vector2<double> size;
+    PolygonLoop loop;
   };
 
   // An entry of the shallow and deep cave lists.
@@ -176,6 +178,9 @@ class ForestGenerator : public WorldGeneratorImpl {
   void planTerrain();
   std::vector<CaveRecord> addShallowCaves(std::vector<RasterisedShape>& shapes);
   std::vector<CaveRecord> addDeepCaves(std::vector<RasterisedShape>& shapes);
+  // The surface row of column x for a cave: the first row from the top in
+  // a deciding shape of the list, or -1 when a house site comes first.
+  int caveSurfaceRow(const std::vector<RasterisedShape>& shapes, int x) const;
   void caveCallback(const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user);
   void placeHusks();
   void placeHiveBoulders();

@@ -1,20 +1,14 @@
-// Forest passes not built yet: the cave shapes and callback, the cave
-// dressing and hive boulders, tombstones, ledges and husks, cave plants,
-// surface structures, trees, plant binders and the remaining feature
-// passes, and the ruin rooms. Each does nothing, so the forest plans its
-// surface and entrances but digs no caves; the front does not make forests
-// until these exist.
+// Forest passes not built yet: the cave callback, the cave dressing and
+// hive boulders, tombstones, ledges and husks, cave plants, surface
+// structures, trees, plant binders and the remaining feature passes, and
+// the ruin rooms. Each does nothing, so the forest plans its surface, cave
+// shapes and entrances but its caves stay unshaped; the front does not make
+// forests until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
 namespace tq {
 
-std::vector<ForestGenerator::CaveRecord> ForestGenerator::addShallowCaves(std::vector<RasterisedShape>& /*shapes*/) {
-  return {};
-}
-std::vector<ForestGenerator::CaveRecord> ForestGenerator::addDeepCaves(std::vector<RasterisedShape>& /*shapes*/) {
-  return {};
-}
 void ForestGenerator::caveCallback(const CaveSample& /*sample*/, const double& /*maxShapeY*/, CaveCell& /*cell*/,
                                    UserBlock& /*user*/) {}
 void ForestGenerator::placeHusks() {}

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tq/common/log.h"
+#include "tq/common/polygonloop.h"
+#include "tq/generator/shapes/smoothpolygon.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/world/region.h"
@@ -251,6 +253,102 @@ void ForestGenerator::planTerrain() {
       mCaveHiveCentres.push_back({index, static_cast<int>(hx), static_cast<int>(y)});
     }
   }
+}
+
+}  // namespace tq
+
+namespace tq {
+
+int ForestGenerator::caveSurfaceRow(const std::vector<RasterisedShape>& shapes, int x) const {
+  for (int y = mBlocks.height(); y >= 0; --y) {
+    if (planCellAt(x / 8, y / 8).type == kHouseSite) return -1;
+    for (const RasterisedShape& shape : shapes) {
+      if (shape.marker != 0) continue;
+      const RasterisedPolygon& raster = shape.raster;
+      const int i = x - raster.x;
+      const int j = y - raster.y;
+      if (i < 0 || j < 0 || i >= raster.blocks.width() || j >= raster.blocks.height()) continue;
+      if (raster.blocks.at(i, j).shape != BlockShape::Empty) return y;
+    }
+  }
+  return -1;
+}
+
+std::vector<ForestGenerator::CaveRecord> ForestGenerator::addShallowCaves(std::vector<RasterisedShape>& shapes) {
+  const int width = mBlocks.width();
+  std::vector<CaveRecord> caves;
+  const auto add = [&](double cx, double cy, double w, double h) {
+    std::vector<sf::Vector2<double>> points = {
+        {cx - w / 2, cy}, {cx + w / 2, cy}, {cx + w / 3, cy + h}, {cx - w / 3, cy + h}};
+    points = SmoothLoop(RoughenLoop(std::move(points), 0.2, width, *mRandom, w / 8), 2);
+    PolygonLoop loop(std::move(points));
+    loop.update();
+    RasterisedPolygon raster = RasteriseSmooth(loop);
+    for (int bx = raster.x; bx <= raster.x + raster.width; ++bx) {
+      for (int by = raster.y; by <= raster.y + raster.height; ++by) {
+        if (bx >= 0 && by >= 0 && bx < mUserBlocks.width() && by < mUserBlocks.height()) {
+          mUserBlocks.at(bx, by).inShallowZone = true;
+        }
+      }
+    }
+    caves.push_back({{cx, cy}, {w, h}, loop});
+    shapes.emplace_back(0, std::move(loop), std::move(raster));
+  };
+
+  int n = static_cast<int>(mRandom->normal(4.0, 2.0));
+  if (n < 2) n = 1;
+  for (int d = 0; d < n; ++d) {
+    if (mRandom->uniform() < 0.1) continue;
+    const double w = mRandom->normal(16.0, 4.0);
+    const double h = mRandom->normal(w, w / 2);
+    const int x = std::clamp(
+        static_cast<int>(std::floor(mRandom->uniformReal(d * width / n - w, (d + 1) * width / n + w))), 0, width - 1);
+    const int y = caveSurfaceRow(shapes, x);
+    if (y <= 4) continue;
+    const int v = mRandom->uniformInt(0, 2);
+    add(x, y - std::min(static_cast<int>(h) / 4, 4), w, h);
+    if (v > 0) {
+      const int s = mRandom->uniformInt(0, 1) == 0 ? -1 : 1;
+      const double d1 = mRandom->uniformReal(w / 4, w);
+      add(x + s * d1, y - std::min(static_cast<int>(0.7 * h) / 4, 4), 0.7 * w, 0.7 * h);
+      if (v > 1) {
+        const double d2 = mRandom->uniformReal(w / 4, w);
+        add(x - s * d2, y - std::min(static_cast<int>(0.7 * h) / 4, 4), 0.7 * w, 0.7 * h);
+      }
+    }
+  }
+  return caves;
+}
+
+std::vector<ForestGenerator::CaveRecord> ForestGenerator::addDeepCaves(std::vector<RasterisedShape>& shapes) {
+  const int width = mBlocks.width();
+  const int height = mBlocks.height();
+  std::vector<CaveRecord> caves;
+  const int n = mRandom->chooseWeighted<int>({{0, 0.5f}, {1, 0.5f}, {2, 0.25f}, {3, 0.1f}});
+  const bool tall = mRandom->uniform() < 0.1;
+  for (int c = 0; c < n; ++c) {
+    const double w = mRandom->normal(14.0, 4.0);
+    double h = mRandom->normal(height / 8, height / 16);
+    if (w <= 0 || h <= 0) continue;
+    if (tall) h *= 3;
+    const int x = std::clamp(
+        static_cast<int>(std::floor(mRandom->uniformReal(c * width / n, (c + 1) * width / n))), 0, width);
+    const int y = caveSurfaceRow(shapes, x);
+    if (y <= 0 || y >= height - 4) continue;
+    const double cx = x;
+    const double cy = y + 4;
+    std::vector<sf::Vector2<double>> points = {{cx - w / 2, cy - h}, {cx + w / 2, cy - h}};
+    for (int i = 1; i <= 7; ++i) points.emplace_back(cx + w / 2, cy - h + i * h / 8);
+    points.emplace_back(cx + w / 2, cy);
+    points.emplace_back(cx - w / 2, cy);
+    for (int i = 1; i <= 7; ++i) points.emplace_back(cx - w / 2, cy - i * h / 8);
+    PolygonLoop loop(RoughenLoop(std::move(points), 0.0, width, *mRandom, w / 8));
+    loop.update();
+    RasterisedPolygon raster = RasteriseSmooth(loop);
+    caves.push_back({{cx, cy}, {w, h}, loop});
+    shapes.emplace_back(1, std::move(loop), std::move(raster));
+  }
+  return caves;
 }
 
 }  // namespace tq
