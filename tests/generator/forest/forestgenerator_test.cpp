@@ -505,6 +505,70 @@ TEST_F(ForestTest, SmallClustersAreLeftToTheFreeCellSearch) {
   EXPECT_EQ(g.mPlanCells.at(7, 9).type, ForestGenerator::kCoveEntrance);
 }
 
+// ---- Entrance areas, sills, floods and the spawn ----
+
+TEST_F(ForestTest, EntranceAreasAndPointsThenTunnelSills) {
+  StandInForest& g = make();
+  g.mFeatures.resize(3);
+  g.mFeatures[0].kind = 64;
+  g.mFeatures[0].cell = {7, 7};
+  g.mFeatures[2].kind = 65;
+  g.mPlanCells.at(4, 6).position = {36, 55};
+  g.mPlacedEntrances = {{0, 4, 6}, {2, 10, 3}};
+  Random twin = *g.mRandom;
+  g.writeEntranceAreas();
+  EXPECT_EQ(g.mFeatures[0].cell, sf::Vector2i(0, 0));
+  EXPECT_EQ(g.mFeatures[0].area, sf::IntRect(32, 56, 8, 8));
+  EXPECT_EQ(g.mFeatures[0].doorCell, sf::Vector2i(36, 55));
+  const int y = twin.uniformInt(24, 32);
+  const int x = twin.uniformInt(80, 88);
+  EXPECT_EQ(g.mFeatures[2].area, sf::IntRect(80, 32, 8, 8));
+  EXPECT_EQ(g.mFeatures[2].doorCell, sf::Vector2i(x, y));
+
+  g.placeTunnelSills();
+  EXPECT_EQ(g.mBlocks.at(35, 54).foreground, Block(150));
+  EXPECT_EQ(g.mBlocks.at(36, 54).foreground, Block(147));
+  EXPECT_EQ(g.mBlocks.at(37, 54).foreground, Block(150));
+  EXPECT_EQ(g.mBlocks.at(x, y - 1).foreground, Block());
+}
+
+TEST_F(ForestTest, FloodedRegionsFillPoolsWithTheirFluidAndWaterBelowTheSurface) {
+  attributes.flooded = true;
+  attributes.floodFluid = 2;
+  StandInForest& g = make();
+  // Ground up to row 60 with two hollows: a pool low down and one that
+  // reaches 8 rows under the surface.
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 0; y <= 60; ++y) g.mBlocks.at(x, y).writeForeground(Block(test::kSoil));
+  }
+  const auto hollow = [&](int left, int right, int bottom, int top) {
+    for (int x = left; x <= right; ++x) {
+      for (int y = bottom; y <= top; ++y) g.mBlocks.at(x, y).writeForeground(Block());
+    }
+  };
+  hollow(100, 104, 20, 24);
+  hollow(200, 204, 50, 54);
+  g.mPoolStarts = {{102, 22}};
+  g.floodPools();
+  // Fluid runs sideways and down from the start.
+  EXPECT_TRUE(g.mBlocks.at(100, 20).fluid);
+  EXPECT_EQ(g.mBlocks.at(104, 21).fluidKind, 2);
+  EXPECT_FALSE(g.mBlocks.at(104, 24).fluid);
+  EXPECT_TRUE(g.mBlocks.at(202, 52).fluid);
+  EXPECT_EQ(g.mBlocks.at(202, 52).fluidKind, 0);
+  EXPECT_FALSE(g.mBlocks.at(10, 70).fluid);
+}
+
+TEST_F(ForestTest, SpawnStandsOnTheTopGroundOfTheMiddleColumn) {
+  StandInForest& g = make();
+  g.placeSpawnPosition();
+  EXPECT_EQ(g.mSpawnPosition, sf::Vector2<double>(128, 16));  // no ground: unchanged
+  for (int y = 0; y <= 30; ++y) g.mBlocks.at(128, y).writeForeground(Block(test::kSoil));
+  g.mBlocks.at(128, 90).writeForeground(Block(test::kSoil));
+  g.placeSpawnPosition();
+  EXPECT_EQ(g.mSpawnPosition, sf::Vector2<double>(128.5, 91));
+}
+
 // ---- Plan cells from the caves ----
 
 TEST_F(ForestTest, PlanCellsAreClassifiedFromTheirUserBlocks) {
