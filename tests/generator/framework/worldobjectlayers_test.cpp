@@ -427,7 +427,7 @@ TEST_F(WorldObjectLayers, AttachmentTargets) {
 }
 
 // One call of the position search as the placement made it.
-struct SearchCall {
+struct PlacementSearchCall {
   sf::IntRect rect;
   bool acceptSlopes;
   int supportLength;
@@ -454,7 +454,7 @@ class FakeSearch {
   FakeSearch(const FakeSearch&) = delete;
   FakeSearch& operator=(const FakeSearch&) = delete;
 
-  std::vector<SearchCall> calls;
+  std::vector<PlacementSearchCall> calls;
 
  private:
   std::vector<std::vector<sf::Vector2<int>>> mByRound;
@@ -484,7 +484,7 @@ TEST_F(WorldObjectLayers, TheSearchWidensRoundByRoundAndReportsWhyItFailed) {
 
   ASSERT_EQ(search.calls.size(), 16u);
   for (int round = 0; round < 16; ++round) {
-    const SearchCall& call = search.calls[static_cast<std::size_t>(round)];
+    const PlacementSearchCall& call = search.calls[static_cast<std::size_t>(round)];
     const int r = round == 0 ? 0 : 4 * round - 3;
     EXPECT_EQ(call.rect, sf::IntRect(7 - r, 7 + r, 2 * r + 1, 2 * r + 1)) << round;
     EXPECT_EQ(call.clearance, round <= 6 ? sf::IntRect(-1, 2, 3, 3) : sf::IntRect(0, 0, 1, 1)) << round;

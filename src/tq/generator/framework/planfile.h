@@ -54,28 +54,38 @@ struct GridPlanCell {
   friend bool operator==(const GridPlanCell&, const GridPlanCell&) = default;
 };
 
+// The record versions of the three parts of a grid plan file. A generator
+// whose cell or plan record grew fields passes its own.
+struct GridPlanVersions {
+  std::uint32_t terrain = 1;
+  std::uint32_t cells = 1;
+  std::uint32_t plan = 2;
+};
+
 template <typename Cell, typename Plan>
 void WriteGridPlan(std::ostream& out, std::int32_t format, Array2D<TerrainCell>& terrain, Array2D<Cell>& cells,
-                   Plan& plan) {
+                   Plan& plan, GridPlanVersions versions = {}) {
   Archive archive(&out, "OutArchive");
   archive.serialiseMarker();
   archive.serialise(format);
-  archive.serialiseVersion(1);
+  archive.serialiseVersion(versions.terrain);
   archive.serialise(terrain);
-  archive.serialiseVersion(1);
+  archive.serialiseVersion(versions.cells);
   archive.serialise(cells);
-  archive.serialiseVersion(2);
+  archive.serialiseVersion(versions.plan);
   archive.serialiseStruct(plan);
 }
 
 // Reads what WriteGridPlan wrote under the archive name ("<Class>::Plan").
+// Cells and plan come back with their unsaved fields at their defaults; the
+// archive skips the bytes of a newer record that this build does not know.
 // Another format leaves the plan as it is. A damaged plan, read from a save,
 // is a warning and leaves an empty plan: half a plan would answer positions
 // from garbage. So does a plan that inWorld(plan) refuses (its positions lie
 // outside the world).
 template <typename Cell, typename Plan, typename InWorld>
 void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format, Array2D<TerrainCell>& terrain,
-                  Array2D<Cell>& cells, Plan& plan, InWorld&& inWorld) {
+                  Array2D<Cell>& cells, Plan& plan, InWorld&& inWorld, GridPlanVersions versions = {}) {
   const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
   Archive archive(&in, archiveName);
   archive.serialiseMarker();
@@ -84,12 +94,12 @@ void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format
   if (!archive.fail() && stored != format) return;
   bool damaged = archive.fail();
   if (!damaged) {
-    archive.serialiseVersion(1);
+    archive.serialiseVersion(versions.terrain);
     archive.serialise(terrain);
-    archive.serialiseVersion(1);
+    archive.serialiseVersion(versions.cells);
     archive.serialise(cells);
     plan = Plan{};
-    archive.serialiseVersion(2);
+    archive.serialiseVersion(versions.plan);
     archive.serialiseStruct(plan);
     damaged = archive.fail();
     if (!damaged && !inWorld(plan)) {

@@ -173,6 +173,13 @@ class WorldGeneratorImpl {
   sf::Vector2<int> findInternalDoorPosition(int maxRadius, DoorFlags flags, int x, int y,
                                             DoorSearchBoxes* boxes = nullptr);
   std::vector<DoorInfo> collectDoorInfo();
+  // Moves a placed door record (of layer 3) to (x, y), its cells on the
+  // layer with it, and clears the objects of layers 0 to 2 and the blocks of
+  // the 5 by 5 area above it, as placing a door there would.
+  void moveDoorTo(WorldObjectInfo& door, int x, int y);
+  // The clearing a door gets: objects of layers 0 to 2 and blocks of the 5
+  // by 5 area from (x - 2, y) up.
+  void clearAboveDoor(int x, int y);
   // Ten tries near the resolved position; false (and a warning) when all fail.
   // An empty name is the region's; an area of width 0 is the playable bounds
   // less 4 cells on every side.
@@ -182,11 +189,11 @@ class WorldGeneratorImpl {
   // Decoration helpers. growIceSpike grows an icicle of one to three cells
   // from (x, y), up or down, until a block with collision. clusterPositions
   // takes groups off the front of positions: each group keeps positions
-  // within 5 cells of its first one, up to a normally drawn size around mean;
-  // at most maxGroups groups (0: no limit).
+  // within distance cells of its first one, up to a normally drawn size
+  // around mean; at most maxGroups groups (0: no limit).
   void growIceSpike(int x, int y, bool upwards);
   std::vector<std::vector<sf::Vector2<int>>> clusterPositions(const std::vector<sf::Vector2<int>>& positions,
-                                                              int maxGroups, double mean);
+                                                              int maxGroups, double mean, float distance = 5.0f);
 
   // Ores. applyBlockProcesses grows and shapes the ore veins inside rect,
   // applyProcessToBlockSet weathers the rock walls behind them. The counts

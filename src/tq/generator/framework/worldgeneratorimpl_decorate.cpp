@@ -267,7 +267,7 @@ void WorldGeneratorImpl::growIceSpike(int x, int y, bool upwards) {
 }
 
 std::vector<std::vector<sf::Vector2<int>>> WorldGeneratorImpl::clusterPositions(
-    const std::vector<sf::Vector2<int>>& positions, int maxGroups, double mean) {
+    const std::vector<sf::Vector2<int>>& positions, int maxGroups, double mean, float distance) {
   std::vector<sf::Vector2<int>> left = positions;
   std::vector<std::vector<sf::Vector2<int>>> groups;
   while ((maxGroups == 0 || static_cast<int>(groups.size()) < maxGroups) && !left.empty()) {
@@ -277,8 +277,8 @@ std::vector<std::vector<sf::Vector2<int>>> WorldGeneratorImpl::clusterPositions(
     int size = static_cast<int>(mRandom->normal(mean, mean * 0.25));
     if (size <= 0) size = 1;
     while (static_cast<int>(group.size()) < size) {
-      const auto near = std::find_if(left.begin(), left.end(), [first](sf::Vector2<int> q) {
-        return std::hypot(static_cast<float>(q.x - first.x), static_cast<float>(q.y - first.y)) <= 5.0f;
+      const auto near = std::find_if(left.begin(), left.end(), [first, distance](sf::Vector2<int> q) {
+        return std::hypot(static_cast<float>(q.x - first.x), static_cast<float>(q.y - first.y)) <= distance;
       });
       if (near == left.end()) break;
       group.push_back(*near);

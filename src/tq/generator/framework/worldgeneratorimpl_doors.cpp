@@ -218,9 +218,7 @@ void WorldGeneratorImpl::addDoor(const RegionDoor& door, int doorIndex, int x, i
   WorldObjectInfo& inserted = mObjects[3].back();
   inserted.x = x;
   inserted.y = y;
-  const sf::IntRect rect(x - 2, y + 4, 5, 5);
-  for (int layer : {0, 1, 2}) removeObjectsInRect(layer, rect);
-  clearBlocksInRect(rect, false);
+  clearAboveDoor(x, y);
 }
 
 std::vector<DoorInfo> WorldGeneratorImpl::collectDoorInfo() {

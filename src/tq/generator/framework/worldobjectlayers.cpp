@@ -163,6 +163,36 @@ void WorldGeneratorImpl::removeWorldObject(int layer, int index) {
   }
 }
 
+void WorldGeneratorImpl::moveDoorTo(WorldObjectInfo& door, int x, int y) {
+  std::vector<WorldObjectInfo>& doors = mObjects[3];
+  TQ_CHECK(!doors.empty() && &door >= doors.data() && &door < doors.data() + doors.size());
+  if (doors.empty() || &door < doors.data() || &door >= doors.data() + doors.size()) return;
+  const int index = static_cast<int>(&door - doors.data());
+  Array2D<int>& grid = mObjectGrids[3];
+  updateBlockSpan(door);
+  ForEachCoveredCell(door, [&](int cx, int cy) {
+    if (grid.inBounds(cx, cy) && grid.at(cx, cy) == index) grid.at(cx, cy) = -1;
+    return true;
+  });
+  door.x = x;
+  door.y = y;
+  // Every record of the layer marks its cells again, in order: where spans
+  // overlap the later record wins, as on insertion.
+  for (std::size_t i = 0; i < doors.size(); ++i) {
+    WorldObjectInfo& other = doors[i];
+    if (other.kind == WorldObjectType::Removed) continue;
+    updateBlockSpan(other);
+    MarkCells(grid, other, static_cast<int>(i));
+  }
+  clearAboveDoor(x, y);
+}
+
+void WorldGeneratorImpl::clearAboveDoor(int x, int y) {
+  const sf::IntRect rect(x - 2, y + 4, 5, 5);
+  for (int layer : {0, 1, 2}) removeObjectsInRect(layer, rect);
+  clearBlocksInRect(rect, false);
+}
+
 void WorldGeneratorImpl::removeObjectsInRect(int layer, sf::IntRect rect) {
   const Array2D<int>& grid = mObjectGrids[layer];
   for (int x = rect.left; x < rect.left + rect.width; ++x) {
