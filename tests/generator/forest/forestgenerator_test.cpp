@@ -648,7 +648,9 @@ TEST_F(ForestTest, SurfaceProfileIsSolidColumnsWithFlatZonesWhereDoorsGo) {
       EXPECT_GT(j, 0) << seed << " column " << i;
       for (; j < 32; ++j) {
         const TerrainCell& cell = g.mTerrain.at(i, j);
-        if (cell.flag1) EXPECT_TRUE(cell.value == 4 || cell.value == 8) << seed << " " << i << "," << j;
+        if (cell.flag1) {
+          EXPECT_TRUE(cell.value == 4 || cell.value == 8) << seed << " " << i << "," << j;
+        }
       }
       bool zone = false;
       for (int k = 0; k < 32; ++k) {
@@ -658,7 +660,9 @@ TEST_F(ForestTest, SurfaceProfileIsSolidColumnsWithFlatZonesWhereDoorsGo) {
         EXPECT_TRUE(cell.aboveSurface);
         EXPECT_TRUE(i <= 6 || i >= 26 || (i >= 12 && i <= 20)) << seed << " column " << i;
       }
-      if (i == 0) EXPECT_TRUE(zone) << seed;
+      if (i == 0) {
+        EXPECT_TRUE(zone) << seed;
+      }
     }
   }
   EXPECT_TRUE(sawHouse);
