@@ -785,5 +785,57 @@ TEST_F(ForestTest, AMovedDoorTakesItsCellsAlongAndClearsAboveItsNewPlace) {
   EXPECT_EQ(g.mBlocks.at(60, 62).foreground, Block());
 }
 
+// ---- Cave plants ----
+
+class ForestPlants : public test::ToolkitTest {
+ protected:
+  void SetUp() override {
+    test::ToolkitTest::SetUp();
+    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
+      return std::unique_ptr<WorldGeneratorImpl>(new ForestGenerator(&front, random));
+    });
+  }
+  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
+
+  ForestGenerator& make() {
+    mRegion = std::make_unique<Region>(test::MakeRegion(RegionType::ForestNew, 5, "Plant Wood"));
+    auto& g = test::MakeFrontGenerator<ForestGenerator>(mFront, *mRegion);
+    g.resetForAttempt();
+    g.mPlanCells.resize(32, 32, ForestGenerator::PlanCell());
+    return g;
+  }
+  std::unique_ptr<Region> mRegion;
+  std::unique_ptr<WorldGenerator> mFront;
+};
+
+int ObjectCount(const ForestGenerator& g) {
+  int n = 0;
+  for (const auto& layer : g.mObjects) n += static_cast<int>(layer.size());
+  return n;
+}
+
+TEST_F(ForestPlants, PlanCellPassesKeepToTheirCaveKindsAndNeverUseTheLastSpot) {
+  ForestGenerator& g = make();
+  // A stone floor under each spot; one spot per list.
+  for (int x = 0; x < 256; ++x) g.mBlocks.at(x, 9).foreground = FgBlock("STONE");
+  ForestGenerator::PlanCell& cell = g.mPlanCells.at(1, 1);
+  cell.floorSpots.push_back({12, 10});
+  cell.ceilingSpots.push_back({12, 10});
+  cell.leftWallSpots.push_back({12, 10});
+  cell.rightWallSpots.push_back({12, 10});
+
+  // No cave: the shallow and deep passes draw nothing.
+  const Random before = *g.mRandom;
+  g.placeShallowCavePlants(1, 1);
+  g.placeDeepCaveGrowth(1, 1);
+  EXPECT_EQ(test::DrawsBetween(before, *g.mRandom), 0);
+
+  // A shallow cave takes its four counts but one-spot lists place nothing.
+  cell.caveKind = 1;
+  for (int k = 0; k < 20; ++k) g.placeShallowCavePlants(1, 1);
+  EXPECT_NE(test::DrawsBetween(before, *g.mRandom), 0);
+  EXPECT_EQ(ObjectCount(g), 0);
+}
+
 }  // namespace
 }  // namespace tq

@@ -201,6 +201,21 @@ class ForestGenerator : public WorldGeneratorImpl {
   void placeShaftLedges(const std::vector<CaveRecord>& deepCaves);
   void placeRockPatches();
   void hangLamps();
+
+  // ---- plants and structures ----
+
+  // Per plan cell, called by the cave dressing in this order.
+  void growCeilingColumns(int px, int py);
+  void placeShallowCavePlants(int px, int py);
+  void placeDeepCaveGrowth(int px, int py);
+  // Walks out from a cave's centre cell; each tries to place count objects.
+  void placeGlowWyrms(int cx, int cy, int reach, int count);
+  void placeBluecaps(int cx, int cy, int reach, int count);
+  void placeCaveCreep(int cx, int cy, int reach, int count);
+  int placeCrystals(int cx, int cy, int reach, int count);  // how many were placed
+  bool hasTreesFeature() const;
+  // Terrain cells (i, j + 1) open above a solid cell, column by column.
+  std::vector<sf::Vector2i> surfaceCells() const;
   void moveSurfaceDoors();
 
   // The area survey of the spawn requests: the fluid cells of the area by

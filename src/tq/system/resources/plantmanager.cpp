@@ -88,6 +88,12 @@ const PlantInfo* PlantManager::findBySprite(ResourceID sprite) const {
 
 std::vector<int>& PlantManager::plantsOfSpecies(const std::string& species) { return plantsBySpecies[species]; }
 
+const std::vector<int>& PlantManager::findPlantsOfSpecies(const std::string& species) const {
+  static const std::vector<int> none;
+  const auto it = plantsBySpecies.find(species);
+  return it == plantsBySpecies.end() ? none : it->second;
+}
+
 const PlantInfo* GetPlantInfo(int id) {
   if (gCore == nullptr || gCore->plantManager == nullptr) return nullptr;
   return gCore->plantManager->getInfo(id);

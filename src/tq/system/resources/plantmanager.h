@@ -50,6 +50,9 @@ class PlantManager {
   const PlantInfo* findBySprite(ResourceID sprite) const;
   // The ids of a species in file order; an unknown species gets an empty list.
   std::vector<int>& plantsOfSpecies(const std::string& species);
+  // The same without adding an entry, so other threads may ask while the
+  // table is read: an unknown species gets a shared empty list.
+  const std::vector<int>& findPlantsOfSpecies(const std::string& species) const;
 
   std::vector<PlantInfo> plants;
   std::vector<std::string> speciesNames;  // each once, in the order first seen
