@@ -1,5 +1,5 @@
 // Forest passes not built yet: the cave callback, the cave dressing and
-// hive boulders, tombstones, ledges and husks, cave plants, surface
+// hive boulders, tombstones, ledges and husks, surface
 // structures, trees, plant binders and the remaining feature passes, and
 // the ruin rooms. Each does nothing, so the forest plans its surface, cave
 // shapes and entrances but its caves stay unshaped; the front does not make
