@@ -213,9 +213,6 @@ class ForestGenerator : public WorldGeneratorImpl {
   void placeBluecaps(int cx, int cy, int reach, int count);
   void placeCaveCreep(int cx, int cy, int reach, int count);
   int placeCrystals(int cx, int cy, int reach, int count);  // how many were placed
-  bool hasTreesFeature() const;
-  // Terrain cells (i, j + 1) open above a solid cell, column by column.
-  std::vector<sf::Vector2i> surfaceCells() const;
   void moveSurfaceDoors();
 
   // The area survey of the spawn requests: the fluid cells of the area by
