@@ -13,6 +13,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/generator/toolkit/plantplacement.h"
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/generator/toolkit/blockpainting.h"
 #include "tq/system/core/core.h"
@@ -55,12 +56,6 @@ bool InColumnSet1(std::uint16_t t) {
   return false;
 }
 
-// Plant ids from the loaded table, never adding an entry to it.
-const std::vector<int>& Species(const std::string& name) {
-  static const std::vector<int> none;
-  if (gCore == nullptr || gCore->plantManager == nullptr) return none;
-  return gCore->plantManager->findPlantsOfSpecies(name);
-}
 
 bool IsPlant(int id) {
   const PlantInfo* info = GetPlantInfo(id);
@@ -148,13 +143,13 @@ void ForestGenerator::placeShallowCavePlants(int px, int py) {
       const int v = static_cast<int>(std::floor(3 * unit(0)));
       int id = 0;
       if (v == 2) {
-        const std::vector<int>& plants = Species("palus_mushroom_misc");
+        const std::vector<int>& plants = SpeciesPlants("palus_mushroom_misc");
         if (plants.empty()) continue;
         const int count = static_cast<int>(plants.size());
         id = plants[static_cast<std::size_t>(std::min(count - 1, static_cast<int>(count * unit(0.7))))];
       } else {
         const bool yellow = (region().seed & 0x7fffffffu) == 0;
-        const std::vector<int>& plants = Species(yellow ? "palus_yellowbrim" : "palus_chiron");
+        const std::vector<int>& plants = SpeciesPlants(yellow ? "palus_yellowbrim" : "palus_chiron");
         if (plants.empty()) continue;
         id = plants[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(plants.size()) - 1))];
       }
@@ -216,7 +211,7 @@ void ForestGenerator::placeDeepCaveGrowth(int px, int py) {
     const sf::Vector2i c = cell.floorSpots[static_cast<std::size_t>(k)];
     std::uint16_t r = 0;
     if (!takes(c.x, c.y - 1, r)) continue;
-    const std::vector<int>& plants = Species(mRandom->uniform() > 0.9 ? "palus_pomplemo" : "palus_creep");
+    const std::vector<int>& plants = SpeciesPlants(mRandom->uniform() > 0.9 ? "palus_pomplemo" : "palus_creep");
     if (plants.empty()) continue;
     const int id = plants[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(plants.size()) - 1))];
     if (!IsPlant(id)) continue;
@@ -285,7 +280,7 @@ static int WalkCave(ForestGenerator& g, Walker walker, int cx, int cy, int reach
         woi.kind = WorldObjectType::Plant;
         woi.layer = 2;
         woi.plantValue = static_cast<float>(random.uniformReal(0.45, 0.55));
-        const std::vector<int>& plants = Species(blue ? "palus_bluecap" : "palus_creep");
+        const std::vector<int>& plants = SpeciesPlants(blue ? "palus_bluecap" : "palus_creep");
         const int id = plants.empty()
                            ? 0
                            : plants[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(plants.size()) - 1))];

@@ -36,12 +36,6 @@ constexpr Side kRight{1, 0};
 constexpr Side kAbove{0, 1};
 constexpr Side kBelow{0, -1};
 
-// The ids of a species in the core's plant table (empty without one).
-const std::vector<int>& SpeciesPlants(const std::string& species) {
-  static const std::vector<int> none;
-  if (gCore == nullptr || gCore->plantManager == nullptr) return none;
-  return gCore->plantManager->plantsOfSpecies(species);
-}
 
 const BlockInfo& ForegroundInfo(std::uint16_t type) { return GetBlockInfo(type, true); }
 
@@ -323,6 +317,12 @@ int PlaceStuckArrows(WorldGeneratorImpl& generator, Array2D<BlockData>& blocks, 
     if (hit) ++placed;
   }
   return placed;
+}
+
+const std::vector<int>& SpeciesPlants(const std::string& species) {
+  static const std::vector<int> none;
+  if (gCore == nullptr || gCore->plantManager == nullptr) return none;
+  return gCore->plantManager->findPlantsOfSpecies(species);
 }
 
 }  // namespace tq

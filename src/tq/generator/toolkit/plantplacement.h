@@ -13,6 +13,10 @@
 
 namespace tq {
 
+// The ids of a species in the running core's plant table, never adding an
+// entry to it (generation runs on the loading thread); empty without one.
+const std::vector<int>& SpeciesPlants(const std::string& species);
+
 class Random;
 class WorldGeneratorImpl;
 
