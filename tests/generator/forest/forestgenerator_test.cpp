@@ -22,6 +22,7 @@
 #include "tq/game/gamestate.h"
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/generator/shapes/smoothpolygon.h"
+#include "tq/renderer/sprites/spritedb.h"
 #include "tq/system/core/core.h"
 #include "tq/world/region.h"
 #include "world/support/bytes.h"
@@ -64,6 +65,21 @@ GameState PlayingCharacter() {
 // Over the game's block table: solid ground is the game's own.
 class ForestTest : public test::ToolkitTest {
  protected:
+  // The objects a whole generation reaches for once its caves have ground.
+  void addContent(test::TestPackage& p) override {
+    p.add("wo", "wo/door_internal",
+          R"({"name": "Door", "type": "idoor", "grounded": true, "requires_wall": true,
+              "sprite": "sprite/wo/door_internal_cathedral"})");
+    p.add("wo", "wo/torch", R"({"name": "Torch", "att": "side", "sprite": "sprite/t/small"})");
+    p.add("wo", "wo/moss_wall_mushrooms", R"({"name": "Mushrooms", "att": "wall", "sprite": "sprite/t/small"})");
+    p.add("wo", "wo/rock_wall_crystals", R"({"name": "Crystals", "att": "wall", "sprite": "sprite/t/small"})");
+    SpriteDbFile sprites;
+    sprites.maps.push_back(test::StandingSprite("sprite/wo/door_internal_cathedral", 8, 32));
+    sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 16));
+    std::string bytes;
+    ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
+    p.file("all_sprites.bin", bytes);
+  }
   void SetUp() override {
     test::ToolkitTest::SetUp();
     SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {

@@ -214,6 +214,18 @@ class ForestGenerator : public WorldGeneratorImpl {
   const PlanCell& planCellAt(int i, int j) const;
   bool isSolid(int x, int y) const;
 
+  // ---- caves and ledges ----
+
+  // The deep rock at (x, y): the region's rock, its seam rock where the
+  // noise says, or the cave ore there.
+  Block deepRockBlock(double x, double y);
+  // The nearest hive point (first of equal ones) and its distance; -1 and
+  // the largest double without points.
+  std::pair<int, double> nearestHivePoint(double x, double y) const;
+  // Hanging growth down from (x, y): 2 to 4 cells, stopping at the first
+  // cell that is taken or has no clay wall behind it.
+  void growHangingColumn(int x, int y);
+
   // ---- Members ----
 
   Array2D<TerrainCell> mTerrain;

@@ -1,24 +1,19 @@
-// Forest passes not built yet: the cave callback, the cave dressing and
-// hive boulders, tombstones, ledges and husks, cave plants, surface
-// structures, trees, plant binders and the remaining feature passes, and
-// the ruin rooms. Each does nothing, so the forest plans its surface, cave
-// shapes and entrances but its caves stay unshaped; the front does not make
-// forests until these exist.
+// Forest passes not built yet: tombstones, ledges and husks, cave plants,
+// surface structures, trees, plant binders and the remaining feature
+// passes, and the ruin rooms. Each does nothing, so the forest shapes and
+// dresses its caves but plants and builds nothing on them; the front does
+// not make forests until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
 namespace tq {
 
-void ForestGenerator::caveCallback(const CaveSample& /*sample*/, const double& /*maxShapeY*/, CaveCell& /*cell*/,
-                                   UserBlock& /*user*/) {}
 void ForestGenerator::placeHusks() {}
-void ForestGenerator::placeHiveBoulders() {}
 void ForestGenerator::buildRuinRooms() {}
 void ForestGenerator::growCoveBuds() {}
 void ForestGenerator::digTunnelShafts() {}
 void ForestGenerator::softenCoveColumns() {}
 void ForestGenerator::digCaveChimneys() {}
-void ForestGenerator::dressCaves() {}
 void ForestGenerator::placeSmallStoneHouses() {}
 void ForestGenerator::placeBoneChunks() {}
 void ForestGenerator::placeMountainRocks() {}
