@@ -216,6 +216,26 @@ class ForestGenerator : public WorldGeneratorImpl {
 
   // ---- caves and ledges ----
 
+  // Cave feature kinds.
+  static constexpr int CF_ORNAMENTS = 1;
+  static constexpr int CF_TOMBSTONES = 2;
+  static constexpr int CF_EGG_NEST = 3;
+  static constexpr int CF_WOOD_LEDGE = 4;
+
+  // A placed cave feature: the cave and its piece (-1 for a whole cave),
+  // the kind, the dominant cave kind under it and the rect searched.
+  struct CaveFeature {
+    std::int32_t caveIndex = 0;
+    std::int32_t pieceIndex = -1;
+    std::int32_t kind = 0;
+    std::int32_t caveKind = 0;
+    sf::IntRect rect;
+  };
+
+  // One wood ledge of the side (-1 left wall, 0 free, 1 right wall) in the
+  // rect with its backdrop; false when no cell fits or the stamp fails.
+  bool placeWoodLedge(const sf::IntRect& rect, int side, const ResourceID& templateId);
+
   // The deep rock at (x, y): the region's rock, its seam rock where the
   // noise says, or the cave ore there.
   Block deepRockBlock(double x, double y);
@@ -243,6 +263,8 @@ class ForestGenerator : public WorldGeneratorImpl {
   std::vector<OreSpec> mUnderforestOres;
   std::vector<OreSpec> mCaveOres;
   double mTreeDensity = 0.0;
+
+  std::vector<CaveFeature> mCaveFeatures;
 
   // Working lists of one generation.
   std::vector<CaveCandidate> mShallowCaves;  // descending cluster size

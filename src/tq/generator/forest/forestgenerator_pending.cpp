@@ -1,6 +1,5 @@
-// Forest passes not built yet: tombstones, ledges and husks, cave plants,
-// surface structures, trees, plant binders and the remaining feature
-// passes, and the ruin rooms. Each does nothing, so the forest shapes and
+// Forest passes not built yet: cave plants, surface structures, trees,
+// plant binders and the remaining feature passes, and the ruin rooms. Each does nothing, so the forest shapes and
 // dresses its caves but plants and builds nothing on them; the front does
 // not make forests until these exist.
 
@@ -8,7 +7,6 @@
 
 namespace tq {
 
-void ForestGenerator::placeHusks() {}
 void ForestGenerator::buildRuinRooms() {}
 void ForestGenerator::growCoveBuds() {}
 void ForestGenerator::digTunnelShafts() {}
@@ -19,7 +17,6 @@ void ForestGenerator::placeBoneChunks() {}
 void ForestGenerator::placeMountainRocks() {}
 void ForestGenerator::placeSurfaceStructures() {}
 int ForestGenerator::plantTrees() { return 0; }
-void ForestGenerator::placeCaveFeatures() {}
 void ForestGenerator::placeSprings() {}
 void ForestGenerator::placeShaftBridges(const std::vector<CaveRecord>& /*deepCaves*/) {}
 void ForestGenerator::placeShaftLedges(const std::vector<CaveRecord>& /*deepCaves*/) {}
