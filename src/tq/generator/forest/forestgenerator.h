@@ -232,6 +232,21 @@ class ForestGenerator : public WorldGeneratorImpl {
     sf::IntRect rect;
   };
 
+  // A cave, or a piece of a large one, that may get one cave feature.
+  struct CaveArea {
+    sf::IntRect rect;
+    std::int32_t size = 0;
+    std::int32_t caveIndex = 0;
+    std::int32_t pieceIndex = -1;
+    std::int32_t caveKind = 0;  // dominant under the rect; smaller on ties
+    bool used = false;
+    std::int32_t featureIndex = -1;
+  };
+
+  // The areas of the caves in mCaves, in cave order: caves of up to 600
+  // cells whole, larger ones halved ceil(size / 400) times.
+  std::vector<CaveArea> caveAreas() const;
+
   // One wood ledge of the side (-1 left wall, 0 free, 1 right wall) in the
   // rect with its backdrop; false when no cell fits or the stamp fails.
   bool placeWoodLedge(const sf::IntRect& rect, int side, const ResourceID& templateId);

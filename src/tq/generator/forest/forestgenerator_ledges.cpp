@@ -29,17 +29,6 @@ const Block kEmpty;
 
 bool IsEmptyBlock(const Block& block) { return block.type == 0 && block.dataEquals(kEmpty); }
 
-// A piece of a cave that may get one feature.
-struct CaveArea {
-  sf::IntRect rect;
-  int size = 0;
-  int caveIndex = 0;
-  int pieceIndex = -1;
-  int caveKind = 0;
-  bool used = false;
-  int featureIndex = -1;
-};
-
 struct Scheme {
   float other[4];
   float deep[4];
@@ -76,20 +65,8 @@ bool SolidAt(const Array2D<BlockData>& blocks, int x, int y) {
 
 }  // namespace
 
-void ForestGenerator::placeCaveFeatures() {
-  static const ResourceID kOrnament = GetResourceID("wo/ornament_earthen");
-  static const ResourceID kTombstone = GetResourceID("wo/tombstone");
-  static const ResourceID kEgg = GetResourceID("wo/egg");
-  static const ResourceID kSpider = GetResourceID("mob/spider");
-  static const std::vector<ResourceID> kSpritesA = {GetResourceID("sprite/wo/tombstone_5"),
-                                                    GetResourceID("sprite/wo/tombstone_6"),
-                                                    GetResourceID("sprite/wo/tombstone_8")};
-  static const std::vector<ResourceID> kSpritesB = {GetResourceID("sprite/wo/tombstone_7")};
-  static const ResourceID kLedges[3] = {GetResourceID("template/forest_features/wood_ledge_left"),
-                                        GetResourceID("template/forest_features/wood_ledge"),
-                                        GetResourceID("template/forest_features/wood_ledge_right")};
-
-  // 1. Areas: small caves whole, large ones halved along their longer side.
+std::vector<ForestGenerator::CaveArea> ForestGenerator::caveAreas() const {
+  // Areas: small caves whole, large ones halved along their longer side.
   std::vector<CaveArea> areas;
   for (std::size_t i = 0; i < mCaves.caves.size(); ++i) {
     const BlockCluster& cave = mCaves.caves[i];
@@ -120,7 +97,7 @@ void ForestGenerator::placeCaveFeatures() {
     }
   }
 
-  // 2. The dominant cave kind under each area; the smaller kind on ties.
+  // The dominant cave kind under each area; the smaller kind on ties.
   for (CaveArea& area : areas) {
     int counts[3] = {0, 0, 0};
     const sf::IntRect& r = area.rect;
@@ -136,6 +113,23 @@ void ForestGenerator::placeCaveFeatures() {
     }
   }
 
+  return areas;
+}
+
+void ForestGenerator::placeCaveFeatures() {
+  static const ResourceID kOrnament = GetResourceID("wo/ornament_earthen");
+  static const ResourceID kTombstone = GetResourceID("wo/tombstone");
+  static const ResourceID kEgg = GetResourceID("wo/egg");
+  static const ResourceID kSpider = GetResourceID("mob/spider");
+  static const std::vector<ResourceID> kSpritesA = {GetResourceID("sprite/wo/tombstone_5"),
+                                                    GetResourceID("sprite/wo/tombstone_6"),
+                                                    GetResourceID("sprite/wo/tombstone_8")};
+  static const std::vector<ResourceID> kSpritesB = {GetResourceID("sprite/wo/tombstone_7")};
+  static const ResourceID kLedges[3] = {GetResourceID("template/forest_features/wood_ledge_left"),
+                                        GetResourceID("template/forest_features/wood_ledge"),
+                                        GetResourceID("template/forest_features/wood_ledge_right")};
+
+  std::vector<CaveArea> areas = caveAreas();
   mRandom->shuffle(areas);
   int target = mRandom->uniformInt(15, 20);
   const std::pair<int, float> schemes[] = {{0, 1.0f}, {1, 0.1f}};

@@ -1,7 +1,8 @@
 // Forest passes not built yet: cave plants, surface structures, trees,
-// plant binders and the remaining feature passes, and the ruin rooms. Each does nothing, so the forest shapes and
-// dresses its caves but plants and builds nothing on them; the front does
-// not make forests until these exist.
+// plant binders and the remaining feature passes, and the ruin rooms. Each
+// does nothing, so the forest shapes and dresses its caves but plants and
+// builds nothing on them; the front does not make forests until these
+// exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
