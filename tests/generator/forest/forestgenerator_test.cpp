@@ -16,12 +16,14 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/package_blocks.h"
 #include "support/capture_logger.h"
+#include "generator/forest/forest_objects.h"
 #include "generator/support/toolkit_fixture.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
 #include "tq/game/gamestate.h"
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/generator/shapes/smoothpolygon.h"
+#include "tq/renderer/sprites/spritedb.h"
 #include "tq/system/core/core.h"
 #include "tq/world/region.h"
 #include "world/support/bytes.h"
@@ -64,6 +66,16 @@ GameState PlayingCharacter() {
 // Over the game's block table: solid ground is the game's own.
 class ForestTest : public test::ToolkitTest {
  protected:
+  // The objects a whole generation reaches for once its caves have ground.
+  void addContent(test::TestPackage& p) override {
+    AddForestObjects(p);
+    SpriteDbFile sprites;
+    sprites.maps.push_back(test::StandingSprite("sprite/wo/door_internal_cathedral", 8, 32));
+    sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 16));
+    std::string bytes;
+    ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
+    p.file("all_sprites.bin", bytes);
+  }
   void SetUp() override {
     test::ToolkitTest::SetUp();
     SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {

@@ -57,11 +57,11 @@ class SpotGenerator : public WorldGeneratorImpl {
 };
 
 // The four numbers every resolution starts with.
-struct Offsets {
+struct PositionOffsets {
   int dy, dx, fy, fx;
 };
-Offsets DrawOffsets(Random& r) {
-  Offsets o{};
+PositionOffsets DrawPositionOffsets(Random& r) {
+  PositionOffsets o{};
   o.dy = r.uniformInt(-1, 3);
   o.dx = r.uniformInt(-4, 4);
   o.fy = r.uniformInt(-1, 1);
@@ -168,10 +168,10 @@ TEST_F(Positions, EveryResolutionDrawsFourNumbersFirst) {
   flat.area = {40, 30, 10, 0};
   g.mFeatures = {own, marked, area, nothing, flat};
 
-  using Expect = std::function<V(const Offsets&, Random&)>;
-  const auto at = [](V cell) -> Expect { return [cell](const Offsets&, Random&) { return cell; }; };
+  using Expect = std::function<V(const PositionOffsets&, Random&)>;
+  const auto at = [](V cell) -> Expect { return [cell](const PositionOffsets&, Random&) { return cell; }; };
   const auto near = [](V cell) -> Expect {
-    return [cell](const Offsets& o, Random&) { return V(cell.x + o.dx, cell.y + o.dy); };
+    return [cell](const PositionOffsets& o, Random&) { return V(cell.x + o.dx, cell.y + o.dy); };
   };
   const struct {
     const char* what;
@@ -198,7 +198,7 @@ TEST_F(Positions, EveryResolutionDrawsFourNumbersFirst) {
       {"marked spawn cell", RegionPosition::NearFeatureSpawn, 1, at({92, 102}), nullptr},
       {"feature cell", RegionPosition::NearFeature, 1, near({90, 100}), nullptr},
       {"feature area", RegionPosition::NearFeatureSpawn, 2,
-       [](const Offsets& o, Random& r) {
+       [](const PositionOffsets& o, Random& r) {
          const int x = r.uniformInt(42, 48);  // {42, 28, 6, 4}
          const int y = r.uniformInt(22, 26);
          return V(x + o.fx, y + o.fy);
@@ -211,7 +211,7 @@ TEST_F(Positions, EveryResolutionDrawsFourNumbersFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::LogCapture log;
-    const Offsets o = DrawOffsets(reference);
+    const PositionOffsets o = DrawPositionOffsets(reference);
     const V expected = c.expected(o, reference);
     EXPECT_EQ(g.resolveRegionPosition(c.type, c.nearIndex, -3, 300), expected);
     EXPECT_EQ(random.state, reference.state);
@@ -229,11 +229,11 @@ TEST_F(Positions, OtherTypesAskTheGeneratorThenFallBackOnTheBounds) {
   g.spots[RegionPosition::Entrance] = {120, 130};
   g.spots[RegionPosition::Standard] = {140, 150};
 
-  DrawOffsets(reference);
+  DrawPositionOffsets(reference);
   EXPECT_EQ(g.resolveRegionPosition(RegionPosition::Entrance, 2, 5, 6), V(120, 130));
   ASSERT_EQ(g.asked.size(), 1u);
 
-  DrawOffsets(reference);
+  DrawPositionOffsets(reference);
   EXPECT_EQ(g.resolveRegionPosition(RegionPosition::Moonstone, 1, 5, 6), V(140, 150));
   ASSERT_EQ(g.asked.size(), 3u);
   EXPECT_EQ(g.asked[1].type, RegionPosition::Moonstone);
@@ -245,7 +245,7 @@ TEST_F(Positions, OtherTypesAskTheGeneratorThenFallBackOnTheBounds) {
   // Nothing known: a cell of the bounds, row first, both far ends included.
   g.spots.clear();
   g.mBounds = {kWorldFrame + 10, kWorldFrame + 60, 20, 30};
-  DrawOffsets(reference);
+  DrawPositionOffsets(reference);
   const int y = reference.uniformInt(30, 60);
   const int x = reference.uniformInt(10, 30);
   EXPECT_EQ(g.resolveRegionPosition(RegionPosition::Moonstone, 0, 5, 6), V(x, y));
@@ -300,8 +300,8 @@ TEST_F(Positions, NearFeatureAnchorsWalkTheTemplatesElements) {
   EXPECT_EQ((generator->mAnchorCounts.count({2, 20})), 0u);
 
   // The plain near-feature type does not use anchors.
-  for (int i = 0; i < 9; ++i) DrawOffsets(reference);
-  const Offsets o = DrawOffsets(reference);
+  for (int i = 0; i < 9; ++i) DrawPositionOffsets(reference);
+  const PositionOffsets o = DrawPositionOffsets(reference);
   EXPECT_EQ(generator->resolveRegionPosition(RegionPosition::NearFeature, 0, 0, 0), V(100 + o.dx, 50 + o.dy));
   EXPECT_EQ(random.state, reference.state);
 }
@@ -444,13 +444,13 @@ TEST_F(Positions, PlannedNpcsArePlacedInPassesAndClamped) {
   // lost), then 98 passes in which only lost is tried.
   reference.uniformInt(1, 2147483647);
   for (int i = 0; i < 999; ++i) reference.uniform();
-  DrawOffsets(reference);
+  DrawPositionOffsets(reference);
   EXPECT_EQ(second.seed, reference.uniformInt(1, 2147483647));
-  DrawOffsets(reference);
+  DrawPositionOffsets(reference);
   EXPECT_EQ(fourth.seed, reference.uniformInt(1, 2147483647));
-  const Offsets o = DrawOffsets(reference);
+  const PositionOffsets o = DrawPositionOffsets(reference);
   EXPECT_EQ(first.seed, reference.uniformInt(1, 2147483647));
-  for (int pass = 1; pass < 100; ++pass) DrawOffsets(reference);
+  for (int pass = 1; pass < 100; ++pass) DrawPositionOffsets(reference);
   EXPECT_EQ(random.state, reference.state);
   EXPECT_EQ(log.count("RP_NEAR_NPC index out of bounds!"), 99);
 

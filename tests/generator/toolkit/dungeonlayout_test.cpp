@@ -17,7 +17,7 @@ namespace {
 
 using Cell = DungeonCellType;
 
-char Glyph(Cell c) {
+char CellGlyph(Cell c) {
   switch (c) {
     case Cell::Empty: return '#';
     case Cell::Open: return ',';
@@ -35,7 +35,7 @@ char Glyph(Cell c) {
 std::string Picture(const Dungeon& d) {
   std::string text;
   for (int y = d.height - 1; y >= 0; --y) {
-    for (int x = 0; x < d.width; ++x) text += Glyph(d.cells.at(x, y));
+    for (int x = 0; x < d.width; ++x) text += CellGlyph(d.cells.at(x, y));
     text += '\n';
   }
   return text;
@@ -520,7 +520,7 @@ Dungeon FromPicture(const std::vector<std::string>& rows) {
       const char c = rows[static_cast<std::size_t>(d.height - 1 - y)][static_cast<std::size_t>(x)];
       for (const Cell cell : {Cell::Empty, Cell::Open, Cell::Room, Cell::Wall, Cell::SideDoor, Cell::Hatch,
                               Cell::Rubble, Cell::Tunnel}) {
-        if (Glyph(cell) == c) d.cells.at(x, y) = cell;
+        if (CellGlyph(cell) == c) d.cells.at(x, y) = cell;
       }
     }
   }

@@ -226,6 +226,53 @@ class ForestGenerator : public WorldGeneratorImpl {
   const PlanCell& planCellAt(int i, int j) const;
   bool isSolid(int x, int y) const;
 
+  // ---- caves and ledges ----
+
+  // Cave feature kinds.
+  static constexpr int CF_ORNAMENTS = 1;
+  static constexpr int CF_TOMBSTONES = 2;
+  static constexpr int CF_EGG_NEST = 3;
+  static constexpr int CF_WOOD_LEDGE = 4;
+
+  // A placed cave feature: the cave and its piece (-1 for a whole cave),
+  // the kind, the dominant cave kind under it and the rect searched.
+  struct CaveFeature {
+    std::int32_t caveIndex = 0;
+    std::int32_t pieceIndex = -1;
+    std::int32_t kind = 0;
+    std::int32_t caveKind = 0;
+    sf::IntRect rect;
+  };
+
+  // A cave, or a piece of a large one, that may get one cave feature.
+  struct CaveArea {
+    sf::IntRect rect;
+    std::int32_t size = 0;
+    std::int32_t caveIndex = 0;
+    std::int32_t pieceIndex = -1;
+    std::int32_t caveKind = 0;  // dominant under the rect; smaller on ties
+    bool used = false;
+    std::int32_t featureIndex = -1;
+  };
+
+  // The areas of the caves in mCaves, in cave order: caves of up to 600
+  // cells whole, larger ones halved ceil(size / 400) times.
+  std::vector<CaveArea> caveAreas() const;
+
+  // One wood ledge of the side (-1 left wall, 0 free, 1 right wall) in the
+  // rect with its backdrop; false when no cell fits or the stamp fails.
+  bool placeWoodLedge(const sf::IntRect& rect, int side, const ResourceID& templateId);
+
+  // The deep rock at (x, y): the region's rock, its seam rock where the
+  // noise says, or the cave ore there.
+  Block deepRockBlock(double x, double y);
+  // The nearest hive point (first of equal ones) and its distance; -1 and
+  // the largest double without points.
+  std::pair<int, double> nearestHivePoint(double x, double y) const;
+  // Hanging growth down from (x, y): 2 to 4 cells, stopping at the first
+  // cell that is taken or has no clay wall behind it.
+  void growHangingColumn(int x, int y);
+
   // ---- Members ----
 
   Array2D<TerrainCell> mTerrain;
@@ -243,6 +290,8 @@ class ForestGenerator : public WorldGeneratorImpl {
   std::vector<OreSpec> mUnderforestOres;
   std::vector<OreSpec> mCaveOres;
   double mTreeDensity = 0.0;
+
+  std::vector<CaveFeature> mCaveFeatures;
 
   // Working lists of one generation.
   std::vector<CaveCandidate> mShallowCaves;  // descending cluster size
