@@ -226,6 +226,27 @@ class ForestGenerator : public WorldGeneratorImpl {
   const PlanCell& planCellAt(int i, int j) const;
   bool isSolid(int x, int y) const;
 
+  // ---- surface structures ----
+
+  // The structures placeSurfaceStructures stands on the surface.
+  static constexpr int SS_WOODEN_LAMP = 1;
+  static constexpr int SS_BLESSING_STATION = 2;
+  static constexpr int SS_WOOD_HUT = 6;
+  static constexpr int SS_WOOD_TOTEM = 7;
+  static constexpr int SS_RUINS = 8;
+  static constexpr int SS_WATCH_TOWER = 9;
+  static constexpr int SS_BURIED_MACHINE = 10;
+  static constexpr int SS_HOBBIT_HOUSE = 11;
+  static constexpr int SS_WEREWOLF_SPIRE = 12;
+
+  bool hasTreesFeature() const;
+  // Open terrain cells over solid ones, column by column from the bottom.
+  std::vector<sf::Vector2i> surfaceCells() const;
+  // {L, T, R - L, T - B} with each bound clamped into the block grid.
+  sf::IntRect clampedBlockRect(int left, int right, int bottom, int top) const;
+  // The structures to place, in order (draws their counts and group).
+  std::vector<int> surfaceStructureKinds();
+
   // ---- caves and ledges ----
 
   // Cave feature kinds.

@@ -1,7 +1,7 @@
-// Forest passes not built yet: surface structures, trees, plant binders and
-// the remaining feature passes, and the ruin rooms. Each does nothing, so
-// the forest shapes, dresses and plants its caves but builds nothing on its
-// surface; the front does not make forests until these exist.
+// Forest passes not built yet: trees, plant binders and the remaining
+// feature passes, and the ruin rooms. Each does nothing, so the forest
+// shapes, dresses and plants its caves and stands its surface structures
+// but grows no trees; the front does not make forests until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
@@ -12,10 +12,6 @@ void ForestGenerator::growCoveBuds() {}
 void ForestGenerator::digTunnelShafts() {}
 void ForestGenerator::softenCoveColumns() {}
 void ForestGenerator::digCaveChimneys() {}
-void ForestGenerator::placeSmallStoneHouses() {}
-void ForestGenerator::placeBoneChunks() {}
-void ForestGenerator::placeMountainRocks() {}
-void ForestGenerator::placeSurfaceStructures() {}
 int ForestGenerator::plantTrees() { return 0; }
 void ForestGenerator::placeSprings() {}
 void ForestGenerator::placeShaftBridges(const std::vector<CaveRecord>& /*deepCaves*/) {}
