@@ -299,6 +299,8 @@ void ForestGenerator::placeSurfaceStructures() {
     const KindInfo& info = InfoOf(kind);
     const Template* tmpl =
         info.templates->at(static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(info.templates->size()) - 1)));
+    // A package without the template (a test's) places none of the kind.
+    if (tmpl == nullptr) continue;
     StructureOptions options = info.options;
 
     std::vector<sf::Vector2i> candidates;
