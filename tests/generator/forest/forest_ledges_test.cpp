@@ -203,5 +203,60 @@ TEST_F(LedgeForestTest, HuskTargetZeroDrawsOnlyTheCountAndTheShuffle) {
   EXPECT_TRUE(test::SameCells(before, g.mBlocks));
 }
 
+// The structure list: lamps and stations first (fewer with trees), then the
+// group the cave set and the moon choose, then the extra.
+TEST_F(LedgeForestTest, SurfaceStructureListFollowsSpawnSetMoonAndTrees) {
+  using G = ForestGenerator;
+  struct Case {
+    int spawnSet;
+    int moon;
+    bool trees;
+  };
+  for (const Case& c : {Case{32, 0, false}, Case{32, 0, true}, Case{1, 13, false}, Case{16, 13, true}}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      G& g = make();
+      Region& region = *mRegions.back();
+      region.attributes.primaryMobSet = c.spawnSet;
+      region.moonType = c.moon;
+      if (c.trees) region.features.push_back(RegionFeature{.type = 16});
+      *g.mRandom = Random(seed);
+      const std::vector<int> kinds = g.surfaceStructureKinds();
+      SCOPED_TRACE(testing::Message() << c.spawnSet << " " << c.moon << " " << c.trees << " " << seed);
+      std::size_t lamps = 0;
+      while (lamps < kinds.size() && (kinds[lamps] == G::SS_WOODEN_LAMP || kinds[lamps] == G::SS_BLESSING_STATION)) {
+        ++lamps;
+      }
+      EXPECT_GE(lamps, c.trees ? 1u : 4u);
+      EXPECT_LE(lamps, c.trees ? 4u : 8u);
+      const std::vector<int> rest(kinds.begin() + static_cast<long>(lamps), kinds.end());
+      if (c.moon == 13) {
+        std::size_t spires = 0;
+        while (spires < rest.size() && rest[spires] == G::SS_WEREWOLF_SPIRE) ++spires;
+        EXPECT_EQ(spires % 2, 0u);
+        EXPECT_GE(spires, c.trees ? 6u : 14u);
+        EXPECT_LE(spires, c.trees ? 16u : 20u);
+        EXPECT_LE(rest.size() - spires, 1u);
+      } else {
+        // Set 32: two to five ruins, then always a watch tower.
+        ASSERT_GE(rest.size(), 3u);
+        ASSERT_LE(rest.size(), 6u);
+        EXPECT_EQ(rest.back(), G::SS_WATCH_TOWER);
+        for (std::size_t k = 0; k + 1 < rest.size(); ++k) EXPECT_EQ(rest[k], G::SS_RUINS);
+      }
+    }
+  }
+}
+
+// Without any surface the bone sweeps all come up empty and place nothing.
+TEST_F(LedgeForestTest, BoneChunksWithoutSurfacePlaceNothing) {
+  ForestGenerator& g = make();
+  g.mTerrain.resize(32, 32, TerrainCell());
+  const Random before = *g.mRandom;
+  g.placeBoneChunks();
+  for (int layer = 0; layer < 4; ++layer) EXPECT_TRUE(g.mObjects[layer].empty());
+  // Noise draws nothing, and no scatter ran.
+  EXPECT_EQ(g.mRandom->uniform(), Random(before).uniform());
+}
+
 }  // namespace
 }  // namespace tq
