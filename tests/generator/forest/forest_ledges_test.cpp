@@ -218,7 +218,11 @@ TEST_F(LedgeForestTest, SurfaceStructureListFollowsSpawnSetMoonAndTrees) {
       Region& region = *mRegions.back();
       region.attributes.primaryMobSet = c.spawnSet;
       region.moonType = c.moon;
-      if (c.trees) region.features.push_back(RegionFeature{.type = 16});
+      if (c.trees) {
+        RegionFeature trees;
+        trees.type = 16;
+        region.features.push_back(trees);
+      }
       *g.mRandom = Random(seed);
       const std::vector<int> kinds = g.surfaceStructureKinds();
       SCOPED_TRACE(testing::Message() << c.spawnSet << " " << c.moon << " " << c.trees << " " << seed);
