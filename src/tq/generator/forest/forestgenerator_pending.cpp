@@ -1,13 +1,12 @@
 // Forest passes not built yet: surface structures, trees, plant binders and
-// the remaining feature passes, and the ruin rooms. Each does nothing, so
-// the forest shapes, dresses and plants its caves but builds nothing on its
+// the remaining feature passes. Each does nothing, so the forest shapes,
+// dresses and plants its caves and builds its ruin rooms but nothing on its
 // surface; the front does not make forests until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
 namespace tq {
 
-void ForestGenerator::buildRuinRooms() {}
 void ForestGenerator::growCoveBuds() {}
 void ForestGenerator::digTunnelShafts() {}
 void ForestGenerator::softenCoveColumns() {}
