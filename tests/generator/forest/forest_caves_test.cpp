@@ -272,5 +272,96 @@ TEST_F(CaveForestTest, HiveBouldersTakeTheHiveBlockAwayFromThePoint) {
   EXPECT_TRUE(bare.mBoulderBases.empty());
 }
 
+// Ruin rooms in solid stone.
+void FillWithRuinStone(ForestGenerator& g, const Block& stone) {
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 0; y < 256; ++y) g.mBlocks.at(x, y).foreground = stone;
+  }
+}
+
+TEST_F(CaveForestTest, SideRuinsDrawOnlyForExistingNeighboursAndTakeOnlyPlainCells) {
+  // Column 0 has no left neighbour and column 31 no right one: their single
+  // draw decides the other side. A hive neighbour is never taken over.
+  struct Case {
+    int i;
+    bool hasLeft;
+    bool hasRight;
+    bool hiveLeft;
+  };
+  for (const Case c : {Case{0, false, true, false}, Case{31, true, false, false}, Case{10, true, true, false},
+                       Case{10, true, true, true}}) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(testing::Message() << "column " << c.i << " seed " << seed);
+      ForestGenerator& g = make();
+      FillWithRuinStone(g, FgBlock("STONE"));
+      g.mPlanCells.at(c.i, 12).type = ForestGenerator::kRuinsEntrance;
+      if (c.hiveLeft) g.mPlanCells.at(c.i - 1, 12).type = ForestGenerator::kHive;
+      Random random(seed);
+      Random replay(seed);
+      g.mRandom = &random;
+      g.buildRuinRooms();
+      const bool left = c.hasLeft && replay.uniform() < 0.5;
+      const bool right = c.hasRight && replay.uniform() < 0.5;
+      if (c.hasLeft) {
+        const int expected = c.hiveLeft ? ForestGenerator::kHive
+                                        : (left ? ForestGenerator::kSideRuin : ForestGenerator::kPlain);
+        EXPECT_EQ(g.mPlanCells.at(c.i - 1, 12).type, expected);
+      }
+      if (c.hasRight) {
+        EXPECT_EQ(g.mPlanCells.at(c.i + 1, 12).type, right ? ForestGenerator::kSideRuin : ForestGenerator::kPlain);
+      }
+      EXPECT_EQ(g.mPlanCells.at(c.i, 12).type, ForestGenerator::kRuinsEntrance);
+    }
+  }
+}
+
+TEST_F(CaveForestTest, RuinRoomsCarveTheirAreaAndKeepAPositionInsideTheRoom) {
+  ForestGenerator& g = make();
+  FillWithRuinStone(g, FgBlock("STONE"));
+  g.mPlanCells.at(10, 12).type = ForestGenerator::kRuinsEntrance;
+  g.mPlanCells.at(20, 12).type = ForestGenerator::kSideRuin;
+  g.buildRuinRooms();
+  for (const sf::Vector2i cell : {sf::Vector2i{10, 12}, sf::Vector2i{20, 12}}) {
+    const sf::Vector2i pos = g.mPlanCells.at(cell.x, cell.y).position;
+    SCOPED_TRACE(testing::Message() << "ruin at " << cell.x << ", " << pos.x << ", " << pos.y);
+    // The room spans at most 8i - 3 .. 8i + 10 and its grown rect reaches
+    // a row below 8j - 4 only for the tallest main rooms.
+    EXPECT_GE(pos.x, 8 * cell.x - 3);
+    EXPECT_LE(pos.x, 8 * cell.x + 10);
+    EXPECT_GE(pos.y, 8 * cell.y - 4);
+    EXPECT_LE(pos.y, 8 * cell.y + 12);
+    EXPECT_EQ(g.mUserBlocks.at(pos.x, pos.y).kind, 6);
+  }
+  // The side room's floor strip is its fixed floor block.
+  EXPECT_EQ(g.mBlocks.at(8 * 20, 8 * 12).foreground.type, 81);
+}
+
+TEST_F(CaveForestTest, RuinRoomWithoutFloorTakesTheMiddleTwoRowsUp) {
+  ForestGenerator& g = make();  // open air everywhere: no cell stands on a floor
+  const sf::IntRect room{100, 100, 11, 8};
+  EXPECT_EQ(g.furnishRuinRoom(room), sf::Vector2i(105, 94));
+}
+
+TEST_F(CaveForestTest, RuinExitStopsAtTheFirstOpenCell) {
+  // An open column right beside the wall: the exit may clear wall cells
+  // but never crosses the open column into the stone beyond it.
+  const sf::IntRect room{100, 120, 10, 10};
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    ForestGenerator& g = make();
+    FillWithRuinStone(g, FgBlock("STONE"));
+    for (int y = 0; y < 256; ++y) g.mBlocks.at(99, y).foreground = Block();
+    Random random(seed);
+    g.mRandom = &random;
+    g.digRuinExit(room, -1);
+    int cleared = 0;
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 90; x < 99; ++x) EXPECT_NE(g.mBlocks.at(x, y).foreground.type, 0) << x << ", " << y;
+      cleared += g.mBlocks.at(100, y).foreground.type == 0 ? 1 : 0;
+    }
+    EXPECT_GE(cleared, 1);
+  }
+}
+
 }  // namespace
 }  // namespace tq

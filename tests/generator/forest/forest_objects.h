@@ -1,7 +1,7 @@
 #pragma once
 // The world objects a whole forest generation reaches for once its caves
 // have ground (doors, torches, wall mushrooms and crystals, the cave plants'
-// objects) for the forest tests' packages; the door shows
+// objects, the ruin rooms' furniture) for the forest tests' packages; the door shows
 // "sprite/wo/door_internal_cathedral", the others "sprite/t/small".
 
 #include <string>
@@ -22,9 +22,14 @@ inline void AddForestObjects(TestPackage& p) {
                          Small{"wo/rock_wall_crystals", "wall"}, Small{"wo/stalactite", "hanging"},
                          Small{"wo/crystal_floor", nullptr}, Small{"wo/crystal_roof", "hanging"},
                          Small{"wo/crystal_side", "side"}, Small{"wo/glow_wyrm", "hanging"},
-                         Small{"wo/plant_bluecap_side", "side"}, Small{"wo/plant_cave_side", "side"}}) {
+                         Small{"wo/plant_bluecap_side", "side"}, Small{"wo/plant_cave_side", "side"}, Small{"wo/torch_wall", "wall"},
+                         Small{"wo/wooden_support_small", nullptr}}) {
     const std::string attachment = o.attachment != nullptr ? std::string(R"(, "att": ")") + o.attachment + "\"" : "";
     p.add("wo", o.name, std::string(R"({"name": ")") + o.name + "\"" + attachment + R"(, "sprite": "sprite/t/small"})");
+  }
+  // What the ruin rooms' furnishing reaches for.
+  for (const char* name : {"wo/anvil", "wo/bed", "wo/bones", "wo/bones_pile_bg", "wo/books", "wo/brazier", "wo/candlestick_royal", "wo/cathedral_candlestick", "wo/cathedral_chair", "wo/cathedral_table", "wo/chair_left", "wo/chair_plush_left", "wo/chair_plush_right", "wo/chair_right", "wo/crates", "wo/frozen_junk", "wo/golden_jar", "wo/graystone_support_left", "wo/graystone_support_right", "wo/hanging_garlic", "wo/hanging_herbs", "wo/hanging_pouch", "wo/jar_plant", "wo/jar_skeleton", "wo/lamp_stone", "wo/misc_jar", "wo/misc_jars", "wo/mounted_gargoyle", "wo/painting", "wo/portcullis_round", "wo/portcullis_round_fire", "wo/portcullis_round_torch", "wo/portcullis_small", "wo/sack", "wo/sack_big", "wo/shackles_empty", "wo/shackles_skeleton", "wo/spike_bone", "wo/stool", "wo/tapestry_blue", "wo/tapestry_green", "wo/tapestry_red", "wo/wall_decoration", "wo/wall_figure", "wo/wax_candle", "wo/wax_candle_lit", "wo/window_medium_bluestone", "wo/window_medium_cathedral", "wo/window_small_bluestone", "wo/window_small_cathedral"}) {
+    p.add("wo", name, std::string(R"({"name": ")") + name + R"(", "sprite": "sprite/t/small"})");
   }
 }
 

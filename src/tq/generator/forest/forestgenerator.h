@@ -294,6 +294,18 @@ class ForestGenerator : public WorldGeneratorImpl {
   // cell that is taken or has no clay wall behind it.
   void growHangingColumn(int x, int y);
 
+  // ---- ruin rooms ----
+
+  // Clears the foregrounds of columns x0..x0 + width + 2 and rows
+  // top - height - 1..top over the ruin back wall, marking them carved.
+  void carveRuinArea(int x0, int top, int width, int height);
+  // Digs an exit out of the room's side wall (-1 left, 1 right), stopping
+  // at the first open cell.
+  void digRuinExit(const sf::IntRect& room, int side);
+  // Furnishes the room (with its shell) and answers its region position: a
+  // drawn floor cell, or two rows above the middle of its bottom.
+  sf::Vector2i furnishRuinRoom(const sf::IntRect& room);
+
   // ---- Members ----
 
   Array2D<TerrainCell> mTerrain;

@@ -1,13 +1,12 @@
 // Forest passes not built yet: trees, plant binders and the remaining
-// feature passes, and the ruin rooms. Each does nothing, so the forest
-// shapes, dresses and plants its caves and stands its surface structures
-// but grows no trees; the front does not make forests until these exist.
+// feature passes. Each does nothing, so the forest shapes, dresses and plants
+// its caves, builds its ruin rooms and stands its surface structures but
+// grows no trees; the front does not make forests until these exist.
 
 #include "tq/generator/forest/forestgenerator.h"
 
 namespace tq {
 
-void ForestGenerator::buildRuinRooms() {}
 void ForestGenerator::growCoveBuds() {}
 void ForestGenerator::digTunnelShafts() {}
 void ForestGenerator::softenCoveColumns() {}

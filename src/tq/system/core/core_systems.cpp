@@ -19,8 +19,8 @@
 //   - the world generator front (generator/framework/worldgenerator.cpp): the factory
 //     rows of the region generators of types 2 to 11 and 17 in createImpl.
 //   - the forest generator (generator/forest/forestgenerator_pending.cpp):
-//     its tree, plant binder and ruin passes do nothing yet, so
-//     createImpl does not make forests (type 4).
+//     its tree and plant binder passes do nothing yet, so createImpl
+//     does not make forests (type 4).
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
