@@ -22,7 +22,12 @@ namespace tq {
 class Archive;
 class Random;
 class Template;
+class TemplateSet;
 struct RegionDoor;
+
+// The bone growths of surface connectors, which forests scatter over their
+// surface too.
+const TemplateSet& BoneGrowthTemplates();
 
 // ---- Tunnels ----
 

@@ -67,14 +67,6 @@ const TemplateSet& Totems() {
   return set;
 }
 
-const TemplateSet& BoneGrowths() {
-  static const TemplateSet set{
-      "template/surface_connector/bone_growth_1", "template/surface_connector/bone_growth_2",
-      "template/surface_connector/bone_growth_3", "template/surface_connector/bone_growth_4",
-      "template/surface_connector/bone_growth_5", "template/surface_connector/bone_growth_6"};
-  return set;
-}
-
 const std::vector<ResourceID>& TombstoneSprites() {
   static const std::vector<ResourceID> sprites{GetResourceID("sprite/wo/tombstone_5"),
                                                GetResourceID("sprite/wo/tombstone_6"),
@@ -92,6 +84,14 @@ ScatterOptions StructureOptions() {
 }
 
 }  // namespace
+
+const TemplateSet& BoneGrowthTemplates() {
+  static const TemplateSet set{
+      "template/surface_connector/bone_growth_1", "template/surface_connector/bone_growth_2",
+      "template/surface_connector/bone_growth_3", "template/surface_connector/bone_growth_4",
+      "template/surface_connector/bone_growth_5", "template/surface_connector/bone_growth_6"};
+  return set;
+}
 
 void ConnectorGenerator::scatterClods(const sf::IntRect& rect, ClodKind kind, int depth, int spacingClass,
                                       std::uint16_t surfaceBlock, std::uint16_t slopedBlock) {
@@ -200,7 +200,7 @@ void ConnectorGenerator::growBones(const sf::IntRect& rect) {
   options.clampOffset = true;
 
   Random& random = *mRandom;
-  const std::vector<const Template*> templates = BoneGrowths().templates();
+  const std::vector<const Template*> templates = BoneGrowthTemplates().templates();
   const sf::IntRect creepRect(rect.left, rect.top + 16, rect.width, rect.height + 16);
   const ScatterCallback creep = [this](Array2D<BlockData>& blocks, Random& draws, unsigned x, unsigned y) {
     return PlacePlantOfFamily(*this, PlantFamily::Creep, blocks, draws, x, y);

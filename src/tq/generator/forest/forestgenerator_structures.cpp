@@ -10,6 +10,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/generator/connector/connectorgenerator.h"
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/generator/toolkit/placementsearch.h"
 #include "tq/generator/toolkit/scatter.h"
@@ -35,14 +36,6 @@ const TemplateSet& Rocks() {
                                "template/mountain_extra/rock_3", "template/mountain_extra/rock_4",
                                "template/mountain_extra/rock_5", "template/mountain_extra/rock_6",
                                "template/mountain_extra/rock_7"};
-  return set;
-}
-
-const TemplateSet& BoneGrowths() {
-  static const TemplateSet set{
-      "template/surface_connector/bone_growth_1", "template/surface_connector/bone_growth_2",
-      "template/surface_connector/bone_growth_3", "template/surface_connector/bone_growth_4",
-      "template/surface_connector/bone_growth_5", "template/surface_connector/bone_growth_6"};
   return set;
 }
 
@@ -216,7 +209,7 @@ void ForestGenerator::placeMountainRocks() {
 }
 
 void ForestGenerator::placeBoneChunks() {
-  const std::vector<const Template*> bones = BoneGrowths().templates();
+  const std::vector<const Template*> bones = BoneGrowthTemplates().templates();
   const std::vector<sf::Vector2i> cells = surfaceCells();
   int total = 0;
   for (int sweep = 0; sweep < 10 && total < kChunkGoal; ++sweep) {
