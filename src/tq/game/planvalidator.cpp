@@ -245,6 +245,24 @@ class Checker {
 
   void problem(int situation, std::string what) { mProblems.push_back({mPlan.name, situation, std::move(what)}); }
 
+  // Reports each graph link that is not wanted ("the link a-b <extra>") and
+  // each wanted one the graph lacks ("no link joins the situations a and b
+  // <missing>").
+  void compareLinks(const std::set<std::pair<int, int>>& links, const std::set<std::pair<int, int>>& wanted,
+                    const std::string& extra, const std::string& missing) {
+    for (const auto& link : links) {
+      if (!wanted.count(link)) {
+        problem(link.first, "the link " + std::to_string(link.first) + "-" + std::to_string(link.second) + " " + extra);
+      }
+    }
+    for (const auto& link : wanted) {
+      if (!links.count(link)) {
+        problem(link.first, "no link joins the situations " + std::to_string(link.first) + " and " +
+                                std::to_string(link.second) + " " + missing);
+      }
+    }
+  }
+
   // The first situation of a region, where a problem of the region shows.
   int firstSituation(int region) const {
     return region >= 0 && region < regionCount() && !mRegionSituations[region].empty()
@@ -734,18 +752,7 @@ class Checker {
       if (link.first < 0 || link.second >= situationCount()) continue;  // the numbering check says so
       if (mSituations[link.first]->regionIndex != mSituations[link.second]->regionIndex) crossing.insert(link);
     }
-    for (const auto& link : crossing) {
-      if (!doorLinks.count(link)) {
-        problem(link.first, "the link " + std::to_string(link.first) + "-" + std::to_string(link.second) +
-                                " joins two regions without a door pair");
-      }
-    }
-    for (const auto& link : doorLinks) {
-      if (!crossing.count(link)) {
-        problem(link.first, "no link joins the situations " + std::to_string(link.first) + " and " +
-                                std::to_string(link.second) + " of a door pair");
-      }
-    }
+    compareLinks(crossing, doorLinks, "joins two regions without a door pair", "of a door pair");
     if (static_cast<int>(doorLinks.size()) != pairs) problem(-1, "two door pairs join the same two situations");
   }
 
@@ -856,18 +863,7 @@ class Checker {
         }
       }
     }
-    for (const auto& link : inner) {
-      if (!expected.count(link)) {
-        problem(link.first, "the link " + std::to_string(link.first) + "-" + std::to_string(link.second) +
-                                " inside a region is not one its kind has");
-      }
-    }
-    for (const auto& link : expected) {
-      if (!inner.count(link)) {
-        problem(link.first, "no link joins the situations " + std::to_string(link.first) + " and " +
-                                std::to_string(link.second) + " of one region");
-      }
-    }
+    compareLinks(inner, expected, "inside a region is not one its kind has", "of one region");
   }
 
   const GamePlan& mPlan;
