@@ -54,14 +54,16 @@ class EnumNames {
   std::unordered_map<std::string_view, int> mValues;
 };
 
+// The names of an enumeration's values first to last, by its printer.
+template <class Enum, class Name>
+EnumNames RangeNames(Enum first, Enum last, Name name) {
+  EnumNames n;
+  for (int v = static_cast<int>(first); v <= static_cast<int>(last); ++v) n.add(v, name(static_cast<Enum>(v)));
+  return n;
+}
+
 const EnumNames& RegionTypeNames() {
-  static const EnumNames names = [] {
-    EnumNames n;
-    for (int v = static_cast<int>(RegionType::GenericStart); v <= static_cast<int>(RegionType::Test2); ++v) {
-      n.add(v, RegionTypeToString(v));
-    }
-    return n;
-  }();
+  static const EnumNames names = RangeNames(RegionType::GenericStart, RegionType::Test2, [](auto v) { return RegionTypeToString(v); });
   return names;
 }
 
@@ -78,14 +80,7 @@ const EnumNames& SituationTypeNames() {
 }
 
 const EnumNames& FeatureTypeNames() {
-  static const EnumNames names = [] {
-    EnumNames n;
-    for (int v = static_cast<int>(PlanFeatureType::RegionFeature); v <= static_cast<int>(PlanFeatureType::Moonstone);
-         ++v) {
-      n.add(v, PlanFeatureTypeName(static_cast<PlanFeatureType>(v)));
-    }
-    return n;
-  }();
+  static const EnumNames names = RangeNames(PlanFeatureType::RegionFeature, PlanFeatureType::Moonstone, [](auto v) { return PlanFeatureTypeName(v); });
   return names;
 }
 
@@ -121,35 +116,17 @@ const EnumNames& RecipeListNames() {
 }
 
 const EnumNames& MiningTypeNames() {
-  static const EnumNames names = [] {
-    EnumNames n;
-    for (int v = static_cast<int>(MiningType::None); v <= static_cast<int>(MiningType::Smash); ++v) {
-      n.add(v, MiningTypeToString(static_cast<MiningType>(v)));
-    }
-    return n;
-  }();
+  static const EnumNames names = RangeNames(MiningType::None, MiningType::Smash, [](auto v) { return MiningTypeToString(v); });
   return names;
 }
 
 const EnumNames& DamageTypeNames() {
-  static const EnumNames names = [] {
-    EnumNames n;
-    for (int v = static_cast<int>(DamageType::Normal); v <= static_cast<int>(DamageType::Rust); ++v) {
-      n.add(v, DamageTypeToString(static_cast<DamageType>(v)));
-    }
-    return n;
-  }();
+  static const EnumNames names = RangeNames(DamageType::Normal, DamageType::Rust, [](auto v) { return DamageTypeToString(v); });
   return names;
 }
 
 const EnumNames& MoonstoneNames() {
-  static const EnumNames names = [] {
-    EnumNames n;
-    for (int v = static_cast<int>(MoonstoneType::Pale); v <= static_cast<int>(MoonstoneType::Pyre); ++v) {
-      n.add(v, MoonstoneTypeToString(static_cast<MoonstoneType>(v)));
-    }
-    return n;
-  }();
+  static const EnumNames names = RangeNames(MoonstoneType::Pale, MoonstoneType::Pyre, [](auto v) { return MoonstoneTypeToString(v); });
   return names;
 }
 
