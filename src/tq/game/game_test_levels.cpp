@@ -16,6 +16,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/game/gameplanner.h"
 #include "tq/common/random/random_names.h"
 #include "tq/game/customregions.h"
 #include "tq/game/game.h"
@@ -271,13 +272,7 @@ void ConnectorTunnel(LevelBuilder& b, int n) {
     default:
       b.ore(1, 4, P::Standard);
       b.feature(24, P::Standard).block = 96;
-      a.flooded = true;
-      a.floodLevel = 0.4;
-      a.floodFluid = 2;
-      a.blockE = 245;
-      a.blockF = 64;
-      a.styleD = 1;
-      a.sizeA = 16;
+      SetDeepLavaFlood(a);
       break;
   }
 }

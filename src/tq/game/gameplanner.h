@@ -347,6 +347,9 @@ std::pair<RegionPosition, int> PlanFeaturePosition(const Region& R, const Situat
 // with a warning.
 void AddSpawnSetNPCs(Random& random, Region& region, int spawnSet, RegionPosition position, int positionIndex);
 
+// A deep cave flooded with lava to a level of 0.4, in its rock and style.
+void SetDeepLavaFlood(RegionAttributes& attributes);
+
 // The human type that sells the recipe list; 0 for a list without one.
 int HumanTypeForRecipeList(int recipeList);
 // The outfit code of the region's NPCs whose recipe list names no human

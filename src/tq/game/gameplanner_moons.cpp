@@ -297,13 +297,7 @@ void GamePlanner::assignRegionAttributes() {
         a.blockE = static_cast<std::uint16_t>(Pick(mRandom, kRock));
         if (mRandom.uniform() < 0.05 && contents.npcs == 0 && contents.homes == 0) {
           // Flooded deep: nobody lives down there.
-          a.flooded = true;
-          a.floodLevel = 0.4;
-          a.floodFluid = 2;
-          a.blockE = 245;
-          a.blockF = 64;
-          a.styleD = 1;
-          a.sizeA = 16;
+          SetDeepLavaFlood(a);
         } else if (mRandom.uniform() < 0.1) {
           static constexpr int kFluids[] = {0, 1, 4};
           a.flooded = true;
@@ -368,6 +362,16 @@ void GamePlanner::assignRegionAttributes() {
       }
     }
   }
+}
+
+void SetDeepLavaFlood(RegionAttributes& a) {
+  a.flooded = true;
+  a.floodLevel = 0.4;
+  a.floodFluid = 2;
+  a.blockE = 245;
+  a.blockF = 64;
+  a.styleD = 1;
+  a.sizeA = 16;
 }
 
 }  // namespace tq
