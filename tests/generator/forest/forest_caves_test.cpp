@@ -12,6 +12,8 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/forest/forest_objects.h"
 #include "generator/support/toolkit_fixture.h"
+#include "support/capture_logger.h"
+#include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/renderer/sprites/spritedb.h"
@@ -100,14 +102,15 @@ TEST_F(CaveForestTest, CallbackCarriesTheShallowZoneIntoTheUserRecord) {
 }
 
 TEST_F(CaveForestTest, ShallowZonesSurviveTheCaveResultInAWholeRun) {
-  // Trees are asked for and none planted: the run stops after the caves
-  // are dressed.
+  // Trees are asked for, and this package holds no tree templates: the run
+  // stops at the planting's fatal check, after the caves are dressed.
   features.resize(1);
   features[0].type = 16;
   features[0].position = RegionPosition::ForestSurface;
   features[0].scale = 0.4;
   ForestGenerator& g = make();
-  EXPECT_THROW(g.generate(), WorldGeneratorError);
+  test::LogCapture quiet;
+  EXPECT_THROW(g.generate(), FatalError);
   int shallow = 0;
   for (int x = 0; x < g.mUserBlocks.width(); ++x) {
     for (int y = 0; y < g.mUserBlocks.height(); ++y) shallow += g.mUserBlocks.at(x, y).inShallowZone ? 1 : 0;

@@ -325,6 +325,10 @@ TEST_F(WorldObjectLayers, RemovingGivesOverlappedObjectsTheirCellsBack) {
   EXPECT_TRUE(g.isOccupied(3, 5));
   EXPECT_TRUE(g.isRectOccupied(0, {3, 6, 1, 2}));
   EXPECT_FALSE(g.isRectOccupied(1, {0, 15, 16, 16}));
+  // A span is taken where the layer marks it: (3, 5) yes, a row higher not.
+  EXPECT_TRUE(g.isSpanOccupied(0, Spanned(3, 5, 0, 1, 1, 1)));
+  EXPECT_FALSE(g.isSpanOccupied(0, Spanned(3, 6, 0, 1, 1, 1)));
+  EXPECT_FALSE(g.isSpanOccupied(1, Spanned(3, 5, 0, 1, 1, 1)));
   g.removeObjectsInRect(0, {3, 6, 7, 2});  // (3..9, 5..6)
   EXPECT_EQ(g.mObjects[0][0].kind, WorldObjectType::Removed);
   EXPECT_EQ(g.mObjects[0][2].kind, WorldObjectType::Removed);

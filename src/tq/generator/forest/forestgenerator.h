@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
@@ -186,6 +187,12 @@ class ForestGenerator : public WorldGeneratorImpl {
   void placeHiveBoulders();
   void buildRuinRooms();
   void growCoveBuds();
+  // The lunar buds' rule for the scatter: a bud on free natural or rock
+  // ground, squaring off a sloped block under it.
+  std::pair<bool, WorldObjectInfo> placeLunarBud(Array2D<BlockData>& blocks, Random& random, unsigned x, unsigned y);
+  // One of the five soil patterns anchored at (x, y), sparing the seam soil
+  // and cells that hold objects.
+  void stampSoilPatch(int x, int y);
   void digTunnelShafts();
   void softenCoveColumns();
   void digCaveChimneys();

@@ -318,8 +318,7 @@ bool ForestGenerator::placeWoodLedge(const sf::IntRect& grown, int side, const R
   if (!stamp.success) return false;
   for (WorldObjectInfo object : stamp.objects) {
     updateBlockSpan(object);
-    const sf::IntRect span{object.x + object.spanX, object.y + object.spanY - 1, object.spanWidth, object.spanHeight};
-    if (!isRectOccupied(object.layer, span)) insertWorldObject(object.layer, object);
+    if (!isSpanOccupied(object.layer, object)) insertWorldObject(object.layer, object);
   }
 
   // A wooden backdrop behind the ledge, ragged at its rim.

@@ -298,8 +298,9 @@ static int WalkCave(ForestGenerator& g, Walker walker, int cx, int cy, int reach
     }
     if (!g.canAttach(x, y, side.dx, side.dy, 0)) return false;
     g.updateBlockSpan(woi);
-    const sf::IntRect span(woi.x + woi.spanX, woi.y + woi.spanY, woi.spanWidth, woi.spanHeight);
-    if (walker == Walker::Wyrms && g.isRectOccupied(1, span)) return false;
+    // The span's top row is one below spanY (as the object layers mark it).
+    const sf::IntRect span(woi.x + woi.spanX, woi.y + woi.spanY - 1, woi.spanWidth, woi.spanHeight);
+    if (walker == Walker::Wyrms && g.isSpanOccupied(1, woi)) return false;
     if (!g.canPlaceWorldObject(woi.layer, woi).ok) return false;
     g.insertWorldObject(woi.layer, woi);
     if (walker == Walker::Wyrms) {

@@ -226,6 +226,9 @@ class WorldGeneratorImpl {
   bool isLayerOccupied(int layer, int x, int y) const;
   bool isOccupied(int x, int y) const;
   bool isRectOccupied(int layer, sf::IntRect rect) const;
+  // Whether any cell the object's block span covers (updateBlockSpan first)
+  // is taken in the layer.
+  bool isSpanOccupied(int layer, const WorldObjectInfo& woi) const;
   bool isSpanInsideMargin(sf::IntRect span, int x, int y) const;
   bool canAttach(int x, int y, int dx, int dy, int minFoundation) const;
   bool hasBackground(int x, int y) const;

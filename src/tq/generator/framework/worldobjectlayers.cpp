@@ -245,6 +245,15 @@ bool WorldGeneratorImpl::isOccupied(int x, int y) const {
   return false;
 }
 
+bool WorldGeneratorImpl::isSpanOccupied(int layer, const WorldObjectInfo& woi) const {
+  bool taken = false;
+  ForEachCoveredCell(woi, [&](int x, int y) {
+    taken = isLayerOccupied(layer, x, y);
+    return !taken;
+  });
+  return taken;
+}
+
 bool WorldGeneratorImpl::isRectOccupied(int layer, sf::IntRect rect) const {
   for (int x = rect.left; x < rect.left + rect.width; ++x) {
     for (int y = rect.top - rect.height + 1; y <= rect.top; ++y) {
