@@ -1,0 +1,15 @@
+# Warp clump: a long lumpy ridge.
+anchor 2 2
+
+fg W WARP
+fg / WARP_SLOPE flipH
+fg \ WARP_SLOPE
+fg L WARP_SLOPE flipH flipV
+fg J WARP_SLOPE flipV
+
+foreground
+./W\..
+/WWWW\
+WWWWWW
+.LWWJ.
+end
