@@ -18,6 +18,7 @@
 #include "support/capture_logger.h"
 #include "generator/forest/forest_objects.h"
 #include "generator/support/toolkit_fixture.h"
+#include "tq/common/log.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
 #include "tq/game/gamestate.h"
@@ -387,17 +388,10 @@ TEST_F(ForestTest, FeatureWalkWarnsAboutUnsupportedPlacesAndSortsOres) {
   }
   LogCapture log;
   StandInForest& g = make();
-  // No tree pass yet plants anything: density 0.4 wants 7.
-  EXPECT_THROW(
-      {
-        try {
-          g.generate();
-        } catch (const WorldGeneratorError& e) {
-          EXPECT_STREQ(e.what(), "Couldn't generate enough trees!");
-          throw;
-        }
-      },
-      WorldGeneratorError);
+  // This package holds no tree templates: the run stops at the planting
+  // (its fatal check, which throws once a process, or too few trees), long
+  // after the walk.
+  EXPECT_ANY_THROW(g.generate());
   EXPECT_EQ(g.mTreeDensity, 0.4);
   EXPECT_TRUE(log.contains("Trees found in unsupported location in forest: 1"));
   EXPECT_TRUE(log.contains("Trees found in unsupported location in forest: 68"));
@@ -425,6 +419,14 @@ TEST_F(ForestTest, RequiredTreesByDensityAndAttempt) {
   g.mTreeDensity = 0.0;
   g.mAttempt = 0;
   EXPECT_NO_THROW(g.checkTreeCount(0));
+  g.mTreeDensity = 0.5;
+  EXPECT_NO_THROW(g.checkTreeCount(7));
+  try {
+    g.checkTreeCount(6);
+    ADD_FAILURE() << "six trees of seven passed";
+  } catch (const WorldGeneratorError& e) {
+    EXPECT_STREQ(e.what(), "Couldn't generate enough trees!");
+  }
 }
 
 // ---- Entrance features on plan fixtures ----

@@ -83,8 +83,8 @@ TEST(WorldGeneratorFront, RegionTypesWithoutAGeneratorAreFatal) {
 }
 
 TEST(WorldGeneratorFront, OtherTypesWithoutAGeneratorGiveNoneSilently) {
-  // 30 lies beyond the table; 4 and 17 are rows whose generators are not built yet.
-  for (int type : {30, 31, 4, 17}) {
+  // 30 lies beyond the table; 17 is a row whose generator is not built yet.
+  for (int type : {30, 31, 17}) {
     SCOPED_TRACE(type);
     LogCapture log;
     Region region = MakeRegion(static_cast<RegionType>(type), 1);

@@ -84,15 +84,6 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
     }
   }
 
-  double h;
-  if (spanKind == 1) {
-    h = 2 * N(0.8 * J, 0.8 * K, 0);
-  } else if (spanKind == 2) {
-    h = 2 * N(0.48 * J, 1.2 * K, 0) + 0.4;
-  } else {
-    h = 2 * N(0.8 * J, 1.6 * K, 0) + 0.2;
-  }
-
   const double s = 1 - std::clamp(spanDistance, 0.0, 8.0) / 8;
   double b;
   if (s < 0.5) {
@@ -102,23 +93,38 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
     b = 0.5 + 0.55 * t / (t + 0.1);
   }
   user.spanBlend = b;
-  const double soil = h - 0.1 + b;
 
-  const double mix = Clamp01(std::abs(2 * N(0, 0.2 * J, 0.2 * K)));
-  const auto densityAt = [&](double o, double add) {
-    const double near = 2 * (N(o * J, o * K, 0) + N(2 * o * J, 2 * o * K, 0));
-    const double far = 2 * (N(o * J / 2, o * K / 2, 0) + N(o * J, o * K, 0));
-    return near + (far - near) * depth + surface + add;
+  // The soil and rock densities are noise alone (no draws), so each is
+  // worked out only on the branch that reads it: most corners need neither
+  // the other branch's noise nor both.
+  const auto soilDensity = [&] {
+    double h;
+    if (spanKind == 1) {
+      h = 2 * N(0.8 * J, 0.8 * K, 0);
+    } else if (spanKind == 2) {
+      h = 2 * N(0.48 * J, 1.2 * K, 0) + 0.4;
+    } else {
+      h = 2 * N(0.8 * J, 1.6 * K, 0) + 0.2;
+    }
+    return h - 0.1 + b;
   };
-  const double d = densityAt(1.6, 0);
-  const double c = densityAt(0.6, 0.1);
-  const double density = d + (c - d) * mix;
+  const auto rockDensity = [&] {
+    const double mix = Clamp01(std::abs(2 * N(0, 0.2 * J, 0.2 * K)));
+    const auto densityAt = [&](double o, double add) {
+      const double near = 2 * (N(o * J, o * K, 0) + N(2 * o * J, 2 * o * K, 0));
+      const double far = 2 * (N(o * J / 2, o * K / 2, 0) + N(o * J, o * K, 0));
+      return near + (far - near) * depth + surface + add;
+    };
+    const double d = densityAt(1.6, 0);
+    const double c = densityAt(0.6, 0.1);
+    return d + (c - d) * mix;
+  };
 
   const bool hasHives = !mHivePoints.empty();
   double e = std::numeric_limits<double>::infinity();
-  for (const sf::Vector2<double>& point : mHivePoints) {
-    const double dist = std::hypot(x - point.x, y - point.y) + 4 * N(0.13, x / 32, y / 32);
-    e = std::min(e, dist);
+  if (hasHives) {
+    const double wobble = 4 * N(0.13, x / 32, y / 32);  // the same for every hive point
+    for (const sf::Vector2<double>& point : mHivePoints) e = std::min(e, std::hypot(x - point.x, y - point.y) + wobble);
   }
 
   const auto minstdBackground = [&](std::uint16_t positive, std::uint16_t negative) {
@@ -132,6 +138,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const std::uint16_t soilB = attributes.blockA;
 
   if (hasHives && e <= 9) {
+    const double soil = sample.distPosY < 16 ? soilDensity() : 0.0;
     user.kind = top > 0 ? 3 : 5;
     cell.fgDensity = -1;
     if (e <= 6) {
@@ -151,6 +158,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   }
 
   if (top >= 1) {
+    const double soil = soilDensity();
     if (edge < 8) {
       double fg;
       if (shallow) {
@@ -238,6 +246,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   }
 
   user.kind = 5;
+  const double density = rockDensity();
   const double g = hasHives ? Clamp01((e - 9) / 8) : 1.0;
   double fg = density - 2 * (1 - g);
   cell.bgDensity = static_cast<float>(sample.distPosY < 3 ? density + 0.95 : 1.0);
