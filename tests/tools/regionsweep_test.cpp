@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -168,7 +169,23 @@ TEST(RegionSweep, AChildThatCannotStartStopsTheSweep) {
 }
 
 // Seeds per region record in the unit suite; the tool sweeps any number.
+// The regions built on the cave generator get more: their failures hide in
+// rarer layouts.
 constexpr std::uint32_t kSeedsPerRecord = 30;
+constexpr std::uint32_t kSeedsPerCaveBiomeRecord = 200;
+
+bool IsCaveBiome(tq::RegionType type) {
+  switch (type) {
+    case tq::RegionType::ForestNew:
+    case tq::RegionType::Seed:
+    case tq::RegionType::Ember:
+    case tq::RegionType::SubStonecove:
+    case tq::RegionType::SubHive:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Every region type with a generator today, over each of the generator
 // tests' region records (and the types that need none, without one): no
@@ -203,13 +220,18 @@ TEST(RegionSweep, TodaysGeneratorsSweepClean) {
   fs::create_directories(sweeps);
   for (const Swept& s : swept) {
     SCOPED_TRACE(tq::RegionTypeToString(s.type) + " " + s.record);
-    SweepOptions options = SweepOf(s.type, 1, kSeedsPerRecord, sweeps);
+    const std::uint32_t seeds = IsCaveBiome(s.type) ? kSeedsPerCaveBiomeRecord : kSeedsPerRecord;
+    SweepOptions options = SweepOf(s.type, 1, seeds, sweeps);
     options.request.specPath = s.record;
     options.setUp = nullptr;
     options.jobs = 2;
     const SweepSummary summary = velmora::regiongen::Sweep(options);
+    std::cout << tq::RegionTypeToString(s.type) << " " << fs::path(s.record).filename().string() << ": "
+              << summary.generated << " of " << seeds << " generated, " << summary.retried
+              << " retried (at most " << summary.mostAttempts << " attempts), slowest seed " << summary.slowestSeed
+              << " " << summary.slowestMs << " ms\n";
     EXPECT_EQ(summary.stoppedBy, "");
-    EXPECT_EQ(summary.seeds.size(), kSeedsPerRecord);
+    EXPECT_EQ(summary.seeds.size(), seeds);
     for (const SeedResult& seed : summary.seeds) {
       EXPECT_EQ(seed.end, SeedEnd::Generated) << "seed " << seed.seed << " "
                                               << velmora::regiongen::SeedEndName(seed.end) << ": " << seed.text;

@@ -1,7 +1,6 @@
-// The template-built regions as the front generates them into a world (the
-// generator, the shared passes, the copy and the release), one benchmark per
-// region type over its representative region record in
-// tests/generator/regions/. Target: median <= 50 ms per region on one core;
+// The regions as the front generates them into a world (the generator, the
+// shared passes, the copy and the release), one benchmark per region record
+// in tests/generator/regions/. Target: median <= 50 ms per region on one core;
 // run with
 //   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
 // and compare the figures (the median generation of a repetition, in ms)
@@ -216,9 +215,13 @@ TEMPLATE_REGION_BENCHMARK(dungeon_tomb_large);
 TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_small);
 TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_medium);
 TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_large);
+TEMPLATE_REGION_BENCHMARK(forest_entrances_hives);
+TEMPLATE_REGION_BENCHMARK(forest_flooded_theme64);
+TEMPLATE_REGION_BENCHMARK(forest_moon13);
 WORST_SEEDS_BENCHMARK(dungeon_ruins_large);
 WORST_SEEDS_BENCHMARK(dungeon_castle_large);
 WORST_SEEDS_BENCHMARK(dungeon_tomb_large);
 WORST_SEEDS_BENCHMARK(dungeon_cathedral_large);
+WORST_SEEDS_BENCHMARK(forest_entrances_hives);
 
 }  // namespace

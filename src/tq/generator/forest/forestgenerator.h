@@ -333,6 +333,15 @@ class ForestGenerator : public WorldGeneratorImpl {
 
   std::vector<CaveFeature> mCaveFeatures;
 
+  // The cave callback's surface band of a corner column (it depends on the
+  // column alone), worked out the first time the column is asked.
+  struct SurfaceBand {
+    bool known = false;
+    double top = 0.0;     // rows below the surface that are wholly topsoil
+    double bottom = 0.0;  // and where the topsoil has thinned out
+  };
+  std::vector<SurfaceBand> mSurfaceBands;
+
   // Working lists of one generation.
   std::vector<CaveCandidate> mShallowCaves;  // descending cluster size
   std::vector<CaveCandidate> mDeepCaves;

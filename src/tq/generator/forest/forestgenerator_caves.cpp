@@ -62,8 +62,19 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double surface = Clamp01(1 - sample.distPosY / 30);
   const double depth = Clamp01((std::max(maxShapeY - y, 0.0) - 32) / 64);
 
-  const double P = 32 * N(x / 64, 0, 0) + 52;
-  const double Q = 8 * (N(x / 64, 0.5, 0) + 1) + P + 8;
+  double P = 0.0;
+  double Q = 0.0;
+  SurfaceBand* band = ux >= 0 && static_cast<std::size_t>(ux) < mSurfaceBands.size() && ux == x
+                          ? &mSurfaceBands[static_cast<std::size_t>(ux)]
+                          : nullptr;
+  if (band != nullptr && band->known) {
+    P = band->top;
+    Q = band->bottom;
+  } else {
+    P = 32 * N(x / 64, 0, 0) + 52;
+    Q = 8 * (N(x / 64, 0.5, 0) + 1) + P + 8;
+    if (band != nullptr) *band = {true, P, Q};
+  }
   double top;
   if (sample.distPosY < P) {
     top = 1;
@@ -111,8 +122,9 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const auto rockDensity = [&] {
     const double mix = Clamp01(std::abs(2 * N(0, 0.2 * J, 0.2 * K)));
     const auto densityAt = [&](double o, double add) {
-      const double near = 2 * (N(o * J, o * K, 0) + N(2 * o * J, 2 * o * K, 0));
-      const double far = 2 * (N(o * J / 2, o * K / 2, 0) + N(o * J, o * K, 0));
+      const double middle = N(o * J, o * K, 0);  // in both octave pairs
+      const double near = 2 * (middle + N(2 * o * J, 2 * o * K, 0));
+      const double far = 2 * (N(o * J / 2, o * K / 2, 0) + middle);
       return near + (far - near) * depth + surface + add;
     };
     const double d = densityAt(1.6, 0);

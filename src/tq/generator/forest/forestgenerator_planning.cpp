@@ -63,12 +63,14 @@ void ForestGenerator::generateForest() {
   const std::vector<CaveRecord> shallowCaves = addShallowCaves(shapes);
   const std::vector<CaveRecord> deepCaves = addDeepCaves(shapes);
 
+  mSurfaceBands.assign(static_cast<std::size_t>(width) + 2, SurfaceBand{});
   mCaves = GenerateCaves<UserBlock>(
       shapes, {width, height},
       [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
         caveCallback(sample, maxShapeY, cell, user);
       },
       *mRandom);
+  mSurfaceBands.clear();
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       mBlocks.at(x, y) = mCaves.blocks.at(x, y);
