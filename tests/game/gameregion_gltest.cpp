@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -154,6 +155,8 @@ class GameRegionOnScreen : public ::testing::Test {
 
   // The frame loop's passes until the game runs its region and the loading
   // frames are behind it, then `more` passes; false when it never got there.
+  void showPlannedRegion(std::optional<RegionType> only);
+
   bool runUntilPlaying(FrameLoop& loop, int more) {
     sf::RenderWindow& window = *gCore->window;
     const double giveUp = SteadyNow() + 120.0;
@@ -195,7 +198,12 @@ Shows WhatCellShows(const World& world, int x, int y) {
   return sky ? Shows::Sky : blocks ? Shows::Blocks : Shows::Other;
 }
 
-TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWithLightAndShade) {
+// The planned test game of seed 1234 in one of its regions: the start
+// region when it generates and lies under the sky (else the first such
+// region), or the first region of `only` when one is given. In a wood the
+// trees and grass beside the player are as busy as the player's sprite, so
+// there the player need not stand out pixel for pixel.
+void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
   GameSeed seed;
   seed.number = 1234;
   seed.mode = GameMode::Test;
@@ -216,11 +224,16 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
     return r.generator->impl() != nullptr && UnderTheSky(r.type);
   };
   int start = planned.startRegionIndex;
-  if (!fits(start)) {
+  if (only.has_value()) {
+    for (start = 0; start < game->regionCount() && game->mRegions[static_cast<std::size_t>(start)].type != *only;
+         ++start) {
+    }
+  } else if (!fits(start)) {
     for (start = 0; start < game->regionCount() && !fits(start); ++start) {
     }
   }
   ASSERT_LT(start, game->regionCount()) << "no region of the planned game generates under the sky";
+  ASSERT_NE(game->mRegions[static_cast<std::size_t>(start)].generator->impl(), nullptr);
   game->mCurrentRegionIndex = start;
   game->mGameProperties.seed = seed;
   game->mPlanName = planned.planName;
@@ -252,7 +265,8 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   const sf::Image picture = screen.copyToImage();
   ASSERT_TRUE(picture.saveToFile(folder.file("region.png")));
   std::error_code ec;
-  fs::copy_file(folder / "region.png", "/tmp/velmora_region.png", fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(folder / "region.png", only.has_value() ? "/tmp/velmora_forest.png" : "/tmp/velmora_region.png",
+                fs::copy_options::overwrite_existing, ec);
 
   // The player: in the middle column of the picture, drawn over what is
   // beside it.
@@ -290,7 +304,7 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   for (const int k : {-8, -6, 5, 7, 9}) {
     background = std::max(background, ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
   }
-  EXPECT_GT(own, background + background / 8) << own << " of " << body.width * body.height << " pixels";
+  if (!only.has_value()) EXPECT_GT(own, background + background / 8) << own << " of " << body.width * body.height << " pixels";
   EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
             20.0)
       << "the sky over the player";
@@ -338,6 +352,12 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   EXPECT_GT(Distance(sky, blocks), 30.0);
   EXPECT_GT(brightest - darkest, 40.0);
 }
+
+TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWithLightAndShade) {
+  showPlannedRegion(std::nullopt);
+}
+
+TEST_F(GameRegionOnScreen, APlannedForestShowsItsWoodUnderTheSky) { showPlannedRegion(RegionType::ForestNew); }
 
 }  // namespace
 }  // namespace tq
