@@ -63,6 +63,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::SubRuins, "dungeon_ruins_small"},
     {RegionType::SubTomb, "dungeon_tomb_small"},
     {RegionType::SubPyreCathedral, "dungeon_cathedral_small"},
+    {RegionType::ForestNew, "forest_entrances_hives"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;
@@ -75,7 +76,8 @@ constexpr RegionPosition kPositions[] = {
     RegionPosition::TunnelRight,    RegionPosition::TunnelCenter, RegionPosition::TownCenter,
     RegionPosition::CastleKing,     RegionPosition::TombChamber,  RegionPosition::TombAntechamber,
     RegionPosition::TestLeft,       RegionPosition::TestRight,    RegionPosition::TestOuterLeft,
-    RegionPosition::TestOuterRight,
+    RegionPosition::TestOuterRight, RegionPosition::ForestSurface, RegionPosition::ForestUnderforest,
+    RegionPosition::ForestCave,     RegionPosition::ForestSurfaceSignLeft, RegionPosition::NearFeatureDoor,
 };
 
 // How far beyond a plan's cells a generator's positions may reach.
