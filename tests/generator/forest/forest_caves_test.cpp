@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
-#include "generator/forest/forest_objects.h"
+#include "generator/forest/forest_fixture.h"
 #include "generator/support/toolkit_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/log.h"
@@ -22,37 +22,14 @@
 namespace tq {
 namespace {
 
-class CaveForestTest : public test::ToolkitTest {
+class CaveForestTest : public test::ForestFixture<ForestGenerator> {
  protected:
   void addContent(test::TestPackage& p) override {
     AddForestObjects(p);
-    SpriteDbFile sprites;
-    sprites.maps.push_back(test::StandingSprite("sprite/wo/door_internal_cathedral", 8, 32));
-    sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 16));
-    std::string bytes;
-    ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
-    p.file("all_sprites.bin", bytes);
+    AddForestSprites(p);
   }
-  void SetUp() override {
-    test::ToolkitTest::SetUp();
-    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
-      return std::unique_ptr<WorldGeneratorImpl>(new ForestGenerator(&front, random));
-    });
-  }
-  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
 
-  ForestGenerator& make() {
-    mFronts.emplace_back();
-    mRegions.push_back(std::make_unique<Region>(test::MakeRegion(RegionType::ForestNew, 31, "The Hollow Wood")));
-    mRegions.back()->attributes = attributes;
-    mRegions.back()->features = features;
-    auto& g = test::MakeFrontGenerator<ForestGenerator>(mFronts.back(), *mRegions.back());
-    g.resetForAttempt();
-    g.mTerrain.resize(32, 32, TerrainCell());
-    g.mPlanCells.resize(32, 32, ForestGenerator::PlanCell());
-    g.mUserBlocks.resize(256, 256, ForestGenerator::UserBlock());
-    return g;
-  }
+  ForestGenerator& make() { return makeForest(31, "The Hollow Wood"); }
 
   struct Corner {
     CaveCell cell;
@@ -69,11 +46,6 @@ class CaveForestTest : public test::ToolkitTest {
     g.caveCallback(sample, maxShapeY, c.cell, c.user);
     return c;
   }
-
-  RegionAttributes attributes;
-  std::vector<RegionFeature> features;
-  std::vector<std::unique_ptr<Region>> mRegions;
-  std::vector<std::unique_ptr<WorldGenerator>> mFronts;
 };
 
 // The topsoil band's limits at column x, as the callback works them out.

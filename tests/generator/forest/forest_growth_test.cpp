@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "generator/forest/forest_fixture.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
 #include "tq/common/random/random.h"
@@ -22,22 +23,11 @@ constexpr std::uint16_t kGrowthStoneSlope = 232;
 constexpr std::uint16_t kGrowthGraystone = 81;
 constexpr std::uint16_t kGrowthMossPlatform = 150;
 
-class GrowthForestTest : public test::ToolkitTest {
+class GrowthForestTest : public test::ForestFixture<ForestGenerator> {
  protected:
-  void SetUp() override {
-    test::ToolkitTest::SetUp();
-    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
-      return std::unique_ptr<WorldGeneratorImpl>(new ForestGenerator(&front, random));
-    });
-  }
-  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
-
   // A forest of 64 by 64 empty cells.
   ForestGenerator& make() {
-    mFronts.emplace_back();
-    mRegions.push_back(std::make_unique<Region>(test::MakeRegion(RegionType::ForestNew, 77, "The Mossy Hollow")));
-    auto& g = test::MakeFrontGenerator<ForestGenerator>(mFronts.back(), *mRegions.back());
-    g.resetForAttempt();
+    ForestGenerator& g = makeForest(77, "The Mossy Hollow");
     g.mBlocks.resize(64, 64, BlockData());
     g.mPlanCells.resize(8, 8, ForestGenerator::PlanCell());
     return g;
@@ -67,9 +57,6 @@ class GrowthForestTest : public test::ToolkitTest {
     }
     return n;
   }
-
-  std::vector<std::unique_ptr<Region>> mRegions;
-  std::vector<std::unique_ptr<WorldGenerator>> mFronts;
 };
 
 TEST_F(GrowthForestTest, TunnelShaftsClimbThroughPlatformsAndStopInTheOpen) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/forest/forest_fixture.h"
 #include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
 #include "tq/common/random/random.h"
@@ -18,7 +19,7 @@
 namespace tq {
 namespace {
 
-class LedgeForestTest : public test::ToolkitTest {
+class LedgeForestTest : public test::ForestFixture<ForestGenerator> {
  protected:
   void addContent(test::TestPackage& p) override {
     for (const char* name : {"wo/ornament_earthen", "wo/egg"}) {
@@ -34,23 +35,7 @@ class LedgeForestTest : public test::ToolkitTest {
     ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
     p.file("all_sprites.bin", bytes);
   }
-  void SetUp() override {
-    test::ToolkitTest::SetUp();
-    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
-      return std::unique_ptr<WorldGeneratorImpl>(new ForestGenerator(&front, random));
-    });
-  }
-  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
-
-  ForestGenerator& make() {
-    mFronts.emplace_back();
-    mRegions.push_back(std::make_unique<Region>(test::MakeRegion(RegionType::ForestNew, 53, "The Barrow Wood")));
-    auto& g = test::MakeFrontGenerator<ForestGenerator>(mFronts.back(), *mRegions.back());
-    g.resetForAttempt();
-    g.mPlanCells.resize(32, 32, ForestGenerator::PlanCell());
-    g.mUserBlocks.resize(256, 256, ForestGenerator::UserBlock());
-    return g;
-  }
+  ForestGenerator& make() { return makeForest(53, "The Barrow Wood"); }
 
   // Solid stone with open boxes of width by height cells (walls behind),
   // one cave record each with its bounds as the cave pass keeps them.
@@ -77,8 +62,6 @@ class LedgeForestTest : public test::ToolkitTest {
     }
   }
 
-  std::vector<std::unique_ptr<Region>> mRegions;
-  std::vector<std::unique_ptr<WorldGenerator>> mFronts;
 };
 
 TEST_F(LedgeForestTest, LargeCavesAreSplitIntoPieces) {

@@ -16,7 +16,7 @@
 #include "generator/support/generator_fixture.h"
 #include "generator/support/package_blocks.h"
 #include "support/capture_logger.h"
-#include "generator/forest/forest_objects.h"
+#include "generator/forest/forest_fixture.h"
 #include "generator/support/toolkit_fixture.h"
 #include "tq/common/log.h"
 #include "tq/common/random/crandom.h"
@@ -65,42 +65,20 @@ GameState PlayingCharacter() {
 }
 
 // Over the game's block table: solid ground is the game's own.
-class ForestTest : public test::ToolkitTest {
+class ForestTest : public test::ForestFixture<StandInForest> {
  protected:
   // The objects a whole generation reaches for once its caves have ground.
   void addContent(test::TestPackage& p) override {
     AddForestObjects(p);
-    SpriteDbFile sprites;
-    sprites.maps.push_back(test::StandingSprite("sprite/wo/door_internal_cathedral", 8, 32));
-    sprites.maps.push_back(test::StandingSprite("sprite/t/small", 8, 16));
-    std::string bytes;
-    ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
-    p.file("all_sprites.bin", bytes);
-  }
-  void SetUp() override {
-    test::ToolkitTest::SetUp();
-    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
-      return std::unique_ptr<WorldGeneratorImpl>(new StandInForest(&front, random));
-    });
+    AddForestSprites(p);
   }
   void TearDown() override {
-    SetWorldGeneratorFactoryForTests(nullptr);
+    test::ForestFixture<StandInForest>::TearDown();
     SetGameStateSource(nullptr);
   }
 
   // A forest before generation, its grids sized as generate sizes them.
-  StandInForest& make() {
-    mFronts.emplace_back();
-    mRegions.push_back(std::make_unique<Region>(test::MakeRegion(RegionType::ForestNew, 77, "The Whispering Wood")));
-    mRegions.back()->features = features;
-    mRegions.back()->attributes = attributes;
-    auto& g = test::MakeFrontGenerator<StandInForest>(mFronts.back(), *mRegions.back());
-    g.resetForAttempt();
-    g.mTerrain.resize(32, 32, TerrainCell());
-    g.mPlanCells.resize(32, 32, ForestGenerator::PlanCell());
-    g.mUserBlocks.resize(256, 256, ForestGenerator::UserBlock());
-    return g;
-  }
+  StandInForest& make() { return makeForest(77, "The Whispering Wood"); }
 
   static RegionFeature feature(int type, RegionPosition position) {
     RegionFeature f;
@@ -108,11 +86,6 @@ class ForestTest : public test::ToolkitTest {
     f.position = position;
     return f;
   }
-
-  std::vector<RegionFeature> features;
-  RegionAttributes attributes;
-  std::vector<std::unique_ptr<Region>> mRegions;
-  std::vector<std::unique_ptr<WorldGenerator>> mFronts;
 };
 
 // ---- The stored plan ----
@@ -801,25 +774,9 @@ TEST_F(ForestTest, AMovedDoorTakesItsCellsAlongAndClearsAboveItsNewPlace) {
 
 // ---- Cave plants ----
 
-class ForestPlants : public test::ToolkitTest {
+class ForestPlants : public test::ForestFixture<ForestGenerator> {
  protected:
-  void SetUp() override {
-    test::ToolkitTest::SetUp();
-    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
-      return std::unique_ptr<WorldGeneratorImpl>(new ForestGenerator(&front, random));
-    });
-  }
-  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
-
-  ForestGenerator& make() {
-    mRegion = std::make_unique<Region>(test::MakeRegion(RegionType::ForestNew, 5, "Plant Wood"));
-    auto& g = test::MakeFrontGenerator<ForestGenerator>(mFront, *mRegion);
-    g.resetForAttempt();
-    g.mPlanCells.resize(32, 32, ForestGenerator::PlanCell());
-    return g;
-  }
-  std::unique_ptr<Region> mRegion;
-  std::unique_ptr<WorldGenerator> mFront;
+  ForestGenerator& make() { return makeForest(5, "Plant Wood"); }
 };
 
 int ObjectCount(const ForestGenerator& g) {

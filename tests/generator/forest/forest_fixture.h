@@ -1,12 +1,23 @@
 #pragma once
-// The world objects a whole forest generation reaches for once its caves
-// have ground (doors, torches, wall mushrooms and crystals, the cave plants'
-// objects, the ruin rooms' furniture) for the forest tests' packages; the door shows
-// "sprite/wo/door_internal_cathedral", the others "sprite/t/small".
+// What the forest tests share: the world objects a whole forest generation
+// reaches for once its caves have ground (doors, torches, wall mushrooms and
+// crystals, the cave plants' objects, the ruin rooms' furniture; the door
+// shows "sprite/wo/door_internal_cathedral", the others "sprite/t/small"),
+// and a fixture that makes forests before generation over the game's block
+// table.
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "generator/support/generator_fixture.h"
 #include "generator/support/toolkit_fixture.h"
+#include "tq/generator/forest/forestgenerator.h"
+#include "tq/renderer/sprites/spritedb.h"
+#include "tq/world/region.h"
 
 namespace tq::test {
 
@@ -32,5 +43,49 @@ inline void AddForestObjects(TestPackage& p) {
     p.add("wo", name, std::string(R"({"name": ")") + name + R"(", "sprite": "sprite/t/small"})");
   }
 }
+
+// The sprites of AddForestObjects' objects.
+inline void AddForestSprites(TestPackage& p) {
+  SpriteDbFile sprites;
+  sprites.maps.push_back(StandingSprite("sprite/wo/door_internal_cathedral", 8, 32));
+  sprites.maps.push_back(StandingSprite("sprite/t/small", 8, 16));
+  std::string bytes;
+  ASSERT_TRUE(WriteSpriteDatabase(sprites, bytes));
+  p.file("all_sprites.bin", bytes);
+}
+
+// Forests of generator class G (the forest or a stand-in of it) made by the
+// front generator's factory, their regions from the fixture's features and
+// attributes, kept for the test's length.
+template <class G>
+class ForestFixture : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    SetWorldGeneratorFactoryForTests([](WorldGenerator& front, Random* random, RegionType) {
+      return std::unique_ptr<WorldGeneratorImpl>(new G(&front, random));
+    });
+  }
+  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
+
+  // A forest before generation, its plan grids sized for a 256 by 256 grid.
+  G& makeForest(std::uint32_t seed, const char* name) {
+    mFronts.emplace_back();
+    mRegions.push_back(std::make_unique<Region>(MakeRegion(RegionType::ForestNew, seed, name)));
+    mRegions.back()->features = features;
+    mRegions.back()->attributes = attributes;
+    auto& g = MakeFrontGenerator<G>(mFronts.back(), *mRegions.back());
+    g.resetForAttempt();
+    g.mTerrain.resize(32, 32, TerrainCell());
+    g.mPlanCells.resize(32, 32, ForestGenerator::PlanCell());
+    g.mUserBlocks.resize(256, 256, ForestGenerator::UserBlock());
+    return g;
+  }
+
+  std::vector<RegionFeature> features;
+  RegionAttributes attributes;
+  std::vector<std::unique_ptr<Region>> mRegions;
+  std::vector<std::unique_ptr<WorldGenerator>> mFronts;
+};
 
 }  // namespace tq::test
