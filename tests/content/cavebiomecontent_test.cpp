@@ -50,17 +50,10 @@ TEST_F(CaveBiomeContent, EverySpeciesTheCaveBiomesGrowHasPlantsWithSprites) {
       "mesa_lunarbuds", "palus_bluecap",                                                  // stone cove
       "ember_bw",      "ember_midas",   "ember_potakin", "ember_potakin_big", "ember_warp",  // volcano
   };
-  const SpriteLoader* sprites = GetActiveSpriteLoader();
-  ASSERT_NE(sprites, nullptr);
   for (const char* name : species) {
-    SCOPED_TRACE(name);
-    const std::vector<int>& ids = gCore->plantManager->findPlantsOfSpecies(name);
-    EXPECT_FALSE(ids.empty());
-    for (const int id : ids) {
+    for (const int id : test::ExpectSpeciesPlantsWithSprites(name)) {
       const PlantInfo* plant = GetPlantInfo(id);
-      ASSERT_NE(plant, nullptr) << id;
-      EXPECT_EQ(plant->species, name);
-      EXPECT_NE(sprites->findSpriteMap(plant->sprite), nullptr) << plant->spriteName;
+      if (plant == nullptr) continue;
       // Ember warp is grown under warp ceilings, the other ember plants on floors.
       if (std::string(name).rfind("ember_", 0) == 0) {
         EXPECT_EQ(plant->type == PlantType::HangingPlant, std::string(name) == "ember_warp") << plant->spriteName;

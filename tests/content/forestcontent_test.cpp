@@ -115,19 +115,7 @@ using ForestContent = test::LoadedPackageSuite;
 TEST_F(ForestContent, EverySpeciesTheForestGrowsHasPlantsWithSprites) {
   const char* const species[] = {"palus_mushroom_misc", "palus_chiron", "palus_yellowbrim", "palus_pomplemo",
                                  "palus_creep",         "palus_bluecap", "mesa_lunarbuds"};
-  const SpriteLoader* sprites = GetActiveSpriteLoader();
-  ASSERT_NE(sprites, nullptr);
-  for (const char* name : species) {
-    SCOPED_TRACE(name);
-    const std::vector<int>& ids = gCore->plantManager->plantsOfSpecies(name);
-    EXPECT_FALSE(ids.empty());
-    for (const int id : ids) {
-      const PlantInfo* plant = GetPlantInfo(id);
-      ASSERT_NE(plant, nullptr) << id;
-      EXPECT_EQ(plant->species, name);
-      EXPECT_NE(sprites->findSpriteMap(plant->sprite), nullptr) << plant->spriteName;
-    }
-  }
+  for (const char* name : species) test::ExpectSpeciesPlantsWithSprites(name);
 }
 
 // Ornaments and floor crystals stand, stalactites and roof crystals hang,

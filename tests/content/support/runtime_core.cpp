@@ -13,6 +13,8 @@
 #include "tq/platform/steamclient.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/graphicsprobes.h"
+#include "tq/system/resources/plantmanager.h"
+#include "tq/renderer/sprites/spriteloader.h"
 
 namespace tq::test {
 
@@ -45,6 +47,26 @@ void ShutDownRuntimeCore() {
   CoreSystem::shutdown();
   platform::steam::Shutdown();
   detail::ResetFolders();
+}
+
+std::vector<int> ExpectSpeciesPlantsWithSprites(const char* species) {
+  SCOPED_TRACE(species);
+  const SpriteLoader* sprites = GetActiveSpriteLoader();
+  EXPECT_NE(sprites, nullptr);
+  const std::vector<int>& ids = gCore->plantManager->findPlantsOfSpecies(species);
+  EXPECT_FALSE(ids.empty());
+  for (const int id : ids) {
+    const PlantInfo* plant = GetPlantInfo(id);
+    if (plant == nullptr) {
+      ADD_FAILURE() << "no plant record " << id;
+      continue;
+    }
+    EXPECT_EQ(plant->species, species);
+    if (sprites != nullptr) {
+      EXPECT_NE(sprites->findSpriteMap(plant->sprite), nullptr) << plant->spriteName;
+    }
+  }
+  return ids;
 }
 
 void LoadedPackageSuite::SetUpTestSuite() {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -24,6 +25,10 @@ void InitialiseRuntimeCore();
 
 // Shuts gCore down and forgets the folders.
 void ShutDownRuntimeCore();
+
+// Checks that the loaded package grows plants of the species, each a record
+// of that species whose sprite the loaded sprites hold; answers their ids.
+std::vector<int> ExpectSpeciesPlantsWithSprites(const char* species);
 
 // A suite over the runtime core with its resources loaded, started once for
 // the suite in a scratch user folder and shut down after it.
