@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generator/support/generator_fixture.h"
+#include "generator/support/package_blocks.h"
 #include "generator/support/template_builder.h"
 #include "generator/support/toolkit_fixture.h"
 #include "tq/game/gamestate.h"

@@ -125,6 +125,17 @@ class VolcanoGenerator : public WorldGeneratorImpl {
   void caveCallback(const CaveSample& sample, const double& topY, CaveCell& cell, UserBlock& user);
   void markZones();
   void growBasaltColumns();
+  // The column candidates round the basin, in drawn order, none on the
+  // island; then thinned so that no two stand closer than 4.
+  std::vector<int> basaltCandidates();
+  static std::vector<int> ThinCandidates(std::vector<int> candidates);
+  // The highest non-empty row of each column (0 for none).
+  std::vector<int> columnTops() const;
+  // The columns round candidate x whose tops lie within 6 of its own.
+  void growColumnsAround(int x, const std::vector<int>& tops);
+  // A column of the length on the (unsloped) top block of column c.
+  void growBasaltColumn(int c, int top, int length);
+  bool onIsland(int x) const { return x >= mIslandLeft && x <= mIslandRight; }
   void placeWarpClumps();
   void placeCaveGrowth();
   void floodLava();

@@ -41,55 +41,71 @@ bool Passable(CollisionType collision) {
 
 }  // namespace
 
-void VolcanoGenerator::growBasaltColumns() {
-  const int width = mBlocks.width();
-  const int height = mBlocks.height();
+std::vector<int> VolcanoGenerator::basaltCandidates() {
   const int lo = static_cast<int>(mLeftSlopeStart + (mBasinLeft - mLeftSlopeStart) * 0.5);
   const int hi = static_cast<int>(mBasinRight + (mRightSlopeEnd - mBasinRight) * 0.5);
-  if (lo >= hi) return;
-  const auto onIsland = [this](int x) { return x >= mIslandLeft && x <= mIslandRight; };
-
+  if (lo >= hi) return {};
   std::vector<int> candidates = mRandom->shuffledRange(lo, hi);
-  candidates.erase(std::remove_if(candidates.begin(), candidates.end(), onIsland), candidates.end());
+  candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [this](int x) { return onIsland(x); }),
+                   candidates.end());
   candidates.resize(std::min(candidates.size(), static_cast<std::size_t>((hi - lo) / 6)));
+  return candidates;
+}
+
+std::vector<int> VolcanoGenerator::ThinCandidates(std::vector<int> candidates) {
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const int kept = candidates[i];
     candidates.erase(std::remove_if(candidates.begin() + static_cast<std::ptrdiff_t>(i) + 1, candidates.end(),
                                     [kept](int other) { return std::abs(other - kept) < 4; }),
                      candidates.end());
   }
+  return candidates;
+}
 
-  // The tops before any column grows.
+std::vector<int> VolcanoGenerator::columnTops() const {
+  const int width = mBlocks.width();
   std::vector<int> top(static_cast<std::size_t>(width), 0);
   for (int c = 0; c < width; ++c) {
-    for (int y = height - 1; y >= 1; --y) {
+    for (int y = mBlocks.height() - 1; y >= 1; --y) {
       if (mBlocks.at(c, y).foreground.type != 0) {
         top[static_cast<std::size_t>(c)] = y;
         break;
       }
     }
   }
-  const auto topOf = [&top](int c) { return top[static_cast<std::size_t>(c)]; };
-  const auto grow = [this, &topOf](int c, int length) {
-    Unslope(mBlocks.at(c, topOf(c)));
-    PlaceBasaltColumn(mBlocks, *mRandom, c, topOf(c) + 1, length, true);
-  };
+  return top;
+}
 
-  for (const int x : candidates) {
-    if (x < 0 || x >= width) continue;
-    for (int dx = -4; dx <= 4; ++dx) {
-      const int c = x + dx;
-      if (c < 0 || c >= width || onIsland(c) || std::abs(topOf(x) - topOf(c)) > 6) continue;
-      const int length =
-          mRandom->uniform() < 0.25 ? 0 : FloorToInt(6 * std::exp(-dx * dx / 2.0)) + mPlan.lavaBase;
-      if (length > 0) grow(c, length);
-    }
+void VolcanoGenerator::growBasaltColumn(int c, int top, int length) {
+  Unslope(mBlocks.at(c, top));
+  PlaceBasaltColumn(mBlocks, *mRandom, c, top + 1, length, true);
+}
+
+void VolcanoGenerator::growColumnsAround(int x, const std::vector<int>& tops) {
+  const int width = mBlocks.width();
+  if (x < 0 || x >= width) return;
+  const auto topOf = [&tops](int c) { return tops[static_cast<std::size_t>(c)]; };
+  for (int dx = -4; dx <= 4; ++dx) {
+    const int c = x + dx;
+    if (c < 0 || c >= width || onIsland(c) || std::abs(topOf(x) - topOf(c)) > 6) continue;
+    const int length = mRandom->uniform() < 0.25 ? 0 : FloorToInt(6 * std::exp(-dx * dx / 2.0)) + mPlan.lavaBase;
+    if (length > 0) growBasaltColumn(c, topOf(c), length);
   }
+}
+
+void VolcanoGenerator::growBasaltColumns() {
+  const int lo = static_cast<int>(mLeftSlopeStart + (mBasinLeft - mLeftSlopeStart) * 0.5);
+  const int hi = static_cast<int>(mBasinRight + (mRightSlopeEnd - mBasinRight) * 0.5);
+  if (lo >= hi) return;
+  const std::vector<int> candidates = ThinCandidates(basaltCandidates());
+  // The tops before any column grows.
+  const std::vector<int> tops = columnTops();
+  for (const int x : candidates) growColumnsAround(x, tops);
 
   for (int p = lo; p <= hi; ++p) {
     if (!(mRandom->uniform() < 0.1) || onIsland(p)) continue;
     const int m = mRandom->uniformInt(0, 2 * mPlan.lavaBase);
-    if (m > 0 && p >= 0 && p < width) grow(p, m);
+    if (m > 0 && p >= 0 && p < mBlocks.width()) growBasaltColumn(p, tops[static_cast<std::size_t>(p)], m);
   }
 }
 
