@@ -210,7 +210,10 @@ void VolcanoGenerator::growCeilingWarp(const std::vector<sf::Vector2i>& ceilings
     const int groupWidth = mRandom->uniformInt(2, 6);
     const int left = at.x - groupWidth / 2;
     for (int c = left; c < left + groupWidth; ++c) {
-      for (int r = at.y - 1; r <= at.y + 1; ++r) {
+      // The highest open cell of the three decides, as the lowest does on a
+      // floor: searched from below, the open cell under a ceiling cell would
+      // decide first and never take a plant.
+      for (int r = at.y + 1; r >= at.y - 1; --r) {
         if (!mBlocks.inBounds(c, r) || !mBlocks.inBounds(c, r + 1)) continue;
         const BlockData& cell = mBlocks.at(c, r);
         if (cell.foreground.type != 0 || cell.fluid) continue;
