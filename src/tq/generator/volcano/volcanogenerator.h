@@ -123,6 +123,13 @@ class VolcanoGenerator : public WorldGeneratorImpl {
   void planTerrain();
   void carveCaves();
   void caveCallback(const CaveSample& sample, const double& topY, CaveCell& cell, UserBlock& user);
+  // The depths below the surface where deep rock starts and is complete,
+  // by corner column.
+  struct RockDepths {
+    double deepStart = 0.0;
+    double deepEnd = 0.0;
+  };
+  RockDepths rockDepthsAt(double x) const;
   void markZones();
   void growBasaltColumns();
   // The column candidates round the basin, in drawn order, none on the
@@ -182,6 +189,8 @@ class VolcanoGenerator : public WorldGeneratorImpl {
   int mBasinLeft = 0;
   int mBasinRight = 0;
   int mLavaHeight = 0;
+  // Filled while the rock is carved only.
+  std::vector<RockDepths> mRockDepths;
 };
 
 }  // namespace tq

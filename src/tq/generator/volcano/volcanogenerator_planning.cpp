@@ -154,18 +154,30 @@ void VolcanoGenerator::carveCaves() {
     RasterisedPolygon raster = RasteriseSmooth(outline.loop);
     shapes.emplace_back(outline.flag, std::move(outline.loop), std::move(raster));
   }
+  // The callback asks for every corner column many times.
+  mRockDepths.clear();
+  for (int x = 0; x <= width; ++x) mRockDepths.push_back(rockDepthsAt(x));
   mCaves = GenerateCaves<UserBlock>(
       shapes, {width, height},
       [this](const CaveSample& sample, const double& topY, CaveCell& cell, UserBlock& user) {
         caveCallback(sample, topY, cell, user);
       },
       *mRandom);
+  mRockDepths.clear();
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       mBlocks.at(x, y) = mCaves.blocks.at(x, y);
       mUserBlocks.at(x, y) = mCaves.userBlocks.at(x, y);
     }
   }
+}
+
+VolcanoGenerator::RockDepths VolcanoGenerator::rockDepthsAt(double x) const {
+  const auto column = static_cast<std::size_t>(x);
+  if (x >= 0 && column < mRockDepths.size() && static_cast<double>(column) == x) return mRockDepths[column];
+  const double deepStart = 32 * mRandom->noise(x * 4 / 256, 0, 0) + 52;
+  const double deepEnd = 8 * (mRandom->noise(x * 4 / 256, 0.5, 0) + 1) + deepStart + 8;
+  return {deepStart, deepEnd};
 }
 
 void VolcanoGenerator::caveCallback(const CaveSample& sample, const double& topY, CaveCell& cell, UserBlock& user) {
@@ -187,8 +199,9 @@ void VolcanoGenerator::caveCallback(const CaveSample& sample, const double& topY
   const double depthFade = Clamp01(1 - d / 30);
   const double heightFade = Clamp01((std::max(topY - y, 0.0) - 32) / 64);
 
-  const double t0 = 32 * N(x * 4 / 256, 0, 0) + 52;
-  const double t1 = 8 * (N(x * 4 / 256, 0.5, 0) + 1) + t0 + 8;
+  const RockDepths depths = rockDepthsAt(x);
+  const double t0 = depths.deepStart;
+  const double t1 = depths.deepEnd;
   double u;
   if (d > t1) {
     u = 0;
@@ -198,22 +211,27 @@ void VolcanoGenerator::caveCallback(const CaveSample& sample, const double& topY
     u = 1 - (d - t0) / (t1 - t0);
   }
 
-  const double s = 2 * N(0.8 * a, 1.6 * b, 0) + 0.1;
-  const double w = Clamp01(std::abs(2 * N(0, 0.2 * a, 0.2 * b)));
-  const auto density = [&](double m, double o) {
-    const double p = 2 * N(2 * a * m, m * b, 0);
-    const double q = 2 * N(1.52 * a * m, 0.76 * b * m, 0);
-    return (q - p) * heightFade + p + depthFade + o;
+  // Deep rock takes its density from g, the rest from s: each is worked out
+  // only where it is used (the noise is most of the callback's time).
+  const auto rimDensity = [&] { return 2 * N(0.8 * a, 1.6 * b, 0) + 0.1; };
+  const auto deepDensity = [&] {
+    const double w = Clamp01(std::abs(2 * N(0, 0.2 * a, 0.2 * b)));
+    const auto density = [&](double m, double o) {
+      const double p = 2 * N(2 * a * m, m * b, 0);
+      const double q = 2 * N(1.52 * a * m, 0.76 * b * m, 0);
+      return (q - p) * heightFade + p + depthFade + o;
+    };
+    const double g0 = density(1.6, 0);
+    const double g1 = density(0.6, 0.1);
+    return (g1 - g0) * w + g0;
   };
-  const double g0 = density(1.6, 0);
-  const double g1 = density(0.6, 0.1);
-  const double g = (g1 - g0) * w + g0;
 
   // Hearth rock in the band just above the lava.
   const std::uint16_t band = y < mPlan.lavaBase + mLavaHeight + 16 ? kHearth : kVulcanite;
 
   double first;
   if (u < 1) {
+    const double g = deepDensity();
     user.kind = kDeepRock;
     first = g;
     cell.bgDensity = static_cast<float>(d < 3 ? g + 0.95 : 1.0);
@@ -224,11 +242,13 @@ void VolcanoGenerator::caveCallback(const CaveSample& sample, const double& topY
     const Block ore = GetOreBlockAt(sf::Vector2<double>(x, y), mOreSpecs, *mRandom, 3.0f);
     if (!(ore == Block())) cell.fgBlock = ore;
   } else if (d >= 8) {
+    const double s = rimDensity();
     user.kind = kMiddleRock;
     first = s;
     cell.fgBlock = Block(band);
     cell.bgDensity = 1.0f;
   } else {
+    const double s = rimDensity();
     first = d < 4 ? s + (4 - d) : s;
     cell.fgBlock = Block(band);
     user.kind = s < 0 ? kRimRockLow : kRimRock;
