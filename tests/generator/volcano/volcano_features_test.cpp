@@ -236,5 +236,27 @@ TEST_F(VolcanoTest, RegionWithoutACheckpointDrawsNothing) {
   EXPECT_TRUE(ObjectsOnLayer(g, 3).empty());
 }
 
+TEST_F(VolcanoTest, CheckpointIsWesternOrEasternByOneDraw) {
+  attributes.checkpointMode = 1;
+  bool sawWest = false;
+  bool sawEast = false;
+  for (std::uint32_t seed = 1; seed < 30 && !(sawWest && sawEast); ++seed) {
+    VolcanoGenerator& g = make(seed);
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y <= 40; ++y) g.mBlocks.at(x, y).writeForeground(Block(245));
+    }
+    Random probe = *g.mRandom;
+    const bool west = probe.uniform() < 0.5;
+    g.addVolcanoCheckpoint();
+    const std::vector<WorldObjectInfo> layer = ObjectsOnLayer(g, 3);
+    ASSERT_EQ(layer.size(), 1u) << seed;
+    EXPECT_EQ(layer[0].name, west ? "Western Smouldering Peak" : "Eastern Smouldering Peak") << seed;
+    EXPECT_EQ(layer[0].y, 41) << seed;
+    EXPECT_TRUE(west ? layer[0].x < 128 : layer[0].x > 128) << seed << " " << layer[0].x;
+    (west ? sawWest : sawEast) = true;
+  }
+  EXPECT_TRUE(sawWest && sawEast);
+}
+
 }  // namespace
 }  // namespace tq

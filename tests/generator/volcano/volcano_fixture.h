@@ -57,6 +57,7 @@ class VolcanoTest : public ToolkitTest {
     p.add("wo", "wo/crystal_floor", R"({"name": "Crystal", "sprite": "sprite/t/small"})");
     p.add("wo", "wo/crystal_roof", R"({"name": "Crystal", "att": "hanging", "sprite": "sprite/t/small"})");
     p.add("wo", "wo/crystal_side", R"({"name": "Crystal", "att": "side", "sprite": "sprite/t/small"})");
+    p.add("wo", "wo/checkpoint", R"({"name": "Checkpoint", "grounded": true, "sprite": "sprite/t/small"})");
     p.add("wo", "wo/door_internal",
           R"({"name": "Door", "type": "idoor", "grounded": true, "sprite": "sprite/t/small"})");
     SpriteDbFile sprites;
