@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,41 @@ TEST_F(VolcanoTest, CrystalClustersOnlyInDeepRockCaves) {
   g.placeCrystals();
   ASSERT_EQ(g.mDebugLabels.size(), 1u);
   EXPECT_EQ(g.mDebugLabels[0].text, "CRYSTALS");
+}
+
+TEST_F(VolcanoTest, CrystalCounterCountsCrystalsNotClusters) {
+  // Eight deep caves 30 apart over one long floor: each cluster's crystals
+  // lie nearest its own centre.
+  VolcanoGenerator& g = make(11);
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 0; y <= 99; ++y) g.mBlocks.at(x, y).writeForeground(Block(245));
+  }
+  std::vector<int> centres;
+  for (int k = 0; k < 8; ++k) {
+    centres.push_back(15 + 30 * k);
+    g.mUserBlocks.at(centres.back(), 100).kind = 4;
+    g.mCaves.caves.push_back(VolcanoCave(centres.back(), 100, 100));
+  }
+  g.placeCrystals();
+  const std::vector<WorldObjectInfo> crystals = ObjectsOnLayer(g, 0);
+  ASSERT_FALSE(g.mDebugLabels.empty());
+  int standing = 0;
+  for (std::size_t c = 0; c < g.mDebugLabels.size(); ++c) {
+    // Each cluster started while fewer than 16 crystals stood.
+    EXPECT_LT(standing, 16) << c;
+    const int centre = g.mDebugLabels[c].x;
+    for (const WorldObjectInfo& crystal : crystals) standing += std::abs(crystal.x - centre) < 15;
+  }
+  EXPECT_EQ(standing, static_cast<int>(crystals.size()));
+  if (g.mDebugLabels.size() < centres.size()) {
+    EXPECT_GE(standing, 16);
+  }
+  // The last cluster placed its whole share: here the total passes 16.
+  EXPECT_GT(standing, 16);
+  for (const WorldObjectInfo& crystal : crystals) {
+    EXPECT_EQ(crystal.type, GetResourceID("wo/crystal_floor"));
+    EXPECT_EQ(crystal.y, 100);
+  }
 }
 
 // ---- Checkpoint ----
