@@ -64,6 +64,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::SubTomb, "dungeon_tomb_small"},
     {RegionType::SubPyreCathedral, "dungeon_cathedral_small"},
     {RegionType::ForestNew, "forest_entrances_hives"},
+    {RegionType::Ember, "volcano_doors_left"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;
