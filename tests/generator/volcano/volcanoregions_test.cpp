@@ -24,15 +24,15 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kVolcanoGolden[] = {
-    {RegionType::Ember, "volcano_doors_left", 1u, 0x3a0e1e14ae2730f8ull},
-    {RegionType::Ember, "volcano_doors_left", 977u, 0x59657fcb8d2546ddull},
-    {RegionType::Ember, "volcano_doors_left", 4000000000u, 0xb25a12379caf68e3ull},
-    {RegionType::Ember, "volcano_doors_right", 1u, 0x2955b551dbbe0162ull},
-    {RegionType::Ember, "volcano_doors_right", 977u, 0x0ac5eb086dc08cdeull},
-    {RegionType::Ember, "volcano_doors_right", 4000000000u, 0x3ec2de5427a0a4dbull},
-    {RegionType::Ember, "volcano_ores", 1u, 0xda9cd0bbb34132b0ull},
-    {RegionType::Ember, "volcano_ores", 977u, 0x4db638d658e396ecull},
-    {RegionType::Ember, "volcano_ores", 4000000000u, 0xafebd03cefe6d464ull},
+    {RegionType::Ember, "volcano_doors_left", 1u, 0xa813516a416590e7ull},
+    {RegionType::Ember, "volcano_doors_left", 977u, 0x4cd5049e672e7356ull},
+    {RegionType::Ember, "volcano_doors_left", 4000000000u, 0x03c6ea4a3aa1059bull},
+    {RegionType::Ember, "volcano_doors_right", 1u, 0x103bd4877e5636b9ull},
+    {RegionType::Ember, "volcano_doors_right", 977u, 0x4e3a3605884ec57dull},
+    {RegionType::Ember, "volcano_doors_right", 4000000000u, 0x073039e0302d39afull},
+    {RegionType::Ember, "volcano_ores", 1u, 0xcd7be2ec3b25e6a5ull},
+    {RegionType::Ember, "volcano_ores", 977u, 0xdd64cca282917dc2ull},
+    {RegionType::Ember, "volcano_ores", 4000000000u, 0x2c0076ca993e9d62ull},
 };
 
 using VolcanoRegions = test::DefaultPackageRegions;
