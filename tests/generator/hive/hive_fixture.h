@@ -33,7 +33,10 @@ class HiveRegionTest : public ToolkitTest {
           R"({"name": "Door", "type": "idoor", "grounded": true, "requires_wall": true, "sprite": "sprite/t/door"})");
     p.add("wo", "wo/moonstone_pale", R"({"name": "Moonstone", "sprite": "sprite/t/tall"})");
     p.add("wo", "wo/hive_hanger", R"({"name": "Hanger", "att": "hanging", "sprite": "sprite/t/small"})");
-    p.add("wo", "wo/hive_wall_decoration", R"({"name": "Comb", "att": "wall", "sprite": "sprite/t/small"})");
+    if (mWithWallDecoration) {
+      p.add("wo", "wo/hive_wall_decoration", R"({"name": "Comb", "att": "wall", "sprite": "sprite/t/small"})");
+    }
+    p.add("wo", "wo/checkpoint", R"({"name": "Checkpoint", "type": "checkpoint", "sprite": "sprite/t/tall"})");
     SpriteDbFile sprites;
     sprites.maps.push_back(StandingSprite("sprite/t/small", 8, 8));
     sprites.maps.push_back(StandingSprite("sprite/t/tall", 8, 16));
@@ -94,6 +97,7 @@ class HiveRegionTest : public ToolkitTest {
   }
 
  protected:
+  bool mWithWallDecoration = true;
   RegionAttributes attributes;
   std::vector<RegionDoor> doors;
   std::vector<std::unique_ptr<Region>> mRegions;
