@@ -96,10 +96,30 @@ void HiveGenerator::generateHive() {
   ScatterBlobCentres(mSmallGlooper, 0.2 * R, 0.3, 2.0 * R, 2.0 * R);
   mRingField = MakeRadialField(sf::Vector2<double>(width / 2, height / 2), R - 2, 3.0);
 
+  // The callback's answer depends on the corner alone, and the cave builder
+  // asks for most corners several times: each is worked out once.
+  struct CornerAnswer {
+    bool known = false;
+    CaveCell cell;
+    UserBlock user;
+  };
+  Array2D<CornerAnswer> answers(width + 1, height + 1, CornerAnswer());
   Caves<UserBlock> caves = GenerateCaves<UserBlock>(
       shapes, {width, height},
-      [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
-        caveCallback(sample, maxShapeY, cell, user);
+      [this, &answers](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
+        const int cx = static_cast<int>(sample.position.x);
+        const int cy = static_cast<int>(sample.position.y);
+        if (!answers.inBounds(cx, cy)) {
+          caveCallback(sample, maxShapeY, cell, user);
+          return;
+        }
+        CornerAnswer& answer = answers.at(cx, cy);
+        if (!answer.known) {
+          caveCallback(sample, maxShapeY, answer.cell, answer.user);
+          answer.known = true;
+        }
+        cell = answer.cell;
+        user = answer.user;
       },
       *mRandom);
 
