@@ -110,7 +110,7 @@ void BM_HiveGenerate(benchmark::State& state, const char* record) {
   state.SetLabel("generate() alone, median " + std::to_string(tq::bench::Median(times)) + " ms");
 }
 
-#define HIVE_REGION_BENCHMARK(name)                                                                             \
+#define HIVE_REGION_BENCHMARK(name)                                                                            \
   BENCHMARK_CAPTURE(BM_HiveRegion, name, #name)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(9); \
   BENCHMARK_CAPTURE(BM_HiveGenerate, name, #name)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)
 

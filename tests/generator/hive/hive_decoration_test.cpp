@@ -155,7 +155,8 @@ TEST_F(HiveRegionTest, FloorPatchesGrowTheSpeciesOfTheMobSet) {
     int set;
     const char* species;
   };
-  for (const Case& c : {Case{MS_HIVE_GREEN, "palus_creep"}, Case{MS_HIVE_1, "glow_bulb"}, Case{MS_HIVE_2, "glow_bulb"}}) {
+  for (const Case& c :
+       {Case{MS_HIVE_GREEN, "palus_creep"}, Case{MS_HIVE_1, "glow_bulb"}, Case{MS_HIVE_2, "glow_bulb"}}) {
     SCOPED_TRACE(c.set);
     attributes.commonMobSet = c.set;
     std::set<std::string> grown;

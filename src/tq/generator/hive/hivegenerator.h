@@ -42,8 +42,8 @@ class HiveGenerator : public WorldGeneratorImpl {
   static constexpr int kEntranceSlots = 8;
 
   struct Plan {
-    sf::IntRect bounds{0, 0, 0, 0};  // the hive square, y-up
-    sf::Vector2i moonstone{0, 0};    // version 2 on
+    sf::IntRect bounds{0, 0, 0, 0};                      // the hive square, y-up
+    sf::Vector2i moonstone{0, 0};                        // version 2 on
     std::array<sf::Vector2i, kEntranceSlots> entrances;  // version 3 on; (0, 0) an empty slot
     std::int32_t radius = 1;                             // version 3 on
 

@@ -367,7 +367,9 @@ void HiveGenerator::removeCrumbs() {
 void HiveGenerator::dropDrips() {
   const int width = mBlocks.width();
   const int height = mBlocks.height();
-  const auto emptyAt = [this](int x, int y) { return mBlocks.inBounds(x, y) && mBlocks.at(x, y).foreground == Block(); };
+  const auto emptyAt = [this](int x, int y) {
+    return mBlocks.inBounds(x, y) && mBlocks.at(x, y).foreground == Block();
+  };
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       if (mUserBlocks.at(x, y).kind != kDrip) continue;
@@ -440,7 +442,8 @@ void HiveGenerator::paintCombWalls() {
 void HiveGenerator::floodPools(const sf::IntRect& caveRect) {
   std::vector<sf::Vector2i> starts;
   for (int x = caveRect.left; x <= caveRect.left + caveRect.width; x += 8) {
-    const int y = static_cast<int>(mRandom->uniformReal(0.05, 0.15) * caveRect.height + (caveRect.top - caveRect.height));
+    const int y =
+        static_cast<int>(mRandom->uniformReal(0.05, 0.15) * caveRect.height + (caveRect.top - caveRect.height));
     if (mBlocks.inBounds(x, y) && mBlocks.at(x, y).foreground.type == 0) starts.emplace_back(x, y);
   }
   const sf::IntRect whole(0, mBlocks.height(), mBlocks.width(), mBlocks.height());
@@ -456,7 +459,9 @@ void HiveGenerator::findEntrances(const std::vector<BlockCluster>& caves) {
     if (found == kEntranceSlots) break;
     const int range = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cave.count)) / std::numbers::pi)) + 1;
     sf::Vector2i at = findInternalDoorPosition(range, DoorFlags{true, true, false, false}, cave.x, cave.y);
-    if (at == sf::Vector2i(0, 0)) at = findInternalDoorPosition(range, DoorFlags{false, true, false, false}, cave.x, cave.y);
+    if (at == sf::Vector2i(0, 0)) {
+      at = findInternalDoorPosition(range, DoorFlags{false, true, false, false}, cave.x, cave.y);
+    }
     if (at != sf::Vector2i(0, 0)) mPlan.entrances[found++] = at;
   }
   if (found < wanted && mAttempt < 5) throw WorldGeneratorError("Not enough entrances found.");
@@ -505,7 +510,9 @@ void HiveGenerator::growStrands() {
   const auto blocked = [this](int x, int y) {
     return !mBlocks.inBounds(x, y) || mBlocks.at(x, y).foreground.type != 0;
   };
-  const auto emptyAt = [this](int x, int y) { return mBlocks.inBounds(x, y) && mBlocks.at(x, y).foreground == Block(); };
+  const auto emptyAt = [this](int x, int y) {
+    return mBlocks.inBounds(x, y) && mBlocks.at(x, y).foreground == Block();
+  };
   for (const StrandSeed& seed : mStrandSeeds) {
     const int dx = seed.direction.x;
     const int dy = seed.direction.y;
