@@ -65,6 +65,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::SubPyreCathedral, "dungeon_cathedral_small"},
     {RegionType::ForestNew, "forest_entrances_hives"},
     {RegionType::Ember, "volcano_doors_left"},
+    {RegionType::SubHive, "hive_green"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;
