@@ -28,15 +28,15 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kGolden[] = {
-    {RegionType::SubHive, "hive_small_pools", 1u, 0xa734fb9d55a656f7ull},
-    {RegionType::SubHive, "hive_small_pools", 977u, 0x07fdb56f4833fe2full},
-    {RegionType::SubHive, "hive_small_pools", 4000000000u, 0x424f0fa42e4cb5f9ull},
-    {RegionType::SubHive, "hive_green", 1u, 0x1ea0828d263aae3dull},
-    {RegionType::SubHive, "hive_green", 977u, 0x4ff2c4aa44c6fc4bull},
-    {RegionType::SubHive, "hive_green", 4000000000u, 0x23fb53eb383abbbdull},
-    {RegionType::SubHive, "hive_checkpoint", 1u, 0x2427aabafa3dcb90ull},
-    {RegionType::SubHive, "hive_checkpoint", 977u, 0x50e152f76e83c60dull},
-    {RegionType::SubHive, "hive_checkpoint", 4000000000u, 0xd1f13492ceabc175ull},
+    {RegionType::SubHive, "hive_small_pools", 1u, 0x6ffe93114fe71990ull},
+    {RegionType::SubHive, "hive_small_pools", 977u, 0x5663405c9db3c2aaull},
+    {RegionType::SubHive, "hive_small_pools", 4000000000u, 0xf91251c0ff6db115ull},
+    {RegionType::SubHive, "hive_green", 1u, 0x0f86a1ed09c8f811ull},
+    {RegionType::SubHive, "hive_green", 977u, 0x3ed23769d02e1e83ull},
+    {RegionType::SubHive, "hive_green", 4000000000u, 0xbe21c195035556c0ull},
+    {RegionType::SubHive, "hive_checkpoint", 1u, 0xc66318b93d85304cull},
+    {RegionType::SubHive, "hive_checkpoint", 977u, 0x67f10aa1c0df5321ull},
+    {RegionType::SubHive, "hive_checkpoint", 4000000000u, 0xdb0a9708d97c18e2ull},
 };
 
 using HiveRegions = test::DefaultPackageRegions;
