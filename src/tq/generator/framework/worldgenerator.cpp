@@ -19,6 +19,7 @@
 #include "tq/generator/template/customsurfacegenerator.h"
 #include "tq/generator/dungeon/dungeongenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
+#include "tq/generator/stonecove/stonecovegenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -83,8 +84,10 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
     //   2 SolomonsHouseGenerator, 3 TownGenerator, 4 ForestGenerator, 5 MountainGenerator,
-    //   6 SeedGenerator, 7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
+    //   6 SeedGenerator, 7 VolcanoGenerator, 11 HiveGenerator,
     //   17 VeilDungeonGenerator     (not built yet)
+    case 10:  // RT_SUB_STONECOVE
+      return std::make_unique<StoneCoveGenerator>(this, &mRandom);
     case 12:  // RT_SUB_CASTLE
       return std::make_unique<CastleGenerator>(this, &mRandom);
     case 13:  // RT_SUB_RUINS
