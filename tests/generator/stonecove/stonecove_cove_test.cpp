@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,6 +132,48 @@ TEST_F(Cove, CaveRockIsMarkedAndLayeredStoneIsNot) {
   }
   EXPECT_GT(granite, 0);
   EXPECT_GT(rock, 0);
+}
+
+// The callback alone: layered stone inside the warped ring, rock outside.
+TEST_F(Cove, TheCallbackLayersStoneInsideTheRingAndRockOutside) {
+  Region r = CoveRegion();
+  r.attributes.blockD = Fg("VULCANITE");
+  StoneCoveGenerator& g = make(std::move(r));
+  g.mScale = 1.0;
+  g.mSize = 20.0;
+  g.mRing = MakeRadialField({128, 128}, g.mSize - 2, 3);
+  const std::uint16_t inner[] = {Wall("CLAY_VINE_WALL"), Wall("CLAY_VINE_WALL_DENSE"), Wall("MOSS_WALL")};
+  int open = 0;
+  for (int x = 60; x <= 196; x += 4) {
+    for (int y = 100; y <= 156; y += 2) {
+      CaveSample sample;
+      sample.position = {static_cast<double>(x), static_cast<double>(y)};
+      CaveCell cell;
+      StoneCoveGenerator::UserBlock user;
+      g.caveCallback(sample, 0.0, cell, user);
+      SCOPED_TRACE(::testing::Message() << x << ", " << y);
+      EXPECT_TRUE(cell.isCave);
+      EXPECT_EQ(cell.bgDensity, 1.0f);
+      if (std::abs(x - 128) >= 50) {
+        // Far beyond the ring, warp or not.
+        EXPECT_EQ(cell.fgBlock, Block(Fg("VULCANITE")));
+        EXPECT_EQ(cell.bgBlock, Block(Wall("CLAY_WALL")));
+        EXPECT_EQ(cell.fgDensity, 1.0f);
+        EXPECT_EQ(user.kind, 1);
+      } else if (std::abs(x - 128) <= 4 && std::abs(y - 128) <= 2) {
+        // The middle of the ring.
+        EXPECT_NE(std::find(std::begin(inner), std::end(inner), cell.bgBlock.type), std::end(inner));
+        if (user.kind == 2) {
+          EXPECT_EQ(cell.fgDensity, -1.0f);
+        } else {
+          EXPECT_EQ(user.kind, 1);
+          EXPECT_TRUE(cell.fgBlock.type == Fg("GRANITE") || cell.fgBlock.type == Fg("MOSS"));
+        }
+      }
+      open += user.kind == 2;
+    }
+  }
+  EXPECT_GT(open, 0);
 }
 
 // ---- Entrances ----

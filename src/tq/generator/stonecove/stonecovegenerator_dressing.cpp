@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -72,9 +73,11 @@ void StoneCoveGenerator::dressCove() {
   const int height = mBlocks.height();
   const Block empty;
 
+  // Kept across cells: most cells are rock and leave them empty.
+  Cells moss, ceilings, floors, rightWalls, leftWalls;
   for (int i = 0; i < mPlanCells.width(); ++i) {
     for (int j = 0; j < mPlanCells.height(); ++j) {
-      Cells moss, ceilings, floors, rightWalls, leftWalls;
+      for (Cells* list : {&moss, &ceilings, &floors, &rightWalls, &leftWalls}) list->clear();
       for (int x = 4 * i; x < 4 * i + 4 && x < width; ++x) {
         for (int y = 4 * j; y < 4 * j + 4 && y < height; ++y) {
           const BlockData& data = mBlocks.at(x, y);
