@@ -201,7 +201,7 @@ TEST_F(Cove, DoorsStandAtTheEntrancesTheyAskForOnFloorsLaidUnderThem) {
 }
 
 // Caves of the test's own over a floor of stone at rows 0 to 9 in open air.
-struct EntranceCase {
+struct CoveEntranceCase {
   const char* what;
   std::vector<BlockCluster> caves;
   int required;
@@ -210,7 +210,7 @@ struct EntranceCase {
   std::vector<int> expectedColumns;  // the caves the entrances come from, by centre column
 };
 
-BlockCluster CaveAt(int x, int y, int count) {
+BlockCluster CoveCaveAt(int x, int y, int count) {
   BlockCluster cave;
   cave.x = x;
   cave.y = y;
@@ -220,21 +220,21 @@ BlockCluster CaveAt(int x, int y, int count) {
 
 TEST_F(Cove, EntrancesComeFromTheLargestCavesInTheirOrder) {
   std::vector<BlockCluster> many;
-  for (int k = 0; k < 10; ++k) many.push_back(CaveAt(20 + 20 * k, 12, 10));
-  const EntranceCase cases[] = {
+  for (int k = 0; k < 10; ++k) many.push_back(CoveCaveAt(20 + 20 * k, 12, 10));
+  const CoveEntranceCase cases[] = {
       {"no doors, no caves", {}, 0, 0, false, {}},
       {"a door, no caves", {}, 1, 0, true, {}},
       {"a door, no caves, from the sixth attempt", {}, 1, 5, false, {}},
       {"by size, equal ones in order; a cave in the rock gives none",
-       {CaveAt(30, 12, 10), CaveAt(200, 3, 90), CaveAt(60, 12, 40), CaveAt(90, 12, 10)},
+       {CoveCaveAt(30, 12, 10), CoveCaveAt(200, 3, 90), CoveCaveAt(60, 12, 40), CoveCaveAt(90, 12, 10)},
        2,
        0,
        false,
        {60, 30, 90}},
       {"eight at most", many, 8, 0, false, {20, 40, 60, 80, 100, 120, 140, 160}},
-      {"more doors than caves", {CaveAt(30, 12, 10)}, 2, 4, true, {30}},
+      {"more doors than caves", {CoveCaveAt(30, 12, 10)}, 2, 4, true, {30}},
   };
-  for (const EntranceCase& c : cases) {
+  for (const CoveEntranceCase& c : cases) {
     SCOPED_TRACE(c.what);
     Region r = CoveRegion();
     for (int d = 0; d < c.required; ++d) r.doors.push_back(EntranceDoor(d));

@@ -19,7 +19,7 @@ namespace {
 using Cove = test::StoneCoveTest;
 using test::DrawsBetween;
 
-bool Holds(const StoneCoveGenerator::SpotList& spots, int x, int y) {
+bool CoveSpotsHold(const StoneCoveGenerator::SpotList& spots, int x, int y) {
   return std::find(spots.begin(), spots.end(), sf::Vector2<unsigned>(x, y)) != spots.end();
 }
 
@@ -68,10 +68,10 @@ TEST_F(Cove, SpotsFollowFullBlocksAndTheOpenSidesOfSlopes) {
     put(c.x + 1, c.y, c.right);
     g.dressCove();
     const StoneCoveGenerator::PlanCell& cell = g.mPlanCells.at(c.x / 4, c.y / 4);
-    EXPECT_EQ(Holds(cell.floorSpots, c.x, c.y), c.floor);
-    EXPECT_EQ(Holds(cell.ceilingSpots, c.x, c.y), c.ceiling);
-    EXPECT_EQ(Holds(cell.leftWallSpots, c.x, c.y), c.leftWall);
-    EXPECT_EQ(Holds(cell.rightWallSpots, c.x, c.y), c.rightWall);
+    EXPECT_EQ(CoveSpotsHold(cell.floorSpots, c.x, c.y), c.floor);
+    EXPECT_EQ(CoveSpotsHold(cell.ceilingSpots, c.x, c.y), c.ceiling);
+    EXPECT_EQ(CoveSpotsHold(cell.leftWallSpots, c.x, c.y), c.leftWall);
+    EXPECT_EQ(CoveSpotsHold(cell.rightWallSpots, c.x, c.y), c.rightWall);
   }
 }
 

@@ -24,7 +24,7 @@
 namespace tq {
 namespace {
 
-const test::GoldenRegion kGolden[] = {
+const test::GoldenRegion kCoveGolden[] = {
     {RegionType::SubStonecove, "stonecove_entrances", 1u, 0x5f698e0269b8a92eull},
     {RegionType::SubStonecove, "stonecove_entrances", 977u, 0x342e10cb6b242602ull},
     {RegionType::SubStonecove, "stonecove_entrances", 4000000000u, 0x39a8a82301155701ull},
@@ -39,12 +39,12 @@ const test::GoldenRegion kGolden[] = {
 using StoneCoveRegions = test::DefaultPackageRegions;
 
 TEST_F(StoneCoveRegions, GoldenDigestsOfTheRecords) {
-  const std::vector<std::string> problems = test::CheckGoldenRegions(kGolden);
+  const std::vector<std::string> problems = test::CheckGoldenRegions(kCoveGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 TEST_F(StoneCoveRegions, GoldenDigestsOnASecondThread) {
-  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kGolden);
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kCoveGolden);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
