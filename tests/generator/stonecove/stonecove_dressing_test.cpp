@@ -181,6 +181,7 @@ TEST_F(Cove, CeilingColumnsHangFromRockAndStopAtTheFirstTakenCell) {
   };
   const Case cases[] = {
       {"stone", "STONE", 100, true},
+      {"a sloped ceiling is squared off", "STONE_SLOPE", 100, true},
       {"bedrock grows nothing", "INDESTRUCTIUM", 100, false},
       {"the top row takes no draws", "STONE", 255, false},
   };
@@ -212,6 +213,7 @@ TEST_F(Cove, CeilingColumnsHangFromRockAndStopAtTheFirstTakenCell) {
           continue;
         }
         ++grown;
+        EXPECT_EQ(g.mBlocks.at(x, c.row + 1).foreground, Block(Fg("STONE")));
         EXPECT_TRUE(top == Fg("STALACTITE") || top == Fg("HANGING_MOSS") || top == Fg("VINE")) << top;
         EXPECT_TRUE(next == 0 || next == top);
         EXPECT_LT(s, 4);  // the last spot is never used
