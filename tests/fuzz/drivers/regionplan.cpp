@@ -66,6 +66,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::ForestNew, "forest_entrances_hives"},
     {RegionType::Ember, "volcano_doors_left"},
     {RegionType::SubHive, "hive_green"},
+    {RegionType::SubStonecove, "stonecove_entrances"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;

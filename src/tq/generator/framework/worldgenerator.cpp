@@ -21,6 +21,7 @@
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
 #include "tq/generator/hive/hivegenerator.h"
+#include "tq/generator/stonecove/stonecovegenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/generator/volcano/volcanogenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -86,12 +87,13 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
     //   2 SolomonsHouseGenerator, 3 TownGenerator, 5 MountainGenerator,
-    //   6 SeedGenerator, 10 StoneCoveGenerator,
-    //   17 VeilDungeonGenerator     (not built yet)
+    //   6 SeedGenerator, 17 VeilDungeonGenerator     (not built yet)
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
     case 7:   // RT_EMBER
       return std::make_unique<VolcanoGenerator>(this, &mRandom);
+    case 10:  // RT_SUB_STONECOVE
+      return std::make_unique<StoneCoveGenerator>(this, &mRandom);
     case 11:  // RT_SUB_HIVE
       return std::make_unique<HiveGenerator>(this, &mRandom);
     case 12:  // RT_SUB_CASTLE
