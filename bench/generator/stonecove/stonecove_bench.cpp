@@ -1,9 +1,8 @@
 // The stone cove as the front generates it into a world (the generator, the
 // shared passes, the copy and the release), over the cove region records of
-// tests/generator/regions/ (two entrances; a flood), one region per
-// iteration from the next seed. (The ore record stays out: the chests of
-// missing ore hold block items, whose pictures this headless core lacks.) Target: median <= 50
-// ms per region on one core; run with
+// tests/generator/regions/ (two entrances; an ore band; a flood), one region
+// per iteration from the next seed. Target: median <= 50 ms per region on one
+// core; run with
 //   build/bench/bench_generator --benchmark_filter=StoneCove --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -65,6 +64,7 @@ void BM_StoneCove(benchmark::State& state, const char* recordName) {
                           {50.0, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK_CAPTURE(BM_StoneCove, Entrances, "stonecove_entrances")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_StoneCove, Ore, "stonecove_ore")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(BM_StoneCove, Flooded, "stonecove_flooded")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

@@ -59,9 +59,7 @@ struct WholeCove {
 };
 
 TEST_F(StoneCoveRegions, EveryDoorStandsNearItsEntranceOverManySeeds) {
-  // (The ore record is left to the goldens: its chests of ore blocks want
-  // block sprites this core does not load.)
-  for (const char* record : {"stonecove_entrances", "stonecove_flooded"}) {
+  for (const char* record : {"stonecove_entrances", "stonecove_ore", "stonecove_flooded"}) {
     for (std::uint32_t seed = 100; seed < 108; ++seed) {
       SCOPED_TRACE(testing::Message() << record << " seed " << seed);
       velmora::regiongen::Request request;
