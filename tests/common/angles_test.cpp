@@ -51,6 +51,13 @@ TEST(Angles, NormaliseVectorGivesZeroBelowEpsilon) {
   }
 }
 
+TEST(Angles, CellOffsetLengthsAreExactAndTruncateDown) {
+  EXPECT_EQ(VectorLengthI({3, -4}), 5.0);
+  EXPECT_EQ(VectorLengthI({0, 0}), 0.0);
+  EXPECT_EQ(static_cast<int>(VectorLengthI({1, 1})), 1);  // 1.414...
+  EXPECT_EQ(VectorLengthI({-2147483647, 0}), 2147483647.0);
+}
+
 TEST(Angles, AngleOfTakesDyFirst) {
   EXPECT_DOUBLE_EQ(AngleOf(0, 1), 0.0);
   EXPECT_DOUBLE_EQ(AngleOf(1, 0), kPi / 2);

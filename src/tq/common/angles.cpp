@@ -19,6 +19,8 @@ sf::Vector2f Rotate(sf::Vector2f v, double angle) {
 
 double VectorLength(sf::Vector2<double> v) { return std::hypot(v.x, v.y); }
 
+double VectorLengthI(sf::Vector2<int> v) { return std::hypot(static_cast<double>(v.x), static_cast<double>(v.y)); }
+
 sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon) {
   const double length = std::hypot(v.x, v.y);
   if (length < epsilon) return {0.0, 0.0};

@@ -12,6 +12,9 @@ sf::Vector2f Rotate(sf::Vector2f v, double angle);
 sf::Vector2<double> RotateVector(sf::Vector2<double> v, double angle);
 // The length of v.
 double VectorLength(sf::Vector2<double> v);
+// The length of an offset between cells, as a double (truncate for a whole
+// number of cells).
+double VectorLengthI(sf::Vector2<int> v);
 // The unit vector of v; the zero vector when v is shorter than epsilon.
 sf::Vector2<double> NormaliseVector(sf::Vector2<double> v, double epsilon);
 // The heading of the offset (dx, dy), as atan2(dy, dx).
