@@ -18,6 +18,7 @@
 #include "tq/generator/template/customcavegenerator.h"
 #include "tq/generator/template/customsurfacegenerator.h"
 #include "tq/generator/dungeon/dungeongenerator.h"
+#include "tq/generator/seed/seedgenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -83,8 +84,10 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
     //   2 SolomonsHouseGenerator, 3 TownGenerator, 4 ForestGenerator, 5 MountainGenerator,
-    //   6 SeedGenerator, 7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
+    //   7 VolcanoGenerator, 10 StoneCoveGenerator, 11 HiveGenerator,
     //   17 VeilDungeonGenerator     (not built yet)
+    case 6:  // RT_SEED
+      return std::make_unique<SeedGenerator>(this, &mRandom);
     case 12:  // RT_SUB_CASTLE
       return std::make_unique<CastleGenerator>(this, &mRandom);
     case 13:  // RT_SUB_RUINS
