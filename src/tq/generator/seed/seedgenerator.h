@@ -101,6 +101,22 @@ class SeedGenerator : public WorldGeneratorImpl {
   void releaseFluids();
 
   void caveCallback(const CaveSample& sample, const double& maxShapeY, CaveCell& cell, SeedBlock& user);
+  // The noise values of the bands that depend on the column alone.
+  struct ColumnNoise {
+    double podWidth = 0.0;  // also the coral spots' reach
+    double bandShift = 0.0;
+    double combWidth = 0.0;
+    double bubbleWidth = 0.0;
+    double bubbleScale = 0.0;
+  };
+  ColumnNoise columnNoise(double x) const;
+  // The noise values at a corner that every band asks for.
+  struct CornerNoise {
+    bool known = false;
+    double wobble = 0.0;
+    double pods = 0.0;
+  };
+  CornerNoise cornerNoise(double x, double y);
   // The bubble pattern at (a, b) with depth scale u decides the cell.
   void bubbleCell(double a, double b, double u, CaveCell& cell, SeedBlock& user);
   // The nearest pattern point to (px, py) taken modulo 1, comparing each
@@ -141,6 +157,11 @@ class SeedGenerator : public WorldGeneratorImpl {
   // grid over [-1, 1) x [-1, 1), each entry the point's index times 4 plus
   // its shift (bit 0 in x, bit 1 in y).
   std::vector<std::vector<int>> mBubbleBuckets;
+  // While carving: the column noise of every corner column and the corner
+  // noise of the corners asked so far (the cave generator asks most
+  // corners several times).
+  std::vector<ColumnNoise> mColumnNoise;
+  Array2D<CornerNoise> mCornerNoise;
 };
 
 }  // namespace tq

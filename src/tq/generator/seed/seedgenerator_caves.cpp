@@ -70,12 +70,17 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop() {
     shapes.emplace_back(outline.flag != 0 ? 1 : 0, std::move(outline.loop), std::move(raster));
   }
 
+  mColumnNoise.clear();
+  for (int x = 0; x <= width; ++x) mColumnNoise.push_back(columnNoise(x));
+  mCornerNoise.resize(width + 1, height + 1, CornerNoise());
   Caves<SeedBlock> caves = GenerateCaves<SeedBlock>(
       shapes, {width, height},
       [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, SeedBlock& user) {
         caveCallback(sample, maxShapeY, cell, user);
       },
       *mRandom);
+  mColumnNoise.clear();
+  mCornerNoise.reset();
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       mSeedBlocks.at(x, y) = caves.userBlocks.at(x, y);
@@ -85,13 +90,43 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop() {
   return caves;
 }
 
+SeedGenerator::ColumnNoise SeedGenerator::columnNoise(double x) const {
+  const int column = static_cast<int>(x);
+  if (column == x && column >= 0 && column < static_cast<int>(mColumnNoise.size())) {
+    return mColumnNoise[static_cast<std::size_t>(column)];
+  }
+  const Random& random = *mRandom;
+  ColumnNoise n;
+  n.podWidth = random.noise(1.3, 0.07 * x, 0.0);
+  n.bandShift = random.noise(0.03 * x, 0.0, 0.0);
+  n.combWidth = random.noise(2.7, 0.07 * x, 0.0);
+  n.bubbleWidth = random.noise(2.7, 0.17 * x, 0.0);
+  n.bubbleScale = random.noise(14.0 * x / 256.0, 0.3, 0.0);
+  return n;
+}
+
+SeedGenerator::CornerNoise SeedGenerator::cornerNoise(double x, double y) {
+  const int cx = static_cast<int>(x);
+  const int cy = static_cast<int>(y);
+  const bool cached = cx == x && cy == y && mCornerNoise.inBounds(cx, cy);
+  if (cached && mCornerNoise.at(cx, cy).known) return mCornerNoise.at(cx, cy);
+  CornerNoise n;
+  n.known = true;
+  n.wobble = mRandom->noise(0.01 * x, 0.01 * y, 0.0) * 10.0;
+  n.pods = mRandom->noise(0.08 * x, 0.08 * y, 0.0);
+  if (cached) mCornerNoise.at(cx, cy) = n;
+  return n;
+}
+
 void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCell& cell, SeedBlock& user) {
   const double x = sample.position.x;
   const double y = sample.position.y;
   const double d = sample.distPosY;
   const Random& random = *mRandom;
 
-  const double wob = random.noise(0.01 * x, 0.01 * y, 0.0) * 10.0;
+  const ColumnNoise column = columnNoise(x);
+  const CornerNoise corner = cornerNoise(x, y);
+  const double wob = corner.wobble;
   cell.bgDensity = 1.0f;
   cell.bgBlock = Block(kShaftBackground);
   user.kind = kOpen;
@@ -99,9 +134,9 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   // Pods near the top; where the noise asks, the rind of the band reaches
   // further in.
   {
-    const DistanceField band = MakeBandField(20.0, random.noise(1.3, 0.07 * x, 0.0) * 5.0 + wob + 30.0, 6.0);
-    const double s1 = Unit(band({x, random.noise(0.03 * x, 0.0, 0.0) * 8.0 + d}));
-    const double g = Gain(Unit(random.noise(0.08 * x, 0.08 * y, 0.0) * 1.7 + 0.3), 0.2);
+    const DistanceField band = MakeBandField(20.0, column.podWidth * 5.0 + wob + 30.0, 6.0);
+    const double s1 = Unit(band({x, column.bandShift * 8.0 + d}));
+    const double g = Gain(Unit(corner.pods * 1.7 + 0.3), 0.2);
     const double b = g >= 1.0 ? 1.0 : g > 0.0 ? Unit(g + s1) : s1;
     if (b < 1.0) {
       const GlooperCell r = mGlooper.cellKindAt(x, y, b);
@@ -134,8 +169,8 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   // Combed cells: a rim, then walls along a terraced noise, with a winding
   // wall pattern behind.
   {
-    const DistanceField band = MakeBandField(50.0, random.noise(2.7, 0.07 * x, 0.0) * 2.0 + wob + 40.0, 6.0);
-    const double m = 1.0 - Unit(band({x, random.noise(0.03 * x, 0.0, 0.0) * 6.0 + d}));
+    const DistanceField band = MakeBandField(50.0, column.combWidth * 2.0 + wob + 40.0, 6.0);
+    const double m = 1.0 - Unit(band({x, column.bandShift * 6.0 + d}));
     if (m > 0.0) {
       if (m < 0.5) {
         cell.fgDensity = 1.0f;
@@ -165,8 +200,8 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
 
   // Bubbles.
   {
-    const DistanceField band = MakeBandField(100.0, random.noise(2.7, 0.17 * x, 0.0) * 8.0 + wob + 60.0, 6.0);
-    const double m = 1.0 - Unit(band({x, random.noise(0.03 * x, 0.0, 0.0) * 6.0 + d}));
+    const DistanceField band = MakeBandField(100.0, column.bubbleWidth * 8.0 + wob + 60.0, 6.0);
+    const double m = 1.0 - Unit(band({x, column.bandShift * 6.0 + d}));
     if (m > 0.0) {
       cell.fgDensity = 1.0f;
       if (m < 0.5) {
@@ -174,7 +209,7 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
         user.kind = kRim;
         return;
       }
-      const double u = random.noise(14.0 * x / 256.0, 0.3, 0.0) * 30.0 + 60.0;
+      const double u = column.bubbleScale * 30.0 + 60.0;
       const double w = (std::sin(0.04 * x) * 0.0005 + 1.0) * x;
       const double q1 = random.noise(0.25, 0.25, 0.25);
       const double q2 = random.noise(0.05 * y, 0.05 * (100.0 * q1 + x), 0.13);
@@ -185,7 +220,7 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   }
 
   // Deep rock, with coral spots where the noise allows.
-  const double k = random.noise(1.3, 0.07 * x, 0.0) * 2.0 + 2.0;
+  const double k = column.podWidth * 2.0 + 2.0;
   user.kind = random.noise(1.7, 0.03 * x, 0.03 * y) > 0.2 ? kRock : k > d ? kCoralRock : kRock;
   cell.fgDensity = 1.0f;
   cell.fgBlock = Block(kSeedRock);
