@@ -20,12 +20,12 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kSeedGolden[] = {
-    {RegionType::Seed, "seed_beta", 1u, 0x8ce340b992f9584bull},
-    {RegionType::Seed, "seed_beta", 977u, 0xb68a634f569ce443ull},
-    {RegionType::Seed, "seed_beta", 4000000000u, 0xdc3c5d1d26c589d7ull},
-    {RegionType::Seed, "seed_test", 1u, 0x5391fe7c6a9ad637ull},
-    {RegionType::Seed, "seed_test", 977u, 0x741f9e5f15e630c9ull},
-    {RegionType::Seed, "seed_test", 4000000000u, 0xdabb188a68f97f96ull},
+    {RegionType::Seed, "seed_beta", 1u, 0x3276623060e9e3a8ull},
+    {RegionType::Seed, "seed_beta", 977u, 0x49fcf7293a1b9dc3ull},
+    {RegionType::Seed, "seed_beta", 4000000000u, 0x6d723c407a8bb424ull},
+    {RegionType::Seed, "seed_test", 1u, 0xf402d500616cc4d9ull},
+    {RegionType::Seed, "seed_test", 977u, 0x70a1c1a61f84fd18ull},
+    {RegionType::Seed, "seed_test", 4000000000u, 0x79661ee81dbe2032ull},
 };
 
 using SeedRegions = test::DefaultPackageRegions;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
@@ -34,10 +36,10 @@ void SeedGenerator::generate() {
   planVents();
 
   TQ_LOG(INFO) << "SeedGenerator: Surface Plan";
-  planSurface();
+  std::vector<ClusterOutline> outlines = planSurface();
 
   TQ_LOG(INFO) << "SeedGenerator: Caving and Glooping";
-  const Caves<SeedBlock> caves = carveAndGloop();
+  const Caves<SeedBlock> caves = carveAndGloop(std::move(outlines));
   shapePodWalls();
 
   TQ_LOG(INFO) << "SeedGenerator: Venting";
@@ -65,7 +67,7 @@ void SeedGenerator::planVents() {
   }
 }
 
-void SeedGenerator::planSurface() {
+std::vector<ClusterOutline> SeedGenerator::planSurface() {
   const int columns = mTerrain.width();
   const int rows = mTerrain.height();
   std::vector<double> base(static_cast<std::size_t>(columns));
@@ -104,6 +106,7 @@ void SeedGenerator::planSurface() {
     const int j = FloorToInt(vent.top / 4.0);
     if (mPlanCells.inBounds(i, j)) mPlanCells.at(i, j).mark = 1;
   }
+  return ExtractClusterOutlines(mTerrain, 4, *mRandom, 0.03, 0.4);
 }
 
 void SeedGenerator::shapePodWalls() {

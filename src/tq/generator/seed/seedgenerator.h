@@ -17,6 +17,7 @@
 
 #include "tq/generator/cave/cavegenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/generator/shapes/clusteroutlines.h"
 #include "tq/generator/shapes/glooperfield.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
@@ -92,8 +93,9 @@ class SeedGenerator : public WorldGeneratorImpl {
   // ---- Stages of generate, in order ----
 
   void planVents();
-  void planSurface();
-  Caves<SeedBlock> carveAndGloop();
+  // The ground's outlines in blocks.
+  std::vector<ClusterOutline> planSurface();
+  Caves<SeedBlock> carveAndGloop(std::vector<ClusterOutline> outlines);
   // Pod walls turned into their final blocks.
   void shapePodWalls();
   void digVents();

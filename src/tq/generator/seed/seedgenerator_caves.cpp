@@ -42,7 +42,7 @@ double Terrace(double v) {
 
 }  // namespace
 
-Caves<SeedBlock> SeedGenerator::carveAndGloop() {
+Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlines) {
   const int width = mWidth * 256;
   const int height = workHeight();
   mSeedBlocks.resize(width, height, SeedBlock());
@@ -65,7 +65,7 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop() {
   };
 
   std::vector<RasterisedShape> shapes;
-  for (ClusterOutline& outline : ExtractClusterOutlines(mTerrain, 4, *mRandom, 0.03, 0.4)) {
+  for (ClusterOutline& outline : outlines) {
     RasterisedPolygon raster = RasteriseSmooth(outline.loop);
     shapes.emplace_back(outline.flag != 0 ? 1 : 0, std::move(outline.loop), std::move(raster));
   }
