@@ -19,6 +19,7 @@
 #include "tq/generator/template/customsurfacegenerator.h"
 #include "tq/generator/dungeon/dungeongenerator.h"
 #include "tq/generator/forest/forestgenerator.h"
+#include "tq/generator/seed/seedgenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
 #include "tq/generator/hive/hivegenerator.h"
 #include "tq/generator/stonecove/stonecovegenerator.h"
@@ -87,9 +88,11 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
     //   2 SolomonsHouseGenerator, 3 TownGenerator, 5 MountainGenerator,
-    //   6 SeedGenerator, 17 VeilDungeonGenerator     (not built yet)
+    //   17 VeilDungeonGenerator     (not built yet)
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
+    case 6:   // RT_SEED
+      return std::make_unique<SeedGenerator>(this, &mRandom);
     case 7:   // RT_EMBER
       return std::make_unique<VolcanoGenerator>(this, &mRandom);
     case 10:  // RT_SUB_STONECOVE

@@ -1,0 +1,302 @@
+// The seed region's rock: the surface outlines carved through the cave
+// generator, whose callback lays the bands out by depth below the surface:
+// pods, combed cells, bubbles and deep rock.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "tq/common/random/random.h"
+#include "tq/generator/seed/seedgenerator.h"
+#include "tq/generator/shapes/clusteroutlines.h"
+#include "tq/generator/shapes/hilbertcells.h"
+#include "tq/generator/shapes/rasterisedshape.h"
+#include "tq/generator/shapes/smoothpolygon.h"
+#include "tq/generator/toolkit/fluidflood.h"
+#include "tq/generator/toolkit/gaincurve.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kBubblePointCount = 256;
+// The bubble lookup grid: squares of a sixteenth over [-1, 1) both ways.
+constexpr int kBuckets = 32;
+constexpr double kBucketSize = 2.0 / kBuckets;
+
+int BucketOf(double v) { return std::clamp(FloorToInt((v + 1.0) / kBucketSize), 0, kBuckets - 1); }
+
+double Unit(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// Gain over the fractional part of v / 4, back in whole units of 4.
+double Terrace(double v) {
+  double whole = 0.0;
+  const double frac = std::modf(v / 4.0, &whole);
+  return (Gain(frac, 0.2) + whole) * 4.0;
+}
+
+}  // namespace
+
+Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlines) {
+  const int width = mWidth * 256;
+  const int height = workHeight();
+  mSeedBlocks.resize(width, height, SeedBlock());
+  mGlooper.random = mRandom;
+  ScatterBlobCentres(mGlooper, 8.0, 1.0, width, height);
+  // The cave generator asks most corners several times: remember the
+  // field's answer at each.
+  mGlooper.field = [field = mGlooper.field, known = std::make_shared<Array2D<std::uint8_t>>(width + 1, height + 1, 0),
+                    answers = std::make_shared<Array2D<Glooper::CellResult>>(width + 1, height + 1,
+                                                                            Glooper::CellResult())](
+                       sf::Vector2<double> p) {
+    const int x = static_cast<int>(p.x);
+    const int y = static_cast<int>(p.y);
+    if (x != p.x || y != p.y || !known->inBounds(x, y)) return field(p);
+    if (known->at(x, y) == 0) {
+      answers->at(x, y) = field(p);
+      known->at(x, y) = 1;
+    }
+    return answers->at(x, y);
+  };
+
+  std::vector<RasterisedShape> shapes;
+  for (ClusterOutline& outline : outlines) {
+    RasterisedPolygon raster = RasteriseSmooth(outline.loop);
+    shapes.emplace_back(outline.flag != 0 ? 1 : 0, std::move(outline.loop), std::move(raster));
+  }
+
+  mColumnNoise.clear();
+  for (int x = 0; x <= width; ++x) mColumnNoise.push_back(columnNoise(x));
+  mCornerNoise.resize(width + 1, height + 1, CornerNoise());
+  Caves<SeedBlock> caves = GenerateCaves<SeedBlock>(
+      shapes, {width, height},
+      [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, SeedBlock& user) {
+        caveCallback(sample, maxShapeY, cell, user);
+      },
+      *mRandom);
+  mColumnNoise.clear();
+  mCornerNoise.reset();
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      mSeedBlocks.at(x, y) = caves.userBlocks.at(x, y);
+      mBlocks.at(x, y) = caves.blocks.at(x, y);
+    }
+  }
+  return caves;
+}
+
+SeedGenerator::ColumnNoise SeedGenerator::columnNoise(double x) const {
+  const int column = static_cast<int>(x);
+  if (column == x && column >= 0 && column < static_cast<int>(mColumnNoise.size())) {
+    return mColumnNoise[static_cast<std::size_t>(column)];
+  }
+  const Random& random = *mRandom;
+  ColumnNoise n;
+  n.podWidth = random.noise(1.3, 0.07 * x, 0.0);
+  n.bandShift = random.noise(0.03 * x, 0.0, 0.0);
+  n.combWidth = random.noise(2.7, 0.07 * x, 0.0);
+  n.bubbleWidth = random.noise(2.7, 0.17 * x, 0.0);
+  n.bubbleScale = random.noise(14.0 * x / 256.0, 0.3, 0.0);
+  return n;
+}
+
+SeedGenerator::CornerNoise SeedGenerator::cornerNoise(double x, double y) {
+  const int cx = static_cast<int>(x);
+  const int cy = static_cast<int>(y);
+  const bool cached = cx == x && cy == y && mCornerNoise.inBounds(cx, cy);
+  if (cached && mCornerNoise.at(cx, cy).known) return mCornerNoise.at(cx, cy);
+  CornerNoise n;
+  n.known = true;
+  n.wobble = mRandom->noise(0.01 * x, 0.01 * y, 0.0) * 10.0;
+  n.pods = mRandom->noise(0.08 * x, 0.08 * y, 0.0);
+  if (cached) mCornerNoise.at(cx, cy) = n;
+  return n;
+}
+
+void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCell& cell, SeedBlock& user) {
+  const double x = sample.position.x;
+  const double y = sample.position.y;
+  const double d = sample.distPosY;
+  const Random& random = *mRandom;
+
+  const ColumnNoise column = columnNoise(x);
+  const CornerNoise corner = cornerNoise(x, y);
+  const double wob = corner.wobble;
+  cell.bgDensity = 1.0f;
+  cell.bgBlock = Block(kShaftBackground);
+  user.kind = kOpen;
+
+  // Pods near the top; where the noise asks, the rind of the band reaches
+  // further in.
+  {
+    const DistanceField band = MakeBandField(20.0, column.podWidth * 5.0 + wob + 30.0, 6.0);
+    const double s1 = Unit(band({x, column.bandShift * 8.0 + d}));
+    const double g = Gain(Unit(corner.pods * 1.7 + 0.3), 0.2);
+    const double b = g >= 1.0 ? 1.0 : g > 0.0 ? Unit(g + s1) : s1;
+    if (b < 1.0) {
+      const GlooperCell r = mGlooper.cellKindAt(x, y, b);
+      if (r.kind != 12) {
+        user = SeedBlock{r.kind, r.value, r.index, 0, r.level};
+        cell.bgDensity = 1.0f;
+        cell.bgBlock = Block(kPodWallBackground);
+        cell.isCave = true;
+        switch (r.kind) {
+          case kOpen:
+            cell.fgDensity = -1.0f;
+            break;
+          case kRock:
+            cell.fgDensity = 1.0f;
+            cell.fgBlock = Block(kSeedRock);
+            break;
+          case kPodWall:
+            cell.fgDensity = 1.0f;
+            cell.fgBlock = Block(kPatternedPodBlock);
+            break;
+          default:  // the band between pods and the sources keep the cave rock
+            cell.fgDensity = 1.0f;
+            break;
+        }
+        return;
+      }
+    }
+  }
+
+  // Combed cells: a rim, then walls along a terraced noise, with a winding
+  // wall pattern behind.
+  {
+    const DistanceField band = MakeBandField(50.0, column.combWidth * 2.0 + wob + 40.0, 6.0);
+    const double m = 1.0 - Unit(band({x, column.bandShift * 6.0 + d}));
+    if (m > 0.0) {
+      if (m < 0.5) {
+        cell.fgDensity = 1.0f;
+        cell.fgBlock = Block(kSeedRock);
+        user.kind = kRim;
+        return;
+      }
+      const double a = (std::sin(0.7 * y + 0.3 * x) * 1.5 + x) * 0.22;
+      const double c = (std::cos(0.13 * y + 0.3 * x) * 1.5 + y) * 0.22;
+      const double n = Gain(Unit(random.noise(Terrace(a), Terrace(c), 0.13) * 1.2 + 0.6), 0.2);
+      if (n > 0.9) {
+        cell.fgDensity = 0.0f;
+      } else {
+        cell.fgDensity = 1.0f;
+        cell.fgBlock = Block(kSeedRock);
+        user.kind = kRim;
+      }
+      const HilbertWalls walls = HilbertCellWalls(FloorToInt(x) % 256, FloorToInt(y) % 256, 128);
+      Block wall(kCombBackground);
+      wall.aux2 = static_cast<std::uint8_t>(8 * walls.above + 4 * walls.below + 2 * walls.right + walls.left);
+      cell.bgDensity = 1.0f;
+      cell.bgBlock = wall;
+      cell.isCave = true;
+      return;
+    }
+  }
+
+  // Bubbles.
+  {
+    const DistanceField band = MakeBandField(100.0, column.bubbleWidth * 8.0 + wob + 60.0, 6.0);
+    const double m = 1.0 - Unit(band({x, column.bandShift * 6.0 + d}));
+    if (m > 0.0) {
+      cell.fgDensity = 1.0f;
+      if (m < 0.5) {
+        cell.fgBlock = Block(kSeedRock);
+        user.kind = kRim;
+        return;
+      }
+      const double u = column.bubbleScale * 30.0 + 60.0;
+      const double w = (std::sin(0.04 * x) * 0.0005 + 1.0) * x;
+      const double q1 = random.noise(0.25, 0.25, 0.25);
+      const double q2 = random.noise(0.05 * y, 0.05 * (100.0 * q1 + x), 0.13);
+      const double t = Gain(Unit((q2 + 1.0) * 0.5), 0.03);
+      bubbleCell(w + t * (x - w), u - d, u, cell, user);
+      return;
+    }
+  }
+
+  // Deep rock, with coral spots where the noise allows.
+  const double k = column.podWidth * 2.0 + 2.0;
+  user.kind = random.noise(1.7, 0.03 * x, 0.03 * y) > 0.2 ? kRock : k > d ? kCoralRock : kRock;
+  cell.fgDensity = 1.0f;
+  cell.fgBlock = Block(kSeedRock);
+  cell.bgDensity = 1.0f;
+  cell.bgBlock = Block(kPodWallBackground);
+}
+
+void SeedGenerator::bubbleCell(double a, double b, double u, CaveCell& cell, SeedBlock& user) {
+  if (mBubblePoints.empty()) {
+    mBubblePoints.reserve(kBubblePointCount);
+    for (int i = 0; i < kBubblePointCount; ++i) {
+      BubblePoint point;
+      point.x = mRandom->uniform();
+      point.y = mRandom->uniform();
+      point.radius = SampleNormal(NormalParams{0.03125, 0.015625, 0.0, 1.0}, *mRandom);
+      mBubblePoints.push_back(point);
+    }
+    mBubbleBuckets.assign(kBuckets * kBuckets, {});
+    for (int i = 0; i < kBubblePointCount; ++i) {
+      const BubblePoint& p = mBubblePoints[static_cast<std::size_t>(i)];
+      for (int shift = 0; shift < 4; ++shift) {
+        const int bx = BucketOf(p.x - ((shift & 1) != 0 ? 1.0 : 0.0));
+        const int by = BucketOf(p.y - ((shift & 2) != 0 ? 1.0 : 0.0));
+        mBubbleBuckets[static_cast<std::size_t>(bx + kBuckets * by)].push_back(4 * i + shift);
+      }
+    }
+  }
+
+  const double px = (std::sin(a * std::numbers::pi / 0.01) * 0.3 + 1.0) / 256.0 * a;
+  const double py = b * 0.005859375;
+  const auto [index, distance] = nearestBubblePoint(px, py);
+  const double radius = mBubblePoints[static_cast<std::size_t>(index)].radius;
+  if (distance > (1.0 - (b / u) * 0.0625) * 0.8 * radius * radius) {
+    cell.fgDensity = 1.0f;
+    cell.fgBlock = Block(kSeedRock);
+    user.kind = kRock;
+  } else {
+    cell.fgDensity = 0.0f;
+    user.kind = kOpen;
+  }
+  cell.bgDensity = 1.0f;
+  cell.bgBlock = Block(kPodWallBackground);
+}
+
+std::pair<int, double> SeedGenerator::nearestBubblePoint(double px, double py) const {
+  px -= std::floor(px);
+  py -= std::floor(py);
+  // Ring by ring out from the query's square, until no square left can hold
+  // a nearer point; equal distances go to the lower index, then the lower
+  // shift, as a walk over every point in order would.
+  const int qx = BucketOf(px);
+  const int qy = BucketOf(py);
+  int best = -1;
+  double bestDistance = std::numeric_limits<double>::max();
+  for (int ring = 0; ring <= kBuckets; ++ring) {
+    // Every point not yet seen lies at least this far away.
+    const double covered = (ring - 1) * kBucketSize;
+    if (best >= 0 && std::sqrt(bestDistance) + 1e-9 < covered) break;
+    for (int bx = qx - ring; bx <= qx + ring; ++bx) {
+      for (int by = qy - ring; by <= qy + ring; ++by) {
+        if (std::max(std::abs(bx - qx), std::abs(by - qy)) != ring) continue;
+        if (bx < 0 || by < 0 || bx >= kBuckets || by >= kBuckets) continue;
+        for (const int entry : mBubbleBuckets[static_cast<std::size_t>(bx + kBuckets * by)]) {
+          const BubblePoint& p = mBubblePoints[static_cast<std::size_t>(entry / 4)];
+          const double dx = px - (p.x - ((entry & 1) != 0 ? 1.0 : 0.0));
+          const double dy = py - (p.y - ((entry & 2) != 0 ? 1.0 : 0.0));
+          const double distance = dx * dx + dy * dy;
+          if (distance < bestDistance || (distance == bestDistance && entry < best)) {
+            bestDistance = distance;
+            best = entry;
+          }
+        }
+      }
+    }
+  }
+  return {best / 4, bestDistance};
+}
+
+}  // namespace tq
