@@ -20,12 +20,12 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kSeedGolden[] = {
-    {RegionType::Seed, "seed_beta", 1u, 0x3276623060e9e3a8ull},
-    {RegionType::Seed, "seed_beta", 977u, 0x49fcf7293a1b9dc3ull},
-    {RegionType::Seed, "seed_beta", 4000000000u, 0x6d723c407a8bb424ull},
-    {RegionType::Seed, "seed_test", 1u, 0xf402d500616cc4d9ull},
-    {RegionType::Seed, "seed_test", 977u, 0x70a1c1a61f84fd18ull},
-    {RegionType::Seed, "seed_test", 4000000000u, 0x79661ee81dbe2032ull},
+    {RegionType::Seed, "seed_beta", 1u, 0x4293eb272664a58full},
+    {RegionType::Seed, "seed_beta", 977u, 0xa6222c616faf3df4ull},
+    {RegionType::Seed, "seed_beta", 4000000000u, 0x14810ecf84c349d8ull},
+    {RegionType::Seed, "seed_test", 1u, 0x860b46df91fd5229ull},
+    {RegionType::Seed, "seed_test", 977u, 0x8f5332f9ef7f4ef0ull},
+    {RegionType::Seed, "seed_test", 4000000000u, 0xbe2052f646d9e0c8ull},
 };
 
 using SeedRegions = test::DefaultPackageRegions;
