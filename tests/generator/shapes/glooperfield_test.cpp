@@ -131,6 +131,52 @@ TEST(GlooperTest, FieldKeepsTheEarlierCentreOnTiesAndOwnsItsCentres) {
   EXPECT_EQ(none.secondIndex, 0);
 }
 
+// The field over many centres answers what the walk over every centre in
+// index order answers, ties and points outside the centres' box included.
+TEST(GlooperTest, ManyCentresAnswerAsTheWalkOverEveryCentre) {
+  const auto walk = [](const std::vector<Point>& centres, Point p) {
+    Glooper::CellResult r;
+    r.nearest = r.second = std::numeric_limits<double>::max();
+    for (int i = 0; i < static_cast<int>(centres.size()); ++i) {
+      const double d = std::hypot(p.x - centres[static_cast<std::size_t>(i)].x,
+                                  p.y - centres[static_cast<std::size_t>(i)].y);
+      if (d < r.nearest) {
+        r.second = r.nearest, r.secondIndex = r.nearestIndex;
+        r.nearest = d, r.nearestIndex = i;
+      } else if (d < r.second) {
+        r.second = d, r.secondIndex = i;
+      }
+    }
+    return r;
+  };
+  Random random(7);
+  std::vector<std::vector<Point>> sets;
+  std::vector<Point> scattered;  // spread over a wide, low area
+  for (int i = 0; i < 700; ++i) scattered.emplace_back(random.uniform() * 512, random.uniform() * 160);
+  sets.push_back(scattered);
+  std::vector<Point> lattice;  // whole numbers, repeated: ties everywhere
+  for (int i = 0; i < 300; ++i) lattice.emplace_back(random.uniformInt(0, 20) * 2.0, random.uniformInt(0, 5) * 3.0);
+  sets.push_back(lattice);
+  std::vector<Point> line;  // a box without height
+  for (int i = 0; i < 100; ++i) line.emplace_back(i * 1.5, 4.0);
+  sets.push_back(line);
+  for (const std::vector<Point>& centres : sets) {
+    const Glooper::Field field = MakeGlooper(centres);
+    for (int n = 0; n < 4000; ++n) {
+      const Point p(random.uniform() * 600 - 40, random.uniform() * 220 - 30);
+      const Point q(std::round(p.x), std::round(p.y));  // on the lattice's rows and columns
+      for (const Point& at : {p, q}) {
+        const Glooper::CellResult want = walk(centres, at);
+        const Glooper::CellResult got = field(at);
+        ASSERT_EQ(got.nearest, want.nearest) << at.x << "," << at.y;
+        ASSERT_EQ(got.second, want.second) << at.x << "," << at.y;
+        ASSERT_EQ(got.nearestIndex, want.nearestIndex) << at.x << "," << at.y;
+        ASSERT_EQ(got.secondIndex, want.secondIndex) << at.x << "," << at.y;
+      }
+    }
+  }
+}
+
 TEST(GlooperTest, CellKindFollowsTheLevelUnlessTheBiasOverrides) {
   // Probed at (0, 0), where the wobble is nil: level = (d - 10) / 3.2 for the
   // nearest centre at distance d.

@@ -28,28 +28,110 @@ constexpr const char* kPatterns[4] = {
 
 }  // namespace
 
-Glooper::Field MakeGlooper(std::vector<sf::Vector2<double>> centres) {
-  auto points = std::make_shared<const std::vector<sf::Vector2<double>>>(std::move(centres));
-  return [points](sf::Vector2<double> p) {
+namespace {
+
+// Keeps the closer of two candidates, as a walk over the centres in index
+// order does: the nearer distance, the lower index on a tie.
+void Consider(Glooper::CellResult& r, double d, int i) {
+  const auto before = [](double da, int ia, double db, int ib) { return da < db || (da == db && ia < ib); };
+  if (before(d, i, r.nearest, r.nearestIndex)) {
+    r.second = r.nearest;
+    r.secondIndex = r.nearestIndex;
+    r.nearest = d;
+    r.nearestIndex = i;
+  } else if (before(d, i, r.second, r.secondIndex)) {
+    r.second = d;
+    r.secondIndex = i;
+  }
+}
+
+// The centres bucketed in square cells over their bounding box, so a point
+// inside the box looks at the rings of cells around its own only until no
+// farther cell can hold one of its two nearest centres. Answers exactly
+// what the walk over every centre answers (the same distances, the same
+// indices on ties); points outside the box take that walk.
+class NearestCentres {
+ public:
+  explicit NearestCentres(std::vector<sf::Vector2<double>> centres) : mCentres(std::move(centres)) {
+    if (mCentres.empty()) return;
+    double right = mCentres.front().x, top = mCentres.front().y;
+    mLeft = right;
+    mBottom = top;
+    for (const sf::Vector2<double>& c : mCentres) {
+      mLeft = std::min(mLeft, c.x), right = std::max(right, c.x);
+      mBottom = std::min(mBottom, c.y), top = std::max(top, c.y);
+    }
+    // About two centres a cell.
+    const double area = std::max((right - mLeft) * (top - mBottom), 1e-9);
+    mCell = std::max({std::sqrt(2.0 * area / static_cast<double>(mCentres.size())), (right - mLeft) / 4000.0,
+                      (top - mBottom) / 4000.0, 1e-6});
+    mColumns = static_cast<int>((right - mLeft) / mCell) + 1;
+    mRows = static_cast<int>((top - mBottom) / mCell) + 1;
+    mRight = mLeft + mColumns * mCell;
+    mTop = mBottom + mRows * mCell;
+    mCells.assign(static_cast<std::size_t>(mColumns) * static_cast<std::size_t>(mRows), {});
+    for (int i = 0; i < static_cast<int>(mCentres.size()); ++i) {
+      const sf::Vector2<double>& c = mCentres[static_cast<std::size_t>(i)];
+      mCells[cellIndex(columnOf(c.x), rowOf(c.y))].push_back(i);
+    }
+  }
+
+  Glooper::CellResult nearest(sf::Vector2<double> p) const {
     Glooper::CellResult r;
     r.nearest = std::numeric_limits<double>::max();
     r.second = std::numeric_limits<double>::max();
-    const int count = static_cast<int>(points->size());
-    for (int i = 0; i < count; ++i) {
-      const sf::Vector2<double>& c = (*points)[static_cast<std::size_t>(i)];
-      const double d = std::hypot(p.x - c.x, p.y - c.y);
-      if (d < r.nearest) {
-        r.second = r.nearest;
-        r.secondIndex = r.nearestIndex;
-        r.nearest = d;
-        r.nearestIndex = i;
-      } else if (d < r.second) {
-        r.second = d;
-        r.secondIndex = i;
+    r.nearestIndex = 0;
+    r.secondIndex = 0;
+    const int count = static_cast<int>(mCentres.size());
+    const auto visit = [&](int i) {
+      const sf::Vector2<double>& c = mCentres[static_cast<std::size_t>(i)];
+      Consider(r, std::hypot(p.x - c.x, p.y - c.y), i);
+    };
+    if (count < 32 || !(p.x >= mLeft && p.x < mRight && p.y >= mBottom && p.y < mTop)) {
+      for (int i = 0; i < count; ++i) visit(i);
+      return r;
+    }
+    const int cx = columnOf(p.x);
+    const int cy = rowOf(p.y);
+    const int rings = std::max({cx, mColumns - 1 - cx, cy, mRows - 1 - cy});
+    int seen = 0;
+    for (int k = 0; k <= rings; ++k) {
+      for (int y = cy - k; y <= cy + k; ++y) {
+        if (y < 0 || y >= mRows) continue;
+        const bool edgeRow = y == cy - k || y == cy + k;
+        for (int x = cx - k; x <= cx + k; x += edgeRow ? 1 : 2 * k) {
+          if (x >= 0 && x < mColumns) {
+            for (const int i : mCells[cellIndex(x, y)]) visit(i), ++seen;
+          }
+          if (k == 0) break;
+        }
       }
+      // Every centre beyond ring k lies more than k cells from p; with a
+      // margin for rounding, one that far can neither beat nor tie the
+      // second nearest.
+      if (seen >= 2 && r.second < k * mCell * (1.0 - 1e-9)) break;
     }
     return r;
-  };
+  }
+
+ private:
+  int columnOf(double x) const { return std::clamp(static_cast<int>((x - mLeft) / mCell), 0, mColumns - 1); }
+  int rowOf(double y) const { return std::clamp(static_cast<int>((y - mBottom) / mCell), 0, mRows - 1); }
+  std::size_t cellIndex(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(mColumns) + static_cast<std::size_t>(x);
+  }
+
+  std::vector<sf::Vector2<double>> mCentres;
+  double mLeft = 0.0, mBottom = 0.0, mRight = 0.0, mTop = 0.0, mCell = 1.0;
+  int mColumns = 1, mRows = 1;
+  std::vector<std::vector<int>> mCells;
+};
+
+}  // namespace
+
+Glooper::Field MakeGlooper(std::vector<sf::Vector2<double>> centres) {
+  auto index = std::make_shared<const NearestCentres>(std::move(centres));
+  return [index](sf::Vector2<double> p) { return index->nearest(p); };
 }
 
 void ScatterBlobCentres(Glooper& glooper, double radius, double density, double width, double height) {
@@ -75,6 +157,9 @@ void ScatterBlobCentres(Glooper& glooper, double radius, double density, double 
     const double t = f * 0.04 / 9.0;
     for (sf::Vector2<double>& p : centres) {
       for (const sf::Vector2<double>& q : centres) {
+        // Never nearer than the larger of the two offsets: most pairs are
+        // settled without the square root.
+        if (std::abs(q.x - p.x) >= reach || std::abs(q.y - p.y) >= reach) continue;
         const double d = std::hypot(q.x - p.x, q.y - p.y);
         if (d >= reach) continue;
         const double k = reach - d;
