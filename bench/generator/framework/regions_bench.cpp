@@ -5,8 +5,8 @@
 //   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
 // and compare the figures (the median generation of a repetition, in ms)
 // with the targets. The WorstSeeds lines (--benchmark_filter=WorstSeeds)
-// list the slowest seeds of the large dungeons, beside the median over all
-// the seeds. The generations populate their regions through the game's own
+// list the slowest seeds of the large dungeons and of one record of each
+// cave-built region type, beside the median over all the seeds. The generations populate their regions through the game's own
 // item factory into the core's world, as the region scene holds it; the
 // Population lines time that stage alone, ten populations a repetition
 // (clearing the entity store in between costs more than most populations;
@@ -218,10 +218,25 @@ TEMPLATE_REGION_BENCHMARK(dungeon_cathedral_large);
 TEMPLATE_REGION_BENCHMARK(forest_entrances_hives);
 TEMPLATE_REGION_BENCHMARK(forest_flooded_theme64);
 TEMPLATE_REGION_BENCHMARK(forest_moon13);
+TEMPLATE_REGION_BENCHMARK(volcano_doors_left);
+TEMPLATE_REGION_BENCHMARK(volcano_doors_right);
+TEMPLATE_REGION_BENCHMARK(volcano_ores);
+TEMPLATE_REGION_BENCHMARK(hive_green);
+TEMPLATE_REGION_BENCHMARK(hive_small_pools);
+TEMPLATE_REGION_BENCHMARK(hive_checkpoint);
+TEMPLATE_REGION_BENCHMARK(stonecove_entrances);
+TEMPLATE_REGION_BENCHMARK(stonecove_ore);
+TEMPLATE_REGION_BENCHMARK(stonecove_flooded);
+TEMPLATE_REGION_BENCHMARK(seed_beta);
+TEMPLATE_REGION_BENCHMARK(seed_test);
 WORST_SEEDS_BENCHMARK(dungeon_ruins_large);
 WORST_SEEDS_BENCHMARK(dungeon_castle_large);
 WORST_SEEDS_BENCHMARK(dungeon_tomb_large);
 WORST_SEEDS_BENCHMARK(dungeon_cathedral_large);
 WORST_SEEDS_BENCHMARK(forest_entrances_hives);
+WORST_SEEDS_BENCHMARK(volcano_doors_left);
+WORST_SEEDS_BENCHMARK(hive_green);
+WORST_SEEDS_BENCHMARK(stonecove_entrances);
+WORST_SEEDS_BENCHMARK(seed_beta);
 
 }  // namespace
