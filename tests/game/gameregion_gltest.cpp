@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <json/json.h>
 
@@ -298,13 +299,19 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
     return count;
   };
   // Background boxes of the same size along the ground have their own
-  // texture's share; the player's box has clearly more.
+  // texture's share; the player's box has clearly more. The creatures
+  // wandering about may fill one or two of the five boxes, so the middle one
+  // of them stands for the bare ground.
   const int own = ownPixels(body);
-  int background = 0;
+  std::vector<int> boxes;
   for (const int k : {-8, -6, 5, 7, 9}) {
-    background = std::max(background, ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
+    boxes.push_back(ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
   }
-  if (!only.has_value()) EXPECT_GT(own, background + background / 8) << own << " of " << body.width * body.height << " pixels";
+  std::nth_element(boxes.begin(), boxes.begin() + 2, boxes.end());
+  const int background = boxes[2];
+  if (!only.has_value()) {
+    EXPECT_GT(own, background + background / 2) << own << " of " << body.width * body.height << " pixels";
+  }
   EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
             20.0)
       << "the sky over the player";
