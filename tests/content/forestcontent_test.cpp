@@ -77,34 +77,6 @@ const Template* Named(const std::string& name) {
   return t;
 }
 
-// Every world object of a stamp holds on to a block of the stamped grid the
-// way it attaches (standing ones on the block below, hanging ones from the
-// block above, side ones on theirs), and every plant stands on a block.
-void ExpectObjectsHeld(const Grid& grid, const std::vector<WorldObjectInfo>& objects) {
-  for (const WorldObjectInfo& o : objects) {
-    const std::string name = o.kind == WorldObjectType::Plant ? "a plant" : GetResourceName(o.type);
-    SCOPED_TRACE(name + " at " + std::to_string(o.x) + "," + std::to_string(o.y));
-    ASSERT_TRUE(grid.inBounds(o.x, o.y));
-    EXPECT_TRUE(Open(grid.at(o.x, o.y))) << "inside a block";
-    if (o.kind == WorldObjectType::Plant) {
-      EXPECT_TRUE(test::Solid(grid.at(o.x, o.y - 1)));
-      continue;
-    }
-    const WOInfo* wo = FindWOInfo(o.type);
-    ASSERT_NE(wo, nullptr);
-    if (wo->attachment == AttachmentType::Wall) {
-      EXPECT_NE(grid.at(o.x, o.y).background, Block());
-      continue;
-    }
-    if (wo->attachment == AttachmentType::Floating || wo->attachment == AttachmentType::Internal) continue;
-    ASSERT_TRUE(grid.inBounds(o.attachX, o.attachY));
-    const sf::Vector2i towards(o.attachX - o.x, o.attachY - o.y);
-    EXPECT_TRUE(
-        IsValidAttachmentTarget(grid.at(o.x, o.y).foreground, grid.at(o.attachX, o.attachY).foreground, towards))
-        << "towards " << towards.x << "," << towards.y;
-  }
-}
-
 // ---- Plants and world objects ----
 
 using ForestContent = test::LoadedPackageSuite;
@@ -184,7 +156,7 @@ TEST_F(ForestContent, LedgesStayInTheirRoomAndHoldOnToTheirWall) {
       }
     }
     for (const WorldObjectInfo& o : r.objects) EXPECT_TRUE(inBox(o.x, o.y)) << GetResourceName(o.type);
-    ExpectObjectsHeld(grid, r.objects);
+    test::ExpectObjectsHeld(grid, r.objects);
     // Something to stand on in the candidate's row, and for a wall ledge a
     // block right against the wall.
     bool walk = false;
@@ -237,7 +209,7 @@ TEST_F(ForestContent, HusksAreMadeOfHuskAndStickToTheWallTheyMeet) {
         }
       }
       EXPECT_TRUE(touches);
-      ExpectObjectsHeld(grid, r.objects);
+      test::ExpectObjectsHeld(grid, r.objects);
     }
   }
 }
@@ -296,7 +268,7 @@ TEST_F(ForestContent, SurfaceStructuresStandOnFlatGroundWithTheirObjectsHeld) {
         Grid grid = FlatGround();
         const StampResult r = PlaceOnGround(grid, t, kind.options, flip);
         ASSERT_TRUE(r.success);
-        ExpectObjectsHeld(grid, r.objects);
+        test::ExpectObjectsHeld(grid, r.objects);
       }
       const bool sign = std::any_of(t->objects.begin(), t->objects.end(), [](const Template::Object& o) {
         return o.id == GetResourceID("wo/sign_wooden");
@@ -419,7 +391,7 @@ TEST_F(ForestContent, HouseDoorsOpenFromTheOutsideIntoTheRoom) {
         origin = r.origin;
         objects = r.objects;
       }
-      ExpectObjectsHeld(grid, objects);
+      test::ExpectObjectsHeld(grid, objects);
 
       const Template::Element e = t->getElement("door", flip);
       const sf::Vector2i door(origin.x + static_cast<int>(e.x), origin.y + static_cast<int>(e.y));
