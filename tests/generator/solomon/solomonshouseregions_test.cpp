@@ -25,27 +25,27 @@
 namespace tq {
 namespace {
 
-constexpr RegionType kStart = RegionType::SolomonsHouse;
+constexpr RegionType kStartRegionType = RegionType::SolomonsHouse;
 
 const test::GoldenRegion kStartGolden[] = {
-    {kStart, "solomon_house", 1u, 0xf1fbf9a9a8886940ull},
-    {kStart, "solomon_house", 977u, 0x0f200b8a2216ea91ull},
-    {kStart, "solomon_house", 4000000000u, 0xa5d24c6e8f2b88d3ull},
-    {kStart, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
-    {kStart, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
-    {kStart, "solomon_grove", 4000000000u, 0x06553f123777956full},
-    {kStart, "solomon_crashsite", 1u, 0xf07a3760f2c848acull},
-    {kStart, "solomon_crashsite", 977u, 0xe8ea0ef90209ed40ull},
-    {kStart, "solomon_crashsite", 4000000000u, 0x62c777614123a5f2ull},
-    {kStart, "solomon_temple", 1u, 0x59800af54a934fa7ull},
-    {kStart, "solomon_temple", 977u, 0x1c0a4c90a68c0ccdull},
-    {kStart, "solomon_temple", 4000000000u, 0x7b1166b7ff765acaull},
-    {kStart, "solomon_contract", 1u, 0x3a58d892ed80e75bull},
-    {kStart, "solomon_contract", 977u, 0x8148c13a17604144ull},
-    {kStart, "solomon_contract", 4000000000u, 0x9e2848574f729445ull},
-    {kStart, "solomon_den", 1u, 0x86bc999dc617ae76ull},
-    {kStart, "solomon_den", 977u, 0x3df3b9863eabfc84ull},
-    {kStart, "solomon_den", 4000000000u, 0x2ac0c35199f1f0adull},
+    {kStartRegionType, "solomon_house", 1u, 0xf1fbf9a9a8886940ull},
+    {kStartRegionType, "solomon_house", 977u, 0x0f200b8a2216ea91ull},
+    {kStartRegionType, "solomon_house", 4000000000u, 0xa5d24c6e8f2b88d3ull},
+    {kStartRegionType, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
+    {kStartRegionType, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
+    {kStartRegionType, "solomon_grove", 4000000000u, 0x06553f123777956full},
+    {kStartRegionType, "solomon_crashsite", 1u, 0xf07a3760f2c848acull},
+    {kStartRegionType, "solomon_crashsite", 977u, 0xe8ea0ef90209ed40ull},
+    {kStartRegionType, "solomon_crashsite", 4000000000u, 0x62c777614123a5f2ull},
+    {kStartRegionType, "solomon_temple", 1u, 0x59800af54a934fa7ull},
+    {kStartRegionType, "solomon_temple", 977u, 0x1c0a4c90a68c0ccdull},
+    {kStartRegionType, "solomon_temple", 4000000000u, 0x7b1166b7ff765acaull},
+    {kStartRegionType, "solomon_contract", 1u, 0x3a58d892ed80e75bull},
+    {kStartRegionType, "solomon_contract", 977u, 0x8148c13a17604144ull},
+    {kStartRegionType, "solomon_contract", 4000000000u, 0x9e2848574f729445ull},
+    {kStartRegionType, "solomon_den", 1u, 0x86bc999dc617ae76ull},
+    {kStartRegionType, "solomon_den", 977u, 0x3df3b9863eabfc84ull},
+    {kStartRegionType, "solomon_den", 4000000000u, 0x2ac0c35199f1f0adull},
 };
 
 using SolomonsHouseRegions = test::DefaultPackageRegions;
@@ -63,7 +63,7 @@ TEST_F(SolomonsHouseRegions, GoldenDigestsOnASecondThread) {
 // What a whole start region must hold whatever its seed: the player starts
 // inside the house; Solomon stands inside his own; the den keeps no moss and
 // the crash site's wreck all burns.
-struct WholeStart {
+struct WholeStartRegion {
   bool made = false;
   CustomRegionType type = CustomRegionType::Unknown;
   bool spawnInside = false;
@@ -79,10 +79,10 @@ TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds
     for (std::uint32_t seed = 100; seed < 106; ++seed) {
       SCOPED_TRACE(testing::Message() << record << " seed " << seed);
       velmora::regiongen::Request request;
-      request.type = kStart;
+      request.type = kStartRegionType;
       request.seed = seed;
       request.specPath = test::RegionRecordPath(record);
-      WholeStart whole;
+      WholeStartRegion whole;
       request.inspect = [&whole](WorldGeneratorImpl& generated) {
         auto* g = dynamic_cast<SolomonsHouseGenerator*>(&generated);
         if (g == nullptr) return;
