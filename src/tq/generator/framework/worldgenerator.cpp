@@ -21,6 +21,7 @@
 #include "tq/generator/forest/forestgenerator.h"
 #include "tq/generator/seed/seedgenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
+#include "tq/generator/solomon/solomonshousegenerator.h"
 #include "tq/generator/hive/hivegenerator.h"
 #include "tq/generator/stonecove/stonecovegenerator.h"
 #include "tq/generator/test/testgenerator.h"
@@ -87,8 +88,10 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
-    //   2 SolomonsHouseGenerator, 3 TownGenerator, 5 MountainGenerator,
+    //   3 TownGenerator, 5 MountainGenerator,
     //   17 VeilDungeonGenerator     (not built yet)
+    case 2:   // RT_SOLOMONS_HOUSE
+      return std::make_unique<SolomonsHouseGenerator>(this, &mRandom);
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
     case 6:   // RT_SEED

@@ -1,0 +1,124 @@
+// The start regions generated as the region tool generates them, from region
+// records of planned games (tests/generator/regions/solomon_*: Solomon's
+// house with two doors, and the temple, crash site, grove, werewolf den and
+// contract house of the characters that start there): recorded digests of
+// three seeds each, on the test's thread and on a second one. A digest covers
+// the plan string, the grid, the object layers, the world save and the
+// entities the population made; a generation that draws from the cosmetic
+// source fails here.
+// Re-record on purpose only, with
+//   for f in tests/generator/regions/solomon_*.json; do
+//     for n in 1 977 4000000000; do build/tools/velmora_regiongen 2 $n --spec $f --print /dev/null | sed -n "s/^digest *//p"; done
+//   done
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/support/golden_regions.h"
+#include "regiongen.h"
+#include "tq/generator/solomon/solomonshousegenerator.h"
+#include "tq/world/region.h"
+#include "tq/world/regiontype.h"
+
+namespace tq {
+namespace {
+
+constexpr RegionType kStartRegionType = RegionType::SolomonsHouse;
+
+const test::GoldenRegion kStartGolden[] = {
+    {kStartRegionType, "solomon_house", 1u, 0xf1fbf9a9a8886940ull},
+    {kStartRegionType, "solomon_house", 977u, 0x0f200b8a2216ea91ull},
+    {kStartRegionType, "solomon_house", 4000000000u, 0xa5d24c6e8f2b88d3ull},
+    {kStartRegionType, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
+    {kStartRegionType, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
+    {kStartRegionType, "solomon_grove", 4000000000u, 0x06553f123777956full},
+    {kStartRegionType, "solomon_crashsite", 1u, 0xf07a3760f2c848acull},
+    {kStartRegionType, "solomon_crashsite", 977u, 0xe8ea0ef90209ed40ull},
+    {kStartRegionType, "solomon_crashsite", 4000000000u, 0x62c777614123a5f2ull},
+    {kStartRegionType, "solomon_temple", 1u, 0x59800af54a934fa7ull},
+    {kStartRegionType, "solomon_temple", 977u, 0x1c0a4c90a68c0ccdull},
+    {kStartRegionType, "solomon_temple", 4000000000u, 0x7b1166b7ff765acaull},
+    {kStartRegionType, "solomon_contract", 1u, 0x3a58d892ed80e75bull},
+    {kStartRegionType, "solomon_contract", 977u, 0x8148c13a17604144ull},
+    {kStartRegionType, "solomon_contract", 4000000000u, 0x9e2848574f729445ull},
+    {kStartRegionType, "solomon_den", 1u, 0x86bc999dc617ae76ull},
+    {kStartRegionType, "solomon_den", 977u, 0x3df3b9863eabfc84ull},
+    {kStartRegionType, "solomon_den", 4000000000u, 0x2ac0c35199f1f0adull},
+};
+
+using SolomonsHouseRegions = test::DefaultPackageRegions;
+
+TEST_F(SolomonsHouseRegions, GoldenDigestsOfTheRecords) {
+  const std::vector<std::string> problems = test::CheckGoldenRegions(kStartGolden);
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+TEST_F(SolomonsHouseRegions, GoldenDigestsOnASecondThread) {
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kStartGolden);
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// What a whole start region must hold whatever its seed: the player starts
+// inside the house; Solomon stands inside his own; the den keeps no moss and
+// the crash site's wreck all burns.
+struct WholeStartRegion {
+  bool made = false;
+  CustomRegionType type = CustomRegionType::Unknown;
+  bool spawnInside = false;
+  bool solomonInside = false;
+  int moss = 0;
+  int unlitWreck = 0;
+  int litWreck = 0;
+};
+
+TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds) {
+  for (const char* record : {"solomon_house", "solomon_grove", "solomon_crashsite", "solomon_temple",
+                             "solomon_contract", "solomon_den"}) {
+    for (std::uint32_t seed = 100; seed < 106; ++seed) {
+      SCOPED_TRACE(testing::Message() << record << " seed " << seed);
+      velmora::regiongen::Request request;
+      request.type = kStartRegionType;
+      request.seed = seed;
+      request.specPath = test::RegionRecordPath(record);
+      WholeStartRegion whole;
+      request.inspect = [&whole](WorldGeneratorImpl& generated) {
+        auto* g = dynamic_cast<SolomonsHouseGenerator*>(&generated);
+        if (g == nullptr) return;
+        whole.made = true;
+        whole.type = g->region().attributes.customRegionType;
+        const sf::IntRect& house = g->mPlan.houseRect;
+        const auto inside = [&house](double x, double y) {
+          return x >= house.left && x <= house.left + house.width && y <= house.top && y >= house.top - house.height;
+        };
+        whole.spawnInside = inside(g->mSpawnPosition.x, g->mSpawnPosition.y);
+        whole.solomonInside = inside(g->mPlan.solomonSpawn.x, g->mPlan.solomonSpawn.y);
+        for (int x = house.left; x < house.left + house.width; ++x) {
+          for (int y = house.top - house.height + 1; y <= house.top; ++y) {
+            const BlockData& cell = g->mBlocks.at(x, y);
+            whole.moss += cell.foreground.type == 147;
+            if (cell.foreground.type == 242) (cell.fire ? whole.litWreck : whole.unlitWreck) += 1;
+          }
+        }
+      };
+      const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+      ASSERT_TRUE(report.generated) << report.error;
+      ASSERT_TRUE(whole.made);
+      EXPECT_TRUE(whole.spawnInside);
+      if (whole.type == CustomRegionType::StartSolomonsHouse) {
+        EXPECT_TRUE(whole.solomonInside);
+      }
+      if (whole.type == CustomRegionType::StartWerewolfDen) {
+        EXPECT_EQ(whole.moss, 0);
+      }
+      if (whole.type == CustomRegionType::StartCrashSite) {
+        EXPECT_EQ(whole.unlitWreck, 0);
+        EXPECT_GT(whole.litWreck, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tq
