@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <utility>
 
 #include <json/json.h>
 
@@ -73,18 +72,11 @@ bool Start(bool window, void (*setUp)()) {
   tq::gCore->loadResources();
   const bool loaded = tq::gCore->resourcesLoaded.load();
   if (loaded && window) tq::gCore->finishResourceLoading();
-  // Block pictures are cut from the sheet's texture, which a core without a
-  // window does not make: set them aside, as the region tool does, so block
-  // items (a chest's blocks) come without one.
-  static tq::BlockSpriteManager* detachedBlockSprites = nullptr;
-  if (!window) detachedBlockSprites = std::exchange(tq::gCore->blockSprites, nullptr);
+
   // Registered last: the core must go before the function-local statics its
   // loading made (the template pool among them), which exit destroys first
   // when they were made after the handler.
   std::atexit([] {
-    if (tq::gCore != nullptr && detachedBlockSprites != nullptr) {
-      tq::gCore->blockSprites = std::exchange(detachedBlockSprites, nullptr);
-    }
     tq::CoreSystem::shutdown();
     tq::platform::steam::Shutdown();
     std::error_code ignored;

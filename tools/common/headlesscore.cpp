@@ -3,7 +3,6 @@
 #include <chrono>
 #include <iostream>
 #include <system_error>
-#include <utility>
 
 #include <json/json.h>
 
@@ -27,10 +26,6 @@ bool ToolLogger::sendMessage(cpplog::LogData* data) {
   return mConsole.sendMessage(data);
 }
 
-namespace {
-tq::BlockSpriteManager* gDetachedBlockSprites = nullptr;
-}  // namespace
-
 bool StartHeadlessCore(const fs::path& scratch, const std::string& package) {
   for (const char* file : {"settings.json", "keybindings.json"}) {
     std::error_code ignored;
@@ -47,16 +42,10 @@ bool StartHeadlessCore(const fs::path& scratch, const std::string& package) {
   tq::gCore->findResourcePackage();
   tq::gCore->loadSystems();
   tq::gCore->loadResources();
-  // Block pictures are cut from the sheet's texture, which a core without a
-  // window does not make: block items (a chest's blocks) come without one.
-  gDetachedBlockSprites = std::exchange(tq::gCore->blockSprites, nullptr);
   return tq::gCore->resourcesLoaded.load();
 }
 
 void StopHeadlessCore() {
-  if (tq::gCore != nullptr && gDetachedBlockSprites != nullptr) {
-    tq::gCore->blockSprites = std::exchange(gDetachedBlockSprites, nullptr);
-  }
   tq::CoreSystem::shutdown();
   tq::platform::steam::Shutdown();
 }

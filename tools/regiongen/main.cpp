@@ -141,6 +141,7 @@ bool ParseSeed(const std::string& text, std::uint32_t& seed) {
 // names: without one they have nothing to build.
 bool NeedsRegionRecord(tq::RegionType type) {
   switch (type) {
+    case tq::RegionType::SolomonsHouse:
     case tq::RegionType::SubCastle:
     case tq::RegionType::SubCaveCustom:
     case tq::RegionType::SubPyreArchive:

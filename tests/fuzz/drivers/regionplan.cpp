@@ -67,6 +67,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::Ember, "volcano_doors_left"},
     {RegionType::SubHive, "hive_green"},
     {RegionType::SubStonecove, "stonecove_entrances"},
+    {RegionType::SolomonsHouse, "solomon_house"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;

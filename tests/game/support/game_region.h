@@ -24,10 +24,9 @@ class RegionScene;
 
 namespace tq::test {
 
-// Until their generators come, the region types that have none (Solomon's
-// house, town, forest, mountain, seed, veil dungeon, stone cove, hive and the
-// generic dungeon) are generated as flat test regions, so that planned games
-// can be played and their region plans saved; undone by
+// Until their generators come, the region types that have none (town,
+// mountain and veil dungeon) are generated as flat test regions, so that
+// planned games can be played and their region plans saved; undone by
 // SetWorldGeneratorFactoryForTests(nullptr).
 void UseFlatRegionsForTypesWithoutAGenerator();
 

@@ -28,9 +28,9 @@ namespace {
 constexpr RegionType kStartRegionType = RegionType::SolomonsHouse;
 
 const test::GoldenRegion kStartGolden[] = {
-    {kStartRegionType, "solomon_house", 1u, 0xf1fbf9a9a8886940ull},
-    {kStartRegionType, "solomon_house", 977u, 0x0f200b8a2216ea91ull},
-    {kStartRegionType, "solomon_house", 4000000000u, 0xa5d24c6e8f2b88d3ull},
+    {kStartRegionType, "solomon_house", 1u, 0xeffc2309a4e4fc7full},
+    {kStartRegionType, "solomon_house", 977u, 0xcc84fd2a07d6f95cull},
+    {kStartRegionType, "solomon_house", 4000000000u, 0x6dc2e1c6fb297856ull},
     {kStartRegionType, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
     {kStartRegionType, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
     {kStartRegionType, "solomon_grove", 4000000000u, 0x06553f123777956full},
@@ -40,12 +40,12 @@ const test::GoldenRegion kStartGolden[] = {
     {kStartRegionType, "solomon_temple", 1u, 0x59800af54a934fa7ull},
     {kStartRegionType, "solomon_temple", 977u, 0x1c0a4c90a68c0ccdull},
     {kStartRegionType, "solomon_temple", 4000000000u, 0x7b1166b7ff765acaull},
-    {kStartRegionType, "solomon_contract", 1u, 0x3a58d892ed80e75bull},
-    {kStartRegionType, "solomon_contract", 977u, 0x8148c13a17604144ull},
-    {kStartRegionType, "solomon_contract", 4000000000u, 0x9e2848574f729445ull},
-    {kStartRegionType, "solomon_den", 1u, 0x86bc999dc617ae76ull},
-    {kStartRegionType, "solomon_den", 977u, 0x3df3b9863eabfc84ull},
-    {kStartRegionType, "solomon_den", 4000000000u, 0x2ac0c35199f1f0adull},
+    {kStartRegionType, "solomon_contract", 1u, 0x61b7c330cdd0d90cull},
+    {kStartRegionType, "solomon_contract", 977u, 0xcfc2c425a2bd2cb5ull},
+    {kStartRegionType, "solomon_contract", 4000000000u, 0x820427f941e201deull},
+    {kStartRegionType, "solomon_den", 1u, 0xa5536da6d2ddc8b1ull},
+    {kStartRegionType, "solomon_den", 977u, 0xb66490e9a4f375fbull},
+    {kStartRegionType, "solomon_den", 4000000000u, 0x3c6a2ad895748feaull},
 };
 
 using SolomonsHouseRegions = test::DefaultPackageRegions;

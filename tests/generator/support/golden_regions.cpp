@@ -2,7 +2,6 @@
 
 #include <sstream>
 #include <thread>
-#include <utility>
 
 #include <json/json.h>
 
@@ -19,13 +18,6 @@ void DefaultPackageRegions::SetUp() {
   gCore->loadSystems();
   gCore->loadResources();
   ASSERT_TRUE(gCore->resourcesLoaded.load()) << "build the package first (ninja)";
-  mDetachedBlockSprites = std::exchange(gCore->blockSprites, nullptr);
-}
-
-void DefaultPackageRegions::TearDown() {
-  if (gCore != nullptr && mDetachedBlockSprites != nullptr) {
-    gCore->blockSprites = std::exchange(mDetachedBlockSprites, nullptr);
-  }
 }
 
 std::string RegionRecordPath(const std::string& record) {

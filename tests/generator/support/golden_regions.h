@@ -12,10 +12,6 @@
 #include "system/support/core_fixture.h"
 #include "tq/world/regiontype.h"
 
-namespace tq {
-class BlockSpriteManager;
-}
-
 namespace tq::test {
 
 struct GoldenRegion {
@@ -30,12 +26,8 @@ struct GoldenRegion {
 class DefaultPackageRegions : public CoreTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   LogCapture quiet;
-  // Set aside as the tool does: a core without a window has no block sheet
-  // texture, so block items (a chest's blocks) come without a picture.
-  BlockSpriteManager* mDetachedBlockSprites = nullptr;
 };
 
 // The path of a region record under tests/generator/regions/ (name without

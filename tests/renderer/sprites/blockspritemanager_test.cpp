@@ -77,9 +77,15 @@ TEST_F(BlockSpriteManagerTest, IdZeroIsAnEmptyPicture) {
 
 TEST_F(BlockSpriteManagerTest, BlocksWithoutARecordHaveNoPicture) {
   resolve();
-  // Before assign (a headless core never calls it) every record is the constructed one.
+  // Before assign (a headless core never calls it) every record is the
+  // constructed one, and item pictures are empty: no sheet was cut.
   EXPECT_EQ(sprites.blockSprite(blocks.id("stone")).freeTileX, -1);
-  TQ_EXPECT_FATAL(sprites.getBlockSprite(blocks.id("stone")), "sprite.valid()");
+  {
+    LogCapture quiet;
+    EXPECT_EQ(sprites.getBlockSprite(blocks.id("stone")).getTexture(), nullptr);
+    EXPECT_EQ(sprites.getWallSprite(blocks.wallId("brick")).getTexture(), nullptr);
+    EXPECT_FALSE(gFatalRaised);
+  }
 
   // Walls missing from their map keep the constructed record and no texture.
   sprites.assign(blocks.manager.blockSprites(), BlockTable<BlockSprite>());

@@ -58,6 +58,7 @@ BlockSpriteManager::~BlockSpriteManager() = default;
 
 void BlockSpriteManager::assign(const BlockTable<BlockSprite>& blockSprites,
                                 const BlockTable<BlockSprite>& wallSprites) {
+  mAssigned = true;
   // Every picture is one 8 x 8 frame; the blocks found below move it onto
   // their free tile and give it the sheet.
   for (SpriteResource& resource : mResources) {
@@ -108,12 +109,12 @@ const SpriteResource& BlockSpriteManager::wallResource(std::uint16_t id) const {
 }
 
 sf::Sprite BlockSpriteManager::getBlockSprite(std::uint16_t id) const {
-  if (id == 0) return sf::Sprite();
+  if (id == 0 || !mAssigned) return sf::Sprite();
   return InsetPicture(blockResource(id));
 }
 
 sf::Sprite BlockSpriteManager::getWallSprite(std::uint16_t id) const {
-  if (id == 0) return sf::Sprite();
+  if (id == 0 || !mAssigned) return sf::Sprite();
   return InsetPicture(wallResource(id));
 }
 

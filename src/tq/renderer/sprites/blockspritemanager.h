@@ -46,8 +46,9 @@ class BlockSpriteManager {
   const BlockSprite& wallSprite(std::uint16_t id) const;
 
   // An item entity's picture: frame 0 inset by a pixel so that neighbouring
-  // tiles of the sheet stay out. Empty for id 0; FATAL "sprite.valid()" for
-  // a block without a picture.
+  // tiles of the sheet stay out. Empty for id 0 and before assign (a core
+  // without a window cuts no pictures: a generated chest's blocks come
+  // without one); FATAL "sprite.valid()" for a block without a picture.
   sf::Sprite getBlockSprite(std::uint16_t id) const;
   sf::Sprite getWallSprite(std::uint16_t id) const;
 
@@ -64,6 +65,7 @@ class BlockSpriteManager {
  private:
   std::vector<BlockSprite> mSprites;
   std::vector<SpriteResource> mResources;
+  bool mAssigned = false;
 };
 
 // A sprite of the rectangle shrunk by one pixel on every side; without a
