@@ -2,7 +2,7 @@
 // The town tests' core: the game's block table, the world objects a town
 // reaches for, and small stand-in templates under the town's names (seven
 // plain houses ten wide, two flowerbeds, the walls, wells, lamps with a
-// lamppost, pot plants and the stock tunnel entrance with its door), and
+// lamppost, pot plants, the houses in both families and the stock tunnel entrance with its door), and
 // towns made by a front.
 
 #include <gtest/gtest.h>
@@ -45,12 +45,12 @@ class TownTest : public ToolkitTest {
 
   void SetUp() override {
     ToolkitTest::SetUp();
-    for (int i = 1; i <= 7; ++i) {
-      InstallPicture("template/town/house_plain_0" + std::to_string(i), std::vector<std::string>(3, "WWWWWWWWWW"),
-                     4, 2);
-    }
-    for (int i = 1; i <= 2; ++i) {
-      InstallPicture("template/town/house_flowerbed_0" + std::to_string(i), {"WWWW"}, 1, 0);
+    for (const char* family : {"template/town/", "template/town_alt/"}) {
+      for (int i = 1; i <= 7; ++i) {
+        InstallPicture(family + ("house_plain_0" + std::to_string(i)), std::vector<std::string>(3, "WWWWWWWWWW"), 4,
+                       2);
+      }
+      for (int i = 1; i <= 2; ++i) InstallPicture(family + ("house_flowerbed_0" + std::to_string(i)), {"WWWW"}, 1, 0);
     }
     for (int i = 1; i <= 4; ++i) InstallPicture("template/town/wall_stone_" + std::to_string(i), {"BB", "BB"}, 0, 1);
     for (int i = 1; i <= 3; ++i) InstallPicture("template/town/well_" + std::to_string(i), {"B.B"}, 1, 0);

@@ -140,6 +140,31 @@ TEST_F(Town, WhenEveryHouseFailsTheTownHasNoHousesPlanAndDecorations) {
   }
 }
 
+TEST_F(Town, AWholeTownWithoutAHouseHasNoDecorationsAndItsCheckpointsNearColumnZero) {
+  // One slot per planned house, none of which can be built.
+  Region r = TownRegion(3);
+  r.features.assign(16, HouseFeature("template/town/house_missing"));
+  r.attributes.checkpointMode = 1;
+  TownGenerator& g = make(std::move(r));
+  LogCapture log;
+  g.generate();
+  EXPECT_EQ(log.count("Couldn't place house at "), 16);
+  for (int x = 0; x < g.mPlanCells.width(); ++x) {
+    for (int y = 0; y < g.mPlanCells.height(); ++y) ASSERT_FALSE(g.mPlanCells.at(x, y).house);
+  }
+  // No wall, well or pot plant went up, no lone lamp or planter either.
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 32; y < 256; ++y) ASSERT_NE(g.mBlocks.at(x, y).foreground.type, Fg("STONE_BRICK")) << x << "," << y;
+  }
+  EXPECT_EQ(test::CountObjectsOfType(g, {"wo/lamp_stone", "wo/planter", "wo/lamppost"}), 0);
+  // The checkpoints that found room stand by the left edge.
+  for (const WorldObjectInfo& object : g.mObjects[3]) {
+    if (object.type == GetResourceID("wo/checkpoint")) {
+      EXPECT_LE(object.x, 12);
+    }
+  }
+}
+
 TEST_F(Town, TownsfolkTakeTheirHumanTypeFromTheTheme) {
   struct Case {
     int theme;
