@@ -75,8 +75,14 @@ int TownsfolkType(int theme) {
   }
 }
 
-// "<prefix><n>" for n from 1.
-std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+const char* const kWalls[] = {"template/town/wall_stone_1", "template/town/wall_stone_2", "template/town/wall_stone_3",
+                              "template/town/wall_stone_4"};
+const char* const kWells[] = {"template/town/well_1", "template/town/well_2", "template/town/well_3"};
+const char* const kFlowerbeds[] = {"template/town/house_flowerbed_01", "template/town/house_flowerbed_02"};
+const char* const kLamps[] = {"template/town/lamp_1", "template/town/lamp_2", "template/town/lamp_3"};
+const char* const kPotPlants[] = {"template/town/pot_plant_1", "template/town/pot_plant_2", "template/town/pot_plant_3",
+                                  "template/town/pot_plant_4", "template/town/pot_plant_5", "template/town/pot_plant_6",
+                                  "template/town/pot_plant_7", "template/town/pot_plant_8"};
 
 }  // namespace
 
@@ -162,11 +168,11 @@ std::vector<sf::IntRect> TownGenerator::placeHouses() {
   const Region& where = region();
   const int width = mBlocks.width();
 
-  const std::vector<HouseTemplate> templates = GetHouseTemplates(random, mPlan.style, 1);
-  TQ_CHECK(templates.size() > 0);
-  if (templates.empty()) return {};
-  const int templateCount = static_cast<int>(templates.size());
-  const int meanWidth = templates[0].averageWidth;
+  const std::vector<HouseTemplate> houses = GetHouseTemplates(random, mPlan.style, 1);
+  TQ_CHECK(houses.size() > 0);
+  if (houses.empty()) return {};
+  const int templateCount = static_cast<int>(houses.size());
+  const int meanWidth = houses[0].averageWidth;
 
   int spacing = 8;
   int gap = 2;
@@ -212,7 +218,7 @@ std::vector<sf::IntRect> TownGenerator::placeHouses() {
       }
       SerialisedFeature house;
       house.kind = kFeatureHouse;
-      house.templateId = templates[static_cast<std::size_t>(k)].templateId;
+      house.templateId = houses[static_cast<std::size_t>(k)].templateId;
       index = mFeatures.size();
       mFeatures.push_back(house);
       isNew = true;
@@ -357,7 +363,7 @@ void TownGenerator::buildDecoration(const Decoration& decoration, bool glass) {
   const int c = x + w / 2;
 
   // A stamp whose objects all go in, each on its own layer.
-  const auto stamp = [&](const std::string& name, int at, int row, bool flip, bool glassLamps) {
+  const auto stamp = [&](const char* name, int at, int row, bool flip, bool glassLamps) {
     StampOptions options;
     options.flip = flip;
     StampResult result = StampTemplate(mBlocks, random, GetTemplate(GetResourceID(name)), at, row, StampMode::Normal,
@@ -427,17 +433,16 @@ void TownGenerator::buildDecoration(const Decoration& decoration, bool glass) {
     case DK_WALL: {
       const int n = random.uniformInt(0, 3);
       const bool flip = random.uniform() < 0.5;
-      stamp(Numbered("template/town/wall_stone_", n + 1), c, y, flip, false);
+      stamp(kWalls[n], c, y, flip, false);
       break;
     }
     case DK_WELL:
-      stamp(Numbered("template/town/well_", random.uniformInt(0, 2) + 1), c, y - 1, false, false);
+      stamp(kWells[random.uniformInt(0, 2)], c, y - 1, false, false);
       break;
     case DK_FLOWERBED: {
       // Only the shuffle's draws of the list count.
       (void)GetHouseTemplates(random, mPlan.style, 20);
-      const std::string name = Numbered("template/town/house_flowerbed_0", random.uniformInt(0, 1) + 1);
-      const ResourceID id = GetResourceID(name);
+      const ResourceID id = GetResourceID(kFlowerbeds[random.uniformInt(0, 1)]);
       const Template* tmpl = GetTemplate(id);
       TQ_CHECK(tmpl != nullptr);
       if (tmpl == nullptr) break;
@@ -459,7 +464,7 @@ void TownGenerator::buildDecoration(const Decoration& decoration, bool glass) {
       if (random.uniform() < 0.75) {
         const int n = random.uniformInt(0, 2);
         const bool flip = random.uniform() < 0.5;
-        stamp(Numbered("template/town/lamp_", n + 1), c, y - 1, flip, glass);
+        stamp(kLamps[n], c, y - 1, flip, glass);
       } else {
         single("wo/lamp_stone");
       }
@@ -468,7 +473,7 @@ void TownGenerator::buildDecoration(const Decoration& decoration, bool glass) {
       if (random.uniform() < 0.9) {
         const int n = random.uniformInt(0, 7);
         const bool flip = random.uniform() < 0.5;
-        stamp(Numbered("template/town/pot_plant_", n + 1), c, y, flip, false);
+        stamp(kPotPlants[n], c, y, flip, false);
       } else {
         single("wo/planter");
       }
