@@ -105,6 +105,21 @@ TEST_F(Town, OlderRecordsOtherFormatsAndDamage) {
   }
 }
 
+TEST_F(Town, ThePlanPictureMarksTheHouseCells) {
+  TownGenerator& g = make(TownRegion());
+  BuildTownLayout(g);
+  LogCapture log;
+  g.printWorld();
+  // Top row first: a house cell, then a free one; then the bottom row.
+  std::vector<std::string> rows;
+  for (const std::string& line : log.raw()) {
+    if (line.find("\x1dt") != std::string::npos) rows.push_back(line);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].find("\x1dt\x0f."), std::string::npos);
+  EXPECT_NE(rows[1].find("\x0f.\x1dt"), std::string::npos);
+}
+
 // ---- Positions ----
 
 TEST_F(Town, PositionsAnswerFromThePlanAndTheColumnsWithTheirDraws) {

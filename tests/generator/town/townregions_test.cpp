@@ -18,6 +18,7 @@
 
 #include "generator/support/golden_regions.h"
 #include "regiongen.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/generator/town/towngenerator.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
@@ -107,6 +108,30 @@ TEST_F(TownRegions, EveryTownHasHousesFolkCheckpointsAndItsTunnelOverManySeeds) 
       }
     }
   }
+}
+
+// The coven record's first planned house is of the church-or-coven kind:
+// over a few seeds the coven stands, and asks for its six spawns.
+TEST_F(TownRegions, TheCovenStandsInSomeSeedsAndAsksForItsSpawns) {
+  int covens = 0;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    velmora::regiongen::Request request;
+    request.type = RegionType::Town;
+    request.seed = seed;
+    request.specPath = test::RegionRecordPath("town_coven");
+    request.inspect = [&covens](WorldGeneratorImpl& generated) {
+      const ResourceID coven = GetResourceID("template/town/house_coven");
+      for (const SerialisedFeature& f : generated.mFeatures) {
+        if (f.kind != 1 || f.templateId != coven) continue;
+        ++covens;
+        EXPECT_EQ(generated.getFeatureSpawnRequests(f, sf::IntRect(0, 16, 16, 16)).size(), 6u);
+      }
+    };
+    const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+    ASSERT_TRUE(report.generated) << report.error;
+  }
+  EXPECT_GE(covens, 1);
 }
 
 }  // namespace
