@@ -339,7 +339,9 @@ std::vector<TownGenerator::Decoration> TownGenerator::planDecorations(const std:
       const int rem = end - t;
       std::vector<int> options;
       if (rem >= 6) options.push_back(DK_WALL);
-      if (rem >= 4) options.insert(options.end(), {DK_LAMP, DK_LAMP, DK_LAMP, DK_POT_PLANT, DK_POT_PLANT, DK_POT_PLANT});
+      if (rem >= 4) {
+        options.insert(options.end(), {DK_LAMP, DK_LAMP, DK_LAMP, DK_POT_PLANT, DK_POT_PLANT, DK_POT_PLANT});
+      }
       Decoration decoration{DK_GROUND, t, ground, 0, 1};
       if (options.empty() || random.uniform() < 0.66) {
         decoration.width = random.uniformInt(2, 4);
