@@ -68,6 +68,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::SubHive, "hive_green"},
     {RegionType::SubStonecove, "stonecove_entrances"},
     {RegionType::SolomonsHouse, "solomon_house"},
+    {RegionType::Town, "town_tunnel"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;

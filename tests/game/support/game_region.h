@@ -24,8 +24,8 @@ class RegionScene;
 
 namespace tq::test {
 
-// Until their generators come, the region types that have none (town,
-// mountain and veil dungeon) are generated as flat test regions, so that
+// Until their generators come, the region types that have none (mountain
+// and veil dungeon) are generated as flat test regions, so that
 // planned games can be played and their region plans saved; undone by
 // SetWorldGeneratorFactoryForTests(nullptr).
 void UseFlatRegionsForTypesWithoutAGenerator();

@@ -25,6 +25,7 @@
 #include "tq/generator/hive/hivegenerator.h"
 #include "tq/generator/stonecove/stonecovegenerator.h"
 #include "tq/generator/test/testgenerator.h"
+#include "tq/generator/town/towngenerator.h"
 #include "tq/generator/volcano/volcanogenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -88,10 +89,11 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
-    //   3 TownGenerator, 5 MountainGenerator,
-    //   17 VeilDungeonGenerator     (not built yet)
+    //   5 MountainGenerator, 17 VeilDungeonGenerator     (not built yet)
     case 2:   // RT_SOLOMONS_HOUSE
       return std::make_unique<SolomonsHouseGenerator>(this, &mRandom);
+    case 3:   // RT_TOWN
+      return std::make_unique<TownGenerator>(this, &mRandom);
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
     case 6:   // RT_SEED

@@ -1,0 +1,138 @@
+// The towns generated as the region tool generates them, from region
+// records of planned games (tests/generator/regions/town_*: themes 34 and 37,
+// a tunnel door in themes 33 and 35, a flood in theme 36, and a theme-35 town
+// whose first planned house asks for the church-or-coven kind): recorded
+// digests of three seeds each, on the test's thread and on a second one.
+// Every planned town names its checkpoints. A generation that draws from the
+// cosmetic source fails here.
+// Re-record on purpose only, with
+//   for f in tests/generator/regions/town_*.json; do
+//     for n in 1 977 4000000000; do build/tools/velmora_regiongen 3 $n --spec $f --print /dev/null | sed -n "s/^digest *//p"; done
+//   done
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generator/support/golden_regions.h"
+#include "regiongen.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/generator/town/towngenerator.h"
+#include "tq/world/region.h"
+#include "tq/world/regiontype.h"
+
+namespace tq {
+namespace {
+
+const test::GoldenRegion kTownGolden[] = {
+    {RegionType::Town, "town_theme34", 1u, 0x8085a14307d8d5e7ull},
+    {RegionType::Town, "town_theme34", 977u, 0x85b2ac63c829c989ull},
+    {RegionType::Town, "town_theme34", 4000000000u, 0x969354f9ea43ee0dull},
+    {RegionType::Town, "town_theme37", 1u, 0x9c61c429029daa2aull},
+    {RegionType::Town, "town_theme37", 977u, 0xd9406c56b62dc4f0ull},
+    {RegionType::Town, "town_theme37", 4000000000u, 0x2aab718d8004d68aull},
+    {RegionType::Town, "town_theme35_tunnel", 1u, 0xf699c4d00d7ccf92ull},
+    {RegionType::Town, "town_theme35_tunnel", 977u, 0x7be0e0c90c76ed98ull},
+    {RegionType::Town, "town_theme35_tunnel", 4000000000u, 0x9a8cf51f3906331bull},
+    {RegionType::Town, "town_tunnel", 1u, 0xb5431c00363ef5feull},
+    {RegionType::Town, "town_tunnel", 977u, 0x7395394d2c97c3e1ull},
+    {RegionType::Town, "town_tunnel", 4000000000u, 0xbee02866a7c1c047ull},
+    {RegionType::Town, "town_flooded", 1u, 0x6e5570f33594ab3eull},
+    {RegionType::Town, "town_flooded", 977u, 0xd60d35254e396072ull},
+    {RegionType::Town, "town_flooded", 4000000000u, 0xf914d3aa938f56a1ull},
+    {RegionType::Town, "town_coven", 1u, 0x672fe16ade788afbull},
+    {RegionType::Town, "town_coven", 977u, 0xcc5a73253d026e80ull},
+    {RegionType::Town, "town_coven", 4000000000u, 0x23b7ee89dfcc7fcdull},
+};
+
+using TownRegions = test::DefaultPackageRegions;
+
+TEST_F(TownRegions, GoldenDigestsOfTheRecords) {
+  const std::vector<std::string> problems = test::CheckGoldenRegions(kTownGolden);
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+TEST_F(TownRegions, GoldenDigestsOnASecondThread) {
+  const std::vector<std::string> problems = test::CheckGoldenRegionsOnASecondThread(kTownGolden);
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// What a whole generated town holds whatever its seed: its ground row, at
+// least one house with townsfolk, both named checkpoints, and a tunnel
+// entrance below the ground exactly when a tunnel door is planned.
+TEST_F(TownRegions, EveryTownHasHousesFolkCheckpointsAndItsTunnelOverManySeeds) {
+  struct Record {
+    const char* name;
+    bool tunnel;
+  };
+  for (const Record record : {Record{"town_theme37", false}, Record{"town_tunnel", true}, Record{"town_flooded", false},
+                              Record{"town_theme35_tunnel", true}}) {
+    for (std::uint32_t seed = 100; seed < 106; ++seed) {
+      SCOPED_TRACE(testing::Message() << record.name << " seed " << seed);
+      velmora::regiongen::Request request;
+      request.type = RegionType::Town;
+      request.seed = seed;
+      request.specPath = test::RegionRecordPath(record.name);
+      bool town = false;
+      int houses = 0;
+      std::size_t folk = 0;
+      std::vector<std::string> checkpoints;
+      sf::Vector2i entrance;
+      int ground = 0;
+      request.inspect = [&](WorldGeneratorImpl& generated) {
+        auto* g = dynamic_cast<TownGenerator*>(&generated);
+        if (g == nullptr) return;
+        town = true;
+        for (const SerialisedFeature& f : g->mFeatures) houses += f.kind == 1;
+        folk = g->mNpcs.size();
+        for (const RegionCheckPoint& c : g->region().checkpoints) checkpoints.emplace_back(c.checkpointName);
+        entrance = g->mPlan.tunnelEntrance;
+        ground = g->mPlan.groundLevel;
+      };
+      const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+      ASSERT_TRUE(report.generated) << report.error;
+      ASSERT_TRUE(town);
+      EXPECT_EQ(ground, 32);
+      EXPECT_GE(houses, 1);
+      EXPECT_GE(folk, 1u);
+      ASSERT_EQ(checkpoints.size(), 2u);
+      EXPECT_EQ(checkpoints[0].rfind("Western ", 0), 0u);
+      EXPECT_EQ(checkpoints[1].rfind("Eastern ", 0), 0u);
+      if (record.tunnel) {
+        EXPECT_NE(entrance, sf::Vector2i(0, 0));
+        EXPECT_LT(entrance.y, ground);
+      } else {
+        EXPECT_EQ(entrance, sf::Vector2i(0, 0));
+      }
+    }
+  }
+}
+
+// The coven record's first planned house is of the church-or-coven kind:
+// over a few seeds the coven stands, and asks for its six spawns.
+TEST_F(TownRegions, TheCovenStandsInSomeSeedsAndAsksForItsSpawns) {
+  int covens = 0;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    velmora::regiongen::Request request;
+    request.type = RegionType::Town;
+    request.seed = seed;
+    request.specPath = test::RegionRecordPath("town_coven");
+    request.inspect = [&covens](WorldGeneratorImpl& generated) {
+      const ResourceID coven = GetResourceID("template/town/house_coven");
+      for (const SerialisedFeature& f : generated.mFeatures) {
+        if (f.kind != 1 || f.templateId != coven) continue;
+        ++covens;
+        EXPECT_EQ(generated.getFeatureSpawnRequests(f, sf::IntRect(0, 16, 16, 16)).size(), 6u);
+      }
+    };
+    const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+    ASSERT_TRUE(report.generated) << report.error;
+  }
+  EXPECT_GE(covens, 1);
+}
+
+}  // namespace
+}  // namespace tq
