@@ -24,6 +24,7 @@
 #include "tq/generator/hive/hivegenerator.h"
 #include "tq/generator/stonecove/stonecovegenerator.h"
 #include "tq/generator/test/testgenerator.h"
+#include "tq/generator/veil/veildungeongenerator.h"
 #include "tq/generator/volcano/volcanogenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -87,8 +88,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
-    //   2 SolomonsHouseGenerator, 3 TownGenerator, 5 MountainGenerator,
-    //   17 VeilDungeonGenerator     (not built yet)
+    //   2 SolomonsHouseGenerator, 3 TownGenerator, 5 MountainGenerator
+    //   (not built yet)
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
     case 6:   // RT_SEED
@@ -106,6 +107,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     case 16:  // RT_SUB_TOMB
     case 19:  // RT_SUB_PYRE_CATHEDRAL
       return std::make_unique<DungeonGenerator>(this, &mRandom);
+    case 17:  // RT_SUB_VEIL_DUNGEON
+      return std::make_unique<VeilDungeonGenerator>(this, &mRandom);
     case 14:  // RT_SUB_CAVE_CUSTOM
       return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 18:  // RT_BEACH
