@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -59,6 +60,18 @@ class VeilTest : public DungeonPassTest {
   static void UseDungeon(VeilDungeonGenerator& g, Dungeon d) {
     g.mDungeon = std::move(d);
     g.classifyRooms();
+  }
+
+  // The dungeon of the rooms (rects in dungeon cells) handed to the
+  // generator and rasterised: rock round them, each room intact unless its
+  // kind says otherwise.
+  static void Lay(VeilDungeonGenerator& g, std::initializer_list<sf::IntRect> rooms,
+                  std::initializer_list<int> kinds = {}) {
+    Dungeon d = Cells(40, 30, DungeonCellType::Empty);
+    auto kind = kinds.begin();
+    for (const sf::IntRect& r : rooms) AddRoom(d, r, kind != kinds.end() ? *kind++ : kRoomIntact);
+    UseDungeon(g, d);
+    g.rasteriseDungeon();
   }
 
   // Every cell of the block rectangle (y-up) gets the foreground, on the wall.
