@@ -1,6 +1,6 @@
 #pragma once
 // The veil dungeon tests' core: the game's block table, the world objects
-// the dungeon places (wooden doors, the four traps, torches) with small
+// the dungeon places (region and wooden doors, the four traps, torches) with small
 // sprites, and veil dungeons made by a front with hand-made dungeons to
 // furnish.
 
@@ -24,6 +24,7 @@ namespace tq::test {
 class VeilTest : public DungeonPassTest {
  protected:
   void addContent(TestPackage& p) override {
+    p.add("wo", "wo/door_internal", R"({"name": "Door", "type": "idoor", "sprite": "sprite/t/door"})");
     p.add("wo", "wo/door_wooden", R"({"name": "Door", "type": "door", "sprite": "sprite/t/door"})");
     p.add("wo", "wo/sandstone_switch", R"({"name": "Switch", "att": "normal", "sprite": "sprite/t/small"})");
     p.add("wo", "wo/sandstone_spikes", R"({"name": "Spikes", "att": "normal", "sprite": "sprite/t/wide"})");
@@ -67,7 +68,8 @@ class VeilTest : public DungeonPassTest {
   // kind says otherwise.
   static void Lay(VeilDungeonGenerator& g, std::initializer_list<sf::IntRect> rooms,
                   std::initializer_list<int> kinds = {}) {
-    Dungeon d = Cells(40, 30, DungeonCellType::Empty);
+    Dungeon d = Cells(VeilDungeonGenerator::kDungeonWidth, VeilDungeonGenerator::kDungeonHeight,
+                      DungeonCellType::Empty);
     auto kind = kinds.begin();
     for (const sf::IntRect& r : rooms) AddRoom(d, r, kind != kinds.end() ? *kind++ : kRoomIntact);
     UseDungeon(g, d);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/veil/veil_fixture.h"
@@ -221,6 +223,32 @@ TEST_F(Veil, TheEntranceIsTheFloorMiddleOfARoomOrNoneAmongHalls) {
     EXPECT_EQ(g.mEntrance, expected);
     EXPECT_EQ(g.getPosition(RegionPosition::Entrance, 0, 0, 0), expected);
   }
+}
+
+TEST_F(Veil, TheEntranceDoorStandsNearTheEntrance) {
+  Region r = VeilRegion();
+  RegionDoor door;
+  door.wo = GetResourceID("wo/door_internal");
+  door.position = RegionPosition::Entrance;
+  r.doors = {door};
+  VeilDungeonGenerator& g = veil(std::move(r));
+  // A hall over the grid's middle (blocks 124..133 by 125..130) and a room
+  // at the left (blocks 50..57 by 87..92), in the stone box.
+  Lay(g, {{84, 58, 10, 6}, {10, 20, 8, 6}});
+  DungeonRoomLink open;
+  open.open = true;
+  g.mDungeon.rooms[0].links = {open, open};
+  g.mDungeon.rooms[1].links = {open};
+  g.classifyRooms();
+  g.surroundDungeon();
+  g.chooseEntrance();
+  ASSERT_EQ(g.mEntrance, sf::Vector2i(54, 87));
+  g.placeDoors();
+  const std::vector<DoorInfo> doors = g.collectDoorInfo();
+  ASSERT_EQ(doors.size(), 1u);
+  const sf::Vector2i at(doors[0].record->x, doors[0].record->y);
+  EXPECT_LE(std::abs(at.x - 54), 8) << at.x << ", " << at.y;
+  EXPECT_LE(std::abs(at.y - 87), 8) << at.x << ", " << at.y;
 }
 
 TEST_F(Veil, PositionsAreARandomCellYFirstTheEntranceOrNone) {

@@ -122,7 +122,7 @@ class VeilDungeonGenerator : public WorldGeneratorImpl {
   sf::IntRect roomBlocks(int room) const;
   // The room of dungeon cell (i, j), -1 for none or outside the dungeon.
   int roomAt(int i, int j) const;
-  bool usedRoom(int room) const;
+  bool intactRoom(int room) const;
 
   // ---- Members ----
 

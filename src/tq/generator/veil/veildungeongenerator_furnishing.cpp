@@ -52,7 +52,7 @@ int VeilDungeonGenerator::roomAt(int i, int j) const {
   return id >= 0 && static_cast<std::size_t>(id) < mDungeon.rooms.size() ? id : -1;
 }
 
-bool VeilDungeonGenerator::usedRoom(int room) const {
+bool VeilDungeonGenerator::intactRoom(int room) const {
   return room != -1 && mDungeon.rooms[static_cast<std::size_t>(room)].kind == kRoomIntact;
 }
 
@@ -73,7 +73,7 @@ void VeilDungeonGenerator::furnishRooms() {
     const int w = b.width;
     const int h = b.height;
 
-    if (usedRoom(r)) {
+    if (intactRoom(r)) {
       // A sandstone floor over natural ground and rock.
       const int y = ry - h;
       for (int x = rx; x <= rx + w; ++x) {
@@ -115,7 +115,7 @@ void VeilDungeonGenerator::openPassages() {
       const int left = roomAt(entry.x - 1, entry.y);
       const int right = roomAt(entry.x + 1, entry.y);
       // A door needs a floor to stand on and a lintel above.
-      if (random.uniform() > 0.25 && usedRoom(left) && usedRoom(right) && canAttach(bx, by, 0, -1, 0) &&
+      if (random.uniform() > 0.25 && intactRoom(left) && intactRoom(right) && canAttach(bx, by, 0, -1, 0) &&
           canAttach(bx, by + 3, 0, 1, 0)) {
         WorldObjectInfo woi = MakeWorldObject(door, bx, by, bx, by - 1, 0);
         clearAroundWorldObject(0, woi, 0);
@@ -124,7 +124,7 @@ void VeilDungeonGenerator::openPassages() {
       continue;
     }
 
-    if (!usedRoom(roomAt(entry.x, entry.y - 1)) || !(random.uniform() >= 0.1)) continue;
+    if (!intactRoom(roomAt(entry.x, entry.y - 1)) || !(random.uniform() >= 0.1)) continue;
     // The free drop under the opening, through cells without a back wall.
     int count = 1;
     for (int y = by - 1; count < 32; --y) {
@@ -157,7 +157,7 @@ void VeilDungeonGenerator::decorateRooms() {
     if (mRoomInfos[i].kind == kNotFurnished) continue;
     const int room = static_cast<int>(i);
     placeTraps(room);
-    if (usedRoom(room) && random.uniform() > 0.5) {
+    if (intactRoom(room) && random.uniform() > 0.5) {
       const bool left = random.uniform() > 0.25;
       const bool right = random.uniform() > 0.25;
       placeTorches(room, right, left);
