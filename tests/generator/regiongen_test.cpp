@@ -34,7 +34,7 @@ Request Make(RegionType type, std::uint32_t seed) {
 
 TEST(RegionGenerationTool, RefusesTypesWithoutAGenerator) {
   test::LogCapture quiet;
-  for (RegionType type : {RegionType::SubVeilDungeon, static_cast<RegionType>(30), static_cast<RegionType>(31)}) {
+  for (RegionType type : {static_cast<RegionType>(30), static_cast<RegionType>(31), static_cast<RegionType>(32)}) {
     const Report report = GenerateRegion(Make(type, 5));
     EXPECT_FALSE(report.generated);
     EXPECT_NE(report.error.find("no generator for"), std::string::npos) << report.error;

@@ -69,6 +69,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::SubStonecove, "stonecove_entrances"},
     {RegionType::SolomonsHouse, "solomon_house"},
     {RegionType::Town, "town_tunnel"},
+    {RegionType::SubVeilDungeon, "veil_entrance"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;

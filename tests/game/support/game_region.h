@@ -24,10 +24,9 @@ class RegionScene;
 
 namespace tq::test {
 
-// Until their generators come, the region types that have none (mountain
-// and veil dungeon) are generated as flat test regions, so that
-// planned games can be played and their region plans saved; undone by
-// SetWorldGeneratorFactoryForTests(nullptr).
+// Until its generator comes, the region type that has none (the mountain)
+// is generated as a flat test region, so that planned games can be played
+// and their region plans saved; undone by SetWorldGeneratorFactoryForTests(nullptr).
 void UseFlatRegionsForTypesWithoutAGenerator();
 
 class GameRegions {

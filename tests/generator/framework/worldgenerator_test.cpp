@@ -83,8 +83,8 @@ TEST(WorldGeneratorFront, RegionTypesWithoutAGeneratorAreFatal) {
 }
 
 TEST(WorldGeneratorFront, OtherTypesWithoutAGeneratorGiveNoneSilently) {
-  // 30 lies beyond the table; 17 is a row whose generator is not built yet.
-  for (int type : {30, 31, 17}) {
+  // These lie beyond the table.
+  for (int type : {30, 31, 32}) {
     SCOPED_TRACE(type);
     LogCapture log;
     Region region = MakeRegion(static_cast<RegionType>(type), 1);

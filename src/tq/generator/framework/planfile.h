@@ -1,8 +1,9 @@
 #pragma once
 // The plan file of the generators that keep a terrain grid, a grid of plan
 // cells and a plan record: the archive's marker, the format number, then the
-// three parts, each after its version. Also what any plan read from a save
-// may hold: positions inside the world.
+// three parts, each after its version (and the same without the terrain
+// grid). Also what any plan read from a save may hold: positions inside the
+// world.
 
 #include <cstdint>
 #include <istream>
@@ -109,6 +110,51 @@ void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format
   }
   if (damaged) {
     terrain.reset();
+    cells.reset();
+    plan = Plan{};
+  }
+}
+
+// The same file without a terrain grid: the marker, the format, then the
+// cells and the plan, each after its version.
+template <typename Cell, typename Plan>
+void WriteCellPlan(std::ostream& out, std::int32_t format, Array2D<Cell>& cells, Plan& plan, std::uint32_t cellVersion,
+                   std::uint32_t planVersion) {
+  Archive archive(&out, "OutArchive");
+  archive.serialiseMarker();
+  archive.serialise(format);
+  archive.serialiseVersion(cellVersion);
+  archive.serialise(cells);
+  archive.serialiseVersion(planVersion);
+  archive.serialiseStruct(plan);
+}
+
+// Reads what WriteCellPlan wrote, as ReadGridPlan reads its file: another
+// format leaves the plan as it is; a damaged plan, or one that inWorld
+// refuses, is a warning and leaves an empty plan.
+template <typename Cell, typename Plan, typename InWorld>
+void ReadCellPlan(std::istream& in, const char* archiveName, std::int32_t format, Array2D<Cell>& cells, Plan& plan,
+                  InWorld&& inWorld, std::uint32_t cellVersion, std::uint32_t planVersion) {
+  const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
+  Archive archive(&in, archiveName);
+  archive.serialiseMarker();
+  std::int32_t stored = 0;
+  archive.serialise(stored);
+  if (!archive.fail() && stored != format) return;
+  bool damaged = archive.fail();
+  if (!damaged) {
+    archive.serialiseVersion(cellVersion);
+    archive.serialise(cells);
+    plan = Plan{};
+    archive.serialiseVersion(planVersion);
+    archive.serialiseStruct(plan);
+    damaged = archive.fail();
+    if (!damaged && !inWorld(plan)) {
+      WarnPlanOutsideWorld(archiveName);
+      damaged = true;
+    }
+  }
+  if (damaged) {
     cells.reset();
     plan = Plan{};
   }

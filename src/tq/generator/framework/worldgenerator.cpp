@@ -26,6 +26,7 @@
 #include "tq/generator/stonecove/stonecovegenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/generator/town/towngenerator.h"
+#include "tq/generator/veil/veildungeongenerator.h"
 #include "tq/generator/volcano/volcanogenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
@@ -89,7 +90,7 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
-    //   5 MountainGenerator, 17 VeilDungeonGenerator     (not built yet)
+    //   5 MountainGenerator     (not built yet)
     case 2:   // RT_SOLOMONS_HOUSE
       return std::make_unique<SolomonsHouseGenerator>(this, &mRandom);
     case 3:   // RT_TOWN
@@ -111,6 +112,8 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     case 16:  // RT_SUB_TOMB
     case 19:  // RT_SUB_PYRE_CATHEDRAL
       return std::make_unique<DungeonGenerator>(this, &mRandom);
+    case 17:  // RT_SUB_VEIL_DUNGEON
+      return std::make_unique<VeilDungeonGenerator>(this, &mRandom);
     case 14:  // RT_SUB_CAVE_CUSTOM
       return std::make_unique<CustomCaveGenerator>(this, &mRandom);
     case 18:  // RT_BEACH

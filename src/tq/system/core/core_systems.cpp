@@ -17,7 +17,7 @@
 //     FrameLoopHost's menu and sound hooks, and the menu's and the music
 //     manager's gSceneSwitchHooks (main/sceneswitch.h).
 //   - the world generator front (generator/framework/worldgenerator.cpp): the factory
-//     rows of the region generators of types 5 and 17 in createImpl.
+//     rows of the region generator of type 5 in createImpl.
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
