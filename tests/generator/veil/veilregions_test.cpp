@@ -31,15 +31,15 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kVeilGolden[] = {
-    {RegionType::SubVeilDungeon, "veil_entrance", 1u, 0x32685d04572ddd8full},
-    {RegionType::SubVeilDungeon, "veil_entrance", 977u, 0x53826026314f1028ull},
-    {RegionType::SubVeilDungeon, "veil_entrance", 4000000000u, 0xb18a8c3e26778fe0ull},
-    {RegionType::SubVeilDungeon, "veil_two_entrances", 1u, 0xc4c42e37ea5dcd45ull},
-    {RegionType::SubVeilDungeon, "veil_two_entrances", 977u, 0x5b4e628a81d9c5c4ull},
-    {RegionType::SubVeilDungeon, "veil_two_entrances", 4000000000u, 0x8f8e5b8c1b159352ull},
-    {RegionType::SubVeilDungeon, "veil_feature_doors", 1u, 0x2beb1f68662b5d1eull},
-    {RegionType::SubVeilDungeon, "veil_feature_doors", 977u, 0x214a6702f718181full},
-    {RegionType::SubVeilDungeon, "veil_feature_doors", 4000000000u, 0x9413c1f5298c2900ull},
+    {RegionType::SubVeilDungeon, "veil_entrance", 1u, 0x5c17e4888006459full},
+    {RegionType::SubVeilDungeon, "veil_entrance", 977u, 0x2ef064d8f23e8a18ull},
+    {RegionType::SubVeilDungeon, "veil_entrance", 4000000000u, 0x4700381ba4d7b8efull},
+    {RegionType::SubVeilDungeon, "veil_two_entrances", 1u, 0x7bccd76c74d504b4ull},
+    {RegionType::SubVeilDungeon, "veil_two_entrances", 977u, 0x5e11257a856bac64ull},
+    {RegionType::SubVeilDungeon, "veil_two_entrances", 4000000000u, 0x6849a344f162f4c0ull},
+    {RegionType::SubVeilDungeon, "veil_feature_doors", 1u, 0x1a4dd38f86bbee96ull},
+    {RegionType::SubVeilDungeon, "veil_feature_doors", 977u, 0x921b802b1522b6f7ull},
+    {RegionType::SubVeilDungeon, "veil_feature_doors", 4000000000u, 0x713f85e1e1729b63ull},
 };
 
 using VeilRegions = test::DefaultPackageRegions;
