@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <regex>
+#include <set>
+#include <filesystem>
 #include <string>
 
 #include <sys/wait.h>
@@ -62,45 +64,73 @@ TEST(PlanTool, WritesThePlanPageOfTheGame) {
             std::string::npos);
 }
 
-// Every region of a planned Test game whose type has a generator today is
-// generated from the spec the planner's records give it, without a FATAL;
-// the others are refused as having none.
-TEST(PlannedRegions, GenerateFromTheirSpecsOrHaveNoGeneratorYet) {
+// Every region of the test plan's game and of a game of each starter plan is
+// generated from the spec the planner's records give it, on a thread of its
+// own as the game's loader does, without a FATAL or a failed check; only the
+// types listed as not built yet are refused as having no generator.
+TEST(PlannedRegions, EveryRegionOfTheTestAndStarterGamesGenerates) {
+  const std::set<tq::RegionType> notBuiltYet = {tq::RegionType::Mountain};
+  struct Game {
+    tq::GameMode mode;
+    std::uint32_t number;
+    int character;
+    const char* plan;
+  };
+  const Game games[] = {
+      {tq::GameMode::Test, 1234, 32, "test"},
+      {tq::GameMode::Beta, 6, 0, "b0_1_gold_iron_0"},     {tq::GameMode::Beta, 1, 33, "b0_1_gold_iron_2"},
+      {tq::GameMode::Beta, 11, 33, "b0_1_gold_iron_5"},   {tq::GameMode::Beta, 8, 33, "b0_2_gold_iron_1"},
+      {tq::GameMode::Beta, 2, 33, "b0_2_gold_iron_4"},    {tq::GameMode::Beta, 3, 33, "b0_2_gold_iron_5"},
+      {tq::GameMode::Beta, 5, 33, "b0_3_gold_iron_1"},    {tq::GameMode::Beta, 15, 33, "b0_3_gold_iron_3"},
+      {tq::GameMode::Beta, 4, 33, "b0_3_gold_iron_5"},    {tq::GameMode::Beta, 7, 41, "b0_4_iron_silver_2"},
+      {tq::GameMode::Beta, 8, 0, "b0_4_iron_silver_3"},   {tq::GameMode::Beta, 1, 41, "b0_4_iron_silver_5"},
+      {tq::GameMode::Beta, 3, 41, "b0_5_iron_silver_2"},  {tq::GameMode::Beta, 8, 41, "b0_5_iron_silver_3"},
+      {tq::GameMode::Beta, 2, 41, "b0_5_iron_silver_4"},  {tq::GameMode::Beta, 1, 0, "b0_6_iron_silver_0"},
+      {tq::GameMode::Beta, 2, 0, "b0_6_iron_silver_2"},   {tq::GameMode::Beta, 4, 0, "b0_6_iron_silver_3"},
+  };
   TempFolder folder;
   ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
-  tq::GameSeed seed;
-  seed.number = 1234;
-  seed.mode = tq::GameMode::Test;
-  seed.character = 32;
-  tq::PlannedGame game = tq::PlanGame(seed);
-  const velmora::plan::WrittenSpecs specs = velmora::plan::WriteRegionSpecs(game, folder / "specs");
-  ASSERT_TRUE(specs.error.empty()) << specs.error;
-  ASSERT_EQ(specs.paths.size(), game.regions.size());
+  std::set<tq::RegionType> withoutAGenerator;
   int generated = 0;
-  for (std::size_t i = 0; i < game.regions.size(); ++i) {
-    const tq::Region& region = game.regions[i];
-    SCOPED_TRACE(std::to_string(i) + " " + tq::RegionTypeToString(region.type));
-    velmora::regiongen::Request request;
-    request.type = region.type;
-    request.seed = region.seed;
-    request.specPath = specs.paths[i].string();
-    tq::test::LogCapture log;
-    try {
-      const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
-      if (report.generated) {
-        ++generated;
-      } else {
-        EXPECT_EQ(report.error.rfind("no generator for ", 0), 0u) << report.error;
+  for (const Game& g : games) {
+    tq::GameSeed seed;
+    seed.number = g.number;
+    seed.mode = g.mode;
+    seed.character = g.character;
+    tq::PlannedGame game = tq::PlanGame(seed);
+    EXPECT_EQ(game.planName, g.plan) << g.number;
+    const std::filesystem::path specFolder = folder / "specs" / game.planName;
+    const velmora::plan::WrittenSpecs specs = velmora::plan::WriteRegionSpecs(game, specFolder);
+    ASSERT_TRUE(specs.error.empty()) << specs.error;
+    ASSERT_EQ(specs.paths.size(), game.regions.size());
+    for (std::size_t i = 0; i < game.regions.size(); ++i) {
+      const tq::Region& region = game.regions[i];
+      SCOPED_TRACE(game.planName + " region " + std::to_string(i) + " " + tq::RegionTypeToString(region.type));
+      velmora::regiongen::Request request;
+      request.type = region.type;
+      request.seed = region.seed;
+      request.specPath = specs.paths[i].string();
+      tq::test::LogCapture log;
+      try {
+        const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+        if (report.generated) {
+          ++generated;
+        } else if (report.error.rfind("no generator for ", 0) == 0) {
+          withoutAGenerator.insert(region.type);
+        } else {
+          ADD_FAILURE() << report.error;
+        }
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        tq::gFatalRaised = false;
       }
-    } catch (const std::exception& error) {
-      ADD_FAILURE() << error.what();
-      tq::gFatalRaised = false;
-    }
-    for (const std::string& line : log.lines()) {
-      EXPECT_EQ(line.find("Check failed"), std::string::npos) << line;
+      for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("Check failed"), std::string::npos) << line;
+      }
     }
   }
-  EXPECT_GT(generated, 0);
+  EXPECT_EQ(withoutAGenerator, notBuiltYet);
+  EXPECT_GT(generated, 500);
   tq::tools::StopHeadlessCore();
 }
 
