@@ -15,7 +15,7 @@ void UseFlatRegionsForTypesWithoutAGenerator() {
   SetWorldGeneratorFactoryForTests(
       [](WorldGenerator& front, Random* random, RegionType type) -> std::unique_ptr<WorldGeneratorImpl> {
         switch (static_cast<int>(type)) {
-          case 2: case 3: case 5: case 17:
+          case 2: case 3: case 17:
             return std::make_unique<TestGenerator>(&front, random, TestGenerator::kFlatLayout);
           default: return nullptr;
         }

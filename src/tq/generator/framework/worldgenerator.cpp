@@ -19,6 +19,7 @@
 #include "tq/generator/template/customsurfacegenerator.h"
 #include "tq/generator/dungeon/dungeongenerator.h"
 #include "tq/generator/forest/forestgenerator.h"
+#include "tq/generator/mountain/mountaingenerator.h"
 #include "tq/generator/seed/seedgenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
 #include "tq/generator/hive/hivegenerator.h"
@@ -87,10 +88,12 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
     // The region generators still to come, each made with (this, &mRandom):
-    //   2 SolomonsHouseGenerator, 3 TownGenerator, 5 MountainGenerator,
+    //   2 SolomonsHouseGenerator, 3 TownGenerator,
     //   17 VeilDungeonGenerator     (not built yet)
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
+    case 5:   // RT_MOUNTAIN
+      return std::make_unique<MountainGenerator>(this, &mRandom);
     case 6:   // RT_SEED
       return std::make_unique<SeedGenerator>(this, &mRandom);
     case 7:   // RT_EMBER
