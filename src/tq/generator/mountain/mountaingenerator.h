@@ -123,6 +123,8 @@ class MountainGenerator : public WorldGeneratorImpl {
 
   // The requests of one mob set (a seam for tests).
   virtual MobSpawnRequestList requestsOfSet(int set);
+  // One dungeon of the shape pass (a seam for tests).
+  virtual Dungeon layDungeon(const DungeonSpec& spec, Random& random);
 
   // ---- The frame (mountaingenerator.cpp) ----
 
@@ -150,6 +152,8 @@ class MountainGenerator : public WorldGeneratorImpl {
   // ---- Planning (mountaingenerator_planning.cpp) ----
 
   void buildMountain();
+  // The plan's peak, width and split from the tiers and the dungeon.
+  void planHeights();
   void fillBlocks();
   void findSpawnPosition();
   void carveCracks();

@@ -46,10 +46,9 @@ int RoomKindAt(const Dungeon& dungeon, int x, int y) {
 
 }  // namespace
 
-void MountainGenerator::buildMountain() {
+void MountainGenerator::planHeights() {
   const int width = mWidth * 256;
   const int height = mHeight * 256;
-  const RegionAttributes& attributes = region().attributes;
 
   int top = 0;
   int span = 0;
@@ -84,7 +83,14 @@ void MountainGenerator::buildMountain() {
   }
   mSplitHeight = base + mRandom->normal(0.0, h / 16);
   mPlan.splitHeight = mSplitHeight;
+}
 
+void MountainGenerator::buildMountain() {
+  const int width = mWidth * 256;
+  const int height = mHeight * 256;
+  const RegionAttributes& attributes = region().attributes;
+  const Dungeon& dungeon = mMountain.dungeon;
+  planHeights();
   mHorizon = mMountain.groundLevel;
   mRoomStates.assign(dungeon.rooms.size(), RoomState());
 

@@ -41,6 +41,10 @@ int RarityWeight(int rarity) {
 
 }  // namespace
 
+Dungeon MountainGenerator::layDungeon(const DungeonSpec& spec, Random& random) {
+  return GenerateDungeon(spec, random);
+}
+
 double MountainGenerator::splitHeightAt(int x, int y) const {
   return mSplitHeight * (1.0 + 0.15 * mRandom->noise(0.2 * x, 0.2 * y, 0.0));
 }
@@ -107,7 +111,7 @@ MountainGenerator::MountainLayout MountainGenerator::generateMountainLayout() {
     }
     buildFineMask(tiers, spec.mask);
 
-    Dungeon dungeon = GenerateDungeon(spec, *mRandom);
+    Dungeon dungeon = layDungeon(spec, *mRandom);
     const int c = static_cast<int>(dungeon.rooms.size());
     const int p = dungeon.usedRoomCount;
     if (c >= 80 && c <= 200 && c * 0.5 < p && p < c * 0.8) {
