@@ -158,6 +158,37 @@ TEST_F(MountainPasses, CornerBracesFollowTheCellHash) {
   EXPECT_EQ(upper.mBlocks.at(cx, cy).foreground.type, plain ? 12 : 16);
 }
 
+TEST_F(MountainPasses, RoundPortcullisesComeSingleInOddRoomsAndPairedInEvenOnes) {
+  const ResourceID fire = GetResourceID("wo/portcullis_round_fire");
+  const ResourceID torch = GetResourceID("wo/portcullis_round_torch");
+  int pairs = 0;
+  for (int w : {4, 6, 7}) {
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+      MountainGenerator& g = make(MountainRegion(seed));
+      FillStone(g);
+      Carve(g, {40, 60, w, 8}, 12);
+      AddRoom(g, {40, 60, w, 8}, 1);
+      g.mRoomStates[0].type = 4;
+      g.dressRooms();
+      std::vector<int> columns;
+      for (const WorldObjectInfo& o : g.mObjects[1]) {
+        if (o.type == fire || o.type == torch) columns.push_back(o.x);
+      }
+      const int cx = (2 * 40 + w - 1) / 2;
+      if (w == 4) {
+        EXPECT_TRUE(columns.empty()) << seed;
+      } else if (w == 6) {
+        for (int x : columns) EXPECT_TRUE(x == cx - 1 || x == cx + 2) << seed << " " << x;
+        pairs += columns.size() == 2;
+      } else {
+        EXPECT_LE(columns.size(), 1u) << seed;
+        for (int x : columns) EXPECT_EQ(x, cx) << seed;
+      }
+    }
+  }
+  EXPECT_GT(pairs, 0);
+}
+
 // ---- Band and ledge ores ----
 
 TEST_F(MountainPasses, BandOnlyNearTheSplitAndNoneWithoutABandBlock) {
