@@ -56,25 +56,66 @@ class MountainTest : public ToolkitTest {
   }
 
   void addContent(TestPackage& p) override {
-    for (const char* name :
-         {"wo/snowman", "wo/stone_pile", "wo/stone_big", "wo/hanging_lamp", "wo/portcullis_small",
-          "wo/portcullis_round_fire", "wo/portcullis_round_torch", "wo/icicle_stalactite", "wo/icicle_stalagmite",
-          "wo/moss_wall_mushrooms", "wo/rock_wall_crystals", "wo/torch", "wo/torch_wall", "wo/door_wooden",
-          "wo/wall_decoration", "wo/sign_iron"}) {
+    for (const char* name : {"wo/snowman", "wo/stone_pile", "wo/stone_big", "wo/hanging_lamp", "wo/portcullis_small",
+                             "wo/portcullis_round_fire", "wo/portcullis_round_torch", "wo/icicle_stalactite",
+                             "wo/icicle_stalagmite", "wo/moss_wall_mushrooms", "wo/rock_wall_crystals", "wo/torch",
+                             "wo/torch_wall", "wo/door_wooden", "wo/wall_decoration", "wo/sign_iron"}) {
       p.add("wo", name, std::string(R"({"name": ")") + name + R"(", "sprite": "sprite/t/small"})");
     }
     // What the castle tower and the room furnishing reach for.
-    for (const char* name :
-         {"wo/anvil", "wo/bed", "wo/bones", "wo/bones_pile_bg", "wo/books", "wo/brazier", "wo/candlestick_royal",
-          "wo/cathedral_candlestick", "wo/cathedral_chair", "wo/cathedral_table", "wo/chair_left",
-          "wo/chair_plush_left", "wo/chair_plush_right", "wo/chair_right", "wo/crates", "wo/frozen_junk",
-          "wo/golden_jar", "wo/graystone_support_left", "wo/graystone_support_right", "wo/hanging_cloth_4",
-          "wo/hanging_garlic", "wo/hanging_herbs", "wo/hanging_pouch", "wo/jar_plant", "wo/jar_skeleton",
-          "wo/lamp_stone", "wo/misc_jar", "wo/misc_jars", "wo/mounted_gargoyle", "wo/painting", "wo/portcullis_round",
-          "wo/sack", "wo/sack_big", "wo/shackles_empty", "wo/shackles_skeleton", "wo/spike_bone", "wo/stool",
-          "wo/table_1", "wo/table_2", "wo/tapestry_blue", "wo/tapestry_green", "wo/tapestry_red", "wo/wall_figure",
-          "wo/wax_candle", "wo/wax_candle_lit", "wo/window_medium_bluestone", "wo/window_medium_cathedral",
-          "wo/window_small_bluestone", "wo/window_small_cathedral", "wo/wooden_support_small", "wo/flag_stones", "wo/candle_wall", "wo/graystone_obelisk_2"}) {
+    for (const char* name : {"wo/anvil",
+                             "wo/bed",
+                             "wo/bones",
+                             "wo/bones_pile_bg",
+                             "wo/books",
+                             "wo/brazier",
+                             "wo/candlestick_royal",
+                             "wo/cathedral_candlestick",
+                             "wo/cathedral_chair",
+                             "wo/cathedral_table",
+                             "wo/chair_left",
+                             "wo/chair_plush_left",
+                             "wo/chair_plush_right",
+                             "wo/chair_right",
+                             "wo/crates",
+                             "wo/frozen_junk",
+                             "wo/golden_jar",
+                             "wo/graystone_support_left",
+                             "wo/graystone_support_right",
+                             "wo/hanging_cloth_4",
+                             "wo/hanging_garlic",
+                             "wo/hanging_herbs",
+                             "wo/hanging_pouch",
+                             "wo/jar_plant",
+                             "wo/jar_skeleton",
+                             "wo/lamp_stone",
+                             "wo/misc_jar",
+                             "wo/misc_jars",
+                             "wo/mounted_gargoyle",
+                             "wo/painting",
+                             "wo/portcullis_round",
+                             "wo/sack",
+                             "wo/sack_big",
+                             "wo/shackles_empty",
+                             "wo/shackles_skeleton",
+                             "wo/spike_bone",
+                             "wo/stool",
+                             "wo/table_1",
+                             "wo/table_2",
+                             "wo/tapestry_blue",
+                             "wo/tapestry_green",
+                             "wo/tapestry_red",
+                             "wo/wall_figure",
+                             "wo/wax_candle",
+                             "wo/wax_candle_lit",
+                             "wo/window_medium_bluestone",
+                             "wo/window_medium_cathedral",
+                             "wo/window_small_bluestone",
+                             "wo/window_small_cathedral",
+                             "wo/wooden_support_small",
+                             "wo/flag_stones",
+                             "wo/candle_wall",
+                             "wo/graystone_obelisk_2"}) {
       p.add("wo", name, std::string(R"({"name": ")") + name + R"(", "sprite": "sprite/t/small"})");
     }
     // One sprite only: the stone's pick of its first two must stay in the list.

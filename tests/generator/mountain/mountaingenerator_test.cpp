@@ -131,12 +131,11 @@ TEST_F(Mountain, SpawnSetsFollowThePlanCellKind) {
   // The area's plan cell row is 4 * (16 * chunkY + subY) - 64; its centre
   // row 16 * (16 * chunkY + subY) + 8 - 256.
   const Case cases[] = {
-      {0, 1, 0, {15}},   // low half: set 5
-      {0, 1, 10, {14}},  // high half: set 4
-      {1, 1, 0, {10}},
-      {2, 1, 5, {11}},   // centre row 88, below the split
-      {3, 1, 8, {12}},   // centre row 136, above it
-      {4, 1, 0, {20}},   // no primary set: the secondary
+      {0, 1, 0, {15}},                    // low half: set 5
+      {0, 1, 10, {14}},                   // high half: set 4
+      {1, 1, 0, {10}},  {2, 1, 5, {11}},  // centre row 88, below the split
+      {3, 1, 8, {12}},                    // centre row 136, above it
+      {4, 1, 0, {20}},                    // no primary set: the secondary
       {5, 1, 0, {}},
   };
   for (const Case& c : cases) {
@@ -209,10 +208,10 @@ TEST_F(Mountain, DungeonValuesFollowTheOreWeights) {
     int draws;    // -1: not checked
   };
   const Case cases[] = {
-      {{1}, 0.7, 0},          // weight 5
-      {{4, 5, 2}, 0.7, 0},    // 1 + 1 + 3
-      {{4}, 0.55, -1},        // weight 1: the middle case
-      {{9}, 0.0, -1},         // weight 0 counts as none
+      {{1}, 0.7, 0},        // weight 5
+      {{4, 5, 2}, 0.7, 0},  // 1 + 1 + 3
+      {{4}, 0.55, -1},      // weight 1: the middle case
+      {{9}, 0.0, -1},       // weight 0 counts as none
       {{}, 0.0, -1},
   };
   for (const Case& c : cases) {

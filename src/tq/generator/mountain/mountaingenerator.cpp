@@ -157,10 +157,10 @@ void MountainGenerator::balanceOres() {
   const int a = static_cast<int>(std::floor(mPlan.width));
   const int left = width / 2 - a / 2;
   // The union of one-row rectangles: top one above the highest row.
-  const sf::IntRect lower = lowTop < 0 ? sf::IntRect(left, 0, a, 0)
-                                       : sf::IntRect(left, lowTop + 1, a, lowTop - lowBottom + 1);
-  const sf::IntRect upper = highTop < 0 ? sf::IntRect(left, 0, a, 0)
-                                        : sf::IntRect(left, highTop + 1, a, highTop - highBottom + 1);
+  const sf::IntRect lower =
+      lowTop < 0 ? sf::IntRect(left, 0, a, 0) : sf::IntRect(left, lowTop + 1, a, lowTop - lowBottom + 1);
+  const sf::IntRect upper =
+      highTop < 0 ? sf::IntRect(left, 0, a, 0) : sf::IntRect(left, highTop + 1, a, highTop - highBottom + 1);
   std::array<int, 8> missing = computeMissingOres(mLowerOres, lower);
   const std::array<int, 8> missingUpper = computeMissingOres(mUpperOres, upper);
   for (std::size_t i = 0; i < missing.size(); ++i) missing[i] += missingUpper[i];
@@ -199,9 +199,9 @@ sf::Vector2<int> MountainGenerator::getPosition(RegionPosition type, int x, int 
     case RegionPosition::MountainSignRight:
       return columnScan(width - 16);
     case RegionPosition::MountainSurface:
-      return getPosition(mRandom->uniformInt(0, 1) == 0 ? RegionPosition::MountainSurfaceLeft
-                                                         : RegionPosition::MountainSurfaceRight,
-                         x, y, nearIndex);
+      return getPosition(
+          mRandom->uniformInt(0, 1) == 0 ? RegionPosition::MountainSurfaceLeft : RegionPosition::MountainSurfaceRight,
+          x, y, nearIndex);
     case RegionPosition::MountainSurfaceLeft:
       return columnScan(32);
     case RegionPosition::MountainSurfaceRight:
@@ -306,7 +306,7 @@ MobSpawnRequestList MountainGenerator::getMobSpawnRequests(int chunkX, int chunk
 }
 
 MobSpawnRequestList MountainGenerator::getFeatureSpawnRequests(const SerialisedFeature& feature,
-                                                                const sf::IntRect& /*area*/) {
+                                                               const sf::IntRect& /*area*/) {
   if (feature.kind != kCastleRoomFeature) return {};
   return requestsOfSet(region().attributes.mountainMobSets[3]);
 }
@@ -316,16 +316,15 @@ void MountainGenerator::savePlan(std::ostream& out) {
 }
 
 void MountainGenerator::loadPlan(std::istream& in) {
-  ReadGridPlan(
-      in, "MountainGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan,
-      [](const Plan& plan) {
-        // Heights and widths far outside the world are damage; the
-        // positions drawn from them would leave int.
-        const auto sane = [](double v) { return std::isfinite(v) && std::fabs(v) < 1.0e6; };
-        return sane(plan.peakHeight) && sane(plan.splitHeight) && sane(plan.width) &&
-               PlanRowInWorld(plan.baseRow, 1);
-      },
-      {kTerrainVersion, kPlanCellVersion, kPlanVersion});
+  ReadGridPlan(in, "MountainGenerator::Plan", kPlanFormat, mTerrain, mPlanCells, mPlan,
+               [](const Plan& plan) {
+                 // Heights and widths far outside the world are damage; the
+                 // positions drawn from them would leave int.
+                 const auto sane = [](double v) { return std::isfinite(v) && std::fabs(v) < 1.0e6; };
+                 return sane(plan.peakHeight) && sane(plan.splitHeight) && sane(plan.width) &&
+                        PlanRowInWorld(plan.baseRow, 1);
+               },
+               {kTerrainVersion, kPlanCellVersion, kPlanVersion});
 }
 
 void MountainGenerator::printWorld() {

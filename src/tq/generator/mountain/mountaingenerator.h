@@ -11,14 +11,13 @@
 // Every draw during generate comes from the region's Random; the C library's
 // generator serves only the spawn requests, asked for after generation.
 
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
 #include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <utility>
 #include <vector>
-
-#include <SFML/Graphics/Rect.hpp>
-#include <SFML/System/Vector2.hpp>
 
 #include "tq/generator/framework/oreblocks.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"

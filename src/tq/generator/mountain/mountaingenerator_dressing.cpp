@@ -54,8 +54,7 @@ bool IsSolidFull(std::uint16_t type) {
   return info.id != 0 && info.geometry == GEOMETRY_TYPE_FULL && !IsPassableCollision(info.collision);
 }
 
-std::vector<WorldObjectInfo> Furnish(MountainGenerator& generator, const sf::IntRect& room, int kind,
-                                     int furnished) {
+std::vector<WorldObjectInfo> Furnish(MountainGenerator& generator, const sf::IntRect& room, int kind, int furnished) {
   const sf::IntRect shell = GrowRect(room, 1);
   FurnishRequest request;
   request.random = generator.mRandom;
@@ -151,14 +150,16 @@ void MountainGenerator::furnishShop(const DungeonRoom& room) {
   for (const WorldObjectInfo& object : Furnish(*this, room.rect, 4, 1)) insertWorldObject(object.layer, object);
   const sf::IntRect& r = room.rect;
   const int dir = mRandom->uniformInt(0, 1) == 0 ? -1 : 1;
-  const std::vector<sf::Vector2<int>> spots = FindPlacementPositions(
-      mBlocks, sf::IntRect(r.left - 4, r.top + 1, r.width + 8, r.height / 2), false, 1, false, false, dir, 0, 0, 0, 1, 1);
+  const std::vector<sf::Vector2<int>> spots =
+      FindPlacementPositions(mBlocks, sf::IntRect(r.left - 4, r.top + 1, r.width + 8, r.height / 2), false, 1, false,
+                             false, dir, 0, 0, 0, 1, 1);
   if (spots.empty()) return;
   // With a game the sign is named from the game's seed; without one the
   // seed is drawn, so the region still comes out the same.
   const GameState game = CurrentGameState();
   const int seed = game.running ? game.gameSeed : mRandom->uniformInt(0, 999);
-  const sf::Vector2<int> spot = spots[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(spots.size()) - 1))];
+  const sf::Vector2<int> spot =
+      spots[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(spots.size()) - 1))];
   static const ResourceID kSign = GetResourceID("wo/sign_iron");
   WorldObjectInfo sign = MakeWorldObject(kSign, spot.x, spot.y, spot.x + dir, spot.y, 0);
   sign.fixedText = PickTownName(seed, static_cast<unsigned>(mRandom->uniformInt(0, 999)), 1);
@@ -286,8 +287,8 @@ void MountainGenerator::dressRooms() {
   const int k = std::min(mRandom->uniformInt(4, 8), static_cast<int>(cells.size()));
   for (int i = 0; i < k; ++i) {
     const sf::Vector2<int> c = cells[static_cast<std::size_t>(i)];
-    std::vector<sf::Vector2<int>> spots =
-        FindPlacementPositions(mBlocks, sf::IntRect(c.x - 16, c.y + 8, 32, 16), false, 1, false, false, 0, 1, -1, 0, 3, 2);
+    std::vector<sf::Vector2<int>> spots = FindPlacementPositions(mBlocks, sf::IntRect(c.x - 16, c.y + 8, 32, 16), false,
+                                                                 1, false, false, 0, 1, -1, 0, 3, 2);
     mRandom->shuffle(spots);
     const int m = std::min(mRandom->uniformInt(2, 6), static_cast<int>(spots.size()));
     for (int j = 0; j < m; ++j) {
@@ -298,8 +299,7 @@ void MountainGenerator::dressRooms() {
   }
 }
 
-std::pair<bool, WorldObjectInfo> MountainGenerator::placeStone(Array2D<BlockData>& grid, Random& random, int x,
-                                                               int y) {
+std::pair<bool, WorldObjectInfo> MountainGenerator::placeStone(Array2D<BlockData>& grid, Random& random, int x, int y) {
   if (random.noise(0.05 * x, 0.05 * y, 0.0) > 0.0) return {false, {}};
   if (!grid.at(x, y).empty()) return {false, {}};
   if (!IsSolidFull(grid.at(x, y - 1).foreground.type)) return {false, {}};
@@ -358,10 +358,9 @@ void MountainGenerator::hangCeilingRocks() {
     ScatterCallback stone = [this](Array2D<BlockData>& grid, Random& random, unsigned sx, unsigned sy) {
       return placeStone(grid, random, static_cast<int>(sx), static_cast<int>(sy));
     };
-    const ScatterObjects found = Scatter(mBlocks, *mRandom, static_cast<unsigned>(std::max(x, 0)),
-                                         static_cast<unsigned>(std::max(x + w, 0)),
-                                         static_cast<unsigned>(std::max(y - h, 0)), static_cast<unsigned>(std::max(y, 0)),
-                                         1.5, 0.5, stone);
+    const ScatterObjects found =
+        Scatter(mBlocks, *mRandom, static_cast<unsigned>(std::max(x, 0)), static_cast<unsigned>(std::max(x + w, 0)),
+                static_cast<unsigned>(std::max(y - h, 0)), static_cast<unsigned>(std::max(y, 0)), 1.5, 0.5, stone);
     for (WorldObjectInfo object : found.objects) {
       object.layer = 2;
       insertWorldObject(2, object);

@@ -28,9 +28,7 @@ constexpr std::uint16_t kStone = 214;
 
 bool IsOpen(const BlockData& cell) { return cell.foreground.type == 0 && cell.background.type == 0; }
 
-bool IsSolidType(std::uint16_t type) {
-  return type != 0 && !IsPassableCollision(GetBlockInfo(type, true).collision);
-}
+bool IsSolidType(std::uint16_t type) { return type != 0 && !IsPassableCollision(GetBlockInfo(type, true).collision); }
 
 int CellTypeOf(const Dungeon& dungeon, int x, int y) {
   if (!dungeon.cells.inBounds(x, y)) return 0;
@@ -286,7 +284,8 @@ void MountainGenerator::fillBlocks() {
         cell.writeForeground(band);
         if (type == 2) {
           const int id = dungeon.roomIds.at(x, y);
-          if (id >= 0 && id < static_cast<int>(dungeon.rooms.size())) dungeon.rooms[static_cast<std::size_t>(id)].kind = 3;
+          if (id >= 0 && id < static_cast<int>(dungeon.rooms.size()))
+            dungeon.rooms[static_cast<std::size_t>(id)].kind = 3;
         }
         plan.kind = 2;
       }

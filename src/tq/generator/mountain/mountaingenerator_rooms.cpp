@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/mountain/mountaingenerator.h"
@@ -17,7 +18,6 @@
 #include "tq/generator/toolkit/scatter.h"
 #include "tq/generator/toolkit/templateset.h"
 #include "tq/generator/toolkit/templatestamp.h"
-#include "tq/common/data/resourceid.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/region.h"
@@ -26,9 +26,7 @@ namespace tq {
 
 namespace {
 
-bool IsSolidType(std::uint16_t type) {
-  return type != 0 && !IsPassableCollision(GetBlockInfo(type, true).collision);
-}
+bool IsSolidType(std::uint16_t type) { return type != 0 && !IsPassableCollision(GetBlockInfo(type, true).collision); }
 
 const TemplateSet& SmallRocks() {
   static const TemplateSet set{"template/mountain_extra/rock_1", "template/mountain_extra/rock_2",
@@ -221,8 +219,8 @@ void MountainGenerator::placeRooms() {
     if (mAttempt <= 5) throw WorldGeneratorError("Couldn't place room!");
     if (walk(false)) {
       const sf::Vector2i centre = CentreOf(rooms[static_cast<std::size_t>(feature.room)].rect);
-      TQ_LOG(WARN) << "Warning: Placing room " << t << " in fallback position: vec2i(" << centre.x << ", "
-                   << centre.y << ")";
+      TQ_LOG(WARN) << "Warning: Placing room " << t << " in fallback position: vec2i(" << centre.x << ", " << centre.y
+                   << ")";
     }
   }
 
@@ -245,8 +243,8 @@ void MountainGenerator::placeRooms() {
   }
 }
 
-std::pair<bool, WorldObjectInfo> MountainGenerator::placeSnowmanOrStonePile(Array2D<BlockData>& grid,
-                                                                            Random& random, int x, int y) {
+std::pair<bool, WorldObjectInfo> MountainGenerator::placeSnowmanOrStonePile(Array2D<BlockData>& grid, Random& random,
+                                                                            int x, int y) {
   const BlockData& cell = grid.at(x, y);
   const BlockData& below = grid.at(x, y - 1);
   if (!cell.empty() && IsSolidType(cell.foreground.type)) return {false, {}};
@@ -320,8 +318,7 @@ void MountainGenerator::placeRocks() {
     while (x < end) {
       if (mRandom->uniform() > 0.75) {
         const bool snowman = mRandom->uniform() > 0.85;
-        ScatterCallback callback = [this, snowman](Array2D<BlockData>& grid, Random& random, unsigned cx,
-                                                   unsigned cy) {
+        ScatterCallback callback = [this, snowman](Array2D<BlockData>& grid, Random& random, unsigned cx, unsigned cy) {
           return snowman ? placeSnowmanOrStonePile(grid, random, static_cast<int>(cx), static_cast<int>(cy))
                          : placeBigStone(grid, random, static_cast<int>(cx), static_cast<int>(cy));
         };
@@ -567,7 +564,8 @@ void MountainGenerator::placeBalconies() {
     StampOptions options;
     options.flip = room.edgeRight;
     const Template* balcony = Balconies().at(static_cast<std::size_t>(mRandom->uniformInt(0, 3)));
-    const StampResult low = StampTemplate(mBlocks, *mRandom, balcony, lastColumn, lowest - 1, StampMode::Normal, options);
+    const StampResult low =
+        StampTemplate(mBlocks, *mRandom, balcony, lastColumn, lowest - 1, StampMode::Normal, options);
     for (const WorldObjectInfo& object : low.objects) insertWorldObject(object.layer, object);
     const Template* ceiling = Ceilings().at(static_cast<std::size_t>(mRandom->uniformInt(0, 3)));
     const StampResult high =

@@ -41,9 +41,7 @@ int RarityWeight(int rarity) {
 
 }  // namespace
 
-Dungeon MountainGenerator::layDungeon(const DungeonSpec& spec, Random& random) {
-  return GenerateDungeon(spec, random);
-}
+Dungeon MountainGenerator::layDungeon(const DungeonSpec& spec, Random& random) { return GenerateDungeon(spec, random); }
 
 double MountainGenerator::splitHeightAt(int x, int y) const {
   return mSplitHeight * (1.0 + 0.15 * mRandom->noise(0.2 * x, 0.2 * y, 0.0));
@@ -205,8 +203,7 @@ MountainGenerator::TierMask MountainGenerator::buildTierMask(int planWidth, int 
   return result;
 }
 
-std::vector<MountainGenerator::Segment> MountainGenerator::planSegments(int maxHeight, int planWidth,
-                                                                        Random& random) {
+std::vector<MountainGenerator::Segment> MountainGenerator::planSegments(int maxHeight, int planWidth, Random& random) {
   const bool tall = random.uniform() < 0.5;
   const double v = random.uniform();
   const int c = v < 0.5 ? static_cast<int>(std::floor(planWidth / 2.5)) : planWidth / 3;

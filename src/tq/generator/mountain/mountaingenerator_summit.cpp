@@ -101,8 +101,8 @@ void MountainGenerator::plantSideTrees() {
     if (!trees.empty()) {
       const PlantingResult planted = PlantTreesAndBushesInRegion(
           mBlocks, *mRandom, static_cast<unsigned>(std::max(first, 0)), static_cast<unsigned>(std::max(last, 0)),
-          static_cast<unsigned>(std::max(G - 10, 0)), static_cast<unsigned>(G + 16), side.density,
-          side.density * 0.125, trees, {}, side.kind);
+          static_cast<unsigned>(std::max(G - 10, 0)), static_cast<unsigned>(G + 16), side.density, side.density * 0.125,
+          trees, {}, side.kind);
       for (const WorldObjectInfo& object : planted.objects) insertWorldObject(object.layer, object);
     }
     if (side.kind != kIronoak) continue;
@@ -172,9 +172,9 @@ void MountainGenerator::plantMesaFlowers() {
     const int x = room.rect.left, y = room.rect.top, w = room.rect.width, h = room.rect.height;
     for (int i = y + 1;;) {
       const int e = i - 4;
-      const ScatterObjects found =
-          Scatter(mBlocks, *mRandom, static_cast<unsigned>(std::max(x - 1, 0)), static_cast<unsigned>(std::max(x + w, 0)),
-                  static_cast<unsigned>(std::max(e, 0)), static_cast<unsigned>(std::max(i, 0)), 3.0, 0.5, flower);
+      const ScatterObjects found = Scatter(
+          mBlocks, *mRandom, static_cast<unsigned>(std::max(x - 1, 0)), static_cast<unsigned>(std::max(x + w, 0)),
+          static_cast<unsigned>(std::max(e, 0)), static_cast<unsigned>(std::max(i, 0)), 3.0, 0.5, flower);
       for (WorldObjectInfo object : found.objects) {
         object.layer = 2;
         insertWorldObject(2, object);
