@@ -23,15 +23,15 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kMountainGolden[] = {
-    {RegionType::Mountain, "mountain_features", 1u, 0xf4dd1844eec7fed8ull},
-    {RegionType::Mountain, "mountain_features", 977u, 0x7d4f0e196bfeafeaull},
-    {RegionType::Mountain, "mountain_features", 4000000000u, 0xbf36b499401bc414ull},
-    {RegionType::Mountain, "mountain_flooded", 1u, 0x35abe0c3176f1361ull},
-    {RegionType::Mountain, "mountain_flooded", 977u, 0xbe5aa8f28381bc27ull},
-    {RegionType::Mountain, "mountain_flooded", 4000000000u, 0x26595e1365e3c355ull},
-    {RegionType::Mountain, "mountain_ironoak", 1u, 0x109dc9c5f80f9c26ull},
-    {RegionType::Mountain, "mountain_ironoak", 977u, 0xd3f322a7265c4becull},
-    {RegionType::Mountain, "mountain_ironoak", 4000000000u, 0x74f4daabf69e84b7ull},
+    {RegionType::Mountain, "mountain_features", 1u, 0x6f45ff0e6c847ecbull},
+    {RegionType::Mountain, "mountain_features", 977u, 0x313f617f35fa313eull},
+    {RegionType::Mountain, "mountain_features", 4000000000u, 0xee9ab00369ee5020ull},
+    {RegionType::Mountain, "mountain_flooded", 1u, 0x7c596a58eb062b28ull},
+    {RegionType::Mountain, "mountain_flooded", 977u, 0x51192160ac830f66ull},
+    {RegionType::Mountain, "mountain_flooded", 4000000000u, 0xb5dc986851b313a4ull},
+    {RegionType::Mountain, "mountain_ironoak", 1u, 0x59ea3b4b6da47281ull},
+    {RegionType::Mountain, "mountain_ironoak", 977u, 0x5df7642cd8076fbcull},
+    {RegionType::Mountain, "mountain_ironoak", 4000000000u, 0x86d46a88d9d9fb9eull},
 };
 
 const test::GoldenRegion kMountainUnderAGame[] = {

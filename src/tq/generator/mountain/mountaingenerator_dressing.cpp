@@ -154,12 +154,12 @@ void MountainGenerator::furnishShop(const DungeonRoom& room) {
       FindPlacementPositions(mBlocks, sf::IntRect(r.left - 4, r.top + 1, r.width + 8, r.height / 2), false, 1, false,
                              false, dir, 0, 0, 0, 1, 1);
   if (spots.empty()) return;
+  const sf::Vector2<int> spot =
+      spots[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(spots.size()) - 1))];
   // With a game the sign is named from the game's seed; without one the
   // seed is drawn, so the region still comes out the same.
   const GameState game = CurrentGameState();
   const int seed = game.running ? game.gameSeed : mRandom->uniformInt(0, 999);
-  const sf::Vector2<int> spot =
-      spots[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(spots.size()) - 1))];
   static const ResourceID kSign = GetResourceID("wo/sign_iron");
   WorldObjectInfo sign = MakeWorldObject(kSign, spot.x, spot.y, spot.x + dir, spot.y, 0);
   sign.fixedText = PickTownName(seed, static_cast<unsigned>(mRandom->uniformInt(0, 999)), 1);
