@@ -23,19 +23,19 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kMountainGolden[] = {
-    {RegionType::Mountain, "mountain_features", 1u, 0x6f45ff0e6c847ecbull},
-    {RegionType::Mountain, "mountain_features", 977u, 0x313f617f35fa313eull},
-    {RegionType::Mountain, "mountain_features", 4000000000u, 0xee9ab00369ee5020ull},
+    {RegionType::Mountain, "mountain_features", 1u, 0xc3067f35e0a851c1ull},
+    {RegionType::Mountain, "mountain_features", 977u, 0x1bd9ac5a341e1a17ull},
+    {RegionType::Mountain, "mountain_features", 4000000000u, 0xd379a4367d65d4edull},
     {RegionType::Mountain, "mountain_flooded", 1u, 0x7c596a58eb062b28ull},
     {RegionType::Mountain, "mountain_flooded", 977u, 0x51192160ac830f66ull},
-    {RegionType::Mountain, "mountain_flooded", 4000000000u, 0xb5dc986851b313a4ull},
-    {RegionType::Mountain, "mountain_ironoak", 1u, 0x59ea3b4b6da47281ull},
-    {RegionType::Mountain, "mountain_ironoak", 977u, 0x5df7642cd8076fbcull},
-    {RegionType::Mountain, "mountain_ironoak", 4000000000u, 0x86d46a88d9d9fb9eull},
+    {RegionType::Mountain, "mountain_flooded", 4000000000u, 0x4b3c18064a97ca6cull},
+    {RegionType::Mountain, "mountain_ironoak", 1u, 0xaae3d4360f8866fbull},
+    {RegionType::Mountain, "mountain_ironoak", 977u, 0xefbef91b39bb5b71ull},
+    {RegionType::Mountain, "mountain_ironoak", 4000000000u, 0x393722fe216ab7b5ull},
 };
 
 const test::GoldenRegion kMountainUnderAGame[] = {
-    {RegionType::Mountain, "mountain_features", 1u, 0x5a14e6a26efa4beaull},
+    {RegionType::Mountain, "mountain_features", 1u, 0x2a0fa64db96a3598ull},
 };
 
 using MountainRegions = test::DefaultPackageRegions;

@@ -365,7 +365,10 @@ void MountainGenerator::buildCastleEntrance() {
       for (int a = -2; a <= 2; ++a) {
         for (int b = -2; b <= 3; ++b) {
           const int qx = step.x + a, qy = step.y + b;
-          if (mBlocks.at(qx, qy).empty()) continue;
+          if (mBlocks.at(qx, qy).empty()) {
+            if (a == 0 && b == 1 && step.x % 8 == 0) torchAt(step.x, step.y + 1);
+            continue;
+          }
           if (b == -2) {
             const Block floor(89);
             writeTunnel(qx, qy, &floor);
@@ -385,7 +388,10 @@ void MountainGenerator::buildCastleEntrance() {
       for (int b = -1; b <= 2; ++b) {
         for (int a = -2; a <= 2; ++a) {
           const int qx = step.x + a, qy = step.y + b;
-          if (mBlocks.at(qx, qy).empty()) continue;
+          if (mBlocks.at(qx, qy).empty()) {
+            if (a == 0 && b == 1 && (step.y + 1) % 8 == 0) torchAt(step.x, step.y + 1);
+            continue;
+          }
           const Block block = (a >= -1 && a <= 1) ? Block() : Block(81);
           writeTunnel(qx, qy, &block);
           if (a == 0 && b == 1 && (step.y + 1) % 8 == 0) torchAt(step.x, step.y + 1);
