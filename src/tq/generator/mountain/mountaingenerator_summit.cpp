@@ -404,7 +404,6 @@ void MountainGenerator::buildCastleEntrance() {
     if (step.dx != 0 || step.run % 4 != 0) continue;
     if (mBlocks.at(step.x + 2 * side, step.y).empty()) continue;
     const Block wall(88);
-    writeTunnel(step.x + 2 * side, step.y, nullptr);
     if (mBlocks.inBounds(step.x + 2 * side, step.y)) mBlocks.at(step.x + 2 * side, step.y).writeForeground(wall);
     Block ledge(90);
     if (side < 0) ledge.variant = 1;
