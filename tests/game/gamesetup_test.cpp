@@ -46,12 +46,7 @@ class GameSetup : public PlannerOverPackage {
  protected:
   void SetUp() override {
     PlannerOverPackage::SetUp();
-    if (HasFatalFailure()) return;
-    // Region types whose generators are still to come are made as flat test
-    // regions, so that their plans can be saved.
-    UseFlatRegionsForTypesWithoutAGenerator();
   }
-  void TearDown() override { SetWorldGeneratorFactoryForTests(nullptr); }
 
   static GameSeed Seed(GameMode mode, std::uint32_t number, int freeplayType = 4) {
     GameSeed seed;

@@ -64,12 +64,10 @@ class WholeGame : public GameRegionTest {
   void SetUp() override {
     GameRegionTest::SetUp();
     if (IsSkipped()) return;
-    UseFlatRegionsForTypesWithoutAGenerator();
     freshGameObject();
   }
 
   void TearDown() override {
-    SetWorldGeneratorFactoryForTests(nullptr);
     endProgram();
     GameRegionTest::TearDown();
   }

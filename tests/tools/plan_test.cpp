@@ -66,10 +66,9 @@ TEST(PlanTool, WritesThePlanPageOfTheGame) {
 
 // Every region of the test plan's game and of a game of each starter plan is
 // generated from the spec the planner's records give it, on a thread of its
-// own as the game's loader does, without a FATAL or a failed check; only the
-// types listed as not built yet are refused as having no generator.
+// own as the game's loader does, without a FATAL or a failed check: every
+// planned region type has its generator.
 TEST(PlannedRegions, EveryRegionOfTheTestAndStarterGamesGenerates) {
-  const std::set<tq::RegionType> notBuiltYet = {tq::RegionType::Mountain};
   struct Game {
     tq::GameMode mode;
     std::uint32_t number;
@@ -129,7 +128,7 @@ TEST(PlannedRegions, EveryRegionOfTheTestAndStarterGamesGenerates) {
       }
     }
   }
-  EXPECT_EQ(withoutAGenerator, notBuiltYet);
+  EXPECT_TRUE(withoutAGenerator.empty());
   EXPECT_GT(generated, 500);
   tq::tools::StopHeadlessCore();
 }

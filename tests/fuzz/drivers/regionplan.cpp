@@ -70,6 +70,7 @@ constexpr PlannedRegion kRegions[] = {
     {RegionType::SolomonsHouse, "solomon_house"},
     {RegionType::Town, "town_tunnel"},
     {RegionType::SubVeilDungeon, "veil_entrance"},
+    {RegionType::Mountain, "mountain_features"},
 };
 
 constexpr std::uint32_t kRegionSeed = 977;

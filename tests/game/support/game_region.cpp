@@ -4,23 +4,11 @@
 
 #include "scene/support/test_game.h"
 #include "tq/generator/framework/worldgenerator.h"
-#include "tq/generator/test/testgenerator.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/world/world.h"
 
 namespace tq::test {
-
-void UseFlatRegionsForTypesWithoutAGenerator() {
-  SetWorldGeneratorFactoryForTests(
-      [](WorldGenerator& front, Random* random, RegionType type) -> std::unique_ptr<WorldGeneratorImpl> {
-        switch (static_cast<int>(type)) {
-          case 5:
-            return std::make_unique<TestGenerator>(&front, random, TestGenerator::kFlatLayout);
-          default: return nullptr;
-        }
-      });
-}
 
 GameRegions::GameRegions(GameTimings timings) : game(std::make_unique<Game>(std::move(timings))) {
   PrepareHeadlessRegionCore();

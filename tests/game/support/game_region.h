@@ -24,11 +24,6 @@ class RegionScene;
 
 namespace tq::test {
 
-// Until its generator comes, the region type that has none (the mountain)
-// is generated as a flat test region, so that planned games can be played
-// and their region plans saved; undone by SetWorldGeneratorFactoryForTests(nullptr).
-void UseFlatRegionsForTypesWithoutAGenerator();
-
 class GameRegions {
  public:
   // Room for this many regions: a region's generator keeps its record's address.

@@ -19,6 +19,7 @@
 #include "tq/generator/template/customsurfacegenerator.h"
 #include "tq/generator/dungeon/dungeongenerator.h"
 #include "tq/generator/forest/forestgenerator.h"
+#include "tq/generator/mountain/mountaingenerator.h"
 #include "tq/generator/seed/seedgenerator.h"
 #include "tq/generator/simple/emptygenerator.h"
 #include "tq/generator/solomon/solomonshousegenerator.h"
@@ -89,14 +90,14 @@ std::unique_ptr<WorldGeneratorImpl> WorldGenerator::createImpl() {
     case 9:   // RT_SUB_ROOM
       TQ_LOG(FATAL) << "No generator for region " << region().name;
       return nullptr;
-    // The region generators still to come, each made with (this, &mRandom):
-    //   5 MountainGenerator     (not built yet)
     case 2:   // RT_SOLOMONS_HOUSE
       return std::make_unique<SolomonsHouseGenerator>(this, &mRandom);
     case 3:   // RT_TOWN
       return std::make_unique<TownGenerator>(this, &mRandom);
     case 4:   // RT_FOREST_NEW
       return std::make_unique<ForestGenerator>(this, &mRandom);
+    case 5:   // RT_MOUNTAIN
+      return std::make_unique<MountainGenerator>(this, &mRandom);
     case 6:   // RT_SEED
       return std::make_unique<SeedGenerator>(this, &mRandom);
     case 7:   // RT_EMBER

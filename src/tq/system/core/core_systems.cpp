@@ -16,8 +16,6 @@
 //   - the entry routine (main/main.cpp): the menu scene with its slot,
 //     FrameLoopHost's menu and sound hooks, and the menu's and the music
 //     manager's gSceneSwitchHooks (main/sceneswitch.h).
-//   - the world generator front (generator/framework/worldgenerator.cpp): the factory
-//     rows of the region generator of type 5 in createImpl.
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
