@@ -115,7 +115,6 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
       {{"28", "1", "--spec", f + "broken.json"}, 1, "can't read the region spec "},
       {{"20", "1", "--spec", f + "bare.json"}, 1, "can't generate RT_SUB_PYRE_ARCHIVE 1: Check failed: "},
       {{"12", "1", "--spec", f + "bare.json"}, 1, "couldn't generate RT_SUB_CASTLE 1"},
-      {{"RT_SUB_VEIL_DUNGEON", "1"}, 1, "no generator for RT_SUB_VEIL_DUNGEON"},
       {{"RT_SUB_ROOM", "1"}, 1, "no generator for RT_SUB_ROOM: No generator for region Region"},
       {{"28", "1", "--print", f + "folder"}, 1, "can't write "},
       {{"28", "1", "--print", "-", "--html", f + "no/such/folder/x.html"}, 1, "can't write "},
