@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +144,28 @@ TEST(PackagedMusic, MusicJsonTracksArePackagedOggsThatDecodeAndCoverThePlaces) {
   for (MusicTag tag : {Ambient, Melodic, Surface, Cave, Forest, Mountain, Hive, Tomb, Ruins, Town, Snowing, Elemental}) {
     EXPECT_TRUE(tags.count(tag)) << MusicTagToString(tag);
   }
+}
+
+// The game's stream over SFML plays a packaged track from memory (under the
+// test run's null audio driver) and refuses bytes that are no Ogg.
+TEST(PackagedMusic, TheSfmlStreamPlaysAPackagedTrackFromMemory) {
+  std::unique_ptr<MusicStream> stream = MakeSfmlMusicStream();
+  EXPECT_EQ(stream->status(), MusicStream::Status::Stopped);  // no music object yet
+  std::string bytes;
+  {
+    std::ifstream in(kPackage / "ogg" / "music" / "little_theme.ogg", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(stream->openFromMemory(bytes.data(), bytes.size()));
+  EXPECT_NEAR(stream->duration(), 8.0f, 0.1f);
+  stream->setVolume(28.0f);
+  stream->play();
+  EXPECT_EQ(stream->status(), MusicStream::Status::Playing);
+  stream->stop();
+  EXPECT_EQ(stream->status(), MusicStream::Status::Stopped);
+  const std::string garbage = "not an ogg at all";
+  EXPECT_FALSE(stream->openFromMemory(garbage.data(), garbage.size()));
 }
 
 }  // namespace

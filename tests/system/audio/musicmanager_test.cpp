@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/capture_logger.h"
@@ -185,6 +186,24 @@ TEST_F(MusicManagerTest, NothingMovesBeforeTheCoresResourcesAreLoaded) {
   music->update(5.0f);
   EXPECT_FLOAT_EQ(music->mTime, 0.0f);
   EXPECT_FLOAT_EQ(music->mPauseLeft, 1.0f);
+}
+
+// load runs on the loading thread while the frame loop already updates:
+// update leaves the fields alone until the core's resources are loaded.
+TEST_F(MusicManagerTest, UpdatesDuringTheLoadingThreadsPassWaitForIt) {
+  ASSERT_TRUE(JsonTools::LoadString(&musicJson, kMusicJsonForTests));
+  test::RegisterTestResource(GetResourceID("music"), "music", musicJson);
+  gCore->resourcesLoaded = false;
+  std::thread loading([this] {
+    EXPECT_TRUE(music->load());
+    gCore->resourcesLoaded.exchange(true);
+  });
+  while (!gCore->resourcesLoaded.load()) music->update(0.016f);
+  loading.join();
+  EXPECT_EQ(music->mTracks.size(), 4u);
+  EXPECT_FLOAT_EQ(music->mTime, 0.0f);
+  music->update(0.5f);
+  EXPECT_FLOAT_EQ(music->mTime, 0.5f);
 }
 
 TEST_F(MusicManagerTest, PauseLengthsFollowTheRegularity) {
