@@ -201,9 +201,11 @@ TEST_F(MusicManagerTest, UpdatesDuringTheLoadingThreadsPassWaitForIt) {
   while (!gCore->resourcesLoaded.load()) music->update(0.016f);
   loading.join();
   EXPECT_EQ(music->mTracks.size(), 4u);
-  EXPECT_FLOAT_EQ(music->mTime, 0.0f);
+  // At most the one update that saw the flag just raised counted.
+  const float counted = music->mTime;
+  EXPECT_LE(counted, 0.017f);
   music->update(0.5f);
-  EXPECT_FLOAT_EQ(music->mTime, 0.5f);
+  EXPECT_FLOAT_EQ(music->mTime, counted + 0.5f);
 }
 
 TEST_F(MusicManagerTest, PauseLengthsFollowTheRegularity) {
