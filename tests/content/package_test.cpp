@@ -84,6 +84,7 @@ struct Reference {
   std::string name;
   std::string where;  // file:line
   bool spriteMap = false;  // only a sprite map answers it
+  std::string type;  // when set, the resource type that answers it
 };
 
 // Quoted resource names in a text file, and the sprite maps of quoted
@@ -93,6 +94,8 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   static const std::regex quoted(
       R"re("((?:png|sprite|wo|mob|item|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
   static const std::regex resourceRef(R"re("\(([A-Za-z0-9_./]*),\s*([A-Za-z0-9_]+)\)")re");
+  // Sound names keep their spaces, "&", "@" and parentheses.
+  static const std::regex sound(R"re("(wav/[^"\\]*[^"\\/])")re");
   std::istringstream lines(ReadFileBytes(file));
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -100,9 +103,14 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
     for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
       out.push_back({(*it)[1].str(), where});
     }
+    for (std::sregex_iterator it(line.begin(), line.end(), sound), end; it != end; ++it) {
+      out.push_back({(*it)[1].str(), where});
+    }
     for (std::sregex_iterator it(line.begin(), line.end(), resourceRef), end; it != end; ++it) {
       const std::string path = (*it)[1].str();
       if ((*it)[2].str() == "spritemap" || path.rfind("sprite/", 0) == 0) out.push_back({path, where, true});
+      // Music tracks: "(path, ogg)".
+      if ((*it)[2].str() == "ogg") out.push_back({path, where, false, "ogg"});
     }
   }
 }
@@ -134,7 +142,8 @@ bool Resolves(const std::string& name, const std::set<std::pair<std::string, std
   const std::string last = name.substr(name.rfind('/') + 1);
   if (last.find('.') != std::string::npos) return fs::is_regular_file(kPackage / name);
   static const std::map<std::string, std::string> typeOfPrefix = {
-      {"png", "png"}, {"wo", "wo"}, {"mob", "mob"}, {"font", "ttf"}, {"shader", "frag"}, {"template", "template"}};
+      {"png", "png"},     {"wo", "wo"},   {"mob", "mob"}, {"font", "ttf"}, {"shader", "frag"},
+      {"template", "template"}, {"wav", "wav"}};
   const std::string prefix = name.substr(0, name.find('/'));
   return listed.count({typeOfPrefix.at(prefix), name}) > 0;
 }
@@ -157,7 +166,10 @@ TEST(DefaultPackage, EveryResourceNameThatTheCodeOrTheContentNamesIsInIt) {
     if (kBuiltAtRunTime.count(ref.name)) continue;
     // Item types come from three sources; the start-up test below asks the item table.
     if (ref.name.rfind("item/", 0) == 0) continue;
-    if (ref.spriteMap ? sprites.count(ref.name) > 0 : Resolves(ref.name, listed, sprites)) continue;
+    if (!ref.type.empty() ? listed.count({ref.type, ref.name}) > 0
+                          : ref.spriteMap ? sprites.count(ref.name) > 0 : Resolves(ref.name, listed, sprites)) {
+      continue;
+    }
     missing.push_back(ref.where + ": " + ref.name);
   }
   std::sort(missing.begin(), missing.end());

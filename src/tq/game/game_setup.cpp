@@ -153,7 +153,7 @@ void Game::prepareLoadGame(const SaveSlot& slot) {
 void Game::setupGame() {
   // The save texts and the save file are this thread's from here on.
   finishPendingSave();
-  if (gCore != nullptr && gCore->musicManager != nullptr) gCore->musicManager->forgetRecentTracks();
+  if (gCore != nullptr && gCore->musicManager != nullptr) gCore->musicManager->clearHistory();
   if (Setting("debug_skip_menus") && Setting("debug_skip_to_test_levels")) {
     TQ_LOG(WARN) << "Delete save on exit is enabled! (debug_skip_to_test_levels exit)";
     mDeleteSaveOnExit = true;

@@ -24,6 +24,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/scene.h"
+#include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputmanager.h"
 #include "tq/system/input/keynames.h"
@@ -382,7 +383,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
   }
 
   if (scene != nullptr) scene->update(gFrameSeconds);
-  //  musicManager->update(gFrameSeconds)                            (audio: not built yet)
+  if (core.musicManager != nullptr) core.musicManager->update(gFrameSeconds);
   core.update(gFrameSeconds);
 
   if (core.renderLayerMainFBO == nullptr && core.renderLayerTexture == nullptr) {

@@ -41,6 +41,7 @@
 #include "tq/main/options.h"
 #include "tq/main/overlays.h"
 #include "tq/main/sceneswitch.h"
+#include "tq/system/audio/musicmanager.h"
 #include "tq/platform/console.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/functionprofilevisualiser.h"
@@ -158,6 +159,18 @@ void BindGameHooks(Game& game) {
   gSceneSwitchHooks.gameExceptionText = [&game] { return std::string(game.lastSystemError().what()); };
 }
 
+// Menu music: the last choices forgotten, the single tag "titles", and the
+// first time (after the loading scene) the music starts.
+void BindMusicHooks() {
+  gSceneSwitchHooks.playMenuMusic = [](bool firstTime) {
+    MusicManager* music = gCore != nullptr ? gCore->musicManager : nullptr;
+    if (music == nullptr) return;
+    music->clearHistory();
+    music->setTags({MusicTag::Titles});
+    if (firstTime) music->start();
+  };
+}
+
 void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loadingScene,
               std::unique_ptr<LoadingGameScene>& loadingGameScene, std::unique_ptr<ExitScene>& exitScene,
               std::unique_ptr<Game>& game) {
@@ -191,6 +204,7 @@ void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loading
   gSceneSwitchHooks.gameHasSetup = nullptr;
   gSceneSwitchHooks.gameExitType = nullptr;
   gSceneSwitchHooks.gameExceptionText = nullptr;
+  gSceneSwitchHooks.playMenuMusic = nullptr;
 
   CoreSystem::shutdown();
   platform::steam::Shutdown();
@@ -260,6 +274,7 @@ int Run(int argc, char** argv) {
   auto game = std::make_unique<Game>();
   gSceneSlots[InGame] = game.get();
   BindGameHooks(*game);
+  BindMusicHooks();
 
   // 15.
   gDebugAllocations = core.settings->get<bool>("debug_allocations", false);

@@ -24,6 +24,7 @@
 #include "tq/renderer/gl/shader.h"
 #include "tq/renderer/sprites/spritedb.h"
 #include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/coreresources.h"
 #include "tq/system/input/inputmanager.h"
@@ -162,6 +163,7 @@ TEST_F(CoreResourcesTest, WithGraphicsTheFontOggAndAudioStepsRun) {
   TestPackage p = ContentPackage(false);
   p.add("ttf", "font/test", test::ReadFileBytes(kDejaVu));
   p.add("ogg", "music/theme", std::string("OggS\0\1", 6));
+  p.add("json", "music", R"json({"Theme": {"filename": "(music/theme, ogg)"}})json");
   sf::Image picture;
   picture.create(2, 3, sf::Color(255, 0, 255));
   test::TempFolder scratch;
@@ -188,6 +190,8 @@ TEST_F(CoreResourcesTest, WithGraphicsTheFontOggAndAudioStepsRun) {
   const OggData* ogg = gCore->resources->get<OggData>(GetResourceID("music/theme"));
   ASSERT_NE(ogg, nullptr);
   EXPECT_EQ(ogg->bytes, std::string("OggS\0\1", 6));
+  // The music manager read its tracks on the same pass.
+  EXPECT_EQ(gCore->musicManager->findTrack("Theme").ogg, GetResourceID("music/theme"));
   // Pictures are decoded (magenta made transparent) and shader texts kept.
   const ImageResource* image = gCore->resources->get<ImageResource>(GetResourceID("png/magenta"));
   ASSERT_NE(image, nullptr);

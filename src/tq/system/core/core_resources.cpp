@@ -16,6 +16,7 @@
 #include "tq/physics/physicssystem.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"
+#include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/coreresources.h"
 #include "tq/system/input/inputmanager.h"
 #include "tq/gui/gui.h"
@@ -194,8 +195,8 @@ void CoreSystem::loadResources() {
   // 9. Unless headless: the audio systems and the physics solver quality.
   if (!headless) {
     TQ_LOG(INFO) << kCorePrefix << "Starting audio systems";
-    //  soundManager start; musicManager load, else WARN "Error starting MusicManager".
-    //                                                                  (audio: not built yet)
+    //  soundManager start                                            (audio: not built yet)
+    if (musicManager != nullptr && !musicManager->load()) TQ_LOG(WARN) << "Error starting MusicManager";
     //  physicsSystem: 6 velocity iterations with betterPhysics, else 4; 2 position iterations.
     if (physicsSystem != nullptr) physicsSystem->applyIterationSettings();
   }

@@ -7,15 +7,14 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - loadResources (core_resources.cpp): the name table, the sound and music managers'
+//   - loadResources (core_resources.cpp): the name table, the sound manager's
 //     start.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures below.
-//   - the frame loop (main/frameloop.cpp, main/overlays.cpp): the music
-//     manager's update, sound effect 67.
+//   - the frame loop (main/overlays.cpp): sound effect 67.
 //   - the entry routine (main/main.cpp): the menu scene with its slot,
-//     FrameLoopHost's menu and sound hooks, and the menu's and the music
-//     manager's gSceneSwitchHooks (main/sceneswitch.h).
+//     FrameLoopHost's menu and sound hooks, and the menu's
+//     gSceneSwitchHooks (main/sceneswitch.h).
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
@@ -69,9 +68,6 @@
 //   - the overworld: saveGame writes no "overworld" key and loadSaveHeader
 //     takes every save as one without a map ("This save doesn't have an
 //     overworld."); the core's overworld pointer stays null.
-//   - the music manager (system/audio/musicmanager_pending.cpp): the core
-//     makes none yet; setTags only keeps the tags it is given, and
-//     forgetRecentTracks (a new game's set-up) forgets nothing.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
@@ -180,6 +176,7 @@
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/resourcemanager.h"
 #include "tq/system/resources/resourcepackage.h"
+#include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/system/gameplay/spawnersystem.h"
@@ -206,6 +203,7 @@ void deleteResourceManagers(CoreSystem& core) {
   Delete(core.plantManager);
   Delete(core.itemManager);
   Delete(core.mobManager);
+  Delete(core.musicManager);
   Delete(core.soundManager);
   Delete(core.woManager);
   if (core.spriteLoader != nullptr) SetActiveSpriteLoader(nullptr);
@@ -239,7 +237,7 @@ void CoreSystem::registerResourceLoaders() {
   mobManager = new MobManager;
   woManager = new WOManager;
   soundManager = new SoundManager;
-  //    musicManager                              (audio: not built yet)
+  musicManager = new MusicManager;
   templateManager = new TemplateManager;
   BlockManager* blocks = blockManager;
   TemplateBlockLookup lookup;
@@ -263,7 +261,7 @@ void CoreSystem::registerResourceLoaders() {
     for (const char* type : {"ogg", "png", "frag"}) rm.ignoreType(kind(type));
   } else {
     if (settings->get<bool>("debug_disable_oggs", false)) {
-      //  musicManager->setEnabled(false)         (audio: not built yet)
+      musicManager->setEnabled(false);
       rm.ignoreType(kind("ogg"));
     } else {
       rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource, LoadedObjects::FreedByResourceManager);
@@ -416,7 +414,7 @@ void CoreSystem::shutdown() {
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
-    //    musicManager (not built yet), soundManager, mobManager, itemManager,
+    //    musicManager, soundManager, mobManager, itemManager,
     //    woManager, spriteLoader, imageLoader,
     deleteResourceManagers(*core);
     //    blockSprites.
