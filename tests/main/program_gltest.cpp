@@ -86,6 +86,7 @@ void WritePackage(const fs::path& root, bool full) {
   ASSERT_TRUE(WriteSpriteDatabase(spriteFile, sprites));
   WriteFileBytes(data / "all_sprites.bin", sprites);
   add("json", "plants-yaml", R"({"data": []})");
+  add("json", "music", "{}");  // the music manager's track list: no tracks
   add("json", "blocks", R"j({"sprite_sheet": "(texture/blocks, png)"})j");
   add("png", "texture/blocks", Picture(64, 64, sf::Color(100, 80, 60)));
   add("json", "keybindings", R"({"version": 1, "bindings": [{"name": "QWERTY", "keys": []}]})");
