@@ -22,6 +22,7 @@
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/resourcemanager.h"
 #include "tq/system/resources/resourcepackage.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockmanager.h"
 
@@ -194,8 +195,8 @@ void CoreSystem::loadResources() {
   // 9. Unless headless: the audio systems and the physics solver quality.
   if (!headless) {
     TQ_LOG(INFO) << kCorePrefix << "Starting audio systems";
-    //  soundManager start; musicManager load, else WARN "Error starting MusicManager".
-    //                                                                  (audio: not built yet)
+    if (soundManager != nullptr) soundManager->startUp();
+    //  musicManager load, else WARN "Error starting MusicManager".     (audio: not built yet)
     //  physicsSystem: 6 velocity iterations with betterPhysics, else 4; 2 position iterations.
     if (physicsSystem != nullptr) physicsSystem->applyIterationSettings();
   }

@@ -183,6 +183,7 @@
 #include "tq/system/resources/resourcemanager.h"
 #include "tq/system/resources/resourcepackage.h"
 #include "tq/system/audio/soundmanager.h"
+#include "tq/system/audio/soundbuffer.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/system/gameplay/spawnersystem.h"
 #include "tq/system/resources/templatemanager.h"
@@ -276,12 +277,22 @@ void CoreSystem::registerResourceLoaders() {
   rm.registerLoader<BlockInfo>(kind("block"), [blocks](const std::string& path, const std::string& name,
                                                        ResourceID id) { return blocks->loadBlock(path, name, id); },
                               LoadedObjects::KeptByLoader);
+  // Without its loader (headless, or "debug_disable_wavs") the sound manager
+  // has no sounds and stays quiet.
   if (headless) {
     for (const char* type : {"ttf", "wav"}) rm.ignoreType(kind(type));
+    soundManager->mEnabled = false;
   } else {
     rm.registerLoader<Font>(kind("ttf"), &LoadFontResource, LoadedObjects::FreedByResourceManager);
-    // "debug_disable_wavs": the sound manager is disabled; otherwise soundManager's loader.
-    rm.ignoreType(kind("wav"));  // soundManager                    (audio: not built yet)
+    if (settings->get<bool>("debug_disable_wavs", false)) {
+      soundManager->mEnabled = false;
+      rm.ignoreType(kind("wav"));
+    } else {
+      SoundManager* sounds = soundManager;
+      rm.registerLoader<SoundBuffer>(kind("wav"), [sounds](const std::string& path, const std::string& name,
+                                                         ResourceID id) { return sounds->loadSound(path, name, id); },
+                                    LoadedObjects::FreedByResourceManager);
+    }
   }
   ItemManager* items = itemManager;
   // The records come from the item manager's pool and live for the whole run.
