@@ -115,6 +115,12 @@ const SoundEffect& DefaultEffect() {
   return row;
 }
 
+// The manager whose names SfxIdToString reads: the last one started.
+const SoundManager*& NamesSource() {
+  static const SoundManager* source = nullptr;
+  return source;
+}
+
 bool IsOrigin(double x, double y) { return x == 0.0 && y == 0.0; }
 
 // One resource of the row: the single one, else one of the list.
@@ -171,7 +177,9 @@ double StereoPan(double dx) {
 SoundManager::SoundManager()
     : mCells(static_cast<std::size_t>(kGridSize * kGridSize)), mDevice(MakeDefaultSoundDevice()) {}
 
-SoundManager::~SoundManager() = default;
+SoundManager::~SoundManager() {
+  if (NamesSource() == this) NamesSource() = nullptr;
+}
 
 void SoundManager::setDevice(std::unique_ptr<SoundDevice> device) { mDevice = std::move(device); }
 
@@ -205,6 +213,7 @@ void SoundManager::startUpWith(std::span<const SoundDataRow> table) {
   mSfxVolume = 1.0f;
 
   mEffects.clear();
+  NamesSource() = this;
   for (const SoundDataRow& row : table) {
     if (mEffects.emplace(row.id, row.effect).second) mNames[row.id] = row.name;
   }
@@ -247,10 +256,9 @@ const SoundEffect& SoundManager::getSoundEffect(int sfx) const {
 }
 
 std::string SfxIdToString(int id) {
-  if (gCore != nullptr && gCore->soundManager != nullptr) {
-    const auto& names = gCore->soundManager->mNames;
-    const auto it = names.find(id);
-    if (it != names.end()) return it->second;
+  if (const SoundManager* names = NamesSource()) {
+    const auto it = names->mNames.find(id);
+    if (it != names->mNames.end()) return it->second;
   }
   return "SFX_NONE";
 }
