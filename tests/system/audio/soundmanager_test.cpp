@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "system/support/audio_fixture.h"
@@ -324,43 +326,82 @@ TEST_F(SoundEffectsTest, DelayedEffectsWaitTheirTimeInOrder) {
   EXPECT_EQ(voice(2)->buffer->name, "wav/eat");
 }
 
-TEST_F(SoundEffectsTest, MaterialSoundsAskForTheirColumns) {
+// Rows of a fixed volume, each with a file named after its id, so that a
+// voice tells which effect it plays and at which requested volume.
+std::vector<SoundDataRow> PlainMaterialRows() {
+  std::vector<SoundDataRow> plain;
+  for (const int id : {SFX_EAT_FOOD, SFX_VS_ORE, SFX_VS_SNOW, SFX_GENERIC_HIT_FAIL, SFX_VS_SOIL_FAIL, SFX_VS_TRUNK_FAIL,
+                       SFX_GENERIC_DESTROY, SFX_STONEBRICK_PLACE, SFX_GENERIC_PLACE, SFX_GIBS_MEDIUM_CREATE}) {
+    SoundDataRow row;
+    row.id = id;
+    row.name = "SFX_TEST";
+    row.effect.single = GetResourceID(id == SFX_EAT_FOOD ? std::string("wav/eat") : "wav/test/" + std::to_string(id));
+    row.effect.volumeVariation = 0.0f;
+    row.effect.pitchVariation = 0.0f;
+    plain.push_back(row);
+  }
+  return plain;
+}
+
+TEST_F(SoundEffectsTest, MaterialSoundsPlayTheirColumns) {
+  rows = PlainMaterialRows();
   start();
-  std::vector<std::pair<int, float>> asked;
-  SetSoundHookForTests([&](int sfx, double, double, float volume) { asked.emplace_back(sfx, volume); });
+  std::vector<std::pair<std::string, float>> played;
+  std::size_t seen = 0;
   using M = TargetSoundMaterial;
   const auto W = WeaponSoundMaterial::Metal;
   const auto T = WeaponSoundType::Mine;
+  const auto file = [](int id) { return "wav/test/" + std::to_string(id); };
   struct Case {
     const char* what;
     std::function<void()> call;
-    std::vector<std::pair<int, float>> asked;
+    std::vector<std::pair<std::string, float>> played;
   };
   const Case cases[] = {
-      {"ore hit", [&] { manager.playMiningSound(W, T, M::Ore, 300, 300, 0.7f); }, {{SFX_VS_ORE, 0.7f}}},
-      {"sand hit sounds as snow", [&] { manager.playMiningSound(W, T, M::Sand, 300, 300, 1.0f); }, {{SFX_VS_SNOW, 1.0f}}},
-      {"no material, no hit", [&] { manager.playMiningSound(W, T, M::None, 300, 300, 1.0f); }, {}},
-      {"sand fail", [&] { manager.playMiningFailSound(W, T, M::Sand, 300, 300); },
-       {{SFX_GENERIC_HIT_FAIL, 0.8f}, {SFX_VS_SOIL_FAIL, 0.5f}}},
-      {"bone fail", [&] { manager.playMiningFailSound(W, T, M::Bone, 300, 300); },
-       {{SFX_GENERIC_HIT_FAIL, 0.8f}, {SFX_VS_TRUNK_FAIL, 0.5f}}},
-      {"no material fail", [&] { manager.playMiningFailSound(W, T, M::None, 300, 300); }, {{SFX_GENERIC_HIT_FAIL, 1.0f}}},
-      {"soil breaks generic", [&] { manager.playDestroySound(M::Soil, 300, 300); }, {{SFX_GENERIC_DESTROY, 1.0f}}},
-      {"stone placed as brick", [&] { manager.playPlaceSound(M::SolidStone, 300, 300); }, {{SFX_STONEBRICK_PLACE, 1.0f}}},
-      {"snow placed generic", [&] { manager.playPlaceSound(M::Snow, 300, 300); }, {{SFX_GENERIC_PLACE, 1.0f}}},
-      {"outside the table", [&] { manager.playDestroySound(static_cast<M>(40), 300, 300); }, {{SFX_GENERIC_DESTROY, 1.0f}}},
-      {"creature torn apart", [&] { manager.playMobDestroySound(M::Shell, 300, 300); }, {{SFX_GIBS_MEDIUM_CREATE, 1.0f}}},
+      {"ore hit", [&] { manager.playMiningSound(W, T, M::Ore, 0, 0, 0.7f); }, {{file(SFX_VS_ORE), 0.7f}}},
+      {"sand hit sounds as snow", [&] { manager.playMiningSound(W, T, M::Sand, 0, 0, 1.0f); }, {{file(SFX_VS_SNOW), 1.0f}}},
+      {"no material, no hit", [&] { manager.playMiningSound(W, T, M::None, 0, 0, 1.0f); }, {}},
+      {"sand fail", [&] { manager.playMiningFailSound(W, T, M::Sand, 0, 0); },
+       {{file(SFX_GENERIC_HIT_FAIL), 0.8f}, {file(SFX_VS_SOIL_FAIL), 0.5f}}},
+      {"bone fail", [&] { manager.playMiningFailSound(W, T, M::Bone, 0, 0); },
+       {{file(SFX_GENERIC_HIT_FAIL), 0.8f}, {file(SFX_VS_TRUNK_FAIL), 0.5f}}},
+      {"no material fail", [&] { manager.playMiningFailSound(W, T, M::None, 0, 0); }, {{file(SFX_GENERIC_HIT_FAIL), 1.0f}}},
+      {"soil breaks generic", [&] { manager.playDestroySound(M::Soil, 0, 0); }, {{file(SFX_GENERIC_DESTROY), 1.0f}}},
+      {"stone placed as brick", [&] { manager.playPlaceSound(M::SolidStone, 0, 0); }, {{file(SFX_STONEBRICK_PLACE), 1.0f}}},
+      {"snow placed generic", [&] { manager.playPlaceSound(M::Snow, 0, 0); }, {{file(SFX_GENERIC_PLACE), 1.0f}}},
+      {"outside the table", [&] { manager.playDestroySound(static_cast<M>(40), 0, 0); }, {{file(SFX_GENERIC_DESTROY), 1.0f}}},
+      {"creature torn apart", [&] { manager.playMobDestroySound(M::Shell, 0, 0); }, {{file(SFX_GIBS_MEDIUM_CREATE), 1.0f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    asked.clear();
     c.call();
-    EXPECT_EQ(asked, c.asked);
+    played.clear();
+    for (int i = static_cast<int>(seen); i < manager.mNextVoice; ++i) {
+      played.emplace_back(voice(i)->buffer->name, voice(i)->volume / 300.0f);
+    }
+    seen = static_cast<std::size_t>(manager.mNextVoice);
+    ASSERT_EQ(played.size(), c.played.size());
+    for (std::size_t k = 0; k < played.size(); ++k) {
+      EXPECT_EQ(played[k].first, c.played[k].first);
+      EXPECT_NEAR(played[k].second, c.played[k].second, 1e-5);
+    }
+    manager.update(0.05);
   }
-  SetSoundHookForTests({});
   EXPECT_EQ(HitSoundForMaterial(static_cast<M>(-1)), SFX_VS_GENERIC);
   EXPECT_EQ(FailSoundForMaterial(M::Shell), SFX_VS_GENERIC_FAIL);
   EXPECT_EQ(PlaceSoundForMaterial(static_cast<M>(34)), SFX_GENERIC_PLACE);
+}
+
+TEST_F(SoundEffectsTest, TheHookSeesRequestsOnlyDelayedOnesWhenAsked) {
+  start();
+  std::vector<int> asked;
+  SetSoundHookForTests([&](int sfx, double, double, float) { asked.push_back(sfx); });
+  manager.playSoundDelayed(SFX_MENU_SHOW, 0, 0, 1.0f, 1.0f, 0.04f);
+  manager.playDestroySound(TargetSoundMaterial::Soil, 0, 0);
+  manager.update(0.05);
+  SetSoundHookForTests({});
+  EXPECT_EQ(asked, std::vector<int>{SFX_MENU_SHOW});
+  EXPECT_EQ(voice(1)->buffer->name, "wav/talk");
 }
 
 TEST_F(SoundEffectsTest, MaterialLogLinesOnlyWithTheDebugSwitch) {

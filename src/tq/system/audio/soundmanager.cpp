@@ -265,6 +265,10 @@ std::string SfxIdToString(int id) {
 
 void SoundManager::playSound(int sfx, double x, double y, float volume, float pitch) {
   if (Hook()) Hook()(sfx, x, y, volume);
+  playEffect(sfx, x, y, volume, pitch);
+}
+
+void SoundManager::playEffect(int sfx, double x, double y, float volume, float pitch) {
   if (sfx == SFX_NONE) return;
   for (const auto& recent : mRecentPlays) {
     if (recent.first == sfx) return;
@@ -379,8 +383,9 @@ void SoundManager::playSpatial(ResourceID sound, double x, double y, float volum
 }
 
 void SoundManager::playSoundDelayed(int sfx, double x, double y, float volume, float pitch, float delay) {
+  if (Hook()) Hook()(sfx, x, y, volume);
   if (delay <= 0.0f) {
-    playSound(sfx, x, y, volume, pitch);
+    playEffect(sfx, x, y, volume, pitch);
     return;
   }
   mDelayed.push_back(DelayedSound{sfx, {x, y}, pitch, volume, delay, 0.0f});
@@ -388,7 +393,7 @@ void SoundManager::playSoundDelayed(int sfx, double x, double y, float volume, f
 
 void SoundManager::playSoundAtCell(int sfx, int x, int y) {
   TellCall("playSoundAtCell " + std::to_string(sfx) + " " + std::to_string(x) + " " + std::to_string(y));
-  playSound(sfx, x + 0.5, y + 0.5);
+  playEffect(sfx, x + 0.5, y + 0.5, 1.0f, 1.0f);
 }
 
 void SoundManager::setSpatialised(bool on) {
@@ -408,7 +413,7 @@ void SoundManager::playMiningSound(WeaponSoundMaterial material, WeaponSoundType
                                    double x, double y, float volume) {
   if (MiningHook()) MiningHook()({false, material, type, target, x, y, volume});
   if (target == TargetSoundMaterial::Ore) {
-    playSound(SFX_VS_ORE, x, y, volume, 1.0f);
+    playEffect(SFX_VS_ORE, x, y, volume, 1.0f);
     return;
   }
   const int id = HitSoundForMaterial(target);
@@ -416,7 +421,7 @@ void SoundManager::playMiningSound(WeaponSoundMaterial material, WeaponSoundType
     TQ_LOG(INFO) << "SFX: MIN: " << WeaponSoundMaterialToString(material) << "_" << WeaponSoundTypeToString(type)
                  << "_VS_" << TargetSoundMaterialToString(target);
   }
-  if (id != SFX_NONE) playSound(id, x, y, volume, 1.0f);
+  if (id != SFX_NONE) playEffect(id, x, y, volume, 1.0f);
 }
 
 void SoundManager::playMiningFailSound(WeaponSoundMaterial material, WeaponSoundType type,
@@ -427,20 +432,20 @@ void SoundManager::playMiningFailSound(WeaponSoundMaterial material, WeaponSound
     TQ_LOG(INFO) << "SFX: MIN: " << WeaponSoundMaterialToString(material) << "_" << WeaponSoundTypeToString(type)
                  << "_VS_" << TargetSoundMaterialToString(target) << "_FAIL";
   }
-  playSound(SFX_GENERIC_HIT_FAIL, x, y, id != SFX_NONE ? 0.8f : 1.0f, 1.0f);
-  if (id != SFX_NONE) playSound(id, x, y, 0.5f, 1.0f);
+  playEffect(SFX_GENERIC_HIT_FAIL, x, y, id != SFX_NONE ? 0.8f : 1.0f, 1.0f);
+  if (id != SFX_NONE) playEffect(id, x, y, 0.5f, 1.0f);
 }
 
 void SoundManager::playDestroySound(TargetSoundMaterial material, double x, double y) {
   if (BlockHook()) BlockHook()({false, material, x, y});
   if (mDebugLogSfx) TQ_LOG(INFO) << "SFX: " << TargetSoundMaterialToString(material) << "_DESTROY";
-  playSound(DestroySoundForMaterial(material), x, y, 1.0f, 1.0f);
+  playEffect(DestroySoundForMaterial(material), x, y, 1.0f, 1.0f);
 }
 
 void SoundManager::playPlaceSound(TargetSoundMaterial material, double x, double y) {
   if (BlockHook()) BlockHook()({true, material, x, y});
   if (mDebugLogSfx) TQ_LOG(INFO) << "SFX: PLC: " << TargetSoundMaterialToString(material) << "_PLACE";
-  playSound(PlaceSoundForMaterial(material), x, y, 1.0f, 1.0f);
+  playEffect(PlaceSoundForMaterial(material), x, y, 1.0f, 1.0f);
 }
 
 void SoundManager::playMobDestroySound(TargetSoundMaterial material, double x, double y) {
@@ -448,7 +453,7 @@ void SoundManager::playMobDestroySound(TargetSoundMaterial material, double x, d
   out << "playMobDestroySound " << static_cast<int>(material) << ' ' << x << ' ' << y;
   TellCall(out.str());
   if (mDebugLogSfx) TQ_LOG(INFO) << "SFX: MOB_" << TargetSoundMaterialToString(material) << "_DESTROY";
-  playSound(SFX_GIBS_MEDIUM_CREATE, x, y, 1.0f, 1.0f);
+  playEffect(SFX_GIBS_MEDIUM_CREATE, x, y, 1.0f, 1.0f);
 }
 
 // ---- per frame ----
@@ -475,7 +480,7 @@ void SoundManager::update(double dt) {
     if (entry.elapsed >= entry.delay) {
       const DelayedSound due = entry;
       mDelayed.erase(mDelayed.begin() + static_cast<std::ptrdiff_t>(i));
-      playSound(due.id, due.position.x, due.position.y, due.volume, due.pitch);
+      playEffect(due.id, due.position.x, due.position.y, due.volume, due.pitch);
     } else {
       ++i;
     }

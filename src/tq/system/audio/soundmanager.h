@@ -205,6 +205,9 @@ class SoundManager {
   double mUnderwater = 0.0;
 
  private:
+  // playSound without the tests' hook: the manager's own plays (materials,
+  // due delayed sounds) are not requests of the callers.
+  void playEffect(int sfx, double x, double y, float volume, float pitch);
   bool ensureVoices();
   void ambienceStep(double dt);
   void mixEmitters();
@@ -214,7 +217,8 @@ class SoundManager {
   bool mEmitterBudgetWarned = false;
 };
 
-// What tests see of every playSound call; an empty hook stops watching.
+// What tests see of every playSound and playSoundDelayed request (a delayed
+// one when it is asked for); an empty hook stops watching.
 using SoundHook = std::function<void(int sfx, double x, double y, float volume)>;
 void SetSoundHookForTests(SoundHook hook);
 
