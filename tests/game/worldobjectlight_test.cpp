@@ -35,7 +35,9 @@
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/system/resources/resourcemanager.h"
+#include "system/support/audio_fixture.h"
 #include "tq/system/audio/soundmanager.h"
+#include "tq/world/worldobjectsystem.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/worldobjectinfo.h"
 
@@ -653,6 +655,43 @@ TEST_F(WorldObjectLightTest, ABurningLampIsLitFlamingAndAlwaysDrawn) {
   int flames = 0;
   for (const EntityID child : children(id)) flames += std::string(E(child).name.c_str()) == "fire emitter" ? 1 : 0;
   EXPECT_EQ(flames, 1);
+}
+
+// A removed fire takes its emitter with it: the object remembers that it
+// registered one.
+TEST_F(WorldObjectLightTest, ARemovedFireSilencesItsEmitter) {
+  SoundManager& sounds = *gCore->soundManager;
+  auto owned = std::make_unique<RecordingDevice>();
+  owned->addBuffer("wav/r3/Fire_Normal_04");
+  owned->addBuffer("wav/eat");
+  sounds.setDevice(std::move(owned));
+  sounds.mEnabled = true;
+  SoundDataRow fire;
+  fire.id = SFX_FIRE_SMALL;
+  fire.name = "SFX_FIRE_SMALL";
+  fire.effect.single = GetResourceID("wav/r3/Fire_Normal_04");
+  const std::vector<SoundDataRow> table{fire};
+  sounds.startUpWith(table);
+
+  WOInfo& info = type();
+  info.flammable = true;
+  info.flaming = true;
+  info.flameSize = 1;
+  WorldObjectBuild& build = place(info);
+  AddEnvironmentReactionAndFlames(build);
+  Entity& object = build.entity;
+  EXPECT_TRUE(object.get<WorldObject>().hasAmbientSound);
+  AmbientCell& cell = *sounds.cellAt(X, Y);
+  ASSERT_EQ(cell.loops.size(), 1u);
+
+  // Taken into the layers as the update would, then removed.
+  gCore->worldObjectSystem->registerObject(object, object.get<WorldObject>());
+  object.get<WorldObject>().registered = true;
+  object.disable<WorldObject>();
+  EXPECT_TRUE(cell.emitters.empty());
+  EXPECT_TRUE(cell.loops.empty());
+  sounds.mEnabled = false;
+  sounds.setDevice(MakeDefaultSoundDevice());
 }
 
 }  // namespace

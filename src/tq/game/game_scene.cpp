@@ -55,7 +55,7 @@ bool Game::shutdown() {
       if (!path.empty() && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     }
   }
-  if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->setInGame(false);
+  if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->setAmbienceActive(false);
   reset();
   // A game that survived a FATAL (a failed load) has finished: later checks
   // and restarts must act again instead of only being logged.

@@ -61,8 +61,11 @@ bool IsInteractiveLight(int kind) {
 // Of the interactive lights, only these spread their light from a cell.
 bool KeepsLightCell(int kind) { return Is(kind, WOType::IDoor) || Is(kind, WOType::MoonMachine); }
 
-void AddAmbientSource(EntityID entity, int kind, int x, int y) {
-  if (gCore->soundManager != nullptr) gCore->soundManager->addAmbientSource(entity, kind, x, y);
+// The object remembers its emitter, so that its removal silences it.
+void AddAmbientSource(Entity& e, int kind, int x, int y) {
+  if (gCore->soundManager == nullptr) return;
+  if (e.has<WorldObject>()) e.get<WorldObject>().hasAmbientSound = true;
+  gCore->soundManager->addAmbientEmitter(static_cast<int>(e.id.value), kind, x, y);
 }
 
 sf::Color Brighter(sf::Color c, int add, std::uint8_t alpha) {
@@ -167,7 +170,7 @@ void AddEnvironmentReactionAndFlames(WorldObjectBuild& build) {
     CreateFireEmitterAtPoint(flame, 0, e.id, LayerOf(e) + 1, 3.0f, 0.5f, 0.1f, 0.1f);
   } else {
     CreateFireEmitterAtPoint(flame, 0, e.id, LayerOf(e) + 1, 3.0f, 1.0f, 0.15f, 0.15f);
-    AddAmbientSource(e.id, kAmbientFire, build.record.x, build.record.y);
+    AddAmbientSource(e, kAmbientFire, build.record.x, build.record.y);
   }
 }
 
@@ -178,7 +181,7 @@ void AddMoonstoneGlow(WorldObjectBuild& build) {
   const std::vector<sf::Color> colours = {Brighter(c, 0, 128), Brighter(c, 10, 100), Brighter(c, 20, 64)};
   EntityID glow = InvalidID;
   CreateColouredEmitter(glow, e.id, LayerOf(e) + 1, 0.1f, 0.8f, colours, 1.0f, 1.0f);
-  AddAmbientSource(e.id, kAmbientMoonstone, build.record.x, build.record.y);
+  AddAmbientSource(e, kAmbientMoonstone, build.record.x, build.record.y);
 }
 
 void AddObjectLight(WorldObjectBuild& build) {

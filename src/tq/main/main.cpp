@@ -30,6 +30,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/loggers.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/common/profiler.h"
 #include "tq/game/game.h"
 #include "tq/main/appglobals.h"
@@ -148,7 +149,10 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVi
   host.regionDebugView = [&game] { return game.isInRegion() && game.regionScene().mDebugMode; };
   host.regionDebugWindowOpen = [] { return GameShowsEditor(); };
   host.openGameMenu = [&game] { return game.regionScene().requestPauseMenu(); };
-  //  menuToMainPage (menu), playSound (audio)                  (not built yet)
+  host.playSound = [](int effect) {
+    if (gCore->soundManager != nullptr) gCore->soundManager->playSound(effect, 0.0, 0.0);
+  };
+  //  menuToMainPage (menu)                                     (not built yet)
 }
 
 // What the scene switch asks of the game (the menu's set-up hooks come with

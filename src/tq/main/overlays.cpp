@@ -20,6 +20,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/scene.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
@@ -285,7 +286,7 @@ void DrawControllerHint(RenderContext& context) {
   // once a run.
   if (keyIgnored && !hints.keyHintUsed()) gKeyIgnoredInControllerMode = false;
   if (hints.update(touched, keyIgnored)) {
-    //  playSound(kControllerSoundEffect)                 (audio: not built yet)
+    if (gCore->soundManager != nullptr) gCore->soundManager->playSound(kControllerSoundEffect, 0.0, 0.0);
   }
 
   const bool controller = hints.controllerHintShown() && !hints.keyHintShown();

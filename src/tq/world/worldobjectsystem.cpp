@@ -384,7 +384,9 @@ void WorldObjectSystem::unregisterObject(Entity& entity, WorldObject& object) {
     stream(kill);
   }
 
-  if (object.hasAmbientSound && gCore->soundManager != nullptr) gCore->soundManager->removeAmbientEntries(self);
+  if (object.hasAmbientSound && gCore->soundManager != nullptr) {
+    for (AmbientCell& cell : gCore->soundManager->mCells) cell.removeEmitter(static_cast<int>(self.value));
+  }
 }
 
 // ---- cell queries ----

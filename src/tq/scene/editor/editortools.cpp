@@ -259,9 +259,9 @@ void RegionScene::applySoundTool(sf::Vector2<double> position) {
   const auto target = static_cast<TargetSoundMaterial>(mSoundMaterial);
   if (mSoundId != 0) {
     sounds->playSound(mSoundId, position.x, position.y, 1.0f);
-    show(sounds->getSfxName(mSoundId));
+    show(SfxIdToString(mSoundId));
   } else if (mRawSound != ResourceID()) {
-    sounds->playSpatial(mRawSound, position.x, position.y);
+    sounds->playSpatial(mRawSound, position.x, position.y, 1.0f, 1.0f);
     show(GetResourceName(mRawSound));
   } else if (mSoundMode.mining) {
     sounds->playMiningSound(material, type, target, position.x, position.y, 1.0f);

@@ -577,7 +577,7 @@ void RegionScene::drawEditorToolControls() {
     }
     case ET_SOUNDS:
       if (ImGui::Button("Stop All##sounds") && gCore != nullptr && gCore->soundManager != nullptr) {
-        gCore->soundManager->stopAllSounds();
+        gCore->soundManager->stopAll();
       }
       filter(ET_SOUNDS);
       break;

@@ -353,7 +353,7 @@ void DrawSoundsPalette(RegionScene& scene) {
   const bool fuzzy = scene.mPaletteFuzzy[ET_SOUNDS];
   if (sounds != nullptr && ImGui::TreeNode("Sounds")) {
     for (int sfx = 0; sfx < SoundManager::kSfxCount; ++sfx) {
-      const std::string name = sounds->getSfxName(sfx);
+      const std::string name = SfxIdToString(sfx);
       if (!PaletteFilterKeeps(filter, fuzzy, name, "")) continue;
       ImGui::PushID(sfx);
       const std::string label = SoundPaletteLabel(name, sounds->getSfxVariantCount(sfx));

@@ -454,6 +454,7 @@ void RegionScene::enter() {
 
   fillBlockPalette();
   onInputDeviceChanged();
+  if (gCore->soundManager != nullptr) gCore->soundManager->setAmbienceActive(true);
 }
 
 void SmoothMiniMap(gui::InGameGUI& gui) {

@@ -9,6 +9,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/core/graphicssettings.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/system/gameplay/particlepresets.h"
 
@@ -41,7 +42,12 @@ void EventPump::handle<EvSpawnLaser>(EvSpawnLaser& record) {
     const double scale = speed > 0.0 ? kMuzzleOffset / speed : 0.0;
     SpawnShotSparks(record.type, {record.x + record.vx * scale, record.y + record.vy * scale});
   }
-  //  playSound at (x, y): Fire 96, Quantiser 94, Bullet none, others 95   (audio: not built yet)
+  if (gCore->soundManager != nullptr && record.type != BulletType::Bullet) {
+    const int sfx = record.type == BulletType::Fire        ? 96
+                    : record.type == BulletType::Quantiser ? SFX_LASER_ONESHOT
+                                                           : SFX_LASER_FIRE;
+    gCore->soundManager->playSound(sfx, record.x, record.y);
+  }
 }
 
 // The log line of one delivered event: its text and the source in brackets.

@@ -54,8 +54,8 @@ constexpr int kRemovalFrames = 3;
 constexpr int kSoundSquish = 119;
 constexpr int kSoundBones = 126;
 // Mob sound kinds of the destroy sounds.
-constexpr int kMobSoundGeneric = 32;
-constexpr int kMobSoundSkeleton = 26;
+constexpr TargetSoundMaterial kMobSoundGeneric = TargetSoundMaterial::Flesh;
+constexpr TargetSoundMaterial kMobSoundSkeleton = TargetSoundMaterial::Bone;
 constexpr int kKingAchievement = 24;
 constexpr int kQueenKingAchievement = 131;
 constexpr int kBlindKillAchievement = 130;
@@ -281,7 +281,7 @@ void DeathSound(Entity& victim, const DeathFacts& f) {
   }
   const MobInfo* info = mob.mobInfo != nullptr ? mob.mobInfo : MOB_INFO(mob.info);
   if (info != nullptr && info->destroySound != 0) {
-    sound->playMobDestroySound(info->destroySound, f.position.x, f.position.y);
+    sound->playMobDestroySound(static_cast<TargetSoundMaterial>(info->destroySound), f.position.x, f.position.y);
   }
 }
 
@@ -527,7 +527,7 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
     if (effects && gCore->soundManager != nullptr) {
       gCore->soundManager->playSound(kSoundSquish, facts.position.x, facts.position.y, 1.0f);
     }
-    if (gCore->soundManager != nullptr) gCore->soundManager->resetSound();
+    if (gCore->soundManager != nullptr) gCore->soundManager->resetUnderwater();
     mHost->reportDeathDamage();
     if (effects && particles) {
       int n = RandInt(2, 4);

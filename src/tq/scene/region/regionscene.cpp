@@ -259,7 +259,7 @@ bool RegionScene::shutdown() {
     }
     if (gCore->fluidManager != nullptr) gCore->fluidManager->reset();
     if (gCore->fireManager != nullptr) gCore->fireManager->reset();
-    if (gCore->soundManager != nullptr) gCore->soundManager->resetSound();
+    if (gCore->soundManager != nullptr) gCore->soundManager->stopAll();
   }
   delete oldWorld;
   delete gItemFactoryStreamer;

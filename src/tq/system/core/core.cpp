@@ -2,13 +2,16 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/gui/richstring.h"
 #include "tq/main/folders.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/platform/steamclient.h"
 
 namespace tq {
@@ -28,6 +31,15 @@ void OnSteamWarning(int severity, const char* text) {
   } else {
     TQ_LOG(WARN) << kCorePrefix << "Steam: " << (text ? text : "");
   }
+}
+
+// Sounds play on the main thread only: the thread of the core's update. A
+// notification from another thread leaves its sound for the next update.
+std::atomic<std::thread::id> gAudioThread{};
+std::atomic<int> gPendingNotifySounds{0};
+
+void PlayNotifySound() {
+  if (gCore->soundManager != nullptr) gCore->soundManager->playSound(SFX_MENU_HOVER, 0.0, 0.0, 1.0f);
 }
 
 }  // namespace
@@ -93,6 +105,8 @@ void CoreSystem::installStatsClient() {
 }
 
 void CoreSystem::update(float seconds) {
+  gAudioThread.store(std::this_thread::get_id());
+  for (int n = gPendingNotifySounds.exchange(0); n > 0; --n) PlayNotifySound();
   totalTime += seconds;
   settingsFlushTime += seconds;
 
@@ -112,7 +126,11 @@ void CoreSystem::update(float seconds) {
 }
 
 void CoreSystem::notify(const std::string& text) {
-  // The notification sound (effect 66) joins here with the sound manager.
+  if (std::this_thread::get_id() == gAudioThread.load()) {
+    PlayNotifySound();
+  } else {
+    gPendingNotifySounds.fetch_add(1);
+  }
   {
     std::lock_guard lock(mNotificationsMutex);
     notifications.push_back({text, 0.0f});

@@ -23,6 +23,7 @@
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/resourcemanager.h"
 #include "tq/system/resources/resourcepackage.h"
+#include "tq/system/audio/soundmanager.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockmanager.h"
 
@@ -195,7 +196,7 @@ void CoreSystem::loadResources() {
   // 9. Unless headless: the audio systems and the physics solver quality.
   if (!headless) {
     TQ_LOG(INFO) << kCorePrefix << "Starting audio systems";
-    //  soundManager start                                            (audio: not built yet)
+    if (soundManager != nullptr) soundManager->startUp();
     if (musicManager != nullptr && !musicManager->load()) TQ_LOG(WARN) << "Error starting MusicManager";
     //  physicsSystem: 6 velocity iterations with betterPhysics, else 4; 2 position iterations.
     if (physicsSystem != nullptr) physicsSystem->applyIterationSettings();

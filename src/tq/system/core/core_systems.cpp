@@ -7,29 +7,15 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - loadResources (core_resources.cpp): the name table, the sound manager's
-//     start.
+//   - loadResources (core_resources.cpp): the name table.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures below.
-//   - the frame loop (main/overlays.cpp): sound effect 67.
 //   - the entry routine (main/main.cpp): the menu scene with its slot,
-//     FrameLoopHost's menu and sound hooks, and the menu's
-//     gSceneSwitchHooks (main/sceneswitch.h).
+//     FrameLoopHost's menu hook, and the menu's gSceneSwitchHooks
+//     (main/sceneswitch.h).
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).
-//   - the sound manager (system/audio/soundmanager_pending.cpp): playSound and the
-//     mining sounds play nothing (tests watch them through SetSoundHookForTests
-//     and SetMiningSoundHookForTests), addAmbientSource, asked by world-object
-//     creation for flames and moonstones, registers nothing (tests watch it
-//     through SetAmbientSourceHookForTests), and
-//     removeAmbientEntries, asked by the world object system, drops nothing;
-//     playSoundDelayed keeps no queue: a delayed sound (the humanoid's swing
-//     sounds) reaches SetSoundHookForTests at once, like playSound;
-//     the shot sounds of the SpawnLaser handler (scene/region/events.cpp)
-//     are not called yet; update moves no ambience loop towards its target
-//     and plays none (the region scene sets the listener and the targets;
-//     tests watch update through SetSoundCallHookForTests).
 //   - the region scene's delayed-call queue (system/core/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).
@@ -99,18 +85,9 @@
 //     the overworld map's update and selection reset do nothing but keep the
 //     frame time (SetGameMenuHookForTests, SetGameMenuInputForTests,
 //     SetGameMenuUpdateForTests).
-//   - the sound manager's playDestroySound and playPlaceSound
-//     (system/audio/soundmanager_pending.cpp) play nothing (SetBlockSoundHookForTests),
-//     nor do playMobDestroySound, playSoundAtCell, setUnderwater,
-//     resetSound and stopAllSounds (SetSoundCallHookForTests).
 //   - the renderer's guide display (mShowGuide) and background blend
 //     (mBackgroundBlend): the region editor sets them; nothing draws them
 //     yet.
-//     nor do playMobDestroySound, playSoundAtCell, setUnderwater and
-//     resetSound (SetSoundCallHookForTests); the editor's sounds window finds
-//     no effect names, variants or sound files (getSfxName, getSfxVariantCount,
-//     getSoundFiles), and playSpatial plays no sound file
-//     (SetSoundCallHookForTests).
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
 //   - the region scene's editor work (scene/region/pending.cpp): the
@@ -121,10 +98,6 @@
 //     editor step, block painting and smoothing, fluid and fire painting and
 //     the placement preview with their cell tests; the placement tools; the
 //     template export and stamping: all do nothing.
-//   - the sound manager's setInGame (system/audio/soundmanager_pending.cpp)
-//     changes nothing.
-//   - the sound manager's playSpatial plays no raw sound file
-//     (SetSoundCallHookForTests) and getSfxName names no effect ("SFX_NONE").
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 
@@ -178,6 +151,7 @@
 #include "tq/system/resources/resourcepackage.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/soundmanager.h"
+#include "tq/system/audio/soundbuffer.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/system/gameplay/spawnersystem.h"
 #include "tq/system/resources/templatemanager.h"
@@ -272,12 +246,22 @@ void CoreSystem::registerResourceLoaders() {
   rm.registerLoader<BlockInfo>(kind("block"), [blocks](const std::string& path, const std::string& name,
                                                        ResourceID id) { return blocks->loadBlock(path, name, id); },
                               LoadedObjects::KeptByLoader);
+  // Without its loader (headless, or "debug_disable_wavs") the sound manager
+  // has no sounds and stays quiet.
   if (headless) {
     for (const char* type : {"ttf", "wav"}) rm.ignoreType(kind(type));
+    soundManager->mEnabled = false;
   } else {
     rm.registerLoader<Font>(kind("ttf"), &LoadFontResource, LoadedObjects::FreedByResourceManager);
-    // "debug_disable_wavs": the sound manager is disabled; otherwise soundManager's loader.
-    rm.ignoreType(kind("wav"));  // soundManager                    (audio: not built yet)
+    if (settings->get<bool>("debug_disable_wavs", false)) {
+      soundManager->mEnabled = false;
+      rm.ignoreType(kind("wav"));
+    } else {
+      SoundManager* sounds = soundManager;
+      rm.registerLoader<SoundBuffer>(kind("wav"), [sounds](const std::string& path, const std::string& name,
+                                                         ResourceID id) { return sounds->loadSound(path, name, id); },
+                                    LoadedObjects::FreedByResourceManager);
+    }
   }
   ItemManager* items = itemManager;
   // The records come from the item manager's pool and live for the whole run.
