@@ -49,7 +49,6 @@ sf::IntRect WorldRect(const DungeonRoom& room, int dx, int dy) {
   return {room.rect.left + dx, room.rect.top + dy, room.rect.width, room.rect.height};
 }
 
-int BottomRow(const sf::IntRect& rect) { return rect.top - rect.height + 1; }
 
 // A use that spills over from a room to its neighbours.
 struct SpreadRule {
@@ -107,32 +106,15 @@ void DungeonGenerator::assignFeatureRooms() {
       info.raisedExit = 0;
       continue;
     }
-    int open = 0;
-    bool right = false;
-    bool left = false;
-    int rightLow = 0;
-    int leftLow = 0;
-    for (const DungeonRoomLink& link : room.links) {
-      if (!link.open) continue;
-      ++open;
-      const int low = BottomRow(link.opening);
-      if (link.side == kLinkRight) {
-        rightLow = right ? std::min(rightLow, low) : low;
-        right = true;
-      } else if (link.side == kLinkLeft) {
-        leftLow = left ? std::min(leftLow, low) : low;
-        left = true;
-      }
-    }
-    info.type = open >= 2 ? RoomType::Hall : RoomType::Room;
-    const int floor = BottomRow(room.rect);
-    info.raisedRight = right && rightLow > floor;
-    info.raisedLeft = left && leftLow > floor;
+    const RoomSideExits exits = SideExitsOf(room);
+    info.type = exits.open >= 2 ? RoomType::Hall : RoomType::Room;
+    info.raisedRight = exits.raisedRight;
+    info.raisedLeft = exits.raisedLeft;
     info.raisedExit = info.raisedRight || info.raisedLeft;
     if (info.raisedExit) {
       // A side without open passages has no exit row.
-      if (right) info.rightExitY = mDungeonY + rightLow;
-      if (left) info.leftExitY = mDungeonY + leftLow;
+      if (exits.right) info.rightExitY = mDungeonY + exits.rightLow;
+      if (exits.left) info.leftExitY = mDungeonY + exits.leftLow;
     }
   }
 

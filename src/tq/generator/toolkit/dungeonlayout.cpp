@@ -786,6 +786,27 @@ bool DungeonRectNotAllTwo(const Dungeon& dungeon, sf::IntRect rect) {
   return false;
 }
 
+RoomSideExits SideExitsOf(const DungeonRoom& room) {
+  const auto bottomRow = [](const sf::IntRect& rect) { return rect.top - rect.height + 1; };
+  RoomSideExits exits;
+  for (const DungeonRoomLink& link : room.links) {
+    if (!link.open) continue;
+    ++exits.open;
+    const int low = bottomRow(link.opening);
+    if (link.side == kLinkRight) {
+      exits.rightLow = exits.right ? std::min(exits.rightLow, low) : low;
+      exits.right = true;
+    } else if (link.side == kLinkLeft) {
+      exits.leftLow = exits.left ? std::min(exits.leftLow, low) : low;
+      exits.left = true;
+    }
+  }
+  const int floor = bottomRow(room.rect);
+  exits.raisedRight = exits.right && exits.rightLow > floor;
+  exits.raisedLeft = exits.left && exits.leftLow > floor;
+  return exits;
+}
+
 bool DungeonRectNotAllZero(const Dungeon& dungeon, sf::IntRect rect) {
   for (int x = rect.left; x < rect.left + rect.width; ++x) {
     for (int y = rect.top; y > rect.top - rect.height; --y) {

@@ -133,6 +133,20 @@ Dungeon GenerateDungeon(const DungeonSpec& spec, Random& random);
 bool DungeonRectNotAllTwo(const Dungeon& dungeon, sf::IntRect rect);
 bool DungeonRectNotAllZero(const Dungeon& dungeon, sf::IntRect rect);
 
+// The open passages of a room: how many, and on each side whether any opens
+// there and the bottom row of the lowest; an exit is raised when that row
+// lies above the room's own bottom row. Rows are the layout's.
+struct RoomSideExits {
+  int open = 0;
+  bool right = false;
+  bool left = false;
+  int rightLow = 0;
+  int leftLow = 0;
+  bool raisedRight = false;
+  bool raisedLeft = false;
+};
+RoomSideExits SideExitsOf(const DungeonRoom& room);
+
 // Steps of GenerateDungeon that callers and tests run on their own.
 
 // Digs from (x, y) to (tx, ty) one cell at a time (a coin decides between the

@@ -26,7 +26,6 @@ constexpr std::uint16_t kSandstoneWall = 50;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-int BottomRow(const sf::IntRect& rect) { return rect.top - rect.height + 1; }
 
 DungeonSpec VeilSpec() {
   DungeonSpec spec;
@@ -109,29 +108,12 @@ void VeilDungeonGenerator::classifyRooms() {
     info.roomIndex = room.index;
     if (room.kind != kRoomIntact) continue;
 
-    int open = 0;
-    bool right = false;
-    bool left = false;
-    int rightLow = 0;
-    int leftLow = 0;
-    for (const DungeonRoomLink& link : room.links) {
-      if (!link.open) continue;
-      ++open;
-      const int low = BottomRow(link.opening);
-      if (link.side == kLinkRight) {
-        rightLow = right ? std::min(rightLow, low) : low;
-        right = true;
-      } else if (link.side == kLinkLeft) {
-        leftLow = left ? std::min(leftLow, low) : low;
-        left = true;
-      }
-    }
-    info.kind = open > 1 ? kHall : kRoom;
-    const int floor = BottomRow(room.rect);
-    info.raisedRight = right && rightLow > floor;
-    info.raisedLeft = left && leftLow > floor;
-    info.rightExitFloor = rightLow + mDungeonOrigin.y;
-    info.leftExitFloor = leftLow + mDungeonOrigin.y;
+    const RoomSideExits exits = SideExitsOf(room);
+    info.kind = exits.open > 1 ? kHall : kRoom;
+    info.raisedRight = exits.raisedRight;
+    info.raisedLeft = exits.raisedLeft;
+    info.rightExitFloor = exits.rightLow + mDungeonOrigin.y;
+    info.leftExitFloor = exits.leftLow + mDungeonOrigin.y;
     info.raised = info.raisedRight || info.raisedLeft;
   }
 }
