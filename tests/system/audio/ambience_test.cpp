@@ -159,13 +159,14 @@ TEST_F(AmbienceTest, EmittersOfOneKindShareALoopUntilTheLastGoes) {
   EXPECT_TRUE(fire.loop);
   EXPECT_EQ(fire.volume, 0.0f);
   EXPECT_FLOAT_EQ(cell.loops[0].pitch, 1.6f);
+  const std::shared_ptr<bool> fireAlive = fire.alive;
 
   cell.removeEmitter(10);
   EXPECT_EQ(cell.loops.size(), 2u);
   cell.removeEmitter(11);
   ASSERT_EQ(cell.loops.size(), 1u);
   EXPECT_EQ(cell.loops[0].kind, 3);
-  EXPECT_EQ(fire.state, Status::Stopped);  // the voice went with its loop
+  EXPECT_FALSE(*fireAlive);  // the voice went with its loop
 }
 
 TEST_F(AmbienceTest, EmitterLoopsFollowTheListener) {

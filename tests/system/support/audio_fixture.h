@@ -20,6 +20,7 @@ namespace tq::test {
 
 class RecordingVoice final : public SoundVoice {
  public:
+  ~RecordingVoice() override { *alive = false; }
   void setBuffer(const SoundBuffer& b) override { buffer = &b; }
   bool hasBuffer() const override { return buffer != nullptr; }
   void setPitch(float p) override { pitch = p; }
@@ -53,6 +54,8 @@ class RecordingVoice final : public SoundVoice {
   float at = 0.0f;
   Status state = Status::Stopped;
   int plays = 0;
+  // Outlives the voice: false once it is destroyed.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 class RecordingDevice final : public SoundDevice {
