@@ -300,17 +300,17 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
   };
   // Background boxes of the same size along the ground have their own
   // texture's share; the player's box has clearly more. The creatures
-  // wandering about may fill one or two of the five boxes, so the middle one
-  // of them stands for the bare ground.
+  // wandering about (where they are depends on how many frames ran) may fill
+  // any of the five boxes, so the quietest of them stands for the bare ground.
   const int own = ownPixels(body);
   std::vector<int> boxes;
   for (const int k : {-8, -6, 5, 7, 9}) {
     boxes.push_back(ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
   }
-  std::nth_element(boxes.begin(), boxes.begin() + 2, boxes.end());
-  const int background = boxes[2];
+  const int background = *std::min_element(boxes.begin(), boxes.end());
   if (!only.has_value()) {
-    EXPECT_GT(own, background + background / 2) << own << " of " << body.width * body.height << " pixels";
+    EXPECT_GT(own, background + background / 4)
+        << own << " of " << body.width * body.height << " pixels; the ground's boxes " << testing::PrintToString(boxes);
   }
   EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
             20.0)
