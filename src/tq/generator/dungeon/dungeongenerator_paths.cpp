@@ -93,22 +93,7 @@ void DungeonGenerator::connectPaths() {
 
     std::vector<sf::Vector2i> a = components[0];
     std::vector<sf::Vector2i> b = components[1];
-    mRandom->shuffle(a);
-    mRandom->shuffle(b);
-    // Climbing costs more than walking: the nearest pair by that measure.
-    sf::Vector2i from = a.front();
-    sf::Vector2i to = b.front();
-    int best = -1;
-    for (const sf::Vector2i p : a) {
-      for (const sf::Vector2i q : b) {
-        const int cost = 3 * std::abs(p.y - q.y) + std::abs(p.x - q.x);
-        if (best < 0 || cost < best) {
-          best = cost;
-          from = p;
-          to = q;
-        }
-      }
-    }
+    const auto [from, to] = NearestClimbPair(a, b, *mRandom);
 
     if (pass <= kTunnelPasses) {
       const int sx = 4 * from.x + 2;

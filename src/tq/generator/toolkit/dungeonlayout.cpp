@@ -786,6 +786,26 @@ bool DungeonRectNotAllTwo(const Dungeon& dungeon, sf::IntRect rect) {
   return false;
 }
 
+std::pair<sf::Vector2i, sf::Vector2i> NearestClimbPair(std::vector<sf::Vector2i>& a, std::vector<sf::Vector2i>& b,
+                                                       Random& random) {
+  random.shuffle(a);
+  random.shuffle(b);
+  sf::Vector2i from = a.front();
+  sf::Vector2i to = b.front();
+  int best = -1;
+  for (const sf::Vector2i p : a) {
+    for (const sf::Vector2i q : b) {
+      const int cost = 3 * std::abs(p.y - q.y) + std::abs(p.x - q.x);
+      if (best < 0 || cost < best) {
+        best = cost;
+        from = p;
+        to = q;
+      }
+    }
+  }
+  return {from, to};
+}
+
 RoomSideExits SideExitsOf(const DungeonRoom& room) {
   const auto bottomRow = [](const sf::IntRect& rect) { return rect.top - rect.height + 1; };
   RoomSideExits exits;

@@ -6,6 +6,7 @@
 // covers columns left .. left + width - 1 and rows top - height + 1 .. top.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
@@ -146,6 +147,13 @@ struct RoomSideExits {
   bool raisedLeft = false;
 };
 RoomSideExits SideExitsOf(const DungeonRoom& room);
+
+// Of two groups of cells, each shuffled in place first (so that ties fall at
+// random), the first pair nearest by a cost that counts a step up or down
+// three times a step across: where a path joining the groups is cheapest.
+// Both groups must hold a cell.
+std::pair<sf::Vector2i, sf::Vector2i> NearestClimbPair(std::vector<sf::Vector2i>& a, std::vector<sf::Vector2i>& b,
+                                                       Random& random);
 
 // Steps of GenerateDungeon that callers and tests run on their own.
 

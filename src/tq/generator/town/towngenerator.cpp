@@ -109,42 +109,16 @@ MobSpawnRequestList TownGenerator::getFeatureSpawnRequests(const SerialisedFeatu
 }
 
 void TownGenerator::savePlan(std::ostream& out) {
-  Archive archive(&out, "OutArchive");
-  archive.serialiseMarker();
-  archive.serialise(kPlanFormat);
-  archive.serialiseVersion(kPlanCellVersion);
-  archive.serialise(mPlanCells);
-  archive.serialiseVersion(kPlanVersion);
-  archive.serialiseStruct(mPlan);
+  WriteCellPlan(out, kPlanFormat, mPlanCells, mPlan, kPlanCellVersion, kPlanVersion);
 }
 
 void TownGenerator::loadPlan(std::istream& in) {
-  // A damaged plan, read from a save, is a warning and leaves an empty plan,
-  // never a stop: half a plan would answer positions from garbage.
-  const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
-  Archive archive(&in, "TownGenerator::Plan");
-  archive.serialiseMarker();
-  std::int32_t format = 0;
-  archive.serialise(format);
-  if (!archive.fail() && format != kPlanFormat) return;
-  bool damaged = archive.fail();
-  if (!damaged) {
-    archive.serialiseVersion(kPlanCellVersion);
-    archive.serialise(mPlanCells);
-    mPlan = Plan{};
-    archive.serialiseVersion(kPlanVersion);
-    archive.serialiseStruct(mPlan);
-    damaged = archive.fail();
-    if (!damaged && (!PlanRowInWorld(mPlan.groundLevel, mHeight) ||
-                     !PlanPointInWorld(mPlan.tunnelEntrance, mWidth, mHeight))) {
-      WarnPlanOutsideWorld(archive.name());
-      damaged = true;
-    }
-  }
-  if (damaged) {
-    mPlanCells.reset();
-    mPlan = Plan{};
-  }
+  ReadCellPlan(
+      in, "TownGenerator::Plan", kPlanFormat, mPlanCells, mPlan,
+      [this](const Plan& plan) {
+        return PlanRowInWorld(plan.groundLevel, mHeight) && PlanPointInWorld(plan.tunnelEntrance, mWidth, mHeight);
+      },
+      kPlanCellVersion, kPlanVersion);
 }
 
 void TownGenerator::printWorld() {
