@@ -65,23 +65,15 @@ TEST_F(CaveBiomeContent, EverySpeciesTheCaveBiomesGrowHasPlantsWithSprites) {
 // Hive combs and cove mushrooms go on a back wall, hive hangers hang,
 // bluecaps hold on to a wall beside them; the hive's moonstone is there.
 TEST_F(CaveBiomeContent, CaveObjectsAttachTheWayTheCaveBiomesPlaceThem) {
-  const struct {
-    const char* name;
-    AttachmentType attachment;
-  } cases[] = {
+  const test::ExpectedAttachment cases[] = {
       {"wo/hive_wall_decoration", AttachmentType::Wall},
       {"wo/moss_wall_mushrooms", AttachmentType::Wall},
       {"wo/hive_hanger", AttachmentType::Hanging},
       {"wo/plant_bluecap_side", AttachmentType::Side},
   };
-  std::vector<const char*> names = {"wo/moonstone_pale"};
-  for (const auto& c : cases) {
-    names.push_back(c.name);
-    const WOInfo* wo = FindWOInfo(GetResourceID(c.name));
-    ASSERT_NE(wo, nullptr) << c.name;
-    EXPECT_EQ(wo->attachment, c.attachment) << c.name;
-  }
-  test::ExpectObjectsWithSprites(names);
+  test::ExpectObjectsAttachedWithSprites(cases);
+  const char* const moonstone[] = {"wo/moonstone_pale"};
+  test::ExpectObjectsWithSprites(moonstone);
 }
 
 // ---- Warp clumps ----

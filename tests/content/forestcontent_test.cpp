@@ -93,22 +93,12 @@ TEST_F(ForestContent, EverySpeciesTheForestGrowsHasPlantsWithSprites) {
 // Ornaments and floor crystals stand, stalactites and roof crystals hang,
 // side crystals hold on to a wall beside them.
 TEST_F(ForestContent, CaveObjectsAttachTheWayTheForestPlacesThem) {
-  const struct {
-    const char* name;
-    AttachmentType attachment;
-  } cases[] = {
+  const test::ExpectedAttachment cases[] = {
       {"wo/ornament_earthen", AttachmentType::Normal}, {"wo/stalactite", AttachmentType::Hanging},
       {"wo/crystal_floor", AttachmentType::Normal},    {"wo/crystal_roof", AttachmentType::Hanging},
       {"wo/crystal_side", AttachmentType::Side},
   };
-  std::vector<const char*> names;
-  for (const auto& c : cases) {
-    names.push_back(c.name);
-    const WOInfo* wo = FindWOInfo(GetResourceID(c.name));
-    ASSERT_NE(wo, nullptr) << c.name;
-    EXPECT_EQ(wo->attachment, c.attachment) << c.name;
-  }
-  test::ExpectObjectsWithSprites(names);
+  test::ExpectObjectsAttachedWithSprites(cases);
 }
 
 // ---- Cave ledges and husks ----

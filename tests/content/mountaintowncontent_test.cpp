@@ -81,10 +81,7 @@ TEST_F(MountainTownContent, EveryFlowerTheMountainGrowsHasPlantsWithSprites) {
 // Snowmen, stones, traps, saplings and planters stand on the block below
 // them, the veil dungeon's torches hold on to a wall beside them, lamps hang.
 TEST_F(MountainTownContent, PlacedObjectsAttachTheWayTheirGeneratorPlacesThem) {
-  const struct {
-    const char* name;
-    AttachmentType attachment;
-  } cases[] = {
+  const test::ExpectedAttachment cases[] = {
       {"wo/snowman", AttachmentType::Normal},          {"wo/stone_pile", AttachmentType::Normal},
       {"wo/stone_big", AttachmentType::Normal},        {"wo/stone", AttachmentType::Normal},
       {"wo/sandstone_switch", AttachmentType::Normal}, {"wo/sandstone_spikes", AttachmentType::Normal},
@@ -94,14 +91,7 @@ TEST_F(MountainTownContent, PlacedObjectsAttachTheWayTheirGeneratorPlacesThem) {
       {"wo/lamppost", AttachmentType::Normal},         {"wo/lamppost_glass", AttachmentType::Normal},
       {"wo/hanging_lamp", AttachmentType::Hanging},
   };
-  std::vector<const char*> names;
-  for (const auto& c : cases) {
-    names.push_back(c.name);
-    const WOInfo* wo = FindWOInfo(GetResourceID(c.name));
-    ASSERT_NE(wo, nullptr) << c.name;
-    EXPECT_EQ(wo->attachment, c.attachment) << c.name;
-  }
-  test::ExpectObjectsWithSprites(names);
+  test::ExpectObjectsAttachedWithSprites(cases);
 
   // The mountain takes the first or second sprite of a stone unchecked.
   const WOInfo* stone = FindWOInfo(GetResourceID("wo/stone"));

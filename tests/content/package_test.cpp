@@ -101,14 +101,14 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   for (int number = 1; std::getline(lines, line); ++number) {
     const std::string where = fs::relative(file, base).string() + ":" + std::to_string(number);
     for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
-      out.push_back({(*it)[1].str(), where});
+      out.push_back({(*it)[1].str(), where, false, {}});
     }
     for (std::sregex_iterator it(line.begin(), line.end(), sound), end; it != end; ++it) {
-      out.push_back({(*it)[1].str(), where});
+      out.push_back({(*it)[1].str(), where, false, {}});
     }
     for (std::sregex_iterator it(line.begin(), line.end(), resourceRef), end; it != end; ++it) {
       const std::string path = (*it)[1].str();
-      if ((*it)[2].str() == "spritemap" || path.rfind("sprite/", 0) == 0) out.push_back({path, where, true});
+      if ((*it)[2].str() == "spritemap" || path.rfind("sprite/", 0) == 0) out.push_back({path, where, true, {}});
       // Music tracks: "(path, ogg)".
       if ((*it)[2].str() == "ogg") out.push_back({path, where, false, "ogg"});
     }

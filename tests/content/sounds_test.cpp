@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <SFML/Audio/InputSoundFile.hpp>
-#include <SFML/Audio/SoundBuffer.hpp>
 #include <json/json.h>
 
 #include "content/support/package_files.h"
@@ -53,6 +52,26 @@ std::set<std::string> ArchiveResources(const std::string& type) {
   return names;
 }
 
+// A sound file decoded without an audio device (a sound buffer needs one:
+// without it its channel count is garbage).
+struct DecodedSound {
+  bool ok = false;
+  unsigned channels = 0;
+  std::vector<sf::Int16> samples;
+  float seconds = 0.0f;
+};
+
+DecodedSound Decode(sf::InputSoundFile& file, bool opened) {
+  DecodedSound sound;
+  if (!opened) return sound;
+  sound.channels = file.getChannelCount();
+  sound.samples.resize(static_cast<std::size_t>(file.getSampleCount()));
+  sound.samples.resize(static_cast<std::size_t>(file.read(sound.samples.data(), sound.samples.size())));
+  sound.seconds = file.getDuration().asSeconds();
+  sound.ok = true;
+  return sound;
+}
+
 TEST(PackagedSounds, EveryTableSoundIsListedAndDecodesAsMono) {
   test::LogCapture log;
   const std::set<std::string> listed = ArchiveResources("wav");
@@ -65,10 +84,11 @@ TEST(PackagedSounds, EveryTableSoundIsListedAndDecodesAsMono) {
     EXPECT_TRUE(listed.count(name));
     std::string bytes;
     ASSERT_TRUE(archive.readFile(name + ".wav", bytes));
-    sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromMemory(bytes.data(), bytes.size()));
-    EXPECT_EQ(buffer.getChannelCount(), 1u);  // OpenAL pans only mono
-    EXPECT_GT(buffer.getSampleCount(), 0u);
+    sf::InputSoundFile file;
+    const DecodedSound sound = Decode(file, file.openFromMemory(bytes.data(), bytes.size()));
+    ASSERT_TRUE(sound.ok);
+    EXPECT_EQ(sound.channels, 1u);  // OpenAL pans only mono
+    EXPECT_GT(sound.samples.size(), 0u);
   }
   // The probe of start-up is among them.
   EXPECT_TRUE(listed.count("wav/eat"));
@@ -89,10 +109,11 @@ TEST(PackagedSounds, LoopedSoundsJoinEndToStart) {
     ASSERT_NE(row, nullptr);
     const std::string name = GetResourceName(row->effect.single);
     SCOPED_TRACE(name);
-    sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromFile((kPackage / (name + ".wav")).string()));
-    const sf::Int16* s = buffer.getSamples();
-    const std::size_t n = buffer.getSampleCount();
+    sf::InputSoundFile file;
+    const DecodedSound sound = Decode(file, file.openFromFile((kPackage / (name + ".wav")).string()));
+    ASSERT_TRUE(sound.ok);
+    const sf::Int16* s = sound.samples.data();
+    const std::size_t n = sound.samples.size();
     ASSERT_GT(n, 1000u);
     // The step from the last sample to the first is no bigger than the
     // sound's own larger steps (a saw's own wraps among them).
@@ -102,7 +123,7 @@ TEST(PackagedSounds, LoopedSoundsJoinEndToStart) {
     std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(rank), steps.end());
     const int large = steps[rank];
     EXPECT_LE(std::abs(s[0] - s[n - 1]), large + 16);
-    EXPECT_GE(buffer.getDuration().asSeconds(), 1.0f);
+    EXPECT_GE(sound.seconds, 1.0f);
   }
 }
 

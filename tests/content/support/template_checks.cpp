@@ -56,6 +56,17 @@ void ExpectObjectsWithSprites(std::span<const char* const> names) {
   }
 }
 
+void ExpectObjectsAttachedWithSprites(std::span<const ExpectedAttachment> objects) {
+  std::vector<const char*> names;
+  for (const ExpectedAttachment& o : objects) {
+    names.push_back(o.name);
+    const WOInfo* wo = FindWOInfo(GetResourceID(o.name));
+    ASSERT_NE(wo, nullptr) << o.name;
+    EXPECT_EQ(wo->attachment, o.attachment) << o.name;
+  }
+  ExpectObjectsWithSprites(names);
+}
+
 void ExpectObjectsHeld(const Array2D<BlockData>& grid, const std::vector<WorldObjectInfo>& objects) {
   for (const WorldObjectInfo& o : objects) {
     const std::string name = o.kind == WorldObjectType::Plant ? "a plant" : GetResourceName(o.type);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tq/system/resources/templatemanager.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/array2d.h"
 #include "tq/world/wgarch.h"
 #include "tq/world/worldobjectinfo.h"
@@ -23,6 +24,14 @@ const Template* ExpectCleanTemplate(const std::string& name);
 // every sprite it names is a packaged sprite map (failures are reported to
 // the running test).
 void ExpectObjectsWithSprites(std::span<const char* const> names);
+
+// Each listed world object attaches the way its generator places it, and
+// passes ExpectObjectsWithSprites.
+struct ExpectedAttachment {
+  const char* name;
+  AttachmentType attachment;
+};
+void ExpectObjectsAttachedWithSprites(std::span<const ExpectedAttachment> objects);
 
 // Every world object of a stamp holds on to a block of the stamped grid the
 // way it attaches (standing ones on the block below, hanging ones from the
