@@ -360,5 +360,35 @@ TEST_F(ProgramTest, TheDefaultPackageLoadsFromAFreshUserFolder) {
   EXPECT_TRUE(fs::exists(user / "app.dat"));
 }
 
+// The audio starts and stops cleanly over the default package under the null
+// driver, with every sound and track loaded or with either kind switched off.
+TEST_F(ProgramTest, TheAudioStartsAndStopsWithEachSwitch) {
+  const fs::path package = VELMORA_PACKAGE_DIR;
+  if (!fs::exists(package / "package.json")) {
+    GTEST_SKIP() << "The default package is not built yet (" << package << "): build the content first.";
+  }
+  const fs::path exe = VELMORA_EXECUTABLE;
+  for (const char* setting : {"", "debug_disable_wavs", "debug_disable_oggs"}) {
+    SCOPED_TRACE(*setting ? setting : "every sound");
+    TempFolder userHome;
+    const fs::path user = userHome / "share" / "velmora" / "steam";
+    fs::create_directories(user);
+    WriteFileBytes(user / "settings.json",
+                   *setting ? "{\"version\": 1, \"" + std::string(setting) + "\": true}" : "{\"version\": 1}");
+    Program program(exe.parent_path(), userHome.path(), {});
+    ASSERT_EQ(program.wait(120s), 0) << program.output();
+    const std::string log = ReadFileBytes(user / "log.txt");
+    EXPECT_NE(log.find("[Core] Shutting down systems"), std::string::npos) << log;
+    for (const char* fault : {"!FATAL", "!WARN", "!ERROR", "Couldn't load", "not in soundData"}) {
+      EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    }
+    // With its sounds loaded the manager finds them when it starts; without
+    // them it says so and stays quiet.
+    EXPECT_NE(log.find("SoundManager::startUp"), std::string::npos);
+    const bool wavsOff = std::string(setting) == "debug_disable_wavs";
+    EXPECT_EQ(log.find("No sounds available") != std::string::npos, wavsOff) << log;
+  }
+}
+
 }  // namespace
 }  // namespace tq
