@@ -64,14 +64,16 @@ void InventorySlotted::setPosition(sf::Vector2i position) {
 }
 
 void InventorySlotted::refresh() {
+  // The component here, not the panel of that name.
+  using Inventory = tq::Inventory;
   if (gCore == nullptr || gCore->entitySystem == nullptr) return;
   Entity& e = gCore->entitySystem->getEntity(mEntityId);
   if (e.id == InvalidID || e.removing) return;
-  TQ_GCHECK(e.has<tq::Inventory>()) << "Entity " << e << " should have an inventory!";
+  TQ_GCHECK(e.has<Inventory>()) << "Entity " << e << " should have an inventory!";
   TQ_GCHECK(e.has<Interactive>()) << "Entity " << e << " should be interactive!";
   SanitiseInventory(mEntityId);
 
-  const tq::Inventory& inventory = e.get<tq::Inventory>();
+  const Inventory& inventory = e.get<Inventory>();
   const int first = inventory.hotbarSize;
   const int shown = std::max(std::min(mColumns * mRows, inventory.size - first), 0);
   for (int k = 0; k < shown; ++k) {
