@@ -17,6 +17,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/game/iteminfo.h"
 #include "tq/game/itemmanager.h"
+#include "tq/gui/itemgrid.h"
 #include "tq/main/imguibinding.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/renderer/sprites/spriteloader.h"
@@ -499,23 +500,52 @@ void RegionScene::drawEditorPalette() {
 
 void RegionScene::fillBlockPalette() {
   for (PaletteEntry& entry : mPalette) entry = PaletteEntry();
+  mPaletteGrid = std::make_unique<gui::ItemGrid>(kPaletteGridColumns, kPaletteGridRows);
+  gui::ItemGrid& grid = *mPaletteGrid;
+  grid.mCellSize = static_cast<int>(2.0f * grid.mScale);
+  grid.mCompact = true;
+  grid.updateSize();
+  {
+    const auto [width, height] = gCore->getWindowSize();
+    placePaletteGrid(static_cast<int>(width), static_cast<int>(height));
+  }
+  // The editor window takes the palette's clicks; the grid's own go nowhere.
+  grid.onCellHovered.connect([](int, int) {});
+  grid.onCellUnhovered.connect([](int, int) {});
+  grid.onCellActivated.connect([](int, int) {});
+  grid.onCellAltActivated.connect([](int, int) {});
+
   // Icons only where there are textures: a headless core made none.
   const BlockSpriteManager* sheet = gCore->headless ? nullptr : gCore->blockSprites;
+  const std::size_t cells = std::min(mPalette.size(), static_cast<std::size_t>(grid.mColumns * grid.mRows));
   std::size_t cell = 0;
   const auto fill = [&](const std::vector<std::uint16_t>& ids, bool foreground) {
     for (const std::uint16_t id : ids) {
-      if (cell >= mPalette.size()) return;
+      if (cell >= cells) return;
+      const int column = static_cast<int>(cell) % grid.mColumns;
+      const int row = static_cast<int>(cell) / grid.mColumns;
       PaletteEntry& entry = mPalette[cell++];
       entry.foreground = foreground;
       entry.block = id;
       entry.used = true;
-      if (sheet == nullptr || id == 0) continue;
-      entry.icon = foreground ? sheet->makeBlockSprite(id) : sheet->makeWallSprite(id);
-      entry.icon.setScale(3.0f, 3.0f);
+      if (sheet != nullptr && id != 0) {
+        entry.icon = foreground ? sheet->makeBlockSprite(id) : sheet->makeWallSprite(id);
+        entry.icon.setScale(3.0f, 3.0f);
+      }
+      grid.setCellSprite(column, row, entry.icon);
     }
   };
   fill(mForegroundPalette, true);
   fill(mBackgroundPalette, false);
+}
+
+void RegionScene::placePaletteGrid(int width, int height) {
+  if (mPaletteGrid == nullptr) return;
+  mPaletteGrid->setPosition(width / 2 - mPaletteGrid->mWidth / 2, height - mPaletteGrid->mHeight - 12);
+}
+
+void RegionScene::updateEditorItemGrid(float seconds) {
+  if (mPaletteGrid != nullptr) mPaletteGrid->update(seconds);
 }
 
 void RegionScene::choosePaletteBlock(int index) {

@@ -27,6 +27,7 @@
 #include "tq/game/itemfactory.h"
 #include "tq/game/seedmodifiers.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/itemgrid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"
@@ -749,6 +750,7 @@ void RegionScene::onWindowResized(unsigned width, unsigned height) {
     mInGameGUI->refreshScale();
   }
   mCameraController.reset(width, height);
+  placePaletteGrid(static_cast<int>(width), static_cast<int>(height));
   initCamera();
 }
 

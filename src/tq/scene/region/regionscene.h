@@ -60,6 +60,7 @@ class World;
 namespace gui {
 class HintBar;
 class InGameGUI;
+class ItemGrid;
 }
 
 // The mouse cursor the application's overlay draws, chosen each frame by the
@@ -879,6 +880,10 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   Block mBackgroundBrush;
   static constexpr int kPaletteSize = 400;
   std::vector<PaletteEntry> mPalette = std::vector<PaletteEntry>(kPaletteSize);
+  // The block palette as an item grid of 40 x 10 cells, made anew at entry.
+  static constexpr int kPaletteGridColumns = 40;
+  static constexpr int kPaletteGridRows = 10;
+  std::unique_ptr<gui::ItemGrid> mPaletteGrid;
   BrushShape mBrushShape;
   int mBrushSize = 1;
   bool mFloodFill = false;
@@ -1059,7 +1064,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void drawColourLevelsEditor();
   // The region the editor edits: the game's current one, else the world's.
   Region* editedRegion();
-  // Fills mPalette from the two palette lists (region entry).
+  // Fills mPalette and a new mPaletteGrid from the two palette lists (region
+  // entry).
   void fillBlockPalette();
   bool exportTemplate();
   void stampTemplate(const Template& t);
@@ -1090,10 +1096,12 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void runFlowParticlePass(int parity);
   void sampleSafePosition(float seconds);
 
-  // Owned by later work; empty until it arrives (listed in core_systems.cpp).
-  void runStressTest();
   // The editor's item grid, stepped with the in-game GUI in editor mode.
   void updateEditorItemGrid(float seconds);
+  // Centres the palette grid 12 pixels above the window's bottom edge.
+  void placePaletteGrid(int width, int height);
+  // Owned by later work; empty until it arrives (listed in core_systems.cpp).
+  void runStressTest();
   // The editor's ImGui window.
   void drawEditorWindow();
   void buildConsoleNames();

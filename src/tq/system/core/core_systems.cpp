@@ -90,14 +90,12 @@
 //     yet.
 //   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
 //     is made by the region scene; until then items created post nothing.
-//   - the region scene's editor work (scene/region/pending.cpp): the
-//     editor's mouse, free camera, overlay, paint layer switch and elements
-//     (selection, names, creation, renaming, drag, their record and name
-//     cut); the editor window, its palettes and the block palette's fill at
-//     entry (and the editor's item-grid update of the screens step); the
-//     editor step, block painting and smoothing, fluid and fire painting and
-//     the placement preview with their cell tests; the placement tools; the
-//     template export and stamping: all do nothing.
+//   - the region scene's editor work: the editor's mouse, free camera,
+//     overlay, paint layer switch and elements (selection, names, creation,
+//     renaming, drag, their record and name cut); the editor window and its
+//     palettes; the editor step, block painting and smoothing, fluid and fire
+//     painting and the placement preview with their cell tests; the
+//     placement tools; the template export and stamping: all do nothing.
 //   - the name generator's region names (game/regionname_pending.cpp):
 //     GenerateRegionName answers "Somewhere" without a draw.
 
