@@ -1,0 +1,162 @@
+// One draw of a full 13 x 5 craft grid (the free-play list: blocks and items,
+// every product craftable with its count, drop shadows through the mask
+// program, one cell hovered) into a 1920 x 1080 target at the window's GUI
+// scale, with a full-target copy as the yardstick. Needs a display; run
+// alone (its core has a window) with
+//   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" taskset -c 3
+//     build/bench/bench_gui --benchmark_filter=CraftGrid
+// (one command line). Timed up to glFinish; the figure is the median. With
+// VELMORA_BENCH_PICTURE set to a file name the last draw is saved there.
+
+#include <benchmark/benchmark.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/default_package_core.h"
+#include "support/figure.h"
+#include "support/frame_draw.h"
+#include "support/targetcopy.h"
+#include "tq/common/gametypes.h"
+#include "tq/component/inventory.h"
+#include "tq/game/itemmanager.h"
+#include "tq/gui/craftgrid.h"
+#include "tq/gui/gui.h"
+#include "tq/gui/guiassets.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/gl/texturemanager.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+
+namespace {
+
+constexpr int kColumns = 13;
+constexpr int kRows = 5;
+constexpr int kDraws = 400;
+constexpr int kQuickDraws = 100;
+constexpr int kWarmUpDraws = 10;
+
+// The package's pictures for the GUI's sprite makers.
+class PackageGuiAssets : public tq::gui::GuiAssets {
+ public:
+  const sf::Texture* getTexture(tq::ResourceID image) const override { return tq::TextureManager::getTexture(image); }
+  tq::Sprite getBlockSprite(std::uint16_t block, bool foreground) const override {
+    if (tq::gCore->blockSprites == nullptr) return tq::Sprite();
+    const sf::Sprite made = foreground ? tq::gCore->blockSprites->makeBlockSprite(block)
+                                       : tq::gCore->blockSprites->makeWallSprite(block);
+    if (made.getTexture() == nullptr) return tq::Sprite();
+    return tq::Sprite(*made.getTexture(), made.getTextureRect());
+  }
+  std::optional<tq::ResourceID> getItemSprite(tq::ResourceID item) const override {
+    const tq::ItemInfo* info = tq::FindItemInfo(item);
+    if (info == nullptr) return std::nullopt;
+    return info->sprite;
+  }
+};
+
+void BM_CraftGridDraw(benchmark::State& state) {
+  std::string whyNot;
+  if (!tq::bench::CoreWithWindow(&tq::bench::AllOptionsOn, whyNot)) {
+    state.SkipWithError(whyNot.c_str());
+    return;
+  }
+  tq::CoreSystem& core = *tq::gCore;
+  // The scale of a 1920 x 1080 window (the X screen must be that large).
+  core.window->setSize(sf::Vector2u(1920, 1080));
+  tq::gRenderHost.windowSize = sf::Vector2u(1920, 1080);  // the frame loop's copy, read by the screen view
+  if (tq::gui::GetGuiWindowSize() != sf::Vector2u(1920, 1080)) {
+    state.SkipWithError("the window could not be made 1920 x 1080");
+    return;
+  }
+  // The counts' font, as the program loads it at start.
+  if (core.fonts[1] == nullptr) core.loadFonts();
+  static PackageGuiAssets assets;
+  tq::gui::SetGuiAssets(&assets);
+
+  tq::Entity& player = core.entitySystem->createEntity();
+  player.add(tq::Inventory(16, true));
+  const tq::EntityID playerId = player.id;
+
+  static tq::Shaders::render_mask mask;
+  static bool maskLoaded = false;
+  if (!maskLoaded) {
+    mask.load();
+    maskLoaded = true;
+  }
+
+  tq::gui::CraftGrid grid(kColumns, kRows, 0);
+  grid.mRecipeList = tq::RL_FREEPLAY_SET_1;
+  grid.mEntityId = playerId;
+  grid.setMaskShader(&mask);
+  grid.setPosition(600, 400);
+  grid.refresh();
+  int filled = 0;
+  for (const tq::gui::CraftGrid::CellRecipe& record : grid.mCellRecipes) filled += record.valid ? 1 : 0;
+  if (filled != kColumns * kRows) {
+    state.SkipWithError("the free-play list does not fill the grid");
+    return;
+  }
+  // One cell under the pointer, as when the player looks at a recipe.
+  const sf::Vector2f hovered = grid.mGrid->getCellCentre(6, 2);
+  tq::gui::gMousePosition = {static_cast<int>(hovered.x), static_cast<int>(hovered.y)};
+  grid.update(0.016);
+
+  sf::RenderTexture target;
+  if (!target.create(1920, 1080)) {
+    state.SkipWithError("no 1920 x 1080 render texture");
+    return;
+  }
+  std::vector<double> times;
+  int drawCalls = 0;
+  {
+    tq::RenderContext context(&target, "Gui");
+    context.clear(sf::Color(20, 30, 40));
+    for (int i = 0; i < kWarmUpDraws; ++i) grid.draw(context, sf::Transform());
+    glFinish();
+
+    for (auto _ : state) {
+      glFinish();
+      const int before = context.mDrawCalls;
+      const auto start = std::chrono::steady_clock::now();
+      grid.draw(context, sf::Transform());
+      glFinish();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      drawCalls = context.mDrawCalls - before;
+      times.push_back(seconds);
+      state.SetIterationTime(seconds);
+    }
+    // A look at what was measured, when asked for.
+    if (const char* path = std::getenv("VELMORA_BENCH_PICTURE")) {
+      target.display();
+      target.getTexture().copyToImage().saveToFile(path);
+    }
+  }
+  const double median = tq::bench::Median(times) * 1e3;
+  state.counters["ms"] = median;
+  // The yardstick of the drawing benches: one full 1920 x 1080 copy.
+  state.counters["copy_ms"] = tq::bench::FullTargetCopySeconds(&target) * 1e3;
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["cells"] = kColumns * kRows;
+  state.counters["batches"] = static_cast<double>(grid.mGrid->mTextureBatches.size());
+  state.counters["scale"] = grid.mScale;
+  tq::bench::ReportFigure(state, "13 x 5 craft grid at 1920 x 1080, median draw", median, {0.25, "ms"});
+  tq::gui::SetGuiAssets(nullptr);
+  core.entitySystem->removeEntity(playerId, 0);
+}
+
+BENCHMARK(BM_CraftGridDraw)
+    ->Iterations(tq::bench::Runs(kDraws, kQuickDraws))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
