@@ -29,7 +29,7 @@ void AddQuad(sf::VertexArray& quads, float left, float top, float right, float b
 }
 
 FourCC IconAnimation() {
-  static const FourCC icon("icon");
+  static const FourCC icon = FourCCOf("icon");
   return icon;
 }
 

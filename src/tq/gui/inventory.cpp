@@ -61,7 +61,7 @@ void ConnectSlotSignals(ItemGrid& grid,
   grid.onCellUnhovered.connect([off](int i, int j) { (*off)(i, j); });
 }
 
-void FillCellFromSlot(ItemGrid& grid, int i, int j, EntityID owner, int slot, bool bars) {
+void FillCellFromSlot(ItemGrid& grid, int i, int j, EntityID owner, int slot, float scale, bool bars) {
   grid.clearCell(i, j);
   grid.mCells[static_cast<std::size_t>(i + j * grid.mColumns)].backgroundColour = sf::Color::Transparent;
 
@@ -72,7 +72,6 @@ void FillCellFromSlot(ItemGrid& grid, int i, int j, EntityID owner, int slot, bo
   const Item& item = entity.get<Item>();
   if (item.locked || item.cursed) grid.setCellLocked(i, j);
 
-  const float scale = grid.mScale;
   if (item.itemBaseType == static_cast<int>(ItemBaseType::Block)) {
     grid.setCellSprite(i, j, MakeBlockSprite(!item.isWall, scale, item.blockType, true));
     grid.setCellCount(i, j, item.count);
@@ -154,7 +153,7 @@ void Inventory::refresh() {
   const int first = inventory.hotbarSize;
   const int shown = std::min(mColumns * mRows, inventory.size - first);
   for (int k = 0; k < shown; ++k) {
-    detail::FillCellFromSlot(*mGrid, k % mColumns, k / mColumns, mEntityId, first + k, true);
+    detail::FillCellFromSlot(*mGrid, k % mColumns, k / mColumns, mEntityId, first + k, mScale, true);
   }
 }
 

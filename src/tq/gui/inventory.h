@@ -65,10 +65,10 @@ void ConnectSlotSignals(ItemGrid& grid,
                         boost::signals2::signal<void(int, int)>& unhovered);
 
 // Fills cell (i, j) from an entity's inventory slot: clears it, makes its
-// background transparent, then the item's locked mark, picture, count and
-// worn background; with bars also its durability and energy bars and broken
-// mark.
-void FillCellFromSlot(ItemGrid& grid, int i, int j, EntityID owner, int slot, bool bars);
+// background transparent, then the item's locked mark, picture (at the
+// panel's scale), count and worn background; with bars also its durability
+// and energy bars and broken mark.
+void FillCellFromSlot(ItemGrid& grid, int i, int j, EntityID owner, int slot, float scale, bool bars);
 
 }  // namespace detail
 

@@ -78,7 +78,7 @@ void InventorySlotted::refresh() {
   const int shown = std::max(std::min(mColumns * mRows, inventory.size - first), 0);
   for (int k = 0; k < shown; ++k) {
     // The keys say what belongs in a slot; bars would only clutter it.
-    detail::FillCellFromSlot(*mGrid, k % mColumns, k / mColumns, mEntityId, first + k, false);
+    detail::FillCellFromSlot(*mGrid, k % mColumns, k / mColumns, mEntityId, first + k, mScale, false);
   }
 
   const Interactive& interactive = e.get<Interactive>();
