@@ -1,7 +1,8 @@
 // One draw of a full 13 x 5 craft grid (the free-play list: blocks and items,
 // every product craftable with its count, drop shadows through the mask
 // program, one cell hovered) into a 1920 x 1080 target at the window's GUI
-// scale, with a full-target copy as the yardstick. Needs a display; run
+// scale, with a full-target copy and one small rectangle (the floor of any
+// draw into the target) as yardsticks. Needs a display; run
 // alone (its core has a window) with
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" taskset -c 3
 //     build/bench/bench_gui --benchmark_filter=CraftGrid
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
@@ -118,6 +120,7 @@ void BM_CraftGridDraw(benchmark::State& state) {
   }
   std::vector<double> times;
   int drawCalls = 0;
+  double floor = 0.0;
   {
     tq::RenderContext context(&target, "Gui");
     context.clear(sf::Color(20, 30, 40));
@@ -135,6 +138,17 @@ void BM_CraftGridDraw(benchmark::State& state) {
       times.push_back(seconds);
       state.SetIterationTime(seconds);
     }
+    // The floor of any draw into this target: one small rectangle.
+    std::vector<double> floors;
+    sf::RectangleShape dot(sf::Vector2f(4, 4));
+    for (int i = 0; i < 51; ++i) {
+      glFinish();
+      const auto start = std::chrono::steady_clock::now();
+      context.draw(dot, sf::RenderStates::Default);
+      glFinish();
+      floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    floor = tq::bench::Median(floors);
     // A look at what was measured, when asked for.
     if (const char* path = std::getenv("VELMORA_BENCH_PICTURE")) {
       target.display();
@@ -145,6 +159,7 @@ void BM_CraftGridDraw(benchmark::State& state) {
   state.counters["ms"] = median;
   // The yardstick of the drawing benches: one full 1920 x 1080 copy.
   state.counters["copy_ms"] = tq::bench::FullTargetCopySeconds(&target) * 1e3;
+  state.counters["one_rect_ms"] = floor * 1e3;
   state.counters["draw_calls"] = drawCalls;
   state.counters["cells"] = kColumns * kRows;
   state.counters["batches"] = static_cast<double>(grid.mGrid->mTextureBatches.size());
