@@ -267,6 +267,15 @@ TEST_F(ItemGridInputTest, ABadCellIsAGameError) {
     EXPECT_EQ(log.count("Check failed: (inBounds(i, j)): "), 4);
   }
   EXPECT_NO_THROW(grid.setCellCount(2, 1, 2));
+
+  // After a FATAL the check only logs: the setter must still not write
+  // outside the cells.
+  tq::gFatalRaised = true;
+  tq::test::LogCapture log;
+  EXPECT_NO_THROW(grid.setCellCount(1000, 1000, 7));
+  EXPECT_NO_THROW(grid.setCellText(-1, 0, "a"));
+  tq::gFatalRaised = false;
+  EXPECT_EQ(log.count("Check failed: (inBounds(i, j)): "), 2);
 }
 
 TEST_F(ItemGridInputTest, NavigationWithoutRulesClampsAndReportsTheEdge) {
