@@ -148,6 +148,17 @@ class ItemGridDrawTest : public tq::test::GuiCoreTest {
   int drawCalls = 0;
 };
 
+TEST_F(ItemGridDrawTest, DecorationsComeFromTheGuiAtlas) {
+  const ItemGrid grid(1, 1);
+  ASSERT_EQ(grid.mCursorSprite.getTexture(), &texture("png/gui"));
+  EXPECT_EQ(grid.mCursorSprite.getTextureRect(), sf::IntRect(154, 122, 14, 14));
+  EXPECT_EQ(grid.mCursorSprite.getOrigin(), sf::Vector2f(7, 7));
+  EXPECT_EQ(grid.mLargeCursorSprite.getTextureRect(), sf::IntRect(182, 146, 16, 16));
+  EXPECT_EQ(grid.mLargeCursorSprite.getOrigin(), sf::Vector2f(8, 8));
+  EXPECT_EQ(grid.mFrameSprite.getTextureRect(), sf::IntRect(138, 146, 14, 14));
+  EXPECT_EQ(grid.mFrameSprite.getOrigin(), sf::Vector2f(7, 7));
+}
+
 TEST_F(ItemGridDrawTest, CountsFollowTheGuiScaleAndMoveTheItem) {
   // Scale 3: cells of 36 at x = 0, 39, 78; centres 18, 57, 96.
   for (const float zoom : {3.75f, 5.625f}) {

@@ -141,6 +141,15 @@ TEST(ItemGridLayout, SizesFollowCellSizeScaleAndCompactness) {
   EXPECT_EQ(moved.getCellRect(0, -1), sf::FloatRect());
 }
 
+TEST(ItemGridLayout, WithoutTheGuiAtlasItWarnsAndHasNoDecorations) {
+  tq::test::LogCapture log;
+  ItemGrid grid(2, 2);
+  EXPECT_EQ(log.count("Can't load gui.png"), 1);
+  EXPECT_EQ(grid.mCursorSprite.getTexture(), nullptr);
+  EXPECT_EQ(grid.mFrameSprite.getTexture(), nullptr);
+  EXPECT_EQ(grid.mBrokenSprite.getTexture(), nullptr);
+}
+
 TEST(ItemGridHitTest, FirstPassCoversTheGapSecondCatchesTheEdge) {
   // Scale 3, not compact: cell 36, pitch 39, half-gap slack 1, second pass 7.
   ItemGrid grid(2, 2);
