@@ -194,6 +194,8 @@ class ItemGrid : public Widget {
   sf::Sprite mLockedSprite;
   std::vector<TextureBatch> mTextureBatches;
   sf::VertexArray mPathVertices;
+  // The cell backgrounds of the last draw, as one quad list.
+  std::vector<sf::Vertex> mBackgroundVertices;
 
   boost::signals2::signal<void(int, int)> onCellHovered;
   boost::signals2::signal<void(int, int)> onCellUnhovered;
