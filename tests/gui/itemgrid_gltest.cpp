@@ -322,6 +322,19 @@ TEST_F(ItemGridDrawTest, OneDrawPerTextureBatch) {
   grid.setCellSilhouette(1, 0, true);
   render(grid);
   EXPECT_EQ(drawCalls, 4);
+  // With the mask program, silhouettes and shadows also go one list per
+  // texture, and every background in one.
+  grid.setMaskShader(&mask);
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      grid.setCellShadow(i, j, true);
+      grid.mCells[static_cast<std::size_t>(i + j * 6)].backgroundColour = sf::Color(40, 40, 60);
+    }
+  }
+  render(grid);
+  EXPECT_EQ(drawCalls, 1 + 2 + 2 + 2);
+  grid.setMaskShader(nullptr);
+  for (ItemGrid::Cell& cell : grid.mCells) cell.backgroundColour = sf::Color::Transparent;
   // An empty cell and a cleared one draw nothing.
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 2; ++j) grid.clearCell(i, j);
