@@ -310,7 +310,8 @@ TEST_F(ItemGridDrawTest, OneDrawPerTextureBatch) {
   ItemGrid grid(6, 2);
   grid.setScale(1.0f);
   for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 2; ++j) grid.setCellSprite(i, j, item(i % 2 == 0 ? "png/item_a" : "png/item_b", sf::Color::White, 1.0f));
+    const char* picture = i % 2 == 0 ? "png/item_a" : "png/item_b";
+    for (int j = 0; j < 2; ++j) grid.setCellSprite(i, j, item(picture, sf::Color::White, 1.0f));
   }
   ASSERT_EQ(grid.mTextureBatches.size(), 2u);
   render(grid);

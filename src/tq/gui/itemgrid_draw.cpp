@@ -195,7 +195,8 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       mPathsDirty = false;
       mPathVertices.clear();
       mPathVertices.setPrimitiveType(sf::Quads);
-      const sf::Vector2f origin = getCellOffsetPosition(0, 0) + sf::Vector2f(static_cast<float>(mX), static_cast<float>(mY)) +
+      const sf::Vector2f origin = getCellOffsetPosition(0, 0) +
+                                  sf::Vector2f(static_cast<float>(mX), static_cast<float>(mY)) +
                                   sf::Vector2f(cell / 2.0f, cell / 2.0f);
       for (const std::vector<sf::Vector2f>& line : mPaths) {
         for (std::size_t k = 1; k < line.size(); ++k) {
@@ -342,7 +343,8 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
 
   // 8. Bars, overlays, counts and labels.
   const float textSize = CountTextSize();
-  const bool labelsAlways = mShowLabels || (gCore != nullptr && (gCore->showHotbarShortcuts || gCore->isControllerMode()));
+  const bool labelsAlways =
+      mShowLabels || (gCore != nullptr && (gCore->showHotbarShortcuts || gCore->isControllerMode()));
   auto drawCount = [&](const std::string& text, sf::Vector2f p) {
     sf::Text number = CreateText(text, 2, textSize, false).text;
     number.setFillColor(sf::Color::White);
