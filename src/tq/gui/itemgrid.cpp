@@ -170,7 +170,12 @@ bool ItemGrid::findCellAt(int x, int y, int& i, int& j) const {
 
 // ---- cell setters ----
 
-void ItemGrid::checkCell(int i, int j) const { TQ_GCHECK(inBounds(i, j)); }
+bool ItemGrid::checkCell(int i, int j) const {
+  TQ_GCHECK(inBounds(i, j));
+  // Once a FATAL has been logged the check no longer throws; never write
+  // outside the cells then.
+  return inBounds(i, j);
+}
 
 ItemGrid::TextureBatch* ItemGrid::findBatch(const sf::Texture* texture) {
   for (TextureBatch& batch : mTextureBatches) {
@@ -188,7 +193,7 @@ void ItemGrid::registerTexture(const sf::Texture* texture) {
 }
 
 #define TQ_ITEMGRID_CELL(i, j) \
-  checkCell(i, j);             \
+  if (!checkCell(i, j)) return;  \
   Cell& cell = mCells[static_cast<std::size_t>((i) + (j) * mColumns)]
 
 void ItemGrid::setCellSprite(int i, int j, const sf::Sprite& sprite) {

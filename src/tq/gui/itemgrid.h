@@ -194,6 +194,8 @@ class ItemGrid : public Widget {
   sf::Sprite mLockedSprite;
   std::vector<TextureBatch> mTextureBatches;
   sf::VertexArray mPathVertices;
+  // The cell backgrounds of the last draw, as one quad list.
+  std::vector<sf::Vertex> mBackgroundVertices;
 
   boost::signals2::signal<void(int, int)> onCellHovered;
   boost::signals2::signal<void(int, int)> onCellUnhovered;
@@ -205,7 +207,8 @@ class ItemGrid : public Widget {
   boost::signals2::signal<void(int, int, int, int)> onNavigateOut;
 
  private:
-  void checkCell(int i, int j) const;
+  // The G_FATAL check of a cell setter; false when (i, j) is out of range.
+  bool checkCell(int i, int j) const;
   void registerTexture(const sf::Texture* texture);
   TextureBatch* findBatch(const sf::Texture* texture);
   void fireDrag();

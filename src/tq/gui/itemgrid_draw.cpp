@@ -1,6 +1,8 @@
 // The item grid's draw: backgrounds, paths, silhouettes, shadows, frames,
-// items, cursors, then bars, overlays, counts and labels. Item images (and
-// silhouettes without the mask shader) go out as one vertex list per texture.
+// items, cursors, then bars, overlays, counts and labels. Backgrounds go out
+// as one vertex list, item images, silhouettes and shadows as one per
+// texture, so that a full grid costs a few draw calls rather than a few per
+// cell.
 
 #include <algorithm>
 #include <cmath>
@@ -35,19 +37,22 @@ float FlashFactor(const ItemGrid::Cell& cell) { return 1.0f + 0.2f * std::sin(ce
 
 sf::Uint8 Brighten(sf::Uint8 channel) { return static_cast<sf::Uint8>(std::min(255.0f, channel * 1.3f)); }
 
-// The four corners of the sprite as placed, with its texture rectangle's
-// corners, appended as one quad.
+// The four corners of the sprite as placed (top-left, top-right,
+// bottom-right, bottom-left), with its texture rectangle's corners, appended
+// as one quad.
 void AppendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, sf::Color colour) {
-  const sf::FloatRect b = sprite.getGlobalBounds();
   const sf::IntRect r = sprite.getTextureRect();
   const float l = static_cast<float>(r.left);
   const float t = static_cast<float>(r.top);
   const float w = static_cast<float>(r.width);
   const float h = static_cast<float>(r.height);
-  vertices.emplace_back(sf::Vector2f(b.left, b.top), colour, sf::Vector2f(l, t));
-  vertices.emplace_back(sf::Vector2f(b.left + b.width, b.top), colour, sf::Vector2f(l + w, t));
-  vertices.emplace_back(sf::Vector2f(b.left + b.width, b.top + b.height), colour, sf::Vector2f(l + w, t + h));
-  vertices.emplace_back(sf::Vector2f(b.left, b.top + b.height), colour, sf::Vector2f(l, t + h));
+  const float aw = std::abs(w);
+  const float ah = std::abs(h);
+  const sf::Transform& place = sprite.getTransform();
+  vertices.emplace_back(place.transformPoint(0.0f, 0.0f), colour, sf::Vector2f(l, t));
+  vertices.emplace_back(place.transformPoint(aw, 0.0f), colour, sf::Vector2f(l + w, t));
+  vertices.emplace_back(place.transformPoint(aw, ah), colour, sf::Vector2f(l + w, t + h));
+  vertices.emplace_back(place.transformPoint(0.0f, ah), colour, sf::Vector2f(l, t + h));
 }
 
 // Binds a program for one pass when there is one; the draws then go through
@@ -161,21 +166,26 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
     for (TextureBatch& batch : mTextureBatches) batch.vertices.clear();
   };
 
-  // 1. Backgrounds.
+  // 1. Backgrounds: one quad list, drawn in cell order as separate
+  // rectangles would be.
   {
-    PassShader pass(context, untextured);
-    sf::RectangleShape square(sf::Vector2f(cell, cell));
-    square.setOrigin(cell / 2.0f, cell / 2.0f);
+    mBackgroundVertices.clear();
     forEachCell([&](int i, int j) {
       const Cell& c = at(i, j);
       const bool lit = !c.empty && c.flashing && highlighted(i, j);
       if (!lit && c.backgroundColour.a == 0) return;
-      square.setPosition(centre(i, j));
-      square.setFillColor(c.flashing ? c.flashColour : c.backgroundColour);
-      const float f = lit ? FlashFactor(c) : 1.0f;
-      square.setScale(f, f);
-      pass.draw(square, states);
+      const float half = cell / 2.0f * (lit ? FlashFactor(c) : 1.0f);
+      const sf::Vector2f m = centre(i, j);
+      const sf::Color fill = c.flashing ? c.flashColour : c.backgroundColour;
+      mBackgroundVertices.emplace_back(m + sf::Vector2f(-half, -half), fill);
+      mBackgroundVertices.emplace_back(m + sf::Vector2f(half, -half), fill);
+      mBackgroundVertices.emplace_back(m + sf::Vector2f(half, half), fill);
+      mBackgroundVertices.emplace_back(m + sf::Vector2f(-half, half), fill);
     });
+    if (!mBackgroundVertices.empty()) {
+      PassShader pass(context, untextured);
+      pass.drawQuads(mBackgroundVertices, states);
+    }
   }
 
   // 2. Paths.
@@ -185,7 +195,8 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       mPathsDirty = false;
       mPathVertices.clear();
       mPathVertices.setPrimitiveType(sf::Quads);
-      const sf::Vector2f origin = getCellOffsetPosition(0, 0) + sf::Vector2f(static_cast<float>(mX), static_cast<float>(mY)) +
+      const sf::Vector2f origin = getCellOffsetPosition(0, 0) +
+                                  sf::Vector2f(static_cast<float>(mX), static_cast<float>(mY)) +
                                   sf::Vector2f(cell / 2.0f, cell / 2.0f);
       for (const std::vector<sf::Vector2f>& line : mPaths) {
         for (std::size_t k = 1; k < line.size(); ++k) {
@@ -214,12 +225,16 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
     if (masked) {
       PassShader pass(context, mMaskShader);
       if (pass.bound()) SetMask(*mMaskShader, kSilhouetteMaskColour);
+      emptyBatches();
       forEachCell([&](int i, int j) {
         Cell& c = at(i, j);
         if (c.empty || !c.silhouette) return;
         c.sprite.setPosition(centre(i, j));
-        pass.draw(c.sprite, states);
+        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
+          AppendQuad(batch->vertices, c.sprite, c.sprite.getColor());
+        }
       });
+      drawBatches(pass, t);
     } else {
       PassShader pass(context, textured);
       SetTexturedCurrent(pass, textured);
@@ -228,7 +243,9 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
         Cell& c = at(i, j);
         if (c.empty || !c.silhouette) return;
         c.sprite.setPosition(centre(i, j));
-        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) AppendQuad(batch->vertices, c.sprite, kSilhouetteTint);
+        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
+          AppendQuad(batch->vertices, c.sprite, kSilhouetteTint);
+        }
       });
       drawBatches(pass, t);
     }
@@ -238,12 +255,16 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
   if (!legacy && mMaskShader != nullptr) {
     PassShader pass(context, mMaskShader);
     if (pass.bound()) SetMask(*mMaskShader, mShadowColour);
+    emptyBatches();
     forEachCell([&](int i, int j) {
       Cell& c = at(i, j);
       if (c.empty || c.silhouette || c.faded || !c.shadow) return;
       c.sprite.setPosition(centre(i, j) + sf::Vector2f(0.0f, mShadowOffset * s));
-      pass.draw(c.sprite, states);
+      if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
+        AppendQuad(batch->vertices, c.sprite, c.sprite.getColor());
+      }
     });
+    drawBatches(pass, t);
   }
 
   // 5. Frames and 6. items, under one textured program.
@@ -322,7 +343,8 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
 
   // 8. Bars, overlays, counts and labels.
   const float textSize = CountTextSize();
-  const bool labelsAlways = mShowLabels || (gCore != nullptr && (gCore->showHotbarShortcuts || gCore->isControllerMode()));
+  const bool labelsAlways =
+      mShowLabels || (gCore != nullptr && (gCore->showHotbarShortcuts || gCore->isControllerMode()));
   auto drawCount = [&](const std::string& text, sf::Vector2f p) {
     sf::Text number = CreateText(text, 2, textSize, false).text;
     number.setFillColor(sf::Color::White);

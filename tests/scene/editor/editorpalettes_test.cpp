@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "physics/support/physics_world.h"
 #include "scene/support/fake_game.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/gui/itemgrid.h"
 #include "tq/game/iteminfo.h"
 #include "tq/scene/editor/editorpalettes.h"
 #include "tq/scene/region/regionscene.h"
@@ -204,6 +206,36 @@ TEST_F(EditorPalettesTest, FillStopsAtFourHundredCells) {
   EXPECT_FALSE(scene->mPalette[300].foreground);
   EXPECT_TRUE(scene->mPalette[399].used);
   EXPECT_EQ(scene->mPalette[399].block, 2);
+}
+
+TEST_F(EditorPalettesTest, FillMakesTheCompactPaletteGridAtTheWindowsBottom) {
+  scene->mForegroundPalette.assign(300, 1);
+  scene->mBackgroundPalette.assign(150, 2);
+  scene->fillBlockPalette();
+  ASSERT_NE(scene->mPaletteGrid, nullptr);
+  const gui::ItemGrid& grid = *scene->mPaletteGrid;
+  EXPECT_EQ(grid.getNumberOfItems(), sf::Vector2i(40, 10));
+  EXPECT_TRUE(grid.mCompact);
+  EXPECT_EQ(grid.mCellSize, static_cast<int>(2.0f * grid.mScale));
+  EXPECT_EQ(grid.mWidth, static_cast<int>(std::ceil(40.0f * grid.mCellSize * grid.mScale)));
+  // Every cell holds its palette entry: 401st and later are not shown.
+  for (int k = 0; k < 400; ++k) {
+    ASSERT_FALSE(grid.mCells[static_cast<std::size_t>(k)].empty) << k;
+  }
+
+  // Fewer blocks leave the rest empty, in a new grid.
+  scene->mForegroundPalette = {0, 1, 2};
+  scene->mBackgroundPalette = {0, 2};
+  scene->fillBlockPalette();
+  const gui::ItemGrid& refilled = *scene->mPaletteGrid;
+  for (int k = 0; k < 400; ++k) {
+    EXPECT_EQ(refilled.mCells[static_cast<std::size_t>(k)].empty, k >= 5) << k;
+  }
+
+  // Centred, 12 pixels above the window's bottom edge, also after a resize.
+  scene->onWindowResized(1921, 1080);
+  EXPECT_EQ(refilled.mX, 960 - refilled.mWidth / 2);
+  EXPECT_EQ(refilled.mY, 1080 - refilled.mHeight - 12);
 }
 
 TEST_F(EditorPalettesTest, BlockChoiceSetsBrushLayerAndThatLayersBrush) {
