@@ -75,7 +75,7 @@ void InventorySlotted::refresh() {
 
   const Inventory& inventory = e.get<Inventory>();
   const int first = inventory.hotbarSize;
-  const int shown = std::max(std::min(mColumns * mRows, inventory.size - first), 0);
+  const int shown = std::min(mColumns * mRows, inventory.size - first);
   for (int k = 0; k < shown; ++k) {
     // The keys say what belongs in a slot; bars would only clutter it.
     detail::FillCellFromSlot(*mGrid, k % mColumns, k / mColumns, mEntityId, first + k, mScale, false);
