@@ -49,7 +49,7 @@ sf::Image ItemGridAtlas() {
   return image;
 }
 
-struct PixelBox {
+struct ItemGridPixelBox {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
   bool empty() const { return right < 0; }
   int width() const { return right - left + 1; }
@@ -118,8 +118,8 @@ class ItemGridDrawTest : public tq::test::GuiCoreTest {
     return target.getTexture().copyToImage();
   }
 
-  static PixelBox Box(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& test) {
-    PixelBox box;
+  static ItemGridPixelBox Box(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& test) {
+    ItemGridPixelBox box;
     const sf::Vector2u size = image.getSize();
     for (int y = std::max(area.top, 0); y < std::min<int>(area.top + area.height, static_cast<int>(size.y)); ++y) {
       for (int x = std::max(area.left, 0); x < std::min<int>(area.left + area.width, static_cast<int>(size.x));
@@ -177,7 +177,7 @@ TEST_F(ItemGridDrawTest, CountsFollowTheGuiScaleAndMoveTheItem) {
     for (const int i : {1, 2}) {
       SCOPED_TRACE(i);
       const sf::FloatRect expected = tq::CreateText(i == 1 ? "0" : "10", 2, size, false).text.getLocalBounds();
-      const PixelBox number = Box(image, {10 + 39 * i, 10, 36, 36}, IsWhite);
+      const ItemGridPixelBox number = Box(image, {10 + 39 * i, 10, 36, 36}, IsWhite);
       ASSERT_FALSE(number.empty());
       // Its bottom-right corner sits on the cell's.
       EXPECT_NEAR(number.right, 10 + 39 * i + 36, 2);
@@ -187,8 +187,8 @@ TEST_F(ItemGridDrawTest, CountsFollowTheGuiScaleAndMoveTheItem) {
     }
     // The item (16 pixels, centred) moves up by s and left by 2 x s for a
     // count of 10, and by s both ways for 2 to 9.
-    const PixelBox plain = Box(image, {10, 10, 36, 36}, IsBlue);
-    const PixelBox ten = Box(image, {10 + 78, 10, 36, 36}, IsBlue);
+    const ItemGridPixelBox plain = Box(image, {10, 10, 36, 36}, IsBlue);
+    const ItemGridPixelBox ten = Box(image, {10 + 78, 10, 36, 36}, IsBlue);
     EXPECT_EQ(plain.left, 10 + 18 - 8);
     EXPECT_EQ(plain.top, 10 + 18 - 8);
     EXPECT_EQ(ten.left, 10 + 78 + 18 - 8 - 6);
@@ -204,12 +204,13 @@ TEST_F(ItemGridDrawTest, CountsFollowTheGuiScaleAndMoveTheItem) {
   compact.setCellSprite(0, 0, item("png/item_a", sf::Color::Blue, 2.0f));
   compact.setCellCount(0, 0, 10);
   const sf::Image image = render(compact, sf::Color(0, 200, 0));
-  const PixelBox blue = Box(image, {0, 0, 80, 80}, IsBlue);
+  const ItemGridPixelBox blue = Box(image, {0, 0, 80, 80}, IsBlue);
   EXPECT_EQ(blue.left, 10 + 18 - 8);
   EXPECT_EQ(blue.top, 10 + 18 - 8);
-  const PixelBox number = Box(image, {0, 0, 80, 80}, IsWhite);
+  const ItemGridPixelBox number = Box(image, {0, 0, 80, 80}, IsWhite);
   EXPECT_NEAR(number.bottom, 10 + 36 + 6, 2);
-  const PixelBox dark = Box(image, {0, 0, 80, 80}, [](sf::Color c) { return c.g < 100 && !IsBlue(c) && c.r < 100; });
+  const ItemGridPixelBox dark =
+      Box(image, {0, 0, 80, 80}, [](sf::Color c) { return c.g < 100 && !IsBlue(c) && c.r < 100; });
   ASSERT_FALSE(dark.empty());
   EXPECT_LE(dark.left, number.left);
   EXPECT_GE(dark.bottom, number.bottom);
@@ -228,8 +229,8 @@ TEST_F(ItemGridDrawTest, BarsInsideAndBelowTheCell) {
     grid.setCellBar(0, 0, true, 1.0f, green);
     grid.setCellBar2(0, 0, true, 0.5f, red);
     const sf::Image image = render(grid);
-    const PixelBox first = Box(image, {0, 0, 100, 100}, [](sf::Color c) { return c.g > 150 && c.r < 100; });
-    const PixelBox second = Box(image, {0, 0, 100, 100}, [](sf::Color c) { return c.r > 150 && c.g < 100; });
+    const ItemGridPixelBox first = Box(image, {0, 0, 100, 100}, [](sf::Color c) { return c.g > 150 && c.r < 100; });
+    const ItemGridPixelBox second = Box(image, {0, 0, 100, 100}, [](sf::Color c) { return c.r > 150 && c.g < 100; });
     if (inside) {
       // Cell 36: the first bar 3 thick at top + 30, the second at top + 27,
       // both s in from the sides (length 30).
@@ -355,10 +356,11 @@ TEST_F(ItemGridDrawTest, CursorsGrowOnTheMarkedCellAndWithAFlash) {
   grid.setCellMarked(2, 0);
   grid.setCellMarkColour(2, 0, sf::Color(255, 0, 255));
   sf::Image image = render(grid);
-  const PixelBox both = Box(image, {0, 0, 80, 100}, IsWhite);
+  const ItemGridPixelBox both = Box(image, {0, 0, 80, 100}, IsWhite);
   EXPECT_NEAR(both.width(), 14 * 3.3, 2);  // 1.1 x s on the selected marked cell
   // Cell 2's mark: centre 116, the ring from 95 to 136.
-  const PixelBox marked = Box(image, {80, 0, 80, 100}, [](sf::Color c) { return c.r > 200 && c.b > 200 && c.g < 50; });
+  const ItemGridPixelBox marked =
+      Box(image, {80, 0, 80, 100}, [](sf::Color c) { return c.r > 200 && c.b > 200 && c.g < 50; });
   EXPECT_NEAR(marked.width(), 42, 1);
   EXPECT_NEAR(marked.left, 95, 1);
 
@@ -371,7 +373,7 @@ TEST_F(ItemGridDrawTest, CursorsGrowOnTheMarkedCellAndWithAFlash) {
   grid.flashCell(0, 0, sf::Color(0, 255, 0));
   grid.mCells[0].flashTime = 0.1f;  // sin(pi / 2): factor 1.2
   image = render(grid);
-  const PixelBox flash = Box(image, {0, 0, 80, 100}, [](sf::Color c) { return c.g > 200 && c.r < 50; });
+  const ItemGridPixelBox flash = Box(image, {0, 0, 80, 100}, [](sf::Color c) { return c.g > 200 && c.r < 50; });
   EXPECT_NEAR(flash.width(), 36 * 1.2, 2);
   // The item grows by 1.25 x 1.2; the cursor by 1 + 0.2 sin^2 = 1.2.
   EXPECT_NEAR(Box(image, {0, 0, 80, 100}, IsBlue).width(), 16 * 1.25 * 1.2, 2);
@@ -391,7 +393,7 @@ TEST_F(ItemGridDrawTest, PathsStopAnEighthShortOfEachPoint) {
   EXPECT_FALSE(grid.mPathsDirty);
   EXPECT_EQ(grid.mPathVertices.getVertexCount(), 4u);
   // From x = 3.25 to 22.75 relative to the centre.
-  const PixelBox band = Box(image, {0, 0, 100, 100}, IsWhite);
+  const ItemGridPixelBox band = Box(image, {0, 0, 100, 100}, IsWhite);
   EXPECT_EQ(band.left, 16 + 3);
   EXPECT_EQ(band.right, 16 + 22);
   EXPECT_EQ(band.height(), 2);
@@ -414,8 +416,8 @@ TEST_F(ItemGridDrawTest, LabelsFloatAboveTheirCellsWhenShown) {
   grid.setCellText(0, 0, "Ab");
   grid.setCellText(1, 0, "Cd");  // an empty cell's label is drawn too
   sf::Image image = render(grid);
-  const PixelBox left = Box(image, {0, 0, 59, 120}, IsWhite);
-  const PixelBox right = Box(image, {59, 0, 80, 120}, IsWhite);
+  const ItemGridPixelBox left = Box(image, {0, 0, 59, 120}, IsWhite);
+  const ItemGridPixelBox right = Box(image, {59, 0, 80, 120}, IsWhite);
   ASSERT_FALSE(left.empty());
   ASSERT_FALSE(right.empty());
   EXPECT_NEAR((left.left + left.right) / 2.0, 20 + 18, 3);

@@ -48,7 +48,7 @@ struct ItemGridSignalLog {
   std::vector<std::string> lines;
 };
 
-using Lines = std::vector<std::string>;
+using ItemGridLines = std::vector<std::string>;
 
 // A headless core with the built-in keys, a readable Shift key and a
 // controller state the test writes; the pointer mover and the stick clock
@@ -291,7 +291,7 @@ TEST_F(ItemGridInputTest, NavigationWithoutRulesClampsAndReportsTheEdge) {
   struct Case {
     int columns, rows, selected, action;
     int selectedAfter;
-    Lines signals;
+    ItemGridLines signals;
   };
   const Case cases[] = {
       {5, 5, -1, tq::IA_MOVE_RIGHT, 0, {"hover 0,0"}},  // c = -1 clamps to 0
@@ -333,12 +333,12 @@ TEST_F(ItemGridInputTest, NavigationRulesReplaceTheGrid) {
   grid.mSelected = 2;
   EXPECT_TRUE(grid.navigate(tq::IA_MOVE_RIGHT));
   EXPECT_EQ(grid.mSelected, 4);
-  EXPECT_EQ(log.take(), Lines{"hover 0,1"});
+  EXPECT_EQ(log.take(), ItemGridLines{"hover 0,1"});
   EXPECT_TRUE(grid.navigate(tq::IA_MOVE_DOWN));
-  EXPECT_EQ(log.take(), Lines{"out 0,1 0,1"});
+  EXPECT_EQ(log.take(), ItemGridLines{"out 0,1 0,1"});
   // No rule: out, though the grid has a neighbour there.
   EXPECT_TRUE(grid.navigate(tq::IA_MOVE_RIGHT));
-  EXPECT_EQ(log.take(), Lines{"out 0,1 1,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"out 0,1 1,0"});
   EXPECT_EQ(grid.mSelected, 4);
 
   tq::test::LogCapture capture;
@@ -375,20 +375,20 @@ TEST_F(ItemGridInputTest, KeysMoveAndConfirmWithOrWithoutShift) {
   EXPECT_TRUE(grid.handleInput(Key(sf::Keyboard::Right)));
   EXPECT_TRUE(grid.handleInput(Key(sf::Keyboard::Down)));
   EXPECT_FALSE(grid.handleInput(Key(sf::Keyboard::Down, false)));
-  EXPECT_EQ(log.take(), (Lines{"hover 0,0", "hover 0,1"}));
+  EXPECT_EQ(log.take(), (ItemGridLines{"hover 0,0", "hover 0,1"}));
   EXPECT_TRUE(grid.handleInput(Key(sf::Keyboard::Return)));
   grid.handleInput(Key(sf::Keyboard::Return, false));
   shift = true;
   EXPECT_TRUE(grid.handleInput(Key(sf::Keyboard::Return)));
   grid.handleInput(Key(sf::Keyboard::Return, false));
   shift = false;
-  EXPECT_EQ(log.take(), (Lines{"activate 0,1", "alt 0,1"}));
+  EXPECT_EQ(log.take(), (ItemGridLines{"activate 0,1", "alt 0,1"}));
 
   // After a reset the next event is swallowed; an update ends that.
   grid.resetInput();
   EXPECT_FALSE(grid.handleInput(Key(sf::Keyboard::Right)));
   EXPECT_TRUE(grid.handleInput(Key(sf::Keyboard::Right)));
-  EXPECT_EQ(log.take(), Lines{"hover 1,1"});
+  EXPECT_EQ(log.take(), ItemGridLines{"hover 1,1"});
   grid.resetInput();
   grid.update(0.01);
   EXPECT_TRUE(grid.handleInput(Key(sf::Keyboard::Right)));
@@ -405,15 +405,15 @@ TEST_F(ItemGridInputTest, MouseUnhoversBeforeHoveringAndLeavingOnlyUnhovers) {
   ItemGridSignalLog log(grid);
   tq::gui::gMousePosition = {3 * 13 + 5, 5};
   grid.update(0.016);
-  EXPECT_EQ(log.take(), Lines{"hover 3,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"hover 3,0"});
   grid.update(0.016);
   EXPECT_TRUE(log.take().empty());
   tq::gui::gMousePosition = {4 * 13 + 5, 5};
   grid.update(0.016);
-  EXPECT_EQ(log.take(), (Lines{"unhover 3,0", "hover 4,0"}));
+  EXPECT_EQ(log.take(), (ItemGridLines{"unhover 3,0", "hover 4,0"}));
   tq::gui::gMousePosition = {200, 5};
   grid.update(0.016);
-  EXPECT_EQ(log.take(), Lines{"unhover 4,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"unhover 4,0"});
   EXPECT_EQ(grid.mSelected, -1);
 
   // At scale 3 the second hit-test pass reaches 7 pixels out, but the grid
@@ -427,7 +427,7 @@ TEST_F(ItemGridInputTest, MouseUnhoversBeforeHoveringAndLeavingOnlyUnhovers) {
   EXPECT_EQ(big.mSelected, -1);
   tq::gui::gMousePosition = {94, 110};
   big.update(0.016);
-  EXPECT_EQ(bigLog.take(), Lines{"hover 0,0"});
+  EXPECT_EQ(bigLog.take(), ItemGridLines{"hover 0,0"});
 }
 
 TEST_F(ItemGridInputTest, ClickAgainstDragAtTenAndElevenPixels) {
@@ -436,7 +436,7 @@ TEST_F(ItemGridInputTest, ClickAgainstDragAtTenAndElevenPixels) {
     sf::Mouse::Button button;
     bool shift;
     int dx;
-    Lines signals;
+    ItemGridLines signals;
   };
   const Case cases[] = {
       {"left 10", sf::Mouse::Left, false, 10, {"activate 1,1"}},
@@ -507,7 +507,7 @@ TEST_F(ItemGridInputTest, StickRepeatsEveryFifthOfASecondAndResetHoldsDirections
   pad().leftStick.x = 100;  // right
 
   padFrame(grid, 0.05);  // at once
-  EXPECT_EQ(log.take(), Lines{"hover 1,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"hover 1,0"});
   clock = 0.15;
   padFrame(grid, 0.05);
   clock = 0.2;  // not past the mark yet
@@ -515,7 +515,7 @@ TEST_F(ItemGridInputTest, StickRepeatsEveryFifthOfASecondAndResetHoldsDirections
   EXPECT_TRUE(log.take().empty());
   clock = 0.25;
   padFrame(grid, 0.05);
-  EXPECT_EQ(log.take(), Lines{"hover 2,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"hover 2,0"});
 
   // Letting go and pushing again within 0.2 s does not move.
   pad().leftStick.x = 0;
@@ -536,7 +536,7 @@ TEST_F(ItemGridInputTest, StickRepeatsEveryFifthOfASecondAndResetHoldsDirections
   pad().dpad[tq::CP_RIGHT] = true;
   padFrame(grid, 0.01);
   pad().dpad[tq::CP_RIGHT] = false;
-  EXPECT_EQ(log.take(), (Lines{"hover 3,0", "hover 4,0"}));
+  EXPECT_EQ(log.take(), (ItemGridLines{"hover 3,0", "hover 4,0"}));
 
   // After a reset the first 0.15 s ignore stick and d-pad, not the buttons;
   // the frame that passes 0.15 s is still quiet.
@@ -549,11 +549,11 @@ TEST_F(ItemGridInputTest, StickRepeatsEveryFifthOfASecondAndResetHoldsDirections
   pad().buttons[tq::CB_A] = true;
   padFrame(grid, 0.005);
   pad().buttons[tq::CB_A] = false;
-  EXPECT_EQ(log.take(), Lines{"activate 4,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"activate 4,0"});
   padFrame(grid, 0.01);  // 0.155 s: the quiet time ends
   EXPECT_TRUE(log.take().empty());
   padFrame(grid, 0.01);  // the reset cleared the repeat: a move at once
-  EXPECT_EQ(log.take(), Lines{"hover 5,0"});
+  EXPECT_EQ(log.take(), ItemGridLines{"hover 5,0"});
 
   // Buttons: X, Y; Start, B and Back are passed on and ignored.
   pad().leftStick.x = 0;
@@ -563,7 +563,7 @@ TEST_F(ItemGridInputTest, StickRepeatsEveryFifthOfASecondAndResetHoldsDirections
     pad().buttons[button] = false;
     padFrame(grid, 0.01);
   }
-  EXPECT_EQ(log.take(), (Lines{"alt 5,0", "move 5,0"}));
+  EXPECT_EQ(log.take(), (ItemGridLines{"alt 5,0", "move 5,0"}));
   tq::gCore->controllerMode = false;
 }
 
@@ -578,7 +578,7 @@ TEST_F(ItemGridInputTest, StickDownAndUpFollowTheStickDirection) {
   pad().leftStick.y = 100;  // down
   clock += 1.0;
   padFrame(grid, 0.01);
-  EXPECT_EQ(log.take(), (Lines{"hover 0,0", "hover 0,1"}));
+  EXPECT_EQ(log.take(), (ItemGridLines{"hover 0,0", "hover 0,1"}));
   tq::gCore->controllerMode = false;
 }
 
