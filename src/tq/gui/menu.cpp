@@ -271,6 +271,13 @@ void Menu::hideLastItem() {
   }
 }
 
+void Menu::setItemEnabled(int index, bool enabled) {
+  if (MenuItem* item = setterItem(index, "setItemEnabled")) {
+    item->enabled = enabled;
+    if (!enabled && item->index == mSelectedIndex) select(mDefaultIndex);
+  }
+}
+
 void Menu::setCheckBox(int index, bool checked) {
   if (MenuItem* item = setterItem(index, "setCheckBox")) {
     if (item->kind != kCheckBox) {

@@ -145,6 +145,8 @@ class Menu {
   void setPayload(int index, const std::string& text);
   void setGroup(int index, int first, int last);
   void hideLastItem();
+  // Disabling the selected item moves the selection to mDefaultIndex.
+  void setItemEnabled(int index, bool enabled);
   void setCheckBox(int index, bool checked);
   void setSlider(int index, int value);
   void setOption(int index, int option);
