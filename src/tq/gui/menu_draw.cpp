@@ -165,7 +165,7 @@ void Menu::layout() {
       if (item.continuation && inGroup) {
         y += continuationGap - gap;
         inGroup = true;
-        if (mMenuItems[static_cast<std::size_t>(next)].continuation && inWindow(next) && next != k) {
+        if (mMenuItems[static_cast<std::size_t>(next)].continuation && inWindow(next)) {
           topBleed = bottomBleed = 0;
         } else {
           topBleed = 0;
