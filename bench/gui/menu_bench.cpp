@@ -16,11 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/OpenGL.hpp>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -51,9 +50,7 @@ constexpr unsigned kHeight = 1080;
 // The GUI's pictures from the package's texture manager.
 class PackageGuiAssets : public tq::gui::GuiAssets {
  public:
-  const sf::Texture* getTexture(tq::ResourceID image) const override {
-    return tq::TextureManager::getTexture(image);
-  }
+  const sf::Texture* getTexture(tq::ResourceID image) const override { return tq::TextureManager::getTexture(image); }
   tq::Sprite getBlockSprite(std::uint16_t, bool) const override { return tq::Sprite(); }
   std::optional<tq::ResourceID> getItemSprite(tq::ResourceID) const override { return std::nullopt; }
 };
@@ -70,11 +67,21 @@ void Fill(tq::gui::Menu& menu) {
   for (int i = 1; i < 30; ++i) {
     const std::string name = "Setting " + std::to_string(i);
     switch (i % 5) {
-      case 0: menu.addCheckBox(name, i % 2 == 0, none); break;
-      case 1: menu.addButton(name, false, none); break;
-      case 2: menu.addSlider(name, 10, i % 10 + 1, 5, none, false); break;
-      case 3: menu.addOptions(name, {"Low", "Medium", "High"}, none); break;
-      default: menu.addText(name, std::to_string(i * 37), true); break;
+      case 0:
+        menu.addCheckBox(name, i % 2 == 0, none);
+        break;
+      case 1:
+        menu.addButton(name, false, none);
+        break;
+      case 2:
+        menu.addSlider(name, 10, i % 10 + 1, 5, none, false);
+        break;
+      case 3:
+        menu.addOptions(name, {"Low", "Medium", "High"}, none);
+        break;
+      default:
+        menu.addText(name, std::to_string(i * 37), true);
+        break;
     }
   }
 }
@@ -151,8 +158,8 @@ void BM_MenuDraw(benchmark::State& state) {
   state.counters["rows_shown"] = menu.lastVisibleIndex() - menu.firstVisibleIndex() + 1;
   state.counters["target_w"] = layer->getSize().x;
   state.counters["target_h"] = layer->getSize().y;
-  tq::bench::ReportFigure(state, "one draw of a 30-item scrolling menu, " + std::to_string(drawCalls) +
-                                     " draw calls, median",
+  tq::bench::ReportFigure(state,
+                          "one draw of a 30-item scrolling menu, " + std::to_string(drawCalls) + " draw calls, median",
                           median, {0.25, "ms", tq::bench::Bound::AtMost});
   tq::gui::SetGuiAssets(nullptr);
 }

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <string>
-
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Event.hpp>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "gui/support/fake_assets.h"
 #include "gui/support/gui_core.h"
@@ -242,8 +241,8 @@ TEST_F(MenuDrawTest, AMenuSlidesUpAsItAppearsAndDownAsItIsPressed) {
     bool pending;
     float actionTimer;
     float down;
-  } cases[] = {{0.0f, false, 0, drop}, {0.1f, false, 0, drop / 4}, {0.2f, false, 0, 0},
-               {1.0f, true, 0.05f, drop / 4}, {1.0f, true, 0.1f, drop}, {1.0f, true, 0.2f, drop}};
+  } cases[] = {{0.0f, false, 0, drop},        {0.1f, false, 0, drop / 4}, {0.2f, false, 0, 0},
+               {1.0f, true, 0.05f, drop / 4}, {1.0f, true, 0.1f, drop},   {1.0f, true, 0.2f, drop}};
   for (const auto& c : cases) {
     menu.mTime = c.time;
     menu.mActionPending = c.pending;
@@ -302,7 +301,8 @@ TEST_F(MenuDrawTest, TheSelectedRowIsDrawnStrongWithAnOutlineAndGreenText) {
     const sf::Color fill = image.getPixel(static_cast<unsigned>(row.left + 1), static_cast<unsigned>(row.top + 5));
     // Opaque when selected, else 0xF0 over the black.
     const sf::Color want = selected ? sf::Color(0x06, 0x40, 0x50) : sf::Color(6, 60, 75);
-    EXPECT_LE(std::abs(fill.g - want.g) + std::abs(fill.b - want.b), 2) << i << ": " << int(fill.g) << " " << int(fill.b);
+    EXPECT_LE(std::abs(fill.g - want.g) + std::abs(fill.b - want.b), 2)
+        << i << ": " << int(fill.g) << " " << int(fill.b);
   }
 }
 
@@ -322,8 +322,8 @@ TEST_F(MenuDrawTest, ASliderOfUnderTwoStepsRestsAtTheStartOfItsBar) {
     const sf::Vector2u handle(static_cast<unsigned>(left + l / 2), static_cast<unsigned>(slider.textY + l / 2));
     EXPECT_EQ(image.getPixel(handle.x, handle.y), sf::Color::White);
     // Nothing white near the bar's right end.
-    const sf::IntRect rightEnd(static_cast<int>(left + menu.mSliderWidth - l / 2), slider.textY, static_cast<int>(l / 2),
-                               static_cast<int>(l));
+    const sf::IntRect rightEnd(static_cast<int>(left + menu.mSliderWidth - l / 2), slider.textY,
+                               static_cast<int>(l / 2), static_cast<int>(l));
     EXPECT_EQ(Count(image, rightEnd, [](sf::Color c) { return c == sf::Color::White; }), 0);
   }
 }

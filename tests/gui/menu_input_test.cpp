@@ -19,15 +19,14 @@
 
 namespace {
 
-using tq::gui::Menu;
 using sf::Keyboard;
-
-constexpr int kMenuHoverSound = tq::SFX_MENU_HOVER;
-constexpr int kMenuSelectSound = tq::SFX_MENU_SELECT;
+using tq::gui::Menu;
 
 class MenuInputTest : public tq::test::MenuFixture {
  protected:
   using Step = std::function<void(MenuInputTest&, Menu&)>;
+  static constexpr int kHover = tq::SFX_MENU_HOVER;
+  static constexpr int kSelect = tq::SFX_MENU_SELECT;
 
   void SetUp() override {
     MenuFixture::SetUp();
@@ -108,103 +107,105 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
     std::vector<int> sounds;
     std::string actions;
     std::function<void(const Menu&)> check = nullptr;
+    std::vector<int> deleted = {};  // what the delete signal carried
   };
   const auto topIs = [](int top) { return [top](const Menu& m) { EXPECT_EQ(m.mTopIndex, top); }; };
   const auto sliderIs = [](int value) {
     return [value](const Menu& m) { EXPECT_EQ(m.mMenuItems[4].sliderValue, value); };
   };
 
+  // clang-format off
   const Case cases[] = {
       // Waking the selection up.
       {"a key with nothing selected only selects the first row", false, nullptr, {Key(Keyboard::Return)}, 1, {}, ""},
-      {"Up with nothing selected lands on the window's first row", false, nullptr, {Key(Keyboard::Up)}, 1, {kMenuHoverSound},
+      {"Up with nothing selected lands on the window's first row", false, nullptr, {Key(Keyboard::Up)}, 1, {kHover},
        ""},
-      {"Down with nothing selected lands on its last row", false, nullptr, {Key(Keyboard::Down)}, 7, {kMenuHoverSound}, ""},
+      {"Down with nothing selected lands on its last row", false, nullptr, {Key(Keyboard::Down)}, 7, {kHover}, ""},
       {"the player's keys move and confirm", false, nullptr,
        {Key(Keyboard::Return), Key(Keyboard::S), Key(Keyboard::Space), Key(Keyboard::W)}, 1,
-       {kMenuHoverSound, kMenuSelectSound, kMenuHoverSound}, "3"},
+       {kHover, kSelect, kHover}, "3"},
       // Moving.
       {"items that cannot be selected are skipped", false, nullptr, {Key(Keyboard::Return), Key(Keyboard::Down)}, 3,
-       {kMenuHoverSound}, ""},
+       {kHover}, ""},
       {"a text item made selectable is reached", false, [](Menu& m) { m.mMenuItems[2].selectable = true; },
-       {Key(Keyboard::Return), Key(Keyboard::Down)}, 2, {kMenuHoverSound}, ""},
+       {Key(Keyboard::Return), Key(Keyboard::Down)}, 2, {kHover}, ""},
       {"Down on the last item plays and stays", false, nullptr, {Key(Keyboard::Down), Key(Keyboard::Down)}, 7,
-       {kMenuHoverSound, kMenuHoverSound}, ""},
+       {kHover, kHover}, ""},
       {"Down with only unselectable rows below does nothing", false,
        [](Menu& m) {
          for (int i = 3; i < 8; ++i) m.mMenuItems[i].shown = false;
        },
        {Key(Keyboard::Return), Key(Keyboard::Down)}, 1, {}, ""},
       {"a disabled item is reached but not used", false, [](Menu& m) { m.mMenuItems[3].enabled = false; },
-       {Key(Keyboard::Return), Key(Keyboard::Down), Key(Keyboard::Return)}, 3, {kMenuHoverSound}, ""},
+       {Key(Keyboard::Return), Key(Keyboard::Down), Key(Keyboard::Return)}, 3, {kHover}, ""},
       {"a dimmed item is used", false, [](Menu& m) { m.mMenuItems[3].dimmed = true; },
-       {Key(Keyboard::Return), Key(Keyboard::Down), Key(Keyboard::Return)}, 3, {kMenuHoverSound, kMenuSelectSound}, "3",
+       {Key(Keyboard::Return), Key(Keyboard::Down), Key(Keyboard::Return)}, 3, {kHover, kSelect}, "3",
        [](const Menu& m) { EXPECT_TRUE(m.mMenuItems[3].checked); }},
       {"confirming an option list moves to the next option", false, nullptr,
        {Key(Keyboard::Up), Act(4), Act(4), Act(4), Key(Keyboard::Return), Key(Keyboard::Return)}, 5,
-       {kMenuHoverSound, kMenuHoverSound, kMenuHoverSound, kMenuHoverSound, kMenuSelectSound, kMenuSelectSound}, "5 5",
+       {kHover, kHover, kHover, kHover, kSelect, kSelect}, "5 5",
        [](const Menu& m) { EXPECT_EQ(m.mMenuItems[5].valueText, "Low"); }},
       // Deferred actions.
       {"a button's action runs 0.2 s later and input meanwhile is dropped", false, nullptr,
        {Key(Keyboard::Return), Key(Keyboard::Return), Key(Keyboard::Down), Act(4), Update(0.15f), Act(2),
         Update(0.1f)},
-       1, {kMenuSelectSound}, "1"},
+       1, {kSelect}, "1"},
       {"Escape presses a hidden back button", false, [](Menu& m) { m.hideLastItem(); },
-       {Key(Keyboard::Escape), Key(Keyboard::Down), Update(0.1f), Update(0.05f), Update(0.06f)}, -1, {kMenuSelectSound}, "7"},
+       {Key(Keyboard::Escape), Key(Keyboard::Down), Update(0.1f), Update(0.05f), Update(0.06f)}, -1, {kSelect}, "7"},
       {"an action button runs at once", false, nullptr, {Key(Keyboard::Down), Act(3), Key(Keyboard::Return)}, 6,
-       {kMenuHoverSound, kMenuHoverSound, kMenuSelectSound}, "6"},
+       {kHover, kHover, kSelect}, "6"},
       // Sliders by key.
       {"Right and Left step a slider and run its action", false, nullptr,
        {Key(Keyboard::Return), Act(4), Act(4), Key(Keyboard::Right), Key(Keyboard::Left), Key(Keyboard::Left)}, 4,
-       {kMenuHoverSound, kMenuHoverSound, kMenuHoverSound, kMenuHoverSound, kMenuHoverSound}, "4 4 4", sliderIs(4)},
+       {kHover, kHover, kHover, kHover, kHover}, "4 4 4", sliderIs(4)},
       {"a slider without zero stops at 1", false, [](Menu& m) { m.mMenuItems[4].sliderValue = 2; },
-       {Key(Keyboard::Return), Act(4), Act(4), Act(1), Act(1)}, 4, {kMenuHoverSound, kMenuHoverSound, kMenuHoverSound, kMenuHoverSound}, "4 4",
+       {Key(Keyboard::Return), Act(4), Act(4), Act(1), Act(1)}, 4, {kHover, kHover, kHover, kHover}, "4 4",
        sliderIs(1)},
       {"a slider with zero reaches it and no further", false,
        [](Menu& m) {
          m.mMenuItems[4].sliderValue = 1;
          m.mMenuItems[4].allowZero = true;
        },
-       {Key(Keyboard::Return), Act(4), Act(4), Act(1), Act(1)}, 4, {kMenuHoverSound, kMenuHoverSound, kMenuHoverSound}, "4", sliderIs(0)},
+       {Key(Keyboard::Return), Act(4), Act(4), Act(1), Act(1)}, 4, {kHover, kHover, kHover}, "4", sliderIs(0)},
       {"the slider keys stop at the last step", false, [](Menu& m) { m.mMenuItems[4].sliderValue = 10; },
-       {Key(Keyboard::Return), Act(4), Act(4), Act(2)}, 4, {kMenuHoverSound, kMenuHoverSound}, "", sliderIs(10)},
+       {Key(Keyboard::Return), Act(4), Act(4), Act(2)}, 4, {kHover, kHover}, "", sliderIs(10)},
       // Delete.
       {"delete asks for the selected item", false, nullptr, {Key(Keyboard::Return), Key(Keyboard::Delete)}, 1,
-       {kMenuSelectSound}, ""},
+       {kSelect}, "", nullptr, {1}},
       {"delete without a selection is not used", false, nullptr, {Act(tq::IA_MENU_DELETE_ALT)}, -1, {}, ""},
       // Mouse.
       {"hovering selects once with a sound", false, nullptr, {Mouse(50, 30), Update(0.01f), Update(0.01f)}, 1,
-       {kMenuHoverSound}, ""},
+       {kHover}, ""},
       {"leaving the rows falls back to the default", false, nullptr,
-       {Mouse(50, 30), Update(0.01f), Mouse(50, 50), Update(0.01f)}, -1, {kMenuHoverSound}, "",
+       {Mouse(50, 30), Update(0.01f), Mouse(50, 50), Update(0.01f)}, -1, {kHover}, "",
        [](const Menu& m) { EXPECT_EQ(m.mHoverIndex, 1); }},
       {"a disabled item is not hovered", false, [](Menu& m) { m.mMenuItems[1].enabled = false; },
        {Mouse(50, 30), Update(0.01f)}, -1, {}, ""},
       {"the grown hit pass reaches just outside a row", false, nullptr, {Mouse(222, 30), Update(0.01f)}, 1,
-       {kMenuHoverSound}, ""},
+       {kHover}, ""},
       {"a click toggles once until the button is released", false, nullptr,
-       {Mouse(50, 70), Press(), Press(), Release(), Press()}, -1, {kMenuSelectSound, kMenuSelectSound}, "3 3",
+       {Mouse(50, 70), Press(), Press(), Release(), Press()}, -1, {kSelect, kSelect}, "3 3",
        [](const Menu& m) { EXPECT_FALSE(m.mMenuItems[3].checked); }},
       {"clicking a button runs it 0.2 s later", false, nullptr, {Mouse(50, 30), Press(), Update(0.1f), Update(0.11f)},
-       1, {kMenuSelectSound, kMenuHoverSound}, "1"},
-      {"clicking an option list moves to the next option", false, nullptr, {Mouse(50, 110), Press()}, -1, {kMenuSelectSound},
+       1, {kSelect, kHover}, "1"},
+      {"clicking an option list moves to the next option", false, nullptr, {Mouse(50, 110), Press()}, -1, {kSelect},
        "5", [](const Menu& m) { EXPECT_EQ(m.mMenuItems[5].valueText, "High"); }},
-      {"clicking a slider's label gives 1", false, nullptr, {Mouse(50, 90), Press()}, -1, {kMenuSelectSound}, "4",
+      {"clicking a slider's label gives 1", false, nullptr, {Mouse(50, 90), Press()}, -1, {kSelect}, "4",
        sliderIs(1)},
       {"clicking a slider's label gives 0 where zero is allowed", false,
-       [](Menu& m) { m.mMenuItems[4].allowZero = true; }, {Mouse(50, 90), Press()}, -1, {kMenuSelectSound}, "4", sliderIs(0)},
+       [](Menu& m) { m.mMenuItems[4].allowZero = true; }, {Mouse(50, 90), Press()}, -1, {kSelect}, "4", sliderIs(0)},
       {"clicking right of the last segment gives the maximum", false, nullptr, {Mouse(210, 90), Press()}, -1,
-       {kMenuSelectSound}, "4", sliderIs(10)},
+       {kSelect}, "4", sliderIs(10)},
       {"dragging a slider follows the mouse", false, nullptr,
        {Mouse(135, 90), Press(), Update(0.01f), Update(0.01f), Mouse(165, 90), Update(0.01f), Mouse(215, 90),
         Update(0.01f), Release(), Mouse(105, 90), Update(0.01f)},
-       4, {kMenuSelectSound, kMenuHoverSound}, "4 4 4 4",
+       4, {kSelect, kHover}, "4 4 4 4",
        [](const Menu& m) {
          EXPECT_EQ(m.mMenuItems[4].sliderValue, 10);
          EXPECT_EQ(m.mDragSliderIndex, -1);
        }},
       {"a consumed click keeps a slider from dragging", false, nullptr,
-       {Mouse(50, 70), Press(), Mouse(165, 90), Update(0.01f)}, 4, {kMenuSelectSound, kMenuHoverSound}, "3", sliderIs(5)},
+       {Mouse(50, 70), Press(), Mouse(165, 90), Update(0.01f)}, 4, {kSelect, kHover}, "3", sliderIs(5)},
       {"a key leaves mouse mode and moving 20 pixels keeps the keyboard", false, nullptr,
        {Mouse(300, 300), Key(Keyboard::Return), Mouse(320, 300), Update(0.01f)}, 1, {}, ""},
       {"moving 21 pixels gives the selection back to the mouse", false, nullptr,
@@ -214,24 +215,25 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
       {"Down past the window scrolls it by a row", true, nullptr,
        {Key(Keyboard::Return), Act(4), Act(4), Act(4), Act(4), Act(4), Act(4), Act(4), Act(4), Act(4), Act(4),
         Act(4), Act(4), Act(4)},
-       13, std::vector<int>(13, kMenuHoverSound), "", topIs(1)},
+       13, std::vector<int>(13, kHover), "", topIs(1)},
       {"a scroll step moves six items and the window with it", true, nullptr, {Key(Keyboard::Return), Act(6)}, 6,
-       {kMenuHoverSound}, "", topIs(6)},
+       {kHover}, "", topIs(6)},
       {"a page down lands on the new window's first row", true, nullptr,
-       {Key(Keyboard::Return), Key(Keyboard::PageDown)}, 11, {kMenuHoverSound}, "", topIs(11)},
+       {Key(Keyboard::Return), Key(Keyboard::PageDown)}, 11, {kHover}, "", topIs(11)},
       {"a page up lands on the new window's last row", true, nullptr,
-       {Key(Keyboard::Return), Key(Keyboard::PageDown), Key(Keyboard::PageUp)}, 12, {kMenuHoverSound, kMenuHoverSound}, "",
+       {Key(Keyboard::Return), Key(Keyboard::PageDown), Key(Keyboard::PageUp)}, 12, {kHover, kHover}, "",
        topIs(0)},
       {"paging to the end shows the end", true, nullptr,
        {Key(Keyboard::Return), Key(Keyboard::PageDown), Key(Keyboard::PageDown), Key(Keyboard::PageDown),
         Key(Keyboard::PageDown)},
-       29, {kMenuHoverSound, kMenuHoverSound, kMenuHoverSound, kMenuHoverSound}, "", topIs(17)},
+       29, {kHover, kHover, kHover, kHover}, "", topIs(17)},
       {"the wheel scrolls from the window's last row, then waits 0.05 s", true, nullptr,
        {Wheel(-1), Wheel(-1), Update(0.02f), Wheel(-1), Update(0.04f), Wheel(-0.5f), Wheel(-0.5f)}, 24,
-       {kMenuHoverSound, kMenuHoverSound}, "", topIs(12)},
+       {kHover, kHover}, "", topIs(12)},
       {"the wheel up scrolls from the hovered item", true, [](Menu& m) { m.mHoverIndex = 20; }, {Wheel(1.5f)}, 14,
-       {kMenuHoverSound}, ""},
+       {kHover}, ""},
   };
+  // clang-format on
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,11 +259,7 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
     EXPECT_EQ(sounds, c.sounds);
     EXPECT_EQ(log.str(), c.actions);
     if (c.check) c.check(menu);
-    if (std::string(c.what).rfind("delete asks", 0) == 0) {
-      EXPECT_EQ(deleted, std::vector<int>{1});
-    } else {
-      EXPECT_TRUE(deleted.empty());
-    }
+    EXPECT_EQ(deleted, c.deleted);
   }
 }
 
@@ -322,7 +320,7 @@ TEST_F(MenuPadTest, TheStickRepeatsAndTheButtonsConfirmAndGoBack) {
   tq::gCore->windowFocused = true;
   tq::test::VirtualPad pad;
   for (int i = 0; i < 11; ++i) frame(nullptr);  // the hot-plug scan finds it
-  pad.button(SDL_CONTROLLER_BUTTON_A, true);  // the press that makes it active
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);    // the press that makes it active
   frame(nullptr);
   pad.button(SDL_CONTROLLER_BUTTON_A, false);
   frame(nullptr);
@@ -333,7 +331,7 @@ TEST_F(MenuPadTest, TheStickRepeatsAndTheButtonsConfirmAndGoBack) {
   menu.addCheckBox("Music", false, note());  // item 30
   menu.reset(false);
   EXPECT_EQ(menu.mSelectedIndex, 0);  // a controller always has a selection
-  frame(&menu);  // the update after a reset only counts time
+  frame(&menu);                       // the update after a reset only counts time
 
   // Held down: a move at once, then one per 0.15 s of the repeat clock.
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
@@ -376,7 +374,7 @@ TEST_F(MenuPadTest, TheStickRepeatsAndTheButtonsConfirmAndGoBack) {
   EXPECT_TRUE(menu.mMenuItems[30].checked);
   EXPECT_EQ(log.str(), "30");
   EXPECT_EQ(deleted, std::vector<int>{30});
-  EXPECT_EQ(sounds, (std::vector<int>{kMenuSelectSound, kMenuSelectSound}));
+  EXPECT_EQ(sounds, (std::vector<int>{kSelect, kSelect}));
   EXPECT_FALSE(menu.mActionPending);
 
   menu.addButton("Back", true, note());  // item 31

@@ -1,6 +1,8 @@
 // The list menu's items: builders, lookups, setters and their warnings, the
 // index wrap of itemAt, an empty menu, and the selection when items change.
 
+#include "tq/gui/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "gui/support/menu_fixture.h"
 #include "support/capture_logger.h"
-#include "tq/gui/menu.h"
 
 namespace {
 

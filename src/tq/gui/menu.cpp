@@ -2,9 +2,8 @@
 
 #include "tq/gui/menu.h"
 
-#include <algorithm>
-
 #include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
 
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
@@ -208,7 +207,10 @@ Menu::MenuItem& Menu::getMenuItem(const std::string& name, int kind) {
 }
 
 Menu::MenuItem& Menu::getMenuItem(int index) {
+  // The condition's text is the logged message, spaces and all.
+  // clang-format off
   TQ_CHECK(index >= 0 && index < (int) mMenuItems.size());
+  // clang-format on
   // Once fatal checks stop throwing, a bad index still reaches no row.
   if (index < 0 || index >= static_cast<int>(mMenuItems.size())) return spareItem();
   return mMenuItems[static_cast<std::size_t>(index)];

@@ -8,19 +8,17 @@
 // Items are only ever appended, so an item's index never changes. Owners
 // that change items or settings directly set mLayoutDirty themselves.
 
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Transform.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <boost/signals2/signal.hpp>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/signals2/signal.hpp>
-
-#include <SFML/Graphics/Color.hpp>
-#include <SFML/Graphics/Rect.hpp>
-#include <SFML/Graphics/Transform.hpp>
-#include <SFML/System/Vector2.hpp>
 
 #include "tq/renderer/sprites/sprite.h"
 
@@ -55,8 +53,8 @@ class Menu {
   struct MenuItem {
     int index = -1;
     int kind = 0;
-    std::string label;  // rich-text markup
-    std::string description;  // the owner's; never read here
+    std::string label;          // rich-text markup
+    std::string description;    // the owner's; never read here
     bool isBackTarget = false;  // what the back code presses
     bool checked = false;
     int sliderSteps = 0;
@@ -184,9 +182,9 @@ class Menu {
   // (x, y) under the transform, through the item's cached label (a
   // temporary one without an item). The outline colour gives the texts a
   // shadow when the flag is set. Returns the drawn box.
-  sf::IntRect drawItemText(MenuItem* item, GuiCanvas& canvas, const std::string& markup, sf::Color colour,
-                           bool outline, sf::Color outlineColour, const sf::Transform& transform, float x,
-                           float y, float pivotX, float pivotY);
+  sf::IntRect drawItemText(MenuItem* item, GuiCanvas& canvas, const std::string& markup, sf::Color colour, bool outline,
+                           sf::Color outlineColour, const sf::Transform& transform, float x, float y, float pivotX,
+                           float pivotY);
   void layout();
   sf::Transform computeTransform() const;
   void drawBody(GuiCanvas& canvas);
@@ -265,9 +263,9 @@ class Menu {
   void drawPanel(GuiCanvas& canvas, const sf::IntRect& rect, float factor, sf::Color colour,
                  const sf::Transform& transform, bool outline) const;
   void drawSlider(GuiCanvas& canvas, const MenuItem& item) const;
-  sf::IntRect drawText(RichLabel*& cache, GuiCanvas& canvas, const std::string& markup, sf::Color colour,
-                       bool outline, sf::Color outlineColour, const sf::Transform& transform, float x, float y,
-                       float pivotX, float pivotY);
+  sf::IntRect drawText(RichLabel*& cache, GuiCanvas& canvas, const std::string& markup, sf::Color colour, bool outline,
+                       sf::Color outlineColour, const sf::Transform& transform, float x, float y, float pivotX,
+                       float pivotY);
 
   // The spare item of failed lookups (made on first use).
   std::unique_ptr<MenuItem> mSpareItem;

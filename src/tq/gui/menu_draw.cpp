@@ -1,11 +1,10 @@
 // The menu's metrics, layout, animations and drawing.
 
-#include <algorithm>
-#include <cmath>
-
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <algorithm>
+#include <cmath>
 
 #include "tq/common/colour.h"
 #include "tq/gui/drawhelpers.h"
@@ -204,9 +203,9 @@ void Menu::layout() {
     item.hitRect = item.rowRect;
     if (item.isBack) {
       // A back button hugs its text at the right end of the column.
-      item.hitRect = sf::IntRect(static_cast<int>(mColumnWidth - static_cast<float>(text.width) +
-                                                  static_cast<float>(pad - bleed)),
-                                 y - topBleed, text.width + 2 * bleed, item.rowRect.height);
+      item.hitRect =
+          sf::IntRect(static_cast<int>(mColumnWidth - static_cast<float>(text.width) + static_cast<float>(pad - bleed)),
+                      y - topBleed, text.width + 2 * bleed, item.rowRect.height);
       item.textX = item.hitRect.left + bleed;
       item.textY = y;
     }
@@ -381,11 +380,10 @@ sf::IntRect Menu::drawText(RichLabel*& cache, GuiCanvas& canvas, const std::stri
 }
 
 sf::IntRect Menu::drawItemText(MenuItem* item, GuiCanvas& canvas, const std::string& markup, sf::Color colour,
-                               bool outline, sf::Color outlineColour, const sf::Transform& transform, float x,
-                               float y, float pivotX, float pivotY) {
+                               bool outline, sf::Color outlineColour, const sf::Transform& transform, float x, float y,
+                               float pivotX, float pivotY) {
   if (item != nullptr) {
-    return drawText(item->labelCache, canvas, markup, colour, outline, outlineColour, transform, x, y, pivotX,
-                    pivotY);
+    return drawText(item->labelCache, canvas, markup, colour, outline, outlineColour, transform, x, y, pivotX, pivotY);
   }
   RichLabel* temporary = nullptr;
   const sf::IntRect drawn =
@@ -461,8 +459,7 @@ void Menu::drawBody(GuiCanvas& canvas) {
     if (mBackdrop) {
       drawPanel(canvas, item.hitRect, 2.0f, kBackdropColour, item.transform, false);
     } else if (!active && !item.selectable) {
-      drawPanel(canvas, item.hitRect, 2.0f, item.kind == kTitle ? kTitleRowColour : kRowColour, item.transform,
-                false);
+      drawPanel(canvas, item.hitRect, 2.0f, item.kind == kTitle ? kTitleRowColour : kRowColour, item.transform, false);
     } else if (item.kind != kSpacer) {
       const bool selected = inSelectedGroup(i);
       drawPanel(canvas, item.hitRect, 2.0f, item.highlighted || selected ? kRowStrongColour : kRowColour,
@@ -503,8 +500,8 @@ void Menu::drawBody(GuiCanvas& canvas) {
                item.transform, valueX, y, 1.0f, 0.0f);
     }
     if (item.kind == kCheckBox && item.checked) {
-      drawText(side.mark, canvas, "x", Faint(sf::Color::White, faint), false, sf::Color::Transparent,
-               item.transform, valueX, y, 1.0f, 0.0f);
+      drawText(side.mark, canvas, "x", Faint(sf::Color::White, faint), false, sf::Color::Transparent, item.transform,
+               valueX, y, 1.0f, 0.0f);
     }
     if (item.kind == kButton && !mLarge) {
       const float arrowX = item.isBack ? x + static_cast<float>(item.hitRect.width - 2 * bleed) : valueX;
@@ -541,8 +538,7 @@ void Menu::drawBody(GuiCanvas& canvas) {
       canvas.drawWithShader(mUpArrow, sf::RenderStates::Default);
     }
     if (lastVisibleIndex() < n - 1 && mDownArrow.getTexture() != nullptr) {
-      mDownArrow.setPosition(cx, static_cast<float>(mBounds.top + mBounds.height) + 15.0f * s -
-                                     s * std::sin(3.0f * t));
+      mDownArrow.setPosition(cx, static_cast<float>(mBounds.top + mBounds.height) + 15.0f * s - s * std::sin(3.0f * t));
       mDownArrow.setScale(s, s);
       canvas.drawWithShader(mDownArrow, sf::RenderStates::Default);
     }

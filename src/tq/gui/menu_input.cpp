@@ -1,12 +1,11 @@
 // The menu's selection, scrolling window and input: keys, input actions,
 // mouse, wheel and game controller.
 
-#include <chrono>
-#include <cmath>
-
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
+#include <chrono>
+#include <cmath>
 
 #include "tq/common/log.h"
 #include "tq/gui/menu.h"
@@ -257,8 +256,8 @@ int Menu::segmentUnderMouse(const MenuItem& item, sf::Vector2i mouse) const {
   const float sw = mSliderWidth / static_cast<float>(steps);
   const float left = sliderLeft(item);
   for (int j = 0; j < steps; ++j) {
-    const sf::FloatRect r(left + static_cast<float>(j) * sw, static_cast<float>(item.textY) + 0.25f * mLineHeight,
-                          sw, mLineHeight);
+    const sf::FloatRect r(left + static_cast<float>(j) * sw, static_cast<float>(item.textY) + 0.25f * mLineHeight, sw,
+                          mLineHeight);
     if (r.contains(static_cast<float>(mouse.x), static_cast<float>(mouse.y))) return j;
   }
   return -2;
@@ -322,16 +321,16 @@ bool Menu::handleEvent(const sf::Event& event) {
 
   if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) {
     // Asked on release too: single-press keys re-arm then.
-    int code = gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->actionForKeyEvent(event)
-                                                                  : IA_NONE;
+    int code =
+        gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->actionForKeyEvent(event) : IA_NONE;
     if (event.type == sf::Event::KeyReleased) return false;
     const bool controller = ControllerMode();
     const bool noSelection = mSelectedIndex == -1 && !controller;
     if (code == IA_PLAYER_MOVE_UP) code = IA_MOVE_UP;
     if (code == IA_PLAYER_MOVE_DOWN) code = IA_MOVE_DOWN;
     if (code == IA_JUMP) code = IA_MENU_CONFIRM;
-    const bool nav = code == IA_MOVE_UP || code == IA_MOVE_DOWN || code == IA_PAGE_UP || code == IA_PAGE_DOWN ||
-                     code == IA_MENU;
+    const bool nav =
+        code == IA_MOVE_UP || code == IA_MOVE_DOWN || code == IA_PAGE_UP || code == IA_PAGE_DOWN || code == IA_MENU;
     if (!mKeyboardMode && code != IA_MENU) setKeyboardMode(true);
 
     if (noSelection && !nav) {
@@ -567,7 +566,7 @@ void Menu::pollController() {
     int button;
     int code;
   };
-  static constexpr ButtonCode kButtons[] = {{CB_A, IA_MENU_CONFIRM}, {CB_B, IA_MENU},   {CB_X, IA_MENU_DELETE},
+  static constexpr ButtonCode kButtons[] = {{CB_A, IA_MENU_CONFIRM}, {CB_B, IA_MENU},    {CB_X, IA_MENU_DELETE},
                                             {CB_START, IA_MENU},     {CB_BACK, IA_MENU}, {CB_Y, IA_MENU}};
   for (const ButtonCode& b : kButtons) {
     if (b.button == CB_Y && !mYButtonBack) continue;

@@ -3,10 +3,9 @@
 // items store them so), the input codes and sounds the menu uses, and small
 // readers of the core's input state.
 
+#include <SFML/System/Vector2.hpp>
 #include <algorithm>
 #include <cmath>
-
-#include <SFML/System/Vector2.hpp>
 
 #include "tq/gui/gui.h"
 #include "tq/gui/menu.h"

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Window/Event.hpp>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SFML/Window/Event.hpp>
 
 #include "gui/support/gui_core.h"
 #include "tq/gui/menu.h"
