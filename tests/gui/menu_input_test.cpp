@@ -284,6 +284,12 @@ TEST_F(MenuInputTest, AKeyboardResetSelectsTheFirstRowAndAControllerOneRefusesKe
   menu.handleInput(4);
   menu.reset(true);  // the same scale: the selection stays
   EXPECT_EQ(menu.mSelectedIndex, 3);
+  tq::gCore->windowSettings.height = 2160;  // a new scale: back to the first row
+  menu.reset(true);
+  EXPECT_EQ(menu.mSelectedIndex, 1);
+  EXPECT_EQ(menu.mScale, 6.0f);
+  EXPECT_EQ(menu.mVisibleRows, 10);
+  menu.handleInput(4);
 
   tq::test::LogCapture capture;
   tq::gCore->controllerMode = true;
