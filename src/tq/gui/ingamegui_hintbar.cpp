@@ -2,7 +2,6 @@
 // labels standing on each other in the bottom-right corner.
 
 #include <string>
-#include <utility>
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Transform.hpp>

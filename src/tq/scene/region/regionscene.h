@@ -523,7 +523,8 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void endCutscene();
   // Layer 0 main (with the letterbox), 1 UI.
   void drawCutscene(RenderContext& context, int layer);
-  // The text cutscenes' prompt once its delay has run out; not over the menu.
+  // The text cutscenes' prompt once its delay has run out; drawn unless the
+  // menu is up.
   void buildCutsceneHints(gui::HintBar& bar);
   void drawCutsceneHints(RenderContext& context);
 
