@@ -223,6 +223,15 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
   for (const char* name : {"adventurers", "dungeon_zevo", "ore_elemental", "ore_knight"}) {
     EXPECT_TRUE(image.loadFromFile((kPackage / "png" / "loading" / (std::string(name) + ".png")).string())) << name;
   }
+  // The GUI sheet the widgets cut, and the control hints' pictures, which
+  // stand in a line of text.
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui.png").string()));
+  EXPECT_EQ(image.getSize(), sf::Vector2u(512, 256));
+  for (const char* name : {"button_a", "button_b", "button_x", "button_y", "button_lb", "button_rb", "button_r3", "lmb",
+                           "rmb"}) {
+    ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui" / (std::string(name) + ".png")).string())) << name;
+    EXPECT_EQ(image.getSize().y, 10u) << name;
+  }
 
   // The backdrop's layers are silhouettes under a transparent sky.
   for (const char* name : {"bg/new/path_fg", "bg/new/path_front", "bg/new/rocky_hills", "bg/new/bluffs", "bg/new/town",
@@ -432,6 +441,12 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   }
   // The icons of the death screen: wounds and lost items.
   for (const char* icon : {"e_wounded", "e_death", "d_broken", "d_dropped", "d_lost"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
+  }
+  // The item widgets' overlays and the merchant's sold-out slot, by their
+  // default animation as the grid makes them and by "icon" as tooltips do.
+  for (const char* icon : {"it_broken", "it_locked", "empty_merchant_slot"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, nullptr), 1) << icon;
     EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
   }
   // The item types that lookups and item creation fall back on, with pictures.

@@ -1,5 +1,5 @@
-// The procedural pictures: the cursor set the game cuts, the noise texture
-// and the loading pictures.
+// The procedural pictures: the cursor set the game cuts, the control hints'
+// pictures, the GUI sheet, the noise texture and the loading pictures.
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,31 @@ TEST(Pictures, EveryCursorIsDrawnAtItsHotSpotInsideItsCell) {
     for (unsigned x = 0; x < 112; ++x) ASSERT_EQ(cursors.getPixel(x, y).a, 0);
 }
 
-TEST(Pictures, TheControllerButtonIsASixteenPixelDisc) {
-  const sf::Image button = MakeButtonA();
-  ASSERT_EQ(button.getSize(), sf::Vector2u(16, 16));
-  EXPECT_EQ(button.getPixel(0, 0).a, 0);
-  EXPECT_EQ(button.getPixel(8, 8).a, 255);
+TEST(Pictures, HintPicturesStandInALineOfTextAndDifferFromEachOther) {
+  struct Case {
+    const char* path;
+    unsigned width;
+  };
+  // One text cell per 8 pixels after a pixel of edge on either side: the
+  // bumpers take two cells, everything else one.
+  const Case cases[] = {{"png/gui/button_a.png", 10},  {"png/gui/button_b.png", 10},  {"png/gui/button_x.png", 10},
+                        {"png/gui/button_y.png", 10},  {"png/gui/button_lb.png", 18}, {"png/gui/button_rb.png", 18},
+                        {"png/gui/button_r3.png", 12}, {"png/gui/lmb.png", 10},       {"png/gui/rmb.png", 10}};
+  ASSERT_EQ(HintPictures().size(), std::size(cases));
+  std::vector<std::string> seen;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const NamedPicture& named = HintPictures()[i];
+    ASSERT_EQ(named.path, cases[i].path);
+    const sf::Image picture = named.make();
+    ASSERT_EQ(picture.getSize(), sf::Vector2u(cases[i].width, 10u)) << named.path;
+    EXPECT_EQ(picture.getPixel(0, 0).a, 0) << named.path;  // rounded
+    EXPECT_EQ(picture.getPixel(4, 5).a, 255) << named.path;
+    for (unsigned y = 0; y < 10; ++y)
+      for (unsigned x = 0; x < cases[i].width; ++x) ASSERT_NE(picture.getPixel(x, y), kKey) << named.path;
+    const std::string pixels(reinterpret_cast<const char*>(picture.getPixelsPtr()), cases[i].width * 10u * 4u);
+    for (const std::string& other : seen) EXPECT_NE(pixels, other) << named.path;
+    seen.push_back(pixels);
+  }
 }
 
 TEST(Pictures, TheNoiseTextureIsFixedAndFreeOfTheKeyColour) {
@@ -68,6 +88,23 @@ TEST(Pictures, GuiPiecesAreDrawnInTheirOwnRectangles) {
   }
   // The health bar is tinted by the game: its pieces are opaque white.
   EXPECT_EQ(gui.getPixel(257, 117), sf::Color::White);
+  // The scroll arrows are cut with their origin at (4, 4): the head covers
+  // it; the up arrow's tip is above it and the down arrow's below.
+  EXPECT_EQ(gui.getPixel(169 + 4, 158 + 4).a, 255);
+  EXPECT_EQ(gui.getPixel(156 + 4, 158 + 4).a, 255);
+  EXPECT_GT(gui.getPixel(169 + 4, 158 + 1).a, 0);
+  EXPECT_EQ(gui.getPixel(169 + 4, 158 + 7).a, 0);
+  EXPECT_GT(gui.getPixel(156 + 4, 158 + 7).a, 0);
+  EXPECT_EQ(gui.getPixel(156 + 4, 158 + 1).a, 0);
+  // The grid's cursors leave the cell's item visible: clear in the middle,
+  // tintable white in the corners.
+  EXPECT_EQ(gui.getPixel(154 + 7, 122 + 7).a, 0);
+  EXPECT_EQ(gui.getPixel(154 + 1, 122 + 1), sf::Color(245, 245, 245));
+  EXPECT_EQ(gui.getPixel(182 + 8, 146 + 8).a, 0);
+  EXPECT_EQ(gui.getPixel(182 + 14, 146 + 14), sf::Color(245, 245, 245));
+  // The cell frame: a white rim round a faint plate.
+  EXPECT_EQ(gui.getPixel(138 + 7, 146 + 0), sf::Color::White);
+  EXPECT_EQ(gui.getPixel(138 + 7, 146 + 7), sf::Color(255, 255, 255, 40));
 }
 
 TEST(Pictures, RendererPicturesAreDrawnAndFreeOfTheKeyColour) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pixelcanvas.h"
 #include "spritegen/spritegen.h"
 #include "tq/renderer/sprites/spritedb.h"
 
@@ -239,6 +240,43 @@ TEST(SpriteBuild, TheSameManifestDrawsTheSameSheet) {
   const std::size_t bytes = static_cast<std::size_t>(a.sheet.getSize().x) * a.sheet.getSize().y * 4;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.sheet.getPixelsPtr()), bytes),
             std::string(reinterpret_cast<const char*>(b.sheet.getPixelsPtr()), bytes));
+}
+
+// The item grid's overlays and the empty merchant slot: each shape keeps the
+// icon's clear edge where it has no outline and looks like no other.
+TEST(SpriteBuild, TheWidgetIconShapesAreDistinctPictures) {
+  const auto specs = Parse(R"({"defaults": {"kind": "gui", "size": [8, 8], "modes": [{"name": "icon"}]},
+      "sprites": [{"name": "sprite/gui/it_broken", "shape": "crack", "colour": "#e86a3c"},
+                  {"name": "sprite/gui/it_locked", "shape": "padlock", "colour": "#e0b040"},
+                  {"name": "sprite/gui/empty_merchant_slot", "shape": "empty", "colour": "#8a92a4"},
+                  {"name": "sprite/gui/plain", "shape": "circle", "colour": "#8a92a4"}]})");
+  ASSERT_EQ(specs.size(), 4u);
+  std::vector<std::vector<sf::Color>> pictures;
+  for (const SpriteSpec& spec : specs) {
+    PixelCanvas canvas(8, 8);
+    DrawSpriteFrame(spec, spec.modes[0], 0, canvas);
+    std::vector<sf::Color> pixels;
+    int drawn = 0;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        pixels.push_back(canvas.get(x, y));
+        drawn += canvas.get(x, y).a > 0;
+      }
+    }
+    EXPECT_GE(drawn, 12) << spec.name;
+    EXPECT_LT(drawn, 64) << spec.name;  // the item or the slot shows through
+    for (const auto& other : pictures) EXPECT_NE(pixels, other) << spec.name;
+    pictures.push_back(pixels);
+  }
+  // The padlock's keyhole is dark on its body; the empty slot's ring is open
+  // in the middle but for its slash.
+  PixelCanvas lock(8, 8);
+  DrawSpriteFrame(specs[1], specs[1].modes[0], 0, lock);
+  EXPECT_LT(lock.get(3, 5).r, lock.get(2, 6).r);
+  PixelCanvas empty(8, 8);
+  DrawSpriteFrame(specs[2], specs[2].modes[0], 0, empty);
+  EXPECT_EQ(empty.get(2, 2).a, 0);
+  EXPECT_GT(empty.get(4, 3).a, 0);
 }
 
 }  // namespace

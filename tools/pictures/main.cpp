@@ -1,6 +1,7 @@
 // velmora_pictures <package folder>
-// Writes png/random.png, png/cursors.png, png/gui/button_a.png, the
-// renderer's pictures and the loading pictures.
+// Writes png/random.png, png/cursors.png, the control hints' pictures
+// (png/gui/button_*.png, lmb.png, rmb.png), the renderer's pictures and the
+// loading pictures.
 
 #include <filesystem>
 #include <iostream>
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path png = std::filesystem::path(argv[1]) / "png";
   bool ok = SavePng(MakeRandomTexture(), (png / "random.png").string());
   ok = SavePng(MakeCursors(), (png / "cursors.png").string()) && ok;
-  ok = SavePng(MakeButtonA(), (png / "gui" / "button_a.png").string()) && ok;
+  for (const NamedPicture& picture : HintPictures()) {
+    ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
+  }
   for (const NamedPicture& picture : RendererPictures()) {
     ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
   }

@@ -144,19 +144,115 @@ sf::Image MakeCursors() {
   return image;
 }
 
-sf::Image MakeButtonA() {
-  PixelCanvas c(16, 16);
-  c.fillEllipse(1, 1, 14, 14, sf::Color(60, 170, 80));
-  c.fillEllipse(2, 2, 12, 11, sf::Color(80, 200, 100));
-  static const char* const glyph[] = {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"};
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 5; ++x)
-      if (glyph[y][x] == '#') c.set(5 + x, 4 + y, kWhite);
-  c.outline(kInk);
+namespace {
+
+// Letters of a 3 x 5 pixel font, enough for the button names.
+const char* const* Glyph(char letter) {
+  static const char* const a[] = {"###", "# #", "###", "# #", "# #"};
+  static const char* const b[] = {"## ", "# #", "## ", "# #", "## "};
+  static const char* const x[] = {"# #", "# #", " # ", "# #", "# #"};
+  static const char* const y[] = {"# #", "# #", " # ", " # ", " # "};
+  static const char* const l[] = {"#  ", "#  ", "#  ", "#  ", "###"};
+  static const char* const r[] = {"## ", "# #", "## ", "# #", "# #"};
+  static const char* const three[] = {"###", "  #", " ##", "  #", "###"};
+  switch (letter) {
+    case 'A': return a;
+    case 'B': return b;
+    case 'X': return x;
+    case 'Y': return y;
+    case 'L': return l;
+    case 'R': return r;
+    default: return three;
+  }
+}
+
+void Letters(PixelCanvas& c, int left, int top, const std::string& text, sf::Color colour) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* const* glyph = Glyph(text[i]);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 3; ++x)
+        if (glyph[y][x] == '#') c.set(left + static_cast<int>(i) * 4 + x, top + y, colour);
+  }
+}
+
+sf::Image ToImage(const PixelCanvas& c) {
   sf::Image image;
-  image.create(16, 16, sf::Color::Transparent);
+  image.create(static_cast<unsigned>(c.width()), static_cast<unsigned>(c.height()), sf::Color::Transparent);
   c.copyTo(image, 0, 0);
   return image;
+}
+
+// A face button: a disc with a darker rim, a lit upper edge and its letter.
+sf::Image FaceButton(char letter, sf::Color face, sf::Color ink) {
+  PixelCanvas c(kHintPictureHeight, kHintPictureHeight);
+  c.fillEllipse(0, 0, 10, 10, Shade(face, 0.55));
+  c.fillEllipse(1, 1, 8, 8, face);
+  c.line(3, 1, 6, 1, Shade(face, 1.25));
+  Letters(c, 3, 3, std::string(1, letter), ink);
+  return ToImage(c);
+}
+
+// A shoulder button: a rounded bar, taller towards its outer end.
+sf::Image Bumper(const std::string& name, bool left) {
+  const sf::Color face(150, 156, 168);
+  PixelCanvas c(18, kHintPictureHeight);
+  c.fillRect(1, 1, 16, 8, Shade(face, 0.5));
+  c.fillRect(2, 2, 14, 6, face);
+  c.line(3, 2, 14, 2, Shade(face, 1.2));
+  // Round the corners; the outer end keeps more of its top.
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{16, 1}, std::pair{1, 8}, std::pair{16, 8}}) {
+    c.set(x, y, sf::Color::Transparent);
+  }
+  c.set(left ? 15 : 2, 1, sf::Color::Transparent);
+  c.set(left ? 14 : 3, 1, sf::Color::Transparent);
+  Letters(c, 6, 3, name, kWhite);
+  c.outline(kInk);
+  return ToImage(c);
+}
+
+// The right stick pressed in: a grey stick top with "R3", a little wider
+// than the face buttons to fit both letters.
+sf::Image StickPress() {
+  const sf::Color face(128, 134, 148);
+  PixelCanvas c(kHintPictureHeight + 2, kHintPictureHeight);
+  c.fillEllipse(0, 0, 12, 10, Shade(face, 0.4));
+  c.fillEllipse(1, 1, 10, 8, face);
+  c.line(4, 1, 7, 1, Shade(face, 1.3));
+  Letters(c, 2, 3, "R3", kWhite);
+  return ToImage(c);
+}
+
+// A mouse seen from above with one button lit.
+sf::Image Mouse(bool leftButton) {
+  const sf::Color body(226, 228, 234);
+  const sf::Color lit(240, 186, 60);
+  PixelCanvas c(kHintPictureHeight, kHintPictureHeight);
+  c.fillRect(1, 1, 7, 8, body);
+  c.fillRect(leftButton ? 1 : 5, 1, 3, 3, lit);
+  c.line(4, 1, 4, 3, Shade(body, 0.6));  // the gap between the buttons
+  c.line(1, 4, 7, 4, Shade(body, 0.45));  // their lower edge
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{7, 1}, std::pair{1, 8}, std::pair{7, 8}}) {
+    c.set(x, y, sf::Color::Transparent);
+  }
+  c.outline(kInk);
+  return ToImage(c);
+}
+
+}  // namespace
+
+const std::vector<NamedPicture>& HintPictures() {
+  static const std::vector<NamedPicture> pictures = {
+      {"png/gui/button_a.png", [] { return FaceButton('A', sf::Color(70, 180, 90), kWhite); }},
+      {"png/gui/button_b.png", [] { return FaceButton('B', sf::Color(206, 66, 58), kWhite); }},
+      {"png/gui/button_x.png", [] { return FaceButton('X', sf::Color(66, 116, 214), kWhite); }},
+      {"png/gui/button_y.png", [] { return FaceButton('Y', sf::Color(232, 190, 52), kInk); }},
+      {"png/gui/button_lb.png", [] { return Bumper("LB", true); }},
+      {"png/gui/button_rb.png", [] { return Bumper("RB", false); }},
+      {"png/gui/button_r3.png", &StickPress},
+      {"png/gui/lmb.png", [] { return Mouse(true); }},
+      {"png/gui/rmb.png", [] { return Mouse(false); }},
+  };
+  return pictures;
 }
 
 // ---- the renderer's pictures ----
@@ -184,6 +280,12 @@ const std::vector<GuiPiece>& GuiPieces() {
       {"aim marker tall", {128, 56, 8, 32}},
       {"block cursor small", {95, 63, 10, 10}},
       {"block cursor large", {111, 63, 10, 10}},
+      // The list menu's scroll arrows; the item grid's cursors and cell frame.
+      {"menu scroll arrow up", {169, 158, 9, 9}},
+      {"menu scroll arrow down", {156, 158, 9, 9}},
+      {"grid cursor", {154, 122, 14, 14}},
+      {"grid cursor large", {182, 146, 16, 16}},
+      {"grid cell frame", {138, 146, 14, 14}},
   };
   return pieces;
 }
@@ -264,6 +366,57 @@ void DrawRegionMarkers(sf::Image& image) {
   outlined(rect("block cursor large"));
 }
 
+sf::IntRect PieceRect(const char* name) {
+  for (const GuiPiece& piece : GuiPieces()) {
+    if (std::string(piece.name) == name) return piece.rect;
+  }
+  return sf::IntRect();
+}
+
+// The widgets' pieces. The scroll arrows are drawn as they are, in a warm
+// white with an ink edge; the cursors and the frame are white and grey
+// because the item grid tints them.
+void DrawWidgetPieces(sf::Image& image) {
+  const sf::Color arrow(250, 236, 196);
+  for (const bool up : {true, false}) {
+    const sf::IntRect r = PieceRect(up ? "menu scroll arrow up" : "menu scroll arrow down");
+    PixelCanvas c(r.width, r.height);
+    // A head four rows deep round the centre (4, 4), the origin the menu uses.
+    for (int k = 0; k < 4; ++k) c.fillRect(4 - k, up ? 2 + k : 6 - k, 2 * k + 1, 1, arrow);
+    c.outline(kInk);
+    c.copyTo(image, r.left, r.top);
+  }
+  // Corner brackets two pixels thick, with an ink edge that keeps them
+  // visible over light items.
+  auto cursor = [&image](const sf::IntRect& r) {
+    PixelCanvas c(r.width, r.height);
+    const int w = r.width - 2;  // inside the one-pixel edge
+    const int k = r.width / 3;
+    for (const auto& [x, y, dx, dy] : {std::array{1, 1, 1, 1}, std::array{w, 1, -1, 1}, std::array{1, w, 1, -1},
+                                       std::array{w, w, -1, -1}}) {
+      for (int t = 0; t < 2; ++t) {
+        c.line(x, y + dy * t, x + dx * (k - 1), y + dy * t, kWhite);
+        c.line(x + dx * t, y, x + dx * t, y + dy * (k - 1), kWhite);
+      }
+    }
+    c.outline(kInk);
+    c.copyTo(image, r.left, r.top);
+  };
+  cursor(PieceRect("grid cursor"));
+  cursor(PieceRect("grid cursor large"));
+  // The cell frame: a light rim with cut corners over a faint plate.
+  const sf::IntRect f = PieceRect("grid cell frame");
+  PixelCanvas c(f.width, f.height);
+  c.fillRect(1, 1, f.width - 2, f.height - 2, sf::Color(255, 255, 255, 40));
+  c.strokeRect(0, 0, f.width, f.height, sf::Color(255, 255, 255));
+  c.strokeRect(1, 1, f.width - 2, f.height - 2, sf::Color(255, 255, 255, 90));
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{f.width - 1, 0}, std::pair{0, f.height - 1},
+                             std::pair{f.width - 1, f.height - 1}}) {
+    c.set(x, y, sf::Color::Transparent);
+  }
+  c.copyTo(image, f.left, f.top);
+}
+
 }  // namespace
 
 sf::Image MakeGuiSheet() {
@@ -289,6 +442,7 @@ sf::Image MakeGuiSheet() {
   for (int y = 0; y < 6; ++y) c.fillRect(y / 2, y, 8 - y, 1, kWhite);
   c.copyTo(image, tail.left, tail.top);
   DrawRegionMarkers(image);
+  DrawWidgetPieces(image);
   return image;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The package's fixed pictures, drawn procedurally: the noise texture
-// "png/random", the mouse cursor set "png/cursors.png", the controller button
-// of the hints, the renderer's decoration pictures and the four loading
+// "png/random", the mouse cursor set "png/cursors.png", the pictures of the
+// control hints, the renderer's decoration pictures and the four loading
 // pictures "png/loading/*.png". Every picture is the same from run to run.
 
 #include <string>
@@ -26,9 +26,10 @@ struct CursorCell {
 const std::vector<CursorCell>& CursorCells();
 sf::Image MakeCursors();
 
-// The controller's A button as shown in hints ("png/gui/button_a"): a green
-// disc with a white letter, 16 x 16 pixels.
-sf::Image MakeButtonA();
+// The pictures of the control hints, 10 pixels high so that they stand in a
+// line of text (one cell wide, the bumpers two): the controller's buttons
+// "png/gui/button_a" ... "button_r3" and the mouse "png/gui/lmb", "rmb".
+inline constexpr int kHintPictureHeight = 10;
 
 // The renderer's pictures, by path inside the package (for example
 // "png/torch_halo.png"): the shared GUI sheet, the torch halo and flares, the
@@ -40,6 +41,8 @@ struct NamedPicture {
 const std::vector<NamedPicture>& RendererPictures();
 // The backdrop's layers, rainbow, clouds, menu layers and moons.
 const std::vector<NamedPicture>& BackdropPictures();
+// The control hints' pictures (see kHintPictureHeight).
+const std::vector<NamedPicture>& HintPictures();
 
 // The shared GUI sheet "png/gui", 512 x 256, with its pieces at the places
 // the game cuts them.

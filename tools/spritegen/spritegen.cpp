@@ -301,6 +301,36 @@ void DrawGui(const SpriteSpec& spec, const SpritePalette& pal, PixelCanvas& c) {
     c.strokeRect(1, 1, w - 2, h - 2, pal.dark);
     return;
   }
+  // The item overlays and the empty merchant slot, drawn to read at 8 x 8.
+  if (shape == "crack") {
+    // A thin jagged split from the top right to the bottom left with a short
+    // branch, outlined so that it shows over the item under it.
+    const int pts[][2] = {{w - 2, 1}, {w / 2, h / 2 - 1}, {w / 2, h / 2}, {1, h - 2}};
+    for (int i = 0; i < 3; ++i) c.line(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], pal.base);
+    c.line(w / 2 + 1, h / 2 + 1, w / 2 + 2, h / 2 + 2, pal.base);
+    c.outline(kInk);
+    return;
+  }
+  if (shape == "padlock") {
+    // A steel shackle over a body with a dark keyhole.
+    const sf::Color steel(196, 200, 210);
+    const int bodyTop = h / 2;
+    c.fillRect(w / 4, 2, 1, bodyTop - 2, steel);
+    c.fillRect(w - 1 - w / 4, 2, 1, bodyTop - 2, steel);
+    c.fillRect(w / 4 + 1, 1, w - 2 - 2 * (w / 4), 1, steel);
+    c.fillRect(1, bodyTop, w - 2, h - 1 - bodyTop, pal.base);
+    c.fillRect(1, bodyTop, w - 2, 1, pal.light);
+    c.fillRect(w / 2 - 1, bodyTop + 1, 2, std::max(1, (h - 1 - bodyTop) / 2), pal.dark);
+    c.outline(kInk);
+    return;
+  }
+  if (shape == "empty") {
+    // The sign for nothing: a quiet ring crossed by a slash, no outline.
+    c.fillEllipse(0, 0, w, h, pal.base);
+    c.fillEllipse(1, 1, w - 2, h - 2, sf::Color::Transparent);
+    c.line(w - 2, 1, 1, h - 2, pal.base);
+    return;
+  }
   if (shape == "diamond") {
     for (int j = 0; j < ih; ++j) {
       const double t = 1.0 - std::fabs((j + 0.5) - ih / 2.0) / (ih / 2.0);

@@ -22,25 +22,30 @@ struct Status;
 
 namespace tq::gui {
 
-// The row of control hints at the bottom right: the region scene fills it
-// each frame and the display draws it.
+// The controller button a hint shows; any other value shows the A image.
+enum class HintButton : int { A = 0, B = 1, X = 2, Y = 3, LB = 4, RB = 5, R3 = 6 };
+
+// The image of a mouse button (0 left, 1 right); empty for any other.
+std::string MouseButtonImage(int mouseButton);
+
+// The column of control hints in the bottom-right corner. Its owner builds a
+// fresh bar whenever it draws hints, adds one hint per action possible right
+// now and draws it; each adder keeps only the hints of the input device in
+// use, so an owner may add both kinds.
 class HintBar {
  public:
-  struct Hint {
-    std::string text;
-    int button = -1;       // a controller button (tq::ControllerButton)
-    int action = -1;       // an input action
-    int mouseButton = -1;  // sf::Mouse::Left or sf::Mouse::Right
-  };
+  HintBar();
   // Only while a game controller is the active device.
-  void addButtonHint(const std::string& text, int button);
-  // These two only with mouse and keyboard.
-  void addKeyHint(const std::string& text, int action);
-  void addMouseHint(const std::string& text, int mouseButton);
-  // Right to left at the bottom-right corner.
+  void addButtonHint(HintButton button, std::string text);
+  // These two only with mouse and keyboard. The key hint shows the key bound
+  // to the input action; modifierKey names a key to hold ("Shift"), empty
+  // for none. A mouse button without an image adds nothing.
+  void addKeyHint(int action, std::string text);
+  void addMouseHint(std::string text, int mouseButton, std::string modifierKey);
+  // Right-aligned, the last hint added lowest, each on the box below it.
   void draw(RenderContext& context);
 
-  std::vector<Hint> hints;
+  std::vector<std::string> mHints;  // rich-text markup, in the order added
 };
 
 class InGameGUI {
@@ -202,9 +207,7 @@ void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
 // "handleAction 91", "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
 // "releaseHeldItem",
 // "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
-// "setHealthBar 0.5 0.25", "draw", and the hint row as its hints, each
-// text with its button ("b1"), action ("a52") or mouse button ("m0"):
-// "drawHintBar Attack/m0 Place/m1", "prepareNavigation").
+// "setHealthBar 0.5 0.25", "draw", "prepareNavigation").
 using GuiCallFunction = std::function<void(const std::string&)>;
 void SetGuiCallHookForTests(GuiCallFunction function);
 

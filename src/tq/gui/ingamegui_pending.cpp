@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "tq/system/core/core.h"
-
 namespace tq::gui {
 
 namespace {
@@ -133,35 +131,5 @@ void InGameGUI::setHoverText(const std::string& text, bool moved) {
   mHoverTextMoved = moved;
 }
 void InGameGUI::setHoverText2(const std::string& text) { mHoverText2 = text; }
-
-// The hint row: the device decides which hints it takes; drawing it comes
-// with the display (not built yet).
-namespace {
-bool ControllerActive() { return gCore != nullptr && gCore->isControllerMode(); }
-}  // namespace
-
-void HintBar::addButtonHint(const std::string& text, int button) {
-  if (ControllerActive()) hints.push_back(Hint{text, button, -1, -1});
-}
-void HintBar::addKeyHint(const std::string& text, int action) {
-  if (!ControllerActive()) hints.push_back(Hint{text, -1, action, -1});
-}
-void HintBar::addMouseHint(const std::string& text, int mouseButton) {
-  if (!ControllerActive()) hints.push_back(Hint{text, -1, -1, mouseButton});
-}
-void HintBar::draw(RenderContext& /*context*/) {
-  std::string call = "drawHintBar";
-  for (const Hint& hint : hints) {
-    call += " " + hint.text + "/";
-    if (hint.button >= 0) {
-      call += "b" + std::to_string(hint.button);
-    } else if (hint.action >= 0) {
-      call += "a" + std::to_string(hint.action);
-    } else {
-      call += "m" + std::to_string(hint.mouseButton);
-    }
-  }
-  TellCall(call);
-}
 
 }  // namespace tq::gui

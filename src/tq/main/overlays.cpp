@@ -302,9 +302,7 @@ void DrawControllerHint(RenderContext& context) {
     text.appendImage("png/gui/button_a");
   } else {
     const int keyCode = gCore->inputManager ? gCore->inputManager->keyForAction(IA_MENU) : -1;
-    std::string name = KeyToString(keyCode);
-    if (name == "Return") name = "Enter";
-    text.appendKey(name);
+    text.appendKey(KeyCapName(keyCode));
   }
   const sf::Color colour = t < kBounceSeconds ? sf::Color::White : sf::Color(255, 255, 255, 196);
   gui::ContextCanvas canvas(context);

@@ -5,11 +5,13 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/support/fake_assets.h"
 #include "scene/support/scene_drawing.h"
 #include "renderer/support/gltest.h"
 #include "tq/gui/ingamegui.h"
@@ -23,6 +25,8 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
 
 namespace tq::test {
 namespace {
@@ -48,10 +52,8 @@ class CutsceneDrawing : public SceneDrawingTest {
     gCore->renderTextureManager->createRenderTextures(kFrameWidth, kFrameHeight);
 
     scene = std::make_unique<RegionScene>(nullptr);
-    gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
   }
   void TearDown() override {
-    gui::SetGuiCallHookForTests({});
     scene.reset();
     SceneDrawingTest::TearDown();
   }
@@ -72,7 +74,6 @@ class CutsceneDrawing : public SceneDrawingTest {
   }
 
   std::unique_ptr<RegionScene> scene;
-  std::vector<std::string> guiCalls;
 };
 
 TEST_F(CutsceneDrawing, TheLetterboxBarsAreAnEighthOfTheHeightWithinFiftyAndAHundredPixels) {
@@ -147,20 +148,47 @@ TEST_F(CutsceneDrawing, TheIrisOpensAroundThePlayerOrClosesOnItsTarget) {
 }
 
 TEST_F(CutsceneDrawing, TextCutscenesOfferNextOnceTheirPromptDelayRanOut) {
-  RenderContext context(&target, "ui layer");
+  using Hints = std::vector<std::string>;
+  auto hints = [&] {
+    gui::HintBar bar;
+    scene->buildCutsceneHints(bar);
+    return bar.mHints;
+  };
+  gCore->inputManager->mActionKeys[IA_MENU_CONFIRM] = sf::Keyboard::Return;
   scene->startCutscene(CK_INTRO);
-  scene->drawCutsceneHints(context);
+  EXPECT_EQ(hints(), Hints{});
   scene->mCutscene.promptDelay = 0.0f;
-  scene->drawCutsceneHints(context);
+  EXPECT_EQ(hints(), Hints{"Next ^4@<3Enter@>^0"});
   gCore->controllerMode = true;
-  scene->drawCutsceneHints(context);
+  EXPECT_EQ(hints(), Hints{"Okay @(png/gui/button_a)"});
+
+  // The button's picture in the bottom-right corner; nothing over the menu.
+  FakeGuiAssets assets;
+  sf::Image white;
+  white.create(8, 8, sf::Color::White);
+  ASSERT_TRUE(assets.textures["png/gui/button_a"].loadFromImage(white));
+  auto corner = [&] {
+    {
+      RenderContext context(&target, "ui layer");
+      context.clear(sf::Color::Black);
+      scene->drawCutsceneHints(context);
+    }
+    target.display();
+    const sf::Image image = target.getTexture().copyToImage();
+    int lit = 0;
+    for (unsigned y = kFrameHeight - 40; y < kFrameHeight; ++y) {
+      for (unsigned x = kFrameWidth - 40; x < kFrameWidth; ++x) lit += image.getPixel(x, y).r > 200;
+    }
+    return lit;
+  };
+  EXPECT_GT(corner(), 20);
+  scene->mGameMenu->mShown = true;
+  EXPECT_EQ(corner(), 0);
+  scene->mGameMenu->mShown = false;
+
   scene->startCutscene(CK_TALK);
   scene->mCutscene.promptDelay = 0.0f;
-  scene->drawCutsceneHints(context);
-  scene->mGameMenu->mShown = true;
-  scene->drawCutsceneHints(context);
-  EXPECT_EQ(guiCalls, (std::vector<std::string>{"drawHintBar", "drawHintBar Next/a51", "drawHintBar Okay/b0",
-                                                "drawHintBar"}));
+  EXPECT_EQ(hints(), Hints{});
 }
 
 }  // namespace

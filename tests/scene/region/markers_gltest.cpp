@@ -1,6 +1,6 @@
 // The region scene's UI layer on a small target: the world markers land on
-// their pixels with their alpha, the hint row is handed to the display, the
-// block cursor draws alone, and the layer insists on the screen view.
+// their pixels with their alpha, the hint row draws in the bottom-right
+// corner, the block cursor draws alone, and the layer insists on the screen view.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/support/fake_assets.h"
 #include "scene/support/editor_drawing_size.h"
 #include "scene/support/scene_drawing.h"
 #include "renderer/support/fatal.h"
@@ -105,13 +106,27 @@ TEST_F(RegionMarkersDrawing, IconsAndControllerMarkersLandWithTheirAlpha) {
   EXPECT_NEAR(image.getPixel(other.x + 3, other.y + 3).r, 64, 2);
 }
 
-TEST_F(RegionMarkersDrawing, HintRowGoesToTheDisplayAndBlockCursorDrawsAtItsCell) {
+// Lit pixels in the bottom-right corner, where the hint column stands.
+int HintCornerPixels(const sf::Image& image) {
+  int lit = 0;
+  for (unsigned y = kH - 40; y < kH; ++y) {
+    for (unsigned x = kW - 40; x < kW; ++x) lit += image.getPixel(x, y).r > 200;
+  }
+  return lit;
+}
+
+TEST_F(RegionMarkersDrawing, HintRowDrawsInTheCornerAndBlockCursorDrawsAtItsCell) {
+  FakeGuiAssets assets;
+  sf::Image white;
+  white.create(8, 8, sf::Color::White);
+  ASSERT_TRUE(assets.textures["png/gui/rmb"].loadFromImage(white));
   scene->mTargetCellSet = scene->mTargetInReach = scene->mTargetHasBlock = true;
   scene->mTargetCell = {302, 300};
   scene->mInteractHint = true;
   const sf::Image image = frame(0.05f);
   EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "draw"), guiCalls.end());
-  EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "drawHintBar Interact/m1"), guiCalls.end());
+  // The "Interact" hint's right-button picture.
+  EXPECT_GT(HintCornerPixels(image), 20);
   // The block cursor at alpha 128 over the cell's centre; the cursor kind
   // follows the target.
   const sf::Vector2u at = pixel({302.5, 300.5});
@@ -124,7 +139,7 @@ TEST_F(RegionMarkersDrawing, HintRowGoesToTheDisplayAndBlockCursorDrawsAtItsCell
   const sf::Image hidden = frame(0.05f);
   EXPECT_EQ(hidden.getPixel(at.x + 3, at.y + 3), sf::Color::Black);
   EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "draw"), guiCalls.end());
-  for (const std::string& call : guiCalls) EXPECT_EQ(call.rfind("drawHintBar", 0), std::string::npos) << call;
+  EXPECT_EQ(HintCornerPixels(hidden), 0);
 }
 
 TEST_F(RegionMarkersDrawing, ConsoleLabelsStayWhereTheMouseWasWhenItOpened) {

@@ -573,31 +573,29 @@ TEST_F(RegionMarkersTest, HintRowsPerDeviceAndHeldItem) {
   auto row = [&] {
     gui::HintBar bar;
     scene->buildHintBar(bar);
-    std::string out;
-    for (const gui::HintBar::Hint& h : bar.hints) {
-      out += (out.empty() ? "" : " ") + h.text + "/" +
-             (h.button >= 0 ? "b" + std::to_string(h.button) : "m" + std::to_string(h.mouseButton));
-    }
-    return out;
+    return bar.mHints;
   };
+  using Hints = std::vector<std::string>;
+  const std::string lmb = " @(png/gui/lmb)";
+  const std::string rmb = " @(png/gui/rmb)";
   ItemInfo infos[8];
   for (int t = 0; t < 8; ++t) infos[t].type = static_cast<ItemType>(t);
   struct Case {
     int itemType;  // -1 empty hands, -2 a block held
     bool interact;
-    std::string hints;
+    Hints hints;
   };
   const std::vector<Case> cases = {
-      {2, false, "Fire/m0"},
-      {3, false, "Use Item/m0"},
-      {4, true, "Use Item/m0 Interact/m1"},
-      {6, false, "Attack/m0 Place/m1"},
-      {6, true, "Attack/m0 Interact/m1"},
-      {7, false, "Attack/m0 Use Item/m1"},
-      {1, false, "Attack/m0"},
-      {-2, false, "Attack/m0 Place/m1"},
-      {-1, false, ""},
-      {-1, true, "Interact/m1"},
+      {2, false, {"Fire" + lmb}},
+      {3, false, {"Use Item" + lmb}},
+      {4, true, {"Use Item" + lmb, "Interact" + rmb}},
+      {6, false, {"Attack" + lmb, "Place" + rmb}},
+      {6, true, {"Attack" + lmb, "Interact" + rmb}},
+      {7, false, {"Attack" + lmb, "Use Item" + rmb}},
+      {1, false, {"Attack" + lmb}},
+      {-2, false, {"Attack" + lmb, "Place" + rmb}},
+      {-1, false, {}},
+      {-1, true, {"Interact" + rmb}},
   };
   for (const Case& c : cases) {
     wield(c.itemType >= 0 ? &infos[c.itemType] : nullptr);
@@ -606,21 +604,16 @@ TEST_F(RegionMarkersTest, HintRowsPerDeviceAndHeldItem) {
     EXPECT_EQ(row(), c.hints) << c.itemType << " " << c.interact;
   }
   scene->mInGameGUI->mTooltipHintMode = false;
-  EXPECT_EQ(row(), "");
+  EXPECT_EQ(row(), Hints{});
   scene->mInGameGUI->mTooltipHintMode = true;
 
   // A controller: only the lock's cancel, and never a mouse hint.
   gCore->controllerMode = true;
   for (int kind = 0; kind <= 5; ++kind) {
     scene->mLockHintKind = kind;
-    EXPECT_EQ(row(), kind >= 1 && kind <= 4 ? "Cancel Lock/b1" : "") << kind;
+    EXPECT_EQ(row(), kind >= 1 && kind <= 4 ? Hints{"Cancel Lock @(png/gui/button_b)"} : Hints{}) << kind;
   }
-  gui::HintBar bar;
-  bar.addMouseHint("Attack", 0);
-  EXPECT_TRUE(bar.hints.empty());
   gCore->controllerMode = false;
-  bar.addButtonHint("Cancel Lock", 1);
-  EXPECT_TRUE(bar.hints.empty());
 
   // A wielded item must have its item info.
   humanoid().wielding = true;

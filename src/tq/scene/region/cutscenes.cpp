@@ -33,7 +33,6 @@
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
-#include "tq/system/input/gamecontrollers.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/world/region.h"
@@ -710,13 +709,17 @@ void RegionScene::drawIris(RenderContext& context) {
   if (mask.isValid() && gCore->renderTextureManager != nullptr) gCore->renderTextureManager->returnTexture(mask);
 }
 
+void RegionScene::buildCutsceneHints(gui::HintBar& bar) {
+  if ((mCutsceneKind == CK_INTRO || mCutsceneKind == CK_ENDING) && mCutscene.promptDelay <= 0.0f) {
+    bar.addButtonHint(gui::HintButton::A, "Okay");
+    bar.addKeyHint(IA_MENU_CONFIRM, "Next");
+  }
+}
+
 void RegionScene::drawCutsceneHints(RenderContext& context) {
   if (mGameMenu != nullptr && mGameMenu->isShown()) return;
   gui::HintBar bar;
-  if ((mCutsceneKind == CK_INTRO || mCutsceneKind == CK_ENDING) && mCutscene.promptDelay <= 0.0f) {
-    bar.addButtonHint("Okay", CB_A);
-    bar.addKeyHint("Next", IA_MENU_CONFIRM);
-  }
+  buildCutsceneHints(bar);
   bar.draw(context);
 }
 

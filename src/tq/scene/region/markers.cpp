@@ -47,7 +47,6 @@
 #include "tq/system/entity/entity.h"
 #include "tq/system/fluids/fluidcell.h"
 #include "tq/system/fluids/fluidmanager.h"
-#include "tq/system/input/gamecontrollers.h"
 #include "tq/system/mobs/mobmanager.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/system/resources/womanager.h"
@@ -514,7 +513,7 @@ void RegionScene::drawWorldMarkers(float seconds, RenderContext& context) {
 
 void RegionScene::buildHintBar(gui::HintBar& bar) {
   if (gCore->isControllerMode()) {
-    if (mLockHintKind >= 1 && mLockHintKind <= 4) bar.addButtonHint("Cancel Lock", CB_B);
+    if (mLockHintKind >= 1 && mLockHintKind <= 4) bar.addButtonHint(gui::HintButton::B, "Cancel Lock");
     return;
   }
   if (mInGameGUI == nullptr || !mInGameGUI->mTooltipHintMode) return;
@@ -528,25 +527,25 @@ void RegionScene::buildHintBar(gui::HintBar& bar) {
     TQ_CHECK(humanoid.itemInfo != nullptr);
     if (humanoid.itemInfo != nullptr) {
       switch (humanoid.itemInfo->type) {
-        case ItemType::Ranged: bar.addMouseHint("Fire", left); break;
+        case ItemType::Ranged: bar.addMouseHint("Fire", left, ""); break;
         case ItemType::Staff:
-        case ItemType::Wand: bar.addMouseHint("Use Item", left); break;
+        case ItemType::Wand: bar.addMouseHint("Use Item", left, ""); break;
         case ItemType::Attachable:
-          bar.addMouseHint("Attack", left);
-          if (!mInteractHint) bar.addMouseHint("Place", right);
+          bar.addMouseHint("Attack", left, "");
+          if (!mInteractHint) bar.addMouseHint("Place", right, "");
           break;
         case ItemType::Usable:
-          bar.addMouseHint("Attack", left);
-          if (!mInteractHint) bar.addMouseHint("Use Item", right);
+          bar.addMouseHint("Attack", left, "");
+          if (!mInteractHint) bar.addMouseHint("Use Item", right, "");
           break;
-        default: bar.addMouseHint("Attack", left); break;
+        default: bar.addMouseHint("Attack", left, ""); break;
       }
     }
   } else if (humanoid.holdingBlock || humanoid.holdingWallBlock) {
-    bar.addMouseHint("Attack", left);
-    if (!mInteractHint) bar.addMouseHint("Place", right);
+    bar.addMouseHint("Attack", left, "");
+    if (!mInteractHint) bar.addMouseHint("Place", right, "");
   }
-  if (mInteractHint) bar.addMouseHint("Interact", right);
+  if (mInteractHint) bar.addMouseHint("Interact", right, "");
 }
 
 void RegionScene::drawMobPanel() {

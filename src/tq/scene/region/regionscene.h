@@ -524,6 +524,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void endCutscene();
   // Layer 0 main (with the letterbox), 1 UI.
   void drawCutscene(RenderContext& context, int layer);
+  // The text cutscenes' prompt once its delay has run out; drawn unless the
+  // menu is up.
+  void buildCutsceneHints(gui::HintBar& bar);
   void drawCutsceneHints(RenderContext& context);
 
   // --- Dispatch and debug keys ----------------------------------------------

@@ -76,9 +76,8 @@
 //     them through SetGuiCallHookForTests), nor does its update
 //     (SetGuiUpdateForTests); closeInventoryScreen only clears the open flag
 //     and the panel's entity; its mQuietHud flag, breath value, hotbar
-//     switch and health-bar flash are only kept; its draw and the hint row's
-//     draw (HintBar::draw) draw nothing (the same hook sees them), and the
-//     hover texts handed to it are only kept.
+//     switch and health-bar flash are only kept; its draw draws nothing (the
+//     same hook sees it), and the hover texts handed to it are only kept.
 //   - the pause menu's pages (scene/region/gamemenu_pending.cpp): openExitMenu,
 //     openMenu, openPausePage and openSuicideConfirmation open nothing (all
 //     but the exit page count as shown until closed), handleInput and handleOverworldInput use no event, and the pages' and

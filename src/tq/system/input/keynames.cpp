@@ -123,6 +123,11 @@ const char* KeyToString(int key) {
   return "Unknown";
 }
 
+std::string KeyCapName(int key) {
+  const std::string name = KeyToString(key);
+  return name == "Return" ? "Enter" : name;
+}
+
 int StringToKey(const std::string& name) {
   for (const KeyName& row : gKeyNames) {
     if (row.key != kUnknownKey && name == row.name) return row.key;

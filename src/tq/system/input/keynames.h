@@ -20,6 +20,8 @@ extern const std::array<KeyName, 102> gKeyNames;
 
 // The key's name, "Unknown" when the code has none.
 const char* KeyToString(int key);
+// The name a key cap shows: the key's name, with "Return" read as "Enter".
+std::string KeyCapName(int key);
 // The key whose name equals the text exactly (names are case-sensitive), -1
 // when none ("Unknown" included).
 int StringToKey(const std::string& name);
