@@ -31,7 +31,6 @@
 #include "tq/game/itemmanager.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/gui.h"
-#include "tq/gui/guiassets.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
 #include "tq/renderer/gl/texturemanager.h"
@@ -47,24 +46,6 @@ constexpr int kRows = 5;
 constexpr int kDraws = 400;
 constexpr int kQuickDraws = 100;
 constexpr int kWarmUpDraws = 10;
-
-// The package's pictures for the GUI's sprite makers.
-class PackageGuiAssets : public tq::gui::GuiAssets {
- public:
-  const sf::Texture* getTexture(tq::ResourceID image) const override { return tq::TextureManager::getTexture(image); }
-  tq::Sprite getBlockSprite(std::uint16_t block, bool foreground) const override {
-    if (tq::gCore->blockSprites == nullptr) return tq::Sprite();
-    const sf::Sprite made = foreground ? tq::gCore->blockSprites->makeBlockSprite(block)
-                                       : tq::gCore->blockSprites->makeWallSprite(block);
-    if (made.getTexture() == nullptr) return tq::Sprite();
-    return tq::Sprite(*made.getTexture(), made.getTextureRect());
-  }
-  std::optional<tq::ResourceID> getItemSprite(tq::ResourceID item) const override {
-    const tq::ItemInfo* info = tq::FindItemInfo(item);
-    if (info == nullptr) return std::nullopt;
-    return info->sprite;
-  }
-};
 
 void BM_CraftGridDraw(benchmark::State& state) {
   std::string whyNot;
@@ -82,8 +63,6 @@ void BM_CraftGridDraw(benchmark::State& state) {
   }
   // The counts' font, as the program loads it at start.
   if (core.fonts[1] == nullptr) core.loadFonts();
-  static PackageGuiAssets assets;
-  tq::gui::SetGuiAssets(&assets);
 
   tq::Entity& player = core.entitySystem->createEntity();
   player.add(tq::Inventory(16, true));
@@ -165,7 +144,6 @@ void BM_CraftGridDraw(benchmark::State& state) {
   state.counters["batches"] = static_cast<double>(grid.mGrid->mTextureBatches.size());
   state.counters["scale"] = grid.mScale;
   tq::bench::ReportFigure(state, "13 x 5 craft grid at 1920 x 1080, median draw", median, {0.25, "ms"});
-  tq::gui::SetGuiAssets(nullptr);
   core.entitySystem->removeEntity(playerId, 0);
 }
 

@@ -28,7 +28,6 @@
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "tq/common/data/dictionary.h"
-#include "tq/gui/guiassets.h"
 #include "tq/gui/menu.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/texturemanager.h"
@@ -46,14 +45,6 @@ constexpr int kWarmUpDraws = 10;
 constexpr int kFloorSamples = 51;
 constexpr unsigned kWidth = 1920;
 constexpr unsigned kHeight = 1080;
-
-// The GUI's pictures from the package's texture manager.
-class PackageGuiAssets : public tq::gui::GuiAssets {
- public:
-  const sf::Texture* getTexture(tq::ResourceID image) const override { return tq::TextureManager::getTexture(image); }
-  tq::Sprite getBlockSprite(std::uint16_t, bool) const override { return tq::Sprite(); }
-  std::optional<tq::ResourceID> getItemSprite(tq::ResourceID) const override { return std::nullopt; }
-};
 
 void FullHdWindow() {
   tq::gCore->settings->set(tq::settings::kWindowWidth.name, static_cast<int>(kWidth));
@@ -103,8 +94,6 @@ void BM_MenuDraw(benchmark::State& state) {
     return;
   }
   core.graphicsSettings.graphicsLevel = 2;
-  PackageGuiAssets assets;
-  tq::gui::SetGuiAssets(&assets);
 
   tq::gui::Menu menu;
   Fill(menu);
@@ -161,7 +150,6 @@ void BM_MenuDraw(benchmark::State& state) {
   tq::bench::ReportFigure(state,
                           "one draw of a 30-item scrolling menu, " + std::to_string(drawCalls) + " draw calls, median",
                           median, {0.25, "ms", tq::bench::Bound::AtMost});
-  tq::gui::SetGuiAssets(nullptr);
 }
 BENCHMARK(BM_MenuDraw)
     ->Iterations(tq::bench::Runs(kIterations, kQuickIterations))

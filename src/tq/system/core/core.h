@@ -153,6 +153,10 @@ class CoreSystem {
   // Makes and registers every system and manager (main thread, before the
   // loading thread starts).
   void loadSystems();
+  // The GUI's pictures from this core's textures, block pictures and item
+  // table (windowed cores, from loadSystems to the shutdown); off removes
+  // them only when they are still the installed ones.
+  void installGuiAssets(bool on);
 
   // The loading thread's body: the resource pass, the content tables, then
   // resourcesLoaded. Returns early, without the flag, when cancelled.

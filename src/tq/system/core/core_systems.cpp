@@ -339,6 +339,7 @@ void CoreSystem::loadSystems() {
   textureManager = new TextureManager(settings->get<int>("texture_maximum_size", 2048));
   plantManager = new PlantManager;
   guiSettings = new gui::GuiSettings(1.0f);
+  if (!headless) installGuiAssets(true);
   renderTextureManager = new RenderTextureManager(*textureManager);
   renderer = new Renderer();
   {
@@ -392,6 +393,7 @@ void CoreSystem::shutdown() {
     Delete(core->mobSpawner);
     Delete(core->spawnerSystem);
     Delete(core->inputManager);
+    core->installGuiAssets(false);
     Delete(core->guiSettings);
     Delete(core->plantManager);
     Delete(core->textureManager);
