@@ -104,7 +104,7 @@ rm -rf "$REPORTS"
 mkdir -p "$REPORTS"
 
 # One display for every executable; -noreset keeps it up between clients.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -noreset -nolisten tcp 3>"$REPORTS/display" 2>"$REPORTS/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$REPORTS/display" 2>"$REPORTS/xvfb.log" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui_bench_window.h"
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "support/frame_draw.h"
@@ -49,20 +50,11 @@ constexpr int kWarmUpDraws = 10;
 
 void BM_CraftGridDraw(benchmark::State& state) {
   std::string whyNot;
-  if (!tq::bench::CoreWithWindow(&tq::bench::AllOptionsOn, whyNot)) {
+  if (!tq::bench::FullHdGuiCore(whyNot)) {
     state.SkipWithError(whyNot.c_str());
     return;
   }
   tq::CoreSystem& core = *tq::gCore;
-  // The scale of a 1920 x 1080 window (the X screen must be that large).
-  core.window->setSize(sf::Vector2u(1920, 1080));
-  tq::gRenderHost.windowSize = sf::Vector2u(1920, 1080);  // the frame loop's copy, read by the screen view
-  if (tq::gui::GetGuiWindowSize() != sf::Vector2u(1920, 1080)) {
-    state.SkipWithError("the window could not be made 1920 x 1080");
-    return;
-  }
-  // The counts' font, as the program loads it at start.
-  if (core.fonts[1] == nullptr) core.loadFonts();
 
   tq::Entity& player = core.entitySystem->createEntity();
   player.add(tq::Inventory(16, true));

@@ -21,10 +21,12 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gui/gui_bench_window.h"
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "tq/common/data/dictionary.h"
@@ -43,14 +45,9 @@ constexpr int kIterations = 400;
 constexpr int kQuickIterations = 100;
 constexpr int kWarmUpDraws = 10;
 constexpr int kFloorSamples = 51;
-constexpr unsigned kWidth = 1920;
-constexpr unsigned kHeight = 1080;
+constexpr unsigned kWidth = tq::bench::kGuiBenchWidth;
+constexpr unsigned kHeight = tq::bench::kGuiBenchHeight;
 
-void FullHdWindow() {
-  tq::gCore->settings->set(tq::settings::kWindowWidth.name, static_cast<int>(kWidth));
-  tq::gCore->settings->set(tq::settings::kWindowHeight.name, static_cast<int>(kHeight));
-  tq::gCore->graphicsSettings.graphicsLevel = 2;
-}
 
 void Fill(tq::gui::Menu& menu) {
   const auto none = [](tq::gui::Menu*, int) {};
@@ -79,15 +76,11 @@ void Fill(tq::gui::Menu& menu) {
 
 void BM_MenuDraw(benchmark::State& state) {
   std::string whyNot;
-  if (!tq::bench::CoreWithWindow(&FullHdWindow, whyNot)) {
+  if (!tq::bench::FullHdGuiCore(whyNot)) {
     state.SkipWithError(whyNot.c_str());
     return;
   }
   tq::CoreSystem& core = *tq::gCore;
-  if (core.window == nullptr || core.window->getSize() != sf::Vector2u(kWidth, kHeight)) {
-    state.SkipWithError("the window is not 1920 x 1080: run under a 1920x1080 screen, alone (--benchmark_filter=Menu)");
-    return;
-  }
   sf::RenderTexture* layer = core.renderLayerUIFBO;
   if (layer == nullptr) {
     state.SkipWithError("the window has no UI layer");
@@ -140,6 +133,11 @@ void BM_MenuDraw(benchmark::State& state) {
     const double seconds = draw(&menu);
     state.SetIterationTime(seconds);
     samples.push_back(seconds);
+  }
+  // A look at what was measured, when asked for.
+  if (const char* path = std::getenv("VELMORA_BENCH_PICTURE")) {
+    layer->display();
+    layer->getTexture().copyToImage().saveToFile(path);
   }
   const double median = tq::bench::Median(samples) * 1e3;
   state.counters["draw_calls"] = drawCalls;
