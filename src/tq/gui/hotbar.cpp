@@ -1,5 +1,7 @@
 #include "tq/gui/hotbar.h"
 
+#include "tq/gui/inventory.h"
+
 namespace tq::gui {
 
 Hotbar::Hotbar(int slots) : mGrid(std::make_unique<ItemGrid>(slots, 1)), mSlotCount(slots) {
@@ -25,12 +27,7 @@ void Hotbar::draw(RenderContext& context, sf::Transform transform) { mGrid->draw
 bool Hotbar::handleInput(const sf::Event& event) { return mGrid->handleInput(event); }
 
 void Hotbar::setPosition(int x, int y) {
-  mX = x;
-  mY = y;
-  mBounds = sf::IntRect(x, y, mWidth, mHeight);
-  mGrid->mX = x;
-  mGrid->mY = y;
-  mGrid->mBounds = sf::IntRect(x, y, mGrid->mWidth, mGrid->mHeight);
+  detail::MovePanelAndGrid(*this, *mGrid, x, y);
 }
 
 void Hotbar::setPosition(sf::Vector2i position) {

@@ -30,6 +30,15 @@ int ShownCount(const ItemGrid& grid, int i, int j) {
 
 namespace detail {
 
+void MovePanelAndGrid(Widget& panel, ItemGrid& grid, int x, int y) {
+  panel.mX = x;
+  panel.mY = y;
+  panel.mBounds = sf::IntRect(x, y, panel.mWidth, panel.mHeight);
+  grid.mX = x;
+  grid.mY = y;
+  grid.mBounds = sf::IntRect(x, y, grid.mWidth, grid.mHeight);
+}
+
 void ConnectSlotSignals(ItemGrid& grid,
                         boost::signals2::signal<void(int, int, int, bool, bool, bool)>& activated,
                         boost::signals2::signal<void(int, int)>& hovered,
@@ -130,12 +139,7 @@ void Inventory::setMaskShader(Shaders::render_mask* shader) {
 }
 
 void Inventory::setPosition(int x, int y) {
-  mX = x;
-  mY = y;
-  mBounds = sf::IntRect(x, y, mWidth, mHeight);
-  mGrid->mX = x;
-  mGrid->mY = y;
-  mGrid->mBounds = sf::IntRect(x, y, mGrid->mWidth, mGrid->mHeight);
+  detail::MovePanelAndGrid(*this, *mGrid, x, y);
 }
 
 void Inventory::setPosition(sf::Vector2i position) {

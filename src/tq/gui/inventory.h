@@ -57,6 +57,10 @@ void SetCellItemBars(ItemGrid& grid, int i, int j, const tq::Item& item);
 
 namespace detail {
 
+// Moves a panel and the grid it wraps to (x, y) by their fields only: the
+// grid's own position setter would lay its cells out again.
+void MovePanelAndGrid(Widget& panel, ItemGrid& grid, int x, int y);
+
 // The slot signals of an inventory-like panel over its grid: the count each
 // gesture reports is read from the cell as the grid showed it.
 void ConnectSlotSignals(ItemGrid& grid,
