@@ -88,7 +88,9 @@ TEST_F(GameOverworld, TenFailedCandidatesLeaveTheGameWithoutAMap) {
     throw OverworldError("Can't create splines!");
   });
   Game game;
-  gCore->overworld = reinterpret_cast<Overworld*>(&game);  // a stale pointer, cleared
+  // The core still points at an earlier map: it is cleared.
+  const std::unique_ptr<Overworld> earlier = ScoredMap(1, 0);
+  gCore->overworld = earlier.get();
   LogCapture log;
   Random random(77);
   game.generateOverworld(TwoRegions(), random);
