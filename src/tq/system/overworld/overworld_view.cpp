@@ -98,15 +98,14 @@ void Overworld::setupView() {
   mTitleLabel.mFont = 1;
   mTitleLabel.mDirty = true;
 
-  // Made here, compiled at the first draw: a map builds without a display.
-  mSpriteShader = std::make_unique<Shaders::render_sprite>();
-  mMaskShader = std::make_unique<Shaders::render_mask>();
+  // A program object needs a display: the two are made and handed to the
+  // grid at the first draw, so that a map builds and loads without one.
+  mSpriteShader.reset();
+  mMaskShader.reset();
   mShadersLoaded = false;
 
   mItemGrid = std::make_unique<gui::ItemGrid>(mMapDimensions.x, mMapDimensions.y);
   gui::ItemGrid& grid = *mItemGrid;
-  grid.setSpriteShader(mSpriteShader.get());
-  grid.setMaskShader(mMaskShader.get());
   grid.setScale(1.0f);
   grid.mCellSize = 16;
   grid.updateSize();

@@ -2,6 +2,7 @@
 // is dirty, then the background, the title, the grid and the tooltip.
 
 #include <algorithm>
+#include <memory>
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
@@ -111,8 +112,12 @@ void Overworld::draw(RenderContext& context) {
   gui::ItemGrid& grid = *mItemGrid;
   if (!mShadersLoaded) {
     mShadersLoaded = true;
+    mSpriteShader = std::make_unique<Shaders::render_sprite>();
+    mMaskShader = std::make_unique<Shaders::render_mask>();
     mSpriteShader->load();
     mMaskShader->load();
+    grid.setSpriteShader(mSpriteShader.get());
+    grid.setMaskShader(mMaskShader.get());
   }
   const sf::Vector2f view = context.getViewSize();
   if (mScale == 0.0f) setViewSize(static_cast<int>(view.x), static_cast<int>(view.y));
