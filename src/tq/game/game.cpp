@@ -10,6 +10,8 @@
 
 #include "tq/common/data/dictionary.h"
 #include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/overworld/overworld.h"
 
 namespace tq {
 
@@ -29,6 +31,9 @@ Game::~Game() {
   // The scene's streams point into the regions' worlds: it goes first.
   mRegionScene.reset();
   mRegions.clear();
+  // The core must not keep pointing at a map that goes with this game.
+  if (gCore != nullptr && mOverworld != nullptr && gCore->overworld == mOverworld.get()) gCore->overworld = nullptr;
+  mOverworld.reset();
   if (gGame == this) gGame = mPrevious;
 }
 

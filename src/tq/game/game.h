@@ -99,6 +99,11 @@ struct SaveSlot {
 // "Unknown" for any other value.
 const char* GameModeName(GameMode mode);
 
+// Makes one overworld candidate of the regions from a seed; throws
+// OverworldError when it cannot. Tests replace it (empty: the real map).
+using OverworldMaker = std::function<std::unique_ptr<Overworld>(const std::vector<Region>& regions, int seed)>;
+void SetOverworldMakerForTests(OverworldMaker maker);
+
 class Game : public Scene, public GameServices, public EventStreamer {
  public:
   explicit Game(GameTimings timings = {});
@@ -275,8 +280,8 @@ class Game : public Scene, public GameServices, public EventStreamer {
   void setupGame();
   // The regions of the seed's game, each with its world generator.
   void newGame();
-  // The overworld map of a planned game, from candidates drawn from random.
-  // (overworld: not built yet) makes no map and draws nothing.
+  // The overworld map of a planned game: the best of up to five candidates
+  // (ten tries), each seeded from random; none when every try fails.
   void generateOverworld(const PlannedGame& game, Random& random);
   // The seed's character modifier codes that are set, in order.
   std::vector<std::uint8_t> getCharacterModifiers() const;
@@ -290,8 +295,9 @@ class Game : public Scene, public GameServices, public EventStreamer {
 
   // The region scene, made once and reused for every region.
   std::unique_ptr<RegionScene> mRegionScene;
-  // The overworld map of the game, owned; none yet.
-  Overworld* mOverworld = nullptr;
+  // The world map of a planned game; none for free-play and edit games, or
+  // when no candidate could be made. The core points to it.
+  std::unique_ptr<Overworld> mOverworld;
   // The region being loaded or played; null before the first is taken.
   Region* mCurrentRegion = nullptr;
 

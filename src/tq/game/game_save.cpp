@@ -27,6 +27,7 @@
 #include "tq/main/folders.h"
 #include "tq/platform/atomicfile.h"
 #include "tq/system/core/core.h"
+#include "tq/system/overworld/overworld.h"
 
 namespace tq {
 
@@ -115,7 +116,11 @@ void Game::saveGame() {
     header.set("lastRegion", last != nullptr ? last->i : mCurrentRegionIndex);
     header.set("lastRegionName", last != nullptr ? last->name : std::string());
     writeRegionSpecs();
-    // "overworld": the map's own save form.               (overworld: not built yet)
+    if (mOverworld != nullptr) {
+      Dictionary overworld;
+      mOverworld->save(overworld);
+      header.set("overworld", overworld);
+    }
     text = JsonTools::SaveToString(&header);
   }
 
@@ -219,12 +224,21 @@ void Game::loadSaveHeader() {
     }
   }
 
-  // "overworld": until the map is built no save holds one that this game
-  // can read.                                             (overworld: not built yet)
-  TQ_LOG(WARN) << "This save doesn't have an overworld.";
-  TQ_LOG(WARN) << "Will use old checkpoint menu.";
-  mOverworld = nullptr;
-  if (gCore != nullptr) gCore->overworld = mOverworld;
+  mOverworld.reset();
+  if (header.has("overworld")) {
+    try {
+      mOverworld = std::make_unique<Overworld>(header.getDictionary("overworld"), numRegions);
+    } catch (const OverworldError& error) {
+      const std::string text = error.what();
+      TQ_LOG(WARN) << "Error loading overworld data: " << (text.empty() ? "Unknown exception" : text);
+      TQ_LOG(WARN) << "Will use old checkpoint menu.";
+      mOverworld.reset();
+    }
+  } else {
+    TQ_LOG(WARN) << "This save doesn't have an overworld.";
+    TQ_LOG(WARN) << "Will use old checkpoint menu.";
+  }
+  if (gCore != nullptr) gCore->overworld = mOverworld.get();
 
   loadRegionPlans();
 }

@@ -26,6 +26,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
+#include "tq/system/overworld/overworld.h"
 
 namespace tq {
 
@@ -370,8 +371,7 @@ void Game::finishGame(bool save) {
     saveCurrentRegion();
   }
   mRegionScene->shutdown();
-  // (overworld: not built yet) the game's map is destroyed here.
-  mOverworld = nullptr;
+  mOverworld.reset();
   if (gCore != nullptr) gCore->overworld = nullptr;
   mState = GameSceneState::Finished;
 }

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tq/common/data/dictionary.h"
@@ -33,6 +35,7 @@
 #include "tq/system/events/events.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/gameplay/startingkit.h"
+#include "tq/system/overworld/overworld.h"
 
 namespace tq {
 
@@ -217,10 +220,48 @@ void Game::newGame() {
   for (Region& region : mRegions) region.generator = CreateWorldGenerator(region);
 }
 
-void Game::generateOverworld(const PlannedGame& /*game*/, Random& /*random*/) {
-  // (overworld: not built yet) no candidate is drawn: the game has no map.
-  mOverworld = nullptr;
-  if (gCore != nullptr) gCore->overworld = nullptr;
+namespace {
+
+OverworldMaker& OverworldMakerSeam() {
+  static OverworldMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void SetOverworldMakerForTests(OverworldMaker maker) { OverworldMakerSeam() = std::move(maker); }
+
+void Game::generateOverworld(const PlannedGame& game, Random& random) {
+  constexpr int kAttempts = 10;
+  constexpr std::size_t kCandidates = 5;
+  std::vector<std::pair<std::unique_ptr<Overworld>, float>> candidates;
+  for (int attempt = 0; attempt < kAttempts && candidates.size() < kCandidates; ++attempt) {
+    const int seed = random.uniformInt(1, 2147483647);
+    try {
+      std::unique_ptr<Overworld> map = OverworldMakerSeam() ? OverworldMakerSeam()(game.regions, seed)
+                                                            : std::make_unique<Overworld>(game.regions, seed);
+      if (map == nullptr) continue;
+      const float score = map->pathScore();
+      candidates.emplace_back(std::move(map), score);
+    } catch (const OverworldError& error) {
+      const std::string text = error.what();
+      TQ_LOG(WARN) << "OverworldError: " << (text.empty() ? "Unknown exception" : text);
+    }
+  }
+
+  mOverworld.reset();
+  if (candidates.empty()) {
+    TQ_LOG(WARN) << "Couldn't generate overworld!";
+    TQ_LOG(WARN) << "Will use old checkpoint menu.";
+  } else {
+    // The fewest detours; on a tie the earlier candidate.
+    std::size_t best = 0;
+    for (std::size_t c = 1; c < candidates.size(); ++c) {
+      if (candidates[c].second < candidates[best].second) best = c;
+    }
+    mOverworld = std::move(candidates[best].first);
+  }
+  if (gCore != nullptr) gCore->overworld = mOverworld.get();
 }
 
 void Game::setPlayerCharacter(int character) {

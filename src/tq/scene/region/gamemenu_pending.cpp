@@ -7,6 +7,9 @@
 
 #include <utility>
 
+#include "tq/system/core/core.h"
+#include "tq/system/overworld/overworld.h"
+
 namespace tq {
 
 namespace {
@@ -79,9 +82,10 @@ bool GameMenu::handleInput(const sf::Event& event) {
   }
   return false;
 }
-bool GameMenu::handleOverworldInput(const sf::Event& /*event*/) {
+bool GameMenu::handleOverworldInput(const sf::Event& event) {
   TellCall("handleOverworldInput");
-  return InputSeam() ? InputSeam()(*this, true) : false;
+  if (InputSeam()) return InputSeam()(*this, true);
+  return gCore != nullptr && gCore->overworld != nullptr && gCore->overworld->handleInput(event);
 }
 
 // The pages' update and selection, and the overworld map's. (not built yet)
@@ -90,8 +94,14 @@ void GameMenu::update(float seconds) {
   TellCall("update");
   if (UpdateSeam()) UpdateSeam()(*this);
 }
-void GameMenu::updateOverworld(float /*seconds*/) { TellCall("updateOverworld"); }
+void GameMenu::updateOverworld(float seconds) {
+  TellCall("updateOverworld");
+  if (gCore != nullptr && gCore->overworld != nullptr) gCore->overworld->update(seconds);
+}
 void GameMenu::resetSelection() { TellCall("resetSelection"); }
-void GameMenu::resetOverworldSelection() { TellCall("resetOverworldSelection"); }
+void GameMenu::resetOverworldSelection() {
+  TellCall("resetOverworldSelection");
+  if (gCore != nullptr && gCore->overworld != nullptr) gCore->overworld->resetSelection();
+}
 
 }  // namespace tq

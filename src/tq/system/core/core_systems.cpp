@@ -44,16 +44,12 @@
 //     SetAddGameStatisticForTests, SetRequestGameSaveForTests,
 //     SetGameRegionsForTests, SetGameProgressHookForTests), which see the
 //     calls with or without a game.
-//   - the game object's set-up (game/game_setup.cpp): generateOverworld
-//     draws no candidate and makes no map (overworld: not built yet), so a
-//     new planned game has no overworld and the core's overworld pointer
-//     stays null.
 //   - the game's region files (game/game_regionfiles.cpp): saveCurrentRegion,
 //     saveRegionPlans, loadRegionPlans, saveInventory and loadInventory write
 //     and read nothing (the scene's tests use the fake game's records).
-//   - the overworld: saveGame writes no "overworld" key and loadSaveHeader
-//     takes every save as one without a map ("This save doesn't have an
-//     overworld."); the core's overworld pointer stays null.
+//   - the overworld's map view (system/overworld/overworld_view_pending.cpp):
+//     the map is built, saved and loaded, but its view shows nothing, takes
+//     no input and never chooses a region.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
@@ -80,9 +76,10 @@
 //     same hook sees it), and the hover texts handed to it are only kept.
 //   - the pause menu's pages (scene/region/gamemenu_pending.cpp): openExitMenu,
 //     openMenu, openPausePage and openSuicideConfirmation open nothing (all
-//     but the exit page count as shown until closed), handleInput and handleOverworldInput use no event, and the pages' and
-//     the overworld map's update and selection reset do nothing but keep the
-//     frame time (SetGameMenuHookForTests, SetGameMenuInputForTests,
+//     but the exit page count as shown until closed), handleInput uses no
+//     event but Escape, and the pages' update and selection reset do nothing
+//     but keep the frame time; the overworld map's calls reach the core's
+//     overworld (SetGameMenuHookForTests, SetGameMenuInputForTests,
 //     SetGameMenuUpdateForTests).
 //   - the renderer's guide display (mShowGuide) and background blend
 //     (mBackgroundBlend): the region editor sets them; nothing draws them

@@ -441,9 +441,13 @@ void Overworld::createSplines() {
   }
 
   const int samples = mSamplesPerSegment;
-  // Neighbours: the middle half of the segment.
-  for (SplinePath& path : mSplinePaths) {
+  // Neighbours: the middle half of the segment. (Those three samples are
+  // not smoothed again below.)
+  std::vector<bool> straight(mSplinePaths.size());
+  for (std::size_t e = 0; e < mSplinePaths.size(); ++e) {
+    SplinePath& path = mSplinePaths[e];
     if (path.points.size() != 2) continue;
+    straight[e] = true;
     const sf::Vector2f p0 = path.points[0];
     const sf::Vector2f p1 = path.points[1];
     const sf::Vector2f q0 = p0 + (p1 - p0) / 4.0f;
@@ -455,9 +459,10 @@ void Overworld::createSplines() {
     }
   }
 
-  for (SplinePath& path : mSplinePaths) {
+  for (std::size_t e = 0; e < mSplinePaths.size(); ++e) {
+    SplinePath& path = mSplinePaths[e];
     const std::size_t n = path.points.size();
-    if (n < 3) continue;
+    if (straight[e] || n < 3) continue;
     std::vector<sf::Vector2f> keys = path.points;
     for (std::size_t i = 1; i + 1 < n; ++i) {
       if (!(random.uniform() < 0.1)) continue;
