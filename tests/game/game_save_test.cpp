@@ -24,6 +24,7 @@
 #include "tq/game/game.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/folders.h"
+#include "tq/system/overworld/overworld.h"
 
 namespace tq::test {
 namespace {
@@ -229,10 +230,67 @@ TEST_F(SaveFileTest, LoadingRebuildsWhatWasSaved) {
   EXPECT_EQ(p.stats.deaths, 3);
   EXPECT_EQ(p.stats.potionsQuaffed, 9);
 
-  // No map can be read yet: the checkpoint menu stands in.
+  // A save without a map: the checkpoint menu stands in.
   EXPECT_TRUE(log.contains("This save doesn't have an overworld."));
   EXPECT_TRUE(log.contains("Will use old checkpoint menu."));
   EXPECT_EQ(loaded.mOverworld, nullptr);
+}
+
+TEST_F(SaveFileTest, AResumedGameKeepsItsMapAndADamagedMapIsOnlyWarnedOf) {
+  Game saved;
+  Plan(saved, 42, 3);
+  saved.mRegions[0].doors.emplace_back().toRegion = 1;
+  saved.mRegions[1].doors.emplace_back().toRegion = 0;
+  saved.mRegions[1].doors.emplace_back().toRegion = 2;
+  saved.mRegions[2].doors.emplace_back().toRegion = 1;
+  saved.mOverworld = std::make_unique<Overworld>(saved.mRegions, 606);
+  saved.saveGame();
+  const Json::Value header = Header(saved.mSavePath);
+  ASSERT_TRUE(header["overworld"].isObject());
+
+  {
+    LogCapture log;
+    Game loaded;
+    loaded.mSavePath = saved.mSavePath;
+    loaded.loadSaveHeader();
+    ASSERT_NE(loaded.mOverworld, nullptr);
+    EXPECT_FALSE(log.contains("Will use old checkpoint menu."));
+    EXPECT_EQ(loaded.mOverworld->mMapLayout, saved.mOverworld->mMapLayout);
+    ASSERT_EQ(loaded.mOverworld->mSplinePaths.size(), saved.mOverworld->mSplinePaths.size());
+    for (std::size_t e = 0; e < saved.mOverworld->mSplinePaths.size(); ++e) {
+      EXPECT_EQ(loaded.mOverworld->mSplinePaths[e].points, saved.mOverworld->mSplinePaths[e].points);
+    }
+    // Saved again, the map is written as it was read.
+    loaded.saveGame();
+    EXPECT_EQ(Header(loaded.mSavePath)["overworld"], header["overworld"]);
+  }
+
+  // A damaged map costs the game its map, not the load.
+  struct Damage {
+    const char* what;
+    const char* key;
+    Json::Value value;
+    const char* text;
+  };
+  const Damage damages[] = {
+      {"version", "version", 2, "Invalid overworld version!"},
+      {"regions", "regionCount", 2, "Overworld region count does not match the save!"},
+      {"size", "mapDimensions", Json::Value(Json::objectValue), "Invalid overworld size!"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    Json::Value damaged = header;
+    damaged["overworld"][d.key] = d.value;
+    WriteHeader(saved.mSavePath, damaged);
+    LogCapture log;
+    Game loaded;
+    loaded.mSavePath = saved.mSavePath;
+    loaded.loadSaveHeader();
+    EXPECT_TRUE(log.contains(std::string("Error loading overworld data: ") + d.text));
+    EXPECT_TRUE(log.contains("Will use old checkpoint menu."));
+    EXPECT_EQ(loaded.mOverworld, nullptr);
+    EXPECT_EQ(loaded.mRegions.size(), 3u);
+  }
 }
 
 TEST_F(SaveFileTest, ADeadPlayerResumesInTheLastSafeRegion) {

@@ -36,6 +36,7 @@
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/system/gameplay/charactermanager.h"
+#include "tq/system/overworld/overworld.h"
 
 namespace tq::test {
 namespace {
@@ -127,7 +128,10 @@ TEST_F(GameSetup, ANewGameOfEveryModeIsBuiltWithItsGeneratorsAndSavedOnce) {
     const float hours = game.mGameProperties.worldTime / 3600.0f;
     EXPECT_GE(hours, 6.0f);
     EXPECT_LT(hours, 9.0f);
-    EXPECT_EQ(game.mOverworld, nullptr);
+    // Planned games get a world map, which the core points to.
+    const bool planned = c.seed.mode == GameMode::Beta || c.seed.mode == GameMode::Test;
+    EXPECT_EQ(game.mOverworld != nullptr, planned);
+    EXPECT_EQ(gCore->overworld, game.mOverworld.get());
 
     // The first save: the header lists every region of the game.
     ASSERT_TRUE(game.mSaveFileExists);
@@ -136,6 +140,10 @@ TEST_F(GameSetup, ANewGameOfEveryModeIsBuiltWithItsGeneratorsAndSavedOnce) {
     EXPECT_EQ(header["name"].asString(), game.mName);
     EXPECT_EQ(header["plan"].asString(), game.mPlanName);
     EXPECT_EQ(header["numRegions"].asUInt(), game.mRegions.size());
+    EXPECT_EQ(header.isMember("overworld"), planned);
+    if (planned) {
+      EXPECT_EQ(header["overworld"]["regionCount"].asUInt(), game.mRegions.size());
+    }
   }
 }
 
@@ -163,6 +171,16 @@ TEST_F(GameSetup, OneSeedGivesOneGame) {
     EXPECT_EQ(first.mPlanName, second.mPlanName);
     EXPECT_EQ(first.mCurrentRegionIndex, second.mCurrentRegionIndex);
     EXPECT_EQ(SpecTexts(first), SpecTexts(second));
+    // The same map is chosen.
+    ASSERT_EQ(first.mOverworld != nullptr, mode == GameMode::Test);
+    if (first.mOverworld != nullptr) {
+      ASSERT_NE(second.mOverworld, nullptr);
+      Dictionary a;
+      Dictionary b;
+      first.mOverworld->save(a);
+      second.mOverworld->save(b);
+      EXPECT_EQ(*a.value(), *b.value());
+    }
 
     Game other;
     other.mGameProperties.seed = Seed(mode, 31338);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,11 @@ TEST(OverworldLayout, TheSameRegionsAndSeedGiveTheSameMap) {
     EXPECT_EQ(first.mSplinePaths[e].points, second.mSplinePaths[e].points);
   }
   EXPECT_TRUE(first.mNodeOffsets == second.mNodeOffsets);
+
+  // And on another thread.
+  std::vector<sf::Vector2i> elsewhere;
+  std::thread([&] { elsewhere = Overworld(regions, 77).mEdges.back().points; }).join();
+  EXPECT_EQ(elsewhere, first.mEdges.back().points);
 
   const Overworld other(regions, 78);
   EXPECT_NE(first.mMapLayout, other.mMapLayout);
