@@ -87,7 +87,6 @@ void Overworld::setupView() {
 
   mTooltipLabel.mFont = 1;
   mTooltipLabel.mWrapWidth = 0;
-  mTooltipLabel.mMinSize = sf::Vector2i(0, 0);
   mTooltipLabel.mBackgroundColour = kTooltipBackground;
   mTooltipLabel.mTitleBoxColour = kMapTeal;
   mTooltipLabel.mDirty = true;
