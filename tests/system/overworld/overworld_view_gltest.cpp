@@ -23,6 +23,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/gui/gui.h"
+#include "tq/gui/ingamegui.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
@@ -192,7 +193,7 @@ TEST_F(OverworldMapDrawTest, NodesPathsAndTheTitleOfTheDiscoveredPart) {
       << "the title";
 }
 
-TEST_F(OverworldMapDrawTest, TheTooltipStaysWhereItWasFirstPut) {
+TEST_F(OverworldMapDrawTest, TheTooltipStaysWhereItWasFirstPutByTheTooltipMode) {
   std::unique_ptr<Overworld> map = Load(kRowMap);
   map->mInteractive = true;
   render(*map);
@@ -215,6 +216,20 @@ TEST_F(OverworldMapDrawTest, TheTooltipStaysWhereItWasFirstPut) {
   render(*map);
   EXPECT_EQ(map->mTooltipPosition, map->mTooltipAnchor + sf::Vector2f(30.0f, 0.0f));
   EXPECT_NE(map->mTooltipPosition, first);
+
+  // The in-game GUI's tooltip mode: 0 puts it at the bottom centre, 3 shows
+  // none.
+  gui::InGameGUI hud;
+  gCore->inGameGui = &hud;
+  hud.mQuickTooltipMode = 0;
+  map->updateTooltip(1, 2);
+  render(*map);
+  EXPECT_EQ(map->mTooltipPosition, sf::Vector2f(320.0f, 360.0f - 4.0f * 2.0f));
+  hud.mQuickTooltipMode = 3;
+  map->updateTooltip(1, 2);
+  render(*map);
+  EXPECT_FALSE(map->mTooltipPlaced);
+  gCore->inGameGui = nullptr;
 }
 
 }  // namespace
