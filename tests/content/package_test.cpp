@@ -449,6 +449,14 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
     EXPECT_GE(frames(std::string("sprite/gui/") + icon, nullptr), 1) << icon;
     EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
   }
+  // The world map's nodes, by their default animation as the map makes them,
+  // and its tooltip's checkpoint icons.
+  for (const char* node : {"over_node", "over_node_special", "over_node_empty"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + node, nullptr), 1) << node;
+  }
+  for (const char* icon : {"d_checkpoint_tooltip", "d_checkpoint_tooltip_inactive"}) {
+    EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
+  }
   // The item types that lookups and item creation fall back on, with pictures.
   for (const char* name : {"item/skull", "item/invalid"}) {
     const ItemInfo* item = FindItemInfo(GetResourceID(name));

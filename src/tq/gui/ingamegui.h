@@ -164,6 +164,9 @@ class InGameGUI {
   bool mNeedsRefresh = false;  // laid out again at its next update
   bool mMouseOver = false;  // the pointer is over a widget of the display
   bool mTooltipHintMode = true;  // its copy of "tooltip_hint_mode": help lines in descriptions
+  // Its copy of "quick_tooltip_mode": where hover texts show (0 at the bottom
+  // centre, 1 and 2 beside the cursor, 3 not at all).
+  int mQuickTooltipMode = 1;
   std::string mHoverText;
   std::string mHoverText2;
   bool mHoverTextMoved = false;
