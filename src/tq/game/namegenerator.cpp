@@ -55,7 +55,6 @@ constexpr int kBandAttempts = 30;
 
 // ---- Tags ----
 
-using TagSet = std::set<std::uint8_t>;
 
 struct TagFactor {
   float present;
@@ -68,7 +67,7 @@ TagFactor FactorOf(int code) {
   return it != table.end() ? it->second : TagFactor{5.0f, 0.0f};
 }
 
-bool Holds(const TagSet& tags, int code) {
+bool Holds(const std::set<std::uint8_t>& tags, int code) {
   return code > 0 && code <= 255 && tags.count(static_cast<std::uint8_t>(code)) > 0;
 }
 
@@ -83,8 +82,10 @@ bool IsUnderground(RegionType type) {
   return types.count(type) > 0;
 }
 
-// The region's tag set; draws only for a snowing mountain.
-TagSet RegionTags(const Region& region, Random& random) {
+}  // namespace
+
+std::set<std::uint8_t> RegionNameTags(const Region& region, Random& random) {
+  using TagSet = std::set<std::uint8_t>;
   TagSet tags = {6, 8, 10, 12, 14, 16, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 52, 54};
   const bool forest = region.type == RegionType::ForestNew;
   const bool mountain = region.type == RegionType::Mountain;
@@ -129,7 +130,7 @@ TagSet RegionTags(const Region& region, Random& random) {
   return tags;
 }
 
-float CandidateFactor(const NameCandidate& candidate, const TagSet& tags) {
+float NameTagFactor(const NameCandidate& candidate, const std::set<std::uint8_t>& tags) {
   float factor = 1.0f;
   for (const std::uint8_t tag : candidate.tags) {
     if (tag == 0) continue;
@@ -146,6 +147,8 @@ float CandidateFactor(const NameCandidate& candidate, const TagSet& tags) {
   }
   return std::clamp(factor, 0.0f, 5.0f);
 }
+
+namespace {
 
 // ---- The file ----
 
@@ -257,7 +260,7 @@ class Naming {
 
   std::string name() {
     findNpc();
-    mTags = RegionTags(mRegion, mRandom);
+    mTags = RegionNameTags(mRegion, mRandom);
     const int group = GroupOfType(mRegion.type);
     if (group >= 0) return groupName(group);
     return tableName();
@@ -303,7 +306,7 @@ class Naming {
       weights.clear();
       for (std::size_t j = 0; j < list->candidates.size(); ++j) {
         const NameCandidate& candidate = list->candidates[j];
-        weights.emplace_back(static_cast<int>(j), candidate.weight * CandidateFactor(candidate, mTags));
+        weights.emplace_back(static_cast<int>(j), candidate.weight * NameTagFactor(candidate, mTags));
       }
       for (int pick = 0; pick < kBandAttempts; ++pick) {
         const int j = chooseByWeightedGroups(mRandom, weights, 0.0f, 2.0f, kCandidateBands);
@@ -436,7 +439,7 @@ class Naming {
   const Region& mRegion;
   Random& mRandom;
   std::string mNpcName;
-  TagSet mTags;
+  std::set<std::uint8_t> mTags;
 };
 
 }  // namespace

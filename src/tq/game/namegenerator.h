@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,12 @@ class NameGenerator {
   bool mLoaded = false;
   std::array<NameGroup, kGroupCount> mGroups;
 };
+
+// The region's name tags: odd codes for properties it has, even codes k + 1
+// for properties k it is known to lack. Draws once, for a snowing mountain.
+std::set<std::uint8_t> RegionNameTags(const Region& region, Random& random);
+// A candidate's weight factor in a region with those tags, within [0, 5].
+float NameTagFactor(const NameCandidate& candidate, const std::set<std::uint8_t>& tags);
 
 // A weighted pick by weight bands: the pairs' weights sorted into bands of
 // equal width over [minWeight, maxWeight], a band drawn by groupWeights, then
