@@ -24,6 +24,7 @@
 #include "tq/common/random/random.h"
 #include "tq/common/random/random_names.h"
 #include "tq/game/namegenerator.h"
+#include "tq/game/regionname.h"
 #include "tq/system/resources/resourcepackage.h"
 #include "tq/world/region.h"
 
@@ -269,8 +270,21 @@ TEST_F(NameLoading, TheCoreMakesItsGeneratorWithItsSystemsAndLoadsItInTheResourc
   ASSERT_NE(core.nameGenerator, nullptr);
   EXPECT_TRUE(core.nameGenerator->mLoaded);
   EXPECT_EQ(logged("Loading: names.bin"), 1);
+  // The planner's and the level builders' names come from it.
+  const Region cave = MakeRegion(RegionType::SubStonecove);
+  Random a(5);
+  Random b(5);
+  const std::string name = GenerateRegionName(cave, a);
+  EXPECT_NE(name, "Somewhere");
+  EXPECT_EQ(core.nameGenerator->generateName(cave, b), name);
+  EXPECT_EQ(a.state, b.state);
+}
+
+TEST(NameSeam, WithoutACoreEveryRegionIsSomewhereWithoutADraw) {
+  ASSERT_EQ(gCore, nullptr);
   Random random(5);
-  EXPECT_NE(core.nameGenerator->generateName(MakeRegion(RegionType::SubStonecove), random), "Somewhere");
+  EXPECT_EQ(GenerateRegionName(MakeRegion(RegionType::Town), random), "Somewhere");
+  EXPECT_EQ(StepsBetween(Random(5), random), 0);
 }
 
 TEST_F(NameLoading, LoadWithoutAPackageFailsItsCheck) {
