@@ -617,8 +617,21 @@ struct BuiltInRow {
   int draws;                       // with a named NPC (the placeholder draws nothing)
 };
 
+// Every adjective with every noun, and the nouns alone.
+std::vector<std::string> AdjectiveNounNames(std::initializer_list<const char*> adjectives,
+                                            std::initializer_list<const char*> nouns) {
+  std::vector<std::string> names(nouns.begin(), nouns.end());
+  for (const char* adjective : adjectives) {
+    for (const char* noun : nouns) names.push_back(std::string(adjective) + " " + noun);
+  }
+  return names;
+}
+
 const std::vector<BuiltInRow>& BuiltInRows() {
   using T = RegionType;
+  const std::vector<std::string> fallback = {"Somewhere", "Someplace", "Nowhere", "Mira's Place", "Mira's Spot"};
+  const std::vector<std::string> cathedrals =
+      AdjectiveNounNames({"Dark", "Red", "Forbidden", "Demonic"}, {"Cathedral", "Sanctuary", "Temple"});
   static const std::vector<BuiltInRow> rows = {
       {T::SolomonsHouse, 2, {"Temple Of Moons", "Holy Temple", "A Sacred Place"}, 1},
       {T::SolomonsHouse, 3, {"Crash Site: X647", "Crash Site: Z007", "Crash Site: 31GN", "Crash Site: Unknown"}, 1},
@@ -654,10 +667,33 @@ const std::vector<BuiltInRow>& BuiltInRows() {
                                  "Ordinary Rocks", "Ordinary Garden", "Ordinary Grove"}, 3},
       {T::SubSurfaceCustom, 75, {"Mira's Hut", "Mira's Hovel", "Mira's Shack", "Swamp Hut", "Swamp Hovel",
                                  "Swamp Shack", "Mud Hut", "Mud Hovel", "Mud Shack", "Hut", "Hovel", "Shack"}, 3},
-      {T::SubSurfaceCustom, 99, {"Somewhere", "Someplace", "Nowhere", "Mira's Place", "Mira's Spot"}, 1},
+      {T::SubSurfaceCustom, 64,
+       AdjectiveNounNames({"Mira's", "Old", "Rickety", "Flower"}, {"Stable", "Farm", "Farmhouse", "Patch"}), 3},
+      {T::SubSurfaceCustom, 66, AdjectiveNounNames({"Mira's", "Old", "Tall"}, {"Tower", "Octagon", "Monolith"}), 3},
+      {T::SubSurfaceCustom, 67,
+       AdjectiveNounNames({"Mira's", "Vacant", "Overgrown", "Small"}, {"Shoehouse", "Houses", "Hobs"}), 3},
+      {T::SubSurfaceCustom, 68,
+       AdjectiveNounNames({"Mira's", "Royal", "Adorned", "Imperial", "Ornate"}, {"Acropolis", "Respite", "Place", "Keep"}),
+       3},
+      {T::SubSurfaceCustom, 69, AdjectiveNounNames({"Moonlit", "Desolate", "Quiet"}, {"Beach", "Shore", "Strand"}), 3},
+      {T::SubSurfaceCustom, 70, AdjectiveNounNames({"Fiery", "Vertical", "Tragic"}, {"Cliffside", "Bluff", "Climb"}), 3},
+      {T::SubSurfaceCustom, 71,
+       AdjectiveNounNames({"Mushroom", "Dark", "Lunar"}, {"Grove", "Forest", "Thicket", "Patch"}), 3},
+      {T::SubSurfaceCustom, 72, AdjectiveNounNames({"Sandstone", "Ancient", "Barren"}, {"Shrine", "Tomb", "Pyramid"}), 3},
+      {T::SubSurfaceCustom, 76,
+       AdjectiveNounNames({"Mira's", "Icy", "Snow", "Frozen"}, {"Cave", "Hollow", "Pass", "Road"}), 3},
+      {T::SubSurfaceCustom, 99, fallback, 1},
+      {T::SubPyreCathedral, 0, cathedrals, 3},
       {T::FreebuildEmpty, 0, {"Somewhere"}, 0},
-      {T::Seed, 0, {"Somewhere", "Someplace", "Nowhere", "Mira's Place", "Mira's Spot"}, 1},
-      {T::SubVeilDungeon, 0, {"Somewhere", "Someplace", "Nowhere", "Mira's Place", "Mira's Spot"}, 1},
+      {T::Invalid, 0, fallback, 1},
+      {T::GenericStart, 0, fallback, 1},
+      {T::Seed, 0, fallback, 1},
+      {T::GenericCave, 0, fallback, 1},
+      {T::SubRoom, 0, fallback, 1},
+      {T::SubVeilDungeon, 0, fallback, 1},
+      {T::Beach, 0, fallback, 1},
+      {T::Test, 0, fallback, 1},
+      {T::Test2, 0, fallback, 1},
   };
   return rows;
 }
