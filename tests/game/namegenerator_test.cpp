@@ -99,8 +99,9 @@ void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
 void FillSmallFile(NameGenerator& names) {
   FillOneNamePerGroup(names);
   names.mLoaded = false;
-  names.mGroups[0] = {List(1.0f, {Candidate("Fernwood", 1.5f, {2, 17}), Candidate("Thirty-one bytes of name here!!", 0.25f)}),
-                      List(0.5f, {Candidate("Glade", 1.0f, {1, 3, 13, 18, 27, 49})})};
+  names.mGroups[0] = {
+      List(1.0f, {Candidate("Fernwood", 1.5f, {2, 17}), Candidate("Thirty-one bytes of name here!!", 0.25f)}),
+      List(0.5f, {Candidate("Glade", 1.0f, {1, 3, 13, 18, 27, 49})})};
   names.mGroups[2] = {List(1.0f, {Candidate("Cave", 1.0f)}), List(0.7f, {Candidate("Grotto", 1.0f)}),
                       List(0.5f, {Candidate("<NPC> Hole", 1.0f)})};
 }
@@ -348,9 +349,14 @@ TEST(NameTags, EachRegionKindGetsItsTags) {
       {"a forest with big trees", with(RegionType::ForestNew, {Feature(16), Feature(16, 0, 2, 1.5)}), {2, 3, 18}, {}},
       {"trees outside a forest count nothing", with(RegionType::Town, {Feature(16, 0, 2, 2.0)}), {18}, {}},
       {"bones anywhere", with(RegionType::Town, {Feature(32)}), {13, 18}, {14}},
-      {"ores underground", with(RegionType::SubStonecove, {Feature(20, 1, 4), Feature(20, 4, 3), Feature(20, 2, 0)}),
-       {18, 27, 29, 31, 49}, {28, 30, 32}},
-      {"common ores in a forest", with(RegionType::ForestNew, {Feature(20, 1, 1), Feature(20, 2, 3)}), {1, 18, 27}, {28}},
+      {"ores underground",
+       with(RegionType::SubStonecove, {Feature(20, 1, 4), Feature(20, 4, 3), Feature(20, 2, 0)}),
+       {18, 27, 29, 31, 49},
+       {28, 30, 32}},
+      {"common ores in a forest",
+       with(RegionType::ForestNew, {Feature(20, 1, 1), Feature(20, 2, 3)}),
+       {1, 18, 27},
+       {28}},
       {"common ores on a mountain", with(RegionType::Mountain, {Feature(20, 4, 2), Feature(20, 1, 0)}), {18, 29}, {30}},
       {"ores elsewhere on the surface", with(RegionType::Town, {Feature(20, 1, 1)}), {18}, {}},
       {"an unknown ore", with(RegionType::SubRuins, {Feature(20, 3, 1)}), {18, 49}, {}},
@@ -653,33 +659,31 @@ const std::vector<BuiltInRow>& BuiltInRows() {
       {T::SubCaveCustom, 42, {"Study", "Archive", "Bunker"}, 1},
       {T::SubCaveCustom, 90, {"Frozen Pass", "Ice Cave", "Blue Tunnel", "Group 2"}, -1},
       {T::SubCaveCustom, 91, {"The Lake", "Flooded Cave", "Underpass", "Group 2"}, -1},
-      {T::SubCathedral, 0, {"Dark Cathedral", "Red Sanctuary", "Forbidden Temple", "Demonic Cathedral", "Cathedral",
-                            "Sanctuary", "Temple", "Dark Sanctuary", "Dark Temple", "Red Cathedral", "Red Temple",
-                            "Forbidden Cathedral", "Forbidden Sanctuary", "Demonic Sanctuary", "Demonic Temple"}, 3},
+      {T::SubCathedral, 0, cathedrals, 3},
       {T::SubPyreArchive, 0, {"Archive", "Library"}, 1},
       {T::SubSurfaceCustom, 16, {"Escape", "Entrance", "Cave", "Mira's Cave"}, 1},
       {T::SubSurfaceCustom, 18, {"Escape", "Entrance", "Cave", "Mira's Cave"}, 1},
       {T::SubSurfaceCustom, 17, {"Mine Entrance", "Cave", "Mira's Mine"}, 1},
       {T::SubSurfaceCustom, 19, {"The Well", "Mira's Mine"}, 1},
-      {T::SubSurfaceCustom, 65, {"Plain Rocks", "Lumpy Garden", "Simple Grove", "Ordinary Lumps", "Lumps", "Rocks",
-                                 "Garden", "Grove", "Plain Lumps", "Plain Garden", "Plain Grove", "Simple Lumps",
-                                 "Simple Rocks", "Simple Garden", "Lumpy Lumps", "Lumpy Rocks", "Lumpy Grove",
-                                 "Ordinary Rocks", "Ordinary Garden", "Ordinary Grove"}, 3},
-      {T::SubSurfaceCustom, 75, {"Mira's Hut", "Mira's Hovel", "Mira's Shack", "Swamp Hut", "Swamp Hovel",
-                                 "Swamp Shack", "Mud Hut", "Mud Hovel", "Mud Shack", "Hut", "Hovel", "Shack"}, 3},
+      {T::SubSurfaceCustom, 65,
+       AdjectiveNounNames({"Ordinary", "Plain", "Simple", "Lumpy"}, {"Lumps", "Rocks", "Garden", "Grove"}), 3},
+      {T::SubSurfaceCustom, 75, AdjectiveNounNames({"Mira's", "Swamp", "Mud"}, {"Hut", "Hovel", "Shack"}), 3},
       {T::SubSurfaceCustom, 64,
        AdjectiveNounNames({"Mira's", "Old", "Rickety", "Flower"}, {"Stable", "Farm", "Farmhouse", "Patch"}), 3},
       {T::SubSurfaceCustom, 66, AdjectiveNounNames({"Mira's", "Old", "Tall"}, {"Tower", "Octagon", "Monolith"}), 3},
       {T::SubSurfaceCustom, 67,
        AdjectiveNounNames({"Mira's", "Vacant", "Overgrown", "Small"}, {"Shoehouse", "Houses", "Hobs"}), 3},
       {T::SubSurfaceCustom, 68,
-       AdjectiveNounNames({"Mira's", "Royal", "Adorned", "Imperial", "Ornate"}, {"Acropolis", "Respite", "Place", "Keep"}),
+       AdjectiveNounNames({"Mira's", "Royal", "Adorned", "Imperial", "Ornate"},
+                          {"Acropolis", "Respite", "Place", "Keep"}),
        3},
       {T::SubSurfaceCustom, 69, AdjectiveNounNames({"Moonlit", "Desolate", "Quiet"}, {"Beach", "Shore", "Strand"}), 3},
-      {T::SubSurfaceCustom, 70, AdjectiveNounNames({"Fiery", "Vertical", "Tragic"}, {"Cliffside", "Bluff", "Climb"}), 3},
+      {T::SubSurfaceCustom, 70, AdjectiveNounNames({"Fiery", "Vertical", "Tragic"}, {"Cliffside", "Bluff", "Climb"}),
+       3},
       {T::SubSurfaceCustom, 71,
        AdjectiveNounNames({"Mushroom", "Dark", "Lunar"}, {"Grove", "Forest", "Thicket", "Patch"}), 3},
-      {T::SubSurfaceCustom, 72, AdjectiveNounNames({"Sandstone", "Ancient", "Barren"}, {"Shrine", "Tomb", "Pyramid"}), 3},
+      {T::SubSurfaceCustom, 72, AdjectiveNounNames({"Sandstone", "Ancient", "Barren"}, {"Shrine", "Tomb", "Pyramid"}),
+       3},
       {T::SubSurfaceCustom, 76,
        AdjectiveNounNames({"Mira's", "Icy", "Snow", "Frozen"}, {"Cave", "Hollow", "Pass", "Road"}), 3},
       {T::SubSurfaceCustom, 99, fallback, 1},
@@ -714,7 +718,8 @@ TEST(NameWords, EachBuiltInRowGivesItsWordsWithItsDraws) {
       seen.insert(name);
     }
     // Every word comes up (the adjective rows' full lists are long: most do).
-    EXPECT_GE(seen.size(), std::min<std::size_t>(row.names.size(), 9)) << RegionTypeToString(row.type) << " " << row.custom;
+    EXPECT_GE(seen.size(), std::min<std::size_t>(row.names.size(), 9))
+        << RegionTypeToString(row.type) << " " << row.custom;
   }
 }
 

@@ -66,7 +66,8 @@ TEST(NameContent, MalformedLinesStopTheBuildWithTheirPlace) {
   const std::string lists = NameContentLists();
   const Case cases[] = {
       {lists + "13,0,1.0,x\n", NameContentNames(), "lists.csv:19: group must be 0 to 12"},
-      {lists + "4,2,1.0,x\n", NameContentNames(), "lists.csv:19: list must be the group's next list, 1 (at most 19 lists)"},
+      {lists + "4,2,1.0,x\n", NameContentNames(),
+       "lists.csv:19: list must be the group's next list, 1 (at most 19 lists)"},
       {lists + "4,1,-1,x\n", NameContentNames(), "lists.csv:19: weight must be a number of 0 or more"},
       {lists + "4,1,1.0,x\n", NameContentNames(), "names.csv: list 1 of group 4 has no names"},
       {lists, NameContentNames("5,1,1.0,-,Nowhere\n"), "names.csv:20: no such list in lists.csv"},
@@ -74,8 +75,10 @@ TEST(NameContent, MalformedLinesStopTheBuildWithTheirPlace) {
       {lists, NameContentNames("5,0,1.0,,Wet\n"), "names.csv:20: no tags (write - for none)"},
       {lists, NameContentNames("5,0,1.0,snow snow snow snow snow snow snow,Wet\n"), "names.csv:20: more than six tags"},
       {lists, NameContentNames("5,0,nan,-,Wet\n"), "names.csv:20: weight must be a number of 0 or more"},
-      {lists, NameContentNames("5,0,1.0,-,Thirty-two bytes of name, exactly\n"), "names.csv:20: a name has 1 to 31 bytes"},
-      {lists, NameContentNames("5,0,1.0,-,<NPC> Keep\n"), "names.csv:20: <NPC> belongs only in list 2 of groups 2 and 3"},
+      {lists, NameContentNames("5,0,1.0,-,Thirty-two bytes of name, exactly\n"),
+       "names.csv:20: a name has 1 to 31 bytes"},
+      {lists, NameContentNames("5,0,1.0,-,<NPC> Keep\n"),
+       "names.csv:20: <NPC> belongs only in list 2 of groups 2 and 3"},
       {lists, NameContentNames("2,2,1.0,-,The Hole\n"), "names.csv:20: every name of this list holds <NPC>"},
       {"group,list,weight,about\n0,0,1.0,x\n", "group,list,weight,tags,name\n0,0,1,-,A\n",
        "lists.csv: group 1 has no lists"},

@@ -55,7 +55,6 @@ constexpr int kBandAttempts = 30;
 
 // ---- Tags ----
 
-
 struct TagFactor {
   float present;
   float contradicted;
@@ -382,7 +381,9 @@ class Naming {
       case 39:
       case 41: return groupName(8);
       case 40:
-        if (mRandom.uniform() < 0.5) return substitute(Pick(mRandom, {"Rusted Monument", "Ancient Machinery", "Relic"}));
+        if (mRandom.uniform() < 0.5) {
+          return substitute(Pick(mRandom, {"Rusted Monument", "Ancient Machinery", "Relic"}));
+        }
         return groupName(3);
       case 42: return Pick(mRandom, {"Study", "Archive", "Bunker"});
       case 90:
@@ -418,12 +419,14 @@ class Naming {
       case 69:
         return substitute(AdjectiveNoun(mRandom, {"Moonlit", "Desolate", "Quiet"}, {"Beach", "Shore", "Strand"}, 0.66));
       case 70:
-        return substitute(AdjectiveNoun(mRandom, {"Fiery", "Vertical", "Tragic"}, {"Cliffside", "Bluff", "Climb"}, 0.66));
+        return substitute(
+            AdjectiveNoun(mRandom, {"Fiery", "Vertical", "Tragic"}, {"Cliffside", "Bluff", "Climb"}, 0.66));
       case 71:
         return substitute(AdjectiveNoun(mRandom, {"Mushroom", "Dark", "Lunar"}, {"Grove", "Forest", "Thicket", "Patch"},
                                         0.66));
       case 72:
-        return substitute(AdjectiveNoun(mRandom, {"Sandstone", "Ancient", "Barren"}, {"Shrine", "Tomb", "Pyramid"}, 0.66));
+        return substitute(
+            AdjectiveNoun(mRandom, {"Sandstone", "Ancient", "Barren"}, {"Shrine", "Tomb", "Pyramid"}, 0.66));
       case 73:
       case 74: return groupName(6);
       case 75:
