@@ -9,6 +9,7 @@
 
 #include "game/planner_package.h"
 #include "plan.h"
+#include "support/capture_logger.h"
 #include "tq/game/gameplanner.h"
 #include "tq/game/planfiles.h"
 #include "tq/game/plantable.h"
@@ -40,7 +41,7 @@ class PlannedGames : public PlannerOverPackage {
 
 TEST_F(PlannedGames, TheSameSeedPlansTheSameRegionsOnAnyThread) {
   const std::vector<std::string> first = regionTexts(PlanGame(testSeed(1234, 32)));
-  ASSERT_EQ(first.size(), 105u);
+  ASSERT_EQ(first.size(), 103u);
   EXPECT_EQ(regionTexts(PlanGame(testSeed(1234, 32))), first);
   EXPECT_NE(regionTexts(PlanGame(testSeed(1235, 32))), first);  // the region seeds differ
 
@@ -66,13 +67,13 @@ TEST_F(PlannedGames, TestAndStarterGamesAreAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {GameMode::Test, 1234, 32, "test", 0xb38de54b159e8b5full},
-      {GameMode::Test, 7, 100, "test", 0x198fdd6891dfe139ull},
-      {GameMode::Test, 99, 0, "test", 0x0ad8fc423c789de9ull},
-      {GameMode::Test, 5, 260, "test", 0x06da2872511ecbc5ull},
-      {GameMode::Beta, 11, 41, "b0_4_iron_silver_3", 0x22eee89ff51d3fcdull},
-      {GameMode::Beta, 12, 33, "b0_1_gold_iron_0", 0x1f7beae21b38ac6cull},
-      {GameMode::Beta, 13, 100, "b0_4_iron_silver_5", 0x1aa1183b53c64928ull},
+      {GameMode::Test, 1234, 32, "test", 0xd6efdfc6010f211dull},
+      {GameMode::Test, 7, 100, "test", 0xb93803324c9cd1d9ull},
+      {GameMode::Test, 99, 0, "test", 0xae500f3d1a803db4ull},
+      {GameMode::Test, 5, 260, "test", 0xafddacfd6f978e92ull},
+      {GameMode::Beta, 11, 41, "b0_4_iron_silver_3", 0x38d027cfc4dd79f9ull},
+      {GameMode::Beta, 12, 33, "b0_1_gold_iron_0", 0xe44943b4715aa08full},
+      {GameMode::Beta, 13, 100, "b0_4_iron_silver_5", 0x35ea329550c9fd98ull},
   };
   for (const Golden& g : goldens) {
     GameSeed seed = testSeed(g.number, g.character);
@@ -81,6 +82,37 @@ TEST_F(PlannedGames, TestAndStarterGamesAreAsRecorded) {
     EXPECT_EQ(game.planName, g.plan) << g.number;
     EXPECT_EQ(velmora::plan::PlannedGameDigest(game), g.digest)
         << g.number << ": 0x" << std::hex << velmora::plan::PlannedGameDigest(game);
+  }
+}
+
+// The names come from the package's name groups and the built-in words, in
+// region order; a changed draw order or name table shows here first.
+TEST_F(PlannedGames, RegionNamesAreAsRecorded) {
+  struct Golden {
+    GameMode mode;
+    std::uint32_t number;
+    int character;
+    const char* names;
+  };
+  const Golden goldens[] = {
+      {GameMode::Beta, 13, 100,
+       "The Hideaway|Open Heath|Batwing Grotto|Blackwater Cavern|Long Hallway|Droning Deep|Droning Deep|Copperton|"
+       "Mount Harrow|Crumbled Sanctum|Fort Dunmere|Moonlit Grotto|Stony Flats|Old Kingsreach|Paper Store|Simple Place|"
+       "Wayfarer's Trail|Lava Tor|Windswept Fields|Demonic Cathedral|Demonic Cathedral|Library|Tower|Stony Flats|"
+       "Milestone Path|The Echoing Deep|Side Chamber|Lantern Walk"},
+      {GameMode::Test, 7, 100,
+       "Candlelit Cellar|Fernvale|The Hollow Dark|Fallen Columns|Long Hallway|Grub Warren|Waxy Tunnel|A Folly|"
+       "Long Hallway|Hall Of Pillars|Crumbled Sanctum|Hall Of Pillars|Narrow Way|Harrowgate|Scree Slopes|"
+       "The Quiet Hollow|Old Shaft|Brom's Old Home|Long Hallway|Tomb Of The Nameless|Ravenkeep|Dale's Old Home|"
+       "Fallen Columns|Fallen Columns|Abbey|Barley's Octagon|Lava Tor|The Old Road|Forbidden Temple|Sanctuary|"
+       "Archive|Archive|Ancient Pyramid|Narrow Way|Servants' Passage|Servants' Passage|Portrait Room"},
+  };
+  for (const Golden& g : goldens) {
+    GameSeed seed = testSeed(g.number, g.character);
+    seed.mode = g.mode;
+    std::string names;
+    for (const Region& region : PlanGame(seed).regions) names += (names.empty() ? "" : "|") + region.name;
+    EXPECT_EQ(names, g.names) << g.number;
   }
 }
 
@@ -134,6 +166,7 @@ TEST_F(PlannedGames, EveryPlanOfTheLibraryIsPlannedWholeWithItsDoorsPaired) {
       }
     }
   }
+  LogCapture log;
   for (const auto& [name, seed] : seeds) {
     ASSERT_NE(seed.number, 0u) << "no seed found for " << name;
     PlannedGame game;
@@ -142,7 +175,13 @@ TEST_F(PlannedGames, EveryPlanOfTheLibraryIsPlannedWholeWithItsDoorsPaired) {
     ASSERT_FALSE(game.regions.empty()) << name;
     for (std::size_t i = 0; i < game.regions.size(); ++i) EXPECT_EQ(game.regions[i].i, static_cast<int>(i));
     ExpectDoorsPaired(game);
+    for (const Region& region : game.regions) {
+      EXPECT_FALSE(region.name.empty()) << name << " region " << region.i;
+      EXPECT_EQ(region.name.find("<NPC>"), std::string::npos) << name << " region " << region.i << ": " << region.name;
+    }
   }
+  // Every list of the package's groups holds names that suit any region.
+  EXPECT_EQ(log.count("Choosing a non-suitable name."), 0);
 }
 
 }  // namespace

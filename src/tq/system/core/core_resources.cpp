@@ -10,6 +10,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/game/itemmanager.h"
+#include "tq/game/namegenerator.h"
 #include "tq/main/folders.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/renderer/gl/shader.h"
@@ -191,7 +192,8 @@ void CoreSystem::loadResources() {
   guiSettings->init();
   //    characterManager: the character list.
   characterManager->load();
-  //    nameGenerator: its data.                                        (not built yet)
+  //    nameGenerator: its data.
+  nameGenerator->load();
 
   // 9. Unless headless: the audio systems and the physics solver quality.
   if (!headless) {

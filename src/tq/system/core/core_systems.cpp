@@ -92,8 +92,6 @@
 //     palettes; the editor step, block painting and smoothing, fluid and fire
 //     painting and the placement preview with their cell tests; the
 //     placement tools; the template export and stamping: all do nothing.
-//   - the name generator's region names (game/regionname_pending.cpp):
-//     GenerateRegionName answers "Somewhere" without a draw.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -128,6 +126,7 @@
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/renderer/tiles/tilerenderer.h"
 #include "tq/system/gameplay/charactermanager.h"
+#include "tq/game/namegenerator.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/coreresources.h"
 #include "tq/system/gameplay/decorationsystem.h"
@@ -301,7 +300,7 @@ void CoreSystem::loadSystems() {
   combatSystem = new CombatSystem();
   effectSystem = new EffectSystem();
   characterManager = new CharacterManager();
-  //   nameGenerator                             (not built yet)
+  nameGenerator = new NameGenerator();
   decorationSystem = new DecorationSystem();
 
   // Component systems registered with the entity system in exactly this order (the spawner
@@ -423,9 +422,10 @@ void CoreSystem::shutdown() {
     Delete(core->physicsSystem);
     Delete(core->spriteSystem);
     Delete(core->worldObjectSystem);
-    // 7. nameGenerator (not built yet), characterManager, renderTextureManager, renderer,
+    // 7. nameGenerator, characterManager, renderTextureManager, renderer,
     //    camera, world (if a region left one), blockManager, resourceManager,
     //    resources, resourcePackage.
+    Delete(core->nameGenerator);
     Delete(core->characterManager);
     Delete(core->renderTextureManager);
     Delete(core->renderer);
