@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tq/common/colour.h"
+#include "tq/common/screenrect.h"
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/menu.h"
@@ -30,18 +31,6 @@ const sf::Color kTextItemText{0xAF, 0xAF, 0xAF, 0xFF};
 const sf::Color kTitleText{0xFF, 0xFF, 0xFF, 0xAF};
 const sf::Color kArrowText{0xC3, 0xD5, 0xBF, 0x3F};
 const sf::Color kSliderDark{0x10, 0x4A, 0x5A, 0xFF};
-
-// A rectangle of zero width or height counts as empty: the union yields the
-// other one.
-sf::IntRect Union(const sf::IntRect& a, const sf::IntRect& b) {
-  if (a.width == 0 || a.height == 0) return b;
-  if (b.width == 0 || b.height == 0) return a;
-  const int left = std::min(a.left, b.left);
-  const int top = std::min(a.top, b.top);
-  const int right = std::max(a.left + a.width, b.left + b.width);
-  const int bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
-}
 
 bool Empty(const sf::IntRect& r) { return r.width == 0 || r.height == 0; }
 
@@ -189,12 +178,12 @@ void Menu::layout() {
     if (item.kind == kOptions) {
       for (const std::string& option : item.options) {
         const sf::Vector2i size = measureText(option);
-        text = Union(text, sf::IntRect(0, 0, size.x, size.y));
+        text = UnionScreenRect(text, sf::IntRect(0, 0, size.x, size.y));
       }
     }
     if (item.kind == kCheckBox) {
       const sf::Vector2i size = measureText("x");
-      text = Union(text, sf::IntRect(0, 0, size.x, size.y));
+      text = UnionScreenRect(text, sf::IntRect(0, 0, size.x, size.y));
     }
 
     item.rowRect = sf::IntRect(pad - bleed, y - topBleed, static_cast<int>(2.0f * bleed + mColumnWidth),
@@ -223,8 +212,8 @@ void Menu::layout() {
     for (int j = head.groupFirst; j <= head.groupLast; ++j) {
       if (j == 0 || !inWindow(k + j) || k + j >= n) continue;
       const MenuItem& member = mMenuItems[static_cast<std::size_t>(k + j)];
-      head.rowRect = Union(head.rowRect, member.rowRect);
-      head.hitRect = Union(head.hitRect, member.hitRect);
+      head.rowRect = UnionScreenRect(head.rowRect, member.rowRect);
+      head.hitRect = UnionScreenRect(head.hitRect, member.hitRect);
       merged[static_cast<std::size_t>(k + j)] = true;
     }
   }
@@ -257,7 +246,7 @@ void Menu::layout() {
     sf::IntRect u;
     for (int k = first; k <= std::min(last, n - 1); ++k) {
       const MenuItem& item = mMenuItems[static_cast<std::size_t>(k)];
-      if (item.shown) u = Union(u, item.*rect);
+      if (item.shown) u = UnionScreenRect(u, item.*rect);
     }
     const sf::IntRect b(u.left - pad, u.top - pad, std::max(u.width + 2 * pad, 1), std::max(u.height + 2 * pad, 1));
     const int dx = static_cast<int>(static_cast<float>(mPosition.x) - static_cast<float>(b.width) * mAnchor.x -

@@ -6,6 +6,7 @@
 
 #include "tq/common/log.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/common/screenrect.h"
 #include "tq/renderer/sprites/spritedb.h"
 
 namespace tq {
@@ -185,17 +186,6 @@ bool IsSized(const SpriteFrame& frame) { return frame.width != 0 && frame.height
 // A sized frame relative to its origin; a negative size counts as 1.
 sf::IntRect FrameRect(const SpriteFrame& frame) {
   return sf::IntRect(-frame.originX, -frame.originY, std::max(frame.width, 1), std::max(frame.height, 1));
-}
-
-// The bounding box of two rectangles; a rectangle without area takes no part.
-sf::IntRect Union(const sf::IntRect& a, const sf::IntRect& b) {
-  if (a.width == 0 || a.height == 0) return b;
-  if (b.width == 0 || b.height == 0) return a;
-  const int left = std::min(a.left, b.left);
-  const int top = std::min(a.top, b.top);
-  const int right = std::max(a.left + a.width, b.left + b.width);
-  const int bottom = std::max(a.top + a.height, b.top + b.height);
-  return sf::IntRect(left, top, right - left, bottom - top);
 }
 
 const FourCC kIconMode(std::uint32_t{'i'} | std::uint32_t{'c'} << 8 | std::uint32_t{'o'} << 16 |
@@ -396,9 +386,9 @@ bool SpriteLoader::loadSpriteMap(SpriteDbReader& reader, ResourceID sheet) {
   bodyFrames([&](const SpriteFrame& frame) {
     const sf::IntRect drawn = FrameRect(frame);
     const sf::IntRect mirrored(frame.originX - drawn.width, drawn.top, drawn.width, drawn.height);
-    hit = Union(hit, drawn);
-    facing = Union(facing, drawn);
-    hit = Union(hit, mirrored);
+    hit = UnionScreenRect(hit, drawn);
+    facing = UnionScreenRect(facing, drawn);
+    hit = UnionScreenRect(hit, mirrored);
     return true;
   });
   if (hit.width > 0 && hit.height > 0) {

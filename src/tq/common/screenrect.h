@@ -1,0 +1,23 @@
+#pragma once
+// Rectangles of the screen and of pictures, read downward: {left, top,
+// width, height} with top the smallest row (world generation reads its
+// rectangles upward, generator/shapes/rectangles.h).
+
+#include <algorithm>
+
+#include <SFML/Graphics/Rect.hpp>
+
+namespace tq {
+
+// The bounding box of two rectangles; a rectangle without area takes no part.
+inline sf::IntRect UnionScreenRect(const sf::IntRect& a, const sf::IntRect& b) {
+  if (a.width == 0 || a.height == 0) return b;
+  if (b.width == 0 || b.height == 0) return a;
+  const int left = std::min(a.left, b.left);
+  const int top = std::min(a.top, b.top);
+  const int right = std::max(a.left + a.width, b.left + b.width);
+  const int bottom = std::max(a.top + a.height, b.top + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace tq
