@@ -14,7 +14,6 @@
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/coreresources.h"
-#include "tq/system/resources/resourcemanager.h"
 
 namespace tq::fuzz {
 
@@ -60,34 +59,14 @@ class MusicDriver : public Driver {
   std::string run(const Input& input) override {
     Dictionary json;
     JsonTools::LoadString(&json, input.bytes);
-    ResourceTable resources;
-    LoadedResource record;
-    record.id = GetResourceID("music");
-    record.classType = &typeid(Dictionary);
-    record.object = &json;
-    resources.insert(record);
     // The manager plays only once the core's resources are loaded.
-    ResourceTable* saved = gCore->resources;
-    const bool wasLoaded = gCore->resourcesLoaded.load();
-    gCore->resources = &resources;
-    gCore->resourcesLoaded = true;
-    const auto restore = [&] {
-      gCore->resources = saved;
-      gCore->resourcesLoaded = wasLoaded;
-    };
-    std::string verdict;
-    try {
-      verdict = exercise(input, resources);
-    } catch (...) {
-      restore();
-      throw;
-    }
-    restore();
-    return verdict;
+    ScopedCoreResources resources(true);
+    resources.add("music", json);
+    return exercise(input, resources);
   }
 
  private:
-  static std::string exercise(const Input& input, ResourceTable& resources) {
+  static std::string exercise(const Input& input, ScopedCoreResources& resources) {
     MusicManager music(std::make_unique<SilentStream>());
     double u = 0.0;
     music.setDrawSourceForTests([&u] {
@@ -105,11 +84,7 @@ class MusicDriver : public Driver {
     ogg.bytes = "ogg";
     for (std::size_t i = 0; i < music.mTracks.size(); ++i) {
       if (music.mTracks[i].index != static_cast<int>(i)) return "a track's index is not its position";
-      LoadedResource file;
-      file.id = music.mTracks[i].ogg;
-      file.classType = &typeid(OggData);
-      file.object = &ogg;
-      resources.insert(file);
+      resources.add(music.mTracks[i].ogg, typeid(OggData), &ogg);
     }
     // Every tag list the regions set, with the track ends and pauses between.
     bool played = false;

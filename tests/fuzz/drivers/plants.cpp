@@ -2,7 +2,6 @@
 // ids are positions + 1 and every plant is listed under its species once.
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
@@ -11,7 +10,6 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/plantmanager.h"
-#include "tq/system/resources/resourcemanager.h"
 
 namespace tq::fuzz {
 
@@ -38,22 +36,10 @@ class PlantsDriver : public Driver {
   std::string run(const Input& input) override {
     Dictionary table;
     JsonTools::LoadString(&table, input.bytes);
-    ResourceTable resources;
-    LoadedResource record;
-    record.id = GetResourceID("plants-yaml");
-    record.classType = &typeid(Dictionary);
-    record.object = &table;
-    resources.insert(record);
-    ResourceTable* saved = gCore->resources;
-    gCore->resources = &resources;
+    ScopedCoreResources resources(false);
+    resources.add("plants-yaml", table);
     PlantManager manager;
-    try {
-      manager.load();
-    } catch (...) {
-      gCore->resources = saved;
-      throw;
-    }
-    gCore->resources = saved;
+    manager.load();
 
     if (input.bytes == input.seed->bytes && manager.plants.empty()) return "an undamaged table gave no plants";
     std::size_t listed = 0;
