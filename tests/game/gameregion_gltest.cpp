@@ -308,13 +308,17 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
     boxes.push_back(ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
   }
   const int background = *std::min_element(boxes.begin(), boxes.end());
+  // The player checks hold for the open region; in the forest trees and
+  // their canopies stand beside and over the player, and a dark sprite's
+  // mean colour comes close to the dusk sky's (its wood and sky are checked
+  // below).
   if (!only.has_value()) {
     EXPECT_GT(own, background + background / 4)
         << own << " of " << body.width * body.height << " pixels; the ground's boxes " << testing::PrintToString(boxes);
+    EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
+              20.0)
+        << "the sky over the player";
   }
-  EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
-            20.0)
-      << "the sky over the player";
 
   // The cells of the region on screen, by what they show.
   const World& world = *gCore->world;
