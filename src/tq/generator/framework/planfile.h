@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -63,30 +64,28 @@ struct GridPlanVersions {
   std::uint32_t plan = 2;
 };
 
+namespace detail {
+
+// The parts of a plan file in order, with the terrain grid only when given.
 template <typename Cell, typename Plan>
-void WriteGridPlan(std::ostream& out, std::int32_t format, Array2D<TerrainCell>& terrain, Array2D<Cell>& cells,
-                   Plan& plan, GridPlanVersions versions = {}) {
+void WritePlanParts(std::ostream& out, std::int32_t format, Array2D<TerrainCell>* terrain, Array2D<Cell>& cells,
+                    Plan& plan, const GridPlanVersions& versions) {
   Archive archive(&out, "OutArchive");
   archive.serialiseMarker();
   archive.serialise(format);
-  archive.serialiseVersion(versions.terrain);
-  archive.serialise(terrain);
+  if (terrain != nullptr) {
+    archive.serialiseVersion(versions.terrain);
+    archive.serialise(*terrain);
+  }
   archive.serialiseVersion(versions.cells);
   archive.serialise(cells);
   archive.serialiseVersion(versions.plan);
   archive.serialiseStruct(plan);
 }
 
-// Reads what WriteGridPlan wrote under the archive name ("<Class>::Plan").
-// Cells and plan come back with their unsaved fields at their defaults; the
-// archive skips the bytes of a newer record that this build does not know.
-// Another format leaves the plan as it is. A damaged plan, read from a save,
-// is a warning and leaves an empty plan: half a plan would answer positions
-// from garbage. So does a plan that inWorld(plan) refuses (its positions lie
-// outside the world).
 template <typename Cell, typename Plan, typename InWorld>
-void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format, Array2D<TerrainCell>& terrain,
-                  Array2D<Cell>& cells, Plan& plan, InWorld&& inWorld, GridPlanVersions versions = {}) {
+void ReadPlanParts(std::istream& in, const char* archiveName, std::int32_t format, Array2D<TerrainCell>* terrain,
+                   Array2D<Cell>& cells, Plan& plan, InWorld&& inWorld, const GridPlanVersions& versions) {
   const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
   Archive archive(&in, archiveName);
   archive.serialiseMarker();
@@ -95,8 +94,10 @@ void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format
   if (!archive.fail() && stored != format) return;
   bool damaged = archive.fail();
   if (!damaged) {
-    archive.serialiseVersion(versions.terrain);
-    archive.serialise(terrain);
+    if (terrain != nullptr) {
+      archive.serialiseVersion(versions.terrain);
+      archive.serialise(*terrain);
+    }
     archive.serialiseVersion(versions.cells);
     archive.serialise(cells);
     plan = Plan{};
@@ -109,10 +110,31 @@ void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format
     }
   }
   if (damaged) {
-    terrain.reset();
+    if (terrain != nullptr) terrain->reset();
     cells.reset();
     plan = Plan{};
   }
+}
+
+}  // namespace detail
+
+template <typename Cell, typename Plan>
+void WriteGridPlan(std::ostream& out, std::int32_t format, Array2D<TerrainCell>& terrain, Array2D<Cell>& cells,
+                   Plan& plan, GridPlanVersions versions = {}) {
+  detail::WritePlanParts(out, format, &terrain, cells, plan, versions);
+}
+
+// Reads what WriteGridPlan wrote under the archive name ("<Class>::Plan").
+// Cells and plan come back with their unsaved fields at their defaults; the
+// archive skips the bytes of a newer record that this build does not know.
+// Another format leaves the plan as it is. A damaged plan, read from a save,
+// is a warning and leaves an empty plan: half a plan would answer positions
+// from garbage. So does a plan that inWorld(plan) refuses (its positions lie
+// outside the world).
+template <typename Cell, typename Plan, typename InWorld>
+void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format, Array2D<TerrainCell>& terrain,
+                  Array2D<Cell>& cells, Plan& plan, InWorld&& inWorld, GridPlanVersions versions = {}) {
+  detail::ReadPlanParts(in, archiveName, format, &terrain, cells, plan, std::forward<InWorld>(inWorld), versions);
 }
 
 // The same file without a terrain grid: the marker, the format, then the
@@ -120,13 +142,7 @@ void ReadGridPlan(std::istream& in, const char* archiveName, std::int32_t format
 template <typename Cell, typename Plan>
 void WriteCellPlan(std::ostream& out, std::int32_t format, Array2D<Cell>& cells, Plan& plan, std::uint32_t cellVersion,
                    std::uint32_t planVersion) {
-  Archive archive(&out, "OutArchive");
-  archive.serialiseMarker();
-  archive.serialise(format);
-  archive.serialiseVersion(cellVersion);
-  archive.serialise(cells);
-  archive.serialiseVersion(planVersion);
-  archive.serialiseStruct(plan);
+  detail::WritePlanParts(out, format, nullptr, cells, plan, GridPlanVersions{0, cellVersion, planVersion});
 }
 
 // Reads what WriteCellPlan wrote, as ReadGridPlan reads its file: another
@@ -135,29 +151,8 @@ void WriteCellPlan(std::ostream& out, std::int32_t format, Array2D<Cell>& cells,
 template <typename Cell, typename Plan, typename InWorld>
 void ReadCellPlan(std::istream& in, const char* archiveName, std::int32_t format, Array2D<Cell>& cells, Plan& plan,
                   InWorld&& inWorld, std::uint32_t cellVersion, std::uint32_t planVersion) {
-  const ScopedArchiveErrorsAreFatal errorsAreWarnings(false);
-  Archive archive(&in, archiveName);
-  archive.serialiseMarker();
-  std::int32_t stored = 0;
-  archive.serialise(stored);
-  if (!archive.fail() && stored != format) return;
-  bool damaged = archive.fail();
-  if (!damaged) {
-    archive.serialiseVersion(cellVersion);
-    archive.serialise(cells);
-    plan = Plan{};
-    archive.serialiseVersion(planVersion);
-    archive.serialiseStruct(plan);
-    damaged = archive.fail();
-    if (!damaged && !inWorld(plan)) {
-      WarnPlanOutsideWorld(archiveName);
-      damaged = true;
-    }
-  }
-  if (damaged) {
-    cells.reset();
-    plan = Plan{};
-  }
+  detail::ReadPlanParts(in, archiveName, format, static_cast<Array2D<TerrainCell>*>(nullptr), cells, plan,
+                        std::forward<InWorld>(inWorld), GridPlanVersions{0, cellVersion, planVersion});
 }
 
 }  // namespace tq
