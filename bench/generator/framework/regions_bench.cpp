@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/support/region_loop.h"
 #include "support/bench_world.h"
 #include "regiongen.h"
 #include "support/default_package_core.h"
@@ -50,47 +51,10 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The region record under tests/generator/regions/ over the default package's
-// core; false (the benchmark skipped) when either is missing.
-bool LoadRegionRecord(benchmark::State& state, const char* specName, tq::Dictionary& spec) {
-  if (!tq::bench::CoreWithBlocks()) {
-    state.SkipWithError("no default package");
-    return false;
-  }
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + specName + ".json";
-  if (!tq::JsonTools::Load(&spec, path.c_str())) {
-    state.SkipWithError("no region record");
-    return false;
-  }
-  return true;
-}
-
 void BM_TemplateRegion(benchmark::State& state, const char* specName) {
-  tq::Dictionary spec;
-  if (!LoadRegionRecord(state, specName, spec)) return;
-  tq::bench::BenchWorld target;
-  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
-  bool generated = true;
-  std::uint32_t seed = 1;
-  std::vector<double> times;
-  for (auto _ : state) {
-    state.PauseTiming();
-    velmora::regiongen::ScopedGenerationWorld::clearEntities();
-    auto region = std::make_unique<tq::Region>();
-    region->readSpec(spec);
-    region->seed = seed++;
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
-    generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
-    front.reset();
-    times.push_back(MillisecondsSince(start));
-    state.PauseTiming();
-    target.world->region = nullptr;
-    region.reset();
-    state.ResumeTiming();
-  }
-  if (!generated) state.SkipWithError("a region did not generate");
+  const std::vector<double> times =
+      tq::bench::GenerateEachIteration(state, specName, [](const tq::WorldGenerator&, const tq::Region&) {});
+  if (times.empty()) return;  // skipped
   tq::bench::ReportFigure(state, "one region generated into the world, median", tq::bench::Median(times), kTarget);
 }
 
@@ -99,7 +63,7 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
 // region's blocks, from the records the generation handed to it.
 void BM_Population(benchmark::State& state, const char* specName) {
   tq::Dictionary spec;
-  if (!LoadRegionRecord(state, specName, spec)) return;
+  if (!tq::bench::LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
   const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
   tq::Region region;
@@ -145,7 +109,7 @@ void BM_Population(benchmark::State& state, const char* specName) {
 void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   constexpr std::uint32_t kSeeds = 200;
   tq::Dictionary spec;
-  if (!LoadRegionRecord(state, specName, spec)) return;
+  if (!tq::bench::LoadRegionRecord(state, specName, spec)) return;
   tq::bench::BenchWorld target;
   const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
   std::vector<std::pair<double, std::uint32_t>> times;

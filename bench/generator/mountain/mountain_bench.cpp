@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,19 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "regiongen.h"
-#include "support/bench_world.h"
-#include "support/default_package_core.h"
+#include "generator/support/region_loop.h"
 #include "support/figure.h"
-#include "tq/common/data/dictionary.h"
-#include "tq/common/data/jsontools.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/mountain/mountaingenerator.h"
 #include "tq/world/region.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Counts the dungeons the shape pass lays, over every attempt of a region.
 int gLayouts = 0;
@@ -45,48 +38,20 @@ class CountingMountain : public tq::MountainGenerator {
 };
 
 void BM_Mountain(benchmark::State& state, const char* recordName) {
-  if (!tq::bench::CoreWithBlocks()) {
-    state.SkipWithError("no default package");
-    return;
-  }
-  tq::Dictionary spec;
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + recordName + ".json";
-  if (!tq::JsonTools::Load(&spec, path.c_str())) {
-    state.SkipWithError("no region record");
-    return;
-  }
   tq::SetWorldGeneratorFactoryForTests([](tq::WorldGenerator& front, tq::Random* random, tq::RegionType) {
     return std::unique_ptr<tq::WorldGeneratorImpl>(new CountingMountain(&front, random));
   });
-  tq::bench::BenchWorld target;
-  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
-  bool generated = true;
-  std::uint32_t seed = 1;
-  std::vector<double> times;
   std::vector<double> layouts;
   std::vector<std::pair<int, std::uint32_t>> worst;
-  for (auto _ : state) {
-    state.PauseTiming();
-    velmora::regiongen::ScopedGenerationWorld::clearEntities();
-    auto region = std::make_unique<tq::Region>();
-    region->readSpec(spec);
-    region->seed = seed++;
-    gLayouts = 0;
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
-    generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
-    front.reset();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    state.PauseTiming();
-    layouts.push_back(gLayouts);
-    worst.emplace_back(gLayouts, region->seed);
-    target.world->region = nullptr;
-    region.reset();
-    state.ResumeTiming();
-  }
+  gLayouts = 0;
+  const std::vector<double> times = tq::bench::GenerateEachIteration(
+      state, recordName, [&](const tq::WorldGenerator&, const tq::Region& region) {
+        layouts.push_back(gLayouts);
+        worst.emplace_back(gLayouts, region.seed);
+        gLayouts = 0;
+      });
   tq::SetWorldGeneratorFactoryForTests(nullptr);
-  if (!generated) state.SkipWithError("a region did not generate");
+  if (times.empty()) return;  // skipped
   std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   state.counters["layouts"] = tq::bench::Median(layouts);
   state.counters["most_layouts"] = worst.empty() ? 0.0 : worst.front().first;

@@ -9,79 +9,40 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "regiongen.h"
-#include "support/bench_world.h"
-#include "support/default_package_core.h"
+#include "generator/support/region_loop.h"
 #include "support/figure.h"
-#include "tq/common/data/dictionary.h"
-#include "tq/common/data/jsontools.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/veil/veildungeongenerator.h"
 #include "tq/world/region.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void BM_VeilDungeon(benchmark::State& state, const char* recordName) {
-  if (!tq::bench::CoreWithBlocks()) {
-    state.SkipWithError("no default package");
-    return;
-  }
-  tq::Dictionary spec;
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/generator/regions/" + recordName + ".json";
-  if (!tq::JsonTools::Load(&spec, path.c_str())) {
-    state.SkipWithError("no region record");
-    return;
-  }
-  tq::bench::BenchWorld target;
-  const velmora::regiongen::ScopedGenerationWorld populated(*target.world);
-  bool generated = true;
-  std::uint32_t seed = 1;
-  std::vector<double> times;
   long layouts = 0;
   int mostLayouts = 0;
   std::uint32_t mostLayoutsSeed = 0;
   double slowest = 0.0;
   std::uint32_t slowestSeed = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    velmora::regiongen::ScopedGenerationWorld::clearEntities();
-    auto region = std::make_unique<tq::Region>();
-    region->readSpec(spec);
-    region->seed = seed++;
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    tq::WorldGeneratorPtr front = tq::CreateWorldGenerator(*region);
-    generated = front->generate(target.world.get(), &target.fluid, &target.fire, false) && generated;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    state.PauseTiming();
-    if (const auto* veil = dynamic_cast<const tq::VeilDungeonGenerator*>(front->impl())) {
-      layouts += veil->mLayoutAttempts;
-      if (veil->mLayoutAttempts > mostLayouts) {
-        mostLayouts = veil->mLayoutAttempts;
-        mostLayoutsSeed = region->seed;
-      }
+  const std::vector<double> times =
+      tq::bench::GenerateEachIteration(state, recordName, [&](const tq::WorldGenerator& front, const tq::Region& region) {
+        if (const auto* veil = dynamic_cast<const tq::VeilDungeonGenerator*>(front.impl())) {
+          layouts += veil->mLayoutAttempts;
+          if (veil->mLayoutAttempts > mostLayouts) {
+            mostLayouts = veil->mLayoutAttempts;
+            mostLayoutsSeed = region.seed;
+          }
+        }
+      });
+  if (times.empty()) return;  // skipped
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    if (times[i] > slowest) {
+      slowest = times[i];
+      slowestSeed = static_cast<std::uint32_t>(i + 1);  // the seeds run from 1
     }
-    state.ResumeTiming();
-    front.reset();
-    times.push_back(ms);
-    state.PauseTiming();
-    if (ms > slowest) {
-      slowest = ms;
-      slowestSeed = region->seed;
-    }
-    target.world->region = nullptr;
-    region.reset();
-    state.ResumeTiming();
   }
-  if (!generated) state.SkipWithError("a region did not generate");
   const double regions = static_cast<double>(times.size());
   state.counters["layouts"] = regions == 0.0 ? 0.0 : static_cast<double>(layouts) / regions;
   state.counters["most_layouts"] = mostLayouts;
