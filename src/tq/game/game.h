@@ -151,6 +151,7 @@ class Game : public Scene, public GameServices, public EventStreamer {
   Region* region(int index) override;
   Region* currentRegion() override { return region(mCurrentRegionIndex); }
   int currentRegionIndex() const override { return mCurrentRegionIndex; }
+  RegionScene* runningRegionScene() override { return mRegionScene.get(); }
 
   void addStatistic(GameStatistic statistic) override;
   void addCurseTaken() override;

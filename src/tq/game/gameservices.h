@@ -19,6 +19,7 @@
 namespace tq {
 
 class EventStreamer;
+class RegionScene;
 struct Region;
 
 class Dictionary;
@@ -85,6 +86,8 @@ class GameServices {
   // Null when the current index is out of range.
   virtual Region* currentRegion() = 0;
   virtual int currentRegionIndex() const = 0;
+  // The scene of the region being played; null between regions.
+  virtual RegionScene* runningRegionScene() { return nullptr; }
 
   virtual void addStatistic(GameStatistic statistic) = 0;
   virtual void addCurseTaken() = 0;

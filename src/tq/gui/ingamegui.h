@@ -83,6 +83,9 @@ class InGameGUI {
   void init(EntityID player);
   void setSize(int width, int height);
   void refreshScale();
+  // Where hover texts show: 0 centred, 1 at the cursor, 2 at the cursor
+  // after a delay, 3 not at all.
+  void setQuickTooltipMode(int mode);
   void refreshLayouts();
   void refreshForInputDevice();
   // The region-name banner.

@@ -111,7 +111,11 @@ void InGameGUI::setSize(int width, int height) {
   mWidth = width;
   mHeight = height;
 }
-void InGameGUI::refreshScale() {}
+void InGameGUI::refreshScale() { TellCall("refreshScale"); }
+void InGameGUI::setQuickTooltipMode(int mode) {
+  mQuickTooltipMode = mode;
+  TellCall("setQuickTooltipMode " + std::to_string(mode));
+}
 void InGameGUI::refreshLayouts() {}
 void InGameGUI::refreshForInputDevice() {}
 void InGameGUI::showRegionBanner(const std::string& /*name*/, bool /*goal*/, int /*moonType*/) {}

@@ -43,6 +43,10 @@ Menu::~Menu() {
   }
 }
 
+void Menu::onShow() {
+  if (mShowAction) mShowAction();
+}
+
 void Menu::back() {
   if (mBackAction) mBackAction();
 }
@@ -316,6 +320,7 @@ void Menu::setOption(int index, int option) {
 }
 
 void Menu::setBackAction(std::function<void()> action) { mBackAction = std::move(action); }
+void Menu::setShowAction(std::function<void()> action) { mShowAction = std::move(action); }
 
 void Menu::setPosition(int x, int y) {
   if (mPosition.x == x && mPosition.y == y) return;

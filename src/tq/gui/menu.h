@@ -95,6 +95,9 @@ class Menu {
   Menu& operator=(const Menu&) = delete;
 
   // ---- Virtual interface ----
+  // Runs the show action if there is one; owners call it every time they
+  // show the menu, and actions call it after changes other items show.
+  virtual void onShow();
   // Runs the back action if there is one; the owners call it.
   virtual void back();
   // Lays out when dirty, then draws.
@@ -149,6 +152,8 @@ class Menu {
   void setSlider(int index, int value);
   void setOption(int index, int option);
   void setBackAction(std::function<void()> action);
+  // The action onShow runs: reads the current state into the items.
+  void setShowAction(std::function<void()> action);
   void setPosition(int x, int y);
   void setAnchor(float x, float y);
   void setControllerStartIndex(int index);
@@ -241,6 +246,7 @@ class Menu {
   Sprite mUpArrow;
   Sprite mDownArrow;
   std::function<void()> mBackAction;
+  std::function<void()> mShowAction;
   int mFont = 0;
 
  private:

@@ -36,6 +36,7 @@ class FakeGame : public GameServices {
   Region* region(int index) override;
   Region* currentRegion() override { return region(current); }
   int currentRegionIndex() const override { return current; }
+  RegionScene* runningRegionScene() override { return regionScene; }
 
   void addStatistic(GameStatistic statistic) override { statistics.push_back(statistic); }
   void addCurseTaken() override { ++cursesTaken; }
@@ -76,6 +77,7 @@ class FakeGame : public GameServices {
   // The game's answers.
   std::vector<Region> regions;
   int current = 0;
+  RegionScene* regionScene = nullptr;  // not owned
   // A game of Beta mode that has started (the seed's mode and character are
   // the game's).
   GameProperties props;

@@ -54,7 +54,8 @@
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
 //     SetStatusEntryHooksForTests); the core has no in-game GUI, so callers
-//     skip it.
+//     skip it. Its refreshScale lays nothing out and setQuickTooltipMode only
+//     keeps the mode (both tell SetGuiCallHookForTests).
 //   - the region scene's player entity (scene/region/regionsceneplayer_pending.cpp):
 //     GetRegionScenePlayer answers the invalid id, so the effect system drops
 //     no status entries.
