@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>

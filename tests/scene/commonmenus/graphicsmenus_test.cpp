@@ -3,6 +3,8 @@
 // stored setting, queued window request, notification, and in a game the
 // region's GUI and camera), the preset's Apply and the refresh rules.
 
+#include "tq/scene/commonmenus/graphicsmenus.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -19,7 +21,6 @@
 #include "tq/gui/gui.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/gui/menu.h"
-#include "tq/scene/commonmenus/graphicsmenus.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/graphicssettings.h"
 #include "tq/system/input/inputaction.h"
@@ -114,9 +115,7 @@ class GraphicsMenusTest : public CoreTest {
     menu.update(0.5f);
   }
 
-  static Menu::MenuItem& item(Menu& menu, const std::string& label, int kind) {
-    return menu.getMenuItem(label, kind);
-  }
+  static Menu::MenuItem& item(Menu& menu, const std::string& label, int kind) { return menu.getMenuItem(label, kind); }
 
   // The core writes its pending picture settings (and ages nothing).
   static void flushSettings() {
@@ -257,45 +256,43 @@ TEST_F(GraphicsMenusTest, TheQualityAndAdditionalMenusBeforeTheirFirstRefresh) {
   gCore->windowSettings.vsync = true;
   gCore->showFrameRate = true;
   const std::vector<std::string> levels = {"High", "Medium", "Low"};
-  ExpectGfxRows(quality(true),
+  ExpectGfxRows(
+      quality(true),
+      {
+          {kGfxTitle, "Quality Settings", "", true, -1, -1},
+          {kGfxOptions, "General Quality", "Determines the quality of effects, quantity of sprites, etc.", true, 0, -1},
+          {kGfxOptions, "Background Quality", "Determines quality of the background layers.", true, 0, -1},
+          {kGfxCheck, "Simple Renderer", "Use a simple renderer without lighting and effects.", true, 0, -1},
+          kGfxSpace,
+          {kGfxCheck, "Better Physics", "Enable higher-quality collisions, ragdolls, and more physics effects.", true,
+           0, -1},
+          kGfxSpace,
+          {kGfxCheck, "Lighting", "Enable lighting.", true, 0, -1},
+          {kGfxCheck, "Reflection Effect", "Render reflections in water.", true, 0, -1},
+          {kGfxCheck, "Glow Effect", "Render a glow effect.", true, 0, -1},
+          {kGfxCheck, "Motion Blur Effect", "Render a motion blur effect.", true, 0, -1},
+          {kGfxCheck, "Distortion Effect", "Render a distortion effect in water and near heat.", true, 0, -1},
+          {kGfxCheck, "Particles", "Spawn particles and gibs.", true, 0, -1},
+          kGfxSpace,
+          {kGfxOptions, "Tile Mode", "The Vertex tile mode may run faster on some machines.", true, 0, -1},
+          {kGfxCheck, "Pre-Render Tiles",
+           "Caches all tiles when a region loads.\nDisabling this may improve load time.", true, 0, -1},
+          kGfxSpace,
+          {kGfxOptions, "Resolution Scale", "Adjust resolution. Half resolution may improve performance.", true, 0, -1},
+          {kGfxCheck, "Auto Resolution Scale", "Automatically set resolution scale based on window size.", true, 1, -1},
+          {kGfxOptions, "Maximum Frame Rate", "Restrict the frame rate. Disabled if vsync.", true, 0, -1},
+          kGfxSpace,
+          {kGfxButton, "Back", "", true, -1, -1},
+      });
+  ExpectGfxRows(additional(true),
                 {
-                    {kGfxTitle, "Quality Settings", "", true, -1, -1},
-                    {kGfxOptions, "General Quality", "Determines the quality of effects, quantity of sprites, etc.",
-                     true, 0, -1},
-                    {kGfxOptions, "Background Quality", "Determines quality of the background layers.", true, 0, -1},
-                    {kGfxCheck, "Simple Renderer", "Use a simple renderer without lighting and effects.", true, 0, -1},
-                    kGfxSpace,
-                    {kGfxCheck, "Better Physics", "Enable higher-quality collisions, ragdolls, and more physics effects.",
-                     true, 0, -1},
-                    kGfxSpace,
-                    {kGfxCheck, "Lighting", "Enable lighting.", true, 0, -1},
-                    {kGfxCheck, "Reflection Effect", "Render reflections in water.", true, 0, -1},
-                    {kGfxCheck, "Glow Effect", "Render a glow effect.", true, 0, -1},
-                    {kGfxCheck, "Motion Blur Effect", "Render a motion blur effect.", true, 0, -1},
-                    {kGfxCheck, "Distortion Effect", "Render a distortion effect in water and near heat.", true, 0, -1},
-                    {kGfxCheck, "Particles", "Spawn particles and gibs.", true, 0, -1},
-                    kGfxSpace,
-                    {kGfxOptions, "Tile Mode", "The Vertex tile mode may run faster on some machines.", true, 0, -1},
-                    {kGfxCheck, "Pre-Render Tiles",
-                     "Caches all tiles when a region loads.\nDisabling this may improve load time.", true, 0, -1},
-                    kGfxSpace,
-                    {kGfxOptions, "Resolution Scale", "Adjust resolution. Half resolution may improve performance.", true,
-                     0, -1},
-                    {kGfxCheck, "Auto Resolution Scale", "Automatically set resolution scale based on window size.", true,
-                     1, -1},
-                    {kGfxOptions, "Maximum Frame Rate", "Restrict the frame rate. Disabled if vsync.", true, 0, -1},
+                    {kGfxTitle, "Additional Settings", "", true, -1, -1},
+                    {kGfxCheck, "Vignette Effect", "Render a vignette effect over the screen.", true, 1, -1},
+                    {kGfxCheck, "Show FPS", "Show renderer stats.", true, 1, -1},
+                    {kGfxCheck, "VSync", "Toggle VSync. This may affect performance.", true, 1, -1},
                     kGfxSpace,
                     {kGfxButton, "Back", "", true, -1, -1},
                 });
-  ExpectGfxRows(additional(true), {
-                                      {kGfxTitle, "Additional Settings", "", true, -1, -1},
-                                      {kGfxCheck, "Vignette Effect", "Render a vignette effect over the screen.", true,
-                                       1, -1},
-                                      {kGfxCheck, "Show FPS", "Show renderer stats.", true, 1, -1},
-                                      {kGfxCheck, "VSync", "Toggle VSync. This may affect performance.", true, 1, -1},
-                                      kGfxSpace,
-                                      {kGfxButton, "Back", "", true, -1, -1},
-                                  });
   EXPECT_EQ(item(*menus[0], "Tile Mode", kGfxOptions).options, (std::vector<std::string>{"Image", "Vertex"}));
   EXPECT_EQ(item(*menus[0], "Maximum Frame Rate", kGfxOptions).options,
             (std::vector<std::string>{"30 FPS", "60 FPS", "120 FPS", "None"}));
@@ -325,16 +322,15 @@ TEST_F(GraphicsMenusTest, EachItemChangesItsOwnerAndItsSettingAtOnce) {
   // defaults; a slider moved from 49 to 50 gives its default exactly.
   const GfxActionCase cases[] = {
       {"graphics", "Fullscreen", kGfxCheck, IA_MENU_CONFIRM, [] { return true; }, nullptr, "", 1, true, "", 0, 0, 0},
-      {"graphics", "Brightness", kGfxSlider, IA_MOVE_RIGHT, [] { return gCore->gamma == 1.0f; }, "window.gamma",
-       "1.0", -1, false, "", 0, 0, 0},
+      {"graphics", "Brightness", kGfxSlider, IA_MOVE_RIGHT, [] { return gCore->gamma == 1.0f; }, "window.gamma", "1.0",
+       -1, false, "", 0, 0, 0},
       {"graphics", "Contrast", kGfxSlider, IA_MOVE_RIGHT, [] { return gCore->contrast == 1.0f; }, "window.contrast",
        "1.0", -1, false, "", 0, 0, 0},
       {"graphics", "Colour", kGfxSlider, IA_MOVE_RIGHT, [] { return gCore->colour == 1.15f; }, "window.colour",
        "1.1499999761581421", -1, false, "", 0, 0, 0},
-      {"graphics", "UI Zoom", kGfxSlider, IA_MOVE_RIGHT, [] { return gCore->guiSettings->zoom == 4.0f; },
-       "gui_zoom", "4.0", -1, false, "", 1, 0, 1},
-      {"graphics", "Game Zoom", kGfxSlider, IA_MOVE_LEFT, [] { return true; }, "zoom", "-1.0", -1, false, "", 0, 1,
-       0},
+      {"graphics", "UI Zoom", kGfxSlider, IA_MOVE_RIGHT, [] { return gCore->guiSettings->zoom == 4.0f; }, "gui_zoom",
+       "4.0", -1, false, "", 1, 0, 1},
+      {"graphics", "Game Zoom", kGfxSlider, IA_MOVE_LEFT, [] { return true; }, "zoom", "-1.0", -1, false, "", 0, 1, 0},
       {"quality", "General Quality", kGfxOptions, IA_MENU_CONFIRM,
        [] { return gCore->graphicsSettings.graphicsLevel == kGraphicsLevelMedium; }, "custom_graphics.graphics_level",
        "\"medium\"", 3, false, "", 1, 0, 0},
@@ -344,13 +340,12 @@ TEST_F(GraphicsMenusTest, EachItemChangesItsOwnerAndItsSettingAtOnce) {
       {"quality", "Simple Renderer", kGfxCheck, IA_MENU_CONFIRM, [] { return gCore->graphicsSettings.legacyRenderer; },
        "custom_graphics.legacy_renderer", "true", -1, false, "", 0, 0, 0},
       {"quality", "Better Physics", kGfxCheck, IA_MENU_CONFIRM, [] { return !gCore->graphicsSettings.betterPhysics; },
-       "custom_graphics.better_physics", "false", -1, false,
-       "Re-enter region to fully disable \"Better Physics\".", 0, 0, 0},
+       "custom_graphics.better_physics", "false", -1, false, "Re-enter region to fully disable \"Better Physics\".", 0,
+       0, 0},
       {"quality", "Lighting", kGfxCheck, IA_MENU_CONFIRM, [] { return !gCore->graphicsSettings.lighting; },
        "custom_graphics.lighting", "false", -1, false, "", 0, 0, 0},
-      {"quality", "Reflection Effect", kGfxCheck, IA_MENU_CONFIRM,
-       [] { return !gCore->graphicsSettings.reflections; }, "custom_graphics.reflections", "false", -1, false, "", 0, 0,
-       0},
+      {"quality", "Reflection Effect", kGfxCheck, IA_MENU_CONFIRM, [] { return !gCore->graphicsSettings.reflections; },
+       "custom_graphics.reflections", "false", -1, false, "", 0, 0, 0},
       {"quality", "Glow Effect", kGfxCheck, IA_MENU_CONFIRM, [] { return !gCore->graphicsSettings.glow; },
        "custom_graphics.glow", "false", -1, false, "", 0, 0, 0},
       {"quality", "Motion Blur Effect", kGfxCheck, IA_MENU_CONFIRM, [] { return gCore->graphicsSettings.motionBlur; },
@@ -372,8 +367,8 @@ TEST_F(GraphicsMenusTest, EachItemChangesItsOwnerAndItsSettingAtOnce) {
       {"quality", "Maximum Frame Rate", kGfxOptions, IA_MENU_CONFIRM,
        [] { return gCore->graphicsSettings.frameRate == 0 && !gCore->graphicsSettings.setFramerate; },
        "custom_graphics.frame_rate", "0", -1, false, "", 0, 0, 0},
-      {"additional", "Vignette Effect", kGfxCheck, IA_MENU_CONFIRM, [] { return !gCore->vignette; },
-       "window.vignette", "false", -1, false, "", 0, 0, 0},
+      {"additional", "Vignette Effect", kGfxCheck, IA_MENU_CONFIRM, [] { return !gCore->vignette; }, "window.vignette",
+       "false", -1, false, "", 0, 0, 0},
       {"additional", "Show FPS", kGfxCheck, IA_MENU_CONFIRM, [] { return gCore->showFrameRate; }, nullptr, "", -1,
        false, "", 0, 0, 0},
       {"additional", "VSync", kGfxCheck, IA_MENU_CONFIRM, [] { return true; }, nullptr, "", 2, true, "", 0, 0, 0},
@@ -478,8 +473,8 @@ TEST_F(GraphicsMenusTest, UiZoomPositions) {
     const char* stored;
     int position;
   };
-  for (const Case& c : {Case{"", 3}, Case{"3.75", 3}, Case{"2.0", 0}, Case{"6.0", 8}, Case{"3.0", 0},
-                        Case{"4.1", 4}, Case{"4.75", 7}}) {
+  for (const Case& c : {Case{"", 3}, Case{"3.75", 3}, Case{"2.0", 0}, Case{"6.0", 8}, Case{"3.0", 0}, Case{"4.1", 4},
+                        Case{"4.75", 7}}) {
     SCOPED_TRACE(c.stored);
     freshCore(*c.stored == '\0' ? "{}" : std::string(R"({"gui_zoom": )") + c.stored + "}", false);
     EXPECT_EQ(item(graphics(true), "UI Zoom", kGfxSlider).sliderValue, c.position);
@@ -690,8 +685,8 @@ TEST_F(GraphicsMenusTest, TheRefreshShowsTheRecordVsyncAndTheFrameRates) {
 
     const Menu::MenuItem& rate = item(q, "Maximum Frame Rate", kGfxOptions);
     EXPECT_EQ(rate.enabled, !c.vsync);
-    EXPECT_EQ(rate.description, c.vsync ? "Disabled because Vsync is on."
-                                        : "Restrict the frame rate. May result in smoother movement.");
+    EXPECT_EQ(rate.description,
+              c.vsync ? "Disabled because Vsync is on." : "Restrict the frame rate. May result in smoother movement.");
     EXPECT_EQ(rate.valueText, c.rateText);
     EXPECT_EQ(item(q, "Resolution Scale", kGfxOptions).valueText, c.scaleText);
     // The two-entry list refuses the scales 3 and 4.

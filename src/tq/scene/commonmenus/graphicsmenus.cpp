@@ -26,7 +26,6 @@ namespace tq {
 
 namespace {
 
-
 constexpr int kButton = static_cast<int>(gui::Menu::ItemKind::Button);
 constexpr int kActionButton = static_cast<int>(gui::Menu::ItemKind::ActionButton);
 constexpr int kCheckBox = static_cast<int>(gui::Menu::ItemKind::CheckBox);
@@ -55,8 +54,10 @@ int PresetToOption(int preset) {
     case 1:
     case 3:
     case 4:
-    case 5: return preset;
-    default: return 2;
+    case 5:
+      return preset;
+    default:
+      return 2;
   }
 }
 GraphicsPreset OptionToPreset(int option) { return static_cast<GraphicsPreset>(PresetToOption(option)); }
@@ -208,7 +209,7 @@ gui::Menu::Action CallBack(std::function<void()> callback) {
 // ---- Graphics Settings ----
 
 gui::Menu* BuildGraphicsMenu(bool mainMenu, std::function<void()> back, std::function<void()> layoutChanged,
-                        std::function<void()> openQualitySettings, std::function<void()> openAdditionalSettings) {
+                             std::function<void()> openQualitySettings, std::function<void()> openAdditionalSettings) {
   auto* menu = new gui::Menu();
   menu->setAnchor(0.5f, 0.5f);
   const bool fbo = gCore->supportsFBO;
@@ -242,7 +243,9 @@ gui::Menu* BuildGraphicsMenu(bool mainMenu, std::function<void()> back, std::fun
     const int position = AdjustmentPosition(adjustment, adjustment.defaultValue);
     menu->addSlider(
         adjustment.label, kAdjustmentSteps, position, position,
-        [adjustment](gui::Menu* m, int row) { adjustment.setter(AdjustmentValue(adjustment, m->itemAt(row).sliderValue)); },
+        [adjustment](gui::Menu* m, int row) {
+          adjustment.setter(AdjustmentValue(adjustment, m->itemAt(row).sliderValue));
+        },
         true);
   }
   menu->addSpacer();
@@ -407,8 +410,12 @@ void RefreshQualityMenu(gui::Menu* menu) {
   SetCheckBoxByName(menu, "Better Physics", s.betterPhysics);
 
   const std::pair<const char*, bool> switches[] = {
-      {"Lighting", s.lighting},         {"Reflection Effect", s.reflections}, {"Glow Effect", s.glow},
-      {"Motion Blur Effect", s.motionBlur}, {"Distortion Effect", s.distortion}, {"Particles", s.enableParticles},
+      {"Lighting", s.lighting},
+      {"Reflection Effect", s.reflections},
+      {"Glow Effect", s.glow},
+      {"Motion Blur Effect", s.motionBlur},
+      {"Distortion Effect", s.distortion},
+      {"Particles", s.enableParticles},
   };
   for (const auto& [label, on] : switches) {
     SetCheckBoxByName(menu, label, on);
@@ -421,15 +428,17 @@ void RefreshQualityMenu(gui::Menu* menu) {
   SetCheckBoxByName(menu, "Pre-Render Tiles", !s.renderLazily);
 
   // Scales 3 and 4 have no entry: the list refuses them and shows "Full".
-  SetOptionByName(menu, "Resolution Scale", s.resolutionScale >= 2 && s.resolutionScale <= 4 ? s.resolutionScale - 1 : 0);
+  const int scale = s.resolutionScale;
+  SetOptionByName(menu, "Resolution Scale", scale >= 2 && scale <= 4 ? scale - 1 : 0);
 
   SetCheckBoxByName(menu, "Auto Resolution Scale", s.clampResolution);
   SetItemEnabledByName(menu, "Auto Resolution Scale", kCheckBox, effects);
 
   const bool vsync = gCore->windowSettings.vsync;
   SetItemEnabledByName(menu, "Maximum Frame Rate", kOptions, !vsync);
-  SetDescriptionByName(menu, "Maximum Frame Rate", kOptions,
-                       vsync ? "Disabled because Vsync is on." : "Restrict the frame rate. May result in smoother movement.");
+  SetDescriptionByName(
+      menu, "Maximum Frame Rate", kOptions,
+      vsync ? "Disabled because Vsync is on." : "Restrict the frame rate. May result in smoother movement.");
   int rate = 0;
   if (!s.setFramerate) {
     rate = 3;
