@@ -51,8 +51,8 @@ std::vector<Record> Posted(EventStreamer& streamer) {
   return found;
 }
 
-GameState gGame;
-GameState TheGame() { return gGame; }
+GameState gFireTestState;
+GameState TheGame() { return gFireTestState; }
 
 // A spot well inside one sub-chunk of the centre chunk.
 constexpr int kX = 294;
@@ -72,7 +72,7 @@ class FireTest : public test::CoreTest {
     blocks.simple("plank_wall", R"("flammable": true, "health": 2)");
     blocks.simple("stone_wall");
     blocks.fg("stone").fg("wood").fg("oak").fg("everwood").fg("ice").wall("plank_wall").wall("stone_wall");
-    gGame = GameState();
+    gFireTestState = GameState();
     SetGameStateSource(&TheGame);
     SetSoundHookForTests([this](int sfx, double x, double y, float volume) {
       sounds.push_back({sfx, x, y, volume});
@@ -332,8 +332,8 @@ TEST_F(FireTest, WallsBurnOnlyInSurfaceRegionsOfARunningGame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(RegionTypeToString(c.type) + (c.running ? "" : " without a game"));
-    gGame.running = c.running;
-    gGame.regionType = static_cast<int>(c.type);
+    gFireTestState.running = c.running;
+    gFireTestState.regionType = static_cast<int>(c.type);
     fresh();
     setCell(kX, kY, "", "plank_wall");
     setCell(kX, kY - 1, "stone");
