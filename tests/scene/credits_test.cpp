@@ -43,7 +43,7 @@ sf::Event CreditsKeyEvent(sf::Keyboard::Key key) {
   return e;
 }
 
-std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string CreditsRepeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 class CreditsTest : public test::ResourceCoreTest {
  protected:
@@ -215,8 +215,8 @@ TEST_F(CreditsTest, TheTextScaleFollowsTheWindowWidthAndAResizeLaysOutAgain) {
 
 TEST_F(CreditsTest, LongNamesArePushedApartByTheGap) {
   // 800 wide, text scale 1: column centres 225, 400 and 575, gap 10.
-  const std::string names = "ab\n" + Repeat('m', 40) + "\n" + Repeat('r', 30) + "\n" +  // first row
-                            Repeat('l', 20) + "\n" + Repeat('m', 40) + "\n" + Repeat('r', 30) + "\n";
+  const std::string names = "ab\n" + CreditsRepeat('m', 40) + "\n" + CreditsRepeat('r', 30) + "\n" +  // first row
+                            CreditsRepeat('l', 20) + "\n" + CreditsRepeat('m', 40) + "\n" + CreditsRepeat('r', 30) + "\n";
   open("", names, "", 800);
   CreditsScene scene;
   ASSERT_TRUE(scene.start());
