@@ -61,8 +61,8 @@ sf::IntRect Union(const sf::IntRect& a, const sf::IntRect& b) {
   return {left, top, right - left, bottom - top};
 }
 
-// What wchar_t holds on the platforms the roll was written for: 16-bit
-// characters outside the surrogate range.
+// The name lists keep to 16-bit characters outside the surrogate range; the
+// rest (emoji and the like) are dropped.
 bool FitsSixteenBits(sf::Uint32 c) { return c <= 0xFFFF && (c < 0xD800 || c > 0xDFFF); }
 
 // The continuation bytes a lead byte announces, as SFML's decoder counts them.
