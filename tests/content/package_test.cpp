@@ -96,6 +96,8 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   static const std::regex resourceRef(R"re("\(([A-Za-z0-9_./]*),\s*([A-Za-z0-9_]+)\)")re");
   // Sound names keep their spaces, "&", "@" and parentheses.
   static const std::regex sound(R"re("(wav/[^"\\]*[^"\\/])")re");
+  // Text files that the credits read by name from the package's top folder.
+  static const std::regex textFile(R"re((?:ReadTextLines|buildList)\("([A-Za-z0-9_\-]+\.txt)")re");
   std::istringstream lines(ReadFileBytes(file));
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -104,6 +106,9 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
       out.push_back({(*it)[1].str(), where, false, {}});
     }
     for (std::sregex_iterator it(line.begin(), line.end(), sound), end; it != end; ++it) {
+      out.push_back({(*it)[1].str(), where, false, {}});
+    }
+    for (std::sregex_iterator it(line.begin(), line.end(), textFile), end; it != end; ++it) {
       out.push_back({(*it)[1].str(), where, false, {}});
     }
     for (std::sregex_iterator it(line.begin(), line.end(), resourceRef), end; it != end; ++it) {

@@ -43,6 +43,8 @@ const std::vector<NamedPicture>& RendererPictures();
 const std::vector<NamedPicture>& BackdropPictures();
 // The control hints' pictures (see kHintPictureHeight).
 const std::vector<NamedPicture>& HintPictures();
+// The credits' pictures: the fund's logo.
+const std::vector<NamedPicture>& CreditsPictures();
 
 // The shared GUI sheet "png/gui", 512 x 256, with its pieces at the places
 // the game cuts them.
