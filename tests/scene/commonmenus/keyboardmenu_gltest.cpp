@@ -22,8 +22,8 @@ namespace tq {
 namespace {
 
 const char* const kKeymapFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const sf::Color kPanel(22, 80, 96);
-const sf::Color kGreen(192, 236, 158);
+const sf::Color kKeymapPanel(22, 80, 96);
+const sf::Color kKeymapGreen(192, 236, 158);
 
 class KeyboardMenuDrawTest : public test::InputTest {
  protected:
@@ -76,7 +76,7 @@ class KeyboardMenuDrawTest : public test::InputTest {
   // The panel is opaque and exact; the text is smoothed at its edges. The
   // option list's value box comes within 6 of the panel's colour.
   static std::function<bool(sf::Color)> Near(sf::Color want) {
-    const int tolerance = want == kPanel ? 3 : 8;
+    const int tolerance = want == kKeymapPanel ? 3 : 8;
     return [want, tolerance](sf::Color c) {
       return std::abs(c.r - want.r) < tolerance && std::abs(c.g - want.g) < tolerance &&
              std::abs(c.b - want.b) < tolerance;
@@ -124,23 +124,23 @@ TEST_F(KeyboardMenuDrawTest, PressKeyCoversTheRowThatWaitsForItsKey) {
   // side, further than the row's own panel.
   EXPECT_EQ(Count(image, left, Bright), 0);
   EXPECT_EQ(Count(image, right, Bright), 0);
-  EXPECT_GT(Count(image, left, Near(kPanel)), left.width * left.height * 9 / 10);
+  EXPECT_GT(Count(image, left, Near(kKeymapPanel)), left.width * left.height * 9 / 10);
   const auto at = [&image](float x, float y) {
     return image.getPixel(static_cast<unsigned>(x + 0.5f), static_cast<unsigned>(y + 0.5f));
   };
   const float cx = drawn.left + drawn.width / 2.0f;
   const float cy = drawn.top + drawn.height / 2.0f;
   const float out = 0.75f * margin;
-  EXPECT_TRUE(Near(kPanel)(at(cx, drawn.top - out)));
-  EXPECT_TRUE(Near(kPanel)(at(cx, drawn.top + drawn.height + out)));
-  EXPECT_TRUE(Near(kPanel)(at(drawn.left - out, cy)));
-  EXPECT_TRUE(Near(kPanel)(at(drawn.left + drawn.width + out, cy)));
-  EXPECT_FALSE(Near(kPanel)(at(cx, drawn.top - 1.5f * margin)));
+  EXPECT_TRUE(Near(kKeymapPanel)(at(cx, drawn.top - out)));
+  EXPECT_TRUE(Near(kKeymapPanel)(at(cx, drawn.top + drawn.height + out)));
+  EXPECT_TRUE(Near(kKeymapPanel)(at(drawn.left - out, cy)));
+  EXPECT_TRUE(Near(kKeymapPanel)(at(drawn.left + drawn.width + out, cy)));
+  EXPECT_FALSE(Near(kKeymapPanel)(at(cx, drawn.top - 1.5f * margin)));
   // The text sits in the middle, in the capture's green.
-  EXPECT_GT(Count(image, middle, Near(kGreen)), 50);
+  EXPECT_GT(Count(image, middle, Near(kKeymapGreen)), 50);
   // No other row carries the panel.
   const sf::IntRect below = menu->mMenuItems[static_cast<std::size_t>(jump + 1)].rowRect;
-  EXPECT_EQ(Count(image, sf::IntRect(below.left, below.top + 8, below.width, below.height - 8), Near(kPanel)), 0);
+  EXPECT_EQ(Count(image, sf::IntRect(below.left, below.top + 8, below.width, below.height - 8), Near(kKeymapPanel)), 0);
 
   // Escape ends the capture: the label and key are back, the panel gone.
   sf::Event escape{};
@@ -150,8 +150,8 @@ TEST_F(KeyboardMenuDrawTest, PressKeyCoversTheRowThatWaitsForItsKey) {
   const sf::Image after = draw();
   if (const char* out = std::getenv("VELMORA_KEYMAP_PNG")) after.saveToFile(std::string(out) + "_after.png");
   // (The selected row's outline comes near the panel's colour: the inside only.)
-  EXPECT_EQ(Count(after, sf::IntRect(row.left + 4, row.top + 4, row.width - 8, row.height - 8), Near(kPanel)), 0);
-  EXPECT_GT(Count(after, left, Bright) + Count(after, left, Near(kGreen)), 20);
+  EXPECT_EQ(Count(after, sf::IntRect(row.left + 4, row.top + 4, row.width - 8, row.height - 8), Near(kKeymapPanel)), 0);
+  EXPECT_GT(Count(after, left, Bright) + Count(after, left, Near(kKeymapGreen)), 20);
   EXPECT_GT(Count(after, right, Bright), 20);
 }
 
