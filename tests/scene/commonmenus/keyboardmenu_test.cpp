@@ -210,8 +210,9 @@ TEST_F(KeyboardMenuTest, MouseReleasesAndTextKeepTheCaptureAndReachNothing) {
   wheel.type = sf::Event::MouseWheelScrolled;
   wheel.mouseWheelScroll.wheel = sf::Mouse::VerticalWheel;
   wheel.mouseWheelScroll.delta = -3.0f;
-  for (const sf::Event& event : {KeymapEvent(sf::Event::MouseButtonPressed), KeymapEvent(sf::Event::MouseButtonReleased),
-                                 KeymapEvent(sf::Event::KeyReleased, sf::Keyboard::Return), text, wheel}) {
+  const sf::Event kept[] = {KeymapEvent(sf::Event::MouseButtonPressed), KeymapEvent(sf::Event::MouseButtonReleased),
+                            KeymapEvent(sf::Event::KeyReleased, sf::Keyboard::Return), text, wheel};
+  for (const sf::Event& event : kept) {
     EXPECT_TRUE(menu->handleEvent(event)) << event.type;
     EXPECT_TRUE(menu->mCapturing) << event.type;
   }

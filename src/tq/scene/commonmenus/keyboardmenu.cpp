@@ -201,7 +201,8 @@ gui::Menu* BuildKeyboardMenu(std::function<void()> back, std::function<void()> b
   for (const KeyMappingEntry& entry : sKeyMappingActions) {
     const InputActionInfo* info = FindInputAction(entry.action);
     if (info == nullptr) continue;
-    const int row = menu->addActionButton(info->displayName, [menu](gui::Menu*, int index) { menu->startCapture(index); });
+    const int row =
+        menu->addActionButton(info->displayName, [menu](gui::Menu*, int index) { menu->startCapture(index); });
     menu->setPayload(row, info->name);
   }
   menu->refreshBindings(current, custom);
