@@ -49,8 +49,8 @@
 namespace tq::test {
 namespace {
 
-GameState gGame;
-GameState CurrentGameState() { return gGame; }
+GameState gObjectHandlersState;
+GameState ObjectHandlersGameState() { return gObjectHandlersState; }
 
 // A plain fatal check throws once per process unless the flag is cleared.
 void ExpectFatal(const std::function<void()>& run) {
@@ -69,10 +69,10 @@ class ObjectHandlersTest : public EventHandlerTest {
     blocks.fg("stone");
     installWorld();
     stoneId = blocks.id("stone");
-    gGame = GameState();
-    gGame.running = true;
+    gObjectHandlersState = GameState();
+    gObjectHandlersState.running = true;
     gStatistics.clear();
-    SetGameStateSource(&CurrentGameState);
+    SetGameStateSource(&ObjectHandlersGameState);
     SetAddGameStatisticForTests(&CountStatistic);
     SetSoundHookForTests([this](int sfx, double x, double y, float) {
       std::ostringstream out;
@@ -675,22 +675,22 @@ TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlot
   const EntityID machine = object(InteractiveType::MoonMachine).id;
   ExpectFatal([&] { use(machine, player); });
   entities().getEntity(machine).add(Inventory(3, false));
-  gGame.moonMachineState = 1;
-  gGame.moonstoneFlags[1] = true;
+  gObjectHandlersState.moonMachineState = 1;
+  gObjectHandlersState.moonstoneFlags[1] = true;
   use(machine, player);
   const std::vector<EvGiveItem> given = posted<EvGiveItem>();
   ASSERT_EQ(given.size(), 1u);
   EXPECT_EQ(given[0].entity, machine);
   EXPECT_EQ(takeGuiCalls().back(), "openSlotted ID(" + std::to_string(machine.value) + ")");
 
-  gGame.moonMachineRepaired = true;
+  gObjectHandlersState.moonMachineRepaired = true;
   use(machine, player);
   EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openMenu 3"});
   EXPECT_EQ(hostCalls().back(), "showGameMenu 1");
 }
 
 TEST_F(ObjectHandlersTest, TheAntennaReportsItsSignalByHeight) {
-  gGame.regionType = 0;
+  gObjectHandlersState.regionType = 0;
   host.state.mRegionType = static_cast<int>(RegionType::ForestNew);
   struct Case {
     double y;
