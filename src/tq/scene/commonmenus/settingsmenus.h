@@ -1,0 +1,24 @@
+#pragma once
+// The sound, input and gameplay menus of the settings tree, shared by the
+// main menu and the in-game menu. Each builder returns a new menu that the
+// caller owns. Every item changes its owner at once and stores the value in
+// the core's settings; the menus show the values read when they were built.
+
+#include <functional>
+
+namespace tq {
+
+namespace gui {
+class Menu;
+}
+
+// Volumes, music behaviour and spatial sound.
+gui::Menu* BuildSoundMenu(std::function<void()> back);
+// The keyboard and controller pages, the mouse wheel and controller switches.
+gui::Menu* BuildInputMenu(std::function<void()> back, std::function<void()> openKeyboardConfiguration,
+                          std::function<void()> openControllerConfiguration);
+// Tooltips, hints, camera, health bars, hotbar and damage display. In game
+// (mainMenu false) changes also reach the running region and its GUI.
+gui::Menu* BuildGameplayMenu(bool mainMenu, std::function<void()> back);
+
+}  // namespace tq
