@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -540,8 +541,10 @@ TEST_F(MusicManagerTest, VolumesFollowTheTrackAndItsGain) {
   EXPECT_FLOAT_EQ(stream->volume, 26.0f);  // 75 x 0.35 = 26.25
   music->applyFadeVolume(1.5f);
   EXPECT_FLOAT_EQ(stream->volume, 0.0f);
-  music->setRegularity(0.333f);
-  EXPECT_EQ(gCore->settings->get<int>("music.regularity", -1), 34);
+  for (const auto& [regularity, stored] : {std::pair{0.333f, 34}, {0.1f, 10}, {0.6f, 60}, {0.8f, 80}, {1.0f, 100}}) {
+    music->setRegularity(regularity);
+    EXPECT_EQ(gCore->settings->get<int>("music.regularity", -1), stored) << regularity;
+  }
 }
 
 TEST_F(MusicManagerTest, ADecodeFailureWarnsAndStillLogsThePlayingLine) {

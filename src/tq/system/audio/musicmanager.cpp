@@ -411,7 +411,9 @@ void MusicManager::applyFadeVolume(float f) {
 void MusicManager::setRegularity(float regularity) {
   mRegularity = regularity;
   if (Dictionary* settings = Settings()) {
-    settings->set("music.regularity", static_cast<int>(std::ceil(static_cast<double>(regularity) * 100.0)));
+    // The menu's tenths (0.1f, 0.6f ...) are a hair above the decimal value; without the small allowance the
+    // ceiling would store one percent too many.
+    settings->set("music.regularity", static_cast<int>(std::ceil(static_cast<double>(regularity) * 100.0 - 1e-4)));
   }
 }
 
