@@ -120,7 +120,9 @@ TEST_F(CreditsDrawTest, HeadingsNamesAndLogoShowWhereTheRollPutThem) {
       EXPECT_TRUE(OnScreen(text.box));
       EXPECT_GT(Count(image, text.box, [](sf::Color c) { return c.r > 100; }), 10);
     }
-    if (text.text == L"Quib's Special Thanks") EXPECT_FALSE(OnScreen(text.box));
+    if (text.text == L"Quib's Special Thanks") {
+      EXPECT_FALSE(OnScreen(text.box));
+    }
   }
   EXPECT_EQ(openingLines, 2);
 
