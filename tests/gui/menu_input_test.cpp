@@ -306,9 +306,7 @@ TEST_F(MenuInputTest, AKeyboardResetSelectsTheFirstRowAndAControllerOneRefusesKe
 class MenuPadTest : public MenuInputTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(tq::InitialiseGameControllers());
+    ASSERT_TRUE(tq::test::StartVirtualControllers());
   }
   static void TearDownTestSuite() { tq::ShutdownGameControllers(); }
 

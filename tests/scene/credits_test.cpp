@@ -364,9 +364,7 @@ TEST_F(CreditsTest, AKeyTurnsKeyboardModeOnAndTheMenuKeyGoesBack) {
 class CreditsPadTest : public CreditsTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(InitialiseGameControllers());
+    ASSERT_TRUE(tq::test::StartVirtualControllers());
   }
   static void TearDownTestSuite() { ShutdownGameControllers(); }
 

@@ -9,15 +9,22 @@
 
 namespace tq {
 
+// The bounding box of two rectangles, both taking part whatever their size
+// (an empty rectangle still pulls the box to its corner).
+template <typename T>
+sf::Rect<T> BoundingScreenRect(const sf::Rect<T>& a, const sf::Rect<T>& b) {
+  const T left = std::min(a.left, b.left);
+  const T top = std::min(a.top, b.top);
+  const T right = std::max(a.left + a.width, b.left + b.width);
+  const T bottom = std::max(a.top + a.height, b.top + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
 // The bounding box of two rectangles; a rectangle without area takes no part.
 inline sf::IntRect UnionScreenRect(const sf::IntRect& a, const sf::IntRect& b) {
   if (a.width == 0 || a.height == 0) return b;
   if (b.width == 0 || b.height == 0) return a;
-  const int left = std::min(a.left, b.left);
-  const int top = std::min(a.top, b.top);
-  const int right = std::max(a.left + a.width, b.left + b.width);
-  const int bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
+  return BoundingScreenRect(a, b);
 }
 
 }  // namespace tq

@@ -11,6 +11,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include "tq/common/data/resourceid.h"
+#include "tq/common/screenrect.h"
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
@@ -44,22 +45,6 @@ const char* const kClosing = "Thank you for playing Velmora!";
 // Progress toward the end-of-roll unlock; it outlives every opening of the
 // credits so that leaving early does not start it over.
 float gUnlockProgress = 0.0f;
-
-sf::FloatRect Union(const sf::FloatRect& a, const sf::FloatRect& b) {
-  const float left = std::min(a.left, b.left);
-  const float top = std::min(a.top, b.top);
-  const float right = std::max(a.left + a.width, b.left + b.width);
-  const float bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
-}
-
-sf::IntRect Union(const sf::IntRect& a, const sf::IntRect& b) {
-  const int left = std::min(a.left, b.left);
-  const int top = std::min(a.top, b.top);
-  const int right = std::max(a.left + a.width, b.left + b.width);
-  const int bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
-}
 
 // The name lists keep to 16-bit characters outside the surrogate range; the
 // rest (emoji and the like) are dropped.
@@ -204,7 +189,7 @@ void CreditsScene::buildList(const std::string& fileName, NameList& list, int co
     }
     const float width = sTextBounds(text).width;
     text.setPosition(std::trunc(x - width / 2.0f), y);
-    list.bounds = Union(list.bounds, sTextBounds(text));
+    list.bounds = BoundingScreenRect(list.bounds, sTextBounds(text));
     list.texts.push_back(std::move(text));
     // One name per row, or a row of names per line.
     if (columns == 1 || (i + 1) % static_cast<std::size_t>(columns) == 0) y += mLineSpacing;
@@ -336,7 +321,7 @@ void CreditsScene::drawRoll(gui::GuiCanvas& canvas) {
   for (const OpeningRow& row : sOpeningRows) {
     const sf::Color colour = row.emphasised ? sf::Color(255, 255, 255, 255) : sf::Color(255, 255, 255, 143);
     const sf::IntRect drawn = label({cx, cy + y}, {0.5f, 0.5f}, row.text, colour);
-    opening = first ? drawn : Union(opening, drawn);
+    opening = first ? drawn : BoundingScreenRect(opening, drawn);
     first = false;
     y += L;
   }

@@ -734,9 +734,7 @@ TEST_F(RegionInputTest, YUsesTheNearestUsableInteractable) {
 class RegionInputPadTest : public RegionInputTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(InitialiseGameControllers());
+    ASSERT_TRUE(tq::test::StartVirtualControllers());
   }
   static void TearDownTestSuite() { ShutdownGameControllers(); }
 

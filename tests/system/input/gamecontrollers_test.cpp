@@ -23,9 +23,7 @@ using test::VirtualPad;
 class ControllerTest : public test::InputTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(InitialiseGameControllers());
+    ASSERT_TRUE(tq::test::StartVirtualControllers());
   }
   static void TearDownTestSuite() { ShutdownGameControllers(); }
 

@@ -5,9 +5,21 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include "tq/system/input/gamecontrollers.h"
+
 namespace tq::test {
+
+// Starts SDL's joystick subsystem for virtual pads, with no video or audio
+// device behind it (a suite's set-up; ShutdownGameControllers ends it).
+inline bool StartVirtualControllers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return InitialiseGameControllers();
+}
 
 class VirtualPad {
  public:
