@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +61,15 @@ tq::NamedEntry CsKind(int kind, const std::string& text = "") {
   return {kind, kind == 2 ? text : "", kind == 1 ? text : ""};
 }
 
+// SFML makes no texture without a display, and nothing here draws: zeroed
+// storage stands in for one. It reads as an empty texture without an OpenGL
+// name, so its destructor has no OpenGL work to do.
+std::unique_ptr<sf::Texture> CsStandInTexture() {
+  void* storage = ::operator new(sizeof(sf::Texture));
+  std::memset(storage, 0, sizeof(sf::Texture));
+  return std::unique_ptr<sf::Texture>(static_cast<sf::Texture*>(storage));
+}
+
 // The carousel's ids left to right.
 std::vector<int> CsIds(const CharacterSelectScene& scene) {
   std::vector<int> ids;
@@ -99,6 +110,15 @@ class CharacterSelectTest : public tq::test::CoreTest {
     });
     core.characterManager = &roster;
 
+    // Every picture exists but the ones the test takes away.
+    savedFindImage = tq::gRenderHost.findImage;
+    tq::gRenderHost.findImage = [this](tq::ResourceID id) -> tq::ImageResource* {
+      if (missing.count(id) != 0) return nullptr;
+      std::unique_ptr<tq::ImageResource>& image = images[id];
+      if (!image) image = std::make_unique<tq::ImageResource>();
+      if (!image->texture) image->texture = CsStandInTexture();
+      return image.get();
+    };
     tq::SetItemInfoLookupForTests([this](tq::ResourceID id) -> const tq::ItemInfo* {
       auto it = items.find(id);
       if (it == items.end()) {
@@ -123,6 +143,7 @@ class CharacterSelectTest : public tq::test::CoreTest {
     CharacterSelectScene::sLeftButtonReader = savedButton;
     CharacterSelectScene::sRepeatClock = savedClock;
     tq::SetItemInfoLookupForTests({});
+    tq::gRenderHost.findImage = savedFindImage;
     tq::SetSoundHookForTests({});
     tq::gCore->characterManager = nullptr;
     tq::gCore->soundManager = nullptr;
@@ -217,12 +238,15 @@ class CharacterSelectTest : public tq::test::CoreTest {
   tq::SoundManager sound;
   std::unique_ptr<tq::InputManager> input;
   std::map<tq::ResourceID, tq::ItemInfo> items;
+  std::map<tq::ResourceID, std::unique_ptr<tq::ImageResource>> images;
+  std::set<tq::ResourceID> missing;
   std::vector<int> sounds;
   double inputClock = 100.0;
   double clock = 10.0;
   bool leftHeld = false;
 
  private:
+  std::function<tq::ImageResource*(tq::ResourceID)> savedFindImage;
   std::function<bool()> savedButton;
   std::function<double()> savedClock;
 };
@@ -290,17 +314,42 @@ TEST_F(CharacterSelectTest, LockedCharactersComeLastAndSkinsJoinTheirUnlockedBas
   EXPECT_FALSE(scene.mEntries[2].isNew);
 }
 
-TEST_F(CharacterSelectTest, AMissingPortraitIsWarnedAboutAndTheEntryStays) {
+TEST_F(CharacterSelectTest, PortraitsAndOverlaysAreCentredAMissingOneIsWarnedAboutAndShutdownGivesThemBack) {
   standardRoster();
+  missing = {tq::GetResourceID("png/portraits/p8"), tq::GetResourceID("png/portraits/p41")};
   tq::test::LogCapture capture;
-  open();  // no pictures here: every portrait is missing
+  open();
   EXPECT_TRUE(capture.contains("Couldn't load texture png/portraits/p8"));
   EXPECT_TRUE(capture.contains("Couldn't load texture png/portraits/p41"));
-  EXPECT_EQ(scene.mEntries.size(), 7u);
+  EXPECT_EQ(capture.count("Couldn't load texture"), 2);
+  ASSERT_EQ(scene.mEntries.size(), 7u);
   EXPECT_EQ(scene.mEntries[1].portraitSprite.getTexture(), nullptr);
-  // Without a portrait there is no overlay to look for.
-  EXPECT_FALSE(capture.contains("zevo_add"));
+  const tq::ResourceID alda = tq::GetResourceID("png/portraits/p0");
+  EXPECT_EQ(scene.mEntries[0].portraitSprite.getTexture(), images[alda]->texture.get());
+  EXPECT_EQ(scene.mEntries[3].altSkins[0].portraitSprite.getTexture(), nullptr);
+  EXPECT_NE(scene.mEntries[3].altSkins[1].portraitSprite.getTexture(), nullptr);
+
+  // Only Zevo and Zava have an overlay.
+  const tq::ResourceID zevoAdd = tq::GetResourceID("png/portraits/zevo_add");
+  EXPECT_TRUE(scene.mEntries[4].hasOverlay);
+  EXPECT_EQ(scene.mEntries[4].overlay, zevoAdd);
+  EXPECT_EQ(scene.mEntries[4].overlaySprite.getTexture(), images[zevoAdd]->texture.get());
+  EXPECT_EQ(scene.mEntries[0].overlay, tq::ResourceID());
+  EXPECT_FALSE(scene.mEntries[0].hasOverlay);
+
+  scene.shutdown();
+  EXPECT_TRUE(scene.mEntries.empty());
+  for (const char* name : {"png/portraits/p0", "png/portraits/p42", "png/portraits/p7", "png/portraits/zevo_add"}) {
+    EXPECT_EQ(images[tq::GetResourceID(name)]->texture, nullptr) << name;
+  }
+
+  // Without its overlay Zevo still shows.
+  missing.insert(zevoAdd);
+  capture.clear();
+  open();
+  EXPECT_TRUE(capture.contains("Couldn't load texture png/portraits/zevo_add"));
   EXPECT_FALSE(scene.mEntries[4].hasOverlay);
+  EXPECT_NE(scene.mEntries[4].portraitSprite.getTexture(), nullptr);
 }
 
 // ---- Slots and slides ----

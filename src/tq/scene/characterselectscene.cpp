@@ -168,12 +168,10 @@ bool CharacterSelectScene::start() {
       entry.locked = !unlocked;
       entry.isNew = u == 1;
       entry.isCompleted = ByteOf(app.completedWith, record.id) != 0;
-      if (LoadPortraitTexture(entry.portrait, entry.portraitSprite)) {
-        if (entry.characterId == kZevo || entry.characterId == kZava) {
-          entry.overlay =
-              GetResourceID(entry.characterId == kZevo ? "png/portraits/zevo_add" : "png/portraits/zava_add");
-          entry.hasOverlay = LoadPortraitTexture(entry.overlay, entry.overlaySprite);
-        }
+      LoadPortraitTexture(entry.portrait, entry.portraitSprite);
+      if (entry.characterId == kZevo || entry.characterId == kZava) {
+        entry.overlay = GetResourceID(entry.characterId == kZevo ? "png/portraits/zevo_add" : "png/portraits/zava_add");
+        entry.hasOverlay = LoadPortraitTexture(entry.overlay, entry.overlaySprite);
       }
 
       Portrait* base = nullptr;
