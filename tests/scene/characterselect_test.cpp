@@ -14,10 +14,12 @@
 #include <set>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "renderer/support/recordingprogram.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "system/support/virtual_pad.h"
@@ -110,6 +112,7 @@ class CharacterSelectTest : public tq::test::CoreTest {
     });
     core.characterManager = &roster;
 
+    programs.emplace();
     // Every picture exists but the ones the test takes away.
     savedFindImage = tq::gRenderHost.findImage;
     tq::gRenderHost.findImage = [this](tq::ResourceID id) -> tq::ImageResource* {
@@ -143,6 +146,7 @@ class CharacterSelectTest : public tq::test::CoreTest {
     CharacterSelectScene::sLeftButtonReader = savedButton;
     CharacterSelectScene::sRepeatClock = savedClock;
     tq::SetItemInfoLookupForTests({});
+    programs.reset();
     tq::gRenderHost.findImage = savedFindImage;
     tq::SetSoundHookForTests({});
     tq::gCore->characterManager = nullptr;
@@ -233,6 +237,9 @@ class CharacterSelectTest : public tq::test::CoreTest {
   }
   std::uint8_t& unlockByte(int id) { return tq::gCore->appState.characterUnlocks[static_cast<std::size_t>(id)]; }
 
+  // The screen's program compiles without OpenGL (from after the core's
+  // start, which names its own program sources).
+  std::optional<tq::test::RecordingScope> programs;
   CharacterSelectScene scene;
   tq::CharacterManager roster;
   tq::SoundManager sound;
