@@ -729,9 +729,7 @@ TEST_F(CharacterSelectTest, ConfirmChoosesTheShownSkinUnlessLockedAndTheResultIs
 class CharacterSelectPadTest : public CharacterSelectTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(tq::InitialiseGameControllers());
+    ASSERT_TRUE(tq::test::StartVirtualControllers());
   }
   static void TearDownTestSuite() { tq::ShutdownGameControllers(); }
 
