@@ -340,6 +340,13 @@ RichString& RichString::appendKey(const std::string& text) {
   return *this;
 }
 
+RichString& RichString::appendMarked(const std::string& text) {
+  if (!text.empty()) {
+    appendStyledText(text, 5, kNoStyle, false);
+  }
+  return *this;
+}
+
 RichString& RichString::appendEmphasis(const std::string& text) {
   appendStyledText(text, 0, 4, true);
   return *this;

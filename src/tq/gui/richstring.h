@@ -102,6 +102,9 @@ class RichString {
   RichString& appendHintText(const std::string& text);
   // A key cap.
   RichString& appendKey(const std::string& text);
+  // A styled text in the hint colour, the colour before it restored after;
+  // nothing for empty text.
+  RichString& appendMarked(const std::string& text);
   // An emphasised group; empty text still writes the (empty) group.
   RichString& appendEmphasis(const std::string& text);
   RichString& appendNumber(int n);

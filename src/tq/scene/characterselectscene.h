@@ -27,6 +27,8 @@ class Texture;
 
 namespace tq {
 
+struct ControllerState;
+
 namespace Shaders {
 class render_portrait;
 }  // namespace Shaders
@@ -114,6 +116,9 @@ class CharacterSelectScene : public Scene {
   sf::FloatRect skinArrowHitRect(bool upper) const;
   static std::string traitIcon(int trait);
 
+  // The skin an entry shows: its selected alternative skin or itself.
+  static const CharacterPortrait& shownSkin(const CharacterPortrait& entry);
+
   // ---- State (the main menu and the drawing read it directly) ----
   float mTime = 0.0f;
   float mSinceChange = 0.0f;
@@ -167,6 +172,15 @@ class CharacterSelectScene : public Scene {
  private:
   void rememberPointer();
   void refreshTexts();
+  // The entry (clamped to the carousel) with the alternative skin, null
+  // without entries.
+  const CharacterPortrait* skinOf(int entry, int alt) const;
+  // The portrait under the pointer, nearest the centre first; -1 for none.
+  int hoveredEntry() const;
+  void updateController(const ControllerState& state);
+  void cycleSkin(bool next);
+  // Appends a typed letter and acts on a code it completes; true when one did.
+  bool typeLetter(char c);
 
   // Clock readings of the last stick step and the last accepted skin action.
   double mLastStickStep = 0.0;
