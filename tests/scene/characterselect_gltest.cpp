@@ -55,7 +55,6 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
     for (auto& style : core.textStyles) style = {core.fonts[0], 8, 1.0f, 0.0f, false, false, true};
     core.graphicsSettings.graphicsLevel = 1;
     core.controllerMode = false;
-    core.mousePosition = {0, 0};
     roster = new tq::CharacterManager();
     core.characterManager = roster;
     // Six available characters, one unlocked challenge that was completed,
@@ -118,6 +117,8 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
   void window(unsigned width, unsigned height) {
     tq::gCore->windowSettings.width = static_cast<int>(width);
     tq::gCore->windowSettings.height = static_cast<int>(height);
+    // The pointer rests in the bottom corner, away from every portrait.
+    tq::gCore->mousePosition = {static_cast<int>(width) - 2, static_cast<int>(height) - 2};
     tq::test::UseContentHost({width, height});
     tq::gRenderHost.findImage = [this](tq::ResourceID id) -> tq::ImageResource* {
       auto it = pictures.find(tq::GetResourceName(id));
@@ -127,9 +128,12 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
     ASSERT_TRUE(uiTarget.create(width, height));
   }
 
-  // As the main menu opens it, with the first frames run.
+  // As the main menu opens it, with the first frames run. The host hands
+  // the window size on as it does on every resize: the slots are laid out
+  // round the centre that gives.
   void open(CharacterSelectScene& scene, int index) {
     ASSERT_TRUE(scene.start());
+    scene.onWindowResized(tq::gCore->windowSettings.width, tq::gCore->windowSettings.height);
     scene.mKitSeed = 7;
     scene.onInputDeviceChanged();
     scene.setSelection(0, true);
@@ -299,10 +303,11 @@ TEST_F(CharacterSelectDrawTest, ALockedCharacterShowsItsPlateAndLockOnly) {
   const sf::IntRect card(static_cast<int>(at.centre.x - half + 4), static_cast<int>(y - 49.0f * at.portraitScale(0) + 4),
                          static_cast<int>(2 * half - 8), static_cast<int>(98.0f * at.portraitScale(0) - 8));
   EXPECT_EQ(Count(frame.ui, card, CsRed), 0);
+  // (6, 64, 80) at alpha 130 over nothing.
   const sf::Color plate = At(frame.ui, at.centre.x, y - 40.0f * at.portraitScale(0));
-  EXPECT_EQ(plate.r, 6);
-  EXPECT_EQ(plate.g, 64);
-  EXPECT_EQ(plate.b, 80);
+  EXPECT_NEAR(plate.r, 3, 1);
+  EXPECT_NEAR(plate.g, 33, 1);
+  EXPECT_NEAR(plate.b, 41, 1);
   EXPECT_EQ(plate.a, 130);
   // Its unlocked neighbour is drawn as usual.
   EXPECT_TRUE(CsRed(At(frame.ui, at.uncoveredMiddle(1) - 20.0f, at.centre.y)));
@@ -332,6 +337,8 @@ TEST_F(CharacterSelectDrawTest, ChoosingFadesTheMainLayerAndTakesTheUiLayersAlph
   const sf::Color faded = At(frame.ui, centre.x, centre.y);
   EXPECT_NEAR(faded.a, 128, 2);
   EXPECT_TRUE(CsRed(faded));  // the colour stays
+  // The texts have slid off the bottom edge.
+  EXPECT_EQ(Count(frame.ui, {0, 760, 1920, 320}, CsBluish), 0);
 
   // Plain render textures keep the UI layer's alpha.
   sf::RenderTexture plain;

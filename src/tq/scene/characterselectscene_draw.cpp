@@ -243,9 +243,12 @@ void CharacterSelectScene::draw(RenderContext& context, int layer) {
 
   // ---- Texts ----
   gui::ContextCanvas canvas(context);
+  // The texts slide off the bottom while a character is chosen: none is held
+  // inside the view.
   auto prepare = [this](gui::RichLabel& label) {
     label.mClock = mTime;
     label.mSeed = mCurrent;
+    label.mClampToTarget = false;
   };
 
   if (hasCurrent) {
@@ -313,7 +316,6 @@ void CharacterSelectScene::draw(RenderContext& context, int layer) {
     kit.mBackgroundColour = mBackColour;
     kit.mSpacing = 2.0f;
     kit.mScale = std::max(s, 0.01f);
-    kit.mClampToTarget = false;
     kit.draw(canvas, {view.x - 8.0f * s, 20.0f * s}, {1.0f, 0.0f}, pop, sf::Transform::Identity);
   }
 
