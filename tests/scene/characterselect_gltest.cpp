@@ -70,6 +70,14 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
       roster->characters.push_back(c);
       addPicture("png/portraits/tester" + std::to_string(i + 1), Solid(60, 98, kCsPortrait));
     }
+    // A second skin of entry 4's character.
+    tq::PlayableCharacter skin = roster->characters[4];
+    skin.id = 10;
+    skin.isVariant = true;
+    skin.baseId = 5;
+    skin.portrait = tq::GetResourceID("png/portraits/tester10");
+    roster->characters.push_back(skin);
+    addPicture("png/portraits/tester10", Solid(60, 98, kCsPortrait));
     core.appState.characterUnlocks[7] = 2;
     core.appState.completedWith[7] = 1;
 
@@ -351,6 +359,54 @@ TEST_F(CharacterSelectDrawTest, ChoosingFadesTheMainLayerAndTakesTheUiLayersAlph
   frame = draw(scene);
   EXPECT_EQ(At(frame.main, 10, 10), sf::Color(0, 0, 0));
   EXPECT_EQ(Count(frame.ui, {0, 0, 1920, 1080}, [](sf::Color c) { return c.a > 0; }), 0);
+  scene.shutdown();
+}
+
+// The arrows of a character with skins bob above and below its portrait at
+// 2 s; the one under the pointer grows to 3 s; none while choosing.
+TEST_F(CharacterSelectDrawTest, SkinArrowsSitAboveAndBelowThePortraitAndGrowUnderThePointer) {
+  window(1920, 1080);
+  CharacterSelectScene scene;
+  open(scene, 4);
+  ASSERT_TRUE(scene.mHasAltSkins);
+  const Layout at = LayoutFor(1920, 1080);
+  const float sy = at.portraitScale(0);
+  const float bob = sy * std::sin(3.0f * scene.mTime);
+  const float y = at.centre.y - 30.0f;
+  CsFrame frame = draw(scene, "cs_arrows");
+  const auto white = [](sf::Color c) { return c == sf::Color::White; };
+  const struct {
+    bool upper;
+    float y;
+  } arrows[] = {{true, y + bob - 50.0f * sy}, {false, y + 58.0f * sy - bob}};
+  for (const auto& a : arrows) {
+    SCOPED_TRACE(a.upper);
+    const sf::FloatRect drawn = (a.upper ? scene.mSkinArrowUp : scene.mSkinArrowDown).getGlobalBounds();
+    EXPECT_NEAR(drawn.left, at.centre.x - 8.0f * at.s, 0.5f);
+    EXPECT_NEAR(drawn.top, a.y - 8.0f * at.s, 0.5f);
+    EXPECT_NEAR(drawn.width, 18.0f * at.s, 0.01f);
+    EXPECT_TRUE(white(At(frame.ui, at.centre.x, a.y)));
+    const sf::FloatRect hit = scene.skinArrowHitRect(a.upper);
+    EXPECT_NEAR(hit.left, drawn.left - 4.0f * at.s, 0.01f);
+    EXPECT_NEAR(hit.top, drawn.top - 4.0f * at.s, 0.01f);
+    EXPECT_NEAR(hit.width, drawn.width + 8.0f * at.s, 0.01f);
+    EXPECT_NEAR(hit.height, drawn.height + 8.0f * at.s, 0.01f);
+  }
+
+  // Inside the upper arrow's margin but off its picture.
+  const sf::FloatRect up = scene.skinArrowHitRect(true);
+  tq::gCore->mousePosition = {static_cast<int>(up.left + 2.0f), static_cast<int>(up.top + up.height / 2.0f)};
+  frame = draw(scene);
+  EXPECT_NEAR(scene.mSkinArrowUp.getGlobalBounds().width, 27.0f * at.s, 0.01f);
+  EXPECT_NEAR(scene.mSkinArrowDown.getGlobalBounds().width, 18.0f * at.s, 0.01f);
+  scene.setKeyboardMode(true);  // keys in use: the pointer is not looked at
+  frame = draw(scene);
+  EXPECT_NEAR(scene.mSkinArrowUp.getGlobalBounds().width, 18.0f * at.s, 0.01f);
+
+  scene.handleAction(51);
+  ASSERT_TRUE(scene.mChoosing);
+  frame = draw(scene);
+  for (const auto& a : arrows) EXPECT_FALSE(white(At(frame.ui, at.centre.x, a.y)));
   scene.shutdown();
 }
 
