@@ -61,7 +61,7 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
     // two locked challenges: seven unlocked entries, then two locked.
     for (int i = 0; i < 9; ++i) {
       tq::PlayableCharacter c;
-      c.id = static_cast<std::int16_t>(i + 1);
+      c.id = static_cast<std::int16_t>(i == 1 ? 256 : i + 1);  // the second has a glow overlay
       c.name = "Tester " + std::to_string(i + 1);
       c.unlock = i < 6 ? tq::AvailableUnlock() : tq::ChallengeUnlock("Find the key.");
       c.description = "A tester of things.";
@@ -81,6 +81,7 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
     core.appState.characterUnlocks[7] = 2;
     core.appState.completedWith[7] = 1;
 
+    addPicture("png/portraits/zevo_add", Solid(60, 98, sf::Color(0, 255, 0)));
     addPicture("png/portraits/back", Solid(60, 98, sf::Color::White));
     sf::Image frame = Solid(60, 98, sf::Color::Transparent);
     for (unsigned x = 0; x < 60; ++x) {
@@ -257,6 +258,8 @@ TEST_F(CharacterSelectDrawTest, CarouselSlotsTextsAndKitFollowTheWindow) {
     const sf::Color outer = At(frame.ui, at.uncoveredMiddle(4), at.centre.y);
     EXPECT_TRUE(CsRed(inner)) << int(inner.r) << "," << int(inner.g) << "," << int(inner.b);
     EXPECT_EQ(inner.a, 255);
+    EXPECT_NEAR(inner.g, kCsPortrait.g + 40, 2);  // its overlay added at alpha 40
+    EXPECT_EQ(At(frame.ui, at.uncoveredMiddle(2), at.centre.y), sf::Color(kCsPortrait.r, kCsPortrait.g, kCsPortrait.b));
     EXPECT_NEAR(outer.r, kCsPortrait.r / 2, 12);
     EXPECT_LT(outer.a, 200);
     const float mirrored = 2.0f * at.centre.x - at.uncoveredMiddle(4);
