@@ -124,6 +124,9 @@ void CharacterSelectScene::loadDrawingResources() {
 void CharacterSelectScene::releaseDrawingResources() {
   TextureManager::releaseTexture(GetResourceID(kBackName));
   TextureManager::releaseTexture(GetResourceID(kLockName));
+  // Their sprites would point at freed textures until the next start.
+  mBackPlate = sf::Sprite();
+  mLock = sf::Sprite();
 }
 
 sf::FloatRect CharacterSelectScene::skinArrowHitRect(bool upper) const {
