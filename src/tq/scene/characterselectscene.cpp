@@ -130,6 +130,9 @@ bool CharacterSelectScene::start() {
   mHighlight = -1;
   mHasAltSkins = false;
   mCurrent = 0;
+  // The first update keeps a scroll already asked for; none from the last
+  // opening may linger.
+  mTarget = 0;
   mBump = 0.0f;
   mScrollSpeed = 1.0f;
   mEntries.clear();
@@ -163,13 +166,12 @@ bool CharacterSelectScene::start() {
       entry.characterId = static_cast<std::uint16_t>(record.id);
       entry.portrait = record.portrait;
       entry.locked = !unlocked;
-      entry.isNew = unlocked && u == 1;
+      entry.isNew = u == 1;
       entry.isCompleted = ByteOf(app.completedWith, record.id) != 0;
-      if (LoadPortraitTexture(entry.portrait, entry.portraitSprite)) {
-        if (entry.characterId == kZevo || entry.characterId == kZava) {
-          entry.overlay = GetResourceID(entry.characterId == kZevo ? "png/portraits/zevo_add" : "png/portraits/zava_add");
-          entry.hasOverlay = LoadPortraitTexture(entry.overlay, entry.overlaySprite);
-        }
+      LoadPortraitTexture(entry.portrait, entry.portraitSprite);
+      if (entry.characterId == kZevo || entry.characterId == kZava) {
+        entry.overlay = GetResourceID(entry.characterId == kZevo ? "png/portraits/zevo_add" : "png/portraits/zava_add");
+        entry.hasOverlay = LoadPortraitTexture(entry.overlay, entry.overlaySprite);
       }
 
       Portrait* base = nullptr;
@@ -731,7 +733,8 @@ void CharacterSelectScene::handleEvent(const sf::Event& event) {
     }
     if (!onArrow && mHighlight != -1 && !mEntries.empty()) {
       const int count = static_cast<int>(mEntries.size());
-      if (mHighlight == mCurrent && !shownSkin(mEntries[static_cast<std::size_t>(ClampIndex(mCurrent, count))]).locked) {
+      const Portrait& current = mEntries[static_cast<std::size_t>(ClampIndex(mCurrent, count))];
+      if (mHighlight == mCurrent && !shownSkin(current).locked) {
         choose();
       } else {
         mTarget = ClampIndex(mHighlight, count);

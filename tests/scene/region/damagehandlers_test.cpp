@@ -30,15 +30,15 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-GameState gGame;
-GameState TestGame() { return gGame; }
+GameState gDamageHandlerGame;
+GameState TestGame() { return gDamageHandlerGame; }
 
 class DamageEventsTest : public InventoryHandlerTest {
  protected:
   void SetUp() override {
     InventoryHandlerTest::SetUp();
-    gGame = GameState();
-    gGame.running = true;
+    gDamageHandlerGame = GameState();
+    gDamageHandlerGame.running = true;
     SetGameStateSource(&TestGame);
     SetAddGameStatisticForTests([](GameStatistic s) { gStatistics.push_back(s); });
     gStatistics.clear();
@@ -121,7 +121,7 @@ TEST_F(DamageEventsTest, WearByModeAndSound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " " + std::to_string(c.amount));
-    gGame.gameMode = c.mode;
+    gDamageHandlerGame.gameMode = c.mode;
     const EntityID pick = putItem(player, 5, "item/pick");
     item(pick).durability = 2.0;
     sounds.clear();
@@ -264,8 +264,8 @@ TEST_F(RespawnEventsTest, ExitsToTheRegionStartOrTheCheckpointElsewhere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " " + std::to_string(c.checkpoint));
-    gGame.currentRegion = c.current;
-    gGame.checkpointRegion = c.checkpoint;
+    gDamageHandlerGame.currentRegion = c.current;
+    gDamageHandlerGame.checkpointRegion = c.checkpoint;
     host.calls.clear();
     respawn(c.atStart);
     EXPECT_EQ(host.calls, c.calls);
@@ -275,8 +275,8 @@ TEST_F(RespawnEventsTest, ExitsToTheRegionStartOrTheCheckpointElsewhere) {
 }
 
 TEST_F(RespawnEventsTest, RespawnsInPlaceWithTheSavedInventory) {
-  gGame.currentRegion = 2;
-  gGame.checkpointRegion = 2;  // the checkpoint is in this region
+  gDamageHandlerGame.currentRegion = 2;
+  gDamageHandlerGame.checkpointRegion = 2;  // the checkpoint is in this region
   host.state.mRespawnFlag = true;
   const EntityID companion = makeEntity("companion").id;
   entity(companion).add(Renderable());

@@ -49,8 +49,8 @@
 namespace tq::test {
 namespace {
 
-GameState gGame;
-GameState CurrentGameState() { return gGame; }
+GameState gObjectHandlerGame;
+GameState CurrentGameState() { return gObjectHandlerGame; }
 
 // A plain fatal check throws once per process unless the flag is cleared.
 void ExpectFatal(const std::function<void()>& run) {
@@ -69,8 +69,8 @@ class ObjectHandlersTest : public EventHandlerTest {
     blocks.fg("stone");
     installWorld();
     stoneId = blocks.id("stone");
-    gGame = GameState();
-    gGame.running = true;
+    gObjectHandlerGame = GameState();
+    gObjectHandlerGame.running = true;
     gStatistics.clear();
     SetGameStateSource(&CurrentGameState);
     SetAddGameStatisticForTests(&CountStatistic);
@@ -675,22 +675,22 @@ TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlot
   const EntityID machine = object(InteractiveType::MoonMachine).id;
   ExpectFatal([&] { use(machine, player); });
   entities().getEntity(machine).add(Inventory(3, false));
-  gGame.moonMachineState = 1;
-  gGame.moonstoneFlags[1] = true;
+  gObjectHandlerGame.moonMachineState = 1;
+  gObjectHandlerGame.moonstoneFlags[1] = true;
   use(machine, player);
   const std::vector<EvGiveItem> given = posted<EvGiveItem>();
   ASSERT_EQ(given.size(), 1u);
   EXPECT_EQ(given[0].entity, machine);
   EXPECT_EQ(takeGuiCalls().back(), "openSlotted ID(" + std::to_string(machine.value) + ")");
 
-  gGame.moonMachineRepaired = true;
+  gObjectHandlerGame.moonMachineRepaired = true;
   use(machine, player);
   EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openMenu 3"});
   EXPECT_EQ(hostCalls().back(), "showGameMenu 1");
 }
 
 TEST_F(ObjectHandlersTest, TheAntennaReportsItsSignalByHeight) {
-  gGame.regionType = 0;
+  gObjectHandlerGame.regionType = 0;
   host.state.mRegionType = static_cast<int>(RegionType::ForestNew);
   struct Case {
     double y;
