@@ -15,10 +15,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "renderer/support/fatal.h"
 #include "renderer/support/recordingprogram.h"
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
@@ -953,7 +953,7 @@ TEST_F(CharacterSelectTest, TheNameBlockMarksLockedNewAndCompletedAndLockedOnesS
 
   // Skin texts are the skin's record; a skin index out of range is fatal.
   EXPECT_EQ(scene.nameText(3, 0), "Wren Red");
-  EXPECT_THROW(scene.nameText(3, 3), std::runtime_error);
+  TQ_EXPECT_FATAL(scene.nameText(3, 3), "Check failed: (alt == -1 || alt < (int) pci.altSkins.size()): ");
 }
 
 TEST_F(CharacterSelectTest, TheKitListsWornThenCarriedItemsWithoutBodyPartsAndFollowsTheModifiers) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +16,7 @@
 #include "tq/common/stringtools.h"
 #include "tq/game/itemmanager.h"
 #include "tq/gui/gui.h"
+#include "tq/gui/menu.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/system/audio/sfxtable.h"
@@ -35,15 +35,12 @@ namespace tq {
 const std::vector<CodeOption> gCharacterModifierOptions = {{"Much Noble!", "tarnquell", 1}};
 const std::vector<CodeOption> gGameModifierOptions = {{"Big Heads", "plumvort", 1}};
 
+// The same mouse and clock as the menus'.
 std::function<bool()> CharacterSelectScene::sLeftButtonReader = [] {
-  // Without a focused window there is no mouse to ask.
-  return gCore != nullptr && gCore->window != nullptr && gCore->windowFocused &&
-         sf::Mouse::isButtonPressed(sf::Mouse::Left);
+  return gui::Menu::sLeftButtonReader && gui::Menu::sLeftButtonReader();
 };
-
 std::function<double()> CharacterSelectScene::sRepeatClock = [] {
-  static const auto origin = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
+  return gui::Menu::sRepeatClock ? gui::Menu::sRepeatClock() : 0.0;
 };
 
 namespace {
