@@ -280,7 +280,8 @@ const std::vector<GuiPiece>& GuiPieces() {
       {"aim marker tall", {128, 56, 8, 32}},
       {"block cursor small", {95, 63, 10, 10}},
       {"block cursor large", {111, 63, 10, 10}},
-      // The list menu's scroll arrows; the item grid's cursors and cell frame.
+      // The list menu's scroll arrows, which the character choice also shows
+      // as its skin arrows; the item grid's cursors and cell frame.
       {"menu scroll arrow up", {169, 158, 9, 9}},
       {"menu scroll arrow down", {156, 158, 9, 9}},
       {"grid cursor", {154, 122, 14, 14}},

@@ -181,6 +181,7 @@ TEST(Programs, EveryResourceProgramCompilesWithItsUniforms) {
   CheckProgram<S::light_and_composite_fluid>("light_and_composite_fluid");
   CheckProgram<S::render_background_layer>("render_background_layer");
   CheckProgram<S::render_drop_shadow>("render_drop_shadow");
+  CheckProgram<S::render_portrait>("render_portrait");
   CheckProgram<S::render_sprite>("render_sprite");
   CheckProgram<S::render_with_mask>("render_with_mask");
   CheckProgram<S::scene_comp>("scene_comp");

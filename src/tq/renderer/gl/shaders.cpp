@@ -50,6 +50,10 @@ void render_sprite::load() {
   uniform::LoadResourceProgram(*this, "shader/render_sprite", {&glowSettings_, &settings_, &time_, &worldPosition_, &tint_, &hasColourMap_, &enableColourMap_, &keyColour_, &targetColour_, &emitKeyColour_, &tex_});
 }
 
+void render_portrait::load() {
+  uniform::LoadResourceProgram(*this, "shader/render_portrait", {&tex_, &locked_, &selected_, &time_});
+}
+
 void render_with_mask::load() {
   uniform::LoadResourceProgram(*this, "shader/render_with_mask", {&invWindowSize_, &tex_, &mask_});
 }

@@ -331,6 +331,23 @@ class render_sprite final : public Shader {
   uniform::CurrentTexture tex_{"tex"};
 };
 
+// The character portraits of the choice screen.
+class render_portrait final : public Shader {
+ public:
+  render_portrait() : Shader("render_portrait") {}
+  void load() override;
+  void setTex(sf::Shader::CurrentTextureType) { tex_.set(*this); }
+  void setLocked(bool v) { locked_.set(*this, v); }
+  void setSelected(bool v) { selected_.set(*this, v); }
+  void setTime(float v) { time_.set(*this, v); }
+
+ private:
+  uniform::CurrentTexture tex_{"tex"};
+  uniform::Bool locked_{"locked"};
+  uniform::Bool selected_{"selected"};
+  uniform::Float time_{"time"};
+};
+
 class render_with_mask final : public Shader {
  public:
   render_with_mask() : Shader("render_with_mask") {}
