@@ -137,12 +137,9 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
     ASSERT_TRUE(uiTarget.create(width, height));
   }
 
-  // As the main menu opens it, with the first frames run. The host hands
-  // the window size on as it does on every resize: the slots are laid out
-  // round the centre that gives.
+  // As the main menu opens it, with the first frames run.
   void open(CharacterSelectScene& scene, int index) {
     ASSERT_TRUE(scene.start());
-    scene.onWindowResized(tq::gCore->windowSettings.width, tq::gCore->windowSettings.height);
     scene.mKitSeed = 7;
     scene.onInputDeviceChanged();
     scene.setSelection(0, true);

@@ -193,6 +193,12 @@ bool CharacterSelectScene::start() {
     if (entry.characterId == kThirdSkinCharacter && entry.altSkins.size() >= 3) entry.selectedAlt = 2;
   }
 
+  // The carousel's centre from the window now: the first layout (the host's
+  // setSelection and the first update) comes before any draw or resize.
+  const sf::Vector2u window = gui::GetGuiWindowSize();
+  mCentre = {static_cast<float>(window.x) / 2.0f,
+             static_cast<float>(window.y) / 2.0f - 60.0f * gui::GetOverlayScale()};
+
   loadDrawingResources();
   return true;
 }

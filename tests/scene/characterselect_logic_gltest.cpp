@@ -1,7 +1,7 @@
-// The character choice screen, headless: a roster, app state, portrait
-// textures, keys, pointer, left button and clock all the test's. The scene is
-// driven as the main menu drives it: start, the kit seed, the highlight for
-// the device, setSelection(0, instant), then updates and events.
+// The character choice screen over a headless core: a roster, app state,
+// portrait textures, keys, pointer, left button and clock all the test's.
+// The scene is driven as the main menu drives it: start, the kit seed, the
+// highlight for the device, setSelection(0, instant), then updates and events.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <map>
 #include <memory>
@@ -63,13 +62,12 @@ tq::NamedEntry CsKind(int kind, const std::string& text = "") {
   return {kind, kind == 2 ? text : "", kind == 1 ? text : ""};
 }
 
-// SFML makes no texture without a display, and nothing here draws: zeroed
-// storage stands in for one. It reads as an empty texture without an OpenGL
-// name, so its destructor has no OpenGL work to do.
-std::unique_ptr<sf::Texture> CsStandInTexture() {
-  void* storage = ::operator new(sizeof(sf::Texture));
-  std::memset(storage, 0, sizeof(sf::Texture));
-  return std::unique_ptr<sf::Texture>(static_cast<sf::Texture*>(storage));
+// A blank picture of a portrait's size (the tests run under a display, so
+// that real textures can be made; nothing is drawn).
+std::unique_ptr<sf::Texture> CsBlankTexture() {
+  auto texture = std::make_unique<sf::Texture>();
+  EXPECT_TRUE(texture->create(60, 98));
+  return texture;
 }
 
 // The carousel's ids left to right.
@@ -119,7 +117,7 @@ class CharacterSelectTest : public tq::test::CoreTest {
       if (missing.count(id) != 0) return nullptr;
       std::unique_ptr<tq::ImageResource>& image = images[id];
       if (!image) image = std::make_unique<tq::ImageResource>();
-      if (!image->texture) image->texture = CsStandInTexture();
+      if (!image->texture) image->texture = CsBlankTexture();
       return image.get();
     };
     tq::SetItemInfoLookupForTests([this](tq::ResourceID id) -> const tq::ItemInfo* {
@@ -364,8 +362,9 @@ TEST_F(CharacterSelectTest, PortraitsAndOverlaysAreCentredAMissingOneIsWarnedAbo
 TEST_F(CharacterSelectTest, SlotsFanOutFromTheCentreAndThePulseSwellsTheMiddle) {
   standardRoster();
   open();
-  scene.onWindowResized(1920, 1080);
+  // Round the window's centre from the start, before any resize or draw.
   EXPECT_EQ(scene.mCentre, sf::Vector2f(960.0f, 360.0f));
+  EXPECT_EQ(scene.mEntries[0].targetPosition, sf::Vector2f(960.0f, 330.0f));
   struct Case {
     int slot;
     float x, y, scale, alpha;
