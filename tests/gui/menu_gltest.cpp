@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gui/support/fake_assets.h"
+#include "support/image_regions.h"
 #include "gui/support/gui_core.h"
 #include "tq/common/colour.h"
 #include "tq/gui/menu.h"
@@ -69,14 +70,7 @@ class MenuDrawTest : public tq::test::GuiCoreTest {
   }
 
   static int Count(const sf::Image& image, sf::IntRect rect, const std::function<bool(sf::Color)>& test) {
-    int count = 0;
-    const sf::Vector2u size = image.getSize();
-    for (int y = std::max(rect.top, 0); y < std::min<int>(rect.top + rect.height, static_cast<int>(size.y)); ++y) {
-      for (int x = std::max(rect.left, 0); x < std::min<int>(rect.left + rect.width, static_cast<int>(size.x)); ++x) {
-        if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) ++count;
-      }
-    }
-    return count;
+    return tq::test::CountPixels(image, rect, test);
   }
 
   // The box around every pixel brighter than a dark panel.

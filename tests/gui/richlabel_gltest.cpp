@@ -13,6 +13,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "gui/support/fake_assets.h"
+#include "support/image_regions.h"
 #include "gui/support/gui_core.h"
 #include "support/capture_logger.h"
 #include "tq/gui/drawhelpers.h"
@@ -66,16 +67,8 @@ class RichLabelDrawTest : public tq::test::GuiCoreTest {
     return target.getTexture().copyToImage();
   }
 
-  // The pixels inside a rectangle (clipped to the image) that pass a test.
   static int Count(const sf::Image& image, sf::IntRect rect, const std::function<bool(sf::Color)>& test) {
-    int count = 0;
-    const sf::Vector2u size = image.getSize();
-    for (int y = std::max(rect.top, 0); y < std::min<int>(rect.top + rect.height, static_cast<int>(size.y)); ++y) {
-      for (int x = std::max(rect.left, 0); x < std::min<int>(rect.left + rect.width, static_cast<int>(size.x)); ++x) {
-        if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) ++count;
-      }
-    }
-    return count;
+    return tq::test::CountPixels(image, rect, test);
   }
 
   // Where a placed text's ink lies in the target, grown by a pixel.

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "system/support/core_fixture.h"
+#include "support/image_regions.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
 #include "support/capture_logger.h"
@@ -172,14 +173,7 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
   }
 
   static int Count(const sf::Image& image, sf::IntRect rect, const std::function<bool(sf::Color)>& test) {
-    int count = 0;
-    const sf::Vector2u size = image.getSize();
-    for (int y = std::max(rect.top, 0); y < std::min<int>(rect.top + rect.height, static_cast<int>(size.y)); ++y) {
-      for (int x = std::max(rect.left, 0); x < std::min<int>(rect.left + rect.width, static_cast<int>(size.x)); ++x) {
-        if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) ++count;
-      }
-    }
-    return count;
+    return tq::test::CountPixels(image, rect, test);
   }
 
   static sf::Color At(const sf::Image& image, float x, float y) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "system/support/input_fixture.h"
+#include "support/image_regions.h"
 #include "tq/gui/menu.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
@@ -65,13 +66,7 @@ class KeyboardMenuDrawTest : public test::InputTest {
   }
 
   static int Count(const sf::Image& image, sf::IntRect rect, const std::function<bool(sf::Color)>& test) {
-    int count = 0;
-    for (int y = std::max(rect.top, 0); y < std::min<int>(rect.top + rect.height, 1080); ++y) {
-      for (int x = std::max(rect.left, 0); x < std::min<int>(rect.left + rect.width, 1920); ++x) {
-        if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) ++count;
-      }
-    }
-    return count;
+    return tq::test::CountPixels(image, rect, test);
   }
   // The panel is opaque and exact; the text is smoothed at its edges. The
   // option list's value box comes within 6 of the panel's colour.

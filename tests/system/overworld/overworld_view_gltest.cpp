@@ -16,6 +16,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "gui/support/fake_assets.h"
+#include "support/image_regions.h"
 #include "renderer/sprite_fixtures.h"
 #include "renderer/support/gltest.h"
 #include "scene/support/fake_game.h"
@@ -115,15 +116,8 @@ class OverworldMapDrawTest : public CoreTest {
     return target.getTexture().copyToImage();
   }
 
-  // Pixels of the area that pass the test.
-  static int Count(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& test) {
-    int n = 0;
-    for (int y = area.top; y < area.top + area.height; ++y) {
-      for (int x = area.left; x < area.left + area.width; ++x) {
-        if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) ++n;
-      }
-    }
-    return n;
+  static int Count(const sf::Image& image, sf::IntRect rect, const std::function<bool(sf::Color)>& test) {
+    return tq::test::CountPixels(image, rect, test);
   }
   static bool Near(sf::Color c, sf::Color expected, int slack = 6) {
     return std::abs(c.r - expected.r) <= slack && std::abs(c.g - expected.g) <= slack &&
