@@ -19,6 +19,7 @@
 #include "tq/gui/menu.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/gl/texturemanager.h"
+#include "tq/scene/menuscreen.h"
 #include "tq/system/audio/sfxtable.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
@@ -63,8 +64,6 @@ constexpr double kSkinRepeat = 0.1;
 constexpr double kSkinSameMoment = 0.001;
 constexpr double kWheelCooldown = 0.1;
 constexpr int kPointerSlack = 20;
-
-bool ControllerActive() { return gCore != nullptr && gCore->controllerMode; }
 
 void PlayMenuSound(int sfx) {
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, 0.0, 0.0, 1.0f);
@@ -218,7 +217,7 @@ void CharacterSelectScene::onWindowResized(unsigned width, unsigned height) {
 
 void CharacterSelectScene::onInputDeviceChanged() {
   mKeyboardMode = false;
-  if (ControllerActive()) {
+  if (MenuControllerActive()) {
     setHighlight(mCurrent);
     rememberPointer();
   } else {
@@ -234,7 +233,7 @@ void CharacterSelectScene::setKeyboardMode(bool keyboardMode) {
   }
 }
 
-bool CharacterSelectScene::showsMouseCursor() { return !ControllerActive() && !mKeyboardMode; }
+bool CharacterSelectScene::showsMouseCursor() { return MenuScreenShowsCursor(mKeyboardMode); }
 
 void CharacterSelectScene::rememberPointer() {
   if (gCore == nullptr) return;
@@ -468,7 +467,7 @@ void CharacterSelectScene::update(float seconds) {
     return;
   }
 
-  if (!ControllerActive()) {
+  if (!MenuControllerActive()) {
     if (mWheelCooldown > 0.0) {
       mWheelCooldown = std::max(0.0, mWheelCooldown - seconds);
     } else if (mWheel > 0.0) {
@@ -480,7 +479,7 @@ void CharacterSelectScene::update(float seconds) {
     updateController(input->mControllerState);
   }
 
-  if (ControllerActive() || gCore == nullptr) return;
+  if (MenuControllerActive() || gCore == nullptr) return;
   if (mKeyboardMode) {
     const double dx = gCore->mousePosition.first - mPointerAtKeyboardMode.x;
     const double dy = gCore->mousePosition.second - mPointerAtKeyboardMode.y;
@@ -683,7 +682,7 @@ bool CharacterSelectScene::typeLetter(char c) {
 
 void CharacterSelectScene::handleEvent(const sf::Event& event) {
   if (mChoosing) return;
-  const bool controller = ControllerActive();
+  const bool controller = MenuControllerActive();
 
   if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) {
     InputManager* input = gCore != nullptr ? gCore->inputManager : nullptr;

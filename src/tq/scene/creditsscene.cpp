@@ -18,6 +18,7 @@
 #include "tq/gui/menu.h"
 #include "tq/gui/richlabel.h"
 #include "tq/renderer/gl/texturemanager.h"
+#include "tq/scene/menuscreen.h"
 #include "tq/renderer/textcreation.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputaction.h"
@@ -75,8 +76,6 @@ std::wstring DecodeUtf8(const std::string& bytes) {
 }
 
 InputManager* Input() { return gCore != nullptr ? gCore->inputManager : nullptr; }
-
-bool ControllerActive() { return gCore != nullptr && gCore->controllerMode; }
 
 bool Pressed(bool now, bool before) { return now && !before; }
 
@@ -229,7 +228,7 @@ void CreditsScene::update(float seconds) {
   }
   if (input->isKeyDown(sf::Keyboard::LShift)) mSpeed *= kShiftFactor;
 
-  if (ControllerActive()) {
+  if (MenuControllerActive()) {
     const ControllerState& pad = input->mControllerState;
     const auto [x, y] = pad.getStickDirection();
     if (y == -1) {
@@ -281,7 +280,7 @@ void CreditsScene::onWindowResized(unsigned /*width*/, unsigned /*height*/) {
 
 void CreditsScene::onInputDeviceChanged() {
   mKeyboardMode = false;
-  if (ControllerActive()) rememberPointer();
+  if (MenuControllerActive()) rememberPointer();
 }
 
 void CreditsScene::setKeyboardMode(bool keyboardMode) {
@@ -289,7 +288,7 @@ void CreditsScene::setKeyboardMode(bool keyboardMode) {
   if (keyboardMode) rememberPointer();
 }
 
-bool CreditsScene::showsMouseCursor() { return !(ControllerActive() || mKeyboardMode); }
+bool CreditsScene::showsMouseCursor() { return MenuScreenShowsCursor(mKeyboardMode); }
 
 void CreditsScene::rememberPointer() {
   if (gCore == nullptr) return;
