@@ -15,6 +15,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "gui/support/fake_assets.h"
+#include "support/test_font.h"
 #include "gui/support/gui_core.h"
 #include "renderer/support/gltest.h"
 #include "tq/gui/gui.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using tq::gui::ItemGrid;
-
-const char* const kItemGridFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The cursor, large cursor and frame rectangles of "png/gui" as rings one
 // pixel wide, so that what they surround stays visible.
@@ -65,11 +64,8 @@ class ItemGridDrawTest : public tq::test::GuiCoreTest {
     core.windowSettings.height = 1080;
     core.guiSettings->zoom = 3.75f;
     core.showHotbarShortcuts = false;
-    auto font = std::make_unique<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(kItemGridFont));
-    core.fonts[0] = font.release();  // the core frees its fonts at shutdown
     // Small enough that a two-digit count fits a cell at both GUI scales.
-    for (tq::TextStyle& style : core.textStyles) style = {core.fonts[0], 3, 1.0f, 0.0f, false, false, true};
+    ASSERT_TRUE(tq::test::GiveCoreTestFont(core, 3));
 
     tq::test::UseContentHost({320, 200});
     textured.load();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gui/support/fake_assets.h"
+#include "support/test_font.h"
 #include "support/image_regions.h"
 #include "gui/support/gui_core.h"
 #include "tq/common/colour.h"
@@ -25,16 +26,11 @@ namespace {
 
 using tq::gui::Menu;
 
-const char* const kMenuFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 class MenuDrawTest : public tq::test::GuiCoreTest {
  protected:
   void SetUp() override {
     tq::CoreSystem& core = start();
-    auto font = std::make_unique<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(kMenuFont));
-    core.fonts[0] = font.release();  // the core frees its fonts at shutdown
-    for (auto& style : core.textStyles) style = {core.fonts[0], 6, 1.0f, 0.0f, false, false, true};
+    ASSERT_TRUE(tq::test::GiveCoreTestFont(core, 6));
     core.graphicsSettings.graphicsLevel = 1;
     windowHeight(1080);
     savedButton = Menu::sLeftButtonReader;

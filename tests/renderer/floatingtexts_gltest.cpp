@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "renderer/support/entity_systems.h"
+#include "support/test_font.h"
 #include "renderer/support/gltest.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr unsigned kWidth = 320;
 constexpr unsigned kHeight = 200;
-const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // The box of the lit pixels inside a rectangle (empty when none).
 sf::IntRect Ink(const sf::Image& image, sf::IntRect within) {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
@@ -56,10 +55,7 @@ class FloatingTextsDrawn : public test::EntitySystemsTest {
     auto* untextured = new Shaders::default_untextured;
     untextured->load();
     core.defaultUntexturedShader = untextured;
-    auto font = std::make_unique<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(kFontPath));
-    core.fonts[0] = font.release();  // the core frees its fonts at shutdown
-    for (auto& style : core.textStyles) style = {core.fonts[0], 12, 1.0f, 0.0f, false, false, true};
+    ASSERT_TRUE(tq::test::GiveCoreTestFont(core, 12));
     core.camera->setCentre(100.0, 100.0);
     core.camera->setZoom(1.0f);
     gRenderHost.camera = core.camera;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "system/support/core_fixture.h"
+#include "support/test_font.h"
 #include "support/image_regions.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
@@ -33,7 +34,6 @@ namespace {
 
 using tq::CharacterSelectScene;
 
-const char* const kCsDrawFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const sf::Color kCsPortrait(200, 40, 40);
 const sf::Color kCsLock(230, 200, 40);
 
@@ -50,10 +50,7 @@ class CharacterSelectDrawTest : public tq::test::CoreTest {
  protected:
   void SetUp() override {
     tq::CoreSystem& core = start();
-    auto font = std::make_unique<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(kCsDrawFont));
-    core.fonts[0] = font.release();  // the core frees its fonts at shutdown
-    for (auto& style : core.textStyles) style = {core.fonts[0], 8, 1.0f, 0.0f, false, false, true};
+    ASSERT_TRUE(tq::test::GiveCoreTestFont(core, 8));
     core.graphicsSettings.graphicsLevel = 1;
     core.controllerMode = false;
     roster = new tq::CharacterManager();

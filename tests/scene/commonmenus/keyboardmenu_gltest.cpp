@@ -13,6 +13,7 @@
 #include <string>
 
 #include "system/support/input_fixture.h"
+#include "support/test_font.h"
 #include "support/image_regions.h"
 #include "tq/gui/menu.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -22,7 +23,6 @@
 namespace tq {
 namespace {
 
-const char* const kKeymapFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const sf::Color kKeymapPanel(22, 80, 96);
 const sf::Color kKeymapGreen(192, 236, 158);
 
@@ -35,10 +35,7 @@ class KeyboardMenuDrawTest : public test::InputTest {
     make(std::nullopt, keys, R"({"keyboard_mapping": "Mine"})");
     CoreSystem& core = *gCore;
     core.inputManager = input.get();
-    auto font = std::make_unique<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(kKeymapFont));
-    core.fonts[0] = font.release();  // the core frees its fonts at shutdown
-    for (auto& style : core.textStyles) style = {core.fonts[0], 6, 1.0f, 0.0f, false, false, true};
+    ASSERT_TRUE(tq::test::GiveCoreTestFont(core, 6));
     core.windowSettings.width = 1920;
     core.windowSettings.height = 1080;
     gRenderHost.windowSize = {1920, 1080};

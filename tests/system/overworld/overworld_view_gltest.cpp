@@ -16,6 +16,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "gui/support/fake_assets.h"
+#include "support/test_font.h"
 #include "support/image_regions.h"
 #include "renderer/sprite_fixtures.h"
 #include "renderer/support/gltest.h"
@@ -34,8 +35,6 @@
 
 namespace tq::test {
 namespace {
-
-const char* const kMapFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Four regions in a row of a 9 x 5 map, two cells apart: 0 and 1 discovered,
 // 2 their undiscovered neighbour, 3 hidden behind it.
@@ -59,10 +58,7 @@ class OverworldMapDrawTest : public CoreTest {
     CoreSystem& core = start();
     core.windowSettings.width = 640;
     core.windowSettings.height = 360;
-    auto font = std::make_unique<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(kMapFont));
-    core.fonts[0] = font.release();  // the core frees its fonts at shutdown
-    for (TextStyle& style : core.textStyles) style = {core.fonts[0], 8, 1.0f, 0.0f, false, false, true};
+    ASSERT_TRUE(tq::test::GiveCoreTestFont(core, 8));
 
     UseContentHost({640, 360});
     textured.load();
