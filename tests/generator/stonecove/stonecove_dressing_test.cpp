@@ -244,9 +244,11 @@ TEST_F(Cove, APlanCellGetsOneBluecapAtMostAndNeverOnBedrock) {
       for (const int layer : {0, 2}) here += static_cast<int>(g.mObjects[layer].size());
       ASSERT_LE(here, 5);
       placed += here;
-      // One call, one bluecap at most.
+      // One call, one bluecap at most. The next make replaces the front's
+      // generator, so the room is copied out first.
+      const auto room = g.mBlocks;
       StoneCoveGenerator& single = make(CoveRegion(seed));
-      single.mBlocks = g.mBlocks;
+      single.mBlocks = room;
       single.placeBluecap(100, 101);
       ASSERT_LE(single.mObjects[0].size() + single.mObjects[2].size(), 1u);
     }

@@ -61,12 +61,13 @@ TEST_F(Cove, PlanReadBackAnswersAsTheSavedOneWithEmptySpots) {
   StoneCoveGenerator& g = make(CoveRegion());
   BuildCoveLayout(g);
   const std::string bytes = SavedPlan(g);
+  const auto terrain = g.mTerrain;  // the next make replaces the front's generator
   LogCapture log;
   StoneCoveGenerator& other = make(CoveRegion());
   LoadPlan(other, bytes);
   EXPECT_EQ(other.mPlan.coveRect, sf::IntRect(100, 150, 56, 50));
   EXPECT_EQ(other.mPlan.entrances[1], sf::Vector2i(140, 131));
-  EXPECT_EQ(other.mTerrain, g.mTerrain);
+  EXPECT_EQ(other.mTerrain, terrain);
   ASSERT_EQ(other.mPlanCells.width(), 2);
   EXPECT_TRUE(other.mPlanCells.at(0, 0).floorSpots.empty());
   EXPECT_TRUE(other.mPlanCells.at(1, 0).ceilingSpots.empty());
