@@ -85,5 +85,27 @@ TEST_F(GraphicsMenusGlTest, ASystemErrorWhileApplyingLeavesTheMenuWithThePreviou
   EXPECT_TRUE(apply.enabled);
 }
 
+TEST_F(GraphicsMenusGlTest, ACustomChangeWhoseLayersCannotBeMadeShowsThePreviousSettingsAgain) {
+  CoreSystem& core = open(R"({"graphics_preset": "medium"})");
+  ASSERT_TRUE(core.renderToFBO());
+  std::unique_ptr<Menu> menu(BuildQualityMenu(true, {}));
+  menu->onShow();
+  Menu::MenuItem& scale = menu->getMenuItem("Resolution Scale", static_cast<int>(Menu::ItemKind::Options));
+  ASSERT_EQ(scale.selectedOption, 0);
+  const GraphicsSettings before = core.graphicsSettings;
+
+  refusals = 1;
+  menu->mSelectedIndex = scale.index;
+  EXPECT_NO_THROW(menu->handleInput(IA_MENU_CONFIRM));  // "Full" -> "Half": the layers are made again
+
+  EXPECT_EQ(core.graphicsSettings, before);
+  EXPECT_EQ(core.graphicsPreset, GraphicsPreset::Medium);
+  EXPECT_TRUE(core.renderToFBO());
+  EXPECT_EQ(scale.selectedOption, 0);  // the menu shows the record in force again
+  std::vector<std::string> lines;
+  for (const Notification& n : core.getNotifications()) lines.push_back(n.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Error: Not enough video memory!", "Resetting graphics settings..."}));
+}
+
 }  // namespace
 }  // namespace tq::test

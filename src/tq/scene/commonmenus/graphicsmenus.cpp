@@ -192,10 +192,22 @@ void OnLeaveGraphics(gui::Menu* menu, const std::function<void()>& back) {
 }
 
 // A custom change: one field of a copy of the current record.
-void ApplyCustom(const std::function<void(GraphicsSettings&)>& change) {
+// One field of the current record changed and put in force as custom
+// settings. When the core cannot make its targets for the record it puts the
+// previous one back and says why; the menu then shows that record again
+// instead of the error ending the program. The simple renderer has nothing
+// to fall back to, so its failure goes on up.
+bool ApplyCustom(gui::Menu* menu, const std::function<void(GraphicsSettings&)>& change) {
   GraphicsSettings record = gCore->graphicsSettings;
   change(record);
-  gCore->applyGraphicsSettings(record, true);
+  try {
+    gCore->applyGraphicsSettings(record, true);
+  } catch (const SystemError&) {
+    if (record.legacyRenderer) throw;
+    menu->onShow();
+    return false;
+  }
+  return true;
 }
 
 gui::Menu::Action CallBack(std::function<void()> callback) {
@@ -316,7 +328,7 @@ gui::Menu* BuildQualityMenu(bool mainMenu, std::function<void()> back) {
   auto addSwitch = [menu](const char* label, bool checked, const char* description, bool GraphicsSettings::*field) {
     const int i = menu->addCheckBox(label, checked, [field](gui::Menu* m, int row) {
       const bool on = m->itemAt(row).checked;
-      ApplyCustom([field, on](GraphicsSettings& s) { s.*field = on; });
+      ApplyCustom(m, [field, on](GraphicsSettings& s) { s.*field = on; });
     });
     menu->setDescription(i, description);
   };
@@ -324,20 +336,20 @@ gui::Menu* BuildQualityMenu(bool mainMenu, std::function<void()> back) {
   menu->addTitle("Quality Settings");
   int i = menu->addOptions("General Quality", levels, [mainMenu](gui::Menu* m, int row) {
     const int level = OptionToLevel(m->itemAt(row).selectedOption);
-    ApplyCustom([level](GraphicsSettings& s) { s.graphicsLevel = level; });
+    if (!ApplyCustom(m, [level](GraphicsSettings& s) { s.graphicsLevel = level; })) return;
     RefreshInGameGuiScale(mainMenu);
     QueueWindowRequest(WindowRequestKind::RefreshLayout, false, false);
   });
   menu->setDescription(i, "Determines the quality of effects, quantity of sprites, etc.");
   i = menu->addOptions("Background Quality", levels, [](gui::Menu* m, int row) {
     const int level = OptionToLevel(m->itemAt(row).selectedOption);
-    ApplyCustom([level](GraphicsSettings& s) { s.backgroundQuality = level; });
+    ApplyCustom(m, [level](GraphicsSettings& s) { s.backgroundQuality = level; });
   });
   menu->setDescription(i, "Determines quality of the background layers.");
   // Other items' enabled states follow the renderer.
   i = menu->addCheckBox("Simple Renderer", false, [](gui::Menu* m, int row) {
     const bool on = m->itemAt(row).checked;
-    ApplyCustom([on](GraphicsSettings& s) { s.legacyRenderer = on; });
+    ApplyCustom(m, [on](GraphicsSettings& s) { s.legacyRenderer = on; });
     m->onShow();
   });
   menu->setDescription(i, "Use a simple renderer without lighting and effects.");
@@ -346,7 +358,7 @@ gui::Menu* BuildQualityMenu(bool mainMenu, std::function<void()> back) {
   // Physics quality reaches the bodies of a region only as it is entered.
   i = menu->addCheckBox("Better Physics", false, [mainMenu](gui::Menu* m, int row) {
     const bool on = m->itemAt(row).checked;
-    ApplyCustom([on](GraphicsSettings& s) { s.betterPhysics = on; });
+    if (!ApplyCustom(m, [on](GraphicsSettings& s) { s.betterPhysics = on; })) return;
     if (!mainMenu) {
       gCore->notify(on ? "Re-enter region to fully enable \"Better Physics\"."
                        : "Re-enter region to fully disable \"Better Physics\".");
@@ -366,19 +378,19 @@ gui::Menu* BuildQualityMenu(bool mainMenu, std::function<void()> back) {
 
   i = menu->addOptions("Tile Mode", {"Image", "Vertex"}, [](gui::Menu* m, int row) {
     const bool image = m->itemAt(row).selectedOption == 0;
-    ApplyCustom([image](GraphicsSettings& s) { s.tileModeFBO = image; });
+    ApplyCustom(m, [image](GraphicsSettings& s) { s.tileModeFBO = image; });
   });
   menu->setDescription(i, "The Vertex tile mode may run faster on some machines.");
   i = menu->addCheckBox("Pre-Render Tiles", false, [](gui::Menu* m, int row) {
     const bool lazily = !m->itemAt(row).checked;
-    ApplyCustom([lazily](GraphicsSettings& s) { s.renderLazily = lazily; });
+    ApplyCustom(m, [lazily](GraphicsSettings& s) { s.renderLazily = lazily; });
   });
   menu->setDescription(i, "Caches all tiles when a region loads.\nDisabling this may improve load time.");
   menu->addSpacer();
 
   i = menu->addOptions("Resolution Scale", {"Full", "Half"}, [](gui::Menu* m, int row) {
     const int scale = m->itemAt(row).selectedOption == 1 ? 2 : 1;
-    ApplyCustom([scale](GraphicsSettings& s) { s.resolutionScale = scale; });
+    ApplyCustom(m, [scale](GraphicsSettings& s) { s.resolutionScale = scale; });
   });
   menu->setDescription(i, "Adjust resolution. Half resolution may improve performance.");
   addSwitch("Auto Resolution Scale", true, "Automatically set resolution scale based on window size.",
@@ -386,7 +398,7 @@ gui::Menu* BuildQualityMenu(bool mainMenu, std::function<void()> back) {
   i = menu->addOptions("Maximum Frame Rate", {"30 FPS", "60 FPS", "120 FPS", "None"}, [](gui::Menu* m, int row) {
     const int option = std::clamp(m->itemAt(row).selectedOption, 0, 3);
     const int rate = kFrameRates[option];
-    ApplyCustom([rate](GraphicsSettings& s) {
+    ApplyCustom(m, [rate](GraphicsSettings& s) {
       s.frameRate = rate;
       s.setFramerate = rate != 0;
     });

@@ -173,7 +173,9 @@ void CoreSystem::applyGraphicsSettings(const GraphicsSettings& record, bool cust
         }
       } catch (const SystemError& error) {
         if (!record.legacyRenderer) {
-          graphicsPreset = previousGraphicsPreset;
+          // A preset switch set the preset before it came here; a custom
+          // change has not touched it yet.
+          if (!custom) graphicsPreset = previousGraphicsPreset;
           graphicsSettings = old;
           publishRenderHost();
           rebuildSceneLayers();
