@@ -212,9 +212,13 @@ TEST_F(Town, DecorationsFillTheStripsBesideAndBetweenTheHousesInOrder) {
     // The region's ends.
     ASSERT_GE(list.size(), walls ? 4u : 2u);
     EXPECT_EQ(list[k++], (D::Decoration{D::DK_EDGE, 0, 32, 14, 1}));
-    if (walls) EXPECT_EQ(list[k++], (D::Decoration{D::DK_WALL, 14, 32, 2, 1}));
+    if (walls) {
+      EXPECT_EQ(list[k++], (D::Decoration{D::DK_WALL, 14, 32, 2, 1}));
+    }
     EXPECT_EQ(list[k++], (D::Decoration{D::DK_EDGE, 241, 32, 14, 1}));
-    if (walls) EXPECT_EQ(list[k++], (D::Decoration{D::DK_WALL, 241, 32, 2, 1}));
+    if (walls) {
+      EXPECT_EQ(list[k++], (D::Decoration{D::DK_WALL, 241, 32, 2, 1}));
+    }
 
     // Beside the town: two strips, each from its start without a hole,
     // within its limits; then the stretches between neighbours.
