@@ -266,7 +266,10 @@ TEST_F(GameSetup, AResumedGameWhosePlayerDiedStartsAtItsLastSafeRegionWithoutWri
 
   Game game;
   LogCapture log;
-  game.prepareLoadGame({path, "2024.sav"});
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "2024.sav";
+  game.prepareLoadGame(entry);
   game.setupGame();
   EXPECT_TRUE(log.contains("Loading game: 2024.sav"));
   EXPECT_TRUE(game.hasSetupGame());

@@ -304,7 +304,10 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
 
   // The next start of the program resumes the save.
   freshGameObject();
-  game().prepareLoadGame({path, "1234.sav"});
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "1234.sav";
+  game().prepareLoadGame(entry);
   game().setupGame();
   ASSERT_TRUE(game().hasSetupGame());
   {

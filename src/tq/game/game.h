@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tq/game/gameservices.h"
+#include "tq/game/savefileentry.h"
 #include "tq/scene/scene.h"
 #include "tq/system/core/systemerror.h"
 #include "tq/system/events/eventstreamer.h"
@@ -87,12 +88,6 @@ struct GameTimings {
   // Starts a worker; throws std::system_error when it cannot. Empty: a
   // std::thread.
   std::function<std::thread(std::function<void()>)> startThread;
-};
-
-// A saved game as the main menu lists it: the save file and the name shown.
-struct SaveSlot {
-  std::string path;
-  std::string label;
 };
 
 // How log lines name a game mode: "Beta", "Freeplay", "Test", "Edit", or
@@ -275,7 +270,7 @@ class Game : public Scene, public GameServices, public EventStreamer {
   // application state counts the game and marks the new unlocks and the
   // character as seen), or a saved game to resume.
   void prepareNewGame(GameSeed seed);
-  void prepareLoadGame(const SaveSlot& slot);
+  void prepareLoadGame(const SaveFileEntry& entry);
   // Plans or builds a new game and writes its first save, or reads the
   // resumed game's header; then the game scene may start.
   void setupGame();

@@ -67,9 +67,15 @@ void Game::writeRegionSpecs() {
   mSaveHeader->set("regions", specs);
 }
 
-bool Game::chooseSavePath() {
+std::string SavesFolderPath() {
   std::error_code ec;
   const fs::path folder = fs::absolute(fs::path(GetUserPath()) / "saves", ec);
+  return (ec ? fs::path(GetUserPath()) / "saves" : folder).string();
+}
+
+bool Game::chooseSavePath() {
+  std::error_code ec;
+  const fs::path folder = SavesFolderPath();
   if (!fs::is_directory(folder, ec)) {
     TQ_LOG(INFO) << "Creating directory for saved games at " << folder.string();
     fs::create_directories(folder, ec);

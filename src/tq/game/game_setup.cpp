@@ -147,10 +147,10 @@ void Game::prepareNewGame(GameSeed seed) {
   gCore->saveAppState();
 }
 
-void Game::prepareLoadGame(const SaveSlot& slot) {
-  TQ_LOG(INFO) << "Loading game: " << slot.label;
+void Game::prepareLoadGame(const SaveFileEntry& entry) {
+  TQ_LOG(INFO) << "Loading game: " << entry.label;
   mLoadExistingSave = true;
-  mSavePath = slot.path;
+  mSavePath = entry.path;
 }
 
 void Game::setupGame() {
