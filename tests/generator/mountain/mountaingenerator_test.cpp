@@ -60,12 +60,16 @@ TEST_F(Mountain, PlanReadBackAnswersAsTheSavedOne) {
   MountainGenerator& g = make(MountainRegion());
   BuildMountainLayout(g);
   const std::string bytes = SavedPlan(g);
+  // The next make replaces the front's generator: what is compared is copied first.
+  const auto plan = g.mPlan;
+  const auto planCells = g.mPlanCells;
+  const auto terrain = g.mTerrain;
   LogCapture log;
   MountainGenerator& other = make(MountainRegion());
   LoadPlan(other, bytes);
-  EXPECT_EQ(other.mPlan, g.mPlan);
-  EXPECT_EQ(other.mPlanCells, g.mPlanCells);
-  EXPECT_EQ(other.mTerrain, g.mTerrain);
+  EXPECT_EQ(other.mPlan, plan);
+  EXPECT_EQ(other.mPlanCells, planCells);
+  EXPECT_EQ(other.mTerrain, terrain);
   EXPECT_EQ(SavedPlan(other), bytes);
   EXPECT_EQ(log.count("!WARN"), 0);
 }

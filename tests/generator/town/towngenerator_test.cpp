@@ -46,11 +46,14 @@ TEST_F(Town, PlanFileIsWrittenByteForByte) {
   expected.u32(3).u32(16).i32(32).i32(2).i32(40).i32(12);
   EXPECT_EQ(SavedPlan(g), expected.str());
 
+  // The next make replaces the front's generator: what is compared is copied first.
+  const auto plan = g.mPlan;
+  const auto planCells = g.mPlanCells;
   LogCapture log;
   TownGenerator& other = make(TownRegion());
   LoadPlan(other, expected.str());
-  EXPECT_EQ(other.mPlan, g.mPlan);
-  EXPECT_EQ(other.mPlanCells, g.mPlanCells);
+  EXPECT_EQ(other.mPlan, plan);
+  EXPECT_EQ(other.mPlanCells, planCells);
   EXPECT_EQ(other.getPosition(RegionPosition::TunnelCenter, 0, 0, 0), sf::Vector2i(40, 12));
   EXPECT_EQ(SavedPlan(other), expected.str());
   EXPECT_EQ(log.count("!WARN"), 0);
