@@ -321,6 +321,9 @@ TEST_F(CharacterSelectDrawTest, ChoosingFadesTheMainLayerAndTakesTheUiLayersAlph
   const sf::Vector2f centre(at.centre.x, at.centre.y - 30.0f);
   ASSERT_EQ(At(draw(scene).ui, centre.x, centre.y).a, 255);
 
+  // The core draws its layers through frame buffers.
+  sf::RenderTexture frameBufferLayer;
+  tq::gCore->renderLayerMainFBO = &frameBufferLayer;
   scene.handleAction(51);
   ASSERT_TRUE(scene.mChoosing);
   scene.update(0.5f);  // the fade starts half-way
@@ -339,11 +342,14 @@ TEST_F(CharacterSelectDrawTest, ChoosingFadesTheMainLayerAndTakesTheUiLayersAlph
   // The texts have slid off the bottom edge.
   EXPECT_EQ(Count(frame.ui, {0, 760, 1920, 320}, CsBluish), 0);
 
-  // Plain render textures keep the UI layer's alpha.
+  // Plain render textures, or one layer on the window, keep the UI layer's alpha.
+  tq::gCore->renderLayerMainFBO = nullptr;
+  EXPECT_EQ(At(draw(scene).ui, centre.x, centre.y).a, 255);
   sf::RenderTexture plain;
   tq::gCore->renderLayerTexture = &plain;
   EXPECT_EQ(At(draw(scene).ui, centre.x, centre.y).a, 255);
   tq::gCore->renderLayerTexture = nullptr;
+  tq::gCore->renderLayerMainFBO = &frameBufferLayer;
 
   scene.update(0.25f);
   ASSERT_TRUE(scene.mChosen);
@@ -351,6 +357,7 @@ TEST_F(CharacterSelectDrawTest, ChoosingFadesTheMainLayerAndTakesTheUiLayersAlph
   EXPECT_EQ(At(frame.main, 10, 10), sf::Color(0, 0, 0));
   EXPECT_EQ(Count(frame.ui, {0, 0, 1920, 1080}, [](sf::Color c) { return c.a > 0; }), 0);
   scene.shutdown();
+  tq::gCore->renderLayerMainFBO = nullptr;
 }
 
 // The arrows of a character with skins bob above and below its portrait at

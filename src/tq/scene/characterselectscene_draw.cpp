@@ -323,9 +323,10 @@ void CharacterSelectScene::draw(RenderContext& context, int layer) {
   }
 
   // The UI layer fades out with the main one: its alpha goes down by the
-  // fill's while its colour stays. Plain render textures have no alpha of
-  // their own to fade.
-  if (fading && (gCore == nullptr || gCore->renderLayerTexture == nullptr)) {
+  // fill's while its colour stays. Only frame-buffer layers carry an alpha
+  // of their own to fade (not plain render textures, nor one layer drawn
+  // straight onto the window).
+  if (fading && (gCore == nullptr || gCore->renderToFBO())) {
     const sf::BlendMode subtractAlpha(sf::BlendMode::Zero, sf::BlendMode::One, sf::BlendMode::Add, sf::BlendMode::One,
                                       sf::BlendMode::One, sf::BlendMode::ReverseSubtract);
     context.fillScreen(sf::Color(255, 255, 255, Byte(u * 255.0f)), sf::RenderStates(subtractAlpha));
