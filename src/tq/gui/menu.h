@@ -263,6 +263,7 @@ class Menu {
   // The slider step whose segment holds the mouse, -2 for none.
   int segmentUnderMouse(const MenuItem& item, sf::Vector2i mouse) const;
   bool clickItem(int index);
+  void nextOption(MenuItem& item);
   void pollController();
   void deleteLabels();
   bool inSelectedGroup(int index) const;

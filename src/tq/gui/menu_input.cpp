@@ -263,6 +263,14 @@ int Menu::segmentUnderMouse(const MenuItem& item, sf::Vector2i mouse) const {
   return -2;
 }
 
+// A used option list moves to its next option, wrapping, and shows it.
+void Menu::nextOption(MenuItem& item) {
+  if (!item.options.empty()) {
+    item.selectedOption = WrapIndex(item.selectedOption + 1, static_cast<int>(item.options.size()));
+  }
+  updateOptionLabel(item);
+}
+
 bool Menu::clickItem(int i) {
   MenuItem& item = mMenuItems[static_cast<std::size_t>(i)];
   switch (item.kind) {
@@ -295,10 +303,7 @@ bool Menu::clickItem(int i) {
     case kOptions:
       sClickConsumed = true;
       playSound(SFX_MENU_SELECT);
-      if (!item.options.empty()) {
-        item.selectedOption = WrapIndex(item.selectedOption + 1, static_cast<int>(item.options.size()));
-      }
-      updateOptionLabel(item);
+      nextOption(item);
       runAction(i);
       activate(i, false);
       break;
@@ -514,10 +519,7 @@ bool Menu::handleInput(int code) {
           break;
         case kOptions:
           playSound(SFX_MENU_SELECT);
-          if (!item.options.empty()) {
-            item.selectedOption = WrapIndex(item.selectedOption + 1, static_cast<int>(item.options.size()));
-          }
-          updateOptionLabel(item);
+          nextOption(item);
           runAction(i);
           activate(i, false);
           break;
