@@ -52,7 +52,7 @@ constexpr int kKeyLeft = 71;
 enum : int {
   A = 0,
   B = 1,
-  ButtonX = 2,
+  X = 2,
   Y = 3,
   LB = 4,
   RB = 5,
@@ -427,7 +427,7 @@ TEST_F(RegionInputTest, PadReleaseGateWaitsForAAndB) {
   EXPECT_TRUE(scene->mWaitForPadRelease);
   EXPECT_EQ(human().moveSpeed, 5.0);
 
-  pad(Pad({ButtonX}));
+  pad(Pad({X}));
   step();
   EXPECT_FALSE(scene->mWaitForPadRelease);
   EXPECT_EQ(human().moveSpeed, 1.025);
@@ -467,7 +467,7 @@ TEST_F(RegionInputTest, AInACutsceneOrDeadDoesNothingElse) {
     scene->mCutscene.promptDelay = c.promptDelay;
     human().moveSpeed = 5.0;
     clearRecords();
-    pad(Pad({A, ButtonX, Start}));
+    pad(Pad({A, X, Start}));
     step();
     EXPECT_EQ(human().moveSpeed, 5.0) << c.what;
     EXPECT_FALSE(human().jumpPressed) << c.what;
@@ -519,21 +519,21 @@ TEST_F(RegionInputTest, ButtonsToActionsByWhatIsHeld) {
     std::vector<int> actions;
   };
   const std::vector<Case> cases = {
-      {"usable X", true, false, ItemType::Usable, Pad({ButtonX}), {2}},
-      {"usable X up", true, false, ItemType::Usable, Pad({}, {ButtonX}), {0}},
+      {"usable X", true, false, ItemType::Usable, Pad({X}), {2}},
+      {"usable X up", true, false, ItemType::Usable, Pad({}, {X}), {0}},
       {"usable RT", true, false, ItemType::Usable, Pad({RT}), {1}},
-      {"usable X RT up", true, false, ItemType::Usable, Pad({ButtonX}, {RT}), {2, 0}},
+      {"usable X RT up", true, false, ItemType::Usable, Pad({X}, {RT}), {2, 0}},
       {"block RT", false, true, ItemType::Misc, Pad({RT}), {1}},
       {"block RB up", false, true, ItemType::Misc, Pad({}, {RB}), {0}},
-      {"block held", false, true, ItemType::Misc, Pad({ButtonX, RT}, {ButtonX, RT}), {}},
-      {"weapon X held", true, false, ItemType::Ranged, Pad({ButtonX}, {ButtonX}), {1}},
+      {"block held", false, true, ItemType::Misc, Pad({X, RT}, {X, RT}), {}},
+      {"weapon X held", true, false, ItemType::Ranged, Pad({X}, {X}), {1}},
       {"weapon RT held", true, false, ItemType::Wand, Pad({RT}, {RT}), {1}},
       {"weapon idle", true, false, ItemType::Ranged, Pad({}), {0}},
-      {"other X", true, false, ItemType::Misc, Pad({ButtonX}), {1}},
+      {"other X", true, false, ItemType::Misc, Pad({X}), {1}},
       {"other RT up", true, false, ItemType::Misc, Pad({}, {RT}), {0}},
-      {"other held", true, false, ItemType::Misc, Pad({ButtonX}, {ButtonX}), {}},
-      {"bare X", false, false, ItemType::Misc, Pad({ButtonX}), {1}},
-      {"bare X up RT", false, false, ItemType::Misc, Pad({RT}, {ButtonX}), {0, 1}},
+      {"other held", true, false, ItemType::Misc, Pad({X}, {X}), {}},
+      {"bare X", false, false, ItemType::Misc, Pad({X}), {1}},
+      {"bare X up RT", false, false, ItemType::Misc, Pad({RT}, {X}), {0, 1}},
       {"bare RB", false, false, ItemType::Misc, Pad({RB}), {}},
   };
   for (const Case& c : cases) {
@@ -655,7 +655,7 @@ TEST_F(RegionInputTest, OpenPanelsSkipTheButtons) {
   scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
   scene->mInGameGUI->mInventoryOpen = true;
   scene->mPeekValue = -1.0;
-  pad(Pad({ButtonX, PadLeft, PadUp}));
+  pad(Pad({X, PadLeft, PadUp}));
   step();
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(asked.empty());
