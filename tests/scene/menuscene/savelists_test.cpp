@@ -15,6 +15,7 @@
 
 #include "gui/support/gui_core.h"
 #include "renderer/support/fatal.h"
+#include "scene/menuscene/support/menu_scene_fixture.h"
 #include "scene/menuscene/support/save_zips.h"
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
@@ -588,6 +589,32 @@ TEST_F(SaveListsTest, OnlyTheListsAskForDeletesAndOnlyForRowsWithAPath) {
   menu->mDeleteSignal(rowsOf(scene.mContinueItems, entryAt(scene.mSaveFiles.front().path).path).button);
   EXPECT_EQ(scene.mDeletePath, scene.mSaveFiles.front().path);
   EXPECT_EQ(scene.mDeleteReturnMenu, menu);
+}
+
+// Through the running scene: the headers of the rows on screen are read once
+// the frames have run the quarter second the loading indicator shows.
+class SaveListFramesTest : public test::MenuSceneTest {};
+
+TEST_F(SaveListFramesTest, TheRowsAreFilledAQuarterSecondAfterTheListOpens) {
+  test::FixedSaveDateClock clock(kListsNow);
+  startCore();
+  const fs::path saves = SavesFolderPath();
+  fs::create_directories(saves);
+  for (int k = 0; k < 3; ++k) test::WriteSaveZip(saves, "f" + std::to_string(k), SaveHeaderSpec{}, kListsNow - k);
+  MenuScene& menus = startScene();
+  menus.showContinueMenu();
+  ASSERT_EQ(menus.mCurrentMenu, menus.mContinueMenu);
+  EXPECT_FLOAT_EQ(gCore->loadingIndicatorTime, 0.25f);
+
+  menus.update(0.2f);
+  for (const SaveFileEntry& entry : menus.mSaveFiles) EXPECT_EQ(entry.state, SaveFileState::NotLoaded);
+  menus.update(0.1f);
+  for (const auto& [entry, rows] : menus.mContinueItems) {
+    EXPECT_EQ(entry->state, SaveFileState::Loaded);
+    EXPECT_TRUE(rows.filled);
+    EXPECT_EQ(menus.mContinueMenu->getMenuItem(rows.text).valueText, "Today");
+  }
+  EXPECT_FLOAT_EQ(menus.mSaveFillDelay, 0.0f);
 }
 
 }  // namespace
