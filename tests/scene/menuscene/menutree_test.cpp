@@ -265,7 +265,7 @@ TEST_F(MenuTreeTest, EveryOtherPageListsItsItemsInOrder) {
     EXPECT_EQ(system->mMenuItems[2 + i].valueText, info[i].second);
     EXPECT_TRUE(system->mMenuItems[2 + i].selectable);
   }
-  EXPECT_EQ(system->itemAt(-1).label, "Back");
+  EXPECT_EQ(system->mMenuItems.back().label, "Back");
 }
 
 TEST_F(MenuTreeTest, TheSceneOwnsEveryMenuInItsLayoutOrder) {
