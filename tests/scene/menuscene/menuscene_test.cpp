@@ -330,6 +330,26 @@ TEST_F(MenuSceneTest, LayoutCentresTheMenusAndLowersTheMainMenu) {
   EXPECT_FLOAT_EQ(menus.mDescriptionLabel.mScale, 3.0f);
 }
 
+TEST_F(MenuSceneTest, KeysReachTheCurrentMenu) {
+  MenuScene& menus = start();
+  bindKey(sf::Keyboard::Down, IA_MOVE_DOWN);
+  menus.openMenu(nullptr, false);
+  menus.handleEvent(KeyEvent(sf::Keyboard::Down));  // no menu: nothing happens
+
+  Menu* menu = MenuSceneBareMenus::Extra(menus);
+  menu->addButton("Second", false, nullptr);
+  menus.openMenu(menu, false);
+  menu->mSelectedIndex = 0;
+  menus.handleEvent(KeyEvent(sf::Keyboard::Down));
+  EXPECT_EQ(menu->mSelectedIndex, 1);
+  EXPECT_TRUE(menu->mKeyboardMode);
+
+  // A new input device puts the selection back on the default item.
+  menu->mDefaultIndex = 0;
+  menus.onInputDeviceChanged();
+  EXPECT_EQ(menu->mSelectedIndex, 0);
+}
+
 TEST_F(MenuSceneTest, TheCursorPointsWhileAMenuHasASelection) {
   MenuScene& menus = start();
   Menu* menu = MenuSceneBareMenus::Extra(menus);
