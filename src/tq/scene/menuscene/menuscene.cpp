@@ -207,6 +207,10 @@ bool MenuScene::skipToSave() {
 }
 
 void MenuScene::update(float seconds) {
+  // Before any early return: the debug unlock task's ids must not wait for a
+  // frame that runs the whole update.
+  applyPendingAchievementUnlocks();
+
   // 1. The debug skips finish the scene without showing a menu.
   if (mSkipMenus) {
     if (mSkipToSave) {
@@ -281,7 +285,6 @@ void MenuScene::update(float seconds) {
 
   // 7.
   pollClipboard(seconds);
-  applyPendingAchievementUnlocks();
 
   // 8.
   if (mSaveFillDelay > 0.0f) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 #include <thread>
@@ -12,6 +11,7 @@
 #include <SFML/System/Clock.hpp>
 
 #include "tq/common/data/dictionary.h"
+#include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
 #include "tq/common/stringtools.h"
 #include "tq/gui/drawhelpers.h"
@@ -81,6 +81,7 @@ void MenuScene::buildMenus(bool debugMenus) {
   // 1. Main menu.
   mMainMenu = NewCentredMenu();
   mMainMenu->mLarge = true;
+  mMainMenu->mFont = 4;
   if (AnySaveExists()) {
     if (Setting("debug_mode")) {
       mMainMenu->addButton("Debug: Load", false, [this](gui::Menu*, int) { showDevModeContinueMenu(); });
@@ -298,7 +299,7 @@ void MenuScene::resetProgressAndReturn() {
 void MenuScene::startDebugGame(GameMode mode) {
   mNewGameSeed = GameSeed();
   mNewGameSeed.mode = mode;
-  mNewGameSeed.number = static_cast<std::uint32_t>(std::rand() % 2147483647 + 1);
+  mNewGameSeed.number = static_cast<std::uint32_t>(CRand() % 2147483647 + 1);
   mDone = true;
   mNextScene = NextScene::NewGame;
 }
