@@ -238,6 +238,15 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
     EXPECT_EQ(image.getSize().y, 10u) << name;
   }
 
+  // The main menu's title is added over the sky: light on transparency. The
+  // controller page writes its labels at fixed points of its picture.
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "velmora.png").string()));
+  EXPECT_EQ(image.getSize(), sf::Vector2u(640, 200));
+  EXPECT_EQ(image.getPixel(0, 0).a, 0);
+  EXPECT_EQ(image.getPixel(639, 199).a, 0);
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui" / "controller.png").string()));
+  EXPECT_EQ(image.getSize(), sf::Vector2u(230, 150));
+
   // The backdrop's layers are silhouettes under a transparent sky.
   for (const char* name : {"bg/new/path_fg", "bg/new/path_front", "bg/new/rocky_hills", "bg/new/bluffs", "bg/new/town",
                            "bg/new/town_wall", "bg/new/town_wall_alt", "bg/new/forest_hills",

@@ -107,9 +107,10 @@ TEST(Pictures, GuiPiecesAreDrawnInTheirOwnRectangles) {
   EXPECT_EQ(gui.getPixel(138 + 7, 146 + 7), sf::Color(255, 255, 255, 40));
 }
 
-TEST(Pictures, RendererAndCreditsPicturesAreDrawnAndFreeOfTheKeyColour) {
+TEST(Pictures, RendererCreditsAndMenuPicturesAreDrawnAndFreeOfTheKeyColour) {
   std::vector<NamedPicture> pictures = RendererPictures();
   pictures.insert(pictures.end(), CreditsPictures().begin(), CreditsPictures().end());
+  pictures.insert(pictures.end(), MenuPictures().begin(), MenuPictures().end());
   for (const NamedPicture& named : pictures) {
     const sf::Image picture = named.make();
     const sf::Vector2u size = picture.getSize();

@@ -1,7 +1,8 @@
 // velmora_pictures <package folder>
 // Writes png/random.png, png/cursors.png, the control hints' pictures
 // (png/gui/button_*.png, lmb.png, rmb.png), the renderer's pictures, the
-// credits' logo and the loading pictures.
+// credits' logo, the main menu's title and controller picture and the
+// loading pictures.
 
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
   }
   for (const NamedPicture& picture : CreditsPictures()) {
+    ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
+  }
+  for (const NamedPicture& picture : MenuPictures()) {
     ok = SavePng(picture.make(), (std::filesystem::path(argv[1]) / picture.path).string()) && ok;
   }
   for (const std::string& name : LoadingPictureNames()) {

@@ -45,6 +45,8 @@ const std::vector<NamedPicture>& BackdropPictures();
 const std::vector<NamedPicture>& HintPictures();
 // The credits' pictures: the fund's logo.
 const std::vector<NamedPicture>& CreditsPictures();
+// The main menu's pictures: the title and the controller page's game pad.
+const std::vector<NamedPicture>& MenuPictures();
 
 // The shared GUI sheet "png/gui", 512 x 256, with its pieces at the places
 // the game cuts them.

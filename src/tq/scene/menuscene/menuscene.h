@@ -16,6 +16,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -153,6 +154,8 @@ class MenuScene : public Scene {
   void unlockAllAchievements();
   // Update step: the unlocks the debug task has handed over, on this thread.
   void applyPendingAchievementUnlocks();
+  // The debug task's pause after each achievement it hands over.
+  std::chrono::milliseconds mAchievementUnlockStep{1000};
   void showDebugMenu();
   void showDebugMusicMenu();
   void buildDebugMusicMenu();
