@@ -12,10 +12,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -39,6 +41,7 @@ struct MenuProgramRun {
       : x(x), width(width), height(height) {
     user = home / "share" / "velmora" / "steam";
     fs::create_directories(user);
+    fs::create_directories(shots);
     Json::Value settings(Json::objectValue);
     settings["version"] = 1;
     settings["window_width"] = width;
@@ -56,7 +59,8 @@ struct MenuProgramRun {
                                                    std::vector<std::string>{});
   }
 
-  std::string log() const { return ReadFileBytes(user / "log.txt"); }
+  // The log file is written in bursts; the console copy line by line.
+  std::string log() const { return program->output(); }
   bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
   bool waitForLog(const std::string& text, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -90,6 +94,8 @@ struct MenuProgramRun {
                const std::string& name) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
+      // The program may make its window again (a new size, vsync).
+      if (const std::optional<sf::IntRect> found = x.findWindow(width, height)) window = *found;
       if (test(x.grab(window))) {
         shot(name);
         return true;
@@ -110,6 +116,177 @@ struct MenuProgramRun {
   // Screenshots stay in the build's test folder for a person to look at.
   fs::path shots = fs::current_path() / "menu_program_shots";
 };
+
+// The title's gold (its lower half) over the dark sky: neither the grey
+// menu texts nor the green of a selected item pass.
+bool MenuTitleGold(sf::Color c) { return c.r > 150 && c.g > 110 && c.b < 130 && c.r > c.b + 60; }
+
+// Gold pixels where the title sits (centred at 100 h / 1080 + 100 from the
+// top, 1.5 h / 1080 of its 640 x 200 size) in a window of that size.
+int MenuTitlePixels(const sf::Image& window) {
+  const int w = static_cast<int>(window.getSize().x);
+  const int h = static_cast<int>(window.getSize().y);
+  const double scale = h * 1.5 / 1080.0;
+  const int cy = static_cast<int>(100.0 * h / 1080.0 + 100.0);
+  const sf::IntRect band(w / 2 - static_cast<int>(320 * scale), cy - static_cast<int>(100 * scale),
+                         static_cast<int>(640 * scale), static_cast<int>(200 * scale));
+  return test::CountPixels(window, band, MenuTitleGold);
+}
+
+// Light pixels in the middle of the window: the menu's texts.
+int MenuTextPixels(const sf::Image& window) {
+  const int w = static_cast<int>(window.getSize().x);
+  const int h = static_cast<int>(window.getSize().y);
+  return test::CountPixels(window, {w / 4, h / 3, w / 2, h / 2},
+                           [](sf::Color c) { return c.r + c.g + c.b > 420; });
+}
+
+// A drawn region: a good part of the window is lit and it holds many colours
+// (the intro's lines on black or a cleared window hold few).
+bool MenuRegionDrawn(const sf::Image& window) {
+  const sf::Vector2u size = window.getSize();
+  if (size.x == 0) return false;
+  std::set<unsigned> colours;
+  int lit = 0;
+  for (unsigned y = 0; y < size.y; y += 2) {
+    for (unsigned x = 0; x < size.x; x += 2) {
+      const sf::Color c = window.getPixel(x, y);
+      if (c.r + c.g + c.b > 60) ++lit;
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  }
+  const int samples = static_cast<int>((size.x / 2) * (size.y / 2));
+  // The intro's lines light well under 1% with a dozen colours; the first
+  // region (a dim room underground) about 10% with scores of them.
+  return lit > samples / 25 && colours.size() > 40;
+}
+
+// The region's intro lines wait for a confirm each.
+void MenuSkipIntroLines(test::XSession& x) {
+  for (int i = 0; i < 6; ++i) {
+    x.tapKey("Return");
+    std::this_thread::sleep_for(300ms);
+  }
+}
+
+class MenuProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path package = VELMORA_PACKAGE_DIR;
+    if (!fs::exists(package / "package.json")) {
+      GTEST_SKIP() << "The default package is not built yet (" << package << "): build the content first.";
+    }
+    if (!x.connected() || !x.hasXTest()) GTEST_SKIP() << "No display with the XTest extension";
+  }
+
+  // Held for the whole test: the server resets when its last client leaves.
+  test::XSession x;
+};
+
+// At 1280 x 720: the title shows over the main menu; a click opens the
+// settings (the title leaves), Escape comes back (it returns); the keys reach
+// the Music slider of the sound page and step it; Exit Game ends the program
+// with 0 and the step is in settings.json.
+TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
+  MenuProgramRun run(x, 1280, 720);
+  ASSERT_TRUE(run.findWindow()) << run.program->output();
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 2000; }, 60s, "menu_main"))
+      << run.log();
+  // The main menu's rows at this size: New Game, Settings, Extras, Exit Game.
+  const int column = run.sx(0.5);
+  const int settingsRow = run.sy(394.0 / 720.0);
+  const int exitRow = run.sy(507.0 / 720.0);
+  x.focusAt(run.sx(0.05), run.sy(0.95));
+
+  x.click(column, settingsRow);
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 50; }, 5s, "menu_settings"))
+      << "the title stays over the settings";
+  x.tapKey("Escape");
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 2000; }, 5s, "menu_main_again"))
+      << "Escape does not return to the main menu";
+
+  // The pointer stays where Settings was, on the Sound row of the settings:
+  // Return opens it with its first slider selected, Down reaches Music.
+  x.click(column, settingsRow);
+  x.tapKey("Return");
+  x.tapKey("Down");
+  x.tapKey("Right");
+  run.shot("menu_sound");
+  x.tapKey("Escape");
+  x.tapKey("Escape");
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 2000; }, 5s, "menu_main_last"));
+  x.click(column, exitRow);
+  ASSERT_EQ(run.program->wait(30s), 0) << run.log();
+
+  Json::Value saved;
+  std::string errors;
+  std::istringstream in(ReadFileBytes(run.user / "settings.json"));
+  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &saved, &errors)) << errors;
+  EXPECT_EQ(saved["music.volume"].asInt(), 60);
+  const std::string log = run.log();
+  EXPECT_EQ(log.find("!FATAL"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Core] Shutting down systems"), std::string::npos);
+}
+
+// Below 800 x 600 the main menu shows without its title; New Game, a
+// character chosen and the loading scene lead to a drawn region.
+TEST_F(MenuProgramTest, ASmallWindowHasNoTitleAndNewGameReachesARegion) {
+  MenuProgramRun run(x, 640, 480);
+  ASSERT_TRUE(run.findWindow()) << run.program->output();
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTextPixels(i) > 200; }, 60s, "small_menu"))
+      << run.log();
+  // A few frames more: the title would be drawn with the menu's first frame.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LT(MenuTitlePixels(run.shot("small_menu_later")), 50);
+
+  // The pointer off the window: Return wakes the selection on New Game, the
+  // second Return opens character select, the third chooses.
+  x.movePointer(run.window.left + run.window.width + 200, run.window.top + run.window.height + 100);
+  x.tapKey("Return");
+  x.tapKey("Return");
+  std::this_thread::sleep_for(1500ms);
+  run.shot("small_character_select");
+  x.tapKey("Return");
+  ASSERT_TRUE(run.waitForLog("Final setup", 90s)) << run.log();
+  const std::string log = run.log();
+  EXPECT_NE(log.find("Game: Beta"), std::string::npos) << log;
+  EXPECT_NE(log.find("Loading region 0"), std::string::npos) << log;
+  MenuSkipIntroLines(x);
+  EXPECT_TRUE(run.waitFor(MenuRegionDrawn, 20s, "small_region"));
+
+  run.program->signal(SIGTERM);
+  EXPECT_EQ(run.program->wait(30s), 0) << run.log();
+  EXPECT_EQ(run.log().find("!FATAL"), std::string::npos) << run.log();
+}
+
+// "debug_skip_menus": straight from loading to a new game's region; no frame
+// shows the menu.
+TEST_F(MenuProgramTest, SkippingTheMenusReachesARegionWithNoMenuDrawn) {
+  MenuProgramRun run(x, 1280, 720, [](Json::Value& settings) { settings["debug_skip_menus"] = true; });
+  ASSERT_TRUE(run.findWindow()) << run.program->output();
+  int frames = 0;
+  int titleSeen = 0;
+  int textSeen = 0;
+  const auto end = std::chrono::steady_clock::now() + 90s;
+  while (!run.logHas("Final setup") && run.program->running() && std::chrono::steady_clock::now() < end) {
+    const sf::Image shot = x.grab(run.window);
+    ++frames;
+    titleSeen = std::max(titleSeen, MenuTitlePixels(shot));
+    textSeen = std::max(textSeen, MenuTextPixels(shot));
+    if (titleSeen > 50) run.shot("skip_menu_seen");
+    std::this_thread::sleep_for(30ms);
+  }
+  ASSERT_TRUE(run.logHas("Final setup")) << run.log();
+  EXPECT_GT(frames, 3);
+  EXPECT_LT(titleSeen, 50) << "the title was drawn";
+  const std::string log = run.log();
+  EXPECT_NE(log.find("Game: Beta"), std::string::npos) << log;
+  MenuSkipIntroLines(x);
+  EXPECT_TRUE(run.waitFor(MenuRegionDrawn, 20s, "skip_region"));
+
+  run.program->signal(SIGTERM);
+  EXPECT_EQ(run.program->wait(30s), 0) << run.log();
+}
 
 }  // namespace
 }  // namespace tq

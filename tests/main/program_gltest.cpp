@@ -125,6 +125,15 @@ class Program : public test::ChildProgram {
       : ChildProgram(VELMORA_EXECUTABLE, workDir, home, args) {}
 };
 
+// After loading the main menu runs until the window is closed. The loading
+// scene stays at least a second more once the renderer has started; closed
+// before it handed over, the program would quit without saving.
+void CloseFromTheMenu(Program& program, std::chrono::seconds timeout) {
+  ASSERT_TRUE(program.waitForOutput("Renderer: starting", timeout)) << program.output();
+  std::this_thread::sleep_for(3s);
+  program.signal(SIGTERM);
+}
+
 // The colours of the root window (every second row and column) with their
 // pixel counts, leaving out black and white (the bare screen's pattern).
 // Empty without a display.
@@ -182,7 +191,9 @@ TEST_F(ProgramTest, StartsLoadsAndEndsThroughTheExitScene) {
     TempFolder folder;
     WritePackage(folder.path(), full);
     Program program(folder.path(), home.path(), {"--portable"});
+    CloseFromTheMenu(program, 60s);
     ASSERT_EQ(program.wait(60s), 0) << program.output();
+    EXPECT_EQ(program.output().find("Window closed while loading"), std::string::npos);
 
     const std::string log = ReadFileBytes(folder / "log.txt");
     for (const char* milestone : kStartupMilestones) EXPECT_NE(log.find(milestone), std::string::npos) << milestone;
@@ -288,7 +299,8 @@ TEST_F(ProgramTest, TheDefaultPackageLoadsFromAFreshUserFolder) {
   }
   const fs::path exe = VELMORA_EXECUTABLE;
   Program program(exe.parent_path(), home.path(), {});
-  ASSERT_EQ(program.wait(120s), 0) << program.output();
+  CloseFromTheMenu(program, 120s);
+  ASSERT_EQ(program.wait(60s), 0) << program.output();
   const fs::path user = home / "share" / "velmora" / "steam";
   const std::string log = ReadFileBytes(user / "log.txt");
   for (const char* milestone : kStartupMilestones) {
@@ -319,7 +331,8 @@ TEST_F(ProgramTest, TheAudioStartsAndStopsWithEachSwitch) {
     WriteFileBytes(user / "settings.json",
                    *setting ? "{\"version\": 1, \"" + std::string(setting) + "\": true}" : "{\"version\": 1}");
     Program program(exe.parent_path(), userHome.path(), {});
-    ASSERT_EQ(program.wait(120s), 0) << program.output();
+    CloseFromTheMenu(program, 120s);
+    ASSERT_EQ(program.wait(60s), 0) << program.output();
     const std::string log = ReadFileBytes(user / "log.txt");
     EXPECT_NE(log.find("[Core] Shutting down systems"), std::string::npos) << log;
     for (const char* fault : {"!FATAL", "!WARN", "!ERROR", "Couldn't load", "not in soundData"}) {

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -16,13 +17,18 @@ namespace {
 // Long enough for the program to see the change in its next frame or two
 // (it polls its events once a frame), short enough to keep runs brief.
 constexpr auto kHold = 80ms;
-constexpr auto kSettle = 150ms;
+constexpr auto kSettle = 300ms;
+
+// A window that goes away while it is looked at is no reason to end the test
+// (Xlib's default handler exits the process).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
 XSession::XSession() {
   mDisplay = XOpenDisplay(nullptr);
   if (mDisplay == nullptr) return;
+  XSetErrorHandler(&IgnoreXError);
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   mXTest = XTestQueryExtension(mDisplay, &eventBase, &errorBase, &major, &minor) != 0;
 }
@@ -45,7 +51,15 @@ sf::Image XSession::grab() const {
 
 sf::Image XSession::grab(sf::IntRect rect) const {
   sf::Image picture;
-  if (mDisplay == nullptr || rect.width <= 0 || rect.height <= 0) return picture;
+  if (mDisplay == nullptr) return picture;
+  // Clipped to the screen: X refuses a rectangle that leaves it.
+  XWindowAttributes screen;
+  XGetWindowAttributes(mDisplay, DefaultRootWindow(mDisplay), &screen);
+  const int left = std::max(rect.left, 0);
+  const int top = std::max(rect.top, 0);
+  rect = {left, top, std::min(rect.left + rect.width, screen.width) - left,
+          std::min(rect.top + rect.height, screen.height) - top};
+  if (rect.width <= 0 || rect.height <= 0) return picture;
   XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), rect.left, rect.top,
                             static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
   if (image == nullptr) return picture;

@@ -15,6 +15,7 @@
 #include "scene/menuscene/support/save_zips.h"
 #include "tq/game/savefileentry.h"
 #include "tq/gui/menu.h"
+#include "tq/system/core/core.h"
 
 namespace tq::test {
 namespace {
@@ -73,7 +74,8 @@ class MenuDebugSkipsDeathTest : public MenuSceneTest {
   // The child's whole life: start, one frame, report, exit 0.
   void runSkipCase(const DebugSkipCase& c) {
     try {
-      startCore(c.settings);
+      // The first menu is the main menu, not the notice of detected graphics.
+      startCore(c.settings).showGraphicsNotice = false;
       writeSkipSaves(c.saves);
       MenuScene& menus = startScene();
       menus.update(1.0f / 60.0f);
