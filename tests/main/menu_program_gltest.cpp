@@ -266,13 +266,11 @@ TEST_F(MenuProgramTest, SkippingTheMenusReachesARegionWithNoMenuDrawn) {
   ASSERT_TRUE(run.findWindow()) << run.program->output();
   int frames = 0;
   int titleSeen = 0;
-  int textSeen = 0;
   const auto end = std::chrono::steady_clock::now() + 90s;
   while (!run.logHas("Final setup") && run.program->running() && std::chrono::steady_clock::now() < end) {
     const sf::Image shot = x.grab(run.window);
     ++frames;
     titleSeen = std::max(titleSeen, MenuTitlePixels(shot));
-    textSeen = std::max(textSeen, MenuTextPixels(shot));
     if (titleSeen > 50) run.shot("skip_menu_seen");
     std::this_thread::sleep_for(30ms);
   }
