@@ -80,6 +80,15 @@ TEST_F(MenuSceneTest, StartSetsUpABetaSeedAndAnEmptyVisibleDescription) {
   EXPECT_EQ(gCore->vignetteColour, sf::Color::Black);
 }
 
+TEST_F(MenuSceneTest, TheGraphicsNoticeIsShownOnlyOnce) {
+  startCore().showGraphicsNotice = true;
+  MenuScene& menus = startScene();
+  EXPECT_FALSE(gCore->showGraphicsNotice);
+  menus.shutdown();
+  menus.start();
+  EXPECT_FALSE(gCore->showGraphicsNotice);
+}
+
 TEST_F(MenuSceneTest, MoreThanOneCountedDebugSkipIsFatal) {
   startCore(R"({"debug_skip_to_save": true, "debug_skip_to_freeplay": true})");
   TQ_EXPECT_FATAL(startScene(),
@@ -109,7 +118,9 @@ TEST_F(MenuSceneTest, SkippingTheMenusStartsTheSkipsGame) {
 }
 
 TEST_F(MenuSceneTest, SkippingToASaveWithoutOneShowsTheMenusInstead) {
-  MenuScene& menus = start(R"({"debug_skip_menus": true, "debug_skip_to_save": true})");
+  // Without the graphics notice the main menu is the first one shown.
+  startCore(R"({"debug_skip_menus": true, "debug_skip_to_save": true})").showGraphicsNotice = false;
+  MenuScene& menus = startScene();
   LogCapture log;
   menus.update(0.016f);
   EXPECT_TRUE(menus.isRunning());
@@ -328,6 +339,26 @@ TEST_F(MenuSceneTest, LayoutCentresTheMenusAndLowersTheMainMenu) {
   EXPECT_EQ(main->mPosition, sf::Vector2i(960, 640));
   EXPECT_EQ(other->mPosition, sf::Vector2i(960, 540));
   EXPECT_FLOAT_EQ(menus.mDescriptionLabel.mScale, 3.0f);
+}
+
+TEST_F(MenuSceneTest, KeysReachTheCurrentMenu) {
+  MenuScene& menus = start();
+  bindKey(sf::Keyboard::Down, IA_MOVE_DOWN);
+  menus.openMenu(nullptr, false);
+  menus.handleEvent(KeyEvent(sf::Keyboard::Down));  // no menu: nothing happens
+
+  Menu* menu = MenuSceneBareMenus::Extra(menus);
+  menu->addButton("Second", false, nullptr);
+  menus.openMenu(menu, false);
+  menu->mSelectedIndex = 0;
+  menus.handleEvent(KeyEvent(sf::Keyboard::Down));
+  EXPECT_EQ(menu->mSelectedIndex, 1);
+  EXPECT_TRUE(menu->mKeyboardMode);
+
+  // A new input device puts the selection back on the default item.
+  menu->mDefaultIndex = 0;
+  menus.onInputDeviceChanged();
+  EXPECT_EQ(menu->mSelectedIndex, 0);
 }
 
 TEST_F(MenuSceneTest, TheCursorPointsWhileAMenuHasASelection) {
