@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace tq {
 
@@ -62,9 +63,22 @@ struct NewMoonSeries {
   }
 };
 
+std::function<void(int&, int&, int&)>& CurrentDateSource() {
+  static std::function<void(int&, int&, int&)> source;
+  return source;
+}
+
 }  // namespace
 
+void SetCurrentDateForTests(std::function<void(int& year, int& month, int& day)> source) {
+  CurrentDateSource() = std::move(source);
+}
+
 void GetCurrentDate(int& year, int& month, int& day) {
+  if (CurrentDateSource()) {
+    CurrentDateSource()(year, month, day);
+    return;
+  }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -2,10 +2,15 @@
 // Calendar and moon-phase arithmetic: the main menu wants to know whether a
 // full moon is near.
 
+#include <functional>
+
 namespace tq {
 
 // Today's local date: month 1 to 12, day of the month from 1.
 void GetCurrentDate(int& year, int& month, int& day);
+// Tests fix today's date with a source of their own; an empty one restores
+// the clock.
+void SetCurrentDateForTests(std::function<void(int& year, int& month, int& day)> source);
 
 // The Julian day number of a date; Julian calendar before 15 October 1582,
 // Gregorian from then on. There is no year 0: year -1 is 1 BC.

@@ -43,7 +43,7 @@
 namespace tq::test {
 namespace {
 
-constexpr int X = 300;
+constexpr int kPlaceX = 300;
 constexpr int Ground = 300;  // a row of stone; the player stands on it
 
 int gPlacedCount = 0;
@@ -110,9 +110,9 @@ class PlaceHandlersTest : public PlacingWorldTest {
     brick = blocks.wallId("brick");
     mutableInfo("stone").sfxMaterial = TargetSoundMaterial::Soil;
     mutableInfo("grass").particleColours = {sf::Color(1, 2, 3), sf::Color(40, 160, 40)};
-    for (int x = X - 12; x <= X + 12; ++x) setCell(x, Ground, ids["stone"]);
+    for (int x = kPlaceX - 12; x <= kPlaceX + 12; ++x) setCell(x, Ground, ids["stone"]);
 
-    player = makePlayer({X + 0.5, Ground + 1.0}).id;
+    player = makePlayer({kPlaceX + 0.5, Ground + 1.0}).id;
     gPlacedCount = 0;
     SetAddGameStatisticForTests([](GameStatistic s) {
       if (s == GameStatistic::BlocksPlaced) ++gPlacedCount;
@@ -229,7 +229,7 @@ TEST_F(PlaceHandlersTest, EachRefusalIsLoggedAndPlacesNothing) {
   const Case cases[] = {
       {"gone placer",
        [&] {
-         EvTryPlaceBlock ev = at(0, X + 1, Ground + 1);
+         EvTryPlaceBlock ev = at(0, kPlaceX + 1, Ground + 1);
          ev.entity = EntityID(9999);
          return ev;
        },
@@ -237,34 +237,34 @@ TEST_F(PlaceHandlersTest, EachRefusalIsLoggedAndPlacesNothing) {
       {"not a block",
        [&] {
          give(player, 0, item(stick, 1));
-         return at(0, X + 1, Ground + 1);
+         return at(0, kPlaceX + 1, Ground + 1);
        },
        "Trying to place non-block item", true},
       {"out of reach",
        [&] {
          hold("stone");
-         return at(0, X + 6, Ground + 1);
+         return at(0, kPlaceX + 6, Ground + 1);
        },
        "Invalid place distance.", true},
-      {"too far below", [&] { hold("stone"); return at(0, X + 1, Ground - 5); }, "Invalid place distance.", true},
-      {"empty slot", [&] { return at(3, X + 1, Ground + 1); }, "Can't place null blocks", true},
-      {"open air, nothing behind", [&] { hold("stone"); return at(0, X + 1, Ground + 4); }, "Invalid tile target",
+      {"too far below", [&] { hold("stone"); return at(0, kPlaceX + 1, Ground - 5); }, "Invalid place distance.", true},
+      {"empty slot", [&] { return at(3, kPlaceX + 1, Ground + 1); }, "Can't place null blocks", true},
+      {"open air, nothing behind", [&] { hold("stone"); return at(0, kPlaceX + 1, Ground + 4); }, "Invalid tile target",
        true},
       {"wall with nothing beside",
        [&] {
          hold("brick", 0, 5, true);
-         return at(0, X + 1, Ground + 4);
+         return at(0, kPlaceX + 1, Ground + 4);
        },
        "Invalid tile target!", true},
       {"a world object's cell",
        [&] {
          hold("stone");
          Entity& object = makeEntity("chest");
-         gCore->worldObjectSystem->addToMap(gCore->worldObjectSystem->mObjectCells, object.id, X + 1, Ground + 1);
-         return at(0, X + 1, Ground + 1);
+         gCore->worldObjectSystem->addToMap(gCore->worldObjectSystem->mObjectCells, object.id, kPlaceX + 1, Ground + 1);
+         return at(0, kPlaceX + 1, Ground + 1);
        },
        "Tile blocked!", true},
-      {"a support block without its support", [&] { hold("ladder"); return at(0, X + 2, Ground + 1); }, nullptr,
+      {"a support block without its support", [&] { hold("ladder"); return at(0, kPlaceX + 2, Ground + 1); }, nullptr,
        true},
   };
   for (const Case& c : cases) {
@@ -293,11 +293,11 @@ TEST_F(PlaceHandlersTest, EachRefusalIsLoggedAndPlacesNothing) {
 
 TEST_F(PlaceHandlersTest, APlacedBlockIsSetWithItsPlacedFlagAndTakenFromItsSlot) {
   hold("stone", 2, 5);
-  place(X + 1, Ground + 1, 2);
+  place(kPlaceX + 1, Ground + 1, 2);
   const Posted p = collect();
   ASSERT_EQ(p.sets.size(), 1u);
   EXPECT_EQ(p.sets[0].type, ids["stone"]);
-  EXPECT_EQ(p.sets[0].x, static_cast<std::uint32_t>(X + 1));
+  EXPECT_EQ(p.sets[0].x, static_cast<std::uint32_t>(kPlaceX + 1));
   EXPECT_EQ(p.sets[0].y, static_cast<std::uint32_t>(Ground + 1));
   EXPECT_FALSE(p.sets[0].wall);
   EXPECT_TRUE(Decode(p.sets[0]).auxFlag);
@@ -307,7 +307,7 @@ TEST_F(PlaceHandlersTest, APlacedBlockIsSetWithItsPlacedFlagAndTakenFromItsSlot)
   EXPECT_EQ(sounds, std::vector<std::string>{"place 2 at 301.5,301.5"});
   EXPECT_EQ(receiver.take(), std::vector<std::string>{"TryPlaceBlock"});
   // The world changes with the SetBlock, not before.
-  EXPECT_EQ(world->getBlock(X + 1, Ground + 1).type, 0);
+  EXPECT_EQ(world->getBlock(kPlaceX + 1, Ground + 1).type, 0);
 }
 
 TEST_F(PlaceHandlersTest, TheSlotFlashesWhileItemsRemainAndTheLastOneAsksForAWield) {
@@ -325,7 +325,7 @@ TEST_F(PlaceHandlersTest, TheSlotFlashesWhileItemsRemainAndTheLastOneAsksForAWie
   for (const Case& c : cases) {
     hold("stone", c.slot, c.n);
     takeGuiCalls();
-    place(X + 1, Ground + 1, c.slot);
+    place(kPlaceX + 1, Ground + 1, c.slot);
     const Posted p = collect();
     EXPECT_EQ(count(player, c.slot), c.n - 1) << c.slot;
     EXPECT_EQ(takeGuiCalls(), c.flash ? std::vector<std::string>{c.flash} : std::vector<std::string>{}) << c.slot;
@@ -339,11 +339,11 @@ TEST_F(PlaceHandlersTest, TheSlotFlashesWhileItemsRemainAndTheLastOneAsksForAWie
 }
 
 TEST_F(PlaceHandlersTest, OnlyThePlayersPlacingCountsAndFlashes) {
-  Entity& npc = makeEntity("builder", {X + 0.5, Ground + 1.0});
+  Entity& npc = makeEntity("builder", {kPlaceX + 0.5, Ground + 1.0});
   npc.add(Inventory(16, false));
   give(npc.id, 0, blockItem(ids["stone"], false, 3));
   takeGuiCalls();
-  place(X - 1, Ground + 1, 0, npc.id);
+  place(kPlaceX - 1, Ground + 1, 0, npc.id);
   EXPECT_EQ(collect().sets.size(), 1u);
   EXPECT_EQ(count(npc.id, 0), 2);
   EXPECT_EQ(gPlacedCount, 0);
@@ -351,16 +351,16 @@ TEST_F(PlaceHandlersTest, OnlyThePlayersPlacingCountsAndFlashes) {
 }
 
 TEST_F(PlaceHandlersTest, InFrontOfAWallABlockNeedsNoSolidNeighbour) {
-  setCell(X + 1, Ground + 4, 0, brick);
+  setCell(kPlaceX + 1, Ground + 4, 0, brick);
   hold("stone");
-  place(X + 1, Ground + 4);
+  place(kPlaceX + 1, Ground + 4);
   EXPECT_EQ(collect().sets.size(), 1u);
 }
 
 TEST_F(PlaceHandlersTest, AWallGoesIntoTheBackgroundBesideAnotherWall) {
-  setCell(X + 2, Ground + 3, 0, brick);
+  setCell(kPlaceX + 2, Ground + 3, 0, brick);
   hold("brick", 0, 5, true);
-  place(X + 1, Ground + 3);
+  place(kPlaceX + 1, Ground + 3);
   const Posted p = collect();
   ASSERT_EQ(p.sets.size(), 1u);
   EXPECT_TRUE(p.sets[0].wall);
@@ -373,9 +373,9 @@ TEST_F(PlaceHandlersTest, CoverIsReplacedWithAPuffInItsLastColourAndDebrisOfTheN
   for (const bool particles : {false, true}) {
     gCore->graphicsSettings.enableParticles = particles;
     host.calls.clear();
-    setCell(X + 1, Ground + 1, ids["grass"]);
+    setCell(kPlaceX + 1, Ground + 1, ids["grass"]);
     hold("stone");
-    place(X + 1, Ground + 1);
+    place(kPlaceX + 1, Ground + 1);
     const Posted p = collect();
     ASSERT_EQ(p.sets.size(), 1u) << particles;
     EXPECT_EQ(p.sets[0].type, ids["stone"]);
@@ -383,7 +383,7 @@ TEST_F(PlaceHandlersTest, CoverIsReplacedWithAPuffInItsLastColourAndDebrisOfTheN
     EXPECT_EQ(host.calls.size(), particles ? 1u : 0u);
     if (!particles) continue;
     const EvSpawnBlockParticles& puff = p.puffs[0];
-    EXPECT_EQ(puff.x, static_cast<std::uint32_t>(X + 1));
+    EXPECT_EQ(puff.x, static_cast<std::uint32_t>(kPlaceX + 1));
     EXPECT_EQ(puff.y, static_cast<std::uint32_t>(Ground + 1));
     EXPECT_GE(puff.count, 3);
     EXPECT_LE(puff.count, 6);
@@ -410,10 +410,10 @@ TEST_F(PlaceHandlersTest, TheSameBlockIsCycledInPlaceAndNothingIsUsedUp) {
     Block cell(ids[c.block]);
     cell.variant = c.frame;
     cell.aux1 = c.variant;
-    world->setBlock(X + 1, Ground + 1, cell);
+    world->setBlock(kPlaceX + 1, Ground + 1, cell);
     hold(c.block);
     sounds.clear();
-    place(X + 1, Ground + 1);
+    place(kPlaceX + 1, Ground + 1);
     const Posted p = collect();
     EXPECT_EQ(count(player, 0), 5) << c.block;
     EXPECT_EQ(gPlacedCount, 0) << c.block;
@@ -434,7 +434,7 @@ TEST_F(PlaceHandlersTest, TheSameBlockIsCycledInPlaceAndNothingIsUsedUp) {
 
 TEST_F(PlaceHandlersTest, NewBlocksStartOnAFrameAndTakeARandomVariant) {
   hold("moss");
-  place(X + 1, Ground + 1);
+  place(kPlaceX + 1, Ground + 1);
   Posted p = collect();
   ASSERT_EQ(p.sets.size(), 1u);
   const Block moss = Decode(p.sets[0]);
@@ -442,7 +442,7 @@ TEST_F(PlaceHandlersTest, NewBlocksStartOnAFrameAndTakeARandomVariant) {
   EXPECT_LE(moss.aux1, 2);
 
   hold("lamp");
-  place(X - 1, Ground + 1);
+  place(kPlaceX - 1, Ground + 1);
   p = collect();
   ASSERT_EQ(p.sets.size(), 1u);
   EXPECT_LT(Decode(p.sets[0]).variant, 3);
@@ -452,9 +452,9 @@ TEST_F(PlaceHandlersTest, NewBlocksStartOnAFrameAndTakeARandomVariant) {
 // ---- TryPlaceBlock: overlap and support ----
 
 TEST_F(PlaceHandlersTest, SolidBlocksKeepClearOfBodiesButPlatformsGoAroundThem) {
-  body(entities().getEntity(player), X + 0.5, Ground + 1.0);
+  body(entities().getEntity(player), kPlaceX + 0.5, Ground + 1.0);
   Entity& other = makeEntity("villager");
-  body(other, X + 3.5, Ground + 1.0);
+  body(other, kPlaceX + 3.5, Ground + 1.0);
   frame(0.0);
   struct Case {
     const char* block;
@@ -462,11 +462,11 @@ TEST_F(PlaceHandlersTest, SolidBlocksKeepClearOfBodiesButPlatformsGoAroundThem) 
     bool placed;
   };
   const Case cases[] = {
-      {"stone", X, false},      // in the player's cell
-      {"plank", X, true},       // platforms never overlap
-      {"stone", X + 3, false},  // in another's cell
-      {"plank", X + 3, true},
-      {"stone", X + 1, true},   // beside the player
+      {"stone", kPlaceX, false},      // in the player's cell
+      {"plank", kPlaceX, true},       // platforms never overlap
+      {"stone", kPlaceX + 3, false},  // in another's cell
+      {"plank", kPlaceX + 3, true},
+      {"stone", kPlaceX + 1, true},   // beside the player
   };
   for (const Case& c : cases) {
     hold(c.block);
@@ -481,11 +481,11 @@ TEST_F(PlaceHandlersTest, SolidBlocksKeepClearOfBodiesButPlatformsGoAroundThem) 
 TEST_F(PlaceHandlersTest, ThePlayerKeepsATenthOfABlockClearBesideItsBody) {
   // The body's right side at 301.42 does not reach the middle of cell 301,
   // but its margin does; at 301.35 neither does.
-  for (const auto& [x, placed] : {std::pair{X + 0.92, false}, std::pair{X + 0.85, true}}) {
+  for (const auto& [x, placed] : {std::pair{kPlaceX + 0.92, false}, std::pair{kPlaceX + 0.85, true}}) {
     body(entities().getEntity(player), x, Ground + 1.0);
     frame(0.0);
     hold("stone");
-    place(X + 1, Ground + 1);
+    place(kPlaceX + 1, Ground + 1);
     EXPECT_EQ(collect().sets.size(), placed ? 1u : 0u) << x;
     entities().getEntity(player).remove<Physics>();
     entities().getEntity(player).remove<Humanoid>();
@@ -500,7 +500,7 @@ TEST_F(PlaceHandlersTest, ABlockThatNeedsSupportLooksOnlyAtItsAllowedSides) {
   };
   // The ladder holds on from above only.
   for (const Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{-1, 0, false}, Case{0, 0, false}}) {
-    const int x = X + 3;
+    const int x = kPlaceX + 3;
     const int y = Ground + 2;
     setCell(x, y + 1, 0);
     setCell(x + 1, y, 0);
@@ -530,38 +530,38 @@ TEST_F(PlaceHandlersTest, APlacedBlockMirrorsTowardsItsJoinedNeighboursOrThePlac
     Block b(ids[block]);
     b.flipH = flipH;
     b.flipV = flipV;
-    world->setBlock(X + dx, y + dy, b);
+    world->setBlock(kPlaceX + dx, y + dy, b);
   };
   const Case cases[] = {
-      {"alone, placer left", "crate", [] {}, X - 1.5, y, false, false},
-      {"alone, placer right", "crate", [] {}, X + 1.5, y, true, false},
-      {"alone, placer in the right half of the column", "crate", [] {}, X + 0.75, y, true, false},
-      {"left joined", "crate", [&] { at(-1, 0, "stone"); }, X - 1.5, y, true, false},
-      {"right joined, placer right", "crate", [&] { at(1, 0, "stone"); }, X + 1.5, y, false, false},
-      {"both joined, placer left", "crate", [&] { at(-1, 0, "stone"); at(1, 0, "stone"); }, X - 1.5, y, false,
+      {"alone, placer left", "crate", [] {}, kPlaceX - 1.5, y, false, false},
+      {"alone, placer right", "crate", [] {}, kPlaceX + 1.5, y, true, false},
+      {"alone, placer in the right half of the column", "crate", [] {}, kPlaceX + 0.75, y, true, false},
+      {"left joined", "crate", [&] { at(-1, 0, "stone"); }, kPlaceX - 1.5, y, true, false},
+      {"right joined, placer right", "crate", [&] { at(1, 0, "stone"); }, kPlaceX + 1.5, y, false, false},
+      {"both joined, placer left", "crate", [&] { at(-1, 0, "stone"); at(1, 0, "stone"); }, kPlaceX - 1.5, y, false,
        false},
-      {"both joined, placer right", "crate", [&] { at(-1, 0, "stone"); at(1, 0, "stone"); }, X + 1.5, y, true,
+      {"both joined, placer right", "crate", [&] { at(-1, 0, "stone"); at(1, 0, "stone"); }, kPlaceX + 1.5, y, true,
        false},
-      {"a platform does not join", "crate", [&] { at(-1, 0, "plank"); }, X - 1.5, y, false, false},
-      {"a slope facing away joins from the left", "crate", [&] { at(-1, 0, "slope"); }, X - 1.5, y, true, false},
-      {"a slope facing the cell does not", "crate", [&] { at(-1, 0, "slope", true); }, X - 1.5, y, false, false},
-      {"above joined", "crate", [&] { at(0, 1, "stone"); }, X - 1.5, y, false, true},
-      {"below joined", "crate", [&] { at(0, -1, "stone"); }, X - 1.5, y, false, false},
-      {"up-side-down slope above does not join", "crate", [&] { at(0, 1, "slope", false, true); }, X - 1.5, y,
+      {"a platform does not join", "crate", [&] { at(-1, 0, "plank"); }, kPlaceX - 1.5, y, false, false},
+      {"a slope facing away joins from the left", "crate", [&] { at(-1, 0, "slope"); }, kPlaceX - 1.5, y, true, false},
+      {"a slope facing the cell does not", "crate", [&] { at(-1, 0, "slope", true); }, kPlaceX - 1.5, y, false, false},
+      {"above joined", "crate", [&] { at(0, 1, "stone"); }, kPlaceX - 1.5, y, false, true},
+      {"below joined", "crate", [&] { at(0, -1, "stone"); }, kPlaceX - 1.5, y, false, false},
+      {"up-side-down slope above does not join", "crate", [&] { at(0, 1, "slope", false, true); }, kPlaceX - 1.5, y,
        false, false},
-      {"placed above the placer's head", "crate", [] {}, X - 1.5, y + 1, false, true},
-      {"a block that cannot mirror", "stone", [&] { at(-1, 0, "stone"); at(0, 1, "stone"); }, X - 1.5, y, false,
+      {"placed above the placer's head", "crate", [] {}, kPlaceX - 1.5, y + 1, false, true},
+      {"a block that cannot mirror", "stone", [&] { at(-1, 0, "stone"); at(0, 1, "stone"); }, kPlaceX - 1.5, y, false,
        false},
   };
   for (const Case& c : cases) {
     // Walls behind, so that open air may be built in.
     for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) setCell(X + dx, c.y + dy, 0, brick);
+      for (int dy = -1; dy <= 1; ++dy) setCell(kPlaceX + dx, c.y + dy, 0, brick);
     }
     c.neighbours();
     entities().getEntity(player).position = {c.placerX, Ground + 1.0};
     hold(c.block);
-    place(X, c.y);
+    place(kPlaceX, c.y);
     const Posted p = collect();
     ASSERT_EQ(p.sets.size(), 1u) << c.name;
     EXPECT_EQ(Decode(p.sets[0]).flipH, c.flipH) << c.name;
@@ -570,11 +570,11 @@ TEST_F(PlaceHandlersTest, APlacedBlockMirrorsTowardsItsJoinedNeighboursOrThePlac
 }
 
 TEST_F(PlaceHandlersTest, PlacingABlockCrushesThePlantInItsCell) {
-  const EntityID flower = plant(X + 1, Ground + 1);
-  const EntityID beside = plant(X + 2, Ground + 1);
+  const EntityID flower = plant(kPlaceX + 1, Ground + 1);
+  const EntityID beside = plant(kPlaceX + 2, Ground + 1);
   frame(0.0);
   hold("stone");
-  place(X + 1, Ground + 1);
+  place(kPlaceX + 1, Ground + 1);
   const Posted p = collect();
   ASSERT_EQ(p.kills.size(), 1u);
   EXPECT_EQ(p.kills[0].entity, flower);
@@ -628,23 +628,23 @@ TEST_F(AttachHandlersTest, TheAnchorFollowsTheAttachmentKind) {
   using A = AttachmentType;
   struct Case {
     A kind;
-    int ax, ay;  // from the target cell; (-X, -Y): no anchor
+    int ax, ay;  // from the target cell; (-kPlaceX, -Y): no anchor
   };
   const Case cases[] = {{A::Normal, 0, -1},    {A::Door, 0, -1},     {A::Hanging, 0, 1},
                         {A::Directional, 2, -1}, {A::Side, 2, 0},    {A::HDoor, -1, 0},
-                        {A::Internal, 0, 0},   {A::Wall, -X - 1, -Ground - 2}, {A::Floating, -X - 1, -Ground - 2}};
+                        {A::Internal, 0, 0},   {A::Wall, -kPlaceX - 1, -Ground - 2}, {A::Floating, -kPlaceX - 1, -Ground - 2}};
   for (const Case& c : cases) {
     objectType(c.kind);
     factory.asked.clear();
     give(player, 0, item(kTorch, 5));
-    attach(X + 1, Ground + 2, 0, 2, -1);
+    attach(kPlaceX + 1, Ground + 2, 0, 2, -1);
     ASSERT_EQ(factory.asked.size(), 1u) << static_cast<int>(c.kind);
     const WorldObjectInfo& woi = factory.asked[0];
     EXPECT_EQ(woi.kind, WorldObjectType::WorldObject);
     EXPECT_EQ(woi.type, kTorchObject);
-    EXPECT_EQ(woi.x, X + 1);
+    EXPECT_EQ(woi.x, kPlaceX + 1);
     EXPECT_EQ(woi.y, Ground + 2);
-    EXPECT_EQ(woi.attachX, X + 1 + c.ax) << static_cast<int>(c.kind);
+    EXPECT_EQ(woi.attachX, kPlaceX + 1 + c.ax) << static_cast<int>(c.kind);
     EXPECT_EQ(woi.attachY, Ground + 2 + c.ay) << static_cast<int>(c.kind);
     EXPECT_EQ(count(player, 0), 4);
     EXPECT_EQ(receiver.take(), std::vector<std::string>{"TryAttachItem"});
@@ -679,7 +679,7 @@ TEST_F(AttachHandlersTest, RefusedAttachmentsAreLoggedAndStillBroadcast) {
   for (const Case& c : cases) {
     const EntityID who = c.setUp();
     log.clear();
-    attach(X + 1, Ground + 1, 0, 0, 0, who);
+    attach(kPlaceX + 1, Ground + 1, 0, 0, 0, who);
     for (const char* m : c.messages) EXPECT_TRUE(logged(m)) << c.name << ": " << m;
     if (c.messages.empty()) {
       EXPECT_FALSE(logged("attach")) << c.name;
@@ -695,7 +695,7 @@ TEST_F(AttachHandlersTest, RefusedAttachmentsAreLoggedAndStillBroadcast) {
 
 TEST_F(AttachHandlersTest, AnObjectTypeWithoutItsRecordIsAGameError) {
   give(player, 0, item(kTorch, 2));
-  TQ_EXPECT_FATAL(attach(X + 1, Ground + 1), "Check failed: (woinfo != nullptr): ");
+  TQ_EXPECT_FATAL(attach(kPlaceX + 1, Ground + 1), "Check failed: (woinfo != nullptr): ");
 }
 
 TEST_F(AttachHandlersTest, WhatIsUsedUpAndPlayed) {
@@ -713,7 +713,7 @@ TEST_F(AttachHandlersTest, WhatIsUsedUpAndPlayed) {
       {"no material", 3, TargetSoundMaterial::None, true, {"sound 112 at 301,302"}, 0},
       {"not the player", 3, TargetSoundMaterial::Sand, false, {}, 0},
   };
-  Entity& builder = makeEntity("builder", {X + 0.5, Ground + 1.0});
+  Entity& builder = makeEntity("builder", {kPlaceX + 0.5, Ground + 1.0});
   builder.add(Inventory(16, false));
   const EntityID npc = builder.id;
   for (const Case& c : cases) {
@@ -735,7 +735,7 @@ TEST_F(AttachHandlersTest, WhatIsUsedUpAndPlayed) {
     effects.statuses.push_back(held);
     effects.statuses.push_back(timed);
     sounds.clear();
-    attach(X + 1, Ground + 2, 0, 0, 0, who);
+    attach(kPlaceX + 1, Ground + 2, 0, 0, 0, who);
     const Posted p = collect();
     EXPECT_EQ(count(who, 0), c.n - 1) << c.name;
     EXPECT_EQ(sounds, c.sounds) << c.name;
@@ -752,7 +752,7 @@ TEST_F(AttachHandlersTest, NothingMadeNothingUsed) {
   objectType(AttachmentType::Normal);
   factory.refuse = true;
   give(player, 0, item(kTorch, 1));
-  attach(X + 1, Ground + 1);
+  attach(kPlaceX + 1, Ground + 1);
   EXPECT_EQ(factory.asked.size(), 1u);
   EXPECT_EQ(count(player, 0), 1);
   EXPECT_TRUE(collect().wields.empty());
@@ -777,7 +777,7 @@ TEST_F(AttachHandlersTest, PlantsUnderTheNewObjectAreCrushed) {
       {A::Internal, 1, {}},
   };
   // A field of flowers around the target.
-  const int tx = X + 1;
+  const int tx = kPlaceX + 1;
   const int ty = Ground + 1;
   std::map<EntityID, sf::Vector2i> flowers;
   for (int dx = -2; dx <= 2; ++dx) {
@@ -809,7 +809,7 @@ TEST_F(AttachHandlersTest, TheNewObjectSquashesInAtHighGraphics) {
   for (const int level : {1, 2}) {
     gCore->graphicsSettings.graphicsLevel = level;
     give(player, 0, item(kTorch, 5));
-    attach(X + 1, Ground + 1);
+    attach(kPlaceX + 1, Ground + 1);
     ASSERT_NE(factory.made, InvalidID);
     EXPECT_EQ(gCore->renderSystem->hasEffect(factory.made, RenderEffectBase::kPlaceAnimation), level == 2) << level;
     collect();
@@ -836,7 +836,7 @@ TEST_F(AttachHandlersTest, TheControllersAttachmentLockIsRetargetedAQuarterSecon
     host.state.mAimLock.placeLocked = !c.attachLocked;
     host.calls.clear();
     host.delayed.clear();
-    attach(X + 1, Ground + 1, 5);  // an empty slot: refused
+    attach(kPlaceX + 1, Ground + 1, 5);  // an empty slot: refused
     EXPECT_EQ(host.calls, c.queues ? std::vector<std::string>{"addDelayedAction 0.25"} : std::vector<std::string>{})
         << c.controller << c.state << c.attachLocked;
     // Due only once more than the delay has passed.
@@ -855,7 +855,7 @@ TEST_F(AttachHandlersTest, ABridgeIsTriedBothWays) {
   infos[GetResourceID("item/bridge")].type = ItemType::Attachable;
   give(player, 0, item(GetResourceID("item/bridge"), 1));
   log.clear();
-  attach(X + 3, Ground + 1);  // flat ground: no cliff either way
+  attach(kPlaceX + 3, Ground + 1);  // flat ground: no cliff either way
   EXPECT_EQ(log.count("Not a cliff, can't build bridge at (303,301)"), 2);
   EXPECT_EQ(count(player, 0), 1);
   EXPECT_EQ(receiver.take(), std::vector<std::string>{"TryAttachItem"});

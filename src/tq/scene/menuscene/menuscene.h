@@ -20,6 +20,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 namespace tq {
 
 namespace gui {
+class HintBar;
 class Menu;
 }
 
@@ -108,12 +110,28 @@ class MenuScene : public Scene {
   void showControllerActivated();
   void quit();
 
+  // ---- helpers of the above (menuscene.cpp) ----
+  // Nulls every menu member, the current, return and pending menus.
+  void clearMenuMembers();
+  // Deletes every menu of mAllMenus, then clears the members.
+  void deleteAllMenus();
+  // "debug_skip_to_save": picks the newest compatible save; false for none.
+  bool skipToSave();
+  // Eases mParallax towards the pointer.
+  void updateParallax(float seconds);
+  // Back from character select or the credits.
+  void returnToMainMenu(bool keyboardMode);
+  void setDescriptionScale(float scale);
+
   // ---- drawing (menuscene_draw.cpp) ----
   // A fresh sky for the menus from a random forest region.
   void buildBackdrop();
   void drawBackdrop(RenderContext& context);
   void drawTitle(RenderContext& context);
   void drawHints(RenderContext& context);
+  // The hints of what is shown now; the bar keeps those of the input device
+  // in use.
+  void fillHints(gui::HintBar& bar) const;
   void drawControllerPage(RenderContext& context);
 
   // ---- saved games (menuscene_savelists.cpp) ----
@@ -226,7 +244,8 @@ class MenuScene : public Scene {
   sf::Sprite mControllerSprite;
   bool mDescriptionVisible = false;
   gui::RichLabel mDescriptionLabel;
-  sf::Texture mTitleTexture;
+  // Made only when the title loads: a texture needs the display.
+  std::unique_ptr<sf::Texture> mTitleTexture;
   sf::Sprite mTitleSprite;
   sf::Vector2f mParallax{0.0f, 0.0f};
 };
