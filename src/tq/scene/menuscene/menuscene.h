@@ -150,6 +150,14 @@ class MenuScene : public Scene {
   const SaveFileEntry& selectedSaveEntry() const;
   // Whether the menu is one of the two save lists or the graveyard.
   bool isSaveList(const gui::Menu* menu) const;
+  // The item map of one of the three lists; null for any other menu.
+  std::map<const SaveFileEntry*, SaveListItems>* saveListItems(const gui::Menu* menu);
+  // A list's menu without items yet, its delete signal connected; its spacer
+  // and "Back" at the end, joined to mAllMenus and laid out.
+  gui::Menu* newSaveListMenu();
+  void finishSaveListMenu(gui::Menu* menu);
+  // Removes the list from mAllMenus, deletes it and nulls the member.
+  void dropSaveListMenu(gui::Menu*& menu);
 
   // ---- graveyard, seeded play, free build (menuscene_graveyard.cpp) ----
   void showGraveyard();

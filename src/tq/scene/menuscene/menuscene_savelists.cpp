@@ -1,19 +1,391 @@
+// ---- saved games ----
+// The saves folder is scanned when a list is first opened; each header is
+// read only when its rows come on screen (a header can be a large JSON text
+// inside a zip), a quarter second after "Loading..." was raised so that it
+// is drawn first. The lists' item maps are keyed by addresses into
+// mSaveFiles, so whatever changes mSaveFiles marks the lists for rebuilding.
+
+#include <algorithm>
+#include <boost/filesystem/operations.hpp>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "tq/common/log.h"
+#include "tq/common/stringtools.h"
+#include "tq/gui/menu.h"
 #include "tq/scene/menuscene/menuscene.h"
+#include "tq/scene/menuscene/savelist.h"
+#include "tq/system/core/core.h"
+#include "tq/system/gameplay/charactermanager.h"
 
 namespace tq {
 
-void MenuScene::refreshSaveList() {}
-void MenuScene::loadSaveFileEntry(SaveFileEntry&) {}
-void MenuScene::showContinueMenu() {}
-void MenuScene::showDevModeContinueMenu() {}
-void MenuScene::loadVisibleSaveEntries() {}
-void MenuScene::fillVisibleSaveItems() {}
-void MenuScene::loadGame(int) {}
-void MenuScene::onDeleteRequested(gui::Menu*, int) {}
-void MenuScene::showDeleteWarning(gui::Menu*, const std::string&) {}
-void MenuScene::deleteSave() {}
-void MenuScene::cancelDelete() {}
-const SaveFileEntry& MenuScene::selectedSaveEntry() const { return mSaveFiles.front(); }
-bool MenuScene::isSaveList(const gui::Menu*) const { return false; }
+namespace fs = std::filesystem;
+
+namespace {
+
+// The list rows' placeholder until the header is read.
+const std::string kBlankRow = "          ";
+constexpr float kSaveFillDelay = 0.25f;
+
+std::int64_t FileTimeSeconds(fs::file_time_type time) {
+  const auto system = std::chrono::file_clock::to_sys(time);
+  return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+// A text longer than `longest` becomes its first `cut` characters and "...".
+std::string Shortened(const std::string& text, std::size_t longest, std::size_t cut) {
+  if (text.size() <= longest) return text;
+  return text.substr(0, cut) + "...";
+}
+
+std::string CharacterName(std::uint16_t character) {
+  if (gCore == nullptr || gCore->characterManager == nullptr || gCore->characterManager->characters.empty()) {
+    return std::string();
+  }
+  return FindPlayableCharacter(gCore->characterManager->characters, static_cast<std::int16_t>(character)).name;
+}
+
+std::string ShownCharacterName(const SaveFileEntry& entry) { return Shortened(CharacterName(entry.character), 12, 9); }
+std::string ShownRegionName(const SaveFileEntry& entry) { return Shortened(TitleCase(entry.regionName), 18, 15); }
+
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+const char* ModeText(std::uint8_t mode) {
+  switch (static_cast<GameMode>(mode)) {
+    case GameMode::Beta:
+      return "";
+    case GameMode::Freeplay:
+      return "Free Build";
+    case GameMode::Test:
+      return "Test Mode";
+    default:
+      return "Edit Mode";
+  }
+}
+
+void RaiseLoadingIndicator() {
+  if (gCore != nullptr) gCore->loadingIndicatorTime = kSaveFillDelay;
+}
+
+}  // namespace
+
+void MenuScene::refreshSaveList() {
+  mSaveFiles.clear();
+  std::error_code ec;
+  const fs::path folder = SavesFolderPath();
+  if (!fs::is_directory(folder, ec)) return;
+  TQ_LOG(INFO) << "Found saves directory at " << folder.string();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    const fs::path& path = it->path();
+    if (path.extension() != ".sav" || !it->is_regular_file(fileError) || !fs::exists(path, fileError)) continue;
+    const fs::file_time_type written = fs::last_write_time(path, fileError);
+    if (fileError) continue;  // gone between the listing and now
+    SaveFileEntry entry;
+    entry.id = static_cast<int>(mSaveFiles.size());
+    entry.path = path.string();
+    entry.fileTime = FileTimeSeconds(written);
+    mSaveFiles.push_back(std::move(entry));
+  }
+  std::stable_sort(mSaveFiles.begin(), mSaveFiles.end(),
+                   [](const SaveFileEntry& a, const SaveFileEntry& b) { return a.fileTime > b.fileTime; });
+  if (!mSaveFiles.empty()) TQ_LOG(INFO) << "Found " << mSaveFiles.size() << " possible save files.";
+}
+
+void MenuScene::loadSaveFileEntry(SaveFileEntry& entry) {
+  if (entry.state != SaveFileState::NotLoaded) {
+    TQ_CHECK(entry.state == SaveFileState::NotLoaded)
+        << "MenuScene::loadSaveFileEntry called, but entry has already been loaded " << entry.path;
+    return;
+  }
+
+  ReadSaveFileHeader(entry);
+}
+
+void MenuScene::dropSaveListMenu(gui::Menu*& menu) {
+  mAllMenus.erase(std::remove(mAllMenus.begin(), mAllMenus.end(), menu), mAllMenus.end());
+  // A list gone while shown is no longer current: the next opening must not
+  // read the deleted menu.
+  if (mCurrentMenu == menu) mCurrentMenu = nullptr;
+  if (mPendingMenu == menu) mPendingMenu = nullptr;
+  delete menu;
+  menu = nullptr;
+}
+
+gui::Menu* MenuScene::newSaveListMenu() {
+  auto* menu = new gui::Menu();
+  menu->mDeleteSignal.connect([this, menu](int row) { onDeleteRequested(menu, row); });
+  menu->setAnchor(0.5f, 0.5f);
+  return menu;
+}
+
+void MenuScene::finishSaveListMenu(gui::Menu* menu) {
+  menu->addSpacer();
+  menu->addBackButton("Back", true, MakeOpenMenuAction(this, &mMainMenu));
+  mAllMenus.push_back(menu);
+  relayoutMenus();
+}
+
+void MenuScene::showContinueMenu() {
+  if (mRebuildContinue && mContinueMenu != nullptr) {
+    mRebuildContinue = false;
+    dropSaveListMenu(mContinueMenu);
+  }
+  if (mContinueMenu == nullptr) {
+    if (mSaveFiles.empty()) refreshSaveList();
+    mContinueItems.clear();
+    gui::Menu* menu = newSaveListMenu();
+    mContinueMenu = menu;
+    if (mSaveFiles.empty()) {
+      menu->mDefaultIndex = std::min(static_cast<int>(menu->mMenuItems.size()), 1);
+      menu->addText("No saves found!", false);
+    } else {
+      menu->addTitle("Load Game");
+      menu->mDefaultIndex = static_cast<int>(menu->mMenuItems.size());
+      for (const SaveFileEntry& entry : mSaveFiles) {
+        const bool listed = entry.state == SaveFileState::NotLoaded ||
+                            (entry.state == SaveFileState::Loaded && entry.compatible);
+        if (!listed) continue;
+        const int id = entry.id;
+        const int button = menu->addButton(kBlankRow, false, [this, id](gui::Menu*, int) { loadGame(id); });
+        menu->setValueText(button, kBlankRow);
+        menu->setPayload(button, entry.path);
+        const int text = menu->addText(kBlankRow, entry.dateText, false);
+        menu->itemAt(text).continuation = true;
+        menu->setGroup(button, 0, 1);
+        mContinueItems[&entry] = SaveListItems{button, text, false};
+      }
+    }
+    finishSaveListMenu(menu);
+  }
+  openMenu(mContinueMenu, false);
+  loadVisibleSaveEntries();
+}
+
+void MenuScene::showDevModeContinueMenu() {
+  if (mRebuildDevModeContinue && mDevModeContinueMenu != nullptr) {
+    mRebuildDevModeContinue = false;
+    dropSaveListMenu(mDevModeContinueMenu);
+  }
+  if (mDevModeContinueMenu == nullptr) {
+    if (mSaveFiles.empty()) refreshSaveList();
+    mDevModeItems.clear();
+    gui::Menu* menu = newSaveListMenu();
+    mDevModeContinueMenu = menu;
+    if (mSaveFiles.empty()) {
+      menu->mDefaultIndex = std::min(static_cast<int>(menu->mMenuItems.size()), 1);
+      menu->addText("No saves found!", false);
+    } else {
+      menu->addTitle("Load Game");
+      menu->mDefaultIndex = static_cast<int>(menu->mMenuItems.size());
+      for (const SaveFileEntry& entry : mSaveFiles) {
+        if (entry.state == SaveFileState::NotLoaded || entry.compatible) {
+          const int id = entry.id;
+          const int button = menu->addButton(kBlankRow, false, [this, id](gui::Menu*, int) { loadGame(id); });
+          menu->setValueText(button, kBlankRow);
+          menu->setPayload(button, entry.path);
+          mDevModeItems[&entry] = SaveListItems{button, -1, false};
+        } else if (entry.state == SaveFileState::Loaded) {
+          const int text = menu->addText(entry.label, false);
+          menu->setPayload(text, entry.path);
+        }
+      }
+    }
+    finishSaveListMenu(menu);
+  }
+  openMenu(mDevModeContinueMenu, false);
+  loadVisibleSaveEntries();
+}
+
+std::map<const SaveFileEntry*, SaveListItems>* MenuScene::saveListItems(const gui::Menu* menu) {
+  if (menu == nullptr) return nullptr;
+  if (menu == mContinueMenu) return &mContinueItems;
+  if (menu == mDevModeContinueMenu) return &mDevModeItems;
+  if (menu == mGraveyardMenu) return &mGraveyardItems;
+  return nullptr;
+}
+
+void MenuScene::loadVisibleSaveEntries() {
+  std::map<const SaveFileEntry*, SaveListItems>* items = saveListItems(mCurrentMenu);
+  if (items == nullptr) return;
+  const int firstIndex = mCurrentMenu->firstVisibleIndex();
+  const int lastIndex = mCurrentMenu->lastVisibleIndex();
+  if (lastIndex < firstIndex) {
+    TQ_CHECK(firstIndex <= lastIndex);
+    return;
+  }
+  const auto visible = [&](int index) { return index >= firstIndex && index <= lastIndex; };
+  for (const auto& [entry, rows] : *items) {
+    if ((visible(rows.button) || visible(rows.text)) && entry->state == SaveFileState::NotLoaded) {
+      mSaveFillDelay = kSaveFillDelay;
+      RaiseLoadingIndicator();
+      return;
+    }
+  }
+  fillVisibleSaveItems();
+}
+
+void MenuScene::fillVisibleSaveItems() {
+  std::map<const SaveFileEntry*, SaveListItems>* items = saveListItems(mCurrentMenu);
+  if (items == nullptr) return;
+  gui::Menu& menu = *mCurrentMenu;
+  const int firstIndex = menu.firstVisibleIndex();
+  const int lastIndex = menu.lastVisibleIndex();
+  if (lastIndex < firstIndex) {
+    TQ_CHECK(firstIndex <= lastIndex);
+    return;
+  }
+  const bool developerList = &menu == mDevModeContinueMenu;
+  const bool continueList = &menu == mContinueMenu;
+  const auto visible = [&](int index) { return index >= firstIndex && index <= lastIndex; };
+  for (auto& [key, rows] : *items) {
+    if (!visible(rows.button) && !visible(rows.text)) continue;
+    // The map's keys point into mSaveFiles, which this scene owns.
+    auto& entry = const_cast<SaveFileEntry&>(*key);
+    if (entry.state == SaveFileState::NotLoaded) {
+      TQ_LOG(INFO) << "Found save file: " << entry.path;
+      loadSaveFileEntry(entry);
+    }
+    if (rows.filled) continue;
+    rows.filled = true;
+    const bool hasText = rows.text >= 0;
+
+    if (entry.state == SaveFileState::Unreadable) {
+      menu.setItemEnabled(rows.button, false);
+      menu.setValueText(rows.button, "");
+      if (hasText) menu.setLabel(rows.text, "Invalid!");
+    } else if (entry.compatible) {
+      menu.setLabel(rows.button, ShownCharacterName(entry));
+      std::string value = ShownRegionName(entry);
+      if (developerList) value += " [" + FileName(entry.path) + "]";
+      menu.setValueText(rows.button, value);
+      if (hasText) {
+        menu.setLabel(rows.text, std::string(" ") + ModeText(entry.mode));
+        menu.setValueText(rows.text, entry.dateText);
+      }
+    } else {
+      menu.setItemEnabled(rows.button, false);
+      if (hasText) {
+        menu.setItemEnabled(rows.text, false);
+        menu.setLabel(rows.text, "Incompatible!");
+      }
+    }
+
+    if (entry.gameOver) {
+      if (developerList) {
+        if (hasText) menu.setLabel(rows.text, "Game Over!");
+      } else if (continueList) {
+        menu.setItemEnabled(rows.button, false);
+        if (hasText) {
+          menu.setItemEnabled(rows.text, false);
+          menu.setLabel(rows.text, "Game Over!");
+        }
+      }
+    }
+  }
+  menu.mLayoutDirty = true;
+}
+
+void MenuScene::loadGame(int id) {
+  const auto found =
+      std::find_if(mSaveFiles.begin(), mSaveFiles.end(), [id](const SaveFileEntry& entry) { return entry.id == id; });
+  if (found == mSaveFiles.end()) {
+    TQ_LOG(WARN) << "MenuScene::loadGame couldn't find game (id=" << id << ")";
+    return;
+  }
+  const SaveFileEntry& entry = *found;
+  if (entry.state == SaveFileState::NotLoaded) {
+    TQ_LOG(WARN) << "MenuScene::loadGame hasn't loaded file info yet! (filename: " << entry.path << ")";
+    return;
+  }
+  if (entry.state == SaveFileState::Unreadable) {
+    TQ_LOG(WARN) << "MenuScene::loadGame called on invalid file! (filename: " << entry.path << ")";
+    return;
+  }
+  if (entry.path.empty()) {
+    TQ_LOG(WARN) << "MenuScene::loadGame received empty filename!";
+    return;
+  }
+  if (!entry.compatible) {
+    TQ_LOG(WARN) << "MenuScene::loadGame received incompatible file! (filename: " << entry.path << ")";
+    return;
+  }
+  mDone = true;
+  mNextScene = NextScene::LoadGame;
+  mSelectedSavePath = entry.path;
+  RaiseLoadingIndicator();
+}
+
+void MenuScene::onDeleteRequested(gui::Menu* menu, int row) {
+  if (!isSaveList(menu)) return;
+  if (row < 0 || row >= static_cast<int>(menu->mMenuItems.size())) return;
+  const std::string path = menu->getMenuItem(row).payload;
+  if (!path.empty()) showDeleteWarning(menu, path);
+}
+
+void MenuScene::showDeleteWarning(gui::Menu* list, const std::string& path) {
+  mDeletePath = path;
+  mDeleteReturnMenu = list;
+  const auto found = std::find_if(mSaveFiles.begin(), mSaveFiles.end(),
+                                  [&path](const SaveFileEntry& entry) { return entry.path == path; });
+  if (found != mSaveFiles.end() && mDeleteWarningMenu != nullptr &&
+      mDeleteWarningMenu->mMenuItems.size() > 6) {
+    mDeleteWarningMenu->setLabel(3, ShownCharacterName(*found));
+    mDeleteWarningMenu->setLabel(4, ShownRegionName(*found));
+    mDeleteWarningMenu->setLabel(5, found->dateText);
+    mDeleteWarningMenu->setLabel(6, "File: " + FileName(found->path));
+    mDeleteWarningMenu->mLayoutDirty = true;
+  }
+  openMenu(mDeleteWarningMenu, false);
+}
+
+void MenuScene::deleteSave() {
+  TQ_LOG(INFO) << "Deleting Save Game: " << mDeletePath;
+  try {
+    boost::system::error_code ec;
+    boost::filesystem::remove(boost::filesystem::path(mDeletePath), ec);
+    if (ec) TQ_LOG(WARN) << "Couldn't remove " << mDeletePath << ". Reason: " << ec.message();
+  } catch (const boost::filesystem::filesystem_error& error) {
+    TQ_LOG(WARN) << "Couldn't remove " << mDeletePath << ". Reason: " << error.what();
+  }
+
+  if (mContinueMenu == nullptr && mDevModeContinueMenu == nullptr && mGraveyardMenu == nullptr) {
+    TQ_CHECK(mContinueMenu != nullptr || mDevModeContinueMenu != nullptr || mGraveyardMenu != nullptr);
+    return;
+  }
+
+  const auto found = std::find_if(mSaveFiles.begin(), mSaveFiles.end(),
+                                  [this](const SaveFileEntry& entry) { return entry.path == mDeletePath; });
+  if (found != mSaveFiles.end()) mSaveFiles.erase(found);
+  mRebuildContinue = true;
+  mRebuildDevModeContinue = true;
+  mRebuildGraveyard = true;
+
+  if (mDeleteReturnMenu != nullptr && mDeleteReturnMenu == mGraveyardMenu) {
+    showGraveyard();
+  } else if (mDeleteReturnMenu != nullptr && mDeleteReturnMenu == mDevModeContinueMenu) {
+    showDevModeContinueMenu();
+  } else {
+    showContinueMenu();
+  }
+}
+
+void MenuScene::cancelDelete() { openMenu(mDeleteReturnMenu, false); }
+
+const SaveFileEntry& MenuScene::selectedSaveEntry() const {
+  for (const SaveFileEntry& entry : mSaveFiles) {
+    if (entry.path == mSelectedSavePath) return entry;
+  }
+  TQ_LOG(G_FATAL) << "No save file has been selected!";
+  // Reached only once an earlier FATAL has turned the throws off.
+  static const SaveFileEntry kNone;
+  return kNone;
+}
+
+bool MenuScene::isSaveList(const gui::Menu* menu) const {
+  return menu != nullptr && (menu == mContinueMenu || menu == mDevModeContinueMenu || menu == mGraveyardMenu);
+}
 
 }  // namespace tq

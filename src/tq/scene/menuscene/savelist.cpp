@@ -8,6 +8,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "tq/common/byteorder.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/zipfile.h"
+#include "tq/common/log.h"
+#include "tq/game/game.h"
+#include "tq/game/gameservices.h"
 #include "tq/game/savefileentry.h"
 
 namespace tq {
@@ -26,6 +33,8 @@ std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
+
+const std::string kHeaderEntry = "save.json";
 
 std::tm LocalTime(std::int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
@@ -87,5 +96,53 @@ std::string FormatSaveDate(std::int64_t seconds) {
 }
 
 void SetSaveDateClockForTests(std::function<std::int64_t()> clock) { SaveDateClock() = std::move(clock); }
+
+void ReadSaveFileHeader(SaveFileEntry& entry) {
+  std::string text;
+  text.reserve(300000);
+  if (!ReadZipEntry(entry.path, kHeaderEntry, text)) {
+    TQ_LOG(WARN) << "Couldn't read save file: " << entry.path << ". Reason: No header.";
+    entry.state = SaveFileState::Unreadable;
+    return;
+  }
+  Dictionary header;
+  if (!JsonTools::LoadString(&header, text)) {
+    TQ_LOG(WARN) << "Couldn't read save file: " << entry.path << ". Reason: Bad header.";
+    entry.state = SaveFileState::Unreadable;
+    return;
+  }
+
+  const bool wellFormed = header.has("_version") && header.has("_littleEndian");
+  const bool versionOk = header.get<int>("_version", 0) == MajorSerialisationVersion;
+  const bool fileLittleEndian = header.get<bool>("_littleEndian", false);
+  const bool machineLittleEndian = !IsBigEndian();
+  const bool sameByteOrder = fileLittleEndian == machineLittleEndian;
+
+  const std::int64_t seconds = ParseSaveTime(header.get<std::string>("lastSaved", "0"));
+  entry.dateText = FormatSaveDate(seconds);
+
+  std::string prefix;
+  if (!wellFormed) {
+    prefix = "<corrupt> ";
+  } else if (!versionOk) {
+    prefix = "<wrong version> ";
+  } else if (!sameByteOrder) {
+    prefix = "<incompatible> ";
+  }
+  entry.label = prefix + fs::path(entry.path).stem().string() + " (" + entry.dateText + ")";
+  entry.compatible = wellFormed && versionOk && sameByteOrder;
+  entry.regionName = header.get<std::string>("lastRegionName", "Unknown");
+
+  GameProperties properties;
+  if (!properties.load(header)) {
+    TQ_LOG(WARN) << "Couldn't load properties!";
+    properties = GameProperties();
+  }
+  entry.seed = properties.seed;
+  entry.character = properties.seed.character;
+  entry.mode = static_cast<std::uint8_t>(properties.seed.mode);
+  entry.gameOver = properties.gameOver;
+  entry.state = SaveFileState::Loaded;
+}
 
 }  // namespace tq

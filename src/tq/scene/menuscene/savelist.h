@@ -8,6 +8,8 @@
 
 namespace tq {
 
+struct SaveFileEntry;
+
 // The saves folder is a folder holding at least one regular ".sav" file.
 bool AnySaveExists();
 
@@ -19,6 +21,13 @@ std::int64_t ParseSaveTime(const std::string& text);
 // "Today", "Yesterday", "<n> days ago", "<n> weeks ago", then "Mar 04" (this
 // year) or "Mar 04, 2025", in local time against the clock below.
 std::string FormatSaveDate(std::int64_t seconds);
+
+// Reads the "save.json" header of entry.path into the entry: its label (the
+// file's stem, marked when the header is corrupt, of another version or of
+// the other byte order, and the date), whether it can be loaded, the region
+// and the game's seed, character, mode and game-over flag; the state becomes
+// Loaded, or Unreadable (with a warning) when there is no readable header.
+void ReadSaveFileHeader(SaveFileEntry& entry);
 
 // The clock FormatSaveDate reads, seconds since 1970 (empty: the system's).
 void SetSaveDateClockForTests(std::function<std::int64_t()> clock);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "tq/common/byteorder.h"
@@ -10,6 +12,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/game/gameservices.h"
+#include "tq/scene/menuscene/savelist.h"
 
 namespace tq::test {
 
@@ -36,6 +39,25 @@ std::string MakeSaveHeader(const SaveHeaderSpec& spec) {
   header.set("lastRegion", 0);
   if (spec.regionName) header.set("lastRegionName", *spec.regionName);
   return JsonTools::SaveToString(&header);
+}
+
+FixedSaveDateClock::FixedSaveDateClock(std::int64_t now) {
+  const char* tz = std::getenv("TZ");
+  mHadTz = tz != nullptr;
+  mSavedTz = mHadTz ? tz : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  SetSaveDateClockForTests([now] { return now; });
+}
+
+FixedSaveDateClock::~FixedSaveDateClock() {
+  SetSaveDateClockForTests({});
+  if (mHadTz) {
+    setenv("TZ", mSavedTz.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 void SetFileTimeSeconds(const fs::path& path, std::int64_t seconds) {

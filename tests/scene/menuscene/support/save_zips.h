@@ -44,6 +44,20 @@ std::string WriteSaveZip(const std::filesystem::path& folder, const std::string&
 std::string WriteSaveZipWithoutHeader(const std::filesystem::path& folder, const std::string& stem,
                                       std::int64_t fileTime);
 
+// For the life of the object: dates in UTC (TZ) read against a fixed clock
+// (seconds since 1970); the previous TZ and the system clock afterwards.
+class FixedSaveDateClock {
+ public:
+  explicit FixedSaveDateClock(std::int64_t now);
+  ~FixedSaveDateClock();
+  FixedSaveDateClock(const FixedSaveDateClock&) = delete;
+  FixedSaveDateClock& operator=(const FixedSaveDateClock&) = delete;
+
+ private:
+  bool mHadTz = false;
+  std::string mSavedTz;
+};
+
 // Sets the file's last-write time, seconds since 1970.
 void SetFileTimeSeconds(const std::filesystem::path& path, std::int64_t seconds);
 
