@@ -12,16 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "scene/menuscene/support/menu_scene_fixture.h"
 #include "scene/menuscene/support/save_zips.h"
 #include "support/capture_logger.h"
-#include "system/support/core_fixture.h"
 #include "tq/common/byteorder.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/random/crandom.h"
 #include "tq/game/gameservices.h"
 #include "tq/gui/menu.h"
-#include "tq/platform/clipboard.h"
 #include "tq/scene/menuscene/menuscene.h"
 #include "tq/scene/menuscene/savelist.h"
 #include "tq/system/core/core.h"
@@ -85,7 +84,7 @@ void SeedCRandForPick(int wanted) {
   }
 }
 
-class GraveyardTest : public test::CoreTest {
+class GraveyardTest : public test::MenuSceneTest {
  protected:
   void SetUp() override {
     const char* tz = std::getenv("TZ");
@@ -94,23 +93,21 @@ class GraveyardTest : public test::CoreTest {
     setenv("TZ", "UTC", 1);
     tzset();
     SetSaveDateClockForTests([] { return kGraveNow; });
-    platform::SetClipboard(&clipboard);
 
-    start();
+    startCore();
     characters.characters = {Character(0, "Tovrin"), Character(32, "Bran the Mason"), Character(40, "Wenna")};
     gCore->characterManager = &characters;
-    gCore->windowFocused = true;
     saves = folder.path() / "saves";
     fs::create_directories(saves);
+    startScene();
 
-    scene = std::make_unique<MenuScene>();
-    // A stand-in for the tree's extras menu: what the poll reads and writes.
+    // The poll's own extras menu, whatever the tree builds: a default item
+    // of its own to fall back to and "Play Seeded" disabled, as built.
     extras = new gui::Menu();
     extras->addTitle("Extras");
     freeBuildItem = extras->addButton("Play Free Build", false, {});
-    scene->mPlaySeededItem = extras->addButton("Play Seeded", false, [this](gui::Menu*, int) {
-      scene->startSeededGame();
-    });
+    scene->mPlaySeededItem =
+        extras->addButton("Play Seeded", false, [this](gui::Menu*, int) { scene->startSeededGame(); });
     extras->setItemEnabled(scene->mPlaySeededItem, false);
     extras->addSpacer();
     extras->addBackButton("Back", true, {});
@@ -118,13 +115,12 @@ class GraveyardTest : public test::CoreTest {
     scene->mExtrasMenu = extras;
     other = new gui::Menu();
     other->addBackButton("Back", true, {});
-    scene->mAllMenus = {extras, other};
+    scene->mAllMenus.push_back(extras);
+    scene->mAllMenus.push_back(other);
   }
 
   void TearDown() override {
-    scene.reset();
     if (gCore != nullptr) gCore->characterManager = nullptr;
-    platform::SetClipboard(nullptr);
     SetSaveDateClockForTests({});
     if (hadTz) {
       setenv("TZ", savedTz.c_str(), 1);
@@ -151,10 +147,8 @@ class GraveyardTest : public test::CoreTest {
 
   bool playSeededEnabled() const { return extras->itemAt(scene->mPlaySeededItem).enabled; }
 
-  platform::MemoryClipboard clipboard;
   CharacterManager characters;
   fs::path saves;
-  std::unique_ptr<MenuScene> scene;
   gui::Menu* extras = nullptr;
   gui::Menu* other = nullptr;
   int freeBuildItem = -1;
@@ -221,7 +215,7 @@ TEST_F(GraveyardTest, OnlyReadableEndedGamesOfThisVersionHaveGraves) {
             (std::vector<std::string>{"Graveyard", "", "Click grave to copy seed.", "",  //
                                       "Dead Bran the Mason", "The Sunken-Halls", "3 days ago", "",
                                       "Dead Tovrin", "Today", "",  //
-                                      "Back"}));
+                                      "", "Back"}));
   // Every header was read while building; the rows wait for nothing.
   for (const SaveFileEntry& entry : scene->mSaveFiles) {
     EXPECT_NE(entry.state, SaveFileState::NotLoaded) << entry.path;
@@ -246,7 +240,33 @@ TEST_F(GraveyardTest, OnlyReadableEndedGamesOfThisVersionHaveGraves) {
   // Shown again without a change, it is the same menu, not built twice.
   scene->openMenu(other, false);
   EXPECT_EQ(&openGraveyard(), &graveyard);
-  EXPECT_EQ(graveyard.mMenuItems.size(), 12u);
+  EXPECT_EQ(graveyard.mMenuItems.size(), 13u);
+}
+
+TEST_F(GraveyardTest, DeletingAGraveRebuildsTheGraveyardWithoutIt) {
+  test::SaveHeaderSpec ended;
+  ended.gameOver = true;
+  ended.character = 32;
+  test::WriteSaveZip(saves, "first", ended, kGraveNow - 10);
+  ended.character = 40;
+  const std::string second = test::WriteSaveZip(saves, "second", ended, kGraveNow - 20);
+
+  gui::Menu& graveyard = openGraveyard();
+  const int grave = test::MenuIndexOf(graveyard, "Dead Wenna");
+  ASSERT_NE(grave, -1);
+  graveyard.mDeleteSignal(grave);
+  EXPECT_EQ(scene->mDeletePath, second);
+  EXPECT_EQ(scene->mDeleteReturnMenu, &graveyard);
+
+  scene->deleteSave();
+  EXPECT_FALSE(fs::exists(second));
+  const gui::Menu& rebuilt = openGraveyard();
+  EXPECT_EQ(test::MenuIndexOf(rebuilt, "Dead Wenna"), -1);
+  EXPECT_NE(test::MenuIndexOf(rebuilt, "Dead Bran the Mason"), -1);
+  // The old graveyard left the scene's menus.
+  EXPECT_EQ(std::count_if(scene->mAllMenus.begin(), scene->mAllMenus.end(),
+                          [](const gui::Menu* m) { return !m->mMenuItems.empty() && m->mMenuItems[0].label == "Graveyard"; }),
+            1);
 }
 
 TEST_F(GraveyardTest, ACopiedGraveSeedPlaysExactlyThatSeed) {
