@@ -264,9 +264,10 @@ TEST_F(GraveyardTest, DeletingAGraveRebuildsTheGraveyardWithoutIt) {
   EXPECT_EQ(test::MenuIndexOf(rebuilt, "Dead Wenna"), -1);
   EXPECT_NE(test::MenuIndexOf(rebuilt, "Dead Bran the Mason"), -1);
   // The old graveyard left the scene's menus.
-  EXPECT_EQ(std::count_if(scene->mAllMenus.begin(), scene->mAllMenus.end(),
-                          [](const gui::Menu* m) { return !m->mMenuItems.empty() && m->mMenuItems[0].label == "Graveyard"; }),
-            1);
+  const auto isGraveyard = [](const gui::Menu* m) {
+    return !m->mMenuItems.empty() && m->mMenuItems[0].label == "Graveyard";
+  };
+  EXPECT_EQ(std::count_if(scene->mAllMenus.begin(), scene->mAllMenus.end(), isGraveyard), 1);
 }
 
 TEST_F(GraveyardTest, ACopiedGraveSeedPlaysExactlyThatSeed) {
@@ -286,13 +287,14 @@ TEST_F(GraveyardTest, ACopiedGraveSeedPlaysExactlyThatSeed) {
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.back().text, "Seed copied to clipboard.");
 
-  // Nothing is read until the extras menu is current; then within a second.
-  scene->pollClipboard(5.0f);
+  // Nothing is read until the extras menu is current; then, frame by frame,
+  // within a second.
+  scene->update(5.0f);
   EXPECT_FALSE(playSeededEnabled());
   scene->openMenu(extras, false);
-  scene->pollClipboard(0.6f);
+  scene->update(0.6f);
   EXPECT_FALSE(playSeededEnabled());
-  scene->pollClipboard(0.6f);
+  scene->update(0.6f);
   EXPECT_TRUE(playSeededEnabled());
   EXPECT_TRUE(scene->mClipboardSeedValid);
 
