@@ -48,6 +48,7 @@
 #include "tq/renderer/functionprofilevisualiser.h"
 #include "tq/scene/exitscene.h"
 #include "tq/scene/loadingscene.h"
+#include "tq/scene/menuscene/menuscene.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/gamecontrollers.h"
@@ -101,7 +102,8 @@ void LogSystemInfo() {
 }
 
 // The loop's hold on the window and on the systems of this build.
-void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVisualiser& profilerView, Game& game) {
+void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVisualiser& profilerView, Game& game,
+              MenuScene& menu) {
   CoreSystem& core = *gCore;
   host.debugGuiEvent = [](const sf::Event& event) { ImGuiBinding::processEvent(event); };
   host.debugGuiWantsInput = [] {
@@ -152,15 +154,30 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVi
   host.playSound = [](int effect) {
     if (gCore->soundManager != nullptr) gCore->soundManager->playSound(effect, 0.0, 0.0);
   };
-  //  menuToMainPage (menu)                                     (not built yet)
+  host.menuToMainPage = [&menu] { menu.showControllerActivated(); };
 }
 
-// What the scene switch asks of the game (the menu's set-up hooks come with
-// the menu).
+// What the scene switch asks of the game.
 void BindGameHooks(Game& game) {
   gSceneSwitchHooks.gameHasSetup = [&game] { return game.hasSetupGame(); };
   gSceneSwitchHooks.gameExitType = [&game] { return static_cast<int>(game.exitState().type); };
   gSceneSwitchHooks.gameExceptionText = [&game] { return std::string(game.lastSystemError().what()); };
+}
+
+// What the scene switch asks of the menu: its choice, the hand-over of its
+// seed or save to the game, its error page and its credits.
+void BindMenuHooks(MenuScene& menu, Game& game) {
+  gSceneSwitchHooks.menuChoice = [&menu] { return static_cast<int>(menu.mNextScene); };
+  gSceneSwitchHooks.setUpNewGame = [&menu, &game] {
+    game.prepareNewGame(menu.mNewGameSeed);
+    game.setupGame();
+  };
+  gSceneSwitchHooks.setUpLoadedGame = [&menu, &game] {
+    game.prepareLoadGame(menu.selectedSaveEntry());
+    game.setupGame();
+  };
+  gSceneSwitchHooks.showMenuError = [&menu](const std::string& text) { menu.showError(text); };
+  gSceneSwitchHooks.openMenuCredits = [&menu] { menu.startCredits(); };
 }
 
 // Menu music: the last choices forgotten, the single tag "titles", and the
@@ -176,7 +193,8 @@ void BindMusicHooks() {
 }
 
 void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loadingScene,
-              std::unique_ptr<LoadingGameScene>& loadingGameScene, std::unique_ptr<ExitScene>& exitScene,
+              std::unique_ptr<MenuScene>& menuScene, std::unique_ptr<LoadingGameScene>& loadingGameScene,
+              std::unique_ptr<ExitScene>& exitScene,
               std::unique_ptr<Game>& game) {
   CoreSystem& core = *gCore;
   ShutdownGameControllers();
@@ -195,7 +213,8 @@ void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loading
   for (Scene*& slot : gSceneSlots) slot = nullptr;
   exitScene.reset();
   loadingScene.reset();
-  //  the menu scene                                            (menu: not built yet)
+  gMenuScene = nullptr;
+  menuScene.reset();
   loadingGameScene.reset();
 
   core.saveSettings();
@@ -209,6 +228,11 @@ void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loading
   gSceneSwitchHooks.gameExitType = nullptr;
   gSceneSwitchHooks.gameExceptionText = nullptr;
   gSceneSwitchHooks.playMenuMusic = nullptr;
+  gSceneSwitchHooks.menuChoice = nullptr;
+  gSceneSwitchHooks.setUpNewGame = nullptr;
+  gSceneSwitchHooks.setUpLoadedGame = nullptr;
+  gSceneSwitchHooks.showMenuError = nullptr;
+  gSceneSwitchHooks.openMenuCredits = nullptr;
 
   CoreSystem::shutdown();
   platform::steam::Shutdown();
@@ -267,7 +291,9 @@ int Run(int argc, char** argv) {
   // 14. The scenes (the menu and the game come with their own systems).
   auto loadingScene = std::make_unique<LoadingScene>();
   gSceneSlots[LoadingApp] = loadingScene.get();
-  //  the menu scene                                            (menu: not built yet)
+  auto menuScene = std::make_unique<MenuScene>();
+  gSceneSlots[Menu] = menuScene.get();
+  gMenuScene = menuScene.get();
   auto loadingGameScene = std::make_unique<LoadingGameScene>([] {
     return gSceneSwitchHooks.gameHasSetup && gSceneSwitchHooks.gameHasSetup();
   });
@@ -278,6 +304,7 @@ int Run(int argc, char** argv) {
   auto game = std::make_unique<Game>();
   gSceneSlots[InGame] = game.get();
   BindGameHooks(*game);
+  BindMenuHooks(*menuScene, *game);
   BindMusicHooks();
 
   // 15.
@@ -309,7 +336,7 @@ int Run(int argc, char** argv) {
   // 27. The frame loop, with the profiler view it shows under the debug view.
   FunctionProfileVisualiser profilerView;
   FrameLoop loop(&SteadySeconds);
-  BindHost(loop.host, loadingThread, profilerView, *game);
+  BindHost(loop.host, loadingThread, profilerView, *game, *menuScene);
   bool running = true;
   while (running) {
     if (gCloseRequested.exchange(false)) {
@@ -321,7 +348,7 @@ int Run(int argc, char** argv) {
     running = loop.runPass(*core.window);
   }
 
-  Shutdown(loadingThread, loadingScene, loadingGameScene, exitScene, game);
+  Shutdown(loadingThread, loadingScene, menuScene, loadingGameScene, exitScene, game);
   TQ_LOG(INFO) << "Goodbye";
   gLogger->flush();
   gLogger = nullptr;

@@ -10,9 +10,6 @@
 //   - loadResources (core_resources.cpp): the name table.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures below.
-//   - the entry routine (main/main.cpp): the menu scene with its slot,
-//     FrameLoopHost's menu hook, and the menu's gSceneSwitchHooks
-//     (main/sceneswitch.h).
 //   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
 //     (the region scene's player set-up), nor its registerKill and
 //     trackExistingMob (the event pump's kill and item-use handlers).

@@ -53,6 +53,7 @@ void MenuSceneTest::setToday(int year, int month, int day) {
 
 void MenuSceneTest::bindKey(sf::Keyboard::Key key, int action) {
   input->mKeyMap[static_cast<int>(key)] = MakeKeyAction(action);
+  input->mActionKeys[action] = static_cast<int>(key);
 }
 
 sf::Event MenuSceneTest::KeyEvent(sf::Keyboard::Key key, bool pressed) {

@@ -35,7 +35,7 @@ class MenuSceneTest : public CoreTest {
     return startScene();
   }
 
-  // Today for the next start (the default: 2026-03-03, nine days from the
+  // Today for the next start (the default: 2026-03-18, two weeks from the
   // nearest full moon).
   void setToday(int year, int month, int day);
 
@@ -45,7 +45,7 @@ class MenuSceneTest : public CoreTest {
   std::unique_ptr<MenuScene> scene;
   std::unique_ptr<InputManager> input;
   platform::MemoryClipboard clipboard;
-  int today[3] = {2026, 3, 3};
+  int today[3] = {2026, 3, 18};
 };
 
 // The labels of a menu's items in order; spacers show as "-" when asked for.
