@@ -192,18 +192,19 @@ sf::Image MakeControllerPicture() {
   Disc(c, 202, 63, 4, sf::Color(220, 70, 60));
   Disc(c, 194, 71, 4, sf::Color(80, 190, 90));
 
-  // The call-outs, each ending at its label's point.
-  CallOut(c, {{128, 66}, {116, 80}, {104, 80}}, callOut);                  // Move Player
-  CallOut(c, {{140, 98}, {140, 120}, {133, 137}}, callOut);                // Wield
-  CallOut(c, {{180, 99}, {187, 120}, {187, 137}}, callOut);                // Target
-  CallOut(c, {{190, 30}, {208, 30}, {214, 40}, {218, 40}}, callOut);       // Attack: right trigger
-  CallOut(c, {{200, 37}, {210, 51}, {218, 51}}, callOut);                  // Eat Food: right bumper
-  CallOut(c, {{194, 55}, {206, 55}, {212, 62}, {218, 62}}, callOut);       // Attack | Use: Y
-  CallOut(c, {{186, 63}, {186, 78}, {206, 78}, {212, 73}, {218, 73}}, callOut);  // Interact: X
-  CallOut(c, {{202, 63}, {208, 84}, {218, 84}}, callOut);                  // Cancel: B
-  CallOut(c, {{194, 71}, {200, 95}, {218, 95}}, callOut);                  // Jump: A
-  CallOut(c, {{151, 56}, {146, 40}, {140, 26}}, callOut);                  // Inventory
-  CallOut(c, {{169, 56}, {176, 40}, {182, 24}}, callOut);                  // Menu
+  // The call-outs, each ending beside its label: the page writes a label
+  // 4 pixels above its point, so a side label's middle is about 2 above it.
+  CallOut(c, {{128, 66}, {118, 74}, {104, 74}}, callOut);                        // Move Player
+  CallOut(c, {{140, 98}, {140, 118}, {133, 133}}, callOut);                      // Wield
+  CallOut(c, {{180, 99}, {187, 118}, {187, 133}}, callOut);                      // Target
+  CallOut(c, {{190, 30}, {208, 30}, {212, 34}, {218, 34}}, callOut);             // Attack: right trigger
+  CallOut(c, {{200, 37}, {208, 45}, {218, 45}}, callOut);                        // Eat Food: right bumper
+  CallOut(c, {{194, 55}, {218, 56}}, callOut);                                   // Attack | Use: Y
+  CallOut(c, {{186, 63}, {186, 82}, {210, 82}, {214, 67}, {218, 67}}, callOut);  // Interact: X
+  CallOut(c, {{202, 63}, {206, 78}, {218, 78}}, callOut);                        // Cancel: B
+  CallOut(c, {{194, 71}, {198, 89}, {218, 89}}, callOut);                        // Jump: A
+  CallOut(c, {{151, 56}, {146, 40}, {140, 22}}, callOut);                        // Inventory
+  CallOut(c, {{169, 56}, {176, 40}, {182, 20}}, callOut);                        // Menu
   return Finish(c);
 }
 

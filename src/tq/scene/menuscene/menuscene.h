@@ -37,6 +37,7 @@
 namespace tq {
 
 namespace gui {
+class GuiCanvas;
 class HintBar;
 class Menu;
 }
@@ -186,6 +187,8 @@ class MenuScene : public Scene {
   void showDebugMusicMenu();
   void buildDebugMusicMenu();
   void drawDebugMusicPage(RenderContext& context);
+  // The page's three status lines at the bottom right of the canvas.
+  void drawDebugMusicStatus(gui::GuiCanvas& canvas);
 
   // ---- members ----
   Mode mMode = Mode::Menus;

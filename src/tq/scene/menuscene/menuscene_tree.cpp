@@ -18,6 +18,7 @@
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/menu.h"
+#include "tq/gui/richlabel.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/scene/commonmenus/graphicsmenus.h"
@@ -450,6 +451,12 @@ void MenuScene::drawDebugMusicPage(RenderContext& context) {
     }
   }
 
+  gui::ContextCanvas canvas(context);
+  drawDebugMusicStatus(canvas);
+}
+
+void MenuScene::drawDebugMusicStatus(gui::GuiCanvas& canvas) {
+  const MusicManager& music = *gCore->musicManager;
   const bool sounding = music.mState == MusicState::Playing || music.mState == MusicState::FadingOut ||
                         music.mState == MusicState::CrossFading;
   const float duration = sounding && music.mMusic != nullptr ? music.mMusic->duration() : 0.0f;
@@ -459,12 +466,11 @@ void MenuScene::drawDebugMusicPage(RenderContext& context) {
   timer << "Resting Timer: " << std::setprecision(2)
         << (music.mState == MusicState::Paused ? music.mPauseLeft : 0.0f) << "s";
 
-  gui::ContextCanvas canvas(context);
-  const sf::Vector2f view = context.getViewSize();
+  const sf::Vector2f view = canvas.getViewSize();
   const float scale = gui::GetOverlayScale();
   const auto line = [&](float y, const std::string& text) {
-    return gui::DrawTextPanel(canvas, 0, {view.x, y}, {1.0f, 1.0f}, scale, text, sf::Color::White,
-                              sf::Color::Transparent);
+    // Kept inside the view: the bottom line sits on the edge.
+    return gui::DrawRichText(canvas, 0, {view.x, y}, {1.0f, 1.0f}, scale, text, sf::Color::Transparent, true, 0);
   };
   const float height = static_cast<float>(line(view.y, timer.str()).height);
   line(view.y - 1.5f * height, MusicStateName(music.mState));
