@@ -107,6 +107,11 @@ struct MenuProgramRun {
     return false;
   }
 
+  // Rests the pointer on a row until the row turns the selection's green:
+  // the main menu answers, the loading scene's picture never does.
+  // The point is given as fractions of the window, which may still move.
+  bool hoverUntilSelected(double fx, double fy, std::chrono::milliseconds timeout);
+
   test::XSession& x;
   int width, height;
   TempFolder home;
@@ -133,12 +138,36 @@ int MenuTitlePixels(const sf::Image& window) {
   return test::CountPixels(window, band, MenuTitleGold);
 }
 
-// Light pixels in the middle of the window: the menu's texts.
-int MenuTextPixels(const sf::Image& window) {
+// The blue key caps of the hint bar in the bottom-right corner (character
+// select's "Start Game", "Inventory", "Back"; the main menu shows none with
+// the keyboard).
+int MenuHintKeyPixels(const sf::Image& window) {
   const int w = static_cast<int>(window.getSize().x);
   const int h = static_cast<int>(window.getSize().y);
-  return test::CountPixels(window, {w / 4, h / 3, w / 2, h / 2},
-                           [](sf::Color c) { return c.r + c.g + c.b > 420; });
+  const int left = w * 78 / 100;
+  const int top = h * 82 / 100;
+  return test::CountPixels(window, {left, top, w - left, h - top},
+                           [](sf::Color c) { return c.b > 90 && c.b > c.r + 50; });
+}
+
+// The green of the selected row, on the row at y of the window's middle.
+int MenuSelectedRowPixels(const sf::Image& window, int y) {
+  const int w = static_cast<int>(window.getSize().x);
+  return test::CountPixels(window, {w * 4 / 10, y - 12, w * 2 / 10, 24},
+                           [](sf::Color c) { return c.g > 140 && c.g > c.r + 20 && c.g > c.b + 45; });
+}
+
+bool MenuProgramRun::hoverUntilSelected(double fx, double fy, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (int step = 0; program->running() && std::chrono::steady_clock::now() < end; ++step) {
+    if (const std::optional<sf::IntRect> found = x.findWindow(width, height)) window = *found;
+    // A move each time: the menus look for the pointer when it moves.
+    x.movePointer(sx(fx) + step % 2, sy(fy));
+    std::this_thread::sleep_for(150ms);
+    if (MenuSelectedRowPixels(x.grab(window), sy(fy) - window.top) > 30) return true;
+  }
+  shot("hover_timeout");
+  return false;
 }
 
 // A drawn region: a good part of the window is lit and it holds many colours
@@ -190,13 +219,12 @@ class MenuProgramTest : public ::testing::Test {
 TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   MenuProgramRun run(x, 1280, 720);
   ASSERT_TRUE(run.findWindow()) << run.program->output();
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 2000; }, 60s, "menu_main"))
-      << run.log();
   // The main menu's rows at this size: New Game, Settings, Extras, Exit Game.
+  ASSERT_TRUE(run.hoverUntilSelected(0.5, 394.0 / 720.0, 60s)) << run.log();
   const int column = run.sx(0.5);
   const int settingsRow = run.sy(394.0 / 720.0);
   const int exitRow = run.sy(507.0 / 720.0);
-  x.focusAt(run.sx(0.05), run.sy(0.95));
+  EXPECT_GT(MenuTitlePixels(run.shot("menu_main")), 2000) << "no title over the main menu";
 
   x.click(column, settingsRow);
   EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 50; }, 5s, "menu_settings"))
@@ -229,23 +257,24 @@ TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
 }
 
 // Below 800 x 600 the main menu shows without its title; New Game, a
-// character chosen and the loading scene lead to a drawn region.
+// character chosen and the game's loading lead to a drawn region.
 TEST_F(MenuProgramTest, ASmallWindowHasNoTitleAndNewGameReachesARegion) {
   MenuProgramRun run(x, 640, 480);
   ASSERT_TRUE(run.findWindow()) << run.program->output();
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTextPixels(i) > 200; }, 60s, "small_menu"))
-      << run.log();
-  // A few frames more: the title would be drawn with the menu's first frame.
-  std::this_thread::sleep_for(500ms);
-  EXPECT_LT(MenuTitlePixels(run.shot("small_menu_later")), 50);
+  // New Game is the first row at this size.
+  const bool hovered = run.hoverUntilSelected(0.5, 217.0 / 480.0, 60s);
+  const sf::Image menu = run.shot("small_menu");
+  ASSERT_TRUE(hovered) << run.log();
+  EXPECT_LT(MenuTitlePixels(menu), 50);
+  EXPECT_LT(MenuHintKeyPixels(menu), 50);
 
-  // The pointer off the window: Return wakes the selection on New Game, the
-  // second Return opens character select, the third chooses.
-  x.movePointer(run.window.left + run.window.width + 200, run.window.top + run.window.height + 100);
+  // Return on the selected New Game opens character select (its hints show);
+  // Return there chooses the character.
   x.tapKey("Return");
-  x.tapKey("Return");
-  std::this_thread::sleep_for(1500ms);
-  run.shot("small_character_select");
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 10s,
+                          "small_character_select"))
+      << "no character select hints";
+  std::this_thread::sleep_for(500ms);
   x.tapKey("Return");
   ASSERT_TRUE(run.waitForLog("Final setup", 90s)) << run.log();
   const std::string log = run.log();
