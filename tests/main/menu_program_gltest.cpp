@@ -10,9 +10,9 @@
 #include <json/json.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,16 +126,25 @@ struct MenuProgramRun {
 // menu texts nor the green of a selected item pass.
 bool MenuTitleGold(sf::Color c) { return c.r > 150 && c.g > 110 && c.b < 130 && c.r > c.b + 60; }
 
-// Gold pixels where the title sits (centred at 100 h / 1080 + 100 from the
-// top, 1.5 h / 1080 of its 640 x 200 size) in a window of that size.
+// The title as gold in every quarter of the band where it sits (centred at
+// 100 h / 1080 + 100 from the top, 1.5 h / 1080 of its 640 x 200 size): the
+// fewest gold pixels of the four quarters. Its letters fill each quarter with
+// hundreds; a loading picture's gold lies in a corner of the band or two.
 int MenuTitlePixels(const sf::Image& window) {
   const int w = static_cast<int>(window.getSize().x);
   const int h = static_cast<int>(window.getSize().y);
   const double scale = h * 1.5 / 1080.0;
   const int cy = static_cast<int>(100.0 * h / 1080.0 + 100.0);
-  const sf::IntRect band(w / 2 - static_cast<int>(320 * scale), cy - static_cast<int>(100 * scale),
-                         static_cast<int>(640 * scale), static_cast<int>(200 * scale));
-  return test::CountPixels(window, band, MenuTitleGold);
+  const int left = w / 2 - static_cast<int>(320 * scale);
+  const int quarter = static_cast<int>(160 * scale);
+  int fewest = -1;
+  for (int i = 0; i < 4; ++i) {
+    const sf::IntRect part(left + i * quarter, cy - static_cast<int>(100 * scale), quarter,
+                           static_cast<int>(200 * scale));
+    const int count = test::CountPixels(window, part, MenuTitleGold);
+    fewest = fewest < 0 ? count : std::min(fewest, count);
+  }
+  return fewest;
 }
 
 // The blue key caps of the hint bar in the bottom-right corner (character
@@ -224,13 +233,13 @@ TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   const int column = run.sx(0.5);
   const int settingsRow = run.sy(394.0 / 720.0);
   const int exitRow = run.sy(507.0 / 720.0);
-  EXPECT_GT(MenuTitlePixels(run.shot("menu_main")), 2000) << "no title over the main menu";
+  EXPECT_GT(MenuTitlePixels(run.shot("menu_main")), 250) << "no title over the main menu";
 
   x.click(column, settingsRow);
-  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 50; }, 5s, "menu_settings"))
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 20; }, 5s, "menu_settings"))
       << "the title stays over the settings";
   x.tapKey("Escape");
-  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 2000; }, 5s, "menu_main_again"))
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 5s, "menu_main_again"))
       << "Escape does not return to the main menu";
 
   // The pointer stays where Settings was, on the Sound row of the settings:
@@ -242,7 +251,7 @@ TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   run.shot("menu_sound");
   x.tapKey("Escape");
   x.tapKey("Escape");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 2000; }, 5s, "menu_main_last"));
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 5s, "menu_main_last"));
   x.click(column, exitRow);
   ASSERT_EQ(run.program->wait(30s), 0) << run.log();
 
@@ -265,7 +274,7 @@ TEST_F(MenuProgramTest, ASmallWindowHasNoTitleAndNewGameReachesARegion) {
   const bool hovered = run.hoverUntilSelected(0.5, 217.0 / 480.0, 60s);
   const sf::Image menu = run.shot("small_menu");
   ASSERT_TRUE(hovered) << run.log();
-  EXPECT_LT(MenuTitlePixels(menu), 50);
+  EXPECT_LT(MenuTitlePixels(menu), 20);
   EXPECT_LT(MenuHintKeyPixels(menu), 50);
 
   // Return on the selected New Game opens character select (its hints show);
@@ -300,12 +309,12 @@ TEST_F(MenuProgramTest, SkippingTheMenusReachesARegionWithNoMenuDrawn) {
     const sf::Image shot = x.grab(run.window);
     ++frames;
     titleSeen = std::max(titleSeen, MenuTitlePixels(shot));
-    if (titleSeen > 50) run.shot("skip_menu_seen");
+    if (titleSeen >= 20) run.shot("skip_menu_seen");
     std::this_thread::sleep_for(30ms);
   }
   ASSERT_TRUE(run.logHas("Final setup")) << run.log();
   EXPECT_GT(frames, 3);
-  EXPECT_LT(titleSeen, 50) << "the title was drawn";
+  EXPECT_LT(titleSeen, 20) << "the title was drawn";
   const std::string log = run.log();
   EXPECT_NE(log.find("Game: Beta"), std::string::npos) << log;
   MenuSkipIntroLines(x);

@@ -107,19 +107,6 @@ std::optional<sf::IntRect> XSession::waitForWindow(int width, int height, std::c
   return std::nullopt;
 }
 
-void XSession::focusAt(int x, int y) {
-  if (mDisplay == nullptr) return;
-  movePointer(x, y);
-  const Window root = DefaultRootWindow(mDisplay);
-  Window rootReturn = 0, child = 0;
-  int rx = 0, ry = 0, wx = 0, wy = 0;
-  unsigned mask = 0;
-  XQueryPointer(mDisplay, root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
-  if (child != 0) XSetInputFocus(mDisplay, child, RevertToPointerRoot, CurrentTime);
-  flush();
-  std::this_thread::sleep_for(kSettle);
-}
-
 void XSession::pressKey(const std::string& keysym) {
   if (!mXTest) return;
   const KeySym sym = XStringToKeysym(keysym.c_str());

@@ -37,10 +37,6 @@ class XSession {
   std::optional<sf::IntRect> findWindow(int minWidth, int minHeight) const;
   // Waits for a window of exactly that size.
   std::optional<sf::IntRect> waitForWindow(int width, int height, std::chrono::milliseconds timeout) const;
-  // Gives the window under the point the keyboard focus (no window manager
-  // does it here) and leaves the pointer there.
-  void focusAt(int x, int y);
-
   // Keys by keysym name ("Down", "Return", "Escape", "Right").
   void pressKey(const std::string& keysym);
   void releaseKey(const std::string& keysym);
