@@ -194,9 +194,9 @@ bool MenuRegionDrawn(const sf::Image& window) {
     }
   }
   const int samples = static_cast<int>((size.x / 2) * (size.y / 2));
-  // The intro's lines light well under 1% with a dozen colours; the first
-  // region (a dim room underground) about 10% with scores of them.
-  return lit > samples / 25 && colours.size() > 40;
+  // The intro's lines light well under 1% of it with a dozen colours; the
+  // first region (a dim room underground) 4% to 10% with three dozen or more.
+  return lit > samples / 64 && colours.size() > 24;
 }
 
 // The region's intro lines wait for a confirm each.
