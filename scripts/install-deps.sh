@@ -26,8 +26,9 @@ PACKAGES=(
   libzip-dev zlib1g-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # headless runs (the program's end-to-end tests read the screen through Xlib)
-  xvfb xauth libgl1-mesa-dri libx11-dev
+  # headless runs (the program's end-to-end tests read the screen through Xlib
+  # and drive it with real key and pointer events through XTest)
+  xvfb xauth libgl1-mesa-dri libx11-dev libxtst-dev
 )
 # clang and its sanitizer and libFuzzer runtimes, when the build asks for it
 if [[ "${CXX:-}" == *clang* ]]; then

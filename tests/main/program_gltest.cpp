@@ -9,8 +9,6 @@
 #include <X11/Xutil.h>
 #include <json/json.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "main/support/child_program.h"
 #include "support/temp_folder.h"
 #include "tq/renderer/sprites/spritedb.h"
 
@@ -119,68 +118,21 @@ void WritePackage(const fs::path& root, bool full) {
   WriteFileBytes(root / "settings.json", R"({"data_path": "data/", "graphics_preset": "medium"})");
 }
 
-// The program as a child process.
-class Program {
+// The built program as a child process.
+class Program : public test::ChildProgram {
  public:
-  // Runs the executable in workDir with HOME and XDG_DATA_HOME in home.
-  Program(const fs::path& workDir, const fs::path& home, const std::vector<std::string>& args) {
-    mOutput = (home / "output.txt").string();
-    mPid = fork();
-    if (mPid == 0) {
-      if (chdir(workDir.c_str()) != 0) _exit(127);
-      setenv("HOME", home.c_str(), 1);
-      setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
-      setenv("ALSOFT_DRIVERS", "null", 1);
-      const std::string out = mOutput;
-      if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(127);
-      std::vector<char*> argv;
-      std::string exe = VELMORA_EXECUTABLE;
-      argv.push_back(exe.data());
-      std::vector<std::string> copies = args;
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (mPid > 0 && !mExited) {
-      kill(mPid, SIGKILL);
-      waitpid(mPid, nullptr, 0);
-    }
-  }
-
-  // The exit code, or -1 when it did not end in time (or by a signal).
-  int wait(std::chrono::seconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(mPid, &status, WNOHANG) == mPid) {
-        mExited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
-  void signal(int number) const { kill(mPid, number); }
-  std::string output() const { return ReadFileBytes(mOutput); }
-
-  // Waits until the output holds the text.
-  bool waitForOutput(const std::string& text, std::chrono::seconds timeout) const {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (output().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-
- private:
-  pid_t mPid = -1;
-  bool mExited = false;
-  std::string mOutput;
+  Program(const fs::path& workDir, const fs::path& home, const std::vector<std::string>& args)
+      : ChildProgram(VELMORA_EXECUTABLE, workDir, home, args) {}
 };
+
+// After loading the main menu runs until the window is closed. The loading
+// scene stays at least a second more once the renderer has started; closed
+// before it handed over, the program would quit without saving.
+void CloseFromTheMenu(Program& program, std::chrono::seconds timeout) {
+  ASSERT_TRUE(program.waitForOutput("Renderer: starting", timeout)) << program.output();
+  std::this_thread::sleep_for(3s);
+  program.signal(SIGTERM);
+}
 
 // The colours of the root window (every second row and column) with their
 // pixel counts, leaving out black and white (the bare screen's pattern).
@@ -239,7 +191,9 @@ TEST_F(ProgramTest, StartsLoadsAndEndsThroughTheExitScene) {
     TempFolder folder;
     WritePackage(folder.path(), full);
     Program program(folder.path(), home.path(), {"--portable"});
+    CloseFromTheMenu(program, 60s);
     ASSERT_EQ(program.wait(60s), 0) << program.output();
+    EXPECT_EQ(program.output().find("Window closed while loading"), std::string::npos);
 
     const std::string log = ReadFileBytes(folder / "log.txt");
     for (const char* milestone : kStartupMilestones) EXPECT_NE(log.find(milestone), std::string::npos) << milestone;
@@ -345,7 +299,8 @@ TEST_F(ProgramTest, TheDefaultPackageLoadsFromAFreshUserFolder) {
   }
   const fs::path exe = VELMORA_EXECUTABLE;
   Program program(exe.parent_path(), home.path(), {});
-  ASSERT_EQ(program.wait(120s), 0) << program.output();
+  CloseFromTheMenu(program, 120s);
+  ASSERT_EQ(program.wait(60s), 0) << program.output();
   const fs::path user = home / "share" / "velmora" / "steam";
   const std::string log = ReadFileBytes(user / "log.txt");
   for (const char* milestone : kStartupMilestones) {
@@ -376,7 +331,8 @@ TEST_F(ProgramTest, TheAudioStartsAndStopsWithEachSwitch) {
     WriteFileBytes(user / "settings.json",
                    *setting ? "{\"version\": 1, \"" + std::string(setting) + "\": true}" : "{\"version\": 1}");
     Program program(exe.parent_path(), userHome.path(), {});
-    ASSERT_EQ(program.wait(120s), 0) << program.output();
+    CloseFromTheMenu(program, 120s);
+    ASSERT_EQ(program.wait(60s), 0) << program.output();
     const std::string log = ReadFileBytes(user / "log.txt");
     EXPECT_NE(log.find("[Core] Shutting down systems"), std::string::npos) << log;
     for (const char* fault : {"!FATAL", "!WARN", "!ERROR", "Couldn't load", "not in soundData"}) {
