@@ -229,10 +229,10 @@ TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   MenuProgramRun run(x, 1280, 720);
   ASSERT_TRUE(run.findWindow()) << run.program->output();
   // The main menu's rows at this size: New Game, Settings, Extras, Exit Game.
-  ASSERT_TRUE(run.hoverUntilSelected(0.5, 394.0 / 720.0, 60s)) << run.log();
+  ASSERT_TRUE(run.hoverUntilSelected(0.5, 387.0 / 720.0, 60s)) << run.log();
   const int column = run.sx(0.5);
-  const int settingsRow = run.sy(394.0 / 720.0);
-  const int exitRow = run.sy(507.0 / 720.0);
+  const int settingsRow = run.sy(387.0 / 720.0);
+  const int exitRow = run.sy(532.0 / 720.0);
   EXPECT_GT(MenuTitlePixels(run.shot("menu_main")), 250) << "no title over the main menu";
 
   x.click(column, settingsRow);
@@ -242,9 +242,12 @@ TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 5s, "menu_main_again"))
       << "Escape does not return to the main menu";
 
-  // The pointer stays where Settings was, on the Sound row of the settings:
-  // Return opens it with its first slider selected, Down reaches Music.
+  // The pointer rests on the Sound row of the settings: Return opens it with
+  // its first slider selected, Down reaches Music.
   x.click(column, settingsRow);
+  std::this_thread::sleep_for(300ms);
+  x.movePointer(column, run.sy(402.0 / 720.0));
+  std::this_thread::sleep_for(300ms);
   x.tapKey("Return");
   x.tapKey("Down");
   x.tapKey("Right");
@@ -271,7 +274,7 @@ TEST_F(MenuProgramTest, ASmallWindowHasNoTitleAndNewGameReachesARegion) {
   MenuProgramRun run(x, 640, 480);
   ASSERT_TRUE(run.findWindow()) << run.program->output();
   // New Game is the first row at this size.
-  const bool hovered = run.hoverUntilSelected(0.5, 217.0 / 480.0, 60s);
+  const bool hovered = run.hoverUntilSelected(0.5, 195.0 / 480.0, 60s);
   const sf::Image menu = run.shot("small_menu");
   ASSERT_TRUE(hovered) << run.log();
   EXPECT_LT(MenuTitlePixels(menu), 20);
