@@ -532,6 +532,9 @@ TEST_F(SaveListsTest, DeletingDownToTheLastSaveLeavesNoSavesFound) {
   EXPECT_TRUE(scene.mRebuildDevModeContinue);
   EXPECT_TRUE(scene.mRebuildGraveyard);
   ASSERT_EQ(scene.mSaveFiles.size(), 1u);
+  // The list the warning came from was rebuilt (often at the old address):
+  // nothing keeps the deleted one.
+  EXPECT_EQ(scene.mDeleteReturnMenu, nullptr);
   menu = show(scene.mContinueMenu);
   ASSERT_EQ(scene.mContinueItems.size(), 1u);
   EXPECT_EQ(scene.mContinueItems.begin()->first->path, older);

@@ -68,6 +68,16 @@ void MenuScene::clearMenuMembers() {
   mPendingMenuDelay = 0.0f;
 }
 
+void MenuScene::dropMenu(gui::Menu*& menu) {
+  if (menu == nullptr) return;
+  mAllMenus.erase(std::remove(mAllMenus.begin(), mAllMenus.end(), menu), mAllMenus.end());
+  if (mCurrentMenu == menu) mCurrentMenu = nullptr;
+  if (mPendingMenu == menu) mPendingMenu = nullptr;
+  if (mDeleteReturnMenu == menu) mDeleteReturnMenu = nullptr;
+  delete menu;
+  menu = nullptr;
+}
+
 void MenuScene::deleteAllMenus() {
   for (gui::Menu* menu : mAllMenus) delete menu;
   mAllMenus.clear();

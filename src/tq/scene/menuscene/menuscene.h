@@ -100,6 +100,9 @@ class MenuScene : public Scene {
   void relayoutMenus();
   // Connects the menu's selection to the description label.
   void registerMenu(gui::Menu* menu);
+  // Removes a menu that is rebuilt from mAllMenus, deletes it and nulls the
+  // member; the current, pending and delete-return menus let go of it.
+  void dropMenu(gui::Menu*& menu);
   void setDescription(const std::string& text);
   void onSelectionChanged(gui::Menu* menu, int row);
 
@@ -158,8 +161,6 @@ class MenuScene : public Scene {
   // and "Back" at the end, joined to mAllMenus and laid out.
   gui::Menu* newSaveListMenu();
   void finishSaveListMenu(gui::Menu* menu);
-  // Removes the list from mAllMenus, deletes it and nulls the member.
-  void dropSaveListMenu(gui::Menu*& menu);
 
   // ---- graveyard, seeded play, free build (menuscene_graveyard.cpp) ----
   void showGraveyard();

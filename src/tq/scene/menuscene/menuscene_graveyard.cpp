@@ -61,16 +61,9 @@ int FreeBuildWorldType(const std::string& text) {
 void MenuScene::showGraveyard() {
   if (mRebuildGraveyard && mGraveyardMenu != nullptr) {
     mRebuildGraveyard = false;
-    mAllMenus.erase(std::remove(mAllMenus.begin(), mAllMenus.end(), mGraveyardMenu), mAllMenus.end());
-    delete mGraveyardMenu;
-    mGraveyardMenu = nullptr;
+    dropMenu(mGraveyardMenu);
   }
-  if (mGraveyardMenu == nullptr) {
-    gui::Menu* menu = new gui::Menu();
-    menu->mDeleteSignal.connect([this, menu](int row) { onDeleteRequested(menu, row); });
-    menu->setAnchor(0.5f, 0.5f);
-    mGraveyardMenu = menu;
-  }
+  if (mGraveyardMenu == nullptr) mGraveyardMenu = newSaveListMenu();
   // Every header is read when it opens: put "Loading..." on screen first.
   openMenu(mGraveyardMenu, true);
 }

@@ -104,16 +104,6 @@ void MenuScene::loadSaveFileEntry(SaveFileEntry& entry) {
   ReadSaveFileHeader(entry);
 }
 
-void MenuScene::dropSaveListMenu(gui::Menu*& menu) {
-  mAllMenus.erase(std::remove(mAllMenus.begin(), mAllMenus.end(), menu), mAllMenus.end());
-  // A list gone while shown is no longer current: the next opening must not
-  // read the deleted menu.
-  if (mCurrentMenu == menu) mCurrentMenu = nullptr;
-  if (mPendingMenu == menu) mPendingMenu = nullptr;
-  delete menu;
-  menu = nullptr;
-}
-
 gui::Menu* MenuScene::newSaveListMenu() {
   auto* menu = new gui::Menu();
   menu->mDeleteSignal.connect([this, menu](int row) { onDeleteRequested(menu, row); });
@@ -131,7 +121,7 @@ void MenuScene::finishSaveListMenu(gui::Menu* menu) {
 void MenuScene::showContinueMenu() {
   if (mRebuildContinue && mContinueMenu != nullptr) {
     mRebuildContinue = false;
-    dropSaveListMenu(mContinueMenu);
+    dropMenu(mContinueMenu);
   }
   if (mContinueMenu == nullptr) {
     if (mSaveFiles.empty()) refreshSaveList();
@@ -167,7 +157,7 @@ void MenuScene::showContinueMenu() {
 void MenuScene::showDevModeContinueMenu() {
   if (mRebuildDevModeContinue && mDevModeContinueMenu != nullptr) {
     mRebuildDevModeContinue = false;
-    dropSaveListMenu(mDevModeContinueMenu);
+    dropMenu(mDevModeContinueMenu);
   }
   if (mDevModeContinueMenu == nullptr) {
     if (mSaveFiles.empty()) refreshSaveList();

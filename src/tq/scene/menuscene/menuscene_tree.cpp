@@ -53,14 +53,6 @@ gui::Menu* NewCentredMenu() {
 }
 
 // Takes a rebuilt page out of the scene's list and deletes it.
-void DropMenu(std::vector<gui::Menu*>& all, gui::Menu*& menu) {
-  if (menu == nullptr) return;
-  auto it = std::find(all.begin(), all.end(), menu);
-  if (it != all.end()) all.erase(it);
-  delete menu;
-  menu = nullptr;
-}
-
 const char* MusicStateName(MusicState state) {
   switch (static_cast<int>(state)) {
     case 0: return "Playing";
@@ -253,9 +245,7 @@ void MenuScene::showAchievements() {
   if (mAchievementsMenu != nullptr) {
     auto it = std::find(mAllMenus.begin(), mAllMenus.end(), mAchievementsMenu);
     TQ_CHECK(it != mAllMenus.end());
-    if (it != mAllMenus.end()) mAllMenus.erase(it);
-    delete mAchievementsMenu;
-    mAchievementsMenu = nullptr;
+    dropMenu(mAchievementsMenu);
   }
 
   gui::Menu* menu = NewCentredMenu();
@@ -343,7 +333,7 @@ void MenuScene::applyPendingAchievementUnlocks() {
 }
 
 void MenuScene::showDebugMenu() {
-  DropMenu(mAllMenus, mDebugMenu);
+  dropMenu(mDebugMenu);
 
   gui::Menu* menu = NewCentredMenu();
   mDebugMenu = menu;
