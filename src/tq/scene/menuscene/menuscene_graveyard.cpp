@@ -10,8 +10,8 @@
 #include "tq/gui/menu.h"
 #include "tq/platform/clipboard.h"
 #include "tq/scene/menuscene/menuscene.h"
+#include "tq/scene/menuscene/savelist.h"
 #include "tq/system/core/core.h"
-#include "tq/system/gameplay/charactermanager.h"
 #include "tq/world/regiontype.h"
 
 namespace tq {
@@ -85,8 +85,7 @@ void MenuScene::buildGraveyard() {
       if (entry.state == SaveFileState::NotLoaded) loadSaveFileEntry(entry);
       if (entry.state != SaveFileState::Loaded || !entry.compatible || !entry.gameOver) continue;
 
-      const std::string& name =
-          FindPlayableCharacter(gCore->characterManager->characters, static_cast<std::int16_t>(entry.character)).name;
+      const std::string name = SavedCharacterName(entry.character);
       // A copy: the list may change before the graveyard is rebuilt.
       const int button =
           menu->addActionButton("Dead " + name, [this, entry](gui::Menu*, int) { copyGraveSeed(entry); });

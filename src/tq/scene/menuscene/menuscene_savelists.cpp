@@ -40,14 +40,7 @@ std::string Shortened(const std::string& text, std::size_t longest, std::size_t 
   return text.substr(0, cut) + "...";
 }
 
-std::string CharacterName(std::uint16_t character) {
-  if (gCore == nullptr || gCore->characterManager == nullptr || gCore->characterManager->characters.empty()) {
-    return std::string();
-  }
-  return FindPlayableCharacter(gCore->characterManager->characters, static_cast<std::int16_t>(character)).name;
-}
-
-std::string ShownCharacterName(const SaveFileEntry& entry) { return Shortened(CharacterName(entry.character), 12, 9); }
+std::string ShownCharacterName(const SaveFileEntry& entry) { return Shortened(SavedCharacterName(entry.character), 12, 9); }
 std::string ShownRegionName(const SaveFileEntry& entry) { return Shortened(TitleCase(entry.regionName), 18, 15); }
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }

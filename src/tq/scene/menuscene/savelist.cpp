@@ -16,6 +16,8 @@
 #include "tq/game/game.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/savefileentry.h"
+#include "tq/system/core/core.h"
+#include "tq/system/gameplay/charactermanager.h"
 
 namespace tq {
 
@@ -44,6 +46,13 @@ std::tm LocalTime(std::int64_t seconds) {
 }
 
 }  // namespace
+
+std::string SavedCharacterName(std::uint16_t character) {
+  if (gCore == nullptr || gCore->characterManager == nullptr || gCore->characterManager->characters.empty()) {
+    return std::string();
+  }
+  return FindPlayableCharacter(gCore->characterManager->characters, static_cast<std::int16_t>(character)).name;
+}
 
 bool AnySaveExists() {
   std::error_code ec;

@@ -13,6 +13,10 @@ struct SaveFileEntry;
 // The saves folder is a folder holding at least one regular ".sav" file.
 bool AnySaveExists();
 
+// The name of a saved game's character: the roster's record of that id, else
+// its first record; empty without a roster.
+std::string SavedCharacterName(std::uint16_t character);
+
 // A header's "lastSaved" text as whole seconds since 1970. Its length gives
 // the unit: 10 digits seconds, 16 microseconds, 19 nanoseconds, any other
 // length 100-nanosecond ticks; a text not starting with digits is 0.
