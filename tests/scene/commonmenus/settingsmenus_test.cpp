@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/silent_music_stream.h"
 #include "scene/support/fake_game.h"
 #include "support/capture_logger.h"
 #include "system/support/audio_fixture.h"
@@ -66,20 +67,6 @@ class SettingsMenusDevice final : public SoundDevice {
   std::vector<RecordingVoice*> voices;
 };
 
-class SettingsMenusStream final : public MusicStream {
- public:
-  bool openFromMemory(const void*, std::size_t) override { return true; }
-  void play() override { status_ = Status::Playing; }
-  void stop() override { status_ = Status::Stopped; }
-  Status status() const override { return status_; }
-  float playingOffset() const override { return 0.0f; }
-  float duration() const override { return 100.0f; }
-  void setVolume(float) override {}
-
- private:
-  Status status_ = Status::Stopped;
-};
-
 class SettingsMenusTest : public CoreTest {
  protected:
   ~SettingsMenusTest() override { finish(); }
@@ -96,7 +83,7 @@ class SettingsMenusTest : public CoreTest {
       LogCapture quiet;  // the rows are a few of the table's
       soundManager->startUpWith(AudioTestRows());
     }
-    music = std::make_unique<MusicManager>(std::make_unique<SettingsMenusStream>());
+    music = std::make_unique<MusicManager>(std::make_unique<test::SilentMusicStream>());
     music->setDrawSourceForTests([] { return 0.5; });
     input = std::make_unique<InputManager>();
     input->setKeyReader([](int) { return false; });

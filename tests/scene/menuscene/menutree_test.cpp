@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/silent_music_stream.h"
 #include "support/temp_folder.h"
 #include "system/support/input_fixture.h"
 #include "tq/common/data/dictionary.h"
@@ -33,20 +34,6 @@ struct TreeRow {
   std::string label;
 };
 
-class TreeMusicStream final : public MusicStream {
- public:
-  bool openFromMemory(const void*, std::size_t) override { return true; }
-  void play() override { status_ = Status::Playing; }
-  void stop() override { status_ = Status::Stopped; }
-  Status status() const override { return status_; }
-  float playingOffset() const override { return 0.0f; }
-  float duration() const override { return 90.0f; }
-  void setVolume(float) override {}
-
- private:
-  Status status_ = Status::Stopped;
-};
-
 class MenuTreeTest : public InputTest {
  protected:
   ~MenuTreeTest() override { finish(); }
@@ -58,7 +45,7 @@ class MenuTreeTest : public InputTest {
     if (gCore == nullptr) {
       make(keymap, std::nullopt, overrides);
       sound = std::make_unique<SoundManager>();
-      music = std::make_unique<MusicManager>(std::make_unique<TreeMusicStream>());
+      music = std::make_unique<MusicManager>(std::make_unique<test::SilentMusicStream>());
       music->setDrawSourceForTests([] { return 0.5; });
       // The core's own managers (if it made any) come back at the end.
       coreSound = gCore->soundManager;

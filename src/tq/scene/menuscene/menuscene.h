@@ -161,6 +161,10 @@ class MenuScene : public Scene {
   // and "Back" at the end, joined to mAllMenus and laid out.
   gui::Menu* newSaveListMenu();
   void finishSaveListMenu(gui::Menu* menu);
+  // Builds the list held in `list` when it is missing or marked for
+  // rebuilding (addRows adds each save's rows), then opens it.
+  void showSaveList(gui::Menu*& list, bool& rebuild, std::map<const SaveFileEntry*, SaveListItems>& items,
+                    const std::function<void(gui::Menu&, const SaveFileEntry&)>& addRows);
 
   // ---- graveyard, seeded play, free build (menuscene_graveyard.cpp) ----
   void showGraveyard();

@@ -111,75 +111,65 @@ void MenuScene::finishSaveListMenu(gui::Menu* menu) {
   relayoutMenus();
 }
 
-void MenuScene::showContinueMenu() {
-  if (mRebuildContinue && mContinueMenu != nullptr) {
-    mRebuildContinue = false;
-    dropMenu(mContinueMenu);
+void MenuScene::showSaveList(gui::Menu*& list, bool& rebuild, std::map<const SaveFileEntry*, SaveListItems>& items,
+                             const std::function<void(gui::Menu&, const SaveFileEntry&)>& addRows) {
+  if (rebuild && list != nullptr) {
+    rebuild = false;
+    dropMenu(list);
   }
-  if (mContinueMenu == nullptr) {
+  if (list == nullptr) {
     if (mSaveFiles.empty()) refreshSaveList();
-    mContinueItems.clear();
+    items.clear();
     gui::Menu* menu = newSaveListMenu();
-    mContinueMenu = menu;
+    list = menu;
     if (mSaveFiles.empty()) {
       menu->mDefaultIndex = std::min(static_cast<int>(menu->mMenuItems.size()), 1);
       menu->addText("No saves found!", false);
     } else {
       menu->addTitle("Load Game");
       menu->mDefaultIndex = static_cast<int>(menu->mMenuItems.size());
-      for (const SaveFileEntry& entry : mSaveFiles) {
-        const bool listed = entry.state == SaveFileState::NotLoaded ||
-                            (entry.state == SaveFileState::Loaded && entry.compatible);
-        if (!listed) continue;
-        const int id = entry.id;
-        const int button = menu->addButton(kBlankRow, false, [this, id](gui::Menu*, int) { loadGame(id); });
-        menu->setValueText(button, kBlankRow);
-        menu->setPayload(button, entry.path);
-        const int text = menu->addText(kBlankRow, entry.dateText, false);
-        menu->itemAt(text).continuation = true;
-        menu->setGroup(button, 0, 1);
-        mContinueItems[&entry] = SaveListItems{button, text, false};
-      }
+      for (const SaveFileEntry& entry : mSaveFiles) addRows(*menu, entry);
     }
     finishSaveListMenu(menu);
   }
-  openMenu(mContinueMenu, false);
+  openMenu(list, false);
   loadVisibleSaveEntries();
 }
 
+void MenuScene::showContinueMenu() {
+  // Unreadable and incompatible saves are left out; each save has a button
+  // and, below it, its date.
+  showSaveList(mContinueMenu, mRebuildContinue, mContinueItems, [this](gui::Menu& menu, const SaveFileEntry& entry) {
+    const bool listed =
+        entry.state == SaveFileState::NotLoaded || (entry.state == SaveFileState::Loaded && entry.compatible);
+    if (!listed) return;
+    const int id = entry.id;
+    const int button = menu.addButton(kBlankRow, false, [this, id](gui::Menu*, int) { loadGame(id); });
+    menu.setValueText(button, kBlankRow);
+    menu.setPayload(button, entry.path);
+    const int text = menu.addText(kBlankRow, entry.dateText, false);
+    menu.itemAt(text).continuation = true;
+    menu.setGroup(button, 0, 1);
+    mContinueItems[&entry] = SaveListItems{button, text, false};
+  });
+}
+
 void MenuScene::showDevModeContinueMenu() {
-  if (mRebuildDevModeContinue && mDevModeContinueMenu != nullptr) {
-    mRebuildDevModeContinue = false;
-    dropMenu(mDevModeContinueMenu);
-  }
-  if (mDevModeContinueMenu == nullptr) {
-    if (mSaveFiles.empty()) refreshSaveList();
-    mDevModeItems.clear();
-    gui::Menu* menu = newSaveListMenu();
-    mDevModeContinueMenu = menu;
-    if (mSaveFiles.empty()) {
-      menu->mDefaultIndex = std::min(static_cast<int>(menu->mMenuItems.size()), 1);
-      menu->addText("No saves found!", false);
-    } else {
-      menu->addTitle("Load Game");
-      menu->mDefaultIndex = static_cast<int>(menu->mMenuItems.size());
-      for (const SaveFileEntry& entry : mSaveFiles) {
-        if (entry.state == SaveFileState::NotLoaded || entry.compatible) {
-          const int id = entry.id;
-          const int button = menu->addButton(kBlankRow, false, [this, id](gui::Menu*, int) { loadGame(id); });
-          menu->setValueText(button, kBlankRow);
-          menu->setPayload(button, entry.path);
-          mDevModeItems[&entry] = SaveListItems{button, -1, false};
-        } else if (entry.state == SaveFileState::Loaded) {
-          const int text = menu->addText(entry.label, false);
-          menu->setPayload(text, entry.path);
-        }
-      }
-    }
-    finishSaveListMenu(menu);
-  }
-  openMenu(mDevModeContinueMenu, false);
-  loadVisibleSaveEntries();
+  // A button per save that may load; a known incompatible one is named by
+  // its label.
+  showSaveList(mDevModeContinueMenu, mRebuildDevModeContinue, mDevModeItems,
+               [this](gui::Menu& menu, const SaveFileEntry& entry) {
+                 if (entry.state == SaveFileState::NotLoaded || entry.compatible) {
+                   const int id = entry.id;
+                   const int button = menu.addButton(kBlankRow, false, [this, id](gui::Menu*, int) { loadGame(id); });
+                   menu.setValueText(button, kBlankRow);
+                   menu.setPayload(button, entry.path);
+                   mDevModeItems[&entry] = SaveListItems{button, -1, false};
+                 } else if (entry.state == SaveFileState::Loaded) {
+                   const int text = menu.addText(entry.label, false);
+                   menu.setPayload(text, entry.path);
+                 }
+               });
 }
 
 std::map<const SaveFileEntry*, SaveListItems>* MenuScene::saveListItems(const gui::Menu* menu) {
