@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,12 +88,7 @@ void SeedCRandForPick(int wanted) {
 class GraveyardTest : public test::MenuSceneTest {
  protected:
   void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadTz = tz != nullptr;
-    savedTz = hadTz ? tz : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
-    SetSaveDateClockForTests([] { return kGraveNow; });
+    dates.emplace(kGraveNow);
 
     startCore();
     characters.characters = {Character(0, "Tovrin"), Character(32, "Bran the Mason"), Character(40, "Wenna")};
@@ -121,13 +117,7 @@ class GraveyardTest : public test::MenuSceneTest {
 
   void TearDown() override {
     if (gCore != nullptr) gCore->characterManager = nullptr;
-    SetSaveDateClockForTests({});
-    if (hadTz) {
-      setenv("TZ", savedTz.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
+    dates.reset();
   }
 
   static PlayableCharacter Character(std::int16_t id, const std::string& name) {
@@ -152,8 +142,7 @@ class GraveyardTest : public test::MenuSceneTest {
   gui::Menu* extras = nullptr;
   gui::Menu* other = nullptr;
   int freeBuildItem = -1;
-  bool hadTz = false;
-  std::string savedTz;
+  std::optional<test::FixedSaveDateClock> dates;
 };
 
 TEST_F(GraveyardTest, WithNoSavesOnlyNoDeathsAndBackSelected) {
