@@ -16,37 +16,6 @@
 //   - the region scene's delayed-call queue (system/core/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).
-//   - the game object: tq::Game (game/game.h) keeps its regions,
-//     properties, seed and counters, writes, reads, backs up and renames the
-//     save file and its header, and tells the music manager its region's
-//     tags; the entry routine does not make it yet, so in the program gGame
-//     stays null and the free calls of the game's state and seed
-//     (game/gamestate.cpp, game/gameseed.cpp) and the physics system's
-//     IncrementWalkedDistance (physics/physicssystem_pending.cpp) answer
-//     without a game: CurrentGameState answers "no game running", so a won
-//     game never brings the victory sky and walls never burn (the fire
-//     manager asks it for the current region's type); its region seed is
-//     that of the region the asking thread generates (ScopedGeneratingRegion
-//     in the world generator front; 0 outside generation) and its game seed
-//     0, so signs name their shops from seed 0; CurrentGameSeed carries only
-//     that seed and no modifiers, so no checkpoint is locked and no death
-//     destroys the player's stashes; curses taken, jumps, the walked
-//     distance and the statistics count nothing, RequestGameSave saves
-//     nothing, CurrentGameRegions is empty and GameContractFlag false, and
-//     the region's saved records are neither marked nor erased nor the
-//     region-changed flags set. Tests install a game of their own as gGame
-//     (tests/scene/support/fake_game.h, or a tq::Game) or watch the calls
-//     through the seams (SetGameStateSource, SetGameSeedSourceForTests,
-//     SetAddCurseTakenForTests, SetAddPlayerJumpForTests,
-//     SetAddGameStatisticForTests, SetRequestGameSaveForTests,
-//     SetGameRegionsForTests, SetGameProgressHookForTests), which see the
-//     calls with or without a game.
-//   - the game's region files (game/game_regionfiles.cpp): saveCurrentRegion,
-//     saveRegionPlans, loadRegionPlans, saveInventory and loadInventory write
-//     and read nothing (the scene's tests use the fake game's records).
-//   - the overworld's map view (system/overworld/overworld_view_pending.cpp):
-//     the map is built, saved and loaded, but its view shows nothing, takes
-//     no input and never chooses a region.
 //   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
 //     shows nothing, addStatusEffect and removeStatusEffect (the status
 //     entries) keep nothing (tests watch them through SetAddMessageForTests and
