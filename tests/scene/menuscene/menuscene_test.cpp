@@ -80,6 +80,15 @@ TEST_F(MenuSceneTest, StartSetsUpABetaSeedAndAnEmptyVisibleDescription) {
   EXPECT_EQ(gCore->vignetteColour, sf::Color::Black);
 }
 
+TEST_F(MenuSceneTest, TheGraphicsNoticeIsShownOnlyOnce) {
+  startCore().showGraphicsNotice = true;
+  MenuScene& menus = startScene();
+  EXPECT_FALSE(gCore->showGraphicsNotice);
+  menus.shutdown();
+  menus.start();
+  EXPECT_FALSE(gCore->showGraphicsNotice);
+}
+
 TEST_F(MenuSceneTest, MoreThanOneCountedDebugSkipIsFatal) {
   startCore(R"({"debug_skip_to_save": true, "debug_skip_to_freeplay": true})");
   TQ_EXPECT_FATAL(startScene(),
@@ -109,7 +118,9 @@ TEST_F(MenuSceneTest, SkippingTheMenusStartsTheSkipsGame) {
 }
 
 TEST_F(MenuSceneTest, SkippingToASaveWithoutOneShowsTheMenusInstead) {
-  MenuScene& menus = start(R"({"debug_skip_menus": true, "debug_skip_to_save": true})");
+  // Without the graphics notice the main menu is the first one shown.
+  startCore(R"({"debug_skip_menus": true, "debug_skip_to_save": true})").showGraphicsNotice = false;
+  MenuScene& menus = startScene();
   LogCapture log;
   menus.update(0.016f);
   EXPECT_TRUE(menus.isRunning());
