@@ -150,6 +150,8 @@ TEST_F(GraveyardTest, WithNoSavesOnlyNoDeathsAndBackSelected) {
   // The headers are read only once "Loading..." is up and the delay is over.
   EXPECT_FLOAT_EQ(gCore->loadingIndicatorTime, 0.25f);
   EXPECT_TRUE(scene->mGraveyardMenu->mMenuItems.empty());
+  // The scene owns it already: ending now must not leak the empty menu.
+  EXPECT_EQ(std::count(scene->mAllMenus.begin(), scene->mAllMenus.end(), scene->mGraveyardMenu), 1);
   scene->update(0.05f);
   EXPECT_TRUE(scene->mGraveyardMenu->mMenuItems.empty());
   scene->update(0.06f);

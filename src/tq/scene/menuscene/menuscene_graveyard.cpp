@@ -63,7 +63,11 @@ void MenuScene::showGraveyard() {
     mRebuildGraveyard = false;
     dropMenu(mGraveyardMenu);
   }
-  if (mGraveyardMenu == nullptr) mGraveyardMenu = newSaveListMenu();
+  if (mGraveyardMenu == nullptr) {
+    mGraveyardMenu = newSaveListMenu();
+    // Owned from now on: the scene may end before the delayed opening fills it.
+    mAllMenus.push_back(mGraveyardMenu);
+  }
   // Every header is read when it opens: put "Loading..." on screen first.
   openMenu(mGraveyardMenu, true);
 }
@@ -102,7 +106,7 @@ void MenuScene::buildGraveyard() {
   menu->addBackButton("Back", true, MakeOpenMenuAction(this, &mExtrasMenu));
   if (graves == 0) menu->mDefaultIndex = static_cast<int>(menu->mMenuItems.size()) - 1;
 
-  mAllMenus.push_back(menu);
+  if (std::find(mAllMenus.begin(), mAllMenus.end(), menu) == mAllMenus.end()) mAllMenus.push_back(menu);
   relayoutMenus();
 }
 
