@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pictures/pictures.h"
@@ -125,6 +126,24 @@ TEST(Pictures, RendererCreditsAndMenuPicturesAreDrawnAndFreeOfTheKeyColour) {
     }
     EXPECT_GT(drawn, 0) << named.path;
   }
+}
+
+TEST(Pictures, TheMenuPanoramaEndsInATransparentRow) {
+  // The menu draws the panorama lowered below its base line, and the view
+  // repeats the picture's last row below it: an opaque row would cover the
+  // whole sky.
+  const std::vector<NamedPicture>& pictures = BackdropPictures();
+  const auto pan = std::find_if(pictures.begin(), pictures.end(),
+                                [](const NamedPicture& p) { return p.path == "png/pan2.png"; });
+  ASSERT_NE(pan, pictures.end());
+  const sf::Image picture = pan->make();
+  const sf::Vector2u size = picture.getSize();
+  int drawn = 0;
+  for (unsigned x = 0; x < size.x; ++x) {
+    EXPECT_EQ(picture.getPixel(x, size.y - 1).a, 0) << x;
+    drawn += picture.getPixel(x, size.y - 2).a > 0;
+  }
+  EXPECT_EQ(drawn, static_cast<int>(size.x));
 }
 
 TEST(Pictures, LoadingPicturesAreWideOpaqueAndDistinct) {

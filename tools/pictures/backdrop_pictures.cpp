@@ -81,6 +81,14 @@ sf::Image MakeClouds() {
   return image;
 }
 
+// The menu's panorama hangs lowered below its base line, so the view shows
+// the picture's last row stretched below it: that row stays transparent.
+sf::Image MakePanorama() {
+  sf::Image image = Silhouette("pan2", {60, 60, 90}, -50, 40, 2, 5);
+  for (int x = 0; x < kLayerW; ++x) image.setPixel(static_cast<unsigned>(x), kLayerH - 1, sf::Color::Transparent);
+  return image;
+}
+
 sf::Image MakeStarsLayer() {
   sf::Image image = Blank(128, 128);
   std::uint32_t state = HashText("layer_stars");
@@ -153,7 +161,7 @@ const std::vector<NamedPicture>& BackdropPictures() {
       {"png/bg/new/rainbow.png", &MakeRainbow},
       {"png/bg/new/clouds.png", &MakeClouds},
       {"png/bg/layer_stars.png", &MakeStarsLayer},
-      {"png/pan2.png", [] { return Silhouette("pan2", {60, 60, 90}, -50, 40, 2, 5); }},
+      {"png/pan2.png", &MakePanorama},
       {"png/bg/moon/water.png", &MoonOf<110, 150, 230>},
       {"png/bg/moon/water_glow.png", [] { return Radial(32, 0.0, 10.0); }},
       {"png/bg/moon/halo_ring.png", [] { return Radial(64, 24.0, 3.0); }},

@@ -36,6 +36,8 @@ const sf::Color kMsGround(0, 36, 48);
 
 bool MsOpaque(sf::Color c) { return c.a > 128; }
 bool MsBright(sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+// Brighter than the palest sky, which the haze near the horizon mixes in.
+bool MsPale(sf::Color c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 bool MsGround(sf::Color c) {
   return std::abs(c.r - kMsGround.r) < 6 && std::abs(c.g - kMsGround.g) < 6 && std::abs(c.b - kMsGround.b) < 6;
 }
@@ -163,6 +165,28 @@ TEST_F(MenuSceneDrawTest, TheSkyTheMenuAndTheHintsAreDrawn) {
   menus.openMenu(ensure(menus.mMainMenu), false);
   const MsFrame plain = draw("menuscene_main");
   EXPECT_EQ(CountPixels(plain.ui, corner, MsOpaque), 0);
+}
+
+TEST_F(MenuSceneDrawTest, TheMoonShowsHighInTheBackdropWhateverTheRegionsTimeOfDay) {
+  // A plain white moon, so its pixels stand out of any sky.
+  addPicture("png/bg/moon/water", MsSolid(32, 32, sf::Color::White));
+  MenuScene& menus = open(1280, 720);
+  menus.openMenu(ensure(menus.mSettingsMenu), false);
+  for (const sf::Vector2u size : {sf::Vector2u(1280, 720), sf::Vector2u(1920, 1080), sf::Vector2u(800, 600)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    resize(size.x, size.y);
+    // A region left at midnight, when its own moon is a speck below the view.
+    renderer.mTimeOfDay = 0.0;
+    const MsFrame frame = draw("menuscene_moon");
+    EXPECT_EQ(renderer.mTimeOfDay, 0.0);
+
+    // The moon is drawn at three times its picture's size, whole, in the
+    // upper half of the view.
+    const int w = static_cast<int>(size.x);
+    const int h = static_cast<int>(size.y);
+    EXPECT_EQ(CountPixels(frame.main, {0, 0, w, h / 2}, MsPale), 96 * 96);
+    EXPECT_EQ(CountPixels(frame.main, {0, h / 2, w, h - h / 2}, MsPale), 0);
+  }
 }
 
 TEST_F(MenuSceneDrawTest, TheTitleShowsAboveTheMainMenuOnlyOnLargeEnoughWindows) {

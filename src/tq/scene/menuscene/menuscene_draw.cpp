@@ -24,6 +24,13 @@ namespace {
 const sf::Color kGroundColour(0, 36, 48, 255);
 // The backdrop's moon picture.
 constexpr int kBackdropMoon = 2;
+// There is no world behind the menu: the backdrop's horizon sits this many
+// blocks below the camera's resting centre, so that the moon shows in the
+// upper part of the view at any window height.
+constexpr double kBackdropHeight = 220.0;
+// The backdrop's own time of day: full sky colour, faint stars and the moon
+// high up, to the right of the title.
+constexpr double kBackdropTimeOfDay = 0.75;
 
 Renderer* BackdropRenderer() { return gCore != nullptr ? gCore->renderer : nullptr; }
 
@@ -107,22 +114,26 @@ void MenuScene::drawBackdrop(RenderContext& context) {
   camera.setZoom(3.0f);
   const sf::Vector2<double> centre = camera.getCentre();
   const float zoom = camera.getZoom();
-  constexpr double kHorizon = 0.0;
+  const double horizon = 1.5 * view.y - kBackdropHeight;
   renderer->mTimeOffset = 0.0;
-  renderer->updateMoonPosition(zoom, kHorizon, centre);
+  // The renderer keeps the last region's time of day for the next one.
+  const double regionTimeOfDay = renderer->mTimeOfDay;
+  renderer->mTimeOfDay = kBackdropTimeOfDay;
+  renderer->updateMoonPosition(zoom, horizon, centre);
 
   const int quality = gCore->graphicsSettings.backgroundQuality;
-  renderer->drawSky(context, centre, kHorizon, zoom, sf::Color::Transparent);
+  renderer->drawSky(context, centre, horizon, zoom, sf::Color::Transparent);
   if (quality > 0) {
-    renderer->drawStarsLayer(context, centre, kHorizon, zoom);
-    renderer->drawMoon(context, centre, kHorizon, zoom, false);
-    renderer->drawMenuClouds(context, centre, kHorizon, zoom);
+    renderer->drawStarsLayer(context, centre, horizon, zoom);
+    renderer->drawMoon(context, centre, horizon, zoom, false);
+    renderer->drawMenuClouds(context, centre, horizon, zoom);
   }
   if (quality > 1) {
-    renderer->drawAsteroids(context, centre, kHorizon, zoom, false);
-    renderer->drawPanLayer(context, centre, kHorizon, zoom);
-    renderer->drawWeatherLayer(context, centre, kHorizon, zoom);
+    renderer->drawAsteroids(context, centre, horizon, zoom, false);
+    renderer->drawPanLayer(context, centre, horizon, zoom);
+    renderer->drawWeatherLayer(context, centre, horizon, zoom);
   }
+  renderer->mTimeOfDay = regionTimeOfDay;
   context.popView();
 }
 
