@@ -251,11 +251,17 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
   for (const char* name : {"bg/new/path_fg", "bg/new/path_front", "bg/new/rocky_hills", "bg/new/bluffs", "bg/new/town",
                            "bg/new/town_wall", "bg/new/town_wall_alt", "bg/new/forest_hills",
                            "bg/new/trees_overgrowth", "bg/new/lumps_and_junk", "bg/new/trees", "bg/new/mesa_towers",
-                           "bg/new/mesa_stacks_bg", "bg/new/mesa_stacks_fg", "bg/new/basalt", "bg/new/dunes", "pan2"}) {
+                           "bg/new/mesa_stacks_bg", "bg/new/mesa_stacks_fg", "bg/new/basalt", "bg/new/dunes"}) {
     ASSERT_TRUE(image.loadFromFile((kPackage / "png" / (std::string(name) + ".png")).string())) << name;
     EXPECT_EQ(image.getPixel(0, 0).a, 0) << name;
     EXPECT_EQ(image.getPixel(0, image.getSize().y - 1).a, 255) << name;
   }
+  // The menu's pan layer ends in a transparent row, which its edge repeats
+  // over the sky below it.
+  ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "pan2.png").string()));
+  EXPECT_EQ(image.getPixel(0, 0).a, 0);
+  EXPECT_EQ(image.getPixel(0, image.getSize().y - 1).a, 0);
+  EXPECT_EQ(image.getPixel(0, image.getSize().y - 2).a, 255);
 
   // Every frame of the sprite database lies on the sprite sheet.
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "spritesheet.png").string()));
