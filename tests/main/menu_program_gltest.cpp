@@ -122,9 +122,10 @@ struct MenuProgramRun {
   fs::path shots = fs::current_path() / "menu_program_shots";
 };
 
-// The title's gold (its lower half) over the dark sky: neither the grey
-// menu texts nor the green of a selected item pass.
-bool MenuTitleGold(sf::Color c) { return c.r > 150 && c.g > 110 && c.b < 130 && c.r > c.b + 60; }
+// The title's warm light added over the sky (its lower half): the bluish
+// sky, its stars and moon, the grey menu texts and the green of a selected
+// item do not pass.
+bool MenuTitleGold(sf::Color c) { return c.r > 140 && c.g > 110 && c.r >= c.b + 20 && c.g < c.r + 10; }
 
 // The title as gold in every quarter of the band where it sits (centred at
 // 100 h / 1080 + 100 from the top, 1.5 h / 1080 of its 640 x 200 size): the
