@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "support/silent_music_stream.h"
 #include "support/temp_folder.h"
 #include "system/support/package_fixture.h"
 #include "tq/gui/guicanvas.h"
@@ -25,17 +26,6 @@ namespace {
 const char* const kMenuTreePixelFont = "/usr/share/fonts/truetype/proggy/ProggyTiny.ttf";
 const char* const kMenuTreeSansFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class MenuTreeSilentStream final : public MusicStream {
- public:
-  bool openFromMemory(const void*, std::size_t) override { return true; }
-  void play() override {}
-  void stop() override {}
-  Status status() const override { return Status::Playing; }
-  float playingOffset() const override { return 0.0f; }
-  float duration() const override { return 95.0f; }
-  void setVolume(float) override {}
-};
-
 class MenuTreeDrawTest : public test::ResourceCoreTest {
  protected:
   void SetUp() override {
@@ -48,7 +38,7 @@ class MenuTreeDrawTest : public test::ResourceCoreTest {
     core.windowSettings.height = 720;
     ASSERT_TRUE(target.create(1280, 720));
     coreMusic = core.musicManager;
-    music = std::make_unique<MusicManager>(std::make_unique<MenuTreeSilentStream>());
+    music = std::make_unique<MusicManager>(std::make_unique<test::SilentMusicStream>(95.0f));
     core.musicManager = music.get();
   }
   void TearDown() override {

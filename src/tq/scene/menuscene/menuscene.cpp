@@ -15,6 +15,7 @@
 #include "tq/gui/gui.h"
 #include "tq/gui/menu.h"
 #include "tq/renderer/gl/texturemanager.h"
+#include "tq/scene/menuscene/menuscene_internal.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
@@ -35,8 +36,6 @@ constexpr std::uint16_t kSkipMenusCharacter = 272;
 // Unlocked when the menu opens within two days of a full moon.
 constexpr std::uint16_t kFullMoonCharacter = 300;
 
-bool Setting(const char* key) { return gCore != nullptr && gCore->settings->get<bool>(key, false); }
-
 sf::Vector2u WindowSize() { return gui::GetGuiWindowSize(); }
 
 std::uint8_t ClampCounter(std::int32_t count) { return static_cast<std::uint8_t>(std::clamp(count, 0, 255)); }
@@ -45,6 +44,8 @@ void StopMusic() {
   if (gCore != nullptr && gCore->musicManager != nullptr) gCore->musicManager->stop();
 }
 
+using menuscene::Setting;
+
 }  // namespace
 
 MenuScene::MenuScene() = default;
@@ -52,8 +53,7 @@ MenuScene::MenuScene() = default;
 MenuScene::~MenuScene() {
   // The debug unlock task ends at its next step; the future then waits.
   mAchievementTaskStop = true;
-  for (gui::Menu* menu : mAllMenus) delete menu;
-  mAllMenus.clear();
+  deleteAllMenus();
 }
 
 void MenuScene::clearMenuMembers() {
@@ -263,7 +263,7 @@ void MenuScene::update(float seconds) {
       if (mCharacterSelect.mBackRequested) {
         const bool keyboard = mCharacterSelect.isKeyboardMode();
         mCharacterSelect.shutdown();
-        returnToMainMenu(keyboard);
+        showMenuInKeyboardMode(mMainMenu, keyboard);
       } else if (mCharacterSelect.mChosen) {
         const std::uint16_t id = mCharacterSelect.mChosenCharacterId;
         std::vector<std::uint8_t> characterModifiers = mCharacterSelect.mCharacterModifiers;
@@ -278,7 +278,7 @@ void MenuScene::update(float seconds) {
         const bool keyboard = mCredits.isKeyboardMode();
         mCredits.shutdown();
         StopMusic();
-        returnToMainMenu(keyboard);
+        showMenuInKeyboardMode(mMainMenu, keyboard);
       }
       break;
     case Mode::Menus:
@@ -337,11 +337,11 @@ void MenuScene::updateParallax(float seconds) {
   }
 }
 
-void MenuScene::returnToMainMenu(bool keyboardMode) {
-  openMenu(mMainMenu, false);
-  if (mMainMenu != nullptr) {
-    mMainMenu->reset(keyboardMode);
-    mMainMenu->onShow();
+void MenuScene::showMenuInKeyboardMode(gui::Menu* menu, bool keyboardMode) {
+  openMenu(menu, false);
+  if (menu != nullptr) {
+    menu->reset(keyboardMode);
+    menu->onShow();
   }
   mMode = Mode::Menus;
 }
@@ -573,12 +573,7 @@ void MenuScene::showControllerActivated() {
       break;
     case Mode::Menus: break;
   }
-  openMenu(mControllerActivatedMenu, false);
-  if (mControllerActivatedMenu != nullptr) {
-    mControllerActivatedMenu->reset(keyboard);
-    mControllerActivatedMenu->onShow();
-  }
-  mMode = Mode::Menus;
+  showMenuInKeyboardMode(mControllerActivatedMenu, keyboard);
 }
 
 void MenuScene::quit() {
@@ -586,18 +581,15 @@ void MenuScene::quit() {
   mNextScene = NextScene::Exit;
 }
 
-std::function<void(gui::Menu*, int)> MakeOpenMenuAction(MenuScene* scene, gui::Menu** slot) {
-  return [scene, menu = slot](gui::Menu*, int) {
-    TQ_CHECK(*menu != nullptr);
-    if (*menu != nullptr) scene->openMenu(*menu, false);
-  };
-}
-
 std::function<void()> MakeOpenMenuCallback(MenuScene* scene, gui::Menu** slot) {
   return [scene, menu = slot] {
     TQ_CHECK(*menu != nullptr);
     if (*menu != nullptr) scene->openMenu(*menu, false);
   };
+}
+
+std::function<void(gui::Menu*, int)> MakeOpenMenuAction(MenuScene* scene, gui::Menu** slot) {
+  return [open = MakeOpenMenuCallback(scene, slot)](gui::Menu*, int) { open(); };
 }
 
 }  // namespace tq

@@ -124,8 +124,9 @@ class MenuScene : public Scene {
   bool skipToSave();
   // Eases mParallax towards the pointer.
   void updateParallax(float seconds);
-  // Back from character select or the credits.
-  void returnToMainMenu(bool keyboardMode);
+  // Opens the menu, shows it again in the keyboard mode of the screen that
+  // handed over (character select, the credits) and returns to the menus.
+  void showMenuInKeyboardMode(gui::Menu* menu, bool keyboardMode);
   void setDescriptionScale(float scale);
 
   // ---- drawing (menuscene_draw.cpp) ----

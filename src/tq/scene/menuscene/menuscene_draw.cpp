@@ -183,7 +183,7 @@ void MenuScene::fillHints(gui::HintBar& bar) const {
   if (menu == mKeyboardMenu) {
     bar.addButtonHint(HintButton::X, "Clear");
     bar.addKeyHint(IA_MENU_DELETE, "Clear");
-  } else if (menu == mGraveyardMenu || menu == mContinueMenu || menu == mDevModeContinueMenu) {
+  } else if (isSaveList(menu)) {
     bar.addButtonHint(HintButton::X, "Delete Save");
     bar.addKeyHint(IA_MENU_DELETE, "Delete Save");
   }

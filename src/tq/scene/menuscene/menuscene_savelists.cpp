@@ -15,6 +15,7 @@
 #include "tq/common/stringtools.h"
 #include "tq/gui/menu.h"
 #include "tq/scene/menuscene/menuscene.h"
+#include "tq/scene/menuscene/menuscene_internal.h"
 #include "tq/scene/menuscene/savelist.h"
 #include "tq/system/core/core.h"
 #include "tq/system/gameplay/charactermanager.h"
@@ -58,6 +59,12 @@ const char* ModeText(std::uint8_t mode) {
   }
 }
 
+// The entry of the file, or the end of the list.
+template <class Files>
+auto FindSaveByPath(Files& files, const std::string& path) {
+  return std::find_if(files.begin(), files.end(), [&path](const SaveFileEntry& entry) { return entry.path == path; });
+}
+
 void RaiseLoadingIndicator() {
   if (gCore != nullptr) gCore->loadingIndicatorTime = kSaveFillDelay;
 }
@@ -98,9 +105,8 @@ void MenuScene::loadSaveFileEntry(SaveFileEntry& entry) {
 }
 
 gui::Menu* MenuScene::newSaveListMenu() {
-  auto* menu = new gui::Menu();
+  gui::Menu* menu = menuscene::NewCentredMenu();
   menu->mDeleteSignal.connect([this, menu](int row) { onDeleteRequested(menu, row); });
-  menu->setAnchor(0.5f, 0.5f);
   return menu;
 }
 
@@ -301,8 +307,7 @@ void MenuScene::onDeleteRequested(gui::Menu* menu, int row) {
 void MenuScene::showDeleteWarning(gui::Menu* list, const std::string& path) {
   mDeletePath = path;
   mDeleteReturnMenu = list;
-  const auto found = std::find_if(mSaveFiles.begin(), mSaveFiles.end(),
-                                  [&path](const SaveFileEntry& entry) { return entry.path == path; });
+  const auto found = FindSaveByPath(mSaveFiles, path);
   if (found != mSaveFiles.end() && mDeleteWarningMenu != nullptr &&
       mDeleteWarningMenu->mMenuItems.size() > 6) {
     mDeleteWarningMenu->setLabel(3, ShownCharacterName(*found));
@@ -329,8 +334,7 @@ void MenuScene::deleteSave() {
     return;
   }
 
-  const auto found = std::find_if(mSaveFiles.begin(), mSaveFiles.end(),
-                                  [this](const SaveFileEntry& entry) { return entry.path == mDeletePath; });
+  const auto found = FindSaveByPath(mSaveFiles, mDeletePath);
   if (found != mSaveFiles.end()) mSaveFiles.erase(found);
   mRebuildContinue = true;
   mRebuildDevModeContinue = true;
@@ -348,9 +352,8 @@ void MenuScene::deleteSave() {
 void MenuScene::cancelDelete() { openMenu(mDeleteReturnMenu, false); }
 
 const SaveFileEntry& MenuScene::selectedSaveEntry() const {
-  for (const SaveFileEntry& entry : mSaveFiles) {
-    if (entry.path == mSelectedSavePath) return entry;
-  }
+  const auto found = FindSaveByPath(mSaveFiles, mSelectedSavePath);
+  if (found != mSaveFiles.end()) return *found;
   TQ_LOG(G_FATAL) << "No save file has been selected!";
   // Reached only once an earlier FATAL has turned the throws off.
   static const SaveFileEntry kNone;

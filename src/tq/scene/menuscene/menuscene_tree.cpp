@@ -26,6 +26,7 @@
 #include "tq/scene/commonmenus/settingsmenus.h"
 #include "tq/scene/loadingscene.h"
 #include "tq/scene/menuscene/menuscene.h"
+#include "tq/scene/menuscene/menuscene_internal.h"
 #include "tq/scene/menuscene/savelist.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/core.h"
@@ -44,15 +45,9 @@ constexpr MusicTag kDebugMusicStartTag = MusicTag::Ruins;
 
 void DoNothing(gui::Menu*, int) {}
 
-bool Setting(const char* key) { return gCore != nullptr && gCore->settings->get<bool>(key, false); }
+using menuscene::NewCentredMenu;
+using menuscene::Setting;
 
-gui::Menu* NewCentredMenu() {
-  gui::Menu* menu = new gui::Menu();
-  menu->setAnchor(0.5f, 0.5f);
-  return menu;
-}
-
-// Takes a rebuilt page out of the scene's list and deletes it.
 const char* MusicStateName(MusicState state) {
   switch (static_cast<int>(state)) {
     case 0: return "Playing";
