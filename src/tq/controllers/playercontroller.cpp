@@ -249,11 +249,11 @@ void PlayerController::update(int phase, double dt) {
     } else {
       SetEntityVelocity(id, 0.0, kThrowBackVelocityY);
       item.pickupDelay = kRefusedPickupDelay;
-      gui::InventoryFullNotice& notice = gui::GetInventoryFullNotice();
-      if (notice.mInventoryFullCooldown <= 0.0) {
-        notice.mInventoryFullNoticeTime = 0.0;
-        notice.mInventoryFullNotice = true;
-        notice.mInventoryFullCooldown = kInventoryFullGuard;
+      gui::InGameGUI* hud = gCore->inGameGui;
+      if (hud != nullptr && hud->mCountdownTime <= 0.0) {
+        hud->mInventoryFullTime = 0.0;
+        hud->mInventoryFullShown = true;
+        hud->mCountdownTime = kInventoryFullGuard;
       }
     }
   }

@@ -1,14 +1,39 @@
 #pragma once
-// The in-game heads-up display. Only the operations that their first callers
-// need are declared so far; the display comes with its issue.
+// tq::gui::InGameGUI: the heads-up display of a region and its inventory
+// screen in one widget: health and breath bars, status icons, hotbar, quick
+// slot, bag button, inventory, toolkit, equipment, drop slot, the external
+// panel of an opened crafter, container or slotted object, the held item,
+// help texts and tooltips, messages, gadgets and the mini-map. It never
+// changes an inventory itself: every move it decides is posted as an
+// inventory event on its own stream (index -1 names the held slot), and its
+// cells are refreshed from the components afterwards.
+//
+// The source is split by theme: ingamegui.cpp (structure and setters),
+// ingamegui_layout.cpp, ingamegui_panels.cpp (external panels, refresh,
+// hotbar), ingamegui_status.cpp (status effects, region title),
+// ingamegui_input.cpp, ingamegui_placing.cpp, ingamegui_transfers.cpp,
+// ingamegui_hover.cpp, ingamegui_clicks.cpp, ingamegui_messages.cpp,
+// ingamegui_tooltip.cpp, ingamegui_hintbar.cpp and ingamegui_pending.cpp.
 
+#include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Transform.hpp>
+#include <SFML/System/Vector2.hpp>
+
 #include "tq/common/strongalias.h"
+#include "tq/common/statuseffect.h"
+#include "tq/component/inventory.h"
+#include "tq/gui/richlabel.h"
+#include "tq/gui/widget.h"
+#include "tq/system/events/eventstreamer.h"
 #include "tq/world/array2d.h"
 
 namespace sf {
@@ -17,10 +42,19 @@ class Event;
 
 namespace tq {
 class RenderContext;
-struct Status;
-}
+struct Item;
+struct ItemInfo;
+struct Recipe;
+}  // namespace tq
 
 namespace tq::gui {
+
+class CraftGrid;
+class Hotbar;
+class Inventory;
+class InventorySlotted;
+class ItemGrid;
+class RichString;
 
 // The controller button a hint shows; any other value shows the A image.
 enum class HintButton : int { A = 0, B = 1, X = 2, Y = 3, LB = 4, RB = 5, R3 = 6 };
@@ -48,178 +82,443 @@ class HintBar {
   std::vector<std::string> mHints;  // rich-text markup, in the order added
 };
 
-class InGameGUI {
+// Which external panel stands beside the inventory screen.
+enum class PanelMode : int { None = 0, Crafter = 1, Container = 2, Slotted = 3 };
+
+// What lies under a point for the held item.
+enum class ItemTarget : int {
+  None = 0,
+  Equipment = 1,
+  Inventory = 2,
+  Hotbar = 3,
+  QuickSlot = 4,
+  Container = 5,
+  Slotted = 6,
+  World = 7,
+  DropSlot = 8,
+  InventoryButton = 9,
+  CraftGrid = 10,
+};
+
+struct ItemTargetHit {
+  ItemTarget target = ItemTarget::None;
+  int column = 0;
+  int row = 0;
+  ItemGrid* grid = nullptr;  // the grid under the point, not owned; null for none
+};
+
+enum class GadgetType : int { None = 0, RegionTitle = 1, Map = 2, SpaceMap = 3, Compass = 4, Clock = 5 };
+
+// One entry of the message list or of the status-effect list.
+struct HudMessage {
+  HudMessage();
+  ~HudMessage();
+  HudMessage(const HudMessage&);
+  HudMessage& operator=(const HudMessage&);
+
+  int kind = 0;  // 1 a text or status-effect notice, 2 a pickup notice
+  int key = 0;   // the effect system's key; 0 for other notices
+  StatusEffectType effectType = static_cast<StatusEffectType>(0);
+  double effectStrength = 0.0;
+  double time = 0.0;  // GUI time when made or last merged
+  RichLabel label;
+  ResourceID item;  // pickup of an item: its type
+  std::uint16_t block = 0;  // pickup of a block item: its block type
+  bool foreground = false;  // and its layer
+  int count = 1;
+};
+
+// ---- status-effect presentation, shared by the status bar, the messages and
+// the item tooltips ----
+
+// The icon sprite of an effect (alternative name: the effect's own name,
+// empty for none).
+ResourceID StatusEffectIcon(StatusEffectType type, const std::string& alternativeName, EntityID source,
+                            double strength);
+// The badge number of an effect.
+int StatusEffectCount(StatusEffectType type, double strength);
+// Appends the icon with its badge and a space.
+void StatusEffectIconMarkup(RichString& text, StatusEffectType type, double strength,
+                            const std::string& alternativeName);
+// The short (messages) or long (status-bar help) sentence as markup; empty
+// when the effect has none.
+std::string StatusEffectDescription(StatusEffectType type, double strength, bool shortForm);
+// The pieces between separators, empty pieces included; never empty.
+std::vector<std::string> SplitString(const std::string& text, char separator);
+
+// ---- small helpers of the item panels ----
+
+// Forgets the grid's selection; with a controller in use a selected cell is
+// selected again.
+void RefreshGridSelection(ItemGrid& grid);
+// The durability bar, broken mark and energy bar of an item cell in row 0.
+void SetHudCellItemBars(ItemGrid& grid, int column, const Item& item);
+// The markup of a key cap of the text.
+std::string KeyCapMarkup(const std::string& text);
+std::string KeyCapMarkup(char c);
+// The key cap of the key bound to an input action.
+std::string ActionKeyLabel(int action);
+// Hit tests of the held item's targets, with a margin in pixels.
+bool IsPointOverSprite(sf::Vector2i point, const sf::Sprite& sprite, int margin);
+bool IsPointOverLabel(sf::Vector2i point, const RichLabel& label, int margin);
+
+class InGameGUI : public Widget, public EventStreamer {
  public:
-  // One mini-map cell per 2 x 2 world blocks; a new cell is hidden.
+  // One mini-map cell per 2 x 2 world blocks; reading outside the map gives
+  // the default cell.
   struct MiniMapCell {
-    std::uint8_t seen = 0;
-    std::uint8_t hidden = 1;
-    std::uint8_t solid = 0;
-    std::uint8_t wallSolid = 0;
-    std::uint16_t markerBlock = 0;
+    bool discovered = false;
+    bool fogged = true;
+    bool solid = false;
+    bool wall = false;
+    std::uint16_t blockType = 0;  // a highlighted block in the cell, 0 for none
   };
-  // A door, chest or crafter shown on the mini-map (map cells).
-  struct MiniMapMarker {
+  // A door, chest or forge on the mini-map (map cells).
+  struct MiniMapMark {
     int x = 0;
     int y = 0;
     bool door = false;
-    bool kind4 = false;
-    bool kind5 = false;
+    bool chest = false;
+    bool forge = false;
+    std::uint8_t pad = 0;
   };
-  // A hotbar widget of a map, room map, compass or clock item (kind 1: the
-  // one without item ahead of the others).
-  struct Widget {
-    int kind = 0;
-    EntityID item;
-    int displayFlags = 0;
-    std::vector<std::pair<float, float>> directions;
+  // One instrument of the gadget column: the region title, a map, a space
+  // map, a compass or a clock carried on the hotbar.
+  struct Gadget {
+    Gadget();
+    ~Gadget();
+    GadgetType type = GadgetType::None;
+    EntityID entityId;
+    bool hovered = false;
+    sf::Sprite icon;
+    bool drawn = false;  // drawn in the last frame
+    std::vector<std::pair<float, float>> needles;  // angle in degrees, unused
+    int mapFlags = 0;
     float minuteAngle = 0.0f;
     float hourAngle = 0.0f;
   };
 
-  // For the player entity (the invalid id for none); the window's size; the
-  // layouts that depend on the screen size and scale; the refresh for a new
-  // input device.
+  InGameGUI();
+  ~InGameGUI() override;
+
+  // ---- Widget ----
+  void update(double dt) override;
+  void draw(RenderContext& context, sf::Transform transform) override;
+  void draw(RenderContext& context) { draw(context, sf::Transform()); }
+  bool handleInput(const sf::Event& event) override;
+  void refreshScale() override;
+  void setSize(sf::Vector2i size) override;
+  void setSize(int width, int height) override;
+
+  // ---- structure and setters ----
+  // For the player entity (the invalid id for none): rebuilds the child
+  // widgets and connects their signals; the same player keeps messages,
+  // timers and the open panel.
   void init(EntityID player);
-  void setSize(int width, int height);
-  void refreshScale();
-  // Where hover texts show: 0 centred, 1 at the cursor, 2 at the cursor
-  // after a delay, 3 not at all.
-  void setQuickTooltipMode(int mode);
-  void refreshLayouts();
-  void refreshForInputDevice();
-  // The region-name banner.
-  void showRegionBanner(const std::string& name, bool goal, int moonType);
-  // Whether the display consumed the window event.
-  bool handleInput(const sf::Event& event);
-  // The display takes input actions (tq::InputAction) before the scene;
-  // whether it used the action.
-  bool handleAction(int action);
-  void update(double seconds);
-  // The value the breath bar shows (1: full).
-  void setBreath(float value);
-  // Readies the inventory panels for controller navigation as the
-  // inventory screen opens.
-  void prepareNavigation();
-  void draw(RenderContext& context);
-  // The hover descriptions (rich-text markup); moved: the described thing
-  // has moved since the text was last handed over.
-  void setHoverText(const std::string& text, bool moved);
-  void setHoverText2(const std::string& text);
-  // The entity of the open external panel, else the invalid id.
-  EntityID getPanelEntity() const { return mPanelEntity; }
-  Widget& addWidget(int kind, EntityID item) {
-    mWidgets.push_back(Widget{kind, item, 0, {}, 0.0f, 0.0f});
-    return mWidgets.back();
-  }
+  // The health update's values over the maximum.
+  void onPlayerHealthUpdated(float health, float second);
+  // Builds a visible tooltip again with fresh numbers.
+  void resetHealthTooltip();
+  void setBreath(float fraction);
+  // The name of what lies under the cursor in the world; restart latches
+  // its position again.
+  void setHoverText(const std::string& text, bool restart);
+  void setHoverSubText(const std::string& text);
+  // The entity of the shown external panel while the screen is open.
+  EntityID getExternalEntityId() const;
+  sf::Vector2f getCellAnchor(const ItemGrid& grid, int column, int row) const;
 
-  // A message in the heads-up display's message list.
-  void addMessage(const std::string& text);
-  // Flashes hotbar cell i (0 <= i < 8) or the quickbar cell.
-  void flashHotbarSlot(int i);
-  void flashQuickbarSlot();
-  // Flashes the spare-slot cell, or the held item's grid cell, in black.
-  void flashSpareSlot();
-  void flashHeldItemCell();
-  // Selects hotbar cell i (0 <= i < 8).
-  void selectHotbarSlot(int i);
-  // The pickup notice of an item and how many were picked up.
-  void showPickup(EntityID item, int count);
-  // The external panels: a container, a crafter at its station, an
-  // object with key slots.
-  void openContainer(EntityID inventory);
-  void openCrafter(EntityID crafter, int station);
+  // ---- layout ----
+  void applySpriteShader();
+  void applyMaskShader();
+  sf::Vector2i getSlottedPanelPosition() const;
+
+  // ---- external panels, refresh, hotbar ----
+  void openCrafter(EntityID crafter, int recipeList);
+  void openContainer(EntityID container);
   void openSlotted(EntityID object);
-  // Puts the item held on the cursor back before the screen is closed from
-  // outside.
-  void releaseHeldItem();
-  // Closes the screen from outside: the held item goes back first, and the
-  // external panel closes with the screen.
-  void closeInventoryScreen();
-  // Refreshes one equipment cell (0 helm, 1 armour, 2 shield), every panel
-  // from the player's inventory, the status-effect icons.
-  void refreshEquipmentSlot(int part);
+  // KillEntity and InventoryChanged from the event pump; other kinds are
+  // ignored.
+  void onEvent(int kind, const void* record);
   void refreshInventories();
-  void refreshStatusIcons();
-  // The health bar's two fractions (current and second value over maximum).
-  void setHealthBar(float fraction, float secondFraction);
+  void refreshHotbar();
+  void refreshHeldItem();
+  void selectHotbarSlot(int slot);
+  void flashHotbarSlot(int slot);
+  void flashQuickSlot();
+  // 0 helmet, 1 armour, 2 off-hand.
+  void flashWornCell(int part);
 
-  // The entry of one of the player's statuses, shown under name; notify asks
-  // for it to be announced. removeStatusEffect drops the entry of that id.
-  void addStatusEffect(const Status& status, int statusId, bool notify, const std::string& name);
-  void removeStatusEffect(int statusId);
-  // Clears what the display holds pending; the effect system asks for it
-  // while the pending flag is set, as it raises or lowers the recovering
-  // indicator.
-  void clearPendingState();
+  // ---- status effects and region title ----
+  void refreshStatusBar();
+  void setRegionTitle(const std::string& name, bool isGoal, int moonType);
 
-  Array2D<MiniMapCell> mMiniMap;
-  std::vector<MiniMapMarker> mMiniMapMarkers;
-  std::vector<Widget> mWidgets;
-  int mWidth = 0;
-  int mHeight = 0;
-  EntityID mPlayer;
-  bool mDebug = false;
-  bool mFreePlay = false;
+  // ---- gadgets ----
+  Gadget& addGadget(GadgetType type, EntityID entity);
+  // The first map of the entity (any map for the invalid id); a shared
+  // default gadget when there is none.
+  Gadget& findMapGadget(EntityID entity);
+
+  // ---- update (its tooltip mode setter) ----
+  void setQuickTooltipMode(int mode);
+
+  // ---- input ----
+  bool handleMenuAction(int action);
+  void resetNavigation();
+  void onInventoryActivated(int column, int row, int count, bool primary, bool drag, bool move);
+
+  // ---- placing the held item ----
+  bool placeHeldItem(bool single, ItemTarget target, int column, int row, double x, double y, double vx, double vy);
+  void returnHeldItem();
+  void findItemTarget(ItemTargetHit& hit, sf::Vector2i point);
+
+  // ---- quick moves ----
+  bool quickMoveItem(EntityID from, int fromIndex, EntityID to, bool fromHotbar);
+  void takeAll();
+  void stackInto();
+
+  // ---- hover and help ----
+  void setActiveGrid(ItemGrid* grid);
+  void clearGridSelections();
+  void onInventoryButtonHovered(int column, int row);
+  void onHotbarHovered(int slot, bool empty);
+  void onQuickSlotHovered(int slot, bool empty);
+  void onEquipmentHovered(int column, int row);
+  void onDropSlotHovered(int column, int row);
+  void slottedItemHovered(int column, int row);
+  void onStatusBarHovered(int column, int row);
+  void onCellUnhovered();
+  void onDropSlotUnhovered();
+  void onStatusBarUnhovered();
+
+  // ---- clicks and the inventory screen ----
+  void onInventoryButtonActivated(int cell, bool primary);
+  void onHotbarActivated(int index, bool cellEmpty, bool primary, bool drag, bool move);
+  void onQuickSlotActivated(int index, bool cellEmpty, bool primary, bool drag, bool move);
+  void onDropSlotActivated(bool primary);
+  void onEquipmentActivated(int cell, bool drag, bool move);
+  void openInventory();
+  void closeInventory();
+
+  // ---- crafting panels (their callbacks come with the drawing) ----
+  void onRecipeActivated(int column, int row, unsigned recipeId, bool primary, bool drag, bool move);
+  void onRecipeHovered(int column, int row, unsigned recipeId, CraftGrid* grid);
+  void onEmptyRecipeCellHovered(int column, int row, CraftGrid* grid);
+  void onRecipeUnhovered();
+
+  // ---- cursor navigation (comes with the drawing) ----
+  void onNavigateOut(ItemGrid* grid, int column, int row, int dx, int dy);
+
+  // ---- messages ----
+  void addMessage(const std::string& text);
+  void addPickupMessage(EntityID item, int count);
+  void addStatusEffectMessage(const StatusEffect& effect, int key, bool notify, const std::string& text);
+  void removeStatusEffectMessages(int key);
+  void resetMessageLabelStyle(RichLabel& label, bool textNotice);
+
+  // ---- tooltips and the help text ----
+  void clearHelpText(bool resetDelay);
+  void setHelpText(const std::string& markup, const std::string& subMarkup);
+  void showItemTooltip(EntityID item);
+  std::string buildItemTooltip(const ItemInfo& info, const Item& item, const Recipe& recipe);
+  bool canTakeItem(EntityID item);
+
+  // ---- inventory panel callbacks ----
+  void onInventoryHovered(int column, int row);
+  void onContainerHovered(int column, int row);
+  void onInventoryUnhovered(int column, int row);
+  void onContainerActivated(int column, int row, int count, bool primary, bool drag, bool move);
+  void onSlottedActivated(int column, int row, int count, bool primary, bool drag, bool move);
+
+  // ---- members, in the order the structure gives them ----
+
+  // Time and screen state.
+  double mTime = 0.0;
+  double mInventoryOpenTime = 0.0;
   bool mInventoryOpen = false;
-  float mBreath = 1.0f;
-  bool mHotbarEnabled = true;
-  bool mNeedsRefresh = false;  // laid out again at its next update
-  bool mMouseOver = false;  // the pointer is over a widget of the display
-  bool mTooltipHintMode = true;  // its copy of "tooltip_hint_mode": help lines in descriptions
-  // Its copy of "quick_tooltip_mode": where hover texts show (0 at the bottom
-  // centre, 1 and 2 beside the cursor, 3 not at all).
-  int mQuickTooltipMode = 1;
+  EntityID mMainEntityId;
+  bool mGodMode = false;
+  bool mNoMainEntity = false;
+  bool mFreeplayShown = false;
+  int mQuickTooltipMode = 0;
+  bool mTooltipHintMode = false;
+  sf::Color mHealthColour = sf::Color::Magenta;
+  std::array<sf::Color, 4> mHealthLevelColours{sf::Color::Black, sf::Color::Black, sf::Color::Black,
+                                               sf::Color::Black};
+  bool mRefreshPending = false;
+  bool mHotbarHovered = false;
+  bool mPanelClosing = false;
+  double mInventoryAnimTime = 0.0;
+  bool mInventoryButtonPulse = false;
+  double mInventoryButtonPulseTime = 0.0;
+  bool mHurtPulse = false;
+  double mHurtPulseTime = 0.0;
+  float mPreviousHealthFraction = 0.0f;
+  double mHealthChangeTime = 0.0;
+  bool mLowHealth = false;
+  bool mInventoryFullShown = false;
+  double mInventoryFullTime = 0.0;
+  double mCountdownTime = 0.0;  // the player controller's guard of the full notice
+  bool mTooltipVisible = false;
+  bool mTooltipHeld = false;
+  bool mTooltipWanted = false;
+  float mTooltipDelay = 0.0f;
+  float mTooltipFade = 0.0f;
+  bool mTooltipFlag = false;
+  sf::Vector2f mTooltipOrigin;
+  bool mTooltipFresh = false;
+  // No pickup notices or flashes (the region scene's quiet mode).
+  bool mQuietHud = false;
+
+  // Hover and help texts.
   std::string mHoverText;
-  std::string mHoverText2;
-  bool mHoverTextMoved = false;
-  EntityID mPanelEntity;
-  sf::Vector2i mMapPosition{0, 0};
+  float mHoverTime = 0.0f;
+  sf::Vector2f mHoverTextOrigin;
+  bool mHoverKeep = false;
+  std::string mHoverSubText;
+  std::string mHelpText;
+  std::string mHelpSubText;
+  RichLabel mHoverLabel;
+  RichLabel mHoverSubLabel;
+  RichLabel mHelpLabel;
+  RichLabel mHelpSubLabel;
+  RichLabel mRecipeLabel;
+  bool mRecipeLineShown = false;
+  sf::Vector2f mHelpAnchor;
+  sf::Vector2f mControllerCursor;
 
-  bool mRecovering = false;  // the recovering indicator
-  bool mPending = false;     // the pending flag
-  bool mQuietHud = false;    // no pickup notices or flashes
-  // The health bar's flash: on, and for how long (seconds).
-  bool mHealthBarFlash = false;
-  double mHealthBarFlashTime = 0.0;
+  // Containers, child widgets and the external panel.
+  Array2D<MiniMapCell> mMiniMapCells;
+  std::vector<MiniMapMark> mMiniMapMarks;
+  sf::Vector2i mMiniMapPlayerCell;
+  std::vector<Gadget> mGadgets;
+  bool mHealthHovered = false;
+  bool mBreathHovered = false;
+  bool mToolkitHovered = false;
+  bool mInventoryHovered = false;
+  bool mContainerHovered = false;
+  bool mCrafterHovered = false;
+  bool mSlottedHovered = false;
+  bool mTakeAllHovered = false;
+  bool mStackIntoHovered = false;
+  int mHotbarDimMode = 0;
+  bool mInventoryAllowed = true;
+  bool mQuickSlotEnabled = true;
+  bool mShieldSlotEnabled = true;
+  std::unique_ptr<ItemGrid> mInventoryButton;
+  std::unique_ptr<Hotbar> mHotbar;
+  std::unique_ptr<Hotbar> mQuickSlot;
+  std::unique_ptr<ItemGrid> mStatusBar;
+  std::unique_ptr<Inventory> mInventory;
+  std::unique_ptr<CraftGrid> mToolkitGrid;
+  std::unique_ptr<ItemGrid> mEquipmentGrid;
+  std::unique_ptr<CraftGrid> mFreeplayInventory;
+  std::unique_ptr<ItemGrid> mDropSlot;
+  int mPanelMode = static_cast<int>(PanelMode::None);
+  EntityID mCrafterEntityId;
+  int mCrafterRecipeList = 1;
+  bool mCrafterHaggle = false;
+  bool mCrafterLarge = false;
+  std::unique_ptr<CraftGrid> mCraftGrid;
+  EntityID mContainerEntityId;
+  std::unique_ptr<Inventory> mExternalInventory;
+  EntityID mSlottedEntityId;
+  std::unique_ptr<InventorySlotted> mSlottedInventory;
+
+  // Titles and notices.
+  RichLabel mInventoryTitle;
+  RichLabel mToolkitTitle;
+  RichLabel mCrafterTitle;
+  RichLabel mContainerTitle;
+  RichLabel mSlottedTitle;
+  RichLabel mTakeAllButton;
+  RichLabel mStackIntoButton;
+  RichLabel mStockpileTitle;
+  std::vector<RichLabel> mRegionTitleLines;
+  RichLabel mInventoryFullLabel;
+  std::string mRegionName;
+  std::string mMoonName;
+
+  // Sprites over the "png/gui" sheet.
+  sf::Sprite mInventoryFrameSprite;
+  sf::Sprite mToolkitFrameSprite;
+  sf::Sprite mDropSlotFrameSprite;
+  sf::Sprite mHotbarFrameSprite;
+  sf::Sprite mCrafterFrameSprite;
+  sf::Sprite mCrafterLargeFrameSprite;
+  sf::Sprite mContainerFrameSprite;
+  sf::Sprite mFreeplayFrameSprite;
+  std::array<sf::Sprite, 3> mSlottedFrameSprites;
+  std::array<sf::Sprite, 4> mEmptySlotSprites;
+  sf::Sprite mRecipeMarkSprite;
+  sf::Sprite mBarLeftSprite;
+  sf::Sprite mBarRightSprite;
+  sf::Sprite mBarMiddleSprite;
+  sf::Sprite mInventoryButtonIcon;
+  sf::Sprite mMapIconSprite;
+  sf::Sprite mSpaceMapIconSprite;
+  sf::Sprite mCompassIconSprite;
+  sf::Sprite mClockIconSprite;
+  sf::Sprite mCompassNeedleSprite;
+  sf::Sprite mCompassNeedle2Sprite;
+  sf::Sprite mClockHourHandSprite;
+  sf::Sprite mClockMinuteHandSprite;
+  sf::Sprite mMapPlayerSprite;
+  sf::Sprite mMapDoorSprite;
+  sf::Sprite mMapChestSprite;
+  sf::Sprite mMapForgeSprite;
+
+  // Messages, the held item and the HUD numbers.
+  std::vector<HudMessage> mMessages;
+  std::vector<HudMessage> mEffectMessages;
+  bool mDragging = false;
+  bool mDragWholeStack = false;
+  bool mDragOverWorld = false;
+  bool mDragFits = true;
+  float mDragTime = 0.0f;
+  ItemSlot mDragSlot;  // a copy of the player's held slot
+  sf::Sprite mDragSprite;
+  int mDragCell[2] = {0, 0};  // column and row of the slot it came from
+  bool mPendingWholeStack = false;
+  int mDropOrderLeft = 0;
+  int mDropOrderRight = 0;
+  int mSelectedHotbarSlot = -1;
+  int mStatusEffectCount = 0;
+  float mHealthFraction = 1.0f;
+  float mHealthSecondFraction = 1.0f;
+  float mBreathFraction = 1.0f;
+  sf::Vector2i mOpenMousePosition;
+  float mBreathFullTime = 0.0f;
+
+  // Layout: window pixels written by refreshScale.
+  sf::IntRect mHealthBarRect;
+  sf::IntRect mBreathBarRect;
+  sf::Vector2i mStatusBarPosition;
+  sf::Vector2i mHotbarFramePosition;
+  sf::Vector2i mInventoryButtonPosition;
+  sf::Vector2i mDropSlotFramePosition;
+  sf::Vector2i mDropSlotPosition;
+  sf::Vector2i mHotbarPosition;
+  sf::Vector2i mQuickSlotPosition;
+  sf::Vector2i mEquipmentPosition;
+  sf::Vector2i mInventoryFramePosition;
+  sf::Vector2i mInventoryPosition;
+  sf::Vector2i mToolkitFramePosition;
+  sf::Vector2i mToolkitPosition;
+  sf::Vector2i mExternalFramePosition;
+  sf::Vector2i mExternalPosition;
+  sf::Vector2i mFreeplayFramePosition;
+  sf::Vector2i mFreeplayPosition;
+  sf::Vector2i mHoverTextPosition;
+  sf::Vector2i mGadgetColumnPosition;
+
+  // Helpers of single themes, declared by the file that defines them.
+  // -- ingamegui.cpp --
+  // -- ingamegui_panels.cpp --
+  // -- ingamegui_status.cpp --
+  // -- ingamegui_input.cpp, ingamegui_hover.cpp, ingamegui_clicks.cpp --
+  // -- ingamegui_placing.cpp, ingamegui_transfers.cpp --
+  // -- ingamegui_messages.cpp, ingamegui_tooltip.cpp --
 };
-
-// The "Inventory Full" notice: shown while on, how long it has been shown
-// (seconds), and the guard that keeps it from restarting (seconds left).
-struct InventoryFullNotice {
-  bool mInventoryFullNotice = false;
-  double mInventoryFullNoticeTime = 0.0;
-  double mInventoryFullCooldown = 0.0;
-};
-// The notice the player controller raises, kept here until the heads-up
-// display owns it.
-InventoryFullNotice& GetInventoryFullNotice();
-
-// Test seam: while set, addMessage hands every message to it.
-using AddMessageFunction = std::function<void(const std::string&)>;
-void SetAddMessageForTests(AddMessageFunction function);
-
-// Test seam: while set, the status entries are handed to these.
-struct StatusEntryHooks {
-  std::function<void(const Status& status, int statusId, bool notify, const std::string& name)> added;
-  std::function<void(int statusId)> removed;
-};
-void SetStatusEntryHooksForTests(StatusEntryHooks hooks);
-
-// Test seam: while set, the flashes, the hotbar selection, the pickup
-// notice, the input actions, the panels and the refreshes are handed to it
-// as text ("flashHotbarSlot 3", "flashSpareSlot", "flashHeldItemCell",
-// "flashQuickbarSlot", "selectHotbarSlot 2", "showPickup ID(7) 4",
-// "handleAction 91", "openContainer ID(7)", "openCrafter ID(7) 2", "openSlotted ID(7)",
-// "releaseHeldItem",
-// "refreshEquipmentSlot 1", "refreshInventories", "refreshStatusIcons",
-// "setHealthBar 0.5 0.25", "draw", "prepareNavigation").
-using GuiCallFunction = std::function<void(const std::string&)>;
-void SetGuiCallHookForTests(GuiCallFunction function);
-
-// Test seam: while set, the display's update hands it the display and the
-// frame time (it may open or close the inventory screen).
-using GuiUpdateFunction = std::function<void(InGameGUI& gui, double seconds)>;
-void SetGuiUpdateForTests(GuiUpdateFunction function);
 
 }  // namespace tq::gui

@@ -167,7 +167,7 @@ bool RegionScene::updateCamera(float seconds) {
     // only that the window has the pointer.
     if (gCore->windowFocused) {
       const double band = width > 800 ? 40.0 : 20.0;
-      const bool overGui = mInGameGUI != nullptr && mInGameGUI->mMouseOver;
+      const bool overGui = mInGameGUI != nullptr && mInGameGUI->mHotbarHovered;
       if (mouseY > -10.0 && mouseY < band) {
         if (!overGui) peek = 1.0;
       } else if (mouseY > height - band && mouseY < height + 10.0) {

@@ -287,7 +287,7 @@ void RegionScene::startCutscene(int kind) {
     toggleGameMenu(false);
   }
   if (mInGameGUI != nullptr && mInGameGUI->mInventoryOpen) {
-    mInGameGUI->closeInventoryScreen();
+    mInGameGUI->closeInventory();
     onInventoryScreenToggled(false, InvalidID, SFX_CLOSE_GENERIC);
   }
   if (HasCore()) {

@@ -155,7 +155,7 @@ void EventPump::handle<EvDamageEntity>(EvDamageEntity& record) {
           const Humanoid& humanoid = EntityOf(holder).get<Humanoid>();
           for (int part : kWornSearchOrder) {
             if (!SlotHolds(holder, humanoid.wornSlot[part], damaged)) continue;
-            gui->refreshEquipmentSlot(part);
+            gui->flashWornCell(part);
             break;
           }
         }
@@ -198,11 +198,11 @@ void EventPump::handle<EvPlayerHealthUpdated>(EvPlayerHealthUpdated& record) {
       const Health& health = EntityOf(player).get<Health>();
       // A body without a maximum shows an empty bar rather than a division by 0.
       const float max = health.maxHealth;
-      gui->setHealthBar(max > 0.0f ? health.health / max : 0.0f, max > 0.0f ? health.maxHealthLoss / max : 0.0f);
+      gui->onPlayerHealthUpdated(max > 0.0f ? health.health / max : 0.0f, max > 0.0f ? health.maxHealthLoss / max : 0.0f);
     }
     if (std::fabs(record.newHealth - record.oldHealth) > 0.5f) {
-      gui->mHealthBarFlash = true;
-      gui->mHealthBarFlashTime = 0.0;
+      gui->mHurtPulse = true;
+      gui->mHurtPulseTime = 0.0;
     }
   }
   broadcastEvent(record);

@@ -159,8 +159,8 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
 
   if (!mInCutscene && mInGameGUI != nullptr) {
     const bool wasOpen = mInGameGUI->mInventoryOpen;
-    const EntityID panel = mInGameGUI->getPanelEntity();
-    mInGameGUI->handleAction(action);
+    const EntityID panel = mInGameGUI->getExternalEntityId();
+    mInGameGUI->handleMenuAction(action);
     noticeInventoryScreen(wasOpen, panel);
   }
 
@@ -205,7 +205,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
     if (!fromQueue) {
       std::erase_if(mQueuedActions, [](const QueuedAction& queued) { return queued.kind == 1; });
       mQueuedActions.push_back({1, action, 0});
-      if (mInGameGUI != nullptr) mInGameGUI->flashQuickbarSlot();
+      if (mInGameGUI != nullptr) mInGameGUI->flashQuickSlot();
     }
     return false;
   }

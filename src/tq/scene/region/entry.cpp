@@ -69,13 +69,13 @@ struct SystemReceiver : EventReceiver {
   ComponentSystem* system;
 };
 
-// The pump asks the in-game GUI which inventories it shows; the display
-// itself reacts to nothing yet.
+// The pump hands the in-game GUI its kill and inventory events and asks it
+// which inventories it shows.
 struct GuiReceiver : InGameGuiEventReceiver {
   explicit GuiReceiver(gui::InGameGUI* g) : gui(g) {}
-  void onEvent(EventType, void*) override {}
-  EntityID mainEntity() const override { return gui->mPlayer; }
-  EntityID externalPanelEntity() const override { return gui->getPanelEntity(); }
+  void onEvent(EventType kind, void* record) override { gui->onEvent(static_cast<int>(kind), record); }
+  EntityID mainEntity() const override { return gui->mMainEntityId; }
+  EntityID externalPanelEntity() const override { return gui->getExternalEntityId(); }
   gui::InGameGUI* gui;
 };
 
@@ -142,7 +142,7 @@ void RegionScene::initialise() {
   const auto [width, height] = WindowSize();
   mInGameGUI = std::make_unique<gui::InGameGUI>();
   mInGameGUI->setSize(width, height);
-  mInGameGUI->mDebug = mDebugMode;
+  mInGameGUI->mGodMode = mDebugMode;
   gCore->inGameGui = mInGameGUI.get();
 
   if (gItemFactoryStreamer == nullptr) gItemFactoryStreamer = new EventStreamer();
@@ -200,7 +200,7 @@ void RegionScene::setUpPlayer() {
   }
 
   const auto [width, height] = WindowSize();
-  mInGameGUI->mFreePlay = freePlay;
+  mInGameGUI->mFreeplayShown = freePlay;
   mInGameGUI->init(player);
   mInGameGUI->setSize(width, height);
   mInGameGUI->refreshScale();
@@ -265,7 +265,8 @@ void RegionScene::prepare() {
   const auto [width, height] = WindowSize();
   mInGameGUI->setSize(width, height);
   mInGameGUI->refreshScale();
-  mInGameGUI->refreshLayouts();
+  mInGameGUI->applySpriteShader();
+  mInGameGUI->applyMaskShader();
 
   CoreSystem& core = *gCore;
   mSystems = {core.spawnerSystem,
@@ -410,7 +411,7 @@ void RegionScene::enter() {
   const bool freePlay = properties != nullptr && properties->seed.mode == GameMode::Freeplay;
   gCore->healthSystem->mPlayerInvulnerable = freePlay || (mDebugMode && Setting("debug_disable_death", false));
 
-  if (region != nullptr) mInGameGUI->showRegionBanner(region->name, region->isGoal, region->moonType);
+  if (region != nullptr) mInGameGUI->setRegionTitle(region->name, region->isGoal, region->moonType);
   buildMiniMap();
 
   const GameMode mode = properties != nullptr ? properties->seed.mode : GameMode::Beta;
@@ -458,7 +459,7 @@ void RegionScene::enter() {
 }
 
 void SmoothMiniMap(gui::InGameGUI& gui) {
-  const auto copy = gui.mMiniMap;
+  const auto copy = gui.mMiniMapCells;
   const int wide = copy.width();
   const int high = copy.height();
   for (int x = 1; x <= wide - 2; ++x) {
@@ -467,7 +468,7 @@ void SmoothMiniMap(gui::InGameGUI& gui) {
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) solid += copy.at(x + dx, y + dy).solid != 0 ? 1 : 0;
       }
-      if (solid > 5) gui.mMiniMap.at(x, y).solid = 1;
+      if (solid > 5) gui.mMiniMapCells.at(x, y).solid = 1;
     }
   }
 }
@@ -477,8 +478,8 @@ void RegionScene::buildMiniMap() {
   gui::InGameGUI& gui = *mInGameGUI;
   const int wide = world.chunksWide() * 128;
   const int high = world.chunksHigh() * 128;
-  gui.mMiniMap.resize(wide, high, gui::InGameGUI::MiniMapCell());
-  gui.mMiniMapMarkers.clear();
+  gui.mMiniMapCells.resize(wide, high, gui::InGameGUI::MiniMapCell());
+  gui.mMiniMapMarks.clear();
 
   for (int i = 0; i < wide; ++i) {
     for (int j = 0; j < high; ++j) fillMiniMapCell(i, j);
@@ -488,13 +489,13 @@ void RegionScene::buildMiniMap() {
     if (!e.has<WorldObject>() || e.has<Item>()) return;
     const int kind = interactive.kind;
     if (kind != 3 && kind != 4 && kind != 5) return;
-    gui::InGameGUI::MiniMapMarker marker;
+    gui::InGameGUI::MiniMapMark marker;
     marker.x = static_cast<int>(std::floor(e.position.x)) / 2;
     marker.y = static_cast<int>(std::floor(e.position.y)) / 2;
     marker.door = kind == 3;
-    marker.kind4 = kind == 4;
-    marker.kind5 = kind == 5;
-    gui.mMiniMapMarkers.push_back(marker);
+    marker.chest = kind == 4;
+    marker.forge = kind == 5;
+    gui.mMiniMapMarks.push_back(marker);
   });
 
   const Region* region = world.region;

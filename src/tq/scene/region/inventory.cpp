@@ -116,7 +116,7 @@ void EventPump::handle<EvItemPickedUp>(EvItemPickedUp& record) {
   const EntityID item = GetInventorySlot(player, record.index).item;
 
   PlaySound(SFX_PICKUP_ITEM);
-  if (gui != nullptr && !quiet) gui->showPickup(item, static_cast<int>(record.count));
+  if (gui != nullptr && !quiet) gui->addPickupMessage(item, static_cast<int>(record.count));
 
   Entity& owner = EntityOf(player);
   const int spare = owner.has<Inventory>() ? SpareIndex(owner.get<Inventory>()) : Inventory::kInvalidSlot;
@@ -151,7 +151,7 @@ void EventPump::handle<EvItemPickedUp>(EvItemPickedUp& record) {
     if (shown >= 0 && shown < hotbar) {
       gui->flashHotbarSlot(shown);
     } else if (shown == spare && spare != Inventory::kInvalidSlot) {
-      gui->flashSpareSlot();
+      gui->flashQuickSlot();
     }
   }
   broadcastEvent(record);

@@ -94,7 +94,7 @@ void Flash(const ItemUse& use) {
   if (use.hotbarSlot) {
     gui->flashHotbarSlot(use.index);
   } else if (use.heldSlot) {
-    gui->flashHeldItemCell();
+    gui->flashQuickSlot();
   }
 }
 

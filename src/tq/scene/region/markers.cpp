@@ -138,7 +138,7 @@ void RegionScene::updateHoverText() {
   bool moved = false;
   const bool controller = gCore->isControllerMode();
   const bool lockReset = controller && mEventState.mAimLock.resetRequested;
-  const bool overGui = mInGameGUI != nullptr && mInGameGUI->mMouseOver;
+  const bool overGui = mInGameGUI != nullptr && mInGameGUI->mHotbarHovered;
   const bool hover = mHoverEntity != InvalidID;
 
   if (!(overGui && mEditorOn && ImGuiWantsMouse())) {
@@ -176,10 +176,10 @@ void RegionScene::updateHoverText() {
   const bool menu = mGameMenu != nullptr && mGameMenu->isShown();
   if (mHoverSuppressTime > 0.0f || menu || mInGameGUI->mInventoryOpen) {
     mInGameGUI->setHoverText("", false);
-    mInGameGUI->setHoverText2("");
+    mInGameGUI->setHoverSubText("");
   } else {
     mInGameGUI->setHoverText(mHoverText, moved);
-    mInGameGUI->setHoverText2(mHoverText2);
+    mInGameGUI->setHoverSubText(mHoverText2);
   }
 }
 
@@ -336,8 +336,8 @@ void RegionScene::collectWorldMarkers(float dt) {
   if (mInGameGUI != nullptr && !mInCutscene) {
     const double hours = std::fmod(mWorldClock / 3600.0, 24.0);
     const double minutes = std::fmod(mWorldClock / 60.0, 60.0);
-    for (gui::InGameGUI::Widget& widget : mInGameGUI->mWidgets) {
-      if (widget.kind != 5) continue;
+    for (gui::InGameGUI::Gadget& widget : mInGameGUI->mGadgets) {
+      if (widget.type != gui::GadgetType::Clock) continue;
       widget.hourAngle = static_cast<float>((hours / 24.0 - 0.5) * 360.0);
       widget.minuteAngle = static_cast<float>(minutes / 60.0 * 360.0);
     }
@@ -401,8 +401,8 @@ void RegionScene::collectWorldMarkers(float dt) {
                               static_cast<float>(Length(d)));
     }
     std::sort(directions.begin(), directions.end());
-    for (gui::InGameGUI::Widget& widget : mInGameGUI->mWidgets) {
-      if (widget.kind == 4) widget.directions = directions;
+    for (gui::InGameGUI::Gadget& widget : mInGameGUI->mGadgets) {
+      if (widget.type == gui::GadgetType::Compass) widget.needles = directions;
     }
   }
 
@@ -629,7 +629,7 @@ void RegionScene::updateCursor() {
   bool peek = true;
   if (!mEventState.mAlive) {
     peek = false;
-  } else if (mInGameGUI == nullptr || !mInGameGUI->mMouseOver) {
+  } else if (mInGameGUI == nullptr || !mInGameGUI->mHotbarHovered) {
     const bool weapon = IsHumanoidWieldingWeapon(mEventState.mPlayerEntity);
     const bool hover = mHoverEntity != InvalidID;
     const bool blockWins = mTargetCellSet && mHoverPrefersBlock && !mTargetBackground && !mTargetPlaceable;

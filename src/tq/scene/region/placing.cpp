@@ -243,7 +243,7 @@ void EventPump::handle<EvTryPlaceBlock>(EvTryPlaceBlock& record) {
         if (hotbarSlot) {
           gui->flashHotbarSlot(index);
         } else if (heldSlot) {
-          gui->flashHeldItemCell();
+          gui->flashQuickSlot();
         }
       }
       if (remaining == 0) {

@@ -233,13 +233,13 @@ void RegionScene::updateMiniMap() {
   const int vh = static_cast<int>(renderer.mViewRect.height);
   for (int cx = vx / 2; cx <= (vx + vw) / 2; ++cx) {
     for (int cy = vy / 2; cy >= (vy - vh) / 2; --cy) {
-      gui::InGameGUI::MiniMapCell& cell = mInGameGUI->mMiniMap.at(cx, cy);
+      gui::InGameGUI::MiniMapCell& cell = mInGameGUI->mMiniMapCells.at(cx, cy);
       if (!InWorldBounds(world, 2 * cx, 2 * cy)) {
-        cell.seen = 0;
-        cell.hidden = 1;
+        cell.discovered = 0;
+        cell.fogged = 1;
         continue;
       }
-      cell.seen = 1;
+      cell.discovered = 1;
       int covered = 0;
       for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
@@ -252,7 +252,7 @@ void RegionScene::updateMiniMap() {
           if (renderer.isFogged(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))) ++covered;
         }
       }
-      cell.hidden = covered == 4 ? 1 : 0;
+      cell.fogged = covered == 4 ? 1 : 0;
     }
   }
 }
@@ -279,10 +279,10 @@ void RegionScene::fillMiniMapCell(int cx, int cy) {
       if (GetBlockInfo(back, false).collision == COLLISION_TYPE_FULL) ++wallSolid;
     }
   }
-  gui::InGameGUI::MiniMapCell& cell = mInGameGUI->mMiniMap.at(cx, cy);
+  gui::InGameGUI::MiniMapCell& cell = mInGameGUI->mMiniMapCells.at(cx, cy);
   cell.solid = solid > 1 ? 1 : 0;
-  cell.wallSolid = wallSolid > 1 ? 1 : 0;
-  cell.markerBlock = marker;
+  cell.wall = wallSolid > 1 ? 1 : 0;
+  cell.blockType = marker;
 }
 
 namespace {
@@ -306,7 +306,7 @@ bool IsWidgetItem(ResourceID itemInfo) { return WidgetKind(itemInfo) != 0; }
 
 void RegionScene::refreshItemWidgets() {
   if (mInGameGUI == nullptr) return;
-  mInGameGUI->mWidgets.clear();
+  mInGameGUI->mGadgets.clear();
   Entity* player = LivePlayer(mEventState);
   if (player == nullptr || !player->has<Inventory>()) return;
   const Inventory& inventory = player->get<Inventory>();
@@ -320,13 +320,13 @@ void RegionScene::refreshItemWidgets() {
     const int kind = WidgetKind(item.get<Item>().itemInfoId);
     if (kind == 0) continue;
     if (first) {
-      mInGameGUI->addWidget(1, InvalidID);
+      mInGameGUI->addGadget(gui::GadgetType::RegionTitle, InvalidID);
       first = false;
     }
-    gui::InGameGUI::Widget& widget = mInGameGUI->addWidget(kind, id);
-    if (kind == 2) widget.displayFlags = 0x40;
-    if (kind == 3) widget.displayFlags = 0x54;
-    if (kind == 4) widget.directions.emplace_back(0.0f, 0.0f);
+    gui::InGameGUI::Gadget& widget = mInGameGUI->addGadget(static_cast<gui::GadgetType>(kind), id);
+    if (kind == 2) widget.mapFlags = 0x40;
+    if (kind == 3) widget.mapFlags = 0x54;
+    if (kind == 4) widget.needles.emplace_back(0.0f, 0.0f);
     if (kind == 5) {
       const double t = mWorldClock;
       widget.hourAngle = static_cast<float>((std::fmod(t / 3600.0, 24.0) / 24.0 - 0.5) * 360.0);

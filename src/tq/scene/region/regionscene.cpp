@@ -663,7 +663,7 @@ void RegionScene::runFlowParticlePass(int parity) {
 
 std::vector<EventSource> RegionScene::eventSources() {
   std::vector<EventSource> sources;
-  sources.reserve(mSystems.size() + 6);
+  sources.reserve(mSystems.size() + 7);
   if (HasCore() && gCore->entitySystem != nullptr) sources.push_back({"entitysystem", gCore->entitySystem});
   for (ComponentSystem* system : mSystems) sources.push_back({system->getName(), system});
   if (HasCore()) {
@@ -673,6 +673,8 @@ std::vector<EventSource> RegionScene::eventSources() {
   }
   if (gItemFactoryStreamer != nullptr) sources.push_back({"itemfactory", gItemFactoryStreamer});
   sources.push_back({"regionscene", this});
+  // The in-game GUI's moves are read last, after everything else of the frame.
+  if (mInGameGUI != nullptr) sources.push_back({"ingamegui", mInGameGUI.get()});
   return sources;
 }
 
@@ -688,7 +690,7 @@ void RegionScene::draw(RenderContext& context, int layer) {
     updateHoverText();
     sf::Vector2<double> p;
     if (mEventState.mAlive && mInGameGUI != nullptr && PlayerPosition(mEventState.mPlayerEntity, p)) {
-      mInGameGUI->mMapPosition = {static_cast<int>(std::floor(p.x / 2.0)), static_cast<int>(std::floor(p.y / 2.0))};
+      mInGameGUI->mMiniMapPlayerCell = {static_cast<int>(std::floor(p.x / 2.0)), static_cast<int>(std::floor(p.y / 2.0))};
     }
     drawWorld(mLastFrameTime, context);
   } else if (layer == 1) {
@@ -706,7 +708,7 @@ void RegionScene::handleEvent(const sf::Event& event) {
 
   if (!mInCutscene && !mGamePaused && !mEditorOn && !mDebugTextEntry && mInGameGUI != nullptr) {
     const bool wasOpen = mInGameGUI->mInventoryOpen;
-    const EntityID panel = mInGameGUI->getPanelEntity();
+    const EntityID panel = mInGameGUI->getExternalEntityId();
     if (mInGameGUI->handleInput(event)) {
       noticeInventoryScreen(wasOpen, panel);
       return;
@@ -755,7 +757,10 @@ void RegionScene::onWindowResized(unsigned width, unsigned height) {
 }
 
 void RegionScene::onInputDeviceChanged() {
-  if (mInGameGUI != nullptr) mInGameGUI->refreshForInputDevice();
+  if (mInGameGUI != nullptr) {
+    mInGameGUI->refreshInventories();
+    mInGameGUI->resetNavigation();
+  }
   const bool controller = HasCore() && gCore->isControllerMode();
   if (controller) {
     mWaitForPadRelease = true;

@@ -109,13 +109,15 @@ void RegionScene::updateScreens(float seconds) {
     Entity* player = LivePlayer(mEventState);
     if (mEventState.mAlive) gui.setBreath(player != nullptr ? BreathShown(*player) : 1.0f);
     const bool hotbar = player == nullptr || !player->has<Humanoid>() || !player->get<Humanoid>().handsDisabled;
-    if (hotbar != gui.mHotbarEnabled) {
-      gui.mHotbarEnabled = hotbar;
-      gui.mNeedsRefresh = true;
+    // Disabled hands fade every hotbar cell.
+    const int dimMode = hotbar ? 0 : 2;
+    if (dimMode != gui.mHotbarDimMode) {
+      gui.mHotbarDimMode = dimMode;
+      gui.mRefreshPending = true;
     }
 
     const bool wasOpen = gui.mInventoryOpen;
-    const EntityID panel = gui.getPanelEntity();
+    const EntityID panel = gui.getExternalEntityId();
     gui.update(seconds);
     noticeInventoryScreen(wasOpen, panel);
     if (mEditorOn) updateEditorItemGrid(seconds);
@@ -141,7 +143,7 @@ void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int 
   refreshPlayerControls();
 
   if (open) {
-    if (mInGameGUI != nullptr) mInGameGUI->prepareNavigation();
+    if (mInGameGUI != nullptr) mInGameGUI->resetNavigation();
     if (sound != 0) PlaySound(sound, 0.0, 0.0);
     if (ControllerActive() && mEventState.mAimLock.state != 0) setAimState(0, false);
     setPaused(true);

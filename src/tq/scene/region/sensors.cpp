@@ -280,7 +280,7 @@ void EventPump::handle<EvApplyStatusEffect>(EvApplyStatusEffect& record) {
   }
   broadcastEvent(record);
   if (IsScenePlayer(mHost, record.target)) {
-    if (gui::InGameGUI* gui = mHost->inGameGui()) gui->refreshStatusIcons();
+    if (gui::InGameGUI* gui = mHost->inGameGui()) gui->refreshStatusBar();
   }
 }
 
@@ -299,7 +299,7 @@ void EventPump::handle<EvRemoveStatusEffect>(EvRemoveStatusEffect& record) {
   }
   broadcastEvent(record);
   if (IsScenePlayer(mHost, record.target)) {
-    if (gui::InGameGUI* gui = mHost->inGameGui()) gui->refreshStatusIcons();
+    if (gui::InGameGUI* gui = mHost->inGameGui()) gui->refreshStatusBar();
   }
 }
 

@@ -521,7 +521,7 @@ void RegionScene::updateTargetInfo(int foregroundX, int foregroundY, int backgro
   mTargetInfoForeground.clear();
   mTargetInfoBackground.clear();
   const World* world = gCore != nullptr ? gCore->world : nullptr;
-  if (world == nullptr || (mInGameGUI != nullptr && mInGameGUI->mMouseOver)) return;
+  if (world == nullptr || (mInGameGUI != nullptr && mInGameGUI->mHotbarHovered)) return;
 
   const Renderer* renderer = gCore->renderer;
   auto fogged = [&](sf::Vector2i c) {

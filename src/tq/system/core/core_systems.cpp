@@ -16,31 +16,17 @@
 //   - the region scene's delayed-call queue (system/core/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).
-//   - the in-game GUI (gui/ingamegui_pending.cpp): InGameGUI::addMessage
-//     shows nothing, addStatusEffect and removeStatusEffect (the status
-//     entries) keep nothing (tests watch them through SetAddMessageForTests and
-//     SetStatusEntryHooksForTests); the core has no in-game GUI, so callers
-//     skip it. Its refreshScale lays nothing out and setQuickTooltipMode only
-//     keeps the mode (both tell SetGuiCallHookForTests).
+//   - the in-game GUI (gui/ingamegui_pending.cpp): its frame update, its
+//     drawing, the crafting panels' callbacks (onRecipeActivated,
+//     onRecipeHovered, onEmptyRecipeCellHovered, onRecipeUnhovered) and
+//     onNavigateOut do nothing, so no timer runs, nothing of the HUD is drawn
+//     and the cursor stays in its grid.
 //   - the region scene's player entity (scene/region/regionsceneplayer_pending.cpp):
 //     GetRegionScenePlayer answers the invalid id, so the effect system drops
 //     no status entries.
 //   - the core's game options (system/core/core.h, gameOptions) stay empty until
 //     the game copies its seed's modifier codes into them, so heads are never
 //     enlarged.
-//   - the in-game GUI's "Inventory Full" notice (gui/ingamegui_pending.cpp,
-//     GetInventoryFullNotice): the player controller raises it; nothing shows
-//     it or counts its time and guard down yet.
-//   - the in-game GUI's flashHotbarSlot, flashQuickbarSlot, flashSpareSlot,
-//     flashHeldItemCell, selectHotbarSlot, showPickup, openContainer,
-//     openCrafter, openSlotted, releaseHeldItem, refreshEquipmentSlot,
-//     refreshInventories, refreshStatusIcons, setHealthBar, handleAction and
-//     prepareNavigation (gui/ingamegui_pending.cpp) do nothing (tests watch
-//     them through SetGuiCallHookForTests), nor does its update
-//     (SetGuiUpdateForTests); closeInventoryScreen only clears the open flag
-//     and the panel's entity; its mQuietHud flag, breath value, hotbar
-//     switch and health-bar flash are only kept; its draw draws nothing (the
-//     same hook sees it), and the hover texts handed to it are only kept.
 //   - the pause menu's pages (scene/region/gamemenu_pending.cpp): openExitMenu,
 //     openMenu, openPausePage and openSuicideConfirmation open nothing (all
 //     but the exit page count as shown until closed), handleInput uses no

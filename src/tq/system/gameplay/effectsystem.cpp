@@ -120,8 +120,8 @@ bool AnotherStatusOfType(const Effectable& effectable, const Status& status) {
 void SetRecoveringIndicator(bool raised) {
   gui::InGameGUI* hud = gCore->inGameGui;
   if (hud == nullptr) return;
-  hud->mRecovering = raised;
-  if (hud->mPending) hud->clearPendingState();
+  hud->mLowHealth = raised;
+  if (hud->mTooltipVisible) hud->resetHealthTooltip();
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ void EffectSystem::onEvent(EventType kind, void* record) {
     Status* status = FindStatus(target.get<Effectable>(), statusId);
     if (status == nullptr) return;
     if (target.id == GetRegionScenePlayer() && gCore->inGameGui != nullptr) {
-      gCore->inGameGui->removeStatusEffect(statusId);
+      gCore->inGameGui->removeStatusEffectMessages(statusId);
     }
     removeEffect(target, target.get<Effectable>(), *status);
     Effectable& effectable = target.get<Effectable>();
@@ -278,7 +278,7 @@ void EffectSystem::showStatusNotice(Status& status, int statusId, bool show, boo
                                     const std::string& altName, EntityID entity) {
   if (!show || gCore->inGameGui == nullptr) return;
   if (!Entities().getEntity(entity).has<PlayerControl>()) return;
-  gCore->inGameGui->addStatusEffect(status, statusId, notify, altName.empty() ? word : altName);
+  gCore->inGameGui->addStatusEffectMessage(status.effect, statusId, notify, altName.empty() ? word : altName);
 }
 
 void EffectSystem::notice(const Application& a, const std::string& word) {

@@ -303,7 +303,7 @@ void ChargeFrenzyPotions(EventStreamer& streamer, Entity& player, float amount) 
     item.energy = std::min(item.energy + amount * 0.1, cap);
     if (gui::InGameGUI* hud = gCore->inGameGui) {
       if (i < inventory.hotbarSize) hud->flashHotbarSlot(i);
-      if (i == inventory.quickbarSlot) hud->flashQuickbarSlot();
+      if (i == inventory.quickbarSlot) hud->flashQuickSlot();
     }
     EvInventoryChanged changed;
     changed.entity = player.id;
