@@ -231,9 +231,9 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
   // The GUI sheet the widgets cut, and the control hints' pictures, which
   // stand in a line of text.
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui.png").string()));
-  EXPECT_EQ(image.getSize(), sf::Vector2u(512, 256));
-  for (const char* name : {"button_a", "button_b", "button_x", "button_y", "button_lb", "button_rb", "button_r3", "lmb",
-                           "rmb"}) {
+  EXPECT_EQ(image.getSize(), sf::Vector2u(512, 512));
+  for (const char* name : {"button_a", "button_b", "button_x", "button_y", "button_lb", "button_rb", "button_r3",
+                           "button_back", "lmb", "rmb"}) {
     ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui" / (std::string(name) + ".png")).string())) << name;
     EXPECT_EQ(image.getSize().y, 10u) << name;
   }

@@ -37,7 +37,8 @@ TEST(Pictures, HintPicturesStandInALineOfTextAndDifferFromEachOther) {
   // bumpers take two cells, everything else one.
   const Case cases[] = {{"png/gui/button_a.png", 10},  {"png/gui/button_b.png", 10},  {"png/gui/button_x.png", 10},
                         {"png/gui/button_y.png", 10},  {"png/gui/button_lb.png", 18}, {"png/gui/button_rb.png", 18},
-                        {"png/gui/button_r3.png", 12}, {"png/gui/lmb.png", 10},       {"png/gui/rmb.png", 10}};
+                        {"png/gui/button_r3.png", 12}, {"png/gui/button_back.png", 12}, {"png/gui/lmb.png", 10},
+                        {"png/gui/rmb.png", 10}};
   ASSERT_EQ(HintPictures().size(), std::size(cases));
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -75,7 +76,7 @@ TEST(Pictures, TheNoiseTextureIsFixedAndFreeOfTheKeyColour) {
 
 TEST(Pictures, GuiPiecesAreDrawnInTheirOwnRectangles) {
   const sf::Image gui = MakeGuiSheet();
-  ASSERT_EQ(gui.getSize(), sf::Vector2u(512, 256));
+  ASSERT_EQ(gui.getSize(), sf::Vector2u(512, 512));
   const auto& pieces = GuiPieces();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const sf::IntRect r = pieces[i].rect;
