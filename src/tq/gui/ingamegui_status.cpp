@@ -140,7 +140,10 @@ std::vector<std::string> TitleLines(const std::string& name) {
       text += word + ' ';
       column += word.size() + 1;
     } else {
-      text += '\n' + word + ' ';
+      // A first word too long for the first line starts it rather than
+      // leaving an empty line above it.
+      if (!text.empty()) text += '\n';
+      text += word + ' ';
       column = word.size() + 1;
     }
   }
