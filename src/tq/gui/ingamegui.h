@@ -519,11 +519,6 @@ class InGameGUI : public Widget, public EventStreamer {
   // The grid's onNavigateOut, the grid bound as the first argument.
   void connectNavigateOut(ItemGrid& grid);
   // -- ingamegui_panels.cpp --
-  // A craft grid's four crafting signals to their handlers, the grid bound
-  // to the hover ones (the toolkit, the free-play panel and a crafter).
-  void connectCraftGrid(CraftGrid& grid);
-  // A grid's navigate-out signal to onNavigateOut with the grid bound.
-  void connectNavigateOut(ItemGrid& grid);
   // -- ingamegui_status.cpp --
   // -- ingamegui_input.cpp, ingamegui_hover.cpp, ingamegui_clicks.cpp --
   // -- ingamegui_placing.cpp, ingamegui_transfers.cpp --

@@ -141,23 +141,6 @@ std::string ActionKeyLabel(int action) {
   return KeyCapMarkup(ToUpper(KeyToString(key)));
 }
 
-// ---- connections of the panels ----
-
-void InGameGUI::connectCraftGrid(CraftGrid& grid) {
-  CraftGrid* g = &grid;
-  grid.onSlotActivated.connect([this](int i, int j, unsigned recipe, bool primary, bool drag, bool move) {
-    onRecipeActivated(i, j, recipe, primary, drag, move);
-  });
-  grid.onSlotHovered.connect([this, g](int i, int j, unsigned recipe) { onRecipeHovered(i, j, recipe, g); });
-  grid.onEmptySlotHovered.connect([this, g](int i, int j) { onEmptyRecipeCellHovered(i, j, g); });
-  grid.onSlotUnhovered.connect([this]() { onRecipeUnhovered(); });
-}
-
-void InGameGUI::connectNavigateOut(ItemGrid& grid) {
-  ItemGrid* g = &grid;
-  grid.onNavigateOut.connect([this, g](int i, int j, int dx, int dy) { onNavigateOut(g, i, j, dx, dy); });
-}
-
 // ---- the external panels ----
 
 void InGameGUI::openCrafter(EntityID crafterEntityId, int recipeList) {
