@@ -129,7 +129,8 @@ void InGameGUI::takeAll() {
   if (playerInventory == nullptr || containerInventory == nullptr) return;
   TidyContainer(container, *containerInventory);
 
-  const bool mainFirst = gCore->settings != nullptr && settings::Get(*gCore->settings, settings::kPutItemsIntoMainInventory);
+  const bool mainFirst =
+      gCore->settings != nullptr && settings::Get(*gCore->settings, settings::kPutItemsIntoMainInventory);
   const int end = searchEnd(*playerInventory);
   // Player slots given a stack in this call: the pump has not run yet, so
   // the components still show them as they were.

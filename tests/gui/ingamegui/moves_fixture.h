@@ -30,6 +30,7 @@ class MovesTest : public InGameGuiTest {
     // The item types these tests use, without a package.
     addInfo("item/pebbles", ItemType::Misc, true);
     addInfo("item/bone", ItemType::Misc, true);
+    addInfo("item/feather", ItemType::Misc, true);
     addInfo("item/crystal", ItemType::Usable, true);
     addInfo("item/baggy_cap", ItemType::WearableHat, false);
     addInfo("item/big_stetson", ItemType::WearableHat, false);
