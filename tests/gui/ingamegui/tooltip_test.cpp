@@ -99,6 +99,7 @@ class TooltipTest : public InGameGuiTest {
       auto it = types.find(id);
       return it != types.end() ? &it->second : nullptr;
     });
+    gui->mTooltipHintMode = false;  // tests that show hints turn them on
   }
   void TearDown() override {
     SetItemInfoLookupForTests(nullptr);
