@@ -270,7 +270,8 @@ TEST_F(TooltipTest, WearAndStateLines) {
     bool broken;
     const char* line;  // the state word shown, empty for none
   };
-  for (const Case& c : {Case{5.0, false, ""}, Case{4.99, false, "Damaged"}, Case{2.4, false, "Heavily Damaged"},
+  for (const Case& c : {Case{5.0, false, ""}, Case{4.99, false, "Damaged"}, Case{2.5, false, "Damaged"},
+                        Case{2.4, false, "Heavily Damaged"},
                         Case{0.0, true, "Broken"}}) {
     Item item;
     item.maxDurability = 10.0;
@@ -363,6 +364,20 @@ TEST_F(TooltipTest, MoonstoneHintFollowsTheCurrentRegion) {
   game.current.attributes.customRegionType = CustomRegionType::StartTemple;
   EXPECT_EQ(describe(stone),
             RichString().appendLine("Special Item").newLine().appendHint("Return to the temple.", true).toMarkup(true));
+}
+
+TEST_F(TooltipTest, RangedWeaponNamesItsAmmunitionOnlyForARealItem) {
+  ItemInfo& bow = define("item/test_bow", "test bow", ItemType::Ranged);
+  bow.ranged.hasProjectileType = true;
+  bow.ranged.projectileType = GetResourceID("item/test_arrow");
+  define("item/test_arrow", "test arrow", ItemType::Projectile);
+  RichString expected;
+  expected.appendText("Ranged Weapon").newLine().appendText("Requires").softBreak();
+  expected.appendSpriteWithCount("sprite/item/test_arrow", "icon", 1).appendText("Test Arrow").appendLineFeed();
+  EXPECT_EQ(describe(carry("item/test_bow", "b")), expected.toMarkup(true));
+  EXPECT_EQ(describe(carry("item/test_bow", "b")),
+            "Ranged Weapon\n=Requires\n~@<0@{sprite/item/test_arrow:icon}@} {  @>Test Arrow");
+  EXPECT_EQ(gui->buildItemTooltip(bow, Item(), Recipe()), "Ranged Weapon\n=");
 }
 
 TEST_F(TooltipTest, GodPickaxeShowsOnlyTitleAndLore) {
