@@ -515,6 +515,11 @@ class InGameGUI : public Widget, public EventStreamer {
   // Helpers of single themes, declared by the file that defines them.
   // -- ingamegui.cpp --
   // -- ingamegui_panels.cpp --
+  // A craft grid's four crafting signals to their handlers, the grid bound
+  // to the hover ones (the toolkit, the free-play panel and a crafter).
+  void connectCraftGrid(CraftGrid& grid);
+  // A grid's navigate-out signal to onNavigateOut with the grid bound.
+  void connectNavigateOut(ItemGrid& grid);
   // -- ingamegui_status.cpp --
   // -- ingamegui_input.cpp, ingamegui_hover.cpp, ingamegui_clicks.cpp --
   // -- ingamegui_placing.cpp, ingamegui_transfers.cpp --
