@@ -223,13 +223,13 @@ void InGameGUI::slottedItemHovered(int column, int row) {
   if (item != InvalidID) {
     showItemTooltip(item);
   } else if (const ResourceID key = mSlottedInventory->getKeySlot(index); key != ResourceID()) {
-    const ItemInfo* info = gCore->itemManager->getItemInfo(key, false);
+    const ItemInfo* info = FindItemInfo(key);
     if (info == nullptr) {
       TQ_LOG(WARN) << "InGameGUI::slottedItemHovered hovered invalid key item!";
       return;
     }
     RichString help;
-    if (info->sprite != ResourceID()) help.appendSpriteWithCount(GetResourceName(info->sprite), "icon", 1);
+    if (info->sprite != ResourceID()) help.appendSpriteWithCount(info->spriteName, "icon", 1);
     help.appendText(TitleCase(info->name), info->special ? 1 : -1);
     setHelpText(help.toMarkup(true), std::string());
     // The object asks for this key: show it at once, under its own title.
