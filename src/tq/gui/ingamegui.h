@@ -514,6 +514,10 @@ class InGameGUI : public Widget, public EventStreamer {
 
   // Helpers of single themes, declared by the file that defines them.
   // -- ingamegui.cpp --
+  // The four recipe signals of a craft grid, the grid bound to the handlers.
+  void connectCraftGrid(CraftGrid& grid);
+  // The grid's onNavigateOut, the grid bound as the first argument.
+  void connectNavigateOut(ItemGrid& grid);
   // -- ingamegui_panels.cpp --
   // -- ingamegui_status.cpp --
   // -- ingamegui_input.cpp, ingamegui_hover.cpp, ingamegui_clicks.cpp --
