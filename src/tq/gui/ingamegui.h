@@ -543,6 +543,18 @@ class InGameGUI : public Widget, public EventStreamer {
   void activateObjectCell(ItemTarget target, EntityID owner, int columns, int column, int row, int count,
                           bool primary, bool drag, bool move);
   // -- ingamegui_placing.cpp, ingamegui_transfers.cpp --
+  void postSwapItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count);
+  void postMergeItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count);
+  // Sends count items of item (from slot fromIndex of from) into slot toIndex
+  // of to when that slot is empty or holds a stack of its kind with room
+  // for all of them; true when an event was posted.
+  bool offerStackToSlot(EntityID from, int fromIndex, EntityID to, int toIndex, EntityID item, int count);
+  // The common rule for the held stack on a panel slot of owner.
+  bool placeHeldOnSlot(EntityID owner, int index, EntityID held, int amount, bool whole);
+  // Unplaced, at volume 1 (no sound manager: nothing).
+  void playGuiSound(int sfx);
+  // Where ordinary searches of an inventory stop: before the worn slots.
+  static int searchEnd(const tq::Inventory& inventory);
   // -- ingamegui_messages.cpp, ingamegui_tooltip.cpp --
 };
 
