@@ -262,6 +262,7 @@ TEST_F(InGameGuiStructure, TheDropSlotDestroysTheWholeStackOnlyForTheLeftButton)
                                                  {Gesture::RightClick, 1u}}) {
     SCOPED_TRACE(GestureName(gesture));
     gui->mDragging = true;
+    gui->mDragSlot = GetInventorySlot(player, -1);  // as the held-item refresh copies it
     dropPosted();
     Perform(*gui->mDropSlot, gesture, 0, 0);
     const std::vector<EvDropItems> drops = posted<EvDropItems>();
