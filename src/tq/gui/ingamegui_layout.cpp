@@ -29,10 +29,6 @@ void SetLabelScale(RichLabel& label, float scale) {
 
 sf::Vector2i Truncated(sf::Vector2f p) { return {static_cast<int>(p.x), static_cast<int>(p.y)}; }
 
-float CoreWidgetScale(float fallback) {
-  return gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->getScale() : fallback;
-}
-
 // The panels that take the core's shaders after a refresh, in hand-over
 // order; none without a player. The status bar and the external panels get
 // theirs when they are made.
@@ -53,7 +49,7 @@ std::vector<Widget*> ShaderTargets(InGameGUI& gui) {
 }  // namespace
 
 void InGameGUI::refreshScale() {
-  mScale = CoreWidgetScale(1.0f);
+  Widget::refreshScale();  // the GUI settings' widget scale
   const float s = mScale;
   const ScreenLayout layout(mWidth, mHeight, s);
   const auto at = [&layout](float x, float y, float w, float h, Anchor anchor) {
