@@ -34,10 +34,11 @@ sf::Vector2i Truncated(sf::Vector2f p) { return {static_cast<int>(p.x), static_c
 // theirs when they are made.
 std::vector<Widget*> ShaderTargets(InGameGUI& gui) {
   if (gui.mNoMainEntity || gui.mInventory == nullptr) return {};
-  std::vector<Widget*> panels = {gui.mInventory.get(),   gui.mInventory->mGrid.get(),   gui.mToolkitGrid.get(),
-                                 gui.mToolkitGrid->mGrid.get(), gui.mHotbar.get(),      gui.mHotbar->mGrid.get(),
-                                 gui.mQuickSlot.get(),   gui.mQuickSlot->mGrid.get(),   gui.mInventoryButton.get(),
-                                 gui.mEquipmentGrid.get()};
+  std::vector<Widget*> panels = {gui.mInventory.get(),    gui.mInventory->mGrid.get(),
+                                 gui.mToolkitGrid.get(),  gui.mToolkitGrid->mGrid.get(),
+                                 gui.mHotbar.get(),       gui.mHotbar->mGrid.get(),
+                                 gui.mQuickSlot.get(),    gui.mQuickSlot->mGrid.get(),
+                                 gui.mInventoryButton.get(), gui.mEquipmentGrid.get()};
   if (gui.mFreeplayShown && gui.mFreeplayInventory) {
     panels.push_back(gui.mFreeplayInventory.get());
     panels.push_back(gui.mFreeplayInventory->mGrid.get());
