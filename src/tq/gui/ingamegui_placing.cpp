@@ -81,24 +81,28 @@ int InGameGUI::searchEnd(const tq::Inventory& inventory) {
   return inventory.limitPickup ? inventory.pickupSlots : inventory.size;
 }
 
-void InGameGUI::postSwapItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count) {
-  EvSwapItems ev;
+namespace {
+
+// Swaps and merges carry the same fields.
+template <class Record>
+Record SlotMove(EntityID from, EntityID to, int fromIndex, int toIndex, int count) {
+  Record ev;
   ev.fromEntity = from;
   ev.toEntity = to;
   ev.fromIndex = fromIndex;
   ev.toIndex = toIndex;
   ev.count = static_cast<std::uint32_t>(count);
-  stream(ev);
+  return ev;
+}
+
+}  // namespace
+
+void InGameGUI::postSwapItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count) {
+  stream(SlotMove<EvSwapItems>(from, to, fromIndex, toIndex, count));
 }
 
 void InGameGUI::postMergeItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count) {
-  EvMergeItems ev;
-  ev.fromEntity = from;
-  ev.toEntity = to;
-  ev.fromIndex = fromIndex;
-  ev.toIndex = toIndex;
-  ev.count = static_cast<std::uint32_t>(count);
-  stream(ev);
+  stream(SlotMove<EvMergeItems>(from, to, fromIndex, toIndex, count));
 }
 
 bool InGameGUI::offerStackToSlot(EntityID from, int fromIndex, EntityID to, int toIndex, EntityID item, int count) {
