@@ -8,6 +8,8 @@
 #include "tq/common/log.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/settingskeys.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/system/input/keynames.h"
 
 namespace tq::gui {
 
@@ -55,6 +57,11 @@ sf::Vector2u GetGuiWindowSize() {
   const WindowSettings& configured = gCore != nullptr ? gCore->windowSettings : WindowSettings{};
   return sf::Vector2u(static_cast<unsigned>(std::max(configured.width, 0)),
                       static_cast<unsigned>(std::max(configured.height, 0)));
+}
+
+int KeyForInputAction(int action) {
+  if (gCore == nullptr || gCore->inputManager == nullptr) return kUnknownKey;
+  return gCore->inputManager->keyForAction(action);
 }
 
 ScreenLayout::ScreenLayout(int width, int height, float scale)

@@ -42,6 +42,10 @@ float GetLargeOverlayScale();  // factor 5
 // size while there is none (headless runs, start-up).
 sf::Vector2u GetGuiWindowSize();
 
+// The key bound to an input action in the core's input manager; -1 when the
+// action has none (or there is no input manager).
+int KeyForInputAction(int action);
+
 // The corner or edge of the layout area a design position is measured from.
 enum class Anchor : int {
   TopCentre = 0,

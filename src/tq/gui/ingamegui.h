@@ -514,10 +514,47 @@ class InGameGUI : public Widget, public EventStreamer {
 
   // Helpers of single themes, declared by the file that defines them.
   // -- ingamegui.cpp --
+  // The four recipe signals of a craft grid, the grid bound to the handlers.
+  void connectCraftGrid(CraftGrid& grid);
+  // The grid's onNavigateOut, the grid bound as the first argument.
+  void connectNavigateOut(ItemGrid& grid);
   // -- ingamegui_panels.cpp --
   // -- ingamegui_status.cpp --
   // -- ingamegui_input.cpp, ingamegui_hover.cpp, ingamegui_clicks.cpp --
+  // The player entity is gone (the panel callbacks then do nothing); with
+  // no player at all they still run.
+  bool playerGone() const;
+  int playerHotbarSize() const;
+  // The grids that take part in activation, existing ones only.
+  std::vector<ItemGrid*> activationGrids() const;
+  // The hover routine's end for a cell: the anchor and the sound, which the
+  // kept callbacks leave out while the help was visible.
+  void finishCellHover(const ItemGrid& grid, int column, int row, bool kept, bool wasVisible);
+  // The help of an empty cell, on one unwrapped line.
+  void showEmptyCellHelp(const RichString& help);
+  // Posts SwapItems from the slot into the held slot and plays the pickup.
+  void postPickup(EntityID from, int slot, int count);
+  // A hotbar or quick slot stack with the screen open: a quick move for a
+  // move action, else the pickup.
+  void takeFromHotbarSlot(int slot, bool primary, bool drag, bool move);
+  static void playHudSound(int sfx);
+  // A cell of the container or slotted panel activated: place the held item,
+  // quick-move the stack to the player or pick it up.
+  void activateObjectCell(ItemTarget target, EntityID owner, int columns, int column, int row, int count,
+                          bool primary, bool drag, bool move);
   // -- ingamegui_placing.cpp, ingamegui_transfers.cpp --
+  void postSwapItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count);
+  void postMergeItems(EntityID from, EntityID to, int fromIndex, int toIndex, int count);
+  // Sends count items of item (from slot fromIndex of from) into slot toIndex
+  // of to when that slot is empty or holds a stack of its kind with room
+  // for all of them; true when an event was posted.
+  bool offerStackToSlot(EntityID from, int fromIndex, EntityID to, int toIndex, EntityID item, int count);
+  // The common rule for the held stack on a panel slot of owner.
+  bool placeHeldOnSlot(EntityID owner, int index, EntityID held, int amount, bool whole);
+  // Unplaced, at volume 1 (no sound manager: nothing).
+  void playGuiSound(int sfx);
+  // Where ordinary searches of an inventory stop: before the worn slots.
+  static int searchEnd(const tq::Inventory& inventory);
   // -- ingamegui_messages.cpp, ingamegui_tooltip.cpp --
 };
 

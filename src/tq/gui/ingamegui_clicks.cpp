@@ -3,26 +3,230 @@
 
 #include "tq/gui/ingamegui.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tq/common/gametypes.h"
+#include "tq/common/log.h"
+#include "tq/component/humanoid.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/hotbar.h"
 #include "tq/gui/inventory.h"
 #include "tq/gui/inventoryslotted.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/gui/richstring.h"
+#include "tq/system/audio/soundmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
 
 namespace tq::gui {
 
-void InGameGUI::onInventoryButtonActivated(int, bool) {}
-void InGameGUI::onHotbarActivated(int, bool, bool, bool, bool) {}
-void InGameGUI::onQuickSlotActivated(int, bool, bool, bool, bool) {}
-void InGameGUI::onDropSlotActivated(bool) {}
-void InGameGUI::onEquipmentActivated(int, bool, bool) {}
-void InGameGUI::openInventory() { mInventoryOpen = true; }
-void InGameGUI::closeInventory() { mInventoryOpen = false; }
-void InGameGUI::onContainerActivated(int, int, int, bool, bool, bool) {}
-void InGameGUI::onSlottedActivated(int, int, int, bool, bool, bool) {}
+namespace {
+
+EntityID ItemInSlot(EntityID owner, int slot) { return GetInventorySlot(owner, slot).item; }
+
+int ItemCountInSlot(EntityID owner, int slot) {
+  Entity* item = FindLiveEntity(ItemInSlot(owner, slot));
+  return item != nullptr && item->has<Item>() ? item->get<Item>().count : 0;
+}
+
+}  // namespace
+
+void InGameGUI::postPickup(EntityID from, int slot, int count) {
+  EvSwapItems swap;
+  swap.fromEntity = from;
+  swap.toEntity = mMainEntityId;
+  swap.fromIndex = slot;
+  swap.toIndex = tq::Inventory::kSpareSlot;
+  swap.count = static_cast<std::uint32_t>(std::min(count, kMaxStackCount));
+  stream(swap);
+  playHudSound(SFX_INV_PICKUP_ITEM);
+}
+
+void InGameGUI::takeFromHotbarSlot(int slot, bool primary, bool drag, bool move) {
+  const EntityID item = ItemInSlot(mMainEntityId, slot);
+  if (item == InvalidID) return;
+  mPendingWholeStack = drag;
+  if (!canTakeItem(item)) return;
+  if (move) {
+    const EntityID to = mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
+    if (quickMoveItem(mMainEntityId, slot, to, true)) return;
+  }
+  const int count = ItemCountInSlot(mMainEntityId, slot);
+  postPickup(mMainEntityId, slot, count > 1 && !primary ? count / 2 : count);
+}
+
+void InGameGUI::onInventoryButtonActivated(int, bool primary) {
+  if (playerGone()) return;
+  if (mDragging) {
+    placeHeldItem(!primary, ItemTarget::InventoryButton, 0, 0, 0, 0, 0, 0);
+    return;
+  }
+  if (!mInventoryAllowed) return;
+  if (mInventoryOpen) {
+    closeInventory();
+  } else {
+    openInventory();
+  }
+}
+
+void InGameGUI::onHotbarActivated(int index, bool, bool primary, bool drag, bool move) {
+  if (playerGone()) return;
+  const ItemGrid& grid = *mHotbar->mGrid;
+  if (grid.inBounds(index, 0) && grid.mCells[index].faded) return;
+  if (mDragging) {
+    placeHeldItem(!primary, ItemTarget::Hotbar, index, 0, 0, 0, 0, 0);
+    return;
+  }
+  if (!mInventoryOpen) {
+    // Wielding an empty slot puts the held tool away.
+    EvWieldItem wield;
+    wield.entity = mMainEntityId;
+    wield.itemIndex = index;
+    stream(wield);
+    return;
+  }
+  takeFromHotbarSlot(index, primary, drag, move);
+}
+
+void InGameGUI::onQuickSlotActivated(int index, bool, bool primary, bool drag, bool move) {
+  if (playerGone() || !mQuickSlotEnabled) return;
+  if (mInventoryOpen && mDragging) {
+    placeHeldItem(!primary, ItemTarget::QuickSlot, index, 0, 0, 0, 0, 0);
+    return;
+  }
+  Entity* e = FindLiveEntity(mMainEntityId);
+  const int quickSlot = e != nullptr && e->has<tq::Inventory>() ? e->get<tq::Inventory>().quickbarSlot : 0;
+  const int slot = quickSlot + index;
+  if (ItemInSlot(mMainEntityId, slot) == InvalidID) return;
+  if (mInventoryOpen) {
+    takeFromHotbarSlot(slot, primary, drag, move);
+    return;
+  }
+  EvTryUseItem use;
+  use.entity = mMainEntityId;
+  use.index = slot;
+  use.x = 0;
+  use.y = 0;
+  stream(use);
+}
+
+void InGameGUI::onDropSlotActivated(bool primary) {
+  if (playerGone() || !mDragging) return;
+  placeHeldItem(!primary, ItemTarget::DropSlot, 0, 0, 0, 0, 0, 0);
+}
+
+void InGameGUI::onEquipmentActivated(int cell, bool drag, bool move) {
+  // Tested before the guard.
+  if (mDragging) {
+    placeHeldItem(true, ItemTarget::Equipment, cell, 0, 0, 0, 0, 0);
+    return;
+  }
+  if (playerGone() || !mInventoryOpen) return;
+  mPendingWholeStack = drag;
+  Entity* e = FindLiveEntity(mMainEntityId);
+  if (e == nullptr || !e->has<Humanoid>() || cell < 0 || cell >= Humanoid::kWornParts) return;
+  const int worn = e->get<Humanoid>().wornSlot[cell];
+  if (worn == -2 || ItemInSlot(mMainEntityId, worn) == InvalidID) return;
+  if (worn == tq::Inventory::kSpareSlot) {
+    TQ_LOG(WARN) << "Drag and drop error";
+    return;
+  }
+  if (!canTakeItem(ItemInSlot(mMainEntityId, worn))) return;
+  const EntityID to = mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
+  if (!move || !quickMoveItem(mMainEntityId, worn, to, true)) {
+    EvSwapItems swap;
+    swap.fromEntity = mMainEntityId;
+    swap.toEntity = mMainEntityId;
+    swap.fromIndex = worn;
+    swap.toIndex = tq::Inventory::kSpareSlot;
+    swap.count = 1;
+    stream(swap);
+    playHudSound(SFX_UNWEAR_GENERIC);
+  }
+  EvWearItem unwear;
+  unwear.entity = mMainEntityId;
+  unwear.itemId = InvalidID;
+  unwear.part = static_cast<Wearable>(cell);
+  stream(unwear);
+}
+
+void InGameGUI::openInventory() {
+  mInventoryOpen = true;
+  mPanelClosing = false;
+  mInventoryAnimTime = 0.0;
+  mDropOrderLeft = 0;
+  mDropOrderRight = 0;
+  mInventoryButton->pulseCell(0, 0);
+  mInventoryButtonPulse = true;
+  mInventoryButtonPulseTime = 0.0;
+  if (gCore != nullptr) mOpenMousePosition = {gCore->mousePosition.first, gCore->mousePosition.second};
+  clearGridSelections();
+  ItemGrid* first = nullptr;
+  switch (static_cast<PanelMode>(mPanelMode)) {
+    case PanelMode::None:
+      first = mHotbar->mGrid.get();
+      break;
+    case PanelMode::Crafter:
+      first = mCraftGrid ? mCraftGrid->mGrid.get() : nullptr;
+      break;
+    case PanelMode::Container:
+      first = mExternalInventory ? mExternalInventory->mGrid.get() : nullptr;
+      break;
+    case PanelMode::Slotted:
+      first = mSlottedInventory ? mSlottedInventory->mGrid.get() : nullptr;
+      break;
+  }
+  if (first == nullptr) return;
+  setActiveGrid(first);
+  // The press that opened the screen must not act on its first grid.
+  first->resetInput();
+}
+
+void InGameGUI::closeInventory() {
+  if (mDragging) returnHeldItem();
+  mInventoryOpen = false;
+  mPanelClosing = true;
+  mInventoryAnimTime = 0.0;
+  mInventoryButton->pulseCell(0, 0);
+  mInventoryButtonPulse = true;
+  mInventoryButtonPulseTime = 0.0;
+}
+
+void InGameGUI::activateObjectCell(ItemTarget target, EntityID owner, int columns, int column, int row, int count,
+                                   bool primary, bool drag, bool move) {
+  const int slot = row * columns + column;
+  if (mDragging) {
+    placeHeldItem(!primary, target, column, row, 0, 0, 0, 0);
+    return;
+  }
+  if (count <= 0) return;
+  mPendingWholeStack = drag;
+  if (!canTakeItem(ItemInSlot(owner, slot))) return;
+  if (move && quickMoveItem(owner, slot, mMainEntityId, false)) return;
+  postPickup(owner, slot, count);
+  EvItemPickedUp picked;
+  picked.entity = mMainEntityId;
+  picked.index = tq::Inventory::kSpareSlot;
+  picked.addedToExisting = false;
+  picked.count = static_cast<std::uint32_t>(count);
+  stream(picked);
+}
+
+void InGameGUI::onContainerActivated(int column, int row, int count, bool primary, bool drag, bool move) {
+  if (playerGone() || !mExternalInventory) return;
+  activateObjectCell(ItemTarget::Container, mContainerEntityId, mExternalInventory->mColumns, column, row, count,
+                     primary, drag, move);
+}
+
+void InGameGUI::onSlottedActivated(int column, int row, int count, bool primary, bool drag, bool move) {
+  if (playerGone() || !mSlottedInventory) return;
+  activateObjectCell(ItemTarget::Slotted, mSlottedEntityId, mSlottedInventory->mColumns, column, row, count, primary,
+                     drag, move);
+}
 
 }  // namespace tq::gui

@@ -13,7 +13,6 @@
 #include "tq/gui/richstring.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/system/core/core.h"
-#include "tq/system/input/inputmanager.h"
 #include "tq/system/input/keynames.h"
 
 namespace tq::gui {
@@ -62,8 +61,7 @@ void HintBar::addButtonHint(HintButton button, std::string text) {
 
 void HintBar::addKeyHint(int action, std::string text) {
   if (ControllerActive()) return;
-  const int key = gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->keyForAction(action)
-                                                                     : kUnknownKey;
+  const int key = KeyForInputAction(action);
   RichString hint;
   hint.appendText(text, -1);
   hint.appendSpace();
