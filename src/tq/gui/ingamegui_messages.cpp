@@ -27,13 +27,13 @@ void AppendNoticeIcon(RichString& text, const std::string& sprite, int badge) {
   text.appendSprite(sprite, "icon", true, badge).styleLast(6, true);
 }
 
-// The badge of an effect notice: blank for the plain strengths 1 and -1.
 // The notice's markup as written, untrimmed.
 void SetNoticeMarkup(RichLabel& label, const RichString& notice) {
   label.mMarkup = notice.toMarkup();
   label.mDirty = true;
 }
 
+// The badge of an effect notice: blank for the plain strengths 1 and -1.
 int EffectBadge(const StatusEffect& effect) {
   const int n = StatusEffectCount(effect.type, effect.value);
   return n == 1 || n == -1 ? 0 : n;
