@@ -24,6 +24,7 @@
 #include "support/temp_folder.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/game/itemmanager.h"
+#include "tq/game/recipe.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
 #include "tq/renderer/sprites/spritedb.h"
 #include "tq/renderer/sprites/spriteloader.h"
@@ -38,6 +39,7 @@
 #include "tq/system/resources/resourcepackage.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/blockdatabase.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq {
 namespace {
@@ -231,9 +233,9 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
   // The GUI sheet the widgets cut, and the control hints' pictures, which
   // stand in a line of text.
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui.png").string()));
-  EXPECT_EQ(image.getSize(), sf::Vector2u(512, 256));
-  for (const char* name : {"button_a", "button_b", "button_x", "button_y", "button_lb", "button_rb", "button_r3", "lmb",
-                           "rmb"}) {
+  EXPECT_EQ(image.getSize(), sf::Vector2u(512, 512));
+  for (const char* name : {"button_a", "button_b", "button_x", "button_y", "button_lb", "button_rb", "button_r3",
+                           "button_back", "lmb", "rmb"}) {
     ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui" / (std::string(name) + ".png")).string())) << name;
     EXPECT_EQ(image.getSize().y, 10u) << name;
   }
@@ -1006,6 +1008,62 @@ TEST_F(PackageStartUp, TheSpecialLockedDoorsObjectsSpritesAndKeysAreInIt) {
   for (const char* key : {"item/key_iron", "item/key_gold", "item/key_silver", "item/key_bone"}) {
     EXPECT_NE(FindItemInfo(GetResourceID(key)), nullptr) << key;
   }
+}
+
+// What the in-game HUD shows: its status, slot, button and map-marker icons
+// by "icon" and by their default animation, the debug pickaxe that mines
+// every block that can be mined, and the player's own toolkit recipes, which
+// its 3 x 2 grid shows all at once.
+TEST_F(PackageStartUp, TheInGameHudsIconsDebugPickaxeAndToolkitRecipesAreInIt) {
+  test::InitialiseRuntimeCore();
+  gCore->findResourcePackage();
+  gCore->loadSystems();
+  gCore->loadResources();
+  ASSERT_TRUE(gCore->resourcesLoaded.load());
+
+  const SpriteLoader& sprites = *gCore->spriteLoader;
+  for (const char* icon :
+       {"helmet_slot", "armour_slot", "shield_slot", "potion_slot", "icon_take_all", "icon_quick_stack", "map_player",
+        "map_door", "map_chest", "map_forge", "e_injured", "e_heal", "e_bleed", "e_ignited", "e_frozen", "e_poison",
+        "e_cursed", "e_torch", "e_breathe_water", "e_resist_damage", "e_float", "e_blind", "e_confused",
+        "e_treasure_sight", "e_radioactive", "e_protection", "e_frenzy", "e_immortal", "e_exposure", "e_moonlight",
+        "e_fast", "e_slow", "e_jump_higher", "e_jump_lower", "e_acting", "e_unknown", "e_armour_1", "e_wounded",
+        "e_death", "e_render_effect", "e_general", "d_hint", "d_potion", "d_hat", "d_armour", "d_off_hand", "d_lore",
+        "d_error", "it_locked", "d_broken", "d_mining", "d_melee", "e_special", "e_smaller", "e_bigger", "e_fluid"}) {
+    const SpriteMap* map = sprites.findSpriteMap(GetResourceID(std::string("sprite/gui/") + icon));
+    ASSERT_NE(map, nullptr) << icon;
+    EXPECT_GE(map->getSprite(FourCC(std::string("icon"))).frameCount, 1) << icon;
+    EXPECT_GE(map->getSprite(map->defaultAnimation).frameCount, 1) << icon;
+  }
+  // The tooltips' mining and damage icons, at every level they are shown at.
+  for (int type = 0; type < kNumMiningTypes; ++type) {
+    for (int level = 1; level <= 3; ++level) {
+      const std::string icon = MiningTypeIconSprite(static_cast<MiningType>(type), level);
+      EXPECT_NE(sprites.findSpriteMap(GetResourceID(icon)), nullptr) << icon;
+    }
+  }
+  for (int type = 0; type < kNumDamageTypes; ++type) {
+    const std::string icon = DamageTypeIconSprite(static_cast<DamageType>(type));
+    EXPECT_NE(sprites.findSpriteMap(GetResourceID(icon)), nullptr) << icon;
+  }
+
+  const ItemInfo* pickaxe = FindItemInfo(GetResourceID("item/god_pickaxe"));
+  ASSERT_NE(pickaxe, nullptr);
+  EXPECT_EQ(pickaxe->type, ItemType::Melee);
+  EXPECT_FALSE(pickaxe->description.empty());
+  int mined = 0;
+  for (const char* name : ForegroundBlockNames()) {
+    const BlockInfo& block = GetBlockInfo(FindForegroundBlockId(name), true);
+    if (!block.canDestroy || block.damageType == MiningType::None) continue;
+    EXPECT_GE(pickaxe->melee.miningLevel[static_cast<int>(block.damageType)], block.miningLevel) << name;
+    ++mined;
+  }
+  EXPECT_GT(mined, 100);
+
+  int toolkit = 0;
+  for (const Recipe& recipe : gCore->itemManager->recipes()) toolkit += recipe.recipeList == RL_PLAYER_STANDARD;
+  EXPECT_GE(toolkit, 1);
+  EXPECT_LE(toolkit, 6);
 }
 
 }  // namespace

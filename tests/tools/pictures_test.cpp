@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "pictures/pictures.h"
 
@@ -37,7 +38,8 @@ TEST(Pictures, HintPicturesStandInALineOfTextAndDifferFromEachOther) {
   // bumpers take two cells, everything else one.
   const Case cases[] = {{"png/gui/button_a.png", 10},  {"png/gui/button_b.png", 10},  {"png/gui/button_x.png", 10},
                         {"png/gui/button_y.png", 10},  {"png/gui/button_lb.png", 18}, {"png/gui/button_rb.png", 18},
-                        {"png/gui/button_r3.png", 12}, {"png/gui/lmb.png", 10},       {"png/gui/rmb.png", 10}};
+                        {"png/gui/button_r3.png", 12}, {"png/gui/button_back.png", 12}, {"png/gui/lmb.png", 10},
+                        {"png/gui/rmb.png", 10}};
   ASSERT_EQ(HintPictures().size(), std::size(cases));
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -75,7 +77,7 @@ TEST(Pictures, TheNoiseTextureIsFixedAndFreeOfTheKeyColour) {
 
 TEST(Pictures, GuiPiecesAreDrawnInTheirOwnRectangles) {
   const sf::Image gui = MakeGuiSheet();
-  ASSERT_EQ(gui.getSize(), sf::Vector2u(512, 256));
+  ASSERT_EQ(gui.getSize(), sf::Vector2u(512, 512));
   const auto& pieces = GuiPieces();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const sf::IntRect r = pieces[i].rect;
@@ -106,6 +108,54 @@ TEST(Pictures, GuiPiecesAreDrawnInTheirOwnRectangles) {
   // The cell frame: a white rim round a faint plate.
   EXPECT_EQ(gui.getPixel(138 + 7, 146 + 0), sf::Color::White);
   EXPECT_EQ(gui.getPixel(138 + 7, 146 + 7), sf::Color(255, 255, 255, 40));
+}
+
+// The HUD puts its panels three pixels inside their frames, draws the
+// mini-map over the map icons from (3, 2) and turns the needles and hands
+// round fixed points: those places are drawn as the HUD expects.
+TEST(Pictures, HudFramesAndInstrumentsLeaveTheirPanelsAndPivotsInPlace) {
+  const sf::Image gui = MakeGuiSheet();
+  auto rect = [](const std::string& name) {
+    for (const GuiPiece& piece : GuiPieces())
+      if (piece.name == name) return piece.rect;
+    ADD_FAILURE() << name;
+    return sf::IntRect();
+  };
+  auto at = [&gui](const sf::IntRect& r, int x, int y) {
+    return gui.getPixel(static_cast<unsigned>(r.left + x), static_cast<unsigned>(r.top + y));
+  };
+  for (const char* frame : {"inventory frame", "toolkit frame", "drop slot frame", "hotbar frame", "crafter frame",
+                            "crafter frame large", "container frame", "free play frame", "slotted frame",
+                            "slotted frame 2 columns", "slotted frame 3 columns"}) {
+    const sf::IntRect r = rect(frame);
+    EXPECT_EQ(at(r, 0, 0).a, 0) << frame;                          // a stepped corner
+    EXPECT_EQ(at(r, r.width / 2, 0), sf::Color(16, 14, 22)) << frame;  // the ink edge
+    // The plate reaches the inset on every side, with the rim round it.
+    const sf::Color plate = at(r, r.width / 2, r.height / 2);
+    EXPECT_GE(plate.a, 200) << frame;
+    for (const auto& [x, y] : {std::pair{3, r.height / 2}, std::pair{r.width - 4, r.height / 2},
+                               std::pair{r.width / 2, 3}, std::pair{r.width / 2, r.height - 4}}) {
+      EXPECT_EQ(at(r, x, y), plate) << frame << " " << x << ", " << y;
+    }
+    EXPECT_NE(at(r, 2, r.height / 2), plate) << frame;
+    EXPECT_NE(at(r, r.width / 2, r.height - 3), plate) << frame;
+  }
+  for (const char* icon : {"map icon", "space map icon"}) {
+    const sf::IntRect r = rect(icon);
+    for (int y = 2; y < 37; ++y)
+      for (int x = 3; x < 33; ++x) ASSERT_GE(at(r, x, y).a, 200) << icon << " " << x << ", " << y;
+  }
+  for (const char* needle : {"compass needle", "compass needle 2"}) {
+    const sf::IntRect r = rect(needle);
+    EXPECT_EQ(at(r, 3, 0).a, 255) << needle;   // the tip, up
+    EXPECT_EQ(at(r, 3, 13).a, 255) << needle;  // round the pivot (4, 13)
+    EXPECT_NE(at(r, 3, 5), at(r, 3, 16)) << needle;  // point and tail differ
+  }
+  EXPECT_EQ(at(rect("clock hour hand"), 1, 9).a, 255);
+  for (int y = 0; y < 13; ++y) EXPECT_EQ(at(rect("clock minute hand"), 0, y).a, 255) << y;
+  // The dials are centred where the needles and hands turn.
+  EXPECT_EQ(at(rect("compass icon"), 18, 18).a, 255);
+  EXPECT_EQ(at(rect("clock icon"), 18, 24).a, 255);
 }
 
 TEST(Pictures, RendererCreditsAndMenuPicturesAreDrawnAndFreeOfTheKeyColour) {

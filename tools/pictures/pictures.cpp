@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -222,6 +223,21 @@ sf::Image StickPress() {
   return ToImage(c);
 }
 
+// The small Back (view) button in the middle of the pad: a grey pill, as
+// wide as the stick press, with an arrow pointing back.
+sf::Image BackButton() {
+  const sf::Color face(120, 126, 140);
+  PixelCanvas c(kHintPictureHeight + 2, kHintPictureHeight);
+  c.fillEllipse(0, 0, 12, 10, Shade(face, 0.45));
+  c.fillEllipse(1, 1, 10, 8, face);
+  c.line(4, 1, 7, 1, Shade(face, 1.3));
+  c.fillRect(3, 4, 1, 2, kWhite);
+  c.fillRect(4, 3, 1, 4, kWhite);
+  c.fillRect(5, 2, 1, 6, kWhite);
+  c.fillRect(6, 4, 3, 2, kWhite);
+  return ToImage(c);
+}
+
 // A mouse seen from above with one button lit.
 sf::Image Mouse(bool leftButton) {
   const sf::Color body(226, 228, 234);
@@ -249,6 +265,7 @@ const std::vector<NamedPicture>& HintPictures() {
       {"png/gui/button_lb.png", [] { return Bumper("LB", true); }},
       {"png/gui/button_rb.png", [] { return Bumper("RB", false); }},
       {"png/gui/button_r3.png", &StickPress},
+      {"png/gui/button_back.png", &BackButton},
       {"png/gui/lmb.png", [] { return Mouse(true); }},
       {"png/gui/rmb.png", [] { return Mouse(false); }},
   };
@@ -287,6 +304,30 @@ const std::vector<GuiPiece>& GuiPieces() {
       {"grid cursor", {154, 122, 14, 14}},
       {"grid cursor large", {182, 146, 16, 16}},
       {"grid cell frame", {138, 146, 14, 14}},
+      // The in-game HUD's frames behind its panels (each panel sits three
+      // pixels inside its frame), its icons and its gadgets. The HUD's
+      // health and breath bars share the bar pieces above.
+      {"inventory frame", {328, 2, 70, 70}},
+      {"toolkit frame", {277, 26, 44, 31}},
+      {"drop slot frame", {287, 199, 18, 18}},
+      {"hotbar frame", {174, 352, 177, 35}},
+      {"crafter frame", {86, 224, 57, 57}},
+      {"crafter frame large", {175, 224, 57, 109}},
+      {"container frame", {86, 311, 57, 57}},
+      {"free play frame", {240, 224, 174, 70}},
+      {"slotted frame", {15, 160, 57, 57}},
+      {"slotted frame 2 columns", {15, 224, 57, 57}},
+      {"slotted frame 3 columns", {15, 287, 57, 57}},
+      {"recipe mark", {128, 144, 8, 8}},
+      {"bag button icon", {120, 120, 8, 8}},
+      {"map icon", {345, 92, 36, 39}},
+      {"space map icon", {394, 92, 36, 39}},
+      {"compass icon", {297, 139, 36, 39}},
+      {"clock icon", {345, 134, 36, 42}},
+      {"compass needle", {276, 145, 8, 20}},
+      {"compass needle 2", {264, 145, 8, 20}},
+      {"clock hour hand", {338, 145, 4, 11}},
+      {"clock minute hand", {343, 145, 1, 13}},
   };
   return pieces;
 }
@@ -418,11 +459,188 @@ void DrawWidgetPieces(sf::Image& image) {
   c.copyTo(image, f.left, f.top);
 }
 
+// ---- the in-game HUD's pieces ----
+
+const sf::Color kSlate(40, 46, 62, 235);
+const sf::Color kRim(136, 148, 170);
+const sf::Color kRimDark(74, 82, 102);
+const sf::Color kBrass(200, 164, 84);
+
+// A rectangle whose corners are cut in two steps (three pixels along the
+// edge, then one), the corner shape of every HUD frame.
+void FillStepped(PixelCanvas& c, int x, int y, int w, int h, sf::Color colour) {
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const int dx = std::min(i, w - 1 - i);
+      const int dy = std::min(j, h - 1 - j);
+      if ((dy == 0 && dx < 3) || (dx == 0 && dy < 3)) continue;
+      c.set(x + i, y + j, colour);
+    }
+  }
+}
+
+// A panel frame: ink edge, light rim and its shadow (three pixels, the inset
+// of the panel the frame holds) round a dark slate plate.
+void PanelFrame(sf::Image& image, const sf::IntRect& r, sf::Color plate = kSlate) {
+  PixelCanvas c(r.width, r.height);
+  FillStepped(c, 0, 0, r.width, r.height, kInk);
+  FillStepped(c, 1, 1, r.width - 2, r.height - 2, kRim);
+  FillStepped(c, 2, 2, r.width - 4, r.height - 4, kRimDark);
+  FillStepped(c, 3, 3, r.width - 6, r.height - 6, plate);
+  // A lit top edge and a rivet in each corner of the rim.
+  c.fillRect(4, 1, r.width - 8, 1, Shade(kRim, 1.2));
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{r.width - 3, 2}, std::pair{2, r.height - 3},
+                             std::pair{r.width - 3, r.height - 3}}) {
+    c.set(x, y, Shade(kRim, 1.25));
+  }
+  c.copyTo(image, r.left, r.top);
+}
+
+// Rows of characters, one per pixel; '.' (or any character without a colour)
+// stays clear.
+void Pattern(sf::Image& image, const sf::IntRect& r, std::initializer_list<const char*> rows,
+             std::initializer_list<std::pair<char, sf::Color>> colours) {
+  PixelCanvas c(r.width, r.height);
+  int y = 0;
+  for (const char* row : rows) {
+    for (int x = 0; row[x] != '\0' && x < r.width; ++x) {
+      for (const auto& [key, colour] : colours) {
+        if (row[x] == key) c.set(x, y, colour);
+      }
+    }
+    ++y;
+  }
+  c.copyTo(image, r.left, r.top);
+}
+
+// A gadget's map window: a frame two pixels deep at the top and bottom and
+// three at the sides, the margins the mini-map leaves (its 30 x 35 cells
+// start three pixels in and two down).
+void MapIcon(sf::Image& image, const sf::IntRect& r, sf::Color plate, bool stars) {
+  PixelCanvas c(r.width, r.height);
+  FillStepped(c, 0, 0, r.width, r.height, kInk);
+  FillStepped(c, 1, 1, r.width - 2, r.height - 2, kRim);
+  c.fillRect(2, 1, r.width - 4, 1, Shade(kRim, 1.2));
+  c.fillRect(3, 2, r.width - 6, r.height - 4, plate);
+  c.fillRect(2, 2, 1, r.height - 4, kRimDark);
+  c.fillRect(r.width - 3, 2, 1, r.height - 4, kRimDark);
+  if (stars) {
+    Random random(HashText("space map icon"));
+    for (int i = 0; i < 14; ++i) {
+      c.set(random.uniformInt(4, r.width - 5), random.uniformInt(3, r.height - 4), sf::Color(200, 210, 240));
+    }
+  }
+  c.copyTo(image, r.left, r.top);
+}
+
+// A needle pointing up from its pivot, thirteen pixels below the tip (the
+// origin the HUD turns it round): the point in `tip`, the tail in `tail`,
+// the right half shaded.
+void Needle(sf::Image& image, const sf::IntRect& r, sf::Color tip, sf::Color tail) {
+  PixelCanvas c(r.width, r.height);
+  constexpr int kPivot = 13;
+  for (int y = 0; y < r.height; ++y) {
+    const int half = y <= kPivot ? 1 + y * 3 / kPivot : 4 - (y - kPivot) * 3 / (r.height - 1 - kPivot);
+    const sf::Color colour = y < kPivot ? tip : tail;
+    for (int x = 4 - half; x < 4 + half; ++x) c.set(x, y, x < 4 ? colour : Shade(colour, 0.72));
+  }
+  c.fillRect(3, kPivot - 1, 2, 2, kBrass);
+  c.copyTo(image, r.left, r.top);
+}
+
+void DrawHudPieces(sf::Image& image) {
+  for (const char* frame : {"inventory frame", "toolkit frame", "hotbar frame", "crafter frame",
+                            "crafter frame large", "container frame", "free play frame", "slotted frame",
+                            "slotted frame 2 columns", "slotted frame 3 columns"}) {
+    PanelFrame(image, PieceRect(frame));
+  }
+  // The drop slot is a hole the item falls out of: a darker plate.
+  PanelFrame(image, PieceRect("drop slot frame"), sf::Color(18, 20, 30, 240));
+
+  const sf::Color brown(150, 100, 56);
+  Pattern(image, PieceRect("bag button icon"),
+          {"...kk...",
+           "..kyyk..",
+           "..kbbk..",
+           ".kbLbbk.",
+           "kbLbbbbk",
+           "kbbbbbbk",
+           "kbbbbbdk",
+           ".kkkkkk."},
+          {{'k', kInk}, {'y', kBrass}, {'b', brown}, {'L', Shade(brown, 1.35)}, {'d', Shade(brown, 0.7)}});
+  Pattern(image, PieceRect("recipe mark"),
+          {"...kk...",
+           "..kyyk..",
+           ".kyLyyk.",
+           "kyLyyyyk",
+           "kyyyyydk",
+           ".kyyydk.",
+           "..kydk..",
+           "...kk..."},
+          {{'k', kInk}, {'y', sf::Color(240, 200, 70)}, {'L', sf::Color(255, 244, 190)}, {'d', sf::Color(190, 140, 40)}});
+
+  MapIcon(image, PieceRect("map icon"), sf::Color(74, 64, 46, 240), false);
+  MapIcon(image, PieceRect("space map icon"), sf::Color(14, 18, 40, 240), true);
+
+  // The compass: a brass case round a pale face centred where the needles
+  // turn (18, 18), with a hinge below; north is marked red.
+  {
+    const sf::IntRect r = PieceRect("compass icon");
+    PixelCanvas c(r.width, r.height);
+    c.fillRect(14, 32, 8, 7, kInk);
+    c.fillRect(15, 33, 6, 5, Shade(kBrass, 0.8));
+    c.fillEllipse(0, 0, 36, 36, kInk);
+    c.fillEllipse(1, 1, 34, 34, kBrass);
+    c.fillEllipse(2, 2, 32, 32, Shade(kBrass, 0.7));
+    c.fillEllipse(4, 4, 28, 28, sf::Color(232, 226, 206));
+    const sf::Color tick(90, 80, 70);
+    c.fillRect(17, 5, 2, 3, sf::Color(210, 60, 50));
+    c.fillRect(17, 28, 2, 3, tick);
+    c.fillRect(5, 17, 3, 2, tick);
+    c.fillRect(28, 17, 3, 2, tick);
+    c.copyTo(image, r.left, r.top);
+  }
+  Needle(image, PieceRect("compass needle"), sf::Color(220, 60, 50), sf::Color(222, 226, 234));
+  Needle(image, PieceRect("compass needle 2"), sf::Color(70, 120, 220), sf::Color(150, 156, 170));
+
+  // The pocket clock: a ring and crown above a face centred where the hands
+  // turn (18, 24), with the twelve hour marks.
+  {
+    const sf::IntRect r = PieceRect("clock icon");
+    PixelCanvas c(r.width, r.height);
+    c.fillEllipse(13, 0, 10, 7, kBrass);
+    c.fillEllipse(15, 2, 6, 3, sf::Color::Transparent);
+    c.fillRect(15, 5, 6, 3, Shade(kBrass, 0.8));
+    c.outline(kInk);
+    c.fillEllipse(1, 7, 34, 34, kInk);
+    c.fillEllipse(2, 8, 32, 32, kBrass);
+    c.fillEllipse(3, 9, 30, 30, Shade(kBrass, 0.7));
+    c.fillEllipse(5, 11, 26, 26, sf::Color(238, 232, 214));
+    for (int hour = 0; hour < 12; ++hour) {
+      const double a = hour * 3.14159265358979 / 6.0;
+      const int x = static_cast<int>(std::lround(17.5 + 11.0 * std::sin(a)));
+      const int y = static_cast<int>(std::lround(23.5 - 11.0 * std::cos(a)));
+      c.set(x, y, hour % 3 == 0 ? sf::Color(60, 50, 44) : sf::Color(150, 136, 120));
+    }
+    c.copyTo(image, r.left, r.top);
+  }
+  // The hands point up from their pivots: the hour hand's is two pixels in
+  // and nine down, the minute hand's at its foot.
+  const sf::Color hand(44, 36, 32);
+  Pattern(image, PieceRect("clock hour hand"),
+          {".kk.", ".kk.", "kkkk", "kkkk", "kkkk", ".kk.", ".kk.", ".kk.", ".kk.", ".kk.", ".kk."}, {{'k', hand}});
+  {
+    const sf::IntRect r = PieceRect("clock minute hand");
+    PixelCanvas c(r.width, r.height, hand);
+    c.copyTo(image, r.left, r.top);
+  }
+}
+
 }  // namespace
 
 sf::Image MakeGuiSheet() {
   sf::Image image;
-  image.create(512, 256, sf::Color::Transparent);
+  image.create(512, 512, sf::Color::Transparent);
   // The health bar pieces are white: the bar tints them.
   for (std::size_t i = 0; i < 3; ++i) {
     const sf::IntRect r = GuiPieces()[i].rect;
@@ -444,6 +662,7 @@ sf::Image MakeGuiSheet() {
   c.copyTo(image, tail.left, tail.top);
   DrawRegionMarkers(image);
   DrawWidgetPieces(image);
+  DrawHudPieces(image);
   return image;
 }
 

@@ -28,7 +28,8 @@ sf::Image MakeCursors();
 
 // The pictures of the control hints, 10 pixels high so that they stand in a
 // line of text (one cell wide, the bumpers two): the controller's buttons
-// "png/gui/button_a" ... "button_r3" and the mouse "png/gui/lmb", "rmb".
+// "png/gui/button_a" ... "button_r3", "button_back" and the mouse
+// "png/gui/lmb", "rmb".
 inline constexpr int kHintPictureHeight = 10;
 
 // The renderer's pictures, by path inside the package (for example
@@ -48,8 +49,9 @@ const std::vector<NamedPicture>& CreditsPictures();
 // The main menu's pictures: the title and the controller page's game pad.
 const std::vector<NamedPicture>& MenuPictures();
 
-// The shared GUI sheet "png/gui", 512 x 256, with its pieces at the places
-// the game cuts them.
+// The shared GUI sheet "png/gui", 512 x 512, with its pieces at the places
+// the game cuts them: the bubbles, markers and widget pieces, and the in-game
+// HUD's frames, icons and gadgets.
 struct GuiPiece {
   const char* name;
   sf::IntRect rect;
