@@ -23,6 +23,7 @@
 #include "tq/gui/menu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/graphicssettings.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"
 
 namespace tq::test {
@@ -80,6 +81,8 @@ class GraphicsMenusTest : public CoreTest {
       scene = std::make_unique<GfxCameraScene>();
       game = std::make_unique<FakeGame>();
       game->regionScene = scene.get();
+      // The GUI reads its player through the entity store (the core owns it).
+      if (core.entitySystem == nullptr) core.entitySystem = new EntitySystem();
       gui = std::make_unique<GfxCountingGui>(guiRefreshes);
       core.inGameGui = gui.get();
     }

@@ -26,6 +26,7 @@
 #include "tq/system/audio/soundbuffer.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
 
@@ -549,6 +550,8 @@ class SettingsMenusGameTest : public SettingsMenusTest {
     game = std::make_unique<FakeGame>();
     region = std::make_unique<RegionScene>(nullptr);
     game->regionScene = region.get();
+    // The GUI reads its player through the entity store (the core owns it).
+    if (gCore->entitySystem == nullptr) gCore->entitySystem = new EntitySystem();
     gui = std::make_unique<gui::InGameGUI>();
     gCore->inGameGui = gui.get();
   }

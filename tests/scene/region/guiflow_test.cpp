@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +82,9 @@ class RegionGuiFlow : public PhysicsWorldTest {
     gui().mExternalInventory->mGrid->onCellActivated(column, row);
   }
   void frame() { game->frame(1.0f / 60.0f); }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+  }
   // The player's slot holding the stack; -2 for none.
   int playerSlotOfStack() {
     const Inventory& inventory = inventoryOf(player);
@@ -109,27 +114,32 @@ TEST_F(RegionGuiFlow, AChestStackIsPickedUpPutBackAndReturnedWhenTheScreenCloses
   clickChestCell(0, 0);
   frame();
   game->scene().mShowSystemMessages = false;
-  int swapLine = -1;
-  int lastEventLine = -1;
-  const std::vector<std::string>& lines = log.lines();
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    if (lines[i].find(" [") == std::string::npos || lines[i].back() != ']') continue;
-    lastEventLine = i;
-    if (lines[i].rfind("SwapItems", 0) == 0) swapLine = i;
+  // Each pumped event is logged with its source: "SwapItems {...} [ingamegui]".
+  std::vector<std::string> pumped;
+  for (std::string line : log.lines()) {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (!line.empty() && line.back() == ']' && line.find(" [") != std::string::npos) pumped.push_back(line);
   }
-  ASSERT_GE(swapLine, 0) << "no SwapItems was pumped";
-  EXPECT_NE(lines[swapLine].find("[ingamegui]"), std::string::npos) << lines[swapLine];
-  EXPECT_EQ(swapLine, lastEventLine) << "the GUI's moves come last: " << lines[lastEventLine];
+  const auto fromGui = [](const std::string& line) { return line.find("[ingamegui]") != std::string::npos; };
+  const auto swap = std::find_if(pumped.begin(), pumped.end(),
+                                 [](const std::string& line) { return line.rfind("SwapItems", 0) == 0; });
+  ASSERT_NE(swap, pumped.end()) << "no SwapItems was pumped";
+  EXPECT_TRUE(fromGui(*swap)) << *swap;
+  const auto firstFromGui = std::find_if(pumped.begin(), pumped.end(), fromGui);
+  EXPECT_TRUE(std::all_of(firstFromGui, pumped.end(), fromGui)) << "the GUI's moves come after every other source";
+  EXPECT_NE(firstFromGui, pumped.begin()) << "the frame's other events come first";
 
-  // The stack is held (the GUI refreshed from the inventories).
+  // The stack is held; the GUI shows it once the inventory's change has
+  // reached it (in the pump after).
   EXPECT_EQ(inventoryOf(chest).getSlot(0).item, InvalidID);
   EXPECT_EQ(inventoryOf(player).getSlot(-1).item, stack);
+  frame();
   EXPECT_TRUE(gui().mDragging);
   EXPECT_EQ(gui().mDragSlot.item, stack);
 
   // A press on another chest cell puts it there.
   clickChestCell(1, 0);
-  frame();
+  frames(2);
   EXPECT_EQ(inventoryOf(chest).getSlot(1).item, stack);
   EXPECT_EQ(inventoryOf(player).getSlot(-1).item, InvalidID);
   EXPECT_FALSE(gui().mDragging);
@@ -137,11 +147,11 @@ TEST_F(RegionGuiFlow, AChestStackIsPickedUpPutBackAndReturnedWhenTheScreenCloses
   // Taken up again and the screen closed: the stack goes back into the
   // player's inventory rather than staying on the cursor.
   clickChestCell(1, 0);
-  frame();
+  frames(2);
   ASSERT_TRUE(gui().mDragging);
   gui().closeInventory();
   EXPECT_FALSE(gui().mInventoryOpen);
-  frame();
+  frames(2);
   EXPECT_EQ(inventoryOf(player).getSlot(-1).item, InvalidID);
   EXPECT_GE(playerSlotOfStack(), 0);
   EXPECT_EQ(inventoryOf(chest).getSlot(1).item, InvalidID);

@@ -499,6 +499,7 @@ TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
 
   const EntityID locked = object(InteractiveType::Checkpoint, kObjectX + 8).id;
   interactive(locked).takesItem = true;
+  interactive(locked).acceptedItems.push_back(GetResourceID("item/key"));  // its one slot
   ExpectFatal([&] { use(locked, player); });
   entities().getEntity(locked).add(Inventory(1, false));
   host.calls.clear();
@@ -677,6 +678,10 @@ TEST_F(ObjectHandlersTest, TalkCountsPauseEveryThreeLinesAndRepeatByCount) {
 
 TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlots) {
   const EntityID machine = object(InteractiveType::MoonMachine).id;
+  // Its three slots, one per moonstone.
+  for (const char* stone : {"item/moonstone_pale", "item/moonstone_mesa", "item/moonstone_pyre"}) {
+    interactive(machine).acceptedItems.push_back(GetResourceID(stone));
+  }
   ExpectFatal([&] { use(machine, player); });
   entities().getEntity(machine).add(Inventory(3, false));
   gObjectTestState.moonMachineState = 1;

@@ -61,9 +61,11 @@ class ScreensScriptedGui : public gui::InGameGUI {
     gui::InGameGUI::update(dt);
     ++updates;
     if (!screenNext) return;
-    mInventoryOpen = *screenNext;
-    mPanelMode = static_cast<int>(*screenNext ? gui::PanelMode::Container : gui::PanelMode::None);
-    mContainerEntityId = *screenNext ? chest : InvalidID;
+    if (*screenNext) {
+      openContainer(chest);
+    } else {
+      closeInventory();
+    }
     screenNext.reset();
   }
 
