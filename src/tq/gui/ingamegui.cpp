@@ -299,9 +299,9 @@ void InGameGUI::init(EntityID player) {
     if (grid != nullptr) connectNavigateOut(*grid);
   }
 
-  std::vector<Widget*> shaded = {mInventory.get(),  mToolkitGrid.get(),     mHotbar.get(),
-                                 mHotbar->mGrid.get(), mQuickSlot.get(),   mQuickSlot->mGrid.get(),
-                                 mStatusBar.get(),  mInventoryButton.get(), mEquipmentGrid.get()};
+  std::vector<Widget*> shaded = {mInventory.get(),     mToolkitGrid.get(),     mHotbar.get(),
+                                 mHotbar->mGrid.get(), mQuickSlot.get(),       mQuickSlot->mGrid.get(),
+                                 mStatusBar.get(),     mInventoryButton.get(), mEquipmentGrid.get()};
   if (mFreeplayInventory) shaded.push_back(mFreeplayInventory.get());
   shaded.push_back(mDropSlot.get());
   for (Widget* widget : shaded) {

@@ -29,19 +29,16 @@ void SetLabelScale(RichLabel& label, float scale) {
 
 sf::Vector2i Truncated(sf::Vector2f p) { return {static_cast<int>(p.x), static_cast<int>(p.y)}; }
 
-float CoreWidgetScale(float fallback) {
-  return gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->getScale() : fallback;
-}
-
 // The panels that take the core's shaders after a refresh, in hand-over
 // order; none without a player. The status bar and the external panels get
 // theirs when they are made.
 std::vector<Widget*> ShaderTargets(InGameGUI& gui) {
   if (gui.mNoMainEntity || gui.mInventory == nullptr) return {};
-  std::vector<Widget*> panels = {gui.mInventory.get(),   gui.mInventory->mGrid.get(),   gui.mToolkitGrid.get(),
-                                 gui.mToolkitGrid->mGrid.get(), gui.mHotbar.get(),      gui.mHotbar->mGrid.get(),
-                                 gui.mQuickSlot.get(),   gui.mQuickSlot->mGrid.get(),   gui.mInventoryButton.get(),
-                                 gui.mEquipmentGrid.get()};
+  std::vector<Widget*> panels = {gui.mInventory.get(),    gui.mInventory->mGrid.get(),
+                                 gui.mToolkitGrid.get(),  gui.mToolkitGrid->mGrid.get(),
+                                 gui.mHotbar.get(),       gui.mHotbar->mGrid.get(),
+                                 gui.mQuickSlot.get(),    gui.mQuickSlot->mGrid.get(),
+                                 gui.mInventoryButton.get(), gui.mEquipmentGrid.get()};
   if (gui.mFreeplayShown && gui.mFreeplayInventory) {
     panels.push_back(gui.mFreeplayInventory.get());
     panels.push_back(gui.mFreeplayInventory->mGrid.get());
@@ -53,7 +50,7 @@ std::vector<Widget*> ShaderTargets(InGameGUI& gui) {
 }  // namespace
 
 void InGameGUI::refreshScale() {
-  mScale = CoreWidgetScale(1.0f);
+  Widget::refreshScale();  // the GUI settings' widget scale
   const float s = mScale;
   const ScreenLayout layout(mWidth, mHeight, s);
   const auto at = [&layout](float x, float y, float w, float h, Anchor anchor) {
