@@ -43,18 +43,6 @@ namespace {
 using gui::ItemGrid;
 using gui::PanelMode;
 
-// The child widgets the GUI's own init builds, made here when it has not.
-void PanelsEnsureWidgets(gui::InGameGUI& g) {
-  if (!g.mInventory) g.mInventory = std::make_unique<gui::Inventory>(5, 5, "INV");
-  if (!g.mInventoryButton) g.mInventoryButton = std::make_unique<ItemGrid>(1, 1);
-  if (!g.mDropSlot) g.mDropSlot = std::make_unique<ItemGrid>(1, 1);
-  if (!g.mHotbar) g.mHotbar = std::make_unique<gui::Hotbar>(8);
-  if (!g.mQuickSlot) g.mQuickSlot = std::make_unique<gui::Hotbar>(1);
-  if (!g.mStatusBar) g.mStatusBar = std::make_unique<ItemGrid>(8, 8);
-  if (!g.mToolkitGrid) g.mToolkitGrid = std::make_unique<gui::CraftGrid>(3, 2, 2);
-  if (!g.mEquipmentGrid) g.mEquipmentGrid = std::make_unique<ItemGrid>(3, 1);
-}
-
 const ItemGrid::Cell& PanelsCell(const ItemGrid& grid, int i, int j = 0) {
   return grid.mCells[static_cast<std::size_t>(i + j * grid.mColumns)];
 }
@@ -73,10 +61,6 @@ std::string PanelsImage(const char* path) {
 
 class PanelsTest : public InGameGuiTest {
  protected:
-  void SetUp() override {
-    InGameGuiTest::SetUp();
-    PanelsEnsureWidgets(*gui);
-  }
   void TearDown() override {
     gCore->controllerMode = false;
     InGameGuiTest::TearDown();

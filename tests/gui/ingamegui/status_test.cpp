@@ -163,10 +163,6 @@ TEST(StatusEffectPresentation, SplitStringKeepsEmptyPieces) {
 
 class StatusBarTest : public InGameGuiTest {
  protected:
-  void SetUp() override {
-    InGameGuiTest::SetUp();
-    if (!gui->mStatusBar) gui->mStatusBar = std::make_unique<ItemGrid>(8, 8);
-  }
   void TearDown() override {
     if (gCore != nullptr && gCore->guiSettings != nullptr) gCore->guiSettings->zoom = savedZoom;
     InGameGuiTest::TearDown();
