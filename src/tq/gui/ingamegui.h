@@ -537,7 +537,6 @@ class InGameGUI : public Widget, public EventStreamer {
   // A hotbar or quick slot stack with the screen open: a quick move for a
   // move action, else the pickup.
   void takeFromHotbarSlot(int slot, bool primary, bool drag, bool move);
-  static void playHudSound(int sfx);
   // A cell of the container or slotted panel activated: place the held item,
   // quick-move the stack to the player or pick it up.
   void activateObjectCell(ItemTarget target, EntityID owner, int columns, int column, int row, int count,

@@ -37,14 +37,8 @@ int ItemCountInSlot(EntityID owner, int slot) {
 }  // namespace
 
 void InGameGUI::postPickup(EntityID from, int slot, int count) {
-  EvSwapItems swap;
-  swap.fromEntity = from;
-  swap.toEntity = mMainEntityId;
-  swap.fromIndex = slot;
-  swap.toIndex = tq::Inventory::kSpareSlot;
-  swap.count = static_cast<std::uint32_t>(std::min(count, kMaxStackCount));
-  stream(swap);
-  playHudSound(SFX_INV_PICKUP_ITEM);
+  postSwapItems(from, mMainEntityId, slot, tq::Inventory::kSpareSlot, std::min(count, kMaxStackCount));
+  playGuiSound(SFX_INV_PICKUP_ITEM);
 }
 
 void InGameGUI::takeFromHotbarSlot(int slot, bool primary, bool drag, bool move) {
@@ -139,14 +133,8 @@ void InGameGUI::onEquipmentActivated(int cell, bool drag, bool move) {
   if (!canTakeItem(ItemInSlot(mMainEntityId, worn))) return;
   const EntityID to = mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
   if (!move || !quickMoveItem(mMainEntityId, worn, to, true)) {
-    EvSwapItems swap;
-    swap.fromEntity = mMainEntityId;
-    swap.toEntity = mMainEntityId;
-    swap.fromIndex = worn;
-    swap.toIndex = tq::Inventory::kSpareSlot;
-    swap.count = 1;
-    stream(swap);
-    playHudSound(SFX_UNWEAR_GENERIC);
+    postSwapItems(mMainEntityId, mMainEntityId, worn, tq::Inventory::kSpareSlot, 1);
+    playGuiSound(SFX_UNWEAR_GENERIC);
   }
   EvWearItem unwear;
   unwear.entity = mMainEntityId;

@@ -34,10 +34,6 @@ int InGameGUI::playerHotbarSize() const {
   return e != nullptr && e->has<tq::Inventory>() ? e->get<tq::Inventory>().hotbarSize : 0;
 }
 
-void InGameGUI::playHudSound(int sfx) {
-  if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, 0.0, 0.0, 1.0f);
-}
-
 std::vector<ItemGrid*> InGameGUI::activationGrids() const {
   std::vector<ItemGrid*> grids = {mInventoryButton.get(),
                                   mHotbar ? mHotbar->mGrid.get() : nullptr,
@@ -116,7 +112,7 @@ void InGameGUI::finishCellHover(const ItemGrid& grid, int column, int row, bool 
     mTooltipFresh = false;
     return;
   }
-  playHudSound(SFX_INV_HOVER_ITEM);
+  playGuiSound(SFX_INV_HOVER_ITEM);
 }
 
 void InGameGUI::onInventoryButtonHovered(int column, int row) {
@@ -318,7 +314,7 @@ void InGameGUI::onInventoryHovered(int column, int row) {
   // An empty slot hands the invalid id, which shows nothing.
   showItemTooltip(GetInventorySlot(mMainEntityId, slot).item);
   mHelpAnchor = getCellAnchor(grid, column, row);
-  playHudSound(SFX_INV_HOVER_ITEM);
+  playGuiSound(SFX_INV_HOVER_ITEM);
 }
 
 void InGameGUI::onContainerHovered(int column, int row) {
@@ -332,7 +328,7 @@ void InGameGUI::onContainerHovered(int column, int row) {
     showItemTooltip(item);
     mHelpAnchor = getCellAnchor(grid, column, row);
   }
-  playHudSound(SFX_INV_HOVER_ITEM);
+  playGuiSound(SFX_INV_HOVER_ITEM);
 }
 
 void InGameGUI::onInventoryUnhovered(int, int) {

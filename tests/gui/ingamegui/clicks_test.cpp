@@ -137,7 +137,8 @@ TEST_F(InGameGuiClicks, TheOpenQuickSlotPicksItsStackUp) {
 TEST_F(InGameGuiClicks, ActionsWhileHoldingNeverPickUpOrWield) {
   put(player, -1, ItemOf("item/bone", 5));
   put(player, 2, ItemOf("item/bone", 3));
-  gui->mDragging = true;
+  gui->refreshHeldItem();
+  ASSERT_TRUE(gui->mDragging);
   gui->onHotbarActivated(2, false, true, false, false);  // closed: no wield either
   gui->openInventory();
   gui->onHotbarActivated(2, false, true, false, false);
@@ -145,6 +146,39 @@ TEST_F(InGameGuiClicks, ActionsWhileHoldingNeverPickUpOrWield) {
   const ClicksLog log = take();
   EXPECT_TRUE(log.wields.empty());
   for (const EvSwapItems& swap : log.swaps) EXPECT_NE(swap.toIndex, -1);
+}
+
+TEST_F(InGameGuiClicks, WhileHoldingTheDropSlotDestroysAllOrOneAndTheBagStoresOne) {
+  gui->openInventory();
+  for (const bool primary : {true, false}) {
+    put(player, -1, ItemOf("item/bone", 5));
+    gui->refreshHeldItem();
+    ASSERT_TRUE(gui->mDragging);
+    gui->onDropSlotActivated(primary);
+    const std::vector<EvDropItems> drops = posted<EvDropItems>();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_TRUE(drops[0].destroy);
+    EXPECT_EQ(drops[0].count, primary ? 5u : 1u);
+  }
+  gui->onInventoryButtonActivated(0, false);  // a click stores one item
+  const std::vector<EvSwapItems> swaps = posted<EvSwapItems>();
+  ASSERT_EQ(swaps.size(), 1u);
+  EXPECT_EQ(swaps[0].fromIndex, -1);
+  EXPECT_EQ(swaps[0].count, 1u);
+  EXPECT_TRUE(gui->mInventoryOpen);  // no toggle while holding
+}
+
+TEST_F(InGameGuiClicks, ClosingTheScreenReturnsTheHeldStackFirst) {
+  gui->openInventory();
+  put(player, -1, ItemOf("item/bone", 5));
+  gui->refreshHeldItem();
+  gui->closeInventory();
+  const std::vector<EvSwapItems> swaps = posted<EvSwapItems>();
+  ASSERT_EQ(swaps.size(), 1u);
+  EXPECT_EQ(swaps[0].fromIndex, -1);
+  EXPECT_EQ(swaps[0].count, 5u);
+  EXPECT_FALSE(gui->mInventoryOpen);
+  EXPECT_TRUE(gui->mPanelClosing);
 }
 
 TEST_F(InGameGuiClicks, TheDropSlotActsOnlyOnAHeldItem) {
@@ -267,6 +301,31 @@ TEST_F(InGameGuiObjectPanels, AContainerStackIsPickedUpWithItsCountCapped) {
     EXPECT_EQ(log.pickups[0].count, static_cast<unsigned>(c.count));
     EXPECT_EQ(sounds, std::vector<int>{SFX_INV_PICKUP_ITEM});
   }
+}
+
+TEST_F(InGameGuiObjectPanels, AHeldStackGoesIntoTheClickedCellOneForARightClick) {
+  put(player, -1, ItemOf("item/bone", 5));
+  gui->refreshHeldItem();
+  gui->onContainerActivated(3, 0, 0, false, false, false);
+  const ClicksLog log = take();
+  ASSERT_EQ(log.swaps.size(), 1u);
+  EXPECT_EQ(log.swaps[0].fromEntity, player);
+  EXPECT_EQ(log.swaps[0].toEntity, chest);
+  EXPECT_EQ(log.swaps[0].fromIndex, -1);
+  EXPECT_EQ(log.swaps[0].toIndex, 3);
+  EXPECT_EQ(log.swaps[0].count, 1u);
+  EXPECT_TRUE(log.pickups.empty());
+}
+
+TEST_F(InGameGuiObjectPanels, AMoveActionSendsTheStackToThePlayerWithoutAPickup) {
+  put(chest, 0, ItemOf("item/bone", 4));
+  gui->onContainerActivated(0, 0, 4, true, false, true);
+  const ClicksLog log = take();
+  ASSERT_EQ(log.swaps.size(), 1u);
+  EXPECT_EQ(log.swaps[0].fromEntity, chest);
+  EXPECT_EQ(log.swaps[0].toEntity, player);
+  EXPECT_NE(log.swaps[0].toIndex, -1);
+  EXPECT_TRUE(log.pickups.empty());
 }
 
 TEST_F(InGameGuiObjectPanels, EmptyOrLockedContainerCellsGiveNothing) {

@@ -72,8 +72,10 @@ class InGameGuiInput : public InGameGuiTest {
   void holdBones(bool dragged) {
     gui->openInventory();
     put(player, -1, ItemOf("item/bone", 5));
-    gui->mDragging = true;
-    gui->mDragWholeStack = dragged;
+    gui->mPendingWholeStack = dragged;
+    gui->refreshHeldItem();
+    ASSERT_TRUE(gui->mDragging);
+    ASSERT_EQ(gui->mDragWholeStack, dragged);
     dropPosted();
   }
   gui::ItemTargetHit targetAt(sf::Vector2i at) {
@@ -114,9 +116,9 @@ TEST_F(InGameGuiInput, ADraggedStackIsPutDownWhereTheButtonComesUp) {
 
 TEST_F(InGameGuiInput, ALetGoOverEmptyPanelSpaceIsSwallowedAndTheItemKept) {
   holdBones(true);
-  // A corner of the inventory frame, off every cell.
-  const sf::FloatRect frame = gui->mInventoryFrameSprite.getGlobalBounds();
-  pointAt({static_cast<int>(frame.left) + 1, static_cast<int>(frame.top) + 1});
+  // The inventory's title, as drawn in the last frame: a panel, no cell.
+  gui->mInventoryTitle.mDrawnBounds = {600, 20, 100, 20};
+  pointAt({650, 30});
   ASSERT_EQ(targetAt(gui::gMousePosition).target, gui::ItemTarget::None);
   EXPECT_TRUE(release());
   EXPECT_TRUE(gui->mDragging);
