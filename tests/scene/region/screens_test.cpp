@@ -58,6 +58,8 @@ struct Sound {
 class ScreensScriptedGui : public gui::InGameGUI {
  public:
   void update(double dt) override {
+    // The GUI's own update carries a pending refresh out: note the request.
+    refreshAsked = mRefreshPending;
     gui::InGameGUI::update(dt);
     ++updates;
     if (!screenNext) return;
@@ -71,6 +73,7 @@ class ScreensScriptedGui : public gui::InGameGUI {
 
   std::optional<bool> screenNext;
   int updates = 0;
+  bool refreshAsked = false;
   EntityID chest;
 };
 
@@ -330,24 +333,26 @@ TEST_F(RegionScreensTest, TheBreathBarShowsTheAirLeftOnlyWhileTheHeadIsUnder) {
 
 TEST_F(RegionScreensTest, TheHotbarIsOffWhileThePlayerCannotInteractAndAChangeAsksForARefresh) {
   Entity& player = makePlayer();
-  gui::InGameGUI& gui = *scene->mInGameGUI;
+  auto scripted = std::make_unique<ScreensScriptedGui>();
+  ScreensScriptedGui& gui = *scripted;
+  scene->mInGameGUI = std::move(scripted);
   scene->updateScreens(0.016f);
   EXPECT_EQ(gui.mHotbarDimMode, 0);
-  EXPECT_FALSE(gui.mRefreshPending);
+  EXPECT_FALSE(gui.refreshAsked);
 
   // Every cell faded.
   player.get<Humanoid>().handsDisabled = true;
   scene->updateScreens(0.016f);
   EXPECT_EQ(gui.mHotbarDimMode, 2);
-  EXPECT_TRUE(gui.mRefreshPending);
+  EXPECT_TRUE(gui.refreshAsked);
 
   gui.mRefreshPending = false;
   scene->updateScreens(0.016f);
-  EXPECT_FALSE(gui.mRefreshPending);
+  EXPECT_FALSE(gui.refreshAsked);
   GetEntity(scene->mEventState.mPlayerEntity).get<Humanoid>().handsDisabled = false;
   scene->updateScreens(0.016f);
   EXPECT_EQ(gui.mHotbarDimMode, 0);
-  EXPECT_TRUE(gui.mRefreshPending);
+  EXPECT_TRUE(gui.refreshAsked);
 }
 
 // ---- closing a panel --------------------------------------------------------
