@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,13 +74,16 @@ class PlayerControllerTest : public HumanoidWorldTest {
     addInfo("item/test_ranged", ItemType::Ranged);
     addInfo("item/test_hook", ItemType::Attachable);
     addInfo("item/test_cup", ItemType::Usable);
-    gui::GetInventoryFullNotice() = gui::InventoryFullNotice();
+    // The region's GUI shows the "Inventory Full" notice.
+    hud = std::make_unique<gui::InGameGUI>();
+    gCore->inGameGui = hud.get();
     player = makeHumanoid({384.5, 300.0}, true).id;
     pc().mInputEnabled = true;  // as the region scene does
     drain();
   }
   void TearDown() override {
-    gui::GetInventoryFullNotice() = gui::InventoryFullNotice();
+    gCore->inGameGui = nullptr;
+    hud.reset();
     SetItemInfoLookupForTests(nullptr);
     SetGameStateSource(nullptr);
     ResetPlayerControllerTimersForTests();
@@ -87,6 +91,7 @@ class PlayerControllerTest : public HumanoidWorldTest {
   }
 
   PlayerController& pc() { return *gCore->playerController; }
+  std::unique_ptr<gui::InGameGUI> hud;
   Humanoid& h() { return GetEntity(player).get<Humanoid>(); }
   Inventory& inventory() { return GetEntity(player).get<Inventory>(); }
 
@@ -409,7 +414,7 @@ TEST_F(PlayerControllerTest, PullsFittingItemsAtFullSpeedTowardsTheBoxCentre) {
     EXPECT_EQ(GetEntity(item).get<Item>().pickupDelay, 0.0f) << c.what;
     leave(item);
   }
-  EXPECT_FALSE(gui::GetInventoryFullNotice().mInventoryFullNotice);
+  EXPECT_FALSE(hud->mInventoryFullShown);
 }
 
 TEST_F(PlayerControllerTest, PulledItemsPassThroughPlatformsUntilTheyLeave) {
@@ -432,7 +437,7 @@ TEST_F(PlayerControllerTest, PulledItemsPassThroughPlatformsUntilTheyLeave) {
 }
 
 TEST_F(PlayerControllerTest, ThrowsBackWhatDoesNotFitAndRaisesTheNoticeOncePerGuard) {
-  gui::InventoryFullNotice& notice = gui::GetInventoryFullNotice();
+  gui::InGameGUI& notice = *hud;
   auto thrownBack = [&](EntityID item, const char* what) {
     EXPECT_EQ(physicsOf(item).pendingVelocity, sf::Vector2f(0.0f, 8.0f)) << what;
     EXPECT_EQ(GetEntity(item).get<Item>().pickupDelay, 1.0f) << what;
@@ -443,22 +448,22 @@ TEST_F(PlayerControllerTest, ThrowsBackWhatDoesNotFitAndRaisesTheNoticeOncePerGu
   GetEntity(odd).get<Item>().itemBaseType = 2;
   pc().update(1, 0.0);
   thrownBack(odd, "another base type");
-  EXPECT_TRUE(notice.mInventoryFullNotice);
-  EXPECT_EQ(notice.mInventoryFullNoticeTime, 0.0);
-  EXPECT_EQ(notice.mInventoryFullCooldown, 7.0);
+  EXPECT_TRUE(notice.mInventoryFullShown);
+  EXPECT_EQ(notice.mInventoryFullTime, 0.0);
+  EXPECT_EQ(notice.mCountdownTime, 7.0);
   leave(odd);
 
   // A full inventory: a refused item within reach is offered once, then left
   // alone for the delay.
   fillInventory();
   const EntityID item = nearbyBlock({384.5, 301.0});
-  notice.mInventoryFullNoticeTime = 2.0;
-  notice.mInventoryFullCooldown = 0.5;
+  notice.mInventoryFullTime = 2.0;
+  notice.mCountdownTime = 0.5;
   pc().update(1, 0.0);
   thrownBack(item, "a full inventory");
   EXPECT_EQ(drain().pickups.size(), 1u);
-  EXPECT_EQ(notice.mInventoryFullNoticeTime, 2.0) << "the guard has not run out";
-  EXPECT_EQ(notice.mInventoryFullCooldown, 0.5);
+  EXPECT_EQ(notice.mInventoryFullTime, 2.0) << "the guard has not run out";
+  EXPECT_EQ(notice.mCountdownTime, 0.5);
 
   physicsOf(item).pendingVelocity = {};
   pc().update(1, 0.0);
@@ -467,13 +472,13 @@ TEST_F(PlayerControllerTest, ThrowsBackWhatDoesNotFitAndRaisesTheNoticeOncePerGu
 
   // Once the delay is over it is refused again; a guard at 0 lets the notice restart.
   GetEntity(item).get<Item>().pickupDelay = 0.0f;
-  notice.mInventoryFullNotice = false;
-  notice.mInventoryFullCooldown = 0.0;
+  notice.mInventoryFullShown = false;
+  notice.mCountdownTime = 0.0;
   pc().update(1, 0.0);
   thrownBack(item, "refused again");
-  EXPECT_TRUE(notice.mInventoryFullNotice);
-  EXPECT_EQ(notice.mInventoryFullNoticeTime, 0.0);
-  EXPECT_EQ(notice.mInventoryFullCooldown, 7.0);
+  EXPECT_TRUE(notice.mInventoryFullShown);
+  EXPECT_EQ(notice.mInventoryFullTime, 0.0);
+  EXPECT_EQ(notice.mCountdownTime, 7.0);
 }
 
 TEST_F(PlayerControllerTest, AHardHitOnALadderMakesThePlayerLetGoOnce) {

@@ -5,11 +5,13 @@
 
 #include <map>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "physics/support/physics_world.h"
 #include "support/capture_logger.h"
+#include "system/support/hud_state.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/animal.h"
 #include "tq/component/breather.h"
@@ -68,14 +70,14 @@ class ContactTest : public PhysicsWorldTest {
       const auto it = itemInfos.find(id);
       return it == itemInfos.end() ? nullptr : &it->second;
     });
-    gui::SetAddMessageForTests([this](const std::string& text) { messages.push_back(text); });
-    gCore->inGameGui = &hud;
+    hud = std::make_unique<gui::InGameGUI>();
+    gCore->inGameGui = hud.get();
   }
   void TearDown() override {
     SetMobInfoLookupForTests(nullptr);
     SetItemInfoLookupForTests(nullptr);
-    gui::SetAddMessageForTests(nullptr);
     gCore->inGameGui = nullptr;
+    hud.reset();
     PhysicsWorldTest::TearDown();
   }
 
@@ -129,8 +131,7 @@ class ContactTest : public PhysicsWorldTest {
   Physics body;  // not in the physics world: no body centre
   std::map<ResourceID, MobInfo> mobInfos;
   std::map<ResourceID, ItemInfo> itemInfos;
-  std::vector<std::string> messages;
-  gui::InGameGUI hud;
+  std::unique_ptr<gui::InGameGUI> hud;
   std::uint16_t stone = 0, plank = 0, brick = 0;
 };
 
@@ -360,7 +361,7 @@ TEST_F(RustTest, RainRustsWornMetalAfterFiveSecondsOfExposure) {
   EXPECT_FLOAT_EQ(damage[1].amount, 2.0f);
   EXPECT_EQ(static_cast<int>(damage[1].damageCause), 9);
   EXPECT_TRUE(damage[1].makeSound);
-  EXPECT_EQ(messages, std::vector<std::string>{"Rusting!"});
+  EXPECT_TRUE(GuiMessagesAre(*hud, {"Rusting!"}));
   EXPECT_EQ(e.get<WorldObject>().rainTimer, 0.0f);
 }
 
@@ -376,7 +377,7 @@ TEST_F(RustTest, AnUmbrellaKeepsRainOffAndOnlyThePlayerIsTold) {
   EXPECT_EQ(sheltered.get<WorldObject>().rainTimer, 0.0f);
   for (int call = 0; call < 6; ++call) fireAndRain(villager, 1.0f);
   EXPECT_EQ(streamed<EvDamageEntity>().size(), 2u);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(hud->mMessages.empty());
 }
 
 TEST_F(RustTest, WaterRustsHarderWithTheHeadUnder) {
@@ -389,7 +390,7 @@ TEST_F(RustTest, WaterRustsHarderWithTheHeadUnder) {
   ASSERT_EQ(damage.size(), 2u);
   EXPECT_FLOAT_EQ(damage[0].amount, 4.0f);
   EXPECT_FLOAT_EQ(damage[1].amount, 4.0f - 3.0f * 0.4f);
-  EXPECT_EQ(messages, std::vector<std::string>{"Rusting!"});
+  EXPECT_TRUE(GuiMessagesAre(*hud, {"Rusting!"}));
 }
 
 // ---- fluid ----

@@ -23,6 +23,7 @@
 #include "tq/gui/menu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/graphicssettings.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"
 
 namespace tq::test {
@@ -45,14 +46,27 @@ class GfxCameraScene : public RegionScene {
   int cameraSetUps = 0;
 };
 
+// An in-game GUI that counts its refreshes.
+class GfxCountingGui : public gui::InGameGUI {
+ public:
+  explicit GfxCountingGui(int& refreshes) : mRefreshes(refreshes) {}
+  void refreshScale() override {
+    gui::InGameGUI::refreshScale();
+    ++mRefreshes;
+  }
+
+ private:
+  int& mRefreshes;
+};
+
 class GraphicsMenusTest : public CoreTest {
  protected:
   void TearDown() override {
-    gui::SetGuiCallHookForTests(nullptr);
     if (gCore != nullptr) {
       gCore->guiSettings = nullptr;
       gCore->inGameGui = nullptr;
     }
+    gui.reset();
     menus.clear();
     game.reset();
     scene.reset();
@@ -67,11 +81,11 @@ class GraphicsMenusTest : public CoreTest {
       scene = std::make_unique<GfxCameraScene>();
       game = std::make_unique<FakeGame>();
       game->regionScene = scene.get();
-      core.inGameGui = &gui;
+      // The GUI reads its player through the entity store (the core owns it).
+      if (core.entitySystem == nullptr) core.entitySystem = new EntitySystem();
+      gui = std::make_unique<GfxCountingGui>(guiRefreshes);
+      core.inGameGui = gui.get();
     }
-    gui::SetGuiCallHookForTests([this](const std::string& call) {
-      if (call == "refreshScale") ++guiRefreshes;
-    });
     return core;
   }
 
@@ -141,7 +155,7 @@ class GraphicsMenusTest : public CoreTest {
   }
 
   gui::GuiSettings guiSettings{3.75f};
-  gui::InGameGUI gui;
+  std::unique_ptr<GfxCountingGui> gui;
   std::unique_ptr<GfxCameraScene> scene;
   std::unique_ptr<FakeGame> game;
   std::vector<std::unique_ptr<Menu>> menus;

@@ -26,6 +26,7 @@
 #include "tq/system/audio/soundbuffer.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
 
@@ -549,28 +550,28 @@ class SettingsMenusGameTest : public SettingsMenusTest {
     game = std::make_unique<FakeGame>();
     region = std::make_unique<RegionScene>(nullptr);
     game->regionScene = region.get();
-    gCore->inGameGui = &gui;
-    gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
+    // The GUI reads its player through the entity store (the core owns it).
+    if (gCore->entitySystem == nullptr) gCore->entitySystem = new EntitySystem();
+    gui = std::make_unique<gui::InGameGUI>();
+    gCore->inGameGui = gui.get();
   }
   ~SettingsMenusGameTest() override {
-    gui::SetGuiCallHookForTests({});
     if (gCore != nullptr) gCore->inGameGui = nullptr;
   }
 
   // The fields of the region and the GUI that the gameplay items reach.
   struct Reached {
     bool hints, damage, peek, tooltipHints;
-    std::vector<std::string> calls;
+    int quickTooltipMode;  // -1: left as it was
   };
   Reached reached() const {
-    return {region->mShowHints, region->mEventState.mShowDamageNumbers, region->mPeekActive, gui.mTooltipHintMode,
-            guiCalls};
+    return {region->mShowHints, region->mEventState.mShowDamageNumbers, region->mPeekActive, gui->mTooltipHintMode,
+            gui->mQuickTooltipMode};
   }
 
   std::unique_ptr<FakeGame> game;
   std::unique_ptr<RegionScene> region;
-  gui::InGameGUI gui;
-  std::vector<std::string> guiCalls;
+  std::unique_ptr<gui::InGameGUI> gui;
 };
 
 TEST_F(SettingsMenusGameTest, GameplayItemsStoreTheirKeysAndTheCoreSwitches) {
@@ -599,20 +600,20 @@ TEST_F(SettingsMenusGameTest, InGameTheItemsReachTheRunningRegionAndItsGui) {
   };
   // Before: hints on, damage off, a peek under way, tooltip hints on.
   const Case cases[] = {
-      {"In Game Tooltip", Kind::Options, {true, false, true, true, {"setQuickTooltipMode 2"}}},
-      {"Additional Hints", Kind::CheckBox, {true, false, true, false, {}}},
-      {"Interaction Icons", Kind::CheckBox, {false, false, true, true, {}}},
+      {"In Game Tooltip", Kind::Options, {true, false, true, true, 2}},
+      {"Additional Hints", Kind::CheckBox, {true, false, true, false, -1}},
+      {"Interaction Icons", Kind::CheckBox, {false, false, true, true, -1}},
       // The camera is set up again (which ends the peek).
-      {"Fixed Camera", Kind::CheckBox, {true, false, false, true, {}}},
-      {"Show Object Damage", Kind::CheckBox, {true, true, true, true, {}}},
-      {"Enemy Health Bars", Kind::CheckBox, {true, false, true, true, {}}},
+      {"Fixed Camera", Kind::CheckBox, {true, false, false, true, -1}},
+      {"Show Object Damage", Kind::CheckBox, {true, true, true, true, -1}},
+      {"Enemy Health Bars", Kind::CheckBox, {true, false, true, true, -1}},
   };
   const auto prepare = [this] {
     region->mShowHints = true;
     region->mEventState.mShowDamageNumbers = false;
     region->mPeekActive = true;
-    gui.mTooltipHintMode = true;
-    guiCalls.clear();
+    gui->mTooltipHintMode = true;
+    gui->mQuickTooltipMode = -1;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -624,16 +625,17 @@ TEST_F(SettingsMenusGameTest, InGameTheItemsReachTheRunningRegionAndItsGui) {
       use(c.label, c.kind, IA_MENU_CONFIRM);
       const Reached now = reached();
       // The main menu's copy leaves the game to read the settings later.
-      const Reached expected = mainMenu ? Reached{true, false, true, true, {}} : c.expected;
+      const Reached expected = mainMenu ? Reached{true, false, true, true, -1} : c.expected;
       EXPECT_EQ(now.hints, expected.hints) << mainMenu;
       EXPECT_EQ(now.damage, expected.damage) << mainMenu;
       EXPECT_EQ(now.peek, expected.peek) << mainMenu;
       EXPECT_EQ(now.tooltipHints, expected.tooltipHints) << mainMenu;
-      EXPECT_EQ(now.calls, expected.calls) << mainMenu;
+      EXPECT_EQ(now.quickTooltipMode, expected.quickTooltipMode) << mainMenu;
     }
     region.reset();
     game.reset();
     gCore->inGameGui = nullptr;
+    gui.reset();
     finish();
   }
 }
@@ -644,15 +646,12 @@ TEST_F(SettingsMenusGameTest, InGameWithoutARegionOrGuiOnlyTheSettingsChange) {
     begin();
     std::unique_ptr<FakeGame> between;
     if (withGame) between = std::make_unique<FakeGame>();  // between regions: no region scene
-    guiCalls.clear();
-    gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
     show(BuildGameplayMenu(false, {}));
     for (const GameplayAction& a : kGameplayActions) {
       if (std::string(a.settings) != "{}") continue;  // each item once
       use(a.label, a.kind, IA_MENU_CONFIRM);
       EXPECT_NE(StoredText(settings(), a.key), "<absent>") << a.label;
     }
-    EXPECT_TRUE(guiCalls.empty());
     finish();
   }
 }

@@ -143,7 +143,7 @@ TEST_F(RegionCameraTest, MousePeeksInBandsAtTheTopAndBottom) {
   for (const Case& c : cases) {
     gRenderHost.windowSize = {c.w, 600};
     gCore->mousePosition = {400, c.my};
-    scene->mInGameGUI->mMouseOver = c.overGui;
+    scene->mInGameGUI->mHotbarHovered = c.overGui;
     const bool peeked = scene->updateCamera(1.0f / 60.0f);
     EXPECT_EQ(peeked, c.direction != 0.0) << c.w << " " << c.my;
     EXPECT_EQ(scene->mPeekActive, c.direction != 0.0) << c.w << " " << c.my;

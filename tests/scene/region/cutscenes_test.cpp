@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "tq/system/entity/entity.h"
+#include "support/posted_events.h"
 #include "scene/support/fake_game.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
@@ -20,6 +22,9 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/renderable.h"
+#include "tq/component/item.h"
+#include "tq/component/inventory.h"
+#include "tq/component/health.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/gui/richstring.h"
@@ -48,7 +53,6 @@ class CutsceneTest : public PhysicsWorldTest {
     gCore->controllerMode = false;
     SetSoundHookForTests([this](int sfx, double, double, float) { sounds.push_back(sfx); });
     SetGameMenuHookForTests([this](const std::string& call) { menuCalls.push_back(call); });
-    gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
     scene = std::make_unique<RegionScene>(&game);
   }
   void TearDown() override {
@@ -56,7 +60,6 @@ class CutsceneTest : public PhysicsWorldTest {
     noAi.reset();
     SetSoundHookForTests(nullptr);
     SetGameMenuHookForTests(nullptr);
-    gui::SetGuiCallHookForTests(nullptr);
     gRenderHost = RenderHost();
     PhysicsWorldTest::TearDown();
   }
@@ -97,7 +100,6 @@ class CutsceneTest : public PhysicsWorldTest {
   std::unique_ptr<RegionScene> scene;
   std::vector<int> sounds;
   std::vector<std::string> menuCalls;
-  std::vector<std::string> guiCalls;
 };
 
 TEST_F(CutsceneTest, EachKindStartsFromAFreshRecordWithItsOwnFields) {
@@ -164,16 +166,46 @@ TEST_F(CutsceneTest, EachKindStartsFromAFreshRecordWithItsOwnFields) {
 }
 
 TEST_F(CutsceneTest, AStartClosesTheGameMenuAndTheInventoryScreenWithItsPanel) {
+  // The player holds a stack taken from slot 5 (its slot stays empty).
+  Entity& player = gCore->entitySystem->createEntity();
+  player.add(Inventory(38, true));
+  player.add(Health(20.0f, 0u, true));
+  const EntityID playerId = player.id;
+  Entity& stack = gCore->entitySystem->createEntity();
+  Item item;
+  item.itemBaseType = static_cast<int>(ItemBaseType::Item);
+  item.itemInfoId = GetResourceID("item/plank");
+  item.count = 4;
+  item.inInventory = true;
+  item.owner = playerId;
+  stack.add(item);
+  ItemSlot& held = GetEntity(playerId).get<Inventory>().getSlot(-1);
+  held.item = stack.id;
+  held.previousIndex = 5;
+
   scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
-  scene->mInGameGUI->mInventoryOpen = true;
-  scene->mInGameGUI->mPanelEntity = EntityID(42);
+  gui::InGameGUI& gui = *scene->mInGameGUI;
+  gui.init(playerId);
+  Entity& chest = gCore->entitySystem->createEntity();
+  chest.name = "chest";
+  chest.add(Inventory(16, false));
+  gui.openContainer(chest.id);
+  ASSERT_TRUE(gui.mDragging);
+  PostedEvents<EvSwapItems>(gui);
   scene->mGameMenu->mShown = true;
   scene->startCutscene(CK_TALK);
   EXPECT_FALSE(scene->mGameMenu->isShown());
-  EXPECT_FALSE(scene->mInGameGUI->mInventoryOpen);
-  EXPECT_EQ(scene->mInGameGUI->getPanelEntity(), InvalidID);
+  EXPECT_FALSE(gui.mInventoryOpen);
+  EXPECT_EQ(gui.getExternalEntityId(), InvalidID);
   EXPECT_NE(std::find(menuCalls.begin(), menuCalls.end(), "closeMenu"), menuCalls.end());
-  EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "releaseHeldItem"), guiCalls.end());
+  // The held stack goes back to where it came from.
+  const std::vector<EvSwapItems> back = PostedEvents<EvSwapItems>(gui);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].fromEntity, playerId);
+  EXPECT_EQ(back[0].toEntity, playerId);
+  EXPECT_EQ(back[0].fromIndex, -1);
+  EXPECT_EQ(back[0].toIndex, 5);
+  EXPECT_EQ(back[0].count, 4u);
 }
 
 TEST_F(CutsceneTest, APageEntryThatStartsACutsceneClosesTheMenuOnce) {

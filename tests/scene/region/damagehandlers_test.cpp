@@ -59,6 +59,13 @@ class DamageEventsTest : public InventoryHandlerTest {
 
   Entity& entity(EntityID id) { return gCore->entitySystem->getEntity(id); }
   Item& item(EntityID id) { return entity(id).get<Item>(); }
+  // The GUI made for the player, so that its refreshes show the player's
+  // items (it needs the player's health).
+  gui::InGameGUI& guiOfPlayer() {
+    if (!entity(player).has<Health>()) entity(player).add(Health(20.0f, 0u, true));
+    host.gui->init(player);
+    return *host.gui;
+  }
 
   void damage(EntityID target, float amount, EntityID damager = EntityID(), bool makeSound = true) {
     EvDamageEntity ev;
@@ -83,6 +90,8 @@ TEST_F(DamageEventsTest, ABrokenItemIsLoweredTakenOffCountedAndSnaps) {
   h.wornSlot[1] = 31;
   item(sword).durability = 2.0;
   item(plate).durability = 2.0;
+  gui::InGameGUI& gui = guiOfPlayer();
+  takeGuiFlashes();
 
   damage(sword, 3.0f);
   EXPECT_EQ(item(sword).durability, 0.0);
@@ -92,7 +101,10 @@ TEST_F(DamageEventsTest, ABrokenItemIsLoweredTakenOffCountedAndSnaps) {
   EXPECT_EQ(wields[0].entity, player);
   EXPECT_EQ(wields[0].itemIndex, 3);
   EXPECT_EQ(sounds, Texts({"103 1.00"}));
-  EXPECT_EQ(takeGuiCalls(), Texts({"refreshInventories"}));
+  // Refreshed: the hotbar shows the sword broken; nothing worn flashes.
+  ASSERT_NE(gui.mHotbar, nullptr);
+  EXPECT_TRUE(gui.mHotbar->mGrid->mCells[3].broken);
+  EXPECT_TRUE(takeGuiFlashes().empty());
   EXPECT_EQ(gStatistics, std::vector<GameStatistic>({GameStatistic::ItemsBroken}));
 
   sounds.clear();
@@ -101,7 +113,9 @@ TEST_F(DamageEventsTest, ABrokenItemIsLoweredTakenOffCountedAndSnaps) {
   ASSERT_EQ(wears.size(), 1u);
   EXPECT_EQ(wears[0].itemId, plate);
   EXPECT_EQ(wears[0].part, static_cast<Wearable>(1));
-  EXPECT_EQ(takeGuiCalls(), Texts({"refreshInventories", "refreshEquipmentSlot 1"}));
+  ASSERT_NE(gui.mEquipmentGrid, nullptr);
+  EXPECT_TRUE(gui.mEquipmentGrid->mCells[1].broken);
+  EXPECT_EQ(takeGuiFlashes(), Texts({"worn 1"}));
   EXPECT_EQ(takeSeenKinds(), Texts({"DamageEntity", "DamageEntity"}));
 }
 
@@ -139,11 +153,13 @@ TEST_F(DamageEventsTest, AnotherHoldersBrokenItemIsQuietAndUncounted) {
   const EntityID spear = putItem(other.id, 0, "item/spear");
   other.get<Humanoid>().heldSlot = 0;
   item(spear).durability = 1.0;
+  guiOfPlayer();
+  takeGuiFlashes();
   damage(spear, 1.0f);
   EXPECT_TRUE(item(spear).broken);
   EXPECT_EQ(posted<EvWieldItem>().size(), 1u);
   EXPECT_TRUE(sounds.empty());
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
   EXPECT_TRUE(gStatistics.empty());
 }
 
@@ -196,24 +212,30 @@ TEST_F(DamageEventsTest, TheHealthBarFlashesOnChangesAboveHalfAPoint) {
   entity(player).get<Health>().maxHealthLoss = 5.0f;
   for (const auto& [newHealth, flash] : {std::pair{9.6f, false}, std::pair{9.4f, true}}) {
     SCOPED_TRACE(newHealth);
-    host.gui.mHealthBarFlash = false;
-    host.gui.mHealthBarFlashTime = 3.0;
+    host.gui->mHurtPulse = false;
+    host.gui->mHurtPulseTime = 3.0;
+    host.gui->mHealthFraction = 1.0f;
+    host.gui->mHealthSecondFraction = 1.0f;
     EvPlayerHealthUpdated ev;
     ev.oldHealth = 10.0f;
     ev.newHealth = newHealth;
     handle(ev);
-    EXPECT_EQ(takeGuiCalls(), Texts({"setHealthBar 0.5 0.25"}));
-    EXPECT_EQ(host.gui.mHealthBarFlash, flash);
-    EXPECT_EQ(host.gui.mHealthBarFlashTime, flash ? 0.0 : 3.0);
+    EXPECT_FLOAT_EQ(host.gui->mHealthFraction, 0.5f);
+    EXPECT_FLOAT_EQ(host.gui->mHealthSecondFraction, 0.25f);
+    EXPECT_EQ(host.gui->mHurtPulse, flash);
+    EXPECT_EQ(host.gui->mHurtPulseTime, flash ? 0.0 : 3.0);
     EXPECT_EQ(takeSeenKinds(), Texts({"PlayerHealthUpdated"}));
   }
 
   setPlayer(EntityID());
+  host.gui->mHealthFraction = 1.0f;
+  host.gui->mHurtPulse = false;
   EvPlayerHealthUpdated ev;
   ev.oldHealth = 10.0f;
   ev.newHealth = 2.0f;
   handle(ev);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(host.gui->mHealthFraction, 1.0f);
+  EXPECT_FALSE(host.gui->mHurtPulse);
   EXPECT_TRUE(takeSeen().empty());
 }
 

@@ -260,16 +260,24 @@ TEST_F(RegionDispatchTest, ActionsAreRefusedWhileTheConsoleTheLockOrAMenuHasTheI
     scene->mGameMenu->mShown = c.menu;
     EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_3, false));
     EXPECT_FALSE(scene->performInputAction(IA_MENU, false));
-    EXPECT_TRUE(takeGuiCalls().empty());
+    EXPECT_FALSE(scene->performInputAction(IA_INVENTORY, false));
+    EXPECT_FALSE(scene->mInGameGUI->mInventoryOpen);
+    EXPECT_TRUE(TakeGuiFlashes(scene->mInGameGUI.get()).empty());
     EXPECT_TRUE(posted<EvWieldItem>().empty());
   }
+  // Free again, the GUI sees the action: the inventory key opens its screen.
+  scene->mDebugTextEntry = false;
+  gCore->savingIndicatorTime = 0.0f;
+  scene->mGameMenu->mShown = false;
+  scene->performInputAction(IA_INVENTORY, false);
+  EXPECT_TRUE(scene->mInGameGUI->mInventoryOpen);
 }
 
 TEST_F(RegionDispatchTest, HotbarActionsWieldTheSlotOrQueueAndPulseWhileThePlayerActs) {
   Entity& player = makePlayer();
   // Free: the GUI sees the action first, then the slot is wielded.
   EXPECT_TRUE(scene->performInputAction(IA_HOTBAR_4, false));
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"handleAction 94"});
+  EXPECT_TRUE(TakeGuiFlashes(scene->mInGameGUI.get()).empty());
   auto wields = posted<EvWieldItem>();
   ASSERT_EQ(wields.size(), 1u);
   EXPECT_EQ(wields[0].entity, player.id);
@@ -283,14 +291,13 @@ TEST_F(RegionDispatchTest, HotbarActionsWieldTheSlotOrQueueAndPulseWhileThePlaye
   scene->mEventState.mSelectedHotbarIndex = 5;
   EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_6, false));
   EXPECT_TRUE(posted<EvWieldItem>().empty());
-  takeGuiCalls();
+  TakeGuiFlashes(scene->mInGameGUI.get());
 
   // Busy: queued once, the newer press replacing the older, each pulsed.
   setBusy(true);
   EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_2, false));
   EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_8, false));
-  EXPECT_EQ(takeGuiCalls(), (std::vector<std::string>{"handleAction 92", "flashHotbarSlot 1", "handleAction 98",
-                                                      "flashHotbarSlot 7"}));
+  EXPECT_EQ(TakeGuiFlashes(scene->mInGameGUI.get()), (std::vector<std::string>{"hotbar 1", "hotbar 7"}));
   ASSERT_EQ(scene->mQueuedActions.size(), 1u);
   EXPECT_EQ(scene->mQueuedActions[0].kind, 0);
   EXPECT_EQ(scene->mQueuedActions[0].action, IA_HOTBAR_8);
@@ -300,11 +307,11 @@ TEST_F(RegionDispatchTest, HotbarActionsWieldTheSlotOrQueueAndPulseWhileThePlaye
   // A retry from the queue while still busy leaves the queue as it is.
   EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_8, true));
   EXPECT_EQ(scene->mQueuedActions.size(), 1u);
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"handleAction 98"});
+  EXPECT_TRUE(TakeGuiFlashes(scene->mInGameGUI.get()).empty());
 
   // Quick use while busy queues beside the hotbar entry.
   EXPECT_FALSE(scene->performInputAction(IA_QUICKBAR_1, false));
-  EXPECT_EQ(takeGuiCalls(), (std::vector<std::string>{"handleAction 30", "flashQuickbarSlot"}));
+  EXPECT_EQ(TakeGuiFlashes(scene->mInGameGUI.get()), std::vector<std::string>{"quick slot"});
   ASSERT_EQ(scene->mQueuedActions.size(), 2u);
   EXPECT_EQ(scene->mQueuedActions[1].kind, 1);
 
@@ -342,9 +349,9 @@ TEST_F(RegionDispatchTest, HotbarAndQuickUseNeedALivePlayerNoCutsceneAndNoPanel)
   scene->mInGameGUI->mInventoryOpen = false;
   scene->mEventState.mAlive = true;
   scene->mInCutscene = true;
-  takeGuiCalls();
   for (int action : {IA_MENU, IA_MENU_CONFIRM, IA_JUMP}) EXPECT_TRUE(scene->performInputAction(action, false));
-  EXPECT_TRUE(takeGuiCalls().empty());
+  scene->performInputAction(IA_INVENTORY, false);
+  EXPECT_FALSE(scene->mInGameGUI->mInventoryOpen);
   EXPECT_TRUE(takeMenuCalls().empty());
 }
 

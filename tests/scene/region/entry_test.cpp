@@ -307,21 +307,21 @@ TEST_F(RegionEntryTest, MiniMapMarkersAndSmoothing) {
   chest.add(interactive);
   scene->buildMiniMap();
   gui::InGameGUI& gui = *scene->mInGameGUI;
-  EXPECT_EQ(gui.mMiniMap.width(), 384);
-  EXPECT_EQ(gui.mMiniMap.at(10, 10).hidden, 1);
-  ASSERT_EQ(gui.mMiniMapMarkers.size(), 1u);
-  EXPECT_EQ(gui.mMiniMapMarkers[0].x, 150);
-  EXPECT_EQ(gui.mMiniMapMarkers[0].y, 20);
-  EXPECT_TRUE(gui.mMiniMapMarkers[0].kind4);
+  EXPECT_EQ(gui.mMiniMapCells.width(), 384);
+  EXPECT_EQ(gui.mMiniMapCells.at(10, 10).fogged, true);
+  ASSERT_EQ(gui.mMiniMapMarks.size(), 1u);
+  EXPECT_EQ(gui.mMiniMapMarks[0].x, 150);
+  EXPECT_EQ(gui.mMiniMapMarks[0].y, 20);
+  EXPECT_TRUE(gui.mMiniMapMarks[0].chest);
 
   // Six solid cells of a 3 x 3 fill its centre; five do not; the border stays.
-  gui.mMiniMap.resize(6, 6, gui::InGameGUI::MiniMapCell());
-  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}}) gui.mMiniMap.at(x, y).solid = 1;
-  for (const auto& [x, y] : {std::pair{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 5}}) gui.mMiniMap.at(x, y).solid = 1;
+  gui.mMiniMapCells.resize(6, 6, gui::InGameGUI::MiniMapCell());
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}}) gui.mMiniMapCells.at(x, y).solid = true;
+  for (const auto& [x, y] : {std::pair{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 5}}) gui.mMiniMapCells.at(x, y).solid = true;
   SmoothMiniMap(gui);
-  EXPECT_EQ(gui.mMiniMap.at(1, 1).solid, 1);
-  EXPECT_EQ(gui.mMiniMap.at(4, 4).solid, 0);
-  EXPECT_EQ(gui.mMiniMap.at(5, 4).solid, 0);
+  EXPECT_EQ(gui.mMiniMapCells.at(1, 1).solid, true);
+  EXPECT_EQ(gui.mMiniMapCells.at(4, 4).solid, false);
+  EXPECT_EQ(gui.mMiniMapCells.at(5, 4).solid, false);
 }
 
 // The player is made from the characters of the built default package.
@@ -368,7 +368,7 @@ TEST_F(PlayerSetUpTest, TheFreePlayPlayerWalksFaster) {
     EXPECT_EQ(e.get<Mob>().type, 1);
     EXPECT_EQ(e.get<Renderable>().depth, 99);
     speed[mode == GameMode::Freeplay] = e.get<Humanoid>().moveSpeed;
-    EXPECT_EQ(scene->mInGameGUI->mFreePlay, mode == GameMode::Freeplay);
+    EXPECT_EQ(scene->mInGameGUI->mFreeplayShown, mode == GameMode::Freeplay);
     EXPECT_EQ(gCore->combatSystem->mPlayerId, player);
     if (mode == GameMode::Beta) {
       // The kept wound comes back, then the spawning shield, once.

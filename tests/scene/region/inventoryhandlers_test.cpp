@@ -70,29 +70,40 @@ TEST_F(InventoryEventsTest, PickupPlaysShowsAndFlashesItsCell) {
     Texts gui;
   };
   const std::vector<Case> cases = {
-      {"item/plank", 2, false, {"showPickup", "flashHotbarSlot 2"}},
-      {"item/plank", 2, true, {"showPickup", "flashHotbarSlot 2"}},
-      {"item/plank", 12, false, {"showPickup"}},
-      {"item/apple", 14, true, {"showPickup"}},  // joined a stack: stays
-      {"item/plank", kQuickSlot, true, {"showPickup", "flashSpareSlot"}},
+      {"item/plank", 2, false, {"hotbar 2"}},
+      {"item/plank", 2, true, {"hotbar 2"}},
+      {"item/plank", 12, false, {}},
+      {"item/apple", 14, true, {}},  // joined a stack: stays
+      {"item/plank", kQuickSlot, true, {"quick slot"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.index));
     ClearInventorySlot(player, c.index);
-    const EntityID item = putItem(player, c.index, c.item, 2);
+    putItem(player, c.index, c.item, 2);
+    host.gui->mMessages.clear();
     pickedUp(c.index, c.added);
-    Texts gui = takeGuiCalls();
-    ASSERT_FALSE(gui.empty());
-    std::ostringstream id;
-    id << item;
-    EXPECT_EQ(gui[0], "showPickup " + id.str() + " 2");
-    gui[0] = "showPickup";
-    EXPECT_EQ(gui, c.gui);
+    // The pickup notice of the item's type with the event's count.
+    ASSERT_EQ(host.gui->mMessages.size(), 1u);
+    EXPECT_EQ(host.gui->mMessages[0].kind, 2);
+    EXPECT_EQ(host.gui->mMessages[0].item, GetResourceID(c.item));
+    EXPECT_EQ(host.gui->mMessages[0].count, 2);
+    EXPECT_EQ(takeGuiFlashes(), c.gui);
     EXPECT_EQ(sounds, Texts{"74 0 0"});
     sounds.clear();
     EXPECT_TRUE(postedText().empty());
     EXPECT_EQ(takeSeenKinds(), Texts{"ItemPickedUp"});
   }
+}
+
+TEST_F(InventoryEventsTest, WithTheScreenOpenOnlyTheQuickSlotFlashes) {
+  host.gui->mInventoryOpen = true;
+  putItem(player, 2, "item/plank");
+  pickedUp(2, false);
+  EXPECT_EQ(host.gui->mMessages.size(), 1u);
+  EXPECT_TRUE(takeGuiFlashes().empty());
+  putItem(player, kQuickSlot, "item/plank");
+  pickedUp(kQuickSlot, true);
+  EXPECT_EQ(takeGuiFlashes(), Texts{"quick slot"});
 }
 
 TEST_F(InventoryEventsTest, ANewEatenItemMovesToTheEmptyQuickUseSlot) {
@@ -106,9 +117,8 @@ TEST_F(InventoryEventsTest, ANewEatenItemMovesToTheEmptyQuickUseSlot) {
   EXPECT_EQ(swaps[0].toIndex, kQuickSlot);
   EXPECT_EQ(swaps[0].count, 3u);
   EXPECT_TRUE(inventory(player).slots[12].reserved);
-  Texts gui = takeGuiCalls();
-  ASSERT_EQ(gui.size(), 2u);
-  EXPECT_EQ(gui[1], "flashSpareSlot");
+  EXPECT_EQ(host.gui->mMessages.size(), 1u);
+  EXPECT_EQ(takeGuiFlashes(), Texts{"quick slot"});
 
   // An occupied quick-use slot keeps its item; so does a quiet display.
   putItem(player, kQuickSlot, "item/apple");
@@ -116,17 +126,18 @@ TEST_F(InventoryEventsTest, ANewEatenItemMovesToTheEmptyQuickUseSlot) {
   pickedUp(13, false);
   EXPECT_TRUE(posted<EvSwapItems>().empty());
   ClearInventorySlot(player, kQuickSlot);
-  host.gui.mQuietHud = true;
+  host.gui->mQuietHud = true;
   pickedUp(13, false);
   EXPECT_TRUE(posted<EvSwapItems>().empty());
   EXPECT_FALSE(inventory(player).slots[13].reserved);
 }
 
 TEST_F(InventoryEventsTest, AQuietDisplayOnlyPlaysTheSound) {
-  host.gui.mQuietHud = true;
+  host.gui->mQuietHud = true;
   putItem(player, 2, "item/plank");
   pickedUp(2, false);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(host.gui->mMessages.empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
   EXPECT_EQ(sounds, Texts{"74 0 0"});
   EXPECT_EQ(takeSeenKinds(), Texts{"ItemPickedUp"});
 }
@@ -168,7 +179,8 @@ TEST_F(InventoryEventsTest, OthersPickingUpAreOnlyBroadcast) {
   putItem(player, 1, "item/apple");
   pickedUp(1, false);
   EXPECT_TRUE(sounds.empty());
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(host.gui->mMessages.empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
   EXPECT_TRUE(postedText().empty());
   EXPECT_EQ(takeSeenKinds(), (Texts{"ItemPickedUp", "ItemPickedUp"}));
 }
@@ -274,9 +286,12 @@ class WieldItemTest : public InventoryEventsTest {
 TEST_F(WieldItemTest, SelectsHotbarCellsAndPlaysTheSound) {
   for (const int index : {3, 0, 7, 8, 20, -1}) {
     host.state.mSelectedHotbarIndex = 5;
+    host.gui->mSelectedHotbarSlot = -1;
     wield(index);
     const bool cell = index >= 0 && index < 8;
-    EXPECT_EQ(takeGuiCalls(), cell ? Texts{"selectHotbarSlot " + std::to_string(index)} : Texts{}) << index;
+    // Selected, and flashed as the screen is closed.
+    EXPECT_EQ(host.gui->mSelectedHotbarSlot, cell ? index : -1) << index;
+    EXPECT_EQ(takeGuiFlashes(), cell ? Texts{"hotbar " + std::to_string(index)} : Texts{}) << index;
     EXPECT_EQ(host.state.mSelectedHotbarIndex, cell ? index : 5) << index;
     EXPECT_EQ(sounds, Texts{"102 0 0"}) << index;
     sounds.clear();
@@ -289,7 +304,8 @@ TEST_F(WieldItemTest, SelectsHotbarCellsAndPlaysTheSound) {
   host.aimLookAhead = true;
   wield(2, villager.id);
   EXPECT_EQ(sounds, Texts{"102 310.5 300"});
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(host.gui->mSelectedHotbarSlot, -1);
+  EXPECT_TRUE(takeGuiFlashes().empty());
   EXPECT_EQ(host.state.mSelectedHotbarIndex, 5);
   EXPECT_TRUE(host.aimLookAhead);
   EXPECT_EQ(takeSeenKinds(), Texts{"WieldItem"});

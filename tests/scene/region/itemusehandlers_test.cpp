@@ -220,7 +220,7 @@ TEST_F(ItemUseHandlers, AnEmptyBucketScoopsTheCellsFluid) {
   EXPECT_TRUE(item(bucket).bucketFull);
   EXPECT_EQ(item(bucket).bucketFluid, static_cast<std::uint8_t>(Fluid::Swamp));
   EXPECT_EQ(sounds, std::vector<std::string>{"157 386 386 1"});
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHotbarSlot 2"});
+  EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"hotbar 2"});
 }
 
 TEST_F(ItemUseHandlers, AFullBucketPoursASourceEvenWhereTheFluidHasNoCells) {
@@ -262,7 +262,7 @@ TEST_F(ItemUseHandlers, AnEmptyBucketOverNoFluidDoesNothing) {
 
   EXPECT_TRUE(postedText().empty());
   EXPECT_TRUE(sounds.empty());
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
   EXPECT_EQ(receiver.kinds, (std::vector<EventType>{EV_TRY_USE_ITEM, EV_TRY_USE_ITEM}));
 }
 
@@ -311,7 +311,7 @@ TEST_F(ItemUseHandlers, EatingTakesOneCountsItAndAppliesTheEffects) {
   EXPECT_EQ(item(food).count, 2);
   EXPECT_EQ(sounds, std::vector<std::string>{"75 384.5 384.2 1"});
   EXPECT_EQ(gStatistics, std::vector<GameStatistic>{GameStatistic::FoodsEaten});
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHotbarSlot 3"});
+  EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"hotbar 3"});
   const std::vector<EvApplyStatusEffect> effects = posted<EvApplyStatusEffect>();
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_EQ(effects[0].target, player);
@@ -355,7 +355,7 @@ TEST_F(ItemUseHandlers, TheLastItemOfTheWieldedSlotIsUnwielded) {
   ASSERT_EQ(wield.size(), 1u);
   EXPECT_EQ(wield[0].entity, player);
   EXPECT_EQ(wield[0].itemIndex, 4);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
 }
 
 TEST_F(ItemUseHandlers, EatingTheLastHeldItemRefillsFromTheBag) {
@@ -376,7 +376,7 @@ TEST_F(ItemUseHandlers, EatingTheLastHeldItemRefillsFromTheBag) {
   EXPECT_EQ(swaps[0].fromIndex, 10);
   EXPECT_EQ(swaps[0].toIndex, kPlayerQuickSlot);
   EXPECT_EQ(swaps[0].count, 4u);
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHeldItemCell"});
+  EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"quick slot"});
   EXPECT_TRUE(tweening({1.2f, 0.7f}));
   EXPECT_FALSE(tweening({0.8f, 1.05f}));
 }
@@ -399,7 +399,7 @@ TEST_F(ItemUseHandlers, AnotherCreatureEatsWithoutCountsOrFlashes) {
 
   EXPECT_EQ(item(food).count, 1);
   EXPECT_TRUE(gStatistics.empty());
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
 }
 
 // ---- custom uses ----
@@ -426,7 +426,7 @@ TEST_F(ItemUseHandlers, AnEggHatchesItsMobNearTheUser) {
     EXPECT_LE(request.y, 385.2);
     EXPECT_EQ(item(id).count, 1);
     EXPECT_EQ(posted<EvInventoryChanged>().size(), 1u);
-    EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHotbarSlot 5"});
+    EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"hotbar 5"});
   }
 }
 
@@ -440,7 +440,7 @@ TEST_F(ItemUseHandlers, TheFrenzyPotionDrinksItsCharge) {
   EXPECT_EQ(sounds, std::vector<std::string>{"76 384.5 384.2 1"});
   EXPECT_EQ(postedText(), (std::vector<std::string>{"InventoryChanged {entity=ID(1) (player), itemIndex=2}",
                                                     kHealOnPlayer}));
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHotbarSlot 2"});
+  EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"hotbar 2"});
 
   use(2);  // 1.0 left, 2.0 needed
   EXPECT_EQ(item(potion).energy, 1.0);
@@ -472,7 +472,7 @@ TEST_F(ItemUseHandlers, TheFireOrbLightsAnyCell) {
   give(0, "item/orb_fire");
   use(0, 300, 300);
   EXPECT_EQ(postedText(), std::vector<std::string>{"SetFire {what=ID(1) (player), x=300, y=300, fire=1}"});
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHotbarSlot 0"});
+  EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"hotbar 0"});
 }
 
 TEST_F(ItemUseHandlers, TheArcBurnsInReachWhileItsChargeLasts) {
@@ -498,8 +498,6 @@ TEST_F(ItemUseHandlers, TheArcBurnsInReachWhileItsChargeLasts) {
 }
 
 TEST_F(ItemUseHandlers, ACrystalRechargesStaffsAndWands) {
-  std::vector<std::string> messages;
-  gui::SetAddMessageForTests([&](const std::string& text) { messages.push_back(text); });
   const EntityID crystal = give(6, "item/crystal", 2);
   const EntityID staff = give(10, "item/staff");
   item(staff).energy = 10.0;
@@ -512,15 +510,15 @@ TEST_F(ItemUseHandlers, ACrystalRechargesStaffsAndWands) {
   item(pistol).maxEnergy = 50.0;
 
   use(6);
-  gui::SetAddMessageForTests(nullptr);
 
   EXPECT_EQ(item(staff).energy, 30.0);
   EXPECT_EQ(item(wand).energy, 40.0);
   EXPECT_EQ(item(pistol).energy, 0.0);
-  EXPECT_EQ(messages, std::vector<std::string>{"Recharged!"});
+  EXPECT_EQ(host.gui->mMessages.size(), 1u);
+  EXPECT_EQ(GuiMessageCount(*host.gui, "Recharged!"), 1);
   EXPECT_EQ(item(crystal).count, 1);
   EXPECT_EQ(posted<EvInventoryChanged>().size(), 1u);
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"flashHotbarSlot 6"});
+  EXPECT_EQ(takeGuiFlashes(), std::vector<std::string>{"hotbar 6"});
 }
 
 TEST_F(ItemUseHandlers, ARechargePackRechargesRangedItemsOnly) {
@@ -535,7 +533,7 @@ TEST_F(ItemUseHandlers, ARechargePackRechargesRangedItemsOnly) {
   EXPECT_EQ(item(staff).energy, 0.0);
   EXPECT_EQ(item(pistol).energy, 20.0);
   EXPECT_FALSE(HasInventoryItem(player, 6));
-  EXPECT_TRUE(takeGuiCalls().empty());  // the last pack: nothing to flash
+  EXPECT_TRUE(takeGuiFlashes().empty());  // the last pack: nothing to flash
 }
 
 TEST_F(ItemUseHandlers, ARechargeWithNothingToRechargeKeepsTheCrystal) {
@@ -549,7 +547,7 @@ TEST_F(ItemUseHandlers, ARechargeWithNothingToRechargeKeepsTheCrystal) {
 
   EXPECT_EQ(item(crystal).count, 1);
   EXPECT_TRUE(postedText().empty());
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
 }
 
 TEST_F(ItemUseHandlers, TheContractNamesTheRulerOfTheFirstCastle) {

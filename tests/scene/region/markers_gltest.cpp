@@ -33,6 +33,16 @@
 namespace tq::test {
 namespace {
 
+// A GUI that counts its draws.
+class MarkersCountingGui : public gui::InGameGUI {
+ public:
+  void draw(RenderContext& context, sf::Transform transform) override {
+    gui::InGameGUI::draw(context, transform);
+    ++draws;
+  }
+  int draws = 0;
+};
+
 class RegionMarkersDrawing : public SceneDrawingTest {
  protected:
   void SetUp() override {
@@ -44,7 +54,9 @@ class RegionMarkersDrawing : public SceneDrawingTest {
     gCore->renderer->mFogOfWarEnabled = false;
 
     scene = std::make_unique<RegionScene>(nullptr);
-    scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
+    auto counting = std::make_unique<MarkersCountingGui>();
+    gui = counting.get();
+    scene->mInGameGUI = std::move(counting);
     whitenMarkers(*scene, 256, 128, 4);
     Entity& p = makeEntity("player", {300.0, 300.0});
     {
@@ -55,10 +67,8 @@ class RegionMarkersDrawing : public SceneDrawingTest {
     player = p.id;
     scene->mEventState.mPlayerEntity = player;
     scene->mEventState.mAlive = true;
-    gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
   }
   void TearDown() override {
-    gui::SetGuiCallHookForTests({});
     scene.reset();
     SceneDrawingTest::TearDown();
   }
@@ -80,7 +90,7 @@ class RegionMarkersDrawing : public SceneDrawingTest {
 
   std::unique_ptr<RegionScene> scene;
   EntityID player;
-  std::vector<std::string> guiCalls;
+  MarkersCountingGui* gui = nullptr;  // the scene's
 };
 
 TEST_F(RegionMarkersDrawing, IconsAndControllerMarkersLandWithTheirAlpha) {
@@ -124,7 +134,7 @@ TEST_F(RegionMarkersDrawing, HintRowDrawsInTheCornerAndBlockCursorDrawsAtItsCell
   scene->mTargetCell = {302, 300};
   scene->mInteractHint = true;
   const sf::Image image = frame(0.05f);
-  EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "draw"), guiCalls.end());
+  EXPECT_EQ(gui->draws, 1);
   // The "Interact" hint's right-button picture.
   EXPECT_GT(HintCornerPixels(image), 20);
   // The block cursor at alpha 128 over the cell's centre; the cursor kind
@@ -134,11 +144,10 @@ TEST_F(RegionMarkersDrawing, HintRowDrawsInTheCornerAndBlockCursorDrawsAtItsCell
   EXPECT_EQ(gCore->cursorKind, CURSOR_BLOCK);
 
   // The inventory screen keeps the display but drops the hint row and markers.
-  guiCalls.clear();
   scene->mInGameGUI->mInventoryOpen = true;
   const sf::Image hidden = frame(0.05f);
   EXPECT_EQ(hidden.getPixel(at.x + 3, at.y + 3), sf::Color::Black);
-  EXPECT_NE(std::find(guiCalls.begin(), guiCalls.end(), "draw"), guiCalls.end());
+  EXPECT_EQ(gui->draws, 2);
   EXPECT_EQ(HintCornerPixels(hidden), 0);
 }
 

@@ -70,10 +70,8 @@ class RegionMarkersTest : public PhysicsWorldTest {
     player = p.id;
     scene->mEventState.mPlayerEntity = player;
     scene->mEventState.mAlive = true;
-    gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
   }
   void TearDown() override {
-    gui::SetGuiCallHookForTests({});
     scene.reset();
     gCore->controllerMode = false;
     gRenderHost = RenderHost();
@@ -131,7 +129,6 @@ class RegionMarkersTest : public PhysicsWorldTest {
 
   std::unique_ptr<RegionScene> scene;
   EntityID player;
-  std::vector<std::string> guiCalls;
 };
 
 TEST_F(RegionMarkersTest, FluidNamesAndMarkerVisibility) {
@@ -279,9 +276,9 @@ TEST_F(RegionMarkersTest, MobMarkersShowAtFullAlphaAndPopOnlyWhenFirstShown) {
 }
 
 TEST_F(RegionMarkersTest, CompassGetsSortedBearingsAndClockItsHands) {
-  scene->mInGameGUI->addWidget(4, EntityID());
-  scene->mInGameGUI->addWidget(5, EntityID());
-  const gui::InGameGUI::Widget& compass = scene->mInGameGUI->mWidgets[0];
+  scene->mInGameGUI->addGadget(gui::GadgetType::Compass, EntityID());
+  scene->mInGameGUI->addGadget(gui::GadgetType::Clock, EntityID());
+  const gui::InGameGUI::Gadget& compass = scene->mInGameGUI->mGadgets[0];
   auto object = [&](int kind, sf::Vector2<double> at, bool activated) {
     Entity& e = makeEntity("object", at);
     Interactive i;
@@ -299,12 +296,12 @@ TEST_F(RegionMarkersTest, CompassGetsSortedBearingsAndClockItsHands) {
   markers();
 
   const std::vector<std::pair<float, float>> expected = {{-90.0f, 4.0f}, {0.0f, 10.0f}, {90.0f, 3.0f}};
-  ASSERT_EQ(compass.directions.size(), expected.size());
+  ASSERT_EQ(compass.needles.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(compass.directions[i].first, expected[i].first, 1e-4) << i;
-    EXPECT_NEAR(compass.directions[i].second, expected[i].second, 1e-4) << i;
+    EXPECT_NEAR(compass.needles[i].first, expected[i].first, 1e-4) << i;
+    EXPECT_NEAR(compass.needles[i].second, expected[i].second, 1e-4) << i;
   }
-  const gui::InGameGUI::Widget& clock = scene->mInGameGUI->mWidgets[1];
+  const gui::InGameGUI::Gadget& clock = scene->mInGameGUI->mGadgets[1];
   EXPECT_NEAR(clock.hourAngle, (6.5 / 24.0 - 0.5) * 360.0, 1e-4);
   EXPECT_NEAR(clock.minuteAngle, 180.0, 1e-4);
 }
@@ -521,24 +518,29 @@ TEST_F(RegionDescriptionTest, HoverTextsAndTheirHandOver) {
   const EntityID pickup = makeEntity("apple", {305.0, 300.5}).id;
   scene->mHoverEntity = chest;
   scene->mHoverSecondary = pickup;
+  // The GUI latches the text's place again (mHoverKeep cleared) for a new
+  // text or a moved anchor only.
+  gui::InGameGUI& gui = *scene->mInGameGUI;
+  gui.mHoverKeep = true;
   scene->updateHoverText();
   EXPECT_NE(scene->mHoverText.find("Oak Chest"), std::string::npos);
   EXPECT_NE(scene->mHoverText2.find("Apple"), std::string::npos);
-  EXPECT_EQ(scene->mInGameGUI->mHoverText, scene->mHoverText);
-  EXPECT_EQ(scene->mInGameGUI->mHoverText2, scene->mHoverText2);
-  EXPECT_TRUE(scene->mInGameGUI->mHoverTextMoved);  // a new anchor
+  EXPECT_EQ(gui.mHoverText, scene->mHoverText);
+  EXPECT_EQ(gui.mHoverSubText, scene->mHoverText2);
+  EXPECT_FALSE(gui.mHoverKeep);  // a new anchor
+  gui.mHoverKeep = true;
   scene->updateHoverText();
-  EXPECT_FALSE(scene->mInGameGUI->mHoverTextMoved);
+  EXPECT_TRUE(gui.mHoverKeep);
   entities().getEntity(chest).position.x += 1.0;
   scene->updateHoverText();
-  EXPECT_TRUE(scene->mInGameGUI->mHoverTextMoved);
+  EXPECT_FALSE(gui.mHoverKeep);
 
   // Suppressed, or behind the menu or inventory: the GUI gets empty texts.
   scene->mHoverSuppressTime = 0.5f;
   scene->updateHoverText();
   EXPECT_FALSE(scene->mHoverText.empty());
   EXPECT_EQ(scene->mInGameGUI->mHoverText, "");
-  EXPECT_EQ(scene->mInGameGUI->mHoverText2, "");
+  EXPECT_EQ(scene->mInGameGUI->mHoverSubText, "");
   scene->mHoverSuppressTime = 0.0f;
   scene->mInGameGUI->mInventoryOpen = true;
   scene->updateHoverText();
@@ -551,9 +553,10 @@ TEST_F(RegionDescriptionTest, HoverTextsAndTheirHandOver) {
   scene->mTargetInfoBackground = "wall";
   scene->mTargetInfoChanged = true;
   scene->mTargetCellSet = true;
+  gui.mHoverKeep = true;
   scene->updateHoverText();
   EXPECT_EQ(scene->mHoverText, "stone");
-  EXPECT_TRUE(scene->mInGameGUI->mHoverTextMoved);
+  EXPECT_FALSE(gui.mHoverKeep);
   scene->mTargetBackground = true;
   scene->updateHoverText();
   EXPECT_EQ(scene->mHoverText, "");
@@ -709,7 +712,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
          wield(&bow);
        },
        CURSOR_ATTACK, false, false},
-      {"over the GUI", [&] { scene->mInGameGUI->mMouseOver = true; }, CURSOR_ARROW, false, false},
+      {"over the GUI", [&] { scene->mInGameGUI->mHotbarHovered = true; }, CURSOR_ARROW, false, false},
       {"peek up", [&] {
          scene->mPeekActive = true;
          scene->mPeekDirection = 1.0;
@@ -759,7 +762,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
     scene->mEventState.mAimLock.state = 0;
     scene->mShowHUD = true;
     scene->mInCutscene = false;
-    scene->mInGameGUI->mMouseOver = scene->mInGameGUI->mInventoryOpen = false;
+    scene->mInGameGUI->mHotbarHovered = scene->mInGameGUI->mInventoryOpen = false;
     scene->mInteractHint = false;
     gCore->controllerMode = false;
     wield(nullptr);

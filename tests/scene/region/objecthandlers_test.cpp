@@ -297,7 +297,7 @@ TEST_F(ObjectHandlersTest, ABusyOrAirbornePlayerCannotUseWhatNeedsIt) {
   use(door, player);
   EXPECT_TRUE(interactive(door).open);  // doors need only may-close
   use(chest, player);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(guiPanel(), "");
   host.airborne = false;
   host.busy = true;
   use(door, player);
@@ -379,17 +379,20 @@ TEST_F(ObjectHandlersTest, AChestOpensCountsOnceAndRefusesWithTheReason) {
   const EntityID id = object(InteractiveType::Chest).id;
   entities().getEntity(id).add(Inventory(4, false));
   use(id, player);
+  EXPECT_EQ(guiPanel(), "Container ID(" + std::to_string(id.value) + ")");
+  EXPECT_TRUE(host.gui->mInventoryOpen);
+  resetGui();
   use(id, player);
-  EXPECT_EQ(takeGuiCalls(), (std::vector<std::string>{"openContainer ID(" + std::to_string(id.value) + ")",
-                                                      "openContainer ID(" + std::to_string(id.value) + ")"}));
+  EXPECT_EQ(guiPanel(), "Container ID(" + std::to_string(id.value) + ")");
   const std::string screen = "openInventoryScreen 1 ID(" + std::to_string(id.value) + ") 108";
   EXPECT_EQ(hostCalls(), (std::vector<std::string>{"canActivate 384.5 385 1", screen, "canActivate 384.5 385 1", screen}));
   EXPECT_EQ(gStatistics, std::vector<GameStatistic>{GameStatistic::ChestsOpened});
 
   host.mayActivate = false;
   host.refusal = "Enemies nearby.";
+  resetGui();
   use(id, player);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(guiPanel(), "");
   EXPECT_EQ(textsOver(id), std::vector<std::string>{"Cannot open. Enemies nearby."});
   // One text at a time.
   use(id, player);
@@ -412,7 +415,7 @@ TEST_F(ObjectHandlersTest, ABlastTrapExplodesTheChestUnopened) {
   interactive(id).trapArmed = true;
   interactive(id).trapKind = 2;
   use(id, player);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(guiPanel(), "");
   EXPECT_FALSE(interactive(id).trapArmed);
   EXPECT_EQ(postedText(),
             (std::vector<std::string>{
@@ -428,7 +431,7 @@ TEST_F(ObjectHandlersTest, AMobTrapReleasesTwoToFourAndTheChestOpensNextTime) {
   interactive(id).trapArmed = true;
   interactive(id).trapKind = 1;
   use(id, player);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(guiPanel(), "");
   ASSERT_GE(spawns.size(), 2u);
   ASSERT_LE(spawns.size(), 4u);
   for (const MobSpawnRequest& r : spawns) {
@@ -438,7 +441,7 @@ TEST_F(ObjectHandlersTest, AMobTrapReleasesTwoToFourAndTheChestOpensNextTime) {
     EXPECT_LE(r.y, kGroundY + 1.0);
   }
   use(id, player);
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"openContainer ID(" + std::to_string(id.value) + ")"});
+  EXPECT_EQ(guiPanel(), "Container ID(" + std::to_string(id.value) + ")");
 }
 
 // ---- exits and checkpoints ----
@@ -496,11 +499,12 @@ TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
 
   const EntityID locked = object(InteractiveType::Checkpoint, kObjectX + 8).id;
   interactive(locked).takesItem = true;
+  interactive(locked).acceptedItems.push_back(GetResourceID("item/key"));  // its one slot
   ExpectFatal([&] { use(locked, player); });
   entities().getEntity(locked).add(Inventory(1, false));
   host.calls.clear();
   use(locked, player);
-  EXPECT_EQ(takeGuiCalls().back(), "openSlotted ID(" + std::to_string(locked.value) + ")");
+  EXPECT_EQ(guiPanel(), "Slotted ID(" + std::to_string(locked.value) + ")");
   EXPECT_EQ(hostCalls(), std::vector<std::string>{"openInventoryScreen 1 ID(" + std::to_string(locked.value) + ") 108"});
 }
 
@@ -510,18 +514,19 @@ TEST_F(ObjectHandlersTest, CraftersOpenTheirStationAndOnlyTradingPeopleCraft) {
   const EntityID bench = object(InteractiveType::Crafter).id;
   worldObject(bench).recipeList = 4;
   use(bench, player);
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"openCrafter ID(" + std::to_string(player.value) + ") 4"});
+  EXPECT_EQ(guiPanel(), "Crafter ID(" + std::to_string(bench.value) + ") 4");
 
   Entity& smith = object(InteractiveType::Crafter, kObjectX + 4);
   const EntityID smithId = smith.id;
   smith.add(Humanoid());
+  resetGui();
   use(smithId, player);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(guiPanel(), "");
   entities().getEntity(smithId).get<Humanoid>().trades = true;
   entities().getEntity(smithId).get<Humanoid>().recipeList = 7;
   host.calls.clear();
   use(smithId, player);
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"openCrafter ID(" + std::to_string(player.value) + ") 7"});
+  EXPECT_EQ(guiPanel(), "Crafter ID(" + std::to_string(smithId.value) + ") 7");
   EXPECT_EQ(hostCalls(), std::vector<std::string>{"openInventoryScreen 1 ID(" + std::to_string(smithId.value) + ") 106"});
 }
 
@@ -673,6 +678,10 @@ TEST_F(ObjectHandlersTest, TalkCountsPauseEveryThreeLinesAndRepeatByCount) {
 
 TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlots) {
   const EntityID machine = object(InteractiveType::MoonMachine).id;
+  // Its three slots, one per moonstone.
+  for (const char* stone : {"item/moonstone_pale", "item/moonstone_mesa", "item/moonstone_pyre"}) {
+    interactive(machine).acceptedItems.push_back(GetResourceID(stone));
+  }
   ExpectFatal([&] { use(machine, player); });
   entities().getEntity(machine).add(Inventory(3, false));
   gObjectTestState.moonMachineState = 1;
@@ -681,7 +690,7 @@ TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlot
   const std::vector<EvGiveItem> given = posted<EvGiveItem>();
   ASSERT_EQ(given.size(), 1u);
   EXPECT_EQ(given[0].entity, machine);
-  EXPECT_EQ(takeGuiCalls().back(), "openSlotted ID(" + std::to_string(machine.value) + ")");
+  EXPECT_EQ(guiPanel(), "Slotted ID(" + std::to_string(machine.value) + ")");
 
   gObjectTestState.moonMachineRepaired = true;
   use(machine, player);

@@ -317,18 +317,18 @@ TEST_F(PlaceHandlersTest, TheSlotFlashesWhileItemsRemainAndTheLastOneAsksForAWie
     const char* flash;  // null: none
     bool wield;
   };
-  const Case cases[] = {{2, 3, "flashHotbarSlot 2", false},
-                        {37, 3, "flashHeldItemCell", false},
+  const Case cases[] = {{2, 3, "hotbar 2", false},
+                        {37, 3, "quick slot", false},
                         {20, 3, nullptr, false},
                         {2, 1, nullptr, true},
                         {37, 1, nullptr, true}};
   for (const Case& c : cases) {
     hold("stone", c.slot, c.n);
-    takeGuiCalls();
+    takeGuiFlashes();
     place(kPlaceX + 1, Ground + 1, c.slot);
     const Posted p = collect();
     EXPECT_EQ(count(player, c.slot), c.n - 1) << c.slot;
-    EXPECT_EQ(takeGuiCalls(), c.flash ? std::vector<std::string>{c.flash} : std::vector<std::string>{}) << c.slot;
+    EXPECT_EQ(takeGuiFlashes(), c.flash ? std::vector<std::string>{c.flash} : std::vector<std::string>{}) << c.slot;
     ASSERT_EQ(p.wields.size(), c.wield ? 1u : 0u) << c.slot;
     if (c.wield) {
       EXPECT_EQ(p.wields[0].entity, player);
@@ -342,12 +342,12 @@ TEST_F(PlaceHandlersTest, OnlyThePlayersPlacingCountsAndFlashes) {
   Entity& npc = makeEntity("builder", {kPlaceX + 0.5, Ground + 1.0});
   npc.add(Inventory(16, false));
   give(npc.id, 0, blockItem(ids["stone"], false, 3));
-  takeGuiCalls();
+  takeGuiFlashes();
   place(kPlaceX - 1, Ground + 1, 0, npc.id);
   EXPECT_EQ(collect().sets.size(), 1u);
   EXPECT_EQ(count(npc.id, 0), 2);
   EXPECT_EQ(gPlacedCount, 0);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_TRUE(takeGuiFlashes().empty());
 }
 
 TEST_F(PlaceHandlersTest, InFrontOfAWallABlockNeedsNoSolidNeighbour) {

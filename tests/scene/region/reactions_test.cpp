@@ -84,7 +84,7 @@ class RegionReactionsTest : public EventHandlerTest {
     gCore->graphicsSettings.graphicsLevel = kGraphicsLevelHigh;
     region = std::make_unique<RegionScene>(nullptr);
     region->mInGameGUI = std::make_unique<gui::InGameGUI>();
-    region->mInGameGUI->mMiniMap.resize(384, 384, gui::InGameGUI::MiniMapCell{});
+    region->mInGameGUI->mMiniMapCells.resize(384, 384, gui::InGameGUI::MiniMapCell{});
     SetItemFactoryForTests(&factory);
   }
   void TearDown() override {
@@ -314,29 +314,29 @@ TEST_F(RegionReactionsTest, CellsNeedTwoFullBlocksPerLayerAndKeepTheLastMarkedBl
   const std::uint16_t wall = blocks.wallId("wstone");
   const std::uint16_t m33 = keyWithId(33);
   const std::uint16_t m37 = keyWithId(37);
-  auto& map = region->mInGameGUI->mMiniMap;
+  auto& map = region->mInGameGUI->mMiniMapCells;
 
   setCell(300, 300, stone, wall);
   setCell(300, 301, air, 0);
   region->fillMiniMapCell(150, 150);
-  EXPECT_EQ(map.at(150, 150).solid, 0);
-  EXPECT_EQ(map.at(150, 150).wallSolid, 0);
-  EXPECT_EQ(map.at(150, 150).hidden, 1);  // left alone
+  EXPECT_EQ(map.at(150, 150).solid, false);
+  EXPECT_EQ(map.at(150, 150).wall, false);
+  EXPECT_EQ(map.at(150, 150).fogged, true);  // left alone
 
   setCell(301, 300, m33, wall);
   setCell(301, 301, air, 0);
   setCell(300, 301, m37, 0);
   region->fillMiniMapCell(150, 150);
-  EXPECT_EQ(map.at(150, 150).solid, 1);
-  EXPECT_EQ(map.at(150, 150).wallSolid, 1);
+  EXPECT_EQ(map.at(150, 150).solid, true);
+  EXPECT_EQ(map.at(150, 150).wall, true);
   // Visited x outer, y inner: (301, 300) comes after (300, 301).
-  EXPECT_EQ(map.at(150, 150).markerBlock, m33);
+  EXPECT_EQ(map.at(150, 150).blockType, m33);
 
   // Outside the world bounds nothing counts; outside the grid the spare cell takes it.
   world->bounds = sf::IntRect(256, 511, 44, 256);  // columns 256..299
   region->fillMiniMapCell(150, 150);
-  EXPECT_EQ(map.at(150, 150).solid, 0);
-  EXPECT_EQ(map.at(150, 150).markerBlock, 0);
+  EXPECT_EQ(map.at(150, 150).solid, false);
+  EXPECT_EQ(map.at(150, 150).blockType, 0);
   region->fillMiniMapCell(-5, 400);
   EXPECT_FALSE(map.inBounds(-5, 400));
 }
@@ -346,7 +346,7 @@ TEST_F(RegionReactionsTest, RevealMarksCellsInViewSeenAndHiddenByBoundsAndFog) {
   gCore->renderer->mOwnsFowChunks = true;
   gCore->renderer->createFowManager();
   gCore->renderer->mFogOfWarEnabled = true;
-  auto& map = region->mInGameGUI->mMiniMap;
+  auto& map = region->mInGameGUI->mMiniMapCells;
   // The view covers cell columns 127..129 and rows 150..149.
   gCore->renderer->mViewRect = {254, 300, 4, 2};
   // Only block (256, 300) lies inside the world.
@@ -359,28 +359,28 @@ TEST_F(RegionReactionsTest, RevealMarksCellsInViewSeenAndHiddenByBoundsAndFog) {
   region->markMapCellChanged(256, 300);
   region->updateMiniMap();
   EXPECT_TRUE(region->mChangedMapCells.empty());
-  EXPECT_EQ(map.at(128, 150).solid, 1);
-  EXPECT_EQ(map.at(128, 150).seen, 0);
+  EXPECT_EQ(map.at(128, 150).solid, true);
+  EXPECT_EQ(map.at(128, 150).discovered, false);
 
   makePlayer();
   world->bounds = sf::IntRect(256, 300, 1, 1);
   region->updateMiniMap();
-  EXPECT_EQ(map.at(127, 150).seen, 0);
-  EXPECT_EQ(map.at(127, 150).hidden, 1);
-  EXPECT_EQ(map.at(128, 150).seen, 1);
-  EXPECT_EQ(map.at(128, 150).hidden, 1);  // fogged, the rest outside
-  EXPECT_EQ(map.at(128, 149).seen, 0);    // its first block (256, 298) is outside
+  EXPECT_EQ(map.at(127, 150).discovered, false);
+  EXPECT_EQ(map.at(127, 150).fogged, true);
+  EXPECT_EQ(map.at(128, 150).discovered, true);
+  EXPECT_EQ(map.at(128, 150).fogged, true);  // fogged, the rest outside
+  EXPECT_EQ(map.at(128, 149).discovered, false);    // its first block (256, 298) is outside
 
   gCore->renderer->mFowManager->revealCell(256, 300, true);
   region->updateMiniMap();
-  EXPECT_EQ(map.at(128, 150).seen, 1);
-  EXPECT_EQ(map.at(128, 150).hidden, 0);
+  EXPECT_EQ(map.at(128, 150).discovered, true);
+  EXPECT_EQ(map.at(128, 150).fogged, false);
 
   // Fog switched off: nothing inside the world is hidden.
   gCore->renderer->mFowManager->reset();
   gCore->renderer->mFogOfWarEnabled = false;
   region->updateMiniMap();
-  EXPECT_EQ(map.at(128, 150).hidden, 0);
+  EXPECT_EQ(map.at(128, 150).fogged, false);
 }
 
 // --- Hotbar widgets ---------------------------------------------------------
@@ -393,18 +393,18 @@ TEST_F(RegionReactionsTest, WidgetsFollowTheHotbarWithTheLeadingWidgetFirst) {
   putItemInSlot(player.id, 8, "item/compass");  // past the hotbar
   putItemInSlot(player.id, 1, "item/sword");
   region->mWorldClock = 13 * 3600.0 + 15 * 60.0;
-  region->mInGameGUI->addWidget(4, InvalidID);  // stale
+  region->mInGameGUI->addGadget(gui::GadgetType::Compass, InvalidID);  // stale
 
   region->refreshItemWidgets();
-  const auto& widgets = region->mInGameGUI->mWidgets;
+  const auto& widgets = region->mInGameGUI->mGadgets;
   ASSERT_EQ(widgets.size(), 3u);
-  EXPECT_EQ(widgets[0].kind, 1);
-  EXPECT_EQ(widgets[0].item, InvalidID);
-  EXPECT_EQ(widgets[1].kind, 2);
-  EXPECT_EQ(widgets[1].item, map);
-  EXPECT_EQ(widgets[1].displayFlags, 0x40);
-  EXPECT_EQ(widgets[2].kind, 5);
-  EXPECT_EQ(widgets[2].item, clock);
+  EXPECT_EQ(widgets[0].type, gui::GadgetType::RegionTitle);
+  EXPECT_EQ(widgets[0].entityId, InvalidID);
+  EXPECT_EQ(widgets[1].type, gui::GadgetType::Map);
+  EXPECT_EQ(widgets[1].entityId, map);
+  EXPECT_EQ(widgets[1].mapFlags, 0x40);
+  EXPECT_EQ(widgets[2].type, gui::GadgetType::Clock);
+  EXPECT_EQ(widgets[2].entityId, clock);
   EXPECT_NEAR(widgets[2].hourAngle, (13.25 / 24.0 - 0.5) * 360.0, 1e-3);
   EXPECT_NEAR(widgets[2].minuteAngle, 90.0, 1e-3);
 
@@ -414,11 +414,11 @@ TEST_F(RegionReactionsTest, WidgetsFollowTheHotbarWithTheLeadingWidgetFirst) {
   gCore->entitySystem->removeEntity(map, 3);
   region->refreshItemWidgets();
   ASSERT_EQ(widgets.size(), 4u);
-  EXPECT_EQ(widgets[1].kind, 3);
-  EXPECT_EQ(widgets[1].displayFlags, 0x54);
-  EXPECT_EQ(widgets[2].kind, 5);
-  EXPECT_EQ(widgets[3].kind, 4);
-  EXPECT_EQ(widgets[3].directions, (std::vector<std::pair<float, float>>{{0.0f, 0.0f}}));
+  EXPECT_EQ(widgets[1].type, gui::GadgetType::SpaceMap);
+  EXPECT_EQ(widgets[1].mapFlags, 0x54);
+  EXPECT_EQ(widgets[2].type, gui::GadgetType::Clock);
+  EXPECT_EQ(widgets[3].type, gui::GadgetType::Compass);
+  EXPECT_EQ(widgets[3].needles, (std::vector<std::pair<float, float>>{{0.0f, 0.0f}}));
 
   // Only a map in slot 8: no widgets at all; none without a player.
   region->mEventState.mAlive = false;

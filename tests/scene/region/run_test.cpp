@@ -136,7 +136,7 @@ TEST_F(RegionRun, AGeneratedRegionIsEnteredRunAndLeftAndTheNextOneEnteredWithThe
   EXPECT_EQ(magmaCellsWithEmitters(), kMagmaCells);
   ASSERT_NE(s.inGameGui(), nullptr);
   EXPECT_EQ(s.inGameGui(), gCore->inGameGui);
-  const auto& map = s.inGameGui()->mMiniMap;
+  const auto& map = s.inGameGui()->mMiniMapCells;
   EXPECT_EQ(map.width(), 3 * 128);
   EXPECT_EQ(map.height(), 3 * 128);
 
@@ -145,7 +145,7 @@ TEST_F(RegionRun, AGeneratedRegionIsEnteredRunAndLeftAndTheNextOneEnteredWithThe
   ASSERT_GT(surface, 266);
   const int cx = 384 / 2;
   const int cy = (surface - 6) / 2;
-  EXPECT_EQ(map.at(cx, cy).solid, 1);
+  EXPECT_EQ(map.at(cx, cy).solid, true);
   const std::uint16_t ground = gCore->world->getBlock(2u * cx, 2u * cy).type;
   const BlockInfo& groundInfo = GetBlockInfo(ground, true);
   for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}}) {
@@ -167,7 +167,7 @@ TEST_F(RegionRun, AGeneratedRegionIsEnteredRunAndLeftAndTheNextOneEnteredWithThe
   game->runFrames(60);
   ASSERT_TRUE(game->inRegion());
   EXPECT_EQ(gCore->world->getBlock(2u * cx, 2u * cy).type, 0);
-  EXPECT_EQ(map.at(cx, cy).solid, 0) << "the mined cells reach the mini-map";
+  EXPECT_EQ(map.at(cx, cy).solid, false) << "the mined cells reach the mini-map";
   EXPECT_GT(emittersNear(360, 470), 0) << "the placed block's emitter comes through the host";
   EXPECT_NEAR(s.mWorldClock, 30000.0 + 120.0, 1.0);
   EXPECT_GT(s.mFrameCount, 0);

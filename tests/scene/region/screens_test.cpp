@@ -32,6 +32,7 @@
 #include "tq/controllers/playercontroller.h"
 #include "tq/game/dialogue.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/inventory.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
 #include "tq/scene/region/gamemenu.h"
@@ -50,6 +51,30 @@ struct Sound {
   double x;
   double y;
   bool operator==(const Sound&) const = default;
+};
+
+// A GUI whose frame update opens or closes the screen as the test asks (with
+// the chest's container panel while open) and counts its updates.
+class ScreensScriptedGui : public gui::InGameGUI {
+ public:
+  void update(double dt) override {
+    // The GUI's own update carries a pending refresh out: note the request.
+    refreshAsked = mRefreshPending;
+    gui::InGameGUI::update(dt);
+    ++updates;
+    if (!screenNext) return;
+    if (*screenNext) {
+      openContainer(chest);
+    } else {
+      closeInventory();
+    }
+    screenNext.reset();
+  }
+
+  std::optional<bool> screenNext;
+  int updates = 0;
+  bool refreshAsked = false;
+  EntityID chest;
 };
 
 class RegionScreensTest : public EventHandlerTest {
@@ -71,7 +96,6 @@ class RegionScreensTest : public EventHandlerTest {
     scene.reset();
     bareAi.reset();
     bareHumanoids.reset();
-    gui::SetGuiUpdateForTests(nullptr);
     SetGameMenuUpdateForTests(nullptr);
     SetGameMenuHookForTests(nullptr);
     SetSoundHookForTests(nullptr);
@@ -134,6 +158,8 @@ class RegionScreensTest : public EventHandlerTest {
 
 TEST_F(RegionScreensTest, TheInventoryScreenPausesOnlyTheSystemsAndTheMenuTheGameWithItsLogLines) {
   gui::InGameGUI& gui = *scene->mInGameGUI;
+  ASSERT_NE(gui.mInventory, nullptr);
+  gui.mInventory->mGrid->mSelected = 3;
   gui.mInventoryOpen = true;
   scene->openInventoryScreen(true, InvalidID, 108);
   EXPECT_TRUE(scene->mSystemsPaused);
@@ -141,7 +167,8 @@ TEST_F(RegionScreensTest, TheInventoryScreenPausesOnlyTheSystemsAndTheMenuTheGam
   EXPECT_FALSE(log.contains("Game paused"));
   EXPECT_FALSE(controlsOn());
   EXPECT_EQ(takeSounds(), (std::vector<Sound>{{108, 0.0, 0.0}}));
-  EXPECT_EQ(takeGuiCalls(), std::vector<std::string>{"prepareNavigation"});
+  // The grids' navigation starts afresh (no selection with the mouse).
+  EXPECT_EQ(gui.mInventory->mGrid->mSelected, -1);
 
   gui.mInventoryOpen = false;
   scene->openInventoryScreen(false, InvalidID, 0);
@@ -209,15 +236,12 @@ TEST_F(RegionScreensTest, OpeningTheMenuOverTheInventoryScreenKeepsTheControlsOf
 
 TEST_F(RegionScreensTest, TheFrameStepNoticesTheScreensOpeningAndClosingDuringTheirUpdates) {
   const EntityID chest = panel(InteractiveType::Chest, 4, 0);
-  std::optional<bool> screenNext;
-  int guiUpdates = 0;
-  gui::SetGuiUpdateForTests([&](gui::InGameGUI& g, double) {
-    ++guiUpdates;
-    if (!screenNext) return;
-    g.mInventoryOpen = *screenNext;
-    g.mPanelEntity = *screenNext ? chest : InvalidID;
-    screenNext.reset();
-  });
+  auto scripted = std::make_unique<ScreensScriptedGui>();
+  ScreensScriptedGui& gui = *scripted;
+  scene->mInGameGUI = std::move(scripted);
+  gui.chest = chest;
+  std::optional<bool>& screenNext = gui.screenNext;
+  const int& guiUpdates = gui.updates;
   std::optional<bool> pageNext;
   bool overworldPage = false;
   SetGameMenuUpdateForTests([&](GameMenu& menu) {
@@ -297,35 +321,38 @@ TEST_F(RegionScreensTest, TheBreathBarShowsTheAirLeftOnlyWhileTheHeadIsUnder) {
     object.headSubmerged = c.under;
     fresh.add(object);
     scene->updateScreens(0.016f);
-    EXPECT_FLOAT_EQ(scene->mInGameGUI->mBreath, c.shown) << c.breather << c.under << c.breath;
+    EXPECT_FLOAT_EQ(scene->mInGameGUI->mBreathFraction, c.shown) << c.breather << c.under << c.breath;
   }
 
   // A dead player's bar is left as it was.
-  scene->mInGameGUI->mBreath = 0.5f;
+  scene->mInGameGUI->mBreathFraction = 0.5f;
   scene->mEventState.mAlive = false;
   scene->updateScreens(0.016f);
-  EXPECT_FLOAT_EQ(scene->mInGameGUI->mBreath, 0.5f);
+  EXPECT_FLOAT_EQ(scene->mInGameGUI->mBreathFraction, 0.5f);
 }
 
 TEST_F(RegionScreensTest, TheHotbarIsOffWhileThePlayerCannotInteractAndAChangeAsksForARefresh) {
   Entity& player = makePlayer();
-  gui::InGameGUI& gui = *scene->mInGameGUI;
+  auto scripted = std::make_unique<ScreensScriptedGui>();
+  ScreensScriptedGui& gui = *scripted;
+  scene->mInGameGUI = std::move(scripted);
   scene->updateScreens(0.016f);
-  EXPECT_TRUE(gui.mHotbarEnabled);
-  EXPECT_FALSE(gui.mNeedsRefresh);
+  EXPECT_EQ(gui.mHotbarDimMode, 0);
+  EXPECT_FALSE(gui.refreshAsked);
 
+  // Every cell faded.
   player.get<Humanoid>().handsDisabled = true;
   scene->updateScreens(0.016f);
-  EXPECT_FALSE(gui.mHotbarEnabled);
-  EXPECT_TRUE(gui.mNeedsRefresh);
+  EXPECT_EQ(gui.mHotbarDimMode, 2);
+  EXPECT_TRUE(gui.refreshAsked);
 
-  gui.mNeedsRefresh = false;
+  gui.mRefreshPending = false;
   scene->updateScreens(0.016f);
-  EXPECT_FALSE(gui.mNeedsRefresh);
+  EXPECT_FALSE(gui.refreshAsked);
   GetEntity(scene->mEventState.mPlayerEntity).get<Humanoid>().handsDisabled = false;
   scene->updateScreens(0.016f);
-  EXPECT_TRUE(gui.mHotbarEnabled);
-  EXPECT_TRUE(gui.mNeedsRefresh);
+  EXPECT_EQ(gui.mHotbarDimMode, 0);
+  EXPECT_TRUE(gui.refreshAsked);
 }
 
 // ---- closing a panel --------------------------------------------------------

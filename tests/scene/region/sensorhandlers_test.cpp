@@ -422,12 +422,14 @@ TEST_F(SensorEventsTest, StatusEffectsRefreshTheIconsAndTheFluidEffectsOfResista
   for (const Case& c : {Case{21, {"updateFluidEffects " + id}}, Case{8, {}}}) {
     SCOPED_TRACE(c.type);
     host.calls.clear();
+    // A refresh of the status bar recounts its icons from nothing.
+    host.gui->mStatusEffectCount = -1;
     EvApplyStatusEffect apply;
     apply.target = player;
     apply.effect.type = static_cast<StatusEffectType>(c.type);
     handle(apply);
     EXPECT_EQ(host.calls, c.calls);
-    EXPECT_EQ(takeGuiCalls(), Texts({"refreshStatusIcons"}));
+    EXPECT_GE(host.gui->mStatusEffectCount, 0);
     EXPECT_EQ(takeSeenKinds(), Texts({"ApplyStatusEffect"}));
 
     Status status;
@@ -436,12 +438,13 @@ TEST_F(SensorEventsTest, StatusEffectsRefreshTheIconsAndTheFluidEffectsOfResista
     entity(player).get<Effectable>().statuses.clear();
     entity(player).get<Effectable>().statuses.push_back(status);
     host.calls.clear();
+    host.gui->mStatusEffectCount = -1;
     EvRemoveStatusEffect remove;
     remove.target = player;
     remove.statusId = 4;
     handle(remove);
     EXPECT_EQ(host.calls, c.calls);
-    EXPECT_EQ(takeGuiCalls(), Texts({"refreshStatusIcons"}));
+    EXPECT_GE(host.gui->mStatusEffectCount, 0);
     EXPECT_EQ(takeSeenKinds(), Texts({"RemoveStatusEffect"}));
   }
 
@@ -449,8 +452,9 @@ TEST_F(SensorEventsTest, StatusEffectsRefreshTheIconsAndTheFluidEffectsOfResista
   const EntityID vole = makeEntity("vole").id;
   EvApplyStatusEffect apply;
   apply.target = vole;
+  host.gui->mStatusEffectCount = -1;
   handle(apply);
-  EXPECT_TRUE(takeGuiCalls().empty());
+  EXPECT_EQ(host.gui->mStatusEffectCount, -1);
   EXPECT_EQ(takeSeenKinds(), Texts({"ApplyStatusEffect"}));
   apply.target = EntityID(999999);
   handle(apply);

@@ -697,7 +697,7 @@ TEST_F(PointerTargetsTest, TheInfoTextsDescribeTheTargetedBlocks) {
   gCore->renderer->mFogOfWarEnabled = false;
 
   // Over the display nothing is described.
-  scene->mInGameGUI->mMouseOver = true;
+  scene->mInGameGUI->mHotbarHovered = true;
   scene->updateTargetInfo(386, 302, 386, 302);
   EXPECT_TRUE(scene->mTargetInfoForeground.empty());
   EXPECT_TRUE(scene->mTargetInfoBackground.empty());

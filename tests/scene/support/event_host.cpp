@@ -125,11 +125,11 @@ void EventHandlerTest::SetUp() {
 
 void EventHandlerTest::attachHost() {
   pump.setHost(&host);
-  gui::SetGuiCallHookForTests([this](const std::string& call) { guiCalls.push_back(call); });
+  if (host.gui == nullptr) host.gui = std::make_unique<gui::InGameGUI>();
 }
 
 void EventHandlerTest::TearDown() {
-  gui::SetGuiCallHookForTests(nullptr);
+  host.gui.reset();
   PhysicsWorldTest::TearDown();
 }
 
@@ -148,7 +148,23 @@ std::vector<std::string> EventHandlerTest::postedText() {
   return out;
 }
 
-std::vector<std::string> EventHandlerTest::takeGuiCalls() { return std::exchange(guiCalls, {}); }
+std::vector<std::string> EventHandlerTest::takeGuiFlashes() { return TakeGuiFlashes(host.gui.get()); }
+
+std::string EventHandlerTest::guiPanel() const {
+  const gui::InGameGUI& g = *host.gui;
+  switch (static_cast<gui::PanelMode>(g.mPanelMode)) {
+    case gui::PanelMode::Crafter:
+      return Call("Crafter", Id(g.mCrafterEntityId), g.mCrafterRecipeList);
+    case gui::PanelMode::Container:
+      return Call("Container", Id(g.mContainerEntityId));
+    case gui::PanelMode::Slotted:
+      return Call("Slotted", Id(g.mSlottedEntityId));
+    default:
+      return "";
+  }
+}
+
+void EventHandlerTest::resetGui() { host.gui = std::make_unique<gui::InGameGUI>(); }
 
 EntityID EventHandlerTest::putItemInSlot(EntityID owner, int slot, const std::string& name, int count, double energy) {
   Entity& e = gCore->entitySystem->createEntity();

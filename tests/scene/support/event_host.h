@@ -6,10 +6,12 @@
 // their follow-up events into.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "system/support/hud_state.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/scene/region/gamemenu.h"
 #include "tq/scene/region/regioneventhost.h"
@@ -34,7 +36,7 @@ namespace tq::test {
 class RecordingEventHost : public RegionEventHost {
  public:
   RegionEventState& eventState() override { return state; }
-  gui::InGameGUI* inGameGui() override { return hasGui ? &gui : nullptr; }
+  gui::InGameGUI* inGameGui() override { return hasGui ? gui.get() : nullptr; }
   void flashHitBlock(int x, int y) override;
   void triggerMeleeFreeze(double strength) override;
   void shakeCamera(double strength, double falloff) override;
@@ -85,7 +87,8 @@ class RecordingEventHost : public RegionEventHost {
   void runDelayedActions(double clock);
 
   RegionEventState state;
-  gui::InGameGUI gui;
+  // Made once the core runs (the GUI reads its settings and sprites).
+  std::unique_ptr<gui::InGameGUI> gui;
   bool hasGui = true;
   // The last aim look-ahead handed over (kept apart from the calls).
   bool aimLookAhead = false;
@@ -154,8 +157,14 @@ class EventHandlerTest : public PhysicsWorldTest {
   // Every kind the handlers posted since the last call, in order, as the
   // event log writes them.
   std::vector<std::string> postedText();
-  // The calls of the GUI since the last call (see SetGuiCallHookForTests).
-  std::vector<std::string> takeGuiCalls();
+  // The GUI's cells that flash now, as "hotbar 2", "quick slot" or
+  // "worn 1"; their flashes are stopped, so the next call sees only new ones.
+  std::vector<std::string> takeGuiFlashes();
+  // The GUI's external panel as "Container ID(7)", "Slotted ID(7)" or
+  // "Crafter ID(7) 4" (with its recipe list); empty for none.
+  std::string guiPanel() const;
+  // A fresh GUI in place of the host's (no panel, screen closed).
+  void resetGui();
   // A bare item entity of the named type with its count and charge, put in
   // the slot of the owner's inventory.
   EntityID putItemInSlot(EntityID owner, int slot, const std::string& name, int count = 1, double energy = 0.0);
@@ -163,7 +172,6 @@ class EventHandlerTest : public PhysicsWorldTest {
   RecordingEventHost host;
   EventStreamer scene;
   EventPump pump{scene};
-  std::vector<std::string> guiCalls;
 };
 
 // Centres the camera on the cell and puts the mouse over its middle, so the

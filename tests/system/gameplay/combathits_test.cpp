@@ -12,10 +12,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "system/support/hud_state.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
@@ -116,8 +118,8 @@ class CombatHitsTest : public PhysicsWorldTest {
       return it == mobInfos.end() ? nullptr : &it->second;
     });
     SetMiningSoundHookForTests([this](const MiningSoundCall& call) { sounds.push_back(call); });
-    gui::SetAddMessageForTests([this](const std::string& text) { messages.push_back(text); });
-    gCore->inGameGui = &hud;
+    hud = std::make_unique<gui::InGameGUI>();
+    gCore->inGameGui = hud.get();
     player = fighter("player", kX, kY).id;
     entities().getEntity(player).add(PlayerControl());
     combat().mPlayerId = player;
@@ -130,8 +132,8 @@ class CombatHitsTest : public PhysicsWorldTest {
     SetItemInfoLookupForTests(nullptr);
     SetMobInfoLookupForTests(nullptr);
     SetMiningSoundHookForTests(nullptr);
-    gui::SetAddMessageForTests(nullptr);
     gCore->inGameGui = nullptr;
+    hud.reset();
     PhysicsWorldTest::TearDown();
   }
 
@@ -240,8 +242,7 @@ class CombatHitsTest : public PhysicsWorldTest {
   std::map<ResourceID, ItemInfo> itemInfos;
   std::map<ResourceID, MobInfo> mobInfos;
   std::vector<MiningSoundCall> sounds;
-  std::vector<std::string> messages;
-  gui::InGameGUI hud;
+  std::unique_ptr<gui::InGameGUI> hud;
   EntityID player = InvalidID;
 };
 
@@ -339,12 +340,13 @@ TEST_F(CombatHitsTest, FumblesByBrokenCursedAndClumsyWeapons) {
           if (d[i] < 0.1) return false;  // the earlier tests pass
         return (d[c.drawsBefore] < c.chance) == fumble;
       }));
-      messages.clear();
+      hud->mMessages.clear();
       bool landed = false;
       const PostedHits p = swing(player, {t}, 1, weapon, false, &landed);
       EXPECT_EQ(landed, !fumble);
       EXPECT_EQ(p.amountsOn(t).empty(), fumble);
-      EXPECT_EQ(messages, fumble && c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+      EXPECT_TRUE(GuiMessagesAre(*hud, fumble && c.message ? std::vector<std::string>{c.message}
+                                                           : std::vector<std::string>{}));
       // The fumbled swing used up its tick on the target.
       entity(t).get<Mob>().mHitTimer = 0.0f;
       entity(player).get<Mob>().mCursed = false;

@@ -8,7 +8,9 @@
 #include <limits>
 #include <optional>
 
+#include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regionsceneplayer.h"
+#include "scene/support/fake_game.h"
+#include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/gameplay/effectsystem.h"
 #include "tq/system/entity/entity.h"
@@ -44,10 +47,13 @@ namespace {
 using T = StatusEffectType;
 using D = EffectDuration;
 
+// One status listed by the GUI: its effect-list entry, and whether a notice
+// with the same key went to the message list (and its markup, lower case).
 struct HudEntry {
   int statusId;
+  StatusEffectType type;
   bool notify;
-  std::string name;
+  std::string notice;
 };
 
 // What one pump of the effect system's stream carried, its removals handled.
@@ -67,24 +73,19 @@ class EffectSystemTest : public PhysicsWorldTest {
   void SetUp() override {
     PhysicsWorldTest::SetUp();
     noHumanoidController.emplace(gCore->humanoidController);
-    gCore->inGameGui = &hud;
-    gui::StatusEntryHooks hooks;
-    hooks.added = [this](const Status&, int id, bool notify, const std::string& name) {
-      hudEntries.push_back({id, notify, name});
-    };
-    hooks.removed = [this](int id) { hudRemoved.push_back(id); };
-    gui::SetStatusEntryHooksForTests(hooks);
+    hud = std::make_unique<gui::InGameGUI>();
+    gCore->inGameGui = hud.get();
     SetSoundHookForTests([this](int sfx, double, double, float) { sounds.push_back(sfx); });
     SetMobInfoLookupForTests([this](ResourceID id) -> const MobInfo* { return id == tinyId ? &tiny : nullptr; });
     tiny.size = MobSize::Tiny;
     CSrand(7);
   }
   void TearDown() override {
-    gui::SetStatusEntryHooksForTests({});
     SetSoundHookForTests(nullptr);
     SetMobInfoLookupForTests(nullptr);
-    SetRegionScenePlayerForTests(InvalidID);
+    sceneGame.reset();
     gCore->inGameGui = nullptr;
+    hud.reset();
     PhysicsWorldTest::TearDown();
   }
 
@@ -168,9 +169,35 @@ class EffectSystemTest : public PhysicsWorldTest {
     return levels;
   }
 
-  gui::InGameGUI hud;
-  std::vector<HudEntry> hudEntries;
-  std::vector<int> hudRemoved;
+  // The statuses the GUI lists, in order.
+  std::vector<HudEntry> hudEntries() const {
+    std::vector<HudEntry> out;
+    for (const gui::HudMessage& listed : hud->mEffectMessages) {
+      HudEntry entry{listed.key, listed.effectType, false, ""};
+      for (const gui::HudMessage& m : hud->mMessages) {
+        if (m.kind != 1 || m.key != listed.key) continue;
+        entry.notify = true;
+        for (char c : m.label.mMarkup) entry.notice += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      out.push_back(entry);
+    }
+    return out;
+  }
+  void clearHud() {
+    hud->mMessages.clear();
+    hud->mEffectMessages.clear();
+  }
+  // A running region scene whose player is the entity.
+  void runSceneWithPlayer(EntityID player) {
+    sceneGame = std::make_unique<FakeGame>();
+    scene = std::make_unique<RegionScene>(sceneGame.get());
+    scene->eventState().mPlayerEntity = player;
+    sceneGame->regionScene = scene.get();
+  }
+
+  std::unique_ptr<gui::InGameGUI> hud;
+  std::unique_ptr<FakeGame> sceneGame;
+  std::unique_ptr<RegionScene> scene;
   std::vector<int> sounds;
   MobInfo tiny;
   ResourceID tinyId = GetResourceID("mob/test_gnat");
@@ -316,39 +343,42 @@ TEST_F(EffectSystemTest, TheQuietPeriodSilencesNewStatusesUnlessTheyKeepTheirNot
   step();
   EXPECT_EQ(eff(hero).notifyDelay, 9);
   EXPECT_EQ(sounds, std::vector<int>{SFX_EFFECT_POSITIVE});
-  ASSERT_EQ(hudEntries.size(), 2u);
-  EXPECT_FALSE(hudEntries[0].notify);
-  EXPECT_EQ(hudEntries[0].name, "speed up");
-  EXPECT_TRUE(hudEntries[1].notify);
-  EXPECT_EQ(hudEntries[1].name, "jump higher");
+  std::vector<HudEntry> listed = hudEntries();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_FALSE(listed[0].notify);
+  EXPECT_EQ(listed[0].type, T::MoveSpeed);
+  EXPECT_TRUE(listed[1].notify);
+  EXPECT_NE(listed[1].notice.find("jump higher"), std::string::npos) << listed[1].notice;
   EXPECT_FALSE(eff(hero).statuses[0].effect.notify) << "cleared for good";
 
   for (int i = 0; i < 9; ++i) step();
   EXPECT_EQ(eff(hero).notifyDelay, 0);
   sounds.clear();
-  hudEntries.clear();
+  clearHud();
   StatusEffect sink = Effect(T::FallSpeed, D::Permanent, -1.0);
   sink.altName = "heavy";
   apply(hero, sink);
   apply(hero, Effect(T::Blind, D::OneShot));  // one-shot: announced, never listed
   step();
   EXPECT_EQ(sounds, (std::vector<int>{SFX_EFFECT_NEGATIVE, SFX_EFFECT_NEGATIVE}));
-  ASSERT_EQ(hudEntries.size(), 1u);
-  EXPECT_TRUE(hudEntries[0].notify);
-  EXPECT_EQ(hudEntries[0].name, "heavy");
+  listed = hudEntries();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_TRUE(listed[0].notify);
+  EXPECT_NE(listed[0].notice.find("heavy"), std::string::npos) << listed[0].notice;
 }
 
 TEST_F(EffectSystemTest, OnlyThePlayersStatusesAreListed) {
   const EntityID rat = mob("rat");
   apply(rat, Effect(T::Blind));
   step();
-  EXPECT_TRUE(hudEntries.empty());
+  EXPECT_TRUE(hudEntries().empty());
+  EXPECT_TRUE(hud->mMessages.empty());
   gCore->inGameGui = nullptr;  // no region display: nothing listed, nothing fails
   const EntityID hero = player();
   apply(hero, Effect(T::Blind));
   step();
   EXPECT_TRUE(eff(hero).blind);
-  EXPECT_TRUE(hudEntries.empty());
+  EXPECT_TRUE(hudEntries().empty());
 }
 
 // ---- timing ----
@@ -403,11 +433,19 @@ TEST_F(EffectSystemTest, WhilePausedNewStatusesAreAppliedButTimeStands) {
 
 TEST_F(EffectSystemTest, RemovalReleasesWhatTheStatusBroughtAndKeepsTheOrder) {
   const EntityID hero = player();
-  SetRegionScenePlayerForTests(hero);
+  runSceneWithPlayer(hero);
   apply(hero, Effect(T::Armoured));
   apply(hero, Effect(T::Blind));
   apply(hero, Effect(T::Protection));
   const int blindId = eff(hero).statuses[1].statusId;
+  // The GUI lists the three.
+  clearHud();
+  for (const Status& s : eff(hero).statuses) {
+    gui::HudMessage listed;
+    listed.kind = 1;
+    listed.key = s.statusId;
+    hud->mEffectMessages.push_back(listed);
+  }
 
   const EntityID companion = mob("skullfly");
   Entity& emitter = makeEntity("sparks");
@@ -426,7 +464,10 @@ TEST_F(EffectSystemTest, RemovalReleasesWhatTheStatusBroughtAndKeepsTheOrder) {
   remove(hero, 9999);
   remove(mark, 1);  // no Effectable: ignored
 
-  EXPECT_EQ(hudRemoved, std::vector<int>{blindId});
+  // Only the player's own removal takes its entry off the GUI's list.
+  ASSERT_EQ(hud->mEffectMessages.size(), 2u);
+  EXPECT_EQ(hud->mEffectMessages[0].key, eff(hero).statuses[0].statusId);
+  EXPECT_EQ(hud->mEffectMessages[1].key, eff(hero).statuses[1].statusId);
   ASSERT_EQ(count(hero), 2u);
   EXPECT_EQ(eff(hero).statuses[0].effect.type, T::Armoured);
   EXPECT_EQ(eff(hero).statuses[1].effect.type, T::Protection);
@@ -684,15 +725,20 @@ TEST_F(EffectSystemTest, FrenzyOnACreaturePushesAndPopsTheColourLevels) {
 
 TEST_F(EffectSystemTest, RecoveringRaisesTheIndicatorAndClearsThePendingState) {
   const EntityID hero = player();
-  hud.mPending = true;
+  // A shown health tooltip is reset, to be built again with the new state.
+  hud->mTooltipVisible = true;
+  hud->mTooltipDelay = 0.0f;
   apply(hero, Effect(T::Recovering, D::Temporary, 1.0, 0.25));
   step(0.2);
-  EXPECT_TRUE(hud.mRecovering);
-  EXPECT_FALSE(hud.mPending);
-  hud.mPending = true;
+  EXPECT_TRUE(hud->mLowHealth);
+  EXPECT_FALSE(hud->mTooltipVisible);
+  EXPECT_EQ(hud->mTooltipDelay, 10.0f);
+  hud->mTooltipVisible = true;
+  hud->mTooltipDelay = 0.0f;
   step(0.2);
-  EXPECT_FALSE(hud.mRecovering);
-  EXPECT_FALSE(hud.mPending);
+  EXPECT_FALSE(hud->mLowHealth);
+  EXPECT_FALSE(hud->mTooltipVisible);
+  EXPECT_EQ(hud->mTooltipDelay, 10.0f);
   EXPECT_EQ(count(hero), 0u);
 }
 

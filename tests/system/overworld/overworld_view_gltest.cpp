@@ -26,6 +26,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/system/entity/entity.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
@@ -209,6 +210,8 @@ TEST_F(OverworldMapDrawTest, TheTooltipStaysWhereItWasFirstPutByTheTooltipMode) 
 
   // The in-game GUI's tooltip mode: 0 puts it at the bottom centre, 3 shows
   // none.
+  // The GUI reads its player through the entity store (the core owns it).
+  if (gCore->entitySystem == nullptr) gCore->entitySystem = new EntitySystem();
   gui::InGameGUI hud;
   gCore->inGameGui = &hud;
   hud.mQuickTooltipMode = 0;

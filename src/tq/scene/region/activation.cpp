@@ -486,12 +486,14 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
       if (e.has<Humanoid>()) {
         const Humanoid& crafter = e.get<Humanoid>();
         if (!crafter.trades) break;
-        if (gui != nullptr) gui->openCrafter(use.who, crafter.recipeList);
+        // The panel belongs to the crafter: its death drops the panel, and only a
+        // trading creature makes the player haggle.
+        if (gui != nullptr) gui->openCrafter(use.what, crafter.recipeList);
         mHost->openInventoryScreen(true, use.what, use.screenSound(SFX_OPEN_INVENTORY));
         break;
       }
       const int material = woinfo != nullptr ? static_cast<int>(woinfo->sfxMaterial) : 0;
-      if (gui != nullptr) gui->openCrafter(use.who, e.has<WorldObject>() ? e.get<WorldObject>().recipeList : 0);
+      if (gui != nullptr) gui->openCrafter(use.what, e.has<WorldObject>() ? e.get<WorldObject>().recipeList : 0);
       mHost->openInventoryScreen(true, use.what,
                                  use.screenSound(material == 13 || material == 14 ? kSfxOpenFurnace : kSfxOpenChest));
       break;

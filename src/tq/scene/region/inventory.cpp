@@ -148,8 +148,9 @@ void EventPump::handle<EvItemPickedUp>(EvItemPickedUp& record) {
   if (gui != nullptr && !quiet) {
     const int shown = moved ? spare : record.index;
     const int hotbar = owner.has<Inventory>() ? owner.get<Inventory>().hotbarSize : 0;
+    // The open screen shows the item in its hotbar cell already.
     if (shown >= 0 && shown < hotbar) {
-      gui->flashHotbarSlot(shown);
+      if (!gui->mInventoryOpen) gui->flashHotbarSlot(shown);
     } else if (shown == spare && spare != Inventory::kInvalidSlot) {
       gui->flashQuickSlot();
     }

@@ -9,8 +9,4 @@ namespace tq {
 
 EntityID GetRegionScenePlayer();
 
-// Tests stand in for the region scene; the invalid id restores the answer
-// above.
-void SetRegionScenePlayerForTests(EntityID player);
-
 }  // namespace tq

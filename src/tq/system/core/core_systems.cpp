@@ -21,9 +21,6 @@
 //     onRecipeHovered, onEmptyRecipeCellHovered, onRecipeUnhovered) and
 //     onNavigateOut do nothing, so no timer runs, nothing of the HUD is drawn
 //     and the cursor stays in its grid.
-//   - the region scene's player entity (scene/region/regionsceneplayer_pending.cpp):
-//     GetRegionScenePlayer answers the invalid id, so the effect system drops
-//     no status entries.
 //   - the core's game options (system/core/core.h, gameOptions) stay empty until
 //     the game copies its seed's modifier codes into them, so heads are never
 //     enlarged.
