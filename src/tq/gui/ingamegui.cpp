@@ -2,6 +2,7 @@
 // wiring, the setters the region scene calls, the gadget records.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
 #include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/status.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/gui.h"
@@ -78,6 +81,34 @@ void ResetBarTooltip(InGameGUI& gui) {
 }
 
 }  // namespace
+
+bool ControllerActive() { return gCore != nullptr && gCore->isControllerMode(); }
+
+sf::Vector2i CoreMousePosition() {
+  return gCore != nullptr ? sf::Vector2i(gCore->mousePosition.first, gCore->mousePosition.second) : sf::Vector2i();
+}
+
+const Item* LiveItem(EntityID item) {
+  Entity* e = FindLiveEntity(item);
+  return (e != nullptr && e->has<Item>()) ? &e->get<Item>() : nullptr;
+}
+
+int LiveItemCount(EntityID item) {
+  const Item* record = LiveItem(item);
+  return record != nullptr ? record->count : 0;
+}
+
+tq::Inventory* LiveInventory(EntityID entity) {
+  Entity* e = FindLiveEntity(entity);
+  return (e != nullptr && e->has<tq::Inventory>()) ? &e->get<tq::Inventory>() : nullptr;
+}
+
+bool IsBlockItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Block); }
+bool IsOrdinaryItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Item); }
+
+bool IsStatusShown(const Status& status) {
+  return status.effect.visible && status.effect.durationType != EffectDuration::OneShot;
+}
 
 HudMessage::HudMessage() = default;
 HudMessage::~HudMessage() = default;

@@ -525,6 +525,15 @@ class InGameGUI : public Widget, public EventStreamer {
   // no player at all they still run.
   bool playerGone() const;
   int playerHotbarSize() const;
+  int playerQuickSlot() const;
+  // The player's slot a cell of the main inventory panel shows.
+  int mainPanelSlot(int column, int row) const;
+  // Where a move action sends a stack of the player's: the open container,
+  // else the player's own inventory.
+  EntityID quickMoveTarget() const;
+  // The item grid of the current mode's external panel; null in mode None
+  // or while that panel is not made.
+  ItemGrid* externalPanelGrid() const;
   // The grids that take part in activation, existing ones only.
   std::vector<ItemGrid*> activationGrids() const;
   // The hover routine's end for a cell: the anchor and the sound, which the

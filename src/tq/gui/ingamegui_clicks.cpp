@@ -2,6 +2,7 @@
 // activations, and opening and closing the inventory screen.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
 #include <string>
@@ -29,10 +30,6 @@ namespace {
 
 EntityID ItemInSlot(EntityID owner, int slot) { return GetInventorySlot(owner, slot).item; }
 
-int ItemCountInSlot(EntityID owner, int slot) {
-  Entity* item = FindLiveEntity(ItemInSlot(owner, slot));
-  return item != nullptr && item->has<Item>() ? item->get<Item>().count : 0;
-}
 
 }  // namespace
 
@@ -47,10 +44,10 @@ void InGameGUI::takeFromHotbarSlot(int slot, bool primary, bool drag, bool move)
   mPendingWholeStack = drag;
   if (!canTakeItem(item)) return;
   if (move) {
-    const EntityID to = mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
+    const EntityID to = quickMoveTarget();
     if (quickMoveItem(mMainEntityId, slot, to, true)) return;
   }
-  const int count = ItemCountInSlot(mMainEntityId, slot);
+  const int count = LiveItemCount(ItemInSlot(mMainEntityId, slot));
   postPickup(mMainEntityId, slot, count > 1 && !primary ? count / 2 : count);
 }
 
@@ -93,9 +90,7 @@ void InGameGUI::onQuickSlotActivated(int index, bool, bool primary, bool drag, b
     placeHeldItem(!primary, ItemTarget::QuickSlot, index, 0, 0, 0, 0, 0);
     return;
   }
-  Entity* e = FindLiveEntity(mMainEntityId);
-  const int quickSlot = e != nullptr && e->has<tq::Inventory>() ? e->get<tq::Inventory>().quickbarSlot : 0;
-  const int slot = quickSlot + index;
+  const int slot = playerQuickSlot() + index;
   if (ItemInSlot(mMainEntityId, slot) == InvalidID) return;
   if (mInventoryOpen) {
     takeFromHotbarSlot(slot, primary, drag, move);
@@ -131,7 +126,7 @@ void InGameGUI::onEquipmentActivated(int cell, bool drag, bool move) {
     return;
   }
   if (!canTakeItem(ItemInSlot(mMainEntityId, worn))) return;
-  const EntityID to = mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
+  const EntityID to = quickMoveTarget();
   if (!move || !quickMoveItem(mMainEntityId, worn, to, true)) {
     postSwapItems(mMainEntityId, mMainEntityId, worn, tq::Inventory::kSpareSlot, 1);
     playGuiSound(SFX_UNWEAR_GENERIC);
@@ -152,23 +147,9 @@ void InGameGUI::openInventory() {
   mInventoryButton->pulseCell(0, 0);
   mInventoryButtonPulse = true;
   mInventoryButtonPulseTime = 0.0;
-  if (gCore != nullptr) mOpenMousePosition = {gCore->mousePosition.first, gCore->mousePosition.second};
+  mOpenMousePosition = CoreMousePosition();
   clearGridSelections();
-  ItemGrid* first = nullptr;
-  switch (static_cast<PanelMode>(mPanelMode)) {
-    case PanelMode::None:
-      first = mHotbar->mGrid.get();
-      break;
-    case PanelMode::Crafter:
-      first = mCraftGrid ? mCraftGrid->mGrid.get() : nullptr;
-      break;
-    case PanelMode::Container:
-      first = mExternalInventory ? mExternalInventory->mGrid.get() : nullptr;
-      break;
-    case PanelMode::Slotted:
-      first = mSlottedInventory ? mSlottedInventory->mGrid.get() : nullptr;
-      break;
-  }
+  ItemGrid* first = mPanelMode == static_cast<int>(PanelMode::None) ? mHotbar->mGrid.get() : externalPanelGrid();
   if (first == nullptr) return;
   setActiveGrid(first);
   // The press that opened the screen must not act on its first grid.

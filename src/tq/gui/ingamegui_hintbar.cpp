@@ -9,6 +9,7 @@
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 #include "tq/gui/richlabel.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -18,8 +19,6 @@
 namespace tq::gui {
 
 namespace {
-
-bool ControllerActive() { return gCore != nullptr && gCore->isControllerMode(); }
 
 const char* ButtonImage(HintButton button) {
   switch (button) {

@@ -2,6 +2,7 @@
 // item tooltips and the status bar's descriptions.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <cmath>
 #include <string>
@@ -30,8 +31,31 @@ namespace tq::gui {
 bool InGameGUI::playerGone() const { return !mNoMainEntity && mMainEntityId == InvalidID; }
 
 int InGameGUI::playerHotbarSize() const {
-  Entity* e = FindLiveEntity(mMainEntityId);
-  return e != nullptr && e->has<tq::Inventory>() ? e->get<tq::Inventory>().hotbarSize : 0;
+  const tq::Inventory* inventory = LiveInventory(mMainEntityId);
+  return inventory != nullptr ? inventory->hotbarSize : 0;
+}
+
+int InGameGUI::playerQuickSlot() const {
+  const tq::Inventory* inventory = LiveInventory(mMainEntityId);
+  return inventory != nullptr ? inventory->quickbarSlot : 0;
+}
+
+int InGameGUI::mainPanelSlot(int column, int row) const {
+  return row * mInventory->mColumns + playerHotbarSize() + column;
+}
+
+EntityID InGameGUI::quickMoveTarget() const {
+  return mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
+}
+
+ItemGrid* InGameGUI::externalPanelGrid() const {
+  switch (static_cast<PanelMode>(mPanelMode)) {
+    case PanelMode::Crafter: return mCraftGrid ? mCraftGrid->mGrid.get() : nullptr;
+    case PanelMode::Container: return mExternalInventory ? mExternalInventory->mGrid.get() : nullptr;
+    case PanelMode::Slotted: return mSlottedInventory ? mSlottedInventory->mGrid.get() : nullptr;
+    case PanelMode::None: break;
+  }
+  return nullptr;
 }
 
 std::vector<ItemGrid*> InGameGUI::activationGrids() const {
@@ -153,9 +177,7 @@ void InGameGUI::onQuickSlotHovered(int slot, bool) {
   mControllerCursor = grid.getCellCentre(slot, 0);
   const bool wasVisible = mTooltipVisible;
   clearHelpText(false);
-  Entity* e = FindLiveEntity(mMainEntityId);
-  const int quickSlot = e != nullptr && e->has<tq::Inventory>() ? e->get<tq::Inventory>().quickbarSlot : 0;
-  const EntityID item = GetInventorySlot(mMainEntityId, quickSlot + slot).item;
+  const EntityID item = GetInventorySlot(mMainEntityId, playerQuickSlot() + slot).item;
   if (item != InvalidID) {
     showItemTooltip(item);
   } else {
@@ -255,7 +277,7 @@ void InGameGUI::onStatusBarHovered(int column, int row) {
   const Status* found = nullptr;
   int listed = 0;
   for (const Status& status : e->get<Effectable>().statuses) {
-    if (!status.effect.visible || status.effect.durationType == EffectDuration::OneShot) continue;
+    if (!IsStatusShown(status)) continue;
     if (listed++ == n) {
       found = &status;
       break;
@@ -310,7 +332,7 @@ void InGameGUI::onInventoryHovered(int column, int row) {
   setActiveGrid(&grid);
   mControllerCursor = grid.getCellCentre(column, row);
   clearHelpText(false);
-  const int slot = row * mInventory->mColumns + playerHotbarSize() + column;
+  const int slot = mainPanelSlot(column, row);
   // An empty slot hands the invalid id, which shows nothing.
   showItemTooltip(GetInventorySlot(mMainEntityId, slot).item);
   mHelpAnchor = getCellAnchor(grid, column, row);

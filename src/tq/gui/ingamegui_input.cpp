@@ -3,6 +3,7 @@
 // inventory's activation.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,6 @@ namespace tq::gui {
 
 namespace {
 
-bool ControllerActive() { return gCore != nullptr && gCore->isControllerMode(); }
-
-sf::Vector2i CoreMousePosition() {
-  return gCore != nullptr ? sf::Vector2i(gCore->mousePosition.first, gCore->mousePosition.second) : sf::Vector2i();
-}
 
 bool IsMouseButtonEvent(const sf::Event& event) {
   return event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
@@ -101,19 +97,7 @@ bool InGameGUI::handleInput(const sf::Event& event) {
 
   std::vector<ItemGrid*> grids = {mInventory->mGrid.get(), mToolkitGrid->mGrid.get(), mDropSlot.get()};
   if (mFreeplayShown && mFreeplayInventory) grids.push_back(mFreeplayInventory->mGrid.get());
-  switch (static_cast<PanelMode>(mPanelMode)) {
-    case PanelMode::Crafter:
-      if (mCraftGrid) grids.push_back(mCraftGrid->mGrid.get());
-      break;
-    case PanelMode::Container:
-      if (mExternalInventory) grids.push_back(mExternalInventory->mGrid.get());
-      break;
-    case PanelMode::Slotted:
-      if (mSlottedInventory) grids.push_back(mSlottedInventory->mGrid.get());
-      break;
-    case PanelMode::None:
-      break;
-  }
+  if (ItemGrid* panel = externalPanelGrid()) grids.push_back(panel);
   grids.insert(grids.end(), {mHotbar->mGrid.get(), mQuickSlot->mGrid.get(), mInventoryButton.get(),
                              mEquipmentGrid.get()});
   bool used = OfferToGrids(event, grids);
@@ -196,7 +180,7 @@ void InGameGUI::resetNavigation() {
 void InGameGUI::onInventoryActivated(int column, int row, int count, bool primary, bool drag, bool move) {
   if (playerGone()) return;
   // The main panel shows the slots after the hotbar.
-  const int slot = row * mInventory->mColumns + playerHotbarSize() + column;
+  const int slot = mainPanelSlot(column, row);
   if (count <= 0) {
     if (mDragging) placeHeldItem(!primary, ItemTarget::Inventory, column, row, 0, 0, 0, 0);
     return;
@@ -208,7 +192,7 @@ void InGameGUI::onInventoryActivated(int column, int row, int count, bool primar
     return;
   }
   if (move) {
-    const EntityID to = mPanelMode == static_cast<int>(PanelMode::Container) ? mContainerEntityId : mMainEntityId;
+    const EntityID to = quickMoveTarget();
     if (quickMoveItem(mMainEntityId, slot, to, false)) return;
   }
   postPickup(mMainEntityId, slot, count);

@@ -2,6 +2,7 @@
 // the refresh from the inventories, the hotbar, the held item, flashes.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,8 +42,6 @@ namespace tq::gui {
 
 namespace {
 
-bool ControllerInUse() { return gCore != nullptr && gCore->isControllerMode(); }
-
 // The tint of the empty equipment and quick-slot pictures.
 const sf::Color kEmptySlotTint(0x02, 0x2B, 0x3F, 0xFF);
 const sf::Color kFrenzyBarColour(0xBA, 0x55, 0x55, 0xFF);
@@ -58,16 +57,6 @@ sf::Color WearColour(float fraction) {
   return kRamp[entry];
 }
 
-// The item record of a slot's item entity; null for an empty slot or an
-// entity that is gone or has none.
-const Item* ItemOfSlot(const ItemSlot& slot) {
-  if (slot.item == InvalidID || !gCore->entitySystem->has(slot.item)) return nullptr;
-  Entity& entity = GetEntity(slot.item);
-  return entity.has<Item>() ? &entity.get<Item>() : nullptr;
-}
-
-bool IsBlockItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Block); }
-bool IsOrdinaryItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Item); }
 
 sf::Sprite BlockPicture(const Item& item, float scale, bool centre) {
   return MakeBlockSprite(!item.isWall, scale, item.blockType, centre);
@@ -98,7 +87,7 @@ int WornCell(int part) { return part == 1 || part == 2 ? part : 0; }
 void RefreshGridSelection(ItemGrid& grid) {
   const int selected = grid.mSelected;
   grid.mSelected = -1;
-  if (ControllerInUse() && selected >= 0 && grid.mColumns > 0) {
+  if (ControllerActive() && selected >= 0 && grid.mColumns > 0) {
     grid.selectCell(selected % grid.mColumns, selected / grid.mColumns);
   }
 }
@@ -269,14 +258,7 @@ void InGameGUI::onEvent(int kind, const void* record) {
       refreshInventories();
       return;
     }
-    if (!mInventoryOpen) return;
-    EntityID shown = InvalidID;
-    switch (static_cast<PanelMode>(mPanelMode)) {
-      case PanelMode::Crafter: shown = mCrafterEntityId; break;
-      case PanelMode::Container: shown = mContainerEntityId; break;
-      case PanelMode::Slotted: shown = mSlottedEntityId; break;
-      default: break;
-    }
+    const EntityID shown = getExternalEntityId();
     if (shown != InvalidID && e == shown) refreshInventories();
   }
 }
@@ -333,7 +315,7 @@ void InGameGUI::refreshInventories() {
   for (int i = 0; i < 3; ++i) {
     worn.clearCell(i, 0);
     const int w = body != nullptr ? body->wornSlot[i] : -2;
-    const Item* item = w == -2 ? nullptr : ItemOfSlot(GetInventorySlot(mMainEntityId, w));
+    const Item* item = w == -2 ? nullptr : LiveItem(GetInventorySlot(mMainEntityId, w).item);
     if (item == nullptr) {
       worn.setCellSprite(i, 0, mEmptySlotSprites[static_cast<std::size_t>(i)]);
       worn.setCellGrowWhenSelected(i, 0, false);
@@ -373,7 +355,7 @@ void InGameGUI::refreshInventories() {
 void InGameGUI::refreshHotbar() {
   if (mMainEntityId == InvalidID && !mNoMainEntity) return;
   const float s = mScale;
-  const bool controller = ControllerInUse();
+  const bool controller = ControllerActive();
   ItemGrid& hotbar = *mHotbar->mGrid;
   ItemGrid& quick = *mQuickSlot->mGrid;
   ItemGrid& bag = *mInventoryButton;
@@ -396,7 +378,7 @@ void InGameGUI::refreshHotbar() {
     hotbar.clearCell(i, 0);
     SetWornBackground(hotbar, i, false);
     const ItemSlot& slot = GetInventorySlot(mMainEntityId, i);
-    const Item* item = ItemOfSlot(slot);
+    const Item* item = LiveItem(slot.item);
     // A new arrival stays hidden until its pickup shows it.
     if (item == nullptr || slot.marked) continue;
     if (IsBlockItem(*item)) {
@@ -413,9 +395,8 @@ void InGameGUI::refreshHotbar() {
   quick.setCellText(0, 0, controller ? ImageMarkup("png/gui/button_lb") : ActionKeyLabel(IA_QUICKBAR_1));
   quick.clearCell(0, 0);
   SetWornBackground(quick, 0, false);
-  Entity& player = GetEntity(mMainEntityId);
-  const int q = player.has<tq::Inventory>() ? player.get<tq::Inventory>().quickbarSlot : 0;
-  const Item* item = ItemOfSlot(GetInventorySlot(mMainEntityId, q));
+  const int q = playerQuickSlot();
+  const Item* item = LiveItem(GetInventorySlot(mMainEntityId, q).item);
   if (item == nullptr) {
     static const ResourceID potionSlot = GetResourceID("sprite/gui/potion_slot");
     sf::Sprite empty = MakeSprite(potionSlot, FourCC(), s);
@@ -446,7 +427,7 @@ void InGameGUI::refreshHotbar() {
 void InGameGUI::refreshHeldItem() {
   if (mMainEntityId == InvalidID && !mNoMainEntity) return;
   const ItemSlot& held = GetInventorySlot(mMainEntityId, tq::Inventory::kSpareSlot);
-  const Item* item = ItemOfSlot(held);
+  const Item* item = LiveItem(held.item);
   if (item == nullptr) {
     mDragging = false;
     return;

@@ -2,6 +2,7 @@
 // test that names what lies under a point.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +42,6 @@ bool IsPointOverRect(sf::Vector2i point, float left, float top, float width, flo
          y < top - m + std::max(1.0f, height + 2.0f * m);
 }
 
-const Item* LiveItem(EntityID id) {
-  Entity* e = FindLiveEntity(id);
-  return (e != nullptr && e->has<Item>()) ? &e->get<Item>() : nullptr;
-}
-
-bool IsOrdinaryItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Item); }
 
 // The cell of a grid under the point, written into the hit.
 bool HitCell(ItemGrid* grid, sf::Vector2i p, ItemTarget target, ItemTargetHit& hit) {

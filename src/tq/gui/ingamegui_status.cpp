@@ -2,6 +2,7 @@
 // bar's refresh and the region title card.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <cmath>
 #include <string>
@@ -269,7 +270,7 @@ void InGameGUI::refreshStatusBar() {
   int row = 0;
   for (const Status& status : player.get<Effectable>().statuses) {
     const StatusEffect& effect = status.effect;
-    if (effect.durationType == EffectDuration::OneShot || !effect.visible) continue;
+    if (!IsStatusShown(status)) continue;
     const ResourceID icon = StatusEffectIcon(effect.type, effect.altName.str(), status.owner, effect.value);
     bar.setCellSprite(i, row, MakeSprite(icon, FourCC(), mScale));
     const int n = StatusEffectCount(effect.type, effect.value);

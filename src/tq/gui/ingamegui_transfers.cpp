@@ -1,6 +1,7 @@
 // Stacks moved in one action: quick moves, Take All and Stack Into.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
 #include <string>
@@ -28,15 +29,6 @@ namespace tq::gui {
 
 namespace {
 
-tq::Inventory* LiveInventory(EntityID id) {
-  Entity* e = FindLiveEntity(id);
-  return (e != nullptr && e->has<tq::Inventory>()) ? &e->get<tq::Inventory>() : nullptr;
-}
-
-int ItemCount(EntityID item) {
-  Entity* e = FindLiveEntity(item);
-  return (e != nullptr && e->has<Item>()) ? e->get<Item>().count : 0;
-}
 
 // Merges every container stack into the first earlier stack of its kind with
 // room for it, in the component itself, so that the moves that follow see
@@ -45,13 +37,13 @@ void TidyContainer(EntityID container, tq::Inventory& inventory) {
   for (int i = 0; i < inventory.size; ++i) {
     ItemSlot& from = inventory.slots[i];
     if (from.item == InvalidID) continue;
-    const int count = ItemCount(from.item);
+    const int count = LiveItemCount(from.item);
     for (int j = 0; j < i; ++j) {
       ItemSlot& to = inventory.slots[j];
       if (to.item == InvalidID) continue;
       bool stackable = false;
       if (!IsSameItemKind(&stackable, to.item, from.item) || !stackable) continue;
-      if (ItemCount(to.item) + count >= 1000) continue;
+      if (LiveItemCount(to.item) + count >= 1000) continue;
       GetEntity(to.item).get<Item>().count += count;
       gCore->entitySystem->removeEntity(from.item, 3);
       ClearInventorySlot(container, i);
@@ -85,7 +77,7 @@ bool InGameGUI::quickMoveItem(EntityID from, int fromIndex, EntityID to, bool fr
   const EntityID item = GetInventorySlot(from, fromIndex).item;
   tq::Inventory* target = LiveInventory(to);
   if (item == InvalidID || target == nullptr) return false;
-  const int count = ItemCount(item);
+  const int count = LiveItemCount(item);
 
   int begin = target->hotbarSize;
   int end = searchEnd(*target);
@@ -139,7 +131,7 @@ void InGameGUI::takeAll() {
   for (int i = 0; i < containerInventory->size; ++i) {
     const EntityID item = containerInventory->slots[i].item;
     if (item == InvalidID) continue;
-    const int count = ItemCount(item);
+    const int count = LiveItemCount(item);
     bool moved = false;
     for (const int start : {mainFirst ? playerInventory->hotbarSize : 0, 0}) {
       for (int k = start; k < end && !moved; ++k) {
@@ -168,13 +160,13 @@ void InGameGUI::stackInto() {
   // Counts as they will be once this call's merges are done.
   const int end = searchEnd(*containerInventory);
   std::vector<int> counts(static_cast<std::size_t>(std::max(0, end)), 0);
-  for (int k = 0; k < end; ++k) counts[k] = ItemCount(containerInventory->slots[k].item);
+  for (int k = 0; k < end; ++k) counts[k] = LiveItemCount(containerInventory->slots[k].item);
 
   int moves = 0;
   for (int m = 0; m < playerInventory->size; ++m) {
     const EntityID item = playerInventory->slots[m].item;
     if (item == InvalidID) continue;
-    const int count = ItemCount(item);
+    const int count = LiveItemCount(item);
     for (int k = 0; k < end; ++k) {
       const EntityID there = containerInventory->slots[k].item;
       bool stackable = false;

@@ -1,0 +1,31 @@
+#pragma once
+// Small lookups the in-game GUI's source files share (not for other code).
+
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/common/strongalias.h"
+
+namespace tq {
+struct Inventory;
+struct Item;
+struct Status;
+}  // namespace tq
+
+namespace tq::gui {
+
+// A game controller is the active input device.
+bool ControllerActive();
+// The core's mouse position in window pixels; (0, 0) without a core.
+sf::Vector2i CoreMousePosition();
+// The item record of a live item entity; null for the invalid id, an entity
+// that is gone or being removed, or one without an item.
+const Item* LiveItem(EntityID item);
+// Its count; 0 where LiveItem gives null.
+int LiveItemCount(EntityID item);
+tq::Inventory* LiveInventory(EntityID entity);
+bool IsBlockItem(const Item& item);
+bool IsOrdinaryItem(const Item& item);
+// A status the status bar shows an icon for (its help counts in the same order).
+bool IsStatusShown(const Status& status);
+
+}  // namespace tq::gui
