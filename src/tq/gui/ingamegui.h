@@ -161,6 +161,12 @@ std::string ActionKeyLabel(int action);
 // Hit tests of the held item's targets, with a margin in pixels.
 bool IsPointOverSprite(sf::Vector2i point, const sf::Sprite& sprite, int margin);
 bool IsPointOverLabel(sf::Vector2i point, const RichLabel& label, int margin);
+// One HUD bar (health or breath) from its three sheet pieces: at least 4s
+// wide, a horizontal pulse widening the drawn pixels, a vertical one scaling
+// about the bar's centre.
+class InGameGUI;
+void DrawHudBar(InGameGUI& gui, RenderContext& context, float x, float y, float width, float height,
+                sf::Color colour, float xScale, float yScale);
 
 class InGameGUI : public Widget, public EventStreamer {
  public:
@@ -300,14 +306,26 @@ class InGameGUI : public Widget, public EventStreamer {
   void openInventory();
   void closeInventory();
 
-  // ---- crafting panels (their callbacks come with the drawing) ----
+  // ---- crafting panels ----
   void onRecipeActivated(int column, int row, unsigned recipeId, bool primary, bool drag, bool move);
   void onRecipeHovered(int column, int row, unsigned recipeId, CraftGrid* grid);
   void onEmptyRecipeCellHovered(int column, int row, CraftGrid* grid);
   void onRecipeUnhovered();
 
-  // ---- cursor navigation (comes with the drawing) ----
+  // ---- cursor navigation ----
   void onNavigateOut(ItemGrid* grid, int column, int row, int dx, int dy);
+
+  // ---- drawing, in the order draw calls them ----
+  void drawInventoryScreen(RenderContext& context);
+  void drawHotbarRow(RenderContext& context);
+  void drawInventoryFullNotice(RenderContext& context);
+  void drawBars(RenderContext& context);
+  void drawHeldItem(RenderContext& context);
+  void drawGadgetColumn(RenderContext& context);
+  void drawMessageLists(RenderContext& context);
+  void drawHelpTooltip(RenderContext& context);
+  void drawHoverText(RenderContext& context);
+  void drawControlHints(RenderContext& context);
 
   // ---- messages ----
   void addMessage(const std::string& text);
@@ -564,6 +582,11 @@ class InGameGUI : public Widget, public EventStreamer {
   // Where ordinary searches of an inventory stop: before the worn slots.
   static int searchEnd(const tq::Inventory& inventory);
   // -- ingamegui_messages.cpp, ingamegui_tooltip.cpp --
+  // -- ingamegui_update.cpp --
+  // -- ingamegui_draw.cpp --
+  // -- ingamegui_gadgets.cpp --
+  // -- ingamegui_overlays.cpp --
+  // -- ingamegui_crafting.cpp, ingamegui_navigation.cpp --
 };
 
 }  // namespace tq::gui

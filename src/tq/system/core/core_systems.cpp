@@ -16,11 +16,6 @@
 //   - the region scene's delayed-call queue (system/core/calldelayed.h): no
 //     region installs one yet, so CallDelayed runs every call at once (tests
 //     install a recording queue under a running game state).
-//   - the in-game GUI (gui/ingamegui_pending.cpp): its frame update, its
-//     drawing, the crafting panels' callbacks (onRecipeActivated,
-//     onRecipeHovered, onEmptyRecipeCellHovered, onRecipeUnhovered) and
-//     onNavigateOut do nothing, so no timer runs, nothing of the HUD is drawn
-//     and the cursor stays in its grid.
 //   - the core's game options (system/core/core.h, gameOptions) stay empty until
 //     the game copies its seed's modifier codes into them, so heads are never
 //     enlarged.
