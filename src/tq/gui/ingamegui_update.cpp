@@ -437,7 +437,9 @@ void InGameGUI::update(double dt) {
       ItemTargetHit hit;
       findItemTarget(hit, gMousePosition);
       const bool overStatusBar = mStatusBar != nullptr && mStatusBar->isMouseOver();
-      if (hit.target == ItemTarget::None && hit.grid == nullptr && !overStatusBar) clearHelpText(true);
+      // The hit test names open ground World, never None without a grid.
+      const bool nothing = hit.grid == nullptr && (hit.target == ItemTarget::None || hit.target == ItemTarget::World);
+      if (nothing && !overStatusBar) clearHelpText(true);
     } else {
       clearHelpText(true);
     }
