@@ -378,6 +378,17 @@ TEST_F(UpdateHudTest, TitleHelpOneClaimAtATime) {
   EXPECT_FALSE(gui->mToolkitTitle.mHighlight);
   EXPECT_FALSE(gui->mTooltipWanted);
 
+  // A controller takes the claim back.
+  pointAt({450, 110});
+  gui->update(0.01);
+  ASSERT_TRUE(gui->mToolkitHovered);
+  gCore->controllerMode = true;
+  gui->update(0.01);
+  EXPECT_FALSE(gui->mToolkitHovered);
+  EXPECT_FALSE(gui->mToolkitTitle.mHighlight);
+  EXPECT_FALSE(gui->mTooltipWanted);
+  gCore->controllerMode = false;
+
   // Closed screen: titles claim nothing.
   gui->clearHelpText(true);
   gui->mInventoryOpen = false;
