@@ -475,19 +475,23 @@ TEST_F(UpdateGadgetTest, HelpTextsByType) {
   compass.name = "brass compass";
   compass.description = "It hums.";
   addInfo("item/old_map", ItemType::Misc, false).name = "old map";
-  const std::string lore =
-      gui::RichString().appendSprite("sprite/gui/d_lore", "icon", true, 1).appendSpace().appendText("It hums.").toMarkup();
+  const std::string lore = gui::RichString()
+                               .appendSprite("sprite/gui/d_lore", "icon", true, 1)
+                               .appendSpace()
+                               .appendText("It hums.")
+                               .toMarkup();
 
   struct Case {
     const char* name;
     GadgetType type;
-    std::string item;  // empty: no entity; "none": an item without a type
+    std::string item;  // empty: no entity; "item/unknown": a type with no record
     bool hints;
     std::string text;
     std::string sub;
   };
   const std::vector<Case> cases = {
-      {"compass without entity", GadgetType::Compass, "", false, gui::RichString().appendText("Compass").toMarkup(), ""},
+      {"compass without entity", GadgetType::Compass, "", false, gui::RichString().appendText("Compass").toMarkup(),
+       ""},
       {"clock with hint", GadgetType::Clock, "", true,
        gui::RichString().appendText("Clock").newLine().appendHint("Tracks the time.", true).toMarkup(), ""},
       {"named compass with lore", GadgetType::Compass, "item/brass_compass", false,
