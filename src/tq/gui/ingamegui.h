@@ -586,8 +586,9 @@ class InGameGUI : public Widget, public EventStreamer {
   // -- ingamegui_draw.cpp --
   // -- ingamegui_gadgets.cpp --
   // -- ingamegui_overlays.cpp --
-  // The held item's offset from the cursor for a stack of count items.
-  sf::Vector2i heldItemOffset(int count) const;
+  // The held item's offset from the cursor for a stack of count items at
+  // the GUI scale.
+  static sf::Vector2i HeldItemOffset(float scale, int count);
   // Where a held item thrown from player toward mouse (world blocks) lands:
   // along that line, at most 6 blocks out; beyond is set when the mouse lies
   // further away than that.

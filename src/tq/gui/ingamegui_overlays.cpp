@@ -90,8 +90,8 @@ int StrengthSign(double strength) { return strength > 0.0 ? 1 : (strength < 0.0 
 
 }  // namespace
 
-sf::Vector2i InGameGUI::heldItemOffset(int count) const {
-  const int c = static_cast<int>(18.0f * mScale);
+sf::Vector2i InGameGUI::HeldItemOffset(float scale, int count) {
+  const int c = static_cast<int>(18.0f * scale);
   return count == 1 ? sf::Vector2i(c / -4, c / -4) : sf::Vector2i(c / -3, c / -2);
 }
 
@@ -112,7 +112,7 @@ void InGameGUI::drawHeldItem(RenderContext& context) {
   const sf::Vector2i mouse = CoreMousePosition();
   const sf::Vector2f cursor =
       ControllerActive() ? mControllerCursor : sf::Vector2f(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
-  const sf::Vector2i o = heldItemOffset(n);
+  const sf::Vector2i o = HeldItemOffset(s, n);
   const sf::Vector2f atCursor(cursor.x + static_cast<float>(o.x), cursor.y + static_cast<float>(o.y));
 
   mDragSprite.setScale(1.5f * s, 1.5f * s);
