@@ -151,6 +151,12 @@ TEST_F(GadgetColumnDrawTest, TitleLinesStackAndTheColumnContinuesCentredBelowThe
   EXPECT_FLOAT_EQ(compass.icon.getPosition().x, centre - 18.0f * r);
   EXPECT_FLOAT_EQ(compass.icon.getPosition().y, bottom + 6.0f * gui->mScale);
   EXPECT_FLOAT_EQ(gui->mCompassNeedleSprite.getPosition().x, centre);
+
+  // A title that draws nothing leaves the column where it starts rather than
+  // sending it to the screen's corner.
+  gui->mRegionTitleLines.clear();
+  drawColumn();
+  EXPECT_EQ(compass.icon.getPosition(), sf::Vector2f(top.x - 18.0f * r, top.y));
 }
 
 TEST_F(GadgetColumnDrawTest, CompassNeedlesAndClockHandsTurnAboutTheIconsMiddle) {
