@@ -37,8 +37,6 @@ constexpr int kFlagNoFog = 16;
 constexpr int kFlagForges = 32;
 constexpr int kFlagExplored = 64;
 
-bool IsSolidCell(const Array2D<InGameGUI::MiniMapCell>& cells, int x, int y) { return cells.at(x, y).solid; }
-
 void SetSprite(sf::Sprite& sprite, sf::Vector2f position, float scale, float rotation) {
   sprite.setPosition(position);
   sprite.setScale(scale, scale);
@@ -77,7 +75,7 @@ sf::Color InGameGUI::miniMapCellColour(const Array2D<MiniMapCell>& cells, int x,
       for (const sf::Vector2i d : {sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1), sf::Vector2i(0, -1)}) {
         const int nx = x + d.x;
         const int ny = y + d.y;
-        if (cells.inBounds(nx, ny) && !IsSolidCell(cells, nx, ny)) edge = true;
+        if (cells.inBounds(nx, ny) && !cells.at(nx, ny).solid) edge = true;
       }
       colour = edge ? palette.edge : palette.fill;
     }
