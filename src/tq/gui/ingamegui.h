@@ -601,6 +601,27 @@ class InGameGUI : public Widget, public EventStreamer {
   void updateHeldItemTarget();
   // -- ingamegui_draw.cpp --
   // -- ingamegui_gadgets.cpp --
+  // The mini-map's colours for one map type; alpha 0 draws nothing.
+  struct MiniMapPalette {
+    sf::Color edge, fill, hidden, fogged, block77, block119, block37, otherBlock, marks, player;
+  };
+  // Where a marker is drawn (its centre) and at what scale.
+  struct MiniMapMarkPlace {
+    sf::Vector2f position;
+    float scale = 0.0f;
+  };
+  static const MiniMapPalette& miniMapPalette(GadgetType type);
+  // The colour of map cell (x, y) on a map of that type with those flags.
+  static sf::Color miniMapCellColour(const Array2D<MiniMapCell>& cells, int x, int y, GadgetType type,
+                                     int mapFlags);
+  // Whether the flags show the mark; its own cell is read from cells.
+  static bool miniMapMarkShown(const MiniMapMark& mark, const Array2D<MiniMapCell>& cells, int mapFlags);
+  // A mark's cell placed on the map whose grid is centred on X (top.x) with
+  // its icon's top at top.y, cells of r pixels: inside the window at r,
+  // pinned to the window's edge at three quarters of r.
+  static MiniMapMarkPlace placeMiniMapMark(sf::Vector2i mark, sf::Vector2i player, sf::Vector2f top, float r);
+  void drawMiniMap(RenderContext& context, const Gadget& gadget, sf::Vector2f top, float r,
+                   const sf::Transform& transform);
   // -- ingamegui_overlays.cpp --
   // The held item's offset from the cursor for a stack of count items at
   // the GUI scale.
