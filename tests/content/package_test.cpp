@@ -479,6 +479,10 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
   for (const char* icon : {"d_checkpoint_tooltip", "d_checkpoint_tooltip_inactive"}) {
     EXPECT_GE(frames(std::string("sprite/gui/") + icon, "icon"), 1) << icon;
   }
+  // The held item's bubble over the world and its no-drop mark, by "icon" as the HUD draws them.
+  for (const char* name : {"sprite/effect/item_bubble", "sprite/gui/cant_drop"}) {
+    EXPECT_GE(frames(name, "icon"), 1) << name;
+  }
   // The item types that lookups and item creation fall back on, with pictures.
   for (const char* name : {"item/skull", "item/invalid"}) {
     const ItemInfo* item = FindItemInfo(GetResourceID(name));

@@ -628,6 +628,27 @@ class InGameGUI : public Widget, public EventStreamer {
                       const sf::Transform& transform);
   // -- ingamegui_gadgets.cpp --
   // -- ingamegui_overlays.cpp --
+  // The held item's offset from the cursor for a stack of count items at
+  // the GUI scale.
+  static sf::Vector2i HeldItemOffset(float scale, int count);
+  // Where a held item thrown from player toward mouse (world blocks) lands:
+  // along that line, at most 6 blocks out; beyond is set when the mouse lies
+  // further away than that.
+  static sf::Vector2<double> HeldItemLanding(sf::Vector2<double> player, sf::Vector2<double> mouse, bool& beyond);
+  // How far below the status bar position both message lists start.
+  int messageListOffset() const;
+  // How far a message of this age (seconds) stands above its line.
+  static float MessageHop(float age, float scale);
+  // The hover text's due check and latch: false when nothing is drawn this
+  // frame; else holds the hover time at its delay, latches the origin once
+  // and gives the name's pivot and whether the mouse row applies.
+  bool placeHoverText(sf::Vector2f& pivot, bool& mouseRow);
+  // One frame of the help tooltip's clock and latch at the point: the pop
+  // scale; layoutFrame is set when this frame only measures.
+  float latchHelpTooltip(sf::Vector2f point, bool& layoutFrame);
+  static float HelpTooltipPopScale(float clock);
+  // The inventory screen's hints of this frame, in the order drawn.
+  void addControlHints(HintBar& bar) const;
   // -- ingamegui_crafting.cpp, ingamegui_navigation.cpp --
 };
 
