@@ -116,6 +116,7 @@ void BM_HudFrame(benchmark::State& state) {
     return;
   }
   std::vector<double> times;
+  std::vector<double> updates;  // the update's share, for the report
   int drawCalls = 0;
   {
     tq::RenderContext context(&target, "Hud");
@@ -128,6 +129,7 @@ void BM_HudFrame(benchmark::State& state) {
       const int before = context.mDrawCalls;
       const auto start = std::chrono::steady_clock::now();
       gui.update(kHudFrame);
+      updates.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       gui.draw(context);
       glFinish();
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -147,14 +149,15 @@ void BM_HudFrame(benchmark::State& state) {
 
   const double median = tq::bench::Median(times) * 1e3;
   state.counters["ms"] = median;
+  state.counters["update_ms"] = tq::bench::Median(updates) * 1e3;
   state.counters["draw_calls"] = drawCalls;
   state.counters["status_icons"] = shownEffects;
   state.counters["gadgets"] = gadgets;
   tq::bench::ReportFigure(state, "region HUD, inventory screen and chest open, update + draw, median", median,
                           {1.0, "ms", tq::bench::Bound::AtMost});
-  std::printf("HUD frame: median %.3f ms (target: at most 1 ms median), %d draw calls, screen %s, %d status icons, "
-              "%d gadgets\n",
-              median, drawCalls, open ? "open" : "closed", shownEffects, gadgets);
+  std::printf("HUD frame: median %.3f ms (target: at most 1 ms median; update %.3f ms of it), %d draw calls, "
+              "screen %s, %d status icons, %d gadgets\n",
+              median, tq::bench::Median(updates) * 1e3, drawCalls, open ? "open" : "closed", shownEffects, gadgets);
 }
 
 BENCHMARK(BM_HudFrame)
