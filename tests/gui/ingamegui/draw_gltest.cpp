@@ -12,6 +12,7 @@
 
 #include "gui/support/fake_assets.h"
 #include "gui/support/ingamegui_fixture.h"
+#include "renderer/support/fatal.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
@@ -111,6 +112,28 @@ TEST_F(HudDrawGlTest, HealthFillTakesItsLevelColourUpToTheFraction) {
   EXPECT_NE(healthPixel(image, 0.6f), kDrawLevel3);
 }
 
+TEST_F(HudDrawGlTest, BreathBarShowsWhileShortOfBreathAndBrieflyOnceFull) {
+  const sf::IntRect r = gui->mBreathBarRect;
+  ASSERT_GT(r.width, 0);
+  auto breathPixel = [&](const sf::Image& image, float along) {
+    return image.getPixel(static_cast<unsigned>(r.left + r.width * along), static_cast<unsigned>(r.top + r.height / 2));
+  };
+  const sf::Color fill(0x395BB8FF);
+  gui->mBreathFraction = 0.5f;
+  sf::Image image = drawWith([&](tq::RenderContext& c) { gui->drawBars(c); });
+  EXPECT_EQ(breathPixel(image, 0.25f), fill);
+  EXPECT_NE(breathPixel(image, 0.75f), fill);
+  EXPECT_NE(breathPixel(image, 0.75f), sf::Color::Black);
+
+  gui->mBreathFraction = 1.0f;
+  gui->mBreathFullTime = 1.0f;  // full again, still shown for a moment
+  image = drawWith([&](tq::RenderContext& c) { gui->drawBars(c); });
+  EXPECT_EQ(breathPixel(image, 0.5f), fill);
+  gui->mBreathFullTime = 2.0f;
+  image = drawWith([&](tq::RenderContext& c) { gui->drawBars(c); });
+  EXPECT_EQ(breathPixel(image, 0.5f), sf::Color::Black);
+}
+
 TEST_F(HudDrawGlTest, EmptyHealthDrawsNoFill) {
   setHealth(0.0f);
   const sf::Image image = drawWith([&](tq::RenderContext& c) { gui->drawBars(c); });
@@ -137,6 +160,14 @@ TEST_F(HudDrawGlTest, NarrowBarIsDrawnFourScaleWide) {
   int lit = 0;
   for (unsigned x = 90; x < 160; ++x) lit += image.getPixel(x, static_cast<unsigned>(100 + 3 * s)) != sf::Color::Black;
   EXPECT_EQ(lit, static_cast<int>(4 * s));
+}
+
+TEST_F(HudDrawGlTest, DrawingOutsideTheScreenViewIsFatal) {
+  drawWith([&](tq::RenderContext& c) {
+    c.pushView(tq::ViewMode::Default);
+    TQ_EXPECT_FATAL(gui->draw(c), "Check failed: (context.getViewMode() == ViewMode::Screen): ");
+    c.popView();
+  });
 }
 
 TEST_F(HudDrawGlTest, NoPlayerDrawsNothing) {
