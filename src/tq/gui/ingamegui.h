@@ -168,6 +168,25 @@ class InGameGUI;
 void DrawHudBar(InGameGUI& gui, RenderContext& context, float x, float y, float width, float height,
                 sf::Color colour, float xScale, float yScale);
 
+// ---- the drawing's arithmetic (ingamegui_draw.cpp) ----
+
+// One panel group of the inventory screen at animation time t: group 0 the
+// external panel, 1 the inventory, 2 the toolkit, each growing or shrinking
+// in its own 0.06 s window.
+struct HudGroupAnim {
+  sf::Vector2f scale{1.0f, 1.0f};
+  bool visible = false;  // its window has begun (opening) or not ended (closing)
+  bool settled = false;  // its window is over: titles show
+};
+HudGroupAnim InventoryGroupAnim(float t, int group, bool closing);
+// The level colour of the health fill shown at the fraction: 0 to 3.
+int HealthFillIndex(float fraction);
+// The health bar's (x, y) scale from its pulses; a later state wins.
+sf::Vector2f HealthBarScale(const InGameGUI& gui);
+// The drawn (x, width) of a HUD bar: at least 4 scale wide, a horizontal
+// scale other than 1 widening the pixels about the centre.
+sf::Vector2f HudBarSpan(float x, float width, float xScale, float scale);
+
 class InGameGUI : public Widget, public EventStreamer {
  public:
   // One mini-map cell per 2 x 2 world blocks; reading outside the map gives
@@ -600,6 +619,13 @@ class InGameGUI : public Widget, public EventStreamer {
   // mDragOverWorld and mDragFits for the point the held item is at.
   void updateHeldItemTarget();
   // -- ingamegui_draw.cpp --
+  // Draws a frame sprite of a panel group at its position under the group's
+  // scale about the sprite's centre; returns that transform.
+  sf::Transform drawGroupFrame(RenderContext& context, sf::Sprite& frame, sf::Vector2i position,
+                               sf::Vector2f groupScale);
+  // A group's title on its frame's top edge, placed through the transform.
+  void drawGroupTitle(RenderContext& context, RichLabel& title, sf::Vector2i framePosition,
+                      const sf::Transform& transform);
   // -- ingamegui_gadgets.cpp --
   // The mini-map's colours for one map type; alpha 0 draws nothing.
   struct MiniMapPalette {

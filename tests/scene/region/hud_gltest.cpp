@@ -1,0 +1,292 @@
+// The HUD of a running region on a 1920 x 1080 window at the default zoom,
+// over the built default package: the hotbar's cells show their items where
+// the layout puts them, the health bar is filled to its fraction, a status
+// effect shows its icon, and the inventory key opens the screen group by
+// group (frame clock stepped by hand) and closes it again. Looked at by
+// areas of the picture, not against a stored one.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <json/json.h>
+
+#include "scene/support/test_game.h"
+#include "support/temp_folder.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/statuseffect.h"
+#include "tq/component/effectable.h"
+#include "tq/component/health.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/game/itemfactory.h"
+#include "tq/gui/hotbar.h"
+#include "tq/gui/ingamegui.h"
+#include "tq/gui/itemgrid.h"
+#include "tq/main/folders.h"
+#include "tq/platform/steamclient.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/windowgl.h"
+#include "tq/system/core/windowstartup.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kHudW = 1920;
+constexpr unsigned kHudH = 1080;
+constexpr float kHudFrame = 1.0f / 60.0f;
+
+// The mean colour of an area and how far it lies from another's.
+struct HudLook {
+  double r = 0, g = 0, b = 0;
+  double lit = 0;  // share of pixels that are not black
+};
+
+HudLook LookAt(const sf::Image& image, sf::IntRect area) {
+  HudLook look;
+  const double n = static_cast<double>(area.width) * area.height;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x) {
+      const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      look.r += c.r / n;
+      look.g += c.g / n;
+      look.b += c.b / n;
+      look.lit += (c.r + c.g + c.b > 30) / n;
+    }
+  }
+  return look;
+}
+
+double HudDistance(const HudLook& a, const HudLook& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class RegionHudOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path runtime = VELMORA_RUNTIME_DIR;
+    if (!fs::exists(runtime / "data.dat")) GTEST_SKIP() << "no default package in " << runtime;
+    detail::ResetFolders();
+    SetWorkingDir(folder.path().string());
+    SetLaunchMode("portable");
+    fs::copy_file(runtime / "settings.json", folder / "settings.json");
+    fs::copy_file(runtime / "keybindings.json", folder / "keybindings.json");
+    PrepareUserFolder();
+
+    Json::Value o(Json::objectValue);
+    o["data_path"] = (runtime / "data.dat").string();
+    o["window_width"] = static_cast<int>(kHudW);
+    o["window_height"] = static_cast<int>(kHudH);
+    o["fullscreen"] = false;
+    o["debug_disable_save"] = true;
+    Dictionary overrides;
+    ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
+    CoreSystem::Initialise(overrides, false);
+    CoreSystem& core = *gCore;
+    CreateWindowWithLegacyFallback(core);
+    ASSERT_TRUE(InitialiseGlew());
+    ASSERT_EQ(core.window->getSize(), sf::Vector2u(kHudW, kHudH)) << "run under a 1920 x 1080 screen";
+    core.findResourcePackage();
+    core.loadFonts();
+    core.loadSystems();
+    core.loadResources();
+    ASSERT_TRUE(core.resourcesLoaded.load());
+    core.finishResourceLoading();
+    core.controllerMode = false;
+
+    CSrand(19);
+    game = std::make_unique<test::TestGame>();
+    game->addRegion(RegionType::Test, 1301u, "The Flat");
+    std::string whyNot;
+    ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
+    player = game->scene().mEventState.mPlayerEntity;
+    ASSERT_NE(game->scene().inGameGui(), nullptr);
+    // Past the entry's iris, which keeps the screens from input.
+    for (int i = 0; i < 900 && game->scene().mInCutscene; ++i) game->frame(kHudFrame);
+    ASSERT_FALSE(game->scene().mInCutscene);
+    game->runFrames(10, kHudFrame);
+  }
+
+  void TearDown() override {
+    game.reset();
+    if (gCore != nullptr) CoreSystem::shutdown();
+    platform::steam::Shutdown();
+    detail::ResetFolders();
+  }
+
+  gui::InGameGUI& gui() { return *game->scene().inGameGui(); }
+  Entity& playerEntity() { return gCore->entitySystem->getEntity(player); }
+
+  // One update of dt, then the UI layer alone over black; the picture.
+  sf::Image frame(float dt) {
+    game->frame(dt);
+    sf::RenderWindow& window = *gCore->window;
+    {
+      RenderContext context(window, "hud");
+      context.clear(sf::Color::Black);
+      game->scene().draw(context, 1);
+    }
+    sf::Texture grab;
+    EXPECT_TRUE(grab.create(kHudW, kHudH));
+    grab.update(window);
+    window.display();
+    return grab.copyToImage();
+  }
+
+  void putItem(int slot, const char* type) {
+    EntityID item;
+    CreateItem(item, GetResourceID(type));
+    Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+    record.inInventory = true;
+    record.owner = player;
+    playerEntity().get<Inventory>().getSlot(slot).item = item;
+  }
+
+  // A press and release of the key bound to the inventory; the scene acts
+  // on it in its next update.
+  void pressInventoryKey() {
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = static_cast<sf::Keyboard::Key>(gCore->inputManager->keyForAction(IA_INVENTORY));
+    game->scene().handleEvent(event);
+    event.type = sf::Event::KeyReleased;
+    game->scene().handleEvent(event);
+  }
+
+  // A hotbar cell's area around its anchor.
+  sf::IntRect hotbarCell(int column) {
+    const sf::Vector2f a = gui().getCellAnchor(*gui().mHotbar->mGrid, column, 0);
+    const int half = static_cast<int>(5 * gui().mScale);
+    return {static_cast<int>(a.x) - half, static_cast<int>(a.y) - half, 2 * half, 2 * half};
+  }
+  // A frame's area from its position and its sprite's size at the scale.
+  sf::IntRect frameArea(sf::Vector2i at, const sf::Sprite& sprite) {
+    const float s = gui().mScale;
+    const sf::IntRect r = sprite.getTextureRect();
+    return {at.x, at.y, static_cast<int>(r.width * s), static_cast<int>(r.height * s)};
+  }
+  // The strip above a frame where its title stands.
+  sf::IntRect titleArea(sf::Vector2i at, const sf::Sprite& sprite) {
+    const sf::IntRect f = frameArea(at, sprite);
+    const int h = static_cast<int>(8 * gui().mScale);
+    return {f.left, f.top - h, f.width / 2, h};
+  }
+
+  test::TempFolder folder;
+  std::unique_ptr<test::TestGame> game;
+  EntityID player;
+};
+
+TEST_F(RegionHudOnScreen, HotbarBarsAndStatusIconsShowWhereTheLayoutPutsThem) {
+  const sf::Image before = frame(kHudFrame);
+  const char* const kinds[] = {"item/pickaxe", "item/torch", "item/pebbles", "item/map",
+                               "item/compass", "item/clock", "item/rope", "item/bucket"};
+  for (int slot = 0; slot < 8; ++slot) putItem(slot, kinds[slot]);
+  gui().refreshHotbar();
+  Status status;
+  status.effect.type = StatusEffectType::Heal;
+  status.effect.value = 12;
+  status.effect.visible = true;
+  status.effect.durationType = EffectDuration::Temporary;
+  status.applied = true;
+  playerEntity().get<Effectable>().statuses.push_back(status);
+  gui().refreshStatusBar();
+  const sf::Image after = frame(kHudFrame);
+
+  for (int column = 0; column < 8; ++column) {
+    EXPECT_GT(HudDistance(LookAt(before, hotbarCell(column)), LookAt(after, hotbarCell(column))), 6.0)
+        << "hotbar cell " << column << " shows no item";
+  }
+  // Each shown effect's icon in its cell of the status bar, nothing past them.
+  const int shown = gui().mStatusEffectCount;
+  ASSERT_GT(shown, 0);
+  const int side = static_cast<int>(3 * gui().mScale);
+  auto iconArea = [&](int column) {
+    const sf::Vector2f a = gui().getCellAnchor(*gui().mStatusBar, column, 0);
+    return sf::IntRect(static_cast<int>(a.x) - side, static_cast<int>(a.y) - side, 2 * side, 2 * side);
+  };
+  for (int column = 0; column < shown; ++column) {
+    EXPECT_GT(LookAt(after, iconArea(column)).lit, 0.3) << "status cell " << column;
+  }
+  EXPECT_LT(LookAt(after, iconArea(shown + 1)).lit, 0.05);
+
+  // Full health: both ends of the bar alike; half health: the fill ends half way.
+  const sf::IntRect bar = gui().mHealthBarRect;
+  auto quarter = [&](const sf::Image& image, int q) {
+    return LookAt(image, {bar.left + bar.width * q / 4 + 4, bar.top + bar.height / 4, bar.width / 8,
+                          bar.height / 2});
+  };
+  EXPECT_LT(HudDistance(quarter(after, 0), quarter(after, 3)), 10.0);
+  Health& health = playerEntity().get<Health>();
+  health.health = health.maxHealth / 2;
+  gui().onPlayerHealthUpdated(0.5f, 0.0f);  // as the damage handler reports it
+  sf::Image half;
+  for (int i = 0; i < 30; ++i) half = frame(kHudFrame);  // the bar slides over 0.2 s
+  EXPECT_GT(HudDistance(quarter(half, 0), quarter(half, 3)), 30.0);
+  EXPECT_LT(HudDistance(quarter(half, 0), quarter(after, 0)), 10.0);
+}
+
+TEST_F(RegionHudOnScreen, InventoryKeyOpensThePanelsInTurnAndClosesThem) {
+  const sf::Image closed = frame(kHudFrame);
+  const sf::IntRect inventory = frameArea(gui().mInventoryFramePosition, gui().mInventoryFrameSprite);
+  const sf::IntRect toolkit = frameArea(gui().mToolkitFramePosition, gui().mToolkitFrameSprite);
+  EXPECT_LT(LookAt(closed, inventory).lit, 0.05);
+  EXPECT_LT(LookAt(closed, toolkit).lit, 0.05);
+
+  pressInventoryKey();
+  const sf::Image early = frame(0.03f);
+  ASSERT_TRUE(gui().mInventoryOpen);
+  EXPECT_LT(LookAt(early, inventory).lit, 0.05) << "inventory panel drawn at 0.03 s";
+  EXPECT_LT(LookAt(early, toolkit).lit, 0.05) << "toolkit panel drawn at 0.03 s";
+
+  const sf::Image open = frame(0.15f);
+  EXPECT_GT(LookAt(open, inventory).lit, 0.5);
+  EXPECT_GT(LookAt(open, toolkit).lit, 0.5);
+  EXPECT_GT(LookAt(open, titleArea(gui().mInventoryFramePosition, gui().mInventoryFrameSprite)).lit, 0.05);
+  EXPECT_GT(LookAt(open, titleArea(gui().mToolkitFramePosition, gui().mToolkitFrameSprite)).lit, 0.05);
+
+  pressInventoryKey();
+  frame(0.1f);
+  EXPECT_FALSE(gui().mInventoryOpen);
+  const sf::Image shut = frame(0.2f);
+  EXPECT_LT(LookAt(shut, inventory).lit, 0.05);
+  EXPECT_LT(LookAt(shut, toolkit).lit, 0.05);
+}
+
+TEST_F(RegionHudOnScreen, OpenedContainerShowsItsPanelAndTitle) {
+  Entity& chest = gCore->entitySystem->createEntity();
+  chest.name = "oak chest";
+  chest.position = playerEntity().position;
+  chest.add(Inventory(16, false));
+  const EntityID id = chest.id;
+  frame(kHudFrame);
+  gui().openContainer(id);
+  const sf::IntRect panel = frameArea(gui().mExternalFramePosition, gui().mContainerFrameSprite);
+  const sf::Image early = frame(0.03f);
+  EXPECT_GT(LookAt(early, panel).lit, 0.3) << "the container grows first";
+  EXPECT_LT(LookAt(early, titleArea(gui().mExternalFramePosition, gui().mContainerFrameSprite)).lit, 0.02);
+  const sf::Image open = frame(0.15f);
+  EXPECT_GT(LookAt(open, panel).lit, 0.5);
+  EXPECT_GT(LookAt(open, titleArea(gui().mExternalFramePosition, gui().mContainerFrameSprite)).lit, 0.05);
+}
+
+}  // namespace
+}  // namespace tq
