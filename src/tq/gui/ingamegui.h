@@ -583,6 +583,22 @@ class InGameGUI : public Widget, public EventStreamer {
   static int searchEnd(const tq::Inventory& inventory);
   // -- ingamegui_messages.cpp, ingamegui_tooltip.cpp --
   // -- ingamegui_update.cpp --
+  // The hover tests of the update: a HUD bar, and a title label or button
+  // with its help sentence; each claims the help while nothing else does.
+  void barHoverTest(const sf::IntRect& bar, bool& hovered);
+  void titleHoverTest(RichLabel& label, bool& hovered, const std::string& sentence);
+  // The health and breath bars' help, rebuilt every frame while hovered.
+  void updateBarHelp();
+  void updateGadgetHelp();
+  void setGadgetHelp(const Gadget& gadget);
+  void clearGadgetHover();
+  void updateTooltipTiming(double dt);
+  // R3 throws the held item, LB and RB take all and stack into; true when
+  // one was taken (the children then skip this frame).
+  bool runControllerShortcuts();
+  void updateChildren(double dt);
+  // mDragOverWorld and mDragFits for the point the held item is at.
+  void updateHeldItemTarget();
   // -- ingamegui_draw.cpp --
   // -- ingamegui_gadgets.cpp --
   // -- ingamegui_overlays.cpp --
