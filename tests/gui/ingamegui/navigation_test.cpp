@@ -13,6 +13,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "gui/support/ingamegui_fixture.h"
+#include "system/support/virtual_pad.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/game/iteminfo.h"
@@ -25,6 +26,7 @@
 #include "tq/gui/itemgrid.h"
 #include "tq/gui/gui.h"
 #include "tq/system/core/core.h"
+#include "tq/system/input/gamecontrollers.h"
 #include "tq/system/input/inputmanager.h"
 #include "tq/system/input/keybindings.h"
 
@@ -202,6 +204,85 @@ TEST_F(NavigationTest, SlottedPanelOfMoreThanOneRowIsFatal) {
   gui->mSlottedInventory = std::make_unique<gui::InventorySlotted>(3, 2);
   EXPECT_THROW(gui->onNavigateOut(&I(), 4, 1, 1, 0), FatalError);
   gFatalRaised = false;
+}
+
+// A virtual controller read through an input manager's poll, the GUI's update
+// stepping the grids as the frame loop does.
+class NavigationPadTest : public NavigationTest {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(StartVirtualControllers()); }
+  static void TearDownTestSuite() { ShutdownGameControllers(); }
+  void SetUp() override {
+    NavigationTest::SetUp();
+    gui->closeInventory();
+    saved = gCore->inputManager;
+    input = std::make_unique<InputManager>();
+    input->setKeyReader([](int) { return false; });
+    input->setClock([this] { return clock; });
+    input->setResourceFinder([](const std::string&) -> const Dictionary* { return nullptr; });
+    gCore->inputManager = input.get();
+    gCore->windowFocused = true;
+    input->initialise();
+  }
+  void TearDown() override {
+    pad.reset();
+    gCore->inputManager = saved;
+    NavigationTest::TearDown();
+  }
+  void frame(double seconds = 1.0 / 60.0) {
+    clock += seconds;
+    input->updateControllers(static_cast<float>(seconds));
+    gCore->controllerMode = input->isControllerActive();
+    gui->update(seconds);
+  }
+  // Plugged in, found by the hot-plug scan and made the active device.
+  void plugIn() {
+    pad = std::make_unique<VirtualPad>();
+    for (int i = 0; i < 11; ++i) frame();
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    frame();
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    frame();
+    ASSERT_TRUE(gCore->isControllerMode());
+  }
+  void tap(SDL_GameControllerButton button) {
+    pad->button(button, true);
+    frame();
+    pad->button(button, false);
+    frame();
+  }
+
+  std::unique_ptr<InputManager> input;
+  InputManager* saved = nullptr;
+  std::unique_ptr<VirtualPad> pad;
+};
+
+TEST_F(NavigationPadTest, PadMovesFromTheSelectedHotbarSlotIntoTheInventory) {
+  plugIn();
+  gui->selectHotbarSlot(5);
+  gui->openInventory();
+  frame(0.2);  // past the quiet time of the grid just entered
+  ASSERT_TRUE(H().mNavigationEnabled);
+  EXPECT_EQ(cellOf(H()), sf::Vector2i(5, 0));
+
+  // The d-pad: down from the hotbar's right half to the inventory's last column.
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(cellOf(I()), sf::Vector2i(4, 0));
+  EXPECT_FALSE(H().mNavigationEnabled);
+  frame(0.2);
+
+  // The stick: left inside the grid, then up across its top edge.
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  frame();
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  frame(0.3);
+  EXPECT_EQ(cellOf(I()), sf::Vector2i(3, 0));
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
+  frame();
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  frame();
+  EXPECT_EQ(cellOf(H()), sf::Vector2i(2, 0));
+  EXPECT_TRUE(H().mNavigationEnabled);
 }
 
 }  // namespace
