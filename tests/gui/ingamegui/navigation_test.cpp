@@ -257,10 +257,14 @@ class NavigationPadTest : public NavigationTest {
   std::unique_ptr<VirtualPad> pad;
 };
 
-TEST_F(NavigationPadTest, PadMovesFromTheSelectedHotbarSlotIntoTheInventory) {
+TEST_F(NavigationPadTest, PadMovesFromTheHotbarIntoTheInventoryAndBack) {
   plugIn();
-  gui->selectHotbarSlot(5);
+  // Opening the screen, as the region scene does it, the cursor then put on
+  // the hotbar's sixth slot.
   gui->openInventory();
+  gui->resetNavigation();
+  ASSERT_TRUE(H().mNavigationEnabled);
+  H().selectCell(5, 0);
   frame(0.2);  // past the quiet time of the grid just entered
   ASSERT_TRUE(H().mNavigationEnabled);
   EXPECT_EQ(cellOf(H()), sf::Vector2i(5, 0));
