@@ -147,6 +147,19 @@ TEST_F(NavigationTest, HotbarRightHalfDropsToTheInventoryWithoutAPanel) {
   EXPECT_EQ(move(H(), 6, 0, 0, 1, chest), sf::Vector2i(1, 0));
 }
 
+TEST_F(NavigationTest, StockpileSitsBelowTheInventoryAndTheContainer) {
+  gui->mFreeplayInventory = std::make_unique<gui::CraftGrid>(13, 3, 0);
+  ItemGrid& stock = *gui->mFreeplayInventory->mGrid;
+  EXPECT_EQ(move(I(), 2, 4, 0, 1, I()), sf::Vector2i(2, 4));  // hidden: no link
+  gui->mFreeplayShown = true;
+  EXPECT_EQ(move(I(), 2, 4, 0, 1, stock), sf::Vector2i(5, 0));
+  EXPECT_EQ(move(stock, 1, 0, 0, -1, I()), sf::Vector2i(0, 4));
+  EXPECT_EQ(move(stock, 8, 0, 0, -1, I()), sf::Vector2i(4, 4));
+  ItemGrid& chest = container(4, 3);
+  EXPECT_EQ(move(chest, 3, 2, 0, 1, stock), sf::Vector2i(12, 0));
+  EXPECT_EQ(move(stock, 10, 0, 0, -1, chest), sf::Vector2i(1, 2));
+}
+
 TEST_F(NavigationTest, AMoveWithoutLinkChangesNothing) {
   startAt(D(), 0, 0);
   gui->setHelpText("kept", "");
