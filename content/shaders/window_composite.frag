@@ -33,8 +33,10 @@ void main()
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     // The colour setting is a saturation: 1 leaves the colours as they are.
     c = mix(vec3(grey), c, colourise);
+    // 0 at the centre, 1 in the corners; a small power keeps the darkening
+    // to the edges (0.1: a tenth of the strength at 80 % of the way out).
     float d = length(uv - 0.5) * 1.4142;
-    float v = vignetteStrength * pow(clamp(d, 0.0, 1.0), max(vignettePower, 0.01));
+    float v = vignetteStrength * pow(clamp(d, 0.0, 1.0), 1.0 / max(vignettePower, 0.01));
     c = mix(c, vignetteColour.rgb, clamp(v * vignetteColour.a, 0.0, 1.0));
     float grain = texture2D(randomTexture, uv * 4.0 + vec2(time * 0.37, time * 0.71)).r - 0.5;
     c += grain * 0.015;
