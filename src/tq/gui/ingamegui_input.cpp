@@ -78,10 +78,8 @@ bool InGameGUI::handleInput(const sf::Event& event) {
       const sf::Vector2i mouse = CoreMousePosition();
       const int height = static_cast<int>(gRenderHost.windowSize.y);
       const sf::Vector2<double> m = gCore->camera->screenToWorld({mouse.x, height - mouse.y});
-      const sf::Vector2<double> d = m - p;
-      const double length = std::sqrt(d.x * d.x + d.y * d.y);
-      const sf::Vector2<double> u = length < 0.1 ? sf::Vector2<double>() : d / length;
-      const sf::Vector2<double> q = p + u * std::min(length, 6.0);
+      bool beyond = false;
+      const sf::Vector2<double> q = HeldItemLanding(p, m, beyond);
       placed = placeHeldItem(single, ItemTarget::World, hit.column, hit.row, q.x, q.y, (q.x - p.x) * 5.0,
                              (q.y - p.y) * 5.0);
     } else {
