@@ -6,7 +6,6 @@
 #include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
