@@ -65,3 +65,7 @@ step "unit tests" ctest --test-dir "$BUILD_DIR" -L unit --output-on-failure -j "
 # the next test fail to open the display).
 step "gl tests" xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
   ctest --test-dir "$BUILD_DIR" -L gl --output-on-failure
+# The region HUD's pictures are judged on a full-HD window, which needs a
+# screen of that size (the suite skips itself on the smaller one above).
+step "gl tests (1920 x 1080)" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+  ctest --test-dir "$BUILD_DIR" -L gl -R RegionHudOnScreen --output-on-failure

@@ -156,8 +156,9 @@ int MenuHintKeyPixels(const sf::Image& window) {
   const int h = static_cast<int>(window.getSize().y);
   const int left = w * 78 / 100;
   const int top = h * 82 / 100;
+  // The caps' blue has no red in it; the sky behind the corner has plenty.
   return test::CountPixels(window, {left, top, w - left, h - top},
-                           [](sf::Color c) { return c.b > 90 && c.b > c.r + 50; });
+                           [](sf::Color c) { return c.b > 90 && c.r < 60 && c.b > c.r + 50; });
 }
 
 // The green of the selected row, on the row at y of the window's middle.

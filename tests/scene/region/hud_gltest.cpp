@@ -84,6 +84,10 @@ class RegionHudOnScreen : public ::testing::Test {
   void SetUp() override {
     const fs::path runtime = VELMORA_RUNTIME_DIR;
     if (!fs::exists(runtime / "data.dat")) GTEST_SKIP() << "no default package in " << runtime;
+    // The window is never larger than the desktop; the test script runs
+    // this suite again on a screen of its own size.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (desktop.width < kHudW || desktop.height < kHudH) GTEST_SKIP() << "needs a 1920 x 1080 screen";
     detail::ResetFolders();
     SetWorkingDir(folder.path().string());
     SetLaunchMode("portable");
