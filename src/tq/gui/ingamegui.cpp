@@ -106,6 +106,20 @@ tq::Inventory* LiveInventory(EntityID entity) {
 bool IsBlockItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Block); }
 bool IsOrdinaryItem(const Item& item) { return item.itemBaseType == static_cast<int>(ItemBaseType::Item); }
 
+float HudGuiScale() {
+  return gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->getScale() : 1.0f;
+}
+
+float HudTextScale() { return std::max(HudGuiScale() - 1.5f, 2.0f); }
+
+void FitHelpLabel(RichLabel& label) {
+  label.setMinSize({0, 0});
+  if (label.mWrapWidth != 0) {
+    label.mWrapWidth = 0;
+    label.mDirty = true;
+  }
+}
+
 bool IsStatusShown(const Status& status) {
   return status.effect.visible && status.effect.durationType != EffectDuration::OneShot;
 }

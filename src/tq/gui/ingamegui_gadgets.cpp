@@ -43,10 +43,6 @@ void SetSprite(sf::Sprite& sprite, sf::Vector2f position, float scale, float rot
   sprite.setRotation(rotation);
 }
 
-float TextScale() {
-  const float g = gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->getScale() : 1.0f;
-  return std::max(g - 1.5f, 2.0f);
-}
 
 }  // namespace
 
@@ -186,7 +182,7 @@ void InGameGUI::drawGadgetColumn(RenderContext& context) {
   const float w = 36.0f * r;
   const float h = 39.0f * r;
   const float gap = 6.0f * mScale;
-  const float t = TextScale();
+  const float t = HudTextScale();
 
   for (std::size_t n = 0; n < mGadgets.size(); ++n) {
     Gadget& gadget = mGadgets[n];

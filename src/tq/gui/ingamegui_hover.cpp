@@ -120,11 +120,7 @@ void InGameGUI::clearGridSelections() {
 
 void InGameGUI::showEmptyCellHelp(const RichString& help) {
   setHelpText(help.toMarkup(false), std::string());
-  mHelpLabel.setMinSize({0, 0});
-  if (mHelpLabel.mWrapWidth != 0) {
-    mHelpLabel.mWrapWidth = 0;
-    mHelpLabel.mDirty = true;
-  }
+  FitHelpLabel(mHelpLabel);
 }
 
 void InGameGUI::finishCellHover(const ItemGrid& grid, int column, int row, bool kept, bool wasVisible) {

@@ -13,6 +13,8 @@ struct Status;
 
 namespace tq::gui {
 
+class RichLabel;
+
 // A game controller is the active input device.
 bool ControllerActive();
 // The core's mouse position in window pixels; (0, 0) without a core.
@@ -27,5 +29,10 @@ bool IsBlockItem(const Item& item);
 bool IsOrdinaryItem(const Item& item);
 // A status the status bar shows an icon for (its help counts in the same order).
 bool IsStatusShown(const Status& status);
+// The GUI scale (1 without a core) and the HUD's text scale, max(scale - 1.5, 2).
+float HudGuiScale();
+float HudTextScale();
+// The help label's box fitted to its text, on one unwrapped line.
+void FitHelpLabel(RichLabel& label);
 
 }  // namespace tq::gui

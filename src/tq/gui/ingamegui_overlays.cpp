@@ -45,12 +45,6 @@ constexpr float kTooltipPopTime = 0.1f;
 // remembered without a heap allocation.
 constexpr std::size_t kEffectFilterInline = 32;
 
-float OverlayGuiScale() {
-  return gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->getScale() : 1.0f;
-}
-
-// The HUD's text scale: max(g - 1.5, 2).
-float OverlayTextScale() { return std::max(OverlayGuiScale() - 1.5f, 2.0f); }
 
 void SetOverlayLabelScale(RichLabel& label, float scale) {
   if (label.mScale == scale) return;
@@ -150,7 +144,7 @@ void InGameGUI::drawHeldItem(RenderContext& context) {
     mark.setScale(1.5f * s, 1.5f * s);
     context.drawWithShader(mark, sf::RenderStates::Default);
   } else if (n != 1) {
-    const float g = OverlayGuiScale();
+    const float g = HudGuiScale();
     TextRecord record = CreateText(std::to_string(n), 2, std::ceil(std::max(g - 2.0f, 2.0f)), false);
     sf::Text& text = record.text;
     text.setFillColor(sf::Color::White);
@@ -180,7 +174,7 @@ float InGameGUI::MessageHop(float age, float scale) {
 void InGameGUI::drawMessageLists(RenderContext& context) {
   ContextCanvas canvas(context);
   const float s = mScale;
-  const float t = OverlayTextScale();
+  const float t = HudTextScale();
   const float v = static_cast<float>(messageListOffset());
   const sf::Vector2f origin(static_cast<float>(mStatusBarPosition.x), static_cast<float>(mStatusBarPosition.y));
 
@@ -242,7 +236,7 @@ float InGameGUI::latchHelpTooltip(sf::Vector2f point, bool& layoutFrame) {
 void InGameGUI::drawHelpTooltip(RenderContext& context) {
   if (!mTooltipVisible || !mTooltipWanted) return;
   ContextCanvas canvas(context);
-  const float t = OverlayTextScale();
+  const float t = HudTextScale();
 
   sf::Vector2f anchor = mHelpAnchor;
   if (anchor.x == 0.0f && anchor.y == 0.0f) {
@@ -326,7 +320,7 @@ void InGameGUI::drawHoverText(RenderContext& context) {
   bool mouseRow = false;
   if (!placeHoverText(pivot, mouseRow)) return;
   ContextCanvas canvas(context);
-  const float t = OverlayTextScale();
+  const float t = HudTextScale();
   mHoverLabel.draw(canvas, mHoverTextOrigin, pivot, 1.0f, sf::Transform::Identity);
   if (mHoverSubText.empty()) return;
 

@@ -290,8 +290,7 @@ void InGameGUI::setRegionTitle(const std::string& name, bool isGoal, int moonTyp
   const std::vector<std::string> lines = TitleLines(name);
   mMoonName = MoonName(moonType);
   mRegionTitleLines.clear();
-  float s = (gCore != nullptr && gCore->guiSettings != nullptr ? gCore->guiSettings->getScale() : 1.0f) - 1.5f;
-  if (s <= 2.0f) s = 2.0f;
+  const float s = HudTextScale();
   for (const std::string& line : lines) {
     RichString text;
     // The goal region's title is pale green.

@@ -59,14 +59,6 @@ bool ControllerButtonPressed(int button) {
   return pad.buttons[button] && !pad.previousButtons[button];
 }
 
-// The help label's box fitted to its text, on one unwrapped line.
-void FitHelpLabel(RichLabel& label) {
-  label.setMinSize({0, 0});
-  if (label.mWrapWidth != 0) {
-    label.mWrapWidth = 0;
-    label.mDirty = true;
-  }
-}
 
 // A one-line help text of only a hint sentence.
 std::string HintMarkup(const std::string& sentence) { return RichString().appendHint(sentence, false).toMarkup(); }
@@ -133,7 +125,8 @@ void InGameGUI::updateBarHelp() {
       const Breather& lungs = player->get<Breather>();
       RichString text;
       text.appendText("Breath ");
-      text.appendNumber(static_cast<int>(std::floor(100.0 * lungs.breath / lungs.maxBreath)));
+      const double share = lungs.maxBreath > 0.0f ? lungs.breath / lungs.maxBreath : 0.0;
+      text.appendNumber(static_cast<int>(std::floor(100.0 * share)));
       setHelpText(text.toMarkup(), std::string());
       FitHelpLabel(mHelpLabel);
     } else {
