@@ -39,17 +39,6 @@ bool HeldTakesProduct(const ItemSlot& held, const Recipe& recipe) {
   return IsItemOfInfo(held.item, recipe.targetItem);
 }
 
-// The block product's icon, name and kind; false for an unknown block.
-bool AppendBlockProduct(RichString& text, const Recipe& recipe) {
-  const BlockInfo& block = GetBlockInfo(recipe.targetBlock, recipe.targetIsFg);
-  if (block.id == 0) return false;
-  text.appendBlockIcon(recipe.targetBlock, recipe.targetIsFg, recipe.targetCount);
-  text.appendText(TitleCase(block.name), -1);
-  text.newLine();
-  text.appendText(recipe.targetIsFg ? "Block" : "Wall Block", -1);
-  return true;
-}
-
 // One line per known ingredient: icon with the amount asked, the name (red
 // when short) and the yes or no mark.
 std::string RequirementsMarkup(const Recipe& recipe, const std::array<bool, 4>& available, bool haggle) {
@@ -111,18 +100,13 @@ void InGameGUI::onRecipeHovered(int column, int row, unsigned recipeId, CraftGri
 
   RichString product;
   if (recipe->targetIsBlock) {
-    if (!AppendBlockProduct(product, *recipe)) return;
+    if (!AppendBlockTitle(product, recipe->targetBlock, recipe->targetIsFg, recipe->targetCount)) return;
   } else {
     const ItemInfo* info = FindItemInfo(recipe->targetItem);
     if (info == nullptr) return;
     // A default item: the type's own lines with the recipe's aspects.
     const std::string body = buildItemTooltip(*info, Item(), *recipe);
-    if (info->sprite != ResourceID()) product.appendSpriteWithCount(info->spriteName, "icon", recipe->targetCount);
-    product.appendText(TitleCase(info->name), info->special ? 1 : 0);
-    if (!body.empty()) {
-      product.newLine();
-      product.appendRaw(body);
-    }
+    AppendItemTitle(product, *info, TitleCase(info->name), recipe->targetCount, info->special ? 1 : 0, body);
   }
 
   // A merchant's own recipes are paid for at half the amounts.

@@ -1,12 +1,16 @@
 #pragma once
 // Small lookups the in-game GUI's source files share (not for other code).
 
+#include <cstdint>
+#include <string>
+
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
 
 namespace tq {
 struct Inventory;
+struct ItemInfo;
 struct Item;
 struct Status;
 }  // namespace tq
@@ -14,6 +18,8 @@ struct Status;
 namespace tq::gui {
 
 class RichLabel;
+class RichString;
+enum class GadgetType : int;
 
 // A game controller is the active input device.
 bool ControllerActive();
@@ -34,5 +40,14 @@ float HudGuiScale();
 float HudTextScale();
 // The help label's box fitted to its text, on one unwrapped line.
 void FitHelpLabel(RichLabel& label);
+// A block's tooltip title: its icon with the count, its name and "Block" or
+// "Wall Block"; false (nothing appended) for an unknown block.
+bool AppendBlockTitle(RichString& text, std::uint16_t blockType, bool foreground, int count);
+// An item's tooltip title: its icon with the count (when the type has a
+// sprite), the name in the colour, then the body on a new line.
+void AppendItemTitle(RichString& text, const ItemInfo& info, const std::string& name, int count, int colour,
+                     const std::string& body);
+// What a gadget of the type is for.
+std::string GadgetHintText(GadgetType type);
 
 }  // namespace tq::gui

@@ -1,6 +1,7 @@
 // Item tooltips and the help text near the cursor.
 
 #include "tq/gui/ingamegui.h"
+#include "tq/gui/ingamegui_internal.h"
 
 #include <algorithm>
 #include <set>
@@ -309,13 +310,43 @@ void AppendState(RichString& text, RichString& hints, const ItemInfo& info, cons
 
 // The hint of a gadget item, empty for any other.
 std::string GadgetHint(ResourceID id) {
-  if (id == GetResourceID("item/compass")) return "Points to closest exit.";
-  if (id == GetResourceID("item/clock")) return "Tracks the time.";
-  if (id == GetResourceID("item/map") || id == GetResourceID("item/map_space")) return "Displays the local area.";
+  if (id == GetResourceID("item/compass")) return GadgetHintText(GadgetType::Compass);
+  if (id == GetResourceID("item/clock")) return GadgetHintText(GadgetType::Clock);
+  if (id == GetResourceID("item/map") || id == GetResourceID("item/map_space")) return GadgetHintText(GadgetType::Map);
   return {};
 }
 
 }  // namespace
+
+std::string GadgetHintText(GadgetType type) {
+  switch (type) {
+    case GadgetType::Compass: return "Points to closest exit.";
+    case GadgetType::Clock: return "Tracks the time.";
+    case GadgetType::Map:
+    case GadgetType::SpaceMap: return "Displays the local area.";
+    default: return {};
+  }
+}
+
+bool AppendBlockTitle(RichString& text, std::uint16_t blockType, bool foreground, int count) {
+  const BlockInfo& block = GetBlockInfo(blockType, foreground);
+  if (block.id == 0) return false;  // no such block
+  text.appendBlockIcon(blockType, foreground, count);
+  text.appendText(TitleCase(block.name), -1);
+  text.newLine();
+  text.appendText(foreground ? "Block" : "Wall Block", -1);
+  return true;
+}
+
+void AppendItemTitle(RichString& text, const ItemInfo& info, const std::string& name, int count, int colour,
+                     const std::string& body) {
+  if (info.sprite != ResourceID{}) text.appendSpriteWithCount(info.spriteName, "icon", count);
+  text.appendText(name, colour);
+  if (!body.empty()) {
+    text.newLine();
+    text.appendRaw(body);
+  }
+}
 
 void InGameGUI::clearHelpText(bool resetDelay) {
   if (resetDelay) mTooltipDelay = 0.0f;
@@ -367,13 +398,7 @@ void InGameGUI::showItemTooltip(EntityID item) {
   const Item& component = entity.get<Item>();
   RichString title;
   if (component.itemBaseType == static_cast<int>(ItemBaseType::Block)) {
-    const bool foreground = !component.isWall;
-    const BlockInfo& block = GetBlockInfo(component.blockType, foreground);
-    if (block.id == 0) return;  // no such block
-    title.appendBlockIcon(component.blockType, foreground, component.count);
-    title.appendText(TitleCase(block.name));
-    title.newLine();
-    title.appendText(foreground ? "Block" : "Wall Block");
+    if (!AppendBlockTitle(title, component.blockType, !component.isWall, component.count)) return;
     if (mTooltipHintMode) {
       const std::string hint = RichString().appendHint("Can be placed.", false).toMarkup(true);
       if (!hint.empty()) {
@@ -389,12 +414,7 @@ void InGameGUI::showItemTooltip(EntityID item) {
     const std::string body = buildItemTooltip(*info, component, Recipe());
     // An item's own name carries its aspect words.
     const std::string name = TitleCase(component.entityId != InvalidID ? entity.name.str() : info->name);
-    if (info->sprite != ResourceID{}) title.appendSpriteWithCount(info->spriteName, "icon", component.count);
-    title.appendText(name, special ? kPaleGreen : -1);
-    if (!body.empty()) {
-      title.newLine();
-      title.appendRaw(body);
-    }
+    AppendItemTitle(title, *info, name, component.count, special ? kPaleGreen : -1, body);
     RichString lore;
     lore.appendSprite("sprite/gui/d_lore", "icon", true, 1);
     lore.appendSpace();

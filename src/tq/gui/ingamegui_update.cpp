@@ -151,14 +151,9 @@ void InGameGUI::setGadgetHelp(const Gadget& gadget) {
     text.appendText("Region: " + mRegionName);
   } else {
     std::string fallback = "Map";
-    hint = "Displays the local area.";
-    if (gadget.type == GadgetType::Compass) {
-      fallback = "Compass";
-      hint = "Points to closest exit.";
-    } else if (gadget.type == GadgetType::Clock) {
-      fallback = "Clock";
-      hint = "Tracks the time.";
-    }
+    if (gadget.type == GadgetType::Compass) fallback = "Compass";
+    if (gadget.type == GadgetType::Clock) fallback = "Clock";
+    hint = GadgetHintText(gadget.type);
     const bool map = gadget.type == GadgetType::Map || gadget.type == GadgetType::SpaceMap;
     const Item* item = gadget.entityId != InvalidID ? LiveItem(gadget.entityId) : nullptr;
     const ItemInfo* info = item != nullptr ? FindItemInfo(item->itemInfoId) : nullptr;
