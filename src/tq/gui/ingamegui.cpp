@@ -34,10 +34,7 @@ namespace tq::gui {
 
 namespace {
 
-// The health bar's colours without a player.
-const sf::Color kNoPlayerGreen(0x00, 0x7B, 0x1C, 0xFF);
 const sf::Color kDropSlotCursor(0xBA, 0x55, 0x55, 0xFF);
-const sf::Color kEmptySlotTint(0x02, 0x2B, 0x3F, 0xFF);
 
 sf::Sprite Cut(const sf::Texture& sheet, int left, int top, int width, int height) {
   return sf::Sprite(sheet, sf::IntRect(left, top, width, height));
@@ -230,8 +227,8 @@ void InGameGUI::init(EntityID player) {
   if (mNoMainEntity) mDragging = false;
 
   if (mNoMainEntity) {
-    mHealthColour = kNoPlayerGreen;
-    mHealthLevelColours.fill(kNoPlayerGreen);
+    mHealthColour = ColourBarGreen;
+    mHealthLevelColours.fill(ColourBarGreen);
   } else {
     if (gCore == nullptr || gCore->entitySystem == nullptr || !gCore->entitySystem->has(mMainEntityId)) {
       TQ_LOG(G_FATAL) << "Check failed: (gCore->entitySystem->has(mMainEntityId)): ";
@@ -248,8 +245,7 @@ void InGameGUI::init(EntityID player) {
     }
     mHealthColour = sf::Color(e.get<Health>().bloodColour);
     mHealthColour.a = 255;
-    mHealthLevelColours = {sf::Color(0x009D23FFu), sf::Color(0x84AD30FFu), sf::Color(0xBA714AFFu),
-                           sf::Color(0xBA5555FFu)};
+    mHealthLevelColours = kHealthLevelColours;
   }
 
   const float s = mScale;

@@ -15,6 +15,7 @@
 #include "tq/common/log.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/guicanvas.h"
+#include "tq/gui/guicolours.h"
 #include "tq/gui/hotbar.h"
 #include "tq/gui/inventory.h"
 #include "tq/gui/inventoryslotted.h"
@@ -27,10 +28,8 @@ namespace tq::gui {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGroupWindow = 0.06f;  // seconds each panel group takes to grow or shrink
 const sf::Color kBarBackground(0x4B1447A0);
-const sf::Color kBreathFill(0x395BB8FF);
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -312,12 +311,12 @@ void InGameGUI::drawBars(RenderContext& context) {
     const float k = mBreathHovered ? 1.05f : 1.0f;
     DrawHudBar(*this, context, x + s, y, w - 2.0f * s, h, kBarBackground, k, k);
     if (mBreathFraction > 0.0f) {
-      DrawHudBar(*this, context, x + s, y, (w - 2.0f * s) * mBreathFraction, h, kBreathFill, k, k);
+      DrawHudBar(*this, context, x + s, y, (w - 2.0f * s) * mBreathFraction, h, ColourBarBlue, k, k);
     } else {
       // Out of breath: the empty bar blinks a sliver, one clock for the process.
       static const sf::Clock blink;
       if (std::sin(32.0f * blink.getElapsedTime().asSeconds()) > 0.0f) {
-        DrawHudBar(*this, context, x + s, y, (w - 2.0f * s) * 0.001f, h, kBreathFill, k, k);
+        DrawHudBar(*this, context, x + s, y, (w - 2.0f * s) * 0.001f, h, ColourBarBlue, k, k);
       }
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 // Small lookups the in-game GUI's source files share (not for other code).
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/common/strongalias.h"
@@ -20,6 +22,14 @@ namespace tq::gui {
 class RichLabel;
 class RichString;
 enum class GadgetType : int;
+
+inline constexpr float kPi = 3.14159265358979f;
+// From full health (or a fresh item) to nearly none: the health bar's fills
+// and the durability bar's wear ramp.
+inline const std::array<sf::Color, 4> kHealthLevelColours{sf::Color(0x009D23FFu), sf::Color(0x84AD30FFu),
+                                                          sf::Color(0xBA714AFFu), sf::Color(0xBA5555FFu)};
+// The tint of the empty equipment and quick-slot pictures.
+inline const sf::Color kEmptySlotTint(0x02, 0x2B, 0x3F, 0xFF);
 
 // A game controller is the active input device.
 bool ControllerActive();

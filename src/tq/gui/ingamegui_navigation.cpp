@@ -202,16 +202,7 @@ void InGameGUI::onNavigateOut(ItemGrid* grid, int column, int row, int dx, int d
   to->mNavigationEnabled = true;
   to->selectCell(toColumn, toRow);
 
-  if (CraftGrid* craft = craftGridOf(to)) {
-    const std::size_t index = static_cast<std::size_t>(toColumn + toRow * craft->mColumns);
-    if (index < craft->mCellRecipes.size()) {
-      const CraftGrid::CellRecipe& cell = craft->mCellRecipes[index];
-      if (cell.valid && cell.recipe != nullptr) {
-        craft->onSlotHovered(toColumn, toRow, static_cast<unsigned>(cell.recipe->id));
-        return;
-      }
-    }
-  }
+  // A craft grid turns the cell hover into its recipe or empty-cell signal.
   to->onCellHovered(toColumn, toRow);
 }
 

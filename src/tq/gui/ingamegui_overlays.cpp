@@ -36,7 +36,6 @@ namespace tq::gui {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // A new message hops for this long.
 constexpr float kMessageHopTime = 0.133f;
 // The help tooltip pops from 0.98 to full size in this long.

@@ -42,19 +42,15 @@ namespace tq::gui {
 
 namespace {
 
-// The tint of the empty equipment and quick-slot pictures.
-const sf::Color kEmptySlotTint(0x02, 0x2B, 0x3F, 0xFF);
 const sf::Color kFrenzyBarColour(0xBA, 0x55, 0x55, 0xFF);
 
-// The durability bar's colour, from fresh to worn along a four-colour ramp;
-// only badly worn items leave the first colour.
+// The durability bar's colour, from fresh to worn along the health bar's
+// ramp; only badly worn items leave the first colour.
 sf::Color WearColour(float fraction) {
-  static const sf::Color kRamp[4] = {sf::Color(0x00, 0x9D, 0x23), sf::Color(0x84, 0xAD, 0x30),
-                                     sf::Color(0xBA, 0x71, 0x4A), sf::Color(0xBA, 0x55, 0x55)};
   const float u = std::clamp(1.0f - fraction, 0.0f, 1.0f);
   const float t = u >= 0.75f ? (u - 0.75f) / 0.75f : 0.0f;
   const int entry = std::clamp(static_cast<int>(std::floor(4.0f * t)), 0, 3);
-  return kRamp[entry];
+  return kHealthLevelColours[static_cast<std::size_t>(entry)];
 }
 
 
