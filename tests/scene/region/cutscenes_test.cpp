@@ -31,7 +31,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/events/events.h"
 #include "tq/system/audio/soundmanager.h"

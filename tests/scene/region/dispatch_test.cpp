@@ -37,7 +37,7 @@
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -27,7 +27,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

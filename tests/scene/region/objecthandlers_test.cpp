@@ -34,7 +34,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
 #include "tq/scene/region/cutscenekind.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -102,6 +103,17 @@ void RecordingEventHost::recoilEntity(EntityID entity, sf::Vector2<double> offse
 }
 void RecordingEventHost::refreshTargetMarks(bool force) { calls.push_back(Call("refreshTargetMarks", force ? 1 : 0)); }
 void RecordingEventHost::reportDeathDamage() { calls.push_back("reportDeathDamage"); }
+RecordingEventHost::RecordingEventHost() = default;
+RecordingEventHost::~RecordingEventHost() = default;
+
+GameMenu* RecordingEventHost::gameMenu() {
+  if (!hasMenu) return nullptr;
+  if (menuScene == nullptr) {
+    menuScene = std::make_unique<RegionScene>(nullptr);
+    menuScene->mGameMenu->build();
+  }
+  return menuScene->mGameMenu.get();
+}
 void RecordingEventHost::showGameMenu(bool show) { calls.push_back(Call("showGameMenu", show ? 1 : 0)); }
 void RecordingEventHost::startStoryDialogue(int number) { calls.push_back(Call("startStoryDialogue", number)); }
 void RecordingEventHost::updateFluidEffects(EntityID entity) { calls.push_back(Call("updateFluidEffects", Id(entity))); }
@@ -130,6 +142,7 @@ void EventHandlerTest::attachHost() {
 
 void EventHandlerTest::TearDown() {
   host.gui.reset();
+  host.menuScene.reset();
   PhysicsWorldTest::TearDown();
 }
 

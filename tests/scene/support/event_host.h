@@ -13,10 +13,13 @@
 #include "physics/support/physics_world.h"
 #include "system/support/hud_state.h"
 #include "tq/gui/ingamegui.h"
-#include "tq/scene/region/gamemenu.h"
 #include "tq/scene/region/regioneventhost.h"
 #include "tq/scene/region/events.h"
 #include "tq/system/events/eventstreamer.h"
+
+namespace tq {
+class RegionScene;
+}
 
 namespace tq::test {
 
@@ -35,6 +38,8 @@ namespace tq::test {
 // (exit type, target region), "createRespawnedPlayer", "spawnBlockDebris 300 301".
 class RecordingEventHost : public RegionEventHost {
  public:
+  RecordingEventHost();
+  ~RecordingEventHost() override;
   RegionEventState& eventState() override { return state; }
   gui::InGameGUI* inGameGui() override { return hasGui ? gui.get() : nullptr; }
   void flashHitBlock(int x, int y) override;
@@ -51,7 +56,8 @@ class RecordingEventHost : public RegionEventHost {
   void spawnDebris(int kind, const sf::Color* colours, int colourCount, int count, bool flag, double x, double y,
                    float dx, float dy) override;
   void updateBlockEmitter(int x, int y) override;
-  GameMenu* gameMenu() override { return hasMenu ? &menu : nullptr; }
+  // The real game menu, built at the first ask, of a bare region scene.
+  GameMenu* gameMenu() override;
   void addDelayedAction(std::function<void()> action, double delay) override;
   void dropDelayedActions() override;
   void buildDeathStash() override;
@@ -108,7 +114,7 @@ class RecordingEventHost : public RegionEventHost {
   std::string inventoryText = "saved inventory";  // what savePlayerInventory writes
   // Makes the body createRespawnedPlayer gives the player (none when empty).
   std::function<EntityID()> makePlayer;
-  GameMenu menu;
+  std::unique_ptr<RegionScene> menuScene;
   bool hasMenu = true;
   // The delayed actions, with their delays, in the order added.
   struct Delayed {

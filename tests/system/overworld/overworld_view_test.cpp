@@ -18,7 +18,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/gui/itemgrid.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/gui/gui.h"
 #include "tq/system/core/core.h"
 #include "tq/system/overworld/overworld.h"

@@ -32,7 +32,7 @@
 #include "tq/renderer/sprites/spritesystem.h"
 #include "tq/scene/region/bounce.h"
 #include "tq/scene/region/chatter.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regioneventhost.h"
 #include "tq/scene/region/handlers.h"
 #include "tq/system/gameplay/attachedemitters.h"
@@ -297,7 +297,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
         break;
       }
       const int index = kind == static_cast<int>(InteractiveType::Checkpoint) ? checkpoint.checkpointId : -1;
-      if (GameMenu* menu = mHost->gameMenu()) menu->openExitMenu(index, 1, 0);
+      if (GameMenu* menu = mHost->gameMenu()) menu->openMap(index, true, false);
       mHost->showGameMenu(true);
       break;
     }
@@ -554,7 +554,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
       if (game.moonMachineRepaired) {
         GameMenu* menu = mHost != nullptr ? mHost->gameMenu() : nullptr;
         if (menu != nullptr && !menu->isShown()) {
-          menu->openMenu(3);
+          menu->openStatistics(QuestMenuSource::MoonMachine);
           mHost->showGameMenu(true);
         }
         break;

@@ -28,7 +28,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/gl/rendertexturemanager.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"
@@ -283,7 +283,7 @@ float DrawLetterbox(RenderContext& context, bool measureOnly) {
 void RegionScene::startCutscene(int kind) {
   if (HasCore() && gCore->isControllerMode() && mEventState.mAimLock.state != 0) setAimState(0, false);
   if (mGameMenu != nullptr && mGameMenu->isShown()) {
-    mGameMenu->closeMenu();
+    mGameMenu->setCurrentMenu(nullptr);
     toggleGameMenu(false);
   }
   if (mInGameGUI != nullptr && mInGameGUI->mInventoryOpen) {
@@ -426,7 +426,7 @@ void RegionScene::updateCutscene(float seconds) {
         mCameraController.stopShake();
         c.deathMenuShown = true;
         c.promptDelay = 0.0f;
-        if (mGameMenu != nullptr) mGameMenu->showRespawnPage();
+        if (mGameMenu != nullptr) mGameMenu->openRespawnLocation();
       }
       break;
 
@@ -437,7 +437,7 @@ void RegionScene::updateCutscene(float seconds) {
         mCameraController.stopShake();
         c.gameOverMenuShown = true;
         c.promptDelay = 0.0f;
-        if (mGameMenu != nullptr) mGameMenu->showFinalPage();
+        if (mGameMenu != nullptr) mGameMenu->openGameOver();
       }
       break;
 
@@ -615,7 +615,7 @@ void RegionScene::endCutscene() {
           mGame->saveNow();
         }
         mInCutscene = false;
-        if (mGameMenu != nullptr) mGameMenu->openMenu(1);
+        if (mGameMenu != nullptr) mGameMenu->openStatistics(QuestMenuSource::GameOver);
       }
       break;
 
@@ -635,7 +635,7 @@ void RegionScene::endCutscene() {
         if (characterId == 256) gCore->unlockAchievement(kUnlockZavaAchievement);
         for (const std::uint16_t id : kDeveloperCharacters) gCore->unlockCharacter(id, false);
       }
-      if (mGameMenu != nullptr) mGameMenu->openMenu(2);
+      if (mGameMenu != nullptr) mGameMenu->openStatistics(QuestMenuSource::GameComplete);
       break;
     }
 

@@ -33,7 +33,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/scene/region/cutscenekind.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -144,9 +144,7 @@ void SetSystemCrashForTests(std::function<void()> function) { SystemCrashSeam() 
 
 bool RegionScene::routeToMenu(const sf::Event& event) {
   if (mGameMenu == nullptr || !mGameMenu->isShown()) return false;
-  const bool handled =
-      mGameMenu->showsOverworldMap() ? mGameMenu->handleOverworldInput(event) : mGameMenu->handleInput(event);
-  if (!handled) return false;
+  if (!mGameMenu->handleEvent(event)) return false;
   // Paused while a page is open, running again once the last one closed.
   const bool shown = mGameMenu->isShown();
   if (shown != mGamePaused) toggleGameMenu(shown);
@@ -213,7 +211,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
   if (action == IA_KILL_PLAYER && mayAct && !mEditorOn) {
     const bool freePlay = mGame != nullptr && mGame->properties().seed.mode == GameMode::Freeplay;
     if (!freePlay) {
-      if (mGameMenu != nullptr) mGameMenu->openSuicideConfirmation(IsCriticallyWounded(*player));
+      if (mGameMenu != nullptr) mGameMenu->openRespawnConfirm(IsCriticallyWounded(*player));
       toggleGameMenu(true);
       return true;
     }
@@ -234,7 +232,7 @@ bool RegionScene::performInputAction(int action, bool fromQueue) {
       setGamePaused(false);
       refreshPlayerControls();
     } else {
-      if (mGameMenu != nullptr) mGameMenu->openPausePage();
+      if (mGameMenu != nullptr) mGameMenu->setCurrentMenu(mGameMenu->mMainMenu);
       toggleGameMenu(true);
     }
     return true;

@@ -1,6 +1,7 @@
 // Bringing a region in: initialise, prepare and enter, the player's set-up,
 // doors unlocked elsewhere and the mini-map.
 
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 
 #include <cmath>
@@ -319,6 +320,10 @@ void RegionScene::unlockDoor(Interactive& door) {
 void RegionScene::enter() {
   World& world = *gCore->world;
   Region* region = world.region;
+
+  // Every page fresh for this region, the settings pages included.
+  mGameMenu->build();
+  mGameMenu->relayoutMenus();
 
   // Doors whose other side was unlocked elsewhere.
   static const ResourceID signpost = GetResourceID("wo/signpost");

@@ -20,7 +20,7 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/gamecontrollers.h"

@@ -42,7 +42,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/fluids/fluidcell.h"

@@ -35,7 +35,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/renderer/tiles/tilerenderer.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/system/core/calldelayed.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/entity/componentsystem.h"
@@ -132,7 +132,7 @@ double RegionAmbientLight(int regionType, double playerY, double groundLevel, do
   }
 }
 
-RegionScene::RegionScene(GameServices* game) : mGame(game), mGameMenu(std::make_unique<GameMenu>()) {}
+RegionScene::RegionScene(GameServices* game) : mGame(game), mGameMenu(std::make_unique<GameMenu>(*this)) {}
 
 RegionScene::~RegionScene() {
   if (mDelayedCallsInstalled) SetDelayedCallQueue(nullptr);
@@ -296,7 +296,7 @@ void RegionScene::refreshPlayerControls() {
 
 bool RegionScene::requestPauseMenu() {
   if (mDebugTextEntry || mEditorOn || mInCutscene) return false;
-  if (mGameMenu != nullptr) mGameMenu->openPausePage();
+  if (mGameMenu != nullptr) mGameMenu->setCurrentMenu(mGameMenu->mControllerActivatedMenu);
   toggleGameMenu(true);
   return true;
 }
@@ -692,10 +692,13 @@ void RegionScene::draw(RenderContext& context, int layer) {
     if (mEventState.mAlive && mInGameGUI != nullptr && PlayerPosition(mEventState.mPlayerEntity, p)) {
       mInGameGUI->mMiniMapPlayerCell = {static_cast<int>(std::floor(p.x / 2.0)), static_cast<int>(std::floor(p.y / 2.0))};
     }
-    drawWorld(mLastFrameTime, context);
+    // The statistics and map pages stand on a sky of their own.
+    if (mGameMenu == nullptr || !mGameMenu->showsBackdropPage()) drawWorld(mLastFrameTime, context);
+    if (mGameMenu != nullptr && mGameMenu->isShown()) mGameMenu->draw(context, 0);
   } else if (layer == 1) {
     TQ_CHECK(context.getViewMode() == ViewMode::Screen);
     drawWorldMarkers(mLastFrameTime, context);
+    if (mGameMenu != nullptr && mGameMenu->isShown()) mGameMenu->draw(context, 1);
   }
 }
 
@@ -720,7 +723,10 @@ void RegionScene::handleEvent(const sf::Event& event) {
       if (action < 0 || !performInputAction(action, false)) handleKeyPress(event);
       break;
     case sf::Event::MouseWheelScrolled: {
-      if (mGameMenu != nullptr && mGameMenu->isShown()) break;  // the menu's own handling comes with it
+      if (mGameMenu != nullptr && mGameMenu->isShown()) {
+        routeToMenu(event);
+        break;
+      }
       const bool wheelOn = !HasCore() || gCore->inputManager == nullptr || gCore->inputManager->mMouseWheelEnabled;
       if (!wheelOn || mWheelCooldown != 0.0) break;
       mWheelDelta += event.mouseWheelScroll.delta;
@@ -752,6 +758,7 @@ void RegionScene::onWindowResized(unsigned width, unsigned height) {
     mInGameGUI->refreshScale();
   }
   mCameraController.reset(width, height);
+  if (mGameMenu != nullptr) mGameMenu->onResize(static_cast<int>(width), static_cast<int>(height));
   placePaletteGrid(static_cast<int>(width), static_cast<int>(height));
   initCamera();
 }
@@ -760,6 +767,10 @@ void RegionScene::onInputDeviceChanged() {
   if (mInGameGUI != nullptr) {
     mInGameGUI->refreshInventories();
     mInGameGUI->resetNavigation();
+  }
+  if (mGameMenu != nullptr && mGameMenu->isShown()) {
+    mGameMenu->resetSelection();
+    mGameMenu->resetOverworldSelection();
   }
   const bool controller = HasCore() && gCore->isControllerMode();
   if (controller) {

@@ -24,7 +24,7 @@
 #include "tq/renderer/sprites/spriteloader.h"
 #include "tq/scene/region/chatter.h"
 #include "tq/scene/region/cutscenekind.h"
-#include "tq/scene/region/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

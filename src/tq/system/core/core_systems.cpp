@@ -19,13 +19,6 @@
 //   - the core's game options (system/core/core.h, gameOptions) stay empty until
 //     the game copies its seed's modifier codes into them, so heads are never
 //     enlarged.
-//   - the pause menu's pages (scene/region/gamemenu_pending.cpp): openExitMenu,
-//     openMenu, openPausePage and openSuicideConfirmation open nothing (all
-//     but the exit page count as shown until closed), handleInput uses no
-//     event but Escape, and the pages' update and selection reset do nothing
-//     but keep the frame time; the overworld map's calls reach the core's
-//     overworld (SetGameMenuHookForTests, SetGameMenuInputForTests,
-//     SetGameMenuUpdateForTests).
 //   - the renderer's guide display (mShowGuide) and background blend
 //     (mBackgroundBlend): the region editor sets them; nothing draws them
 //     yet.
