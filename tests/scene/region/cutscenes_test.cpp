@@ -14,6 +14,7 @@
 #include "physics/support/physics_world.h"
 #include "tq/system/entity/entity.h"
 #include "support/posted_events.h"
+#include "scene/support/gamemenu_fixture.h"
 #include "scene/support/fake_game.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
@@ -52,14 +53,13 @@ class CutsceneTest : public PhysicsWorldTest {
     gRenderHost.windowSize = {1280, 720};
     gCore->controllerMode = false;
     SetSoundHookForTests([this](int sfx, double, double, float) { sounds.push_back(sfx); });
-    SetGameMenuHookForTests([this](const std::string& call) { menuCalls.push_back(call); });
     scene = std::make_unique<RegionScene>(&game);
+    scene->mGameMenu->build();
   }
   void TearDown() override {
     scene.reset();
     noAi.reset();
     SetSoundHookForTests(nullptr);
-    SetGameMenuHookForTests(nullptr);
     gRenderHost = RenderHost();
     PhysicsWorldTest::TearDown();
   }
@@ -99,7 +99,7 @@ class CutsceneTest : public PhysicsWorldTest {
   FakeGame game;
   std::unique_ptr<RegionScene> scene;
   std::vector<int> sounds;
-  std::vector<std::string> menuCalls;
+  std::string page() const { return CurrentPageName(*scene->mGameMenu); }
 };
 
 TEST_F(CutsceneTest, EachKindStartsFromAFreshRecordWithItsOwnFields) {
@@ -192,12 +192,11 @@ TEST_F(CutsceneTest, AStartClosesTheGameMenuAndTheInventoryScreenWithItsPanel) {
   gui.openContainer(chest.id);
   ASSERT_TRUE(gui.mDragging);
   PostedEvents<EvSwapItems>(gui);
-  scene->mGameMenu->mShown = true;
+  scene->mGameMenu->setCurrentMenu(scene->mGameMenu->mMainMenu);
   scene->startCutscene(CK_TALK);
-  EXPECT_FALSE(scene->mGameMenu->isShown());
+  EXPECT_EQ(page(), "none");
   EXPECT_FALSE(gui.mInventoryOpen);
   EXPECT_EQ(gui.getExternalEntityId(), InvalidID);
-  EXPECT_NE(std::find(menuCalls.begin(), menuCalls.end(), "closeMenu"), menuCalls.end());
   // The held stack goes back to where it came from.
   const std::vector<EvSwapItems> back = PostedEvents<EvSwapItems>(gui);
   ASSERT_EQ(back.size(), 1u);
@@ -209,13 +208,16 @@ TEST_F(CutsceneTest, AStartClosesTheGameMenuAndTheInventoryScreenWithItsPanel) {
 }
 
 TEST_F(CutsceneTest, APageEntryThatStartsACutsceneClosesTheMenuOnce) {
-  scene->mGameMenu->showRespawnPage();
+  GameMenu& menu = *scene->mGameMenu;
+  menu.setCurrentMenu(menu.mMainMenu);
   scene->toggleGameMenu(true);
   sounds.clear();
-  // The respawn page's entry irises out.
-  SetGameMenuUpdateForTests([this](GameMenu&) { scene->startCutscene(CK_IRIS_OUT); });
-  scene->updateScreens(kFrame);
-  SetGameMenuUpdateForTests(nullptr);
+  // An entry whose action (run in the page's update) irises out.
+  gui::Menu& main = *menu.mMainMenu;
+  const int entry = main.addButton("Iris", false, [this](gui::Menu*, int) { scene->startCutscene(CK_IRIS_OUT); });
+  main.activate(entry, true);
+  for (int frame = 0; frame < 30 && menu.isShown(); ++frame) scene->updateScreens(kFrame);
+  EXPECT_EQ(page(), "none");
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SFX_MENU_HIDE), 1);
   EXPECT_FALSE(scene->mGamePaused);
   EXPECT_TRUE(scene->mInCutscene);
@@ -362,7 +364,8 @@ TEST_F(CutsceneTest, TheEndingFadesToBlackOnlyAfterItsLastLineAndThenFinishesThe
   for (float t = 0.0f; t < 1.6f && scene->mInCutscene; t += kFrame) scene->updateScreens(kFrame);
   EXPECT_FALSE(scene->mInCutscene);
   EXPECT_EQ(gCore->renderer->mScreenFade, sf::Color::Black);
-  EXPECT_TRUE(scene->mGameMenu->isShown());
+  EXPECT_EQ(page(), "mStatisticsMenu");
+  EXPECT_EQ(scene->mGameMenu->mStatisticsSource, QuestMenuSource::GameComplete);
   EXPECT_TRUE(scene->mGamePaused);
 
   EXPECT_TRUE(game.props.hasEnded);
@@ -373,7 +376,6 @@ TEST_F(CutsceneTest, TheEndingFadesToBlackOnlyAfterItsLastLineAndThenFinishesThe
   EXPECT_EQ(gCore->appState.achieved[16], 0);
   EXPECT_NE(gCore->appState.characterUnlocks[131], 0);
   EXPECT_NE(gCore->appState.characterUnlocks[132], 0);
-  EXPECT_NE(std::find(menuCalls.begin(), menuCalls.end(), "openMenu 2"), menuCalls.end());
 }
 
 TEST_F(CutsceneTest, DeathShowsTheRespawnPageAndEndsOnlyOnceItsPromptRanOut) {
@@ -384,14 +386,15 @@ TEST_F(CutsceneTest, DeathShowsTheRespawnPageAndEndsOnlyOnceItsPromptRanOut) {
   EXPECT_TRUE(shaking()) << "shakes for its first two seconds";
   EXPECT_FALSE(scene->advanceStoryText());  // cuts the wait short
   EXPECT_EQ(cut().deathTimer, 0.0f);
-  EXPECT_TRUE(menuCalls.empty());
+  EXPECT_EQ(page(), "none");
   scene->updateCutscene(kFrame);
-  EXPECT_EQ(menuCalls, std::vector<std::string>{"showRespawnPage"});
+  EXPECT_EQ(page(), "mRespawnLocationMenu");
+  const gui::Menu* respawnPage = scene->mGameMenu->mRespawnLocationMenu;
   EXPECT_TRUE(cut().deathMenuShown);
   EXPECT_EQ(cut().promptDelay, 0.0f);
   EXPECT_FALSE(shaking());
   runFor(1.0f);
-  EXPECT_EQ(menuCalls.size(), 1u);
+  EXPECT_EQ(scene->mGameMenu->mRespawnLocationMenu, respawnPage) << "shown once";
   EXPECT_TRUE(scene->mEventState.mSlowMotion);
   scene->endCutscene();
   EXPECT_FALSE(scene->mInCutscene);
@@ -407,14 +410,14 @@ TEST_F(CutsceneTest, GameOverShowsTheFinalPageAndEndsTheGameWithASave) {
   EXPECT_FALSE(scene->mEventState.mSlowMotion);
   EXPECT_FALSE(game.props.gameOver);
   runFor(0.6f);
-  EXPECT_EQ(menuCalls, std::vector<std::string>{"showFinalPage"});
+  EXPECT_EQ(page(), "mGameOverMenu");
   EXPECT_FALSE(shaking());
   scene->endCutscene();
   EXPECT_FALSE(scene->mInCutscene);
   EXPECT_TRUE(game.props.gameOver);
   EXPECT_EQ(game.savesNow, 1);
-  EXPECT_EQ(menuCalls.back(), "openMenu 1");
-  EXPECT_TRUE(scene->mGameMenu->isShown());
+  EXPECT_EQ(page(), "mStatisticsMenu");
+  EXPECT_EQ(scene->mGameMenu->mStatisticsSource, QuestMenuSource::GameOver);
 }
 
 TEST_F(CutsceneTest, TheAppearingPlayerIsShownAfterThreeQuartersOfASecond) {

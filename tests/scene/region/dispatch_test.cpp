@@ -21,6 +21,7 @@
 
 #include "scene/support/event_host.h"
 #include "scene/support/fake_game.h"
+#include "scene/support/gamemenu_fixture.h"
 #include "scene/support/mouse_button_event.h"
 #include "support/capture_logger.h"
 #include "system/support/null_item_factory.h"
@@ -97,7 +98,6 @@ class RegionDispatchTest : public EventHandlerTest {
     gCore->controllerMode = false;
     gCore->inputManager->setKeyReader([this](int key) { return held.count(key) != 0; });
     SetSoundHookForTests([this](int sfx, double, double, float) { sounds.push_back(sfx); });
-    SetGameMenuHookForTests([this](const std::string& call) { menuCalls.push_back(call); });
     SetDebugMouseForTests([this](sf::Vector2<double>& point) {
       point = mouse;
       return mouseInWindow;
@@ -115,8 +115,6 @@ class RegionDispatchTest : public EventHandlerTest {
     SetTeleportClockForTests(nullptr);
     SetDebugMouseForTests(nullptr);
     SetSystemCrashForTests(nullptr);
-    SetGameMenuInputForTests(nullptr);
-    SetGameMenuHookForTests(nullptr);
     SetSoundHookForTests(nullptr);
     EventHandlerTest::TearDown();
   }
@@ -125,6 +123,8 @@ class RegionDispatchTest : public EventHandlerTest {
     scene = std::make_unique<RegionScene>(game);
     scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
     scene->setActive(true);
+    // Entering a region builds the menu's pages.
+    scene->mGameMenu->build();
   }
 
   Entity& makePlayer(sf::Vector2<double> at = {384.0, 300.0}) {
@@ -138,10 +138,8 @@ class RegionDispatchTest : public EventHandlerTest {
     return e;
   }
   void setBusy(bool busy) { GetEntity(scene->mEventState.mPlayerEntity).get<Humanoid>().acting = busy; }
-  void openMenu(bool overworld = false) {
-    scene->mGameMenu->mShown = true;
-    scene->mGameMenu->mOverworldPage = overworld;
-  }
+  void openMenu() { scene->mGameMenu->setCurrentMenu(scene->mGameMenu->mMainMenu); }
+  std::string page() const { return CurrentPageName(*scene->mGameMenu); }
   // Presses the key (with Left Shift and Left Control as given) in debug mode.
   bool debugKey(sf::Keyboard::Key code, std::set<int> keys = {}, bool control = false, bool shift = false) {
     scene->mDebugMode = true;
@@ -152,13 +150,11 @@ class RegionDispatchTest : public EventHandlerTest {
   std::vector<Record> posted() {
     return PostedEvents<Record>(*scene);
   }
-  std::vector<std::string> takeMenuCalls() { return std::exchange(menuCalls, {}); }
 
   std::optional<WithoutSystem> bareHumanoids;
   std::unique_ptr<RegionScene> scene;
   std::set<int> held;
   std::vector<int> sounds;
-  std::vector<std::string> menuCalls;
   sf::Vector2<double> mouse{390.0, 310.0};
   bool mouseInWindow = true;
   double clock = 10.0;
@@ -203,43 +199,36 @@ TEST_F(RegionDispatchTest, ConsoleInputLockAndReleasesStopKeysBeforeTheDebugKeys
 }
 
 TEST_F(RegionDispatchTest, AnOpenPageTakesKeysAndButtonsAndTheGameRunsWhenTheLastPageCloses) {
+  BindMenuKeysForTests();
   scene->mDebugMode = true;
-  openMenu();
-  scene->setGamePaused(true);
-  bool used = false;
-  SetGameMenuInputForTests([&used](GameMenu& menu, bool) {
-    if (used) menu.mShown = false;
-    return used;
-  });
+  scene->performInputAction(IA_MENU, false);
+  ASSERT_EQ(page(), "mMainMenu");
+  ASSERT_TRUE(scene->mGamePaused);
 
   // Not used by the page: the key goes on to the debug keys.
   scene->handleKeyPress(Key(sf::Keyboard::F2));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"handleInput"});
   EXPECT_TRUE(scene->mShowSystemMessages);
 
-  used = true;
-  scene->handleKeyPress(Key(sf::Keyboard::F2));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"handleInput"});
-  EXPECT_TRUE(scene->mShowSystemMessages);
+  // Escape presses the page's Back: the page closes when its action runs and
+  // the game runs again.
+  scene->handleKeyPress(Key(sf::Keyboard::Escape));
+  EXPECT_EQ(page(), "mMainMenu");
+  scene->updateScreens(0.3f);
+  EXPECT_EQ(page(), "none");
   EXPECT_FALSE(scene->mGamePaused);
 
-  // The overworld map's page hands the key to the map.
-  openMenu(true);
-  scene->setGamePaused(true);
-  used = false;
-  scene->handleKeyPress(Key(sf::Keyboard::M));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"handleOverworldInput"});
-
-  // Buttons: while the input lock runs only releases reach the page.
+  // Buttons: while the input lock runs only releases reach the page (a
+  // release ends the page's slider drag); the console keeps them all.
   openMenu();
+  gui::Menu& open = *scene->mGameMenu->mCurrentMenu;
   gCore->savingIndicatorTime = 1.0f;
-  scene->handleMouseButton(Button(sf::Mouse::Left, true));
-  EXPECT_TRUE(takeMenuCalls().empty());
+  open.mDragSliderIndex = 3;
   scene->handleMouseButton(Button(sf::Mouse::Left, false));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"handleInput"});
+  EXPECT_EQ(open.mDragSliderIndex, -1);
+  open.mDragSliderIndex = 3;
   scene->mDebugTextEntry = true;
   scene->handleMouseButton(Button(sf::Mouse::Left, false));
-  EXPECT_TRUE(takeMenuCalls().empty());
+  EXPECT_EQ(open.mDragSliderIndex, 3);
 }
 
 // ---- input actions --------------------------------------------------------
@@ -257,7 +246,7 @@ TEST_F(RegionDispatchTest, ActionsAreRefusedWhileTheConsoleTheLockOrAMenuHasTheI
     SCOPED_TRACE(c.name);
     scene->mDebugTextEntry = c.console;
     gCore->savingIndicatorTime = c.lock;
-    scene->mGameMenu->mShown = c.menu;
+    scene->mGameMenu->setCurrentMenu(c.menu ? scene->mGameMenu->mMainMenu : nullptr);
     EXPECT_FALSE(scene->performInputAction(IA_HOTBAR_3, false));
     EXPECT_FALSE(scene->performInputAction(IA_MENU, false));
     EXPECT_FALSE(scene->performInputAction(IA_INVENTORY, false));
@@ -268,7 +257,7 @@ TEST_F(RegionDispatchTest, ActionsAreRefusedWhileTheConsoleTheLockOrAMenuHasTheI
   // Free again, the GUI sees the action: the inventory key opens its screen.
   scene->mDebugTextEntry = false;
   gCore->savingIndicatorTime = 0.0f;
-  scene->mGameMenu->mShown = false;
+  scene->mGameMenu->setCurrentMenu(nullptr);
   scene->performInputAction(IA_INVENTORY, false);
   EXPECT_TRUE(scene->mInGameGUI->mInventoryOpen);
 }
@@ -352,7 +341,7 @@ TEST_F(RegionDispatchTest, HotbarAndQuickUseNeedALivePlayerNoCutsceneAndNoPanel)
   for (int action : {IA_MENU, IA_MENU_CONFIRM, IA_JUMP}) EXPECT_TRUE(scene->performInputAction(action, false));
   scene->performInputAction(IA_INVENTORY, false);
   EXPECT_FALSE(scene->mInGameGUI->mInventoryOpen);
-  EXPECT_TRUE(takeMenuCalls().empty());
+  EXPECT_EQ(page(), "none");
 }
 
 TEST_F(RegionDispatchTest, TheHudToggleSoundsAndIsRefusedInTheEditorWhereShiftTabStillWorks) {
@@ -378,39 +367,48 @@ TEST_F(RegionDispatchTest, TheHudToggleSoundsAndIsRefusedInTheEditorWhereShiftTa
 }
 
 TEST_F(RegionDispatchTest, TheMenuActionOpensThePausePageOrLeavesTheEditor) {
+  BindMenuKeysForTests();
+  GameMenu& menu = *scene->mGameMenu;
   EXPECT_TRUE(scene->performInputAction(IA_MENU, false));
-  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openPausePage", "resetSelection"}));
+  EXPECT_EQ(page(), "mMainMenu");
+  // Opened on its default row (Sound, in a game without statistics).
+  EXPECT_EQ(menu.mMainMenu->mSelectedIndex, menu.mMainMenu->mDefaultIndex);
+  EXPECT_EQ(menu.mMainMenu->itemAt(menu.mMainMenu->mSelectedIndex).label, "Sound");
   EXPECT_TRUE(scene->mGamePaused);
   // The open page holds the pause until Escape closes it; the menu shows
   // and hides with its sounds.
   EXPECT_FALSE(scene->performInputAction(IA_MENU, false));
   scene->handleKeyPress(Key(sf::Keyboard::Escape));
-  EXPECT_FALSE(scene->mGameMenu->isShown());
+  scene->updateScreens(0.3f);
+  EXPECT_FALSE(menu.isShown());
   EXPECT_FALSE(scene->mGamePaused);
-  EXPECT_EQ(sounds, (std::vector<int>{63, 64}));
-  takeMenuCalls();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 63), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 64), 1);
+  EXPECT_LT(std::find(sounds.begin(), sounds.end(), 63), std::find(sounds.begin(), sounds.end(), 64));
 
   debugKey(sf::Keyboard::F6);
   ASSERT_TRUE(scene->mEditorOn);
   EXPECT_TRUE(scene->performInputAction(IA_MENU, false));
   EXPECT_FALSE(scene->mEditorOn);
   EXPECT_FALSE(scene->mGamePaused);
-  EXPECT_TRUE(takeMenuCalls().empty());
+  EXPECT_EQ(page(), "none");
 }
 
 TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
   Entity& player = makePlayer();
   EXPECT_TRUE(scene->performInputAction(IA_KILL_PLAYER, false));
-  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openSuicideConfirmation 0", "resetSelection"}));
+  EXPECT_EQ(page(), "mRespawnConfirmMenu");
+  EXPECT_EQ(scene->mGameMenu->mRespawnConfirmMenu->itemAt(0).label, "Respawn");
   EXPECT_TRUE(scene->mGamePaused);
 
-  scene->mGameMenu->mShown = false;
+  scene->mGameMenu->setCurrentMenu(nullptr);
   scene->setGamePaused(false);
   Status wound;
   wound.effect.type = StatusEffectType::CriticallyWounded;
   player.add(Effectable()).statuses.push_back(wound);
   EXPECT_TRUE(scene->performInputAction(IA_KILL_PLAYER, false));
-  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openSuicideConfirmation 1", "resetSelection"}));
+  EXPECT_EQ(page(), "mRespawnConfirmMenu");
+  EXPECT_EQ(scene->mGameMenu->mRespawnConfirmMenu->itemAt(0).label, "Warning!");
 
   scene->setGamePaused(false);
   scene->mEditorOn = true;
@@ -425,7 +423,7 @@ TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
   scene->mEventState.mPlayerEntity = id;
   scene->mEventState.mAlive = true;
   EXPECT_FALSE(scene->performInputAction(IA_KILL_PLAYER, false));
-  EXPECT_TRUE(takeMenuCalls().empty());
+  EXPECT_EQ(page(), "none");
   EXPECT_FALSE(scene->mGamePaused);
 }
 

@@ -462,7 +462,8 @@ TEST_F(RegionInputTest, AInACutsceneOrDeadDoesNothingElse) {
     scene->mEventState.mAlive = c.alive;
     scene->mInCutscene = c.cutscene;
     scene->mDebugTextEntry = c.console;
-    scene->mGameMenu->mShown = c.menu;
+    if (scene->mGameMenu->mMainMenu == nullptr) scene->mGameMenu->build();
+    scene->mGameMenu->setCurrentMenu(c.menu ? scene->mGameMenu->mMainMenu : nullptr);
     gCore->savingIndicatorTime = c.inputLock;
     scene->mCutscene.promptDelay = c.promptDelay;
     human().moveSpeed = 5.0;
@@ -662,7 +663,8 @@ TEST_F(RegionInputTest, OpenPanelsSkipTheButtons) {
   EXPECT_EQ(scene->mPeekValue, -1.0);
   // So does the game menu.
   scene->mInGameGUI->mInventoryOpen = false;
-  scene->mGameMenu->mShown = true;
+  scene->mGameMenu->build();
+  scene->mGameMenu->setCurrentMenu(scene->mGameMenu->mMainMenu);
   step();
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(asked.empty());

@@ -2,6 +2,7 @@
 // checkpoints, crafting stations, signs, talking characters, the moon
 // machine, the antenna and the heart.
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "scene/support/counted_statistics.h"
 #include "scene/support/event_host.h"
 #include "scene/support/fake_game.h"
+#include "scene/support/gamemenu_fixture.h"
 #include "support/test_resources.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
@@ -79,7 +81,6 @@ class ObjectHandlersTest : public EventHandlerTest {
       out << sfx << ' ' << x << ' ' << y;
       sounds.push_back(out.str());
     });
-    SetGameMenuHookForTests([this](const std::string& call) { menuCalls.push_back(call); });
     SetProcessSpawnRequestForTests([this](const MobSpawnRequest& request, bool) {
       spawns.push_back(request);
       return InvalidID;
@@ -100,7 +101,6 @@ class ObjectHandlersTest : public EventHandlerTest {
   }
   void TearDown() override {
     SetSoundHookForTests(nullptr);
-    SetGameMenuHookForTests(nullptr);
     SetProcessSpawnRequestForTests(nullptr);
     SetAddGameStatisticForTests(nullptr);
     SetGameStateSource(nullptr);
@@ -146,7 +146,6 @@ class ObjectHandlersTest : public EventHandlerTest {
     return found;
   }
   std::vector<std::string> takeSounds() { return std::exchange(sounds, {}); }
-  std::vector<std::string> takeMenuCalls() { return std::exchange(menuCalls, {}); }
   bool heard(int sfx) const {
     for (const std::string& s : sounds) {
       if (s.rfind(std::to_string(sfx) + " ", 0) == 0) return true;
@@ -178,7 +177,6 @@ class ObjectHandlersTest : public EventHandlerTest {
   EntityID player;
   KindRecorder receiver;
   std::vector<std::string> sounds;
-  std::vector<std::string> menuCalls;
   std::vector<MobSpawnRequest> spawns;
   std::optional<WithoutSystem> noAi;
   std::optional<WithoutSystem> noHumanoids;
@@ -456,7 +454,7 @@ TEST_F(ObjectHandlersTest, ExitsAndCheckpointsRefuseWithTheReasonOnce) {
   use(checkpoint, player);
   EXPECT_EQ(textsOver(exit), std::vector<std::string>{"Cannot exit. Not now."});
   EXPECT_EQ(textsOver(checkpoint), std::vector<std::string>{"Cannot exit. Not now."});
-  EXPECT_TRUE(takeMenuCalls().empty());
+  EXPECT_EQ(CurrentPageName(*host.gameMenu()), "none");
   // Only the player may leave.
   host.calls.clear();
   use(exit, makeEntity("villager").id);
@@ -490,12 +488,35 @@ TEST_F(ObjectHandlersTest, AnExitDoorLeavesForItsRegionAndDoor) {
 }
 
 TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
+  // A game without a world map: its obelisks are listed, the one the player
+  // stands at (the checkpoint's id) as plain text.
+  FakeGame game;
+  Region& here = game.addRegion(RegionType::ForestNew, 1, "Here");
+  for (const auto& [id, name] : {std::pair<int, const char*>{3, "Three"}, {4, "Four"}}) {
+    RegionCheckPoint& checkpoint = here.checkpoints.emplace_back();
+    checkpoint.checkpointValue = id;
+    checkpoint.hasName = true;  // activated
+    std::snprintf(checkpoint.checkpointName, sizeof checkpoint.checkpointName, "%s", name);
+  }
+  host.menuScene = std::make_unique<RegionScene>(&game);
+  host.menuScene->mGameMenu->build();
+  GameMenu& menu = *host.gameMenu();
+
   const EntityID lit = object(InteractiveType::Checkpoint).id;
   interactive(lit).checkpointId = 3;
   const EntityID loose = object(InteractiveType::CheckpointTemporary, kObjectX + 4).id;
   use(lit, player);
+  EXPECT_EQ(CurrentPageName(menu), "mTravelListMenu");
+  EXPECT_TRUE(menu.mQuickTravelEnabled);
+  EXPECT_EQ(GameMenuTest::rows(*menu.mTravelListMenu)[1], "2 Three");
+  EXPECT_EQ(GameMenuTest::rows(*menu.mTravelListMenu)[2], "5 Four");
+  EXPECT_EQ(hostCalls().back(), "showGameMenu 1");
+  menu.setCurrentMenu(nullptr);
+  // A temporary checkpoint stands at none of them.
   use(loose, player);
-  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"openExitMenu 3 1 0", "openExitMenu -1 1 0"}));
+  EXPECT_EQ(CurrentPageName(menu), "mTravelListMenu");
+  EXPECT_EQ(GameMenuTest::rows(*menu.mTravelListMenu)[1], "5 Three");
+  menu.setCurrentMenu(nullptr);
 
   const EntityID locked = object(InteractiveType::Checkpoint, kObjectX + 8).id;
   interactive(locked).takesItem = true;
@@ -506,6 +527,7 @@ TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
   use(locked, player);
   EXPECT_EQ(guiPanel(), "Slotted ID(" + std::to_string(locked.value) + ")");
   EXPECT_EQ(hostCalls(), std::vector<std::string>{"openInventoryScreen 1 ID(" + std::to_string(locked.value) + ") 108"});
+  host.menuScene.reset();
 }
 
 // ---- crafters, signs ----
@@ -694,7 +716,9 @@ TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlot
 
   gObjectTestState.moonMachineRepaired = true;
   use(machine, player);
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"openMenu 3"});
+  const GameMenu& menu = *host.gameMenu();
+  EXPECT_EQ(CurrentPageName(menu), "mStatisticsMenu");
+  EXPECT_EQ(menu.mStatisticsSource, QuestMenuSource::MoonMachine);
   EXPECT_EQ(hostCalls().back(), "showGameMenu 1");
 }
 

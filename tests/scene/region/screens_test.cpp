@@ -14,6 +14,7 @@
 
 #include "renderer/installed_sprites.h"
 #include "scene/support/event_host.h"
+#include "scene/support/gamemenu_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/fourcc.h"
@@ -36,6 +37,10 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/speechanchor.h"
 #include "tq/scene/gamemenu/gamemenu.h"
+#include "tq/scene/gamemenu/gamemenu_internal.h"
+#include "tq/scene/region/cutscenekind.h"
+#include "tq/system/overworld/overworld.h"
+#include "tq/world/region.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -45,6 +50,16 @@
 
 namespace tq::test {
 namespace {
+
+// Two regions joined by a door on both sides: the least a world map needs.
+std::vector<Region> ScreensTwoRegions() {
+  std::vector<Region> regions(2);
+  for (int i = 0; i < 2; ++i) {
+    regions[static_cast<std::size_t>(i)].i = i;
+    regions[static_cast<std::size_t>(i)].doors.emplace_back().toRegion = 1 - i;
+  }
+  return regions;
+}
 
 struct Sound {
   int sfx;
@@ -84,20 +99,20 @@ class RegionScreensTest : public EventHandlerTest {
     installWorld();
     gCore->controllerMode = false;
     SetSoundHookForTests([this](int sfx, double x, double y, float) { sounds.push_back({sfx, x, y}); });
-    SetGameMenuHookForTests([this](const std::string& call) { menuCalls.push_back(call); });
     bareHumanoids.emplace(gCore->humanoidController);
     bareAi.emplace(gCore->aiController);
     scene = std::make_unique<RegionScene>(nullptr);
     scene->mInGameGUI = std::make_unique<gui::InGameGUI>();
     scene->setActive(true);
+    scene->mGameMenu->build();
     log.clear();
   }
   void TearDown() override {
     scene.reset();
+    gCore->overworld = nullptr;
+    map.reset();
     bareAi.reset();
     bareHumanoids.reset();
-    SetGameMenuUpdateForTests(nullptr);
-    SetGameMenuHookForTests(nullptr);
     SetSoundHookForTests(nullptr);
     EventHandlerTest::TearDown();
   }
@@ -143,14 +158,16 @@ class RegionScreensTest : public EventHandlerTest {
     return found;
   }
   std::vector<Sound> takeSounds() { return std::exchange(sounds, {}); }
-  std::vector<std::string> takeMenuCalls() { return std::exchange(menuCalls, {}); }
+  // Shows the page as a change during the frame would, before the scene
+  // has reacted to it.
+  void showPage(gui::Menu* GameMenu::*page) { scene->mGameMenu->setCurrentMenu(scene->mGameMenu.get()->*page); }
   bool controlsOn() const { return gCore->playerController->mInputEnabled; }
 
   std::optional<WithoutSystem> bareHumanoids;
   std::optional<WithoutSystem> bareAi;
+  std::unique_ptr<Overworld> map;
   std::unique_ptr<RegionScene> scene;
   std::vector<Sound> sounds;
-  std::vector<std::string> menuCalls;
   LogCapture log;
 };
 
@@ -180,17 +197,20 @@ TEST_F(RegionScreensTest, TheInventoryScreenPausesOnlyTheSystemsAndTheMenuTheGam
 
   scene->mWaitForPadRelease = false;
   scene->mShowHUD = false;
-  scene->mGameMenu->mShown = true;
+  showPage(&GameMenu::mMainMenu);
+  gui::Menu& main = *scene->mGameMenu->mMainMenu;
+  main.mSelectedIndex = 1;
   scene->showGameMenu(true);
   EXPECT_TRUE(scene->mGamePaused);
   EXPECT_TRUE(scene->mSystemsPaused);
   EXPECT_TRUE(scene->mShowHUD);
   EXPECT_FALSE(controlsOn());
   EXPECT_TRUE(log.contains("Game paused"));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"resetSelection"});
+  // The page opens on its default row.
+  EXPECT_EQ(main.mSelectedIndex, main.mDefaultIndex);
   EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_SHOW, 0.0, 0.0}}));
 
-  scene->mGameMenu->mShown = false;
+  scene->mGameMenu->setCurrentMenu(nullptr);
   scene->showGameMenu(false);
   EXPECT_FALSE(scene->mGamePaused);
   EXPECT_FALSE(scene->mSystemsPaused);
@@ -219,12 +239,12 @@ TEST_F(RegionScreensTest, OpeningTheMenuOverTheInventoryScreenKeepsTheControlsOf
   gui::InGameGUI& gui = *scene->mInGameGUI;
   gui.mInventoryOpen = true;
   scene->onInventoryScreenToggled(true, InvalidID, SFX_OPEN_INVENTORY);
-  scene->mGameMenu->mShown = true;
+  showPage(&GameMenu::mMainMenu);
   scene->toggleGameMenu(true);
   EXPECT_FALSE(controlsOn());
 
   // The menu goes, the screen stays: still off until it closes too.
-  scene->mGameMenu->mShown = false;
+  scene->mGameMenu->setCurrentMenu(nullptr);
   scene->toggleGameMenu(false);
   EXPECT_FALSE(controlsOn());
   gui.mInventoryOpen = false;
@@ -242,21 +262,12 @@ TEST_F(RegionScreensTest, TheFrameStepNoticesTheScreensOpeningAndClosingDuringTh
   gui.chest = chest;
   std::optional<bool>& screenNext = gui.screenNext;
   const int& guiUpdates = gui.updates;
-  std::optional<bool> pageNext;
-  bool overworldPage = false;
-  SetGameMenuUpdateForTests([&](GameMenu& menu) {
-    if (!pageNext) return;
-    menu.mShown = *pageNext;
-    menu.mOverworldPage = *pageNext && overworldPage;
-    pageNext.reset();
-  });
+  GameMenu& menu = *scene->mGameMenu;
 
   screenNext = true;
   scene->updateScreens(0.1f);
   EXPECT_TRUE(scene->mSystemsPaused);
   EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_OPEN_INVENTORY, 0.0, 0.0}}));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"update"});
-  EXPECT_FLOAT_EQ(scene->mGameMenu->mFrameTime, 0.1f);
 
   // Closed by the update: the panel it showed before is the one closed.
   screenNext = false;
@@ -264,27 +275,43 @@ TEST_F(RegionScreensTest, TheFrameStepNoticesTheScreensOpeningAndClosingDuringTh
   EXPECT_FALSE(scene->mSystemsPaused);
   EXPECT_TRUE(scene->mWaitForPadRelease);
   EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_CLOSE_GENERIC, 0.0, 0.0}}));
-  EXPECT_EQ(takeMenuCalls(), std::vector<std::string>{"update"});
 
-  // A page that the menu's update opens pauses the game; while it shows,
-  // the in-game GUI stands still and the overworld map runs with its page.
-  overworldPage = true;
-  pageNext = true;
+  // A page that opens during the step (the death cutscene's respawn page)
+  // pauses the game.
+  scene->mInCutscene = true;
+  scene->mCutsceneKind = CK_DEATH;
+  scene->mCutscene.deathTimer = 0.05f;
   scene->updateScreens(0.1f);
+  EXPECT_EQ(CurrentPageName(menu), "mRespawnLocationMenu");
   EXPECT_TRUE(scene->mGamePaused);
-  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"update", "updateOverworld", "resetSelection"}));
   EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_SHOW, 0.0, 0.0}}));
+  scene->mInCutscene = false;
+
+  // While a page shows, the in-game GUI stands still; the page runs with
+  // the frame, and the world map with its page.
+  map = std::make_unique<Overworld>(ScreensTwoRegions(), 5);
+  gCore->overworld = map.get();
+  menu.setCurrentMenu(menu.mWorldMapMenu);
+  ShowWorldMap(*map);
   const int updatesBefore = guiUpdates;
+  const float pageTime = menu.mWorldMapMenu->mTime;
+  const double mapClock = map->mTooltipLabel.mClock;
+  scene->updateScreens(0.1f);
   scene->updateScreens(0.1f);
   EXPECT_EQ(guiUpdates, updatesBefore);
-  EXPECT_EQ(takeMenuCalls(), (std::vector<std::string>{"update", "updateOverworld"}));
+  EXPECT_NEAR(menu.mWorldMapMenu->mTime - pageTime, 0.2f, 1e-5f);
+  EXPECT_NEAR(map->mTooltipLabel.mClock - mapClock, 0.2, 1e-5);
   EXPECT_TRUE(takeSounds().empty());
 
-  pageNext = false;
-  scene->updateScreens(0.1f);
+  // A page's entry that closes the menu runs in the page's update: the game
+  // runs again, and the frame's GUI step was decided before it.
+  menu.setCurrentMenu(menu.mMainMenu);
+  gui::Menu& main = *menu.mMainMenu;
+  main.activate(static_cast<int>(main.mMenuItems.size()) - 1, true);
+  scene->updateScreens(0.3f);
+  EXPECT_EQ(CurrentPageName(menu), "none");
   EXPECT_FALSE(scene->mGamePaused);
   EXPECT_EQ(takeSounds(), (std::vector<Sound>{{SFX_MENU_HIDE, 0.0, 0.0}}));
-  // The frame's GUI step is decided before the menu's update closes it.
   EXPECT_EQ(guiUpdates, updatesBefore);
 }
 

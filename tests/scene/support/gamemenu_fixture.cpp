@@ -3,11 +3,56 @@
 #include <gtest/gtest.h>
 
 #include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/system/input/inputmanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
 
 namespace tq::test {
+
+void BindMenuKeysForTests() {
+  static Dictionary bindings;
+  JsonTools::LoadString(&bindings, R"({"bindings": [{"name": "QWERTY", "keys": [
+      {"key": "Escape", "command": "IA_MENU"}, {"key": "Return", "command": "IA_MENU_CONFIRM"},
+      {"key": "Up", "command": "IA_MOVE_UP"}, {"key": "Down", "command": "IA_MOVE_DOWN"},
+      {"key": "Left", "command": "IA_MOVE_LEFT"}, {"key": "Right", "command": "IA_MOVE_RIGHT"}]}]})");
+  InputManager& input = *gCore->inputManager;
+  input.setResourceFinder(
+      [](const std::string& name) -> const Dictionary* { return name == "keybindings" ? &bindings : nullptr; });
+  input.initialise();
+}
+
+std::string CurrentPageName(const GameMenu& menu) {
+  const gui::Menu* page = menu.mCurrentMenu;
+  if (page == nullptr) return "none";
+  const std::pair<gui::Menu* GameMenu::*, const char*> pages[] = {
+      {&GameMenu::mMainMenu, "mMainMenu"},
+      {&GameMenu::mGraphicsMenu, "mGraphicsMenu"},
+      {&GameMenu::mAdditionalMenu, "mAdditionalMenu"},
+      {&GameMenu::mQualityMenu, "mQualityMenu"},
+      {&GameMenu::mGameplayMenu, "mGameplayMenu"},
+      {&GameMenu::mDebugSoundMenu, "mDebugSoundMenu"},
+      {&GameMenu::mInputMenu, "mInputMenu"},
+      {&GameMenu::mKeyboardMenu, "mKeyboardMenu"},
+      {&GameMenu::mDebugMenu, "mDebugMenu"},
+      {&GameMenu::mRegionInfoMenu, "mRegionInfoMenu"},
+      {&GameMenu::mSoundMenu, "mSoundMenu"},
+      {&GameMenu::mTravelListMenu, "mTravelListMenu"},
+      {&GameMenu::mWorldMapMenu, "mWorldMapMenu"},
+      {&GameMenu::mQuickTravelMenu, "mQuickTravelMenu"},
+      {&GameMenu::mStatisticsMenu, "mStatisticsMenu"},
+      {&GameMenu::mRespawnConfirmMenu, "mRespawnConfirmMenu"},
+      {&GameMenu::mRespawnLocationMenu, "mRespawnLocationMenu"},
+      {&GameMenu::mGameOverMenu, "mGameOverMenu"},
+      {&GameMenu::mControlsMenu, "mControlsMenu"},
+      {&GameMenu::mControllerActivatedMenu, "mControllerActivatedMenu"},
+  };
+  for (const auto& [member, name] : pages) {
+    if (menu.*member == page) return name;
+  }
+  return "other";
+}
 
 void GameMenuTest::SetUp() {
   PhysicsWorldTest::SetUp();

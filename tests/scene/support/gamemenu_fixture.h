@@ -19,7 +19,18 @@ class RegionScene;
 
 namespace tq::test {
 
+// Binds the menu keys on the core's input manager, as the package's default
+// bindings do: Escape IA_MENU, Return IA_MENU_CONFIRM, the arrows.
+void BindMenuKeysForTests();
+// The current page by its member's name ("mMainMenu", "mStatisticsMenu", ...),
+// "none" while the menu is closed and "other" for a page no member holds.
+std::string CurrentPageName(const GameMenu& menu);
+
 class GameMenuTest : public PhysicsWorldTest {
+ public:
+  // A page's items as "kind label" rows ("3 Main Menu", "4 Back").
+  static std::vector<std::string> rows(gui::Menu& page);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -28,8 +39,6 @@ class GameMenuTest : public PhysicsWorldTest {
   void build(bool debugMode = false);
   GameMenu& menu();
 
-  // A page's items as "kind label" rows ("3 Main Menu", "4 Back").
-  static std::vector<std::string> rows(gui::Menu& page);
   // The first item of any kind with the label; fails the test when none.
   static int indexOf(gui::Menu& page, const std::string& label);
   // Runs the item's action as using it would (a check box or option list
