@@ -6,6 +6,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "scene/support/gamemenu_fixture.h"
 #include "scene/support/removed_entity_event.h"
 #include "tq/common/log.h"
 #include "tq/scene/gamemenu/gamemenu.h"
@@ -231,6 +232,7 @@ TEST_F(RegionFrameTest, AFreezingCutsceneStopsTheWorldOnceTheIntroHasShown) {
 }
 
 TEST_F(RegionFrameTest, PauseMenuRequestWaitsForTheConsoleEditorAndCutscenes) {
+  scene.mGameMenu->build();
   scene.mDebugTextEntry = true;
   EXPECT_FALSE(scene.requestPauseMenu());
   scene.mDebugTextEntry = false;
@@ -240,8 +242,10 @@ TEST_F(RegionFrameTest, PauseMenuRequestWaitsForTheConsoleEditorAndCutscenes) {
   scene.mInCutscene = true;
   EXPECT_FALSE(scene.requestPauseMenu());
   scene.mInCutscene = false;
+  EXPECT_FALSE(scene.mGameMenu->isShown());
+  // The request comes when a controller first becomes the input device.
   EXPECT_TRUE(scene.requestPauseMenu());
-  EXPECT_TRUE(scene.mGameMenu->isShown());
+  EXPECT_EQ(CurrentPageName(*scene.mGameMenu), "mControllerActivatedMenu");
   EXPECT_TRUE(scene.mGamePaused);
 }
 
