@@ -26,11 +26,10 @@ namespace {
 using StatisticsRows = std::vector<std::pair<std::string, std::string>>;
 
 const std::set<std::string> kStatisticsExtraLabels = {
-    "Distance Travelled", "Chests Found", "Items Broken",      "Curses Received",
-    "Conversations",      "Bugs Stepped On", "Jumps",          "Food Eaten",
-    "Potions Quaffed",    "Projectiles Fired", "Graves Disturbed"};
+    "Distance Travelled", "Chests Found", "Items Broken",   "Curses Received",   "Conversations",   "Bugs Stepped On",
+    "Jumps",              "Food Eaten",   "Potions Quaffed", "Projectiles Fired", "Graves Disturbed"};
 const std::set<std::string> kStatisticsLossStyles = {"Terrible", "Awful", "Failed", "Dangerous", "Pointless"};
-const std::set<std::string> kStatisticsCompletionStyles = {"Amazing",   "Amusing",    "Brief",    "Crazy",
+const std::set<std::string> kStatisticsCompletionStyles = {"Amazing",  "Amusing",    "Brief",    "Crazy",
                                                            "Dangerous", "Incredible", "Lunar",    "Pointless",
                                                            "Relentless", "Solitary",  "Wonderful"};
 const std::set<std::string> kStatisticsFunLabels = {

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "tq/common/data/dictionary.h"
 #include "tq/common/random/random.h"
 #include "tq/game/exitstate.h"
 #include "tq/game/gameservices.h"
 #include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
+#include "tq/system/core/settingskeys.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/world/region.h"
 
@@ -35,8 +35,8 @@ struct StatisticsFunEntry {
 };
 
 const char* const kLossStyles[] = {"Terrible", "Awful", "Failed", "Dangerous", "Pointless"};
-const char* const kCompletionStyles[] = {"Amazing",    "Amusing",    "Brief",    "Crazy",     "Dangerous", "Incredible",
-                                         "Lunar",      "Pointless",  "Relentless", "Solitary", "Wonderful"};
+const char* const kCompletionStyles[] = {"Amazing",   "Amusing",   "Brief",      "Crazy",    "Dangerous", "Incredible",
+                                         "Lunar",     "Pointless", "Relentless", "Solitary", "Wonderful"};
 
 std::string StatisticsCharacterName(std::uint16_t character) {
   if (gCore == nullptr || gCore->characterManager == nullptr) return std::string();
@@ -55,7 +55,7 @@ std::string StatisticsTimeText(std::int32_t t, bool ended) {
 }
 
 bool SkipMenusSetting() {
-  return gCore != nullptr && gCore->settings != nullptr && gCore->settings->get<bool>("debug_skip_menus", false);
+  return gCore != nullptr && gCore->settings != nullptr && settings::Get(*gCore->settings, settings::kDebugSkipMenus);
 }
 
 // The 18 made-up rows in their fixed order; the generators draw from random.
