@@ -394,6 +394,16 @@ TEST_F(RegionDispatchTest, TheMenuActionOpensThePausePageOrLeavesTheEditor) {
   EXPECT_EQ(page(), "none");
 }
 
+TEST_F(RegionDispatchTest, AControllersFirstActivationShowsTheControllerPage) {
+  EXPECT_TRUE(scene->requestPauseMenu());
+  EXPECT_EQ(page(), "mControllerActivatedMenu");
+  EXPECT_TRUE(scene->mGamePaused);
+  // Its Okay leads on to the pause page.
+  gui::Menu& controller = *scene->mGameMenu->mControllerActivatedMenu;
+  controller.mMenuItems.back().action(&controller, -1);
+  EXPECT_EQ(page(), "mMainMenu");
+}
+
 TEST_F(RegionDispatchTest, GivingUpAsksForConfirmationUnlessDeathIsOff) {
   Entity& player = makePlayer();
   EXPECT_TRUE(scene->performInputAction(IA_KILL_PLAYER, false));

@@ -6,7 +6,6 @@
 
 #include <SFML/Window/Event.hpp>
 
-#include "scene/support/gamemenu_fixture.h"
 #include "scene/support/removed_entity_event.h"
 #include "tq/common/log.h"
 #include "tq/scene/gamemenu/gamemenu.h"
@@ -232,7 +231,6 @@ TEST_F(RegionFrameTest, AFreezingCutsceneStopsTheWorldOnceTheIntroHasShown) {
 }
 
 TEST_F(RegionFrameTest, PauseMenuRequestWaitsForTheConsoleEditorAndCutscenes) {
-  scene.mGameMenu->build();
   scene.mDebugTextEntry = true;
   EXPECT_FALSE(scene.requestPauseMenu());
   scene.mDebugTextEntry = false;
@@ -242,10 +240,9 @@ TEST_F(RegionFrameTest, PauseMenuRequestWaitsForTheConsoleEditorAndCutscenes) {
   scene.mInCutscene = true;
   EXPECT_FALSE(scene.requestPauseMenu());
   scene.mInCutscene = false;
-  EXPECT_FALSE(scene.mGameMenu->isShown());
-  // The request comes when a controller first becomes the input device.
+  EXPECT_FALSE(scene.mGamePaused);
+  // (Which page it shows: the dispatch tests, over a core.)
   EXPECT_TRUE(scene.requestPauseMenu());
-  EXPECT_EQ(CurrentPageName(*scene.mGameMenu), "mControllerActivatedMenu");
   EXPECT_TRUE(scene.mGamePaused);
 }
 
