@@ -228,6 +228,43 @@ TEST_F(GameMenuPagesTest, TheWorldMapTakesEventsFirstAndStaysShownAcrossAResize)
   EXPECT_FALSE(menu.handleEvent(key));
 }
 
+// The map page's calls reach the core's map: its reset, update and input;
+// without a map they do nothing.
+TEST_F(GameMenuPagesTest, TheMapPagesCallsReachTheCoresMap) {
+  build();
+  GameMenu& menu = m();
+  menu.resetOverworldSelection();
+  menu.updateOverworld(0.5f);
+
+  withMap();
+  menu.openMap(0, true, false);
+  gui::ItemGrid& grid = *map->mItemGrid;
+  grid.mSelected = 1;
+  menu.resetOverworldSelection();
+  EXPECT_EQ(grid.mSelected, -1);
+
+  // A pending choice is announced once its flash is over: quick travel's
+  // handler opens that region's list.
+  map->mSelectionPending = true;
+  map->mSelectionTimer = 0.0f;
+  map->mPendingRegion = 1;
+  menu.updateOverworld(0.25f);
+  EXPECT_FALSE(map->mSelectionPending);
+  EXPECT_EQ(CurrentPageName(menu), "mQuickTravelMenu");
+
+  // The map sees an event before the page, and only on its own page (a grid
+  // told to skip its next input shows it was asked).
+  sf::Event key{};
+  key.type = sf::Event::KeyPressed;
+  key.key.code = sf::Keyboard::A;
+  grid.mSkipNextInput = true;
+  menu.handleEvent(key);
+  EXPECT_TRUE(grid.mSkipNextInput);
+  menu.openMap(0, true, false);
+  menu.handleEvent(key);
+  EXPECT_FALSE(grid.mSkipNextInput);
+}
+
 TEST_F(GameMenuPagesTest, QuitToMenuLeavesThroughTheFadeWithTheMenuAsItWas) {
   build();
   GameMenu& menu = m();

@@ -52,6 +52,7 @@ class CutsceneDrawing : public SceneDrawingTest {
     gCore->renderTextureManager->createRenderTextures(kFrameWidth, kFrameHeight);
 
     scene = std::make_unique<RegionScene>(nullptr);
+    scene->mGameMenu->build();
   }
   void TearDown() override {
     scene.reset();
@@ -105,9 +106,9 @@ TEST_F(CutsceneDrawing, TheLetterboxBarsAreAnEighthOfTheHeightWithinFiftyAndAHun
     }
   }
   // The bars stay while the game menu is open; the iris kinds have none.
-  scene->mGameMenu->mShown = true;
+  scene->mGameMenu->setCurrentMenu(scene->mGameMenu->mMainMenu);
   EXPECT_EQ(mainLayer(target).getPixel(kFrameWidth / 2, 0), sf::Color::Black);
-  scene->mGameMenu->mShown = false;
+  scene->mGameMenu->setCurrentMenu(nullptr);
   scene->startCutscene(CK_DEATH);
   EXPECT_EQ(mainLayer(target).getPixel(kFrameWidth / 2, 0), sf::Color::White);
 }
@@ -182,9 +183,9 @@ TEST_F(CutsceneDrawing, TextCutscenesOfferNextOnceTheirPromptDelayRanOut) {
     return lit;
   };
   EXPECT_GT(corner(), 20);
-  scene->mGameMenu->mShown = true;
+  scene->mGameMenu->setCurrentMenu(scene->mGameMenu->mMainMenu);
   EXPECT_EQ(corner(), 0);
-  scene->mGameMenu->mShown = false;
+  scene->mGameMenu->setCurrentMenu(nullptr);
 
   scene->startCutscene(CK_TALK);
   scene->mCutscene.promptDelay = 0.0f;

@@ -359,38 +359,5 @@ TEST_F(OverworldViewTest, ResetSelectionKeepsTheControllersCursorAndDropsTheMous
   gCore->controllerMode = false;
 }
 
-// The pause menu's map page works the core's map: its reset, update and input
-// calls reach it, and without a map they do nothing.
-TEST_F(OverworldViewTest, TheGameMenusMapCallsReachTheCoresMap) {
-  GameMenu menu;
-  menu.resetOverworldSelection();  // no map: nothing to reach
-  menu.updateOverworld(0.5f);
-  EXPECT_FALSE(menu.handleOverworldInput(sf::Event()));
-
-  Overworld map = Load(kSixRegionMap);
-  map.refresh();
-  gCore->overworld = &map;
-  gui::ItemGrid& grid = *map.mItemGrid;
-  grid.mNavigationEnabled = true;
-  grid.mSelected = 1 + 1 * 6;
-  menu.resetOverworldSelection();
-  EXPECT_EQ(grid.mSelected, -1);
-
-  gCore->controllerMode = true;
-  grid.mSelected = 3 + 3 * 6;
-  grid.mStickRepeating = true;
-  menu.resetOverworldSelection();
-  EXPECT_FALSE(grid.mStickRepeating);
-  gCore->controllerMode = false;
-
-  // A pending choice is announced once its flash is over.
-  map.mSelectionPending = true;
-  map.mSelectionTimer = 0.0f;
-  map.mPendingRegion = 3;
-  menu.updateOverworld(0.25f);
-  EXPECT_FALSE(map.mSelectionPending);
-  gCore->overworld = nullptr;
-}
-
 }  // namespace
 }  // namespace tq::test
