@@ -19,14 +19,6 @@ namespace tq::gui {
 
 namespace {
 
-// Like every label scale setter: never zero or below, relaid only on change.
-void SetLabelScale(RichLabel& label, float scale) {
-  const float value = scale <= 0.0f ? 0.01f : scale;
-  if (label.mScale == value) return;
-  label.mScale = value;
-  label.mDirty = true;
-}
-
 sf::Vector2i Truncated(sf::Vector2f p) { return {static_cast<int>(p.x), static_cast<int>(p.y)}; }
 
 // The panels that take the core's shaders after a refresh, in hand-over

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tq/common/random/random.h"
+#include "tq/gui/gui.h"
 #include "tq/gui/richtextcolours.h"
 #include "tq/gui/richtextenvironment.h"
 
@@ -400,6 +401,26 @@ void RichLabel::layout(const RichTextEnvironment& env) {
       badgeColour = sf::Color::Transparent;
     }
   }
+}
+
+void SetLabelScale(RichLabel& label, float scale) {
+  const float s = scale > 0.0f ? scale : 0.01f;
+  if (label.mScale == s) return;
+  label.mScale = s;
+  label.mDirty = true;
+}
+
+void SetMenuDescription(RichLabel& label, const std::string& markup) {
+  if (label.mMarkup != markup) {
+    label.mMarkup = markup;
+    label.mDirty = true;
+  }
+  if (label.mWrapWidth != 50) {
+    label.mWrapWidth = 50;
+    label.mDirty = true;
+  }
+  SetLabelScale(label, GetOverlayScale());
+  label.mBackgroundColour = sf::Color::Transparent;
 }
 
 }  // namespace tq::gui

@@ -125,6 +125,12 @@ class RichLabel {
   std::vector<float> mRules;
 };
 
+// A menu's description panel shows the text: no panel behind it, wrapped at
+// 50 characters, at the overlay scale.
+void SetMenuDescription(RichLabel& label, const std::string& markup);
+// The label's scale (0.01 at least), marking it for layout when it changes.
+void SetLabelScale(RichLabel& label, float scale);
+
 // Draws a markup string through a temporary label in the font on the
 // background (transparent: none) and returns the drawn box. A scale of 0 or
 // less draws at 0.01.

@@ -9,6 +9,7 @@
 #include "tq/game/gameservices.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/gui/menu.h"
+#include "tq/gui/richstring.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/audio/musicmanager.h"
@@ -16,7 +17,9 @@
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/settingskeys.h"
+#include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
+#include "tq/system/input/keynames.h"
 
 namespace tq {
 
@@ -232,6 +235,16 @@ gui::Menu* BuildGameplayMenu(bool mainMenu, Callback back) {
   menu->addSpacer();
   AddBack(*menu, std::move(back));
   return menu;
+}
+
+std::string ControllerModeExitText() {
+  const int key = gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->keyForAction(IA_MENU)
+                                                                     : kUnknownKey;
+  gui::RichString text;
+  text.appendText("Press ");
+  text.appendKey(KeyCapName(key));
+  text.appendText(" to exit controller mode.");
+  return text.toMarkup();
 }
 
 }  // namespace tq

@@ -5,6 +5,7 @@
 // the core's settings; the menus show the values read when they were built.
 
 #include <functional>
+#include <string>
 
 namespace tq {
 
@@ -17,6 +18,9 @@ gui::Menu* BuildSoundMenu(std::function<void()> back);
 // The keyboard and controller pages, the mouse wheel and controller switches.
 gui::Menu* BuildInputMenu(std::function<void()> back, std::function<void()> openKeyboardConfiguration,
                           std::function<void()> openControllerConfiguration);
+// "Press <the menu key> to exit controller mode." as markup, the key as a
+// key cap: the text of both controller-activated pages.
+std::string ControllerModeExitText();
 // Tooltips, hints, camera, health bars, hotbar and damage display. In game
 // (mainMenu false) changes also reach the running region and its GUI.
 gui::Menu* BuildGameplayMenu(bool mainMenu, std::function<void()> back);

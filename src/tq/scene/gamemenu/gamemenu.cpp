@@ -18,7 +18,6 @@
 #include "tq/gui/gui.h"
 #include "tq/gui/ingamegui.h"
 #include "tq/gui/itemgrid.h"
-#include "tq/gui/richstring.h"
 #include "tq/platform/clipboard.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/scene/commonmenus/graphicsmenus.h"
@@ -29,7 +28,6 @@
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
-#include "tq/system/input/keynames.h"
 #include "tq/system/overworld/overworld.h"
 
 namespace tq {
@@ -210,15 +208,7 @@ void GameMenu::build() {
 
   mControllerActivatedMenu = NewCentredMenu();
   mControllerActivatedMenu->addTitle("Controller Activated");
-  {
-    const int key = gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->keyForAction(IA_MENU)
-                                                                       : kUnknownKey;
-    gui::RichString text;
-    text.appendText("Press ");
-    text.appendKey(KeyCapName(key));
-    text.appendText(" to exit controller mode.");
-    mControllerActivatedMenu->addText(text.toMarkup(), false);
-  }
+  mControllerActivatedMenu->addText(ControllerModeExitText(), false);
   mControllerActivatedMenu->addSpacer();
   mControllerActivatedMenu->addBackButton("Okay", true, showAction(&GameMenu::mMainMenu));
 
@@ -293,20 +283,7 @@ void GameMenu::onSelectionChanged(gui::Menu* menu, int row) {
 
 void GameMenu::showDescription(const std::string& text) {
   mDescriptionVisible = true;
-  if (mDescriptionLabel.mMarkup != text) {
-    mDescriptionLabel.mMarkup = text;
-    mDescriptionLabel.mDirty = true;
-  }
-  if (mDescriptionLabel.mWrapWidth != 50) {
-    mDescriptionLabel.mWrapWidth = 50;
-    mDescriptionLabel.mDirty = true;
-  }
-  const float scale = std::max(gui::GetOverlayScale(), 0.01f);
-  if (mDescriptionLabel.mScale != scale) {
-    mDescriptionLabel.mScale = scale;
-    mDescriptionLabel.mDirty = true;
-  }
-  mDescriptionLabel.mBackgroundColour = sf::Color::Transparent;
+  gui::SetMenuDescription(mDescriptionLabel, text);
 }
 
 // ---- events and sizes ----
@@ -339,11 +316,7 @@ void GameMenu::onResize(int width, int height) {
       ShowWorldMap(*map);
     }
   }
-  const float scale = AtLeastOne(gui::GetOverlayScale());
-  if (mDescriptionLabel.mScale != scale) {
-    mDescriptionLabel.mScale = scale;
-    mDescriptionLabel.mDirty = true;
-  }
+  gui::SetLabelScale(mDescriptionLabel, AtLeastOne(gui::GetOverlayScale()));
 }
 
 void GameMenu::relayoutMenus() {

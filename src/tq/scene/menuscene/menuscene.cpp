@@ -457,13 +457,7 @@ void MenuScene::relayoutMenus() {
   setDescriptionScale(s);
 }
 
-void MenuScene::setDescriptionScale(float scale) {
-  const float s = scale > 0.0f ? scale : 0.01f;
-  if (mDescriptionLabel.mScale != s) {
-    mDescriptionLabel.mScale = s;
-    mDescriptionLabel.mDirty = true;
-  }
-}
+void MenuScene::setDescriptionScale(float scale) { gui::SetLabelScale(mDescriptionLabel, scale); }
 
 void MenuScene::registerMenu(gui::Menu* menu) {
   if (menu == nullptr) return;
@@ -472,16 +466,7 @@ void MenuScene::registerMenu(gui::Menu* menu) {
 
 void MenuScene::setDescription(const std::string& text) {
   mDescriptionVisible = true;
-  if (mDescriptionLabel.mMarkup != text) {
-    mDescriptionLabel.mMarkup = text;
-    mDescriptionLabel.mDirty = true;
-  }
-  if (mDescriptionLabel.mWrapWidth != 50) {
-    mDescriptionLabel.mWrapWidth = 50;
-    mDescriptionLabel.mDirty = true;
-  }
-  setDescriptionScale(gui::GetOverlayScale());
-  mDescriptionLabel.mBackgroundColour = sf::Color::Transparent;
+  gui::SetMenuDescription(mDescriptionLabel, text);
 }
 
 void MenuScene::onSelectionChanged(gui::Menu* menu, int row) {

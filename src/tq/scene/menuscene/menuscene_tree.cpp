@@ -208,14 +208,7 @@ void MenuScene::buildMenus(bool debugMenus) {
   // 13. Controller activated: names the key that leaves controller mode.
   mControllerActivatedMenu = NewCentredMenu();
   mControllerActivatedMenu->addTitle("Controller Activated");
-  {
-    const int key = gCore->inputManager != nullptr ? gCore->inputManager->keyForAction(IA_MENU) : kUnknownKey;
-    gui::RichString text;
-    text.appendText("Press ");
-    text.appendKey(KeyCapName(key));
-    text.appendText(" to exit controller mode.");
-    mControllerActivatedMenu->addText(text.toMarkup(), false);
-  }
+  mControllerActivatedMenu->addText(ControllerModeExitText(), false);
   mControllerActivatedMenu->addSpacer();
   mControllerActivatedMenu->addButton("Okay", true, open(&mMainMenu));
 

@@ -38,12 +38,6 @@ float LabelScale() {
   return s <= 0.0f ? 0.01f : s;
 }
 
-void SetLabelScale(gui::RichLabel& label, float scale) {
-  if (label.mScale == scale) return;
-  label.mScale = scale;
-  label.mDirty = true;
-}
-
 }  // namespace
 
 OverworldNode ChooseOverworldNode(const Overworld::RegionInfo& info, RegionType type) {
@@ -146,7 +140,7 @@ void Overworld::draw(RenderContext& context) {
   gui::ContextCanvas canvas(context);
   const float labelScale = LabelScale();
   if (mRegionList.empty()) {
-    SetLabelScale(mTitleLabel, labelScale);
+    gui::SetLabelScale(mTitleLabel, labelScale);
     mTitleLabel.draw(canvas, corner + sf::Vector2f(2.0f * s, -2.0f * s), sf::Vector2f(0.0f, 1.0f), 1.0f,
                      sf::Transform::Identity);
   }
@@ -156,7 +150,7 @@ void Overworld::draw(RenderContext& context) {
                             static_cast<float>(grid.mHeight));
 
   if (!mInteractive) return;
-  SetLabelScale(mTooltipLabel, labelScale);
+  gui::SetLabelScale(mTooltipLabel, labelScale);
   const int mode = gCore != nullptr && gCore->inGameGui != nullptr ? gCore->inGameGui->mQuickTooltipMode : 1;
   sf::Vector2f point;
   sf::Vector2f origin;
