@@ -237,6 +237,13 @@ gui::Menu* BuildGameplayMenu(bool mainMenu, Callback back) {
   return menu;
 }
 
+const ControllerPictureLabel kControllerPictureLabels[11] = {
+    {"Move Player", 103, 72, 1.0f, 0.0f}, {"Wield", 133, 135, 0.5f, 0.0f},   {"Target", 187, 135, 0.5f, 0.0f},
+    {"Attack", 220, 32, 0.0f, 0.0f},      {"Eat Food", 220, 43, 0.0f, 0.0f}, {"Attack | Use", 220, 54, 0.0f, 0.0f},
+    {"Interact", 220, 65, 0.0f, 0.0f},    {"Cancel", 220, 76, 0.0f, 0.0f},   {"Jump", 220, 87, 0.0f, 0.0f},
+    {"Inventory", 140, 20, 0.5f, 1.0f},   {"Menu", 182, 18, 0.5f, 1.0f},
+};
+
 std::string ControllerModeExitText() {
   const int key = gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->keyForAction(IA_MENU)
                                                                      : kUnknownKey;

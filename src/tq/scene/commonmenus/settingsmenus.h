@@ -18,6 +18,16 @@ gui::Menu* BuildSoundMenu(std::function<void()> back);
 // The keyboard and controller pages, the mouse wheel and controller switches.
 gui::Menu* BuildInputMenu(std::function<void()> back, std::function<void()> openKeyboardConfiguration,
                           std::function<void()> openControllerConfiguration);
+// One label of the controller picture page: its text, its point on the
+// picture (in picture pixels from the top left) and the fraction of its box
+// placed there.
+struct ControllerPictureLabel {
+  const char* text;
+  float x, y;
+  float originX, originY;
+};
+extern const ControllerPictureLabel kControllerPictureLabels[11];
+
 // "Press <the menu key> to exit controller mode." as markup, the key as a
 // key cap: the text of both controller-activated pages.
 std::string ControllerModeExitText();

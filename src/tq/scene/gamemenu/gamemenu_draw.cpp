@@ -14,6 +14,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/commonmenus/settingsmenus.h"
 #include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/gamemenu/gamemenu_internal.h"
 #include "tq/system/core/core.h"
@@ -30,21 +31,6 @@ using gui::HintButton;
 const sf::Color kDimColour(0, 0, 0, 128);
 const sf::Color kBackdropSkyColour(0, 50, 98, 255);
 const sf::Color kGameOverShadow(0, 0, 0, 64);
-
-// One label of the controller picture: its text, its point on the picture
-// (in picture pixels) and the fraction of its box placed there.
-struct ControlsLabel {
-  const char* text;
-  float x, y;
-  float originX, originY;
-};
-
-constexpr ControlsLabel kControlsLabels[] = {
-    {"Move Player", 103, 72, 1.0f, 0.0f}, {"Wield", 133, 135, 0.5f, 0.0f},   {"Target", 187, 135, 0.5f, 0.0f},
-    {"Attack", 220, 32, 0.0f, 0.0f},      {"Eat Food", 220, 43, 0.0f, 0.0f}, {"Attack | Use", 220, 54, 0.0f, 0.0f},
-    {"Interact", 220, 65, 0.0f, 0.0f},    {"Cancel", 220, 76, 0.0f, 0.0f},   {"Jump", 220, 87, 0.0f, 0.0f},
-    {"Inventory", 140, 20, 0.5f, 1.0f},   {"Menu", 182, 18, 0.5f, 1.0f},
-};
 
 // Each hint shows as a button with a controller and as a key without one.
 struct Hint {
@@ -185,7 +171,7 @@ void GameMenu::drawControlsPage(RenderContext& context) {
   const sf::FloatRect bounds = mControlsPicture.getGlobalBounds();
 
   gui::ContextCanvas canvas(context);
-  for (const ControlsLabel& label : kControlsLabels) {
+  for (const ControllerPictureLabel& label : kControllerPictureLabels) {
     gui::DrawRichText(canvas, 1, {bounds.left + label.x * s, bounds.top + label.y * s}, {label.originX, label.originY},
                       0.75f * overlay, label.text, sf::Color::Transparent, true, 24);
   }

@@ -12,6 +12,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/commonmenus/settingsmenus.h"
 #include "tq/scene/menuscene/menuscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputaction.h"
@@ -33,21 +34,6 @@ constexpr double kBackdropHeight = 220.0;
 constexpr double kBackdropTimeOfDay = 0.75;
 
 Renderer* BackdropRenderer() { return gCore != nullptr ? gCore->renderer : nullptr; }
-
-// One label of the controller page: its text, its point on the picture (in
-// picture pixels) and the fraction of its box placed there.
-struct ControllerLabel {
-  const char* text;
-  float x, y;
-  float anchorX, anchorY;
-};
-
-constexpr ControllerLabel kControllerLabels[] = {
-    {"Move Player", 103, 76, 1.0f, 0.0f}, {"Wield", 133, 139, 0.5f, 0.0f},   {"Target", 187, 139, 0.5f, 0.0f},
-    {"Attack", 220, 36, 0.0f, 0.0f},      {"Eat Food", 220, 47, 0.0f, 0.0f}, {"Attack | Use", 220, 58, 0.0f, 0.0f},
-    {"Interact", 220, 69, 0.0f, 0.0f},    {"Cancel", 220, 80, 0.0f, 0.0f},   {"Jump", 220, 91, 0.0f, 0.0f},
-    {"Inventory", 140, 24, 0.5f, 1.0f},   {"Menu", 182, 22, 0.5f, 1.0f},
-};
 
 }  // namespace
 
@@ -205,11 +191,11 @@ void MenuScene::drawControllerPage(RenderContext& context) {
   context.drawWithShader(mControllerSprite, sf::RenderStates::Default);
   const sf::FloatRect bounds = mControllerSprite.getGlobalBounds();
   const float left = bounds.left;
-  const float top = bounds.top - 4.0f * s;
+  const float top = bounds.top;
 
   gui::ContextCanvas canvas(context);
-  for (const ControllerLabel& label : kControllerLabels) {
-    gui::DrawRichText(canvas, 0, {left + label.x * s, top + label.y * s}, {label.anchorX, label.anchorY}, textScale,
+  for (const ControllerPictureLabel& label : kControllerPictureLabels) {
+    gui::DrawRichText(canvas, 0, {left + label.x * s, top + label.y * s}, {label.originX, label.originY}, textScale,
                       label.text, sf::Color::Transparent, false, 24);
   }
 }
