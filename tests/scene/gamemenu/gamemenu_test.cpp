@@ -207,6 +207,15 @@ TEST_F(GameMenuPagesTest, TheWorldMapTakesEventsFirstAndStaysShownAcrossAResize)
   EXPECT_TRUE(menu.showsBackdropPage());
   EXPECT_TRUE(map->mInteractive);
 
+  // Its one entry, the hidden Back, stays unselected, also with a
+  // controller: the confirm button is the map's.
+  gCore->controllerMode = true;
+  menu.setCurrentMenu(menu.mWorldMapMenu);
+  EXPECT_EQ(menu.mWorldMapMenu->mSelectedIndex, -1);
+  menu.resetSelection();
+  EXPECT_EQ(menu.mWorldMapMenu->mSelectedIndex, -1);
+  gCore->controllerMode = false;
+
   menu.onResize(1600, 900);
   EXPECT_EQ(CurrentPageName(menu), "mWorldMapMenu");
   EXPECT_TRUE(map->mInteractive);

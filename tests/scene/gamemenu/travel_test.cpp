@@ -13,6 +13,8 @@
 
 #include "renderer/support/fatal.h"
 #include "scene/support/gamemenu_fixture.h"
+#include "tq/system/audio/soundmanager.h"
+#include "tq/system/input/inputaction.h"
 #include "support/posted_events.h"
 #include "tq/game/exitstate.h"
 #include "tq/gui/richstring.h"
@@ -352,10 +354,22 @@ TEST_F(TravelTest, GameOverLeadsToTheStatistics) {
   scene->mInCutscene = true;
   scene->mCutsceneKind = CK_GAME_OVER;
   scene->mCutscene.promptDelay = 0.0f;
-  use(page, "Back");
+  scene->toggleGameMenu(true);
+  sounds.clear();
+  // The menu key presses the hidden Back; it runs in the frame's menu step,
+  // and the statistics page opens with the menu's sound, the game still
+  // paused.
+  page.handleInput(IA_MENU);
+  scene->updateScreens(0.3f);
   EXPECT_TRUE(game.props.gameOver);
   EXPECT_EQ(m.mCurrentMenu, m.mStatisticsMenu);
   EXPECT_EQ(m.mStatisticsSource, QuestMenuSource::GameOver);
+  EXPECT_TRUE(scene->mGamePaused);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SFX_MENU_SHOW), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SFX_MENU_HIDE), 0);
+  // A controller switching on now does not take the player off this page.
+  EXPECT_FALSE(scene->requestPauseMenu());
+  EXPECT_EQ(m.mCurrentMenu, m.mStatisticsMenu);
 }
 
 TEST_F(TravelTest, ARebuiltPageMissingFromThePagesIsFatal) {

@@ -93,6 +93,12 @@ void CopySeedToClipboard(const std::string& seedText) {
 GameMenu::GameMenu(RegionScene& scene) : mScene(scene) {}
 
 GameMenu::~GameMenu() {
+  // The map outlives the menu: its quick-travel handler holds this menu.
+  if (Overworld* map = CoreWorldMap(); map != nullptr && mWorldMapMenu != nullptr) {
+    map->mRegionSelected.disconnect_all_slots();
+    map->mSelectionEnabled = false;
+    HideWorldMap(*map);
+  }
   if (mCurrentMenu != nullptr && mCurrentMenu == mControlsMenu) {
     mControlsPicture = Sprite();
     TextureManager::releaseTexture(GetResourceID(kControllerPicture));
@@ -244,6 +250,7 @@ void GameMenu::setCurrentMenu(gui::Menu* menu) {
   if (menu != nullptr) {
     menu->reset(old != nullptr ? old->mKeyboardMode : false);
     menu->onShow();
+    keepMapPageUnselected();
   }
 
   if (menu != nullptr && menu == mControlsMenu) {
@@ -332,6 +339,7 @@ void GameMenu::relayoutMenus() {
 // ---- what the region scene asks each frame ----
 
 void GameMenu::update(float seconds) {
+  if (mSteppingScene) return;
   if (mCurrentMenu != nullptr) mCurrentMenu->update(seconds);
 }
 
@@ -341,6 +349,14 @@ void GameMenu::updateOverworld(float seconds) {
 
 void GameMenu::resetSelection() {
   if (mCurrentMenu != nullptr) mCurrentMenu->resetSelection();
+  keepMapPageUnselected();
+}
+
+// The map page's one entry, its hidden Back, is reached by the menu action
+// alone: selected, a controller's confirm would press it instead of picking
+// the region under the map's cursor.
+void GameMenu::keepMapPageUnselected() {
+  if (mCurrentMenu != nullptr && mCurrentMenu == mWorldMapMenu) mCurrentMenu->mSelectedIndex = -1;
 }
 
 void GameMenu::resetOverworldSelection() {

@@ -120,6 +120,7 @@ class GameMenu {
   // erased, deleted; the member becomes null. Nothing for a null member.
   void discardPage(gui::Menu*& page);
   GameServices* game() const;
+  void keepMapPageUnselected();
 
   RegionScene& mScene;
 
@@ -155,6 +156,9 @@ class GameMenu {
   bool mQuickTravelEnabled = true;
   // The renderer's time step while a backdrop page is shown.
   double mBackdropTimeStep = 1.0 / 30.0;
+  // Set while a page's action runs one step of the region: the pages are not
+  // updated inside it.
+  bool mSteppingScene = false;
 };
 
 }  // namespace tq

@@ -155,8 +155,12 @@ void GameMenu::buildDebugMenu() {
       "Time", 24, hour,
       [this](gui::Menu* menu, int row) {
         mScene.mWorldClock = menu->itemAt(row).sliderValue * 3600.0;
-        // One step so that the sky and the light follow at once.
+        // One step so that the sky and the light follow at once. The step
+        // runs this page's update too: it must not poll the pad again and
+        // move the slider on from inside its own action.
+        mSteppingScene = true;
         mScene.update(mScene.mLastFrameTime);
+        mSteppingScene = false;
       },
       true);
 

@@ -616,6 +616,9 @@ void RegionScene::endCutscene() {
         }
         mInCutscene = false;
         if (mGameMenu != nullptr) mGameMenu->openStatistics(QuestMenuSource::GameOver);
+        // Left from the game-over page's entry, the menu closed and opened
+        // again inside one step: the scene would not see it open.
+        toggleGameMenu(true);
       }
       break;
 

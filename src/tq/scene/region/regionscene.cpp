@@ -296,6 +296,12 @@ void RegionScene::refreshPlayerControls() {
 
 bool RegionScene::requestPauseMenu() {
   if (mDebugTextEntry || mEditorOn || mInCutscene) return false;
+  // A lost or finished game's statistics lead out of the game only.
+  if (mGameMenu != nullptr && mGameMenu->isShown() && mGameMenu->mCurrentMenu == mGameMenu->mStatisticsMenu &&
+      (mGameMenu->mStatisticsSource == QuestMenuSource::GameOver ||
+       mGameMenu->mStatisticsSource == QuestMenuSource::GameComplete)) {
+    return false;
+  }
   if (mGameMenu != nullptr) mGameMenu->setCurrentMenu(mGameMenu->mControllerActivatedMenu);
   toggleGameMenu(true);
   return true;
