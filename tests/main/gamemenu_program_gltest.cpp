@@ -144,22 +144,33 @@ int PausePageTop(const sf::Image& image) {
   return -1;
 }
 
-// The sky backdrop of the statistics page over the whole window: its top
-// the deep blue it is drawn with, (0, 50, 98) through the sky shader, and
-// blue beside the page from top to bottom (the world is not drawn).
-bool PauseSkyShown(const sf::Image& image) {
+// The top of the sky backdrop (the statistics page's and the main menu's):
+// the deep blue it is drawn with, (0, 50, 98) through the sky shader.
+bool PauseDeepSkyTop(const sf::Image& image) {
   const int w = static_cast<int>(image.getSize().x);
   const int h = static_cast<int>(image.getSize().y);
   const sf::IntRect top(w / 4, 0, w / 2, h / 20);
   const int deep = CountPixels(image, top, [](sf::Color c) {
     return c.r < 30 && c.g >= 35 && c.g <= 75 && c.b >= 80 && c.b <= 125;
   });
+  return deep > top.width * top.height * 3 / 4;
+}
+
+// The sky backdrop over the whole window: deep blue at the top and blue
+// beside the page from top to bottom (the world is not drawn).
+bool PauseSkyShown(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
   const auto blue = [](sf::Color c) { return c.b > c.r + 30 && c.b >= c.g + 10; };
   const sf::IntRect left(0, h / 10, w * 3 / 10, h * 7 / 10);
   const sf::IntRect right(w * 7 / 10, h / 10, w * 3 / 10, h * 7 / 10);
   const int sides = CountPixels(image, left, blue) + CountPixels(image, right, blue);
-  return deep > top.width * top.height * 3 / 4 && sides > left.width * left.height * 2 * 3 / 4;
+  return PauseDeepSkyTop(image) && sides > left.width * left.height * 2 * 3 / 4;
 }
+
+// The main menu: its gold title under the deep sky (a warm region's walls
+// light the title's band too).
+bool PauseMainMenuShown(const sf::Image& image) { return MenuTitlePixels(image) > 250 && PauseDeepSkyTop(image); }
 
 // The HUD's green health bar at the top left: the region is being played.
 bool PauseHudShown(const sf::Image& image) {
@@ -314,7 +325,7 @@ TEST_F(GameMenuProgramTest, PausePagesSettingsStatisticsAndQuitThenContinue) {
   taps("Down", 12);
   x.tapKey("Up");
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 60s, "main_menu"))
+  ASSERT_TRUE(run.waitFor(PauseMainMenuShown, 60s, "main_menu"))
       << run.log();
   bool saved = false;
   std::error_code noSaves;
