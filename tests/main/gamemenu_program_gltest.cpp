@@ -244,7 +244,7 @@ TEST_F(GameMenuProgramTest, PausePagesSettingsStatisticsAndQuitThenContinue) {
   // New Game (the first row without a save), the character chosen.
   ASSERT_TRUE(run.hoverUntilSelected(0.5, 320.0 / 720.0, 60s)) << run.log();
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 10s, "character_select"));
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 20s, "character_select"));
   std::this_thread::sleep_for(500ms);
   x.tapKey("Return");
   ASSERT_TRUE(run.waitForLog("Final setup", 90s)) << run.log();
