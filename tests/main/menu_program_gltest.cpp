@@ -14,16 +14,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "main/support/child_program.h"
-#include "main/support/x_session.h"
-#include "support/image_regions.h"
+#include "main/support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace tq {
@@ -31,175 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::MenuHintKeyPixels;
+using test::MenuRegionDrawn;
+using test::MenuTitlePixels;
 using test::ReadFileBytes;
-using test::TempFolder;
-using test::WriteFileBytes;
 
-// One run of the program with its own user folder and window size.
-struct MenuProgramRun {
+// A run of the program at the size, its pictures in menu_program_shots.
+struct MenuProgramRun : test::ProgramRun {
   MenuProgramRun(test::XSession& x, int width, int height, const std::function<void(Json::Value&)>& tweak = {})
-      : x(x), width(width), height(height) {
-    user = home / "share" / "velmora" / "steam";
-    fs::create_directories(user);
-    fs::create_directories(shots);
-    Json::Value settings(Json::objectValue);
-    settings["version"] = 1;
-    settings["window_width"] = width;
-    settings["window_height"] = height;
-    settings["window_pos_x"] = 0;
-    settings["window_pos_y"] = 0;
-    // A preset chosen: the first menu is the main menu, not the notice of
-    // detected graphics.
-    settings["graphics_preset"] = "medium";
-    settings["music.volume"] = 50;
-    if (tweak) tweak(settings);
-    WriteFileBytes(user / "settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
-    const fs::path exe = VELMORA_EXECUTABLE;
-    program = std::make_unique<test::ChildProgram>(exe.string(), exe.parent_path(), home.path(),
-                                                   std::vector<std::string>{});
-  }
-
-  // The log file is written in bursts; the console copy line by line.
-  std::string log() const { return program->output(); }
-  bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
-  bool waitForLog(const std::string& text, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (logHas(text)) return true;
-      if (!program->running()) return logHas(text);
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
-  // The window, found once it shows at the asked size.
-  bool findWindow() {
-    const std::optional<sf::IntRect> found = x.waitForWindow(width, height, 60s);
-    if (!found) return false;
-    window = *found;
-    return true;
-  }
-  // The window's picture, and a copy in the test's folder to look at.
-  sf::Image shot(const std::string& name) {
-    const sf::Image image = x.grab(window);
-    test::SaveScreenshot(image, (shots / (name + ".png")).string());
-    return image;
-  }
-  // A point given as fractions of the window, in screen coordinates.
-  int sx(double fx) const { return window.left + static_cast<int>(fx * window.width); }
-  int sy(double fy) const { return window.top + static_cast<int>(fy * window.height); }
-
-  // Polls the window until the test holds or the time is up.
-  bool waitFor(const std::function<bool(const sf::Image&)>& test, std::chrono::milliseconds timeout,
-               const std::string& name) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      // The program may make its window again (a new size, vsync).
-      if (const std::optional<sf::IntRect> found = x.findWindow(width, height)) window = *found;
-      if (test(x.grab(window))) {
-        shot(name);
-        return true;
-      }
-      if (!program->running()) break;
-      std::this_thread::sleep_for(100ms);
-    }
-    shot(name + "_timeout");
-    return false;
-  }
-
-  // Rests the pointer on a row until the row turns the selection's green:
-  // the main menu answers, the loading scene's picture never does.
-  // The point is given as fractions of the window, which may still move.
-  bool hoverUntilSelected(double fx, double fy, std::chrono::milliseconds timeout);
-
-  test::XSession& x;
-  int width, height;
-  TempFolder home;
-  fs::path user;
-  sf::IntRect window;
-  std::unique_ptr<test::ChildProgram> program;
-  // Screenshots stay in the build's test folder for a person to look at.
-  fs::path shots = fs::current_path() / "menu_program_shots";
+      : ProgramRun(x, VELMORA_EXECUTABLE, width, height, "menu_program_shots", tweak) {}
 };
-
-// The title's warm light added over the sky (its lower half): the bluish
-// sky, its stars and moon, the grey menu texts and the green of a selected
-// item do not pass.
-bool MenuTitleGold(sf::Color c) { return c.r > 140 && c.g > 110 && c.r >= c.b + 20 && c.g < c.r + 10; }
-
-// The title as gold in every quarter of the band where it sits (centred at
-// 100 h / 1080 + 100 from the top, 1.5 h / 1080 of its 640 x 200 size): the
-// fewest gold pixels of the four quarters. Its letters fill each quarter with
-// hundreds; a loading picture's gold lies in a corner of the band or two.
-int MenuTitlePixels(const sf::Image& window) {
-  const int w = static_cast<int>(window.getSize().x);
-  const int h = static_cast<int>(window.getSize().y);
-  const double scale = h * 1.5 / 1080.0;
-  const int cy = static_cast<int>(100.0 * h / 1080.0 + 100.0);
-  const int left = w / 2 - static_cast<int>(320 * scale);
-  const int quarter = static_cast<int>(160 * scale);
-  int fewest = -1;
-  for (int i = 0; i < 4; ++i) {
-    const sf::IntRect part(left + i * quarter, cy - static_cast<int>(100 * scale), quarter,
-                           static_cast<int>(200 * scale));
-    const int count = test::CountPixels(window, part, MenuTitleGold);
-    fewest = fewest < 0 ? count : std::min(fewest, count);
-  }
-  return fewest;
-}
-
-// The blue key caps of the hint bar in the bottom-right corner (character
-// select's "Start Game", "Inventory", "Back"; the main menu shows none with
-// the keyboard).
-int MenuHintKeyPixels(const sf::Image& window) {
-  const int w = static_cast<int>(window.getSize().x);
-  const int h = static_cast<int>(window.getSize().y);
-  const int left = w * 78 / 100;
-  const int top = h * 82 / 100;
-  // The caps' blue has no red in it; the sky behind the corner has plenty.
-  return test::CountPixels(window, {left, top, w - left, h - top},
-                           [](sf::Color c) { return c.b > 90 && c.r < 60 && c.b > c.r + 50; });
-}
-
-// The green of the selected row, on the row at y of the window's middle.
-int MenuSelectedRowPixels(const sf::Image& window, int y) {
-  const int w = static_cast<int>(window.getSize().x);
-  return test::CountPixels(window, {w * 4 / 10, y - 12, w * 2 / 10, 24},
-                           [](sf::Color c) { return c.g > 140 && c.g > c.r + 20 && c.g > c.b + 45; });
-}
-
-bool MenuProgramRun::hoverUntilSelected(double fx, double fy, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (int step = 0; program->running() && std::chrono::steady_clock::now() < end; ++step) {
-    if (const std::optional<sf::IntRect> found = x.findWindow(width, height)) window = *found;
-    // A move each time: the menus look for the pointer when it moves.
-    x.movePointer(sx(fx) + step % 2, sy(fy));
-    std::this_thread::sleep_for(150ms);
-    if (MenuSelectedRowPixels(x.grab(window), sy(fy) - window.top) > 30) return true;
-  }
-  shot("hover_timeout");
-  return false;
-}
-
-// A drawn region: a good part of the window is lit and it holds many colours
-// (the intro's lines on black or a cleared window hold few).
-bool MenuRegionDrawn(const sf::Image& window) {
-  const sf::Vector2u size = window.getSize();
-  if (size.x == 0) return false;
-  std::set<unsigned> colours;
-  int lit = 0;
-  for (unsigned y = 0; y < size.y; y += 2) {
-    for (unsigned x = 0; x < size.x; x += 2) {
-      const sf::Color c = window.getPixel(x, y);
-      if (c.r + c.g + c.b > 60) ++lit;
-      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-    }
-  }
-  const int samples = static_cast<int>((size.x / 2) * (size.y / 2));
-  // The intro's lines light well under 1% of it with a dozen colours; the
-  // first region (a dim room underground) 4% to 10% with three dozen or more.
-  return lit > samples / 64 && colours.size() > 24;
-}
 
 // The region's intro lines wait for a confirm each.
 void MenuSkipIntroLines(test::XSession& x) {
