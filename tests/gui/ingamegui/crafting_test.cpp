@@ -130,7 +130,9 @@ TEST_F(CraftingCallbacks, ClickSpareFollowsButtonAndMove) {
     EXPECT_EQ(sent[0].recipeId, id);
     EXPECT_EQ(sent[0].spare, c.spare) << c.primary << c.drag << c.move;
     // A right click leaves the flag as it was.
-    if (c.primary || c.drag) EXPECT_EQ(gui->mPendingWholeStack, c.pendingWholeStack);
+    if (c.primary || c.drag) {
+      EXPECT_EQ(gui->mPendingWholeStack, c.pendingWholeStack);
+    }
   }
 }
 

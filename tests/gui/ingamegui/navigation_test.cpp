@@ -88,7 +88,9 @@ class NavigationTest : public InGameGuiTest {
     startAt(from, column, row);
     gui->onNavigateOut(&from, column, row, dx, dy);
     EXPECT_TRUE(to.mNavigationEnabled);
-    if (&to != &from) EXPECT_FALSE(from.mNavigationEnabled);
+    if (&to != &from) {
+      EXPECT_FALSE(from.mNavigationEnabled);
+    }
     return cellOf(to);
   }
   // A container panel of the given rows beside the inventory.

@@ -358,7 +358,7 @@ TEST_F(PlacingTargetTest, PanelsCatchMissesWithGrowingMargins) {
 
 TEST_F(PlacingTargetTest, SlottedBackgroundFollowsItsColumns) {
   gui->mPanelMode = static_cast<int>(gui::PanelMode::Slotted);
-  for (const auto [columns, element] : {std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 0}}) {
+  for (const auto& [columns, element] : {std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 0}}) {
     SCOPED_TRACE(columns);
     gui->mSlottedInventory = std::make_unique<gui::InventorySlotted>(columns, 1);
     gui->mSlottedInventory->setPosition(-5000, -5000);

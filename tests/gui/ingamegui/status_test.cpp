@@ -285,7 +285,7 @@ TEST_F(StatusBarTest, TheTitleCardIsPaleGreenForTheGoalAndNamesTheMoon) {
 
 TEST_F(StatusBarTest, TitleLabelsTakeTheWidgetScaleLessOneAndAHalfAtLeastTwo) {
   ASSERT_NE(gCore->guiSettings, nullptr);
-  for (const auto [scale, expected] : {std::pair{1.5f, 2.0f}, std::pair{3.5f, 2.0f}, std::pair{5.0f, 3.5f}}) {
+  for (const auto& [scale, expected] : {std::pair{1.5f, 2.0f}, std::pair{3.5f, 2.0f}, std::pair{5.0f, 3.5f}}) {
     widgetScale(scale);
     gui->setRegionTitle("Frozen Caverns of the North Sea", false, 0);
     for (const gui::RichLabel& label : gui->mRegionTitleLines) EXPECT_FLOAT_EQ(label.mScale, expected) << scale;
