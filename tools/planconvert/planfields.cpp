@@ -1,6 +1,7 @@
 #include "planfields.h"
 
 #include <algorithm>
+#include <list>
 #include <map>
 #include <optional>
 #include <regex>

@@ -136,7 +136,9 @@ Tag MiningTag(const std::string& code, int level, int line) {
 
 Tag ItemTag(const std::string& name) { return ItemTag("item/" + name, name); }
 
-Tag ItemTag(const std::string& item, const std::string& name) { return Tag::itemTag(GetResourceID(item), name.c_str()); }
+Tag ItemTag(const std::string& item, const std::string& name) {
+  return Tag::itemTag(GetResourceID(item), name.c_str());
+}
 
 GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& regions,
                       const std::vector<Situation>& situations, const std::vector<int>& vertices,
