@@ -65,6 +65,35 @@ const std::vector<int> kIronSilver = {0, 2, 5, 6};
 const std::vector<int> kBoneIron = {0, 8, 5};
 const std::vector<int> kB0GoldIron = {0, 2, 7, 5};
 
+const std::vector<int> kB10Forest = {1, 2, 3, 4, 6, 12};
+const std::map<int, int> kB10Children = {{6, 4}, {12, 4}};
+const std::vector<int> kB10Featureless = {16, 22, 23, 24, 25, 27, 28, 33};
+const std::map<std::string, int> kB10Features = {{"DOOR", 36}, {"REGION_FEATURE", 8}, {"NPC", 5}, {"WO", 4},
+                                                 {"ORE", 3},   {"HOME", 3},            {"MOONSTONE", 2},
+                                                 {"GIVE_TO_PLAYER", 1}, {"SEAM", 1},   {"BONES", 1}, {"TREES", 1}};
+const std::map<std::string, int> kIronCoal = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+
+const std::vector<int> kB11Forest = {1, 2, 3, 4, 5, 11, 16};
+const std::map<int, int> kB11Children = {{5, 4}, {11, 4}, {16, 4}};
+const std::vector<int> kB11Featureless = {14, 21, 22, 23, 24, 25, 33};
+const std::map<std::string, int> kB11Features = {
+    {"DOOR", 28}, {"REGION_FEATURE", 7}, {"NPC", 5},       {"WO", 4},    {"HOME", 3},  {"ORE", 3},
+    {"SEAM", 2},  {"MOONSTONE", 2},      {"GIVE_TO_PLAYER", 2}, {"BONES", 1}, {"TREES", 1}};
+const std::map<int, int> kB11RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 3},  {4, 1},  {5, 1},  {6, 2}, {7, 1},
+                                            {8, 1}, {9, 2}, {10, 3}, {11, 1}, {12, 1}, {13, 2}, {14, 2}};
+const std::map<std::string, int> kB11Keys = {{"Item key_bone", 38}, {"Item key_iron", 38}};
+
+const std::vector<int> kB12Forest = {1, 2, 3, 4, 6, 11};
+const std::map<int, int> kB12Children = {{6, 4}, {11, 4}};
+const std::vector<int> kB12Featureless = {9, 15, 21, 22, 23, 24, 31, 40};
+const std::map<std::string, int> kB12Features5 = {
+    {"DOOR", 40}, {"REGION_FEATURE", 9}, {"ORE", 3},   {"SEAM", 2},  {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 1},
+    {"OBSTRUCTION", 1}, {"BONES", 1},    {"TREES", 1}, {"NPC", 5},   {"WO", 4},        {"HOME", 3}};
+const std::map<std::string, int> kB12Features3 = {
+    {"DOOR", 40}, {"REGION_FEATURE", 9}, {"ORE", 3},   {"SEAM", 2},  {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 1},
+    {"OBSTRUCTION", 1}, {"BONES", 1},    {"TREES", 1}, {"NPC", 4},   {"WO", 3},        {"HOME", 2}};
+const std::map<int, int> kB12RegionDoors = {{1, 6}, {10, 5}};
+
 const std::vector<int> kB52Forest = {1, 2, 3, 4, 7, 12};
 const std::map<int, int> kB52Children = {{7, 2}, {12, 4}};
 const std::vector<int> kB52Featureless = {10, 15, 22, 32, 33, 34, 41};
@@ -93,6 +122,26 @@ const std::map<int, int> kB03RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 2},  
                                             {16, 1}, {17, 1}, {18, 2}, {19, 2}, {20, 2}, {21, 2}};
 
 const StatedCounts kStated[] = {
+    {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
+     kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
+    {"b1_0_bone_iron_5", 19, 41, 69, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
+     {{"DOOR", 36}, {"REGION_FEATURE", 8}, {"WO", 6}, {"NPC", 5}, {"HOME", 4}, {"ORE", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"BONES", 1}, {"MOB_GROUP", 1}},
+     kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {{15, 15}, {40, 2}}, {{1, 6}}},
+    {"b1_0_bone_iron_0", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
+     kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {{2, 5}, {37, 1}}, {{1, 6}}},
+    {"b1_1_bone_iron_3", 15, 38, 58, 28, 37, kBoneIron, 8, 10, kB11Forest, 22, kB11Children, kB11Featureless,
+     kB11Features, kIronCoal, 4, 4, {}, 14, {}, 0, {}, kB11Keys, {{0, 3}}, kB11RegionDoors},
+    {"b1_1_bone_iron_2", 15, 38, 58, 28, 37, kBoneIron, 8, 10, kB11Forest, 22, kB11Children, kB11Featureless,
+     kB11Features, kIronCoal, 4, 4, {}, 14, {}, 0, {}, kB11Keys, {{10, 2}}, kB11RegionDoors},
+    {"b1_1_bone_iron_1", 15, 38, 58, 28, 37, kBoneIron, 8, 10, kB11Forest, 22, kB11Children, kB11Featureless,
+     kB11Features, kIronCoal, 4, 4, {}, 14, {}, 0, {}, kB11Keys, {{10, 2}}, kB11RegionDoors},
+    {"b1_2_bone_iron_5", 21, 47, 72, 40, 46, kBoneIron, 7, 10, kB12Forest, 21, kB12Children, kB12Featureless,
+     kB12Features5, kIronCoal, 6, 2, {}, 20, {}, 0, {}, {{"Item key_iron", 47}}, {}, kB12RegionDoors},
+    {"b1_2_bone_iron_4", 21, 47, 72, 40, 46, kBoneIron, 7, 10, kB12Forest, 21, kB12Children, kB12Featureless,
+     kB12Features5, kIronCoal, 6, 2, {}, 20, {}, 0, {}, {{"Item key_iron", 47}}, {}, kB12RegionDoors},
+    {"b1_2_bone_iron_3", 21, 47, 69, 40, 46, kBoneIron, 7, 10, kB12Forest, 21, kB12Children, kB12Featureless,
+     kB12Features3, kIronCoal, 6, 2, {}, 20, {}, 0, {}, {{"Item key_iron", 47}}, {}, kB12RegionDoors},
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
     {"b5_3_gold_iron_0", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
@@ -338,6 +387,12 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
     std::vector<int> differing;
   };
   const Case cases[] = {
+      {"b1_0_bone_iron_2", "b1_0_bone_iron_5", {1, 2, 15, 20, 37, 40}},
+      {"b1_0_bone_iron_2", "b1_0_bone_iron_0", {2, 7, 15, 20, 37}},
+      {"b1_1_bone_iron_3", "b1_1_bone_iron_2", {2, 10, 18, 30, 36}},
+      {"b1_1_bone_iron_3", "b1_1_bone_iron_1", {2, 10, 18, 30, 36}},
+      {"b1_2_bone_iron_5", "b1_2_bone_iron_4", {7, 14, 19}},
+      {"b1_2_bone_iron_5", "b1_2_bone_iron_3", {1, 7, 14, 19}},
       {"b0_5_iron_silver_4", "b0_5_iron_silver_3", {2, 4, 9, 22, 29, 45}},
       {"b5_2_bone_iron_5", "b5_2_bone_iron_3", {8, 17, 25, 26, 30}},
       {"b5_2_bone_iron_5", "b5_2_bone_iron_1", {17, 24, 25, 26, 30}},

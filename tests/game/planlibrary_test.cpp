@@ -27,6 +27,12 @@ struct LibraryEntry {
   std::vector<int> tags;
 };
 const LibraryEntry kWithData[] = {
+    {"b1_0_bone_iron_2", 1, {0, 8, 5}},       {"b1_0_bone_iron_5", 2, {0, 8, 5}},
+    {"b1_0_bone_iron_0", 3, {0, 8, 5}},
+    {"b1_1_bone_iron_3", 4, {0, 8, 5}},       {"b1_1_bone_iron_2", 5, {0, 8, 5}},
+    {"b1_1_bone_iron_1", 6, {0, 8, 5}},
+    {"b1_2_bone_iron_5", 7, {0, 8, 5}},       {"b1_2_bone_iron_4", 8, {0, 8, 5}},
+    {"b1_2_bone_iron_3", 9, {0, 8, 5}},
     {"b5_2_bone_iron_5", 26, {0, 8, 5}},       {"b5_2_bone_iron_3", 27, {0, 8, 5}},
     {"b5_2_bone_iron_1", 28, {0, 8, 5}},       {"b0_1_gold_iron_5", 29, {0, 2, 7, 5}},
     {"b0_1_gold_iron_2", 30, {0, 2, 7, 5}},   {"b0_1_gold_iron_0", 31, {0, 2, 7, 5}},
@@ -161,7 +167,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 168 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 159 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -190,6 +196,15 @@ TEST(PlanLibrary, EveryPlanIsBuiltFromItsFileAndWritesItBack) {
 
 TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
   const std::map<std::string, std::uint64_t> digests = {
+      {"b1_0_bone_iron_2", 0xdb64721c8899d02aull},
+      {"b1_0_bone_iron_5", 0x675432501f5d8fb0ull},
+      {"b1_0_bone_iron_0", 0xeb43e86ab3047a51ull},
+      {"b1_1_bone_iron_3", 0xe78bf175dc91d7cbull},
+      {"b1_1_bone_iron_2", 0x1f106f46d3296627ull},
+      {"b1_1_bone_iron_1", 0xd4ace73e69b46153ull},
+      {"b1_2_bone_iron_5", 0xcb83d95fb76c65d5ull},
+      {"b1_2_bone_iron_4", 0x472e67784b0186c0ull},
+      {"b1_2_bone_iron_3", 0x4a54bc0be7223d99ull},
       {"b5_3_gold_iron_2", 0x657c044726c5149aull},
       {"b5_3_gold_iron_0", 0x925145f81ce111f9ull},
       {"b5_3_gold_iron_5", 0xa72002a332590e80ull},

@@ -102,6 +102,13 @@ RecipeListType RecipeListNamed(const std::string& name, int line) {
   Fail(line, "unknown recipe list " + name);
 }
 
+PlanFeatureType FeatureKindNamed(const std::string& name, int line) {
+  for (int v = static_cast<int>(PlanFeatureType::RegionFeature); v <= static_cast<int>(PlanFeatureType::Moonstone);
+       ++v) {
+    if (name == PlanFeatureTypeName(static_cast<PlanFeatureType>(v))) return static_cast<PlanFeatureType>(v);
+  }
+  Fail(line, "unknown feature type " + name);
+}
 
 std::string Quoted(const std::string& value, int line, const std::string& field) {
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
@@ -127,7 +134,11 @@ Tag MiningTag(const std::string& code, int level, int line) {
   Fail(line, "unknown mining type " + code);
 }
 
-Tag ItemTag(const std::string& name) { return Tag::itemTag(GetResourceID("item/" + name), name.c_str()); }
+Tag ItemTag(const std::string& name) { return ItemTag("item/" + name, name); }
+
+Tag ItemTag(const std::string& item, const std::string& name) {
+  return Tag::itemTag(GetResourceID(item), name.c_str());
+}
 
 GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& regions,
                       const std::vector<Situation>& situations, const std::vector<int>& vertices,

@@ -46,6 +46,8 @@ SituationType SituationTypeNamed(const std::string& name, int line);
 RegionPosition PositionNamed(const std::string& name, int line);
 int OreNamed(const std::string& name, int line);
 RecipeListType RecipeListNamed(const std::string& name, int line);
+// PFT_DOOR, PFT_ORE, ... as the game prints them.
+PlanFeatureType FeatureKindNamed(const std::string& name, int line);
 
 std::string Quoted(const std::string& value, int line, const std::string& field);
 
@@ -54,6 +56,8 @@ std::string Quoted(const std::string& value, int line, const std::string& field)
 Tag GeneralTag(int value);
 Tag MiningTag(const std::string& code, int level, int line);
 Tag ItemTag(const std::string& name);
+// The item tag of any item under any name ("item/key_iron", "key_iron").
+Tag ItemTag(const std::string& item, const std::string& name);
 
 // The plan from its parts: the graph gets the vertices in list order, then
 // each link a-b as a->b and b->a.
