@@ -4,9 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Two notations, one reader each, picked by what the text holds: plans
-// written as rows (a line "Situations of <plan>", planrows.h) or else plans
-// written out in full (plantext.h). Neither needs a hand-written list of
+// Three notations, one reader each, picked by what the text holds: plans
+// written as rows (a line "Situations of <plan>", planrows.h), as layout
+// tables (a door "door to R7/0, "wo/...", planlayouts.h) or else plans
+// written out in full (plantext.h). None needs a hand-written list of
 // differences: the variants told in prose are read from the prose.
 //
 // The output folder defaults to content/plans of the source tree. A text it
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "planlayouts.h"
 #include "planrows.h"
 #include "plantext.h"
 #include "tq/game/planfile_json.h"
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
   std::vector<tq::GamePlan> plans;
   std::string error;
   const bool rows = tq::planconvert::HoldsPlanRows(argv[1]);
-  if (!(rows ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
-             : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
+  const bool tables = !rows && tq::planconvert::HoldsPlanLayouts(argv[1]);
+  if (!(rows      ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
+        : tables  ? tq::planconvert::ReadPlanLayouts(argv[1], plans, error)
+                  : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
     std::cerr << error << "\n";
     return 1;
   }

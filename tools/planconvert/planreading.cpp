@@ -7,6 +7,7 @@
 
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
+#include "tq/world/blockdatabase.h"
 
 namespace tq::planconvert {
 
@@ -102,6 +103,11 @@ RecipeListType RecipeListNamed(const std::string& name, int line) {
   Fail(line, "unknown recipe list " + name);
 }
 
+std::uint16_t BlockNamed(const std::string& name, int line) {
+  const std::uint16_t block = FindForegroundBlockId(name);
+  if (block == 0) Fail(line, "unknown block " + name);
+  return block;
+}
 
 std::string Quoted(const std::string& value, int line, const std::string& field) {
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
