@@ -92,6 +92,16 @@ const std::map<int, int> kB03RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 2},  
                                             {8, 2},  {9, 1},  {10, 1}, {11, 5}, {12, 1}, {13, 2}, {14, 1}, {15, 2},
                                             {16, 1}, {17, 1}, {18, 2}, {19, 2}, {20, 2}, {21, 2}};
 
+const std::vector<int> kB13Forest = {1, 2, 3, 4, 5, 10};
+const std::map<int, int> kB13Children = {{5, 4}, {10, 4}};
+const std::map<std::string, int> kB13Features = {{"DOOR", 24}, {"REGION_FEATURE", 7}, {"WO", 6},  {"ORE", 6},
+                                                 {"NPC", 4},   {"HOME", 3},            {"GIVE_TO_PLAYER", 3},
+                                                 {"SEAM", 2},  {"MOONSTONE", 2},       {"TREES", 1},
+                                                 {"OBSTRUCTION", 1}, {"MOB_GROUP", 1}};
+const std::map<int, int> kB13RegionDoors = {{0, 1}, {1, 5}, {2, 1}, {3, 2},  {4, 1},  {5, 2}, {6, 2},
+                                            {7, 2}, {8, 3}, {9, 1}, {10, 1}, {11, 2}, {12, 1}};
+const std::map<std::string, int> kB13Keys = {{"Item key_gold", 31}, {"Item key_iron", 31}, {"General 96", 0}};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -205,6 +215,19 @@ const StatedCounts kStated[] = {
       {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
      kIronCoalGold, 8, 2, {{"sign", 8}}, 21, {}, 0, {{6, 51}}, {{"Item key_gold", 51}, {"General 96", 0}},
      {{20, 12}}, kB03RegionDoors},
+    {"b1_3_gold_iron_5", 13, 31, 60, 24, 30, kGoldIron, 6, 8, kB13Forest, 17, kB13Children,
+     {8, 17, 18, 19, 20, 23, 28}, kB13Features, kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 31}}, kB13Keys,
+     {{2, 9}, {4, 1}, {13, 15}, {21, 4}, {23, 0}, {28, 0}, {30, 3}}, kB13RegionDoors},
+    {"b1_3_gold_iron_4", 13, 31, 60, 24, 30, kGoldIron, 6, 8, kB13Forest, 17, kB13Children, {8, 17, 18, 19, 20},
+     kB13Features, kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 31}}, kB13Keys,
+     {{2, 6}, {4, 1}, {13, 14}, {21, 5}, {23, 2}, {28, 1}, {30, 3}}, kB13RegionDoors},
+    {"b1_3_gold_iron_3", 13, 31, 68, 24, 30, kGoldIron, 6, 8, kB13Forest, 17, kB13Children,
+     {8, 17, 18, 19, 20, 23, 28},
+     {{"DOOR", 24}, {"WO", 10}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"GIVE_TO_PLAYER", 3},
+      {"SEAM", 2}, {"MOONSTONE", 2}, {"MOB_GROUP", 2}, {"TREES", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 10}, {8, 21}},
+     {{"Item key_gold", 31}, {"Item key_iron", 31}, {"General 96", 31}, {"Mining ORE 2", 21}},
+     {{2, 8}, {4, 2}, {13, 22}, {21, 4}, {23, 0}, {28, 0}, {30, 4}}, kB13RegionDoors},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -347,6 +370,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b0_2_gold_iron_4", "b0_2_gold_iron_5", {1, 2, 4, 6, 7, 14, 27, 33, 36}},
       {"b0_3_gold_iron_5", "b0_3_gold_iron_3", {2, 9, 14, 20, 21, 46, 49}},
       {"b0_3_gold_iron_5", "b0_3_gold_iron_1", {2, 20, 25, 49}},
+      {"b1_3_gold_iron_5", "b1_3_gold_iron_4", {2, 13, 21, 23, 28, 30}},
+      {"b1_3_gold_iron_5", "b1_3_gold_iron_3", {2, 4, 13, 30}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -379,6 +404,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-18.1", "1.0-19.1", "1.1-10.0", "1.2-3.1", "1.3-5.0", "1.4-18.0", "1.5-4.0", "1.6-6.0", "1.7-8.0",
         "2.0-3.0", "7.0-8.1", "9.0-19.0", "10.1-14.0", "10.2-16.0", "10.3-12.1", "10.4-15.0", "10.5-17.0",
         "11.0-12.0", "13.0-14.1"}},
+      {"b1_3_gold_iron_",
+       {"0.0-7.0", "1.0-6.0", "1.1-7.1", "1.2-11.0", "1.3-3.1", "1.4-5.0", "2.0-3.0", "4.0-5.1", "6.1-12.0",
+        "8.0-9.0", "8.1-11.1", "8.2-10.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

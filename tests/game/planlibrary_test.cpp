@@ -33,6 +33,9 @@ const LibraryEntry kWithData[] = {
     {"b0_2_gold_iron_4", 32, {0, 2, 7, 5}},   {"b0_2_gold_iron_1", 33, {0, 2, 7, 5}},
     {"b0_2_gold_iron_5", 34, {0, 2, 7, 5}},   {"b0_3_gold_iron_5", 35, {0, 2, 7, 5}},
     {"b0_3_gold_iron_3", 36, {0, 2, 7, 5}},   {"b0_3_gold_iron_1", 37, {0, 2, 7, 5}},
+    {"b1_3_gold_iron_5", 38, {0, 7, 5}},
+    {"b1_3_gold_iron_4", 39, {0, 7, 5}},
+    {"b1_3_gold_iron_3", 40, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -161,7 +164,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 168 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 165 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -217,6 +220,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b0_3_gold_iron_5", 0xe69f313895bd3b86ull},
       {"b0_3_gold_iron_3", 0x868e3ff688444049ull},
       {"b0_3_gold_iron_1", 0x3dab7eb8d027d8afull},
+      {"b1_3_gold_iron_5", 0x9a8c21fb0c7c6ed6ull},
+      {"b1_3_gold_iron_4", 0x23cfe1d40c19f2bdull},
+      {"b1_3_gold_iron_3", 0x2d66808669ecb44full},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
