@@ -102,6 +102,18 @@ const std::map<int, int> kB13RegionDoors = {{0, 1}, {1, 5}, {2, 1}, {3, 2},  {4,
                                             {7, 2}, {8, 3}, {9, 1}, {10, 1}, {11, 2}, {12, 1}};
 const std::map<std::string, int> kB13Keys = {{"Item key_gold", 31}, {"Item key_iron", 31}, {"General 96", 0}};
 
+const std::vector<int> kB14Forest = {1, 2, 3, 4, 5};
+const std::map<int, int> kB14Children = {{5, 4}};
+const std::vector<int> kB14Featureless = {11, 12, 13, 14, 15, 17, 22};
+const std::map<std::string, int> kB14Features5 = {{"DOOR", 24}, {"WO", 10}, {"REGION_FEATURE", 6}, {"ORE", 6},
+                                                  {"NPC", 5},   {"HOME", 5}, {"MOONSTONE", 2},     {"MOB_GROUP", 2},
+                                                  {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1},
+                                                  {"OBSTRUCTION", 1}};
+const std::map<int, int> kB14RegionDoors = {{0, 1}, {1, 4}, {2, 1}, {3, 2},  {4, 2},  {5, 2}, {6, 4},
+                                            {7, 1}, {8, 2}, {9, 1}, {10, 1}, {11, 2}, {12, 1}};
+const std::map<std::string, int> kB14Tags = {{"Item key_gold", 30}, {"General 96", 30}, {"General 97", 30},
+                                             {"Mining SMS 2", 30}};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -228,6 +240,17 @@ const StatedCounts kStated[] = {
      kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 10}, {8, 21}},
      {{"Item key_gold", 31}, {"Item key_iron", 31}, {"General 96", 31}, {"Mining ORE 2", 21}},
      {{2, 8}, {4, 2}, {13, 22}, {21, 4}, {23, 0}, {28, 0}, {30, 4}}, kB13RegionDoors},
+    {"b1_4_gold_iron_4", 13, 30, 60, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children,
+     {4, 11, 12, 13, 14, 15, 17, 22},
+     {{"DOOR", 24}, {"WO", 8}, {"REGION_FEATURE", 6}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 7}, {4, 0}, {8, 19}, {29, 3}}, kB14RegionDoors},
+    {"b1_4_gold_iron_5", 13, 30, 64, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children, kB14Featureless,
+     kB14Features5, kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 4}, {4, 3}, {8, 22}, {29, 4}},
+     kB14RegionDoors},
+    {"b1_4_gold_iron_3", 13, 30, 64, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children, kB14Featureless,
+     kB14Features5, kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 6}, {4, 1}, {8, 22}, {29, 4}},
+     kB14RegionDoors},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -372,6 +395,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b0_3_gold_iron_5", "b0_3_gold_iron_1", {2, 20, 25, 49}},
       {"b1_3_gold_iron_5", "b1_3_gold_iron_4", {2, 13, 21, 23, 28, 30}},
       {"b1_3_gold_iron_5", "b1_3_gold_iron_3", {2, 4, 13, 30}},
+      {"b1_4_gold_iron_4", "b1_4_gold_iron_5", {2, 4, 8, 29}},
+      {"b1_4_gold_iron_4", "b1_4_gold_iron_3", {2, 4, 8, 29}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -407,6 +432,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b1_3_gold_iron_",
        {"0.0-7.0", "1.0-6.0", "1.1-7.1", "1.2-11.0", "1.3-3.1", "1.4-5.0", "2.0-3.0", "4.0-5.1", "6.1-12.0",
         "8.0-9.0", "8.1-11.1", "8.2-10.0"}},
+      {"b1_4_gold_iron_",
+       {"0.0-5.1", "1.0-5.0", "1.1-4.0", "1.2-11.0", "1.3-3.0", "2.0-3.1", "4.1-12.0", "6.0-11.1", "6.1-8.0",
+        "6.2-9.0", "6.3-10.0", "7.0-8.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -36,6 +36,9 @@ const LibraryEntry kWithData[] = {
     {"b1_3_gold_iron_5", 38, {0, 7, 5}},
     {"b1_3_gold_iron_4", 39, {0, 7, 5}},
     {"b1_3_gold_iron_3", 40, {0, 7, 5}},
+    {"b1_4_gold_iron_4", 41, {0, 7, 5}},
+    {"b1_4_gold_iron_5", 42, {0, 7, 5}},
+    {"b1_4_gold_iron_3", 43, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -164,7 +167,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 165 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 162 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -223,6 +226,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b1_3_gold_iron_5", 0x9a8c21fb0c7c6ed6ull},
       {"b1_3_gold_iron_4", 0x23cfe1d40c19f2bdull},
       {"b1_3_gold_iron_3", 0x2d66808669ecb44full},
+      {"b1_4_gold_iron_4", 0x4afb7a6329574f5dull},
+      {"b1_4_gold_iron_5", 0xd05d3781d491e24eull},
+      {"b1_4_gold_iron_3", 0x3c0707f69a2968c5ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
