@@ -114,6 +114,13 @@ const std::map<int, int> kB14RegionDoors = {{0, 1}, {1, 4}, {2, 1}, {3, 2},  {4,
 const std::map<std::string, int> kB14Tags = {{"Item key_gold", 30}, {"General 96", 30}, {"General 97", 30},
                                              {"Mining SMS 2", 30}};
 
+const std::vector<int> kB15Forest = {1, 2, 3, 4, 6, 11, 16};
+const std::map<int, int> kB15Children = {{6, 4}, {11, 4}, {16, 4}};
+const std::vector<int> kB15Featureless = {9, 14, 22, 23, 24, 25, 26, 29, 33};
+const std::map<std::string, int> kB15Features = {{"DOOR", 34}, {"REGION_FEATURE", 8}, {"WO", 8},     {"ORE", 6},
+                                                 {"NPC", 5},   {"HOME", 4},            {"SEAM", 2},   {"MOONSTONE", 2},
+                                                 {"TREES", 1}, {"MOB_GROUP", 1},       {"GIVE_TO_PLAYER", 1}};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -251,6 +258,17 @@ const StatedCounts kStated[] = {
     {"b1_4_gold_iron_3", 13, 30, 64, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children, kB14Featureless,
      kB14Features5, kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 6}, {4, 1}, {8, 22}, {29, 4}},
      kB14RegionDoors},
+    {"b1_5_gold_iron_1", 18, 41, 72, 34, 40, kGoldIron, 9, 11, kB15Forest, 23, kB15Children, kB15Featureless,
+     kB15Features, kIronCoalGold, 4, 2, {}, 17, {}, 0, {{7, 41}}, {{"General 96", 41}, {"Item key_gold", 41}},
+     {{19, 19}}, {{1, 7}}},
+    {"b1_5_gold_iron_3", 18, 41, 72, 34, 40, kGoldIron, 9, 11, kB15Forest, 23, kB15Children, kB15Featureless,
+     kB15Features, kIronCoalGold, 4, 2, {}, 17, {}, 0, {{7, 41}}, {{"General 96", 41}, {"Item key_gold", 41}},
+     {{19, 16}}, {{1, 7}}},
+    {"b1_5_gold_iron_2", 18, 41, 68, 34, 40, kGoldIron, 9, 11, kB15Forest, 23, kB15Children, kB15Featureless,
+     {{"DOOR", 34}, {"REGION_FEATURE", 8}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"SEAM", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
+     kIronCoalGold, 4, 2, {}, 17, {}, 0, {{6, 41}}, {{"General 96", 0}, {"Item key_gold", 41}}, {{19, 15}},
+     {{1, 7}}},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -397,6 +415,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_3_gold_iron_5", "b1_3_gold_iron_3", {2, 4, 13, 30}},
       {"b1_4_gold_iron_4", "b1_4_gold_iron_5", {2, 4, 8, 29}},
       {"b1_4_gold_iron_4", "b1_4_gold_iron_3", {2, 4, 8, 29}},
+      {"b1_5_gold_iron_1", "b1_5_gold_iron_3", {2, 7, 19, 39, 40}},
+      {"b1_5_gold_iron_1", "b1_5_gold_iron_2", {2, 4, 19, 39, 40}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -435,6 +455,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b1_4_gold_iron_",
        {"0.0-5.1", "1.0-5.0", "1.1-4.0", "1.2-11.0", "1.3-3.0", "2.0-3.1", "4.1-12.0", "6.0-11.1", "6.1-8.0",
         "6.2-9.0", "6.3-10.0", "7.0-8.1"}},
+      {"b1_5_gold_iron_",
+       {"0.0-10.1", "1.0-10.0", "1.1-9.0", "1.2-15.0", "1.3-2.0", "1.4-4.0", "1.5-6.1", "1.6-8.0", "3.0-4.1",
+        "5.0-6.0", "7.0-8.1", "9.1-17.0", "11.0-13.0", "11.1-15.2", "11.2-14.0", "12.0-13.1", "15.1-16.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

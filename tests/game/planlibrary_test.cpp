@@ -39,6 +39,9 @@ const LibraryEntry kWithData[] = {
     {"b1_4_gold_iron_4", 41, {0, 7, 5}},
     {"b1_4_gold_iron_5", 42, {0, 7, 5}},
     {"b1_4_gold_iron_3", 43, {0, 7, 5}},
+    {"b1_5_gold_iron_1", 44, {0, 7, 5}},
+    {"b1_5_gold_iron_3", 45, {0, 7, 5}},
+    {"b1_5_gold_iron_2", 46, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -167,7 +170,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 162 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 159 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -229,6 +232,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b1_4_gold_iron_4", 0x4afb7a6329574f5dull},
       {"b1_4_gold_iron_5", 0xd05d3781d491e24eull},
       {"b1_4_gold_iron_3", 0x3c0707f69a2968c5ull},
+      {"b1_5_gold_iron_1", 0x552e0e112dfa2566ull},
+      {"b1_5_gold_iron_3", 0xcdff9818150480efull},
+      {"b1_5_gold_iron_2", 0x206d3b71c623d7ecull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
