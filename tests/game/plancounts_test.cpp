@@ -121,6 +121,10 @@ const std::map<std::string, int> kB15Features = {{"DOOR", 34}, {"REGION_FEATURE"
                                                  {"NPC", 5},   {"HOME", 4},            {"SEAM", 2},   {"MOONSTONE", 2},
                                                  {"TREES", 1}, {"MOB_GROUP", 1},       {"GIVE_TO_PLAYER", 1}};
 
+const std::vector<int> kB42Forest = {2, 3, 4, 5, 14};
+const std::map<int, int> kB42Children = {{14, 3}};
+const std::vector<int> kB42Featureless = {4, 13, 17, 18, 20, 27, 33, 37};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -269,6 +273,22 @@ const StatedCounts kStated[] = {
       {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
      kIronCoalGold, 4, 2, {}, 17, {}, 0, {{6, 41}}, {{"General 96", 0}, {"Item key_gold", 41}}, {{19, 15}},
      {{1, 7}}},
+    {"b4_2_gold_iron_4", 18, 39, 70, 34, 38, kGoldIron, 1, 9, kB42Forest, 17, kB42Children, kB42Featureless,
+     {{"DOOR", 34}, {"WO", 8}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 6, 2, {}, 17, {}, 0, {{5, 5}, {7, 34}}, {{"Item key_iron", 39}, {"General 96", 39}},
+     {{1, 20}, {2, 2}, {3, 6}, {5, 2}, {8, 1}, {19, 1}, {38, 3}}, {}},
+    {"b4_2_gold_iron_3", 18, 39, 71, 34, 38, kGoldIron, 1, 9, kB42Forest, 17, kB42Children,
+     {4, 8, 13, 17, 18, 20, 27, 33, 37},
+     {{"DOOR", 34}, {"ORE", 9}, {"WO", 8}, {"REGION_FEATURE", 7}, {"HOME", 4}, {"NPC", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     {{"OT_IRON_ORE", 4}, {"OT_GOLD_ORE", 2}, {"OT_COAL", 3}}, 6, 2, {}, 17, {}, 0, {{3, 6}, {6, 5}, {7, 28}},
+     {{"Item key_iron", 39}, {"General 96", 39}}, {{1, 18}, {2, 2}, {3, 9}, {5, 4}, {8, 0}, {19, 1}, {38, 2}}, {}},
+    {"b4_2_gold_iron_5", 18, 39, 66, 34, 38, kGoldIron, 1, 9, kB42Forest, 17, kB42Children, kB42Featureless,
+     {{"DOOR", 34}, {"REGION_FEATURE", 7}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 6, 2, {}, 17, {}, 0, {{5, 5}, {6, 34}}, {{"Item key_iron", 39}, {"General 96", 0}},
+     {{1, 16}, {2, 1}, {3, 4}, {5, 5}, {8, 1}, {19, 2}, {38, 2}}, {}},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -417,6 +437,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_4_gold_iron_4", "b1_4_gold_iron_3", {2, 4, 8, 29}},
       {"b1_5_gold_iron_1", "b1_5_gold_iron_3", {2, 7, 19, 39, 40}},
       {"b1_5_gold_iron_1", "b1_5_gold_iron_2", {2, 4, 19, 39, 40}},
+      {"b4_2_gold_iron_4", "b4_2_gold_iron_3", {1, 3, 5, 8, 38}},
+      {"b4_2_gold_iron_4", "b4_2_gold_iron_5", {1, 2, 3, 5, 8, 19, 38}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();

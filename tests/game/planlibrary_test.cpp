@@ -42,6 +42,9 @@ const LibraryEntry kWithData[] = {
     {"b1_5_gold_iron_1", 44, {0, 7, 5}},
     {"b1_5_gold_iron_3", 45, {0, 7, 5}},
     {"b1_5_gold_iron_2", 46, {0, 7, 5}},
+    {"b4_2_gold_iron_4", 47, {0, 7, 5}},
+    {"b4_2_gold_iron_3", 48, {0, 7, 5}},
+    {"b4_2_gold_iron_5", 49, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -170,7 +173,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 159 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 156 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -235,6 +238,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b1_5_gold_iron_1", 0x552e0e112dfa2566ull},
       {"b1_5_gold_iron_3", 0xcdff9818150480efull},
       {"b1_5_gold_iron_2", 0x206d3b71c623d7ecull},
+      {"b4_2_gold_iron_4", 0x8451d29f0444ccb4ull},
+      {"b4_2_gold_iron_3", 0xd12154b91fa1e2f9ull},
+      {"b4_2_gold_iron_5", 0x56cc0df3a3bff473ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
