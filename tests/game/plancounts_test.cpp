@@ -125,6 +125,10 @@ const std::vector<int> kB42Forest = {2, 3, 4, 5, 14};
 const std::map<int, int> kB42Children = {{14, 3}};
 const std::vector<int> kB42Featureless = {4, 13, 17, 18, 20, 27, 33, 37};
 
+const std::vector<int> kB43Forest = {2, 3, 4, 5, 17};
+const std::map<int, int> kB43Children = {{17, 3}};
+const std::vector<int> kB43Featureless = {4, 8, 14, 21, 22, 23, 32};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -289,6 +293,21 @@ const StatedCounts kStated[] = {
       {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
      kIronCoalGold, 6, 2, {}, 17, {}, 0, {{5, 5}, {6, 34}}, {{"Item key_iron", 39}, {"General 96", 0}},
      {{1, 16}, {2, 1}, {3, 4}, {5, 5}, {8, 1}, {19, 2}, {38, 2}}, {}},
+    {"b4_3_gold_iron_0", 16, 35, 74, 30, 34, kGoldIron, 1, 10, kB43Forest, 20, kB43Children, kB43Featureless,
+     {{"DOOR", 30}, {"WO", 10}, {"ORE", 9}, {"REGION_FEATURE", 7}, {"NPC", 5}, {"HOME", 5}, {"GIVE_TO_PLAYER", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
+     {{"OT_GOLD_ORE", 2}, {"OT_IRON_ORE", 4}, {"OT_COAL", 3}}, 6, 4, {}, 15, {}, 0, {{7, 5}, {9, 30}},
+     {{"Item key_gold", 35}, {"Item key_iron", 35}, {"General 32", 30}}, {{5, 2}, {24, 3}}, {{2, 4}}},
+    {"b4_3_gold_iron_1", 16, 35, 68, 30, 34, kGoldIron, 1, 10, kB43Forest, 20, kB43Children, kB43Featureless,
+     {{"DOOR", 30}, {"WO", 8}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"GIVE_TO_PLAYER", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
+     kIronCoalGold, 6, 4, {}, 15, {}, 0, {{7, 12}, {8, 23}},
+     {{"Item key_gold", 35}, {"Item key_iron", 35}, {"Mining DIG 1", 23}}, {{5, 2}, {24, 5}}, {{2, 4}}},
+    {"b4_3_gold_iron_3", 16, 35, 64, 30, 34, kGoldIron, 1, 10, kB43Forest, 20, kB43Children, kB43Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"GIVE_TO_PLAYER", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
+     kIronCoalGold, 6, 4, {}, 15, {}, 0, {{7, 35}},
+     {{"Item key_gold", 35}, {"Item key_iron", 35}, {"General 96", 0}}, {{5, 5}, {24, 3}}, {{2, 4}}},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -439,6 +458,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_5_gold_iron_1", "b1_5_gold_iron_2", {2, 4, 19, 39, 40}},
       {"b4_2_gold_iron_4", "b4_2_gold_iron_3", {1, 3, 5, 8, 38}},
       {"b4_2_gold_iron_4", "b4_2_gold_iron_5", {1, 2, 3, 5, 8, 19, 38}},
+      {"b4_3_gold_iron_0", "b4_3_gold_iron_1", {1, 3, 24}},
+      {"b4_3_gold_iron_0", "b4_3_gold_iron_3", {1, 3, 5}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -480,6 +501,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b1_5_gold_iron_",
        {"0.0-10.1", "1.0-10.0", "1.1-9.0", "1.2-15.0", "1.3-2.0", "1.4-4.0", "1.5-6.1", "1.6-8.0", "3.0-4.1",
         "5.0-6.0", "7.0-8.1", "9.1-17.0", "11.0-13.0", "11.1-15.2", "11.2-14.0", "12.0-13.1", "15.1-16.0"}},
+      {"b4_3_gold_iron_",
+       {"0.0-7.0", "1.0-7.1", "1.1-2.0", "2.1-4.1", "2.2-6.0", "2.3-9.0", "3.0-4.0", "5.0-6.1", "8.0-9.1",
+        "8.1-15.0", "10.0-15.1", "10.1-13.0", "10.2-11.0", "10.3-12.0", "10.4-14.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

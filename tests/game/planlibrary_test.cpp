@@ -45,6 +45,9 @@ const LibraryEntry kWithData[] = {
     {"b4_2_gold_iron_4", 47, {0, 7, 5}},
     {"b4_2_gold_iron_3", 48, {0, 7, 5}},
     {"b4_2_gold_iron_5", 49, {0, 7, 5}},
+    {"b4_3_gold_iron_0", 50, {0, 7, 5}},
+    {"b4_3_gold_iron_1", 51, {0, 7, 5}},
+    {"b4_3_gold_iron_3", 52, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -173,7 +176,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 156 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 153 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -241,6 +244,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b4_2_gold_iron_4", 0x8451d29f0444ccb4ull},
       {"b4_2_gold_iron_3", 0xd12154b91fa1e2f9ull},
       {"b4_2_gold_iron_5", 0x56cc0df3a3bff473ull},
+      {"b4_3_gold_iron_0", 0x60a7b8f98c5b2f5cull},
+      {"b4_3_gold_iron_1", 0x9b0572494e10f164ull},
+      {"b4_3_gold_iron_3", 0x77e7fbf592b13d21ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
