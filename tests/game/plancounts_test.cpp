@@ -129,6 +129,15 @@ const std::vector<int> kB43Forest = {2, 3, 4, 5, 17};
 const std::map<int, int> kB43Children = {{17, 3}};
 const std::vector<int> kB43Featureless = {4, 8, 14, 21, 22, 23, 32};
 
+const std::vector<int> kB44Forest = {2, 3, 4, 5, 17};
+const std::map<int, int> kB44Children = {{17, 3}};
+const std::vector<int> kB44Featureless = {4, 8, 12, 14, 20, 21, 22, 29, 35, 37};
+const std::map<std::string, int> kB44Features = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"WO", 6},     {"ORE", 6},
+                                                 {"NPC", 3},   {"HOME", 3},            {"MOONSTONE", 2},
+                                                 {"MOB_GROUP", 1}, {"SEAM", 1},        {"TREES", 1}};
+const std::map<int, int> kB44RegionDoors = {{0, 1}, {1, 2}, {2, 4},  {3, 1},  {4, 2},  {5, 1},  {6, 2},  {7, 2}, {8, 2},
+                                            {9, 5}, {10, 1}, {11, 2}, {12, 1}, {13, 1}, {14, 1}, {15, 2}, {16, 2}};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -308,6 +317,20 @@ const StatedCounts kStated[] = {
       {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
      kIronCoalGold, 6, 4, {}, 15, {}, 0, {{7, 35}},
      {{"Item key_gold", 35}, {"Item key_iron", 35}, {"General 96", 0}}, {{5, 5}, {24, 3}}, {{2, 4}}},
+    {"b4_4_gold_iron_5", 17, 40, 62, 32, 39, kGoldIron, 1, 9, kB44Forest, 19, kB44Children, kB44Featureless,
+     kB44Features, kIronCoalGold, 6, 0, {}, 16, {}, 0, {{2, 16}, {5, 24}},
+     {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 40}},
+     {{1, 14}, {2, 2}, {3, 8}, {5, 2}, {19, 1}}, kB44RegionDoors},
+    {"b4_4_gold_iron_4", 17, 40, 62, 32, 39, kGoldIron, 1, 9, kB44Forest, 19, kB44Children, kB44Featureless,
+     kB44Features, kIronCoalGold, 6, 0, {}, 16, {}, 0, {{2, 14}, {5, 26}},
+     {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 40}},
+     {{1, 14}, {2, 1}, {3, 8}, {5, 2}, {19, 2}}, kB44RegionDoors},
+    {"b4_4_gold_iron_3", 17, 40, 63, 32, 39, kGoldIron, 1, 9, kB44Forest, 19, kB44Children, kB44Featureless,
+     {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"MOB_GROUP", 1}, {"SEAM", 1}, {"TREES", 1}},
+     kIronCoalGold, 6, 0, {}, 16, {}, 0, {{4, 14}, {5, 26}},
+     {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 0}},
+     {{1, 15}, {2, 2}, {3, 4}, {5, 6}, {19, 1}}, kB44RegionDoors},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -460,6 +483,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b4_2_gold_iron_4", "b4_2_gold_iron_5", {1, 2, 3, 5, 8, 19, 38}},
       {"b4_3_gold_iron_0", "b4_3_gold_iron_1", {1, 3, 24}},
       {"b4_3_gold_iron_0", "b4_3_gold_iron_3", {1, 3, 5}},
+      {"b4_4_gold_iron_5", "b4_4_gold_iron_4", {2, 3, 19}},
+      {"b4_4_gold_iron_5", "b4_4_gold_iron_3", {1, 3, 5}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -504,6 +529,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b4_3_gold_iron_",
        {"0.0-7.0", "1.0-7.1", "1.1-2.0", "2.1-4.1", "2.2-6.0", "2.3-9.0", "3.0-4.0", "5.0-6.1", "8.0-9.1",
         "8.1-15.0", "10.0-15.1", "10.1-13.0", "10.2-11.0", "10.3-12.0", "10.4-14.0"}},
+      {"b4_4_gold_iron_",
+       {"0.0-7.0", "1.0-7.1", "1.1-2.0", "2.1-4.0", "2.2-6.1", "2.3-8.0", "3.0-4.1", "5.0-6.0", "8.1-16.0",
+        "9.0-16.1", "9.1-13.0", "9.2-11.0", "9.3-12.0", "9.4-15.1", "10.0-11.1", "14.0-15.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

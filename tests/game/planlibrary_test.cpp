@@ -48,6 +48,9 @@ const LibraryEntry kWithData[] = {
     {"b4_3_gold_iron_0", 50, {0, 7, 5}},
     {"b4_3_gold_iron_1", 51, {0, 7, 5}},
     {"b4_3_gold_iron_3", 52, {0, 7, 5}},
+    {"b4_4_gold_iron_5", 53, {0, 7, 5}},
+    {"b4_4_gold_iron_4", 54, {0, 7, 5}},
+    {"b4_4_gold_iron_3", 55, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -176,7 +179,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 153 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 150 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -247,6 +250,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b4_3_gold_iron_0", 0x60a7b8f98c5b2f5cull},
       {"b4_3_gold_iron_1", 0x9b0572494e10f164ull},
       {"b4_3_gold_iron_3", 0x77e7fbf592b13d21ull},
+      {"b4_4_gold_iron_5", 0xf9cf788da804ceceull},
+      {"b4_4_gold_iron_4", 0x9bde38d5980b826full},
+      {"b4_4_gold_iron_3", 0x5bbed5f9abee3bcaull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
