@@ -121,6 +121,52 @@ const std::map<int, int> kB03RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 2},  
                                             {8, 2},  {9, 1},  {10, 1}, {11, 5}, {12, 1}, {13, 2}, {14, 1}, {15, 2},
                                             {16, 1}, {17, 1}, {18, 2}, {19, 2}, {20, 2}, {21, 2}};
 
+const std::vector<int> kB13Forest = {1, 2, 3, 4, 5, 10};
+const std::map<int, int> kB13Children = {{5, 4}, {10, 4}};
+const std::map<std::string, int> kB13Features = {{"DOOR", 24}, {"REGION_FEATURE", 7}, {"WO", 6},  {"ORE", 6},
+                                                 {"NPC", 4},   {"HOME", 3},            {"GIVE_TO_PLAYER", 3},
+                                                 {"SEAM", 2},  {"MOONSTONE", 2},       {"TREES", 1},
+                                                 {"OBSTRUCTION", 1}, {"MOB_GROUP", 1}};
+const std::map<int, int> kB13RegionDoors = {{0, 1}, {1, 5}, {2, 1}, {3, 2},  {4, 1},  {5, 2}, {6, 2},
+                                            {7, 2}, {8, 3}, {9, 1}, {10, 1}, {11, 2}, {12, 1}};
+const std::map<std::string, int> kB13Keys = {{"Item key_gold", 31}, {"Item key_iron", 31}, {"General 96", 0}};
+
+const std::vector<int> kB14Forest = {1, 2, 3, 4, 5};
+const std::map<int, int> kB14Children = {{5, 4}};
+const std::vector<int> kB14Featureless = {11, 12, 13, 14, 15, 17, 22};
+const std::map<std::string, int> kB14Features5 = {{"DOOR", 24}, {"WO", 10}, {"REGION_FEATURE", 6}, {"ORE", 6},
+                                                  {"NPC", 5},   {"HOME", 5}, {"MOONSTONE", 2},     {"MOB_GROUP", 2},
+                                                  {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1},
+                                                  {"OBSTRUCTION", 1}};
+const std::map<int, int> kB14RegionDoors = {{0, 1}, {1, 4}, {2, 1}, {3, 2},  {4, 2},  {5, 2}, {6, 4},
+                                            {7, 1}, {8, 2}, {9, 1}, {10, 1}, {11, 2}, {12, 1}};
+const std::map<std::string, int> kB14Tags = {{"Item key_gold", 30}, {"General 96", 30}, {"General 97", 30},
+                                             {"Mining SMS 2", 30}};
+
+const std::vector<int> kB15Forest = {1, 2, 3, 4, 6, 11, 16};
+const std::map<int, int> kB15Children = {{6, 4}, {11, 4}, {16, 4}};
+const std::vector<int> kB15Featureless = {9, 14, 22, 23, 24, 25, 26, 29, 33};
+const std::map<std::string, int> kB15Features = {{"DOOR", 34}, {"REGION_FEATURE", 8}, {"WO", 8},     {"ORE", 6},
+                                                 {"NPC", 5},   {"HOME", 4},            {"SEAM", 2},   {"MOONSTONE", 2},
+                                                 {"TREES", 1}, {"MOB_GROUP", 1},       {"GIVE_TO_PLAYER", 1}};
+
+const std::vector<int> kB42Forest = {2, 3, 4, 5, 14};
+const std::map<int, int> kB42Children = {{14, 3}};
+const std::vector<int> kB42Featureless = {4, 13, 17, 18, 20, 27, 33, 37};
+
+const std::vector<int> kB43Forest = {2, 3, 4, 5, 17};
+const std::map<int, int> kB43Children = {{17, 3}};
+const std::vector<int> kB43Featureless = {4, 8, 14, 21, 22, 23, 32};
+
+const std::vector<int> kB44Forest = {2, 3, 4, 5, 17};
+const std::map<int, int> kB44Children = {{17, 3}};
+const std::vector<int> kB44Featureless = {4, 8, 12, 14, 20, 21, 22, 29, 35, 37};
+const std::map<std::string, int> kB44Features = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"WO", 6},     {"ORE", 6},
+                                                 {"NPC", 3},   {"HOME", 3},            {"MOONSTONE", 2},
+                                                 {"MOB_GROUP", 1}, {"SEAM", 1},        {"TREES", 1}};
+const std::map<int, int> kB44RegionDoors = {{0, 1}, {1, 2}, {2, 4},  {3, 1},  {4, 2},  {5, 1},  {6, 2},  {7, 2}, {8, 2},
+                                            {9, 5}, {10, 1}, {11, 2}, {12, 1}, {13, 1}, {14, 1}, {15, 2}, {16, 2}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -254,6 +300,86 @@ const StatedCounts kStated[] = {
       {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
      kIronCoalGold, 8, 2, {{"sign", 8}}, 21, {}, 0, {{6, 51}}, {{"Item key_gold", 51}, {"General 96", 0}},
      {{20, 12}}, kB03RegionDoors},
+    {"b1_3_gold_iron_5", 13, 31, 60, 24, 30, kGoldIron, 6, 8, kB13Forest, 17, kB13Children,
+     {8, 17, 18, 19, 20, 23, 28}, kB13Features, kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 31}}, kB13Keys,
+     {{2, 9}, {4, 1}, {13, 15}, {21, 4}, {23, 0}, {28, 0}, {30, 3}}, kB13RegionDoors},
+    {"b1_3_gold_iron_4", 13, 31, 60, 24, 30, kGoldIron, 6, 8, kB13Forest, 17, kB13Children, {8, 17, 18, 19, 20},
+     kB13Features, kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 31}}, kB13Keys,
+     {{2, 6}, {4, 1}, {13, 14}, {21, 5}, {23, 2}, {28, 1}, {30, 3}}, kB13RegionDoors},
+    {"b1_3_gold_iron_3", 13, 31, 68, 24, 30, kGoldIron, 6, 8, kB13Forest, 17, kB13Children,
+     {8, 17, 18, 19, 20, 23, 28},
+     {{"DOOR", 24}, {"WO", 10}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"GIVE_TO_PLAYER", 3},
+      {"SEAM", 2}, {"MOONSTONE", 2}, {"MOB_GROUP", 2}, {"TREES", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalGold, 2, 4, {}, 12, {}, 0, {{7, 10}, {8, 21}},
+     {{"Item key_gold", 31}, {"Item key_iron", 31}, {"General 96", 31}, {"Mining ORE 2", 21}},
+     {{2, 8}, {4, 2}, {13, 22}, {21, 4}, {23, 0}, {28, 0}, {30, 4}}, kB13RegionDoors},
+    {"b1_4_gold_iron_4", 13, 30, 60, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children,
+     {4, 11, 12, 13, 14, 15, 17, 22},
+     {{"DOOR", 24}, {"WO", 8}, {"REGION_FEATURE", 6}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 7}, {4, 0}, {8, 19}, {29, 3}}, kB14RegionDoors},
+    {"b1_4_gold_iron_5", 13, 30, 64, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children, kB14Featureless,
+     kB14Features5, kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 4}, {4, 3}, {8, 22}, {29, 4}},
+     kB14RegionDoors},
+    {"b1_4_gold_iron_3", 13, 30, 64, 24, 29, kGoldIron, 4, 6, kB14Forest, 12, kB14Children, kB14Featureless,
+     kB14Features5, kIronCoalGold, 4, 2, {}, 12, {}, 0, {{7, 30}}, kB14Tags, {{2, 6}, {4, 1}, {8, 22}, {29, 4}},
+     kB14RegionDoors},
+    {"b1_5_gold_iron_1", 18, 41, 72, 34, 40, kGoldIron, 9, 11, kB15Forest, 23, kB15Children, kB15Featureless,
+     kB15Features, kIronCoalGold, 4, 2, {}, 17, {}, 0, {{7, 41}}, {{"General 96", 41}, {"Item key_gold", 41}},
+     {{19, 19}}, {{1, 7}}},
+    {"b1_5_gold_iron_3", 18, 41, 72, 34, 40, kGoldIron, 9, 11, kB15Forest, 23, kB15Children, kB15Featureless,
+     kB15Features, kIronCoalGold, 4, 2, {}, 17, {}, 0, {{7, 41}}, {{"General 96", 41}, {"Item key_gold", 41}},
+     {{19, 16}}, {{1, 7}}},
+    {"b1_5_gold_iron_2", 18, 41, 68, 34, 40, kGoldIron, 9, 11, kB15Forest, 23, kB15Children, kB15Featureless,
+     {{"DOOR", 34}, {"REGION_FEATURE", 8}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"SEAM", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
+     kIronCoalGold, 4, 2, {}, 17, {}, 0, {{6, 41}}, {{"General 96", 0}, {"Item key_gold", 41}}, {{19, 15}},
+     {{1, 7}}},
+    {"b4_2_gold_iron_4", 18, 39, 70, 34, 38, kGoldIron, 1, 9, kB42Forest, 17, kB42Children, kB42Featureless,
+     {{"DOOR", 34}, {"WO", 8}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 6, 2, {}, 17, {}, 0, {{5, 5}, {7, 34}}, {{"Item key_iron", 39}, {"General 96", 39}},
+     {{1, 20}, {2, 2}, {3, 6}, {5, 2}, {8, 1}, {19, 1}, {38, 3}}, {}},
+    {"b4_2_gold_iron_3", 18, 39, 71, 34, 38, kGoldIron, 1, 9, kB42Forest, 17, kB42Children,
+     {4, 8, 13, 17, 18, 20, 27, 33, 37},
+     {{"DOOR", 34}, {"ORE", 9}, {"WO", 8}, {"REGION_FEATURE", 7}, {"HOME", 4}, {"NPC", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     {{"OT_IRON_ORE", 4}, {"OT_GOLD_ORE", 2}, {"OT_COAL", 3}}, 6, 2, {}, 17, {}, 0, {{3, 6}, {6, 5}, {7, 28}},
+     {{"Item key_iron", 39}, {"General 96", 39}}, {{1, 18}, {2, 2}, {3, 9}, {5, 4}, {8, 0}, {19, 1}, {38, 2}}, {}},
+    {"b4_2_gold_iron_5", 18, 39, 66, 34, 38, kGoldIron, 1, 9, kB42Forest, 17, kB42Children, kB42Featureless,
+     {{"DOOR", 34}, {"REGION_FEATURE", 7}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalGold, 6, 2, {}, 17, {}, 0, {{5, 5}, {6, 34}}, {{"Item key_iron", 39}, {"General 96", 0}},
+     {{1, 16}, {2, 1}, {3, 4}, {5, 5}, {8, 1}, {19, 2}, {38, 2}}, {}},
+    {"b4_3_gold_iron_0", 16, 35, 74, 30, 34, kGoldIron, 1, 10, kB43Forest, 20, kB43Children, kB43Featureless,
+     {{"DOOR", 30}, {"WO", 10}, {"ORE", 9}, {"REGION_FEATURE", 7}, {"NPC", 5}, {"HOME", 5}, {"GIVE_TO_PLAYER", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
+     {{"OT_GOLD_ORE", 2}, {"OT_IRON_ORE", 4}, {"OT_COAL", 3}}, 6, 4, {}, 15, {}, 0, {{7, 5}, {9, 30}},
+     {{"Item key_gold", 35}, {"Item key_iron", 35}, {"General 32", 30}}, {{5, 2}, {24, 3}}, {{2, 4}}},
+    {"b4_3_gold_iron_1", 16, 35, 68, 30, 34, kGoldIron, 1, 10, kB43Forest, 20, kB43Children, kB43Featureless,
+     {{"DOOR", 30}, {"WO", 8}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"GIVE_TO_PLAYER", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
+     kIronCoalGold, 6, 4, {}, 15, {}, 0, {{7, 12}, {8, 23}},
+     {{"Item key_gold", 35}, {"Item key_iron", 35}, {"Mining DIG 1", 23}}, {{5, 2}, {24, 5}}, {{2, 4}}},
+    {"b4_3_gold_iron_3", 16, 35, 64, 30, 34, kGoldIron, 1, 10, kB43Forest, 20, kB43Children, kB43Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"GIVE_TO_PLAYER", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}, {"SEAM", 1}},
+     kIronCoalGold, 6, 4, {}, 15, {}, 0, {{7, 35}},
+     {{"Item key_gold", 35}, {"Item key_iron", 35}, {"General 96", 0}}, {{5, 5}, {24, 3}}, {{2, 4}}},
+    {"b4_4_gold_iron_5", 17, 40, 62, 32, 39, kGoldIron, 1, 9, kB44Forest, 19, kB44Children, kB44Featureless,
+     kB44Features, kIronCoalGold, 6, 0, {}, 16, {}, 0, {{2, 16}, {5, 24}},
+     {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 40}},
+     {{1, 14}, {2, 2}, {3, 8}, {5, 2}, {19, 1}}, kB44RegionDoors},
+    {"b4_4_gold_iron_4", 17, 40, 62, 32, 39, kGoldIron, 1, 9, kB44Forest, 19, kB44Children, kB44Featureless,
+     kB44Features, kIronCoalGold, 6, 0, {}, 16, {}, 0, {{2, 14}, {5, 26}},
+     {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 40}},
+     {{1, 14}, {2, 1}, {3, 8}, {5, 2}, {19, 2}}, kB44RegionDoors},
+    {"b4_4_gold_iron_3", 17, 40, 63, 32, 39, kGoldIron, 1, 9, kB44Forest, 19, kB44Children, kB44Featureless,
+     {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"WO", 6}, {"ORE", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"MOB_GROUP", 1}, {"SEAM", 1}, {"TREES", 1}},
+     kIronCoalGold, 6, 0, {}, 16, {}, 0, {{4, 14}, {5, 26}},
+     {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 0}},
+     {{1, 15}, {2, 2}, {3, 4}, {5, 6}, {19, 1}}, kB44RegionDoors},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -402,6 +528,18 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b0_2_gold_iron_4", "b0_2_gold_iron_5", {1, 2, 4, 6, 7, 14, 27, 33, 36}},
       {"b0_3_gold_iron_5", "b0_3_gold_iron_3", {2, 9, 14, 20, 21, 46, 49}},
       {"b0_3_gold_iron_5", "b0_3_gold_iron_1", {2, 20, 25, 49}},
+      {"b1_3_gold_iron_5", "b1_3_gold_iron_4", {2, 13, 21, 23, 28, 30}},
+      {"b1_3_gold_iron_5", "b1_3_gold_iron_3", {2, 4, 13, 30}},
+      {"b1_4_gold_iron_4", "b1_4_gold_iron_5", {2, 4, 8, 29}},
+      {"b1_4_gold_iron_4", "b1_4_gold_iron_3", {2, 4, 8, 29}},
+      {"b1_5_gold_iron_1", "b1_5_gold_iron_3", {2, 7, 19, 39, 40}},
+      {"b1_5_gold_iron_1", "b1_5_gold_iron_2", {2, 4, 19, 39, 40}},
+      {"b4_2_gold_iron_4", "b4_2_gold_iron_3", {1, 3, 5, 8, 38}},
+      {"b4_2_gold_iron_4", "b4_2_gold_iron_5", {1, 2, 3, 5, 8, 19, 38}},
+      {"b4_3_gold_iron_0", "b4_3_gold_iron_1", {1, 3, 24}},
+      {"b4_3_gold_iron_0", "b4_3_gold_iron_3", {1, 3, 5}},
+      {"b4_4_gold_iron_5", "b4_4_gold_iron_4", {2, 3, 19}},
+      {"b4_4_gold_iron_5", "b4_4_gold_iron_3", {1, 3, 5}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -434,6 +572,21 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-18.1", "1.0-19.1", "1.1-10.0", "1.2-3.1", "1.3-5.0", "1.4-18.0", "1.5-4.0", "1.6-6.0", "1.7-8.0",
         "2.0-3.0", "7.0-8.1", "9.0-19.0", "10.1-14.0", "10.2-16.0", "10.3-12.1", "10.4-15.0", "10.5-17.0",
         "11.0-12.0", "13.0-14.1"}},
+      {"b1_3_gold_iron_",
+       {"0.0-7.0", "1.0-6.0", "1.1-7.1", "1.2-11.0", "1.3-3.1", "1.4-5.0", "2.0-3.0", "4.0-5.1", "6.1-12.0",
+        "8.0-9.0", "8.1-11.1", "8.2-10.0"}},
+      {"b1_4_gold_iron_",
+       {"0.0-5.1", "1.0-5.0", "1.1-4.0", "1.2-11.0", "1.3-3.0", "2.0-3.1", "4.1-12.0", "6.0-11.1", "6.1-8.0",
+        "6.2-9.0", "6.3-10.0", "7.0-8.1"}},
+      {"b1_5_gold_iron_",
+       {"0.0-10.1", "1.0-10.0", "1.1-9.0", "1.2-15.0", "1.3-2.0", "1.4-4.0", "1.5-6.1", "1.6-8.0", "3.0-4.1",
+        "5.0-6.0", "7.0-8.1", "9.1-17.0", "11.0-13.0", "11.1-15.2", "11.2-14.0", "12.0-13.1", "15.1-16.0"}},
+      {"b4_3_gold_iron_",
+       {"0.0-7.0", "1.0-7.1", "1.1-2.0", "2.1-4.1", "2.2-6.0", "2.3-9.0", "3.0-4.0", "5.0-6.1", "8.0-9.1",
+        "8.1-15.0", "10.0-15.1", "10.1-13.0", "10.2-11.0", "10.3-12.0", "10.4-14.0"}},
+      {"b4_4_gold_iron_",
+       {"0.0-7.0", "1.0-7.1", "1.1-2.0", "2.1-4.0", "2.2-6.1", "2.3-8.0", "3.0-4.1", "5.0-6.0", "8.1-16.0",
+        "9.0-16.1", "9.1-13.0", "9.2-11.0", "9.3-12.0", "9.4-15.1", "10.0-11.1", "14.0-15.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -39,6 +39,24 @@ const LibraryEntry kWithData[] = {
     {"b0_2_gold_iron_4", 32, {0, 2, 7, 5}},   {"b0_2_gold_iron_1", 33, {0, 2, 7, 5}},
     {"b0_2_gold_iron_5", 34, {0, 2, 7, 5}},   {"b0_3_gold_iron_5", 35, {0, 2, 7, 5}},
     {"b0_3_gold_iron_3", 36, {0, 2, 7, 5}},   {"b0_3_gold_iron_1", 37, {0, 2, 7, 5}},
+    {"b1_3_gold_iron_5", 38, {0, 7, 5}},
+    {"b1_3_gold_iron_4", 39, {0, 7, 5}},
+    {"b1_3_gold_iron_3", 40, {0, 7, 5}},
+    {"b1_4_gold_iron_4", 41, {0, 7, 5}},
+    {"b1_4_gold_iron_5", 42, {0, 7, 5}},
+    {"b1_4_gold_iron_3", 43, {0, 7, 5}},
+    {"b1_5_gold_iron_1", 44, {0, 7, 5}},
+    {"b1_5_gold_iron_3", 45, {0, 7, 5}},
+    {"b1_5_gold_iron_2", 46, {0, 7, 5}},
+    {"b4_2_gold_iron_4", 47, {0, 7, 5}},
+    {"b4_2_gold_iron_3", 48, {0, 7, 5}},
+    {"b4_2_gold_iron_5", 49, {0, 7, 5}},
+    {"b4_3_gold_iron_0", 50, {0, 7, 5}},
+    {"b4_3_gold_iron_1", 51, {0, 7, 5}},
+    {"b4_3_gold_iron_3", 52, {0, 7, 5}},
+    {"b4_4_gold_iron_5", 53, {0, 7, 5}},
+    {"b4_4_gold_iron_4", 54, {0, 7, 5}},
+    {"b4_4_gold_iron_3", 55, {0, 7, 5}},
     {"b5_3_gold_iron_2", 56, {0, 7, 5}},       {"b5_3_gold_iron_0", 57, {0, 7, 5}},
     {"b5_3_gold_iron_5", 58, {0, 7, 5}},       {"b5_4_gold_iron_2", 59, {0, 7, 5}},
     {"b5_4_gold_iron_4", 60, {0, 7, 5}},       {"b5_4_gold_iron_5", 61, {0, 7, 5}},
@@ -167,7 +185,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 159 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 141 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -232,6 +250,24 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b0_3_gold_iron_5", 0xe69f313895bd3b86ull},
       {"b0_3_gold_iron_3", 0x868e3ff688444049ull},
       {"b0_3_gold_iron_1", 0x3dab7eb8d027d8afull},
+      {"b1_3_gold_iron_5", 0x9a8c21fb0c7c6ed6ull},
+      {"b1_3_gold_iron_4", 0x23cfe1d40c19f2bdull},
+      {"b1_3_gold_iron_3", 0x2d66808669ecb44full},
+      {"b1_4_gold_iron_4", 0x4afb7a6329574f5dull},
+      {"b1_4_gold_iron_5", 0xd05d3781d491e24eull},
+      {"b1_4_gold_iron_3", 0x3c0707f69a2968c5ull},
+      {"b1_5_gold_iron_1", 0x552e0e112dfa2566ull},
+      {"b1_5_gold_iron_3", 0xcdff9818150480efull},
+      {"b1_5_gold_iron_2", 0x206d3b71c623d7ecull},
+      {"b4_2_gold_iron_4", 0x8451d29f0444ccb4ull},
+      {"b4_2_gold_iron_3", 0xd12154b91fa1e2f9ull},
+      {"b4_2_gold_iron_5", 0x56cc0df3a3bff473ull},
+      {"b4_3_gold_iron_0", 0x60a7b8f98c5b2f5cull},
+      {"b4_3_gold_iron_1", 0x9b0572494e10f164ull},
+      {"b4_3_gold_iron_3", 0x77e7fbf592b13d21ull},
+      {"b4_4_gold_iron_5", 0xf9cf788da804ceceull},
+      {"b4_4_gold_iron_4", 0x9bde38d5980b826full},
+      {"b4_4_gold_iron_3", 0x5bbed5f9abee3bcaull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

@@ -7,6 +7,7 @@
 
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
+#include "tq/world/blockdatabase.h"
 
 namespace tq::planconvert {
 
@@ -108,6 +109,12 @@ PlanFeatureType FeatureKindNamed(const std::string& name, int line) {
     if (name == PlanFeatureTypeName(static_cast<PlanFeatureType>(v))) return static_cast<PlanFeatureType>(v);
   }
   Fail(line, "unknown feature type " + name);
+}
+
+std::uint16_t BlockNamed(const std::string& name, int line) {
+  const std::uint16_t block = FindForegroundBlockId(name);
+  if (block == 0) Fail(line, "unknown block " + name);
+  return block;
 }
 
 std::string Quoted(const std::string& value, int line, const std::string& field) {
