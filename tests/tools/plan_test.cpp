@@ -8,6 +8,7 @@
 #include <set>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 
@@ -17,7 +18,9 @@
 #include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/log.h"
+#include "tq/common/random/random.h"
 #include "tq/game/gameplanner.h"
+#include "tq/game/plantable.h"
 #include "tq/world/regiontype.h"
 
 namespace {
@@ -130,6 +133,67 @@ TEST(PlannedRegions, EveryRegionOfTheTestAndStarterGamesGenerates) {
   }
   EXPECT_TRUE(withoutAGenerator.empty());
   EXPECT_GT(generated, 500);
+  tq::tools::StopHeadlessCore();
+}
+
+// A game of one plan of each layout class that came in as data after the
+// starter plans: the first seed of a bounded search that draws the plan is
+// planned, and every region of its game generated twice, each time on a
+// worker thread, to the same bytes and without a FATAL or a failed check.
+TEST(PlannedRegions, AGameOfEachLaterLayoutClassGeneratesTheSameTwice) {
+  const char* const plans[] = {"b1_0_bone_iron_2", "b1_3_gold_iron_5", "b4_2_gold_iron_4"};
+  TempFolder folder;
+  ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
+  for (const char* plan : plans) {
+    SCOPED_TRACE(plan);
+    tq::GameSeed seed;
+    seed.mode = tq::GameMode::Beta;
+    seed.character = 100;
+    seed.planLevel = 20;
+    seed.planBoost = 1;
+    bool found = false;
+    for (seed.number = 1; seed.number <= 5000 && !found; ++seed.number) {
+      tq::Random random(seed.number);
+      found = tq::ChooseGamePlan(seed, random).name == plan;
+      if (found) break;
+    }
+    ASSERT_TRUE(found);
+    tq::PlannedGame game = tq::PlanGame(seed);
+    ASSERT_EQ(game.planName, plan) << "seed " << seed.number;
+    const velmora::plan::WrittenSpecs specs = velmora::plan::WriteRegionSpecs(game, folder / "specs" / plan);
+    ASSERT_TRUE(specs.error.empty()) << specs.error;
+    ASSERT_EQ(specs.paths.size(), game.regions.size());
+    for (std::size_t i = 0; i < game.regions.size(); ++i) {
+      const tq::Region& region = game.regions[i];
+      SCOPED_TRACE("region " + std::to_string(i) + " " + tq::RegionTypeToString(region.type));
+      velmora::regiongen::Request request;
+      request.type = region.type;
+      request.seed = region.seed;
+      request.specPath = specs.paths[i].string();
+      tq::test::LogCapture log;
+      std::uint64_t digests[2] = {0, 0};
+      for (std::uint64_t& digest : digests) {
+        std::string failure;
+        std::thread worker([&] {
+          try {
+            const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+            if (!report.generated) failure = report.error;
+            digest = report.digest;
+          } catch (const std::exception& error) {
+            failure = error.what();
+            tq::gFatalRaised = false;
+          }
+        });
+        worker.join();
+        EXPECT_TRUE(failure.empty()) << failure;
+      }
+      EXPECT_EQ(digests[0], digests[1]);
+      for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("Check failed"), std::string::npos) << line;
+        EXPECT_EQ(line.find("FATAL"), std::string::npos) << line;
+      }
+    }
+  }
   tq::tools::StopHeadlessCore();
 }
 
