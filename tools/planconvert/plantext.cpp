@@ -25,13 +25,6 @@ using PFT = PlanFeatureType;
 // ---------------------------------------------------------------------------
 // Names of the text.
 
-PFT FeatureTypeNamed(const std::string& name, int line) {
-  for (int v = static_cast<int>(PFT::RegionFeature); v <= static_cast<int>(PFT::Moonstone); ++v) {
-    if (name == PlanFeatureTypeName(static_cast<PFT>(v))) return static_cast<PFT>(v);
-  }
-  Fail(line, "unknown feature type " + name);
-}
-
 int RegionFeatureNamed(const std::string& name, int line) {
   static const std::map<std::string, int> kTypes = {
       {"FT_HOUSE", 1},
@@ -139,7 +132,7 @@ void SetField(PlanFeature& feature, const std::string& name, const std::string& 
 
 PlanFeature ReadFeature(const std::string& text, int line) {
   const auto colon = text.find(':');
-  PlanFeature feature(FeatureTypeNamed(Trim(text.substr(0, colon)), line));
+  PlanFeature feature(FeatureKindNamed(Trim(text.substr(0, colon)), line));
   if (colon == std::string::npos) return feature;
   std::set<std::string> seen;
   std::stringstream fields(text.substr(colon + 1));
