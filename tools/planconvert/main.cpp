@@ -4,9 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Two notations, one reader each, picked by what the text holds: plans
-// written as rows (a line "Situations of <plan>", planrows.h) or else plans
-// written out in full (plantext.h). Neither needs a hand-written list of
+// Three notations, one reader each, picked by what the text holds: plans
+// written as rows (a line "Situations of <plan>", planrows.h), a layout's
+// tables (a table "| Situation | Link id | ...", plantables.h) or else plans
+// written out in full (plantext.h). None needs a hand-written list of
 // differences: the variants told in prose are read from the prose.
 //
 // The output folder defaults to content/plans of the source tree. A text it
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "planrows.h"
+#include "plantables.h"
 #include "plantext.h"
 #include "tq/game/planfile_json.h"
 #include "tq/game/planvalidator.h"
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
   std::vector<tq::GamePlan> plans;
   std::string error;
   const bool rows = tq::planconvert::HoldsPlanRows(argv[1]);
-  if (!(rows ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
-             : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
+  const bool tables = !rows && tq::planconvert::HoldsPlanTables(argv[1]);
+  if (!(rows     ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
+        : tables ? tq::planconvert::ReadPlanTables(argv[1], plans, error)
+                 : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
     std::cerr << error << "\n";
     return 1;
   }

@@ -7,6 +7,7 @@
 
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
+#include "tq/world/blockdatabase.h"
 
 namespace tq::planconvert {
 
@@ -100,6 +101,20 @@ RecipeListType RecipeListNamed(const std::string& name, int line) {
     if (name == entry.name) return entry.value;
   }
   Fail(line, "unknown recipe list " + name);
+}
+
+PlanFeatureType FeatureKindNamed(const std::string& name, int line) {
+  for (int v = static_cast<int>(PlanFeatureType::RegionFeature); v <= static_cast<int>(PlanFeatureType::Moonstone);
+       ++v) {
+    if (name == PlanFeatureTypeName(static_cast<PlanFeatureType>(v))) return static_cast<PlanFeatureType>(v);
+  }
+  Fail(line, "unknown feature type " + name);
+}
+
+std::uint16_t BlockNamed(const std::string& name, int line) {
+  const std::uint16_t id = FindForegroundBlockId(name);
+  if (id == 0) Fail(line, "unknown block " + name);
+  return id;
 }
 
 

@@ -3,6 +3,7 @@
 // small text helpers, the game's names read back into values, tags, and the
 // plan put together the way the plan builders put it together.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,10 @@ SituationType SituationTypeNamed(const std::string& name, int line);
 RegionPosition PositionNamed(const std::string& name, int line);
 int OreNamed(const std::string& name, int line);
 RecipeListType RecipeListNamed(const std::string& name, int line);
+// PFT_DOOR, PFT_ORE, ... as the game prints them.
+PlanFeatureType FeatureKindNamed(const std::string& name, int line);
+// A foreground block's id by its name (CLAY 35, WYRMROOT 266).
+std::uint16_t BlockNamed(const std::string& name, int line);
 
 std::string Quoted(const std::string& value, int line, const std::string& field);
 
