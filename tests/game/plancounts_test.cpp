@@ -92,6 +92,12 @@ const std::map<int, int> kB03RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 2},  
                                             {8, 2},  {9, 1},  {10, 1}, {11, 5}, {12, 1}, {13, 2}, {14, 1}, {15, 2},
                                             {16, 1}, {17, 1}, {18, 2}, {19, 2}, {20, 2}, {21, 2}};
 
+const std::vector<int> kB20Forest = {1, 2, 3, 4, 6, 9};
+const std::map<int, int> kB20Children = {{6, 4}, {9, 4}};
+const std::vector<int> kB20Featureless54 = {12, 17, 18, 19, 20, 21, 23, 24, 28, 32, 35, 47};
+const std::map<std::string, int> kB20Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB20Carriers = {{"Mining DIG 2", 51}, {"Item key_silver", 51}};
+
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
      {14, 27, 37, 38, 39, 41}, kB53Features2, kIronCoalGold, 4, 0, {}, 24, {}, 0, {{5, 54}}, {}, {}, {}},
@@ -205,6 +211,24 @@ const StatedCounts kStated[] = {
       {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}, {"GIVE_TO_PLAYER", 1}},
      kIronCoalGold, 8, 2, {{"sign", 8}}, 21, {}, 0, {{6, 51}}, {{"Item key_gold", 51}, {"General 96", 0}},
      {{20, 12}}, kB03RegionDoors},
+    {"b2_0_bone_iron_5", 21, 51, 71, 40, 50, kBoneIron, 7, 9, kB20Forest, 18, kB20Children, kB20Featureless54,
+     {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 12}, {49, 2}}, {}},
+    {"b2_0_bone_iron_4", 21, 51, 75, 40, 50, kBoneIron, 7, 9, kB20Forest, 18, kB20Children, kB20Featureless54,
+     {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"WO", 6}, {"NPC", 5}, {"HOME", 4}, {"ORE", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}, {"MOB_GROUP", 1}},
+     kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 14}, {49, 3}}, {}},
+    {"b2_0_bone_iron_1", 21, 51, 71, 40, 50, kBoneIron, 7, 9, kB20Forest, 18, kB20Children,
+     {12, 17, 19, 20, 21, 23, 28, 32, 47},
+     {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 13}, {49, 1}}, {}},
+};
+
+// The tags of all situations together, where a description counts them.
+const std::map<std::string, int> kStatedTagTotals = {
+    {"b2_0_bone_iron_5", 285}, {"b2_0_bone_iron_4", 289}, {"b2_0_bone_iron_1", 282},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -329,6 +353,16 @@ TEST(PlanCounts, EachPlanHasTheCountsItsDescriptionStates) {
   }
 }
 
+TEST(PlanCounts, EachPlanHasTheTagsItsDescriptionCounts) {
+  for (const auto& [name, stated] : kStatedTagTotals) {
+    const PlanTableEntry entry = StatedEntry(name);
+    ASSERT_TRUE(entry.builder) << name;
+    int tags = 0;
+    for (const Situation& situation : entry.builder().situations) tags += static_cast<int>(situation.tags.size());
+    EXPECT_EQ(tags, stated) << name;
+  }
+}
+
 // The situations whose features differ from the base variant's, as the
 // descriptions list them.
 TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
@@ -347,6 +381,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b0_2_gold_iron_4", "b0_2_gold_iron_5", {1, 2, 4, 6, 7, 14, 27, 33, 36}},
       {"b0_3_gold_iron_5", "b0_3_gold_iron_3", {2, 9, 14, 20, 21, 46, 49}},
       {"b0_3_gold_iron_5", "b0_3_gold_iron_1", {2, 20, 25, 49}},
+      {"b2_0_bone_iron_5", "b2_0_bone_iron_4", {1, 7, 14, 49}},
+      {"b2_0_bone_iron_5", "b2_0_bone_iron_1", {1, 2, 7, 14, 18, 24, 35, 49}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -379,6 +415,10 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-18.1", "1.0-19.1", "1.1-10.0", "1.2-3.1", "1.3-5.0", "1.4-18.0", "1.5-4.0", "1.6-6.0", "1.7-8.0",
         "2.0-3.0", "7.0-8.1", "9.0-19.0", "10.1-14.0", "10.2-16.0", "10.3-12.1", "10.4-15.0", "10.5-17.0",
         "11.0-12.0", "13.0-14.1"}},
+      {"b2_0_bone_iron_",
+       {"0.0-6.0", "1.0-6.1", "1.1-8.1", "1.2-14.0", "1.3-2.0", "1.4-3.0", "1.5-5.0", "3.1-4.0", "7.0-8.0",
+        "9.0-11.1", "9.1-17.1", "9.2-13.1", "10.0-11.0", "12.0-13.0", "14.1-15.0", "15.1-16.1", "15.2-18.1",
+        "16.0-17.0", "16.2-19.0", "18.0-20.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
