@@ -97,6 +97,10 @@ const std::map<int, int> kB20Children = {{6, 4}, {9, 4}};
 const std::vector<int> kB20Featureless54 = {12, 17, 18, 19, 20, 21, 23, 24, 28, 32, 35, 47};
 const std::map<std::string, int> kB20Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB20Carriers = {{"Mining DIG 2", 51}, {"Item key_silver", 51}};
+const std::vector<int> kB21Forest = {1, 2, 3, 4, 6, 12};
+const std::map<int, int> kB21Children = {{6, 4}, {12, 4}};
+const std::map<std::string, int> kB21Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB21Positions = {{"sign", 0}, {"TUNNEL_CENTER", 1}};
 
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
@@ -224,6 +228,21 @@ const StatedCounts kStated[] = {
      {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
       {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
      kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 13}, {49, 1}}, {}},
+    {"b2_1_bone_iron_2", 16, 40, 62, 30, 39, kBoneIron, 8, 10, kB21Forest, 21, kB21Children,
+     {15, 19, 21, 22, 23, 24, 26, 32, 38},
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 9}}, {{1, 6}}},
+    {"b2_1_bone_iron_0", 16, 40, 58, 30, 39, kBoneIron, 8, 10, kB21Forest, 21, kB21Children,
+     {15, 19, 21, 22, 23, 24, 26, 32, 38},
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 3}, {"WO", 3}, {"ORE", 3}, {"HOME", 2}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 9}}, {{1, 6}}},
+    {"b2_1_bone_iron_5", 16, 40, 62, 30, 39, kBoneIron, 8, 10, kB21Forest, 21, kB21Children,
+     {15, 19, 21, 22, 24, 26, 32, 35, 38},
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 13}}, {{1, 6}}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -383,6 +402,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b0_3_gold_iron_5", "b0_3_gold_iron_1", {2, 20, 25, 49}},
       {"b2_0_bone_iron_5", "b2_0_bone_iron_4", {1, 7, 14, 49}},
       {"b2_0_bone_iron_5", "b2_0_bone_iron_1", {1, 2, 7, 14, 18, 24, 35, 49}},
+      {"b2_1_bone_iron_2", "b2_1_bone_iron_0", {2, 7, 35}},
+      {"b2_1_bone_iron_2", "b2_1_bone_iron_5", {1, 2, 7, 17, 23, 35}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();

@@ -29,6 +29,8 @@ struct LibraryEntry {
 const LibraryEntry kWithData[] = {
     {"b2_0_bone_iron_5", 10, {0, 8, 5}},       {"b2_0_bone_iron_4", 11, {0, 8, 5}},
     {"b2_0_bone_iron_1", 12, {0, 8, 5}},
+    {"b2_1_bone_iron_2", 13, {0, 8, 5}},       {"b2_1_bone_iron_0", 14, {0, 8, 5}},
+    {"b2_1_bone_iron_5", 15, {0, 8, 5}},
     {"b5_2_bone_iron_5", 26, {0, 8, 5}},       {"b5_2_bone_iron_3", 27, {0, 8, 5}},
     {"b5_2_bone_iron_1", 28, {0, 8, 5}},       {"b0_1_gold_iron_5", 29, {0, 2, 7, 5}},
     {"b0_1_gold_iron_2", 30, {0, 2, 7, 5}},   {"b0_1_gold_iron_0", 31, {0, 2, 7, 5}},
@@ -163,7 +165,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 165 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 162 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -222,6 +224,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_0_bone_iron_5", 0x2ac4f30e40476cfaull},
       {"b2_0_bone_iron_4", 0xf95ed292a3622c1ull},
       {"b2_0_bone_iron_1", 0x984161f9429bf70eull},
+      {"b2_1_bone_iron_2", 0xfe2164c90e440bfeull},
+      {"b2_1_bone_iron_0", 0xf15813a7e5bb7c0aull},
+      {"b2_1_bone_iron_5", 0xff5d80d402fef540ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
