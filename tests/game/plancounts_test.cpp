@@ -101,6 +101,14 @@ const std::vector<int> kB21Forest = {1, 2, 3, 4, 6, 12};
 const std::map<int, int> kB21Children = {{6, 4}, {12, 4}};
 const std::map<std::string, int> kB21Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB21Positions = {{"sign", 0}, {"TUNNEL_CENTER", 1}};
+const std::vector<int> kB22Forest = {1, 2, 3, 4, 6, 9};
+const std::map<int, int> kB22Children = {{6, 4}, {9, 4}};
+const std::vector<int> kB22Featureless = {12, 17, 18, 19, 20, 21, 28};
+const std::map<std::string, int> kB22Features51 = {
+    {"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5},   {"WO", 4},    {"HOME", 3},          {"ORE", 3},
+    {"SEAM", 2},  {"MOONSTONE", 2},      {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB22Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB22Signs = {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}};
 
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
@@ -243,11 +251,23 @@ const StatedCounts kStated[] = {
      {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
       {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
      kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 13}}, {{1, 6}}},
+    {"b2_2_bone_iron_5", 16, 38, 61, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children,
+     {12, 17, 18, 19, 20, 21, 28, 35}, kB22Features51, kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {},
+     {{"Mining DIG 2", 38}, {"Item key_iron", 38}}, {{14, 13}}, {}},
+    {"b2_2_bone_iron_3", 16, 38, 62, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children, kB22Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"WO", 5}, {"NPC", 4}, {"HOME", 3}, {"ORE", 3}, {"SEAM", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}, {"MOB_GROUP", 1}},
+     kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {},
+     {{"Mining DIG 2", 38}, {"Item key_iron", 38}, {"General 128", 0}}, {{14, 12}}, {}},
+    {"b2_2_bone_iron_1", 16, 38, 61, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children, kB22Featureless,
+     kB22Features51, kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {}, {{"Mining DIG 2", 38}, {"Item key_iron", 38}},
+     {{14, 13}}, {}},
 };
 
 // The tags of all situations together, where a description counts them.
 const std::map<std::string, int> kStatedTagTotals = {
     {"b2_0_bone_iron_5", 285}, {"b2_0_bone_iron_4", 289}, {"b2_0_bone_iron_1", 282},
+    {"b2_2_bone_iron_5", 214}, {"b2_2_bone_iron_3", 175}, {"b2_2_bone_iron_1", 211},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -404,6 +424,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b2_0_bone_iron_5", "b2_0_bone_iron_1", {1, 2, 7, 14, 18, 24, 35, 49}},
       {"b2_1_bone_iron_2", "b2_1_bone_iron_0", {2, 7, 35}},
       {"b2_1_bone_iron_2", "b2_1_bone_iron_5", {1, 2, 7, 17, 23, 35}},
+      {"b2_2_bone_iron_5", "b2_2_bone_iron_3", {7, 14, 35, 37}},
+      {"b2_2_bone_iron_5", "b2_2_bone_iron_1", {2, 35}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -440,6 +462,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-6.0", "1.0-6.1", "1.1-8.1", "1.2-14.0", "1.3-2.0", "1.4-3.0", "1.5-5.0", "3.1-4.0", "7.0-8.0",
         "9.0-11.1", "9.1-17.1", "9.2-13.1", "10.0-11.0", "12.0-13.0", "14.1-15.0", "15.1-16.1", "15.2-18.1",
         "16.0-17.0", "16.2-19.0", "18.0-20.0"}},
+      {"b2_2_bone_iron_",
+       {"0.0-6.0", "1.0-6.1", "1.1-8.1", "1.2-13.0", "1.3-2.0", "1.4-3.0", "1.5-5.0", "3.1-4.0", "7.0-8.0",
+        "9.0-13.1", "9.1-11.1", "9.2-12.0", "10.0-11.0", "13.2-14.0", "14.1-15.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -34,7 +34,7 @@ TEST(PlanValidator, FindsNothingWrongWithTheLibrary) {
     for (const PlanProblem& problem : ValidatePlan(plan)) ADD_FAILURE() << problem.text();
     layouts[name.substr(0, name.rfind('_'))].push_back(plan);
   }
-  EXPECT_EQ(layouts.size(), 11u);
+  EXPECT_EQ(layouts.size(), 12u);
   for (const auto& [layout, variants] : layouts) {
     EXPECT_EQ(variants.size(), 3u) << layout;
     for (const PlanProblem& problem : ValidateLayoutVariants(variants)) ADD_FAILURE() << problem.text();
