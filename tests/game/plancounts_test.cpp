@@ -262,12 +262,21 @@ const StatedCounts kStated[] = {
     {"b2_2_bone_iron_1", 16, 38, 61, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children, kB22Featureless,
      kB22Features51, kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {}, {{"Mining DIG 2", 38}, {"Item key_iron", 38}},
      {{14, 13}}, {}},
+    {"b4_0_bone_iron_2", 19, 44, 60, 36, 43, kBoneIron, 1, 11, {2, 3, 4, 5, 20}, 23, {{20, 3}},
+     {4, 8, 12, 16, 23, 24, 26, 29, 33, 37, 43},
+     {{"DOOR", 36}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"WO", 3}, {"NPC", 3}, {"HOME", 2}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"BONES", 1}, {"TREES", 1}, {"SEAM", 1}},
+     {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}}, 8, 2, {{"sign", 8}}, 18, {}, 0, {{2, 6}, {6, 38}},
+     {{"Mining SMS 2", 44}, {"Item key_iron", 44}, {"Mining ORE 1", 38}, {"Mining DIG 1", 38}, {"Mining CHP 1", 38},
+      {"General 128", 38}},
+     {{18, 2}}, {{2, 4}, {11, 5}}},
 };
 
 // The tags of all situations together, where a description counts them.
 const std::map<std::string, int> kStatedTagTotals = {
     {"b2_0_bone_iron_5", 285}, {"b2_0_bone_iron_4", 289}, {"b2_0_bone_iron_1", 282},
     {"b2_2_bone_iron_5", 214}, {"b2_2_bone_iron_3", 175}, {"b2_2_bone_iron_1", 211},
+    {"b4_0_bone_iron_2", 240},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -465,11 +474,18 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b2_2_bone_iron_",
        {"0.0-6.0", "1.0-6.1", "1.1-8.1", "1.2-13.0", "1.3-2.0", "1.4-3.0", "1.5-5.0", "3.1-4.0", "7.0-8.0",
         "9.0-13.1", "9.1-11.1", "9.2-12.0", "10.0-11.0", "13.2-14.0", "14.1-15.0"}},
+      {"b4_0_bone_iron_",
+       {"0.0-7.1", "1.0-7.0", "1.1-8.1", "2.0-8.0", "2.1-4.0", "2.2-6.1", "2.3-10.0", "3.0-4.1", "5.0-6.0",
+        "9.0-10.1", "9.1-18.1", "11.0-18.0", "11.1-13.1", "11.2-15.1", "11.3-16.0", "11.4-17.0", "12.0-13.0",
+        "14.0-15.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
+    int tabled = 0;  // every variant of the layout has its data
     for (const PlanTableEntry& entry : BuildPlanTable()) {
-      if (!entry.builder || std::string(entry.name).rfind(layout, 0) != 0) continue;
+      if (std::string(entry.name).rfind(layout, 0) != 0) continue;
+      ++tabled;
+      if (!entry.builder) continue;
       ++variants;
       const GamePlan plan = entry.builder();
       std::map<int, int> doorsSoFar;
@@ -487,7 +503,8 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       }
       EXPECT_EQ(pairs, listed) << entry.name;
     }
-    EXPECT_EQ(variants, 3) << layout;
+    EXPECT_EQ(variants, tabled) << layout;
+    EXPECT_GT(variants, 0) << layout;
   }
 }
 
