@@ -109,6 +109,13 @@ const std::map<std::string, int> kB22Features51 = {
     {"SEAM", 2},  {"MOONSTONE", 2},      {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
 const std::map<std::string, int> kB22Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB22Signs = {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}};
+const std::vector<int> kB50Forest = {1, 2, 3, 4, 10, 12};
+const std::map<int, int> kB50Children = {{10, 4}, {12, 4}};
+const std::map<std::string, int> kB50Features = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"NPC", 5},         {"WO", 4},    {"ORE", 3},  {"HOME", 3},
+    {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2},   {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB50Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB50Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
 
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
@@ -270,6 +277,15 @@ const StatedCounts kStated[] = {
      {{"Mining SMS 2", 44}, {"Item key_iron", 44}, {"Mining ORE 1", 38}, {"Mining DIG 1", 38}, {"Mining CHP 1", 38},
       {"General 128", 38}},
      {{18, 2}}, {{2, 4}, {11, 5}}},
+    {"b5_0_bone_iron_3", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
+     kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 18}, {6, 5}, {7, 23}},
+     {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 23}}, {{24, 10}, {25, 5}}, {}},
+    {"b5_0_bone_iron_1", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
+     kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 21}, {6, 8}, {7, 17}},
+     {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 17}}, {{2, 7}, {24, 8}}, {}},
+    {"b5_0_bone_iron_0", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
+     kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 15}, {6, 7}, {7, 24}},
+     {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 24}}, {{25, 8}, {39, 4}}, {}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -277,6 +293,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b2_0_bone_iron_5", 285}, {"b2_0_bone_iron_4", 289}, {"b2_0_bone_iron_1", 282},
     {"b2_2_bone_iron_5", 214}, {"b2_2_bone_iron_3", 175}, {"b2_2_bone_iron_1", 211},
     {"b4_0_bone_iron_2", 240},
+    {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -435,6 +452,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b2_1_bone_iron_2", "b2_1_bone_iron_5", {1, 2, 7, 17, 23, 35}},
       {"b2_2_bone_iron_5", "b2_2_bone_iron_3", {7, 14, 35, 37}},
       {"b2_2_bone_iron_5", "b2_2_bone_iron_1", {2, 35}},
+      {"b5_0_bone_iron_3", "b5_0_bone_iron_1", {2, 11, 17, 24, 25, 29, 45}},
+      {"b5_0_bone_iron_3", "b5_0_bone_iron_0", {2, 24, 25, 29, 34, 36, 39, 45}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -478,6 +497,10 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-7.1", "1.0-7.0", "1.1-8.1", "2.0-8.0", "2.1-4.0", "2.2-6.1", "2.3-10.0", "3.0-4.1", "5.0-6.0",
         "9.0-10.1", "9.1-18.1", "11.0-18.0", "11.1-13.1", "11.2-15.1", "11.3-16.0", "11.4-17.0", "12.0-13.0",
         "14.0-15.0"}},
+      {"b5_0_bone_iron_",
+       {"0.0-7.0", "0.1-10.2", "1.0-3.0", "1.1-7.1", "1.2-4.0", "1.3-5.0", "1.4-6.0", "2.0-3.1", "8.0-9.0",
+        "8.1-11.0", "9.1-10.0", "9.2-10.1", "11.1-12.0", "11.2-13.1", "13.0-14.0", "13.2-15.0", "14.1-21.0",
+        "15.1-16.0", "15.2-19.0", "15.3-18.1", "15.4-20.0", "17.0-18.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

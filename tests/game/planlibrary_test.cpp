@@ -34,6 +34,8 @@ const LibraryEntry kWithData[] = {
     {"b2_2_bone_iron_5", 16, {0, 8, 5}},       {"b2_2_bone_iron_3", 17, {0, 8, 5}},
     {"b2_2_bone_iron_1", 18, {0, 8, 5}},
     {"b4_0_bone_iron_2", 19, {0, 8, 5}},
+    {"b5_0_bone_iron_3", 20, {0, 8, 5}},       {"b5_0_bone_iron_1", 21, {0, 8, 5}},
+    {"b5_0_bone_iron_0", 22, {0, 8, 5}},
     {"b5_2_bone_iron_5", 26, {0, 8, 5}},       {"b5_2_bone_iron_3", 27, {0, 8, 5}},
     {"b5_2_bone_iron_1", 28, {0, 8, 5}},       {"b0_1_gold_iron_5", 29, {0, 2, 7, 5}},
     {"b0_1_gold_iron_2", 30, {0, 2, 7, 5}},   {"b0_1_gold_iron_0", 31, {0, 2, 7, 5}},
@@ -168,7 +170,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 158 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 155 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -234,6 +236,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_2_bone_iron_3", 0x86a4eef723b40333ull},
       {"b2_2_bone_iron_1", 0x47a1b66c9ec43909ull},
       {"b4_0_bone_iron_2", 0xab6b49835db79963ull},
+      {"b5_0_bone_iron_3", 0xe73c6655fad631afull},
+      {"b5_0_bone_iron_1", 0x9a456803e7be1623ull},
+      {"b5_0_bone_iron_0", 0xf51a2c8df72f779cull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
