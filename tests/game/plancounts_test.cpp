@@ -116,6 +116,14 @@ const std::map<std::string, int> kB50Features = {
     {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2},   {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
 const std::map<std::string, int> kB50Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB50Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
+const std::vector<int> kB51Forest = {1, 2, 3, 4, 9, 14, 16};
+const std::map<int, int> kB51Children = {{9, 2}, {14, 4}, {16, 4}};
+const std::vector<int> kB51Featureless = {12, 20, 24, 27, 36, 37, 38, 54};
+const std::map<std::string, int> kB51Features = {
+    {"DOOR", 48},       {"REGION_FEATURE", 9}, {"NPC", 5},       {"WO", 4},    {"HOME", 3},  {"ORE", 3},
+    {"OBSTRUCTION", 3}, {"SEAM", 2},           {"MOONSTONE", 2}, {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB51Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB51Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
 
 const StatedCounts kStated[] = {
     {"b5_3_gold_iron_2", 25, 54, 84, 48, 53, kGoldIron, 17, 18, kB53Forest, 36, kB53Children,
@@ -286,6 +294,15 @@ const StatedCounts kStated[] = {
     {"b5_0_bone_iron_0", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
      kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 15}, {6, 7}, {7, 24}},
      {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 24}}, {{25, 8}, {39, 4}}, {}},
+    {"b5_1_bone_iron_5", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
+     kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 23}, {7, 33}},
+     {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 33}}, {{29, 9}, {34, 6}}, {}},
+    {"b5_1_bone_iron_2", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
+     kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 23}, {7, 33}},
+     {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 33}}, {{29, 4}, {34, 11}}, {}},
+    {"b5_1_bone_iron_1", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
+     kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 24}, {7, 32}},
+     {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 32}}, {{29, 6}, {34, 6}, {44, 4}}, {}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -294,6 +311,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b2_2_bone_iron_5", 214}, {"b2_2_bone_iron_3", 175}, {"b2_2_bone_iron_1", 211},
     {"b4_0_bone_iron_2", 240},
     {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
+    {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -454,6 +472,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b2_2_bone_iron_5", "b2_2_bone_iron_1", {2, 35}},
       {"b5_0_bone_iron_3", "b5_0_bone_iron_1", {2, 11, 17, 24, 25, 29, 45}},
       {"b5_0_bone_iron_3", "b5_0_bone_iron_0", {2, 24, 25, 29, 34, 36, 39, 45}},
+      {"b5_1_bone_iron_5", "b5_1_bone_iron_2", {10, 29, 34}},
+      {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -501,6 +521,10 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-7.0", "0.1-10.2", "1.0-3.0", "1.1-7.1", "1.2-4.0", "1.3-5.0", "1.4-6.0", "2.0-3.1", "8.0-9.0",
         "8.1-11.0", "9.1-10.0", "9.2-10.1", "11.1-12.0", "11.2-13.1", "13.0-14.0", "13.2-15.0", "14.1-21.0",
         "15.1-16.0", "15.2-19.0", "15.3-18.1", "15.4-20.0", "17.0-18.0"}},
+      {"b5_1_bone_iron_",
+       {"0.0-9.0", "0.1-12.1", "1.0-9.1", "1.1-3.1", "1.2-5.0", "1.3-6.0", "1.4-8.0", "2.0-3.0", "4.0-5.1",
+        "7.0-8.1", "10.0-11.0", "10.1-13.0", "11.1-12.0", "13.1-14.0", "13.2-15.1", "15.0-16.0", "15.2-17.0",
+        "17.1-18.0", "17.2-20.0", "17.3-22.0", "17.4-24.0", "19.0-20.1", "21.0-22.1", "23.0-24.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

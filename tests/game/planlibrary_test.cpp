@@ -36,6 +36,8 @@ const LibraryEntry kWithData[] = {
     {"b4_0_bone_iron_2", 19, {0, 8, 5}},
     {"b5_0_bone_iron_3", 20, {0, 8, 5}},       {"b5_0_bone_iron_1", 21, {0, 8, 5}},
     {"b5_0_bone_iron_0", 22, {0, 8, 5}},
+    {"b5_1_bone_iron_5", 23, {0, 8, 5}},       {"b5_1_bone_iron_2", 24, {0, 8, 5}},
+    {"b5_1_bone_iron_1", 25, {0, 8, 5}},
     {"b5_2_bone_iron_5", 26, {0, 8, 5}},       {"b5_2_bone_iron_3", 27, {0, 8, 5}},
     {"b5_2_bone_iron_1", 28, {0, 8, 5}},       {"b0_1_gold_iron_5", 29, {0, 2, 7, 5}},
     {"b0_1_gold_iron_2", 30, {0, 2, 7, 5}},   {"b0_1_gold_iron_0", 31, {0, 2, 7, 5}},
@@ -170,7 +172,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 155 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 152 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -239,6 +241,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b5_0_bone_iron_3", 0xe73c6655fad631afull},
       {"b5_0_bone_iron_1", 0x9a456803e7be1623ull},
       {"b5_0_bone_iron_0", 0xf51a2c8df72f779cull},
+      {"b5_1_bone_iron_5", 0x78b3483695ec289aull},
+      {"b5_1_bone_iron_2", 0xb9bc9910b7865508ull},
+      {"b5_1_bone_iron_1", 0x6014f77389f0cfceull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
