@@ -166,6 +166,38 @@ const std::map<std::string, int> kB44Features = {{"DOOR", 32}, {"REGION_FEATURE"
                                                  {"MOB_GROUP", 1}, {"SEAM", 1},        {"TREES", 1}};
 const std::map<int, int> kB44RegionDoors = {{0, 1}, {1, 2}, {2, 4},  {3, 1},  {4, 2},  {5, 1},  {6, 2},  {7, 2}, {8, 2},
                                             {9, 5}, {10, 1}, {11, 2}, {12, 1}, {13, 1}, {14, 1}, {15, 2}, {16, 2}};
+const std::vector<int> kB20Forest = {1, 2, 3, 4, 6, 9};
+const std::map<int, int> kB20Children = {{6, 4}, {9, 4}};
+const std::vector<int> kB20Featureless54 = {12, 17, 18, 19, 20, 21, 23, 24, 28, 32, 35, 47};
+const std::map<std::string, int> kB20Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB20Carriers = {{"Mining DIG 2", 51}, {"Item key_silver", 51}};
+const std::vector<int> kB21Forest = {1, 2, 3, 4, 6, 12};
+const std::map<int, int> kB21Children = {{6, 4}, {12, 4}};
+const std::map<std::string, int> kB21Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB21Positions = {{"sign", 0}, {"TUNNEL_CENTER", 1}};
+const std::vector<int> kB22Forest = {1, 2, 3, 4, 6, 9};
+const std::map<int, int> kB22Children = {{6, 4}, {9, 4}};
+const std::vector<int> kB22Featureless = {12, 17, 18, 19, 20, 21, 28};
+const std::map<std::string, int> kB22Features51 = {
+    {"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5},   {"WO", 4},    {"HOME", 3},          {"ORE", 3},
+    {"SEAM", 2},  {"MOONSTONE", 2},      {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB22Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB22Signs = {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}};
+const std::vector<int> kB50Forest = {1, 2, 3, 4, 10, 12};
+const std::map<int, int> kB50Children = {{10, 4}, {12, 4}};
+const std::map<std::string, int> kB50Features = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"NPC", 5},         {"WO", 4},    {"ORE", 3},  {"HOME", 3},
+    {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2},   {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB50Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB50Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
+const std::vector<int> kB51Forest = {1, 2, 3, 4, 9, 14, 16};
+const std::map<int, int> kB51Children = {{9, 2}, {14, 4}, {16, 4}};
+const std::vector<int> kB51Featureless = {12, 20, 24, 27, 36, 37, 38, 54};
+const std::map<std::string, int> kB51Features = {
+    {"DOOR", 48},       {"REGION_FEATURE", 9}, {"NPC", 5},       {"WO", 4},    {"HOME", 3},  {"ORE", 3},
+    {"OBSTRUCTION", 3}, {"SEAM", 2},           {"MOONSTONE", 2}, {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kB51Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kB51Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -380,6 +412,80 @@ const StatedCounts kStated[] = {
      kIronCoalGold, 6, 0, {}, 16, {}, 0, {{4, 14}, {5, 26}},
      {{"Item key_gold", 0}, {"Item key_iron", 0}, {"General 96", 0}},
      {{1, 15}, {2, 2}, {3, 4}, {5, 6}, {19, 1}}, kB44RegionDoors},
+    {"b2_0_bone_iron_5", 21, 51, 71, 40, 50, kBoneIron, 7, 9, kB20Forest, 18, kB20Children, kB20Featureless54,
+     {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 12}, {49, 2}}, {}},
+    {"b2_0_bone_iron_4", 21, 51, 75, 40, 50, kBoneIron, 7, 9, kB20Forest, 18, kB20Children, kB20Featureless54,
+     {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"WO", 6}, {"NPC", 5}, {"HOME", 4}, {"ORE", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}, {"MOB_GROUP", 1}},
+     kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 14}, {49, 3}}, {}},
+    {"b2_0_bone_iron_1", 21, 51, 71, 40, 50, kBoneIron, 7, 9, kB20Forest, 18, kB20Children,
+     {12, 17, 19, 20, 21, 23, 28, 32, 47},
+     {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB20Ores, 2, 2, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 20, {}, 0, {}, kB20Carriers, {{14, 13}, {49, 1}}, {}},
+    {"b2_1_bone_iron_2", 16, 40, 62, 30, 39, kBoneIron, 8, 10, kB21Forest, 21, kB21Children,
+     {15, 19, 21, 22, 23, 24, 26, 32, 38},
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 9}}, {{1, 6}}},
+    {"b2_1_bone_iron_0", 16, 40, 58, 30, 39, kBoneIron, 8, 10, kB21Forest, 21, kB21Children,
+     {15, 19, 21, 22, 23, 24, 26, 32, 38},
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 3}, {"WO", 3}, {"ORE", 3}, {"HOME", 2}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 9}}, {{1, 6}}},
+    {"b2_1_bone_iron_5", 16, 40, 62, 30, 39, kBoneIron, 8, 10, kB21Forest, 21, kB21Children,
+     {15, 19, 21, 22, 24, 26, 32, 35, 38},
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"NPC", 5}, {"WO", 4}, {"ORE", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 2}, {"SEAM", 1}, {"OBSTRUCTION", 1}, {"TREES", 1}, {"BONES", 1}},
+     kB21Ores, 0, 4, kB21Positions, 15, {}, 0, {}, {}, {{0, 3}, {17, 13}}, {{1, 6}}},
+    {"b2_2_bone_iron_5", 16, 38, 61, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children,
+     {12, 17, 18, 19, 20, 21, 28, 35}, kB22Features51, kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {},
+     {{"Mining DIG 2", 38}, {"Item key_iron", 38}}, {{14, 13}}, {}},
+    {"b2_2_bone_iron_3", 16, 38, 62, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children, kB22Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"WO", 5}, {"NPC", 4}, {"HOME", 3}, {"ORE", 3}, {"SEAM", 2},
+      {"MOONSTONE", 2}, {"TREES", 1}, {"BONES", 1}, {"GIVE_TO_PLAYER", 1}, {"MOB_GROUP", 1}},
+     kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {},
+     {{"Mining DIG 2", 38}, {"Item key_iron", 38}, {"General 128", 0}}, {{14, 12}}, {}},
+    {"b2_2_bone_iron_1", 16, 38, 61, 30, 37, kBoneIron, 7, 9, kB22Forest, 18, kB22Children, kB22Featureless,
+     kB22Features51, kB22Ores, 2, 2, kB22Signs, 15, {}, 0, {}, {{"Mining DIG 2", 38}, {"Item key_iron", 38}},
+     {{14, 13}}, {}},
+    {"b4_0_bone_iron_2", 19, 44, 60, 36, 43, kBoneIron, 1, 11, {2, 3, 4, 5, 20}, 23, {{20, 3}},
+     {4, 8, 12, 16, 23, 24, 26, 29, 33, 37, 43},
+     {{"DOOR", 36}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"WO", 3}, {"NPC", 3}, {"HOME", 2}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"BONES", 1}, {"TREES", 1}, {"SEAM", 1}},
+     {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}}, 8, 2, {{"sign", 8}}, 18, {}, 0, {{2, 6}, {6, 38}},
+     {{"Mining SMS 2", 44}, {"Item key_iron", 44}, {"Mining ORE 1", 38}, {"Mining DIG 1", 38}, {"Mining CHP 1", 38},
+      {"General 128", 38}},
+     {{18, 2}}, {{2, 4}, {11, 5}}},
+    {"b5_0_bone_iron_3", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
+     kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 18}, {6, 5}, {7, 23}},
+     {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 23}}, {{24, 10}, {25, 5}}, {}},
+    {"b5_0_bone_iron_1", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
+     kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 21}, {6, 8}, {7, 17}},
+     {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 17}}, {{2, 7}, {24, 8}}, {}},
+    {"b5_0_bone_iron_0", 22, 46, 77, 44, 46, kBoneIron, 14, 15, kB50Forest, 30, kB50Children, {15, 31, 32, 33},
+     kB50Features, kB50Ores, 4, 2, kB50Signs, 22, {}, 0, {{3, 15}, {6, 7}, {7, 24}},
+     {{"Item key_iron", 46}, {"Mining DIG 2", 46}, {"General 129", 24}}, {{25, 8}, {39, 4}}, {}},
+    {"b5_1_bone_iron_5", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
+     kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 23}, {7, 33}},
+     {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 33}}, {{29, 9}, {34, 6}}, {}},
+    {"b5_1_bone_iron_2", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
+     kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 23}, {7, 33}},
+     {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 33}}, {{29, 4}, {34, 11}}, {}},
+    {"b5_1_bone_iron_1", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
+     kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 24}, {7, 32}},
+     {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 32}}, {{29, 6}, {34, 6}, {44, 4}}, {}},
+};
+
+// The tags of all situations together, where a description counts them.
+const std::map<std::string, int> kStatedTagTotals = {
+    {"b2_0_bone_iron_5", 285}, {"b2_0_bone_iron_4", 289}, {"b2_0_bone_iron_1", 282},
+    {"b2_2_bone_iron_5", 214}, {"b2_2_bone_iron_3", 175}, {"b2_2_bone_iron_1", 211},
+    {"b4_0_bone_iron_2", 240},
+    {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
+    {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -504,6 +610,16 @@ TEST(PlanCounts, EachPlanHasTheCountsItsDescriptionStates) {
   }
 }
 
+TEST(PlanCounts, EachPlanHasTheTagsItsDescriptionCounts) {
+  for (const auto& [name, stated] : kStatedTagTotals) {
+    const PlanTableEntry entry = StatedEntry(name);
+    ASSERT_TRUE(entry.builder) << name;
+    int tags = 0;
+    for (const Situation& situation : entry.builder().situations) tags += static_cast<int>(situation.tags.size());
+    EXPECT_EQ(tags, stated) << name;
+  }
+}
+
 // The situations whose features differ from the base variant's, as the
 // descriptions list them.
 TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
@@ -540,6 +656,16 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b4_3_gold_iron_0", "b4_3_gold_iron_3", {1, 3, 5}},
       {"b4_4_gold_iron_5", "b4_4_gold_iron_4", {2, 3, 19}},
       {"b4_4_gold_iron_5", "b4_4_gold_iron_3", {1, 3, 5}},
+      {"b2_0_bone_iron_5", "b2_0_bone_iron_4", {1, 7, 14, 49}},
+      {"b2_0_bone_iron_5", "b2_0_bone_iron_1", {1, 2, 7, 14, 18, 24, 35, 49}},
+      {"b2_1_bone_iron_2", "b2_1_bone_iron_0", {2, 7, 35}},
+      {"b2_1_bone_iron_2", "b2_1_bone_iron_5", {1, 2, 7, 17, 23, 35}},
+      {"b2_2_bone_iron_5", "b2_2_bone_iron_3", {7, 14, 35, 37}},
+      {"b2_2_bone_iron_5", "b2_2_bone_iron_1", {2, 35}},
+      {"b5_0_bone_iron_3", "b5_0_bone_iron_1", {2, 11, 17, 24, 25, 29, 45}},
+      {"b5_0_bone_iron_3", "b5_0_bone_iron_0", {2, 24, 25, 29, 34, 36, 39, 45}},
+      {"b5_1_bone_iron_5", "b5_1_bone_iron_2", {10, 29, 34}},
+      {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -587,11 +713,33 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b4_4_gold_iron_",
        {"0.0-7.0", "1.0-7.1", "1.1-2.0", "2.1-4.0", "2.2-6.1", "2.3-8.0", "3.0-4.1", "5.0-6.0", "8.1-16.0",
         "9.0-16.1", "9.1-13.0", "9.2-11.0", "9.3-12.0", "9.4-15.1", "10.0-11.1", "14.0-15.0"}},
+      {"b2_0_bone_iron_",
+       {"0.0-6.0", "1.0-6.1", "1.1-8.1", "1.2-14.0", "1.3-2.0", "1.4-3.0", "1.5-5.0", "3.1-4.0", "7.0-8.0",
+        "9.0-11.1", "9.1-17.1", "9.2-13.1", "10.0-11.0", "12.0-13.0", "14.1-15.0", "15.1-16.1", "15.2-18.1",
+        "16.0-17.0", "16.2-19.0", "18.0-20.0"}},
+      {"b2_2_bone_iron_",
+       {"0.0-6.0", "1.0-6.1", "1.1-8.1", "1.2-13.0", "1.3-2.0", "1.4-3.0", "1.5-5.0", "3.1-4.0", "7.0-8.0",
+        "9.0-13.1", "9.1-11.1", "9.2-12.0", "10.0-11.0", "13.2-14.0", "14.1-15.0"}},
+      {"b4_0_bone_iron_",
+       {"0.0-7.1", "1.0-7.0", "1.1-8.1", "2.0-8.0", "2.1-4.0", "2.2-6.1", "2.3-10.0", "3.0-4.1", "5.0-6.0",
+        "9.0-10.1", "9.1-18.1", "11.0-18.0", "11.1-13.1", "11.2-15.1", "11.3-16.0", "11.4-17.0", "12.0-13.0",
+        "14.0-15.0"}},
+      {"b5_0_bone_iron_",
+       {"0.0-7.0", "0.1-10.2", "1.0-3.0", "1.1-7.1", "1.2-4.0", "1.3-5.0", "1.4-6.0", "2.0-3.1", "8.0-9.0",
+        "8.1-11.0", "9.1-10.0", "9.2-10.1", "11.1-12.0", "11.2-13.1", "13.0-14.0", "13.2-15.0", "14.1-21.0",
+        "15.1-16.0", "15.2-19.0", "15.3-18.1", "15.4-20.0", "17.0-18.0"}},
+      {"b5_1_bone_iron_",
+       {"0.0-9.0", "0.1-12.1", "1.0-9.1", "1.1-3.1", "1.2-5.0", "1.3-6.0", "1.4-8.0", "2.0-3.0", "4.0-5.1",
+        "7.0-8.1", "10.0-11.0", "10.1-13.0", "11.1-12.0", "13.1-14.0", "13.2-15.1", "15.0-16.0", "15.2-17.0",
+        "17.1-18.0", "17.2-20.0", "17.3-22.0", "17.4-24.0", "19.0-20.1", "21.0-22.1", "23.0-24.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
+    int tabled = 0;  // every variant of the layout has its data
     for (const PlanTableEntry& entry : BuildPlanTable()) {
-      if (!entry.builder || std::string(entry.name).rfind(layout, 0) != 0) continue;
+      if (std::string(entry.name).rfind(layout, 0) != 0) continue;
+      ++tabled;
+      if (!entry.builder) continue;
       ++variants;
       const GamePlan plan = entry.builder();
       std::map<int, int> doorsSoFar;
@@ -609,7 +757,8 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       }
       EXPECT_EQ(pairs, listed) << entry.name;
     }
-    EXPECT_EQ(variants, 3) << layout;
+    EXPECT_EQ(variants, tabled) << layout;
+    EXPECT_GT(variants, 0) << layout;
   }
 }
 

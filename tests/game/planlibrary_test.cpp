@@ -33,6 +33,17 @@ const LibraryEntry kWithData[] = {
     {"b1_1_bone_iron_1", 6, {0, 8, 5}},
     {"b1_2_bone_iron_5", 7, {0, 8, 5}},       {"b1_2_bone_iron_4", 8, {0, 8, 5}},
     {"b1_2_bone_iron_3", 9, {0, 8, 5}},
+    {"b2_0_bone_iron_5", 10, {0, 8, 5}},       {"b2_0_bone_iron_4", 11, {0, 8, 5}},
+    {"b2_0_bone_iron_1", 12, {0, 8, 5}},
+    {"b2_1_bone_iron_2", 13, {0, 8, 5}},       {"b2_1_bone_iron_0", 14, {0, 8, 5}},
+    {"b2_1_bone_iron_5", 15, {0, 8, 5}},
+    {"b2_2_bone_iron_5", 16, {0, 8, 5}},       {"b2_2_bone_iron_3", 17, {0, 8, 5}},
+    {"b2_2_bone_iron_1", 18, {0, 8, 5}},
+    {"b4_0_bone_iron_2", 19, {0, 8, 5}},
+    {"b5_0_bone_iron_3", 20, {0, 8, 5}},       {"b5_0_bone_iron_1", 21, {0, 8, 5}},
+    {"b5_0_bone_iron_0", 22, {0, 8, 5}},
+    {"b5_1_bone_iron_5", 23, {0, 8, 5}},       {"b5_1_bone_iron_2", 24, {0, 8, 5}},
+    {"b5_1_bone_iron_1", 25, {0, 8, 5}},
     {"b5_2_bone_iron_5", 26, {0, 8, 5}},       {"b5_2_bone_iron_3", 27, {0, 8, 5}},
     {"b5_2_bone_iron_1", 28, {0, 8, 5}},       {"b0_1_gold_iron_5", 29, {0, 2, 7, 5}},
     {"b0_1_gold_iron_2", 30, {0, 2, 7, 5}},   {"b0_1_gold_iron_0", 31, {0, 2, 7, 5}},
@@ -185,7 +196,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 141 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 125 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -268,6 +279,22 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b4_4_gold_iron_5", 0xf9cf788da804ceceull},
       {"b4_4_gold_iron_4", 0x9bde38d5980b826full},
       {"b4_4_gold_iron_3", 0x5bbed5f9abee3bcaull},
+      {"b2_0_bone_iron_5", 0x2ac4f30e40476cfaull},
+      {"b2_0_bone_iron_4", 0xf95ed292a3622c1ull},
+      {"b2_0_bone_iron_1", 0x984161f9429bf70eull},
+      {"b2_1_bone_iron_2", 0xfe2164c90e440bfeull},
+      {"b2_1_bone_iron_0", 0xf15813a7e5bb7c0aull},
+      {"b2_1_bone_iron_5", 0xff5d80d402fef540ull},
+      {"b2_2_bone_iron_5", 0xc13ae42853986885ull},
+      {"b2_2_bone_iron_3", 0x86a4eef723b40333ull},
+      {"b2_2_bone_iron_1", 0x47a1b66c9ec43909ull},
+      {"b4_0_bone_iron_2", 0xab6b49835db79963ull},
+      {"b5_0_bone_iron_3", 0xe73c6655fad631afull},
+      {"b5_0_bone_iron_1", 0x9a456803e7be1623ull},
+      {"b5_0_bone_iron_0", 0xf51a2c8df72f779cull},
+      {"b5_1_bone_iron_5", 0x78b3483695ec289aull},
+      {"b5_1_bone_iron_2", 0xb9bc9910b7865508ull},
+      {"b5_1_bone_iron_1", 0x6014f77389f0cfceull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

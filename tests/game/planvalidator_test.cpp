@@ -34,9 +34,14 @@ TEST(PlanValidator, FindsNothingWrongWithTheLibrary) {
     for (const PlanProblem& problem : ValidatePlan(plan)) ADD_FAILURE() << problem.text();
     layouts[name.substr(0, name.rfind('_'))].push_back(plan);
   }
-  EXPECT_EQ(layouts.size(), 18u);
+  EXPECT_EQ(layouts.size(), 24u);
+  std::map<std::string, std::size_t> tabled;  // the variants of each layout in the plan table
+  for (const PlanTableEntry& entry : BuildPlanTable()) {
+    const std::string name = entry.name;
+    ++tabled[name.substr(0, name.rfind('_'))];
+  }
   for (const auto& [layout, variants] : layouts) {
-    EXPECT_EQ(variants.size(), 3u) << layout;
+    EXPECT_EQ(variants.size(), tabled[layout]) << layout;
     for (const PlanProblem& problem : ValidateLayoutVariants(variants)) ADD_FAILURE() << problem.text();
   }
 }
