@@ -446,33 +446,13 @@ bool HoldsPlanFields(const std::string& path) {
 }
 
 bool ReadPlanFields(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
-  std::vector<Line> lines;
-  if (!ReadLines(path, lines)) {
-    error = path + ": cannot open it";
-    return false;
-  }
-  std::vector<Section> sections;
-  for (const Line& line : lines) {
-    if (line.text.rfind("# ", 0) == 0 || sections.empty()) sections.emplace_back();
-    sections.back().lines.push_back({line.number, WithoutCodeMarks(line.text)});
-  }
-  try {
-    std::set<std::string> names;
-    for (Section& section : sections) {
-      for (GamePlan& plan : ReadSection(section)) {
-        if (!names.insert(plan.name).second) Fail(section.lines.front().number, "the plan " + plan.name + " twice");
-        plans.push_back(std::move(plan));
-      }
-    }
-  } catch (const ReadError& fault) {
-    error = path + ":" + std::to_string(fault.line) + ": " + fault.why;
-    return false;
-  }
-  if (plans.empty()) {
-    error = path + ": no plan in it";
-    return false;
-  }
-  return true;
+  return ReadPlanSections(path, WithoutCodeMarks,
+                          [](std::vector<Line> lines) {
+                            Section section;
+                            section.lines = std::move(lines);
+                            return ReadSection(section);
+                          },
+                          plans, error);
 }
 
 }  // namespace tq::planconvert

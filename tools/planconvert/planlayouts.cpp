@@ -604,40 +604,18 @@ std::vector<GamePlan> ReadSection(Section& section) {
 }  // namespace
 
 bool HoldsPlanLayouts(const std::string& path) {
-  std::vector<Line> lines;
-  if (!ReadLines(path, lines)) return false;
   static const std::regex kDoor(R"re(\bdoor to R\d+/\d+, "wo/)re");
-  return std::any_of(lines.begin(), lines.end(), [](const Line& line) { return std::regex_search(line.text, kDoor); });
+  return AnyLineMatches(path, kDoor);
 }
 
 bool ReadPlanLayouts(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
-  std::vector<Line> lines;
-  if (!ReadLines(path, lines)) {
-    error = path + ": cannot open it";
-    return false;
-  }
-  std::vector<Section> sections;
-  for (const Line& line : lines) {
-    if (line.text.rfind("# ", 0) == 0 || sections.empty()) sections.emplace_back();
-    sections.back().lines.push_back({line.number, WithoutCodeMarks(line.text)});
-  }
-  try {
-    std::set<std::string> names;
-    for (Section& section : sections) {
-      for (GamePlan& plan : ReadSection(section)) {
-        if (!names.insert(plan.name).second) Fail(section.lines.front().number, "the plan " + plan.name + " twice");
-        plans.push_back(std::move(plan));
-      }
-    }
-  } catch (const ReadError& fault) {
-    error = path + ":" + std::to_string(fault.line) + ": " + fault.why;
-    return false;
-  }
-  if (plans.empty()) {
-    error = path + ": no plan in it";
-    return false;
-  }
-  return true;
+  return ReadPlanSections(path, WithoutCodeMarks,
+                          [](std::vector<Line> lines) {
+                            Section section;
+                            section.lines = std::move(lines);
+                            return ReadSection(section);
+                          },
+                          plans, error);
 }
 
 }  // namespace tq::planconvert

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <set>
 #include <fstream>
 
 #include "tq/common/data/resourceid.h"
@@ -18,6 +19,45 @@ bool ReadLines(const std::string& path, std::vector<Line>& lines) {
   if (!in) return false;
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
+  return true;
+}
+
+bool AnyLineMatches(const std::string& path, const std::regex& pattern) {
+  std::vector<Line> lines;
+  if (!ReadLines(path, lines)) return false;
+  return std::any_of(lines.begin(), lines.end(), [&](const Line& line) { return std::regex_search(line.text, pattern); });
+}
+
+bool ReadPlanSections(const std::string& path, const std::function<std::string(const std::string&)>& clean,
+                      const std::function<std::vector<GamePlan>(std::vector<Line> lines)>& readSection,
+                      std::vector<GamePlan>& plans, std::string& error) {
+  std::vector<Line> lines;
+  if (!ReadLines(path, lines)) {
+    error = path + ": cannot open it";
+    return false;
+  }
+  std::vector<std::vector<Line>> sections;
+  for (const Line& line : lines) {
+    if (line.text.rfind("# ", 0) == 0 || sections.empty()) sections.emplace_back();
+    sections.back().push_back({line.number, clean(line.text)});
+  }
+  try {
+    std::set<std::string> names;
+    for (std::vector<Line>& section : sections) {
+      const int first = section.front().number;
+      for (GamePlan& plan : readSection(std::move(section))) {
+        if (!names.insert(plan.name).second) Fail(first, "the plan " + plan.name + " twice");
+        plans.push_back(std::move(plan));
+      }
+    }
+  } catch (const ReadError& fault) {
+    error = path + ":" + std::to_string(fault.line) + ": " + fault.why;
+    return false;
+  }
+  if (plans.empty()) {
+    error = path + ": no plan in it";
+    return false;
+  }
   return true;
 }
 

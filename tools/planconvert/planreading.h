@@ -4,6 +4,8 @@
 // plan put together the way the plan builders put it together.
 
 #include <cstdint>
+#include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,17 @@ struct Line {
 
 // Every line of the file, numbered from 1. False when it does not open.
 bool ReadLines(const std::string& path, std::vector<Line>& lines);
+// Whether some line of the file holds the pattern (false when it does not
+// open).
+bool AnyLineMatches(const std::string& path, const std::regex& pattern);
+// What every reader does with a whole file: cuts it into sections at its
+// "# " headings (the lines before the first make one too), hands each
+// section's lines, each through clean, to readSection, and gathers the
+// plans. A plan named twice, no plan at all, or a ReadError of readSection is
+// the error "path:line: why" (false).
+bool ReadPlanSections(const std::string& path, const std::function<std::string(const std::string&)>& clean,
+                      const std::function<std::vector<GamePlan>(std::vector<Line> lines)>& readSection,
+                      std::vector<GamePlan>& plans, std::string& error);
 
 std::string Trim(const std::string& text);
 

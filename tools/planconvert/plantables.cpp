@@ -858,40 +858,13 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
 }  // namespace
 
 bool HoldsPlanTables(const std::string& path) {
-  std::vector<Line> lines;
-  if (!ReadLines(path, lines)) return false;
   static const std::regex kHeader(R"re(^\| *Situation *\| *Link id *\|)re");
-  return std::any_of(lines.begin(), lines.end(), [](const Line& line) { return std::regex_search(line.text, kHeader); });
+  return AnyLineMatches(path, kHeader);
 }
 
 bool ReadPlanTables(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
-  std::vector<Line> lines;
-  if (!ReadLines(path, lines)) {
-    error = path + ": cannot open it";
-    return false;
-  }
-  std::vector<std::vector<Line>> sections;
-  for (const Line& line : lines) {
-    if (line.text.rfind("# ", 0) == 0 || sections.empty()) sections.emplace_back();
-    sections.back().push_back({line.number, WithoutCodeMarks(line.text)});
-  }
-  try {
-    std::set<std::string> names;
-    for (const std::vector<Line>& section : sections) {
-      for (GamePlan& plan : ReadSection(section)) {
-        if (!names.insert(plan.name).second) Fail(section.front().number, "the plan " + plan.name + " twice");
-        plans.push_back(std::move(plan));
-      }
-    }
-  } catch (const ReadError& fault) {
-    error = path + ":" + std::to_string(fault.line) + ": " + fault.why;
-    return false;
-  }
-  if (plans.empty()) {
-    error = path + ": no plan in it";
-    return false;
-  }
-  return true;
+  return ReadPlanSections(path, WithoutCodeMarks,
+                          [](std::vector<Line> lines) { return ReadSection(lines); }, plans, error);
 }
 
 }  // namespace tq::planconvert
