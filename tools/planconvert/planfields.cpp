@@ -45,64 +45,8 @@ std::vector<std::string> Pieces(const std::string& text, char separator) {
   return pieces;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // ---------------------------------------------------------------------------
 // Tables: a header row, a rule row, the rows.
-
-struct Row {
-  int line;
-  std::vector<std::string> cells;
-};
-
-struct Table {
-  int line = 0;
-  std::vector<std::string> header;  // lower case
-  std::vector<Row> rows;
-
-  int column(const std::string& name) const {
-    const auto it = std::find(header.begin(), header.end(), name);
-    return it == header.end() ? -1 : static_cast<int>(it - header.begin());
-  }
-};
-
-bool IsTableLine(const Line& line) {
-  const std::string text = Trim(line.text);
-  return !text.empty() && text.front() == '|';
-}
-
-std::vector<std::string> Cells(const std::string& text) {
-  std::string inner = Trim(text).substr(1);
-  if (!inner.empty() && inner.back() == '|') inner.pop_back();
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (std::size_t bar = inner.find('|'); bar != std::string::npos; bar = inner.find('|', start)) {
-    cells.push_back(Trim(inner.substr(start, bar - start)));
-    start = bar + 1;
-  }
-  cells.push_back(Trim(inner.substr(start)));
-  return cells;
-}
-
-// The table that begins at lines[i]; i ends after it.
-Table ReadTable(const std::vector<Line>& lines, std::size_t& i) {
-  Table table;
-  table.line = lines[i].number;
-  for (const std::string& cell : Cells(lines[i].text)) table.header.push_back(Lower(cell));
-  for (++i; i < lines.size() && IsTableLine(lines[i]); ++i) {
-    const std::vector<std::string> cells = Cells(lines[i].text);
-    if (!cells.empty() && cells[0].rfind("---", 0) == 0) continue;
-    if (cells.size() != table.header.size()) {
-      Fail(lines[i].number, "the row has " + std::to_string(cells.size()) + " cells, the header " +
-                                std::to_string(table.header.size()));
-    }
-    table.rows.push_back({lines[i].number, cells});
-  }
-  return table;
-}
 
 bool IsSituationHeader(const std::vector<std::string>& header) {
   return header.size() >= 6 && header[0] == "index" && header[1] == "situation type" && header[2] == "region" &&
@@ -379,7 +323,7 @@ std::vector<GamePlan> ReadSection(Section& section) {
     const std::string text = Trim(line.text);
     std::smatch match;
     if (IsTableLine(line)) {
-      const Table table = ReadTable(section.lines, i);
+      const Table table = ReadTable(section.lines, i, RowFit::Exact);
       if (table.header.size() == 2 && table.header[0] == "index" && table.header[1] == "region type") {
         if (!section.regions.empty()) Fail(table.line, "a second region table");
         ReadRegions(section, table);

@@ -17,22 +17,6 @@ namespace {
 
 using PFT = PlanFeatureType;
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-std::vector<std::string> SplitOn(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(by); at != std::string::npos; at = text.find(by, start)) {
-    parts.push_back(Trim(text.substr(start, at - start)));
-    start = at + by.size();
-  }
-  parts.push_back(Trim(text.substr(start)));
-  return parts;
-}
-
 // The text without emphasis marks around it: "*variant features below*".
 std::string Unemphasised(std::string text) {
   text = Trim(text);
@@ -41,49 +25,6 @@ std::string Unemphasised(std::string text) {
 }
 
 // ---------------------------------------------------------------------------
-// Tables.
-
-struct Row {
-  int line;
-  std::vector<std::string> cells;
-};
-
-struct Table {
-  int line = 0;
-  std::vector<std::string> header;  // lower case, as written otherwise
-  std::vector<Row> rows;
-};
-
-bool IsTableLine(const Line& line) {
-  const std::string text = Trim(line.text);
-  return !text.empty() && text.front() == '|';
-}
-
-std::vector<std::string> Cells(const std::string& text) {
-  std::string row = Trim(text).substr(1);
-  if (!row.empty() && row.back() == '|') row.pop_back();
-  std::vector<std::string> cells;
-  std::stringstream in(row);
-  std::string cell;
-  while (std::getline(in, cell, '|')) cells.push_back(Trim(cell));
-  return cells;
-}
-
-// The table that begins at lines[i]; i ends after it.
-Table ReadTable(const std::vector<Line>& lines, std::size_t& i) {
-  Table table;
-  table.line = lines[i].number;
-  for (const std::string& cell : Cells(lines[i].text)) table.header.push_back(Lower(cell));
-  for (++i; i < lines.size() && IsTableLine(lines[i]); ++i) {
-    std::vector<std::string> cells = Cells(lines[i].text);
-    if (!cells.empty() && cells[0].rfind("---", 0) == 0) continue;
-    if (cells.size() > table.header.size()) Fail(lines[i].number, "more cells than the table has columns");
-    cells.resize(table.header.size());
-    table.rows.push_back({lines[i].number, cells});
-  }
-  return table;
-}
-
 // ---------------------------------------------------------------------------
 // Names and numbers of the notation.
 
@@ -116,7 +57,7 @@ int SituationNamed(const std::string& text, int line) {
 std::vector<int> SituationRanges(const std::string& text, int line) {
   static const std::regex kItem(R"re(^S(\d+)(?:-S(\d+))?$)re");
   std::vector<int> list;
-  for (const std::string& item : SplitOn(text, ", ")) {
+  for (const std::string& item : Split(text, ", ")) {
     std::smatch match;
     if (!std::regex_match(item, match, kItem)) Fail(line, "not situations: \"" + item + "\"");
     const int first = Number(match[1].str(), line, "a situation");
@@ -133,7 +74,7 @@ std::vector<Tag> TagList(const std::string& text, int line) {
   static const std::regex kMining(R"re(^Mining ([A-Z]{3}) (\d+)$)re");
   static const std::regex kItem(R"re(^Item "([a-z][a-z0-9_]*)"$)re");
   std::vector<Tag> tags;
-  for (const std::string& item : SplitOn(text, ", ")) {
+  for (const std::string& item : Split(text, ", ")) {
     std::smatch match;
     if (std::regex_match(item, match, kGeneral)) {
       tags.push_back(GeneralTag(Number(match[1].str(), line, "a General tag")));
@@ -230,7 +171,7 @@ std::vector<PlanFeature> Features(const std::string& cell, int line, bool* conti
   if (continues) *continues = false;
   if (cell == "-") return features;
   if (cell.empty()) Fail(line, "no features; write -");
-  const std::vector<std::string> entries = SplitOn(cell, "; ");
+  const std::vector<std::string> entries = Split(cell, "; ");
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string entry = Unemphasised(entries[i]);
     if (ContinuesByVariant(entry)) {
@@ -416,7 +357,7 @@ void ReadLinks(Section& section, const Line& line, const std::string& list) {
   std::string text = list;
   if (!text.empty() && text.back() == '.') text.pop_back();
   static const std::regex kLink(R"re(^S(\d+)-S(\d+)$)re");
-  for (const std::string& item : SplitOn(text, ", ")) {
+  for (const std::string& item : Split(text, ", ")) {
     std::smatch match;
     if (!std::regex_match(item, match, kLink)) Fail(line.number, "not a link: \"" + item + "\"");
     section.links.emplace_back(Number(match[1].str(), line.number, "a link"),
@@ -535,7 +476,7 @@ std::vector<GamePlan> ReadSection(Section& section) {
     const std::string text = Trim(line.text);
     if (IsTableLine(line)) {
       tagPlan.clear();
-      const Table table = ReadTable(section.lines, i);
+      const Table table = ReadTable(section.lines, i, RowFit::PadShort);
       const std::vector<std::string>& h = table.header;
       if (h.size() == 2 && h[0] == "region" && h[1] == "type") {
         ReadRegions(section, table);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <set>
+#include <sstream>
 #include <fstream>
 
 #include "tq/common/data/resourceid.h"
@@ -59,6 +60,80 @@ bool ReadPlanSections(const std::string& path, const std::function<std::string(c
     return false;
   }
   return true;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return text;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& by) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(by); at != std::string::npos; at = text.find(by, start)) {
+    parts.push_back(Trim(text.substr(start, at - start)));
+    start = at + by.size();
+  }
+  parts.push_back(Trim(text.substr(start)));
+  return parts;
+}
+
+int Table::column(const std::string& name) const {
+  const auto it = std::find(header.begin(), header.end(), name);
+  return it == header.end() ? -1 : static_cast<int>(it - header.begin());
+}
+
+bool Table::is(std::initializer_list<const char*> names) const {
+  return header.size() == names.size() && std::equal(header.begin(), header.end(), names.begin());
+}
+
+bool IsTableLine(const Line& line) {
+  const std::string text = Trim(line.text);
+  return !text.empty() && text.front() == '|';
+}
+
+std::vector<std::string> Cells(const std::string& text) {
+  std::string row = Trim(text).substr(1);
+  if (!row.empty() && row.back() == '|') row.pop_back();
+  std::vector<std::string> cells;
+  std::stringstream in(row);
+  std::string cell;
+  while (std::getline(in, cell, '|')) cells.push_back(Trim(cell));
+  return cells;
+}
+
+Table ReadTable(const std::vector<Line>& lines, std::size_t& i, RowFit fit) {
+  Table table;
+  table.line = lines[i].number;
+  for (const std::string& cell : Cells(lines[i].text)) table.header.push_back(Lower(cell));
+  for (++i; i < lines.size() && IsTableLine(lines[i]); ++i) {
+    std::vector<std::string> cells = Cells(lines[i].text);
+    if (!cells.empty() && cells[0].rfind("---", 0) == 0) continue;
+    const std::size_t columns = table.header.size();
+    if ((fit == RowFit::Exact && cells.size() != columns) || (fit == RowFit::PadShort && cells.size() > columns)) {
+      Fail(lines[i].number, "the row has " + std::to_string(cells.size()) + " cells, the header " +
+                                std::to_string(columns));
+    }
+    cells.resize(columns);
+    table.rows.push_back({lines[i].number, cells});
+  }
+  return table;
+}
+
+std::vector<Table> Tables(const std::vector<Line>& lines, RowFit fit) {
+  std::vector<Table> tables;
+  std::string caption;
+  for (std::size_t i = 0; i < lines.size();) {
+    if (!IsTableLine(lines[i])) {
+      if (!Trim(lines[i].text).empty()) caption = Trim(lines[i].text);
+      ++i;
+      continue;
+    }
+    Table table = ReadTable(lines, i, fit);
+    table.caption = caption;
+    tables.push_back(std::move(table));
+  }
+  return tables;
 }
 
 std::string Trim(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <utility>
@@ -42,6 +43,42 @@ bool ReadPlanSections(const std::string& path, const std::function<std::string(c
                       std::vector<GamePlan>& plans, std::string& error);
 
 std::string Trim(const std::string& text);
+std::string Lower(std::string text);
+// The parts between the separators, each trimmed (one part without one).
+std::vector<std::string> Split(const std::string& text, const std::string& by);
+
+// Tables of the notations: a header row (kept in lower case), a rule row
+// ("---") and the rows, each with its line; the caption is the last text
+// line before the table.
+struct Row {
+  int line;
+  std::vector<std::string> cells;
+};
+
+struct Table {
+  int line = 0;
+  std::string caption;
+  std::vector<std::string> header;
+  std::vector<Row> rows;
+
+  // The column of that header, -1 for none.
+  int column(const std::string& name) const;
+  // The header is exactly these names.
+  bool is(std::initializer_list<const char*> names) const;
+};
+
+bool IsTableLine(const Line& line);
+// A table row's cells, trimmed, without the outer bars.
+std::vector<std::string> Cells(const std::string& text);
+// What a row with another number of cells than the header does: padded
+// with empty cells when shorter (cut when longer), padded when shorter and
+// refused when longer, or refused either way.
+enum class RowFit { PadOrCut, PadShort, Exact };
+// The table that begins at lines[i] (the caption is the caller's); i ends
+// after it.
+Table ReadTable(const std::vector<Line>& lines, std::size_t& i, RowFit fit);
+// Every table of the lines, each with its caption.
+std::vector<Table> Tables(const std::vector<Line>& lines, RowFit fit);
 
 // The text without its parenthesised remarks (nested ones too) and code
 // marks.

@@ -38,86 +38,12 @@ std::string Plain(const std::string& text) {
   return out;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(by); at != std::string::npos; at = text.find(by, start)) {
-    parts.push_back(Trim(text.substr(start, at - start)));
-    start = at + by.size();
-  }
-  parts.push_back(Trim(text.substr(start)));
-  return parts;
-}
-
 // A count as a digit string or a word ("six").
 int CountWord(const std::string& word, int line) {
   if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) return Number(word, line, "a count");
   const int n = NumberWord(word);
   if (n == 0) Fail(line, "not a count: " + word);
   return n;
-}
-
-// ---------------------------------------------------------------------------
-// Tables.
-
-struct Row {
-  int line;
-  std::vector<std::string> cells;
-};
-
-struct Table {
-  int line = 0;
-  std::vector<std::string> header;  // lower case
-  std::vector<Row> rows;
-
-  int column(const std::string& name) const {
-    for (std::size_t i = 0; i < header.size(); ++i) {
-      if (header[i] == name) return static_cast<int>(i);
-    }
-    return -1;
-  }
-};
-
-std::vector<std::string> Cells(const std::string& text) {
-  std::vector<std::string> cells;
-  std::stringstream row(Trim(text).substr(1));
-  std::string cell;
-  while (std::getline(row, cell, '|')) cells.push_back(Trim(cell));
-  return cells;
-}
-
-bool IsTableLine(const Line& line) { return !Trim(line.text).empty() && Trim(line.text).front() == '|'; }
-
-// The table that begins at lines[i]; i ends after it.
-Table ReadTable(const std::vector<Line>& lines, std::size_t& i) {
-  Table table;
-  table.line = lines[i].number;
-  for (const std::string& cell : Cells(lines[i].text)) table.header.push_back(Lower(cell));
-  for (++i; i < lines.size() && IsTableLine(lines[i]); ++i) {
-    std::vector<std::string> cells = Cells(lines[i].text);
-    if (!cells.empty() && cells[0].rfind("---", 0) == 0) continue;
-    cells.resize(table.header.size());
-    table.rows.push_back({lines[i].number, cells});
-  }
-  return table;
-}
-
-// Every table of the lines.
-std::vector<Table> Tables(const std::vector<Line>& lines) {
-  std::vector<Table> tables;
-  for (std::size_t i = 0; i < lines.size();) {
-    if (IsTableLine(lines[i])) {
-      tables.push_back(ReadTable(lines, i));
-    } else {
-      ++i;
-    }
-  }
-  return tables;
 }
 
 // ---------------------------------------------------------------------------
@@ -611,7 +537,7 @@ void ReadLinks(Section& section, std::size_t at) {
   while (i < section.lines.size() && Trim(section.lines[i].text).empty()) ++i;
   if (i == section.lines.size()) Fail(counting.number, "no links after it");
   if (IsTableLine(section.lines[i])) {
-    const Table table = ReadTable(section.lines, i);
+    const Table table = ReadTable(section.lines, i, RowFit::PadOrCut);
     static const std::regex kNumbers(R"re(^(\d+) to (\d+)$)re");
     for (const Row& row : table.rows) {
       if (!std::regex_match(row.cells[0], match, kNumbers)) Fail(row.line, "not link numbers: " + row.cells[0]);
@@ -726,7 +652,7 @@ PlanData ReadVariant(const Section& section, std::size_t at, const std::vector<P
       continue;
     }
     if (IsTableLine(line)) {
-      const Table table = ReadTable(section.lines, i);
+      const Table table = ReadTable(section.lines, i, RowFit::PadOrCut);
       for (PlanRow& row : ReadSituationTable(section, table)) {
         const int s = row.situation.index;
         if (s < 0 || s >= static_cast<int>(plan.rows.size())) Fail(row.line, "no situation " + std::to_string(s));
@@ -783,7 +709,7 @@ std::vector<GamePlan> ReadSection(Section& section) {
                    [](const Line& line) { return std::regex_search(line.text, kFull); })) {
     return plans;
   }
-  const std::vector<Table> tables = Tables(section.lines);
+  const std::vector<Table> tables = Tables(section.lines, RowFit::PadOrCut);
   std::optional<int> impliedLevel;
   static const std::regex kImplied(R"re(\bA Mining tag has .*\bminingLevel (\d+))re");
   for (const Line& line : section.lines) {
@@ -827,7 +753,7 @@ std::vector<GamePlan> ReadSection(Section& section) {
       std::size_t t = i + 1;
       while (t < section.lines.size() && !IsTableLine(section.lines[t])) ++t;
       if (t == section.lines.size()) Fail(line.number, "no situation table after it");
-      plan.rows = ReadSituationTable(section, ReadTable(section.lines, t));
+      plan.rows = ReadSituationTable(section, ReadTable(section.lines, t, RowFit::PadOrCut));
       if (std::regex_search(line.text, match, kStatedSet)) {
         for (PlanRow& row : plan.rows) {
           if (row.tagSet.empty()) {

@@ -21,11 +21,6 @@ using PFT = PlanFeatureType;
 
 const char* const kPlanName = R"(b\d+_\d+_[a-z]+_[a-z]+_(\d+))";
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // The parts of text between the separators, trimmed; separators inside
 // parentheses or quotes do not count.
 std::vector<std::string> SplitOutside(const std::string& text, const std::string& by) {
@@ -69,59 +64,6 @@ std::vector<int> SituationList(std::string text, int line) {
     for (int s = first; s <= last; ++s) list.push_back(s);
   }
   return list;
-}
-
-// ---------------------------------------------------------------------------
-// Tables, each with its caption (the text line before it).
-
-struct Row {
-  int line;
-  std::vector<std::string> cells;
-};
-
-struct Table {
-  int line = 0;
-  std::string caption;
-  std::vector<std::string> header;  // lower case
-  std::vector<Row> rows;
-
-  bool is(std::initializer_list<const char*> names) const {
-    return header.size() == names.size() && std::equal(header.begin(), header.end(), names.begin());
-  }
-};
-
-std::vector<std::string> Cells(const std::string& text) {
-  std::vector<std::string> cells;
-  std::stringstream row(Trim(text).substr(1));
-  std::string cell;
-  while (std::getline(row, cell, '|')) cells.push_back(Trim(cell));
-  return cells;
-}
-
-bool IsTableLine(const Line& line) { return !Trim(line.text).empty() && Trim(line.text).front() == '|'; }
-
-std::vector<Table> Tables(const std::vector<Line>& lines) {
-  std::vector<Table> tables;
-  std::string caption;
-  for (std::size_t i = 0; i < lines.size();) {
-    if (!IsTableLine(lines[i])) {
-      if (!Trim(lines[i].text).empty()) caption = Trim(lines[i].text);
-      ++i;
-      continue;
-    }
-    Table table;
-    table.line = lines[i].number;
-    table.caption = caption;
-    for (const std::string& cell : Cells(lines[i].text)) table.header.push_back(Lower(cell));
-    for (++i; i < lines.size() && IsTableLine(lines[i]); ++i) {
-      std::vector<std::string> cells = Cells(lines[i].text);
-      if (!cells.empty() && cells[0].rfind("---", 0) == 0) continue;
-      if (cells.size() != table.header.size()) Fail(lines[i].number, "the row has not the header's cells");
-      table.rows.push_back({lines[i].number, cells});
-    }
-    tables.push_back(std::move(table));
-  }
-  return tables;
 }
 
 // ---------------------------------------------------------------------------
@@ -750,7 +692,7 @@ void CheckTagSets(const Layout& layout, const std::vector<Line>& lines) {
 
 std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   std::vector<GamePlan> plans;
-  const std::vector<Table> tables = Tables(lines);
+  const std::vector<Table> tables = Tables(lines, RowFit::Exact);
   const auto find = [&](auto&& test) -> const Table* {
     const Table* found = nullptr;
     for (const Table& table : tables) {
