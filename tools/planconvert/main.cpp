@@ -4,7 +4,8 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Five notations, one reader each, picked by what the text holds: plans
+// Six notations, one reader each, picked by what the text holds: features
+// written as tokens (a cell "| DOOR 4/1 RP_...", plantokens.h), plans
 // written as rows (a line "Situations of <plan>", planrows.h), plans whose
 // features name their fields (a situation table with an owner column,
 // planfields.h), a layout's tables (a table "| Situation | Link id | ...",
@@ -29,6 +30,7 @@
 #include "planrows.h"
 #include "plantables.h"
 #include "plantext.h"
+#include "plantokens.h"
 #include "tq/game/planfile_json.h"
 #include "tq/game/planvalidator.h"
 #include "tq/platform/atomicfile.h"
@@ -54,11 +56,13 @@ int main(int argc, char** argv) {
 
   std::vector<tq::GamePlan> plans;
   std::string error;
-  const bool rows = tq::planconvert::HoldsPlanRows(argv[1]);
+  const bool tokens = tq::planconvert::HoldsPlanTokens(argv[1]);
+  const bool rows = !tokens && tq::planconvert::HoldsPlanRows(argv[1]);
   const bool fields = !rows && tq::planconvert::HoldsPlanFields(argv[1]);
   const bool tables = !rows && !fields && tq::planconvert::HoldsPlanTables(argv[1]);
   const bool laidOut = !rows && !fields && !tables && tq::planconvert::HoldsPlanLayouts(argv[1]);
-  if (!(rows      ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
+  if (!(tokens    ? tq::planconvert::ReadPlanTokens(argv[1], plans, error)
+        : rows    ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
         : fields  ? tq::planconvert::ReadPlanFields(argv[1], plans, error)
         : tables  ? tq::planconvert::ReadPlanTables(argv[1], plans, error)
         : laidOut ? tq::planconvert::ReadPlanLayouts(argv[1], plans, error)
