@@ -199,6 +199,20 @@ const std::map<std::string, int> kB51Features = {
 const std::map<std::string, int> kB51Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB51Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
 
+const std::vector<int> kBG19Forest = {1, 2, 3, 4, 5};
+const std::vector<int> kBG19Featureless = {4, 10, 11, 12, 13, 14, 17, 21, 25};
+const std::map<std::string, int> kBG19Features31 = {{"DOOR", 22}, {"REGION_FEATURE", 5}, {"BONES", 1}, {"ORE", 3},
+                                                   {"SEAM", 2},  {"MOONSTONE", 2},      {"HOME", 4},  {"WO", 6},
+                                                   {"NPC", 6}};
+const std::map<std::string, int> kBG19Features2 = {{"DOOR", 22}, {"REGION_FEATURE", 5}, {"BONES", 1}, {"ORE", 3},
+                                                  {"SEAM", 2},  {"MOONSTONE", 2},      {"HOME", 3},  {"WO", 4},
+                                                  {"NPC", 5}};
+const std::map<std::string, int> kGoldGoldCoal = {{"OT_GOLD_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kBG19Positions = {{"ENTRANCE", 5},     {"sign", 4},         {"NEAR_FEATURE_DOOR", 5},
+                                                   {"TUNNEL_CENTER", 2}, {"TUNNEL_LEFT", 3}, {"TUNNEL_RIGHT", 3}};
+const std::map<int, int> kBG19RegionDoors = {{1, 4}, {5, 3}, {10, 3}};
+const std::vector<int> kBoneGold = {0, 8, 7};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -477,6 +491,12 @@ const StatedCounts kStated[] = {
     {"b5_1_bone_iron_1", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
      kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 24}, {7, 32}},
      {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 32}}, {{29, 6}, {34, 6}, {44, 4}}, {}},
+    {"b1_9_bone_gold_3", 12, 31, 51, 22, 30, kBoneGold, 3, 5, kBG19Forest, 11, {{5, 4}}, kBG19Featureless,
+     kBG19Features31, kGoldGoldCoal, 4, 0, kBG19Positions, 11, {}, 0, {}, {}, {{2, 5}, {7, 17}}, kBG19RegionDoors},
+    {"b1_9_bone_gold_2", 12, 31, 47, 22, 30, kBoneGold, 3, 5, kBG19Forest, 11, {{5, 4}}, kBG19Featureless,
+     kBG19Features2, kGoldGoldCoal, 4, 0, kBG19Positions, 11, {}, 0, {}, {}, {{2, 4}, {7, 12}}, kBG19RegionDoors},
+    {"b1_9_bone_gold_1", 12, 31, 51, 22, 30, kBoneGold, 3, 5, kBG19Forest, 11, {{5, 4}}, kBG19Featureless,
+     kBG19Features31, kGoldGoldCoal, 4, 0, kBG19Positions, 11, {}, 0, {}, {}, {{2, 4}, {7, 15}}, kBG19RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -486,6 +506,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b4_0_bone_iron_2", 240},
     {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
     {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
+    {"b1_9_bone_gold_3", 212}, {"b1_9_bone_gold_2", 180}, {"b1_9_bone_gold_1", 216},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -666,6 +687,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_0_bone_iron_3", "b5_0_bone_iron_0", {2, 24, 25, 29, 34, 36, 39, 45}},
       {"b5_1_bone_iron_5", "b5_1_bone_iron_2", {10, 29, 34}},
       {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
+      {"b1_9_bone_gold_3", "b1_9_bone_gold_2", {2, 7, 15, 30}},
+      {"b1_9_bone_gold_3", "b1_9_bone_gold_1", {2, 7, 15, 30}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -732,6 +755,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-9.0", "0.1-12.1", "1.0-9.1", "1.1-3.1", "1.2-5.0", "1.3-6.0", "1.4-8.0", "2.0-3.0", "4.0-5.1",
         "7.0-8.1", "10.0-11.0", "10.1-13.0", "11.1-12.0", "13.1-14.0", "13.2-15.1", "15.0-16.0", "15.2-17.0",
         "17.1-18.0", "17.2-20.0", "17.3-22.0", "17.4-24.0", "19.0-20.1", "21.0-22.1", "23.0-24.1"}},
+      {"b1_9_bone_gold_",
+       {"0.0-4.1", "1.0-4.0", "1.1-3.0", "1.2-10.0", "1.3-2.0", "10.1-11.0", "5.0-7.1", "5.1-10.2", "5.2-9.0",
+        "6.0-7.0", "8.0-9.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -76,6 +76,9 @@ const LibraryEntry kWithData[] = {
     {"b0_5_iron_silver_3", 66, {0, 2, 5, 6}}, {"b0_5_iron_silver_2", 67, {0, 2, 5, 6}},
     {"b0_6_iron_silver_3", 68, {0, 2, 5, 6}}, {"b0_6_iron_silver_2", 69, {0, 2, 5, 6}},
     {"b0_6_iron_silver_0", 70, {0, 2, 5, 6}},
+    {"b1_9_bone_gold_3", 103, {0, 8, 7}},
+    {"b1_9_bone_gold_2", 104, {0, 8, 7}},
+    {"b1_9_bone_gold_1", 105, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -196,7 +199,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 125 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 122 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -295,6 +298,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b5_1_bone_iron_5", 0x78b3483695ec289aull},
       {"b5_1_bone_iron_2", 0xb9bc9910b7865508ull},
       {"b5_1_bone_iron_1", 0x6014f77389f0cfceull},
+      {"b1_9_bone_gold_3", 0x10e7ad85419dcdbbull},
+      {"b1_9_bone_gold_2", 0x4ad7e38c35dc59c2ull},
+      {"b1_9_bone_gold_1", 0xfdffe7030edf14c4ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
