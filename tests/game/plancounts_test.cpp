@@ -213,6 +213,15 @@ const std::map<std::string, int> kBG19Positions = {{"ENTRANCE", 5},     {"sign",
 const std::map<int, int> kBG19RegionDoors = {{1, 4}, {5, 3}, {10, 3}};
 const std::vector<int> kBoneGold = {0, 8, 7};
 
+const std::vector<int> kBG110Forest = {1, 2, 3, 4, 6, 11};
+const std::map<int, int> kBG110Children = {{6, 4}, {11, 4}};
+const std::map<std::string, int> kBG110Features = {{"DOOR", 22}, {"REGION_FEATURE", 8}, {"WO", 6},   {"NPC", 6},
+                                                   {"HOME", 4},  {"ORE", 3},            {"SEAM", 2}, {"MOONSTONE", 2},
+                                                   {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+const std::map<std::string, int> kBG110Positions = {{"ENTRANCE", 6},    {"sign", 2},         {"NEAR_FEATURE_DOOR", 8},
+                                                    {"TUNNEL_LEFT", 3}, {"TUNNEL_RIGHT", 3}, {"TUNNEL_CENTER", 0}};
+const std::map<int, int> kBG110RegionDoors = {{1, 6}, {8, 3}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -497,6 +506,15 @@ const StatedCounts kStated[] = {
      kBG19Features2, kGoldGoldCoal, 4, 0, kBG19Positions, 11, {}, 0, {}, {}, {{2, 4}, {7, 12}}, kBG19RegionDoors},
     {"b1_9_bone_gold_1", 12, 31, 51, 22, 30, kBoneGold, 3, 5, kBG19Forest, 11, {{5, 4}}, kBG19Featureless,
      kBG19Features31, kGoldGoldCoal, 4, 0, kBG19Positions, 11, {}, 0, {}, {}, {{2, 4}, {7, 15}}, kBG19RegionDoors},
+    {"b1_10_bone_gold_5", 12, 28, 55, 22, 27, kBoneGold, 7, 8, kBG110Forest, 15, kBG110Children, {9, 15, 16, 17, 18},
+     kBG110Features, kGoldGoldCoal, 2, 2, kBG110Positions, 11, {}, 0, {}, {{"Item key_gold", 28}}, {{14, 14}},
+     kBG110RegionDoors},
+    {"b1_10_bone_gold_4", 12, 28, 55, 22, 27, kBoneGold, 7, 8, kBG110Forest, 15, kBG110Children, {9, 15, 16, 17, 18},
+     kBG110Features, kGoldGoldCoal, 2, 2, kBG110Positions, 11, {}, 0, {}, {{"Item key_gold", 28}}, {{14, 16}},
+     kBG110RegionDoors},
+    {"b1_10_bone_gold_3", 12, 28, 55, 22, 27, kBoneGold, 7, 8, kBG110Forest, 15, kBG110Children,
+     {9, 15, 16, 17, 18, 21}, kBG110Features, kGoldGoldCoal, 2, 2, kBG110Positions, 11, {}, 0, {},
+     {{"Item key_gold", 28}}, {{14, 17}}, kBG110RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -507,6 +525,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
     {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
     {"b1_9_bone_gold_3", 212}, {"b1_9_bone_gold_2", 180}, {"b1_9_bone_gold_1", 216},
+    {"b1_10_bone_gold_5", 226}, {"b1_10_bone_gold_4", 217}, {"b1_10_bone_gold_3", 240},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -689,6 +708,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
       {"b1_9_bone_gold_3", "b1_9_bone_gold_2", {2, 7, 15, 30}},
       {"b1_9_bone_gold_3", "b1_9_bone_gold_1", {2, 7, 15, 30}},
+      {"b1_10_bone_gold_5", "b1_10_bone_gold_4", {14, 19, 21}},
+      {"b1_10_bone_gold_5", "b1_10_bone_gold_3", {14, 19, 21}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -758,6 +779,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b1_9_bone_gold_",
        {"0.0-4.1", "1.0-4.0", "1.1-3.0", "1.2-10.0", "1.3-2.0", "10.1-11.0", "5.0-7.1", "5.1-10.2", "5.2-9.0",
         "6.0-7.0", "8.0-9.1"}},
+      {"b1_10_bone_gold_",
+       {"0.0-1.1", "1.0-7.0", "1.2-11.0", "1.3-2.0", "1.4-4.0", "1.5-6.0", "3.0-4.1", "5.0-6.1", "8.0-9.0", "8.1-11.1",
+        "8.2-10.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -79,6 +79,9 @@ const LibraryEntry kWithData[] = {
     {"b1_9_bone_gold_3", 103, {0, 8, 7}},
     {"b1_9_bone_gold_2", 104, {0, 8, 7}},
     {"b1_9_bone_gold_1", 105, {0, 8, 7}},
+    {"b1_10_bone_gold_5", 106, {0, 8, 7}},
+    {"b1_10_bone_gold_4", 107, {0, 8, 7}},
+    {"b1_10_bone_gold_3", 108, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -199,7 +202,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 122 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 119 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -301,6 +304,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b1_9_bone_gold_3", 0x10e7ad85419dcdbbull},
       {"b1_9_bone_gold_2", 0x4ad7e38c35dc59c2ull},
       {"b1_9_bone_gold_1", 0xfdffe7030edf14c4ull},
+      {"b1_10_bone_gold_5", 0x6c987c5f43c581d2ull},
+      {"b1_10_bone_gold_4", 0x75794f116ffdebeaull},
+      {"b1_10_bone_gold_3", 0xe7c8c7a3336288a5ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
