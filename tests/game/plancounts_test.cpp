@@ -222,6 +222,15 @@ const std::map<std::string, int> kBG110Positions = {{"ENTRANCE", 6},    {"sign",
                                                     {"TUNNEL_LEFT", 3}, {"TUNNEL_RIGHT", 3}, {"TUNNEL_CENTER", 0}};
 const std::map<int, int> kBG110RegionDoors = {{1, 6}, {8, 3}};
 
+const std::vector<int> kBG111Forest = {1, 2, 3, 4, 5, 10, 16};
+const std::map<int, int> kBG111Children = {{5, 4}, {10, 4}, {16, 4}};
+const std::map<std::string, int> kBG111Features = {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"WO", 4},    {"NPC", 4},
+                                                   {"HOME", 3},  {"ORE", 3},            {"MOONSTONE", 2},
+                                                   {"BONES", 1}, {"SEAM", 1},           {"OBSTRUCTION", 1}};
+const std::map<std::string, int> kBG111Positions = {{"ENTRANCE", 10},   {"sign", 4},         {"NEAR_FEATURE_DOOR", 9},
+                                                    {"TUNNEL_CENTER", 3}, {"TUNNEL_LEFT", 7}, {"TUNNEL_RIGHT", 7}};
+const std::map<int, int> kBG111RegionDoors = {{1, 6}, {12, 4}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -515,6 +524,15 @@ const StatedCounts kStated[] = {
     {"b1_10_bone_gold_3", 12, 28, 55, 22, 27, kBoneGold, 7, 8, kBG110Forest, 15, kBG110Children,
      {9, 15, 16, 17, 18, 21}, kBG110Features, kGoldGoldCoal, 2, 2, kBG110Positions, 11, {}, 0, {},
      {{"Item key_gold", 28}}, {{14, 17}}, kBG110RegionDoors},
+    {"b1_11_bone_gold_5", 21, 48, 68, 40, 47, kBoneGold, 9, 12, kBG111Forest, 26, kBG111Children,
+     {8, 21, 26, 27, 28, 29, 31, 32, 41}, kBG111Features, kGoldGoldCoal, 4, 0, kBG111Positions, 20, {}, 0, {}, {},
+     {{19, 9}, {35, 2}}, kBG111RegionDoors},
+    {"b1_11_bone_gold_4", 21, 48, 68, 40, 47, kBoneGold, 9, 12, kBG111Forest, 26, kBG111Children,
+     {8, 21, 26, 27, 28, 29, 31, 41}, kBG111Features, kGoldGoldCoal, 4, 0, kBG111Positions, 20, {}, 0, {}, {},
+     {{19, 6}, {35, 6}}, kBG111RegionDoors},
+    {"b1_11_bone_gold_3", 21, 48, 68, 40, 47, kBoneGold, 9, 12, kBG111Forest, 26, kBG111Children,
+     {8, 26, 27, 28, 29, 31, 32, 41}, kBG111Features, kGoldGoldCoal, 4, 0, kBG111Positions, 20, {}, 0, {}, {},
+     {{19, 12}, {35, 1}}, kBG111RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -526,6 +544,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
     {"b1_9_bone_gold_3", 212}, {"b1_9_bone_gold_2", 180}, {"b1_9_bone_gold_1", 216},
     {"b1_10_bone_gold_5", 226}, {"b1_10_bone_gold_4", 217}, {"b1_10_bone_gold_3", 240},
+    {"b1_11_bone_gold_5", 257}, {"b1_11_bone_gold_4", 258}, {"b1_11_bone_gold_3", 261},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -710,6 +729,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_9_bone_gold_3", "b1_9_bone_gold_1", {2, 7, 15, 30}},
       {"b1_10_bone_gold_5", "b1_10_bone_gold_4", {14, 19, 21}},
       {"b1_10_bone_gold_5", "b1_10_bone_gold_3", {14, 19, 21}},
+      {"b1_11_bone_gold_5", "b1_11_bone_gold_4", {1, 19, 24, 30, 32, 35, 46}},
+      {"b1_11_bone_gold_5", "b1_11_bone_gold_3", {1, 2, 6, 19, 21, 24, 30, 35}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -782,6 +803,10 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b1_10_bone_gold_",
        {"0.0-1.1", "1.0-7.0", "1.2-11.0", "1.3-2.0", "1.4-4.0", "1.5-6.0", "3.0-4.1", "5.0-6.1", "8.0-9.0", "8.1-11.1",
         "8.2-10.0"}},
+      {"b1_11_bone_gold_",
+       {"0.0-10.0", "1.0-11.0", "1.1-10.1", "1.2-18.0", "1.3-3.0", "1.4-5.2", "1.5-8.0", "12.0-13.0", "12.1-15.1",
+        "12.2-18.2", "12.3-17.0", "14.0-15.0", "16.0-17.1", "18.1-19.0", "2.0-3.1", "4.0-5.0", "5.1-6.0", "7.0-8.1",
+        "9.0-11.1", "9.1-20.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

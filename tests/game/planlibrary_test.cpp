@@ -82,6 +82,9 @@ const LibraryEntry kWithData[] = {
     {"b1_10_bone_gold_5", 106, {0, 8, 7}},
     {"b1_10_bone_gold_4", 107, {0, 8, 7}},
     {"b1_10_bone_gold_3", 108, {0, 8, 7}},
+    {"b1_11_bone_gold_5", 109, {0, 8, 7}},
+    {"b1_11_bone_gold_4", 110, {0, 8, 7}},
+    {"b1_11_bone_gold_3", 111, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -202,7 +205,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 119 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 116 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -307,6 +310,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b1_10_bone_gold_5", 0x6c987c5f43c581d2ull},
       {"b1_10_bone_gold_4", 0x75794f116ffdebeaull},
       {"b1_10_bone_gold_3", 0xe7c8c7a3336288a5ull},
+      {"b1_11_bone_gold_5", 0x678aa349f78f79cdull},
+      {"b1_11_bone_gold_4", 0x38d83737311b8edfull},
+      {"b1_11_bone_gold_3", 0x4c4b977549904ed2ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
