@@ -231,6 +231,21 @@ const std::map<std::string, int> kBG111Positions = {{"ENTRANCE", 10},   {"sign",
                                                     {"TUNNEL_CENTER", 3}, {"TUNNEL_LEFT", 7}, {"TUNNEL_RIGHT", 7}};
 const std::map<int, int> kBG111RegionDoors = {{1, 6}, {12, 4}};
 
+const std::vector<int> kBG27Forest = {1, 2, 3, 4, 9, 15};
+const std::map<int, int> kBG27Children = {{9, 4}, {15, 4}};
+const std::vector<int> kBG27Featureless = {19, 25, 26, 27, 28, 31, 42};
+const std::map<std::string, int> kBG27Shared = {{"DOOR", 36}, {"REGION_FEATURE", 9}, {"ORE", 3},
+                                                {"OBSTRUCTION", 3}, {"SEAM", 2}, {"MOONSTONE", 2},
+                                                {"GIVE_TO_PLAYER", 2}, {"BONES", 1}};
+std::map<std::string, int> BG27Features(std::map<std::string, int> own) {
+  own.insert(kBG27Shared.begin(), kBG27Shared.end());
+  return own;
+}
+const std::map<std::string, int> kBG27Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 9}, {"TUNNEL_LEFT", 8},
+                                                   {"TUNNEL_RIGHT", 8}, {"TUNNEL_CENTER", 2},    {"sign", 0}};
+const std::map<int, int> kBG27RegionDoors = {{1, 6}, {10, 1}, {12, 3}};
+const std::map<std::string, int> kBG27Keys = {{"Item key_gold", 45}, {"Item key_iron", 45}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -533,6 +548,15 @@ const StatedCounts kStated[] = {
     {"b1_11_bone_gold_3", 21, 48, 68, 40, 47, kBoneGold, 9, 12, kBG111Forest, 26, kBG111Children,
      {8, 26, 27, 28, 29, 31, 32, 41}, kBG111Features, kGoldGoldCoal, 4, 0, kBG111Positions, 20, {}, 0, {}, {},
      {{19, 12}, {35, 1}}, kBG111RegionDoors},
+    {"b2_7_bone_gold_3", 19, 45, 70, 36, 44, kBoneGold, 10, 12, kBG27Forest, 25, kBG27Children, kBG27Featureless,
+     BG27Features({{"HOME", 3}, {"WO", 4}, {"NPC", 5}}), kGoldGoldCoal, 0, 4, kBG27Positions, 18, {}, 0, {},
+     kBG27Keys, {{0, 3}}, kBG27RegionDoors},
+    {"b2_7_bone_gold_2", 19, 45, 74, 36, 44, kBoneGold, 10, 12, kBG27Forest, 25, kBG27Children, kBG27Featureless,
+     BG27Features({{"HOME", 4}, {"WO", 6}, {"NPC", 6}}), kGoldGoldCoal, 0, 4, kBG27Positions, 18, {}, 0, {},
+     kBG27Keys, {{0, 3}}, kBG27RegionDoors},
+    {"b2_7_bone_gold_5", 19, 45, 75, 36, 44, kBoneGold, 10, 12, kBG27Forest, 25, kBG27Children, kBG27Featureless,
+     BG27Features({{"HOME", 4}, {"WO", 6}, {"NPC", 5}, {"TREES", 1}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 0, 4,
+     kBG27Positions, 18, {}, 0, {}, kBG27Keys, {{0, 3}}, kBG27RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -545,6 +569,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b1_9_bone_gold_3", 212}, {"b1_9_bone_gold_2", 180}, {"b1_9_bone_gold_1", 216},
     {"b1_10_bone_gold_5", 226}, {"b1_10_bone_gold_4", 217}, {"b1_10_bone_gold_3", 240},
     {"b1_11_bone_gold_5", 257}, {"b1_11_bone_gold_4", 258}, {"b1_11_bone_gold_3", 261},
+    {"b2_7_bone_gold_3", 341}, {"b2_7_bone_gold_2", 369}, {"b2_7_bone_gold_5", 315},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -731,6 +756,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_10_bone_gold_5", "b1_10_bone_gold_3", {14, 19, 21}},
       {"b1_11_bone_gold_5", "b1_11_bone_gold_4", {1, 19, 24, 30, 32, 35, 46}},
       {"b1_11_bone_gold_5", "b1_11_bone_gold_3", {1, 2, 6, 19, 21, 24, 30, 35}},
+      {"b2_7_bone_gold_3", "b2_7_bone_gold_2", {10, 21}},
+      {"b2_7_bone_gold_3", "b2_7_bone_gold_5", {1, 10, 21, 44}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -807,6 +834,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-10.0", "1.0-11.0", "1.1-10.1", "1.2-18.0", "1.3-3.0", "1.4-5.2", "1.5-8.0", "12.0-13.0", "12.1-15.1",
         "12.2-18.2", "12.3-17.0", "14.0-15.0", "16.0-17.1", "18.1-19.0", "2.0-3.1", "4.0-5.0", "5.1-6.0", "7.0-8.1",
         "9.0-11.1", "9.1-20.0"}},
+      {"b2_7_bone_gold_",
+       {"0.0-9.0", "1.0-9.1", "1.1-11.0", "1.2-16.0", "1.3-3.1", "1.4-5.1", "1.5-8.0", "10.0-11.1", "12.0-14.1",
+        "12.1-16.1", "12.2-15.0", "13.0-14.0", "16.2-17.0", "17.1-18.0", "2.0-3.0", "4.0-5.0", "4.1-6.0", "7.0-8.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

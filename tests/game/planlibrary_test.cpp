@@ -85,6 +85,9 @@ const LibraryEntry kWithData[] = {
     {"b1_11_bone_gold_5", 109, {0, 8, 7}},
     {"b1_11_bone_gold_4", 110, {0, 8, 7}},
     {"b1_11_bone_gold_3", 111, {0, 8, 7}},
+    {"b2_7_bone_gold_3", 112, {0, 8, 7}},
+    {"b2_7_bone_gold_2", 113, {0, 8, 7}},
+    {"b2_7_bone_gold_5", 114, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -205,7 +208,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 116 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 113 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -313,6 +316,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b1_11_bone_gold_5", 0x678aa349f78f79cdull},
       {"b1_11_bone_gold_4", 0x38d83737311b8edfull},
       {"b1_11_bone_gold_3", 0x4c4b977549904ed2ull},
+      {"b2_7_bone_gold_3", 0x4320c616f85c8498ull},
+      {"b2_7_bone_gold_2", 0x2b211b55b07b0fd6ull},
+      {"b2_7_bone_gold_5", 0x2cb6102874e544faull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
