@@ -246,6 +246,18 @@ const std::map<std::string, int> kBG27Positions = {{"ENTRANCE", 9},    {"NEAR_FE
 const std::map<int, int> kBG27RegionDoors = {{1, 6}, {10, 1}, {12, 3}};
 const std::map<std::string, int> kBG27Keys = {{"Item key_gold", 45}, {"Item key_iron", 45}};
 
+const std::vector<int> kBG28Forest = {1, 2, 3, 4, 6, 12};
+const std::map<int, int> kBG28Children = {{6, 4}, {12, 4}};
+const std::map<std::string, int> kBG28Features10 = {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"ORE", 3},  {"SEAM", 2},
+                                                    {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"BONES", 1}, {"HOME", 4},
+                                                    {"WO", 6},   {"NPC", 6}};
+const std::map<std::string, int> kBG28Features5 = {{"DOOR", 40}, {"REGION_FEATURE", 9}, {"ORE", 3},  {"SEAM", 2},
+                                                   {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"BONES", 1}, {"HOME", 3},
+                                                   {"WO", 4},   {"NPC", 5}};
+const std::map<std::string, int> kBG28Positions = {{"ENTRANCE", 9},      {"NEAR_FEATURE_DOOR", 9}, {"sign", 2},
+                                                   {"TUNNEL_CENTER", 4}, {"TUNNEL_LEFT", 8},       {"TUNNEL_RIGHT", 8}};
+const std::map<int, int> kBG28RegionDoors = {{1, 6}, {10, 2}, {11, 3}, {16, 3}, {17, 3}, {18, 3}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -557,6 +569,15 @@ const StatedCounts kStated[] = {
     {"b2_7_bone_gold_5", 19, 45, 75, 36, 44, kBoneGold, 10, 12, kBG27Forest, 25, kBG27Children, kBG27Featureless,
      BG27Features({{"HOME", 4}, {"WO", 6}, {"NPC", 5}, {"TREES", 1}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 0, 4,
      kBG27Positions, 18, {}, 0, {}, kBG27Keys, {{0, 3}}, kBG27RegionDoors},
+    {"b2_8_bone_gold_1", 20, 48, 75, 40, 48, kBoneGold, 9, 11, kBG28Forest, 22, kBG28Children,
+     {16, 19, 22, 23, 24, 25, 28, 36}, kBG28Features10, kGoldGoldCoal, 2, 0, kBG28Positions, 20, {}, 0, {}, {}, {},
+     kBG28RegionDoors},
+    {"b2_8_bone_gold_0", 20, 48, 75, 40, 48, kBoneGold, 9, 11, kBG28Forest, 22, kBG28Children,
+     {16, 19, 22, 23, 24, 25, 36}, kBG28Features10, kGoldGoldCoal, 2, 0, kBG28Positions, 20, {}, 0, {}, {}, {},
+     kBG28RegionDoors},
+    {"b2_8_bone_gold_5", 20, 48, 71, 40, 48, kBoneGold, 9, 11, kBG28Forest, 22, kBG28Children,
+     {16, 19, 22, 23, 24, 25, 28, 36}, kBG28Features5, kGoldGoldCoal, 2, 0, kBG28Positions, 20, {}, 0, {},
+     {{"General 96", 0}}, {}, kBG28RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -570,6 +591,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b1_10_bone_gold_5", 226}, {"b1_10_bone_gold_4", 217}, {"b1_10_bone_gold_3", 240},
     {"b1_11_bone_gold_5", 257}, {"b1_11_bone_gold_4", 258}, {"b1_11_bone_gold_3", 261},
     {"b2_7_bone_gold_3", 341}, {"b2_7_bone_gold_2", 369}, {"b2_7_bone_gold_5", 315},
+    {"b2_8_bone_gold_1", 300}, {"b2_8_bone_gold_0", 307}, {"b2_8_bone_gold_5", 265},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -758,6 +780,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_11_bone_gold_5", "b1_11_bone_gold_3", {1, 2, 6, 19, 21, 24, 30, 35}},
       {"b2_7_bone_gold_3", "b2_7_bone_gold_2", {10, 21}},
       {"b2_7_bone_gold_3", "b2_7_bone_gold_5", {1, 10, 21, 44}},
+      {"b2_8_bone_gold_1", "b2_8_bone_gold_0", {2, 7, 18, 28, 42}},
+      {"b2_8_bone_gold_1", "b2_8_bone_gold_5", {7, 18, 42, 47}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -837,6 +861,10 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b2_7_bone_gold_",
        {"0.0-9.0", "1.0-9.1", "1.1-11.0", "1.2-16.0", "1.3-3.1", "1.4-5.1", "1.5-8.0", "10.0-11.1", "12.0-14.1",
         "12.1-16.1", "12.2-15.0", "13.0-14.0", "16.2-17.0", "17.1-18.0", "2.0-3.0", "4.0-5.0", "4.1-6.0", "7.0-8.1"}},
+      {"b2_8_bone_gold_",
+       {"0.0-8.1", "1.0-8.0", "1.1-10.0", "1.2-16.0", "1.3-2.0", "1.4-4.1", "1.5-7.0", "11.0-13.0", "11.1-18.2",
+        "11.2-15.0", "12.0-13.1", "14.0-15.1", "16.1-17.1", "16.2-18.1", "17.0-19.0", "17.2-18.0", "3.0-4.0", "3.1-5.0",
+        "6.0-7.1", "9.0-10.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

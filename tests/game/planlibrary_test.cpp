@@ -88,6 +88,9 @@ const LibraryEntry kWithData[] = {
     {"b2_7_bone_gold_3", 112, {0, 8, 7}},
     {"b2_7_bone_gold_2", 113, {0, 8, 7}},
     {"b2_7_bone_gold_5", 114, {0, 8, 7}},
+    {"b2_8_bone_gold_1", 115, {0, 8, 7}},
+    {"b2_8_bone_gold_0", 116, {0, 8, 7}},
+    {"b2_8_bone_gold_5", 117, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -208,7 +211,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 113 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 110 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -319,6 +322,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_7_bone_gold_3", 0x4320c616f85c8498ull},
       {"b2_7_bone_gold_2", 0x2b211b55b07b0fd6ull},
       {"b2_7_bone_gold_5", 0x2cb6102874e544faull},
+      {"b2_8_bone_gold_1", 0xa21b108fbf09f414ull},
+      {"b2_8_bone_gold_0", 0xd0ebcf842f925f2aull},
+      {"b2_8_bone_gold_5", 0x3a4001c9a950b593ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
