@@ -258,6 +258,22 @@ const std::map<std::string, int> kBG28Positions = {{"ENTRANCE", 9},      {"NEAR_
                                                    {"TUNNEL_CENTER", 4}, {"TUNNEL_LEFT", 8},       {"TUNNEL_RIGHT", 8}};
 const std::map<int, int> kBG28RegionDoors = {{1, 6}, {10, 2}, {11, 3}, {16, 3}, {17, 3}, {18, 3}};
 
+const std::vector<int> kBG29Forest = {1, 2, 3, 4, 9, 12};
+const std::map<int, int> kBG29Children = {{9, 4}, {12, 4}};
+const std::vector<int> kBG29Featureless = {19, 22, 23, 24, 25, 33, 39};
+const std::map<std::string, int> kBG29Shared = {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"ORE", 3},
+                                                {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2},
+                                                {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
+std::map<std::string, int> BG29Features(std::map<std::string, int> own) {
+  own.insert(kBG29Shared.begin(), kBG29Shared.end());
+  return own;
+}
+const std::map<std::string, int> kBG29Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 9}, {"sign", 2},
+                                                   {"TUNNEL_LEFT", 6}, {"TUNNEL_RIGHT", 6},      {"TUNNEL_CENTER", 2}};
+const std::map<int, int> kBG29RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 2},  {4, 2},  {5, 1},
+                                             {6, 1},  {7, 2},  {8, 2},  {9, 1},  {10, 2}, {11, 3},
+                                             {12, 1}, {13, 1}, {14, 2}, {15, 3}, {16, 2}, {17, 1}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -578,6 +594,15 @@ const StatedCounts kStated[] = {
     {"b2_8_bone_gold_5", 20, 48, 71, 40, 48, kBoneGold, 9, 11, kBG28Forest, 22, kBG28Children,
      {16, 19, 22, 23, 24, 25, 28, 36}, kBG28Features5, kGoldGoldCoal, 2, 0, kBG28Positions, 20, {}, 0, {},
      {{"General 96", 0}}, {}, kBG28RegionDoors},
+    {"b2_9_bone_gold_3", 18, 42, 65, 34, 41, kBoneGold, 9, 11, kBG29Forest, 22, kBG29Children, kBG29Featureless,
+     BG29Features({{"HOME", 3}, {"WO", 4}, {"NPC", 4}}), kGoldGoldCoal, 2, 0, kBG29Positions, 17, {2}, 5, {},
+     {{"General 96", 42}, {"General 97", 0}}, {}, kBG29RegionDoors},
+    {"b2_9_bone_gold_2", 18, 42, 71, 34, 41, kBoneGold, 9, 11, kBG29Forest, 22, kBG29Children, kBG29Featureless,
+     BG29Features({{"HOME", 4}, {"WO", 7}, {"NPC", 5}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 2, 0, kBG29Positions, 17,
+     {2}, 5, {}, {{"General 96", 42}, {"General 97", 42}, {"General 128", 0}}, {{16, 1}}, kBG29RegionDoors},
+    {"b2_9_bone_gold_5", 18, 42, 67, 34, 41, kBoneGold, 9, 11, kBG29Forest, 22, kBG29Children, kBG29Featureless,
+     BG29Features({{"HOME", 3}, {"WO", 5}, {"NPC", 4}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 2, 0, kBG29Positions, 17,
+     {2}, 5, {}, {{"General 97", 42}, {"General 96", 0}}, {}, kBG29RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -592,6 +617,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b1_11_bone_gold_5", 257}, {"b1_11_bone_gold_4", 258}, {"b1_11_bone_gold_3", 261},
     {"b2_7_bone_gold_3", 341}, {"b2_7_bone_gold_2", 369}, {"b2_7_bone_gold_5", 315},
     {"b2_8_bone_gold_1", 300}, {"b2_8_bone_gold_0", 307}, {"b2_8_bone_gold_5", 265},
+    {"b2_9_bone_gold_3", 234}, {"b2_9_bone_gold_2", 257}, {"b2_9_bone_gold_5", 200},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -782,6 +808,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b2_7_bone_gold_3", "b2_7_bone_gold_5", {1, 10, 21, 44}},
       {"b2_8_bone_gold_1", "b2_8_bone_gold_0", {2, 7, 18, 28, 42}},
       {"b2_8_bone_gold_1", "b2_8_bone_gold_5", {7, 18, 42, 47}},
+      {"b2_9_bone_gold_3", "b2_9_bone_gold_2", {2, 10, 16, 18, 41}},
+      {"b2_9_bone_gold_3", "b2_9_bone_gold_5", {2, 10, 16, 18, 41}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -865,6 +893,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-8.1", "1.0-8.0", "1.1-10.0", "1.2-16.0", "1.3-2.0", "1.4-4.1", "1.5-7.0", "11.0-13.0", "11.1-18.2",
         "11.2-15.0", "12.0-13.1", "14.0-15.1", "16.1-17.1", "16.2-18.1", "17.0-19.0", "17.2-18.0", "3.0-4.0", "3.1-5.0",
         "6.0-7.1", "9.0-10.1"}},
+      {"b2_9_bone_gold_",
+       {"0.0-8.1", "1.0-8.0", "1.1-10.0", "1.2-15.0", "1.3-3.0", "1.4-4.0", "1.5-7.0", "11.0-15.1", "11.1-12.0",
+        "11.2-14.0", "13.0-14.1", "15.2-16.0", "16.1-17.0", "2.0-3.1", "4.1-5.0", "6.0-7.1", "9.0-10.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -91,6 +91,9 @@ const LibraryEntry kWithData[] = {
     {"b2_8_bone_gold_1", 115, {0, 8, 7}},
     {"b2_8_bone_gold_0", 116, {0, 8, 7}},
     {"b2_8_bone_gold_5", 117, {0, 8, 7}},
+    {"b2_9_bone_gold_3", 118, {0, 8, 7}},
+    {"b2_9_bone_gold_2", 119, {0, 8, 7}},
+    {"b2_9_bone_gold_5", 120, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -211,7 +214,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 110 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 107 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -325,6 +328,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_8_bone_gold_1", 0xa21b108fbf09f414ull},
       {"b2_8_bone_gold_0", 0xd0ebcf842f925f2aull},
       {"b2_8_bone_gold_5", 0x3a4001c9a950b593ull},
+      {"b2_9_bone_gold_3", 0x4203074fb39ac704ull},
+      {"b2_9_bone_gold_2", 0x4d6fbace55761cceull},
+      {"b2_9_bone_gold_5", 0xb6f27fb1e366b209ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
