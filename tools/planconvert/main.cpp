@@ -4,7 +4,8 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Five notations, one reader each, picked by what the text holds: plans
+// Six notations, one reader each, picked by what the text holds: layout
+// tables whose doors read "door to R9 door 1 at RP_..." (planvariants.h), plans
 // written as rows (a line "Situations of <plan>", planrows.h), plans whose
 // features name their fields (a situation table with an owner column,
 // planfields.h), a layout's tables (a table "| Situation | Link id | ...",
@@ -27,6 +28,7 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
+#include "planvariants.h"
 #include "plantables.h"
 #include "plantext.h"
 #include "tq/game/planfile_json.h"
@@ -54,11 +56,14 @@ int main(int argc, char** argv) {
 
   std::vector<tq::GamePlan> plans;
   std::string error;
-  const bool rows = tq::planconvert::HoldsPlanRows(argv[1]);
+  // Doors written "door to R9 door 1 at ..." occur in no other notation.
+  const bool variants = tq::planconvert::HoldsPlanVariants(argv[1]);
+  const bool rows = !variants && tq::planconvert::HoldsPlanRows(argv[1]);
   const bool fields = !rows && tq::planconvert::HoldsPlanFields(argv[1]);
   const bool tables = !rows && !fields && tq::planconvert::HoldsPlanTables(argv[1]);
   const bool laidOut = !rows && !fields && !tables && tq::planconvert::HoldsPlanLayouts(argv[1]);
-  if (!(rows      ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
+  if (!(variants  ? tq::planconvert::ReadPlanVariants(argv[1], plans, error)
+        : rows      ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
         : fields  ? tq::planconvert::ReadPlanFields(argv[1], plans, error)
         : tables  ? tq::planconvert::ReadPlanTables(argv[1], plans, error)
         : laidOut ? tq::planconvert::ReadPlanLayouts(argv[1], plans, error)
