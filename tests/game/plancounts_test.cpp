@@ -199,6 +199,17 @@ const std::map<std::string, int> kB51Features = {
 const std::map<std::string, int> kB51Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB51Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
 
+const std::vector<int> kIronSilverB = {0, 5, 6};
+const std::vector<int> kB16Forest = {1, 2, 3, 4, 9, 14};
+const std::map<int, int> kB16Children = {{9, 4}, {14, 4}};
+const std::vector<int> kB16Featureless = {12, 19, 21, 22, 23, 24, 32, 36};
+const std::map<std::string, int> kB16Features = {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"ORE", 6},       {"HOME", 4},
+                                                 {"WO", 8},    {"NPC", 5},             {"SEAM", 2},      {"MOONSTONE", 2},
+                                                 {"TREES", 1}, {"MOB_GROUP", 1},       {"OBSTRUCTION", 1}};
+const std::map<std::string, int> kB16Positions = {
+    {"NEAR_FEATURE_DOOR", 9}, {"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}, {"TUNNEL_CENTER", 1}};
+const std::map<int, int> kB16RegionDoors = {{1, 6}, {7, 2}, {10, 4}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -477,6 +488,12 @@ const StatedCounts kStated[] = {
     {"b5_1_bone_iron_1", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
      kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 24}, {7, 32}},
      {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 32}}, {{29, 6}, {34, 6}, {44, 4}}, {}},
+    {"b1_6_iron_silver_4", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
+     kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
+    {"b1_6_iron_silver_0", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
+     kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
+    {"b1_6_iron_silver_5", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
+     kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -486,6 +503,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b4_0_bone_iron_2", 240},
     {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
     {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
+    {"b1_6_iron_silver_4", 252}, {"b1_6_iron_silver_0", 252}, {"b1_6_iron_silver_5", 252},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -666,6 +684,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_0_bone_iron_3", "b5_0_bone_iron_0", {2, 24, 25, 29, 34, 36, 39, 45}},
       {"b5_1_bone_iron_5", "b5_1_bone_iron_2", {10, 29, 34}},
       {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
+      {"b1_6_iron_silver_4", "b1_6_iron_silver_0", {2, 17, 41}},
+      {"b1_6_iron_silver_4", "b1_6_iron_silver_5", {2, 41}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -732,6 +752,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-9.0", "0.1-12.1", "1.0-9.1", "1.1-3.1", "1.2-5.0", "1.3-6.0", "1.4-8.0", "2.0-3.0", "4.0-5.1",
         "7.0-8.1", "10.0-11.0", "10.1-13.0", "11.1-12.0", "13.1-14.0", "13.2-15.1", "15.0-16.0", "15.2-17.0",
         "17.1-18.0", "17.2-20.0", "17.3-22.0", "17.4-24.0", "19.0-20.1", "21.0-22.1", "23.0-24.1"}},
+      {"b1_6_iron_silver_",
+       {"0.0-9.1", "1.0-8.0", "1.1-9.0", "1.2-16.0", "1.3-3.1", "1.4-5.0", "1.5-7.0", "2.0-3.0", "4.0-5.1",
+        "6.0-7.1", "10.0-11.0", "10.1-16.2", "10.2-13.1", "10.3-15.0", "12.0-13.0", "14.0-15.1", "16.1-17.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
