@@ -737,6 +737,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
       {"b1_6_iron_silver_4", "b1_6_iron_silver_0", {2, 17, 41}},
       {"b1_6_iron_silver_4", "b1_6_iron_silver_5", {2, 41}},
+      {"b2_5_iron_silver_5", "b2_5_iron_silver_4", {15, 35}},
+      {"b2_5_iron_silver_5", "b2_5_iron_silver_2", {2, 5, 7, 15, 35}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
