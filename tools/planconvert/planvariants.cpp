@@ -233,7 +233,6 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       continue;  // other tables are not read
     }
     ++i;
-    // Tables hold the header names in lower case; the prose keeps its case.
     if (std::regex_match(text, match, kLinks)) {
       if (linksLine != 0) Fail(line.number, "a second list of links");
       linksLine = line.number;
