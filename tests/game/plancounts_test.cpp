@@ -273,6 +273,21 @@ const std::map<std::string, int> kBG29Positions = {{"ENTRANCE", 9},    {"NEAR_FE
 const std::map<int, int> kBG29RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 2},  {4, 2},  {5, 1},
                                              {6, 1},  {7, 2},  {8, 2},  {9, 1},  {10, 2}, {11, 3},
                                              {12, 1}, {13, 1}, {14, 2}, {15, 3}, {16, 2}, {17, 1}};
+const std::vector<int> kIronSilverB = {0, 5, 6};
+const std::vector<int> kB16Forest = {1, 2, 3, 4, 9, 14};
+const std::map<int, int> kB16Children = {{9, 4}, {14, 4}};
+const std::vector<int> kB16Featureless = {12, 19, 21, 22, 23, 24, 32, 36};
+const std::map<std::string, int> kB16Features = {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"ORE", 6},       {"HOME", 4},
+                                                 {"WO", 8},    {"NPC", 5},             {"SEAM", 2},      {"MOONSTONE", 2},
+                                                 {"TREES", 1}, {"MOB_GROUP", 1},       {"OBSTRUCTION", 1}};
+const std::map<std::string, int> kB16Positions = {
+    {"NEAR_FEATURE_DOOR", 9}, {"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}, {"TUNNEL_CENTER", 1}};
+const std::map<int, int> kB16RegionDoors = {{1, 6}, {7, 2}, {10, 4}};
+const std::map<int, int> kB17RegionDoors = {{0, 1}, {1, 5}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 1}, {7, 2}, {8, 2}, {9, 3}, {10, 1}, {11, 2}, {12, 1}, {13, 3}, {14, 1}};
+const std::map<int, int> kB18RegionDoors = {{0, 1}, {1, 5}, {2, 1}, {3, 3}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 1}, {11, 2}, {12, 1}, {13, 2}, {14, 3}, {15, 1}, {16, 1}};
+const std::map<int, int> kB24RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 2}, {9, 2}, {10, 2}, {11, 3}, {12, 1}, {13, 1}, {14, 3}, {15, 3}, {16, 1}};
+const std::map<int, int> kB25RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 3}, {11, 1}, {12, 2}, {13, 1}, {14, 2}, {15, 1}};
+const std::map<int, int> kB26RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 2}, {4, 2}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}, {10, 3}, {11, 1}, {12, 2}, {13, 1}, {14, 2}, {15, 3}, {16, 3}, {17, 1}};
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -603,6 +618,57 @@ const StatedCounts kStated[] = {
     {"b2_9_bone_gold_5", 18, 42, 67, 34, 41, kBoneGold, 9, 11, kBG29Forest, 22, kBG29Children, kBG29Featureless,
      BG29Features({{"HOME", 3}, {"WO", 5}, {"NPC", 4}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 2, 0, kBG29Positions, 17,
      {2}, 5, {}, {{"General 97", 42}, {"General 96", 0}}, {}, kBG29RegionDoors},
+    {"b1_6_iron_silver_4", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
+     kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
+    {"b1_6_iron_silver_0", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
+     kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
+    {"b1_6_iron_silver_5", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
+     kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
+    {"b1_7_iron_silver_0", 15, 37, 63, 28, 36, kIronSilverB, 6, 9, {1, 2, 3, 4, 5, 10}, 20, {{5, 4}, {10, 4}},
+     {8, 16, 20, 21, 22, 23, 30}, {{"DOOR", 28}, {"HOME", 4}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 5}, {"ORE", 6}, {"REGION_FEATURE", 6}, {"SEAM", 2}, {"TREES", 1}, {"WO", 8}}, kIronCoalSilver, -1, 0, {}, 14, {}, 0, {{6, 37}}, {}, {},
+     kB17RegionDoors},
+    {"b1_7_iron_silver_2", 15, 37, 67, 28, 36, kIronSilverB, 6, 9, {1, 2, 3, 4, 5, 10}, 20, {{5, 4}, {10, 4}},
+     {8, 16, 20, 21, 22, 23, 30}, {{"DOOR", 28}, {"HOME", 5}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 5}, {"ORE", 6}, {"REGION_FEATURE", 6}, {"SEAM", 2}, {"TREES", 1}, {"WO", 10}}, kIronCoalSilver, -1, 0, {}, 14, {}, 0, {{5, 13}, {6, 24}}, {{"Mining ORE 1", 13}}, {},
+     kB17RegionDoors},
+    {"b1_7_iron_silver_5", 15, 37, 62, 28, 36, kIronSilverB, 6, 9, {1, 2, 3, 4, 5, 10}, 20, {{5, 4}, {10, 4}},
+     {8, 16, 18, 20, 21, 22, 23, 30}, {{"DOOR", 28}, {"HOME", 4}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 3}, {"ORE", 6}, {"REGION_FEATURE", 6}, {"SEAM", 2}, {"TREES", 1}, {"WO", 8}}, kIronCoalSilver, -1, 0, {}, 14, {}, 0, {{4, 12}, {5, 25}}, {{"General 65", 0}}, {},
+     kB17RegionDoors},
+    {"b1_8_iron_silver_4", 17, 39, 69, 32, 38, kIronSilverB, 7, 9, {1, 2, 3, 4, 5, 11}, 18, {{5, 4}, {11, 4}},
+     {15, 18, 19, 20, 21, 32}, {{"DOOR", 32}, {"GIVE_TO_PLAYER", 1}, {"HOME", 4}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 1}, {"ORE", 6}, {"REGION_FEATURE", 6}, {"SEAM", 2}, {"TREES", 1}, {"WO", 8}}, kIronCoalSilver, 4, 2, {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}}, 16, {}, 0, {{7, 39}}, {{"Item key_gold", 39}}, {{0, 2}},
+     kB18RegionDoors},
+    {"b1_8_iron_silver_2", 17, 39, 65, 32, 38, kIronSilverB, 7, 9, {1, 2, 3, 4, 5, 11}, 18, {{5, 4}, {11, 4}},
+     {15, 18, 19, 20, 21, 32}, {{"DOOR", 32}, {"GIVE_TO_PLAYER", 1}, {"HOME", 3}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 4}, {"OBSTRUCTION", 1}, {"ORE", 6}, {"REGION_FEATURE", 6}, {"SEAM", 2}, {"TREES", 1}, {"WO", 6}}, kIronCoalSilver, 4, 2, {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}}, 16, {}, 0, {{7, 39}}, {{"Item key_gold", 39}}, {{0, 2}},
+     kB18RegionDoors},
+    {"b1_8_iron_silver_3", 17, 39, 73, 32, 38, kIronSilverB, 7, 9, {1, 2, 3, 4, 5, 11}, 18, {{5, 4}, {11, 4}},
+     {15, 18, 19, 20, 21, 32}, {{"DOOR", 32}, {"GIVE_TO_PLAYER", 1}, {"HOME", 5}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 1}, {"ORE", 6}, {"REGION_FEATURE", 6}, {"SEAM", 2}, {"TREES", 1}, {"WO", 10}}, kIronCoalSilver, 4, 2, {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}}, 16, {}, 0, {{6, 6}, {7, 33}}, {{"Item key_gold", 39}, {"Mining ORE 2", 33}}, {{0, 2}},
+     kB18RegionDoors},
+    {"b2_4_iron_silver_1", 17, 41, 73, 34, 41, kIronSilverB, 9, 11, {1, 2, 3, 4, 9, 15}, 24, {{9, 4}, {15, 4}},
+     {12, 18, 21, 24, 25, 26, 27}, {{"DOOR", 34}, {"HOME", 4}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 1}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 2}, {"TREES", 1}, {"WO", 8}}, kIronCoalSilver, -1, 0, {}, 17, {}, 0, {{6, 41}}, {}, {},
+     kB24RegionDoors},
+    {"b2_4_iron_silver_5", 17, 41, 77, 34, 41, kIronSilverB, 9, 11, {1, 2, 3, 4, 9, 15}, 24, {{9, 4}, {15, 4}},
+     {12, 18, 21, 24, 25, 26, 27}, {{"DOOR", 34}, {"HOME", 5}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 1}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 2}, {"TREES", 1}, {"WO", 10}}, kIronCoalSilver, -1, 0, {}, 17, {}, 0, {{6, 41}}, {}, {},
+     kB24RegionDoors},
+    {"b2_4_iron_silver_3", 17, 41, 77, 34, 41, kIronSilverB, 9, 11, {1, 2, 3, 4, 9, 15}, 24, {{9, 4}, {15, 4}},
+     {12, 18, 21, 24, 25, 26, 27}, {{"DOOR", 34}, {"HOME", 5}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 1}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 2}, {"TREES", 1}, {"WO", 10}}, kIronCoalSilver, -1, 0, {}, 17, {}, 0, {{5, 14}, {6, 27}}, {{"Mining ORE 2", 27}}, {},
+     kB24RegionDoors},
+    {"b2_5_iron_silver_5", 16, 36, 69, 30, 35, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 9}, 19, {{6, 4}, {9, 4}},
+     {13, 18, 19, 20, 21, 22, 24}, {{"DOOR", 30}, {"HOME", 4}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 2}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 8}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 15, {}, 0, {{6, 36}}, {}, {{15, 19}},
+     kB25RegionDoors},
+    {"b2_5_iron_silver_4", 16, 36, 73, 30, 35, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 9}, 19, {{6, 4}, {9, 4}},
+     {13, 18, 19, 20, 21, 22, 24}, {{"DOOR", 30}, {"HOME", 5}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 2}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 10}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 15, {}, 0, {{6, 36}}, {}, {{15, 22}},
+     kB25RegionDoors},
+    {"b2_5_iron_silver_2", 16, 36, 73, 30, 35, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 9}, 19, {{6, 4}, {9, 4}},
+     {13, 18, 19, 20, 21, 22, 24}, {{"DOOR", 30}, {"HOME", 5}, {"MOB_GROUP", 2}, {"MOONSTONE", 2}, {"NPC", 5}, {"OBSTRUCTION", 2}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 10}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 15, {}, 0, {{6, 36}}, {}, {{15, 20}},
+     kB25RegionDoors},
+    {"b2_6_iron_silver_5", 18, 44, 69, 36, 44, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
+     {9, 18, 21, 22, 23, 24, 26, 27, 31, 35}, {{"DOOR", 36}, {"HOME", 3}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 4}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 6}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 18, {}, 0, {{6, 44}}, {}, {},
+     kB26RegionDoors},
+    {"b2_6_iron_silver_4", 18, 44, 69, 36, 44, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
+     {9, 18, 21, 22, 23, 24, 26, 27, 31, 35}, {{"DOOR", 36}, {"HOME", 3}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 4}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 6}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 18, {}, 0, {{6, 44}}, {}, {},
+     kB26RegionDoors},
+    {"b2_6_iron_silver_1", 18, 44, 69, 36, 44, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
+     {9, 15, 18, 21, 22, 23, 24, 26, 27, 31, 35}, {{"DOOR", 36}, {"HOME", 3}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 4}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 6}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 18, {}, 0, {{6, 44}}, {}, {},
+     kB26RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -618,6 +684,8 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b2_7_bone_gold_3", 341}, {"b2_7_bone_gold_2", 369}, {"b2_7_bone_gold_5", 315},
     {"b2_8_bone_gold_1", 300}, {"b2_8_bone_gold_0", 307}, {"b2_8_bone_gold_5", 265},
     {"b2_9_bone_gold_3", 234}, {"b2_9_bone_gold_2", 257}, {"b2_9_bone_gold_5", 200},
+    {"b1_6_iron_silver_4", 252}, {"b1_6_iron_silver_0", 252}, {"b1_6_iron_silver_5", 252},
+    {"b2_4_iron_silver_1", 246}, {"b2_4_iron_silver_5", 246}, {"b2_4_iron_silver_3", 232},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -810,6 +878,10 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b2_8_bone_gold_1", "b2_8_bone_gold_5", {7, 18, 42, 47}},
       {"b2_9_bone_gold_3", "b2_9_bone_gold_2", {2, 10, 16, 18, 41}},
       {"b2_9_bone_gold_3", "b2_9_bone_gold_5", {2, 10, 16, 18, 41}},
+      {"b1_6_iron_silver_4", "b1_6_iron_silver_0", {2, 17, 41}},
+      {"b1_6_iron_silver_4", "b1_6_iron_silver_5", {2, 41}},
+      {"b2_5_iron_silver_5", "b2_5_iron_silver_4", {15, 35}},
+      {"b2_5_iron_silver_5", "b2_5_iron_silver_2", {2, 5, 7, 15, 35}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -896,6 +968,19 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b2_9_bone_gold_",
        {"0.0-8.1", "1.0-8.0", "1.1-10.0", "1.2-15.0", "1.3-3.0", "1.4-4.0", "1.5-7.0", "11.0-15.1", "11.1-12.0",
         "11.2-14.0", "13.0-14.1", "15.2-16.0", "16.1-17.0", "2.0-3.1", "4.1-5.0", "6.0-7.1", "9.0-10.1"}},
+      {"b1_6_iron_silver_",
+       {"0.0-9.1", "1.0-8.0", "1.1-9.0", "1.2-16.0", "1.3-3.1", "1.4-5.0", "1.5-7.0", "2.0-3.0", "4.0-5.1",
+        "6.0-7.1", "10.0-11.0", "10.1-16.2", "10.2-13.1", "10.3-15.0", "12.0-13.0", "14.0-15.1", "16.1-17.0"}},
+      {"b1_8_iron_silver_",
+       {"0.0-8.0", "1.0-8.1", "1.1-7.0", "1.2-14.0", "1.3-3.2", "1.4-6.0", "2.0-3.0", "3.1-4.0", "5.0-6.1",
+        "7.1-16.0", "9.0-14.2", "9.1-11.0", "9.2-13.1", "10.0-11.1", "12.0-13.0", "14.1-15.0"}},
+      {"b2_4_iron_silver_",
+       {"0.0-8.0", "1.0-8.1", "1.1-10.0", "9.0-10.1", "9.1-16.0", "1.2-14.0", "14.1-15.0", "14.2-15.1", "11.0-15.2",
+        "11.1-12.0", "11.2-13.0", "1.3-3.0", "2.0-3.1", "1.4-5.1", "4.0-5.0", "4.1-6.0", "1.5-7.0"}},
+      {"b2_6_iron_silver_",
+       {"0.0-7.0", "1.0-7.1", "1.1-9.0", "1.2-15.0", "1.3-2.0", "1.4-4.0", "1.5-6.0", "3.0-4.1", "3.1-5.0",
+        "8.0-9.1", "8.1-17.0", "10.0-12.1", "10.1-16.2", "10.2-14.1", "11.0-12.0", "13.0-14.0", "15.1-16.0",
+        "15.2-16.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -76,6 +76,23 @@ const LibraryEntry kWithData[] = {
     {"b0_5_iron_silver_3", 66, {0, 2, 5, 6}}, {"b0_5_iron_silver_2", 67, {0, 2, 5, 6}},
     {"b0_6_iron_silver_3", 68, {0, 2, 5, 6}}, {"b0_6_iron_silver_2", 69, {0, 2, 5, 6}},
     {"b0_6_iron_silver_0", 70, {0, 2, 5, 6}},
+    {"b1_6_iron_silver_4", 71, {0, 5, 6}},    {"b1_6_iron_silver_0", 72, {0, 5, 6}},
+    {"b1_6_iron_silver_5", 73, {0, 5, 6}},
+    {"b1_7_iron_silver_0", 74, {0, 5, 6}},
+    {"b1_7_iron_silver_2", 75, {0, 5, 6}},
+    {"b1_7_iron_silver_5", 76, {0, 5, 6}},
+    {"b1_8_iron_silver_4", 77, {0, 5, 6}},
+    {"b1_8_iron_silver_2", 78, {0, 5, 6}},
+    {"b1_8_iron_silver_3", 79, {0, 5, 6}},
+    {"b2_4_iron_silver_1", 80, {0, 5, 6}},
+    {"b2_4_iron_silver_5", 81, {0, 5, 6}},
+    {"b2_4_iron_silver_3", 82, {0, 5, 6}},
+    {"b2_5_iron_silver_5", 83, {0, 5, 6}},
+    {"b2_5_iron_silver_4", 84, {0, 5, 6}},
+    {"b2_5_iron_silver_2", 85, {0, 5, 6}},
+    {"b2_6_iron_silver_5", 86, {0, 5, 6}},
+    {"b2_6_iron_silver_4", 87, {0, 5, 6}},
+    {"b2_6_iron_silver_1", 88, {0, 5, 6}},
     {"b1_9_bone_gold_3", 103, {0, 8, 7}},
     {"b1_9_bone_gold_2", 104, {0, 8, 7}},
     {"b1_9_bone_gold_1", 105, {0, 8, 7}},
@@ -214,7 +231,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 107 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 89 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -331,6 +348,24 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_9_bone_gold_3", 0x4203074fb39ac704ull},
       {"b2_9_bone_gold_2", 0x4d6fbace55761cceull},
       {"b2_9_bone_gold_5", 0xb6f27fb1e366b209ull},
+      {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
+      {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
+      {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},
+      {"b1_7_iron_silver_0", 0x8ee5d5d94453cfa7ull},
+      {"b1_7_iron_silver_2", 0x2c1ebb0a21694e3bull},
+      {"b1_7_iron_silver_5", 0x1ee2ee101068ffd8ull},
+      {"b1_8_iron_silver_4", 0x80f4f24a656832e7ull},
+      {"b1_8_iron_silver_2", 0x6cdc1f8ccda387d0ull},
+      {"b1_8_iron_silver_3", 0x6953135f77ed95edull},
+      {"b2_4_iron_silver_1", 0x59e89c1619884f1full},
+      {"b2_4_iron_silver_5", 0x1c02e7f520baf2c1ull},
+      {"b2_4_iron_silver_3", 0xc0d7bd1d7a7d7562ull},
+      {"b2_5_iron_silver_5", 0x77727b4d48461338ull},
+      {"b2_5_iron_silver_4", 0x831b4000863a5663ull},
+      {"b2_5_iron_silver_2", 0xf6dd22e67143d951ull},
+      {"b2_6_iron_silver_5", 0x6a9612ee0bd6571ull},
+      {"b2_6_iron_silver_4", 0xc92f813cd7dab7cbull},
+      {"b2_6_iron_silver_1", 0x9a5a2daaa66aaf10ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

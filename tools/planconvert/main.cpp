@@ -4,8 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Six notations, one reader each, picked by what the text holds: features
-// written as tokens (a cell "| DOOR 4/1 RP_...", plantokens.h), plans
+// Seven notations, one reader each, picked by what the text holds (the
+// first of these that matches): features written as tokens (a cell
+// "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
+// R9 door 1 at RP_..." (planvariants.h), plans
 // written as rows (a line "Situations of <plan>", planrows.h), plans whose
 // features name their fields (a situation table with an owner column,
 // planfields.h), a layout's tables (a table "| Situation | Link id | ...",
@@ -28,6 +30,7 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
+#include "planvariants.h"
 #include "plantables.h"
 #include "plantext.h"
 #include "plantokens.h"
@@ -56,17 +59,25 @@ int main(int argc, char** argv) {
 
   std::vector<tq::GamePlan> plans;
   std::string error;
-  const bool tokens = tq::planconvert::HoldsPlanTokens(argv[1]);
-  const bool rows = !tokens && tq::planconvert::HoldsPlanRows(argv[1]);
-  const bool fields = !rows && tq::planconvert::HoldsPlanFields(argv[1]);
-  const bool tables = !rows && !fields && tq::planconvert::HoldsPlanTables(argv[1]);
-  const bool laidOut = !rows && !fields && !tables && tq::planconvert::HoldsPlanLayouts(argv[1]);
-  if (!(tokens    ? tq::planconvert::ReadPlanTokens(argv[1], plans, error)
-        : rows    ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
-        : fields  ? tq::planconvert::ReadPlanFields(argv[1], plans, error)
-        : tables  ? tq::planconvert::ReadPlanTables(argv[1], plans, error)
-        : laidOut ? tq::planconvert::ReadPlanLayouts(argv[1], plans, error)
-                 : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
+  // Each notation's mark occurs in no text of the readers before it.
+  struct Reader {
+    bool (*holds)(const std::string& path);
+    bool (*read)(const std::string& path, std::vector<tq::GamePlan>& plans, std::string& error);
+  };
+  namespace pc = tq::planconvert;
+  const Reader readers[] = {
+      {pc::HoldsPlanTokens, pc::ReadPlanTokens}, {pc::HoldsPlanVariants, pc::ReadPlanVariants},
+      {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
+      {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
+  };
+  auto read = pc::ReadPlanText;
+  for (const Reader& reader : readers) {
+    if (reader.holds(argv[1])) {
+      read = reader.read;
+      break;
+    }
+  }
+  if (!read(argv[1], plans, error)) {
     std::cerr << error << "\n";
     return 1;
   }
