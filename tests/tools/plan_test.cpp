@@ -141,8 +141,9 @@ TEST(PlannedRegions, EveryRegionOfTheTestAndStarterGamesGenerates) {
 // planned, and every region of its game generated twice, each time on a
 // worker thread, to the same bytes and without a FATAL or a failed check.
 TEST(PlannedRegions, AGameOfEachLaterLayoutClassGeneratesTheSameTwice) {
-  const char* const plans[] = {"b1_0_bone_iron_2", "b1_3_gold_iron_5", "b2_0_bone_iron_5",
-                               "b4_0_bone_iron_2", "b4_2_gold_iron_4", "b5_0_bone_iron_3"};
+  const char* const plans[] = {"b1_0_bone_iron_2",   "b1_3_gold_iron_5",   "b1_6_iron_silver_4", "b1_9_bone_gold_3",
+                               "b2_0_bone_iron_5",   "b2_4_iron_silver_1", "b2_7_bone_gold_3",   "b4_0_bone_iron_2",
+                               "b4_2_gold_iron_4",   "b5_0_bone_iron_3"};
   TempFolder folder;
   ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
   for (const char* plan : plans) {
