@@ -199,6 +199,18 @@ const std::map<std::string, int> kB51Features = {
 const std::map<std::string, int> kB51Ores = {{"OT_IRON_ORE", 2}, {"OT_COAL", 1}};
 const std::map<std::string, int> kB51Signs = {{"SIGN_LEFT", 2}, {"SIGN_RIGHT", 2}};
 
+const std::vector<int> kIronSilverB45 = {0, 5, 6};
+const std::vector<int> kB45Forest = {2, 3, 4, 5, 11};
+const std::map<int, int> kB45Children = {{11, 3}};
+const std::vector<int> kB45Featureless = {4, 10, 14, 15, 17, 34};
+const std::map<std::string, int> kB45Features03 = {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"WO", 8}, {"ORE", 6},
+                                                   {"NPC", 5},   {"HOME", 4},            {"MOONSTONE", 2},
+                                                   {"OBSTRUCTION", 2}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}};
+const std::map<std::string, int> kB45Positions = {{"ENTRANCE", 9}, {"NEAR_FEATURE_DOOR", 7}, {"sign", 6},
+                                                  {"TUNNEL_CENTER", 2}, {"TUNNEL_LEFT", 3}, {"TUNNEL_RIGHT", 3}};
+const std::map<int, int> kB45RegionDoors = {{0, 1}, {1, 2},  {2, 4},  {3, 1},  {4, 1},  {5, 2},  {6, 2}, {7, 2},
+                                            {8, 5}, {9, 1}, {10, 1}, {11, 2}, {12, 1}, {13, 2}, {14, 1}, {15, 2}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -477,6 +489,17 @@ const StatedCounts kStated[] = {
     {"b5_1_bone_iron_1", 25, 56, 82, 48, 55, kBoneIron, 16, 17, kB51Forest, 35, kB51Children, kB51Featureless,
      kB51Features, kB51Ores, 4, 2, kB51Signs, 24, {}, 0, {{3, 24}, {7, 32}},
      {{"Item key_gold", 56}, {"Mining DIG 2", 56}, {"General 129", 32}}, {{29, 6}, {34, 6}, {44, 4}}, {}},
+    {"b4_5_iron_silver_3", 16, 35, 67, 30, 34, kIronSilverB45, 1, 8, kB45Forest, 14, kB45Children, kB45Featureless,
+     kB45Features03, kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 19}},
+     kB45RegionDoors},
+    {"b4_5_iron_silver_0", 16, 35, 67, 30, 34, kIronSilverB45, 1, 8, kB45Forest, 14, kB45Children, kB45Featureless,
+     kB45Features03, kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 19}},
+     kB45RegionDoors},
+    {"b4_5_iron_silver_4", 16, 35, 62, 30, 34, kIronSilverB45, 1, 8, kB45Forest, 14, kB45Children, kB45Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"OBSTRUCTION", 2}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 14}, {3, 8}, {6, 2}},
+     kB45RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -486,6 +509,7 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b4_0_bone_iron_2", 240},
     {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
     {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
+    {"b4_5_iron_silver_3", 194}, {"b4_5_iron_silver_0", 196}, {"b4_5_iron_silver_4", 148},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -666,6 +690,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_0_bone_iron_3", "b5_0_bone_iron_0", {2, 24, 25, 29, 34, 36, 39, 45}},
       {"b5_1_bone_iron_5", "b5_1_bone_iron_2", {10, 29, 34}},
       {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
+      {"b4_5_iron_silver_3", "b4_5_iron_silver_0", {1, 3}},
+      {"b4_5_iron_silver_3", "b4_5_iron_silver_4", {1, 3, 6}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -732,6 +758,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-9.0", "0.1-12.1", "1.0-9.1", "1.1-3.1", "1.2-5.0", "1.3-6.0", "1.4-8.0", "2.0-3.0", "4.0-5.1",
         "7.0-8.1", "10.0-11.0", "10.1-13.0", "11.1-12.0", "13.1-14.0", "13.2-15.1", "15.0-16.0", "15.2-17.0",
         "17.1-18.0", "17.2-20.0", "17.3-22.0", "17.4-24.0", "19.0-20.1", "21.0-22.1", "23.0-24.1"}},
+      {"b4_5_iron_silver_",
+       {"0.0-5.1", "1.0-5.0", "1.1-2.0", "2.1-3.0", "2.2-4.0", "2.3-7.0", "6.0-7.1", "6.1-15.1", "8.0-15.0",
+        "8.1-9.0", "8.2-13.0", "8.3-11.1", "8.4-14.0", "10.0-11.0", "12.0-13.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -76,6 +76,8 @@ const LibraryEntry kWithData[] = {
     {"b0_5_iron_silver_3", 66, {0, 2, 5, 6}}, {"b0_5_iron_silver_2", 67, {0, 2, 5, 6}},
     {"b0_6_iron_silver_3", 68, {0, 2, 5, 6}}, {"b0_6_iron_silver_2", 69, {0, 2, 5, 6}},
     {"b0_6_iron_silver_0", 70, {0, 2, 5, 6}},
+    {"b4_5_iron_silver_3", 89, {0, 5, 6}},    {"b4_5_iron_silver_0", 90, {0, 5, 6}},
+    {"b4_5_iron_silver_4", 91, {0, 5, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -196,7 +198,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 125 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 122 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -295,6 +297,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b5_1_bone_iron_5", 0x78b3483695ec289aull},
       {"b5_1_bone_iron_2", 0xb9bc9910b7865508ull},
       {"b5_1_bone_iron_1", 0x6014f77389f0cfceull},
+      {"b4_5_iron_silver_3", 0x56fc01317c305b3eull},
+      {"b4_5_iron_silver_0", 0x4e277ada2944ad78ull},
+      {"b4_5_iron_silver_4", 0x257a190bc517362bull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);
