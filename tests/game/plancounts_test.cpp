@@ -211,6 +211,16 @@ const std::map<std::string, int> kB45Positions = {{"ENTRANCE", 9}, {"NEAR_FEATUR
 const std::map<int, int> kB45RegionDoors = {{0, 1}, {1, 2},  {2, 4},  {3, 1},  {4, 1},  {5, 2},  {6, 2}, {7, 2},
                                             {8, 5}, {9, 1}, {10, 1}, {11, 2}, {12, 1}, {13, 2}, {14, 1}, {15, 2}};
 
+const std::vector<int> kB46Forest = {2, 3, 4, 5, 17};
+const std::map<int, int> kB46Children = {{17, 3}};
+const std::vector<int> kB46Featureless = {4, 8, 13, 19, 20, 22, 30, 35, 39};
+const std::map<std::string, int> kB46Features = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6},
+                                                 {"HOME", 3},  {"NPC", 3},             {"MOONSTONE", 2},
+                                                 {"SEAM", 1},  {"TREES", 1},           {"MOB_GROUP", 1}};
+const std::vector<int> kB47Forest = {2, 3, 4, 5, 14};
+const std::map<int, int> kB47Children = {{14, 3}};
+const std::vector<int> kB47Featureless = {4, 8, 18, 19, 20, 27, 32};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -500,6 +510,23 @@ const StatedCounts kStated[] = {
       {"OBSTRUCTION", 2}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
      kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 14}, {3, 8}, {6, 2}},
      kB45RegionDoors},
+    {"b4_6_iron_silver_5", 17, 40, 62, 32, 39, kIronSilverB45, 1, 9, kB46Forest, 19, kB46Children,
+     {4, 8, 13, 15, 19, 20, 22, 30, 35, 39}, kB46Features, kIronCoalSilver, 8, 0, {}, 16, {}, 0, {},
+     {{"Mining SMS 2", 40}, {"Mining ORE 1", 22}}, {{1, 14}, {21, 2}}, {}},
+    {"b4_6_iron_silver_3", 17, 40, 62, 32, 39, kIronSilverB45, 1, 9, kB46Forest, 19, kB46Children, kB46Featureless,
+     kB46Features, kIronCoalSilver, 8, 0, {}, 16, {}, 0, {}, {{"Mining SMS 2", 40}, {"Mining ORE 1", 20}},
+     {{1, 10}, {15, 5}, {21, 1}}, {}},
+    {"b4_6_iron_silver_2", 17, 40, 62, 32, 39, kIronSilverB45, 1, 9, kB46Forest, 19, kB46Children, kB46Featureless,
+     kB46Features, kIronCoalSilver, 8, 0, {}, 16, {}, 0, {}, {{"Mining SMS 2", 40}, {"Mining ORE 1", 20}},
+     {{1, 13}, {15, 2}, {21, 1}}, {}},
+    {"b4_7_iron_silver_2", 16, 35, 61, 30, 34, kIronSilverB45, 1, 9, kB47Forest, 17, kB47Children, kB47Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 8, 0, {}, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 15}}, {{2, 4}}},
+    {"b4_7_iron_silver_1", 16, 35, 60, 30, 34, kIronSilverB45, 1, 9, kB47Forest, 17, kB47Children, kB47Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 8, 0, {}, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 14}}, {{2, 4}}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -510,6 +537,8 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b5_0_bone_iron_3", 245}, {"b5_0_bone_iron_1", 230}, {"b5_0_bone_iron_0", 255},
     {"b5_1_bone_iron_5", 300}, {"b5_1_bone_iron_2", 300}, {"b5_1_bone_iron_1", 296},
     {"b4_5_iron_silver_3", 194}, {"b4_5_iron_silver_0", 196}, {"b4_5_iron_silver_4", 148},
+    {"b4_6_iron_silver_5", 146}, {"b4_6_iron_silver_3", 140}, {"b4_6_iron_silver_2", 140},
+    {"b4_7_iron_silver_2", 198}, {"b4_7_iron_silver_1", 139},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -692,6 +721,9 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_1_bone_iron_5", "b5_1_bone_iron_1", {2, 29, 34, 39, 44}},
       {"b4_5_iron_silver_3", "b4_5_iron_silver_0", {1, 3}},
       {"b4_5_iron_silver_3", "b4_5_iron_silver_4", {1, 3, 6}},
+      {"b4_6_iron_silver_5", "b4_6_iron_silver_3", {1, 15, 21}},
+      {"b4_6_iron_silver_5", "b4_6_iron_silver_2", {1, 3, 15, 21}},
+      {"b4_7_iron_silver_2", "b4_7_iron_silver_1", {1, 3}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -761,6 +793,9 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b4_5_iron_silver_",
        {"0.0-5.1", "1.0-5.0", "1.1-2.0", "2.1-3.0", "2.2-4.0", "2.3-7.0", "6.0-7.1", "6.1-15.1", "8.0-15.0",
         "8.1-9.0", "8.2-13.0", "8.3-11.1", "8.4-14.0", "10.0-11.0", "12.0-13.1"}},
+      {"b4_7_iron_silver_",
+       {"0.0-5.0", "1.0-5.1", "1.1-6.0", "2.0-6.1", "2.1-3.0", "2.2-4.0", "2.3-8.0", "7.0-8.1", "7.1-15.0",
+        "9.0-15.1", "9.1-11.0", "9.2-12.0", "9.3-13.0", "9.4-14.0", "10.0-11.1"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -78,6 +78,9 @@ const LibraryEntry kWithData[] = {
     {"b0_6_iron_silver_0", 70, {0, 2, 5, 6}},
     {"b4_5_iron_silver_3", 89, {0, 5, 6}},    {"b4_5_iron_silver_0", 90, {0, 5, 6}},
     {"b4_5_iron_silver_4", 91, {0, 5, 6}},
+    {"b4_6_iron_silver_5", 92, {0, 5, 6}},    {"b4_6_iron_silver_3", 93, {0, 5, 6}},
+    {"b4_6_iron_silver_2", 94, {0, 5, 6}},
+    {"b4_7_iron_silver_2", 95, {0, 5, 6}},    {"b4_7_iron_silver_1", 96, {0, 5, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -198,7 +201,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 122 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 117 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -300,6 +303,11 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b4_5_iron_silver_3", 0x56fc01317c305b3eull},
       {"b4_5_iron_silver_0", 0x4e277ada2944ad78ull},
       {"b4_5_iron_silver_4", 0x257a190bc517362bull},
+      {"b4_6_iron_silver_5", 0xe30d279976b6ffe4ull},
+      {"b4_6_iron_silver_3", 0x6e34dcf3034f2dc2ull},
+      {"b4_6_iron_silver_2", 0x7efb8c4c8ed38c5eull},
+      {"b4_7_iron_silver_2", 0x7e039f7e3edd2b90ull},
+      {"b4_7_iron_silver_1", 0x58442a59437618fdull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

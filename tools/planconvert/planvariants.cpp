@@ -122,15 +122,20 @@ SharedRow ReadSharedRow(const Row& row, int count, int regions) {
   if (row.cells[4] == "none") return shared;
   const std::vector<std::string> entries = Split(row.cells[4], "; ");
   static const std::regex kOnly(R"re(^(.*) \((variants? [0-9, and]+) only\)$)re");
+  static const std::regex kByVariant(R"re(^(.*) \(variants? [0-9, and]+: [^)]*\)$)re");
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].rfind("then the ", 0) == 0) {
+    if (entries[i].rfind("then the ", 0) == 0 || entries[i].rfind("the variant's ", 0) == 0) {
       if (i + 1 != entries.size()) Fail(row.line, "\"" + entries[i] + "\" before the last entry");
       shared.continues = true;
       continue;
     }
     std::smatch match;
     Entry entry;
-    if (std::regex_match(entries[i], match, kOnly)) {
+    if (std::regex_match(entries[i], match, kByVariant)) {
+      // "signpost ... (variant 5: then trees)": the variants say what follows.
+      entry.feature = Feature(match[1].str(), row.line);
+      shared.continues = true;
+    } else if (std::regex_match(entries[i], match, kOnly)) {
       entry.feature = Feature(match[1].str(), row.line);
       entry.only = VariantNumbers(match[2].str());
     } else {
@@ -177,7 +182,20 @@ struct Variant {
   std::map<int, int> statedCounts;                // situation -> features
   std::map<std::string, std::vector<Tag>> lists;  // "a0" -> tags
   std::map<int, std::vector<Tag>> tags;
+  std::string rest;  // the named list of every situation not given one
 };
+
+void GiveTags(Variant& variant, const std::vector<int>& situations, const std::vector<Tag>& tags, int line) {
+  for (const int s : situations) {
+    if (!variant.tags.emplace(s, tags).second) Fail(line, "situation " + std::to_string(s) + " given two tag lists");
+  }
+}
+
+const std::vector<Tag>& NamedList(const Variant& variant, const std::string& name, int line) {
+  const auto it = variant.lists.find(Lower(name));
+  if (it == variant.lists.end()) Fail(line, variant.name + " has no " + name);
+  return it->second;
+}
 
 // "mining 7/2; general 64; item key_iron", or "list A0", or "list A0
 // followed by mining 4/1; ...".
@@ -196,7 +214,11 @@ std::vector<Tag> Tags(const Variant& variant, const std::string& text, int line)
     if (!match[2].matched) return tags;
     rest = match[2].str();
   }
-  for (const std::string& item : Split(rest, "; ")) {
+  std::vector<std::string> items;
+  for (const std::string& part : Split(rest, "; ")) {
+    for (const std::string& item : Split(part, ", ")) items.push_back(item);
+  }
+  for (const std::string& item : items) {
     if (std::regex_match(item, match, kGeneral)) {
       tags.push_back(GeneralTag(Number(match[1].str(), line, "a general tag")));
     } else if (std::regex_match(item, match, kMining)) {
@@ -217,8 +239,41 @@ std::string WithoutStop(std::string text) {
   return text;
 }
 
+const Variant& VariantNumbered(const std::vector<Variant>& variants, int number, int line) {
+  for (const Variant& variant : variants) {
+    if (variant.number == number) return variant;
+  }
+  Fail(line, "no variant " + std::to_string(number) + " before this one");
+}
+
+// A variant's list that may borrow from an earlier variant's: "as in
+// variant 3", "the same eight entries as variant 3 (...), then ...".
+std::vector<PlanFeature> VariantList(const std::vector<Variant>& variants, int situation, const std::string& text,
+                                     int line) {
+  static const std::regex kAsIn(R"re(^as in variant (\d+)$)re");
+  static const std::regex kSame(R"re(^the same (\w+) entries as variant (\d+)(?: \([^)]*\))?, then (.+)$)re");
+  std::smatch match;
+  const auto borrowed = [&](int number) {
+    const Variant& other = VariantNumbered(variants, number, line);
+    const auto it = other.after.find(situation);
+    if (it == other.after.end()) Fail(line, "variant " + std::to_string(number) + " adds nothing to situation " +
+                                                std::to_string(situation));
+    return it->second;
+  };
+  if (std::regex_match(text, match, kAsIn)) return borrowed(Number(match[1].str(), line, "a variant"));
+  if (std::regex_match(text, match, kSame)) {
+    std::vector<PlanFeature> list = borrowed(Number(match[2].str(), line, "a variant"));
+    const int count = NumberWord(match[1].str());
+    if (count <= 0 || count > static_cast<int>(list.size())) Fail(line, "variant has not " + match[1].str() + " entries");
+    list.resize(static_cast<std::size_t>(count));
+    for (PlanFeature& feature : FeatureList(match[3].str(), line)) list.push_back(std::move(feature));
+    return list;
+  }
+  return FeatureList(text, line);
+}
+
 // One sentence of a variant's features.
-void ReadFeatureSentence(Variant& variant, std::string text, int line) {
+void ReadFeatureSentence(const std::vector<Variant>& variants, Variant& variant, std::string text, int line) {
   text = WithoutStop(text);
   static const std::regex kPlace(R"re(^(?:Home groups|Ores)(?: of the town)? \(situation (\d+), after [^)]*\): (.+)$)re");
   static const std::regex kAfter(R"re(^Situation (\d+), after [^:]*: (.+)$)re");
@@ -228,7 +283,9 @@ void ReadFeatureSentence(Variant& variant, std::string text, int line) {
   std::smatch match;
   if (std::regex_match(text, match, kPlace) || std::regex_match(text, match, kAfter)) {
     const int s = Number(match[1].str(), line, "a situation");
-    if (!variant.after.emplace(s, FeatureList(match[2].str(), line)).second) Fail(line, "situation given twice");
+    if (!variant.after.emplace(s, VariantList(variants, s, match[2].str(), line)).second) {
+      Fail(line, "situation given twice");
+    }
   } else if (std::regex_match(text, match, kCount)) {
     variant.statedCounts[Number(match[1].str(), line, "a situation")] = Number(match[2].str(), line, "a count");
   } else if (std::regex_match(text, match, kShared)) {
@@ -257,12 +314,59 @@ void ReadTagSentence(Variant& variant, const std::string& text, int line) {
   if (std::regex_match(text, match, kDefine)) {
     variant.lists[Lower(match[1].str())] = Tags(variant, match[2].str(), line);
   } else if (std::regex_match(text, match, kGive)) {
-    const std::vector<Tag> tags = Tags(variant, match[2].str(), line);
-    for (const int s : SituationList(match[1].str(), line)) {
-      if (!variant.tags.emplace(s, tags).second) Fail(line, "situation " + std::to_string(s) + " given two tag lists");
-    }
+    GiveTags(variant, SituationList(match[1].str(), line), Tags(variant, match[2].str(), line), line);
   } else {
     Fail(line, "not a statement of tags: \"" + text + "\"");
+  }
+}
+
+Variant& VariantNamed(std::vector<Variant>& variants, const std::string& name, int line) {
+  for (Variant& variant : variants) {
+    if (variant.name == name) return variant;
+  }
+  Fail(line, "no variant " + name);
+}
+
+// "| plan | short list | long list | situation 6 |": a column either names a
+// list or hands its tags to the situations it names.
+void ReadTagTable(std::vector<Variant>& variants, const Table& table) {
+  static const std::regex kSituations(R"re(^situations? \d.*$)re");
+  for (const Row& row : table.rows) {
+    Variant& variant = VariantNamed(variants, row.cells[0], row.line);
+    for (std::size_t c = 1; c < table.header.size(); ++c) {
+      const std::vector<Tag> tags = Tags(variant, row.cells[c], row.line);
+      if (std::regex_match(table.header[c], kSituations)) {
+        GiveTags(variant, SituationList(table.header[c], row.line), tags, row.line);
+      } else if (!variant.lists.emplace(Lower(table.header[c]), tags).second) {
+        Fail(row.line, "a second " + table.header[c]);
+      }
+    }
+  }
+}
+
+// Where the named lists stand: "the long list stands on situations 5, 10
+// and 22 to 36", "<plan> gives the long list also to situations 21 and
+// 37", "Every other situation but 6 carries the short list".
+void ReadTagProse(std::vector<Variant>& variants, const std::string& text, int line) {
+  const std::string kList = R"re((situations? \d+(?: to \d+)?(?:(?:, | and )\d+(?: to \d+)?)*))re";
+  static const std::regex kStands(R"re(\bthe (\w+ list) stands on )re" + kList);
+  static const std::regex kAlso(R"re(\b(b\d+_\d+_[a-z]+_[a-z]+_\d+) gives the (\w+ list) also to )re" + kList);
+  static const std::regex kRest(R"re(\bEvery other situation(?: but \d+)? carries the (\w+ list))re");
+  std::smatch match;
+  if (std::regex_search(text, match, kStands)) {
+    for (Variant& variant : variants) {
+      GiveTags(variant, SituationList(match[2].str(), line), NamedList(variant, match[1].str(), line), line);
+    }
+  }
+  if (std::regex_search(text, match, kAlso)) {
+    Variant& variant = VariantNamed(variants, match[1].str(), line);
+    GiveTags(variant, SituationList(match[3].str(), line), NamedList(variant, match[2].str(), line), line);
+  }
+  if (std::regex_search(text, match, kRest)) {
+    for (Variant& variant : variants) {
+      NamedList(variant, match[1].str(), line);
+      variant.rest = Lower(match[1].str());
+    }
   }
 }
 
@@ -306,6 +410,8 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
         for (const Row& row : table.rows) {
           shared.push_back(ReadSharedRow(row, static_cast<int>(shared.size()), static_cast<int>(regions.size())));
         }
+      } else if (!table.header.empty() && table.header[0] == "plan") {
+        ReadTagTable(variants, table);
       }
       continue;  // other tables (door lists, home blocks) repeat what these say
     }
@@ -333,7 +439,11 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       open = true;
       continue;
     }
-    if (!open || text.empty()) continue;
+    if (text.empty()) continue;
+    if (!open) {
+      ReadTagProse(variants, text, line.number);
+      continue;
+    }
     Variant& variant = variants.back();
     if (std::regex_match(line.text, match, kSubBullet)) {
       if (!inTags) Fail(line.number, "a sub-bullet outside the tags");
@@ -345,12 +455,13 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
         for (const std::string& sentence : Sentences(body.substr(6))) ReadTagSentence(variant, sentence, line.number);
       } else {
         if (body.rfind("Ores. ", 0) == 0) body = body.substr(6);
-        for (const std::string& sentence : Sentences(body)) ReadFeatureSentence(variant, sentence, line.number);
+        for (const std::string& sentence : Sentences(body)) ReadFeatureSentence(variants, variant, sentence, line.number);
       }
     } else {
       // Prose after a variant's bullets ends the variant.
       inTags = false;
       open = false;
+      ReadTagProse(variants, text, line.number);
     }
   }
   if (shared.empty()) return plans;
@@ -381,8 +492,13 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
         }
       }
       const auto tags = variant.tags.find(s);
-      if (tags == variant.tags.end()) Fail(row.line, variant.name + " gives situation " + std::to_string(s) + " no tags");
-      situation.tags = tags->second;
+      if (tags != variant.tags.end()) {
+        situation.tags = tags->second;
+      } else if (!variant.rest.empty()) {
+        situation.tags = variant.lists.at(variant.rest);
+      } else {
+        Fail(row.line, variant.name + " gives situation " + std::to_string(s) + " no tags");
+      }
       situations.push_back(std::move(situation));
     }
     for (const auto& [s, count] : variant.statedCounts) {
