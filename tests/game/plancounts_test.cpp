@@ -221,6 +221,20 @@ const std::vector<int> kB47Forest = {2, 3, 4, 5, 14};
 const std::map<int, int> kB47Children = {{14, 3}};
 const std::vector<int> kB47Featureless = {4, 8, 18, 19, 20, 27, 32};
 
+const std::vector<int> kB56Forest = {1, 2, 3, 4, 7, 12};
+const std::map<int, int> kB56Children = {{7, 4}, {12, 4}};
+const std::vector<int> kB56Featureless = {10, 16, 32, 33, 34, 36, 42, 50};
+const std::map<std::string, int> kB56Carriers = {{"Item key_iron", 52}, {"General 65", 52}};
+const std::map<int, int> kB56RegionDoors = {{0, 2},  {1, 5},  {2, 1},  {3, 1},  {4, 1},  {5, 2},  {6, 1},  {7, 2},
+                                            {8, 2},  {9, 2},  {10, 3}, {11, 3}, {12, 3}, {13, 1}, {14, 3}, {15, 1},
+                                            {16, 5}, {17, 1}, {18, 1}, {19, 2}, {20, 1}, {21, 2}, {22, 1}, {23, 2}};
+const std::vector<int> kB57Forest = {1, 2, 3, 4, 6, 11};
+const std::map<int, int> kB57Children = {{6, 4}, {11, 4}};
+const std::vector<int> kB57Featureless = {15, 31, 32, 33, 46};
+const std::map<std::string, int> kB57Features = {
+    {"DOOR", 46}, {"REGION_FEATURE", 8}, {"ORE", 6},  {"HOME", 5},      {"WO", 10},   {"NPC", 5},
+    {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2}, {"MOB_GROUP", 2}, {"TREES", 1}, {"GIVE_TO_PLAYER", 1}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -527,6 +541,25 @@ const StatedCounts kStated[] = {
      {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
       {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
      kIronCoalSilver, 8, 0, {}, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 14}}, {{2, 4}}},
+    {"b5_6_iron_silver_5", 24, 52, 87, 48, 52, kIronSilverB45, 15, 16, kB56Forest, 31, kB56Children,
+     {10, 32, 33, 34, 36, 42, 50},
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 8}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalSilver, 4, 2, {}, 24, {}, 0, {}, kB56Carriers, {}, kB56RegionDoors},
+    {"b5_6_iron_silver_4", 24, 52, 91, 48, 52, kIronSilverB45, 15, 16, kB56Forest, 31, kB56Children, kB56Featureless,
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 10}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"MOB_GROUP", 2}, {"OBSTRUCTION", 1}},
+     kIronCoalSilver, 4, 2, {}, 24, {}, 0, {}, kB56Carriers, {}, kB56RegionDoors},
+    {"b5_6_iron_silver_2", 24, 52, 82, 48, 52, kIronSilverB45, 15, 16, kB56Forest, 31, kB56Children, kB56Featureless,
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 6}, {"ORE", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalSilver, 4, 2, {}, 24, {}, 0, {}, {{"Item key_iron", 52}, {"General 65", 0}}, {}, kB56RegionDoors},
+    {"b5_7_iron_silver_3", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
+     kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
+    {"b5_7_iron_silver_5", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
+     kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
+    {"b5_7_iron_silver_4", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
+     kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -539,6 +572,8 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b4_5_iron_silver_3", 194}, {"b4_5_iron_silver_0", 196}, {"b4_5_iron_silver_4", 148},
     {"b4_6_iron_silver_5", 146}, {"b4_6_iron_silver_3", 140}, {"b4_6_iron_silver_2", 140},
     {"b4_7_iron_silver_2", 198}, {"b4_7_iron_silver_1", 139},
+    {"b5_6_iron_silver_5", 364}, {"b5_6_iron_silver_4", 364}, {"b5_6_iron_silver_2", 312},
+    {"b5_7_iron_silver_3", 343}, {"b5_7_iron_silver_5", 343}, {"b5_7_iron_silver_4", 343},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -724,6 +759,8 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b4_6_iron_silver_5", "b4_6_iron_silver_3", {1, 15, 21}},
       {"b4_6_iron_silver_5", "b4_6_iron_silver_2", {1, 3, 15, 21}},
       {"b4_7_iron_silver_2", "b4_7_iron_silver_1", {1, 3}},
+      {"b5_6_iron_silver_5", "b5_6_iron_silver_4", {2, 4, 5, 16, 18, 25, 26, 30, 37}},
+      {"b5_6_iron_silver_5", "b5_6_iron_silver_2", {2, 4, 16, 18, 25, 26, 30, 35, 39}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -796,6 +833,10 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b4_7_iron_silver_",
        {"0.0-5.0", "1.0-5.1", "1.1-6.0", "2.0-6.1", "2.1-3.0", "2.2-4.0", "2.3-8.0", "7.0-8.1", "7.1-15.0",
         "9.0-15.1", "9.1-11.0", "9.2-12.0", "9.3-13.0", "9.4-14.0", "10.0-11.1"}},
+      {"b5_6_iron_silver_",
+       {"0.0-8.0", "0.1-11.2", "1.0-2.0", "1.1-8.1", "1.2-3.0", "1.3-5.1", "1.4-7.0", "4.0-5.0", "6.0-7.1",
+        "9.0-10.0", "9.1-12.0", "10.1-11.0", "10.2-11.1", "12.1-13.0", "12.2-14.1", "14.0-15.0", "14.2-16.0",
+        "16.1-17.0", "16.2-19.1", "16.3-21.1", "16.4-23.1", "18.0-19.0", "20.0-21.0", "22.0-23.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -81,6 +81,10 @@ const LibraryEntry kWithData[] = {
     {"b4_6_iron_silver_5", 92, {0, 5, 6}},    {"b4_6_iron_silver_3", 93, {0, 5, 6}},
     {"b4_6_iron_silver_2", 94, {0, 5, 6}},
     {"b4_7_iron_silver_2", 95, {0, 5, 6}},    {"b4_7_iron_silver_1", 96, {0, 5, 6}},
+    {"b5_6_iron_silver_5", 97, {0, 5, 6}},    {"b5_6_iron_silver_4", 98, {0, 5, 6}},
+    {"b5_6_iron_silver_2", 99, {0, 5, 6}},
+    {"b5_7_iron_silver_3", 100, {0, 5, 6}},   {"b5_7_iron_silver_5", 101, {0, 5, 6}},
+    {"b5_7_iron_silver_4", 102, {0, 5, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -201,7 +205,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 117 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 111 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -308,6 +312,12 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b4_6_iron_silver_2", 0x7efb8c4c8ed38c5eull},
       {"b4_7_iron_silver_2", 0x7e039f7e3edd2b90ull},
       {"b4_7_iron_silver_1", 0x58442a59437618fdull},
+      {"b5_6_iron_silver_5", 0x7d3052ef540c092full},
+      {"b5_6_iron_silver_4", 0xe92662fdb9cd26c5ull},
+      {"b5_6_iron_silver_2", 0x47720a1fe8566246ull},
+      {"b5_7_iron_silver_3", 0x87aeaf4c9c7c1591ull},
+      {"b5_7_iron_silver_5", 0x2b5973c3f602d6d4ull},
+      {"b5_7_iron_silver_4", 0x9b9dca92e8a7200aull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

@@ -124,7 +124,8 @@ SharedRow ReadSharedRow(const Row& row, int count, int regions) {
   static const std::regex kOnly(R"re(^(.*) \((variants? [0-9, and]+) only\)$)re");
   static const std::regex kByVariant(R"re(^(.*) \(variants? [0-9, and]+: [^)]*\)$)re");
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].rfind("then the ", 0) == 0 || entries[i].rfind("the variant's ", 0) == 0) {
+    if (entries[i].rfind("then the ", 0) == 0 || entries[i].rfind("the variant's ", 0) == 0 ||
+        entries[i] == "the features of the variant") {
       if (i + 1 != entries.size()) Fail(row.line, "\"" + entries[i] + "\" before the last entry");
       shared.continues = true;
       continue;
@@ -327,6 +328,40 @@ Variant& VariantNamed(std::vector<Variant>& variants, const std::string& name, i
   Fail(line, "no variant " + name);
 }
 
+// The variant of that plan name, a new one the first time it is named.
+Variant& VariantFor(std::vector<Variant>& variants, const std::string& layout, const std::string& name, int line) {
+  for (Variant& variant : variants) {
+    if (variant.name == name) return variant;
+  }
+  static const std::regex kName(R"re(^(b\d+_\d+)_[a-z]+_[a-z]+_(\d+)$)re");
+  std::smatch match;
+  if (!std::regex_match(name, match, kName) || match[1].str() != layout) {
+    Fail(line, name + " is not a plan of " + layout);
+  }
+  Variant variant;
+  variant.name = name;
+  variant.number = Number(match[2].str(), line, "a variant");
+  variant.line = line;
+  variants.push_back(std::move(variant));
+  return variants.back();
+}
+
+// "| situation | <plan> | <plan> | ... |": what each plan appends to the
+// situation's shared features ("none" for nothing).
+void ReadVariantTable(std::vector<Variant>& variants, const std::string& layout, const Table& table) {
+  std::vector<std::string> names(table.header.begin() + 1, table.header.end());
+  for (const std::string& name : names) VariantFor(variants, layout, name, table.line);
+  for (const Row& row : table.rows) {
+    const int s = Number(row.cells[0], row.line, "a situation");
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      Variant& variant = VariantFor(variants, layout, names[c], row.line);
+      if (!variant.after.emplace(s, FeatureList(row.cells[c + 1], row.line)).second) {
+        Fail(row.line, names[c] + " is given situation " + std::to_string(s) + " twice");
+      }
+    }
+  }
+}
+
 // "| plan | short list | long list | situation 6 |": a column either names a
 // list or hands its tags to the situations it names.
 void ReadTagTable(std::vector<Variant>& variants, const Table& table) {
@@ -410,6 +445,8 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
         for (const Row& row : table.rows) {
           shared.push_back(ReadSharedRow(row, static_cast<int>(shared.size()), static_cast<int>(regions.size())));
         }
+      } else if (table.header.size() >= 2 && table.header[0] == "situation") {
+        ReadVariantTable(variants, layout, table);
       } else if (!table.header.empty() && table.header[0] == "plan") {
         ReadTagTable(variants, table);
       }
@@ -440,6 +477,14 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       continue;
     }
     if (text.empty()) continue;
+    static const std::regex kTagBullet(
+        R"re(^- Variant \d+ \((b\d+_\d+_[a-z]+_[a-z]+_\d+)\), (situations? \d.*)$)re");
+    if (std::regex_match(text, match, kTagBullet)) {
+      // "- Variant 5 (<plan>), situations 0 to 51: <tags>. Situation 26: ..."
+      Variant& variant = VariantFor(variants, layout, match[1].str(), line.number);
+      for (const std::string& sentence : Sentences(match[2].str())) ReadTagSentence(variant, sentence, line.number);
+      continue;
+    }
     if (!open) {
       ReadTagProse(variants, text, line.number);
       continue;
