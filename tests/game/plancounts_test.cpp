@@ -761,6 +761,7 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b4_7_iron_silver_2", "b4_7_iron_silver_1", {1, 3}},
       {"b5_6_iron_silver_5", "b5_6_iron_silver_4", {2, 4, 5, 16, 18, 25, 26, 30, 37}},
       {"b5_6_iron_silver_5", "b5_6_iron_silver_2", {2, 4, 16, 18, 25, 26, 30, 35, 39}},
+      {"b5_7_iron_silver_3", "b5_7_iron_silver_5", {5, 7, 17, 24, 25, 29, 34}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
