@@ -43,7 +43,9 @@ PlanFeature Feature(const std::string& text, int line) {
     feature = PlanFeature(PFT::RegionFeature);
     feature.index = Number(match[1].str(), line, "a group");
     feature.feature.type = Number(match[2].str(), line, "a feature type");
-    if (match[3].matched) feature.feature.hiveBlock = static_cast<std::uint16_t>(Number(match[3].str(), line, "a block"));
+    if (match[3].matched) {
+      feature.feature.hiveBlock = static_cast<std::uint16_t>(Number(match[3].str(), line, "a block"));
+    }
   } else if (std::regex_match(text, match, kHome)) {
     feature = PlanFeature(PFT::Home);
     feature.index = Number(match[1].str(), line, "a group");
@@ -265,7 +267,9 @@ std::vector<PlanFeature> VariantList(const std::vector<Variant>& variants, int s
   if (std::regex_match(text, match, kSame)) {
     std::vector<PlanFeature> list = borrowed(Number(match[2].str(), line, "a variant"));
     const int count = NumberWord(match[1].str());
-    if (count <= 0 || count > static_cast<int>(list.size())) Fail(line, "variant has not " + match[1].str() + " entries");
+    if (count <= 0 || count > static_cast<int>(list.size())) {
+      Fail(line, "variant has not " + match[1].str() + " entries");
+    }
     list.resize(static_cast<std::size_t>(count));
     for (PlanFeature& feature : FeatureList(match[3].str(), line)) list.push_back(std::move(feature));
     return list;
@@ -276,7 +280,8 @@ std::vector<PlanFeature> VariantList(const std::vector<Variant>& variants, int s
 // One sentence of a variant's features.
 void ReadFeatureSentence(const std::vector<Variant>& variants, Variant& variant, std::string text, int line) {
   text = WithoutStop(text);
-  static const std::regex kPlace(R"re(^(?:Home groups|Ores)(?: of the town)? \(situation (\d+), after [^)]*\): (.+)$)re");
+  static const std::regex kPlace(
+      R"re(^(?:Home groups|Ores)(?: of the town)? \(situation (\d+), after [^)]*\): (.+)$)re");
   static const std::regex kAfter(R"re(^Situation (\d+), after [^:]*: (.+)$)re");
   static const std::regex kWhole(R"re(^Situation (\d+): (.+)$)re");
   static const std::regex kCount(R"re(^Situation (\d+)(?: thus)? holds (\d+) features$)re");
@@ -463,15 +468,10 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       continue;
     }
     if (std::regex_match(text, match, kVariant)) {
-      Variant variant;
-      variant.number = Number(match[1].str(), line.number, "a variant");
-      variant.name = match[2].str();
-      variant.line = line.number;
-      if (variant.name != layout + "_iron_silver_" + match[1].str() &&
-          variant.name.rfind(layout + "_", 0) != 0) {
-        Fail(line.number, variant.name + " is not a plan of " + layout);
+      const Variant& variant = VariantFor(variants, layout, match[2].str(), line.number);
+      if (std::to_string(variant.number) != match[1].str()) {
+        Fail(line.number, "variant " + match[1].str() + " named " + variant.name);
       }
-      variants.push_back(std::move(variant));
       inTags = false;
       open = true;
       continue;
@@ -500,7 +500,9 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
         for (const std::string& sentence : Sentences(body.substr(6))) ReadTagSentence(variant, sentence, line.number);
       } else {
         if (body.rfind("Ores. ", 0) == 0) body = body.substr(6);
-        for (const std::string& sentence : Sentences(body)) ReadFeatureSentence(variants, variant, sentence, line.number);
+        for (const std::string& sentence : Sentences(body)) {
+          ReadFeatureSentence(variants, variant, sentence, line.number);
+        }
       }
     } else {
       // Prose after a variant's bullets ends the variant.
@@ -522,7 +524,9 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       const auto whole = variant.whole.find(s);
       const auto after = variant.after.find(s);
       if (whole != variant.whole.end()) {
-        if (after != variant.after.end()) Fail(row.line, variant.name + " gives situation " + std::to_string(s) + " twice");
+        if (after != variant.after.end()) {
+          Fail(row.line, variant.name + " gives situation " + std::to_string(s) + " twice");
+        }
         situation.features.assign(whole->second.begin(), whole->second.end());
       } else {
         for (const Entry& entry : row.entries) {
