@@ -11,7 +11,7 @@
 // plantables.h), layout tables with doors written out (a door "door to
 // R7/0, "wo/...", planlayouts.h), a layout's shared tables with each
 // variant's differences in prose (a door "door to 5/1 at RP_...",
-// planvariants.h) or else plans written out in full
+// planprose.h) or else plans written out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -29,7 +29,7 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
-#include "planvariants.h"
+#include "planprose.h"
 #include "plantables.h"
 #include "plantext.h"
 #include "tq/game/planfile_json.h"
@@ -61,12 +61,12 @@ int main(int argc, char** argv) {
   const bool fields = !rows && tq::planconvert::HoldsPlanFields(argv[1]);
   const bool tables = !rows && !fields && tq::planconvert::HoldsPlanTables(argv[1]);
   const bool laidOut = !rows && !fields && !tables && tq::planconvert::HoldsPlanLayouts(argv[1]);
-  const bool variants = !rows && !fields && !tables && !laidOut && tq::planconvert::HoldsPlanVariants(argv[1]);
+  const bool variants = !rows && !fields && !tables && !laidOut && tq::planconvert::HoldsPlanProse(argv[1]);
   if (!(rows      ? tq::planconvert::ReadPlanRows(argv[1], plans, error)
         : fields  ? tq::planconvert::ReadPlanFields(argv[1], plans, error)
         : tables  ? tq::planconvert::ReadPlanTables(argv[1], plans, error)
         : laidOut ? tq::planconvert::ReadPlanLayouts(argv[1], plans, error)
-        : variants ? tq::planconvert::ReadPlanVariants(argv[1], plans, error)
+        : variants ? tq::planconvert::ReadPlanProse(argv[1], plans, error)
                  : tq::planconvert::ReadPlanText(argv[1], plans, error))) {
     std::cerr << error << "\n";
     return 1;

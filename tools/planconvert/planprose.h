@@ -30,10 +30,10 @@ namespace tq::planconvert {
 
 // Whether the file holds plans of this notation (a door written
 // "door to 5/1 at RP_...").
-bool HoldsPlanVariants(const std::string& path);
+bool HoldsPlanProse(const std::string& path);
 
 // Every plan of the file, each section's in the order its variants come.
 // False on the first thing it cannot read, with "path:line: why" in error.
-bool ReadPlanVariants(const std::string& path, std::vector<GamePlan>& plans, std::string& error);
+bool ReadPlanProse(const std::string& path, std::vector<GamePlan>& plans, std::string& error);
 
 }  // namespace tq::planconvert

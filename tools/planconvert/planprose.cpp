@@ -1,4 +1,4 @@
-#include "planvariants.h"
+#include "planprose.h"
 
 #include <algorithm>
 #include <map>
@@ -573,12 +573,12 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
 
 }  // namespace
 
-bool HoldsPlanVariants(const std::string& path) {
+bool HoldsPlanProse(const std::string& path) {
   static const std::regex kDoor(R"re(\b(?:door|signpost) to \d+/\d+ at RP_)re");
   return AnyLineMatches(path, kDoor);
 }
 
-bool ReadPlanVariants(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
+bool ReadPlanProse(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
   return ReadPlanSections(path, WithoutCodeMarks, ReadSection, plans, error);
 }
 
