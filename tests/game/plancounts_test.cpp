@@ -288,6 +288,41 @@ const std::map<int, int> kB18RegionDoors = {{0, 1}, {1, 5}, {2, 1}, {3, 3}, {4, 
 const std::map<int, int> kB24RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 2}, {9, 2}, {10, 2}, {11, 3}, {12, 1}, {13, 1}, {14, 3}, {15, 3}, {16, 1}};
 const std::map<int, int> kB25RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 3}, {11, 1}, {12, 2}, {13, 1}, {14, 2}, {15, 1}};
 const std::map<int, int> kB26RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 2}, {4, 2}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}, {10, 3}, {11, 1}, {12, 2}, {13, 1}, {14, 2}, {15, 3}, {16, 3}, {17, 1}};
+const std::vector<int> kIronSilverB45 = {0, 5, 6};
+const std::vector<int> kB45Forest = {2, 3, 4, 5, 11};
+const std::map<int, int> kB45Children = {{11, 3}};
+const std::vector<int> kB45Featureless = {4, 10, 14, 15, 17, 34};
+const std::map<std::string, int> kB45Features03 = {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"WO", 8}, {"ORE", 6},
+                                                   {"NPC", 5},   {"HOME", 4},            {"MOONSTONE", 2},
+                                                   {"OBSTRUCTION", 2}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}};
+const std::map<std::string, int> kB45Positions = {{"ENTRANCE", 9}, {"NEAR_FEATURE_DOOR", 7}, {"sign", 6},
+                                                  {"TUNNEL_CENTER", 2}, {"TUNNEL_LEFT", 3}, {"TUNNEL_RIGHT", 3}};
+const std::map<int, int> kB45RegionDoors = {{0, 1}, {1, 2},  {2, 4},  {3, 1},  {4, 1},  {5, 2},  {6, 2}, {7, 2},
+                                            {8, 5}, {9, 1}, {10, 1}, {11, 2}, {12, 1}, {13, 2}, {14, 1}, {15, 2}};
+
+const std::vector<int> kB46Forest = {2, 3, 4, 5, 17};
+const std::map<int, int> kB46Children = {{17, 3}};
+const std::vector<int> kB46Featureless = {4, 8, 13, 19, 20, 22, 30, 35, 39};
+const std::map<std::string, int> kB46Features = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6},
+                                                 {"HOME", 3},  {"NPC", 3},             {"MOONSTONE", 2},
+                                                 {"SEAM", 1},  {"TREES", 1},           {"MOB_GROUP", 1}};
+const std::vector<int> kB47Forest = {2, 3, 4, 5, 14};
+const std::map<int, int> kB47Children = {{14, 3}};
+const std::vector<int> kB47Featureless = {4, 8, 18, 19, 20, 27, 32};
+
+const std::vector<int> kB56Forest = {1, 2, 3, 4, 7, 12};
+const std::map<int, int> kB56Children = {{7, 4}, {12, 4}};
+const std::vector<int> kB56Featureless = {10, 16, 32, 33, 34, 36, 42, 50};
+const std::map<std::string, int> kB56Carriers = {{"Item key_iron", 52}, {"General 65", 52}};
+const std::map<int, int> kB56RegionDoors = {{0, 2},  {1, 5},  {2, 1},  {3, 1},  {4, 1},  {5, 2},  {6, 1},  {7, 2},
+                                            {8, 2},  {9, 2},  {10, 3}, {11, 3}, {12, 3}, {13, 1}, {14, 3}, {15, 1},
+                                            {16, 5}, {17, 1}, {18, 1}, {19, 2}, {20, 1}, {21, 2}, {22, 1}, {23, 2}};
+const std::vector<int> kB57Forest = {1, 2, 3, 4, 6, 11};
+const std::map<int, int> kB57Children = {{6, 4}, {11, 4}};
+const std::vector<int> kB57Featureless = {15, 31, 32, 33, 46};
+const std::map<std::string, int> kB57Features = {
+    {"DOOR", 46}, {"REGION_FEATURE", 8}, {"ORE", 6},  {"HOME", 5},      {"WO", 10},   {"NPC", 5},
+    {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2}, {"MOB_GROUP", 2}, {"TREES", 1}, {"GIVE_TO_PLAYER", 1}};
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -669,6 +704,53 @@ const StatedCounts kStated[] = {
     {"b2_6_iron_silver_1", 18, 44, 69, 36, 44, kIronSilverB, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
      {9, 15, 18, 21, 22, 23, 24, 26, 27, 31, 35}, {{"DOOR", 36}, {"HOME", 3}, {"MOB_GROUP", 1}, {"MOONSTONE", 2}, {"NPC", 4}, {"ORE", 6}, {"REGION_FEATURE", 9}, {"SEAM", 1}, {"TREES", 1}, {"WO", 6}}, kIronCoalSilver, 2, 0, {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}}, 18, {}, 0, {{6, 44}}, {}, {},
      kB26RegionDoors},
+    {"b4_5_iron_silver_3", 16, 35, 67, 30, 34, kIronSilverB45, 1, 8, kB45Forest, 14, kB45Children, kB45Featureless,
+     kB45Features03, kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 19}},
+     kB45RegionDoors},
+    {"b4_5_iron_silver_0", 16, 35, 67, 30, 34, kIronSilverB45, 1, 8, kB45Forest, 14, kB45Children, kB45Featureless,
+     kB45Features03, kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 19}},
+     kB45RegionDoors},
+    {"b4_5_iron_silver_4", 16, 35, 62, 30, 34, kIronSilverB45, 1, 8, kB45Forest, 14, kB45Children, kB45Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"OBSTRUCTION", 2}, {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 6, 0, kB45Positions, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 14}, {3, 8}, {6, 2}},
+     kB45RegionDoors},
+    {"b4_6_iron_silver_5", 17, 40, 62, 32, 39, kIronSilverB45, 1, 9, kB46Forest, 19, kB46Children,
+     {4, 8, 13, 15, 19, 20, 22, 30, 35, 39}, kB46Features, kIronCoalSilver, 8, 0, {}, 16, {}, 0, {},
+     {{"Mining SMS 2", 40}, {"Mining ORE 1", 22}}, {{1, 14}, {21, 2}}, {}},
+    {"b4_6_iron_silver_3", 17, 40, 62, 32, 39, kIronSilverB45, 1, 9, kB46Forest, 19, kB46Children, kB46Featureless,
+     kB46Features, kIronCoalSilver, 8, 0, {}, 16, {}, 0, {}, {{"Mining SMS 2", 40}, {"Mining ORE 1", 20}},
+     {{1, 10}, {15, 5}, {21, 1}}, {}},
+    {"b4_6_iron_silver_2", 17, 40, 62, 32, 39, kIronSilverB45, 1, 9, kB46Forest, 19, kB46Children, kB46Featureless,
+     kB46Features, kIronCoalSilver, 8, 0, {}, 16, {}, 0, {}, {{"Mining SMS 2", 40}, {"Mining ORE 1", 20}},
+     {{1, 13}, {15, 2}, {21, 1}}, {}},
+    {"b4_7_iron_silver_2", 16, 35, 61, 30, 34, kIronSilverB45, 1, 9, kB47Forest, 17, kB47Children, kB47Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 4}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 8, 0, {}, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 15}}, {{2, 4}}},
+    {"b4_7_iron_silver_1", 16, 35, 60, 30, 34, kIronSilverB45, 1, 9, kB47Forest, 17, kB47Children, kB47Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 7}, {"ORE", 6}, {"WO", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"TREES", 1}, {"MOB_GROUP", 1}},
+     kIronCoalSilver, 8, 0, {}, 15, {}, 0, {}, {{"Mining SMS 2", 35}}, {{1, 14}}, {{2, 4}}},
+    {"b5_6_iron_silver_5", 24, 52, 87, 48, 52, kIronSilverB45, 15, 16, kB56Forest, 31, kB56Children,
+     {10, 32, 33, 34, 36, 42, 50},
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 8}, {"ORE", 6}, {"NPC", 5}, {"HOME", 4}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalSilver, 4, 2, {}, 24, {}, 0, {}, kB56Carriers, {}, kB56RegionDoors},
+    {"b5_6_iron_silver_4", 24, 52, 91, 48, 52, kIronSilverB45, 15, 16, kB56Forest, 31, kB56Children, kB56Featureless,
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 10}, {"ORE", 6}, {"NPC", 5}, {"HOME", 5}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"MOB_GROUP", 2}, {"OBSTRUCTION", 1}},
+     kIronCoalSilver, 4, 2, {}, 24, {}, 0, {}, kB56Carriers, {}, kB56RegionDoors},
+    {"b5_6_iron_silver_2", 24, 52, 82, 48, 52, kIronSilverB45, 15, 16, kB56Forest, 31, kB56Children, kB56Featureless,
+     {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"WO", 6}, {"ORE", 6}, {"NPC", 3}, {"HOME", 3}, {"MOONSTONE", 2},
+      {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"SEAM", 1}, {"MOB_GROUP", 1}, {"OBSTRUCTION", 1}},
+     kIronCoalSilver, 4, 2, {}, 24, {}, 0, {}, {{"Item key_iron", 52}, {"General 65", 0}}, {}, kB56RegionDoors},
+    {"b5_7_iron_silver_3", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
+     kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
+    {"b5_7_iron_silver_5", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
+     kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
+    {"b5_7_iron_silver_4", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
+     kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -686,6 +768,11 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b2_9_bone_gold_3", 234}, {"b2_9_bone_gold_2", 257}, {"b2_9_bone_gold_5", 200},
     {"b1_6_iron_silver_4", 252}, {"b1_6_iron_silver_0", 252}, {"b1_6_iron_silver_5", 252},
     {"b2_4_iron_silver_1", 246}, {"b2_4_iron_silver_5", 246}, {"b2_4_iron_silver_3", 232},
+    {"b4_5_iron_silver_3", 194}, {"b4_5_iron_silver_0", 196}, {"b4_5_iron_silver_4", 148},
+    {"b4_6_iron_silver_5", 146}, {"b4_6_iron_silver_3", 140}, {"b4_6_iron_silver_2", 140},
+    {"b4_7_iron_silver_2", 198}, {"b4_7_iron_silver_1", 139},
+    {"b5_6_iron_silver_5", 364}, {"b5_6_iron_silver_4", 364}, {"b5_6_iron_silver_2", 312},
+    {"b5_7_iron_silver_3", 343}, {"b5_7_iron_silver_5", 343}, {"b5_7_iron_silver_4", 343},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -882,6 +969,14 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_6_iron_silver_4", "b1_6_iron_silver_5", {2, 41}},
       {"b2_5_iron_silver_5", "b2_5_iron_silver_4", {15, 35}},
       {"b2_5_iron_silver_5", "b2_5_iron_silver_2", {2, 5, 7, 15, 35}},
+      {"b4_5_iron_silver_3", "b4_5_iron_silver_0", {1, 3}},
+      {"b4_5_iron_silver_3", "b4_5_iron_silver_4", {1, 3, 6}},
+      {"b4_6_iron_silver_5", "b4_6_iron_silver_3", {1, 15, 21}},
+      {"b4_6_iron_silver_5", "b4_6_iron_silver_2", {1, 3, 15, 21}},
+      {"b4_7_iron_silver_2", "b4_7_iron_silver_1", {1, 3}},
+      {"b5_6_iron_silver_5", "b5_6_iron_silver_4", {2, 4, 5, 16, 18, 25, 26, 30, 37}},
+      {"b5_6_iron_silver_5", "b5_6_iron_silver_2", {2, 4, 16, 18, 25, 26, 30, 35, 39}},
+      {"b5_7_iron_silver_3", "b5_7_iron_silver_5", {5, 7, 17, 24, 25, 29, 34}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -981,6 +1076,16 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-7.0", "1.0-7.1", "1.1-9.0", "1.2-15.0", "1.3-2.0", "1.4-4.0", "1.5-6.0", "3.0-4.1", "3.1-5.0",
         "8.0-9.1", "8.1-17.0", "10.0-12.1", "10.1-16.2", "10.2-14.1", "11.0-12.0", "13.0-14.0", "15.1-16.0",
         "15.2-16.1"}},
+      {"b4_5_iron_silver_",
+       {"0.0-5.1", "1.0-5.0", "1.1-2.0", "2.1-3.0", "2.2-4.0", "2.3-7.0", "6.0-7.1", "6.1-15.1", "8.0-15.0",
+        "8.1-9.0", "8.2-13.0", "8.3-11.1", "8.4-14.0", "10.0-11.0", "12.0-13.1"}},
+      {"b4_7_iron_silver_",
+       {"0.0-5.0", "1.0-5.1", "1.1-6.0", "2.0-6.1", "2.1-3.0", "2.2-4.0", "2.3-8.0", "7.0-8.1", "7.1-15.0",
+        "9.0-15.1", "9.1-11.0", "9.2-12.0", "9.3-13.0", "9.4-14.0", "10.0-11.1"}},
+      {"b5_6_iron_silver_",
+       {"0.0-8.0", "0.1-11.2", "1.0-2.0", "1.1-8.1", "1.2-3.0", "1.3-5.1", "1.4-7.0", "4.0-5.0", "6.0-7.1",
+        "9.0-10.0", "9.1-12.0", "10.1-11.0", "10.2-11.1", "12.1-13.0", "12.2-14.1", "14.0-15.0", "14.2-16.0",
+        "16.1-17.0", "16.2-19.1", "16.3-21.1", "16.4-23.1", "18.0-19.0", "20.0-21.0", "22.0-23.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;

@@ -93,6 +93,15 @@ const LibraryEntry kWithData[] = {
     {"b2_6_iron_silver_5", 86, {0, 5, 6}},
     {"b2_6_iron_silver_4", 87, {0, 5, 6}},
     {"b2_6_iron_silver_1", 88, {0, 5, 6}},
+    {"b4_5_iron_silver_3", 89, {0, 5, 6}},    {"b4_5_iron_silver_0", 90, {0, 5, 6}},
+    {"b4_5_iron_silver_4", 91, {0, 5, 6}},
+    {"b4_6_iron_silver_5", 92, {0, 5, 6}},    {"b4_6_iron_silver_3", 93, {0, 5, 6}},
+    {"b4_6_iron_silver_2", 94, {0, 5, 6}},
+    {"b4_7_iron_silver_2", 95, {0, 5, 6}},    {"b4_7_iron_silver_1", 96, {0, 5, 6}},
+    {"b5_6_iron_silver_5", 97, {0, 5, 6}},    {"b5_6_iron_silver_4", 98, {0, 5, 6}},
+    {"b5_6_iron_silver_2", 99, {0, 5, 6}},
+    {"b5_7_iron_silver_3", 100, {0, 5, 6}},   {"b5_7_iron_silver_5", 101, {0, 5, 6}},
+    {"b5_7_iron_silver_4", 102, {0, 5, 6}},
     {"b1_9_bone_gold_3", 103, {0, 8, 7}},
     {"b1_9_bone_gold_2", 104, {0, 8, 7}},
     {"b1_9_bone_gold_1", 105, {0, 8, 7}},
@@ -231,7 +240,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 89 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 75 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -366,6 +375,20 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_6_iron_silver_5", 0x6a9612ee0bd6571ull},
       {"b2_6_iron_silver_4", 0xc92f813cd7dab7cbull},
       {"b2_6_iron_silver_1", 0x9a5a2daaa66aaf10ull},
+      {"b4_5_iron_silver_3", 0x56fc01317c305b3eull},
+      {"b4_5_iron_silver_0", 0x4e277ada2944ad78ull},
+      {"b4_5_iron_silver_4", 0x257a190bc517362bull},
+      {"b4_6_iron_silver_5", 0xe30d279976b6ffe4ull},
+      {"b4_6_iron_silver_3", 0x6e34dcf3034f2dc2ull},
+      {"b4_6_iron_silver_2", 0x7efb8c4c8ed38c5eull},
+      {"b4_7_iron_silver_2", 0x7e039f7e3edd2b90ull},
+      {"b4_7_iron_silver_1", 0x58442a59437618fdull},
+      {"b5_6_iron_silver_5", 0x7d3052ef540c092full},
+      {"b5_6_iron_silver_4", 0xe92662fdb9cd26c5ull},
+      {"b5_6_iron_silver_2", 0x47720a1fe8566246ull},
+      {"b5_7_iron_silver_3", 0x87aeaf4c9c7c1591ull},
+      {"b5_7_iron_silver_5", 0x2b5973c3f602d6d4ull},
+      {"b5_7_iron_silver_4", 0x9b9dca92e8a7200aull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

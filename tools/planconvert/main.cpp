@@ -4,7 +4,7 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Seven notations, one reader each, picked by what the text holds (the
+// Eight notations, one reader each, picked by what the text holds (the
 // first of these that matches): features written as tokens (a cell
 // "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
 // R9 door 1 at RP_..." (planvariants.h), plans
@@ -12,7 +12,9 @@
 // features name their fields (a situation table with an owner column,
 // planfields.h), a layout's tables (a table "| Situation | Link id | ...",
 // plantables.h), layout tables with doors written out (a door "door to
-// R7/0, "wo/...", planlayouts.h) or else plans written out in full
+// R7/0, "wo/...", planlayouts.h), a layout's shared tables with each
+// variant's differences in prose (a door "door to 5/1 at RP_...",
+// planprose.h) or else plans written out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -30,6 +32,7 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
+#include "planprose.h"
 #include "planvariants.h"
 #include "plantables.h"
 #include "plantext.h"
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
       {pc::HoldsPlanTokens, pc::ReadPlanTokens}, {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
+      {pc::HoldsPlanProse, pc::ReadPlanProse},
   };
   auto read = pc::ReadPlanText;
   for (const Reader& reader : readers) {
