@@ -161,16 +161,13 @@ std::list<PlanFeature> ReadFeatures(const std::string& text, int line) {
 // Tags: "Mining DIG 2", "General 128", "Item "item/key_iron" "key_iron"".
 
 std::vector<Tag> ReadTags(const std::string& text, int line) {
-  static const std::regex kGeneral(R"re(^General (\d+)$)re");
-  static const std::regex kMining(R"re(^Mining ([A-Z]{3}) (\d+)$)re");
   static const std::regex kItem(R"re(^Item "([^"]+)" "([^"]+)"$)re");
   std::vector<Tag> tags;
   for (const std::string& item : Pieces(text, ',')) {
     std::smatch match;
-    if (std::regex_match(item, match, kGeneral)) {
-      tags.push_back(GeneralTag(Number(match[1].str(), line, "a General tag")));
-    } else if (std::regex_match(item, match, kMining)) {
-      tags.push_back(MiningTag(match[1].str(), Number(match[2].str(), line, "a Mining level"), line));
+    Tag tag;
+    if (GeneralOrMiningTag(item, line, tag)) {
+      tags.push_back(tag);
     } else if (std::regex_match(item, match, kItem)) {
       tags.push_back(ItemTag(match[1].str(), match[2].str()));
     } else {

@@ -70,16 +70,13 @@ std::vector<int> SituationRanges(const std::string& text, int line) {
 
 // The tags "Item "key_gold", Mining SMS 2, General 97".
 std::vector<Tag> TagList(const std::string& text, int line) {
-  static const std::regex kGeneral(R"re(^General (\d+)$)re");
-  static const std::regex kMining(R"re(^Mining ([A-Z]{3}) (\d+)$)re");
   static const std::regex kItem(R"re(^Item "([a-z][a-z0-9_]*)"$)re");
   std::vector<Tag> tags;
   for (const std::string& item : Split(text, ", ")) {
     std::smatch match;
-    if (std::regex_match(item, match, kGeneral)) {
-      tags.push_back(GeneralTag(Number(match[1].str(), line, "a General tag")));
-    } else if (std::regex_match(item, match, kMining)) {
-      tags.push_back(MiningTag(match[1].str(), Number(match[2].str(), line, "a Mining level"), line));
+    Tag tag;
+    if (GeneralOrMiningTag(item, line, tag)) {
+      tags.push_back(tag);
     } else if (std::regex_match(item, match, kItem)) {
       tags.push_back(ItemTag(match[1].str()));
     } else {

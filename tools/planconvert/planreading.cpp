@@ -256,6 +256,21 @@ Tag MiningTag(const std::string& code, int level, int line) {
   Fail(line, "unknown mining type " + code);
 }
 
+bool GeneralOrMiningTag(const std::string& text, int line, Tag& tag) {
+  static const std::regex kGeneral(R"re(^General (\d+)$)re");
+  static const std::regex kMining(R"re(^Mining ([A-Z]{3}) (\d+)$)re");
+  std::smatch match;
+  if (std::regex_match(text, match, kGeneral)) {
+    tag = GeneralTag(Number(match[1].str(), line, "a General tag"));
+    return true;
+  }
+  if (std::regex_match(text, match, kMining)) {
+    tag = MiningTag(match[1].str(), Number(match[2].str(), line, "a Mining level"), line);
+    return true;
+  }
+  return false;
+}
+
 Tag ItemTag(const std::string& name) { return ItemTag("item/" + name, name); }
 
 Tag ItemTag(const std::string& item, const std::string& name) {

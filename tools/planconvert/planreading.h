@@ -107,6 +107,9 @@ std::string Quoted(const std::string& value, int line, const std::string& field)
 // The tags as the texts write them: General 96, Mining SMS 2, Item key_bone
 // (the item tag of "item/key_bone", named "key_bone").
 Tag GeneralTag(int value);
+// "General 64" or "Mining CHP 2" read into tag; false (tag untouched) for any
+// other text.
+bool GeneralOrMiningTag(const std::string& text, int line, Tag& tag);
 Tag MiningTag(const std::string& code, int level, int line);
 Tag ItemTag(const std::string& name);
 // The item tag of any item under any name ("item/key_iron", "key_iron").

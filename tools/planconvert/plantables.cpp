@@ -320,14 +320,10 @@ std::vector<PlanFeature> ReadFeatureList(const std::string& text, int line) {
 // Tags.
 
 Tag ReadTag(const std::string& text, int line) {
-  static const std::regex kGeneral(R"re(^General (\d+)$)re");
-  static const std::regex kMining(R"re(^Mining ([A-Z]{3}) (\d+)$)re");
   static const std::regex kItem(R"re(^Item "([a-z][a-z0-9_]*)"$)re");
+  Tag tag;
+  if (GeneralOrMiningTag(text, line, tag)) return tag;
   std::smatch match;
-  if (std::regex_match(text, match, kGeneral)) return GeneralTag(Number(match[1].str(), line, "a General tag"));
-  if (std::regex_match(text, match, kMining)) {
-    return MiningTag(match[1].str(), Number(match[2].str(), line, "a Mining level"), line);
-  }
   if (std::regex_match(text, match, kItem)) return ItemTag(match[1].str());
   Fail(line, "not a tag: \"" + text + "\"");
 }

@@ -120,18 +120,15 @@ std::vector<PlanFeature> Features(const std::string& cell, int line) {
 
 // "General 64; Mining CHP 2; Item "item/key_gold"", in the order written.
 std::vector<Tag> TagList(std::string text, int line) {
-  static const std::regex kGeneral(R"re(^General (\d+)$)re");
-  static const std::regex kMining(R"re(^Mining ([A-Z]{3}) (\d+)$)re");
   static const std::regex kItem(R"re(^Item "?((?:[a-z]+/)?([a-z][a-z0-9_]*))"?$)re");
   text = Trim(text);
   if (!text.empty() && text.back() == '.') text.pop_back();
   std::vector<Tag> tags;
   for (const std::string& item : Split(text, "; ")) {
     std::smatch match;
-    if (std::regex_match(item, match, kGeneral)) {
-      tags.push_back(GeneralTag(Number(match[1].str(), line, "a General tag")));
-    } else if (std::regex_match(item, match, kMining)) {
-      tags.push_back(MiningTag(match[1].str(), Number(match[2].str(), line, "a Mining level"), line));
+    Tag tag;
+    if (GeneralOrMiningTag(item, line, tag)) {
+      tags.push_back(tag);
     } else if (std::regex_match(item, match, kItem)) {
       tags.push_back(ItemTag(match[1].str(), match[2].str()));
     } else {
