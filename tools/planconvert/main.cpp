@@ -14,7 +14,8 @@
 // plantables.h), layout tables with doors written out (a door "door to
 // R7/0, "wo/...", planlayouts.h), a layout's shared tables with each
 // variant's differences in prose (a door "door to 5/1 at RP_...",
-// planprose.h) or else plans written out in full
+// planprose.h), layouts whose features read "PFT_DOOR to region 7 door 0,
+// ..." (planpiece20.h) or else plans written out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -32,6 +33,7 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
+#include "planpiece20.h"
 #include "planprose.h"
 #include "planvariants.h"
 #include "plantables.h"
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
       {pc::HoldsPlanTokens, pc::ReadPlanTokens}, {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
-      {pc::HoldsPlanProse, pc::ReadPlanProse},
+      {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPiece20, pc::ReadPlanPiece20},
   };
   auto read = pc::ReadPlanText;
   for (const Reader& reader : readers) {
