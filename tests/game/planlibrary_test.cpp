@@ -120,6 +120,24 @@ const LibraryEntry kWithData[] = {
     {"b2_9_bone_gold_3", 118, {0, 8, 7}},
     {"b2_9_bone_gold_2", 119, {0, 8, 7}},
     {"b2_9_bone_gold_5", 120, {0, 8, 7}},
+    {"b4_8_bone_gold_0", 121, {0, 8, 7}},
+    {"b4_8_bone_gold_5", 122, {0, 8, 7}},
+    {"b4_8_bone_gold_3", 123, {0, 8, 7}},
+    {"b4_9_bone_gold_4", 124, {0, 8, 7}},
+    {"b4_9_bone_gold_2", 125, {0, 8, 7}},
+    {"b4_9_bone_gold_5", 126, {0, 8, 7}},
+    {"b4_10_bone_gold_5", 127, {0, 8, 7}},
+    {"b4_10_bone_gold_4", 128, {0, 8, 7}},
+    {"b4_10_bone_gold_0", 129, {0, 8, 7}},
+    {"b5_9_bone_gold_4", 130, {0, 8, 7}},
+    {"b5_9_bone_gold_2", 131, {0, 8, 7}},
+    {"b5_9_bone_gold_5", 132, {0, 8, 7}},
+    {"b5_10_bone_gold_0", 133, {0, 8, 7}},
+    {"b5_10_bone_gold_3", 134, {0, 8, 7}},
+    {"b5_10_bone_gold_1", 135, {0, 8, 7}},
+    {"b5_11_bone_gold_5", 136, {0, 8, 7}},
+    {"b5_11_bone_gold_1", 137, {0, 8, 7}},
+    {"b5_11_bone_gold_4", 138, {0, 8, 7}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -240,7 +258,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 75 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 57 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -357,6 +375,24 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_9_bone_gold_3", 0x4203074fb39ac704ull},
       {"b2_9_bone_gold_2", 0x4d6fbace55761cceull},
       {"b2_9_bone_gold_5", 0xb6f27fb1e366b209ull},
+      {"b4_8_bone_gold_0", 0x8c5c376439f46dffull},
+      {"b4_8_bone_gold_5", 0x7305992f2c6f9304ull},
+      {"b4_8_bone_gold_3", 0x16a18bdb264abf12ull},
+      {"b4_9_bone_gold_4", 0x32c78ea41ba87290ull},
+      {"b4_9_bone_gold_2", 0xf11a8546974ca954ull},
+      {"b4_9_bone_gold_5", 0x41b6a58bb668762ull},
+      {"b4_10_bone_gold_5", 0x95a8f2b4ae01e67eull},
+      {"b4_10_bone_gold_4", 0x96336eeeda7407f0ull},
+      {"b4_10_bone_gold_0", 0x7b749856477d648bull},
+      {"b5_9_bone_gold_4", 0xd7d7a15435536149ull},
+      {"b5_9_bone_gold_2", 0x11ca53f5a3746b56ull},
+      {"b5_9_bone_gold_5", 0xca516be627938fb9ull},
+      {"b5_10_bone_gold_0", 0x59f68efc6723d496ull},
+      {"b5_10_bone_gold_3", 0x94ecf1881f010558ull},
+      {"b5_10_bone_gold_1", 0xdd2daa409fc253c8ull},
+      {"b5_11_bone_gold_5", 0x367aaee74b8e3e47ull},
+      {"b5_11_bone_gold_1", 0x931065fef8d48f2full},
+      {"b5_11_bone_gold_4", 0x86617325cd48b00cull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},

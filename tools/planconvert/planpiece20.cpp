@@ -168,14 +168,14 @@ void ReadRegions(Section20& section, const Table& table) {
 }
 
 void ReadSituations(Section20& section, const Table& table) {
-  static const std::regex kChild(R"re(^ST_CHILD \(parent situation (\d+)\)$)re");
+  static const std::regex kChild(R"re(^ST_CHILD (?:\(parent situation (\d+)\)|of situation (\d+))$)re");
   for (const Row& row : table.rows) {
     Row20 own;
     own.line = row.line;
     std::smatch match;
     const bool child = std::regex_match(row.cells[2], match, kChild);
     own.situation = Situation(child ? ST_CHILD : SituationTypeNamed(row.cells[2], row.line));
-    if (child) own.situation.parentIndex = Number(match[1].str(), row.line, "a parent");
+    if (child) own.situation.parentIndex = Number(match[match[1].matched ? 1 : 2].str(), row.line, "a parent");
     own.situation.index = Number(row.cells[0], row.line, "a situation");
     if (own.situation.index != static_cast<int>(section.rows.size())) {
       Fail(row.line, "the situations are not 0, 1, 2, ... in order");
@@ -246,25 +246,89 @@ void ReadVariants(Section20& section, const Table& table) {
     const int s = Number(match[1].str(), row.line, "a situation");
     if (s >= static_cast<int>(section.rows.size())) Fail(row.line, "no situation " + match[1].str());
     if (section.shared.count(s)) Fail(row.line, "situation " + match[1].str() + " named twice");
+    // With the situation table's plan among the columns, each cell gives
+    // what follows the features all share; without it, each cell is whole.
+    const bool tail = std::find(columns.begin(), columns.end(), section.plans[0]) != columns.end();
+    static const std::regex kAsPlan(R"re(^as "([^"]+)"$)re");
+    auto& tableFeatures = section.rows[static_cast<std::size_t>(s)].situation.features;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      section.own[columns[c]][s] = Features(row.cells[c + 1], row.line);
+      std::smatch as;
+      const std::string& cell = row.cells[c + 1];
+      if (std::regex_match(cell, as, kAsPlan)) {
+        const auto from = std::find(columns.begin(), columns.begin() + static_cast<long>(c), as[1].str());
+        if (from == columns.begin() + static_cast<long>(c)) Fail(row.line, "no features of " + as[1].str() + " before");
+        section.own[columns[c]][s] = section.own[*from][s];
+      } else if (!tail && cell == "as in the Situations table") {
+        section.own[columns[c]][s].assign(tableFeatures.begin(), tableFeatures.end());
+      } else {
+        section.own[columns[c]][s] = Features(cell, row.line);
+      }
     }
-    // The situation table holds the first variant's features: what its cell
-    // does not give is shared.
-    const int whole = static_cast<int>(section.rows[static_cast<std::size_t>(s)].situation.features.size());
-    const int shared = whole - static_cast<int>(section.own[section.plans[0]][s].size());
     const std::string rest = match[2].str();
+    int shared = 0;
+    if (tail) {
+      // The situation table holds that plan's features: what its cell does
+      // not give is shared.
+      shared = static_cast<int>(tableFeatures.size()) - static_cast<int>(section.own[section.plans[0]][s].size());
+    }
     std::smatch first;
     const int stated = std::regex_search(rest, first, kFirst)
                            ? (NumberWord(first[1].str()) ? NumberWord(first[1].str())
                                                          : Number(first[1].str(), row.line, "a count"))
-                           : (rest.find("after its") == std::string::npos ? 0 : shared);
+                           : (tail && rest.find("after ") != std::string::npos ? shared : 0);
     if (shared < 0 || stated != shared) {
       Fail(row.line, "situation " + match[1].str() + " shares " + std::to_string(shared) + " features");
     }
     section.shared[s] = shared;
   }
-  if (columns.empty() || columns[0] != section.plans[0]) Fail(table.line, "the first column is not " + section.plans[0]);
+}
+
+// "| Situations | <plan> | ... |" with rows "0 to 2, 6 | T1 | T8 | T13".
+void ReadTagRows(Section20& section, const Table& table) {
+  std::vector<std::string> columns;
+  for (std::size_t c = 1; c < table.header.size(); ++c) columns.push_back(Unquoted(Trim(table.header[c])));
+  for (const std::string& plan : columns) section.tagsBy[plan].assign(section.rows.size(), "");
+  for (const Row& row : table.rows) {
+    for (const int s : Indices(row.cells[0], row.line)) {
+      if (s >= static_cast<int>(section.rows.size())) Fail(row.line, "no situation " + std::to_string(s));
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        std::string& name = section.tagsBy[columns[c]][static_cast<std::size_t>(s)];
+        if (!name.empty()) Fail(row.line, "situation " + std::to_string(s) + " given twice");
+        name = row.cells[c + 1];
+      }
+    }
+  }
+  for (const std::string& plan : columns) {
+    for (const std::string& name : section.tagsBy[plan]) {
+      if (name.empty()) Fail(table.line, plan + ": a situation without a tag list");
+    }
+  }
+}
+
+// "| Plan | Tag list: situations |" with cells "T1: 0 to 2, 8; T2: 3 to 4".
+void ReadPlanTagLists(Section20& section, const Table& table) {
+  static const std::regex kPart(R"re(^(T\d+): (.+)$)re");
+  for (const Row& row : table.rows) {
+    const std::string plan = Unquoted(row.cells[0]);
+    if (std::find(section.plans.begin(), section.plans.end(), plan) == section.plans.end()) {
+      Fail(row.line, "not a plan of " + section.layout + ": " + plan);
+    }
+    std::vector<std::string>& names = section.tagsBy[plan];
+    if (!names.empty()) Fail(row.line, plan + " named twice");
+    names.assign(section.rows.size(), "");
+    for (const std::string& part : Split(row.cells[1], "; ")) {
+      std::smatch match;
+      if (!std::regex_match(part, match, kPart)) Fail(row.line, "not a tag assignment: \"" + part + "\"");
+      for (const int s : Indices(match[2].str(), row.line)) {
+        if (s >= static_cast<int>(names.size())) Fail(row.line, "no situation " + std::to_string(s));
+        if (!names[static_cast<std::size_t>(s)].empty()) Fail(row.line, "situation " + std::to_string(s) + " given twice");
+        names[static_cast<std::size_t>(s)] = match[1].str();
+      }
+    }
+    for (const std::string& name : names) {
+      if (name.empty()) Fail(row.line, plan + ": a situation without a tag list");
+    }
+  }
 }
 
 void ReadLinks(Section20& section, const Line& line) {
@@ -299,7 +363,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   }
   if (section.plans.empty()) Fail(lines[0].number, "the section names no plan of " + section.layout);
 
-  static const std::regex kLinksIntro(R"re(^Links: the situation index pairs\b.*:$)re");
+  static const std::regex kLinksIntro(R"re(^Links\b[^.]*\bpairs\b.*:$)re");
   bool linksNext = false;
   for (std::size_t i = 0; i < lines.size();) {
     const Line& line = lines[i];
@@ -310,7 +374,11 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
         ReadRegions(section, table);
       } else if (h.size() == 5 && h[0] == "situation" && h[1] == "region") {
         ReadSituations(section, table);
-      } else if (h.size() == 2 && h[0] == "tag list") {
+      } else if (h.size() == 2 && h[0] == "plan" && h[1] == "tag list: situations") {
+        ReadPlanTagLists(section, table);
+      } else if (h.size() >= 2 && h[0] == "situations") {
+        ReadTagRows(section, table);
+      } else if (h.size() == 2 && h[1].find("in order") != std::string::npos) {
         for (const Row& row : table.rows) {
           if (!section.tagLists.emplace(row.cells[0], TagEntries(row.cells[1], row.line)).second) {
             Fail(row.line, "tag list " + row.cells[0] + " twice");
@@ -342,7 +410,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       Situation situation = row.situation;
       const int s = situation.index;
       const auto shared = section.shared.find(s);
-      if (shared != section.shared.end()) {
+      if (shared != section.shared.end() && section.own[name].count(s)) {
         situation.features.resize(static_cast<std::size_t>(shared->second), PlanFeature(PFT::Door));
         const auto& own = section.own[name][s];
         situation.features.insert(situation.features.end(), own.begin(), own.end());
