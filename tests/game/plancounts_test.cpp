@@ -268,6 +268,14 @@ std::map<std::string, int> BG29Features(std::map<std::string, int> own) {
   own.insert(kBG29Shared.begin(), kBG29Shared.end());
   return own;
 }
+const std::vector<int> kBG48Forest = {2, 3, 4, 5, 20};
+const std::map<std::string, int> kBG48Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 7}, {"sign", 8},
+                                                   {"TUNNEL_LEFT", 6}, {"TUNNEL_RIGHT", 6},      {"TUNNEL_CENTER", 2}};
+std::map<std::string, int> BG48Features(std::map<std::string, int> own) {
+  own.insert({{"DOOR", 38}, {"REGION_FEATURE", 7}, {"SEAM", 1}, {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"ORE", 3},
+              {"BONES", 1}});
+  return own;
+}
 const std::map<std::string, int> kBG29Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 9}, {"sign", 2},
                                                    {"TUNNEL_LEFT", 6}, {"TUNNEL_RIGHT", 6},      {"TUNNEL_CENTER", 2}};
 const std::map<int, int> kBG29RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 2},  {4, 2},  {5, 1},
@@ -653,6 +661,15 @@ const StatedCounts kStated[] = {
     {"b2_9_bone_gold_5", 18, 42, 67, 34, 41, kBoneGold, 9, 11, kBG29Forest, 22, kBG29Children, kBG29Featureless,
      BG29Features({{"HOME", 3}, {"WO", 5}, {"NPC", 4}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 2, 0, kBG29Positions, 17,
      {2}, 5, {}, {{"General 97", 42}, {"General 96", 0}}, {}, kBG29RegionDoors},
+    {"b4_8_bone_gold_0", 20, 47, 69, 38, 46, kBoneGold, 1, 11, kBG48Forest, 23, {{20, 3}},
+     {4, 8, 12, 14, 24, 25, 26, 42, 44}, BG48Features({{"HOME", 4}, {"WO", 5}, {"NPC", 6}}), kGoldGoldCoal, 8, 0,
+     kBG48Positions, 19, {}, 0, {}, {}, {}, {}},
+    {"b4_8_bone_gold_5", 20, 47, 67, 38, 46, kBoneGold, 1, 11, kBG48Forest, 23, {{20, 3}},
+     {4, 8, 12, 14, 24, 25, 26, 42, 44}, BG48Features({{"HOME", 3}, {"WO", 4}, {"NPC", 5}, {"TREES", 1}}),
+     kGoldGoldCoal, 8, 0, kBG48Positions, 19, {}, 0, {}, {}, {}, {}},
+    {"b4_8_bone_gold_3", 20, 47, 66, 38, 46, kBoneGold, 1, 11, kBG48Forest, 23, {{20, 3}},
+     {4, 8, 12, 14, 18, 24, 25, 26, 42, 44}, BG48Features({{"HOME", 3}, {"WO", 4}, {"NPC", 5}}), kGoldGoldCoal, 8, 0,
+     kBG48Positions, 19, {}, 0, {}, {}, {}, {}},
     {"b1_6_iron_silver_4", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
      kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
     {"b1_6_iron_silver_0", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
@@ -766,6 +783,8 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b2_7_bone_gold_3", 341}, {"b2_7_bone_gold_2", 369}, {"b2_7_bone_gold_5", 315},
     {"b2_8_bone_gold_1", 300}, {"b2_8_bone_gold_0", 307}, {"b2_8_bone_gold_5", 265},
     {"b2_9_bone_gold_3", 234}, {"b2_9_bone_gold_2", 257}, {"b2_9_bone_gold_5", 200},
+    {"b4_8_bone_gold_0", 279}, {"b4_8_bone_gold_5", 285}, {"b4_8_bone_gold_3", 271},
+    {"b5_10_bone_gold_0", 299}, {"b5_10_bone_gold_3", 274}, {"b5_10_bone_gold_1", 227},
     {"b1_6_iron_silver_4", 252}, {"b1_6_iron_silver_0", 252}, {"b1_6_iron_silver_5", 252},
     {"b2_4_iron_silver_1", 246}, {"b2_4_iron_silver_5", 246}, {"b2_4_iron_silver_3", 232},
     {"b4_5_iron_silver_3", 194}, {"b4_5_iron_silver_0", 196}, {"b4_5_iron_silver_4", 148},
