@@ -32,6 +32,7 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
+#include "planpiece21.h"
 #include "planprose.h"
 #include "planvariants.h"
 #include "plantables.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
   };
   namespace pc = tq::planconvert;
   const Reader readers[] = {
-      {pc::HoldsPlanTokens, pc::ReadPlanTokens}, {pc::HoldsPlanVariants, pc::ReadPlanVariants},
+      {pc::HoldsPlanPiece21, pc::ReadPlanPiece21}, {pc::HoldsPlanTokens, pc::ReadPlanTokens},
+      {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
       {pc::HoldsPlanProse, pc::ReadPlanProse},
