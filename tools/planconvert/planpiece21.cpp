@@ -20,11 +20,13 @@ std::string Where(const std::string& plan, int situation, int door) {
   return plan + ": situation " + std::to_string(situation) + ", door " + std::to_string(door);
 }
 
-// "266 ("WYRMROOT")" or "35 ("CLAY")": the number, which must be the named block's.
+// "266 ("WYRMROOT")", "266 "WYRMROOT"" or "35": the number, which must be the
+// named block's when a name is given.
 std::uint16_t Block(const std::string& text, int line) {
-  static const std::regex kBlock(R"re(^(\d+) \("(\w+)"\)$)re");
+  static const std::regex kBlock(R"re(^(\d+)(?: \(?"(\w+)"\)?)?$)re");
   std::smatch match;
   if (!std::regex_match(text, match, kBlock)) Fail(line, "not a block: \"" + text + "\"");
+  if (!match[2].matched) return static_cast<std::uint16_t>(Number(match[1].str(), line, "a block"));
   const std::uint16_t block = BlockNamed(match[2].str(), line);
   if (Number(match[1].str(), line, "a block") != block) Fail(line, "block " + text + " is not its name's");
   return block;
@@ -163,6 +165,8 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   std::vector<DoorRow> doors;
   std::vector<RegionFeatureRow> regionFeatures;
   std::map<std::string, std::map<int, std::vector<PlanFeature>>> others;  // plan -> situation -> features
+  std::map<std::string, int> townAt;  // plan -> the situation whose features come from the group table
+  std::map<std::string, std::map<int, std::vector<PlanFeature>>> townGroups;  // plan -> group -> features
   std::map<std::string, std::vector<Tag>> tagLists;
   std::map<std::string, std::map<int, std::string>> listOf;  // plan -> situation -> tag list
   int tagsLine = 0;
@@ -171,7 +175,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   int pairsLine = 0;
 
   static const std::regex kTagList(R"re(^- tag list ([A-Z]): (.+?)\.?$)re");
-  static const std::regex kVertices(R"re(\bThe vertex list is 0 to (\d+)\b)re");
+  static const std::regex kVertices(R"re(^Graph\b.*?\b0 to (\d+)\b)re");
   static const std::regex kPair(R"re(\((\d+), (\d+)\))re");
   for (std::size_t i = 0; i < lines.size();) {
     const Line& line = lines[i];
@@ -248,11 +252,34 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
               for (int s : SituationList(row.cells[0], row.line)) {
                 if (!listOf[columns[c]].emplace(s, cell).second) Fail(row.line, columns[c] + " gives situation " + std::to_string(s) + " two tag lists");
               }
+            } else if (cell == "town: table below") {
+              townAt[columns[c]] = Number(row.cells[0], row.line, "a situation");
             } else {
               const int s = Number(row.cells[0], row.line, "a situation");
               if (!others[columns[c]].emplace(s, OtherFeatures(cell, row.line)).second) {
                 Fail(row.line, columns[c] + " is given situation " + row.cells[0] + " twice");
               }
+            }
+          }
+        }
+      } else if (h.size() >= 2 && h[0] == "group" && h[1].rfind("variant ", 0) == 0) {
+        std::vector<std::string> columns;
+        for (std::size_t c = 1; c < h.size(); ++c) columns.push_back(variantNamed(h[c], table.line));
+        for (const Row& row : table.rows) {
+          const std::string group = std::to_string(Number(row.cells[0], row.line, "a group"));
+          for (std::size_t c = 0; c < columns.size(); ++c) {
+            std::vector<PlanFeature> features;
+            if (row.cells[c + 1] != "(none)") {
+              // "home; station RL_X "wo/..."; NPC RL_Y": each carries the row's group.
+              for (std::string entry : Split(row.cells[c + 1], "; ")) {
+                const std::size_t space = entry.find(' ');
+                entry = space == std::string::npos ? entry + " " + group
+                                                   : entry.substr(0, space) + " " + group + entry.substr(space);
+                features.push_back(OtherFeature(entry, row.line));
+              }
+            }
+            if (!townGroups[columns[c]].emplace(std::stoi(group), std::move(features)).second) {
+              Fail(row.line, columns[c] + " is given group " + group + " twice");
             }
           }
         }
@@ -278,6 +305,12 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   if (tagsLine == 0) Fail(lines[0].number, "no tag lists of the situations");
   for (const auto& [a, b] : pairs) {
     if (a >= vertexCount || b >= vertexCount) Fail(pairsLine, "a pair with a situation the plan does not have");
+  }
+  // The town's features, group by group in increasing group number.
+  for (const auto& [name, s] : townAt) {
+    if (townGroups[name].empty()) Fail(lines[0].number, name + " has no group table for its town");
+    std::vector<PlanFeature>& features = others[name][s];
+    for (const auto& [group, list] : townGroups[name]) features.insert(features.end(), list.begin(), list.end());
   }
   for (const auto& [name, bySituation] : others) {
     for (const auto& [s, features] : bySituation) {
