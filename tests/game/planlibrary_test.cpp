@@ -120,6 +120,12 @@ const LibraryEntry kWithData[] = {
     {"b2_9_bone_gold_3", 118, {0, 8, 7}},
     {"b2_9_bone_gold_2", 119, {0, 8, 7}},
     {"b2_9_bone_gold_5", 120, {0, 8, 7}},
+    {"b0_8_gold_silver_4", 139, {0, 2, 7, 6}},  {"b0_8_gold_silver_3", 140, {0, 2, 7, 6}},
+    {"b0_8_gold_silver_2", 141, {0, 2, 7, 6}},
+    {"b0_9_gold_silver_5", 142, {0, 2, 7, 6}},  {"b0_9_gold_silver_4", 143, {0, 2, 7, 6}},
+    {"b0_9_gold_silver_3", 144, {0, 2, 7, 6}},
+    {"b0_10_gold_silver_5", 145, {0, 2, 7, 6}}, {"b0_10_gold_silver_4", 146, {0, 2, 7, 6}},
+    {"b0_10_gold_silver_2", 147, {0, 2, 7, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -240,7 +246,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 75 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 66 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -357,6 +363,15 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_9_bone_gold_3", 0x4203074fb39ac704ull},
       {"b2_9_bone_gold_2", 0x4d6fbace55761cceull},
       {"b2_9_bone_gold_5", 0xb6f27fb1e366b209ull},
+      {"b0_8_gold_silver_4", 0x2391dfa801a764d6ull},
+      {"b0_8_gold_silver_3", 0x8a234caf78e6d692ull},
+      {"b0_8_gold_silver_2", 0x5022c8258b875168ull},
+      {"b0_9_gold_silver_5", 0x23f1aa49829e450ull},
+      {"b0_9_gold_silver_4", 0x431298835df0662ull},
+      {"b0_9_gold_silver_3", 0x9c8c8329d5a071a5ull},
+      {"b0_10_gold_silver_5", 0xd77163fc69f4a196ull},
+      {"b0_10_gold_silver_4", 0xcf04c13cb59ee83cull},
+      {"b0_10_gold_silver_2", 0x133e25df35a5ba05ull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},
