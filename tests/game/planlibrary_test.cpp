@@ -126,6 +126,8 @@ const LibraryEntry kWithData[] = {
     {"b0_9_gold_silver_3", 144, {0, 2, 7, 6}},
     {"b0_10_gold_silver_5", 145, {0, 2, 7, 6}}, {"b0_10_gold_silver_4", 146, {0, 2, 7, 6}},
     {"b0_10_gold_silver_2", 147, {0, 2, 7, 6}},
+    {"b2_10_gold_silver_5", 151, {0, 7, 6}},    {"b2_10_gold_silver_4", 152, {0, 7, 6}},
+    {"b2_10_gold_silver_3", 153, {0, 7, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -246,7 +248,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 66 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 63 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -372,6 +374,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b0_10_gold_silver_5", 0xd77163fc69f4a196ull},
       {"b0_10_gold_silver_4", 0xcf04c13cb59ee83cull},
       {"b0_10_gold_silver_2", 0x133e25df35a5ba05ull},
+      {"b2_10_gold_silver_5", 0x20cbabdeb83b5f47ull},
+      {"b2_10_gold_silver_4", 0x96c660eb89f6f088ull},
+      {"b2_10_gold_silver_3", 0xebcf86c39d16be29ull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},

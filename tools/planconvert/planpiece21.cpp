@@ -129,6 +129,27 @@ std::vector<int> SituationList(const std::string& text, int line) {
   return list;
 }
 
+// A named list; "A1" is A followed by Mining ORE 2, "A2" Mining ORE 2
+// followed by A.
+std::vector<Tag> TagListNamed(const std::map<std::string, std::vector<Tag>>& lists, const std::string& name, int line) {
+  const auto it = lists.find(name);
+  if (it != lists.end()) return it->second;
+  if (name.size() == 2 && (name[1] == '1' || name[1] == '2')) {
+    const auto base = lists.find(name.substr(0, 1));
+    if (base != lists.end()) {
+      std::vector<Tag> tags = base->second;
+      const Tag ore = MiningTag("ORE", 2, line);
+      if (name[1] == '1') {
+        tags.push_back(ore);
+      } else {
+        tags.insert(tags.begin(), ore);
+      }
+      return tags;
+    }
+  }
+  Fail(line, "no tag list " + name);
+}
+
 SituationType TypeNamed(const std::string& text, int line) {
   return text == "situation type 5" ? ST_FOREST_CAVE : SituationTypeNamed(text, line);
 }
@@ -262,6 +283,20 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
             }
           }
         }
+      } else if (table.is({"situation", "features"})) {
+        // Features the same in every variant.
+        for (const Row& row : table.rows) {
+          const int s = Number(row.cells[0], row.line, "a situation");
+          for (const std::string& name : names) {
+            if (!others[name].emplace(s, OtherFeatures(row.cells[1], row.line)).second) {
+              Fail(row.line, name + " is given situation " + row.cells[0] + " twice");
+            }
+          }
+        }
+      } else if (table.is({"tag list", "tags in order"})) {
+        for (const Row& row : table.rows) {
+          if (!tagLists.emplace(row.cells[0], TagList(row.cells[1], row.line)).second) Fail(row.line, "tag list " + row.cells[0] + " twice");
+        }
       } else if (h.size() >= 2 && h[0] == "group" && h[1].rfind("variant ", 0) == 0) {
         std::vector<std::string> columns;
         for (std::size_t c = 1; c < h.size(); ++c) columns.push_back(variantNamed(h[c], table.line));
@@ -331,9 +366,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       }
       const auto list = listOf[name].find(s);
       if (list == listOf[name].end()) Fail(tagsLine, name + " gives situation " + std::to_string(s) + " no tag list");
-      const auto tags = tagLists.find(list->second);
-      if (tags == tagLists.end()) Fail(tagsLine, "no tag list " + list->second);
-      situation.tags = tags->second;
+      situation.tags = TagListNamed(tagLists, list->second, tagsLine);
     }
     if (listOf[name].size() != built.size()) Fail(tagsLine, name + " gives tag lists to situations the plan does not have");
     std::vector<int> vertices;
