@@ -1140,6 +1140,10 @@ const StatedFeatureOrder kStatedFeatureOrder[] = {
     {"b0_10_gold_silver_5", 4, {"R0", "D0", "R2"}},
     {"b0_10_gold_silver_4", 10, {"D2"}},
     {"b0_10_gold_silver_2", 24, {"D0", "R2", "D2"}},
+    // b1_12: both forest-cave features have their doors in children.
+    {"b1_12_gold_silver_5", 4, {"R0", "R1"}},
+    {"b1_12_gold_silver_4", 5, {"D0"}},
+    {"b1_12_gold_silver_3", 17, {"R2", "D2"}},
     // b2_10: the forest cave's group 1 door is the child 9's only feature.
     {"b2_10_gold_silver_5", 4, {"R0", "D0", "R1"}},
     {"b2_10_gold_silver_4", 9, {"D1"}},

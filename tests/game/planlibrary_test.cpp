@@ -126,6 +126,8 @@ const LibraryEntry kWithData[] = {
     {"b0_9_gold_silver_3", 144, {0, 2, 7, 6}},
     {"b0_10_gold_silver_5", 145, {0, 2, 7, 6}}, {"b0_10_gold_silver_4", 146, {0, 2, 7, 6}},
     {"b0_10_gold_silver_2", 147, {0, 2, 7, 6}},
+    {"b1_12_gold_silver_5", 148, {0, 7, 6}},    {"b1_12_gold_silver_4", 149, {0, 7, 6}},
+    {"b1_12_gold_silver_3", 150, {0, 7, 6}},
     {"b2_10_gold_silver_5", 151, {0, 7, 6}},    {"b2_10_gold_silver_4", 152, {0, 7, 6}},
     {"b2_10_gold_silver_3", 153, {0, 7, 6}},
 };
@@ -248,7 +250,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 63 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 60 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -374,6 +376,9 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b0_10_gold_silver_5", 0xd77163fc69f4a196ull},
       {"b0_10_gold_silver_4", 0xcf04c13cb59ee83cull},
       {"b0_10_gold_silver_2", 0x133e25df35a5ba05ull},
+      {"b1_12_gold_silver_5", 0xd1783bf01a21da53ull},
+      {"b1_12_gold_silver_4", 0xfdc668c6d626836ull},
+      {"b1_12_gold_silver_3", 0x862980964fa1b242ull},
       {"b2_10_gold_silver_5", 0x20cbabdeb83b5f47ull},
       {"b2_10_gold_silver_4", 0x96c660eb89f6f088ull},
       {"b2_10_gold_silver_3", 0xebcf86c39d16be29ull},

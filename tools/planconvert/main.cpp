@@ -4,8 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Eight notations, one reader each, picked by what the text holds (the
-// first of these that matches): features written as tokens (a cell
+// Nine notations, one reader each, picked by what the text holds (the
+// first of these that matches): layouts whose doors and region features
+// stand in tables of their own ("| Situation | Feature index |",
+// planpiece21.h), features written as tokens (a cell
 // "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
 // R9 door 1 at RP_..." (planvariants.h), plans
 // written as rows (a line "Situations of <plan>", planrows.h), plans whose

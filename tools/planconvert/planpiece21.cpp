@@ -85,7 +85,7 @@ PlanFeature OtherFeature(const std::string& text, int line) {
 
 std::vector<PlanFeature> OtherFeatures(const std::string& cell, int line) {
   std::vector<PlanFeature> features;
-  if (cell == "(none)") return features;
+  if (cell == "(none)" || cell == "none") return features;
   if (cell.empty()) Fail(line, "no features; write (none)");
   for (const std::string& entry : Split(cell, ", ")) features.push_back(OtherFeature(entry, line));
   return features;
@@ -196,7 +196,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   int pairsLine = 0;
 
   static const std::regex kTagList(R"re(^- tag list ([A-Z]): (.+?)\.?$)re");
-  static const std::regex kVertices(R"re(^Graph\b.*?\b0 to (\d+)\b)re");
+  static const std::regex kVertices(R"re(^(?:Graph\b.*?|Vertices, in order: )\b0 to (\d+)\b)re");
   static const std::regex kPair(R"re(\((\d+), (\d+)\))re");
   for (std::size_t i = 0; i < lines.size();) {
     const Line& line = lines[i];
@@ -293,6 +293,44 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
             }
           }
         }
+      } else if (table.is({"variant", "base list a, in order"})) {
+        // B is A followed by Mining ORE 2, C Mining ORE 2 followed by A.
+        for (const Row& row : table.rows) {
+          const std::string name = variantNamed("variant " + row.cells[0], row.line);
+          std::vector<Tag> a = TagList(row.cells[1], row.line);
+          const Tag ore = MiningTag("ORE", 2, row.line);
+          std::vector<Tag> b = a;
+          b.push_back(ore);
+          std::vector<Tag> c = a;
+          c.insert(c.begin(), ore);
+          tagLists[name + "/A"] = a;
+          tagLists[name + "/B"] = b;
+          tagLists[name + "/C"] = c;
+        }
+      } else if (table.is({"situations", "tag list"})) {
+        // "A", or "A in variants 5 and 3, B in variant 4".
+        static const std::regex kIn(R"re(^([A-Z]) in variants? ([\d, and]+)$)re");
+        tagsLine = table.line;
+        for (const Row& row : table.rows) {
+          std::map<std::string, std::string> of;
+          if (std::regex_match(row.cells[1], std::regex("^[A-Z]$"))) {
+            for (const std::string& name : names) of[name] = name + "/" + row.cells[1];
+          } else {
+            for (const std::string& part : Split(row.cells[1], ", ")) {
+              std::smatch m;
+              if (!std::regex_match(part, m, kIn)) Fail(row.line, "not a tag list: \"" + part + "\"");
+              for (int v : SituationList(m[2].str(), row.line)) {
+                const std::string name = variantNamed("variant " + std::to_string(v), row.line);
+                of[name] = name + "/" + m[1].str();
+              }
+            }
+          }
+          for (int s : SituationList(row.cells[0], row.line)) {
+            for (const auto& [name, list] : of) {
+              if (!listOf[name].emplace(s, list).second) Fail(row.line, name + " gives situation " + std::to_string(s) + " two tag lists");
+            }
+          }
+        }
       } else if (table.is({"tag list", "tags in order"})) {
         for (const Row& row : table.rows) {
           if (!tagLists.emplace(row.cells[0], TagList(row.cells[1], row.line)).second) Fail(row.line, "tag list " + row.cells[0] + " twice");
@@ -326,7 +364,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
       if (!tagLists.emplace(match[1].str(), TagList(match[2].str(), line.number)).second) Fail(line.number, "tag list " + match[1].str() + " twice");
     } else if (std::regex_search(text, match, kVertices)) {
       vertexCount = Number(match[1].str(), line.number, "a vertex") + 1;
-    } else if (vertexCount >= 0 && pairsLine == 0 && !text.empty() && text[0] == '(') {
+    } else if (vertexCount >= 0 && pairsLine == 0 && !text.empty() && (text[0] == '(' || text.rfind("Edge pairs", 0) == 0)) {
       pairsLine = line.number;
       for (std::sregex_iterator it(text.begin(), text.end(), kPair), end; it != end; ++it) {
         pairs.emplace_back(Number((*it)[1].str(), line.number, "a pair"), Number((*it)[2].str(), line.number, "a pair"));

@@ -6,10 +6,14 @@
 //   - a doors table "| Situation | Door | To region | To door | Object |
 //     Position | Feature | Lock |" and a region-feature table "| Situation |
 //     Feature index | Kind | block2 |", shared by the variants;
-//   - the other features "| Situation | Variant 4 | Variant 3 | ... |";
-//   - the tag lists ("- tag list A: Mining DIG 2, General 97, ...") and the
-//     lists of each situation "| Situations | Variant 4 | ... |";
-//   - the graph: "The vertex list is 0 to N." and the pairs "(0, 31), ...".
+//   - the other features "| Situation | Variant 4 | Variant 3 | ... |" (a
+//     cell "town: table below" points to "| Group | Variant 4 | ... |") or
+//     "| Situation | Features |" for all variants;
+//   - the tag lists ("- tag list A: ...", "| Tag list | Tags in order |" with
+//     A1/A2 for A with Mining ORE 2 after/before, or "| Variant | Base list
+//     A, in order |" with B/C likewise) and the lists of each situation
+//     "| Situations | Variant 4 | ... |" or "| Situations | Tag list |";
+//   - the graph: "... 0 to N" and the pairs "(0, 31), ...".
 // No situation lists its features: the doors and region features are merged
 // by MergeDoors, the other features follow them.
 
