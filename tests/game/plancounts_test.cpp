@@ -1135,5 +1135,57 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
   }
 }
 
+// Doors and region features of one situation in list order, "R<group>" for a
+// region feature and "D<group>" for a door at one: a door whose region
+// feature stands in an earlier situation comes first, then each region
+// feature with its own door.
+struct StatedFeatureOrder {
+  const char* plan;
+  int situation;
+  std::vector<std::string> order;
+};
+
+const StatedFeatureOrder kStatedFeatureOrder[] = {
+    // b0_8: the underforest lists groups 0, 1, 5; the upper door of group 0
+    // stands at the lower situation's feature.
+    {"b0_8_gold_silver_4", 2, {"R0", "D0", "R1", "D1", "R5", "D5"}},
+    {"b0_8_gold_silver_2", 26, {"D0", "R1", "D1"}},
+    // b0_9: a child's door at its parent's feature; the lower situation has
+    // a feature whose door is upstairs.
+    {"b0_9_gold_silver_5", 10, {"D2"}},
+    {"b0_9_gold_silver_3", 25, {"R0", "R1", "D1"}},
+    {"b0_9_gold_silver_4", 27, {"D0", "R2", "D2", "R3", "D3"}},
+    // b0_10: the forest cave's group 2 door stands in its child 10.
+    {"b0_10_gold_silver_5", 4, {"R0", "D0", "R2"}},
+    {"b0_10_gold_silver_4", 10, {"D2"}},
+    {"b0_10_gold_silver_2", 24, {"D0", "R2", "D2"}},
+    // b1_12: both forest-cave features have their doors in children.
+    {"b1_12_gold_silver_5", 4, {"R0", "R1"}},
+    {"b1_12_gold_silver_4", 5, {"D0"}},
+    {"b1_12_gold_silver_3", 17, {"R2", "D2"}},
+    // b2_10: the forest cave's group 1 door is the child 9's only feature.
+    {"b2_10_gold_silver_5", 4, {"R0", "D0", "R1"}},
+    {"b2_10_gold_silver_4", 9, {"D1"}},
+    {"b2_10_gold_silver_3", 26, {"R0", "D0", "R2", "D2"}},
+};
+
+TEST(PlanCounts, DoorsAndRegionFeaturesStandInTheirStatedOrder) {
+  for (const StatedFeatureOrder& stated : kStatedFeatureOrder) {
+    SCOPED_TRACE(std::string(stated.plan) + " situation " + std::to_string(stated.situation));
+    const PlanBuilder builder = LibraryPlanBuilder(stated.plan);
+    ASSERT_TRUE(builder);
+    const GamePlan plan = builder();
+    ASSERT_LT(static_cast<std::size_t>(stated.situation), plan.situations.size());
+    std::vector<std::string> order;
+    for (const PlanFeature& feature : std::next(plan.situations.begin(), stated.situation)->features) {
+      if (feature.type == PlanFeatureType::RegionFeature) order.push_back("R" + std::to_string(feature.index));
+      if (feature.type == PlanFeatureType::Door && feature.door.position == RegionPosition::NearFeatureDoor) {
+        order.push_back("D" + std::to_string(feature.index));
+      }
+    }
+    EXPECT_EQ(order, stated.order);
+  }
+}
+
 }  // namespace
 }  // namespace tq::test

@@ -138,6 +138,16 @@ const LibraryEntry kWithData[] = {
     {"b5_11_bone_gold_5", 136, {0, 8, 7}},
     {"b5_11_bone_gold_1", 137, {0, 8, 7}},
     {"b5_11_bone_gold_4", 138, {0, 8, 7}},
+    {"b0_8_gold_silver_4", 139, {0, 2, 7, 6}},  {"b0_8_gold_silver_3", 140, {0, 2, 7, 6}},
+    {"b0_8_gold_silver_2", 141, {0, 2, 7, 6}},
+    {"b0_9_gold_silver_5", 142, {0, 2, 7, 6}},  {"b0_9_gold_silver_4", 143, {0, 2, 7, 6}},
+    {"b0_9_gold_silver_3", 144, {0, 2, 7, 6}},
+    {"b0_10_gold_silver_5", 145, {0, 2, 7, 6}}, {"b0_10_gold_silver_4", 146, {0, 2, 7, 6}},
+    {"b0_10_gold_silver_2", 147, {0, 2, 7, 6}},
+    {"b1_12_gold_silver_5", 148, {0, 7, 6}},    {"b1_12_gold_silver_4", 149, {0, 7, 6}},
+    {"b1_12_gold_silver_3", 150, {0, 7, 6}},
+    {"b2_10_gold_silver_5", 151, {0, 7, 6}},    {"b2_10_gold_silver_4", 152, {0, 7, 6}},
+    {"b2_10_gold_silver_3", 153, {0, 7, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -258,7 +268,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 57 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 42 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -393,6 +403,21 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b5_11_bone_gold_5", 0x367aaee74b8e3e47ull},
       {"b5_11_bone_gold_1", 0x931065fef8d48f2full},
       {"b5_11_bone_gold_4", 0x86617325cd48b00cull},
+      {"b0_8_gold_silver_4", 0x2391dfa801a764d6ull},
+      {"b0_8_gold_silver_3", 0x8a234caf78e6d692ull},
+      {"b0_8_gold_silver_2", 0x5022c8258b875168ull},
+      {"b0_9_gold_silver_5", 0x23f1aa49829e450ull},
+      {"b0_9_gold_silver_4", 0x431298835df0662ull},
+      {"b0_9_gold_silver_3", 0x9c8c8329d5a071a5ull},
+      {"b0_10_gold_silver_5", 0xd77163fc69f4a196ull},
+      {"b0_10_gold_silver_4", 0xcf04c13cb59ee83cull},
+      {"b0_10_gold_silver_2", 0x133e25df35a5ba05ull},
+      {"b1_12_gold_silver_5", 0xd1783bf01a21da53ull},
+      {"b1_12_gold_silver_4", 0xfdc668c6d626836ull},
+      {"b1_12_gold_silver_3", 0x862980964fa1b242ull},
+      {"b2_10_gold_silver_5", 0x20cbabdeb83b5f47ull},
+      {"b2_10_gold_silver_4", 0x96c660eb89f6f088ull},
+      {"b2_10_gold_silver_3", 0xebcf86c39d16be29ull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},

@@ -4,8 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Eight notations, one reader each, picked by what the text holds (the
-// first of these that matches): features written as tokens (a cell
+// Nine notations, one reader each, picked by what the text holds (the
+// first of these that matches): layouts whose doors and region features
+// stand in tables of their own ("| Situation | Feature index |",
+// planpiece21.h), features written as tokens (a cell
 // "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
 // R9 door 1 at RP_..." (planvariants.h), plans
 // written as rows (a line "Situations of <plan>", planrows.h), plans whose
@@ -34,6 +36,7 @@
 #include "planlayouts.h"
 #include "planrows.h"
 #include "planpiece20.h"
+#include "planpiece21.h"
 #include "planprose.h"
 #include "planvariants.h"
 #include "plantables.h"
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
   };
   namespace pc = tq::planconvert;
   const Reader readers[] = {
-      {pc::HoldsPlanTokens, pc::ReadPlanTokens}, {pc::HoldsPlanVariants, pc::ReadPlanVariants},
+      {pc::HoldsPlanPiece21, pc::ReadPlanPiece21}, {pc::HoldsPlanTokens, pc::ReadPlanTokens},
+      {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
       {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPiece20, pc::ReadPlanPiece20},
