@@ -29,12 +29,6 @@ using Callback = std::function<void()>;
 
 Dictionary& Settings() { return *gCore->settings; }
 
-gui::Menu* NewMenu() {
-  auto* menu = new gui::Menu();
-  menu->setAnchor(0.5f, 0.5f);
-  return menu;
-}
-
 gui::Menu::Action Calls(Callback callback) {
   return [callback = std::move(callback)](gui::Menu*, int) {
     if (callback) callback();
@@ -99,7 +93,7 @@ void MusicRegularityAction(gui::Menu* menu, int row) {
 gui::Menu* BuildSoundMenu(Callback back) {
   const SoundManager& sounds = *gCore->soundManager;
   const MusicManager& music = *gCore->musicManager;
-  gui::Menu* menu = NewMenu();
+  gui::Menu* menu = NewCentredMenu();
   menu->addTitle("Sound Settings");
   AddHeading(*menu, "Master Volumes");
   // A master volume above 1 from the settings shows past the end; the first
@@ -131,7 +125,7 @@ gui::Menu* BuildSoundMenu(Callback back) {
 
 gui::Menu* BuildInputMenu(Callback back, Callback openKeyboardConfiguration, Callback openControllerConfiguration) {
   const Dictionary& stored = Settings();
-  gui::Menu* menu = NewMenu();
+  gui::Menu* menu = NewCentredMenu();
   menu->addTitle("Input Settings");
   menu->addButton("Keyboard Configuration", false, Calls(std::move(openKeyboardConfiguration)));
   menu->addButton("Controller Configuration", false, Calls(std::move(openControllerConfiguration)));
@@ -167,7 +161,7 @@ gui::Menu* BuildInputMenu(Callback back, Callback openKeyboardConfiguration, Cal
 
 gui::Menu* BuildGameplayMenu(bool mainMenu, Callback back) {
   const Dictionary& stored = Settings();
-  gui::Menu* menu = NewMenu();
+  gui::Menu* menu = NewCentredMenu();
   menu->addTitle("Gameplay Settings");
 
   // A stored mode outside the list shows "Centered" (the list warns).
@@ -243,6 +237,12 @@ const ControllerPictureLabel kControllerPictureLabels[11] = {
     {"Interact", 220, 65, 0.0f, 0.0f},    {"Cancel", 220, 76, 0.0f, 0.0f},   {"Jump", 220, 87, 0.0f, 0.0f},
     {"Inventory", 140, 20, 0.5f, 1.0f},   {"Menu", 182, 18, 0.5f, 1.0f},
 };
+
+gui::Menu* NewCentredMenu() {
+  auto* menu = new gui::Menu();
+  menu->setAnchor(0.5f, 0.5f);
+  return menu;
+}
 
 std::string ControllerModeExitText() {
   const int key = gCore != nullptr && gCore->inputManager != nullptr ? gCore->inputManager->keyForAction(IA_MENU)

@@ -13,6 +13,8 @@ namespace gui {
 class Menu;
 }
 
+// A new, empty menu centred on its position (both menu scenes' pages).
+gui::Menu* NewCentredMenu();
 // Volumes, music behaviour and spatial sound.
 gui::Menu* BuildSoundMenu(std::function<void()> back);
 // The keyboard and controller pages, the mouse wheel and controller switches.

@@ -36,12 +36,6 @@ namespace {
 
 const char* const kControllerPicture = "png/gui/controller";
 
-gui::Menu* NewCentredMenu() {
-  auto* menu = new gui::Menu();
-  menu->setAnchor(0.5f, 0.5f);
-  return menu;
-}
-
 bool DebugModeSetting() {
   return gCore != nullptr && gCore->settings != nullptr && gCore->settings->get<bool>("debug_mode", false);
 }

@@ -3,6 +3,7 @@
 
 #include "tq/common/data/dictionary.h"
 #include "tq/gui/menu.h"
+#include "tq/scene/commonmenus/settingsmenus.h"
 #include "tq/system/core/core.h"
 
 namespace tq::menuscene {
@@ -10,11 +11,6 @@ namespace tq::menuscene {
 // A boolean developer setting; false without a core.
 inline bool Setting(const char* key) { return gCore != nullptr && gCore->settings->get<bool>(key, false); }
 
-// A new menu centred on its position.
-inline gui::Menu* NewCentredMenu() {
-  auto* menu = new gui::Menu();
-  menu->setAnchor(0.5f, 0.5f);
-  return menu;
-}
+using tq::NewCentredMenu;
 
 }  // namespace tq::menuscene
