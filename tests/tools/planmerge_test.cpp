@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "planpiece21.h"
+#include "planmerged.h"
 #include "planreading.h"
 
 namespace tq::test {

@@ -7,7 +7,7 @@
 // Nine notations, one reader each, picked by what the text holds (the
 // first of these that matches): layouts whose doors and region features
 // stand in tables of their own ("| Situation | Feature index |",
-// planpiece21.h), features written as tokens (a cell
+// planmerged.h), features written as tokens (a cell
 // "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
 // R9 door 1 at RP_..." (planvariants.h), plans
 // written as rows (a line "Situations of <plan>", planrows.h), plans whose
@@ -17,7 +17,7 @@
 // R7/0, "wo/...", planlayouts.h), a layout's shared tables with each
 // variant's differences in prose (a door "door to 5/1 at RP_...",
 // planprose.h), layouts whose features read "PFT_DOOR to region 7 door 0,
-// ..." (planpiece20.h) or else plans written out in full
+// ..." (planphrases.h) or else plans written out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -35,8 +35,8 @@
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
-#include "planpiece20.h"
-#include "planpiece21.h"
+#include "planphrases.h"
+#include "planmerged.h"
 #include "planprose.h"
 #include "planvariants.h"
 #include "plantables.h"
@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
   };
   namespace pc = tq::planconvert;
   const Reader readers[] = {
-      {pc::HoldsPlanPiece21, pc::ReadPlanPiece21}, {pc::HoldsPlanTokens, pc::ReadPlanTokens},
+      {pc::HoldsPlanMerged, pc::ReadPlanMerged}, {pc::HoldsPlanTokens, pc::ReadPlanTokens},
       {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
-      {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPiece20, pc::ReadPlanPiece20},
+      {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPhrases, pc::ReadPlanPhrases},
   };
   auto read = pc::ReadPlanText;
   for (const Reader& reader : readers) {

@@ -48,8 +48,8 @@ std::vector<std::vector<PlanFeature>> MergeDoors(const std::string& plan, const 
                                                  const std::vector<RegionFeatureRow>& features);
 
 // Whether the file holds such plans (a table "| Situation | Feature index |").
-bool HoldsPlanPiece21(const std::string& path);
+bool HoldsPlanMerged(const std::string& path);
 
-bool ReadPlanPiece21(const std::string& path, std::vector<GamePlan>& plans, std::string& error);
+bool ReadPlanMerged(const std::string& path, std::vector<GamePlan>& plans, std::string& error);
 
 }  // namespace tq::planconvert

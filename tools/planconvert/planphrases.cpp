@@ -1,4 +1,4 @@
-#include "planpiece20.h"
+#include "planphrases.h"
 
 #include <algorithm>
 #include <map>
@@ -448,12 +448,12 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
 
 }  // namespace
 
-bool HoldsPlanPiece20(const std::string& path) {
+bool HoldsPlanPhrases(const std::string& path) {
   static const std::regex kDoor(R"re(\bPFT_DOOR to region \d+ door \d+, ")re");
   return AnyLineMatches(path, kDoor);
 }
 
-bool ReadPlanPiece20(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
+bool ReadPlanPhrases(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
   return ReadPlanSections(path, WithoutCodeMarks, ReadSection, plans, error);
 }
 

@@ -1,4 +1,4 @@
-#include "planpiece21.h"
+#include "planmerged.h"
 
 #include <algorithm>
 #include <map>
@@ -484,12 +484,12 @@ std::vector<std::vector<PlanFeature>> MergeDoors(const std::string& plan, const 
   return merged;
 }
 
-bool HoldsPlanPiece21(const std::string& path) {
+bool HoldsPlanMerged(const std::string& path) {
   static const std::regex kMark(R"re(^\| Situation \| Feature index \|)re");
   return AnyLineMatches(path, kMark);
 }
 
-bool ReadPlanPiece21(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
+bool ReadPlanMerged(const std::string& path, std::vector<GamePlan>& plans, std::string& error) {
   return ReadPlanSections(path, WithoutCodeMarks, ReadSection, plans, error);
 }
 

@@ -11,7 +11,7 @@
 
 namespace tq::planconvert {
 
-bool HoldsPlanPiece20(const std::string& path);
-bool ReadPlanPiece20(const std::string& path, std::vector<GamePlan>& plans, std::string& error);
+bool HoldsPlanPhrases(const std::string& path);
+bool ReadPlanPhrases(const std::string& path, std::vector<GamePlan>& plans, std::string& error);
 
 }  // namespace tq::planconvert
