@@ -332,6 +332,75 @@ const std::map<std::string, int> kB57Features = {
     {"DOOR", 46}, {"REGION_FEATURE", 8}, {"ORE", 6},  {"HOME", 5},      {"WO", 10},   {"NPC", 5},
     {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2}, {"MOB_GROUP", 2}, {"TREES", 1}, {"GIVE_TO_PLAYER", 1}};
 
+const std::vector<int> kB0GoldSilver = {0, 2, 7, 6};
+const std::vector<int> kGoldSilver = {0, 7, 6};
+const std::map<std::string, int> kGoldCoalSilver = {{"OT_GOLD_ORE", 2}, {"OT_COAL", 2}, {"OT_SILVER_ORE", 2}};
+const std::map<std::string, int> kNoKeyTags = {{"Item key_gold", 0}, {"Item key_silver", 0}};
+// The feature types a layout's variants share, with a variant's own.
+std::map<std::string, int> Joined(const std::map<std::string, int>& shared, std::map<std::string, int> own) {
+  own.insert(shared.begin(), shared.end());
+  return own;
+}
+
+const std::vector<int> kGS08Forest = {1, 2, 3, 4, 14, 16};
+const std::map<int, int> kGS08Children = {{14, 2}, {16, 4}};
+const std::map<std::string, int> kGS08Shared = {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"ORE", 6},     {"SEAM", 1},
+                                                {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"MOB_GROUP", 1}, {"TREES", 1}};
+const std::map<std::string, int> kGS08Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 9}, {"SIGN_LEFT", 4},
+                                                   {"SIGN_RIGHT", 4},  {"TUNNEL_LEFT", 4},       {"TUNNEL_RIGHT", 4},
+                                                   {"TUNNEL_CENTER", 0}};
+const std::map<int, int> kGS08RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 1},  {4, 2},  {5, 1},
+                                             {6, 2},  {7, 1},  {8, 1},  {9, 2},  {10, 1}, {11, 4},
+                                             {12, 1}, {13, 1}, {14, 1}, {15, 2}, {16, 2}, {17, 2}};
+
+const std::vector<int> kGS09Forest = {1, 2, 3, 4, 10, 15, 18};
+const std::map<int, int> kGS09Children = {{10, 4}, {15, 2}, {18, 4}};
+const std::map<std::string, int> kGS09Shared = {{"DOOR", 46}, {"REGION_FEATURE", 11}, {"ORE", 6},      {"SEAM", 2},
+                                                {"OBSTRUCTION", 3}, {"MOONSTONE", 2},  {"MOB_GROUP", 1}, {"TREES", 1},
+                                                {"HOME", 4},  {"WO", 8}};
+const std::map<std::string, int> kGS09Positions = {{"ENTRANCE", 11},   {"NEAR_FEATURE_DOOR", 11}, {"SIGN_LEFT", 4},
+                                                   {"SIGN_RIGHT", 3},  {"SIGN_CENTER", 1},        {"TUNNEL_LEFT", 8},
+                                                   {"TUNNEL_RIGHT", 8}, {"TUNNEL_CENTER", 0}};
+const std::map<int, int> kGS09RegionDoors = {{0, 1},  {1, 7},  {2, 1},  {3, 1},  {4, 2},  {5, 1},  {6, 2},  {7, 1},
+                                             {8, 2},  {9, 1},  {10, 1}, {11, 6}, {12, 1}, {13, 2}, {14, 1}, {15, 2},
+                                             {16, 1}, {17, 2}, {18, 1}, {19, 1}, {20, 2}, {21, 2}, {22, 3}, {23, 2}};
+
+const std::vector<int> kGS010Forest = {1, 2, 3, 4, 10, 12, 15};
+const std::map<int, int> kGS010Children = {{10, 4}, {12, 2}, {15, 4}};
+const std::map<std::string, int> kGS010Shared = {{"DOOR", 36}, {"REGION_FEATURE", 10}, {"ORE", 6},     {"SEAM", 1},
+                                                 {"OBSTRUCTION", 1}, {"MOONSTONE", 2}, {"MOB_GROUP", 1}, {"TREES", 1}};
+const std::map<std::string, int> kGS010Positions = {{"ENTRANCE", 10},   {"NEAR_FEATURE_DOOR", 10}, {"SIGN_LEFT", 4},
+                                                    {"SIGN_RIGHT", 4},  {"TUNNEL_LEFT", 4},        {"TUNNEL_RIGHT", 4},
+                                                    {"TUNNEL_CENTER", 0}};
+const std::map<int, int> kGS010RegionDoors = {{0, 1},  {1, 8},  {2, 1},  {3, 1},  {4, 2},  {5, 1},  {6, 1},
+                                              {7, 2},  {8, 1},  {9, 1},  {10, 5}, {11, 1}, {12, 1}, {13, 1},
+                                              {14, 2}, {15, 1}, {16, 2}, {17, 2}, {18, 2}};
+
+const std::vector<int> kGS112Forest = {1, 2, 3, 4, 5, 11, 17};
+const std::map<int, int> kGS112Children = {{5, 4}, {11, 4}, {17, 4}};
+const std::vector<int> kGS112Featureless = {20, 23, 24, 25, 26, 28, 29};
+const std::map<std::string, int> kGS112Shared = {{"DOOR", 28}, {"REGION_FEATURE", 6}, {"GIVE_TO_PLAYER", 2},
+                                                 {"TREES", 1}, {"ORE", 6},            {"SEAM", 1},
+                                                 {"MOONSTONE", 2}, {"MOB_GROUP", 1}};
+const std::map<std::string, int> kGS112Positions = {{"ENTRANCE", 8},       {"NEAR_FEATURE_DOOR", 6}, {"SIGN_LEFT", 2},
+                                                    {"SIGN_RIGHT", 2},     {"TUNNEL_LEFT", 3},       {"TUNNEL_RIGHT", 3},
+                                                    {"TUNNEL_CENTER", 4}};
+const std::map<int, int> kGS112RegionDoors = {{0, 1}, {1, 6}, {2, 1}, {3, 3},  {4, 1},  {5, 1},  {6, 3}, {7, 1},
+                                              {8, 1}, {9, 1}, {10, 2}, {11, 2}, {12, 1}, {13, 3}, {14, 1}};
+const std::map<std::string, int> kGS112Keys = {{"Item key_gold", 36}, {"Item key_silver", 36}};
+
+const std::vector<int> kGS210Forest = {1, 2, 3, 4, 9, 12};
+const std::map<int, int> kGS210Children = {{9, 4}, {12, 4}};
+const std::vector<int> kGS210Featureless = {1, 20, 22, 23, 24, 25, 28, 32, 36, 42};
+const std::map<std::string, int> kGS210Shared = {{"DOOR", 36}, {"REGION_FEATURE", 9}, {"GIVE_TO_PLAYER", 1},
+                                                 {"ORE", 6},   {"SEAM", 2},           {"OBSTRUCTION", 2},
+                                                 {"MOONSTONE", 2}, {"MOB_GROUP", 1}};
+const std::map<std::string, int> kGS210Positions = {{"ENTRANCE", 9},      {"NEAR_FEATURE_DOOR", 9}, {"sign", 0},
+                                                    {"TUNNEL_LEFT", 8},   {"TUNNEL_RIGHT", 8},      {"TUNNEL_CENTER", 2}};
+const std::map<int, int> kGS210RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 2},  {4, 2},  {5, 1},  {6, 1},
+                                              {7, 2},  {8, 2},  {9, 1},  {10, 2}, {11, 3}, {12, 1}, {13, 2},
+                                              {14, 1}, {15, 2}, {16, 3}, {17, 2}, {18, 1}};
+
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
      kB10Features, kIronCoal, 6, 2, {}, 18, {}, 0, {}, {{"Item key_iron", 41}}, {}, {{1, 6}}},
@@ -768,6 +837,72 @@ const StatedCounts kStated[] = {
      kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
     {"b5_7_iron_silver_4", 23, 49, 90, 46, 49, kIronSilverB45, 14, 15, kB57Forest, 30, kB57Children, kB57Featureless,
      kB57Features, kIronCoalSilver, 4, 2, {}, 23, {}, 0, {}, {{"Item key_gold", 49}}, {}, {}},
+    {"b0_8_gold_silver_4", 18, 40, 69, 34, 39, kB0GoldSilver, 10, 11, kGS08Forest, 20, kGS08Children,
+     {21, 22, 23, 25, 35, 38}, Joined(kGS08Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 4}}), kGoldCoalSilver, 8, 0,
+     kGS08Positions, 17, {}, 0, {{6, 20}, {7, 20}}, Joined(kNoKeyTags, {{"Mining ORE 2", 20}, {"General 96", 0}}),
+     {{2, 8}, {19, 14}, {29, 1}}, kGS08RegionDoors},
+    {"b0_8_gold_silver_3", 18, 40, 69, 34, 39, kB0GoldSilver, 10, 11, kGS08Forest, 20, kGS08Children,
+     {21, 22, 23, 25, 35, 38}, Joined(kGS08Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 4}}), kGoldCoalSilver, 8, 0,
+     kGS08Positions, 17, {}, 0, {{6, 17}, {7, 23}}, Joined(kNoKeyTags, {{"Mining ORE 2", 23}, {"General 96", 0}}),
+     {{2, 8}, {19, 13}, {29, 2}}, kGS08RegionDoors},
+    {"b0_8_gold_silver_2", 18, 40, 73, 34, 39, kB0GoldSilver, 10, 11, kGS08Forest, 20, kGS08Children,
+     {21, 22, 23, 25, 35}, Joined(kGS08Shared, {{"HOME", 4}, {"WO", 8}, {"NPC", 5}}), kGoldCoalSilver, 8, 0,
+     kGS08Positions, 17, {}, 0, {{6, 17}, {7, 23}}, Joined(kNoKeyTags, {{"Mining ORE 2", 23}, {"General 96", 0}}),
+     {{2, 10}, {19, 18}, {29, 1}}, kGS08RegionDoors},
+    {"b0_9_gold_silver_5", 24, 55, 88, 46, 54, kB0GoldSilver, 10, 11, kGS09Forest, 21, kGS09Children,
+     {22, 23, 24, 31, 35, 44, 53}, Joined(kGS09Shared, {{"NPC", 4}}), kGoldCoalSilver, 8, 0, kGS09Positions, 23, {},
+     0, {{6, 17}, {7, 38}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 38}, {"General 96", 55}, {"General 97", 55}, {"General 65", 0}}),
+     {{11, 1}, {20, 16}, {37, 2}}, kGS09RegionDoors},
+    {"b0_9_gold_silver_4", 24, 55, 88, 46, 54, kB0GoldSilver, 10, 11, kGS09Forest, 21, kGS09Children,
+     {22, 23, 24, 31, 35, 44}, Joined(kGS09Shared, {{"NPC", 4}}), kGoldCoalSilver, 8, 0, kGS09Positions, 23, {}, 0,
+     {{6, 17}, {7, 38}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 38}, {"General 96", 55}, {"General 97", 0}, {"General 65", 55}}),
+     {{11, 7}, {20, 11}, {37, 1}}, kGS09RegionDoors},
+    {"b0_9_gold_silver_3", 24, 55, 89, 46, 54, kB0GoldSilver, 10, 11, kGS09Forest, 21, kGS09Children,
+     {22, 23, 24, 31, 35, 44}, Joined(kGS09Shared, {{"NPC", 5}}), kGoldCoalSilver, 8, 0, kGS09Positions, 23, {}, 0,
+     {{6, 16}, {7, 39}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 39}, {"General 96", 0}, {"General 97", 55}, {"General 65", 55}}),
+     {{11, 1}, {20, 18}, {37, 1}}, kGS09RegionDoors},
+    {"b0_10_gold_silver_5", 19, 42, 75, 36, 41, kB0GoldSilver, 9, 10, kGS010Forest, 18, kGS010Children,
+     {8, 19, 20, 21, 23, 34, 37}, Joined(kGS010Shared, {{"HOME", 4}, {"WO", 8}, {"NPC", 5}}), kGoldCoalSilver, 8, 0,
+     kGS010Positions, 18, {}, 0, {{7, 17}, {8, 25}}, Joined(kNoKeyTags, {{"Mining ORE 2", 25}, {"General 96", 42}}),
+     {{6, 3}, {17, 18}, {24, 3}}, kGS010RegionDoors},
+    {"b0_10_gold_silver_4", 19, 42, 71, 36, 41, kB0GoldSilver, 9, 10, kGS010Forest, 18, kGS010Children,
+     {8, 19, 20, 21, 23, 34, 37, 40}, Joined(kGS010Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 4}}), kGoldCoalSilver, 8,
+     0, kGS010Positions, 18, {}, 0, {{6, 17}, {7, 25}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 25}, {"General 96", 0}}), {{6, 3}, {17, 14}, {24, 5}}, kGS010RegionDoors},
+    {"b0_10_gold_silver_2", 19, 42, 75, 36, 41, kB0GoldSilver, 9, 10, kGS010Forest, 18, kGS010Children,
+     {8, 19, 20, 21, 23, 34, 37, 40}, Joined(kGS010Shared, {{"HOME", 4}, {"WO", 8}, {"NPC", 5}}), kGoldCoalSilver, 8,
+     0, kGS010Positions, 18, {}, 0, {{6, 12}, {7, 30}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 30}, {"General 96", 0}}), {{6, 2}, {17, 18}, {24, 3}}, kGS010RegionDoors},
+    {"b1_12_gold_silver_5", 15, 36, 59, 28, 35, kGoldSilver, 9, 11, kGS112Forest, 23, kGS112Children,
+     kGS112Featureless, Joined(kGS112Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 3}}), kGoldCoalSilver, 4, 4,
+     kGS112Positions, 14, {}, 0, {{7, 10}, {8, 26}},
+     Joined(kGS112Keys, {{"Mining ORE 2", 26}, {"General 96", 0}, {"General 65", 0}}),
+     {{0, 3}, {4, 2}, {10, 1}, {19, 13}, {35, 3}}, kGS112RegionDoors},
+    {"b1_12_gold_silver_4", 15, 36, 60, 28, 35, kGoldSilver, 9, 11, kGS112Forest, 23, kGS112Children,
+     kGS112Featureless, Joined(kGS112Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 4}}), kGoldCoalSilver, 4, 4,
+     kGS112Positions, 14, {}, 0, {{8, 9}, {9, 27}},
+     Joined(kGS112Keys, {{"Mining ORE 2", 27}, {"General 96", 0}, {"General 65", 36}}),
+     {{0, 3}, {4, 4}, {10, 1}, {19, 14}, {35, 2}}, kGS112RegionDoors},
+    {"b1_12_gold_silver_3", 15, 36, 64, 28, 35, kGoldSilver, 9, 11, kGS112Forest, 23, kGS112Children,
+     kGS112Featureless, Joined(kGS112Shared, {{"HOME", 4}, {"WO", 8}, {"NPC", 5}}), kGoldCoalSilver, 4, 4,
+     kGS112Positions, 14, {}, 0, {{9, 10}, {10, 26}},
+     Joined(kGS112Keys, {{"Mining ORE 2", 26}, {"General 96", 36}, {"General 65", 36}}),
+     {{0, 3}, {4, 4}, {10, 6}, {19, 13}, {35, 3}}, kGS112RegionDoors},
+    {"b2_10_gold_silver_5", 19, 45, 72, 36, 44, kGoldSilver, 9, 11, kGS210Forest, 22, kGS210Children,
+     kGS210Featureless, Joined(kGS210Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 4}}), kGoldCoalSilver, 0, 0,
+     kGS210Positions, 18, {}, 0, {{6, 16}, {7, 29}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 29}, {"General 96", 0}}), {{10, 2}, {18, 14}, {44, 3}}, kGS210RegionDoors},
+    {"b2_10_gold_silver_4", 19, 45, 72, 36, 44, kGoldSilver, 9, 11, kGS210Forest, 22, kGS210Children,
+     {1, 20, 22, 23, 24, 25, 32, 36, 42}, Joined(kGS210Shared, {{"HOME", 3}, {"WO", 6}, {"NPC", 4}}), kGoldCoalSilver,
+     0, 0, kGS210Positions, 18, {}, 0, {{6, 15}, {7, 30}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 30}, {"General 96", 0}}), {{10, 2}, {18, 14}, {44, 3}}, kGS210RegionDoors},
+    {"b2_10_gold_silver_3", 19, 45, 76, 36, 44, kGoldSilver, 9, 11, kGS210Forest, 22, kGS210Children,
+     kGS210Featureless, Joined(kGS210Shared, {{"HOME", 4}, {"WO", 8}, {"NPC", 5}}), kGoldCoalSilver, 0, 0,
+     kGS210Positions, 18, {}, 0, {{6, 16}, {7, 29}},
+     Joined(kNoKeyTags, {{"Mining ORE 2", 29}, {"General 96", 0}}), {{10, 3}, {18, 17}, {44, 2}}, kGS210RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -996,6 +1131,16 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_6_iron_silver_5", "b5_6_iron_silver_4", {2, 4, 5, 16, 18, 25, 26, 30, 37}},
       {"b5_6_iron_silver_5", "b5_6_iron_silver_2", {2, 4, 16, 18, 25, 26, 30, 35, 39}},
       {"b5_7_iron_silver_3", "b5_7_iron_silver_5", {5, 7, 17, 24, 25, 29, 34}},
+      {"b0_8_gold_silver_4", "b0_8_gold_silver_3", {2, 4, 5, 6, 19, 26, 29, 32}},
+      {"b0_8_gold_silver_4", "b0_8_gold_silver_2", {1, 2, 4, 5, 6, 19, 32, 38}},
+      {"b0_9_gold_silver_5", "b0_9_gold_silver_4", {2, 11, 20, 21, 25, 27, 37, 47, 53}},
+      {"b0_9_gold_silver_5", "b0_9_gold_silver_3", {2, 4, 20, 21, 25, 27, 37, 53}},
+      {"b0_10_gold_silver_5", "b0_10_gold_silver_4", {1, 2, 4, 6, 17, 24, 40}},
+      {"b0_10_gold_silver_5", "b0_10_gold_silver_2", {1, 2, 4, 6, 17, 22, 40}},
+      {"b1_12_gold_silver_5", "b1_12_gold_silver_4", {0, 2, 4, 19, 33, 35}},
+      {"b1_12_gold_silver_5", "b1_12_gold_silver_3", {0, 2, 4, 10, 19, 33, 35}},
+      {"b2_10_gold_silver_5", "b2_10_gold_silver_4", {2, 18, 26, 28, 44}},
+      {"b2_10_gold_silver_5", "b2_10_gold_silver_3", {2, 10, 18, 26, 44}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -1105,6 +1250,24 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-8.0", "0.1-11.2", "1.0-2.0", "1.1-8.1", "1.2-3.0", "1.3-5.1", "1.4-7.0", "4.0-5.0", "6.0-7.1",
         "9.0-10.0", "9.1-12.0", "10.1-11.0", "10.2-11.1", "12.1-13.0", "12.2-14.1", "14.0-15.0", "14.2-16.0",
         "16.1-17.0", "16.2-19.1", "16.3-21.1", "16.4-23.1", "18.0-19.0", "20.0-21.0", "22.0-23.0"}},
+      {"b0_8_gold_silver_",
+       {"0.0-15.0", "1.0-16.1", "1.1-17.0", "1.2-2.0", "1.3-4.1", "1.4-15.1", "1.5-6.0", "1.6-7.0", "1.7-9.0",
+        "3.0-4.0", "5.0-6.1", "8.0-9.1", "10.0-16.0", "11.0-17.1", "11.1-12.0", "11.2-13.0", "11.3-14.0"}},
+      {"b0_9_gold_silver_",
+       {"0.0-21.0", "1.0-23.0", "1.1-2.0", "1.2-4.0", "1.3-21.1", "1.4-6.0", "1.5-8.0", "1.6-9.0", "3.0-4.1",
+        "5.0-6.1", "7.0-8.1", "10.0-22.1", "11.0-22.2", "11.1-15.0", "11.2-13.1", "11.3-17.1", "11.4-18.0",
+        "11.5-20.0", "12.0-13.0", "14.0-15.1", "16.0-17.0", "19.0-20.1", "22.0-23.1"}},
+      {"b0_10_gold_silver_",
+       {"0.0-1.3", "1.0-17.1", "1.1-18.0", "1.2-4.0", "1.4-2.0", "1.5-5.0", "1.6-7.0", "1.7-8.0", "3.0-4.1",
+        "6.0-7.1", "9.0-17.0", "10.0-18.1", "10.1-12.0", "10.2-11.0", "10.3-14.1", "10.4-16.0", "13.0-14.0",
+        "15.0-16.1"}},
+      {"b1_12_gold_silver_",
+       {"0.0-10.0", "1.0-10.1", "1.1-9.0", "1.2-13.0", "1.3-3.0", "1.4-6.0", "1.5-8.0", "2.0-3.2", "3.1-4.0",
+        "5.0-6.2", "6.1-7.0", "11.0-13.2", "11.1-12.0", "13.1-14.0"}},
+      {"b2_10_gold_silver_",
+       {"0.0-8.1", "1.0-8.0", "1.1-10.0", "1.2-16.0", "1.3-3.1", "1.4-4.0", "1.5-7.0", "2.0-3.0", "4.1-5.0",
+        "6.0-7.1", "9.0-10.1", "11.0-13.1", "11.1-17.1", "11.2-15.0", "12.0-13.0", "14.0-15.1", "16.1-17.0",
+        "16.2-18.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
@@ -1132,6 +1295,47 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
     }
     EXPECT_EQ(variants, tabled) << layout;
     EXPECT_GT(variants, 0) << layout;
+  }
+}
+
+// The locked doors with their keys and the items the start hands over, in
+// list order, as the descriptions give them.
+TEST(PlanCounts, LockedDoorsAndStartItemsAreTheStatedOnes) {
+  struct Case {
+    const char* plan;
+    std::map<int, std::string> locks;                // situation -> the key of its locked door
+    std::vector<std::pair<std::string, int>> gives;  // situation 0's items with their counts
+  };
+  const std::map<int, std::string> keys = {
+      {17, "item/key_silver"}, {18, "item/key_silver"}, {27, "item/key_gold"}, {34, "item/key_gold"}};
+  const std::vector<std::pair<std::string, int>> lumber = {{"item/lumber", 16}};
+  const Case cases[] = {
+      {"b0_9_gold_silver_5", {}, {}},
+      {"b1_12_gold_silver_5", keys, {{"item/key_silver", 1}, {"item/key_gold", 1}}},
+      {"b1_12_gold_silver_4", keys, {{"item/key_gold", 1}, {"item/key_silver", 1}}},
+      {"b1_12_gold_silver_3", keys, {{"item/key_gold", 1}, {"item/key_silver", 1}}},
+      {"b2_10_gold_silver_5", {}, lumber},
+      {"b2_10_gold_silver_4", {}, lumber},
+      {"b2_10_gold_silver_3", {}, lumber},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan);
+    const PlanBuilder builder = LibraryPlanBuilder(c.plan);
+    ASSERT_TRUE(builder);
+    std::map<int, std::string> locks;
+    std::vector<std::pair<std::string, int>> gives;
+    for (const Situation& situation : builder().situations) {
+      for (const PlanFeature& feature : situation.features) {
+        if (feature.type == PlanFeatureType::Door && feature.door.locked) {
+          locks[situation.index] = GetResourceName(feature.door.key);
+        }
+        if (feature.type != PlanFeatureType::GiveToPlayer) continue;
+        EXPECT_EQ(situation.index, 0);
+        for (const RegionWOItem& item : feature.giveItems) gives.emplace_back(GetResourceName(item.item), item.count);
+      }
+    }
+    EXPECT_EQ(locks, c.locks);
+    EXPECT_EQ(gives, c.gives);
   }
 }
 
