@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tq/common/data/resourceid.h"
@@ -37,6 +38,12 @@ struct StatedCounts {
   std::map<int, int> situationFeatures;  // situation -> its number of features
   std::map<int, int> regionDoors;  // region -> its number of doors
 };
+
+// The feature types a layout's variants share, with a variant's own.
+std::map<std::string, int> Joined(const std::map<std::string, int>& shared, std::map<std::string, int> own) {
+  own.insert(shared.begin(), shared.end());
+  return own;
+}
 
 const std::map<std::string, int> kB53Features2 = {{"DOOR", 48}, {"REGION_FEATURE", 9}, {"ORE", 6}, {"WO", 6},
                                                   {"NPC", 4},   {"OBSTRUCTION", 3},    {"HOME", 3}, {"MOONSTONE", 2},
@@ -237,10 +244,7 @@ const std::vector<int> kBG27Featureless = {19, 25, 26, 27, 28, 31, 42};
 const std::map<std::string, int> kBG27Shared = {{"DOOR", 36}, {"REGION_FEATURE", 9}, {"ORE", 3},
                                                 {"OBSTRUCTION", 3}, {"SEAM", 2}, {"MOONSTONE", 2},
                                                 {"GIVE_TO_PLAYER", 2}, {"BONES", 1}};
-std::map<std::string, int> BG27Features(std::map<std::string, int> own) {
-  own.insert(kBG27Shared.begin(), kBG27Shared.end());
-  return own;
-}
+std::map<std::string, int> BG27Features(std::map<std::string, int> own) { return Joined(kBG27Shared, std::move(own)); }
 const std::map<std::string, int> kBG27Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 9}, {"TUNNEL_LEFT", 8},
                                                    {"TUNNEL_RIGHT", 8}, {"TUNNEL_CENTER", 2},    {"sign", 0}};
 const std::map<int, int> kBG27RegionDoors = {{1, 6}, {10, 1}, {12, 3}};
@@ -264,17 +268,14 @@ const std::vector<int> kBG29Featureless = {19, 22, 23, 24, 25, 33, 39};
 const std::map<std::string, int> kBG29Shared = {{"DOOR", 34}, {"REGION_FEATURE", 9}, {"ORE", 3},
                                                 {"SEAM", 2},  {"OBSTRUCTION", 2},    {"MOONSTONE", 2},
                                                 {"BONES", 1}, {"GIVE_TO_PLAYER", 1}};
-std::map<std::string, int> BG29Features(std::map<std::string, int> own) {
-  own.insert(kBG29Shared.begin(), kBG29Shared.end());
-  return own;
-}
+std::map<std::string, int> BG29Features(std::map<std::string, int> own) { return Joined(kBG29Shared, std::move(own)); }
 const std::vector<int> kBG48Forest = {2, 3, 4, 5, 20};
 const std::map<std::string, int> kBG48Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 7}, {"sign", 8},
                                                    {"TUNNEL_LEFT", 6}, {"TUNNEL_RIGHT", 6},      {"TUNNEL_CENTER", 2}};
 std::map<std::string, int> BG48Features(std::map<std::string, int> own) {
-  own.insert({{"DOOR", 38}, {"REGION_FEATURE", 7}, {"SEAM", 1}, {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"ORE", 3},
-              {"BONES", 1}});
-  return own;
+  return Joined({{"DOOR", 38}, {"REGION_FEATURE", 7}, {"SEAM", 1}, {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"ORE", 3},
+                 {"BONES", 1}},
+                std::move(own));
 }
 const std::map<std::string, int> kBG29Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 9}, {"sign", 2},
                                                    {"TUNNEL_LEFT", 6}, {"TUNNEL_RIGHT", 6},      {"TUNNEL_CENTER", 2}};
@@ -336,11 +337,6 @@ const std::vector<int> kB0GoldSilver = {0, 2, 7, 6};
 const std::vector<int> kGoldSilver = {0, 7, 6};
 const std::map<std::string, int> kGoldCoalSilver = {{"OT_GOLD_ORE", 2}, {"OT_COAL", 2}, {"OT_SILVER_ORE", 2}};
 const std::map<std::string, int> kNoKeyTags = {{"Item key_gold", 0}, {"Item key_silver", 0}};
-// The feature types a layout's variants share, with a variant's own.
-std::map<std::string, int> Joined(const std::map<std::string, int>& shared, std::map<std::string, int> own) {
-  own.insert(shared.begin(), shared.end());
-  return own;
-}
 
 const std::vector<int> kGS08Forest = {1, 2, 3, 4, 14, 16};
 const std::map<int, int> kGS08Children = {{14, 2}, {16, 4}};
@@ -400,6 +396,65 @@ const std::map<std::string, int> kGS210Positions = {{"ENTRANCE", 9},      {"NEAR
 const std::map<int, int> kGS210RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 2},  {4, 2},  {5, 1},  {6, 1},
                                               {7, 2},  {8, 2},  {9, 1},  {10, 2}, {11, 3}, {12, 1}, {13, 2},
                                               {14, 1}, {15, 2}, {16, 3}, {17, 2}, {18, 1}};
+const std::vector<int> kBG49Forest = {2, 3, 4, 5, 14};
+const std::vector<int> kBG49Featureless = {4, 11, 18, 19, 20, 32, 35};
+std::map<std::string, int> BG49Features(std::map<std::string, int> own) {
+  own.insert({{"DOOR", 32}, {"REGION_FEATURE", 7}, {"MOONSTONE", 2}, {"OBSTRUCTION", 1}, {"SEAM", 1}, {"BONES", 1},
+              {"ORE", 3}});
+  return own;
+}
+// Both b4 layouts: nine entrances, seven doors by region features, three
+// signposts on each side, four tunnel ends on each side and two centres.
+const std::map<std::string, int> kBG4Positions = {{"ENTRANCE", 9},    {"NEAR_FEATURE_DOOR", 7}, {"SIGN_LEFT", 3},
+                                                  {"SIGN_RIGHT", 3},  {"TUNNEL_LEFT", 4},       {"TUNNEL_RIGHT", 4},
+                                                  {"TUNNEL_CENTER", 2}};
+const std::map<int, int> kBG4ShortTags = {{2, 4}, {6, 34}};
+const std::map<std::string, int> kBG4Carriers = {{"Mining SMS 2", 38}, {"General 97", 38}, {"Mining DIG 1", 34}};
+const std::vector<int> kBG410Forest = {2, 3, 4, 5, 11};
+const std::vector<int> kBG410Featureless = {4, 10, 14, 15, 17, 24, 28, 32, 37};
+const std::map<std::string, int> kBG410Features = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"HOME", 2}, {"WO", 3},
+                                                   {"NPC", 3},   {"ORE", 3},            {"MOONSTONE", 2},
+                                                   {"SEAM", 1},  {"BONES", 1}};
+
+const std::vector<int> kBG59Forest = {1, 2, 3, 4, 9, 11};
+const std::map<int, int> kBG59Children = {{9, 4}, {11, 4}};
+const std::vector<int> kBG59Featureless = {15, 32, 33, 34, 42, 47};
+std::map<std::string, int> BG59Features(std::map<std::string, int> own) {
+  own.insert({{"DOOR", 46}, {"REGION_FEATURE", 8}, {"MOONSTONE", 2}, {"OBSTRUCTION", 2}, {"SEAM", 2}, {"ORE", 3},
+              {"HOME", 3}, {"NPC", 4}, {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"BONES", 1}});
+  return own;
+}
+const std::map<std::string, int> kBG59Positions = {{"ENTRANCE", 17},   {"NEAR_FEATURE_DOOR", 8}, {"TUNNEL_LEFT", 7},
+                                                   {"TUNNEL_RIGHT", 7}, {"TUNNEL_CENTER", 3},    {"SIGN_LEFT", 2},
+                                                   {"SIGN_RIGHT", 2}};
+const std::map<std::string, int> kBG59Keys = {{"Item key_silver", 50}, {"Item key_bone", 0}};
+const std::map<int, int> kBG59RegionDoors = {{0, 2}, {1, 4}, {11, 1}, {12, 3}, {16, 5}};
+
+const std::vector<int> kBG510Forest = {1, 2, 3, 4, 7, 9};
+const std::map<int, int> kBG510Children = {{7, 4}, {9, 4}};
+const std::vector<int> kBG510Featureless = {12, 16, 19, 28, 29, 30, 46};
+std::map<std::string, int> BG510Features(std::map<std::string, int> own) {
+  own.insert({{"DOOR", 42}, {"REGION_FEATURE", 9}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"TREES", 1},
+              {"BONES", 1}, {"ORE", 3}});
+  return own;
+}
+// Both later b5 layouts: sixteen entrances, nine doors by region features,
+// six tunnel ends on each side, one centre and two signposts on each side.
+const std::map<std::string, int> kBG5Positions = {{"ENTRANCE", 16},   {"NEAR_FEATURE_DOOR", 9}, {"TUNNEL_LEFT", 6},
+                                                  {"TUNNEL_RIGHT", 6}, {"TUNNEL_CENTER", 1},    {"SIGN_LEFT", 2},
+                                                  {"SIGN_RIGHT", 2}};
+const std::map<int, int> kBG510RegionDoors = {{0, 2}, {1, 5}, {7, 2}, {10, 3}, {12, 3}, {14, 5}};
+
+const std::vector<int> kBG511Forest = {1, 2, 3, 4, 6, 8, 13};
+const std::map<int, int> kBG511Children = {{6, 4}, {8, 2}, {13, 4}};
+const std::vector<int> kBG511Featureless = {20, 29, 30, 31, 38, 46};
+std::map<std::string, int> BG511Features(std::map<std::string, int> own) {
+  own.insert({{"DOOR", 42}, {"REGION_FEATURE", 9}, {"GIVE_TO_PLAYER", 3}, {"BONES", 1}, {"SEAM", 2}, {"ORE", 3},
+              {"OBSTRUCTION", 3}, {"MOONSTONE", 2}});
+  return own;
+}
+const std::map<std::string, int> kBG511Keys = {{"Item key_bone", 49}, {"Item key_silver", 49}};
+const std::map<int, int> kBG511RegionDoors = {{0, 2}, {1, 5}, {8, 2}, {10, 3}, {11, 1}, {12, 3}, {14, 5}};
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -739,6 +794,56 @@ const StatedCounts kStated[] = {
     {"b4_8_bone_gold_3", 20, 47, 66, 38, 46, kBoneGold, 1, 11, kBG48Forest, 23, {{20, 3}},
      {4, 8, 12, 14, 18, 24, 25, 26, 42, 44}, BG48Features({{"HOME", 3}, {"WO", 4}, {"NPC", 5}}), kGoldGoldCoal, 8, 0,
      kBG48Positions, 19, {}, 0, {}, {}, {}, {}},
+    {"b4_9_bone_gold_4", 17, 38, 63, 32, 37, kBoneGold, 1, 9, kBG49Forest, 17, {{14, 3}}, kBG49Featureless,
+     BG49Features({{"HOME", 4}, {"WO", 6}, {"NPC", 4}, {"TREES", 1}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 6, 0,
+     kBG4Positions, 16, {}, 0, kBG4ShortTags, kBG4Carriers, {{1, 16}}, {{2, 4}, {9, 5}}},
+    {"b4_9_bone_gold_2", 17, 38, 58, 32, 37, kBoneGold, 1, 9, kBG49Forest, 17, {{14, 3}}, kBG49Featureless,
+     BG49Features({{"HOME", 3}, {"WO", 4}, {"NPC", 4}}), kGoldGoldCoal, 6, 0, kBG4Positions, 16, {}, 0,
+     kBG4ShortTags, kBG4Carriers, {{1, 13}}, {{2, 4}, {9, 5}}},
+    {"b4_9_bone_gold_5", 17, 38, 55, 32, 37, kBoneGold, 1, 9, kBG49Forest, 17, {{14, 3}},
+     {4, 8, 11, 18, 19, 20, 32, 35}, BG49Features({{"HOME", 2}, {"WO", 3}, {"NPC", 3}}), kGoldGoldCoal, 6, 0,
+     kBG4Positions, 16, {}, 0, kBG4ShortTags, kBG4Carriers, {{1, 10}}, {{2, 4}, {9, 5}}},
+    {"b4_10_bone_gold_5", 17, 38, 54, 32, 37, kBoneGold, 1, 8, kBG410Forest, 14, {{11, 3}}, kBG410Featureless,
+     kBG410Features, kGoldGoldCoal, 6, 0, kBG4Positions, 16, {}, 0, kBG4ShortTags, kBG4Carriers, {{1, 10}},
+     {{2, 4}, {8, 5}}},
+    {"b4_10_bone_gold_4", 17, 38, 55, 32, 37, kBoneGold, 1, 8, kBG410Forest, 14, {{11, 3}}, kBG410Featureless,
+     {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"HOME", 2}, {"WO", 3}, {"NPC", 3}, {"ORE", 3}, {"MOONSTONE", 2},
+      {"SEAM", 1}, {"BONES", 1}, {"TREES", 1}},
+     kGoldGoldCoal, 6, 0, kBG4Positions, 16, {}, 0, {{3, 4}, {6, 34}},
+     {{"Mining SMS 2", 38}, {"General 97", 38}, {"Mining DIG 1", 38}}, {{1, 10}}, {{2, 4}, {8, 5}}},
+    {"b4_10_bone_gold_0", 17, 38, 54, 32, 37, kBoneGold, 1, 8, kBG410Forest, 14, {{11, 3}}, kBG410Featureless,
+     kBG410Features, kGoldGoldCoal, 6, 0, kBG4Positions, 16, {}, 0, kBG4ShortTags, kBG4Carriers, {{1, 10}},
+     {{2, 4}, {8, 5}}},
+    {"b5_9_bone_gold_4", 24, 50, 79, 46, 49, kBoneGold, 15, 16, kBG59Forest, 31, kBG59Children, kBG59Featureless,
+     BG59Features({{"WO", 5}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 4, 2, kBG59Positions, 23, {}, 0,
+     {{4, 21}, {6, 22}, {7, 7}}, kBG59Keys, {{0, 3}}, kBG59RegionDoors},
+    {"b5_9_bone_gold_2", 24, 50, 77, 46, 49, kBoneGold, 15, 16, kBG59Forest, 31, kBG59Children, kBG59Featureless,
+     BG59Features({{"WO", 4}}), kGoldGoldCoal, 4, 2, kBG59Positions, 23, {}, 0, {{4, 20}, {7, 6}, {8, 24}},
+     kBG59Keys, {{0, 3}}, kBG59RegionDoors},
+    {"b5_9_bone_gold_5", 24, 50, 79, 46, 49, kBoneGold, 15, 16, kBG59Forest, 31, kBG59Children, kBG59Featureless,
+     BG59Features({{"WO", 5}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 4, 2, kBG59Positions, 23, {}, 0,
+     {{4, 18}, {7, 32}}, kBG59Keys, {{0, 3}}, kBG59RegionDoors},
+    {"b5_10_bone_gold_0", 22, 48, 82, 42, 47, kBoneGold, 13, 14, kBG510Forest, 27, kBG510Children, kBG510Featureless,
+     BG510Features({{"HOME", 5}, {"WO", 8}, {"NPC", 6}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 4, 0, kBG5Positions, 21,
+     {}, 0, {{4, 13}, {6, 12}, {7, 9}, {8, 14}}, {{"General 96", 48}, {"Item key_silver", 0}, {"Item key_bone", 0}},
+     {}, kBG510RegionDoors},
+    {"b5_10_bone_gold_3", 22, 48, 74, 42, 47, kBoneGold, 13, 14, kBG510Forest, 27, kBG510Children, kBG510Featureless,
+     BG510Features({{"HOME", 3}, {"WO", 4}, {"NPC", 5}}), kGoldGoldCoal, 4, 0, kBG5Positions, 21, {}, 0,
+     {{3, 14}, {6, 6}, {7, 28}}, {{"General 96", 0}, {"Item key_silver", 0}, {"Item key_bone", 0}}, {},
+     kBG510RegionDoors},
+    {"b5_10_bone_gold_1", 22, 48, 75, 42, 47, kBoneGold, 13, 14, kBG510Forest, 27, kBG510Children, kBG510Featureless,
+     BG510Features({{"HOME", 3}, {"WO", 5}, {"NPC", 4}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 4, 0, kBG5Positions, 21,
+     {}, 0, {{3, 18}, {5, 7}, {6, 23}}, {{"General 96", 0}, {"Item key_silver", 0}, {"Item key_bone", 0}}, {},
+     kBG510RegionDoors},
+    {"b5_11_bone_gold_5", 22, 49, 81, 42, 48, kBoneGold, 13, 14, kBG511Forest, 28, kBG511Children, kBG511Featureless,
+     BG511Features({{"HOME", 4}, {"WO", 6}, {"NPC", 6}}), kGoldGoldCoal, 4, 4, kBG5Positions, 21, {}, 0,
+     {{6, 21}, {9, 20}, {10, 8}}, kBG511Keys, {{0, 5}}, kBG511RegionDoors},
+    {"b5_11_bone_gold_1", 22, 49, 85, 42, 48, kBoneGold, 13, 14, kBG511Forest, 28, kBG511Children, kBG511Featureless,
+     BG511Features({{"HOME", 5}, {"WO", 8}, {"NPC", 6}, {"MOB_GROUP", 1}}), kGoldGoldCoal, 4, 4, kBG5Positions, 21,
+     {}, 0, {{6, 20}, {9, 17}, {10, 12}}, kBG511Keys, {{0, 5}}, kBG511RegionDoors},
+    {"b5_11_bone_gold_4", 22, 49, 76, 42, 48, kBoneGold, 13, 14, kBG511Forest, 28, kBG511Children, kBG511Featureless,
+     BG511Features({{"HOME", 3}, {"WO", 4}, {"NPC", 4}}), kGoldGoldCoal, 4, 4, kBG5Positions, 21, {}, 0,
+     {{5, 16}, {8, 10}, {9, 23}}, kBG511Keys, {{0, 5}}, kBG511RegionDoors},
     {"b1_6_iron_silver_4", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
      kB16Features, kIronCoalSilver, 2, 0, kB16Positions, 17, {}, 0, {{6, 42}}, {}, {}, kB16RegionDoors},
     {"b1_6_iron_silver_0", 18, 42, 73, 34, 41, kIronSilverB, 8, 10, kB16Forest, 21, kB16Children, kB16Featureless,
@@ -1141,6 +1246,16 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_12_gold_silver_5", "b1_12_gold_silver_3", {0, 2, 4, 10, 19, 33, 35}},
       {"b2_10_gold_silver_5", "b2_10_gold_silver_4", {2, 18, 26, 28, 44}},
       {"b2_10_gold_silver_5", "b2_10_gold_silver_3", {2, 10, 18, 26, 44}},
+      {"b4_9_bone_gold_4", "b4_9_bone_gold_2", {1, 2, 5, 6, 8, 10}},
+      {"b4_9_bone_gold_4", "b4_9_bone_gold_5", {1, 2, 3, 6, 8, 10}},
+      {"b4_10_bone_gold_5", "b4_10_bone_gold_4", {1, 2, 3, 5}},
+      {"b4_10_bone_gold_5", "b4_10_bone_gold_0", {3, 5, 7}},
+      {"b5_9_bone_gold_4", "b5_9_bone_gold_2", {17, 24, 25, 30, 35, 49}},
+      {"b5_9_bone_gold_4", "b5_9_bone_gold_5", {2, 5, 17, 24, 25, 30, 35, 39, 40, 49}},
+      {"b5_10_bone_gold_0", "b5_10_bone_gold_3", {2, 6, 8, 14, 21, 26, 33, 39}},
+      {"b5_10_bone_gold_0", "b5_10_bone_gold_1", {2, 6, 8, 14, 21, 22, 26, 39}},
+      {"b5_11_bone_gold_5", "b5_11_bone_gold_1", {2, 7, 9, 16, 18, 22, 23, 27, 32, 36, 40}},
+      {"b5_11_bone_gold_5", "b5_11_bone_gold_4", {7, 18, 23, 27, 32, 40}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -1268,6 +1383,24 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-8.1", "1.0-8.0", "1.1-10.0", "1.2-16.0", "1.3-3.1", "1.4-4.0", "1.5-7.0", "2.0-3.0", "4.1-5.0",
         "6.0-7.1", "9.0-10.1", "11.0-13.1", "11.1-17.1", "11.2-15.0", "12.0-13.0", "14.0-15.1", "16.1-17.0",
         "16.2-18.0"}},
+      {"b4_9_bone_gold_",
+       {"0.0-6.0", "1.0-6.1", "1.1-2.0", "2.1-4.1", "2.2-5.0", "2.3-8.0", "3.0-4.0", "7.0-8.1", "7.1-16.0",
+        "9.0-16.1", "9.1-11.1", "9.2-12.0", "9.3-14.1", "9.4-15.0", "10.0-11.0", "13.0-14.0"}},
+      {"b4_10_bone_gold_",
+       {"0.0-5.1", "1.0-5.0", "1.1-2.0", "2.1-3.0", "2.2-4.0", "2.3-7.0", "6.0-7.1", "6.1-16.1", "8.0-16.0",
+        "8.1-12.1", "8.2-10.1", "8.3-14.0", "8.4-15.0", "9.0-10.0", "11.0-12.0", "13.0-14.1"}},
+      {"b5_9_bone_gold_",
+       {"0.0-7.0", "0.1-9.1", "1.0-3.0", "1.1-7.1", "1.2-4.0", "1.3-6.0", "2.0-3.1", "5.0-6.1", "8.0-9.0",
+        "8.1-12.0", "9.2-10.0", "10.1-11.0", "12.1-13.0", "12.2-14.1", "14.0-15.0", "14.2-16.0", "15.1-23.0",
+        "16.1-17.0", "16.2-19.0", "16.3-20.0", "16.4-22.0", "18.0-19.1", "21.0-22.1"}},
+      {"b5_10_bone_gold_",
+       {"0.0-6.0", "0.1-9.1", "1.0-3.0", "1.1-6.1", "1.2-2.0", "1.3-4.0", "1.4-5.0", "7.0-8.0", "7.1-10.0",
+        "8.1-9.0", "10.1-11.0", "10.2-12.1", "12.0-13.0", "12.2-14.0", "14.1-16.1", "14.2-17.0", "14.3-19.1",
+        "14.4-21.0", "15.0-16.0", "18.0-19.0", "20.0-21.1"}},
+      {"b5_11_bone_gold_",
+       {"0.0-7.0", "0.1-9.1", "1.0-7.1", "1.1-2.0", "1.2-3.0", "1.3-5.0", "1.4-6.0", "4.0-5.1", "8.0-9.0",
+        "8.1-10.0", "10.1-11.0", "10.2-12.1", "12.0-13.0", "12.2-14.0", "14.1-16.1", "14.2-18.0", "14.3-20.1",
+        "14.4-21.0", "15.0-16.0", "17.0-18.1", "19.0-20.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
@@ -1371,6 +1504,14 @@ const StatedFeatureOrder kStatedFeatureOrder[] = {
     {"b2_10_gold_silver_5", 4, {"R0", "D0", "R1"}},
     {"b2_10_gold_silver_4", 9, {"D1"}},
     {"b2_10_gold_silver_3", 26, {"R0", "D0", "R2", "D2"}},
+    // The bone/gold b4 and b5 layouts: a door of a group whose region feature
+    // stands in an earlier situation opens the list; two region features
+    // before their doors.
+    {"b4_9_bone_gold_2", 23, {"D0", "R1", "D1", "R2", "D2"}},
+    {"b5_9_bone_gold_5", 2, {"R0", "D0", "R3", "D3"}},
+    {"b5_10_bone_gold_3", 4, {"R0", "D0", "R2"}},
+    {"b5_11_bone_gold_5", 2, {"R2", "R4", "D4"}},
+    {"b5_11_bone_gold_1", 34, {"D0", "R1", "D1", "R2", "D2"}},
 };
 
 TEST(PlanCounts, DoorsAndRegionFeaturesStandInTheirStatedOrder) {
