@@ -4,7 +4,7 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Ten notations, one reader each, picked by what the text holds (the
+// Eleven notations, one reader each, picked by what the text holds (the
 // first of these that matches): layouts whose doors and region features
 // stand in tables of their own ("| Situation | Feature index |",
 // planmerged.h), features written as tokens (a cell
