@@ -399,9 +399,9 @@ const std::map<int, int> kGS210RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 2},
 const std::vector<int> kBG49Forest = {2, 3, 4, 5, 14};
 const std::vector<int> kBG49Featureless = {4, 11, 18, 19, 20, 32, 35};
 std::map<std::string, int> BG49Features(std::map<std::string, int> own) {
-  own.insert({{"DOOR", 32}, {"REGION_FEATURE", 7}, {"MOONSTONE", 2}, {"OBSTRUCTION", 1}, {"SEAM", 1}, {"BONES", 1},
-              {"ORE", 3}});
-  return own;
+  return Joined({{"DOOR", 32}, {"REGION_FEATURE", 7}, {"MOONSTONE", 2}, {"OBSTRUCTION", 1}, {"SEAM", 1}, {"BONES", 1},
+              {"ORE", 3}},
+                std::move(own));
 }
 // Both b4 layouts: nine entrances, seven doors by region features, three
 // signposts on each side, four tunnel ends on each side and two centres.
@@ -420,9 +420,9 @@ const std::vector<int> kBG59Forest = {1, 2, 3, 4, 9, 11};
 const std::map<int, int> kBG59Children = {{9, 4}, {11, 4}};
 const std::vector<int> kBG59Featureless = {15, 32, 33, 34, 42, 47};
 std::map<std::string, int> BG59Features(std::map<std::string, int> own) {
-  own.insert({{"DOOR", 46}, {"REGION_FEATURE", 8}, {"MOONSTONE", 2}, {"OBSTRUCTION", 2}, {"SEAM", 2}, {"ORE", 3},
-              {"HOME", 3}, {"NPC", 4}, {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"BONES", 1}});
-  return own;
+  return Joined({{"DOOR", 46}, {"REGION_FEATURE", 8}, {"MOONSTONE", 2}, {"OBSTRUCTION", 2}, {"SEAM", 2}, {"ORE", 3},
+              {"HOME", 3}, {"NPC", 4}, {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"BONES", 1}},
+                std::move(own));
 }
 const std::map<std::string, int> kBG59Positions = {{"ENTRANCE", 17},   {"NEAR_FEATURE_DOOR", 8}, {"TUNNEL_LEFT", 7},
                                                    {"TUNNEL_RIGHT", 7}, {"TUNNEL_CENTER", 3},    {"SIGN_LEFT", 2},
@@ -434,9 +434,9 @@ const std::vector<int> kBG510Forest = {1, 2, 3, 4, 7, 9};
 const std::map<int, int> kBG510Children = {{7, 4}, {9, 4}};
 const std::vector<int> kBG510Featureless = {12, 16, 19, 28, 29, 30, 46};
 std::map<std::string, int> BG510Features(std::map<std::string, int> own) {
-  own.insert({{"DOOR", 42}, {"REGION_FEATURE", 9}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"TREES", 1},
-              {"BONES", 1}, {"ORE", 3}});
-  return own;
+  return Joined({{"DOOR", 42}, {"REGION_FEATURE", 9}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"TREES", 1},
+              {"BONES", 1}, {"ORE", 3}},
+                std::move(own));
 }
 // Both later b5 layouts: sixteen entrances, nine doors by region features,
 // six tunnel ends on each side, one centre and two signposts on each side.
@@ -449,12 +449,62 @@ const std::vector<int> kBG511Forest = {1, 2, 3, 4, 6, 8, 13};
 const std::map<int, int> kBG511Children = {{6, 4}, {8, 2}, {13, 4}};
 const std::vector<int> kBG511Featureless = {20, 29, 30, 31, 38, 46};
 std::map<std::string, int> BG511Features(std::map<std::string, int> own) {
-  own.insert({{"DOOR", 42}, {"REGION_FEATURE", 9}, {"GIVE_TO_PLAYER", 3}, {"BONES", 1}, {"SEAM", 2}, {"ORE", 3},
-              {"OBSTRUCTION", 3}, {"MOONSTONE", 2}});
-  return own;
+  return Joined({{"DOOR", 42}, {"REGION_FEATURE", 9}, {"GIVE_TO_PLAYER", 3}, {"BONES", 1}, {"SEAM", 2}, {"ORE", 3},
+              {"OBSTRUCTION", 3}, {"MOONSTONE", 2}},
+                std::move(own));
 }
 const std::map<std::string, int> kBG511Keys = {{"Item key_bone", 49}, {"Item key_silver", 49}};
 const std::map<int, int> kBG511RegionDoors = {{0, 2}, {1, 5}, {8, 2}, {10, 3}, {11, 1}, {12, 3}, {14, 5}};
+// The bone/silver layouts b0_11, b0_12, b0_13, b1_14 and b1_15.
+const std::vector<int> kBoneSilverB0 = {0, 2, 8, 6};
+const std::vector<int> kBoneSilver = {0, 8, 6};
+const std::map<std::string, int> kSilverSilverCoal = {{"OT_SILVER_ORE", 2}, {"OT_COAL", 1}};
+const std::map<std::string, int> kBS011Positions = {
+    {"NEAR_FEATURE_DOOR", 9}, {"ENTRANCE", 9}, {"SIGN_CENTER", 1}, {"sign", 6}};
+const std::map<int, int> kBS011RegionDoors = {{0, 1},  {1, 7},  {2, 1},  {3, 2},  {4, 1},  {5, 2},  {6, 1},
+                                              {7, 1},  {8, 2},  {9, 1},  {10, 2}, {11, 1}, {12, 4}, {13, 1},
+                                              {14, 2}, {15, 1}, {16, 2}, {17, 1}, {18, 2}, {19, 3}};
+std::map<std::string, int> BS011Features(int wo, int npc, int home) {
+  return {{"DOOR", 38},  {"REGION_FEATURE", 9}, {"ORE", 3},   {"SEAM", 2},  {"OBSTRUCTION", 2},
+          {"BONES", 1},  {"MOONSTONE", 2},      {"WO", wo},   {"NPC", npc}, {"HOME", home}};
+}
+const std::map<std::string, int> kBS012Positions = {
+    {"NEAR_FEATURE_DOOR", 10}, {"ENTRANCE", 10}, {"SIGN_LEFT", 3}, {"SIGN_CENTER", 1}, {"SIGN_RIGHT", 2}};
+const std::map<std::string, int> kBS012Carriers = {{"General 128", 34}, {"Mining ORE 2", 34}, {"Mining DIG 2", 48},
+                                                   {"General 64", 48},  {"General 65", 48}};
+const std::map<int, int> kBS012RegionDoors = {{0, 1},  {1, 7},  {2, 1},  {3, 2},  {4, 1},  {5, 1},  {6, 1},
+                                              {7, 1},  {8, 2},  {9, 1},  {10, 5}, {11, 1}, {12, 2}, {13, 1},
+                                              {14, 2}, {15, 1}, {16, 2}, {17, 1}, {18, 2}, {19, 2}, {20, 3}};
+std::map<std::string, int> BS012Features(int wo, int npc, int home) {
+  return {{"DOOR", 40},  {"REGION_FEATURE", 10}, {"ORE", 3},   {"SEAM", 2},  {"OBSTRUCTION", 2},
+          {"BONES", 1},  {"MOONSTONE", 2},       {"WO", wo},   {"NPC", npc}, {"HOME", home}};
+}
+const std::map<std::string, int> kBS013Positions = {{"NEAR_FEATURE_DOOR", 11}, {"ENTRANCE", 12},
+                                                    {"TUNNEL_LEFT", 6},        {"TUNNEL_RIGHT", 6},
+                                                    {"TUNNEL_CENTER", 1},      {"SIGN_CENTER", 0},
+                                                    {"sign", 6}};
+std::map<std::string, int> BS013Features(int wo, int npc, int home) {
+  return {{"DOOR", 42},  {"REGION_FEATURE", 11}, {"ORE", 3},   {"SEAM", 1},  {"OBSTRUCTION", 4},
+          {"BONES", 1},  {"MOONSTONE", 2},       {"WO", wo},   {"NPC", npc}, {"HOME", home}};
+}
+const std::map<std::string, int> kBS114Positions = {{"NEAR_FEATURE_DOOR", 8}, {"ENTRANCE", 8}, {"TUNNEL_CENTER", 2},
+                                                    {"SIGN_LEFT", 2},         {"SIGN_RIGHT", 2}};
+const std::map<int, int> kBS114RegionDoors = {{0, 1},  {1, 6},  {2, 1},  {3, 3},  {4, 1},  {5, 1},  {6, 2},
+                                              {7, 1},  {8, 2},  {9, 1},  {10, 2}, {11, 2}, {12, 3}, {13, 1},
+                                              {14, 2}, {15, 1}, {16, 2}, {17, 3}, {18, 1}};
+std::map<std::string, int> BS114Features(int wo, int npc, int home) {
+  return {{"DOOR", 36}, {"REGION_FEATURE", 8}, {"ORE", 3},  {"SEAM", 2},   {"BONES", 1},
+          {"MOONSTONE", 2}, {"WO", wo},        {"NPC", npc}, {"HOME", home}};
+}
+const std::vector<int> kBS115Featureless = {9, 16, 17, 18, 19, 20, 27};
+const std::map<std::string, int> kBS115Positions = {{"sign", 4}, {"TUNNEL_CENTER", 2}, {"NEAR_FEATURE_DOOR", 8},
+                                                    {"ENTRANCE", 8}};
+const std::map<int, int> kBS115RegionDoors = {{0, 1}, {1, 6},  {2, 1},  {3, 1},  {4, 2},  {5, 1},  {6, 1},  {7, 2},
+                                              {8, 4}, {9, 1},  {10, 2}, {11, 1}, {12, 2}, {13, 1}, {14, 3}, {15, 1}};
+std::map<std::string, int> BS115Features(int wo, int npc, int home) {
+  return {{"DOOR", 30},  {"REGION_FEATURE", 8}, {"ORE", 3},   {"SEAM", 2},  {"OBSTRUCTION", 1},
+          {"BONES", 1},  {"MOONSTONE", 2},      {"WO", wo},   {"NPC", npc}, {"HOME", home}};
+}
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -1008,6 +1058,61 @@ const StatedCounts kStated[] = {
      kGS210Featureless, Joined(kGS210Shared, {{"HOME", 4}, {"WO", 8}, {"NPC", 5}}), kGoldCoalSilver, 0, 0,
      kGS210Positions, 18, {}, 0, {{6, 16}, {7, 29}},
      Joined(kNoKeyTags, {{"Mining ORE 2", 29}, {"General 96", 0}}), {{10, 3}, {18, 17}, {44, 2}}, kGS210RegionDoors},
+    {"b0_11_bone_silver_5", 20, 45, 73, 38, 44, kBoneSilverB0, 11, 12, {1, 2, 3, 4, 13, 15, 18}, 22,
+     {{13, 2}, {15, 2}, {18, 4}}, {22, 23, 25, 32, 36, 40}, BS011Features(6, 6, 4), kSilverSilverCoal, 6, 0,
+     kBS011Positions, 19, {}, 0, {}, {}, {}, kBS011RegionDoors},
+    {"b0_11_bone_silver_1", 20, 45, 69, 38, 44, kBoneSilverB0, 11, 12, {1, 2, 3, 4, 13, 15, 18}, 22,
+     {{13, 2}, {15, 2}, {18, 4}}, {22, 23, 25, 32, 36, 40}, BS011Features(5, 4, 3), kSilverSilverCoal, 6, 0,
+     kBS011Positions, 19, {}, 0, {}, {}, {}, kBS011RegionDoors},
+    {"b0_11_bone_silver_4", 20, 45, 68, 38, 44, kBoneSilverB0, 11, 12, {1, 2, 3, 4, 13, 15, 18}, 22,
+     {{13, 2}, {15, 2}, {18, 4}}, {22, 23, 25, 32, 36, 40}, BS011Features(4, 4, 3), kSilverSilverCoal, 6, 0,
+     kBS011Positions, 19, {}, 0, {}, {}, {}, kBS011RegionDoors},
+    {"b0_12_bone_silver_4", 21, 48, 81, 40, 47, kBoneSilverB0, 9, 10, {1, 2, 3, 4, 10, 12, 14}, 18,
+     {{10, 2}, {12, 2}, {14, 4}}, {7, 18, 19, 21, 28, 40, 43},
+     Joined({{"MOB_GROUP", 1}, {"TREES", 1}}, BS012Features(8, 6, 5)), kSilverSilverCoal, 6, 0, kBS012Positions, 20,
+     {}, 0, {}, kBS012Carriers, {}, kBS012RegionDoors},
+    {"b0_12_bone_silver_0", 21, 48, 76, 40, 47, kBoneSilverB0, 9, 10, {1, 2, 3, 4, 10, 12, 14}, 18,
+     {{10, 2}, {12, 2}, {14, 4}}, {7, 18, 19, 21, 28, 40, 43}, BS012Features(6, 6, 4), kSilverSilverCoal, 6, 0,
+     kBS012Positions, 20, {}, 0, {}, kBS012Carriers, {}, kBS012RegionDoors},
+    {"b0_12_bone_silver_5", 21, 48, 72, 40, 47, kBoneSilverB0, 9, 10, {1, 2, 3, 4, 10, 12, 14}, 18,
+     {{10, 2}, {12, 2}, {14, 4}}, {7, 18, 19, 21, 28, 40, 43}, BS012Features(4, 5, 3), kSilverSilverCoal, 6, 0,
+     kBS012Positions, 20, {}, 0, {}, kBS012Carriers, {}, kBS012RegionDoors},
+    {"b0_13_bone_silver_1", 22, 48, 84, 42, 47, kBoneSilverB0, 10, 11, {1, 2, 3, 4, 17, 19}, 22, {{17, 2}, {19, 4}},
+     {23, 24, 25, 27, 32, 41}, Joined({{"MOB_GROUP", 1}, {"TREES", 1}}, BS013Features(8, 5, 5)), kSilverSilverCoal, 6,
+     0, kBS013Positions, 21, {}, 0, {{5, 8}, {7, 40}},
+     {{"Mining DIG 2", 48}, {"General 64", 48}, {"General 65", 48}, {"Mining CHP 2", 48}, {"Mining SMS 2", 48},
+      {"General 128", 40}, {"Mining ORE 2", 40}},
+     {}, {{1, 8}, {11, 6}}},
+    {"b0_13_bone_silver_5", 22, 48, 76, 42, 47, kBoneSilverB0, 10, 11, {1, 2, 3, 4, 17, 19}, 22, {{17, 2}, {19, 4}},
+     {23, 24, 25, 27, 32, 41, 45}, BS013Features(4, 5, 3), kSilverSilverCoal, 6, 0, kBS013Positions, 21, {}, 0,
+     {{4, 6}, {8, 22}, {7, 20}},
+     {{"Mining DIG 2", 48}, {"General 64", 48}, {"General 65", 48}, {"Mining SMS 2", 48}, {"General 128", 42},
+      {"Mining ORE 2", 42}},
+     {}, {{1, 8}, {11, 6}}},
+    {"b0_13_bone_silver_3", 22, 48, 80, 42, 47, kBoneSilverB0, 10, 11, {1, 2, 3, 4, 17, 19}, 22, {{17, 2}, {19, 4}},
+     {23, 24, 25, 27, 32, 41}, BS013Features(6, 6, 4), kSilverSilverCoal, 6, 0, kBS013Positions, 21, {}, 0,
+     {{4, 7}, {8, 41}},
+     {{"Mining DIG 2", 48}, {"General 64", 48}, {"General 65", 48}, {"Mining CHP 2", 48}, {"General 128", 41},
+      {"Mining ORE 2", 41}},
+     {}, {{1, 8}, {11, 6}}},
+    {"b1_14_bone_silver_0", 19, 46, 68, 36, 45, kBoneSilver, 9, 12, {1, 2, 3, 4, 5, 11, 16}, 26,
+     {{5, 4}, {11, 4}, {16, 4}}, {14, 21, 26, 27, 28, 29, 32, 36, 40}, BS114Features(6, 6, 4), kSilverSilverCoal, 4,
+     0, kBS114Positions, 18, {}, 0, {}, {}, {}, kBS114RegionDoors},
+    {"b1_14_bone_silver_5", 19, 46, 63, 36, 45, kBoneSilver, 9, 12, {1, 2, 3, 4, 5, 11, 16}, 26,
+     {{5, 4}, {11, 4}, {16, 4}}, {14, 21, 26, 27, 28, 29, 32, 36, 40}, BS114Features(4, 4, 3), kSilverSilverCoal, 4,
+     0, kBS114Positions, 18, {}, 0, {}, {}, {}, kBS114RegionDoors},
+    {"b1_14_bone_silver_4", 19, 46, 63, 36, 45, kBoneSilver, 9, 12, {1, 2, 3, 4, 5, 11, 16}, 26,
+     {{5, 4}, {11, 4}, {16, 4}}, {14, 26, 27, 28, 29, 32, 36, 40}, BS114Features(4, 4, 3), kSilverSilverCoal, 4, 0,
+     kBS114Positions, 18, {}, 0, {}, {}, {}, kBS114RegionDoors},
+    {"b1_15_bone_silver_5", 16, 38, 64, 30, 37, kBoneSilver, 6, 8, {1, 2, 3, 4, 6, 11}, 17, {{6, 4}, {11, 4}},
+     kBS115Featureless, Joined({{"MOB_GROUP", 1}, {"TREES", 1}}, BS115Features(7, 4, 4)), kSilverSilverCoal, 4, 0,
+     kBS115Positions, 15, {}, 0, {{5, 5}, {7, 33}}, {}, {}, kBS115RegionDoors},
+    {"b1_15_bone_silver_4", 16, 38, 59, 30, 37, kBoneSilver, 6, 8, {1, 2, 3, 4, 6, 11}, 17, {{6, 4}, {11, 4}},
+     kBS115Featureless, BS115Features(4, 5, 3), kSilverSilverCoal, 4, 0, kBS115Positions, 15, {}, 0,
+     {{4, 5}, {8, 33}}, {}, {}, kBS115RegionDoors},
+    {"b1_15_bone_silver_3", 16, 38, 59, 30, 37, kBoneSilver, 6, 8, {1, 2, 3, 4, 6, 11}, 17, {{6, 4}, {11, 4}},
+     kBS115Featureless, BS115Features(5, 4, 3), kSilverSilverCoal, 4, 0, kBS115Positions, 15, {}, 0,
+     {{5, 9}, {7, 29}}, {}, {}, kBS115RegionDoors},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -1032,6 +1137,11 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b4_7_iron_silver_2", 198}, {"b4_7_iron_silver_1", 139},
     {"b5_6_iron_silver_5", 364}, {"b5_6_iron_silver_4", 364}, {"b5_6_iron_silver_2", 312},
     {"b5_7_iron_silver_3", 343}, {"b5_7_iron_silver_5", 343}, {"b5_7_iron_silver_4", 343},
+    {"b0_11_bone_silver_5", 305}, {"b0_11_bone_silver_1", 293}, {"b0_11_bone_silver_4", 255},
+    {"b0_12_bone_silver_4", 305}, {"b0_12_bone_silver_0", 321}, {"b0_12_bone_silver_5", 309},
+    {"b0_13_bone_silver_1", 320}, {"b0_13_bone_silver_5", 340}, {"b0_13_bone_silver_3", 356},
+    {"b1_14_bone_silver_0", 293}, {"b1_14_bone_silver_5", 262}, {"b1_14_bone_silver_4", 250},
+    {"b1_15_bone_silver_5", 256}, {"b1_15_bone_silver_4", 284}, {"b1_15_bone_silver_3", 248},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -1256,6 +1366,16 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_10_bone_gold_0", "b5_10_bone_gold_1", {2, 6, 8, 14, 21, 22, 26, 39}},
       {"b5_11_bone_gold_5", "b5_11_bone_gold_1", {2, 7, 9, 16, 18, 22, 23, 27, 32, 36, 40}},
       {"b5_11_bone_gold_5", "b5_11_bone_gold_4", {7, 18, 23, 27, 32, 40}},
+      {"b0_11_bone_silver_5", "b0_11_bone_silver_1", {14, 21}},
+      {"b0_11_bone_silver_5", "b0_11_bone_silver_4", {2, 14, 21, 26, 28, 34}},
+      {"b0_12_bone_silver_4", "b0_12_bone_silver_0", {2, 5, 11, 17, 20, 22, 34}},
+      {"b0_12_bone_silver_4", "b0_12_bone_silver_5", {2, 5, 11, 17, 20, 22, 34}},
+      {"b0_13_bone_silver_1", "b0_13_bone_silver_5", {1, 9, 21, 22, 35, 45}},
+      {"b0_13_bone_silver_1", "b0_13_bone_silver_3", {9, 21, 22, 45}},
+      {"b1_14_bone_silver_0", "b1_14_bone_silver_5", {1, 2, 10, 19, 24, 30, 34, 45}},
+      {"b1_14_bone_silver_0", "b1_14_bone_silver_4", {1, 2, 10, 19, 21, 24, 34, 45}},
+      {"b1_15_bone_silver_5", "b1_15_bone_silver_4", {1, 2, 5, 13, 35, 37}},
+      {"b1_15_bone_silver_5", "b1_15_bone_silver_3", {1, 5, 13, 25}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -1401,6 +1521,21 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
        {"0.0-7.0", "0.1-9.1", "1.0-7.1", "1.1-2.0", "1.2-3.0", "1.3-5.0", "1.4-6.0", "4.0-5.1", "8.0-9.0",
         "8.1-10.0", "10.1-11.0", "10.2-12.1", "12.0-13.0", "12.2-14.0", "14.1-16.1", "14.2-18.0", "14.3-20.1",
         "14.4-21.0", "15.0-16.0", "17.0-18.1", "19.0-20.0"}},
+      {"b0_11_bone_silver_",
+       {"0.0-18.0", "1.0-19.2", "1.1-3.1", "1.2-18.1", "1.3-5.1", "1.4-6.0", "1.5-8.0", "1.6-10.0", "2.0-3.0",
+        "4.0-5.0", "7.0-8.1", "9.0-10.1", "11.0-19.1", "12.0-19.0", "12.1-14.0", "12.2-16.1", "12.3-17.0",
+        "13.0-14.1", "15.0-16.0"}},
+      {"b0_12_bone_silver_",
+       {"0.0-19.0", "1.0-20.2", "1.1-3.1", "1.2-19.1", "1.3-4.0", "1.4-5.0", "1.5-6.0", "1.6-8.0", "2.0-3.0",
+        "7.0-8.1", "9.0-20.1", "10.0-20.0", "10.1-14.1", "10.2-16.0", "10.3-12.1", "10.4-18.1", "11.0-12.0",
+        "13.0-14.0", "15.0-16.1", "17.0-18.0"}},
+      {"b1_14_bone_silver_",
+       {"0.0-10.1", "1.0-11.1", "1.1-10.0", "1.2-17.0", "1.3-3.2", "1.4-6.0", "1.5-8.0", "2.0-3.0", "3.1-4.0",
+        "5.0-6.1", "7.0-8.1", "9.0-11.0", "12.0-14.1", "12.1-17.2", "12.2-16.1", "13.0-14.0", "15.0-16.0",
+        "17.1-18.0"}},
+      {"b1_15_bone_silver_",
+       {"0.0-7.1", "1.0-7.0", "1.1-6.0", "1.2-14.0", "1.3-2.0", "1.4-4.1", "1.5-5.0", "3.0-4.0", "8.0-10.1",
+        "8.1-14.2", "8.2-12.0", "8.3-13.0", "9.0-10.0", "11.0-12.1", "14.1-15.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
@@ -1512,6 +1647,18 @@ const StatedFeatureOrder kStatedFeatureOrder[] = {
     {"b5_10_bone_gold_3", 4, {"R0", "D0", "R2"}},
     {"b5_11_bone_gold_5", 2, {"R2", "R4", "D4"}},
     {"b5_11_bone_gold_1", 34, {"D0", "R1", "D1", "R2", "D2"}},
+    // b0_11: the upper situation's first door stands at the lower one's
+    // mountain cave.
+    {"b0_11_bone_silver_5", 28, {"D0", "R1", "D1"}},
+    // b0_13: the lower situation's group 1 has its door upstairs.
+    {"b0_13_bone_silver_1", 26, {"R0", "D0", "R1", "R2", "D2"}},
+    {"b0_13_bone_silver_1", 28, {"D1", "R3", "D3"}},
+    // b1_14: the forest cave's two ruins have their doors in its children.
+    {"b1_14_bone_silver_0", 4, {"R0", "R1"}},
+    {"b1_14_bone_silver_0", 16, {"R2", "D2"}},
+    // b1_15: the forest cave's group 1 door stands in its child 6.
+    {"b1_15_bone_silver_5", 4, {"R0", "D0", "R1"}},
+    {"b1_15_bone_silver_5", 6, {"D1"}},
 };
 
 TEST(PlanCounts, DoorsAndRegionFeaturesStandInTheirStatedOrder) {

@@ -148,6 +148,16 @@ const LibraryEntry kWithData[] = {
     {"b1_12_gold_silver_3", 150, {0, 7, 6}},
     {"b2_10_gold_silver_5", 151, {0, 7, 6}},    {"b2_10_gold_silver_4", 152, {0, 7, 6}},
     {"b2_10_gold_silver_3", 153, {0, 7, 6}},
+    {"b0_11_bone_silver_5", 154, {0, 2, 8, 6}}, {"b0_11_bone_silver_1", 155, {0, 2, 8, 6}},
+    {"b0_11_bone_silver_4", 156, {0, 2, 8, 6}},
+    {"b0_12_bone_silver_4", 157, {0, 2, 8, 6}}, {"b0_12_bone_silver_0", 158, {0, 2, 8, 6}},
+    {"b0_12_bone_silver_5", 159, {0, 2, 8, 6}},
+    {"b0_13_bone_silver_1", 160, {0, 2, 8, 6}}, {"b0_13_bone_silver_5", 161, {0, 2, 8, 6}},
+    {"b0_13_bone_silver_3", 162, {0, 2, 8, 6}},
+    {"b1_14_bone_silver_0", 163, {0, 8, 6}},    {"b1_14_bone_silver_5", 164, {0, 8, 6}},
+    {"b1_14_bone_silver_4", 165, {0, 8, 6}},
+    {"b1_15_bone_silver_5", 166, {0, 8, 6}},    {"b1_15_bone_silver_4", 167, {0, 8, 6}},
+    {"b1_15_bone_silver_3", 168, {0, 8, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -268,7 +278,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 42 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 27 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -450,6 +460,21 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b5_7_iron_silver_3", 0x87aeaf4c9c7c1591ull},
       {"b5_7_iron_silver_5", 0x2b5973c3f602d6d4ull},
       {"b5_7_iron_silver_4", 0x9b9dca92e8a7200aull},
+      {"b0_11_bone_silver_5", 0xe9e1fbedf4c723a4ull},
+      {"b0_11_bone_silver_1", 0xc3f15c56323aedaeull},
+      {"b0_11_bone_silver_4", 0x22b7fc835ac592efull},
+      {"b0_12_bone_silver_4", 0xfa8c6392508c19aaull},
+      {"b0_12_bone_silver_0", 0x542e12f31f71e857ull},
+      {"b0_12_bone_silver_5", 0x1f3defb12fb302b1ull},
+      {"b0_13_bone_silver_1", 0x8715536889d7155full},
+      {"b0_13_bone_silver_5", 0x2d19c45170145375ull},
+      {"b0_13_bone_silver_3", 0xeb5efa1698ac763cull},
+      {"b1_14_bone_silver_0", 0xbf5e0740e2a0dcacull},
+      {"b1_14_bone_silver_5", 0x7a99d4e924a09190ull},
+      {"b1_14_bone_silver_4", 0x512ede257dc0efe4ull},
+      {"b1_15_bone_silver_5", 0x7f01971534a50324ull},
+      {"b1_15_bone_silver_4", 0xa2a62f2b146461ull},
+      {"b1_15_bone_silver_3", 0xdc40ca98d863b065ull},
   };
   for (const auto& [name, digest] : digests) {
     const PlanBuilder builder = LibraryPlanBuilder(name);

@@ -4,7 +4,7 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Nine notations, one reader each, picked by what the text holds (the
+// Eleven notations, one reader each, picked by what the text holds (the
 // first of these that matches): layouts whose doors and region features
 // stand in tables of their own ("| Situation | Feature index |",
 // planmerged.h), features written as tokens (a cell
@@ -17,7 +17,8 @@
 // R7/0, "wo/...", planlayouts.h), a layout's shared tables with each
 // variant's differences in prose (a door "door to 5/1 at RP_...",
 // planprose.h), layouts whose features read "PFT_DOOR to region 7 door 0,
-// ..." (planphrases.h) or else plans written out in full
+// ..." (planphrases.h), layouts whose features are written as calls
+// "PFT_DOOR(door.toRegion 3, ...)" (plancalls.h) or else plans written out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -32,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "plancalls.h"
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
       {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPhrases, pc::ReadPlanPhrases},
+      {pc::HoldsPlanCalls, pc::ReadPlanCalls},
   };
   auto read = pc::ReadPlanText;
   for (const Reader& reader : readers) {
