@@ -4,8 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Nine notations, one reader each, picked by what the text holds (the
-// first of these that matches): layouts whose doors and region features
+// Ten notations, one reader each, picked by what the text holds (the
+// first of these that matches): layouts written one feature a row with
+// each other variant's changes in words ("| Situation | # | Feature |",
+// planfeaturerows.h), layouts whose doors and region features
 // stand in tables of their own ("| Situation | Feature index |",
 // planmerged.h), features written as tokens (a cell
 // "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "planfeaturerows.h"
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
   };
   namespace pc = tq::planconvert;
   const Reader readers[] = {
+      {pc::HoldsPlanFeatureRows, pc::ReadPlanFeatureRows},
       {pc::HoldsPlanMerged, pc::ReadPlanMerged}, {pc::HoldsPlanTokens, pc::ReadPlanTokens},
       {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
