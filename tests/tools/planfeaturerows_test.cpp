@@ -1,13 +1,14 @@
 // The rule by which a layout written one feature a row makes its other
 // variants from their tables of changes, on a small hand-made layout.
 
+#include "planfeaturerows.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "planfeaturerows.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/resourceid.h"
 

@@ -34,8 +34,8 @@ std::uint16_t NamedBlock(const std::string& number, const std::string& name, int
 // The word the plan diagram prints for a region feature's type (the type's
 // name for the castle entrance); none for the mountain's rooms.
 void CheckFeatureWord(int type, const std::string& word, int line) {
-  static const std::map<int, std::string> kWords = {{64, "surface cave"}, {65, "cove"}, {66, "ruins"},
-                                                    {67, "hive"},         {68, "cave"}, {140, "MountainCastleEntrance"}};
+  static const std::map<int, std::string> kWords = {
+      {64, "surface cave"}, {65, "cove"}, {66, "ruins"}, {67, "hive"}, {68, "cave"}, {140, "MountainCastleEntrance"}};
   const auto it = kWords.find(type);
   const std::string expected = it == kWords.end() ? "" : it->second;
   if (word != expected) Fail(line, "feature type " + std::to_string(type) + " is not \"" + word + "\"");
@@ -93,7 +93,8 @@ PlanFeature FeatureOf(const Phrase& phrase, int line) {
       }
       break;
     case PFT::Home:
-      if ((read = std::regex_match(text, match, kHome))) feature.homeStyle = Number(match[1].str(), line, "a home kind");
+      if ((read = std::regex_match(text, match, kHome)))
+        feature.homeStyle = Number(match[1].str(), line, "a home kind");
       break;
     case PFT::Wo:
       if ((read = std::regex_match(text, match, kWo))) {
@@ -105,7 +106,8 @@ PlanFeature FeatureOf(const Phrase& phrase, int line) {
       if ((read = std::regex_match(text, match, kNpc))) feature.recipeList = RecipeListNamed(match[1].str(), line);
       break;
     case PFT::Seam:
-      if ((read = std::regex_match(text, match, kSeam))) feature.seamBlock = NamedBlock(match[1].str(), match[2].str(), line);
+      if ((read = std::regex_match(text, match, kSeam)))
+        feature.seamBlock = NamedBlock(match[1].str(), match[2].str(), line);
       break;
     case PFT::Obstruction:
       if ((read = std::regex_match(text, match, kObstruction))) {
@@ -123,7 +125,8 @@ PlanFeature FeatureOf(const Phrase& phrase, int line) {
       break;
     case PFT::GiveToPlayer:
       if ((read = std::regex_match(text, match, kGive))) {
-        feature.giveItems.push_back(RegionWOItem(GetResourceID(match[2].str()), Number(match[1].str(), line, "a count")));
+        feature.giveItems.push_back(
+            RegionWOItem(GetResourceID(match[2].str()), Number(match[1].str(), line, "a count")));
       }
       break;
     case PFT::Bones:
@@ -184,8 +187,10 @@ std::vector<std::pair<int, std::string>> Marked(const std::string& text, int lin
   std::vector<std::pair<int, std::string>> marked;
   std::size_t last = 0;
   for (std::sregex_iterator it(text.begin(), text.end(), kMark), end; it != end; ++it) {
-    if (!marked.empty()) marked.back().second = Trim(text.substr(last, static_cast<std::size_t>(it->position()) - last));
-    else if (it->position() != 0) Fail(line, "words before the first #: \"" + text + "\"");
+    if (!marked.empty())
+      marked.back().second = Trim(text.substr(last, static_cast<std::size_t>(it->position()) - last));
+    else if (it->position() != 0)
+      Fail(line, "words before the first #: \"" + text + "\"");
     marked.emplace_back(Number((*it)[1].str(), line, "a position"), "");
     last = static_cast<std::size_t>(it->position() + it->length());
   }
@@ -249,7 +254,7 @@ struct Edit {
   std::set<int> dropped;  // base positions
   std::vector<PlanFeature> appended;
   int total = -1;
-  bool adding = false;  // the rows so far add features
+  bool adding = false;                              // the rows so far add features
   std::vector<std::pair<int, PlanFeature>> checks;  // the variant's feature at a position
 };
 
@@ -401,7 +406,9 @@ int CountWord(const std::string& word, int line) {
 
 int LeadingDoors(const SitRow& row) {
   int doors = 0;
-  while (doors < static_cast<int>(row.features.size()) && row.features[static_cast<std::size_t>(doors)].type == PFT::Door) ++doors;
+  while (doors < static_cast<int>(row.features.size()) &&
+         row.features[static_cast<std::size_t>(doors)].type == PFT::Door)
+    ++doors;
   return doors;
 }
 
@@ -414,8 +421,10 @@ void ReadClause(const SitRow& row, Edit& edit, std::string clause, int line) {
   static const std::regex kWithout(R"re(^without (.+)$)re");
   static const std::regex kRange(R"re(^# (\d+) to # (\d+)$)re");
   static const std::regex kBecomes(R"re(^the (.+) becomes # (\d+)$)re");
-  static const std::regex kMore(R"re(^(\w+) more features?(?: after (?:the door|the two doors|# \d+))?(?:: |, | )(.+)$)re");
-  static const std::regex kEach(R"re(^# (\d+) and # (\d+), each (.+?)(?:, before the (.+), which becomes # (\d+))?$)re");
+  static const std::regex kMore(
+      R"re(^(\w+) more features?(?: after (?:the door|the two doors|# \d+))?(?:: |, | )(.+)$)re");
+  static const std::regex kEach(
+      R"re(^# (\d+) and # (\d+), each (.+?)(?:, before the (.+), which becomes # (\d+))?$)re");
   static const std::regex kAt(R"re(^(\d+), (PFT_.+)$)re");
   static const std::regex kAfter(R"re(^after the (door|two doors), (\w+) features(?: instead of (\w+))?: (.+)$)re");
   static const std::regex kOne(R"re(^one feature,? (.+)$)re");
@@ -431,14 +440,16 @@ void ReadClause(const SitRow& row, Edit& edit, std::string clause, int line) {
       if (row.features[static_cast<std::size_t>(i)].type != PFT::Door) others.push_back(i);
     }
     if (baseSize - static_cast<int>(others.size()) != doors) Fail(line, "the situation has not " + m[1].str());
-    if (m[2].matched && IndexList(m[2].str(), line, "a feature") != others) Fail(line, "those are not its other features");
+    if (m[2].matched && IndexList(m[2].str(), line, "a feature") != others)
+      Fail(line, "those are not its other features");
     edit.dropped.insert(others.begin(), others.end());
   } else if (std::regex_match(clause, m, kNone)) {
     for (const int d : IndexList(m[1].str(), line, "a feature")) edit.dropped.insert(d);
   } else if (std::regex_match(clause, m, kWithout)) {
     const std::string what = m[1].str();
     if (std::regex_match(what, m, kRange)) {
-      for (int d = Number(m[1].str(), line, "a position"); d <= Number(m[2].str(), line, "a position"); ++d) edit.dropped.insert(d);
+      for (int d = Number(m[1].str(), line, "a position"); d <= Number(m[2].str(), line, "a position"); ++d)
+        edit.dropped.insert(d);
     } else {
       for (const auto& [position, words] : Marked(what, line)) {
         if (position >= baseSize || !(FeatureOf(words, line) == row.features[static_cast<std::size_t>(position)])) {
@@ -503,9 +514,11 @@ void ReadClause(const SitRow& row, Edit& edit, std::string clause, int line) {
     }
     const std::vector<std::string> phrases = PhraseList(m[4].str());
     if (phrases.size() != positions.size()) Fail(line, "not one feature a position");
-    for (std::size_t i = 0; i < phrases.size(); ++i) edit.placed.push_back({positions[i], FeatureOf(phrases[i], line), true});
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+      edit.placed.push_back({positions[i], FeatureOf(phrases[i], line), true});
     if (m[5].matched) {
-      for (int d = Number(m[5].str(), line, "a position"); d <= Number(m[6].str(), line, "a position"); ++d) edit.dropped.insert(d);
+      for (int d = Number(m[5].str(), line, "a position"); d <= Number(m[6].str(), line, "a position"); ++d)
+        edit.dropped.insert(d);
     }
   } else if (std::regex_match(clause, m, kOnlyOne)) {
     edit.placed.push_back({Number(m[2].str(), line, "a position"), FeatureOf(m[3].str(), line), true});
@@ -522,7 +535,8 @@ void ReadChange(Layout& layout, Variant& variant, const std::string& cell, int l
   static const std::regex kTagsOf(R"re(^situations? ([\d ,andto]+?), tags: (.+)$)re");
   static const std::regex kTagsColon(R"re(^situations? ([\d ,andto]+?): tags (.+?)(?: instead of list (\w+))?$)re");
   static const std::regex kPart(R"re(^(?:instead of list (\w+) )?in situations? (.+)$)re");
-  static const std::regex kFeatures(R"re(^situation (\d+), features? (\d+)(?: (to|and) (\d+))?(?:, not in variant \d+)?: (.+)$)re");
+  static const std::regex kFeatures(
+      R"re(^situation (\d+), features? (\d+)(?: (to|and) (\d+))?(?:, not in variant \d+)?: (.+)$)re");
   static const std::regex kMarks(R"re(^situation (\d+), # (\d+)(?: and # (\d+))?: (.+)$)re");
   static const std::regex kOtherOrder(R"re(^the two (PFT_[A-Z_]+) in the other order: (.+), then (.+)$)re");
   static const std::regex kHas(R"re(^situation (\d+) has (\d+) features: (.+)$)re");
@@ -538,7 +552,8 @@ void ReadChange(Layout& layout, Variant& variant, const std::string& cell, int l
     return edit;
   };
   if (std::regex_match(text, m, kName)) {
-    if (m[1].str() != variant.name) Fail(line, "variant " + std::to_string(variant.number) + " is not named " + m[1].str());
+    if (m[1].str() != variant.name)
+      Fail(line, "variant " + std::to_string(variant.number) + " is not named " + m[1].str());
     if (m[2].matched) {
       Stated& stated = layout.stated[variant.name];
       stated.line = line;
@@ -557,8 +572,8 @@ void ReadChange(Layout& layout, Variant& variant, const std::string& cell, int l
   } else if (std::regex_match(text, m, kTagsOf)) {
     SetTags(layout, variant, IndexList(m[1].str(), line, "a situation"), TagsNamed(layout, m[2].str(), line), "", line);
   } else if (std::regex_match(text, m, kTagsColon)) {
-    SetTags(layout, variant, IndexList(m[1].str(), line, "a situation"), TagsNamed(layout, m[2].str(), line), m[3].str(),
-            line);
+    SetTags(layout, variant, IndexList(m[1].str(), line, "a situation"), TagsNamed(layout, m[2].str(), line),
+            m[3].str(), line);
   } else if (std::regex_match(text, m, kFeatures)) {
     const int s = Number(m[1].str(), line, "a situation");
     Edit& edit = editOf(s);
@@ -578,7 +593,8 @@ void ReadChange(Layout& layout, Variant& variant, const std::string& cell, int l
     }
     const std::vector<std::string> phrases = PhraseList(rest);
     if (phrases.size() != positions.size()) Fail(line, "not one feature a position");
-    for (std::size_t i = 0; i < phrases.size(); ++i) edit.placed.push_back({positions[i], FeatureOf(phrases[i], line), true});
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+      edit.placed.push_back({positions[i], FeatureOf(phrases[i], line), true});
   } else if (std::regex_match(text, m, kMarks)) {
     const int s = Number(m[1].str(), line, "a situation");
     Edit& edit = editOf(s);
@@ -660,7 +676,8 @@ void ReadSituations(Layout& layout, const Table& table) {
       row.situation = Situation(SituationTypeNamed(type, cells.line));
     }
     row.situation.index = Number(cells.cells[0], cells.line, "a situation");
-    if (row.situation.index != static_cast<int>(layout.rows.size())) Fail(cells.line, "the situations are not 0, 1, 2, ... in order");
+    if (row.situation.index != static_cast<int>(layout.rows.size()))
+      Fail(cells.line, "the situations are not 0, 1, 2, ... in order");
     row.situation.regionIndex = Number(cells.cells[2], cells.line, "a region");
     if (row.situation.regionIndex >= static_cast<int>(layout.regions.size())) Fail(cells.line, "no such region");
     row.tagCell = cells.cells[3];
@@ -674,7 +691,8 @@ void ReadFeatures(Layout& layout, const Table& table) {
   int last = 0;
   for (const Row& cells : table.rows) {
     const int s = Number(cells.cells[0], cells.line, "a situation");
-    if (s < last || s >= static_cast<int>(layout.rows.size())) Fail(cells.line, "the features are not in situation order");
+    if (s < last || s >= static_cast<int>(layout.rows.size()))
+      Fail(cells.line, "the features are not in situation order");
     last = s;
     SitRow& row = layout.rows[static_cast<std::size_t>(s)];
     if (Number(cells.cells[1], cells.line, "a position") != static_cast<int>(row.features.size())) {
@@ -694,7 +712,8 @@ void ReadVariants(Layout& layout, const Table& table) {
   for (const Row& row : table.rows) {
     const int number = Number(row.cells[0], row.line, "a variant");
     if (number == layout.base) Fail(row.line, "changes to the variant given in full");
-    auto it = std::find_if(layout.variants.begin(), layout.variants.end(), [&](const Variant& v) { return v.number == number; });
+    auto it = std::find_if(layout.variants.begin(), layout.variants.end(),
+                           [&](const Variant& v) { return v.number == number; });
     if (it == layout.variants.end()) {
       Variant variant;
       variant.number = number;
@@ -718,8 +737,10 @@ void ReadStated(Layout& layout, const Line& line) {
     if (!std::regex_search(sentence, match, kName)) continue;
     Stated& stated = layout.stated[match[1].str()];
     stated.line = line.number;
-    const std::pair<const char*, int*> counts[] = {{"regions", &stated.regions}, {"situations", &stated.situations},
-                                                   {"features", &stated.features}, {"tags", &stated.tags}};
+    const std::pair<const char*, int*> counts[] = {{"regions", &stated.regions},
+                                                   {"situations", &stated.situations},
+                                                   {"features", &stated.features},
+                                                   {"tags", &stated.tags}};
     for (const auto& [word, count] : counts) {
       std::smatch number;
       if (std::regex_search(sentence, number, std::regex(std::string(R"re(\b(\d+) )re") + word + "\\b"))) {
@@ -744,7 +765,8 @@ void CheckStated(const Layout& layout, const GamePlan& plan) {
                                         {stated.tags, tags}};
   for (const auto& [said, has] : checks) {
     if (said >= 0 && said != has) {
-      Fail(stated.line, plan.name + " is said to hold " + std::to_string(said) + " where it holds " + std::to_string(has));
+      Fail(stated.line,
+           plan.name + " is said to hold " + std::to_string(said) + " where it holds " + std::to_string(has));
     }
   }
 }
@@ -796,7 +818,8 @@ std::vector<GamePlan> ReadSection(std::vector<Line> lines) {
       if (Number(match[1].str(), line.number, "a vertex") != 0) Fail(line.number, "the vertices do not begin at 0");
       layout.vertices = Number(match[2].str(), line.number, "a vertex") + 1;
       for (std::sregex_iterator it(text.begin(), text.end(), kPair), end; it != end; ++it) {
-        layout.links.emplace_back(Number((*it)[1].str(), line.number, "a link"), Number((*it)[2].str(), line.number, "a link"));
+        layout.links.emplace_back(Number((*it)[1].str(), line.number, "a link"),
+                                  Number((*it)[2].str(), line.number, "a link"));
       }
     } else {
       if (std::regex_search(text, match, kNone)) {
@@ -812,7 +835,8 @@ std::vector<GamePlan> ReadSection(std::vector<Line> lines) {
   if (layout.linksLine == 0) Fail(lines[0].number, "no links");
   if (layout.vertices != static_cast<int>(layout.rows.size())) Fail(layout.linksLine, "not one vertex a situation");
   for (const auto& [a, b] : layout.links) {
-    if (a >= layout.vertices || b >= layout.vertices) Fail(layout.linksLine, "a link to a situation the plan does not have");
+    if (a >= layout.vertices || b >= layout.vertices)
+      Fail(layout.linksLine, "a link to a situation the plan does not have");
   }
   if (layout.featuresLine != 0) {
     std::vector<int> featureless;
@@ -832,7 +856,8 @@ std::vector<GamePlan> ReadSection(std::vector<Line> lines) {
       std::vector<PlanFeature> features = row.features;
       if (variant && variant->edits.count(s)) features = Applied(row.features, variant->edits.at(s));
       situation.features.assign(features.begin(), features.end());
-      situation.tags = variant && variant->tags.count(s) ? variant->tags.at(s) : TagsNamed(layout, row.tagCell, row.line);
+      situation.tags =
+          variant && variant->tags.count(s) ? variant->tags.at(s) : TagsNamed(layout, row.tagCell, row.line);
       situations.push_back(std::move(situation));
     }
     GamePlan plan = AssemblePlan(name, layout.regions, situations, vertices, layout.links);
