@@ -148,6 +148,7 @@ TEST(PlanFeatureRows, AChangeThatDoesNotFitTheBaseStopsTheRead) {
        "has not five features after door"},
       {"| 3 | situation 1: without # 3 PFT_NPC RL_SILVERSMITH; group 0 |", "# 3 is not"},
       {"| 3 | situation 1: one more feature # 9 PFT_TREES |", "# 9 lies beyond the 5 features"},
+      {"| 3 | situation 1: two more features after the door: # 1 PFT_TREES |", "the rows add 1, not 2 features"},
       {"| 3 | situation 0, feature 1: OT_COAL instead of OT_IRON_ORE |", "# 1 has no OT_IRON_ORE"},
       {"| 3 | `name` \"b9_1_bone_silver_3\"; 9 features and 4 tags |", "is said to hold 9 where it holds 8"},
       {"| 3 | situation 1: moves # 2 away |", "not a change"},

@@ -255,6 +255,7 @@ struct Edit {
   std::vector<PlanFeature> appended;
   int total = -1;
   bool adding = false;                              // the rows so far add features
+  int added = 0;                                    // how many features the rows say they add
   std::vector<std::pair<int, PlanFeature>> checks;  // the variant's feature at a position
 };
 
@@ -272,6 +273,12 @@ std::vector<PlanFeature> Applied(const std::vector<PlanFeature>& base, const Edi
     if (!removed.count(static_cast<int>(i))) kept.push_back(base[i]);
   }
   const std::size_t fixed = edit.placed.size() + edit.appended.size();
+  const auto inserted =
+      std::count_if(edit.placed.begin(), edit.placed.end(), [](const Placed& p) { return !p.replaces; });
+  if (static_cast<std::size_t>(inserted) + edit.appended.size() != static_cast<std::size_t>(edit.added)) {
+    Fail(line, "the rows add " + std::to_string(inserted + static_cast<long>(edit.appended.size())) + ", not " +
+                   std::to_string(edit.added) + " features");
+  }
   if (edit.total >= 0) {
     if (static_cast<std::size_t>(edit.total) < fixed || kept.size() + fixed < static_cast<std::size_t>(edit.total)) {
       Fail(line, "the changes do not make " + std::to_string(edit.total) + " features");
@@ -463,6 +470,7 @@ void ReadClause(const SitRow& row, Edit& edit, std::string clause, int line) {
   } else if (std::regex_match(clause, m, kMore)) {
     edit.adding = true;
     const int count = CountWord(m[1].str(), line);
+    edit.added += count;
     const std::string rest = m[2].str();
     if (std::regex_match(rest, m, kEach)) {
       const PlanFeature feature = FeatureOf(m[3].str(), line);
@@ -494,7 +502,7 @@ void ReadClause(const SitRow& row, Edit& edit, std::string clause, int line) {
     if (rest.rfind("# ", 0) == 0) {
       PlaceMarked(edit, rest, false, line);
     } else {
-      edit.appended.push_back(FeatureOf(rest, line));
+      edit.placed.push_back({0, FeatureOf(rest, line), true});
     }
   } else if (std::regex_match(clause, m, kFewer)) {
     const PFT kind = FeatureKindNamed(m[1].str(), line);
