@@ -18,7 +18,7 @@ namespace {
 // Situation 0: a door, two silver ores and a coal ore; situation 1: a door,
 // a home and two NPCs; situation 2 (a child of 1): nothing.
 std::string FeatureRowsLayout(const std::string& changes) {
-  return R"(# Part 1.1: Plan layout b9_1
+  return R"(# Plan layout b9_1
 
 The plan of variant 2 has `name` "b9_1_bone_silver_2", 2 regions, 3 situations with 8 features and 4 tags.
 
