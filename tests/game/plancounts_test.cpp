@@ -505,6 +505,52 @@ std::map<std::string, int> BS115Features(int wo, int npc, int home) {
   return {{"DOOR", 30},  {"REGION_FEATURE", 8}, {"ORE", 3},   {"SEAM", 2},  {"OBSTRUCTION", 1},
           {"BONES", 1},  {"MOONSTONE", 2},      {"WO", wo},   {"NPC", npc}, {"HOME", home}};
 }
+// The bone/silver layouts b4_14, b5_13, b5_14 and b5_15.
+const std::vector<int> kBS414Forest = {2, 3, 4, 5, 14};
+const std::vector<int> kBS414Featureless = {4, 9, 11, 18, 19, 20, 28, 33, 35};
+const std::map<std::string, int> kBS414Features2 = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"ORE", 3},
+                                                    {"NPC", 3},   {"WO", 3},             {"HOME", 2},
+                                                    {"MOONSTONE", 2}, {"SEAM", 1},       {"BONES", 1}};
+const std::map<std::string, int> kBS414Features5 = {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"ORE", 3},   {"NPC", 3},
+                                                    {"WO", 5},    {"HOME", 3},           {"MOONSTONE", 2},
+                                                    {"SEAM", 1},  {"BONES", 1},          {"MOB_GROUP", 1},
+                                                    {"TREES", 1}};
+const std::vector<int> kBS513Forest = {1, 2, 3, 4, 9, 14, 19};
+const std::map<int, int> kBS513Children = {{9, 4}, {14, 2}, {19, 4}};
+const std::vector<int> kBS513Featureless = {12, 23, 27, 30, 39, 40, 41, 43};
+// Typed from the features table and each variant's changes.
+const std::map<std::string, int> kBS513Features3 = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"ORE", 3},       {"WO", 6},    {"NPC", 6},   {"HOME", 4},
+    {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"BONES", 1}, {"SEAM", 1}};
+const std::map<std::string, int> kBS513Features1 = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"ORE", 3},       {"WO", 4},    {"NPC", 5},   {"HOME", 3},
+    {"OBSTRUCTION", 2}, {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 1}, {"TREES", 1}, {"BONES", 1}, {"SEAM", 1}};
+const std::map<std::string, int> kBS513Features5 = {
+    {"DOOR", 44},       {"REGION_FEATURE", 9}, {"ORE", 3},            {"WO", 5},    {"NPC", 4},
+    {"HOME", 3},        {"OBSTRUCTION", 2},    {"MOONSTONE", 2},      {"GIVE_TO_PLAYER", 1},
+    {"TREES", 1},       {"BONES", 1},          {"SEAM", 1},           {"MOB_GROUP", 1}};
+const std::vector<int> kBS514Forest = {1, 2, 3, 4, 9, 11, 13};
+const std::map<int, int> kBS514Children = {{9, 2}, {11, 4}, {13, 4}};
+const std::vector<int> kBS514Featureless = {17, 21, 24, 33, 34, 35, 48};
+const std::map<std::string, int> kBS514Features3 = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"NPC", 5},  {"WO", 4},          {"ORE", 3},   {"HOME", 3},
+    {"GIVE_TO_PLAYER", 2}, {"MOONSTONE", 2}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"TREES", 1}, {"BONES", 1}};
+const std::map<std::string, int> kBS514Features5 = {
+    {"DOOR", 44}, {"REGION_FEATURE", 9}, {"NPC", 6},  {"WO", 6},          {"ORE", 3},   {"HOME", 4},
+    {"GIVE_TO_PLAYER", 2}, {"MOONSTONE", 2}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"TREES", 1}, {"BONES", 1}};
+const std::map<std::string, int> kBS514Keys = {{"Item key_iron", 50}, {"Item key_bone", 50}};
+const std::vector<int> kBS515Forest = {1, 2, 3, 4, 7, 9};
+const std::map<int, int> kBS515Children = {{7, 2}, {9, 4}};
+const std::vector<int> kBS515Featureless = {13, 29, 30, 31, 33};
+const std::map<std::string, int> kBS515Features0 = {
+    {"DOOR", 42}, {"REGION_FEATURE", 9}, {"WO", 7},   {"NPC", 5},       {"HOME", 4},  {"ORE", 3},
+    {"MOONSTONE", 2}, {"TREES", 1},      {"BONES", 1}, {"MOB_GROUP", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}};
+const std::map<std::string, int> kBS515Features2 = {
+    {"DOOR", 42}, {"REGION_FEATURE", 9}, {"WO", 8},   {"NPC", 6},       {"HOME", 5},  {"ORE", 3},
+    {"MOONSTONE", 2}, {"TREES", 1},      {"BONES", 1}, {"MOB_GROUP", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}};
+const std::map<std::string, int> kBS515Features4 = {
+    {"DOOR", 42}, {"REGION_FEATURE", 9}, {"WO", 7},   {"NPC", 4},       {"HOME", 4},  {"ORE", 3},
+    {"MOONSTONE", 2}, {"TREES", 1},      {"BONES", 1}, {"MOB_GROUP", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}};
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -1113,6 +1159,37 @@ const StatedCounts kStated[] = {
     {"b1_15_bone_silver_3", 16, 38, 59, 30, 37, kBoneSilver, 6, 8, {1, 2, 3, 4, 6, 11}, 17, {{6, 4}, {11, 4}},
      kBS115Featureless, BS115Features(5, 4, 3), kSilverSilverCoal, 4, 0, kBS115Positions, 15, {}, 0,
      {{5, 9}, {7, 29}}, {}, {}, kBS115RegionDoors},
+    {"b4_14_bone_silver_5", 17, 38, 59, 32, 37, kBoneSilver, 1, 9, kBS414Forest, 17, {{14, 3}}, kBS414Featureless,
+     kBS414Features5, kSilverSilverCoal, 6, 0, {}, 16, {}, 0, {{4, 4}, {7, 34}}, {{"Mining DIG 1", 38}}, {{1, 13}}, {}},
+    {"b4_14_bone_silver_3", 17, 38, 54, 32, 37, kBoneSilver, 1, 9, kBS414Forest, 17, {{14, 3}}, kBS414Featureless,
+     kBS414Features2, kSilverSilverCoal, 6, 0, {}, 16, {}, 0, {{3, 4}, {7, 34}}, {{"Mining DIG 1", 34}}, {}, {}},
+    {"b4_14_bone_silver_2", 17, 38, 54, 32, 37, kBoneSilver, 1, 9, kBS414Forest, 17, {{14, 3}}, kBS414Featureless,
+     kBS414Features2, kSilverSilverCoal, 6, 0, {}, 16, {}, 0, {{3, 4}, {7, 34}}, {{"Mining DIG 1", 34}}, {}, {}},
+    {"b5_13_bone_silver_3", 23, 50, 80, 44, 49, kBoneSilver, 17, 18, kBS513Forest, 38, kBS513Children,
+     kBS513Featureless, kBS513Features3, kSilverSilverCoal, 4, 2, {}, 22, {}, 0, {{5, 14}, {8, 9}, {9, 27}},
+     {{"Item key_gold", 50}}, {}, {}},
+    {"b5_13_bone_silver_1", 23, 50, 76, 44, 49, kBoneSilver, 17, 18, kBS513Forest, 38, kBS513Children,
+     {12, 27, 30, 39, 40, 41, 43}, kBS513Features1, kSilverSilverCoal, 4, 2, {}, 22, {}, 0, {{5, 20}, {8, 15}, {9, 15}},
+     {{"Item key_gold", 50}}, {}, {}},
+    {"b5_13_bone_silver_5", 23, 50, 77, 44, 49, kBoneSilver, 17, 18, kBS513Forest, 38, kBS513Children,
+     kBS513Featureless, kBS513Features5, kSilverSilverCoal, 4, 2, {}, 22, {}, 0, {{5, 18}, {8, 32}},
+     {{"Item key_gold", 50}}, {}, {}},
+    {"b5_14_bone_silver_5", 23, 50, 82, 44, 49, kBoneSilver, 15, 16, kBS514Forest, 32, kBS514Children,
+     kBS514Featureless, kBS514Features5, kSilverSilverCoal, 4, 4, {}, 22, {}, 0, {{6, 21}, {10, 29}}, kBS514Keys, {}, {}},
+    {"b5_14_bone_silver_3", 23, 50, 78, 44, 49, kBoneSilver, 15, 16, kBS514Forest, 32, kBS514Children,
+     kBS514Featureless, kBS514Features3, kSilverSilverCoal, 4, 4, {}, 22, {}, 0, {{6, 19}, {10, 31}}, kBS514Keys, {}, {}},
+    {"b5_14_bone_silver_2", 23, 50, 78, 44, 49, kBoneSilver, 15, 16, kBS514Forest, 32, kBS514Children,
+     kBS514Featureless, kBS514Features3, kSilverSilverCoal, 4, 4, {}, 22, {}, 0, {{6, 20}, {9, 5}, {10, 25}}, kBS514Keys,
+     {}, {}},
+    {"b5_15_bone_silver_2", 21, 43, 80, 42, 43, kBoneSilver, 14, 15, kBS515Forest, 28, kBS515Children,
+     {29, 30, 31, 33}, kBS515Features2, kSilverSilverCoal, 4, 0, {}, 21, {}, 0, {{4, 13}, {6, 7}, {7, 4}, {8, 19}},
+     {{"Mining DIG 2", 43}}, {}, {}},
+    {"b5_15_bone_silver_4", 21, 43, 76, 42, 43, kBoneSilver, 14, 15, kBS515Forest, 28, kBS515Children,
+     kBS515Featureless, kBS515Features4, kSilverSilverCoal, 4, 0, {}, 21, {}, 0, {{5, 19}, {6, 3}, {7, 21}},
+     {{"Mining DIG 2", 43}}, {}, {}},
+    {"b5_15_bone_silver_0", 21, 43, 77, 42, 43, kBoneSilver, 14, 15, kBS515Forest, 28, kBS515Children,
+     kBS515Featureless, kBS515Features0, kSilverSilverCoal, 4, 0, {}, 21, {}, 0, {{4, 15}, {7, 28}},
+     {{"Mining DIG 2", 43}}, {}, {}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -1142,6 +1219,10 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b0_13_bone_silver_1", 320}, {"b0_13_bone_silver_5", 340}, {"b0_13_bone_silver_3", 356},
     {"b1_14_bone_silver_0", 293}, {"b1_14_bone_silver_5", 262}, {"b1_14_bone_silver_4", 250},
     {"b1_15_bone_silver_5", 256}, {"b1_15_bone_silver_4", 284}, {"b1_15_bone_silver_3", 248},
+    {"b4_14_bone_silver_5", 254}, {"b4_14_bone_silver_3", 250}, {"b4_14_bone_silver_2", 250},
+    {"b5_13_bone_silver_3", 385}, {"b5_13_bone_silver_1", 355}, {"b5_13_bone_silver_5", 346},
+    {"b5_14_bone_silver_5", 416}, {"b5_14_bone_silver_3", 424}, {"b5_14_bone_silver_2", 415},
+    {"b5_15_bone_silver_2", 274}, {"b5_15_bone_silver_4", 260}, {"b5_15_bone_silver_0", 256},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -1376,6 +1457,14 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b1_14_bone_silver_0", "b1_14_bone_silver_4", {1, 2, 10, 19, 21, 24, 34, 45}},
       {"b1_15_bone_silver_5", "b1_15_bone_silver_4", {1, 2, 5, 13, 35, 37}},
       {"b1_15_bone_silver_5", "b1_15_bone_silver_3", {1, 5, 13, 25}},
+      {"b4_14_bone_silver_2", "b4_14_bone_silver_3", {3, 6}},
+      {"b4_14_bone_silver_2", "b4_14_bone_silver_5", {1, 3, 6, 17}},
+      {"b5_13_bone_silver_3", "b5_13_bone_silver_1", {2, 10, 23, 25, 32, 37}},
+      {"b5_13_bone_silver_3", "b5_13_bone_silver_5", {2, 15, 25, 32, 33, 37, 44, 46, 47}},
+      {"b5_14_bone_silver_3", "b5_14_bone_silver_5", {0, 2, 19, 26, 31, 36, 38, 41}},
+      {"b5_14_bone_silver_3", "b5_14_bone_silver_2", {2, 10, 12, 26, 27, 31, 36, 38, 41}},
+      {"b5_15_bone_silver_0", "b5_15_bone_silver_2", {2, 8, 13, 15, 22, 23, 27, 32}},
+      {"b5_15_bone_silver_0", "b5_15_bone_silver_4", {8, 15, 22, 23, 27}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();

@@ -158,6 +158,14 @@ const LibraryEntry kWithData[] = {
     {"b1_14_bone_silver_4", 165, {0, 8, 6}},
     {"b1_15_bone_silver_5", 166, {0, 8, 6}},    {"b1_15_bone_silver_4", 167, {0, 8, 6}},
     {"b1_15_bone_silver_3", 168, {0, 8, 6}},
+    {"b4_14_bone_silver_5", 184, {0, 8, 6}},    {"b4_14_bone_silver_3", 185, {0, 8, 6}},
+    {"b4_14_bone_silver_2", 186, {0, 8, 6}},
+    {"b5_13_bone_silver_3", 187, {0, 8, 6}},    {"b5_13_bone_silver_1", 188, {0, 8, 6}},
+    {"b5_13_bone_silver_5", 189, {0, 8, 6}},
+    {"b5_14_bone_silver_5", 190, {0, 8, 6}},    {"b5_14_bone_silver_3", 191, {0, 8, 6}},
+    {"b5_14_bone_silver_2", 192, {0, 8, 6}},
+    {"b5_15_bone_silver_2", 193, {0, 8, 6}},    {"b5_15_bone_silver_4", 194, {0, 8, 6}},
+    {"b5_15_bone_silver_0", 195, {0, 8, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -278,7 +286,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 27 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 15 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -428,6 +436,18 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_10_gold_silver_5", 0x20cbabdeb83b5f47ull},
       {"b2_10_gold_silver_4", 0x96c660eb89f6f088ull},
       {"b2_10_gold_silver_3", 0xebcf86c39d16be29ull},
+      {"b4_14_bone_silver_5", 0x86212f3de88c2403ull},
+      {"b4_14_bone_silver_3", 0x49515136eef5b907ull},
+      {"b4_14_bone_silver_2", 0x3acc8e329ed942f4ull},
+      {"b5_13_bone_silver_3", 0x5fc95067d6c3f295ull},
+      {"b5_13_bone_silver_1", 0xccd50fd2bbdd3830ull},
+      {"b5_13_bone_silver_5", 0x28e7733618c337a4ull},
+      {"b5_14_bone_silver_5", 0xfb8086d74dd7df09ull},
+      {"b5_14_bone_silver_3", 0xf1f22e0024090158ull},
+      {"b5_14_bone_silver_2", 0x98dc6285114df7a6ull},
+      {"b5_15_bone_silver_2", 0xca9d040a0b3a4bc9ull},
+      {"b5_15_bone_silver_4", 0xd8594360518ffe9full},
+      {"b5_15_bone_silver_0", 0x85f64d1955c64396ull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},

@@ -146,7 +146,8 @@ TEST(PlannedRegions, AGameOfEachLaterLayoutClassGeneratesTheSameTwice) {
                                "b2_7_bone_gold_3", "b2_10_gold_silver_5", "b4_0_bone_iron_2", "b4_2_gold_iron_4",
                                "b4_5_iron_silver_3", "b4_8_bone_gold_0", "b5_0_bone_iron_3", "b5_6_iron_silver_5",
                                "b5_9_bone_gold_4",
-                               "b0_11_bone_silver_5", "b1_14_bone_silver_0"};
+                               "b0_11_bone_silver_5", "b1_14_bone_silver_0",
+                               "b4_14_bone_silver_2", "b5_13_bone_silver_3"};
   TempFolder folder;
   ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
   for (const char* plan : plans) {

@@ -4,8 +4,10 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Eleven notations, one reader each, picked by what the text holds (the
-// first of these that matches): layouts whose doors and region features
+// Twelve notations, one reader each, picked by what the text holds (the
+// first of these that matches): layouts written one feature a row with
+// each other variant's changes in words ("| Situation | # | Feature |",
+// planfeaturerows.h), layouts whose doors and region features
 // stand in tables of their own ("| Situation | Feature index |",
 // planmerged.h), features written as tokens (a cell
 // "| DOOR 4/1 RP_...", plantokens.h), layout tables whose doors read "door to
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "plancalls.h"
+#include "planfeaturerows.h"
 #include "planfields.h"
 #include "planlayouts.h"
 #include "planrows.h"
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
   };
   namespace pc = tq::planconvert;
   const Reader readers[] = {
+      {pc::HoldsPlanFeatureRows, pc::ReadPlanFeatureRows},
       {pc::HoldsPlanMerged, pc::ReadPlanMerged}, {pc::HoldsPlanTokens, pc::ReadPlanTokens},
       {pc::HoldsPlanVariants, pc::ReadPlanVariants},
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},

@@ -289,4 +289,19 @@ GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& re
   return GamePlan(name, regions, situations, graph);
 }
 
+std::vector<int> IndexList(const std::string& text, int line, const std::string& what) {
+  static const std::regex kAnd(",? and ");
+  static const std::regex kItem(R"re(^(\d+)(?: to (\d+))?$)re");
+  std::vector<int> list;
+  for (const std::string& item : Split(std::regex_replace(text, kAnd, ", "), ", ")) {
+    std::smatch match;
+    if (!std::regex_match(item, match, kItem)) Fail(line, "not " + what + ": \"" + item + "\"");
+    const int first = Number(match[1].str(), line, what);
+    const int last = match[2].matched ? Number(match[2].str(), line, what) : first;
+    if (last < first) Fail(line, what + " " + item + " run backwards");
+    for (int n = first; n <= last; ++n) list.push_back(n);
+  }
+  return list;
+}
+
 }  // namespace tq::planconvert

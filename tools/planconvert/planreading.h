@@ -121,4 +121,8 @@ GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& re
                       const std::vector<Situation>& situations, const std::vector<int>& vertices,
                       const std::vector<std::pair<int, int>>& links);
 
+// Numbers and ranges as the texts list them: "0, 11, 12 and 13", "0 to 2, 9,
+// 10 and 16 to 29" (what names the kind of number, for the error).
+std::vector<int> IndexList(const std::string& text, int line, const std::string& what);
+
 }  // namespace tq::planconvert
