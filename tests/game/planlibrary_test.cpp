@@ -148,6 +148,16 @@ const LibraryEntry kWithData[] = {
     {"b1_12_gold_silver_3", 150, {0, 7, 6}},
     {"b2_10_gold_silver_5", 151, {0, 7, 6}},    {"b2_10_gold_silver_4", 152, {0, 7, 6}},
     {"b2_10_gold_silver_3", 153, {0, 7, 6}},
+    {"b1_16_bone_silver_3", 169, {0, 8, 6}},    {"b1_16_bone_silver_1", 170, {0, 8, 6}},
+    {"b1_16_bone_silver_5", 171, {0, 8, 6}},
+    {"b2_12_bone_silver_1", 172, {0, 8, 6}},    {"b2_12_bone_silver_5", 173, {0, 8, 6}},
+    {"b2_12_bone_silver_4", 174, {0, 8, 6}},
+    {"b3_5_bone_silver_5", 175, {0, 4, 8, 6}},  {"b3_5_bone_silver_4", 176, {0, 4, 8, 6}},
+    {"b3_5_bone_silver_3", 177, {0, 4, 8, 6}},
+    {"b3_6_bone_silver_5", 178, {0, 4, 8, 6}},  {"b3_6_bone_silver_4", 179, {0, 4, 8, 6}},
+    {"b3_6_bone_silver_3", 180, {0, 4, 8, 6}},
+    {"b4_12_bone_silver_5", 181, {0, 8, 6}},    {"b4_12_bone_silver_1", 182, {0, 8, 6}},
+    {"b4_13_bone_silver_2", 183, {0, 8, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -268,7 +278,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 42 plans have no data yet and were left out."), 1);
+  EXPECT_EQ(log.count("Plan table: 27 plans have no data yet and were left out."), 1);
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -418,6 +428,21 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b2_10_gold_silver_5", 0x20cbabdeb83b5f47ull},
       {"b2_10_gold_silver_4", 0x96c660eb89f6f088ull},
       {"b2_10_gold_silver_3", 0xebcf86c39d16be29ull},
+      {"b1_16_bone_silver_3", 0x8d704035198fe7eull},
+      {"b1_16_bone_silver_1", 0x6b74d48e684a3a45ull},
+      {"b1_16_bone_silver_5", 0xbbca8e4f5ed50ff3ull},
+      {"b2_12_bone_silver_1", 0xcb994a7f2e1b4be5ull},
+      {"b2_12_bone_silver_5", 0xfa8e8b6aa8943353ull},
+      {"b2_12_bone_silver_4", 0x618f73d593311276ull},
+      {"b3_5_bone_silver_5", 0xe68af0491d5034deull},
+      {"b3_5_bone_silver_4", 0x8ba05617e7c5841bull},
+      {"b3_5_bone_silver_3", 0xd1caca7f1f9c3895ull},
+      {"b3_6_bone_silver_5", 0xc54041aa6b4db0ddull},
+      {"b3_6_bone_silver_4", 0x577c3ac8f90b9620ull},
+      {"b3_6_bone_silver_3", 0x1ee04c2e0938c39aull},
+      {"b4_12_bone_silver_5", 0xd488757f8b56af6full},
+      {"b4_12_bone_silver_1", 0x69cbfe0df328b001ull},
+      {"b4_13_bone_silver_2", 0xe427d439698fbb73ull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},

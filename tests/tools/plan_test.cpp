@@ -145,7 +145,8 @@ TEST(PlannedRegions, AGameOfEachLaterLayoutClassGeneratesTheSameTwice) {
                                "b1_9_bone_gold_3", "b1_12_gold_silver_5", "b2_0_bone_iron_5", "b2_4_iron_silver_1",
                                "b2_7_bone_gold_3", "b2_10_gold_silver_5", "b4_0_bone_iron_2", "b4_2_gold_iron_4",
                                "b4_5_iron_silver_3", "b4_8_bone_gold_0", "b5_0_bone_iron_3", "b5_6_iron_silver_5",
-                               "b5_9_bone_gold_4"};
+                               "b5_9_bone_gold_4", "b1_16_bone_silver_3", "b2_12_bone_silver_1",
+                               "b3_5_bone_silver_5", "b3_6_bone_silver_5", "b4_12_bone_silver_5"};
   TempFolder folder;
   ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
   for (const char* plan : plans) {

@@ -4,7 +4,7 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Nine notations, one reader each, picked by what the text holds (the
+// Ten notations, one reader each, picked by what the text holds (the
 // first of these that matches): layouts whose doors and region features
 // stand in tables of their own ("| Situation | Feature index |",
 // planmerged.h), features written as tokens (a cell
@@ -17,7 +17,9 @@
 // R7/0, "wo/...", planlayouts.h), a layout's shared tables with each
 // variant's differences in prose (a door "door to 5/1 at RP_...",
 // planprose.h), layouts whose features read "PFT_DOOR to region 7 door 0,
-// ..." (planphrases.h) or else plans written out in full
+// ..." (planphrases.h), layouts whose features are short words ("door
+// R5.1 at RP_ENTRANCE wo/door_internal", planwords.h) or else plans written
+// out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -39,6 +41,7 @@
 #include "planmerged.h"
 #include "planprose.h"
 #include "planvariants.h"
+#include "planwords.h"
 #include "plantables.h"
 #include "plantext.h"
 #include "plantokens.h"
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
       {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPhrases, pc::ReadPlanPhrases},
+      {pc::HoldsPlanWords, pc::ReadPlanWords},
   };
   auto read = pc::ReadPlanText;
   for (const Reader& reader : readers) {
