@@ -16,7 +16,7 @@ namespace {
 
 // Variant 4 changes situation 2 and the tags of 0 and 1 by a range; variant
 // 3 takes situation 2's features from variant 4 and keeps the rest.
-const char* const kPlanWordsText = R"(# Part 1.1: Plan layout b9_1
+const char* const kPlanWordsText = R"(# Small plans: Plan layout b9_1
 
 - T1 = Mining DIG 2; General 64; Item key_iron (the first list).
 - T2: Mining SMS 1; General 65.
