@@ -551,6 +551,38 @@ const std::map<std::string, int> kBS515Features2 = {
 const std::map<std::string, int> kBS515Features4 = {
     {"DOOR", 42}, {"REGION_FEATURE", 9}, {"WO", 7},   {"NPC", 4},       {"HOME", 4},  {"ORE", 3},
     {"MOONSTONE", 2}, {"TREES", 1},      {"BONES", 1}, {"MOB_GROUP", 1}, {"SEAM", 1}, {"OBSTRUCTION", 1}};
+// The bone/silver layouts b1_16, b2_12, b3_5, b3_6, b4_12 and b4_13.
+const std::vector<int> kB3BoneSilver = {0, 4, 8, 6};
+const std::map<std::string, int> kB116Features = {{"DOOR", 20}, {"REGION_FEATURE", 4}, {"ORE", 3}, {"SEAM", 2},
+                                                  {"BONES", 1}, {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 1},
+                                                  {"HOME", 4},  {"WO", 6},        {"NPC", 6}};
+const std::vector<int> kB116Featureless = {4, 11, 15, 16, 17, 18, 21};
+const std::map<int, int> kB116RegionDoors = {{0, 1}, {1, 4}, {2, 1}, {3, 2}, {4, 1}, {5, 2},
+                                             {6, 2}, {7, 2}, {8, 1}, {9, 3}, {10, 1}};
+const std::map<std::string, int> kB212Features = {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"ORE", 3}, {"SEAM", 1},
+                                                  {"BONES", 1}, {"OBSTRUCTION", 3}, {"MOONSTONE", 2},
+                                                  {"HOME", 4},  {"WO", 6},          {"NPC", 6}};
+const std::vector<int> kB212Featureless = {15, 20, 21, 22, 23, 24, 26, 35};
+const std::map<std::string, int> kB212Positions = {{"SIGN_LEFT", 1}, {"SIGN_RIGHT", 1}};
+const std::map<int, int> kB212RegionDoors = {{1, 6}, {3, 2}, {10, 3}};
+const std::vector<int> kB35Forest = {0, 1, 2, 3, 4, 9, 14};
+const std::map<int, int> kB35Children = {{4, 3}, {9, 3}, {14, 3}};
+const std::vector<int> kB35Featureless = {1, 7, 22, 24, 29, 31, 32, 33, 34, 42, 47, 50};
+const std::map<std::string, int> kB35Features = {{"DOOR", 40}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"SEAM", 2},
+                                                 {"OBSTRUCTION", 2}, {"TREES", 1}, {"BONES", 1}, {"MOONSTONE", 2},
+                                                 {"HOME", 3}, {"WO", 4}, {"NPC", 5}};
+const std::map<int, int> kB35RegionDoors = {{0, 6}, {5, 2}, {8, 2}, {10, 2}, {11, 1}, {12, 4}, {17, 2}};
+const std::vector<int> kB36Forest = {0, 1, 2, 3, 5, 10, 15};
+const std::map<int, int> kB36Children = {{5, 3}, {10, 3}, {15, 3}};
+const std::vector<int> kB36Featureless = {1, 8, 13, 20, 25, 27, 28, 29, 31, 41, 45, 50};
+const std::map<std::string, int> kB36Features = {{"DOOR", 44}, {"REGION_FEATURE", 8}, {"ORE", 3}, {"SEAM", 1},
+                                                 {"TREES", 1}, {"BONES", 1}, {"OBSTRUCTION", 1}, {"MOONSTONE", 2},
+                                                 {"GIVE_TO_PLAYER", 2}, {"HOME", 3}, {"WO", 4}, {"NPC", 5}};
+const std::map<std::string, int> kB36Positions = {{"SIGN_LEFT", 7}, {"SIGN_RIGHT", 5}};
+const std::map<std::string, int> kB36Keys = {{"Item key_silver", 52}, {"Item key_iron", 52}};
+const std::map<int, int> kB36RegionDoors = {{0, 7}, {6, 2}, {7, 2}, {12, 4}, {18, 3}};
+const std::vector<int> kB412Featureless = {4, 9, 11, 20, 21, 22, 24, 25, 34, 37};
+const std::map<int, int> kB412RegionDoors = {{2, 4}, {8, 2}, {9, 5}};
 
 const StatedCounts kStated[] = {
     {"b1_0_bone_iron_2", 19, 41, 65, 36, 40, kBoneIron, 8, 11, kB10Forest, 22, kB10Children, kB10Featureless,
@@ -1190,6 +1222,62 @@ const StatedCounts kStated[] = {
     {"b5_15_bone_silver_0", 21, 43, 77, 42, 43, kBoneSilver, 14, 15, kBS515Forest, 28, kBS515Children,
      kBS515Featureless, kBS515Features0, kSilverSilverCoal, 4, 0, {}, 21, {}, 0, {{4, 15}, {7, 28}},
      {{"Mining DIG 2", 43}}, {}, {}},
+    {"b1_16_bone_silver_3", 11, 28, 49, 20, 27, kBoneSilver, 4, 7, {1, 2, 3, 4, 5}, 15, {{5, 4}}, kB116Featureless,
+     kB116Features, kSilverSilverCoal, -1, 2, {}, 10, {}, 0, {}, {{"Item key_iron", 28}}, {}, kB116RegionDoors},
+    {"b1_16_bone_silver_1", 11, 28, 49, 20, 27, kBoneSilver, 4, 7, {1, 2, 3, 4, 5}, 15, {{5, 4}}, kB116Featureless,
+     kB116Features, kSilverSilverCoal, -1, 2, {}, 10, {}, 0, {}, {{"Item key_iron", 28}}, {}, kB116RegionDoors},
+    {"b1_16_bone_silver_5", 11, 28, 50, 20, 27, kBoneSilver, 4, 7, {1, 2, 3, 4, 5}, 15, {{5, 4}},
+     {4, 11, 13, 15, 16, 17, 18, 21},
+     {{"DOOR", 20}, {"REGION_FEATURE", 4}, {"ORE", 3}, {"SEAM", 2}, {"BONES", 1}, {"TREES", 1}, {"MOB_GROUP", 1},
+      {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 1}, {"HOME", 4}, {"WO", 7}, {"NPC", 4}},
+     kSilverSilverCoal, -1, 2, {}, 10, {}, 0, {},
+     {{"Item key_iron", 28}, {"General 129", 0}, {"Mining ORE 1", 2}}, {}, kB116RegionDoors},
+    {"b2_12_bone_silver_1", 16, 40, 73, 30, 39, kBoneSilver, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
+     kB212Featureless,
+     {{"DOOR", 30}, {"REGION_FEATURE", 9}, {"ORE", 3}, {"SEAM", 1}, {"BONES", 1}, {"TREES", 1}, {"MOB_GROUP", 1},
+      {"OBSTRUCTION", 3}, {"MOONSTONE", 2}, {"HOME", 6}, {"WO", 9}, {"NPC", 7}},
+     kSilverSilverCoal, 2, 0, kB212Positions, 15, {}, 0, {}, {}, {}, kB212RegionDoors},
+    {"b2_12_bone_silver_5", 16, 40, 65, 30, 39, kBoneSilver, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
+     kB212Featureless, kB212Features, kSilverSilverCoal, 2, 0, kB212Positions, 15, {}, 0, {}, {}, {}, kB212RegionDoors},
+    {"b2_12_bone_silver_4", 16, 40, 65, 30, 39, kBoneSilver, 8, 10, {1, 2, 3, 4, 6, 12}, 21, {{6, 4}, {12, 4}},
+     kB212Featureless, kB212Features, kSilverSilverCoal, 2, 0, kB212Positions, 15, {}, 0, {}, {}, {}, kB212RegionDoors},
+    {"b3_5_bone_silver_5", 21, 52, 70, 40, 51, kB3BoneSilver, 17, 12, kB35Forest, 30, kB35Children, kB35Featureless,
+     kB35Features, kSilverSilverCoal, -1, 0, {}, 20, {}, 0, {}, {{"Mining SMS 1", 30}, {"Mining SMS 2", 22}}, {},
+     kB35RegionDoors},
+    {"b3_5_bone_silver_4", 21, 52, 69, 40, 51, kB3BoneSilver, 17, 12, kB35Forest, 30, kB35Children, kB35Featureless,
+     {{"DOOR", 40}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"TREES", 1}, {"BONES", 1},
+      {"MOONSTONE", 2}, {"HOME", 3}, {"WO", 4}, {"NPC", 4}},
+     kSilverSilverCoal, -1, 0, {}, 20, {}, 0, {}, {{"Mining SMS 1", 30}, {"Mining SMS 2", 22}, {"General 65", 0}}, {},
+     kB35RegionDoors},
+    {"b3_5_bone_silver_3", 21, 52, 70, 40, 51, kB3BoneSilver, 17, 12, kB35Forest, 30, kB35Children, kB35Featureless,
+     {{"DOOR", 40}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"SEAM", 2}, {"OBSTRUCTION", 2}, {"TREES", 1}, {"BONES", 1},
+      {"MOONSTONE", 2}, {"HOME", 3}, {"WO", 5}, {"NPC", 4}},
+     kSilverSilverCoal, -1, 0, {}, 20, {}, 0, {}, {{"Mining SMS 1", 0}, {"General 129", 0}}, {{44, 2}}, kB35RegionDoors},
+    {"b3_6_bone_silver_5", 23, 52, 75, 44, 51, kB3BoneSilver, 18, 12, kB36Forest, 26, kB36Children, kB36Featureless,
+     kB36Features, kSilverSilverCoal, 12, 4, kB36Positions, 22, {}, 0, {}, kB36Keys, {}, kB36RegionDoors},
+    {"b3_6_bone_silver_4", 23, 52, 75, 44, 51, kB3BoneSilver, 18, 12, kB36Forest, 26, kB36Children,
+     {1, 8, 13, 20, 25, 27, 28, 29, 31, 41, 50}, kB36Features, kSilverSilverCoal, 12, 4, kB36Positions, 22, {}, 0, {},
+     kB36Keys, {}, kB36RegionDoors},
+    {"b3_6_bone_silver_3", 23, 52, 75, 44, 51, kB3BoneSilver, 18, 12, kB36Forest, 26, kB36Children, kB36Featureless,
+     {{"DOOR", 44}, {"REGION_FEATURE", 8}, {"ORE", 3}, {"SEAM", 1}, {"TREES", 1}, {"BONES", 1}, {"OBSTRUCTION", 1},
+      {"MOONSTONE", 2}, {"GIVE_TO_PLAYER", 2}, {"HOME", 3}, {"WO", 5}, {"NPC", 4}},
+     kSilverSilverCoal, 12, 4, kB36Positions, 22, {}, 0, {}, kB36Keys, {}, kB36RegionDoors},
+    {"b4_12_bone_silver_5", 17, 40, 57, 32, 39, kBoneSilver, 1, 9, {2, 3, 4, 5, 17}, 19, {{17, 3}},
+     {4, 9, 11, 15, 20, 21, 22, 24, 25, 34, 37},
+     {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"BONES", 1}, {"MOONSTONE", 2}, {"HOME", 3}, {"WO", 4},
+      {"NPC", 4}, {"OBSTRUCTION", 1}},
+     kSilverSilverCoal, -1, 0, {}, 16, {}, 0, {}, {}, {}, kB412RegionDoors},
+    {"b4_12_bone_silver_1", 17, 40, 54, 32, 39, kBoneSilver, 1, 9, {2, 3, 4, 5, 17}, 19, {{17, 3}}, kB412Featureless,
+     {{"DOOR", 32}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"BONES", 1}, {"MOONSTONE", 2}, {"HOME", 2}, {"WO", 3},
+      {"NPC", 3}, {"OBSTRUCTION", 1}},
+     kSilverSilverCoal, -1, 0, {}, 16, {}, 0, {}, {}, {}, kB412RegionDoors},
+    {"b4_13_bone_silver_2", 18, 41, 57, 34, 40, kBoneSilver, 1, 10, {2, 3, 4, 5, 17}, 20, {{17, 3}},
+     {4, 9, 11, 21, 22, 23, 25, 38},
+     {{"DOOR", 34}, {"REGION_FEATURE", 7}, {"ORE", 3}, {"OBSTRUCTION", 2}, {"BONES", 1}, {"MOONSTONE", 2},
+      {"HOME", 2}, {"WO", 3}, {"NPC", 3}},
+     kSilverSilverCoal, -1, 0, {}, 17, {}, 0, {}, {}, {},
+     {{0, 1}, {1, 2}, {2, 4}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 5}, {11, 1}, {12, 1},
+      {13, 2}, {14, 1}, {15, 2}, {16, 1}, {17, 2}}},
 };
 
 // The tags of all situations together, where a description counts them.
@@ -1223,6 +1311,11 @@ const std::map<std::string, int> kStatedTagTotals = {
     {"b5_13_bone_silver_3", 385}, {"b5_13_bone_silver_1", 355}, {"b5_13_bone_silver_5", 346},
     {"b5_14_bone_silver_5", 416}, {"b5_14_bone_silver_3", 424}, {"b5_14_bone_silver_2", 415},
     {"b5_15_bone_silver_2", 274}, {"b5_15_bone_silver_4", 260}, {"b5_15_bone_silver_0", 256},
+    {"b1_16_bone_silver_3", 204}, {"b1_16_bone_silver_1", 200}, {"b1_16_bone_silver_5", 204},
+    {"b2_12_bone_silver_1", 275}, {"b2_12_bone_silver_5", 272}, {"b2_12_bone_silver_4", 272},
+    {"b3_5_bone_silver_5", 317}, {"b3_5_bone_silver_4", 268}, {"b3_5_bone_silver_3", 286},
+    {"b3_6_bone_silver_5", 436}, {"b3_6_bone_silver_4", 426}, {"b3_6_bone_silver_3", 405},
+    {"b4_12_bone_silver_5", 264}, {"b4_12_bone_silver_1", 256}, {"b4_13_bone_silver_2", 271},
 };
 
 // A tag as the descriptions write it: "General 96", "Mining ORE 2", "Item key_bone".
@@ -1465,6 +1558,15 @@ TEST(PlanCounts, AVariantDiffersFromItsBaseWhereItsDescriptionSays) {
       {"b5_14_bone_silver_3", "b5_14_bone_silver_2", {2, 10, 12, 26, 27, 31, 36, 38, 41}},
       {"b5_15_bone_silver_0", "b5_15_bone_silver_2", {2, 8, 13, 15, 22, 23, 27, 32}},
       {"b5_15_bone_silver_0", "b5_15_bone_silver_4", {8, 15, 22, 23, 27}},
+      {"b1_16_bone_silver_3", "b1_16_bone_silver_1", {1, 2, 8, 13, 25}},
+      {"b1_16_bone_silver_3", "b1_16_bone_silver_5", {1, 8, 13, 27}},
+      {"b2_12_bone_silver_5", "b2_12_bone_silver_4", {7, 17}},
+      {"b2_12_bone_silver_5", "b2_12_bone_silver_1", {1, 5, 7, 17}},
+      {"b3_5_bone_silver_5", "b3_5_bone_silver_4", {3, 5, 10, 17, 28}},
+      {"b3_5_bone_silver_5", "b3_5_bone_silver_3", {5, 10, 28, 44}},
+      {"b3_6_bone_silver_5", "b3_6_bone_silver_4", {6, 11, 19, 24, 43, 45}},
+      {"b3_6_bone_silver_5", "b3_6_bone_silver_3", {6, 11}},
+      {"b4_12_bone_silver_5", "b4_12_bone_silver_1", {1, 5, 6, 15}},
   };
   for (const Case& c : cases) {
     const GamePlan base = StatedEntry(c.base).builder();
@@ -1625,6 +1727,8 @@ TEST(PlanCounts, DoorPairsAreTheListedOnes) {
       {"b1_15_bone_silver_",
        {"0.0-7.1", "1.0-7.0", "1.1-6.0", "1.2-14.0", "1.3-2.0", "1.4-4.1", "1.5-5.0", "3.0-4.0", "8.0-10.1",
         "8.1-14.2", "8.2-12.0", "8.3-13.0", "9.0-10.0", "11.0-12.1", "14.1-15.0"}},
+      {"b1_16_bone_silver_",
+       {"0.0-5.1", "1.0-5.0", "1.1-6.1", "1.2-9.0", "1.3-3.0", "2.0-3.1", "4.0-6.0", "7.0-9.2", "7.1-8.0", "9.1-10.0"}},
   };
   for (const auto& [layout, listed] : layouts) {
     int variants = 0;
@@ -1709,6 +1813,17 @@ struct StatedFeatureOrder {
 const StatedFeatureOrder kStatedFeatureOrder[] = {
     // b0_8: the underforest lists groups 0, 1, 5; the upper door of group 0
     // stands at the lower situation's feature.
+    // b2_12: the forest cave's ruins feature (group 1) has its door in the
+    // child 6; b3_5 and b3_6: two ruins features whose doors stand in the
+    // children; b4_13: the upper door of group 0 stands at the lower
+    // situation's feature, and group 1's feature between the upper doors.
+    {"b2_12_bone_silver_5", 2, {"R3", "D3", "R4", "D4", "R5", "D5"}},
+    {"b2_12_bone_silver_5", 4, {"R0", "D0", "R1"}},
+    {"b2_12_bone_silver_5", 6, {"D1"}},
+    {"b3_5_bone_silver_4", 3, {"R0", "R1", "R3", "D3"}},
+    {"b3_6_bone_silver_3", 3, {"R0", "D0", "R1", "R2", "R4", "D4"}},
+    {"b4_13_bone_silver_2", 24, {"R0", "R2", "D2"}},
+    {"b4_13_bone_silver_2", 26, {"D0", "R1", "D1"}},
     {"b0_8_gold_silver_4", 2, {"R0", "D0", "R1", "D1", "R5", "D5"}},
     {"b0_8_gold_silver_2", 26, {"D0", "R1", "D1"}},
     // b0_9: a child's door at its parent's feature; the lower situation has

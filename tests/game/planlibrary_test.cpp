@@ -166,6 +166,16 @@ const LibraryEntry kWithData[] = {
     {"b5_14_bone_silver_2", 192, {0, 8, 6}},
     {"b5_15_bone_silver_2", 193, {0, 8, 6}},    {"b5_15_bone_silver_4", 194, {0, 8, 6}},
     {"b5_15_bone_silver_0", 195, {0, 8, 6}},
+    {"b1_16_bone_silver_3", 169, {0, 8, 6}},    {"b1_16_bone_silver_1", 170, {0, 8, 6}},
+    {"b1_16_bone_silver_5", 171, {0, 8, 6}},
+    {"b2_12_bone_silver_1", 172, {0, 8, 6}},    {"b2_12_bone_silver_5", 173, {0, 8, 6}},
+    {"b2_12_bone_silver_4", 174, {0, 8, 6}},
+    {"b3_5_bone_silver_5", 175, {0, 4, 8, 6}},  {"b3_5_bone_silver_4", 176, {0, 4, 8, 6}},
+    {"b3_5_bone_silver_3", 177, {0, 4, 8, 6}},
+    {"b3_6_bone_silver_5", 178, {0, 4, 8, 6}},  {"b3_6_bone_silver_4", 179, {0, 4, 8, 6}},
+    {"b3_6_bone_silver_3", 180, {0, 4, 8, 6}},
+    {"b4_12_bone_silver_5", 181, {0, 8, 6}},    {"b4_12_bone_silver_1", 182, {0, 8, 6}},
+    {"b4_13_bone_silver_2", 183, {0, 8, 6}},
 };
 
 // The starter plans: the b0 iron plans with gold and with silver, in table
@@ -286,7 +296,7 @@ TEST(PlanLibrary, TheTableGivesDataToThesePlansAtTheirPlaces) {
   LogCapture log;
   Random random(5);
   ChoosePlanEntry(ChooserSeed(GameMode::Beta, 41, 0, 0), random);
-  EXPECT_EQ(log.count("Plan table: 15 plans have no data yet and were left out."), 1);
+  EXPECT_TRUE(log.lines().empty());
 
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver"));
   EXPECT_FALSE(LibraryPlanBuilder("b0_4_iron_silver_3.json"));
@@ -448,6 +458,21 @@ TEST(PlanLibrary, BuiltPlansKeepTheirDigests) {
       {"b5_15_bone_silver_2", 0xca9d040a0b3a4bc9ull},
       {"b5_15_bone_silver_4", 0xd8594360518ffe9full},
       {"b5_15_bone_silver_0", 0x85f64d1955c64396ull},
+      {"b1_16_bone_silver_3", 0x8d704035198fe7eull},
+      {"b1_16_bone_silver_1", 0x6b74d48e684a3a45ull},
+      {"b1_16_bone_silver_5", 0xbbca8e4f5ed50ff3ull},
+      {"b2_12_bone_silver_1", 0xcb994a7f2e1b4be5ull},
+      {"b2_12_bone_silver_5", 0xfa8e8b6aa8943353ull},
+      {"b2_12_bone_silver_4", 0x618f73d593311276ull},
+      {"b3_5_bone_silver_5", 0xe68af0491d5034deull},
+      {"b3_5_bone_silver_4", 0x8ba05617e7c5841bull},
+      {"b3_5_bone_silver_3", 0xd1caca7f1f9c3895ull},
+      {"b3_6_bone_silver_5", 0xc54041aa6b4db0ddull},
+      {"b3_6_bone_silver_4", 0x577c3ac8f90b9620ull},
+      {"b3_6_bone_silver_3", 0x1ee04c2e0938c39aull},
+      {"b4_12_bone_silver_5", 0xd488757f8b56af6full},
+      {"b4_12_bone_silver_1", 0x69cbfe0df328b001ull},
+      {"b4_13_bone_silver_2", 0xe427d439698fbb73ull},
       {"b1_6_iron_silver_4", 0xb44308a8a18d1a4aull},
       {"b1_6_iron_silver_0", 0xe4dce7b3283463a8ull},
       {"b1_6_iron_silver_5", 0x8290763f696c6b81ull},
@@ -549,13 +574,22 @@ TEST(PlanLibrary, ABoundedSeedSearchReachesEveryPlan) {
   for (const LibraryEntry& entry : kWithData) wanted.insert(entry.name);
   std::set<std::string> reached;
   std::uint32_t seed = 1;
-  for (; seed <= 2000 && reached.size() < wanted.size(); ++seed) {
+  for (; seed <= 20000 && reached.size() < wanted.size(); ++seed) {
     Random random(seed);
-    const GamePlan plan = ChooseGamePlan(ChooserSeed(GameMode::Beta, 100, 20, 1), random);
-    ASSERT_TRUE(wanted.count(plan.name)) << plan.name;
-    reached.insert(plan.name);
+    const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, 100, 20, 1), random);
+    ASSERT_TRUE(wanted.count(entry.name)) << entry.name;
+    reached.insert(entry.name);
   }
   EXPECT_EQ(reached, wanted) << "after " << seed << " seeds";
+
+  // The b3 plans come up for the other characters only.
+  for (const int human : {33, 41}) {
+    for (std::uint32_t humanSeed = 1; humanSeed <= 2000; ++humanSeed) {
+      Random random(humanSeed);
+      const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, human, 20, 1), random);
+      ASSERT_FALSE(PlanEntryHasTag(entry, 4)) << entry.name << " for " << human << ", seed " << humanSeed;
+    }
+  }
 }
 
 }  // namespace

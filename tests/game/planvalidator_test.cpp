@@ -34,7 +34,7 @@ TEST(PlanValidator, FindsNothingWrongWithTheLibrary) {
     for (const PlanProblem& problem : ValidatePlan(plan)) ADD_FAILURE() << problem.text();
     layouts[name.substr(0, name.rfind('_'))].push_back(plan);
   }
-  EXPECT_EQ(layouts.size(), 61u);
+  EXPECT_EQ(layouts.size(), 67u);
   std::map<std::string, std::size_t> tabled;  // the variants of each layout in the plan table
   for (const PlanTableEntry& entry : BuildPlanTable()) {
     const std::string name = entry.name;

@@ -147,7 +147,9 @@ TEST(PlannedRegions, AGameOfEachLaterLayoutClassGeneratesTheSameTwice) {
                                "b4_5_iron_silver_3", "b4_8_bone_gold_0", "b5_0_bone_iron_3", "b5_6_iron_silver_5",
                                "b5_9_bone_gold_4",
                                "b0_11_bone_silver_5", "b1_14_bone_silver_0",
-                               "b4_14_bone_silver_2", "b5_13_bone_silver_3"};
+                               "b4_14_bone_silver_2", "b5_13_bone_silver_3", "b1_16_bone_silver_3",
+                               "b2_12_bone_silver_1", "b3_5_bone_silver_5",  "b3_6_bone_silver_5",
+                               "b4_12_bone_silver_5"};
   TempFolder folder;
   ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
   for (const char* plan : plans) {

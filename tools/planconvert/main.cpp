@@ -4,7 +4,7 @@
 //
 //   velmora_planconvert <plans.txt> [<output folder>]
 //
-// Twelve notations, one reader each, picked by what the text holds (the
+// Thirteen notations, one reader each, picked by what the text holds (the
 // first of these that matches): layouts written one feature a row with
 // each other variant's changes in words ("| Situation | # | Feature |",
 // planfeaturerows.h), layouts whose doors and region features
@@ -20,7 +20,9 @@
 // variant's differences in prose (a door "door to 5/1 at RP_...",
 // planprose.h), layouts whose features read "PFT_DOOR to region 7 door 0,
 // ..." (planphrases.h), layouts whose features are written as calls
-// "PFT_DOOR(door.toRegion 3, ...)" (plancalls.h) or else plans written out in full
+// "PFT_DOOR(door.toRegion 3, ...)" (plancalls.h), layouts whose features
+// are short words ("door R5.1 at RP_ENTRANCE wo/door_internal",
+// planwords.h) or else plans written out in full
 // (plantext.h). None needs a hand-written list of differences: the variants
 // told in prose are read from the prose.
 //
@@ -44,6 +46,7 @@
 #include "planmerged.h"
 #include "planprose.h"
 #include "planvariants.h"
+#include "planwords.h"
 #include "plantables.h"
 #include "plantext.h"
 #include "plantokens.h"
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
       {pc::HoldsPlanRows, pc::ReadPlanRows},     {pc::HoldsPlanFields, pc::ReadPlanFields},
       {pc::HoldsPlanTables, pc::ReadPlanTables}, {pc::HoldsPlanLayouts, pc::ReadPlanLayouts},
       {pc::HoldsPlanProse, pc::ReadPlanProse},   {pc::HoldsPlanPhrases, pc::ReadPlanPhrases},
-      {pc::HoldsPlanCalls, pc::ReadPlanCalls},
+      {pc::HoldsPlanCalls, pc::ReadPlanCalls},   {pc::HoldsPlanWords, pc::ReadPlanWords},
   };
   auto read = pc::ReadPlanText;
   for (const Reader& reader : readers) {
