@@ -56,19 +56,31 @@ class PlanChooserTest : public ::testing::Test {
  protected:
   void TearDown() override { SetPlanDataSourceForTests({}); }
 
-  // Library plans whose names pass the test get data: a plan named after
-  // them whose own tags the chooser must replace.
+  // Library plans whose names pass the test are the ones choose() offers the
+  // chooser; each has data: a plan named after it whose own tags the chooser
+  // must replace.
   static void giveData(std::function<bool(const std::string&)> has) {
-    SetPlanDataSourceForTests([has = std::move(has)](std::string_view view) -> PlanBuilder {
-      std::string name(view);
-      if (!has(name)) return {};
-      return [name] {
+    offered() = std::move(has);
+    SetPlanDataSourceForTests([](std::string_view view) -> PlanBuilder {
+      return [name = std::string(view)] {
         GamePlan plan;
         plan.name = name;
         plan.tags = {99};
         return plan;
       };
     });
+  }
+  static std::function<bool(const std::string&)>& offered() {
+    static std::function<bool(const std::string&)> has;
+    return has;
+  }
+  // The chooser over the table's "test" entry and the offered plans.
+  static PlanTableEntry choose(const GameSeed& seed, Random& random) {
+    std::vector<PlanTableEntry> table;
+    for (PlanTableEntry& entry : BuildPlanTable()) {
+      if (std::strcmp(entry.name, "test") == 0 || offered()(entry.name)) table.push_back(std::move(entry));
+    }
+    return ChoosePlanEntryFrom(std::move(table), seed, random);
   }
   static void giveAllData() {
     giveData([](const std::string&) { return true; });
@@ -139,29 +151,17 @@ TEST_F(PlanChooserTest, OtherModesAreFatal) {
   }
 }
 
-TEST_F(PlanChooserTest, EntriesWithoutDataAreLeftOutWithOneWarning) {
-  {
-    // No library data at all: nothing qualifies, so the untagged test plan.
-    giveData([](const std::string&) { return false; });
-    LogCapture log;
-    Random random(9);
-    const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, 33, 0, 0), random);
-    EXPECT_STREQ(entry.name, "test");
-    EXPECT_TRUE(entry.tags.empty());
-    EXPECT_EQ(StepsBetween(Random(9), random), 2);  // the material pair only
-    EXPECT_EQ(log.count("have no data yet"), 1);
-    EXPECT_EQ(log.count("Plan table: 195 plans have no data yet and were left out."), 1);
-  }
-  giveData([](const std::string& name) { return name.rfind("b0_1_gold_iron", 0) == 0; });
-  std::set<std::string> chosen;
-  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-    LogCapture log;
-    Random random(seed);
-    chosen.insert(ChoosePlanEntry(ChooserSeed(GameMode::Beta, 33, 0, 0), random).name);
-    EXPECT_EQ(log.count("Plan table: 192 plans have no data yet and were left out."), 1);
-    EXPECT_EQ(log.lines().size(), 1u);
-  }
-  EXPECT_EQ(chosen, (std::set<std::string>{"b0_1_gold_iron_5", "b0_1_gold_iron_2", "b0_1_gold_iron_0"}));
+TEST_F(PlanChooserTest, WithNothingToChooseTheUntaggedTestPlanComesOut) {
+  // No b0 iron plan for the starter rule and no fallback either.
+  giveData([](const std::string& name) { return name.rfind("b0_", 0) != 0; });
+  LogCapture log;
+  Random random(9);
+  const PlanTableEntry entry = choose(ChooserSeed(GameMode::Beta, 33, 0, 0), random);
+  EXPECT_STREQ(entry.name, "test");
+  EXPECT_TRUE(entry.tags.empty());
+  EXPECT_TRUE(entry.builder);
+  EXPECT_EQ(StepsBetween(Random(9), random), 2);  // the material pair only
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(PlanChooserTest, StarterGamesDrawEvenlyFromTheB0IronPlans) {
@@ -271,7 +271,7 @@ TEST_F(PlanChooserTest, WeightsFollowClassCharacterAndProgress) {
     int matched = 0;
     for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
       Random random(seed);
-      const PlanTableEntry entry = ChoosePlanEntry(c.seed, random);
+      const PlanTableEntry entry = choose(c.seed, random);
       if (std::strcmp(entry.name, "test") == 0) continue;  // another material pair was drawn
       ++matched;
       ASSERT_EQ(entry.name, WeightedPick(positive, random)) << c.what << ", seed " << seed;
@@ -287,7 +287,7 @@ TEST_F(PlanChooserTest, FallsBackOnTheB0IronPlans) {
   std::set<std::string> reached;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Random random(seed);
-    const PlanTableEntry entry = ChoosePlanEntry(ChooserSeed(GameMode::Beta, 32, 20, 1), random);
+    const PlanTableEntry entry = choose(ChooserSeed(GameMode::Beta, 32, 20, 1), random);
     Random expected(seed);
     SkipPairDraws(32, expected);
     EXPECT_EQ(entry.name, two[static_cast<std::size_t>(expected.uniformInt(0, 1))]) << seed;
@@ -300,7 +300,7 @@ TEST_F(PlanChooserTest, FallsBackOnTheB0IronPlans) {
   // A single fallback takes no draw.
   giveData([](const std::string& name) { return name == "b0_4_iron_silver_3"; });
   Random random(3);
-  EXPECT_STREQ(ChoosePlanEntry(ChooserSeed(GameMode::Beta, 32, 20, 1), random).name, "b0_4_iron_silver_3");
+  EXPECT_STREQ(choose(ChooserSeed(GameMode::Beta, 32, 20, 1), random).name, "b0_4_iron_silver_3");
   EXPECT_EQ(StepsBetween(Random(3), random), 2);
 }
 

@@ -187,6 +187,10 @@ bool PlanEntryHasTag(const PlanTableEntry& entry, int code) {
 }
 
 PlanTableEntry ChoosePlanEntry(const GameSeed& seed, Random& random) {
+  return ChoosePlanEntryFrom(BuildPlanTable(), seed, random);
+}
+
+PlanTableEntry ChoosePlanEntryFrom(std::vector<PlanTableEntry> table, const GameSeed& seed, Random& random) {
   TQ_CHECK(seed.mode == GameMode::Beta || seed.mode == GameMode::Test);
   const bool beta = seed.mode == GameMode::Beta;
   const int testTag = beta ? kTagNormal : kTagTest;
@@ -196,12 +200,7 @@ PlanTableEntry ChoosePlanEntry(const GameSeed& seed, Random& random) {
   const bool female = IsFemaleHuman(seed.character);
   std::vector<std::pair<PlanTableEntry, float>> candidates;
   std::vector<PlanTableEntry> fallbacks;
-  int withoutData = 0;
-  for (PlanTableEntry& entry : BuildPlanTable()) {
-    if (!entry.builder) {
-      ++withoutData;
-      continue;
-    }
+  for (PlanTableEntry& entry : table) {
     if (beta && std::strcmp(entry.name, "test") == 0) continue;
     const bool b0Iron = PlanEntryHasTag(entry, kTagClassB0) && PlanEntryHasTag(entry, kIron);
     const bool silver = PlanEntryHasTag(entry, kSilver);
@@ -217,10 +216,6 @@ PlanTableEntry ChoosePlanEntry(const GameSeed& seed, Random& random) {
     const float weight = EntryWeight(entry, seed, testTag, pair);
     if (weight > 0.0f) candidates.emplace_back(std::move(entry), weight);
   }
-  if (withoutData > 0) {
-    TQ_LOG(WARN) << "Plan table: " << withoutData << " plans have no data yet and were left out.";
-  }
-
   if (!candidates.empty()) return random.chooseWeighted(candidates);
   if (!fallbacks.empty()) return random.pick(fallbacks);
   return TestPlanEntry();

@@ -20,7 +20,7 @@ class Random;
 using PlanBuilder = std::function<GamePlan()>;
 
 struct PlanTableEntry {
-  PlanBuilder builder;  // a fresh plan on every call; empty while the plan has no data
+  PlanBuilder builder;  // a fresh plan on every call
   const char* name = nullptr;  // static text
   std::vector<int> tags;
 
@@ -50,17 +50,19 @@ inline constexpr int kPlanTagBone = 8;
 // random in a fixed order (the material pair first, then one weighted draw or
 // one fallback pick). Beta and Test seeds only (FATAL otherwise); a Test seed
 // gets the test plan without tags and draws nothing.
-// Entries without plan data are left out, with one warning saying how many.
 PlanTableEntry ChoosePlanEntry(const GameSeed& seed, Random& random);
+// The same choice over the given table in place of BuildPlanTable()'s, so
+// that tests can offer the chooser a few entries.
+PlanTableEntry ChoosePlanEntryFrom(std::vector<PlanTableEntry> table, const GameSeed& seed, Random& random);
 // The chosen entry's plan, carrying the entry's tags.
 GamePlan ChooseGamePlan(const GameSeed& seed, Random& random);
 
-// The plan libraries' builder of a library plan by its name; empty for a plan
-// without data.
+// The plan libraries' builder of a library plan by its name; empty for a name
+// the libraries do not hold.
 PlanBuilder LibraryPlanBuilder(std::string_view name);
 
 // Tests give library entries data: while set, the source answers for every
-// library name in place of LibraryPlanBuilder (an empty builder: no data).
+// library name in place of LibraryPlanBuilder.
 // An empty source restores the libraries.
 void SetPlanDataSourceForTests(std::function<PlanBuilder(std::string_view name)> source);
 
