@@ -17,7 +17,7 @@ namespace {
 
 // Region 0 (start) and 1 (forest); situation 2 is a child of 1 and differs
 // between the members; T2 names other tags in each member.
-const char* const kPlanCallsLayout = R"(# Part 1.1: Layout b0_90 plans
+const char* const kPlanCallsLayout = R"(# Layout b0_90 plans
 
 Members, in plan-table order: "b0_90_bone_silver_5" (variant 5), "b0_90_bone_silver_1" (variant 1).
 

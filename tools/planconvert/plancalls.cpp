@@ -313,7 +313,7 @@ std::vector<std::vector<Tag>> MemberTags(const CallSection& section, std::size_t
 
 std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   std::vector<GamePlan> plans;
-  static const std::regex kHeading(R"re(^# Part .*: Layout (b\d+_\d+) plans\s*$)re");
+  static const std::regex kHeading(R"re(^# (?:.*: )?Layout (b\d+_\d+) plans\s*$)re");
   std::smatch match;
   if (lines.empty() || !std::regex_match(lines[0].text, match, kHeading)) return plans;
   CallSection section;

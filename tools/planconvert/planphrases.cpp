@@ -347,7 +347,7 @@ void ReadLinks(Section20& section, const Line& line) {
 
 std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   std::vector<GamePlan> plans;
-  static const std::regex kHeading(R"re(^# Part .*: Plan layout (b\d+_\d+)\s*$)re");
+  static const std::regex kHeading(R"re(^# (?:.*: )?Plan layout (b\d+_\d+)\s*$)re");
   std::smatch match;
   if (lines.empty() || !std::regex_match(lines[0].text, match, kHeading)) return plans;
   Section20 section;
