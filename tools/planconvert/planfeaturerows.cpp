@@ -221,21 +221,9 @@ std::string WithoutEndRemark(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Tags.
 
-std::vector<Tag> TagsWritten(const std::string& text, int line) {
+std::vector<Tag> ListTags(const std::string& text, int line) {
   static const std::regex kItem(R"re(^Item "([^"]+)" named "([^"]+)"$)re");
-  std::vector<Tag> tags;
-  for (const std::string& entry : Split(text, "; ")) {
-    Tag tag;
-    std::smatch match;
-    if (GeneralOrMiningTag(entry, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(entry, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str(), match[2].str()));
-    } else {
-      Fail(line, "not a tag: \"" + entry + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Split(text, "; "), kItem, line);
 }
 
 // ---------------------------------------------------------------------------
@@ -356,7 +344,7 @@ std::vector<Tag> TagsNamed(const Layout& layout, const std::string& text, int li
     if (it == layout.lists.end()) Fail(line, "no tag list " + match[1].str());
     return it->second;
   }
-  return TagsWritten(text, line);
+  return ListTags(text, line);
 }
 
 const SitRow& RowOf(const Layout& layout, int s, int line) {
@@ -804,7 +792,7 @@ std::vector<GamePlan> ReadSection(std::vector<Line> lines) {
         ReadRegions(layout, table);
       } else if (table.is({"list", "tags"})) {
         for (const Row& row : table.rows) {
-          if (!layout.lists.emplace(row.cells[0], TagsWritten(row.cells[1], row.line)).second) {
+          if (!layout.lists.emplace(row.cells[0], ListTags(row.cells[1], row.line)).second) {
             Fail(row.line, "tag list " + row.cells[0] + " twice");
           }
         }

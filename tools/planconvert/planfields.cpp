@@ -162,19 +162,7 @@ std::list<PlanFeature> ReadFeatures(const std::string& text, int line) {
 
 std::vector<Tag> ReadTags(const std::string& text, int line) {
   static const std::regex kItem(R"re(^Item "([^"]+)" "([^"]+)"$)re");
-  std::vector<Tag> tags;
-  for (const std::string& item : Pieces(text, ',')) {
-    std::smatch match;
-    Tag tag;
-    if (GeneralOrMiningTag(item, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(item, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str(), match[2].str()));
-    } else {
-      Fail(line, "not a tag: \"" + item + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Pieces(text, ','), kItem, line);
 }
 
 // ---------------------------------------------------------------------------

@@ -71,19 +71,7 @@ std::vector<int> SituationRanges(const std::string& text, int line) {
 // The tags "Item "key_gold", Mining SMS 2, General 97".
 std::vector<Tag> TagList(const std::string& text, int line) {
   static const std::regex kItem(R"re(^Item "([a-z][a-z0-9_]*)"$)re");
-  std::vector<Tag> tags;
-  for (const std::string& item : Split(text, ", ")) {
-    std::smatch match;
-    Tag tag;
-    if (GeneralOrMiningTag(item, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(item, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str()));
-    } else {
-      Fail(line, "not a tag: \"" + item + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Split(text, ", "), kItem, line);
 }
 
 // ---------------------------------------------------------------------------

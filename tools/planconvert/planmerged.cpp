@@ -94,19 +94,7 @@ std::vector<PlanFeature> OtherFeatures(const std::string& cell, int line) {
 // "Mining DIG 2, General 97, Item "key_gold"", in the order written.
 std::vector<Tag> TagList(const std::string& text, int line) {
   static const std::regex kItem(R"re(^Item "([a-z][a-z0-9_]*)"$)re");
-  std::vector<Tag> tags;
-  for (const std::string& item : Split(text, ", ")) {
-    std::smatch match;
-    Tag tag;
-    if (GeneralOrMiningTag(item, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(item, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str()));
-    } else {
-      Fail(line, "not a tag: \"" + item + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Split(text, ", "), kItem, line);
 }
 
 // "0 to 2, 5, 9 and 31 to 39".

@@ -104,19 +104,7 @@ std::vector<PlanFeature> Features(const std::string& cell, int line) {
 // "Mining SMS 2", "General 97", "Item "item/key_silver" name "key_silver"".
 std::vector<Tag> TagEntries(const std::string& cell, int line) {
   static const std::regex kItem(R"re(^Item "([^"]+)" name "([^"]+)"$)re");
-  std::vector<Tag> tags;
-  for (const std::string& entry : Split(cell, "; ")) {
-    Tag tag;
-    std::smatch match;
-    if (GeneralOrMiningTag(entry, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(entry, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str(), match[2].str()));
-    } else {
-      Fail(line, "not a tag: \"" + entry + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Split(cell, "; "), kItem, line);
 }
 
 // "0, 11, 12 and 13", "0 to 2, 6, 14 to 23 and 25 to 31".

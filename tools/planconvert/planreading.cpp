@@ -271,6 +271,22 @@ bool GeneralOrMiningTag(const std::string& text, int line, Tag& tag) {
   return false;
 }
 
+std::vector<Tag> TagsWritten(const std::vector<std::string>& entries, const std::regex& itemForm, int line) {
+  std::vector<Tag> tags;
+  for (const std::string& entry : entries) {
+    Tag tag;
+    std::smatch match;
+    if (GeneralOrMiningTag(entry, line, tag)) {
+      tags.push_back(tag);
+    } else if (std::regex_match(entry, match, itemForm)) {
+      tags.push_back(match.size() > 2 ? ItemTag(match[1].str(), match[2].str()) : ItemTag(match[1].str()));
+    } else {
+      Fail(line, "not a tag: \"" + entry + "\"");
+    }
+  }
+  return tags;
+}
+
 Tag ItemTag(const std::string& name) { return ItemTag("item/" + name, name); }
 
 Tag ItemTag(const std::string& item, const std::string& name) {

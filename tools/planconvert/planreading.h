@@ -114,6 +114,11 @@ Tag MiningTag(const std::string& code, int level, int line);
 Tag ItemTag(const std::string& name);
 // The item tag of any item under any name ("item/key_iron", "key_iron").
 Tag ItemTag(const std::string& item, const std::string& name);
+// A tag list's entries, in the order written: General and Mining tags, and
+// item tags in the notation's itemForm, whose first group names the item and
+// whose second, where it has one, gives the tag's name. Any other entry stops
+// the read.
+std::vector<Tag> TagsWritten(const std::vector<std::string>& entries, const std::regex& itemForm, int line);
 
 // The plan from its parts: the graph gets the vertices in list order, then
 // each link a-b as a->b and b->a.

@@ -123,19 +123,7 @@ std::vector<Tag> TagList(std::string text, int line) {
   static const std::regex kItem(R"re(^Item "?((?:[a-z]+/)?([a-z][a-z0-9_]*))"?$)re");
   text = Trim(text);
   if (!text.empty() && text.back() == '.') text.pop_back();
-  std::vector<Tag> tags;
-  for (const std::string& item : Split(text, "; ")) {
-    std::smatch match;
-    Tag tag;
-    if (GeneralOrMiningTag(item, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(item, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str(), match[2].str()));
-    } else {
-      Fail(line, "not a tag: \"" + item + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Split(text, "; "), kItem, line);
 }
 
 struct SitRow {

@@ -118,19 +118,7 @@ std::list<PlanFeature> Features(const std::string& cell, int line) {
 // "Mining DIG 2; General 64; Item key_iron", in the order written.
 std::vector<Tag> TagList(const std::string& text, int line) {
   static const std::regex kItem(R"re(^Item ([a-z][a-z0-9_]*)$)re");
-  std::vector<Tag> tags;
-  for (const std::string& item : Split(text, "; ")) {
-    std::smatch match;
-    Tag tag;
-    if (GeneralOrMiningTag(item, line, tag)) {
-      tags.push_back(tag);
-    } else if (std::regex_match(item, match, kItem)) {
-      tags.push_back(ItemTag(match[1].str()));
-    } else {
-      Fail(line, "not a tag: \"" + item + "\"");
-    }
-  }
-  return tags;
+  return TagsWritten(Split(text, "; "), kItem, line);
 }
 
 // A tags cell: a named list ("T3") or the tags written out.
