@@ -124,17 +124,17 @@ std::vector<int> Indices(std::string text, int line) {
   return list;
 }
 
-struct Row20 {
+struct PhraseRow {
   int line = 0;
   Situation situation{ST_STANDARD};
   std::vector<std::string> tagNames;  // one, or one a plan
 };
 
-struct Section20 {
+struct PhraseSection {
   std::string layout;
   std::vector<std::string> plans;
   std::vector<RegionPlan> regions;
-  std::vector<Row20> rows;
+  std::vector<PhraseRow> rows;
   std::map<std::string, std::vector<Tag>> tagLists;  // "T1" -> tags
   // plan -> situation -> the features after the shared ones
   std::map<std::string, std::map<int, std::vector<PlanFeature>>> own;
@@ -144,7 +144,7 @@ struct Section20 {
   int linksLine = 0;
 };
 
-void ReadRegions(Section20& section, const Table& table) {
+void ReadRegions(PhraseSection& section, const Table& table) {
   for (const Row& row : table.rows) {
     if (Number(row.cells[0], row.line, "a region") != static_cast<int>(section.regions.size())) {
       Fail(row.line, "the regions are not 0, 1, 2, ... in order");
@@ -155,10 +155,10 @@ void ReadRegions(Section20& section, const Table& table) {
   }
 }
 
-void ReadSituations(Section20& section, const Table& table) {
+void ReadSituations(PhraseSection& section, const Table& table) {
   static const std::regex kChild(R"re(^ST_CHILD (?:\(parent situation (\d+)\)|of situation (\d+))$)re");
   for (const Row& row : table.rows) {
-    Row20 own;
+    PhraseRow own;
     own.line = row.line;
     std::smatch match;
     const bool child = std::regex_match(row.cells[2], match, kChild);
@@ -178,7 +178,7 @@ void ReadSituations(Section20& section, const Table& table) {
 
 // "T1 in situations 0, 11, 12 and 13; T2 in situation 1; T3 in all others"
 // or "as "<plan>"".
-std::vector<std::string> TagAssignment(const Section20& section, const std::string& cell, int line,
+std::vector<std::string> TagAssignment(const PhraseSection& section, const std::string& cell, int line,
                                        const std::map<std::string, std::vector<std::string>>& done) {
   static const std::regex kAs(R"re(^as "([^"]+)"$)re");
   static const std::regex kPart(R"re(^(T\d+) in (?:situations? )?(.+)$)re");
@@ -211,7 +211,7 @@ std::vector<std::string> TagAssignment(const Section20& section, const std::stri
   return names;
 }
 
-void ReadVariants(Section20& section, const Table& table) {
+void ReadVariants(PhraseSection& section, const Table& table) {
   std::vector<std::string> columns;
   for (std::size_t c = 1; c < table.header.size(); ++c) {
     const std::string name = Unquoted(Trim(table.header[c]));
@@ -272,7 +272,7 @@ void ReadVariants(Section20& section, const Table& table) {
 }
 
 // "| Situations | <plan> | ... |" with rows "0 to 2, 6 | T1 | T8 | T13".
-void ReadTagRows(Section20& section, const Table& table) {
+void ReadTagRows(PhraseSection& section, const Table& table) {
   std::vector<std::string> columns;
   for (std::size_t c = 1; c < table.header.size(); ++c) columns.push_back(Unquoted(Trim(table.header[c])));
   for (const std::string& plan : columns) section.tagsBy[plan].assign(section.rows.size(), "");
@@ -294,7 +294,7 @@ void ReadTagRows(Section20& section, const Table& table) {
 }
 
 // "| Plan | Tag list: situations |" with cells "T1: 0 to 2, 8; T2: 3 to 4".
-void ReadPlanTagLists(Section20& section, const Table& table) {
+void ReadPlanTagLists(PhraseSection& section, const Table& table) {
   static const std::regex kPart(R"re(^(T\d+): (.+)$)re");
   for (const Row& row : table.rows) {
     const std::string plan = Unquoted(row.cells[0]);
@@ -319,7 +319,7 @@ void ReadPlanTagLists(Section20& section, const Table& table) {
   }
 }
 
-void ReadLinks(Section20& section, const Line& line) {
+void ReadLinks(PhraseSection& section, const Line& line) {
   if (section.linksLine != 0) Fail(line.number, "a second list of links");
   section.linksLine = line.number;
   std::string text = Trim(line.text);
@@ -338,7 +338,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
   static const std::regex kHeading(R"re(^# (?:.*: )?Plan layout (b\d+_\d+)\s*$)re");
   std::smatch match;
   if (lines.empty() || !std::regex_match(lines[0].text, match, kHeading)) return plans;
-  Section20 section;
+  PhraseSection section;
   section.layout = match[1].str();
   const std::regex kName("\"(" + section.layout + R"re(_[a-z]+_[a-z]+_\d+)")re");
   for (const Line& line : lines) {
@@ -394,7 +394,7 @@ std::vector<GamePlan> ReadSection(const std::vector<Line>& lines) {
     const std::string& name = section.plans[p];
     const auto byPlan = section.tagsBy.find(name);
     std::vector<Situation> situations;
-    for (const Row20& row : section.rows) {
+    for (const PhraseRow& row : section.rows) {
       Situation situation = row.situation;
       const int s = situation.index;
       const auto shared = section.shared.find(s);
