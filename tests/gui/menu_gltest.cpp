@@ -97,6 +97,20 @@ class MenuDrawTest : public tq::test::GuiCoreTest {
   std::function<bool()> savedButton;
 };
 
+TEST_F(MenuDrawTest, ALongLabelStaysOnItsOneRow) {
+  windowHeight(1080);
+  Menu menu;
+  menu.addTitle("Graphics Settings Detected!");
+  const int text = menu.addText("The graphics have been set to High.", false);
+  const int next = menu.addText("You can change this in Graphics Settings.", false);
+  menu.reset(false);
+  menu.layout();
+  const std::string shortText = "The graphics have been";
+  EXPECT_EQ(menu.measureText(menu.mMenuItems[text].label).y, static_cast<int>(menu.mLineHeight));
+  EXPECT_GT(menu.measureText(menu.mMenuItems[text].label).x, menu.measureText(shortText).x);
+  EXPECT_GE(menu.mMenuItems[next].rowRect.top, menu.mMenuItems[text].rowRect.top + menu.mMenuItems[text].rowRect.height);
+}
+
 TEST_F(MenuDrawTest, RowsFollowTheTextScaleAtTwoWindowHeights) {
   const struct {
     int height;

@@ -69,12 +69,17 @@ float Menu::getTextScale() const {
 
 float Menu::getLabelScale() const { return mLarge ? GetLargeOverlayScale() : GetOverlayScale(); }
 
+// A row is one line high, so a menu's labels never wrap: longer texts are
+// split into rows by their builders (addTextLines).
+constexpr int kNoWrap = 0;
+
 sf::Vector2i Menu::measureText(const std::string& markup) const {
   RichLabel label;
   label.mMarkup = markup;
   const float size = getLabelScale();
   label.mScale = size <= 0.0f ? 0.01f : size;
   label.mFont = mFont;
+  label.mWrapWidth = kNoWrap;
   label.layout();
   return {static_cast<int>(label.mSize.x), static_cast<int>(label.mSize.y)};
 }
@@ -348,7 +353,10 @@ void Menu::drawPanel(GuiCanvas& canvas, const sf::IntRect& rect, float factor, s
 sf::IntRect Menu::drawText(RichLabel*& cache, GuiCanvas& canvas, const std::string& markup, sf::Color colour,
                            bool outline, sf::Color outlineColour, const sf::Transform& transform, float x, float y,
                            float pivotX, float pivotY) {
-  if (cache == nullptr) cache = new RichLabel();
+  if (cache == nullptr) {
+    cache = new RichLabel();
+    cache->mWrapWidth = kNoWrap;
+  }
   RichLabel& label = *cache;
   const float scale = getLabelScale();
   const float size = scale <= 0.0f ? 0.01f : scale;
