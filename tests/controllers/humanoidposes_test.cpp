@@ -15,6 +15,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/game/gameseed.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
@@ -157,26 +158,31 @@ TEST_F(HumanoidPoses, RaisingARaisedShieldOrLoweringALoweredOneChangesNothing) {
   EXPECT_EQ(r.offset.y, 3.0);
 }
 
-TEST_F(HumanoidPoses, TheHeadScaleFollowsTheBigHeadsOptionAndTheHelmet) {
+TEST_F(HumanoidPoses, TheHeadScaleFollowsTheBigHeadsModifierAndTheHelmet) {
   struct Case {
-    std::vector<std::uint8_t> options;
+    std::vector<std::uint8_t> modifiers;
     float scale;
   };
+  // The seed's list ends at its first 0.
   const std::vector<Case> cases = {{{}, 1.0f}, {{1}, 1.5f}, {{2, 3, 1}, 1.5f}, {{2, 0, 1}, 1.0f}};
+  static GameSeed seed;
+  SetGameSeedSourceForTests([] { return seed; });
   for (const Case& c : cases) {
-    std::fill(std::begin(gCore->gameOptions), std::end(gCore->gameOptions), 0);
-    std::copy(c.options.begin(), c.options.end(), gCore->gameOptions);
+    seed = GameSeed{};
+    std::copy(c.modifiers.begin(), c.modifiers.end(), seed.modifiers);
     controller().updateHeadScale(h());
-    EXPECT_EQ(partRenderable(h().parts.head).scaleMultiplier, sf::Vector2f(c.scale, c.scale)) << c.options.size();
+    EXPECT_EQ(partRenderable(h().parts.head).scaleMultiplier, sf::Vector2f(c.scale, c.scale)) << c.modifiers.size();
   }
 
   // The body factors and the helmet's factors multiply in; the helmet turns with the body.
-  gCore->gameOptions[0] = 1;
+  seed = GameSeed{};
+  seed.addModifier(1);
   h().sizeFactors = {1.2f, 1.1f};
   const EntityID helmet = wearHelmet();
   h().wornGroups[0].headScale = {0.9f, 0.8f};
   h().facingRight = 0;
   controller().updateHeadScale(h());
+  SetGameSeedSourceForTests(nullptr);
   const Renderable& head = partRenderable(h().parts.head);
   EXPECT_NEAR(head.scaleMultiplier.x, 1.5f * 1.2f * 0.9f, 1e-6);
   EXPECT_NEAR(head.scaleMultiplier.y, 1.5f * 1.1f * 0.8f, 1e-6);

@@ -17,6 +17,8 @@
 #include "tq/component/decoration.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
+#include "tq/game/gameseed.h"
+#include "tq/game/seedmodifiers.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
@@ -77,13 +79,7 @@ int HumanoidDepth(Humanoid& h) {
   return e.has<Renderable>() ? e.get<Renderable>().depth : Renderable().depth;
 }
 
-bool BigHeadsOption() {
-  for (const std::uint8_t code : gCore->gameOptions) {
-    if (code == 0) break;
-    if (code == 1) return true;
-  }
-  return false;
-}
+bool BigHeadsOption() { return CurrentGameSeed().hasModifier(kBigHeadsModifier); }
 
 // Frame count and frame duration of each cape animation, read once from the
 // first cape that plays it.

@@ -323,8 +323,6 @@ class CoreSystem {
   sf::Font* fonts[2] = {nullptr, nullptr};
   std::string fontBuffers[2];
   bool putItemsIntoMainInventory = false;
-  // Game option codes of the running game, ended by 0 (1: big heads).
-  std::uint8_t gameOptions[8] = {};
   bool showEnemyHealthbars = false;
   bool showHotbarShortcuts = true;
   bool showGraphicsNotice = false;
