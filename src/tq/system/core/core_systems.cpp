@@ -7,29 +7,12 @@
 //
 // Calls into systems that are not built yet, each marked "not built yet" at
 // its place, for the issues that bring those systems:
-//   - loadResources (core_resources.cpp): the name table.
 //   - the window composite (core_rendering.cpp): blurred layer copies from the
 //     renderer's blur effect; windowHooks.resizeRenderTextures below.
-//   - the mobs: nothing calls the mob spawner's createPlayerCharacter yet
-//     (the region scene's player set-up), nor its registerKill and
-//     trackExistingMob (the event pump's kill and item-use handlers).
-//   - the region scene's delayed-call queue (system/core/calldelayed.h): no
-//     region installs one yet, so CallDelayed runs every call at once (tests
-//     install a recording queue under a running game state).
-//   - the core's game options (system/core/core.h, gameOptions) stay empty until
-//     the game copies its seed's modifier codes into them, so heads are never
-//     enlarged.
-//   - the renderer's guide display (mShowGuide) and background blend
-//     (mBackgroundBlend): the region editor sets them; nothing draws them
-//     yet.
-//   - the item factory's event stream (game/itemfactory.h, gItemFactoryStreamer)
-//     is made by the region scene; until then items created post nothing.
-//   - the region scene's editor work: the editor's mouse, free camera,
-//     overlay, paint layer switch and elements (selection, names, creation,
-//     renaming, drag, their record and name cut); the editor window and its
-//     palettes; the editor step, block painting and smoothing, fluid and fire
-//     painting and the placement preview with their cell tests; the
-//     placement tools; the template export and stamping: all do nothing.
+//
+// Set but not read: the renderer's guide display (mShowGuide) and background
+// blend (mBackgroundBlend), which the region editor switches; nothing draws
+// them.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
