@@ -16,30 +16,6 @@ namespace {
 
 using PFT = PlanFeatureType;
 
-// The parts between the separators that stand outside quotes and
-// parentheses, each trimmed.
-std::vector<std::string> SplitOutside(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  std::string part;
-  int depth = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == '(') ++depth;
-    if (!quoted && c == ')') --depth;
-    if (!quoted && depth == 0 && text.compare(i, by.size(), by) == 0) {
-      parts.push_back(Trim(part));
-      part.clear();
-      i += by.size() - 1;
-      continue;
-    }
-    part += c;
-  }
-  parts.push_back(Trim(part));
-  return parts;
-}
-
 // rid("name"): the id of the name.
 ResourceID Rid(const std::string& value, int line, const std::string& field) {
   static const std::regex kRid(R"re(^rid\("([^"]+)"\)$)re");

@@ -23,25 +23,8 @@ const char* const kPlanName = R"(b\d+_\d+_[a-z]+_[a-z]+_\d+)";
 // The pieces of text between the separators that stand outside quotes and
 // parentheses, trimmed; empty pieces are dropped.
 std::vector<std::string> Pieces(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  std::string piece;
-  bool quoted = false;
-  int depth = 0;
-  const auto close = [&] {
-    if (!Trim(piece).empty()) pieces.push_back(Trim(piece));
-    piece.clear();
-  };
-  for (const char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == '(') ++depth;
-    if (!quoted && c == ')' && depth > 0) --depth;
-    if (c == separator && !quoted && depth == 0) {
-      close();
-    } else {
-      piece += c;
-    }
-  }
-  close();
+  std::vector<std::string> pieces = SplitOutside(text, std::string(1, separator));
+  pieces.erase(std::remove(pieces.begin(), pieces.end(), std::string()), pieces.end());
   return pieces;
 }
 

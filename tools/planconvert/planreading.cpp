@@ -271,6 +271,27 @@ bool GeneralOrMiningTag(const std::string& text, int line, Tag& tag) {
   return false;
 }
 
+std::vector<std::string> SplitOutside(const std::string& text, const std::string& by) {
+  std::vector<std::string> parts;
+  int depth = 0;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (depth == 0 && text.compare(i, by.size(), by) == 0) {
+      parts.push_back(Trim(text.substr(start, i - start)));
+      start = i + by.size();
+      i = start - 1;
+    }
+  }
+  parts.push_back(Trim(text.substr(start)));
+  return parts;
+}
+
 std::vector<Tag> TagsWritten(const std::vector<std::string>& entries, const std::regex& itemForm, int line) {
   std::vector<Tag> tags;
   for (const std::string& entry : entries) {

@@ -114,6 +114,9 @@ Tag MiningTag(const std::string& code, int level, int line);
 Tag ItemTag(const std::string& name);
 // The item tag of any item under any name ("item/key_iron", "key_iron").
 Tag ItemTag(const std::string& item, const std::string& name);
+// The parts of text between the separators, trimmed; separators inside
+// parentheses or quotes do not count.
+std::vector<std::string> SplitOutside(const std::string& text, const std::string& by);
 // A tag list's entries, in the order written: General and Mining tags, and
 // item tags in the notation's itemForm, whose first group names the item and
 // whose second, where it has one, gives the tag's name. Any other entry stops

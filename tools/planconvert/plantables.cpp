@@ -21,29 +21,6 @@ using PFT = PlanFeatureType;
 
 const char* const kPlanName = R"(b\d+_\d+_[a-z]+_[a-z]+_(\d+))";
 
-// The parts of text between the separators, trimmed; separators inside
-// parentheses or quotes do not count.
-std::vector<std::string> SplitOutside(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  int depth = 0;
-  bool quoted = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '(') ++depth;
-    if (c == ')' && depth > 0) --depth;
-    if (depth == 0 && text.compare(i, by.size(), by) == 0) {
-      parts.push_back(Trim(text.substr(start, i - start)));
-      start = i + by.size();
-      i = start - 1;
-    }
-  }
-  parts.push_back(Trim(text.substr(start)));
-  return parts;
-}
-
 bool IsNumber(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
