@@ -24,12 +24,6 @@ ResourceID Rid(const std::string& value, int line, const std::string& field) {
   return GetResourceID(match[1].str());
 }
 
-std::uint16_t Block(const std::string& value, int line, const std::string& field) {
-  const int block = Number(value, line, field);
-  if (block <= 0 || block > 0xffff) Fail(line, field + " is no block: " + value);
-  return static_cast<std::uint16_t>(block);
-}
-
 // Sets one written field; a field of another kind, or one the plans never
 // set, is refused.
 void SetField(PlanFeature& feature, const std::string& name, const std::string& value, int line) {
@@ -61,10 +55,10 @@ void SetField(PlanFeature& feature, const std::string& name, const std::string& 
     feature.recipeList = static_cast<RecipeListType>(number());
   } else if (name == "obstructionBlock") {
     of(PFT::Obstruction);
-    feature.obstructionBlock = Block(value, line, name);
+    feature.obstructionBlock = BlockNumbered(value, line, name);
   } else if (name == "seamBlock") {
     of(PFT::Seam);
-    feature.seamBlock = Block(value, line, name);
+    feature.seamBlock = BlockNumbered(value, line, name);
   } else if (name == "wo") {
     of(PFT::Wo);
     feature.wo = Rid(value, line, name);
@@ -73,7 +67,7 @@ void SetField(PlanFeature& feature, const std::string& name, const std::string& 
     feature.feature.type = number();
   } else if (name == "feature.hiveBlock") {
     of(PFT::RegionFeature);
-    feature.feature.hiveBlock = Block(value, line, name);
+    feature.feature.hiveBlock = BlockNumbered(value, line, name);
   } else if (name == "homeType") {
     of(PFT::Home);
     feature.homeStyle = number();

@@ -232,6 +232,12 @@ std::uint16_t BlockNamed(const std::string& name, int line) {
   return block;
 }
 
+std::uint16_t BlockNumbered(const std::string& text, int line, const std::string& what) {
+  const int block = Number(text, line, what);
+  if (block <= 0 || block > 0xFFFF) Fail(line, what + " is no block: " + text);
+  return static_cast<std::uint16_t>(block);
+}
+
 std::string Quoted(const std::string& value, int line, const std::string& field) {
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
     Fail(line, field + " takes a quoted name, not " + value);

@@ -101,6 +101,8 @@ RecipeListType RecipeListNamed(const std::string& name, int line);
 PlanFeatureType FeatureKindNamed(const std::string& name, int line);
 // A foreground block's id by its name (CLAY 35, WYRMROOT 266).
 std::uint16_t BlockNamed(const std::string& name, int line);
+// A block id written as a number (1 to 65535).
+std::uint16_t BlockNumbered(const std::string& text, int line, const std::string& what = "a block");
 
 std::string Quoted(const std::string& value, int line, const std::string& field);
 

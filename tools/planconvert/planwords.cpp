@@ -25,12 +25,6 @@ RecipeListType RecipeListNumbered(const std::string& text, int line) {
   Fail(line, "no recipe list " + text);
 }
 
-std::uint16_t BlockNumbered(const std::string& text, int line) {
-  const int block = Number(text, line, "a block");
-  if (block <= 0 || block > 0xFFFF) Fail(line, "no block " + text);
-  return static_cast<std::uint16_t>(block);
-}
-
 PlanFeature Feature(const std::string& text, int line) {
   static const std::regex kDoor(
       R"re(^door R(\d+)\.(\d+) at (RP_[A-Z_]+) (wo/[a-z_]+)(?: link (\d+))?(?: locked (key_[a-z_]+))?$)re");
