@@ -145,14 +145,7 @@ void ReadMembers(CallSection& section, const Line& line) {
 
 void ReadRegions(CallSection& section, const Table& table) {
   if (!section.regions.empty()) Fail(table.line, "a second region table");
-  for (const Row& row : table.rows) {
-    if (Number(row.cells[0], row.line, "a region") != static_cast<int>(section.regions.size())) {
-      Fail(row.line, "the regions are not 0, 1, 2, ... in order");
-    }
-    RegionPlan region;
-    region.type = RegionTypeNamed(row.cells[1], row.line);
-    section.regions.push_back(region);
-  }
+  section.regions = ReadRegionTable(table);
   if (section.statedRegions != static_cast<int>(section.regions.size())) {
     Fail(table.line, std::to_string(section.regions.size()) + " regions, " + std::to_string(section.statedRegions) +
                          " stated");

@@ -642,14 +642,10 @@ void ReadChange(Layout& layout, Variant& variant, const std::string& cell, int l
 
 void ReadRegions(Layout& layout, const Table& table) {
   for (const Row& row : table.rows) {
-    if (Number(row.cells[0], row.line, "a region") != static_cast<int>(layout.regions.size())) {
-      Fail(row.line, "the regions are not 0, 1, 2, ... in order");
-    }
     if (row.cells[2] != "defaults") Fail(row.line, "attributes other than the defaults");
-    RegionPlan region;
-    region.type = RegionTypeNamed(row.cells[1], row.line);
-    layout.regions.push_back(region);
   }
+  if (!layout.regions.empty()) Fail(table.line, "a second region table");
+  layout.regions = ReadRegionTable(table);
 }
 
 void ReadSituations(Layout& layout, const Table& table) {

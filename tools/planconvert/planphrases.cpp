@@ -145,14 +145,8 @@ struct PhraseSection {
 };
 
 void ReadRegions(PhraseSection& section, const Table& table) {
-  for (const Row& row : table.rows) {
-    if (Number(row.cells[0], row.line, "a region") != static_cast<int>(section.regions.size())) {
-      Fail(row.line, "the regions are not 0, 1, 2, ... in order");
-    }
-    RegionPlan region;
-    region.type = RegionTypeNamed(row.cells[1], row.line);
-    section.regions.push_back(region);
-  }
+  if (!section.regions.empty()) Fail(table.line, "a second region table");
+  section.regions = ReadRegionTable(table);
 }
 
 void ReadSituations(PhraseSection& section, const Table& table) {

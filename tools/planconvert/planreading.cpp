@@ -320,6 +320,19 @@ Tag ItemTag(const std::string& item, const std::string& name) {
   return Tag::itemTag(GetResourceID(item), name.c_str());
 }
 
+std::vector<RegionPlan> ReadRegionTable(const Table& table) {
+  std::vector<RegionPlan> regions;
+  for (const Row& row : table.rows) {
+    if (Number(row.cells[0], row.line, "a region") != static_cast<int>(regions.size())) {
+      Fail(row.line, "the regions are not 0, 1, 2, ... in order");
+    }
+    RegionPlan region;
+    region.type = RegionTypeNamed(row.cells[1], row.line);
+    regions.push_back(region);
+  }
+  return regions;
+}
+
 GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& regions,
                       const std::vector<Situation>& situations, const std::vector<int>& vertices,
                       const std::vector<std::pair<int, int>>& links) {

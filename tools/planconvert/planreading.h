@@ -125,6 +125,10 @@ std::vector<std::string> SplitOutside(const std::string& text, const std::string
 // the read.
 std::vector<Tag> TagsWritten(const std::vector<std::string>& entries, const std::regex& itemForm, int line);
 
+// A region table's rows "index | type | ...", the indices 0, 1, 2, ... in
+// order.
+std::vector<RegionPlan> ReadRegionTable(const Table& table);
+
 // The plan from its parts: the graph gets the vertices in list order, then
 // each link a-b as a->b and b->a.
 GamePlan AssemblePlan(const std::string& name, const std::vector<RegionPlan>& regions,
