@@ -29,7 +29,7 @@
 #include "support/targetcopy.h"
 #include "tq/common/gametypes.h"
 #include "tq/component/inventory.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/gui.h"
 #include "tq/renderer/gl/rendercontext.h"

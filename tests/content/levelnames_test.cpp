@@ -16,7 +16,7 @@
 #include "tq/common/random/random.h"
 #include "tq/game/game_test_levels.h"
 #include "tq/game/gameseed.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/renderer/sprites/spriteloader.h"
 #include "tq/system/mobs/mobmanager.h"
 #include "tq/world/region.h"

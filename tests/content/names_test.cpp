@@ -11,7 +11,7 @@
 
 #include "content/support/package_files.h"
 #include "support/temp_folder.h"
-#include "tq/game/namegenerator.h"
+#include "tq/game/names/namegenerator.h"
 
 namespace tq::test {
 namespace {

@@ -15,8 +15,8 @@
 #include "content/support/runtime_core.h"
 #include "content/support/template_checks.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/gameplanner_lootnames.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/planner/gameplanner_lootnames.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/mobs/mobmanager.h"
 #include "tq/system/resources/womanager.h"
 

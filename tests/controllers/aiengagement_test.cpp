@@ -17,7 +17,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/controllers/aicontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -26,7 +26,7 @@
 #include "tq/component/mob.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/dialogue.h"
+#include "tq/game/names/dialogue.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"

@@ -21,7 +21,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/animalcontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"

@@ -14,7 +14,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/system/core/core.h"

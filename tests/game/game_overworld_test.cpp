@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "game/planner_package.h"
+#include "game/planner/planner_package.h"
 #include "regiongen/regiongen.h"
 #include "support/capture_logger.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/random/random.h"
 #include "tq/game/game.h"
-#include "tq/game/gameplanner.h"
+#include "tq/game/planner/gameplanner.h"
 #include "tq/system/core/core.h"
 #include "tq/system/overworld/overworld.h"
 

@@ -28,7 +28,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/game/game.h"
-#include "tq/game/gameplanner.h"
+#include "tq/game/planner/gameplanner.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/folders.h"
 #include "tq/main/frameloop.h"

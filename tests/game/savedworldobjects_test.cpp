@@ -26,7 +26,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/game/savedregion.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

@@ -16,7 +16,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/random.h"
 #include "tq/game/game_test_levels.h"
-#include "tq/game/gameplanner.h"
+#include "tq/game/planner/gameplanner.h"
 #include "tq/game/gameseed.h"
 #include "tq/world/region.h"
 

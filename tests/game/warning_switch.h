@@ -2,7 +2,7 @@
 // Turns the item factory's warnings on or off for a scope and restores the
 // switch on every exit.
 
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 
 namespace tq::test {
 

@@ -27,7 +27,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/scene/region/regionscene.h"

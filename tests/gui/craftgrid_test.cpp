@@ -22,7 +22,7 @@
 #include "tq/common/gameerror.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/gui.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

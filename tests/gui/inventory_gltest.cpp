@@ -14,7 +14,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/inventory.h"

@@ -13,7 +13,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/recipeingredients.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

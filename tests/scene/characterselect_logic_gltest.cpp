@@ -23,7 +23,7 @@
 #include "system/support/core_fixture.h"
 #include "system/support/virtual_pad.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/renderer/renderhost.h"

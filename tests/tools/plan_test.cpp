@@ -19,8 +19,8 @@
 #include "support/temp_folder.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
-#include "tq/game/gameplanner.h"
-#include "tq/game/plantable.h"
+#include "tq/game/planner/gameplanner.h"
+#include "tq/game/plans/plantable.h"
 #include "tq/world/regiontype.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "common/toolsupport.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/data/resourceref.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 
 namespace velmora::items {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tq/game/namegenerator.h"
+#include "tq/game/names/namegenerator.h"
 
 namespace tq::tools {
 

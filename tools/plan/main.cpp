@@ -25,7 +25,7 @@
 #include "common/headlesscore.h"
 #include "plan.h"
 #include "tq/common/log.h"
-#include "tq/game/plandiagram.h"
+#include "tq/game/plans/plandiagram.h"
 
 namespace fs = std::filesystem;
 

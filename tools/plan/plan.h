@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/game/gameplanner.h"
+#include "tq/game/planner/gameplanner.h"
 
 namespace velmora::plan {
 

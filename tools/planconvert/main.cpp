@@ -50,8 +50,8 @@
 #include "plantables.h"
 #include "plantext.h"
 #include "plantokens.h"
-#include "tq/game/planfile_json.h"
-#include "tq/game/planvalidator.h"
+#include "tq/game/plans/planfile_json.h"
+#include "tq/game/plans/planvalidator.h"
 #include "tq/platform/atomicfile.h"
 
 namespace fs = std::filesystem;

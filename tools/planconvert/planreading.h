@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tq/game/gameplan.h"
+#include "tq/game/plans/gameplan.h"
 
 namespace tq::planconvert {
 

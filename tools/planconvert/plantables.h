@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-#include "tq/game/gameplan.h"
+#include "tq/game/plans/gameplan.h"
 
 namespace tq::planconvert {
 

@@ -32,7 +32,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/random/random.h"
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
 #include "tq/system/core/core.h"

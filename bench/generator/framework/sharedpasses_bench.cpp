@@ -21,7 +21,7 @@
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "tq/common/random/random.h"
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/system/fluids/firemanager.h"

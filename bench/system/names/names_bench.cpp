@@ -13,8 +13,8 @@
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "tq/common/random/random.h"
-#include "tq/game/gameplanner.h"
-#include "tq/game/namegenerator.h"
+#include "tq/game/planner/gameplanner.h"
+#include "tq/game/names/namegenerator.h"
 #include "tq/system/core/core.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "tq/common/log.h"
 #include "tq/component/item.h"
-#include "tq/game/iteminfo.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 

@@ -11,7 +11,7 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/aicontroller_internal.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

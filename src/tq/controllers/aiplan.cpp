@@ -15,7 +15,7 @@
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/aicontroller_internal.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/dialogue.h"
+#include "tq/game/names/dialogue.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"

@@ -19,7 +19,7 @@
 #include "tq/controllers/animalcontroller.h"
 #include "tq/controllers/animalcontroller_internal.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"

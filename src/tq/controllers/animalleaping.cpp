@@ -14,7 +14,7 @@
 #include "tq/controllers/animalcontroller.h"
 #include "tq/controllers/animalcontroller_internal.h"
 #include "tq/controllers/projectilelaunchtable.h"
-#include "tq/game/projectiles.h"
+#include "tq/game/items/projectiles.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/sprites/spritesystem.h"

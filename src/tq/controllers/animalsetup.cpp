@@ -19,7 +19,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/spritesystem.h"
 #include "tq/system/core/core.h"

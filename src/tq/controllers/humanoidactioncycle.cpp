@@ -16,7 +16,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/renderable.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"

@@ -17,7 +17,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/renderer/sprites/spriteattachpoint.h"
 #include "tq/renderer/sprites/spriteresource.h"

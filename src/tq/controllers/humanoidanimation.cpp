@@ -18,7 +18,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/tween.h"
 #include "tq/component/renderable.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/system/core/core.h"

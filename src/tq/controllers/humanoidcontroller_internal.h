@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tq/common/fourcc.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/system/events/events.h"

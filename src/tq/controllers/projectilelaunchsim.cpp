@@ -12,7 +12,7 @@
 
 #include "tq/common/random/crandom.h"
 #include "tq/common/strongalias.h"
-#include "tq/game/projectiles.h"
+#include "tq/game/items/projectiles.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -16,12 +16,12 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
-#include "tq/game/gameplanner.h"
+#include "tq/game/planner/gameplanner.h"
 #include "tq/common/random/random_names.h"
-#include "tq/game/customregions.h"
+#include "tq/game/objects/customregions.h"
 #include "tq/game/game.h"
 #include "tq/game/gameseed.h"
-#include "tq/game/regionname.h"
+#include "tq/game/names/regionname.h"
 #include "tq/world/region.h"
 
 namespace tq {

@@ -7,7 +7,7 @@
 #include "tq/common/fourcc.h"
 #include "tq/common/gametypes.h"
 #include "tq/common/log.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/recipeingredients.h"

@@ -14,7 +14,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/common/stringtools.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/menu.h"
 #include "tq/gui/richstring.h"

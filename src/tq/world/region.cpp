@@ -11,7 +11,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/world/blockmanager.h"
 

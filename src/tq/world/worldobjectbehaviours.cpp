@@ -25,7 +25,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/sprites/spritesystem.h"

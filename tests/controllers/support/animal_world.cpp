@@ -9,7 +9,7 @@
 #include "tq/component/health.h"
 #include "tq/component/humanoid.h"
 #include "tq/controllers/animalcontroller.h"
-#include "tq/game/craftlisticon.h"
+#include "tq/game/items/craftlisticon.h"
 #include "tq/renderer/camera.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -5,7 +5,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

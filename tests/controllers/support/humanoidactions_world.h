@@ -14,7 +14,7 @@
 
 #include "controllers/support/humanoid_world.h"
 #include "tq/common/gametypes.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/system/audio/soundmanager.h"
 
 namespace tq {

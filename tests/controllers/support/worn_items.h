@@ -9,7 +9,7 @@
 
 #include "controllers/support/humanoid_world.h"
 #include "tq/common/strongalias.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 
 namespace tq {
 class Renderer;

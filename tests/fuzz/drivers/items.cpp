@@ -12,8 +12,8 @@
 #include "fuzz/harness/core_support.h"
 #include "fuzz/harness/fuzz.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/iteminfo.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 
 namespace tq::fuzz {

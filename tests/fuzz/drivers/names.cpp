@@ -8,7 +8,7 @@
 
 #include "fuzz/harness/fuzz.h"
 #include "tq/common/random/random.h"
-#include "tq/game/namegenerator.h"
+#include "tq/game/names/namegenerator.h"
 #include "tq/world/region.h"
 
 namespace tq::fuzz {

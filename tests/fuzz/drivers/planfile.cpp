@@ -15,10 +15,10 @@
 
 #include "fuzz/harness/fuzz.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/planfile_json.h"
-#include "tq/game/planfiles.h"
-#include "tq/game/plantable.h"
-#include "tq/game/planvalidator.h"
+#include "tq/game/plans/planfile_json.h"
+#include "tq/game/plans/planfiles.h"
+#include "tq/game/plans/plantable.h"
+#include "tq/game/plans/planvalidator.h"
 
 namespace tq::fuzz {
 

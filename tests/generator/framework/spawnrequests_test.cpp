@@ -30,7 +30,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/renderable.h"
 #include "tq/controllers/aicontroller.h"
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 #include "tq/generator/framework/spawnrequests.h"
 #include "tq/system/fluids/fluidmanager.h"
 #include "tq/generator/framework/worldgenerator.h"

@@ -14,7 +14,7 @@
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/random/crandom.h"
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 #include "tq/scene/region/events.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"

@@ -2,7 +2,7 @@
 
 #include "tq/common/data/resourceid.h"
 #include "tq/component/item.h"
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 

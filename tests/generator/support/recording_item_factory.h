@@ -15,7 +15,7 @@
 
 #include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/world/worldobjectinfo.h"
 
 namespace tq::test {

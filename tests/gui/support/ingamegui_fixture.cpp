@@ -7,9 +7,9 @@
 #include "tq/component/health.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 

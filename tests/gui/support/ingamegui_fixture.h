@@ -12,7 +12,7 @@
 #include "support/posted_events.h"
 #include "tq/common/strongalias.h"
 #include "tq/component/item.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 
 namespace tq::test {
 

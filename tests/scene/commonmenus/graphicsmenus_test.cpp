@@ -19,7 +19,7 @@
 #include "system/support/core_fixture.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/gui/gui.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/graphicssettings.h"

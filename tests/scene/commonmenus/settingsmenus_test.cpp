@@ -18,7 +18,7 @@
 #include "system/support/audio_fixture.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/data/dictionary.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/scene/commonmenus/settingsmenus.h"
 #include "tq/scene/region/regionscene.h"

@@ -16,7 +16,7 @@
 #include "scene/support/fake_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/gui/itemgrid.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/scene/editor/editorpalettes.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"

@@ -26,7 +26,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"

@@ -23,7 +23,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/calldelayed.h"
 #include "tq/system/gameplay/charactermanager.h"

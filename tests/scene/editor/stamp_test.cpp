@@ -16,7 +16,7 @@
 #include "support/test_resources.h"
 #include "system/support/null_item_factory.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"

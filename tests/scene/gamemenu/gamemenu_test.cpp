@@ -19,7 +19,7 @@
 #include "support/capture_logger.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/gui/gui.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/platform/clipboard.h"
 #include "tq/scene/commonmenus/keyboardmenu.h"

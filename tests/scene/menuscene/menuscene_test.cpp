@@ -15,7 +15,7 @@
 #include "tq/common/calendar.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/game/seedmodifiers.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/core.h"

@@ -26,7 +26,7 @@
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aicontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/scene/region/regionscene.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "physics/support/physics_world.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"

@@ -19,7 +19,7 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

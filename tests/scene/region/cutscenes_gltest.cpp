@@ -14,7 +14,7 @@
 #include "gui/support/fake_assets.h"
 #include "scene/support/scene_drawing.h"
 #include "renderer/support/gltest.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"

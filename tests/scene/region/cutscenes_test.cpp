@@ -27,7 +27,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/health.h"
 #include "tq/controllers/aicontroller.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"

@@ -16,7 +16,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/gameseed.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicsseams.h"
 #include "tq/renderer/sprites/blockspritemanager.h"

@@ -21,7 +21,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/component/interactive.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"

@@ -30,7 +30,7 @@
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/dialogue.h"
+#include "tq/game/names/dialogue.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderer.h"

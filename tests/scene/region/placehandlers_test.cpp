@@ -24,7 +24,7 @@
 #include "tq/component/worldobject.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/rendereffect.h"

@@ -23,7 +23,7 @@
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
 #include "tq/component/humanoid.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"

@@ -26,7 +26,7 @@
 #include "tq/component/status.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsparticles.h"
 #include "tq/physics/physicssystem.h"

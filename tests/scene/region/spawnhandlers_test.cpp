@@ -16,7 +16,7 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/component/worldobject.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"

@@ -23,7 +23,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/gameplay/attachedemitters.h"
 #include "tq/system/core/core.h"

@@ -12,7 +12,7 @@
 
 #include "physics/support/physics_world.h"
 #include "system/support/hud_state.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/scene/region/regioneventhost.h"
 #include "tq/scene/region/events.h"
 #include "tq/system/events/eventstreamer.h"

@@ -9,7 +9,7 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/audio/soundmanager.h"

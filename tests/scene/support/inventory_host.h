@@ -14,7 +14,7 @@
 #include "scene/support/event_host.h"
 #include "system/support/null_item_factory.h"
 #include "tq/common/gametypes.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 
 namespace tq::test {
 

@@ -4,7 +4,7 @@
 
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/eventtype.h"

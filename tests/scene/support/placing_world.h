@@ -11,7 +11,7 @@
 
 #include "scene/support/event_host.h"
 #include "support/capture_logger.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/scene/region/events.h"
 
 namespace tq::test {

@@ -15,7 +15,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/loadingthread.h"

@@ -15,7 +15,7 @@
 #include "system/support/core_fixture.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -28,7 +28,7 @@
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/renderer.h"

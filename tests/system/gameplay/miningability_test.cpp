@@ -10,7 +10,7 @@
 #include "system/support/core_fixture.h"
 #include "tq/common/gameerror.h"
 #include "tq/component/item.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

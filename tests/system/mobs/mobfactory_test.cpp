@@ -23,7 +23,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
-#include "tq/game/craftlisticon.h"
+#include "tq/game/items/craftlisticon.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

@@ -25,7 +25,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/gui/gui.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/system/entity/entity.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tq/gui/hotbar.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/itemgrid.h"
 
 namespace tq::test {

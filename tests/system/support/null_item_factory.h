@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 
 namespace tq::test {
 

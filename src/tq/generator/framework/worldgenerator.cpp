@@ -10,7 +10,7 @@
 #include "tq/common/log.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/itemglobals.h"
+#include "tq/game/items/itemglobals.h"
 #include "tq/generator/template/archivegenerator.h"
 #include "tq/generator/simple/beachgenerator.h"
 #include "tq/generator/template/castlegenerator.h"

@@ -11,7 +11,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/item.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/renderer/sprites/spriteloader.h"
 #include "tq/renderer/sprites/spriteresource.h"
 #include "tq/system/core/core.h"

@@ -12,7 +12,7 @@
 #include "tq/common/log.h"
 #include "tq/game/gameservices.h"
 #include "tq/gui/gui.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/scene/loadingscene.h"
 #include "tq/scene/region/regionscene.h"

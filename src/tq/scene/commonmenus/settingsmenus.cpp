@@ -7,7 +7,7 @@
 
 #include "tq/common/data/dictionary.h"
 #include "tq/game/gameservices.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/cameracontroller.h"

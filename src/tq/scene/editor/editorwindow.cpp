@@ -25,7 +25,7 @@
 #include "tq/controllers/animalcontroller.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/renderer.h"
 #include "tq/scene/editor/editorpalettes.h"

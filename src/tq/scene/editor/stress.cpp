@@ -8,8 +8,8 @@
 
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
-#include "tq/game/iteminfo.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -16,7 +16,7 @@
 #include "tq/game/exitstate.h"
 #include "tq/game/gameservices.h"
 #include "tq/gui/gui.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/platform/clipboard.h"
 #include "tq/renderer/gl/texturemanager.h"

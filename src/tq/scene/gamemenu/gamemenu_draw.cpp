@@ -10,7 +10,7 @@
 #include "tq/common/log.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"

@@ -6,7 +6,7 @@
 #include "tq/common/random/crandom.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/gui/richlabel.h"
 #include "tq/renderer/camera.h"

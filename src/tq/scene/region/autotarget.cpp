@@ -17,7 +17,7 @@
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/humanoidcontroller.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/scene/region/regionscene.h"

@@ -11,7 +11,7 @@
 #include "tq/component/effectable.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/gameservices.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"

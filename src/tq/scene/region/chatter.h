@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tq/common/strongalias.h"
-#include "tq/game/dialogue.h"
+#include "tq/game/names/dialogue.h"
 
 namespace tq {
 

@@ -20,7 +20,7 @@
 #include "tq/component/renderable.h"
 #include "tq/game/gameservices.h"
 #include "tq/gui/guicanvas.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/richlabel.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/camera.h"

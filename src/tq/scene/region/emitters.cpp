@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "tq/common/data/resourceid.h"
-#include "tq/game/itemfactory.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/system/gameplay/attachedemitters.h"
 #include "tq/system/core/core.h"
 #include "tq/world/blockinfo.h"

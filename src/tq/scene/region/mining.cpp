@@ -12,7 +12,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/inventory.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"

@@ -3,8 +3,8 @@
 #include "tq/common/log.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/game/iteminfo.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/entity/entity.h"
 
 namespace tq {

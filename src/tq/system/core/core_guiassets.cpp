@@ -7,7 +7,7 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/guiassets.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/renderer/sprites/blockspritemanager.h"

@@ -9,7 +9,7 @@
 #include "tq/common/log.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

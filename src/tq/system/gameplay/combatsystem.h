@@ -16,7 +16,7 @@
 
 #include "tq/common/gametypes.h"
 #include "tq/common/strongalias.h"
-#include "tq/game/iteminfo.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/entity/componentsystem.h"
 

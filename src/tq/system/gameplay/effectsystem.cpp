@@ -22,7 +22,7 @@
 #include "tq/component/status.h"
 #include "tq/component/worldobject.h"
 #include "tq/component/inventory.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/scene/region/regionsceneplayer.h"

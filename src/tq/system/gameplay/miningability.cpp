@@ -6,7 +6,7 @@
 
 #include "tq/common/log.h"
 #include "tq/component/item.h"
-#include "tq/game/itemmanager.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/blockinfo.h"

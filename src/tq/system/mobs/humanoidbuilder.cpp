@@ -27,7 +27,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
-#include "tq/game/craftlisticon.h"
+#include "tq/game/items/craftlisticon.h"
 #include "tq/game/gamestate.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/compositespritesystem.h"

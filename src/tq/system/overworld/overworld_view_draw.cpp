@@ -12,7 +12,7 @@
 #include "tq/gui/drawhelpers.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
-#include "tq/gui/ingamegui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
