@@ -17,10 +17,13 @@ endif()
 # else lld, else the system's default.
 find_program(VELMORA_MOLD mold)
 find_program(VELMORA_LLD ld.lld)
+# Debug sections of the linked programs are compressed: some thirty test,
+# tool and benchmark programs each carry the game library's debug
+# information, and uncompressed they fill gigabytes of a build folder.
 if(VELMORA_MOLD)
-  add_link_options(-fuse-ld=mold)
+  add_link_options(-fuse-ld=mold -Wl,--compress-debug-sections=zlib)
 elseif(VELMORA_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld -Wl,--compress-debug-sections=zlib)
 endif()
 
 # Generation must give the same world from the same seed on every machine:
