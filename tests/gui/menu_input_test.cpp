@@ -325,6 +325,27 @@ TEST_F(MenuInputTest, EverySelectionIsSignalledEvenWhenItStays) {
   EXPECT_FALSE(menu.handleEvent(KeyEvent(Keyboard::Down, false)));  // releases are not used
 }
 
+// A page opened from the keyboard selects its first row; when that is a
+// slider, Left and Right step it from its value (Right once jumped it to
+// the first step, Left did nothing).
+TEST_F(MenuInputTest, ThePageOpeningOnASliderStepsItFromItsValue) {
+  Menu menu;
+  menu.addTitle("Sound");
+  menu.addSlider("Effects", 20, 20, note(), true);
+  menu.addSlider("Music", 10, 5, note(), true);
+  menu.addBackButton("Back", true, note());
+  menu.reset(true);
+  ASSERT_EQ(menu.mSelectedIndex, 1);
+  menu.handleEvent(KeyEvent(Keyboard::Left));
+  menu.handleEvent(KeyEvent(Keyboard::Left, false));
+  menu.handleEvent(KeyEvent(Keyboard::Left));
+  EXPECT_EQ(menu.mMenuItems[1].sliderValue, 18);
+  menu.handleEvent(KeyEvent(Keyboard::Down));
+  menu.handleEvent(KeyEvent(Keyboard::Right));
+  EXPECT_EQ(menu.mMenuItems[2].sliderValue, 6);
+  EXPECT_EQ(log.str(), "1 1 2");
+}
+
 TEST_F(MenuInputTest, AKeyboardResetSelectsTheFirstRowAndAControllerOneRefusesKeyboardMode) {
   Menu menu;
   buildSettings(menu);
