@@ -56,6 +56,15 @@ bool ClicksRowSelected(const sf::Image& image, int y) {
                      [](sf::Color c) { return c.g > 180 && c.g > c.r + 30 && c.g > c.b + 50; }) > 20;
 }
 
+// The graphics page's slider handles (Brightness to Game Zoom), right of the
+// middle and lower than the sound page's; the main page has no white there.
+bool ClicksGraphicsPage(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
+  return !ClicksSoundPage(image) &&
+         CountPixels(image, {w * 522 / 1000, h * 45 / 100, w * 5 / 100, h * 23 / 100}, ClicksWhite) > 100;
+}
+
 // The in-game pages' dark teal row boxes in the middle of the window.
 bool ClicksGamePageShown(const sf::Image& image) {
   const int w = static_cast<int>(image.getSize().x);
@@ -135,8 +144,11 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
 
   // Free Build by a tap: Character, World, Play, Back. The keys: Up wakes the
   // first row, Return moves its option list on, Down twice reaches Play.
-  x.tap(column, run.sy(250.0 / 720.0));
-  std::this_thread::sleep_for(2s);
+  x.tap(column, freeBuildRow);
+  // The pointer stays until the page has changed: at a low frame rate a
+  // move right after the click would reach the program first.
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return !ClicksDescriptionShown(i); }, 20s, "free_build_tapped"))
+      << "a tap on Play Free Build does nothing";
   x.movePointer(offRows, run.sy(0.5));
   std::this_thread::sleep_for(600ms);
   run.shot("free_build");
@@ -193,6 +205,7 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   // Graphics by a short held click; "Fullscreen", its first row (above where
   // the main page starts), describes itself when hovered.
   x.holdClick(column, run.sy(278.0 / 720.0), 150ms);
+  ASSERT_TRUE(run.waitFor(ClicksGraphicsPage, 30s, "game_graphics_held")) << "a held click on Graphics does nothing";
   const int fullscreenRow = run.sy(206.0 / 720.0);
   x.movePointer(column, fullscreenRow);
   EXPECT_TRUE(run.waitFor(
@@ -200,7 +213,7 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
         return ClicksRowSelected(i, fullscreenRow - run.window.top) && ClicksDescriptionShown(i);
       },
       30s, "game_graphics_description"))
-      << "no graphics page, or no description for Fullscreen";
+      << "no description for Fullscreen";
 
   run.program->signal(SIGTERM);
   ASSERT_EQ(run.program->wait(60s), 0) << run.log();
