@@ -225,6 +225,8 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   EXPECT_NEAR(settings["sound.master_volume"].asDouble(), 95.0, 0.01);
   EXPECT_EQ(settings["music.volume"].asInt(), 60);
   EXPECT_EQ(run.log().find("!FATAL"), std::string::npos) << run.log();
+  // The extras menu read the clipboard, which holds no seed here, quietly.
+  EXPECT_EQ(run.log().find("Error creating seed from base64 encoding"), std::string::npos) << run.log();
 }
 
 }  // namespace
