@@ -94,7 +94,9 @@ class MenuClicksProgramTest : public ::testing::Test {
 // At 1280 x 720. Main menu: a tap opens the settings; Return on the hovered
 // Sound row opens the sound page with its first slider selected, Left twice
 // steps it down, Down and Right step the music up; Down past the last row
-// keeps "Back", whose Return leaves the page. A held click opens the extras,
+// keeps "Back", whose Return leaves the page. A short held click opens the
+// graphics, a tap their additional page, where "Show FPS" shows its
+// description when hovered. A held click opens the extras,
 // whose "Play Free Build" shows its description when hovered; a tap opens the
 // free build page, where Return on "Character" chooses the next one and
 // "Play" starts the game. In-game: Escape, a tap on "Sound", Down past the
@@ -128,6 +130,27 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   EXPECT_TRUE(run.waitFor(
       [](const sf::Image& i) { return !ClicksSoundPage(i) && MenuTitlePixels(i) < 20; }, 20s, "settings_again"))
       << "Return after Down past the last row does not leave the sound page";
+
+  // Graphics by a short held click, Additional Settings by a tap; "Show FPS"
+  // describes itself when hovered. Escape leads back page by page.
+  x.holdClick(column, run.sy(309.0 / 720.0), 150ms);
+  ASSERT_TRUE(run.waitFor(ClicksGraphicsPage, 20s, "graphics_held")) << "a held click on Graphics does nothing";
+  x.tap(column, run.sy(501.0 / 720.0));
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return !ClicksGraphicsPage(i); }, 20s, "additional_tapped"))
+      << "a tap on Additional Settings does nothing";
+  const int showFpsRow = run.sy(355.0 / 720.0);
+  x.movePointer(column, showFpsRow);
+  EXPECT_TRUE(run.waitFor(
+      [&](const sf::Image& i) { return ClicksRowSelected(i, showFpsRow - run.window.top) && ClicksDescriptionShown(i); },
+      20s, "additional_show_fps_description"))
+      << "no description for Show FPS";
+  x.movePointer(offRows, run.sy(0.5));
+  x.tapKey("Escape");
+  ASSERT_TRUE(run.waitFor(ClicksGraphicsPage, 20s, "graphics_again"));
+  x.tapKey("Escape");
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return !ClicksGraphicsPage(i) && MenuTitlePixels(i) < 20; }, 20s,
+                          "settings_last"));
+  std::this_thread::sleep_for(500ms);
   x.tapKey("Escape");
   ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 20s, "main_again"));
 
