@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/support/menu_fixture.h"
@@ -90,8 +91,26 @@ class MenuInputTest : public tq::test::MenuFixture {
       m.handleEvent(ButtonEvent(false));
     };
   }
+  // A tap: the window hands over the press and its release in one batch,
+  // and the button no longer reads as held when the press is handled.
+  static Step Tap() {
+    return [](MenuInputTest& t, Menu& m) {
+      t.leftHeld = false;
+      m.handleEvent(WindowButtonEvent(true, tq::gCore->mousePosition));
+      m.handleEvent(WindowButtonEvent(false, tq::gCore->mousePosition));
+    };
+  }
   static Step Wheel(float delta) {
     return [delta](MenuInputTest&, Menu& m) { m.handleEvent(WheelEvent(delta)); };
+  }
+
+  // A mouse-button event as the window gives it, at the pointer.
+  static sf::Event WindowButtonEvent(bool pressed, std::pair<int, int> at,
+                                     sf::Mouse::Button button = sf::Mouse::Left) {
+    sf::Event e;
+    e.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+    e.mouseButton = sf::Event::MouseButtonEvent{button, at.first, at.second};
+    return e;
   }
 
   std::ostringstream log;
@@ -167,6 +186,14 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
          m.mMenuItems[4].allowZero = true;
        },
        {Key(Keyboard::Return), Act(4), Act(4), Act(1), Act(1)}, 4, {kHover, kHover, kHover}, "4", sliderIs(0)},
+      {"Left steps a slider the keys woke up on", false,
+       [](Menu& m) {
+         for (int i = 1; i < 4; ++i) m.mMenuItems[i].shown = false;
+       },
+       {Key(Keyboard::Return), Key(Keyboard::Left)}, 4, {kHover}, "4", sliderIs(4)},
+      {"Right steps a hovered slider by one", false, nullptr,
+       {Mouse(50, 90), Update(0.01f), Key(Keyboard::Right), Key(Keyboard::Right)}, 4, {kHover, kHover, kHover}, "4 4",
+       sliderIs(7)},
       {"the slider keys stop at the last step", false, [](Menu& m) { m.mMenuItems[4].sliderValue = 10; },
        {Key(Keyboard::Return), Act(4), Act(4), Act(2)}, 4, {kHover, kHover}, "", sliderIs(10)},
       // Delete.
@@ -196,6 +223,21 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
        [](Menu& m) { m.mMenuItems[4].allowZero = true; }, {Mouse(50, 90), Press()}, -1, {kSelect}, "4", sliderIs(0)},
       {"clicking right of the last segment gives the maximum", false, nullptr, {Mouse(210, 90), Press()}, -1,
        {kSelect}, "4", sliderIs(10)},
+      // Taps: pressed and released before the frame reads its events.
+      {"a tap toggles a check box once", false, nullptr, {Mouse(50, 70), Tap(), Update(0.01f)}, 3,
+       {kSelect, kHover}, "3", [](const Menu& m) { EXPECT_TRUE(m.mMenuItems[3].checked); }},
+      {"a tap on a button runs it 0.2 s later", false, nullptr, {Mouse(50, 30), Tap(), Update(0.1f), Update(0.11f)},
+       1, {kSelect, kHover}, "1"},
+      {"taps in two frames toggle twice", false, nullptr, {Mouse(50, 70), Tap(), Update(0.01f), Tap()}, 3,
+       {kSelect, kHover, kSelect}, "3 3", [](const Menu& m) { EXPECT_FALSE(m.mMenuItems[3].checked); }},
+      {"a tap on a slider sets the step under the pointer", false, nullptr, {Mouse(135, 90), Tap()}, -1, {kSelect},
+       "4", sliderIs(4)},
+      {"a tap outside the menu does nothing", false, nullptr, {Mouse(300, 300), Tap()}, -1, {}, ""},
+      {"a right press while the left button is up does nothing", false, nullptr,
+       {Mouse(50, 70), [](MenuInputTest&, Menu& m) {
+          m.handleEvent(WindowButtonEvent(true, {50, 70}, sf::Mouse::Right));
+        }},
+       -1, {}, ""},
       {"dragging a slider follows the mouse", false, nullptr,
        {Mouse(135, 90), Press(), Update(0.01f), Update(0.01f), Mouse(165, 90), Update(0.01f), Mouse(215, 90),
         Update(0.01f), Release(), Mouse(105, 90), Update(0.01f)},
@@ -230,6 +272,14 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
       {"the wheel scrolls from the window's last row, then waits 0.05 s", true, nullptr,
        {Wheel(-1), Wheel(-1), Update(0.02f), Wheel(-1), Update(0.04f), Wheel(-0.5f), Wheel(-0.5f)}, 24,
        {kHover, kHover}, "", topIs(12)},
+      {"Down on the last row of a scrolled list stays there", true, nullptr,
+       {Key(Keyboard::Return), Key(Keyboard::PageDown), Key(Keyboard::PageDown), Key(Keyboard::PageDown),
+        Key(Keyboard::PageDown), Key(Keyboard::Down), Key(Keyboard::Down)},
+       29, {kHover, kHover, kHover, kHover, kHover, kHover}, "", topIs(17)},
+      {"Down on the last row with the pointer resting on the list stays there", true, nullptr,
+       {Mouse(50, 30), Update(0.01f), Key(Keyboard::PageDown), Key(Keyboard::PageDown), Key(Keyboard::PageDown),
+        Key(Keyboard::PageDown), Key(Keyboard::Down), Update(0.01f), Key(Keyboard::Down), Update(0.01f)},
+       29, std::vector<int>(7, kHover), "", topIs(17)},
       {"the wheel up scrolls from the hovered item", true, [](Menu& m) { m.mHoverIndex = 20; }, {Wheel(1.5f)}, 14,
        {kHover}, ""},
   };
@@ -273,6 +323,27 @@ TEST_F(MenuInputTest, EverySelectionIsSignalledEvenWhenItStays) {
   menu.handleEvent(KeyEvent(Keyboard::Down));
   EXPECT_EQ(signalled, (std::vector<int>{6, 7, 7}));
   EXPECT_FALSE(menu.handleEvent(KeyEvent(Keyboard::Down, false)));  // releases are not used
+}
+
+// A page opened from the keyboard selects its first row; when that is a
+// slider, Left and Right step it from its value (Right once jumped it to
+// the first step, Left did nothing).
+TEST_F(MenuInputTest, ThePageOpeningOnASliderStepsItFromItsValue) {
+  Menu menu;
+  menu.addTitle("Sound");
+  menu.addSlider("Effects", 20, 20, note(), true);
+  menu.addSlider("Music", 10, 5, note(), true);
+  menu.addBackButton("Back", true, note());
+  menu.reset(true);
+  ASSERT_EQ(menu.mSelectedIndex, 1);
+  menu.handleEvent(KeyEvent(Keyboard::Left));
+  menu.handleEvent(KeyEvent(Keyboard::Left, false));
+  menu.handleEvent(KeyEvent(Keyboard::Left));
+  EXPECT_EQ(menu.mMenuItems[1].sliderValue, 18);
+  menu.handleEvent(KeyEvent(Keyboard::Down));
+  menu.handleEvent(KeyEvent(Keyboard::Right));
+  EXPECT_EQ(menu.mMenuItems[2].sliderValue, 6);
+  EXPECT_EQ(log.str(), "1 1 2");
 }
 
 TEST_F(MenuInputTest, AKeyboardResetSelectsTheFirstRowAndAControllerOneRefusesKeyboardMode) {

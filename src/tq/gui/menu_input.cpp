@@ -374,7 +374,12 @@ bool Menu::handleEvent(const sf::Event& event) {
   }
 
   if (event.type == sf::Event::MouseButtonPressed) {
-    if (!isMouseOver() || sClickConsumed || !(sLeftButtonReader && sLeftButtonReader())) return false;
+    // A left press counts even when the button no longer reads as held: a
+    // tap or a fast click is released before the frame reads its events,
+    // and its release follows in the same batch.
+    const bool leftPress = event.mouseButton.button == sf::Mouse::Left;
+    const bool held = sLeftButtonReader && sLeftButtonReader();
+    if (!isMouseOver() || sClickConsumed || !(held || leftPress)) return false;
     const int hit = itemUnderMouse();
     return hit != -1 && clickItem(hit);
   }
@@ -416,6 +421,9 @@ bool Menu::handleInput(int code) {
       if (!validSelection) return true;
       MenuItem& item = mMenuItems[static_cast<std::size_t>(mSelectedIndex)];
       if (!item.enabled || !item.shown || item.kind != kSlider) return true;
+      // The step starts from the slider's own value: a slider selected by the
+      // opening of its page or by the mouse has no segment of its own yet.
+      mSliderSegment = item.sliderValue - 1;
       const int s = std::clamp(mSliderSegment + (code == IA_MOVE_LEFT ? -1 : 1), -1, item.sliderSteps - 1);
       if (s != mSliderSegment) {
         mSliderSegment = s;

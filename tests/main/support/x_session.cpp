@@ -151,6 +151,28 @@ void XSession::click(int x, int y) {
   std::this_thread::sleep_for(kSettle);
 }
 
+void XSession::tap(int x, int y) {
+  if (!mXTest) return;
+  movePointer(x, y);
+  std::this_thread::sleep_for(kSettle);
+  XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+  XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+  flush();
+  std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::holdClick(int x, int y, std::chrono::milliseconds hold) {
+  if (!mXTest) return;
+  movePointer(x, y);
+  std::this_thread::sleep_for(kSettle);
+  XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+  flush();
+  std::this_thread::sleep_for(hold);
+  XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+  flush();
+  std::this_thread::sleep_for(kSettle);
+}
+
 void SaveScreenshot(const sf::Image& image, const std::string& path) {
   if (image.getSize().x > 0) (void)image.saveToFile(path);
 }

@@ -47,6 +47,11 @@ class XSession {
   void movePointer(int x, int y);
   // Move, press and release button 1 (left) with frames in between.
   void click(int x, int y);
+  // Move, then press and release button 1 at once, as a touchpad tap: the
+  // program finds both in the same frame.
+  void tap(int x, int y);
+  // Move, then hold button 1 down for the time given.
+  void holdClick(int x, int y, std::chrono::milliseconds hold);
 
  private:
   void flush() const;

@@ -338,6 +338,56 @@ TEST_F(GraveyardTest, AClipboardChangeElsewhereIsNoticedBackOnTheExtrasMenu) {
   EXPECT_FALSE(playSeededEnabled());
 }
 
+// The in-memory clipboard, counting how often it is read.
+class GraveyardCountingClipboard : public platform::Clipboard {
+ public:
+  std::string getText() override {
+    ++reads;
+    return text;
+  }
+  void setText(const std::string& value) override { text = value; }
+  std::string text;
+  int reads = 0;
+};
+
+// Whatever the player last copied is read once a second while the extras
+// menu is current and the window has the focus, and a text that is no seed
+// costs at most the decompressor's own line per read.
+TEST_F(GraveyardTest, TextThatIsNoSeedIsReadOnceASecondOnExtrasAndQuietly) {
+  std::string altered = GraveSeed(44).toString();
+  altered[altered.size() / 2] = altered[altered.size() / 2] == 'A' ? 'B' : 'A';
+  const std::string texts[] = {"just a shopping list", "", "https://example.org/a?b=c",
+                               GraveSeed(44).toString().substr(0, 20), altered};
+  GraveyardCountingClipboard counting;
+  platform::SetClipboard(&counting);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    counting.text = text;
+    counting.reads = 0;
+    scene->mClipboardPollTime = 0.0f;
+
+    scene->openMenu(other, false);
+    for (int i = 0; i < 30; ++i) scene->update(0.1f);
+    EXPECT_EQ(counting.reads, 0) << "read away from the extras menu";
+
+    scene->openMenu(extras, false);
+    test::LogCapture log;
+    for (int i = 0; i < 30; ++i) scene->update(0.1f);
+    EXPECT_GE(counting.reads, 2);
+    EXPECT_LE(counting.reads, 3);
+    EXPECT_LE(static_cast<int>(log.lines().size()), counting.reads);
+    EXPECT_FALSE(log.contains("Error creating seed from base64 encoding"));
+    EXPECT_FALSE(playSeededEnabled());
+
+    const int read = counting.reads;
+    gCore->windowFocused = false;
+    for (int i = 0; i < 30; ++i) scene->update(0.1f);
+    gCore->windowFocused = true;
+    EXPECT_EQ(counting.reads, read) << "read without the focus";
+  }
+  platform::SetClipboard(&clipboard);
+}
+
 TEST(FreeBuildTables, OptionTextsGiveCharacterAndWorld) {
   struct CharacterCase {
     const char* text;

@@ -36,9 +36,10 @@ std::string SelectedOptionText(const gui::Menu::MenuItem& item) {
 ClipboardSeed ReadClipboardSeed() {
   const std::string text = GetClipboardText();
   ClipboardSeed result;
-  // fromString leaves the seed alone when it fails, so a failed read keeps
-  // the default seed.
-  result.valid = result.seed.fromString(true, text);
+  // Any text may be on the clipboard: one that is no seed is no error, so
+  // the parse keeps its own warnings to itself. fromString leaves the seed
+  // alone when it fails, so a failed read keeps the default seed.
+  result.valid = result.seed.fromString(false, text);
   if (!result.valid) result.seed = GameSeed();
   return result;
 }
