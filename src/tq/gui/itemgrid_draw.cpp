@@ -1,8 +1,8 @@
 // The item grid's draw: backgrounds, paths, silhouettes, shadows, frames,
 // items, cursors, then bars, overlays, counts and labels. Backgrounds go out
 // as one vertex list, item images, silhouettes and shadows as one per
-// texture, so that a full grid costs a few draw calls rather than a few per
-// cell.
+// texture, and everything goes through the context's batch, so that a full
+// grid costs a few draw calls rather than a few per cell.
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +55,8 @@ void AppendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, sf:
   vertices.emplace_back(place.transformPoint(0.0f, ah), colour, sf::Vector2f(l, t + h));
 }
 
-// Binds a program for one pass when there is one; the draws then go through
-// it, or straight to SFML without.
+// Binds a program for one pass when there is one; the pieces are then
+// batched under it, or batched for SFML's own pipeline without.
 class PassShader {
  public:
   PassShader(RenderContext& context, Shader* shader) : mContext(context) {
@@ -74,16 +74,16 @@ class PassShader {
   bool bound() const { return mBound; }
   void draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
     if (mBound) {
-      mContext.drawWithBoundShader(drawable, states);
+      mContext.batchWithBoundShader(drawable, states);
     } else {
-      mContext.draw(drawable, states);
+      mContext.batch(drawable, states);
     }
   }
   void drawQuads(const std::vector<sf::Vertex>& vertices, const sf::RenderStates& states) {
     if (mBound) {
-      mContext.drawVerticesWithBoundShader(vertices.data(), vertices.size(), sf::Quads, states);
+      mContext.batchVerticesWithBoundShader(vertices.data(), vertices.size(), sf::Quads, states);
     } else {
-      mContext.drawVertices(vertices.data(), vertices.size(), sf::Quads, states);
+      mContext.batchVertices(vertices.data(), vertices.size(), sf::Quads, states);
     }
   }
 
@@ -118,11 +118,11 @@ void ItemGrid::drawBarRect(RenderContext& context, const sf::Transform& transfor
   shape.setPosition(rect.left, rect.top);
   shape.setFillColor(colour);
   shape.setOutlineThickness(0.0f);
-  context.draw(shape, sf::RenderStates(transform));
+  context.batch(shape, sf::RenderStates(transform));
   if (highlight && rect.height / 2.0f > 0.0f) {
     shape.setSize(sf::Vector2f(rect.width, rect.height / 2.0f));
     shape.setFillColor(sf::Color(Brighten(colour.r), Brighten(colour.g), Brighten(colour.b), colour.a));
-    context.draw(shape, sf::RenderStates(transform));
+    context.batch(shape, sf::RenderStates(transform));
   }
 }
 
@@ -320,7 +320,7 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       cursor.setColor(colour);
       cursor.setPosition(position);
       cursor.setScale(scale, scale);
-      context.drawWithShader(cursor, states);
+      context.batchWithShader(cursor, states);
     };
     forEachCell([&](int i, int j) {
       const Cell& c = at(i, j);
@@ -362,9 +362,9 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       circle.setPosition(box.left + box.width / 2.0f, box.top + box.height / 2.0f);
       circle.setFillColor(kCountCircle);
       circle.setOutlineThickness(0.0f);
-      context.draw(circle, sf::RenderStates::Default);
+      context.batch(circle, sf::RenderStates::Default);
     }
-    context.draw(number, sf::RenderStates(placed));
+    context.batch(number, sf::RenderStates(placed));
   };
   forEachCell([&](int i, int j) {
     Cell& c = at(i, j);
@@ -387,12 +387,12 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       if (c.broken && mBrokenSprite.getTexture() != nullptr) {
         mBrokenSprite.setPosition(p.x, p.y + cell - 4.0f * s);
         mBrokenSprite.setScale(s, s);
-        context.draw(mBrokenSprite, states);
+        context.batch(mBrokenSprite, states);
       }
       if (c.locked && mLockedSprite.getTexture() != nullptr) {
         mLockedSprite.setPosition(p.x + cell - 4.0f * s, p.y + cell - 4.0f * s);
         mLockedSprite.setScale(s, s);
-        context.draw(mLockedSprite, states);
+        context.batch(mLockedSprite, states);
       }
     }
     if (!c.empty && (c.count == 0 || c.count > 1)) drawCount(std::to_string(c.count), p);

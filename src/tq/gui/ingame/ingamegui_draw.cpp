@@ -116,7 +116,7 @@ void DrawHudBar(InGameGUI& gui, RenderContext& context, float x, float y, float 
     sprite.setPosition(px, y);
     sprite.setScale(sx, s);
     sprite.setColor(colour);
-    context.drawWithBoundShader(sprite, states);
+    context.batchWithBoundShader(sprite, states);
   };
   piece(gui.mBarLeftSprite, x, s);
   piece(gui.mBarRightSprite, x + width - 2.0f * s, s);
@@ -144,7 +144,7 @@ sf::Transform InGameGUI::drawGroupFrame(RenderContext& context, sf::Sprite& fram
   frame.setScale(mScale, mScale);
   sf::RenderStates states;
   states.transform = ScaleAbout(BoundsCentre(frame.getGlobalBounds()), groupScale);
-  context.drawWithShader(frame, states);
+  context.batchWithShader(frame, states);
   return states.transform;
 }
 
@@ -242,7 +242,7 @@ void InGameGUI::drawHotbarRow(RenderContext& context) {
     const float k = 1.0f + 0.025f * std::sin(kPi * p);
     states.transform = ScaleAbout(BoundsCentre(mHotbarFrameSprite.getGlobalBounds()), {k, k});
   }
-  context.drawWithShader(mHotbarFrameSprite, states);
+  context.batchWithShader(mHotbarFrameSprite, states);
 
   // Key labels show only on the inventory screen.
   ItemGrid* grids[] = {mInventoryButton.get(), mHotbar != nullptr ? mHotbar->mGrid.get() : nullptr,
