@@ -19,6 +19,7 @@
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/renderhost.h"
 #include "tq/renderer/textcreation.h"
 #include "tq/system/core/core.h"
 
@@ -56,11 +57,15 @@ void AppendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, sf:
 }
 
 // Binds a program for one pass when there is one; the pieces are then
-// batched under it, or batched for SFML's own pipeline without.
+// batched under it, or batched for SFML's own pipeline without. The default
+// textured program needs no binding of its own: its pieces join the
+// context's default-program runs, which the other widgets' sprites share.
 class PassShader {
  public:
   PassShader(RenderContext& context, Shader* shader) : mContext(context) {
-    if (shader != nullptr && context.getBoundShader() == nullptr) {
+    if (shader != nullptr && shader == gRenderHost.defaultTexturedShader) {
+      mDefault = true;
+    } else if (shader != nullptr && context.getBoundShader() == nullptr) {
       context.bindShader(*shader);
       mBound = true;
     }
@@ -73,14 +78,18 @@ class PassShader {
 
   bool bound() const { return mBound; }
   void draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
-    if (mBound) {
+    if (mDefault) {
+      mContext.batchWithShader(drawable, states);
+    } else if (mBound) {
       mContext.batchWithBoundShader(drawable, states);
     } else {
       mContext.batch(drawable, states);
     }
   }
   void drawQuads(const std::vector<sf::Vertex>& vertices, const sf::RenderStates& states) {
-    if (mBound) {
+    if (mDefault) {
+      mContext.batchVerticesWithShader(vertices.data(), vertices.size(), sf::Quads, states);
+    } else if (mBound) {
       mContext.batchVerticesWithBoundShader(vertices.data(), vertices.size(), sf::Quads, states);
     } else {
       mContext.batchVertices(vertices.data(), vertices.size(), sf::Quads, states);
@@ -90,6 +99,7 @@ class PassShader {
  private:
   RenderContext& mContext;
   bool mBound = false;
+  bool mDefault = false;
 };
 
 Shader* CoreShader(Shader* CoreSystem::*member) { return gCore != nullptr ? gCore->*member : nullptr; }
@@ -165,6 +175,10 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
   auto emptyBatches = [this] {
     for (TextureBatch& batch : mTextureBatches) batch.vertices.clear();
   };
+  auto anyBatched = [this] {
+    return std::any_of(mTextureBatches.begin(), mTextureBatches.end(),
+                       [](const TextureBatch& batch) { return !batch.vertices.empty(); });
+  };
 
   // 1. Backgrounds: one quad list, drawn in cell order as separate
   // rectangles would be.
@@ -219,42 +233,30 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
     pass.draw(mPathVertices, states);
   }
 
-  // 3. Silhouettes.
+  // 3. Silhouettes. A pass binds its program only when it has something to
+  // draw, so that a grid without silhouettes or shadows leaves the batch of
+  // the pieces around it whole.
   {
     const bool masked = !legacy && mMaskShader != nullptr;
-    if (masked) {
-      PassShader pass(context, mMaskShader);
-      if (pass.bound()) SetMask(*mMaskShader, kSilhouetteMaskColour);
-      emptyBatches();
-      forEachCell([&](int i, int j) {
-        Cell& c = at(i, j);
-        if (c.empty || !c.silhouette) return;
-        c.sprite.setPosition(centre(i, j));
-        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
-          AppendQuad(batch->vertices, c.sprite, c.sprite.getColor());
-        }
-      });
-      drawBatches(pass, t);
-    } else {
-      PassShader pass(context, textured);
-      SetTexturedCurrent(pass, textured);
-      emptyBatches();
-      forEachCell([&](int i, int j) {
-        Cell& c = at(i, j);
-        if (c.empty || !c.silhouette) return;
-        c.sprite.setPosition(centre(i, j));
-        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
-          AppendQuad(batch->vertices, c.sprite, kSilhouetteTint);
-        }
-      });
+    emptyBatches();
+    forEachCell([&](int i, int j) {
+      Cell& c = at(i, j);
+      if (c.empty || !c.silhouette) return;
+      c.sprite.setPosition(centre(i, j));
+      if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
+        AppendQuad(batch->vertices, c.sprite, masked ? c.sprite.getColor() : kSilhouetteTint);
+      }
+    });
+    if (anyBatched()) {
+      PassShader pass(context, masked ? mMaskShader : textured);
+      if (masked && pass.bound()) SetMask(*mMaskShader, kSilhouetteMaskColour);
+      if (!masked) SetTexturedCurrent(pass, textured);
       drawBatches(pass, t);
     }
   }
 
   // 4. Drop shadows.
   if (!legacy && mMaskShader != nullptr) {
-    PassShader pass(context, mMaskShader);
-    if (pass.bound()) SetMask(*mMaskShader, mShadowColour);
     emptyBatches();
     forEachCell([&](int i, int j) {
       Cell& c = at(i, j);
@@ -264,7 +266,11 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
         AppendQuad(batch->vertices, c.sprite, c.sprite.getColor());
       }
     });
-    drawBatches(pass, t);
+    if (anyBatched()) {
+      PassShader pass(context, mMaskShader);
+      if (pass.bound()) SetMask(*mMaskShader, mShadowColour);
+      drawBatches(pass, t);
+    }
   }
 
   // 5. Frames and 6. items, under one textured program.

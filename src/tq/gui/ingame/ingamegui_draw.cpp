@@ -21,7 +21,6 @@
 #include "tq/gui/inventoryslotted.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
-#include "tq/renderer/gl/shaders.h"
 #include "tq/system/core/core.h"
 
 namespace tq::gui {
@@ -116,7 +115,7 @@ void DrawHudBar(InGameGUI& gui, RenderContext& context, float x, float y, float 
     sprite.setPosition(px, y);
     sprite.setScale(sx, s);
     sprite.setColor(colour);
-    context.batchWithBoundShader(sprite, states);
+    context.batchWithShader(sprite, states);
   };
   piece(gui.mBarLeftSprite, x, s);
   piece(gui.mBarRightSprite, x + width - 2.0f * s, s);
@@ -267,11 +266,6 @@ void InGameGUI::drawInventoryFullNotice(RenderContext& context) {
 
 void InGameGUI::drawBars(RenderContext& context) {
   if (mFreeplayShown) return;
-  auto* shader = gCore != nullptr ? static_cast<Shaders::default_textured*>(gCore->defaultTexturedShader) : nullptr;
-  if (shader != nullptr) {
-    context.bindShader(*shader);
-    shader->setTexture(sf::Shader::CurrentTexture);
-  }
   const float s = mScale;
   const float now = static_cast<float>(mTime);
 
@@ -321,7 +315,6 @@ void InGameGUI::drawBars(RenderContext& context) {
     }
   }
 
-  if (shader != nullptr) context.unbindShader();
 }
 
 }  // namespace tq::gui

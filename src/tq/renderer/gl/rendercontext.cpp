@@ -422,6 +422,24 @@ void RenderContext::batchVertices(const sf::Vertex* vertices, std::size_t count,
   ++mPiecesDrawn;
 }
 
+void RenderContext::batchVerticesWithShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                                            const sf::RenderStates& states) {
+  if (states.shader != nullptr || !batchUnderView().addVertices(vertices, count, type, states.transform,
+                                                              states.texture, states.blendMode,
+                                                              BatchProgram::DefaultTextured)) {
+    flushBatch();
+    if (states.shader != nullptr) {
+      mSFShader = states.shader;
+      currentTarget().draw(vertices, count, type, states);
+      mSFShader = nullptr;
+    } else {
+      withDefaultTexturedProgram([&] { currentTarget().draw(vertices, count, type, WithBoundProgram(states)); });
+    }
+    ++mDrawCalls;
+  }
+  ++mPiecesDrawn;
+}
+
 void RenderContext::batchVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count,
                                                  sf::PrimitiveType type, const sf::RenderStates& states) {
   if (!batchUnderView().addVertices(vertices, count, type, states.transform, states.texture, states.blendMode,

@@ -126,6 +126,9 @@ class RenderContext {
   void batchWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states);
   void batchVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                      const sf::RenderStates& states);
+  // Vertices through the default textured program, as drawWithShader.
+  void batchVerticesWithShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                               const sf::RenderStates& states);
   void batchVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                                     const sf::RenderStates& states);
   // Draws what the batch holds, one draw call per run.
