@@ -194,10 +194,15 @@ TEST_F(DrawBatchPictureTest, OverlappingPiecesKeepTheirOrderAndFlushesKeepIt) {
   EXPECT_EQ(calls, 4);
 }
 
-TEST_F(DrawBatchPictureTest, PanelsJoinTheTextOfTheirGlyphPage) {
+TEST_F(DrawBatchPictureTest, SmallBoxesJoinTheTextOfTheirGlyphPageLargePanelsDoNot) {
   int calls = 0;
   expectSamePixels(
       [&](RenderContext& c, bool batched) {
+        // A backdrop too large to be sampled through the glyph page.
+        sf::RectangleShape backdrop({200, 150});
+        backdrop.setPosition(5, 5);
+        backdrop.setFillColor(sf::Color(255, 255, 255, 12));
+        batched ? c.batch(backdrop, {}) : c.draw(backdrop, {});
         for (int row = 0; row < 5; ++row) {
           sf::RectangleShape panel({120, 18});
           panel.setPosition(10, 10 + 24.0f * static_cast<float>(row));
@@ -209,7 +214,7 @@ TEST_F(DrawBatchPictureTest, PanelsJoinTheTextOfTheirGlyphPage) {
         }
       },
       &calls);
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

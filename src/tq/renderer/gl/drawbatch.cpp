@@ -1,6 +1,7 @@
 #include "tq/renderer/gl/drawbatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <SFML/Graphics/Font.hpp>
@@ -14,6 +15,10 @@
 namespace tq {
 
 namespace {
+
+// The largest untextured piece (in square view units) that joins a glyph
+// page's run.
+constexpr float kSmallPieceArea = 4096.0f;
 
 // The middle of a glyph page's white square.
 const sf::Vector2f kGlyphPageWhite(1.0f, 1.0f);
@@ -77,13 +82,17 @@ void DrawBatch::clear() {
 }
 
 bool DrawBatch::accepts(const Run& run, const sf::Texture* texture, bool glyphPage, BatchProgram program,
-                        const sf::BlendMode& blend) {
+                        const sf::BlendMode& blend, float area) {
   if (run.program != program || run.blend != blend) return false;
   if (run.texture == texture) return true;
   // Untextured pieces and a glyph page share a run on SFML's own pipeline,
-  // where the white square multiplies by exactly one.
+  // where the white square multiplies by exactly one. A sampled pixel costs
+  // more than a plain one on a software renderer, so only small pieces
+  // (bars, badges, boxes behind a word) are worth a run less; large panels
+  // keep their own.
   if (program != BatchProgram::None) return false;
-  return (texture == nullptr && run.glyphPage) || (glyphPage && run.texture == nullptr);
+  if (texture == nullptr && run.glyphPage) return area <= kSmallPieceArea;
+  return glyphPage && run.texture == nullptr && run.untexturedArea <= kSmallPieceArea;
 }
 
 void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram program, const sf::BlendMode& blend) {
@@ -96,13 +105,18 @@ void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram 
     high.x = std::max(high.x, v.position.x);
     high.y = std::max(high.y, v.position.y);
   }
+  // The box's area in the view's units (pixels for the screen view).
+  const float* projection = mProjection.getMatrix();
+  const float area = texture != nullptr || projection[0] == 0.0f || projection[5] == 0.0f
+                         ? 0.0f
+                         : std::abs((high.x - low.x) / projection[0] * (high.y - low.y) / projection[5]);
   // The piece may join an earlier run of its states when nothing drawn
   // since overlaps it (touching counts as overlapping): drawn earlier, it
   // covers the same pixels the same way.
   Run* run = nullptr;
   for (std::size_t k = mUsed; k-- > 0;) {
     Run& candidate = mRuns[k];
-    if (accepts(candidate, texture, glyphPage, program, blend)) {
+    if (accepts(candidate, texture, glyphPage, program, blend, area)) {
       run = &candidate;
       break;
     }
@@ -120,6 +134,7 @@ void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram 
     run->blend = blend;
     run->low = low;
     run->high = high;
+    run->untexturedArea = 0.0f;
   } else if (glyphPage && run->texture == nullptr) {
     // An untextured run takes the glyph page: its pieces sample the white square.
     for (sf::Vertex& v : run->vertices) v.texCoords = kGlyphPageWhite;
@@ -130,6 +145,7 @@ void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram 
     for (sf::Vertex& v : mPiece) v.texCoords = kGlyphPageWhite;
   }
   run->vertices.insert(run->vertices.end(), mPiece.begin(), mPiece.end());
+  run->untexturedArea += area;
   run->low = {std::min(run->low.x, low.x), std::min(run->low.y, low.y)};
   run->high = {std::max(run->high.x, high.x), std::max(run->high.y, high.y)};
   mPiece.clear();

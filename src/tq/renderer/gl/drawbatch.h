@@ -12,10 +12,12 @@
 // under an identity view), so a run draws the same pixels as the pieces one
 // by one.
 //
-// Untextured pieces share a run with a font's glyph page: SFML keeps a
-// white square at the top-left corner of every page (it draws underlines
+// Small untextured pieces share a run with a font's glyph page: SFML keeps
+// a white square at the top-left corner of every page (it draws underlines
 // through it), and an untextured piece sampled there comes out in its own
-// colour. So panels and the texts on them go out in one call.
+// colour. So the boxes behind words and the words go out in one call;
+// large panels, whose every pixel would then be sampled, keep runs of their
+// own.
 //
 // The render context owns one batch and flushes it before anything else
 // it does (see RenderContext::batch).
@@ -57,6 +59,8 @@ class DrawBatch {
     std::vector<sf::Vertex> vertices;
     sf::Vector2f low;
     sf::Vector2f high;
+    // The area of the untextured pieces in it, in square view units.
+    float untexturedArea = 0.0f;
   };
 
   // Each adds the piece as drawn with the transform, texture (for vertex
@@ -87,8 +91,9 @@ class DrawBatch {
   void clear();
 
  private:
+  // area: an untextured piece's box in square view units.
   static bool accepts(const Run& run, const sf::Texture* texture, bool glyphPage, BatchProgram program,
-                      const sf::BlendMode& blend);
+                      const sf::BlendMode& blend, float area);
   // Puts the staged piece into the last run of its states that it can be
   // drawn in without passing over anything it overlaps, or into a new run.
   void commit(const sf::Texture* texture, bool glyphPage, BatchProgram program, const sf::BlendMode& blend);
