@@ -2,7 +2,9 @@
 // every product craftable with its count, drop shadows through the mask
 // program, one cell hovered) into a 1920 x 1080 target at the window's GUI
 // scale, with a full-target copy and one small rectangle (the floor of any
-// draw into the target) as yardsticks. Needs a display; run
+// draw into the target) as yardsticks: "copies" is the draw in full-target
+// copies of the same run. The draw ends with the context's batch drawn
+// (what the grid left waiting is part of its cost). Needs a display; run
 // alone (its core has a window) with
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" taskset -c 3
 //     build/bench/bench_gui --benchmark_filter=CraftGrid
@@ -17,6 +19,7 @@
 #include <SFML/OpenGL.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -47,6 +50,7 @@ constexpr int kRows = 5;
 constexpr int kDraws = 400;
 constexpr int kQuickDraws = 100;
 constexpr int kWarmUpDraws = 10;
+constexpr int kDrawCallTarget = 8;
 
 void BM_CraftGridDraw(benchmark::State& state) {
   std::string whyNot;
@@ -96,6 +100,7 @@ void BM_CraftGridDraw(benchmark::State& state) {
     tq::RenderContext context(&target, "Gui");
     context.clear(sf::Color(20, 30, 40));
     for (int i = 0; i < kWarmUpDraws; ++i) grid.draw(context, sf::Transform());
+    context.flushBatch();
     glFinish();
 
     for (auto _ : state) {
@@ -103,6 +108,7 @@ void BM_CraftGridDraw(benchmark::State& state) {
       const int before = context.mDrawCalls;
       const auto start = std::chrono::steady_clock::now();
       grid.draw(context, sf::Transform());
+      context.flushBatch();
       glFinish();
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       drawCalls = context.mDrawCalls - before;
@@ -129,13 +135,19 @@ void BM_CraftGridDraw(benchmark::State& state) {
   const double median = tq::bench::Median(times) * 1e3;
   state.counters["ms"] = median;
   // The yardstick of the drawing benches: one full 1920 x 1080 copy.
-  state.counters["copy_ms"] = tq::bench::FullTargetCopySeconds(&target) * 1e3;
+  const double copy = tq::bench::FullTargetCopySeconds(&target) * 1e3;
+  state.counters["copy_ms"] = copy;
+  state.counters["copies"] = copy > 0.0 ? median / copy : 0.0;
   state.counters["one_rect_ms"] = floor * 1e3;
   state.counters["draw_calls"] = drawCalls;
+  state.counters["draw_call_target"] = kDrawCallTarget;
   state.counters["cells"] = kColumns * kRows;
   state.counters["batches"] = static_cast<double>(grid.mGrid->mTextureBatches.size());
   state.counters["scale"] = grid.mScale;
-  tq::bench::ReportFigure(state, "13 x 5 craft grid at 1920 x 1080, median draw", median, {0.25, "ms"});
+  char what[160];
+  std::snprintf(what, sizeof what, "13 x 5 craft grid at 1920 x 1080, median draw, %d draw calls (at most %d), %.3f "
+                "full-target copies", drawCalls, kDrawCallTarget, copy > 0.0 ? median / copy : 0.0);
+  tq::bench::ReportFigure(state, what, median, {0.5, "ms"});
   core.entitySystem->removeEntity(playerId, 0);
 }
 

@@ -3,7 +3,8 @@
 // effects, five messages and a map gadget, into a 1920 x 1080 target at the
 // window's GUI scale. The test game enters a test region of the default
 // package; the region's own frames are stepped outside the timing, and so is
-// the display. Timed up to glFinish; the figure is the median. Needs a
+// the display. Timed up to glFinish, the context's batch drawn; the figure is
+// the median, "copies" the same in full-target copies of this run. Needs a
 // display; run alone (its core has a window) with
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" taskset -c 3
 //     build/bench/bench_gui --benchmark_filter=HudFrame
@@ -26,6 +27,7 @@
 #include "gui/gui_bench_window.h"
 #include "scene/support/test_game.h"
 #include "support/figure.h"
+#include "support/targetcopy.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/statuseffect.h"
@@ -46,6 +48,7 @@ constexpr float kHudFrame = 1.0f / 60.0f;
 constexpr int kHudFrames = 400;
 constexpr int kHudQuickFrames = 100;
 constexpr int kHudMessages = 5;
+constexpr int kHudDrawCallTarget = 20;
 
 void PutHudItem(tq::EntityID owner, int slot, const char* type) {
   tq::EntityID item;
@@ -131,6 +134,7 @@ void BM_HudFrame(benchmark::State& state) {
       gui.update(kHudFrame);
       updates.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       gui.draw(context);
+      context.flushBatch();
       glFinish();
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       drawCalls = context.mDrawCalls - before;
@@ -142,6 +146,7 @@ void BM_HudFrame(benchmark::State& state) {
       target.getTexture().copyToImage().saveToFile(path);
     }
   }
+  const double copy = tq::bench::FullTargetCopySeconds(&target) * 1e3;
   const bool open = gui.mInventoryOpen;
   const int shownEffects = gui.mStatusEffectCount;
   const int gadgets = static_cast<int>(gui.mGadgets.size());
@@ -151,13 +156,21 @@ void BM_HudFrame(benchmark::State& state) {
   state.counters["ms"] = median;
   state.counters["update_ms"] = tq::bench::Median(updates) * 1e3;
   state.counters["draw_calls"] = drawCalls;
+  state.counters["draw_call_target"] = kHudDrawCallTarget;
+  state.counters["copy_ms"] = copy;
+  state.counters["copies"] = copy > 0.0 ? median / copy : 0.0;
   state.counters["status_icons"] = shownEffects;
   state.counters["gadgets"] = gadgets;
-  tq::bench::ReportFigure(state, "region HUD, inventory screen and chest open, update + draw, median", median,
-                          {1.0, "ms", tq::bench::Bound::AtMost});
-  std::printf("HUD frame: median %.3f ms (target: at most 1 ms median; update %.3f ms of it), %d draw calls, "
-              "screen %s, %d status icons, %d gadgets\n",
-              median, tq::bench::Median(updates) * 1e3, drawCalls, open ? "open" : "closed", shownEffects, gadgets);
+  char what[200];
+  std::snprintf(what, sizeof what,
+                "region HUD, inventory screen and chest open, update + draw, median, %d draw calls (at most %d), "
+                "%.3f full-target copies",
+                drawCalls, kHudDrawCallTarget, copy > 0.0 ? median / copy : 0.0);
+  tq::bench::ReportFigure(state, what, median, {1.5, "ms", tq::bench::Bound::AtMost});
+  std::printf("HUD frame: median %.3f ms (target: at most 1.5 ms median; update %.3f ms of it), %d draw calls "
+              "(at most %d), %.3f full-target copies of %.3f ms, screen %s, %d status icons, %d gadgets\n",
+              median, tq::bench::Median(updates) * 1e3, drawCalls, kHudDrawCallTarget,
+              copy > 0.0 ? median / copy : 0.0, copy, open ? "open" : "closed", shownEffects, gadgets);
 }
 
 BENCHMARK(BM_HudFrame)

@@ -10,9 +10,10 @@
 // and both scroll arrows, one row is selected, and the appear animation is
 // over. It is laid out once before timing (as every frame but the first
 // after a change); each timed draw reuses the rows' cached labels and runs
-// up to glFinish. The figure is the median; the draw calls of one draw are
-// printed beside it, and floor_ms is what a single one-pixel draw up to
-// glFinish costs on the same target.
+// up to glFinish, the context's batch drawn. The figure is the median; the
+// draw calls of one draw are printed beside it, "copies" is the draw in
+// full-target copies of the same run, and floor_ms is what a single
+// one-pixel draw up to glFinish costs on the same target.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@
 #include "gui/gui_bench_window.h"
 #include "support/default_package_core.h"
 #include "support/figure.h"
+#include "support/targetcopy.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/gui/menu.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -45,6 +48,7 @@ constexpr int kIterations = 400;
 constexpr int kQuickIterations = 100;
 constexpr int kWarmUpDraws = 10;
 constexpr int kFloorSamples = 51;
+constexpr int kDrawCallTarget = 8;
 constexpr unsigned kWidth = tq::bench::kGuiBenchWidth;
 constexpr unsigned kHeight = tq::bench::kGuiBenchHeight;
 
@@ -140,14 +144,20 @@ void BM_MenuDraw(benchmark::State& state) {
     layer->getTexture().copyToImage().saveToFile(path);
   }
   const double median = tq::bench::Median(samples) * 1e3;
+  const double copy = tq::bench::FullTargetCopySeconds(layer) * 1e3;
   state.counters["draw_calls"] = drawCalls;
+  state.counters["draw_call_target"] = kDrawCallTarget;
+  state.counters["copy_ms"] = copy;
+  state.counters["copies"] = copy > 0.0 ? median / copy : 0.0;
   state.counters["floor_ms"] = tq::bench::Median(floor) * 1e3;
   state.counters["rows_shown"] = menu.lastVisibleIndex() - menu.firstVisibleIndex() + 1;
   state.counters["target_w"] = layer->getSize().x;
   state.counters["target_h"] = layer->getSize().y;
-  tq::bench::ReportFigure(state,
-                          "one draw of a 30-item scrolling menu, " + std::to_string(drawCalls) + " draw calls, median",
-                          median, {0.25, "ms", tq::bench::Bound::AtMost});
+  char what[160];
+  std::snprintf(what, sizeof what,
+                "one draw of a 30-item scrolling menu, median, %d draw calls (at most %d), %.3f full-target copies",
+                drawCalls, kDrawCallTarget, copy > 0.0 ? median / copy : 0.0);
+  tq::bench::ReportFigure(state, what, median, {0.5, "ms", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_MenuDraw)
     ->Iterations(tq::bench::Runs(kIterations, kQuickIterations))

@@ -107,6 +107,7 @@ class ItemGridDrawTest : public tq::test::GuiCoreTest {
       tq::RenderContext context(&target, "itemgrid");
       const int before = context.mDrawCalls;
       grid.draw(context, sf::Transform::Identity);
+      context.flushBatch();
       drawCalls = context.mDrawCalls - before;
       EXPECT_EQ(context.getBoundShader(), nullptr);
     }

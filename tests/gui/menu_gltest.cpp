@@ -59,6 +59,7 @@ class MenuDrawTest : public tq::test::GuiCoreTest {
       context.clear(sf::Color::Black);
       const int before = context.mDrawCalls;
       menu.draw(context);
+      context.flushBatch();
       if (drawCalls != nullptr) *drawCalls = context.mDrawCalls - before;
     }
     target.display();

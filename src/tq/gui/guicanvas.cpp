@@ -20,12 +20,12 @@ sf::Vector2f TargetCanvas::getViewSize() { return mTarget.getView().getSize(); }
 
 void ContextCanvas::draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
   ++mDrawCalls;
-  mContext.draw(drawable, states);
+  mContext.batch(drawable, states);
 }
 
 void ContextCanvas::drawWithShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
   ++mDrawCalls;
-  mContext.drawWithShader(drawable, states);
+  mContext.batchWithShader(drawable, states);
 }
 
 sf::Vector2f ContextCanvas::getViewSize() { return mContext.getViewSize(); }

@@ -21,7 +21,8 @@ class GuiCanvas {
  public:
   virtual ~GuiCanvas() = default;
 
-  // Draws on the current target (one draw call).
+  // Draws on the current target, in call order; a canvas may gather pieces
+  // into batches that go out together (the context's canvas does).
   virtual void draw(const sf::Drawable& drawable, const sf::RenderStates& states) = 0;
   // Draws with the states' shader, or with the default textured shader when
   // the states carry none (sprites).
@@ -34,6 +35,7 @@ class GuiCanvas {
   virtual bool getStateFlag(int index) const { return mStateFlags[index & 1]; }
   virtual void setStateFlag(int index, bool value) { mStateFlags[index & 1] = value; }
 
+  // The pieces handed to the canvas.
   int mDrawCalls = 0;
 
  private:
@@ -53,7 +55,8 @@ class TargetCanvas : public GuiCanvas {
   sf::RenderTarget& mTarget;
 };
 
-// The game's canvas: every draw goes through the frame's render context.
+// The game's canvas: every draw goes through the frame's render context,
+// batched (RenderContext::batch).
 class ContextCanvas : public GuiCanvas {
  public:
   explicit ContextCanvas(RenderContext& context) : mContext(context) {}

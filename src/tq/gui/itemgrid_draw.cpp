@@ -1,8 +1,8 @@
 // The item grid's draw: backgrounds, paths, silhouettes, shadows, frames,
 // items, cursors, then bars, overlays, counts and labels. Backgrounds go out
 // as one vertex list, item images, silhouettes and shadows as one per
-// texture, so that a full grid costs a few draw calls rather than a few per
-// cell.
+// texture, and everything goes through the context's batch, so that a full
+// grid costs a few draw calls rather than a few per cell.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
+#include "tq/renderer/renderhost.h"
 #include "tq/renderer/textcreation.h"
 #include "tq/system/core/core.h"
 
@@ -55,12 +56,16 @@ void AppendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, sf:
   vertices.emplace_back(place.transformPoint(0.0f, ah), colour, sf::Vector2f(l, t + h));
 }
 
-// Binds a program for one pass when there is one; the draws then go through
-// it, or straight to SFML without.
+// Binds a program for one pass when there is one; the pieces are then
+// batched under it, or batched for SFML's own pipeline without. The default
+// textured program needs no binding of its own: its pieces join the
+// context's default-program runs, which the other widgets' sprites share.
 class PassShader {
  public:
   PassShader(RenderContext& context, Shader* shader) : mContext(context) {
-    if (shader != nullptr && context.getBoundShader() == nullptr) {
+    if (shader != nullptr && shader == gRenderHost.defaultTexturedShader) {
+      mDefault = true;
+    } else if (shader != nullptr && context.getBoundShader() == nullptr) {
       context.bindShader(*shader);
       mBound = true;
     }
@@ -73,23 +78,28 @@ class PassShader {
 
   bool bound() const { return mBound; }
   void draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
-    if (mBound) {
-      mContext.drawWithBoundShader(drawable, states);
+    if (mDefault) {
+      mContext.batchWithShader(drawable, states);
+    } else if (mBound) {
+      mContext.batchWithBoundShader(drawable, states);
     } else {
-      mContext.draw(drawable, states);
+      mContext.batch(drawable, states);
     }
   }
   void drawQuads(const std::vector<sf::Vertex>& vertices, const sf::RenderStates& states) {
-    if (mBound) {
-      mContext.drawVerticesWithBoundShader(vertices.data(), vertices.size(), sf::Quads, states);
+    if (mDefault) {
+      mContext.batchVerticesWithShader(vertices.data(), vertices.size(), sf::Quads, states);
+    } else if (mBound) {
+      mContext.batchVerticesWithBoundShader(vertices.data(), vertices.size(), sf::Quads, states);
     } else {
-      mContext.drawVertices(vertices.data(), vertices.size(), sf::Quads, states);
+      mContext.batchVertices(vertices.data(), vertices.size(), sf::Quads, states);
     }
   }
 
  private:
   RenderContext& mContext;
   bool mBound = false;
+  bool mDefault = false;
 };
 
 Shader* CoreShader(Shader* CoreSystem::*member) { return gCore != nullptr ? gCore->*member : nullptr; }
@@ -118,11 +128,11 @@ void ItemGrid::drawBarRect(RenderContext& context, const sf::Transform& transfor
   shape.setPosition(rect.left, rect.top);
   shape.setFillColor(colour);
   shape.setOutlineThickness(0.0f);
-  context.draw(shape, sf::RenderStates(transform));
+  context.batch(shape, sf::RenderStates(transform));
   if (highlight && rect.height / 2.0f > 0.0f) {
     shape.setSize(sf::Vector2f(rect.width, rect.height / 2.0f));
     shape.setFillColor(sf::Color(Brighten(colour.r), Brighten(colour.g), Brighten(colour.b), colour.a));
-    context.draw(shape, sf::RenderStates(transform));
+    context.batch(shape, sf::RenderStates(transform));
   }
 }
 
@@ -164,6 +174,10 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
   };
   auto emptyBatches = [this] {
     for (TextureBatch& batch : mTextureBatches) batch.vertices.clear();
+  };
+  auto anyBatched = [this] {
+    return std::any_of(mTextureBatches.begin(), mTextureBatches.end(),
+                       [](const TextureBatch& batch) { return !batch.vertices.empty(); });
   };
 
   // 1. Backgrounds: one quad list, drawn in cell order as separate
@@ -219,42 +233,30 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
     pass.draw(mPathVertices, states);
   }
 
-  // 3. Silhouettes.
+  // 3. Silhouettes. A pass binds its program only when it has something to
+  // draw, so that a grid without silhouettes or shadows leaves the batch of
+  // the pieces around it whole.
   {
     const bool masked = !legacy && mMaskShader != nullptr;
-    if (masked) {
-      PassShader pass(context, mMaskShader);
-      if (pass.bound()) SetMask(*mMaskShader, kSilhouetteMaskColour);
-      emptyBatches();
-      forEachCell([&](int i, int j) {
-        Cell& c = at(i, j);
-        if (c.empty || !c.silhouette) return;
-        c.sprite.setPosition(centre(i, j));
-        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
-          AppendQuad(batch->vertices, c.sprite, c.sprite.getColor());
-        }
-      });
-      drawBatches(pass, t);
-    } else {
-      PassShader pass(context, textured);
-      SetTexturedCurrent(pass, textured);
-      emptyBatches();
-      forEachCell([&](int i, int j) {
-        Cell& c = at(i, j);
-        if (c.empty || !c.silhouette) return;
-        c.sprite.setPosition(centre(i, j));
-        if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
-          AppendQuad(batch->vertices, c.sprite, kSilhouetteTint);
-        }
-      });
+    emptyBatches();
+    forEachCell([&](int i, int j) {
+      Cell& c = at(i, j);
+      if (c.empty || !c.silhouette) return;
+      c.sprite.setPosition(centre(i, j));
+      if (TextureBatch* batch = findBatch(c.sprite.getTexture())) {
+        AppendQuad(batch->vertices, c.sprite, masked ? c.sprite.getColor() : kSilhouetteTint);
+      }
+    });
+    if (anyBatched()) {
+      PassShader pass(context, masked ? mMaskShader : textured);
+      if (masked && pass.bound()) SetMask(*mMaskShader, kSilhouetteMaskColour);
+      if (!masked) SetTexturedCurrent(pass, textured);
       drawBatches(pass, t);
     }
   }
 
   // 4. Drop shadows.
   if (!legacy && mMaskShader != nullptr) {
-    PassShader pass(context, mMaskShader);
-    if (pass.bound()) SetMask(*mMaskShader, mShadowColour);
     emptyBatches();
     forEachCell([&](int i, int j) {
       Cell& c = at(i, j);
@@ -264,7 +266,11 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
         AppendQuad(batch->vertices, c.sprite, c.sprite.getColor());
       }
     });
-    drawBatches(pass, t);
+    if (anyBatched()) {
+      PassShader pass(context, mMaskShader);
+      if (pass.bound()) SetMask(*mMaskShader, mShadowColour);
+      drawBatches(pass, t);
+    }
   }
 
   // 5. Frames and 6. items, under one textured program.
@@ -320,7 +326,7 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       cursor.setColor(colour);
       cursor.setPosition(position);
       cursor.setScale(scale, scale);
-      context.drawWithShader(cursor, states);
+      context.batchWithShader(cursor, states);
     };
     forEachCell([&](int i, int j) {
       const Cell& c = at(i, j);
@@ -362,9 +368,9 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       circle.setPosition(box.left + box.width / 2.0f, box.top + box.height / 2.0f);
       circle.setFillColor(kCountCircle);
       circle.setOutlineThickness(0.0f);
-      context.draw(circle, sf::RenderStates::Default);
+      context.batch(circle, sf::RenderStates::Default);
     }
-    context.draw(number, sf::RenderStates(placed));
+    context.batch(number, sf::RenderStates(placed));
   };
   forEachCell([&](int i, int j) {
     Cell& c = at(i, j);
@@ -387,12 +393,12 @@ void ItemGrid::draw(RenderContext& context, sf::Transform t) {
       if (c.broken && mBrokenSprite.getTexture() != nullptr) {
         mBrokenSprite.setPosition(p.x, p.y + cell - 4.0f * s);
         mBrokenSprite.setScale(s, s);
-        context.draw(mBrokenSprite, states);
+        context.batch(mBrokenSprite, states);
       }
       if (c.locked && mLockedSprite.getTexture() != nullptr) {
         mLockedSprite.setPosition(p.x + cell - 4.0f * s, p.y + cell - 4.0f * s);
         mLockedSprite.setScale(s, s);
-        context.draw(mLockedSprite, states);
+        context.batch(mLockedSprite, states);
       }
     }
     if (!c.empty && (c.count == 0 || c.count > 1)) drawCount(std::to_string(c.count), p);

@@ -52,9 +52,9 @@ class HudDrawGlTest : public tq::test::InGameGuiTest {
     {
       tq::RenderContext context(&target, "hud");
       context.clear(sf::Color::Black);
-      const int before = context.mDrawCalls;
+      const int before = context.mPiecesDrawn;
       paint(context);
-      drawCalls = context.mDrawCalls - before;
+      piecesDrawn = context.mPiecesDrawn - before;
     }
     target.display();
     return target.getTexture().copyToImage();
@@ -89,7 +89,7 @@ class HudDrawGlTest : public tq::test::InGameGuiTest {
   static sf::Color at(const sf::Image& image, sf::Vector2u p) { return image.getPixel(p.x, p.y); }
 
   tq::test::FakeGuiAssets assets;
-  int drawCalls = 0;
+  int piecesDrawn = 0;
 };
 
 TEST_F(HudDrawGlTest, HealthFillTakesItsLevelColourUpToTheFraction) {
@@ -147,7 +147,7 @@ TEST_F(HudDrawGlTest, FreePlayDrawsNeitherBar) {
   gui->mFreeplayShown = true;
   gui->mBreathFraction = 0.5f;
   const sf::Image image = drawWith([&](tq::RenderContext& c) { gui->drawBars(c); });
-  EXPECT_EQ(drawCalls, 0);
+  EXPECT_EQ(piecesDrawn, 0);
   EXPECT_EQ(healthPixel(image, 0.25f), sf::Color::Black);
 }
 
@@ -156,7 +156,7 @@ TEST_F(HudDrawGlTest, NarrowBarIsDrawnFourScaleWide) {
   const sf::Image image = drawWith([&](tq::RenderContext& c) {
     DrawHudBar(*gui, c, 100.0f, 100.0f, 1.0f, 6.0f * s, sf::Color::White, 1.0f, 1.0f);
   });
-  EXPECT_EQ(drawCalls, 3);  // the two caps and the middle
+  EXPECT_EQ(piecesDrawn, 3);  // the two caps and the middle
   int lit = 0;
   for (unsigned x = 90; x < 160; ++x) lit += image.getPixel(x, static_cast<unsigned>(100 + 3 * s)) != sf::Color::Black;
   EXPECT_EQ(lit, static_cast<int>(4 * s));
@@ -173,7 +173,7 @@ TEST_F(HudDrawGlTest, DrawingOutsideTheScreenViewIsFatal) {
 TEST_F(HudDrawGlTest, NoPlayerDrawsNothing) {
   gui->mMainEntityId = tq::InvalidID;
   drawWith([&](tq::RenderContext& c) { gui->draw(c); });
-  EXPECT_EQ(drawCalls, 0);
+  EXPECT_EQ(piecesDrawn, 0);
 }
 
 TEST_F(HudDrawGlTest, InventoryScreenGroupsAppearInTurn) {

@@ -56,9 +56,9 @@ class GadgetColumnDrawTest : public InGameGuiTest {
     {
       RenderContext context(&target, "gadgets");
       context.clear(kGadgetBackground);
-      const int before = context.mDrawCalls;
+      const int before = context.mPiecesDrawn;
       gui->drawGadgetColumn(context);
-      drawCalls = context.mDrawCalls - before;
+      piecesDrawn = context.mPiecesDrawn - before;
     }
     target.display();
     return target.getTexture().copyToImage();
@@ -92,20 +92,20 @@ class GadgetColumnDrawTest : public InGameGuiTest {
 
   float r = 1.0f;
   sf::Vector2f top;
-  int drawCalls = 0;
+  int piecesDrawn = 0;
 };
 
 TEST_F(GadgetColumnDrawTest, TheFirstFiveGadgetsAreDrawnLaterOnesAreNotAndFreePlayDrawsNone) {
   gui->setRegionTitle("Ashen Hollow", false, 0);
   gui->addGadget(GadgetType::RegionTitle, InvalidID);
   drawColumn();
-  const int titleCalls = drawCalls;
+  const int titleCalls = piecesDrawn;
   for (int i = 0; i < 5; ++i) gui->addGadget(GadgetType::Clock, InvalidID);
   drawColumn();
   ASSERT_EQ(gui->mGadgets.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(gui->mGadgets[i].drawn, i < 5) << i;
   // The title and four clocks of three draws each.
-  EXPECT_EQ(drawCalls, titleCalls + 4 * 3);
+  EXPECT_EQ(piecesDrawn, titleCalls + 4 * 3);
   // Each instrument stands one icon and a gap below the one before.
   const float step = 39.0f * r + 6.0f * gui->mScale;
   for (std::size_t i = 2; i < 5; ++i) {
@@ -120,7 +120,7 @@ TEST_F(GadgetColumnDrawTest, TheFirstFiveGadgetsAreDrawnLaterOnesAreNotAndFreePl
   gui->mFreeplayShown = true;
   gui->mGadgets[0].drawn = false;
   drawColumn();
-  EXPECT_EQ(drawCalls, 0);
+  EXPECT_EQ(piecesDrawn, 0);
   EXPECT_FALSE(gui->mGadgets[0].drawn);
 }
 
@@ -169,7 +169,7 @@ TEST_F(GadgetColumnDrawTest, CompassNeedlesAndClockHandsTurnAboutTheIconsMiddle)
   EXPECT_FLOAT_EQ(gui->mCompassNeedleSprite.getScale().x, r);
   EXPECT_EQ(compass.icon.getPosition(), sf::Vector2f(top.x - 18.0f * r, top.y));
   EXPECT_FLOAT_EQ(compass.icon.getScale().x, r);
-  EXPECT_EQ(drawCalls, 2);
+  EXPECT_EQ(piecesDrawn, 2);
 
   // As the region scene makes it: one needle, pointing up.
   compass.needles = {{0.0f, 0.0f}};
@@ -182,7 +182,7 @@ TEST_F(GadgetColumnDrawTest, CompassNeedlesAndClockHandsTurnAboutTheIconsMiddle)
   drawColumn();
   EXPECT_FLOAT_EQ(gui->mCompassNeedle2Sprite.getRotation(), 30.0f);
   EXPECT_FLOAT_EQ(gui->mCompassNeedleSprite.getRotation(), 200.0f);
-  EXPECT_EQ(drawCalls, 3);
+  EXPECT_EQ(piecesDrawn, 3);
 
   gui->mGadgets.clear();
   InGameGUI::Gadget& clock = gui->addGadget(GadgetType::Clock, InvalidID);
@@ -203,7 +203,7 @@ TEST_F(GadgetColumnDrawTest, MapCellsFollowThePaletteAndLeaveTheCornersOut) {
   addMap(GadgetType::Map, 64);
   sf::Image image = drawColumn();
   // Icon, one vertex draw, the player marker.
-  EXPECT_EQ(drawCalls, 3);
+  EXPECT_EQ(piecesDrawn, 3);
   EXPECT_EQ(cellPixel(image, 14, 10), kGadgetBackground);         // open
   EXPECT_EQ(cellPixel(image, 15, 10), sf::Color(0x949071FF));     // solid by the open column
   EXPECT_EQ(cellPixel(image, 16, 10), sf::Color(0xBDB893FF));     // solid inside
@@ -243,14 +243,14 @@ TEST_F(GadgetColumnDrawTest, AllCellsGoInOneVertexDraw) {
   }
   addMap(GadgetType::Map, 64);
   drawColumn();
-  const int hidden = drawCalls;  // the icon and the player marker
+  const int hidden = piecesDrawn;  // the icon and the player marker
   EXPECT_EQ(hidden, 2);
 
   // Every cell of the window visible, each neighbour pattern mixed in.
   fillMap(60, 60, 0, {30, 30});
   for (int x = 0; x < 60; x += 3) gui->mMiniMapCells.at(x, 20).solid = false;
   const sf::Image image = drawColumn();
-  EXPECT_EQ(drawCalls, hidden + 1);
+  EXPECT_EQ(piecesDrawn, hidden + 1);
   EXPECT_EQ(cellPixel(image, 1, 0), sf::Color(0xBDB893FF));
   EXPECT_EQ(cellPixel(image, 28, 34), sf::Color(0xBDB893FF));
   EXPECT_EQ(cellPixel(image, 0, 0), kGadgetBackground);
@@ -261,7 +261,7 @@ TEST_F(GadgetColumnDrawTest, APlayerAtTheMapsCornerSeesOnlyCellsInsideIt) {
   fillMap(40, 40, 0, {0, 0});
   addMap(GadgetType::Map, 64);
   const sf::Image image = drawColumn();
-  EXPECT_EQ(drawCalls, 3);  // the player marker still shows
+  EXPECT_EQ(piecesDrawn, 3);  // the player marker still shows
   EXPECT_EQ(gui->mMapPlayerSprite.getPosition(), sf::Vector2f(top.x + r, top.y + 19.0f * r));
   EXPECT_FLOAT_EQ(gui->mMapPlayerSprite.getScale().x, r);
   EXPECT_EQ(gui->mMapPlayerSprite.getColor(), sf::Color(0x3D3B31FF));
@@ -273,7 +273,7 @@ TEST_F(GadgetColumnDrawTest, APlayerAtTheMapsCornerSeesOnlyCellsInsideIt) {
   // A player off the map gets no marker.
   gui->mMiniMapPlayerCell = {-1, 5};
   drawColumn();
-  EXPECT_EQ(drawCalls, 2);
+  EXPECT_EQ(piecesDrawn, 2);
 }
 
 TEST_F(GadgetColumnDrawTest, MarkersShowByFlagOrExplorationAndPinToTheEdge) {
@@ -296,7 +296,7 @@ TEST_F(GadgetColumnDrawTest, MarkersShowByFlagOrExplorationAndPinToTheEdge) {
   drawColumn();
   // Icon, cells, the door pinned to the right edge, the player; the forge is
   // unexplored and the third door lies outside the map.
-  EXPECT_EQ(drawCalls, 4);
+  EXPECT_EQ(piecesDrawn, 4);
   EXPECT_EQ(gui->mMapDoorSprite.getPosition(),
             sf::Vector2f(top.x - 15.0f * r + 30.5f * r, top.y + (35.0f - 17.0f - 0.5f) * r));
   EXPECT_FLOAT_EQ(gui->mMapDoorSprite.getScale().x, 0.75f * r);
@@ -307,11 +307,11 @@ TEST_F(GadgetColumnDrawTest, MarkersShowByFlagOrExplorationAndPinToTheEdge) {
   gui->mGadgets.clear();
   addMap(GadgetType::Map, 64);
   drawColumn();
-  EXPECT_EQ(drawCalls, 2);  // nothing discovered: the icon and the player
+  EXPECT_EQ(piecesDrawn, 2);  // nothing discovered: the icon and the player
   gui->mMiniMapCells.at(52, 51).discovered = true;
   gui->mMiniMapCells.at(52, 51).fogged = false;
   drawColumn();
-  EXPECT_EQ(drawCalls, 4);  // the forge and its cell
+  EXPECT_EQ(piecesDrawn, 4);  // the forge and its cell
   EXPECT_EQ(gui->mMapForgeSprite.getPosition(),
             sf::Vector2f(top.x - 15.0f * r + 17.5f * r, top.y + (35.0f - 18.0f - 0.5f) * r));
   EXPECT_FLOAT_EQ(gui->mMapForgeSprite.getScale().x, r);

@@ -63,9 +63,9 @@ class HintColumnDrawTest : public tq::test::GuiCoreTest {
     {
       tq::RenderContext context(&target, "hints");
       context.clear(sf::Color::Black);
-      const int before = context.mDrawCalls;
+      const int before = context.mPiecesDrawn;
       bar.draw(context);
-      drawCalls = context.mDrawCalls - before;
+      piecesDrawn = context.mPiecesDrawn - before;
     }
     target.display();
     return target.getTexture().copyToImage();
@@ -105,7 +105,7 @@ class HintColumnDrawTest : public tq::test::GuiCoreTest {
   }
 
   tq::test::FakeGuiAssets assets;
-  int drawCalls = 0;
+  int piecesDrawn = 0;
 };
 
 // The one label a lone hint draws, placed by hand: scale s, its bottom-right
@@ -161,7 +161,7 @@ TEST_F(HintColumnDrawTest, ABarLeftEmptyDrawsNothing) {
   bar.addKeyHint(1, "Walk");  // a keyboard hint while the controller is in use
   ASSERT_TRUE(bar.mHints.empty());
   const sf::Image image = draw(bar, 1080);
-  EXPECT_EQ(drawCalls, 0);
+  EXPECT_EQ(piecesDrawn, 0);
   EXPECT_EQ(Find(image, sf::Color::White), sf::IntRect());
 }
 

@@ -39,12 +39,12 @@ class OverlaysDrawTest : public InGameGuiTest {
     gRenderHost = RenderHost();
   }
 
-  // The draw calls one overlay step makes.
+  // The pieces one overlay step draws.
   int drawn(const std::function<void(RenderContext&)>& step) {
     RenderContext context(&target, "overlays");
-    const int before = context.mDrawCalls;
+    const int before = context.mPiecesDrawn;
     step(context);
-    return context.mDrawCalls - before;
+    return context.mPiecesDrawn - before;
   }
 
   sf::RenderTexture target;

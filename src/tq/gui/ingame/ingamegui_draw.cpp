@@ -21,7 +21,6 @@
 #include "tq/gui/inventoryslotted.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/gl/rendercontext.h"
-#include "tq/renderer/gl/shaders.h"
 #include "tq/system/core/core.h"
 
 namespace tq::gui {
@@ -116,7 +115,7 @@ void DrawHudBar(InGameGUI& gui, RenderContext& context, float x, float y, float 
     sprite.setPosition(px, y);
     sprite.setScale(sx, s);
     sprite.setColor(colour);
-    context.drawWithBoundShader(sprite, states);
+    context.batchWithShader(sprite, states);
   };
   piece(gui.mBarLeftSprite, x, s);
   piece(gui.mBarRightSprite, x + width - 2.0f * s, s);
@@ -144,7 +143,7 @@ sf::Transform InGameGUI::drawGroupFrame(RenderContext& context, sf::Sprite& fram
   frame.setScale(mScale, mScale);
   sf::RenderStates states;
   states.transform = ScaleAbout(BoundsCentre(frame.getGlobalBounds()), groupScale);
-  context.drawWithShader(frame, states);
+  context.batchWithShader(frame, states);
   return states.transform;
 }
 
@@ -242,7 +241,7 @@ void InGameGUI::drawHotbarRow(RenderContext& context) {
     const float k = 1.0f + 0.025f * std::sin(kPi * p);
     states.transform = ScaleAbout(BoundsCentre(mHotbarFrameSprite.getGlobalBounds()), {k, k});
   }
-  context.drawWithShader(mHotbarFrameSprite, states);
+  context.batchWithShader(mHotbarFrameSprite, states);
 
   // Key labels show only on the inventory screen.
   ItemGrid* grids[] = {mInventoryButton.get(), mHotbar != nullptr ? mHotbar->mGrid.get() : nullptr,
@@ -267,11 +266,6 @@ void InGameGUI::drawInventoryFullNotice(RenderContext& context) {
 
 void InGameGUI::drawBars(RenderContext& context) {
   if (mFreeplayShown) return;
-  auto* shader = gCore != nullptr ? static_cast<Shaders::default_textured*>(gCore->defaultTexturedShader) : nullptr;
-  if (shader != nullptr) {
-    context.bindShader(*shader);
-    shader->setTexture(sf::Shader::CurrentTexture);
-  }
   const float s = mScale;
   const float now = static_cast<float>(mTime);
 
@@ -321,7 +315,6 @@ void InGameGUI::drawBars(RenderContext& context) {
     }
   }
 
-  if (shader != nullptr) context.unbindShader();
 }
 
 }  // namespace tq::gui

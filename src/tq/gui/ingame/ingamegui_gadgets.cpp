@@ -155,7 +155,7 @@ void InGameGUI::drawMiniMap(RenderContext& context, const Gadget& gadget, sf::Ve
       vertices[count++] = sf::Vertex({left, upper + r}, colour);
     }
   }
-  if (count > 0) context.drawVertices(vertices.data(), count, sf::Quads, states);
+  if (count > 0) context.batchVertices(vertices.data(), count, sf::Quads, states);
 
   for (const MiniMapMark& mark : mMiniMapMarks) {
     if (!mMiniMapCells.inBounds(mark.x, mark.y) || !miniMapMarkShown(mark, mMiniMapCells, gadget.mapFlags)) continue;
@@ -163,13 +163,13 @@ void InGameGUI::drawMiniMap(RenderContext& context, const Gadget& gadget, sf::Ve
     const MiniMapMarkPlace place = placeMiniMapMark({mark.x, mark.y}, player, top, r);
     SetSprite(sprite, place.position, place.scale, 0.0f);
     sprite.setColor(palette.marks);
-    context.drawWithShader(sprite, states);
+    context.batchWithShader(sprite, states);
   }
 
   if (mMiniMapCells.inBounds(player.x, player.y)) {
     SetSprite(mMapPlayerSprite, {top.x + r, top.y + 19.0f * r}, r, 0.0f);
     mMapPlayerSprite.setColor(palette.player);
-    context.drawWithShader(mMapPlayerSprite, states);
+    context.batchWithShader(mMapPlayerSprite, states);
   }
 }
 
@@ -214,7 +214,7 @@ void InGameGUI::drawGadgetColumn(RenderContext& context) {
     if (gadget.hovered) transform.scale(1.125f, 1.125f, X, Y + h / 2.0f);
     const sf::RenderStates states(transform);
     SetSprite(gadget.icon, {X - w / 2.0f, Y}, r, 0.0f);
-    context.drawWithShader(gadget.icon, states);
+    context.batchWithShader(gadget.icon, states);
 
     const sf::Vector2f centre(X, Y + w / 2.0f);
     switch (gadget.type) {
@@ -222,23 +222,23 @@ void InGameGUI::drawGadgetColumn(RenderContext& context) {
         if (gadget.needles.empty()) {
           // No bearing to show: the needle spins once a second.
           SetSprite(mCompassNeedleSprite, centre, r, static_cast<float>(mTime * 360.0));
-          context.drawWithShader(mCompassNeedleSprite, states);
+          context.batchWithShader(mCompassNeedleSprite, states);
         } else {
           // The last entry is the primary needle, drawn on top.
           for (std::size_t k = 0; k < gadget.needles.size(); ++k) {
             const bool primary = k + 1 == gadget.needles.size();
             sf::Sprite& needle = primary ? mCompassNeedleSprite : mCompassNeedle2Sprite;
             SetSprite(needle, centre, r, gadget.needles[k].first);
-            context.drawWithShader(needle, states);
+            context.batchWithShader(needle, states);
           }
         }
         break;
       case GadgetType::Clock: {
         const sf::Vector2f hub(X, Y + w / 2.0f + 3.0f * r);
         SetSprite(mClockMinuteHandSprite, hub, r, gadget.minuteAngle);
-        context.drawWithShader(mClockMinuteHandSprite, states);
+        context.batchWithShader(mClockMinuteHandSprite, states);
         SetSprite(mClockHourHandSprite, hub, r, gadget.hourAngle);
-        context.drawWithShader(mClockHourHandSprite, states);
+        context.batchWithShader(mClockHourHandSprite, states);
         break;
       }
       default: drawMiniMap(context, gadget, {X, Y}, r, transform); break;

@@ -125,23 +125,23 @@ void InGameGUI::drawHeldItem(RenderContext& context) {
     sf::Sprite& bubble = BubbleSprite();
     bubble.setPosition(at);
     bubble.setScale(1.5f * s, 1.5f * s);
-    context.drawWithShader(bubble, sf::RenderStates::Default);
+    context.batchWithShader(bubble, sf::RenderStates::Default);
     if (beyond) {
       mDragSprite.setPosition(atCursor);
       mDragSprite.setColor(faint);
-      context.drawWithShader(mDragSprite, sf::RenderStates::Default);
+      context.batchWithShader(mDragSprite, sf::RenderStates::Default);
     }
   }
 
   mDragSprite.setPosition(at);
   mDragSprite.setColor(mDragFits ? sf::Color::White : faint);
-  context.drawWithShader(mDragSprite, sf::RenderStates::Default);
+  context.batchWithShader(mDragSprite, sf::RenderStates::Default);
 
   if (!mDragFits) {
     sf::Sprite& mark = NoDropSprite();
     mark.setPosition(at);
     mark.setScale(1.5f * s, 1.5f * s);
-    context.drawWithShader(mark, sf::RenderStates::Default);
+    context.batchWithShader(mark, sf::RenderStates::Default);
   } else if (n != 1) {
     const float g = HudGuiScale();
     TextRecord record = CreateText(std::to_string(n), 2, std::ceil(std::max(g - 2.0f, 2.0f)), false);
@@ -155,7 +155,7 @@ void InGameGUI::drawHeldItem(RenderContext& context) {
     sf::RenderStates states;
     states.transform.translate(at.x - half + static_cast<float>(c) - 2.0f * s,
                                at.y - half + static_cast<float>(c) - 2.0f * s);
-    context.draw(text, states);
+    context.batch(text, states);
   }
 }
 
@@ -262,7 +262,7 @@ void InGameGUI::drawHelpTooltip(RenderContext& context) {
       band.setFillColor(sf::Color(0x04303CFFu));
       band.setPosition(static_cast<float>(b.left) + p,
                        std::trunc(static_cast<float>(b.top + b.height) - 2.0f * t));
-      context.draw(band, sf::RenderStates::Default);
+      context.batch(band, sf::RenderStates::Default);
     }
     mHelpSubLabel.setMinSize({b.width, 10});
     const sf::Vector2f q(static_cast<float>(b.left) + 3.0f * t,

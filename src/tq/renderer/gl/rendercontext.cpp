@@ -14,6 +14,7 @@
 
 #include "tq/common/log.h"
 #include "tq/renderer/camera.h"
+#include "tq/renderer/gl/drawbatch.h"
 #include "tq/renderer/gl/rendercheck.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/gl/rendertexturemanager.h"
@@ -31,6 +32,23 @@ sf::View RectView(float w, float h) { return sf::View(sf::FloatRect(0.f, 0.f, w,
 sf::Uint8 ColourByte(float v) {
   const float c = std::ceil(std::clamp(v, 0.f, 1.f) * 255.f);
   return static_cast<sf::Uint8>(std::min(255.f, std::max(0.f, c)));
+}
+
+// The pieces waiting to be drawn: one batch, as there is one context at a
+// time, keeping its storage from frame to frame.
+DrawBatch& PendingBatch() {
+  static DrawBatch batch;
+  return batch;
+}
+
+// A view over the same viewport whose matrix is the identity: the batch's
+// points are in clip space already.
+sf::View ClipSpaceView(const sf::View& view) {
+  sf::View clip = view;
+  clip.setRotation(0.0f);
+  clip.setCenter(0.0f, 0.0f);
+  clip.setSize(2.0f, -2.0f);
+  return clip;
 }
 
 // Render states that draw with the program already bound.
@@ -75,6 +93,7 @@ void RenderContext::construct() {
 }
 
 RenderContext::~RenderContext() {
+  flushBatch();
   const std::size_t expected = mResetToScreenView ? 2 : 1;
   if (mViewStack.size() != expected) TQ_LOG(WARN) << prefix() << "View stack is inconsistent!";
   sf::RenderTarget* own = ownTargetOrNull();
@@ -106,16 +125,21 @@ sf::RenderTarget* RenderContext::ownTargetOrNull() noexcept {
   return mTargetTexture;
 }
 
-sf::RenderTarget& RenderContext::getTarget() {
+sf::RenderTarget& RenderContext::currentTarget() {
   if (mRenderTextureFBO) return mRenderTextureFBO->getRenderTexture();
   return ownTarget();
 }
 
-sf::Vector2u RenderContext::getTargetSize() { return getTarget().getSize(); }
+sf::RenderTarget& RenderContext::getTarget() {
+  flushBatch();
+  return currentTarget();
+}
 
-sf::Vector2f RenderContext::getViewSize() { return getTarget().getView().getSize(); }
+sf::Vector2u RenderContext::getTargetSize() { return currentTarget().getSize(); }
 
-sf::IntRect RenderContext::getViewport(const sf::View& view) { return getTarget().getViewport(view); }
+sf::Vector2f RenderContext::getViewSize() { return currentTarget().getView().getSize(); }
+
+sf::IntRect RenderContext::getViewport(const sf::View& view) { return currentTarget().getViewport(view); }
 
 sf::Vector2f RenderContext::getPixelSize() {
   const sf::Vector2u size = getTargetSize();
@@ -138,6 +162,7 @@ void RenderContext::resetStates(sf::RenderTarget& target) {
 }
 
 void RenderContext::bind() {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mRenderTextureFBO == nullptr, "RenderContext::bind() requires that no additional FBO is bound.");
   if (mRenderTargetType == RenderTargetType::Window) {
     mWindow->setActive(true);
@@ -157,6 +182,7 @@ void RenderContext::bind() {
 }
 
 void RenderContext::flush() {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mRenderTextureFBO == nullptr, "RenderContext::flush() requires that no additional FBO is bound.");
   if (!mBound || mTargetCurrent) return;
   if (mRenderTargetType == RenderTargetType::RenderTexture) {
@@ -173,6 +199,7 @@ void RenderContext::flush() {
 }
 
 void RenderContext::pushView(ViewMode mode) {
+  flushBatch();
   sf::View view;
   switch (mode) {
     case ViewMode::Screen: {
@@ -194,26 +221,28 @@ void RenderContext::pushView(ViewMode mode) {
       }
       break;
     }
-    case ViewMode::Default: view = getTarget().getDefaultView(); break;
+    case ViewMode::Default: view = currentTarget().getDefaultView(); break;
     case ViewMode::Custom: TQ_LOG(WARN) << prefix() << "Invalid view mode passed to pushView!"; return;
     default: return;  // not a mode
   }
   mViewStack.emplace_back(mode, view);
-  getTarget().setView(view);
+  currentTarget().setView(view);
 }
 
 void RenderContext::pushView(const sf::View& view) {
+  flushBatch();
   mViewStack.emplace_back(ViewMode::Custom, view);
-  getTarget().setView(view);
+  currentTarget().setView(view);
 }
 
 void RenderContext::popView() {
+  flushBatch();
   if (mViewStack.size() <= 1) {
     TQ_LOG(WARN) << prefix() << "View stack has no elements!";
     return;
   }
   mViewStack.pop_back();
-  getTarget().setView(mViewStack.back().second);
+  currentTarget().setView(mViewStack.back().second);
 }
 
 void RenderContext::activateFBO(RenderTextureFBO* fbo) {
@@ -224,11 +253,12 @@ void RenderContext::activateFBO(RenderTextureFBO* fbo) {
     rt.setActive(true);
     resetStates(rt);
   }
-  getTarget().setView(mViewStack.back().second);
+  currentTarget().setView(mViewStack.back().second);
   ++mFBOBinds;
 }
 
 void RenderContext::bindFBO(RenderTextureFBO* fbo) {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mRenderTextureFBO == nullptr, " An FBO is already bound!");
   mFBOViewDepth = static_cast<int>(mViewStack.size());
   mViewStack.push_back(mViewStack.back());
@@ -236,6 +266,7 @@ void RenderContext::bindFBO(RenderTextureFBO* fbo) {
 }
 
 void RenderContext::rebindFBO(RenderTextureFBO* fbo) {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mRenderTextureFBO != nullptr, " An FBO isn't bound!");
   if (mViewStack.size() > 1) mViewStack.pop_back();
   mFBOViewDepth = static_cast<int>(mViewStack.size());
@@ -244,6 +275,7 @@ void RenderContext::rebindFBO(RenderTextureFBO* fbo) {
 }
 
 void RenderContext::unbindFBO() {
+  flushBatch();
   mLastFBO = mRenderTextureFBO;
   mRenderTextureFBO = nullptr;
   if (mViewStack.size() > 1) mViewStack.pop_back();
@@ -251,6 +283,7 @@ void RenderContext::unbindFBO() {
 }
 
 void RenderContext::bindShader(Shader& shader) {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mShader == nullptr, "Shader " << shader.getName() << " is already globally bound!");
   TQ_CHECK_OR_RETURN(mSFShader == nullptr, "SFML Shader " << " is already globally bound!");
   TQ_CHECK_OR_RETURN(!shader.isBound(), "Shader " << shader.getName() << " is already locally bound!");
@@ -260,6 +293,7 @@ void RenderContext::bindShader(Shader& shader) {
 }
 
 void RenderContext::unbindShader() {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mShader != nullptr, "No shader is bound!");
   TQ_CHECK_OR_RETURN(mShader->isBound(), "Shader was unbound already?");
   mShader->unbindProgram();
@@ -267,6 +301,7 @@ void RenderContext::unbindShader() {
 }
 
 void RenderContext::display() {
+  flushBatch();
   if (mRenderTextureFBO) {
     mRenderTextureFBO->getRenderTexture().display();
   } else if (mRenderTargetType == RenderTargetType::RenderTextureFBO) {
@@ -279,79 +314,195 @@ void RenderContext::display() {
 }
 
 void RenderContext::clear(const sf::Color& colour) {
-  getTarget().clear(colour);
+  flushBatch();
+  currentTarget().clear(colour);
   ++mDrawCalls;
+  ++mPiecesDrawn;
 }
 
 void RenderContext::fillScreen(const sf::Color& colour, const sf::RenderStates& states) {
+  flushBatch();
   const bool pushed = getViewMode() != ViewMode::Screen;
   if (pushed) pushView(ViewMode::Screen);
   sf::RectangleShape rect(getViewSize());
   rect.setFillColor(colour);
-  getTarget().draw(rect, states);
+  currentTarget().draw(rect, states);
   ++mDrawCalls;
+  ++mPiecesDrawn;
   if (pushed) popView();
 }
 
 void RenderContext::drawFullScreenEffect() {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mShader != nullptr, "RenderContext::drawFullScreenEffect requires a bound shader!");
   const bool pushed = getViewMode() != ViewMode::Screen;
   if (pushed) pushView(ViewMode::Screen);
   sf::RectangleShape rect(getViewSize());
-  getTarget().draw(rect, sf::RenderStates::Default);
+  currentTarget().draw(rect, sf::RenderStates::Default);
   if (pushed) popView();
 }
 
 void RenderContext::draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
-  getTarget().draw(drawable, states);
+  flushBatch();
+  currentTarget().draw(drawable, states);
   ++mDrawCalls;
+  ++mPiecesDrawn;
 }
 
 void RenderContext::drawBound(const sf::Drawable& drawable, const sf::RenderStates& states) {
-  getTarget().draw(drawable, WithBoundProgram(states));
+  currentTarget().draw(drawable, WithBoundProgram(states));
 }
 
 void RenderContext::drawWithShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  flushBatch();
   if (states.shader) {
     // An SFML program: SFML binds it for the draw and unbinds it after.
     mSFShader = states.shader;
-    getTarget().draw(drawable, states);
-  } else if (Shader* fallback = gRenderHost.defaultTexturedShader) {
+    currentTarget().draw(drawable, states);
+    mSFShader = nullptr;
+  } else {
+    withDefaultTexturedProgram([&] { drawBound(drawable, states); });
+  }
+  ++mDrawCalls;
+  ++mPiecesDrawn;
+}
+
+template <class Draw>
+void RenderContext::withDefaultTexturedProgram(Draw&& draw) {
+  if (Shader* fallback = gRenderHost.defaultTexturedShader) {
     mShader = fallback;
     fallback->bindProgram();
-    drawBound(drawable, states);
-  } else {
-    getTarget().draw(drawable, states);
   }
+  draw();
   if (mShader) {
     mShader->unbindProgram();
     mShader = nullptr;
   }
-  mSFShader = nullptr;
-  ++mDrawCalls;
+}
+
+DrawBatch& RenderContext::batchUnderView() {
+  DrawBatch& pending = PendingBatch();
+  pending.setProjection(currentTarget().getView().getTransform());
+  return pending;
+}
+
+void RenderContext::batch(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  if (states.shader != nullptr ||
+      !batchUnderView().add(drawable, states.transform, states.texture, states.blendMode, BatchProgram::None)) {
+    draw(drawable, states);
+    return;
+  }
+  ++mPiecesDrawn;
+}
+
+void RenderContext::batchWithShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  if (states.shader != nullptr || !batchUnderView().add(drawable, states.transform, states.texture, states.blendMode,
+                                                      BatchProgram::DefaultTextured)) {
+    drawWithShader(drawable, states);
+    return;
+  }
+  ++mPiecesDrawn;
+}
+
+void RenderContext::batchWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  if (!batchUnderView().add(drawable, states.transform, states.texture, states.blendMode, BatchProgram::Bound)) {
+    drawWithBoundShader(drawable, states);
+    return;
+  }
+  ++mPiecesDrawn;
+}
+
+void RenderContext::batchVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                                  const sf::RenderStates& states) {
+  if (states.shader != nullptr || !batchUnderView().addVertices(vertices, count, type, states.transform, states.texture,
+                                                              states.blendMode, BatchProgram::None)) {
+    drawVertices(vertices, count, type, states);
+    return;
+  }
+  ++mPiecesDrawn;
+}
+
+void RenderContext::batchVerticesWithShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                                            const sf::RenderStates& states) {
+  if (states.shader != nullptr || !batchUnderView().addVertices(vertices, count, type, states.transform,
+                                                              states.texture, states.blendMode,
+                                                              BatchProgram::DefaultTextured)) {
+    flushBatch();
+    if (states.shader != nullptr) {
+      mSFShader = states.shader;
+      currentTarget().draw(vertices, count, type, states);
+      mSFShader = nullptr;
+    } else {
+      withDefaultTexturedProgram([&] { currentTarget().draw(vertices, count, type, WithBoundProgram(states)); });
+    }
+    ++mDrawCalls;
+  }
+  ++mPiecesDrawn;
+}
+
+void RenderContext::batchVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count,
+                                                 sf::PrimitiveType type, const sf::RenderStates& states) {
+  if (!batchUnderView().addVertices(vertices, count, type, states.transform, states.texture, states.blendMode,
+                                  BatchProgram::Bound)) {
+    drawVerticesWithBoundShader(vertices, count, type, states);
+    return;
+  }
+  ++mPiecesDrawn;
+}
+
+void RenderContext::flushBatch() {
+  DrawBatch& pending = PendingBatch();
+  if (pending.empty()) return;
+  sf::RenderTarget& target = currentTarget();
+  const sf::View view = target.getView();
+  target.setView(ClipSpaceView(view));
+  for (std::size_t k = 0; k < pending.runCount(); ++k) {
+    const DrawBatch::Run& run = pending.run(k);
+    sf::RenderStates states(run.blend);
+    states.texture = run.texture;
+    const sf::Vertex* first = run.vertices.data();
+    const std::size_t count = run.vertices.size();
+    if (run.program == BatchProgram::DefaultTextured) {
+      withDefaultTexturedProgram([&] { target.draw(first, count, sf::Triangles, states); });
+    } else {
+      // No program, or the one bound, which stays current.
+      target.draw(first, count, sf::Triangles, states);
+    }
+    ++mDrawCalls;
+  }
+  target.setView(view);
+  pending.clear();
 }
 
 void RenderContext::drawVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                                  const sf::RenderStates& states) {
-  getTarget().draw(vertices, count, type, states);
+  flushBatch();
+  currentTarget().draw(vertices, count, type, states);
   ++mDrawCalls;
+  ++mPiecesDrawn;
 }
 
 void RenderContext::drawWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  flushBatch();
   drawBound(drawable, states);
   ++mDrawCalls;
+  ++mPiecesDrawn;
 }
 
 void RenderContext::drawVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count,
                                                 sf::PrimitiveType type, const sf::RenderStates& states) {
-  getTarget().draw(vertices, count, type, WithBoundProgram(states));
+  flushBatch();
+  currentTarget().draw(vertices, count, type, WithBoundProgram(states));
   ++mDrawCalls;
+  ++mPiecesDrawn;
 }
 
 void RenderContext::drawVertexBuffer(const sf::VertexBuffer& buffer, std::size_t count,
                                      const sf::RenderStates& states) {
-  getTarget().draw(buffer, 0, count, states);
+  flushBatch();
+  currentTarget().draw(buffer, 0, count, states);
   ++mDrawCalls;
+  ++mPiecesDrawn;
 }
 
 void RenderContext::drawRenderTexture(RenderTextureFBO* fbo, const sf::RenderStates& states, float brightness,
@@ -371,6 +522,7 @@ void RenderContext::drawRenderTexture(RenderTextureFBO* fbo, const sf::BlendMode
 }
 
 void RenderContext::drawRenderTextureToWindow(const sf::RenderTexture& texture) {
+  flushBatch();
   TQ_CHECK_OR_RETURN(mRenderTargetType == RenderTargetType::Window, "");
   const sf::Vector2u size = texture.getSize();
   pushView(RectView(static_cast<float>(size.x), static_cast<float>(size.y)));
@@ -380,6 +532,7 @@ void RenderContext::drawRenderTextureToWindow(const sf::RenderTexture& texture) 
 }
 
 void RenderContext::saveToFile(const std::string& path) {
+  flushBatch();
   sf::Image image;
   if (mRenderTextureFBO) {
     sf::RenderTexture& rt = mRenderTextureFBO->getRenderTexture();

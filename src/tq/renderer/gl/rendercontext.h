@@ -8,6 +8,15 @@
 //
 // A program bound through bindShader stays current while SFML draws: the
 // draws go through SFML with no shader in their render states.
+//
+// The batch* calls gather pieces (sprites, plain texts, filled shapes,
+// vertex lists) into the context's one DrawBatch, which goes out as one
+// draw call per run of pieces with the same texture, program and blend
+// mode. Everything else the context does (any draw, a view, an FBO or a
+// program bound or unbound, clear, display, flush, handing out the target,
+// its end) draws the batch first, so the picture is the one the calls
+// would give one by one. A bound program's uniforms reach every piece
+// batched under it: set them right after bindShader.
 
 #include <cstddef>
 #include <deque>
@@ -34,6 +43,7 @@ class VertexBuffer;
 
 namespace tq {
 
+class DrawBatch;
 class Shader;
 struct RenderTextureFBO;
 
@@ -67,6 +77,7 @@ class RenderContext {
   void flush();
 
   // The current target: the extra FBO while one is bound, else the own one.
+  // Draws the batch first: the caller may draw on it.
   sf::RenderTarget& getTarget();
   sf::Vector2u getTargetSize();
   sf::Vector2f getViewSize();
@@ -108,6 +119,20 @@ class RenderContext {
   void drawVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                                    const sf::RenderStates& states);
   void drawVertexBuffer(const sf::VertexBuffer& buffer, std::size_t count, const sf::RenderStates& states);
+  // The same, batched (see above); a piece the batch cannot take, or one
+  // with an SFML program in its states, is drawn at once.
+  void batch(const sf::Drawable& drawable, const sf::RenderStates& states);
+  void batchWithShader(const sf::Drawable& drawable, const sf::RenderStates& states);
+  void batchWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states);
+  void batchVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                     const sf::RenderStates& states);
+  // Vertices through the default textured program, as drawWithShader.
+  void batchVerticesWithShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                               const sf::RenderStates& states);
+  void batchVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                                    const sf::RenderStates& states);
+  // Draws what the batch holds, one draw call per run.
+  void flushBatch();
   // A screen-sized rectangle through the bound program.
   void drawFullScreenEffect();
   // The FBO's texture over its own size, coloured (b, b, b, a) from
@@ -118,7 +143,10 @@ class RenderContext {
 
   void saveToFile(const std::string& path);
 
+  // The draw calls that reached the target (a batch's run counts once),
+  // and everything drawn: each draw, clear and batched piece.
   int mDrawCalls = 0;
+  int mPiecesDrawn = 0;
   int mFBOBinds = 0;
   int mShaderBinds = 0;
 
@@ -127,12 +155,20 @@ class RenderContext {
  private:
   void construct();
   sf::RenderTarget& ownTarget();
+  // The current target, the batch left as it is.
+  sf::RenderTarget& currentTarget();
   sf::RenderTarget* ownTargetOrNull() noexcept;
   sf::Vector2u windowSize();
   // Resets the target's GL states and makes the bound program current again.
   void resetStates(sf::RenderTarget& target);
   void activateFBO(RenderTextureFBO* fbo);
   void drawBound(const sf::Drawable& drawable, const sf::RenderStates& states);
+  // The batch, told the current view.
+  DrawBatch& batchUnderView();
+  // Binds the default textured program (when there is one) around a draw,
+  // as drawWithShader does for states without a program.
+  template <class Draw>
+  void withDefaultTexturedProgram(Draw&& draw);
   std::string prefix() const { return "[RenderContext:" + mName + "] "; }
 
   RenderTargetType mRenderTargetType;
