@@ -23,8 +23,13 @@ void main()
     vec2 uv = gl_FragCoord.xy * invWindowSize;
     vec3 c = texture2D(mainLayerTex, uv).rgb;
     // The scene glows where its blurred copy is brighter than the scene
-    // itself: around lights and bright things, not over flat areas.
-    if (hasBlurredMainLayer) c = max(c, texture2D(mainLayerTexBlurred, uv).rgb);
+    // itself: around lights and bright things, not over flat areas. Half of
+    // the difference, so that dark figures before a bright wall keep their
+    // outline.
+    if (hasBlurredMainLayer) {
+        vec3 blurred = texture2D(mainLayerTexBlurred, uv).rgb;
+        c += 0.5 * max(blurred - c, vec3(0.0));
+    }
     // The blurred UI adds its light around the UI's bright parts.
     if (hasBlurredUILayer) c += texture2D(uiLayerTexBlurred, uv).rgb;
     vec4 ui = texture2D(uiLayerTex, uv);
