@@ -253,7 +253,7 @@ TEST_F(RegionReactionsTest, RecoilOnTheGroundUsesOnlyTheSideAndInTheAirTheWholeO
   }
 }
 
-TEST_F(RegionReactionsTest, TheLightShakeIsHalfAnOrdinaryOneAndDecaysAt0Point8) {
+TEST_F(RegionReactionsTest, TheLightShakeIsHalfAnOrdinaryOne) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     CSrand(seed);
     region->shakeCameraLight();
