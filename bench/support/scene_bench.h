@@ -25,6 +25,8 @@ class NullHost : public tq::RegionEventHost {
   void flashHitBlock(int, int) override {}
   void triggerMeleeFreeze(double) override {}
   void shakeCamera(double, double) override {}
+  void shakeCameraLight() override {}
+  void applyActivationImpulse(tq::EntityID, sf::Vector2f, double) override {}
   bool isInPlayerSight(tq::EntityID, double, double) override { return true; }
   void queueMinimapCell(int, int) override {}
   void retargetBlock() override {}

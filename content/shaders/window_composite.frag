@@ -1,7 +1,7 @@
 #version 120
-// Presents the main and UI layers in the window: blurred layers where the
-// menus want them, then gamma, contrast, saturation, the vignette and a
-// little film grain.
+// Presents the main and UI layers in the window with the window glow (the
+// blurred copies of the layers, when the glow is on), then gamma, contrast,
+// saturation, the vignette and a little film grain.
 uniform vec2 invWindowSize;
 uniform sampler2D mainLayerTex;
 uniform sampler2D mainLayerTexBlurred;
@@ -21,11 +21,17 @@ uniform float time;
 void main()
 {
     vec2 uv = gl_FragCoord.xy * invWindowSize;
-    vec3 c = hasBlurredMainLayer ? texture2D(mainLayerTexBlurred, uv).rgb : texture2D(mainLayerTex, uv).rgb;
-    if (hasBlurredUILayer) {
-        vec4 blurredUi = texture2D(uiLayerTexBlurred, uv);
-        c = mix(c, blurredUi.rgb, blurredUi.a);
+    vec3 c = texture2D(mainLayerTex, uv).rgb;
+    // The scene glows where its blurred copy is brighter than the scene
+    // itself: around lights and bright things, not over flat areas. Half of
+    // the difference, so that dark figures before a bright wall keep their
+    // outline.
+    if (hasBlurredMainLayer) {
+        vec3 blurred = texture2D(mainLayerTexBlurred, uv).rgb;
+        c += 0.5 * max(blurred - c, vec3(0.0));
     }
+    // The blurred UI adds its light around the UI's bright parts.
+    if (hasBlurredUILayer) c += texture2D(uiLayerTexBlurred, uv).rgb;
     vec4 ui = texture2D(uiLayerTex, uv);
     c = mix(c, ui.rgb, ui.a);
     c = pow(max(c, vec3(0.0)), vec3(1.0 / max(gamma, 0.01)));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,14 @@
 #include "tq/component/aicontrol.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/particleemitter.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/aiwanderguard_testing.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
+#include "tq/system/gameplay/particlepresets.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/mobs/spawnposition.h"
 #include "tq/world/block.h"
@@ -711,9 +714,44 @@ TEST_F(AIWanderGuard, TravellingBlinkerDrawsOrCoolsDownByItsDistanceToTheGoal) {
   }
 }
 
+// What the emitters at a point look like: render type, life and colour of each.
+std::vector<std::string> BlinkBurstLooksAt(sf::Vector2<double> at) {
+  std::vector<std::string> looks;
+  EntitySystem& entities = *gCore->entitySystem;
+  for (ParticleEmitter& pe : entities.getComponentArray<ParticleEmitter>()) {
+    if (entities.isMarkedForRemoval(pe.entityId)) continue;
+    const sf::Vector2<double> p = entities.getEntity(pe.entityId).position;
+    if (std::abs(p.x - at.x) > 1e-6 || std::abs(p.y - at.y) > 1e-6) continue;
+    std::ostringstream out;
+    out << pe.particleRenderType << " " << pe.lifeMean << " " << pe.rgbaFunction[0].first[0] << " "
+        << pe.rgbaFunction[0].first[1];
+    looks.push_back(out.str());
+  }
+  return looks;
+}
+
 TEST_F(AIWanderGuard, BlinkFiresThenMovesTheAIToAFreeSpotNearItsTarget) {
-  for (const int style : {1, 3}) {
-    SCOPED_TRACE(::testing::Message() << "style " << style);
+  struct Case {
+    int style;
+    int voice;
+    std::vector<EntityID> (*burst)(sf::Vector2<double>);
+  };
+  // The bursts of each teleport kind, once to compare with.
+  int reference = 0;
+  auto looksOf = [&](std::vector<EntityID> (*burst)(sf::Vector2<double>)) {
+    const sf::Vector2<double> at(10.0, 10.0 + 10.0 * ++reference);
+    burst(at);
+    return BlinkBurstLooksAt(at);
+  };
+  for (const Case& k : {Case{1, 0, &SpawnPuff}, Case{1, 2, &SpawnFaintFireBurst}, Case{3, 0, &SpawnPoisonBurst}}) {
+    const int style = k.style;
+    SCOPED_TRACE(::testing::Message() << "style " << style << " voice " << k.voice);
+    // The bursts of the case before are on their way out.
+    for (ParticleEmitter& pe : gCore->entitySystem->getComponentArray<ParticleEmitter>()) {
+      gCore->entitySystem->removeEntity(pe.entityId, 3);
+    }
+    const std::vector<std::string> expectedBurst = looksOf(k.burst);
+    ASSERT_FALSE(expectedBurst.empty());
     sf::Vector2i askedCentre;
     int askedHeight = 0;
     int askedSize = 0;
@@ -733,6 +771,7 @@ TEST_F(AIWanderGuard, BlinkFiresThenMovesTheAIToAFreeSpotNearItsTarget) {
       a.specialArmed = true;
       a.specialTargetCell = {400, 301};
     });
+    h().hurtVoice = k.voice;
     playerAt({5.0, 0.0});
     script.plan = false;
     script.special = true;
@@ -747,6 +786,8 @@ TEST_F(AIWanderGuard, BlinkFiresThenMovesTheAIToAFreeSpotNearItsTarget) {
     wander(0.05);  // fires
     EXPECT_TRUE(c().specialFired);
     EXPECT_FLOAT_EQ(c().specialRecovery, 0.5f);
+    // The burst of the departure, 1.5 blocks above the AI.
+    EXPECT_EQ(BlinkBurstLooksAt(GetEntity(self).position + sf::Vector2<double>(0.0, 1.5)), expectedBurst);
     EXPECT_EQ(countSounds(118), 1);
     std::vector<EvSetPosition> moves;
     int frames = 0;
@@ -764,6 +805,9 @@ TEST_F(AIWanderGuard, BlinkFiresThenMovesTheAIToAFreeSpotNearItsTarget) {
     EXPECT_EQ(moves[0].x, 401.0);
     EXPECT_EQ(moves[0].y, 300.0);
     EXPECT_TRUE(moves[0].instant);
+    // The burst of the arrival, 1.5 blocks above the spot.
+    EXPECT_EQ(BlinkBurstLooksAt({401.0, 301.5}), expectedBurst);
+    EXPECT_TRUE(BlinkBurstLooksAt({401.0, 300.0}).empty());
     EXPECT_EQ(askedCentre, sf::Vector2i(400, 301));
     EXPECT_EQ(askedHeight, 3);
     EXPECT_EQ(askedSize, 4);

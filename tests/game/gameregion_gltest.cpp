@@ -258,7 +258,7 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
   {
     RenderContext context(window, "window");
     context.clear(sf::Color::Black);
-    gCore->presentFrame(context.getTarget());
+    gCore->presentFrame(context);
   }
   sf::Texture screen;
   ASSERT_TRUE(screen.create(kWidth, kHeight));

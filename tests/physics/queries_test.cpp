@@ -16,6 +16,8 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
+#include <SFML/Graphics/Shape.hpp>
+
 #include "physics/support/physics_world.h"
 #include "tq/component/interactive.h"
 #include "tq/component/worldobject.h"
@@ -25,6 +27,7 @@
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
+#include "tq/renderer/renderer.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 
@@ -373,6 +376,77 @@ TEST_F(QueriesTest, WhatBlocksAndWhatIsFound) {
     y += 8.0f;
     EXPECT_NEAR(c.run(300.0f, y), c.expected, 1e-4);
   }
+}
+
+// A debug shape as a query leaves it: fill, outline colour and thickness,
+// lifetime and bounds size.
+struct QueryDebugShape {
+  sf::Color fill;
+  sf::Color outline;
+  float thickness;
+  float lifetime;
+  sf::Vector2f size;
+};
+
+std::vector<QueryDebugShape> TakeQueryDebugShapes() {
+  Renderer& renderer = *gCore->renderer;
+  std::vector<QueryDebugShape> shapes;
+  for (const Renderer::DebugShape& entry : renderer.mDebugShapes) {
+    const sf::Shape& shape = *entry.shape;
+    const sf::FloatRect bounds = shape.getLocalBounds();
+    shapes.push_back({shape.getFillColor(), shape.getOutlineColor(), shape.getOutlineThickness(), entry.duration,
+                      {bounds.width, bounds.height}});
+  }
+  renderer.mDebugShapes.clear();
+  return shapes;
+}
+
+TEST_F(QueriesTest, QueriesShowWhatTheyLookedAtInTheDebugViewOnlyWhileItIsOn) {
+  PhysicsSystem& ps = physics();
+  Renderer& renderer = *gCore->renderer;
+  const EntityID chest = bodyEntity(PHYSICS_KIND_OBJECT, {300.0f, 300.0f}, {{K::Hitbox}}, true).id;
+  entities().getEntity(chest).add(Interactive());
+  bodyEntity(PHYSICS_KIND_CREATURE, {310.5f, 300.5f}, {{K::Hitbox}});
+  auto run = [&] {
+    EXPECT_EQ(ps.queryInteractables(false, 300.0, 300.0, 0.0625).size(), 1u);
+    EXPECT_EQ(ps.queryEntitiesAtPoint(false, 310.5, 300.5, 0.0625).size(), 1u);
+    EXPECT_EQ(ps.queryEntitiesInBlock(310, 300).size(), 1u);
+  };
+  renderer.mDrawPhysicsDebug = false;
+  renderer.mDebugShapes.clear();
+  run();
+  EXPECT_TRUE(renderer.mDebugShapes.empty());
+
+  renderer.mDrawPhysicsDebug = true;
+  EXPECT_EQ(ps.queryInteractables(false, 300.0, 300.0, 0.0625).size(), 1u);
+  std::vector<QueryDebugShape> shapes = TakeQueryDebugShapes();
+  // The looked-at square, then the candidate's and the kept entity's bounds.
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].fill, sf::Color::White);
+  EXPECT_FLOAT_EQ(shapes[0].size.x, 0.125f);
+  EXPECT_FLOAT_EQ(shapes[0].lifetime, 0.1f);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(shapes[i].fill, sf::Color::Transparent);
+    EXPECT_EQ(shapes[i].outline, sf::Color::White);
+    EXPECT_FLOAT_EQ(shapes[i].thickness, 0.125f);
+  }
+
+  EXPECT_EQ(ps.queryEntitiesAtPoint(false, 310.5, 300.5, 0.0625).size(), 1u);
+  shapes = TakeQueryDebugShapes();
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].outline, sf::Color(0, 255, 0, 150));
+  EXPECT_FLOAT_EQ(shapes[0].thickness, 1.0f / 16.0f);
+  EXPECT_FLOAT_EQ(shapes[0].lifetime, 0.5f);
+
+  EXPECT_EQ(ps.queryEntitiesInBlock(310, 300).size(), 1u);
+  shapes = TakeQueryDebugShapes();
+  ASSERT_EQ(shapes.size(), 2u);  // the shrunk cell, then the creature's bounds
+  EXPECT_EQ(shapes[0].fill, sf::Color(255, 255, 255, 64));
+  EXPECT_FLOAT_EQ(shapes[0].size.x, 0.125f);
+  EXPECT_EQ(shapes[1].outline, sf::Color(0, 255, 0, 150));
+  EXPECT_GT(shapes[1].thickness, 0.0f);
+  EXPECT_FLOAT_EQ(shapes[1].lifetime, 0.1f);
+  renderer.mDrawPhysicsDebug = false;
 }
 
 TEST_F(QueriesTest, ResultListsStopAtEight) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Shape.hpp>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
@@ -20,6 +22,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsshapetests.h"
+#include "tq/renderer/renderer.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/sprites/spriteloader.h"
 #include "tq/system/core/core.h"
@@ -236,6 +239,45 @@ TEST_F(ShapeTests, RayStartingInsideReportsFractionZeroAtTheStart) {
   EXPECT_TRUE(pointOut.tested);
   EXPECT_FALSE(pointOut.hit);
   EXPECT_EQ(pointOut.x, 0.0f);
+}
+
+TEST_F(ShapeTests, RayTestsShowTheirSegmentStartAndHitInTheDebugView) {
+  Renderer& renderer = *gCore->renderer;
+  renderer.mDebugShapes.clear();
+  renderer.mDrawPhysicsDebug = true;
+  auto colours = [&renderer] {
+    std::vector<sf::Color> out;
+    for (const Renderer::DebugShape& entry : renderer.mDebugShapes) out.push_back(entry.shape->getFillColor());
+    renderer.mDebugShapes.clear();
+    return out;
+  };
+  const sf::Color ray(255, 255, 0, 255);
+  const sf::Color hitShape(255, 255, 128, 128);
+  const sf::Color hitPoint(255, 255, 255, 128);
+  const sf::Color start(255, 255, 255, 255);
+
+  Entity& e = staticObject({Box(1.0f, 0.0f, 2.0f, 1.0f)});
+  ASSERT_TRUE(doHighPrecisionRayTest(e.id, kXf - 1, kYf + 0.5f, kXf + 5, kYf + 0.5f, 1, 1).hit);
+  EXPECT_EQ(colours(), (std::vector<sf::Color>{ray, hitShape, hitPoint}));
+  ASSERT_TRUE(doHighPrecisionRayTest(e.id, kXf + 1.5f, kYf + 0.5f, kXf + 5, kYf + 0.5f, 1, 1).hit);
+  EXPECT_EQ(colours(), (std::vector<sf::Color>{ray, start}));
+  EXPECT_FALSE(doHighPrecisionRayTest(e.id, kXf - 1, kYf + 3.0f, kXf + 5, kYf + 3.0f, 1, 1).hit);
+  EXPECT_EQ(colours(), (std::vector<sf::Color>{ray}));
+
+  const float area[4] = {-1, 0, 1, 2};
+  std::copy(area, area + 4, e.get<Physics>().areaAABB);
+  ASSERT_TRUE(doHitRectRayTest(e.id, kXf - 3, kYf + 1, kXf + 3, kYf + 1, 1, 1).hit);
+  const std::vector<Renderer::DebugShape>& shapes = renderer.mDebugShapes;
+  ASSERT_EQ(shapes.size(), 3u);
+  // The area quad stands over the body: 2 x 2, centred at (x, y + 1).
+  EXPECT_FLOAT_EQ(shapes[1].shape->getLocalBounds().width, 2.0f);
+  EXPECT_NEAR(shapes[1].position.x, kShapeX, 1e-4);
+  EXPECT_NEAR(shapes[1].position.y, kShapeY + 1.0, 1e-4);
+  EXPECT_EQ(colours(), (std::vector<sf::Color>{ray, hitShape, hitPoint}));
+
+  renderer.mDrawPhysicsDebug = false;
+  EXPECT_TRUE(doHitRectRayTest(e.id, kXf - 3, kYf + 1, kXf + 3, kYf + 1, 1, 1).hit);
+  EXPECT_TRUE(renderer.mDebugShapes.empty());
 }
 
 TEST_F(ShapeTests, OnlyFrozenObjectsAndAnimalsWithBodiesAreTested) {

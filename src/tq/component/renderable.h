@@ -123,7 +123,7 @@ struct Renderable : Component {
   sf::Vector2f renderScale{1.0f, 1.0f};
   bool skipWhenHidden = true;
   bool attachToParent = true;
-  std::int32_t variant = 0;  // look variant; a bubble gun's picks the tint of its bubbles
+  std::int32_t variant = 0;  // look variant
   bool initialised = false;  // the render system has set the entity up
   bool _visible = false;
   bool showThisFrame = false;

@@ -92,15 +92,16 @@ double RetryNoise(int retries) {
   return kNoise[std::clamp((retries - 1) / 2, 0, 3)];
 }
 
-// A burst of the blink attack: fiery for voice kind 2, teal otherwise; the
-// third style has its own.
-void BlinkBurst(int style, const Humanoid& h, sf::Vector2<double> at) {
+// A burst of the blink attack, 1.5 blocks above the spot: a faint flame for
+// voice kind 2, a puff otherwise; the third style has its poison cloud.
+void BlinkBurst(int style, const Humanoid& h, sf::Vector2<double> spot) {
+  const sf::Vector2<double> at = spot + sf::Vector2<double>(0.0, 1.5);
   if (style == 3) {
     SpawnPoisonBurst(at);
   } else if (h.hurtVoice == 2) {
-    SpawnFireBurst(at);
+    SpawnFaintFireBurst(at);
   } else {
-    SpawnTealBurst(at);
+    SpawnPuff(at);
   }
 }
 
@@ -652,7 +653,7 @@ void WanderSpecial(AIController& c, Calls& calls, double dt, int& next) {
     if (style == 1 || style == 3) {
       ai.specialRecovery = 0.5f;
       ai.specialEffectTimer = 0.25f;
-      BlinkBurst(style, calls.h, above);
+      BlinkBurst(style, calls.h, p);
       PlaySound(kSoundBlink, p, 0.5f, 0.75f);
     } else if (style == 2) {
       ai.specialRecovery = 2.0f;

@@ -124,7 +124,7 @@ class HumanoidController final : public ComponentSystem {
 
   double mClock = 0.0;  // seconds, advanced in phase 2 unless paused
   EntityID mPlayerId = InvalidID;
-  // WieldItem and WearItem records of humanoids whose body is not built yet,
+  // WieldItem and WearItem records of humanoids whose body is not made yet,
   // replayed by buildBody in arrival order.
   struct DeferredEvents;
   std::unique_ptr<DeferredEvents> mDeferredEvents;

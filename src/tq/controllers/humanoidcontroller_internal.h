@@ -12,7 +12,7 @@
 
 namespace tq {
 
-// WieldItem and WearItem records kept for humanoids whose body is not built
+// WieldItem and WearItem records kept for humanoids whose body is not made
 // yet, in arrival order.
 struct HumanoidController::DeferredEvents {
   std::vector<EvWieldItem> wield;

@@ -447,7 +447,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
   if (fbo) {
     RenderContext context(window, "window");
     context.clear(sf::Color::Black);
-    if (!mResizePending) core.presentFrame(context.getTarget());
+    if (!mResizePending) core.presentFrame(context);
   }
 
   if (!mResizePending) {

@@ -14,11 +14,11 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
-#include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsdebugshapes.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
@@ -39,28 +39,6 @@ constexpr float kStartHalf = 0.01f;
 bool IsHitboxKind(FixtureKind kind) { return kind == FixtureKind::HitboxPassive || kind == FixtureKind::Hitbox; }
 
 bool BetterPhysics() { return gCore->graphicsSettings.betterPhysics; }
-
-Renderer* DebugRenderer() {
-  Renderer* renderer = gCore->renderer;
-  return renderer != nullptr && renderer->mDrawPhysicsDebug ? renderer : nullptr;
-}
-
-// A thin triangle from the start (base 0.1 across the stroke) to its apex at
-// the end. Shapes are drawn in view space, whose y runs down.
-void DrawStroke(Renderer& renderer, const float start[2], const float end[2]) {
-  const float dx = end[0] - start[0];
-  const float dy = -(end[1] - start[1]);
-  const float length = std::sqrt(dx * dx + dy * dy);
-  if (!(length > 0.0f)) return;
-  const float px = -dy / length * 0.05f;
-  const float py = dx / length * 0.05f;
-  auto* shape = new sf::ConvexShape(3);
-  shape->setPoint(0, {px, py});
-  shape->setPoint(1, {-px, -py});
-  shape->setPoint(2, {dx, dy});
-  shape->setFillColor(sf::Color(255, 255, 255, 128));
-  renderer.spawnDebugShape(shape, 0.05f, start[0], start[1]);
-}
 
 // A start cell holding a full, fully colliding block; cells off the world
 // read as the default block (air).
@@ -173,18 +151,15 @@ float MeleeShapeCallback::ReportFixture(b2Fixture* fixture, const b2Vec2& /*poin
 
 void PhysicsSystem::meleeTestSegment(MeleeShapeCallback& callback, MeleeResults& results, const float start[2],
                                      const float end[2], bool debugDraw) {
-  Renderer* debug = debugDraw ? DebugRenderer() : nullptr;
+  Renderer* debug = debugDraw ? PhysicsDebugRenderer() : nullptr;
   if (SolidAt(mWorld, start[0], start[1])) {
-    if (debug != nullptr) {
-      auto* square = new sf::RectangleShape({0.2f, 0.2f});
-      square->setOrigin(0.1f, 0.1f);
-      square->setFillColor(sf::Color(255, 255, 255, 79));
-      debug->spawnDebugShape(square, 0.1f, start[0], start[1]);
-    }
+    if (debug != nullptr) SpawnDebugSquare(*debug, {start[0], start[1]}, 0.2f, sf::Color(255, 255, 255, 79), 0.1f);
     return;
   }
   if (mBodyWorld == nullptr) return;
-  if (debug != nullptr) DrawStroke(*debug, start, end);
+  if (debug != nullptr) {
+    SpawnDebugStroke(*debug, {start[0], start[1]}, {end[0], end[1]}, sf::Color(255, 255, 255, 128), 0.05f);
+  }
 
   const b2Vec2 s(start[0], start[1]);
   const b2Vec2 e(end[0], end[1]);
@@ -317,7 +292,7 @@ void PhysicsSystem::meleeTestSweep(double angle, EntityID attacker, double x, do
 
 void PhysicsSystem::meleeTestBox(MeleeBoxResults& results, EntityID attacker, double x, double y, double w,
                                  double h) {
-  if (Renderer* debug = DebugRenderer()) {
+  if (Renderer* debug = PhysicsDebugRenderer()) {
     auto* rect = new sf::RectangleShape({static_cast<float>(w), static_cast<float>(h)});
     rect->setOrigin(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f);
     rect->setFillColor(sf::Color(255, 255, 255, 79));

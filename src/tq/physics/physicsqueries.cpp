@@ -15,6 +15,7 @@
 #include "tq/physics/mycontactlistener.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsdebugshapes.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"
@@ -62,6 +63,14 @@ Physics* LiveBodyOf(EntityID id) {
   return &physics;
 }
 
+// The debug outline of a found entity's bounds, when it still has a body.
+void ShowFoundBounds(Renderer* debug, EntityID id, float thickness, sf::Color colour, float lifetime) {
+  if (debug == nullptr) return;
+  if (const Physics* physics = LiveBodyOf(id)) SpawnDebugBounds(*debug, *physics, thickness, colour, lifetime);
+}
+
+const sf::Color kFoundColour(0, 255, 0, 150);
+
 }  // namespace
 
 bool PhysicsSystem::rayCastWorld(double x0, double y0, double x1, double y1) {
@@ -90,6 +99,8 @@ bool PhysicsSystem::queryWorldBlocked(double x, double y, double w, double h) {
 
 PhysicsSystem::EntityList PhysicsSystem::queryInteractables(bool precise, double x, double y, double r) {
   EntityList out;
+  Renderer* debug = PhysicsDebugRenderer();
+  if (debug != nullptr) SpawnDebugSquare(*debug, {x, y}, static_cast<float>(2.0 * r), sf::Color::White, 0.1f);
   if (mBodyWorld == nullptr) return out;
   InteractionCallback callback(this, InvalidID, b2Vec2(0.0f, 0.0f));
   callback.mAcceptFrozen = true;
@@ -97,10 +108,14 @@ PhysicsSystem::EntityList PhysicsSystem::queryInteractables(bool precise, double
   const b2AABB box = Box(x - r, y - r, x + r, y + r);
   mBodyWorld->QueryAABB(&callback, box);
   for (const InteractionCallback::IDAndFraction& found : callback.mResults) {
+    ShowFoundBounds(debug, found.entity, 0.125f, sf::Color::White, 0.1f);
+  }
+  for (const InteractionCallback::IDAndFraction& found : callback.mResults) {
     if (out.size() >= 8) break;
     if (precise && !PassesFinerTest(found.entity, box)) continue;
     out.push_back(found.entity);
   }
+  for (const EntityID kept : out) ShowFoundBounds(debug, kept, 0.125f, sf::Color::White, 0.1f);
   return out;
 }
 
@@ -118,11 +133,18 @@ PhysicsSystem::EntityList PhysicsSystem::queryEntitiesAtPoint(bool precise, doub
     if (precise && !PassesFinerTest(found.entity, box)) continue;
     out.push_back(found.entity);
   }
+  Renderer* debug = PhysicsDebugRenderer();
+  for (const EntityID kept : out) ShowFoundBounds(debug, kept, 1.0f / 16.0f, kFoundColour, 0.5f);
   return out;
 }
 
 PhysicsSystem::EntityList PhysicsSystem::queryEntitiesInBlock(unsigned x, unsigned y) {
   EntityList out;
+  Renderer* debug = PhysicsDebugRenderer();
+  if (debug != nullptr) {
+    SpawnDebugSquare(*debug, {x + 0.5, y + 0.5}, static_cast<float>(1.0 - 2.0 * kCellInset),
+                     sf::Color(255, 255, 255, 64), 0.1f);
+  }
   if (mBodyWorld == nullptr) return out;
   InteractionCallback callback(this, InvalidID, b2Vec2(0.0f, 0.0f));
   callback.mAcceptLive = true;
@@ -136,6 +158,8 @@ PhysicsSystem::EntityList PhysicsSystem::queryEntitiesInBlock(unsigned x, unsign
     if (!PassesFinerTest(found.entity, box)) continue;
     out.push_back(found.entity);
   }
+  // Outlined as thickly as those found at a point, so that they show.
+  for (const EntityID kept : out) ShowFoundBounds(debug, kept, 1.0f / 16.0f, kFoundColour, 0.1f);
   return out;
 }
 

@@ -19,6 +19,7 @@
 #include "tq/component/spritedriver.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsdebugshapes.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobmanager.h"
@@ -115,6 +116,22 @@ bool InsideInclusive(const b2AABB& box, const b2Vec2& p) {
 
 float MaxFraction(const Candidate& c, float maxFractionAnimal, float maxFractionObject) {
   return c.animal ? maxFractionAnimal : maxFractionObject;
+}
+
+// What a ray test shows in the physics debug view.
+const sf::Color kRayColour(255, 255, 0, 255);
+const sf::Color kRayStartColour(255, 255, 255, 255);
+const sf::Color kRayHitShapeColour(255, 255, 128, 128);
+const sf::Color kRayHitPointColour(255, 255, 255, 128);
+
+void ShowRay(Renderer* debug, float x0, float y0, float x1, float y1) {
+  if (debug != nullptr) SpawnDebugStroke(*debug, {x0, y0}, {x1, y1}, kRayColour, 0.1f);
+}
+void ShowRayStartInside(Renderer* debug, float x0, float y0) {
+  if (debug != nullptr) SpawnDebugSquare(*debug, {x0, y0}, 0.25f, kRayStartColour, 0.1f);
+}
+void ShowRayHitPoint(Renderer* debug, float x, float y) {
+  if (debug != nullptr) SpawnDebugSquare(*debug, {x, y}, 0.25f, kRayHitPointColour, 0.2f);
 }
 
 bool IsBuoyant(Entity& entity) {
@@ -225,10 +242,15 @@ ShapeRayResult doHighPrecisionRayTest(EntityID entity, float x0, float y0, float
   const bool castable = IsCastableRay(input.p1, input.p2);
   const b2Transform transform(c.origin, b2Rot(0.0f));
 
+  Renderer* debug = PhysicsDebugRenderer();
+  ShowRay(debug, x0, y0, x1, y1);
   // The first polygon in order that is hit decides, not the nearest.
   const Physics::PolygonSet& polygons = c.physics->polygons;
   for (const b2PolygonShape& polygon : polygons) {
-    if (polygon.TestPoint(transform, input.p1)) return {true, true, 0.0f, x0, y0, 0.0f, 0.0f};
+    if (polygon.TestPoint(transform, input.p1)) {
+      ShowRayStartInside(debug, x0, y0);
+      return {true, true, 0.0f, x0, y0, 0.0f, 0.0f};
+    }
     if (!castable) continue;
     b2RayCastOutput output;
     if (polygon.RayCast(&output, input, transform, 0)) {
@@ -236,6 +258,10 @@ ShapeRayResult doHighPrecisionRayTest(EntityID entity, float x0, float y0, float
       // mirrored-back hit point.
       const b2Vec2 point = start + output.fraction * (end - start);
       const float nx = c.mirrored ? -output.normal.x : output.normal.x;
+      if (debug != nullptr) {
+        SpawnDebugPolygon(*debug, polygon, c.origin, c.mirrored, kRayHitShapeColour, 0.2f);
+        ShowRayHitPoint(debug, point.x, point.y);
+      }
       return {true, true, output.fraction, point.x, point.y, nx, output.normal.y};
     }
   }
@@ -256,11 +282,20 @@ ShapeRayResult doHitRectRayTest(EntityID entity, float x0, float y0, float x1, f
   input.p1 = start - c.origin;
   input.p2 = end - c.origin;
   input.maxFraction = MaxFraction(c, maxFractionAnimal, maxFractionObject);
-  if (InsideInclusive(area, input.p1)) return {true, true, 0.0f, x0, y0, 0.0f, 0.0f};
+  Renderer* debug = PhysicsDebugRenderer();
+  ShowRay(debug, x0, y0, x1, y1);
+  if (InsideInclusive(area, input.p1)) {
+    ShowRayStartInside(debug, x0, y0);
+    return {true, true, 0.0f, x0, y0, 0.0f, 0.0f};
+  }
 
   b2RayCastOutput output;
   if (IsCastableRay(input.p1, input.p2) && area.RayCast(&output, input)) {
     const b2Vec2 point = start + output.fraction * (end - start);
+    if (debug != nullptr) {
+      SpawnDebugQuad(*debug, area.lowerBound, area.upperBound, c.origin, kRayHitShapeColour, 0.2f);
+      ShowRayHitPoint(debug, point.x, point.y);
+    }
     return {true, true, output.fraction, point.x, point.y, output.normal.x, output.normal.y};
   }
   ShapeRayResult miss;

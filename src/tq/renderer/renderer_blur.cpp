@@ -261,7 +261,18 @@ bool Renderer::blurLayerForWindow(RenderContext& context, const sf::RenderTextur
   context.bindFBO(copy.get());
   context.clear(sf::Color::Transparent);
   context.pushView(ViewMode::Default);
-  context.drawWithShader(sf::Sprite(layer.getTexture()), sf::RenderStates::Default);
+  // The UI layer is window-sized while the pool follows the main layer, which
+  // the resolution scale makes smaller: the whole layer goes into the copy.
+  sf::Sprite whole(layer.getTexture());
+  const sf::Vector2u from = layer.getSize();
+  const sf::Vector2u to = SizeOf(copy.get());
+  if (from.x > 0 && from.y > 0) {
+    whole.setScale(static_cast<float>(to.x) / static_cast<float>(from.x),
+                   static_cast<float>(to.y) / static_cast<float>(from.y));
+  }
+  context.drawWithShader(whole, sf::RenderStates::Default);
+  // Finished before the blur reads it.
+  context.display();
   context.popView();
   context.unbindFBO();
   blurThreeLevels(context, copy.get(), &dest, scratch.get(), sf::Color::Transparent);

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/planner/planner_package.h"
 #include "support/capture_logger.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
+#include "tq/game/game.h"
 #include "tq/game/names/dialogue.h"
 #include "tq/game/names/dialoguetables.h"
 #include "tq/gui/richstring.h"
@@ -422,6 +424,46 @@ TEST(MarkupDialogue, StarsBecomeEmphasis) {
   const std::string markup = tq::MarkupDialogue("Can you craft a *mallet?*");
   EXPECT_EQ(markup.rfind("Can you craft a ", 0), 0u);
   EXPECT_NE(markup.find("@)mallet?("), std::string::npos);
+}
+
+// ---- Rumours of the running game ----
+
+class RumoursOfTheRunningGame : public tq::test::PlannerOverPackage {};
+
+TEST_F(RumoursOfTheRunningGame, AHintLineOfAPlannedGameNamesOneOfItsOreOrTreeRegions) {
+  tq::Game game;
+  tq::GameSeed seed;
+  seed.number = 1234;
+  seed.mode = tq::GameMode::Test;
+  seed.character = 100;
+  game.prepareNewGame(seed);
+  game.setupGame();
+  ASSERT_TRUE(game.hasSetupGame());
+  // The regions a rumour may name: those with an ore (20) or tree (16) feature.
+  std::set<std::string> named;
+  bool ore = false;
+  for (int i = 0; i < game.regionCount(); ++i) {
+    for (const tq::RegionFeature& feature : game.region(i)->features) {
+      if (feature.type == 20 || feature.type == 16) named.insert(game.region(i)->name);
+      ore = ore || feature.type == 20;
+    }
+  }
+  ASSERT_TRUE(ore) << "the planned test game has no ore feature";
+
+  int rumours = 0;
+  for (std::uint32_t s = 1; s <= 200; ++s) {
+    Random rng(s);
+    const DialogueLine line = GenerateDialogue(rng, 1, 9);
+    for (const std::string& region : named) {
+      if (line.text.find(region) != std::string::npos) {
+        ++rumours;
+        break;
+      }
+    }
+    // Every rumour-group line has text now: the empty line is gone.
+    if (line.hint) EXPECT_FALSE(line.text.empty());
+  }
+  EXPECT_GT(rumours, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tq/common/data/resourceid.h"
+#include "tq/game/plans/gameplan.h"
 #include "tq/game/plans/planfile_json.h"
 
 namespace tq::test {

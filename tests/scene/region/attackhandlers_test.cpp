@@ -284,20 +284,25 @@ TEST_F(AttackHandlers, BeamWeaponsHurtTheirUserOncePerFluidItIsUnder) {
   EXPECT_EQ(emittersNear(GetEntity(player).position + sf::Vector2<double>(0.0, 1.5)).size(), 4u);
 }
 
-TEST_F(AttackHandlers, TheBubbleGunBlowsBubblesOfItsVariantAlongTheShot) {
+TEST_F(AttackHandlers, TheBubbleGunSpraysASplashAlongTheShot) {
   define("item/bubble_gun", ItemType::Ranged).ranged.energyPerProjectile = 1.0;
-  const EntityID gun = give(kStaffSlot, "item/bubble_gun", 1.0);
-  Renderable look;
-  look.variant = 2;
-  GetEntity(gun).add(look);
+  give(kStaffSlot, "item/bubble_gun", 1.0);
   fire();
   // Fired from (384.5, 385.5) rightwards: a tenth of a block out, jittered by 0.05 at most.
-  const std::vector<EntityID> bubbles = emittersNear({384.6, 385.5});
-  ASSERT_EQ(bubbles.size(), 1u);
-  ParticleEmitter& pe = GetEntity(bubbles[0]).get<ParticleEmitter>();
+  const std::vector<EntityID> spray = emittersNear({384.6, 385.5});
+  ASSERT_EQ(spray.size(), 1u);
+  // The splash preset, heading along +x.
+  SpawnSplash(300, {10.0, 10.0}, {1.0, 0.0});
+  const std::vector<EntityID> made = emittersNear({10.0, 10.0});
+  ASSERT_EQ(made.size(), 1u);
+  ParticleEmitter& pe = GetEntity(spray[0]).get<ParticleEmitter>();
+  const ParticleEmitter& splash = GetEntity(made[0]).get<ParticleEmitter>();
   EXPECT_FLOAT_EQ(pe.angleMean, 450.0f);
-  EXPECT_FLOAT_EQ(pe.speedMean, 1.0f);
-  EXPECT_FLOAT_EQ(pe.rgbaFunction[0].first[1], BubbleTint(2).g / 255.0f);
+  EXPECT_FLOAT_EQ(pe.speedMean, splash.speedMean);
+  EXPECT_FLOAT_EQ(pe.lifeMean, splash.lifeMean);
+  EXPECT_EQ(pe.variant, splash.variant);
+  EXPECT_FLOAT_EQ(pe.rgbaFunction[0].first[2], splash.rgbaFunction[0].first[2]);
+  EXPECT_EQ(GetEntity(spray[0]).get<Renderable>().depth, 300);
   EXPECT_EQ(gStatistics, std::vector<GameStatistic>{GameStatistic::Shots});
 
   // Empty: nothing at all, not even a puff.
@@ -666,8 +671,9 @@ TEST_F(BulletOnCreature, AWeaponWithoutDamageDrawsItsOnHitEffectsButNotItsSucces
   handle(hit(BulletType::Laser, source));
   EXPECT_TRUE(posted<EvTryDamageEntity>().empty());
 
-  // With a damage amount both lists are drawn.
-  wand.ranged.damage[static_cast<int>(DamageType::Fire)] = 2.0;
+  // With a damage amount both lists are drawn. The table's amount is the
+  // weapon's ranged value: 1 deals 1^1.35 x 2.
+  wand.ranged.damage[static_cast<int>(DamageType::Fire)] = 1.0;
   handle(hit(BulletType::Laser, source));
   const std::vector<EvTryDamageEntity> damage = posted<EvTryDamageEntity>();
   ASSERT_EQ(damage.size(), 1u);

@@ -433,7 +433,9 @@ TEST_F(ContactHandlersTest, ProjectileHitsScaleDamageBySpeedAndFire) {
     if (c.damage != 0.0f && c.vx != 0.0f) expected.push_back(StatusEffectType::Knockback);
     if (c.fiery) expected.push_back(StatusEffectType::Ignite);
     EXPECT_EQ(effects, expected);
-    EXPECT_EQ(host.calls.front(), "triggerMeleeFreeze 1");
+    ASSERT_GE(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[0], "triggerMeleeFreeze 1");
+    EXPECT_EQ(host.calls[1], "shakeCameraLight");
     EXPECT_TRUE(receiver.kinds.empty());
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/aicontrol.h"
+#include "tq/component/animal.h"
 #include "tq/component/bridge.h"
 #include "tq/component/health.h"
 #include "tq/component/humanoid.h"
@@ -249,8 +251,10 @@ TEST_F(DeathHandlerTest, ContainerSpillsEachStackWhileOtherHoldersLoseTheirs) {
 }
 
 TEST_F(DeathHandlerTest, AHolderGetsItsBodyFiltersBackAsItDies) {
+  // A free-standing chest: the world-object system, not the pump, takes it away.
   Entity& chest = makeHolder(3);
   chest.add(Interactive{}).kind = 4;
+  chest.add(WorldObject{});
   const EntityID id = chest.id;
   Physics& body = E(id).add(Physics());
   physics().createObjectBody(E(id), body);
@@ -260,6 +264,40 @@ TEST_F(DeathHandlerTest, AHolderGetsItsBodyFiltersBackAsItDies) {
   SetPassiveFixtureCollides(id, false);
   kill(id);
   EXPECT_EQ(E(id).get<Physics>().passiveFixture->GetFilterData().maskBits, made);
+}
+
+// Whether any fixture of the entity's body still collides with anything.
+bool KilledBodyCollides(Entity& e) {
+  b2Body* body = e.get<Physics>().body;
+  if (body == nullptr || !body->IsEnabled()) return false;
+  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    if (f->GetFilterData().maskBits != 0) return true;
+  }
+  return false;
+}
+
+TEST_F(DeathHandlerTest, AVictimRemovedAtOnceStopsCollidingWhileADyingCreatureKeepsItsBody) {
+  struct Case {
+    const char* what;
+    bool animal;     // a creature that dies normally
+    bool instantly;  // removeInstantly
+    bool keeps;
+  };
+  const Case cases[] = {{"a crate broken up", false, false, false},
+                        {"a creature dying", true, false, true},
+                        {"a bat removed at once", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entity& e = c.instantly ? makeMob("mob/bat") : (c.animal ? makeMob("mob/beast") : makeEntity("crate"));
+    if (c.animal) e.add(Animal{});
+    const EntityID id = e.id;
+    Physics& made = E(id).add(Physics());
+    physics().createObjectBody(E(id), made);
+    ASSERT_TRUE(KilledBodyCollides(E(id)));
+    kill(id, InvalidID, c.instantly);
+    EXPECT_EQ(KilledBodyCollides(E(id)), c.keeps);
+    EXPECT_EQ(E(id).removing, !c.keeps);
+  }
 }
 
 TEST_F(DeathHandlerTest, ACheckpointTakesItsSavedRecordWithIt) {

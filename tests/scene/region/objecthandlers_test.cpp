@@ -345,7 +345,11 @@ TEST_F(ObjectHandlersTest, ADoorPushesWhatStandsInItsSwingAndCrushesSmallCreatur
   EXPECT_TRUE(hits[0].lethal);
   EXPECT_FLOAT_EQ(hits[0].dx, 1.0f);
   (void)bear;
-  EXPECT_EQ(hostCalls(), (std::vector<std::string>{"shakeCamera 0.3 1.2", "triggerMeleeFreeze 1.2"}));
+  const std::string bugId = "ID(" + std::to_string(bug.value) + ")";
+  const std::string bearId = "ID(" + std::to_string(bear.value) + ")";
+  EXPECT_EQ(hostCalls(), (std::vector<std::string>{"applyActivationImpulse " + bugId + " 1 0.4 2",
+                                                   "applyActivationImpulse " + bearId + " 1 0.4 2",
+                                                   "shakeCamera 0.3 1.2", "triggerMeleeFreeze 1.2"}));
 
   // Opened by something else than the player: nobody is pushed.
   const EntityID other = object(InteractiveType::Door, kObjectX + 6).id;

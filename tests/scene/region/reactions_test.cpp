@@ -253,12 +253,29 @@ TEST_F(RegionReactionsTest, RecoilOnTheGroundUsesOnlyTheSideAndInTheAirTheWholeO
   }
 }
 
+TEST_F(RegionReactionsTest, TheLightShakeIsHalfAnOrdinaryOne) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    CSrand(seed);
+    region->shakeCameraLight();
+    const CameraController& camera = region->mCameraController;
+    EXPECT_TRUE(camera.isShaking());
+    EXPECT_GE(camera.getShakeAmplitude(), 0.5f * 0.05f);
+    EXPECT_LE(camera.getShakeAmplitude(), 0.5f * 0.13f + 1e-6f);
+  }
+}
+
 TEST_F(RegionReactionsTest, ActivationImpulseAndHitFreeze) {
   Entity& e = makeEntity("lever");
   e.add(Physics());
   region->applyActivationImpulse(e.id, {-0.5f, 1.0f}, 2.0);
   EXPECT_DOUBLE_EQ(e.get<Physics>().pendingImpulse.x, -6.0);
   EXPECT_DOUBLE_EQ(e.get<Physics>().pendingImpulse.y, 6.0);
+  // A door's push on what stands in its swing (to the right).
+  Entity& bystander = makeEntity("bystander");
+  bystander.add(Physics());
+  region->applyActivationImpulse(bystander.id, {1.0f, 0.4f}, 2.0);
+  EXPECT_DOUBLE_EQ(bystander.get<Physics>().pendingImpulse.x, 6.0);
+  EXPECT_NEAR(bystander.get<Physics>().pendingImpulse.y, 2.4, 1e-6);
 
   region->mHitFreezeStarted = true;
   region->startHitFreeze(2.0f);

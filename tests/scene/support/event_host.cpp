@@ -36,6 +36,11 @@ void RecordingEventHost::triggerMeleeFreeze(double strength) {
 void RecordingEventHost::shakeCamera(double strength, double falloff) {
   calls.push_back(Call("shakeCamera", strength, falloff));
 }
+void RecordingEventHost::shakeCameraLight() { calls.push_back("shakeCameraLight"); }
+void RecordingEventHost::applyActivationImpulse(EntityID entity, sf::Vector2f direction, double strength) {
+  calls.push_back(Call("applyActivationImpulse", "ID(" + std::to_string(entity.value) + ")", direction.x, direction.y,
+                       strength));
+}
 bool RecordingEventHost::isInPlayerSight(EntityID /*ignore*/, double /*x*/, double /*y*/) { return inSight; }
 void RecordingEventHost::queueMinimapCell(int x, int y) { calls.push_back(Call("queueMinimapCell", x, y)); }
 void RecordingEventHost::retargetBlock() { calls.push_back("retargetBlock"); }

@@ -25,6 +25,7 @@ namespace tq::test {
 
 // Keeps the scene's state record and writes each operation down as text:
 // "flashHitBlock 300 301", "triggerMeleeFreeze 0.6", "shakeCamera 1.2 1.2",
+// "shakeCameraLight", "applyActivationImpulse ID(7) -1 0.4 2",
 // "queueMinimapCell 300 301", "retargetBlock", "retargetPlace", "retargetAttach",
 // "setAimState 0 0",
 // "refreshMapItems", "spawnDebris 3 2 1 300.5 301.5 1 -1" (kind, colours,
@@ -45,6 +46,8 @@ class RecordingEventHost : public RegionEventHost {
   void flashHitBlock(int x, int y) override;
   void triggerMeleeFreeze(double strength) override;
   void shakeCamera(double strength, double falloff) override;
+  void shakeCameraLight() override;
+  void applyActivationImpulse(EntityID entity, sf::Vector2f direction, double strength) override;
   bool isInPlayerSight(EntityID ignore, double x, double y) override;
   void queueMinimapCell(int x, int y) override;
   void retargetBlock() override;

@@ -19,6 +19,7 @@
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/data/dictionary.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/system/core/systemerror.h"
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"
@@ -316,6 +317,12 @@ TEST_F(WindowTest, PixelScaleFollowsZoomAndDebugMode) {
   EXPECT_FLOAT_EQ(systems.pixelScale, 2.0f);
 }
 
+// The frame loop's composite: one pass through a context on the window.
+void PresentOnce(CoreSystem& core) {
+  RenderContext context(*core.window, "window");
+  core.presentFrame(context);
+}
+
 // Reads the window's back buffer before it is shown.
 sf::Image Capture(sf::RenderWindow& window) {
   sf::Texture texture;
@@ -339,7 +346,7 @@ TEST_F(WindowTest, BeforeResourcesAreLoadedTheLayersAreDrawnPlainlyOneOverTheOth
 
   core.window->setView(sf::View(sf::FloatRect(0, 0, 10, 10)));  // a view of its own stays
   core.window->clear(sf::Color::Black);
-  core.presentFrame(*core.window);
+  PresentOnce(core);
   EXPECT_EQ(core.window->getView().getSize(), sf::Vector2f(10, 10));
   const sf::Image image = Capture(*core.window);
   EXPECT_EQ(image.getPixel(10, size.y / 2), sf::Color::Blue);
@@ -349,11 +356,11 @@ TEST_F(WindowTest, BeforeResourcesAreLoadedTheLayersAreDrawnPlainlyOneOverTheOth
 
 TEST_F(WindowTest, OnceResourcesAreLoadedTheCompositePassGetsTheLayersAndThePictureSettings) {
   CoreSystem& core = open();
-  core.windowHooks.composeLayers = [this](sf::RenderTarget&, const CompositeInputs& inputs) {
+  core.windowHooks.composeLayers = [this](RenderContext&, const CompositeInputs& inputs) {
     ++systems.composed;
     systems.lastInputs = inputs;
   };
-  core.presentFrame(*core.window);
+  PresentOnce(core);
   EXPECT_EQ(systems.composed, 0);  // not before resources are loaded
 
   core.resourcesLoaded = true;
@@ -361,7 +368,7 @@ TEST_F(WindowTest, OnceResourcesAreLoadedTheCompositePassGetsTheLayersAndThePict
   core.gamma = 1.2f;
   core.vignette = true;
   core.vignetteStrength = 0.4f;
-  core.presentFrame(*core.window);
+  PresentOnce(core);
   ASSERT_EQ(systems.composed, 1);
   const CompositeInputs& in = systems.lastInputs;
   EXPECT_EQ(in.mainLayerTex, &core.renderLayerMainFBO->getTexture());
@@ -374,7 +381,7 @@ TEST_F(WindowTest, OnceResourcesAreLoadedTheCompositePassGetsTheLayersAndThePict
 
   sf::Texture randomness;
   core.mRandomnessTexture = &randomness;
-  core.presentFrame(*core.window);
+  PresentOnce(core);
   EXPECT_FLOAT_EQ(systems.lastInputs.vignetteStrength, 0.4f);
   EXPECT_EQ(systems.lastInputs.randomTexture, &randomness);
   core.mRandomnessTexture = nullptr;

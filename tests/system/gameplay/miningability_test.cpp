@@ -191,5 +191,23 @@ TEST_F(MiningAbilityTest, RangedDamageNeedsARangedWeaponStaffOrWand) {
                   "info->itemType == ItemType::Wand): ");
 }
 
+TEST_F(MiningAbilityTest, WeaponDamageIsTheRangedDamageOfShootersAndTheMeleeTableOfTheRest) {
+  ItemInfo wand;
+  wand.type = ItemType::Wand;
+  wand.ranged.damage[static_cast<int>(DamageType::Fire)] = 1.0;
+  wand.melee.damage[static_cast<int>(DamageType::Fire)] = 7.0;
+  EXPECT_EQ(GetWeaponDamage(&wand), GetRangedDamage(&wand));
+  EXPECT_EQ(GetWeaponDamage(&wand)[static_cast<int>(DamageType::Fire)], 2.0f);
+
+  ItemInfo sword;
+  sword.type = ItemType::Melee;
+  sword.melee.damage[static_cast<int>(DamageType::Bash)] = 3.5;
+  sword.ranged.damage[static_cast<int>(DamageType::Bash)] = 9.0;
+  const std::array<float, 12> melee = GetWeaponDamage(&sword);
+  EXPECT_EQ(melee[static_cast<int>(DamageType::Bash)], 3.5f);
+  EXPECT_EQ(melee[static_cast<int>(DamageType::Fire)], 0.0f);
+  EXPECT_EQ(GetWeaponDamage(nullptr), (std::array<float, 12>{}));
+}
+
 }  // namespace
 }  // namespace tq::test

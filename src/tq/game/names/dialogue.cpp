@@ -1,10 +1,12 @@
 #include "tq/game/names/dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/game/gameservices.h"
 #include "tq/game/names/dialoguetables.h"
 #include "tq/gui/richstring.h"
 #include "tq/world/region.h"
@@ -74,12 +76,23 @@ DialogueLine Pick(Random& rng, const char* const (&table)[N]) {
   return DialogueLine(rng.pick(std::begin(table), std::end(table)));
 }
 
-// The regions of the running game. The game object is not part of the game
-// library yet; until it is, no game runs and there is nothing to tell rumours
-// about.
-const std::vector<Region>& RunningGameRegions() {
-  static const std::vector<Region> kNoRegions;
-  return kNoRegions;
+// The regions of the running game (none while no game runs).
+std::vector<const Region*> RunningGameRegions() {
+  std::vector<const Region*> regions;
+  if (gGame == nullptr) return regions;
+  const int count = gGame->regionCount();
+  regions.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    if (const Region* region = gGame->region(i)) regions.push_back(region);
+  }
+  return regions;
+}
+
+std::vector<const Region*> RegionPointers(const std::vector<Region>& regions) {
+  std::vector<const Region*> pointers;
+  pointers.reserve(regions.size());
+  for (const Region& region : regions) pointers.push_back(&region);
+  return pointers;
 }
 
 const char* OreName(int oreKind) {
@@ -117,6 +130,59 @@ std::string TimePhrase(Random& rng) {
   static constexpr const char* kTimes[] = {"Long ago ", "Yesterday ", "Some time ago ", "Once upon a time ",
                                            "When I was young "};
   return kTimes[rng.uniformInt(0, 4)];
+}
+
+std::string RumourAbout(Random& rng, const std::vector<const Region*>& regions) {
+  struct Candidate {
+    std::size_t region;
+    bool ore;
+    int oreKind;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    for (const RegionFeature& feature : regions[r]->features) {
+      if (feature.type == kOreFeature) {
+        candidates.push_back({r, true, feature.oreType});
+      } else if (feature.type == kTreeFeature) {
+        candidates.push_back({r, false, 0});
+      }
+    }
+  }
+  if (candidates.empty()) return {};
+
+  const Candidate& c = candidates[static_cast<std::size_t>(rng.uniformInt(0, static_cast<int>(candidates.size()) - 1))];
+  const std::string& region = regions[c.region]->name;
+  if (c.ore) {
+    const std::string ore = OreName(c.oreKind);
+    if (rng.uniform() < 0.1) return "There is *" + ore + "* out there.";
+    if (rng.uniform() < 0.5) return VisitPhrase(rng, region) + "\nIs there any *" + ore + "* left, I wonder.";
+    return TimePhrase(rng) + "I found *" + ore + "* in *" + region + ".*";
+  }
+  if (rng.uniform() < 0.1) return "There are *trees* out there.";
+  if (rng.uniform() < 0.5) return VisitPhrase(rng, region) + "\nAre there any *trees* left?";
+  static constexpr const char* kHowMany[] = {"majestic", "huge", "a few", "some", "many"};
+  return std::string("There used to be ") + kHowMany[rng.uniformInt(0, 4)] + " *trees* in *" + region + ".*";
+}
+
+
+std::string HintLineAbout(Random& rng, const std::vector<const Region*>& regions) {
+  static constexpr int kGroups[] = {0, 0, 0, 0, 1, 2, 3, 3};
+  std::string text;
+  switch (kGroups[rng.uniformInt(0, 7)]) {
+    case 0:
+      text = RumourAbout(rng, regions);
+      break;
+    case 1:
+      text = gCraftingHints[rng.uniformInt(0, static_cast<int>(std::size(gCraftingHints)) - 1)];
+      break;
+    case 2:
+      text = gSmithingHints[rng.uniformInt(0, static_cast<int>(std::size(gSmithingHints)) - 1)];
+      break;
+    default:
+      text = gWorldHints[rng.uniformInt(0, static_cast<int>(std::size(gWorldHints)) - 1)];
+      break;
+  }
+  return MarkupDialogue(text);
 }
 
 }  // namespace
@@ -201,58 +267,14 @@ DialogueLine GenerateRandomDialogue(DialogueType type) {
   return GenerateDialogue(rng, type, id);
 }
 
-std::string GetHintLine(Random& rng) { return GetHintLine(rng, RunningGameRegions()); }
+std::string GetHintLine(Random& rng) { return HintLineAbout(rng, RunningGameRegions()); }
 
 std::string GetHintLine(Random& rng, const std::vector<Region>& regions) {
-  static constexpr int kGroups[] = {0, 0, 0, 0, 1, 2, 3, 3};
-  std::string text;
-  switch (kGroups[rng.uniformInt(0, 7)]) {
-    case 0:
-      text = GetRumourLine(rng, regions);
-      break;
-    case 1:
-      text = gCraftingHints[rng.uniformInt(0, static_cast<int>(std::size(gCraftingHints)) - 1)];
-      break;
-    case 2:
-      text = gSmithingHints[rng.uniformInt(0, static_cast<int>(std::size(gSmithingHints)) - 1)];
-      break;
-    default:
-      text = gWorldHints[rng.uniformInt(0, static_cast<int>(std::size(gWorldHints)) - 1)];
-      break;
-  }
-  return MarkupDialogue(text);
+  return HintLineAbout(rng, RegionPointers(regions));
 }
 
 std::string GetRumourLine(Random& rng, const std::vector<Region>& regions) {
-  struct Candidate {
-    std::size_t region;
-    bool ore;
-    int oreKind;
-  };
-  std::vector<Candidate> candidates;
-  for (std::size_t r = 0; r < regions.size(); ++r) {
-    for (const RegionFeature& feature : regions[r].features) {
-      if (feature.type == kOreFeature) {
-        candidates.push_back({r, true, feature.oreType});
-      } else if (feature.type == kTreeFeature) {
-        candidates.push_back({r, false, 0});
-      }
-    }
-  }
-  if (candidates.empty()) return {};
-
-  const Candidate& c = candidates[static_cast<std::size_t>(rng.uniformInt(0, static_cast<int>(candidates.size()) - 1))];
-  const std::string& region = regions[c.region].name;
-  if (c.ore) {
-    const std::string ore = OreName(c.oreKind);
-    if (rng.uniform() < 0.1) return "There is *" + ore + "* out there.";
-    if (rng.uniform() < 0.5) return VisitPhrase(rng, region) + "\nIs there any *" + ore + "* left, I wonder.";
-    return TimePhrase(rng) + "I found *" + ore + "* in *" + region + ".*";
-  }
-  if (rng.uniform() < 0.1) return "There are *trees* out there.";
-  if (rng.uniform() < 0.5) return VisitPhrase(rng, region) + "\nAre there any *trees* left?";
-  static constexpr const char* kHowMany[] = {"majestic", "huge", "a few", "some", "many"};
-  return std::string("There used to be ") + kHowMany[rng.uniformInt(0, 4)] + " *trees* in *" + region + ".*";
+  return RumourAbout(rng, RegionPointers(regions));
 }
 
 std::string MarkupDialogue(const std::string& text) {

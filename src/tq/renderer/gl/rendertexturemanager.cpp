@@ -98,6 +98,8 @@ RenderTextureManager::~RenderTextureManager() {
 bool RenderTextureManager::add(const std::string& name, int width, int height, RenderTextureUse use) {
   RenderTextureFBO* fbo = mTextures.createRenderTexture(name, width, height);
   if (fbo == nullptr) return false;
+  // The tile mask keeps its own small size; the rest are of the working size.
+  if (use != RTU_TILE_MASK) mTextures.followWorkingSize(fbo);
   mEntries.push_back({fbo, use, false});
   return true;
 }

@@ -114,7 +114,29 @@ void TextureManager::destroyRenderTexture(RenderTextureFBO* rt) {
     TQ_CHECK(rt != nullptr);
     return;
   }
+  std::erase(mWorkingSizeTextures, rt);
   delete rt;
+}
+
+void TextureManager::followWorkingSize(RenderTextureFBO* rt) {
+  if (rt == nullptr) return;
+  if (std::find(mWorkingSizeTextures.begin(), mWorkingSizeTextures.end(), rt) == mWorkingSizeTextures.end()) {
+    mWorkingSizeTextures.push_back(rt);
+  }
+}
+
+void TextureManager::resizeRenderTextures(int width, int height) {
+  for (RenderTextureFBO* rt : mWorkingSizeTextures) {
+    if (rt->width == width && rt->height == height && rt->renderTexture != nullptr) continue;
+    const bool smooth = rt->renderTexture != nullptr && rt->renderTexture->isSmooth();
+    rt->width = width;
+    rt->height = height;
+    if (!rt->create()) {
+      TQ_LOG(WARN) << "Couldn't create render texture of size: " << width << "x" << height;
+      continue;
+    }
+    rt->renderTexture->setSmooth(smooth);
+  }
 }
 
 unsigned TextureManager::driverMaximumSize() const { return sf::Texture::getMaximumSize(); }

@@ -80,6 +80,15 @@ class TextureManager {
   virtual RenderTextureFBO* createRenderTexture(const std::string& name, int width, int height);
   virtual void destroyRenderTexture(RenderTextureFBO* rt);
 
+  // Render textures of the working size (the render-texture pool's size)
+  // that follow it: their owners keep them and destroy them as above; when
+  // the working size changes, resizeRenderTextures makes every one of another
+  // size again at the new size (a cleared texture; one that cannot be made is
+  // left without one, with a warning).
+  void followWorkingSize(RenderTextureFBO* rt);
+  void resizeRenderTextures(int width, int height);
+  const std::vector<RenderTextureFBO*>& workingSizeRenderTextures() const { return mWorkingSizeTextures; }
+
   // Reserves big render textures for a group (0..6) before use; SystemError
   // "Not enough video memory!" when they cannot be made.
   void allocateGroup(int group, int cellCount);
@@ -116,6 +125,7 @@ class TextureManager {
   std::unordered_map<int, SubRenderTexture*> mSubRenderTextures;
   int mNextSubRenderTextureId = 1;
   std::unordered_map<int, sf::Texture*> mTextures;
+  std::vector<RenderTextureFBO*> mWorkingSizeTextures;
   unsigned mMaximumSize = 2048;
 };
 

@@ -380,7 +380,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
         }
       }
       if (!byPlayer) break;
-      const double push = left ? -6.0 : 6.0;
+      const sf::Vector2f push(left ? -1.0f : 1.0f, 0.4f);
       bool pushed = false;
       for (int i = 0; i < span; ++i) {
         for (const EntityID found :
@@ -399,7 +399,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
             hit.dx = left ? -1.0f : 1.0f;
             post(hit);
           }
-          ApplyImpulseToEntity(found, push, 2.4);
+          mHost->applyActivationImpulse(found, push, 2.0);
           pushed = true;
         }
       }

@@ -16,7 +16,6 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/projectile.h"
-#include "tq/component/renderable.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/items/iteminfo.h"
@@ -52,6 +51,8 @@ constexpr int kSummonBank = 5;
 constexpr double kMuzzleOffset = 0.33;
 // The comet staff's blast sound plays at most this often.
 constexpr double kCometSoundInterval = 0.5;
+// The layer of the bubble gun's spray, that of the other bursts at a point.
+constexpr int kShotSplashLayer = 300;
 
 bool ParticlesOn() { return gCore != nullptr && gCore->graphicsSettings.enableParticles; }
 
@@ -80,8 +81,10 @@ void Puff(const Shot& shot) {
   if (ParticlesOn()) SpawnPuff(MuzzlePoint(shot));
 }
 
+// The sparks of a shot that lets fish or frogs loose, in the colours of the
+// poison bullet.
 void MuzzleFlash(const Shot& shot) {
-  if (ParticlesOn()) SpawnShotSparks(BulletType::Bullet, MuzzlePoint(shot));
+  if (ParticlesOn()) SpawnShotSparks(BulletType::Poison, MuzzlePoint(shot));
 }
 
 // Takes the item's cost off its energy; false when it was already empty.
@@ -178,14 +181,13 @@ void FireFrogWand(Shot& shot) {
   }
 }
 
+// A spray of droplets along the shot, just out of the muzzle.
 void FireBubbleGun(Shot& shot) {
   if (!SpendEnergy(shot)) return;
   CountShot(shot);
-  Entity& gun = GetEntity(shot.itemId);
-  const int variant = gun.has<Renderable>() ? gun.get<Renderable>().variant : 0;
   const double jitterX = RandRange(-0.05, 0.05);
   const double jitterY = RandRange(-0.05, 0.05);
-  SpawnBubbleParticles(variant, shot.from + 0.1 * shot.d + sf::Vector2<double>(jitterX, jitterY), shot.d);
+  SpawnSplash(kShotSplashLayer, shot.from + 0.1 * shot.d + sf::Vector2<double>(jitterX, jitterY), shot.d);
 }
 
 // A blast at the muzzle, then the user dashes towards the aim point, smashing

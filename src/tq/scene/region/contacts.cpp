@@ -425,7 +425,7 @@ void EventPump::handle<EvEntityEntityCollision>(EvEntityEntityCollision& record)
     }
     if (!steady && mHost != nullptr) {
       mHost->triggerMeleeFreeze(1.0);
-      mHost->shakeCamera(0.5 * (0.05 + 0.08 * CRand() / 32767.0), 0.8);
+      mHost->shakeCameraLight();
     }
 
     bool itemEffects = false;

@@ -18,6 +18,7 @@
 #include "tq/game/gamestate.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -601,6 +602,8 @@ void ApplyCreatureDeathRules(EventStreamer& out, const DeathFacts& f) {
       if (f.hasHealth) PostGibShower(out, f, giant ? RandInt(2, 4) : RandInt(1, 2), f.halfSize * 0.25);
       if (!f.removeNow) return;  // the controller keeps the body
     }
+    // Not kept: the body stops colliding now.
+    DisableEntityCollisions(f.victim);
     gCore->entitySystem->removeEntity(f.victim, 3);
     return;
   }

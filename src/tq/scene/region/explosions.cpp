@@ -2,6 +2,7 @@
 // plus, for fire blasts, broken and burning blocks; a bullet that hits a
 // block, a creature or a fluid applies its type's effect there.
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/core/graphicssettings.h"
+#include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/system/gameplay/particlepresets.h"
 #include "tq/system/audio/soundmanager.h"
@@ -418,8 +420,9 @@ void EventPump::handle<EvBulletEntityCollision>(EvBulletEntityCollision& record)
   if (source != nullptr && IsRangedWeapon(*source) && source->ranged.hasBulletType) {
     bool anyAmount = false;
     bool posted = false;
+    const std::array<float, 12> amounts = GetWeaponDamage(source);
     for (int t = 0; t < kNumDamageTypes; ++t) {
-      const double amount = source->ranged.damage[t];
+      const double amount = amounts[static_cast<std::size_t>(t)];
       if (!(amount > 0.0)) continue;
       anyAmount = true;
       posted = tryDamage(static_cast<DamageType>(t), amount) || posted;

@@ -71,6 +71,12 @@ constexpr std::uint32_t kNoWield = static_cast<std::uint32_t>(-2);
 
 EntitySystem& Entities() { return *gCore->entitySystem; }
 void Remove(EntityID id) { Entities().removeEntity(id, kRemovalFrames); }
+// A victim whose body this handler does not keep: it stops colliding at once
+// rather than for the frames until its removal.
+void RemoveVictim(EntityID id) {
+  DisableEntityCollisions(id);
+  Remove(id);
+}
 bool Live(EntityID id) { return id != InvalidID && Entities().has(id) && Entities().getEntity(id).valid(); }
 
 void PostKill(EventStreamer& out, EntityID victim, bool instantly) {
@@ -235,7 +241,7 @@ void BreakUp(RegionEventHost* host, const EvKillEntity& record, const DeathFacts
                         static_cast<float>(box.height));
     }
   }
-  Remove(f.victim);
+  RemoveVictim(f.victim);
 }
 
 void DeathSound(Entity& victim, const DeathFacts& f) {
@@ -352,7 +358,7 @@ void NonPlayerDeath(EventStreamer& out, RegionEventHost* host, const EvKillEntit
     if (!record.removeInstantly && !internal && victim.has<SpriteDriver>()) {
       BreakUp(host, record, f, inView, plant ? kDebrisPlant : kDebrisOther);
     } else {
-      Remove(f.victim);
+      RemoveVictim(f.victim);
     }
   }
   if (!record.killAttachedItem) f.itemDropped = ThrowOwnItems(out, victim, f);

@@ -122,6 +122,12 @@ class RegionEventHost {
   // The hit-freeze timer becomes strength x 0.06 s.
   virtual void triggerMeleeFreeze(double strength) = 0;
   virtual void shakeCamera(double strength, double falloff) = 0;
+  // The light shake of a projectile hit: amplitude 0.5 x (0.05 + 0.08 r),
+  // decay 0.8.
+  virtual void shakeCameraLight() = 0;
+  // The push of an activated object on what stands in its way: an impulse of
+  // (3 x strength with the sign of x, y x 3 x strength).
+  virtual void applyActivationImpulse(EntityID entity, sf::Vector2f direction, double strength) = 0;
   // False without a player, else a line-of-sight test from the player's
   // position + (0, 1.5) to the point.
   virtual bool isInPlayerSight(EntityID ignore, double x, double y) = 0;

@@ -426,11 +426,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
 
   // --- Reactions to items and blocks ------------------------------------
   void updateFluidStatuses(EntityID entity);
-  void applyActivationImpulse(EntityID entity, sf::Vector2f direction, double strength);
+  void applyActivationImpulse(EntityID entity, sf::Vector2f direction, double strength) override;
   void recoilEntity(EntityID entity, sf::Vector2f direction);
   void startHitFreeze(float strength);
   void shakeCamera(double strength, double decay) override;
-  void shakeCameraLight();
+  void shakeCameraLight() override;
   bool isPlayerBusy() override;
   bool isPlayerActionBlocked();
   bool isPlayerAirborne() override;

@@ -75,6 +75,7 @@ class ParticleSystem;
 class PhysicsSystem;
 class PlantManager;
 class PlayerController;
+class RenderContext;
 class RenderSystem;
 class RenderTextureManager;
 class Renderer;
@@ -239,8 +240,9 @@ class CoreSystem {
   void setRenderTextureSize(unsigned width, unsigned height);
   void syncRenderTextureSize(bool force);
   void releaseRenderTextures();
-  // The composite pass of FBO mode: both layers into the target (the window).
-  void presentFrame(sf::RenderTarget& target);
+  // The composite pass of FBO mode: both layers into the context's target
+  // (the window).
+  void presentFrame(RenderContext& context);
   // What the composite program gets for a window of this size.
   CompositeInputs compositeInputs(unsigned windowWidth, unsigned windowHeight) const;
   // ("OpenGL", "4.5"), ("OpenGL Vendor", ...), ... for the main menu.

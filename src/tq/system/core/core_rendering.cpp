@@ -16,6 +16,8 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/renderer/gl/namedrendertextures.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/gl/rendertexturemanager.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/rendersystem.h"
@@ -43,9 +45,52 @@ void SaveLayer(const sf::Texture* texture, const std::string& folder, const char
   if (!texture->copyToImage().saveToFile(path)) TQ_LOG(WARN) << kCorePrefix << "Couldn't save " << path;
 }
 
-// The composite pass of FBO mode: both layers through the window composite
-// program into the target, one full-target quad.
-void ComposeWindow(CoreSystem& core, sf::RenderTarget& target, const CompositeInputs& in) {
+// Generic textures of the pool that nobody holds now.
+int FreeGenericTextures(const RenderTextureManager& pool) {
+  int free = 0;
+  for (const RenderTextureEntry& entry : pool.entries()) {
+    if (entry.use == RTU_GENERIC && !entry.locked) ++free;
+  }
+  return free;
+}
+
+// The blurred copies of the layers for one composite: temporaries of the
+// render-texture pool, given back whatever happens.
+class BlurredLayers {
+ public:
+  explicit BlurredLayers(RenderTextureManager* pool) : mPool(pool) {}
+  ~BlurredLayers() {
+    if (mPool == nullptr) return;
+    if (mUI.isValid()) mPool->returnTexture(mUI);
+    if (mMain.isValid()) mPool->returnTexture(mMain);
+  }
+  BlurredLayers(const BlurredLayers&) = delete;
+  BlurredLayers& operator=(const BlurredLayers&) = delete;
+
+  // Asks the renderer for a blurred copy of the layer; null when it gives
+  // none (glow off, renderer not started) or the pool has no room for it.
+  const sf::Texture* blur(Renderer& renderer, RenderContext& context, const sf::RenderTexture* layer, bool ui) {
+    // The renderer's blur borrows one more generic texture for itself.
+    if (mPool == nullptr || layer == nullptr || FreeGenericTextures(*mPool) < 2) return nullptr;
+    RenderTextureHandle& handle = ui ? mUI : mMain;
+    handle = mPool->acquireTexture();
+    if (!renderer.blurLayer(context, *layer, *handle.get())) {
+      mPool->returnTexture(handle);
+      return nullptr;
+    }
+    return &handle.getTexture();
+  }
+
+ private:
+  RenderTextureManager* mPool;
+  RenderTextureHandle mUI;
+  RenderTextureHandle mMain;
+};
+
+// The composite pass of FBO mode: the blurred copies of both layers, then
+// both layers and their copies through the window composite program into
+// the context's target, one full-target quad.
+void ComposeWindow(CoreSystem& core, RenderContext& context, const CompositeInputs& in) {
   if (in.mainLayerTex == nullptr || in.uiLayerTex == nullptr) return;
   if (core.windowCompositeShader == nullptr) {
     auto* shader = new Shaders::window_composite;
@@ -54,14 +99,23 @@ void ComposeWindow(CoreSystem& core, sf::RenderTarget& target, const CompositeIn
   }
   auto& shader = static_cast<Shaders::window_composite&>(*core.windowCompositeShader);
 
-  // Blurred copies of the layers come from the renderer's blur effect into
-  // temporaries of the render-texture manager.     (renderer: blur not built yet)
+  BlurredLayers blurred(core.renderTextureManager);
+  const sf::Texture* blurredUI = nullptr;
+  const sf::Texture* blurredMain = nullptr;
+  if (core.renderer != nullptr) {
+    blurredUI = blurred.blur(*core.renderer, context, core.renderLayerUIFBO, true);
+    blurredMain = blurred.blur(*core.renderer, context, core.renderLayerMainFBO, false);
+    // Drawing into the pool left another target active.
+    context.flush();
+  }
   if (core.renderer != nullptr && core.renderer->mSaveDebugImages) {
     const std::string& folder = core.renderer->mDebugImagePath;
+    SaveLayer(blurredUI, folder, "core-composed-blurredUI.png");
     SaveLayer(in.uiLayerTex, folder, "core-composed-uifbo.png");
     SaveLayer(in.mainLayerTex, folder, "core-composed-mainfbo.png");
   }
 
+  sf::RenderTarget& target = context.getTarget();
   const sf::Vector2u size = target.getSize();
   const sf::View previous = target.getView();
   target.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y))));
@@ -72,8 +126,12 @@ void ComposeWindow(CoreSystem& core, sf::RenderTarget& target, const CompositeIn
   shader.setInvWindowSize(in.invWindowSize);
   shader.setMainLayerTex(in.mainLayerTex);
   shader.setUiLayerTex(in.uiLayerTex);
-  shader.setHasBlurredMainLayer(false);
-  shader.setHasBlurredUILayer(false);
+  shader.setHasBlurredMainLayer(blurredMain != nullptr);
+  shader.setHasBlurredUILayer(blurredUI != nullptr);
+  // A program's samplers all need a texture: the sharp layer stands in for
+  // a copy that is not there.
+  shader.setMainLayerTexBlurred(blurredMain != nullptr ? blurredMain : in.mainLayerTex);
+  shader.setUiLayerTexBlurred(blurredUI != nullptr ? blurredUI : in.uiLayerTex);
   if (in.vignetteStrength != 0.0f && in.randomTexture != nullptr) {
     shader.setVignetteStrength(in.vignetteStrength);
     shader.setVignettePower(in.vignettePower);
@@ -144,8 +202,8 @@ void CoreSystem::installWindowHooks() {
     Replace(defaultUntexturedShader, untextured);
     publishRenderHost();
   };
-  windowHooks.composeLayers = [this](sf::RenderTarget& target, const CompositeInputs& inputs) {
-    ComposeWindow(*this, target, inputs);
+  windowHooks.composeLayers = [this](RenderContext& context, const CompositeInputs& inputs) {
+    ComposeWindow(*this, context, inputs);
   };
 }
 

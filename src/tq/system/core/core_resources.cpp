@@ -161,8 +161,7 @@ void CoreSystem::loadFonts() {
   textStyles[4] = TextStyle{fonts[0], 32, 0.33f, -0.25f, true, false, true};
 }
 
-// The resource pass of the loading thread. Steps whose managers are not in
-// this build yet are marked "not built yet" in their place.
+// The resource pass of the loading thread.
 void CoreSystem::loadResources() {
   TQ_CHECK(mSystemsLoaded) << "Systems aren't loaded!";
   if (!mSystemsLoaded) return;

@@ -1,14 +1,7 @@
 // The one place that fixes the order in which the core makes, registers and
-// deletes its systems and managers. A subsystem that is not built yet keeps
-// its line here, marked "not built yet"; when it arrives, its line becomes the
-// real call at the same place. The steps of the resource pass on the loading
-// thread (loadResources), with those not built yet marked the same way, are
-// in core_resources.cpp.
-//
-// Calls into systems that are not built yet, each marked "not built yet" at
-// its place, for the issues that bring those systems:
-//   - the window composite (core_rendering.cpp): blurred layer copies from the
-//     renderer's blur effect; windowHooks.resizeRenderTextures below.
+// deletes its systems and managers, and the window hooks they fill. The steps
+// of the resource pass on the loading thread (loadResources) are in
+// core_resources.cpp.
 //
 // Set but not read: the renderer's guide display (mShowGuide) and background
 // blend (mBackgroundBlend), which the region editor switches; nothing draws
@@ -137,7 +130,7 @@ void CoreSystem::registerResourceLoaders() {
   };
   templateManager->setBlockLookup(std::move(lookup));
 
-  // 3. Resource kinds. A kind whose loader is not built yet is ignored (counted, not loaded).
+  // 3. Resource kinds. A kind the game has no loader for is ignored (counted, not loaded).
   ResourceManager& rm = *resourceManager;
   auto kind = [](const char* type) { return static_cast<int>(GetResourceTypeID(type)); };
   rm.ignoreType(kind("bin"));
@@ -273,8 +266,9 @@ void CoreSystem::loadSystems() {
   };
   windowHooks.releaseGpuTextures = [this] { textureManager->releaseGpuTextures(); };
   windowHooks.restoreGpuTextures = [this] { textureManager->recreateGpuTextures(); };
-  //   resizeRenderTextures: the texture manager's own render textures follow the working
-  //   size                                      (sprites and textures: not built yet)
+  windowHooks.resizeRenderTextures = [this] {
+    textureManager->resizeRenderTextures(renderTargetSize.first, renderTargetSize.second);
+  };
   windowHooks.restoreGpuResources = [this] { renderer->restoreGpuResources(); };
   windowHooks.setPixelScale = [this](float scale) { camera->setPixelScale(scale); };
   windowHooks.setSpawnViewCells = [this](int cellsX, int cellsY) { mobSpawner->setViewSize(cellsX, cellsY); };

@@ -16,6 +16,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/main/imguibinding.h"
+#include "tq/renderer/gl/rendercontext.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/settingskeys.h"
 #include "tq/system/core/systemerror.h"
@@ -323,16 +324,17 @@ CompositeInputs CoreSystem::compositeInputs(unsigned windowWidth, unsigned windo
   return in;
 }
 
-void CoreSystem::presentFrame(sf::RenderTarget& target) {
+void CoreSystem::presentFrame(RenderContext& context) {
   TQ_CHECK(renderToFBO());
   if (!renderToFBO() || renderLayerUIFBO == nullptr) return;
+  sf::RenderTarget& target = context.getTarget();
 
   const bool plain = !resourcesLoaded.load() ||
                      (graphicsSettings.legacyRenderer && graphicsSettings.graphicsLevel == kGraphicsLevelLow) ||
                      !windowHooks.composeLayers;
   if (!plain) {
     const sf::Vector2u size = target.getSize();
-    windowHooks.composeLayers(target, compositeInputs(size.x, size.y));
+    windowHooks.composeLayers(context, compositeInputs(size.x, size.y));
     return;
   }
 

@@ -21,6 +21,8 @@ class Texture;
 
 namespace tq {
 
+class RenderContext;
+
 // The inputs of the window composite program, in its uniform names.
 struct CompositeInputs {
   const sf::Texture* mainLayerTex = nullptr;
@@ -61,8 +63,8 @@ struct WindowHooks {
   std::function<void()> makeDefaultShaders;
   // The composite pass in full: the window composite program (made on first
   // use), the blurred copies of both layers, the debug images and one
-  // full-window quad on the target.
-  std::function<void(sf::RenderTarget& target, const CompositeInputs& inputs)> composeLayers;
+  // full-window quad on the context's target.
+  std::function<void(RenderContext& context, const CompositeInputs& inputs)> composeLayers;
 
   // Camera and mob spawner.
   std::function<void(float pixelScale)> setPixelScale;

@@ -140,5 +140,9 @@ MiningAbility GetMiningAbility(EntityID entity, EntityID tool, const BlockInfo& 
 
 // The damage a ranged weapon, staff or wand deals per damage type.
 std::array<float, 12> GetRangedDamage(const ItemInfo* info);
+// The damage a weapon deals per damage type: GetRangedDamage for ranged
+// weapons, staffs and wands, the melee table's amounts for the others (all
+// zero without an info).
+std::array<float, 12> GetWeaponDamage(const ItemInfo* info);
 
 }  // namespace tq

@@ -93,4 +93,14 @@ std::array<float, 12> GetRangedDamage(const ItemInfo* info) {
   return damage;
 }
 
+std::array<float, 12> GetWeaponDamage(const ItemInfo* info) {
+  std::array<float, 12> damage{};
+  if (info == nullptr) return damage;
+  if (info->type == ItemType::Ranged || info->type == ItemType::Staff || info->type == ItemType::Wand) {
+    return GetRangedDamage(info);
+  }
+  for (int i = 0; i < kNumDamageTypes; ++i) damage[static_cast<std::size_t>(i)] = static_cast<float>(info->melee.damage[i]);
+  return damage;
+}
+
 }  // namespace tq
