@@ -294,10 +294,20 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   ASSERT_EQ(kit.count("item/compass"), 1u);
   const float health = entity(player()).get<Health>().health;
 
+  // Where the player stands at the quit, and an older place of the trail made
+  // its newest (the trail takes a new place only every few seconds): the quit
+  // keeps the player's own place.
+  ASSERT_FALSE(scene().mSafePositions.empty());
+  const sf::Vector2i standing =
+      scene().mSafeCandidateValid ? scene().mSafeCandidate : scene().mSafePositions.back();
+  const sf::Vector2i older = scene().mSafePositions.front();
+  if (older != standing) scene().mSafePositions.push_back(older);
+
   // The window closes in the game: the frame loop's saves, then the scene's
   // shutdown.
   const double clockAtQuit = scene().mWorldClock;
   game().saveOnQuit();
+  EXPECT_EQ(scene().mSafePositions.back(), standing);
   ASSERT_TRUE(game().shutdown());
   EXPECT_EQ(SaveHeader(path)["lastRegion"].asInt(), 9);
   endProgram();
@@ -323,6 +333,10 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   frames(3);  // the saved inventory's events
   EXPECT_EQ(carried(), kit);
   EXPECT_FLOAT_EQ(entity(player()).get<Health>().health, health);
+  // Resumed where the player stood at the quit.
+  const sf::Vector2<double> resumed = entity(player()).position;
+  EXPECT_LE(std::abs(resumed.x - (standing.x + 0.5)), 2.0) << resumed.x << " " << standing.x;
+  EXPECT_LE(std::abs(resumed.y - standing.y), 3.0) << resumed.y << " " << standing.y;
 
   {
     SCOPED_TRACE("on to the next corridor");

@@ -14,6 +14,7 @@
 #include "tq/common/log.h"
 #include "tq/common/stringtools.h"
 #include "tq/game/game.h"
+#include "tq/game/savedregion.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/richlabel.h"
@@ -440,13 +441,30 @@ void Game::drawLoadingScreen(RenderContext& context, int layer) {
   label.draw(canvas, centre, {0.5f, 0.5f}, gui::GetOverlayScale(), sf::Transform::Identity);
 }
 
+namespace {
+// Continue starts from the newest place of the safe trail, which takes a new
+// place only every few seconds. A quit (the window closed, or a signal) keeps
+// the player where they stood: the last safe ground sampled, a tenth of a
+// second old at most, becomes the trail's newest place.
+void KeepQuitPlaceInTrail(RegionScene& scene) {
+  if (!scene.mSafeCandidateValid) return;
+  auto& trail = scene.mSafePositions;
+  if (!trail.empty() && trail.back() == scene.mSafeCandidate) return;
+  trail.push_back(scene.mSafeCandidate);
+  if (trail.size() > static_cast<std::size_t>(SerialisedRegionHeader::kRecentCells)) trail.pop_front();
+}
+}  // namespace
+
 void Game::saveOnQuit() {
   stopLoadingThread();
   if (!mRegionEntered || !mSaveEnabled) return;
   finishPendingSave();
   backupSave(false);
   saveGame();
-  if (mState == GameSceneState::Running) saveCurrentRegion();
+  if (mState == GameSceneState::Running) {
+    KeepQuitPlaceInTrail(*mRegionScene);
+    saveCurrentRegion();
+  }
 }
 
 bool GameShowsEditor() {
