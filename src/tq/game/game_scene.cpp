@@ -4,6 +4,7 @@
 // loads it; the loading screen; what the game does with the errors the
 // region scene throws.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/richlabel.h"
 #include "tq/main/crashreporting.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/renderer/renderer.h"
@@ -27,6 +29,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/overworld/overworld.h"
 
 namespace tq {
@@ -444,9 +447,24 @@ void Game::drawLoadingScreen(RenderContext& context, int layer) {
 namespace {
 // Continue starts from the newest place of the safe trail, which takes a new
 // place only every few seconds. A quit (the window closed, or a signal) keeps
-// the player where they stood: the last safe ground sampled, a tenth of a
-// second old at most, becomes the trail's newest place.
+// the player where they stand: the ground under them when it is safe (as the
+// trail's own samples judge it), else the last safe ground sampled, becomes
+// the trail's newest place.
 void KeepQuitPlaceInTrail(RegionScene& scene) {
+  const EntityID player = scene.mEventState.mPlayerEntity;
+  if (scene.mEventState.mAlive && gCore != nullptr && gCore->entitySystem != nullptr &&
+      player != EntityID() && gCore->entitySystem->has(player)) {
+    Entity& body = gCore->entitySystem->getEntity(player);
+    if (body.has<Physics>() && body.get<Physics>().onGround) {
+      PlayerSafety safety;
+      scene.checkPlayerSafe(safety, false, 0.0, 0.0);
+      if (safety.safe) {
+        scene.mSafeCandidate = {static_cast<int>(std::floor(body.position.x + 0.5)),
+                                static_cast<int>(std::floor(body.position.y + 0.5))};
+        scene.mSafeCandidateValid = true;
+      }
+    }
+  }
   if (!scene.mSafeCandidateValid) return;
   auto& trail = scene.mSafePositions;
   if (!trail.empty() && trail.back() == scene.mSafeCandidate) return;
