@@ -16,6 +16,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -105,6 +107,14 @@ void BM_FirstRegionFrameAtTheGuessedPreset(benchmark::State& state) {
   for (int i = 0; i < 90; ++i) oneFrame();
 
   std::vector<double> frames;
+  // The processor time of every thread (the software renderer draws on
+  // several): what a frame costs whatever else the machine runs.
+  const auto processSeconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+  };
+  const double processStart = processSeconds();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     oneFrame();
@@ -112,16 +122,18 @@ void BM_FirstRegionFrameAtTheGuessedPreset(benchmark::State& state) {
     frames.push_back(took);
     state.SetIterationTime(took);
   }
+  const double processPerFrame = frames.empty() ? 0.0 : (processSeconds() - processStart) / frames.size();
   game.reset();
 
   const double median = tq::bench::Median(frames);
   const double fps = median > 0.0 ? 1.0 / median : 0.0;
   state.counters["median_ms"] = 1e3 * median;
+  state.counters["cpu_ms_all_threads"] = 1e3 * processPerFrame;
   tq::bench::ReportFigure(state, "first region at the low preset, 1280 x 720, frames a second (median frame)", fps,
                           {30.0, "frames/s", tq::bench::Bound::AtLeast});
   std::printf("First region (Solomon's house) at the low preset in a 1280 x 720 window: median frame %.1f ms, "
-              "%.1f frames a second (target: at least 30)\n",
-              1e3 * median, fps);
+              "%.1f frames a second, %.1f ms of processor time a frame over all threads (target: at least 30)\n",
+              1e3 * median, fps, 1e3 * processPerFrame);
 }
 
 }  // namespace
