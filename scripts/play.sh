@@ -20,6 +20,8 @@ if [ ! -e "$BUILD_DIR/bin/data.dat" ] && [ ! -e "$BUILD_DIR/bin/data/package.jso
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # The whole path, so that the line works from any folder.
+  GAME="$(cd "$(dirname "$GAME")" && pwd)/$(basename "$GAME")"
   cat <<MSG
 Velmora needs a display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty).
 Run it from a desktop session, or on a virtual display:

@@ -85,6 +85,26 @@ TEST(LogFront, WidthSetByAStatementStaysLeftAdjusted) {
   EXPECT_EQ(ReadLogFile(file.path()), "!WARN x(1): 7   |\n");
 }
 
+// What a killed game leaves: each WARN and worse is on disk at once, with
+// the INFO lines before it; INFO lines alone wait for a flush (the frame
+// loop's, once a second).
+TEST(LogFront, TheFileIsOnDiskAfterEveryWarningAndAfterAFlush) {
+  TempFile file;
+  cpplog::FileLogger logger(file.path().string());
+  cpplog::LogMessage("x", 1, tq::LL_INFO, &logger).getStream() << "quiet";
+  EXPECT_EQ(ReadLogFile(file.path()), "");
+  for (const int level : {tq::LL_WARN, tq::LL_ERROR}) {
+    cpplog::LogMessage("x", 2, level, &logger).getStream() << "loud " << level;
+    const std::string written = ReadLogFile(file.path());
+    EXPECT_NE(written.find("quiet\n"), std::string::npos);
+    EXPECT_NE(written.find("loud " + std::to_string(level) + "\n"), std::string::npos) << level;
+  }
+  cpplog::LogMessage("x", 3, tq::LL_DEBUG, &logger).getStream() << "later";
+  EXPECT_EQ(ReadLogFile(file.path()).find("later"), std::string::npos);
+  logger.flush();
+  EXPECT_NE(ReadLogFile(file.path()).find("later\n"), std::string::npos);
+}
+
 TEST(LogFront, OverlongMessageIsCutAtTheBufferEnd) {
   const std::string header = "!WARN x(1): ";
   const std::string file = FileLineFor(tq::LL_WARN, "x", 1, std::string(25000, 'a'));

@@ -294,10 +294,22 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   ASSERT_EQ(kit.count("item/compass"), 1u);
   const float health = entity(player()).get<Health>().health;
 
+  // Where the player stands at the quit (on the ground, nothing near), and an
+  // older place of the trail as its newest (the trail takes a new place only
+  // every few seconds): the quit keeps the player's own place.
+  ASSERT_FALSE(scene().mSafePositions.empty());
+  const sf::Vector2<double> atQuit = entity(player()).position;
+  const sf::Vector2i standing{static_cast<int>(std::floor(atQuit.x + 0.5)),
+                              static_cast<int>(std::floor(atQuit.y + 0.5))};
+  const sf::Vector2i older = scene().mSafePositions.front();
+  ASSERT_GT(std::abs(older.x - standing.x) + std::abs(older.y - standing.y), 4) << "the trail is not behind";
+  scene().mSafePositions.push_back(older);
+
   // The window closes in the game: the frame loop's saves, then the scene's
   // shutdown.
   const double clockAtQuit = scene().mWorldClock;
   game().saveOnQuit();
+  EXPECT_EQ(scene().mSafePositions.back(), standing);
   ASSERT_TRUE(game().shutdown());
   EXPECT_EQ(SaveHeader(path)["lastRegion"].asInt(), 9);
   endProgram();
@@ -323,6 +335,10 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   frames(3);  // the saved inventory's events
   EXPECT_EQ(carried(), kit);
   EXPECT_FLOAT_EQ(entity(player()).get<Health>().health, health);
+  // Resumed where the player stood at the quit.
+  const sf::Vector2<double> resumed = entity(player()).position;
+  EXPECT_LE(std::abs(resumed.x - atQuit.x), 1.5) << resumed.x << " " << atQuit.x;
+  EXPECT_LE(std::abs(resumed.y - atQuit.y), 1.5) << resumed.y << " " << atQuit.y;
 
   {
     SCOPED_TRACE("on to the next corridor");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "tq/common/gameerror.h"
+#include "tq/common/loggers.h"
 
 namespace tq {
 
@@ -65,6 +66,11 @@ void ExitAfterFatalError() {
     std::fflush(nullptr);
   }
   std::_Exit(1);
+}
+
+void FlushLog() {
+  const std::lock_guard<std::recursive_mutex> lock(cpplog::LogMutex());
+  if (gLogger) gLogger->flush();
 }
 
 void ExitIfUncaughtFatalError() {

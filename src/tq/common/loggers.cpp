@@ -26,6 +26,7 @@ FileLogger::~FileLogger() { mFile.close(); }
 
 bool FileLogger::sendMessage(LogData* data) {
   WalkMessage(*data, [this](char c) { mStream->put(c); }, [](char) {});
+  if (data->level >= tq::LL_WARN) flush();
   return true;
 }
 

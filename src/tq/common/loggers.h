@@ -17,8 +17,9 @@ class OstreamLogger : public BaseLogger {
   std::ostream* mStream;
 };
 
-// Writes each message without its colour bytes; flushed only on flush() and
-// when closed.
+// Writes each message without its colour bytes. The file is flushed after
+// every WARN and worse, on flush() (the frame loop's once a second, the fatal
+// path) and when closed, so that a killed game leaves its log behind.
 class FileLogger : public OstreamLogger {
  public:
   explicit FileLogger(const std::string& path);
@@ -60,3 +61,11 @@ class TeeLogger : public BaseLogger {
 };
 
 }  // namespace cpplog
+
+namespace tq {
+
+// Flushes the global logger, between other threads' lines (log.cpp). The
+// frame loop calls it once a second, so that a quiet log is on disk too.
+void FlushLog();
+
+}  // namespace tq

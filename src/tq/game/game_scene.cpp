@@ -4,6 +4,7 @@
 // loads it; the loading screen; what the game does with the errors the
 // region scene throws.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -14,10 +15,12 @@
 #include "tq/common/log.h"
 #include "tq/common/stringtools.h"
 #include "tq/game/game.h"
+#include "tq/game/savedregion.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/guicanvas.h"
 #include "tq/gui/richlabel.h"
 #include "tq/main/crashreporting.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/renderer/renderer.h"
@@ -26,6 +29,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/overworld/overworld.h"
 
 namespace tq {
@@ -440,13 +444,45 @@ void Game::drawLoadingScreen(RenderContext& context, int layer) {
   label.draw(canvas, centre, {0.5f, 0.5f}, gui::GetOverlayScale(), sf::Transform::Identity);
 }
 
+namespace {
+// Continue starts from the newest place of the safe trail, which takes a new
+// place only every few seconds. A quit (the window closed, or a signal) keeps
+// the player where they stand: the ground under them when it is safe (as the
+// trail's own samples judge it), else the last safe ground sampled, becomes
+// the trail's newest place.
+void KeepQuitPlaceInTrail(RegionScene& scene) {
+  const EntityID player = scene.mEventState.mPlayerEntity;
+  if (scene.mEventState.mAlive && gCore != nullptr && gCore->entitySystem != nullptr &&
+      player != EntityID() && gCore->entitySystem->has(player)) {
+    Entity& body = gCore->entitySystem->getEntity(player);
+    if (body.has<Physics>() && body.get<Physics>().onGround) {
+      PlayerSafety safety;
+      scene.checkPlayerSafe(safety, false, 0.0, 0.0);
+      if (safety.safe) {
+        scene.mSafeCandidate = {static_cast<int>(std::floor(body.position.x + 0.5)),
+                                static_cast<int>(std::floor(body.position.y + 0.5))};
+        scene.mSafeCandidateValid = true;
+      }
+    }
+  }
+  if (!scene.mSafeCandidateValid) return;
+  auto& trail = scene.mSafePositions;
+  if (!trail.empty() && trail.back() == scene.mSafeCandidate) return;
+  trail.push_back(scene.mSafeCandidate);
+  if (trail.size() > static_cast<std::size_t>(SerialisedRegionHeader::kRecentCells)) trail.pop_front();
+}
+}  // namespace
+
 void Game::saveOnQuit() {
   stopLoadingThread();
   if (!mRegionEntered || !mSaveEnabled) return;
   finishPendingSave();
   backupSave(false);
   saveGame();
-  if (mState == GameSceneState::Running) saveCurrentRegion();
+  if (mState == GameSceneState::Running) {
+    KeepQuitPlaceInTrail(*mRegionScene);
+    saveCurrentRegion();
+  }
 }
 
 bool GameShowsEditor() {

@@ -44,6 +44,7 @@
 #include "tq/main/sceneswitch.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/platform/console.h"
+#include "tq/platform/display.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/functionprofilevisualiser.h"
 #include "tq/scene/exitscene.h"
@@ -241,6 +242,15 @@ void Shutdown(std::thread& loadingThread, std::unique_ptr<LoadingScene>& loading
 int Run(int argc, char** argv) {
   gDefaultTerminate = std::set_terminate(&OnTerminateWithoutCrashReporting);
 
+  // Without a display there is no game: one line that says how to run it on
+  // a virtual display, before anything else is said or written. The
+  // connection stays open until the window exists (see display.h).
+  platform::DisplayConnection display;
+  if (!display.isOpen()) {
+    std::cerr << platform::NoDisplayMessage(std::getenv("DISPLAY"), argc > 0 ? argv[0] : "velmora") << std::endl;
+    return 1;
+  }
+
   // 1. Working directory.
   std::error_code ec;
   SetWorkingDir(std::filesystem::current_path(ec).string());
@@ -314,6 +324,8 @@ int Run(int argc, char** argv) {
   // 16-19. Crash reporting, the window (with the legacy fallback), GLEW, controllers.
   SetupCrashReporting();
   CreateWindowWithLegacyFallback(core);
+  // The window holds its own connection from here on.
+  display.close();
   if (!InitialiseGlew()) std::exit(1);
   InitialiseGameControllers();
 
@@ -338,7 +350,13 @@ int Run(int argc, char** argv) {
   FrameLoop loop(&SteadySeconds);
   BindHost(loop.host, loadingThread, profilerView, *game, *menuScene);
   bool running = true;
+  double lastLogFlush = SteadySeconds();
   while (running) {
+    // Whatever the log holds is on disk within a second (a kill loses no more).
+    if (SteadySeconds() - lastLogFlush >= 1.0) {
+      FlushLog();
+      lastLogFlush = SteadySeconds();
+    }
     if (gCloseRequested.exchange(false)) {
       sf::Event closed{};
       closed.type = sf::Event::Closed;

@@ -15,7 +15,8 @@ namespace tq::test {
 using namespace std::chrono_literals;
 
 ChildProgram::ChildProgram(const std::string& executable, const std::filesystem::path& workDir,
-                           const std::filesystem::path& home, const std::vector<std::string>& args) {
+                           const std::filesystem::path& home, const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& environment) {
   mOutput = (home / "output.txt").string();
   // Built before the fork: the child only calls what is safe there.
   std::vector<std::string> copies = args;
@@ -31,6 +32,13 @@ ChildProgram::ChildProgram(const std::string& executable, const std::filesystem:
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", share.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    for (const auto& [name, value] : environment) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
     if (!freopen(mOutput.c_str(), "w", stdout) || !freopen(mOutput.c_str(), "a", stderr)) _exit(127);
     execv(exe.c_str(), argv.data());
     _exit(127);

@@ -8,14 +8,17 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tq::test {
 
 class ChildProgram {
  public:
+  // environment: further variables for the child; an empty value unsets one.
   ChildProgram(const std::string& executable, const std::filesystem::path& workDir, const std::filesystem::path& home,
-               const std::vector<std::string>& args);
+               const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& environment = {});
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
@@ -25,6 +28,7 @@ class ChildProgram {
   bool running();
   void signal(int number) const;
   std::string output() const;
+  pid_t pid() const { return mPid; }
   // Waits until the output holds the text; false on timeout or when the
   // program ended without it.
   bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);

@@ -368,6 +368,35 @@ TEST(GpuTable, GuessesForKnownRendererNames) {
   EXPECT_EQ(std::string(GpuTable()[near].name).rfind("NVIDIA GeForce GTX 1080", 0), 0u);
 }
 
+// The first start's guess from the driver's renderer text: a processor that
+// draws the picture gets the low preset, cards by their rows, an unknown
+// card medium.
+TEST_F(CoreTest, TheGuessedPresetForRendererTexts) {
+  struct Case {
+    const char* renderer;
+    GraphicsPreset preset;
+    bool row;  // a row of the table was found
+  };
+  for (const Case& c : {
+           Case{"llvmpipe (LLVM 15.0.6, 256 bits)", GraphicsPreset::Low, false},
+           Case{"LLVMPIPE (LLVM 11.0.1, 128 bits)", GraphicsPreset::Low, false},
+           Case{"Gallium 0.4 on softpipe", GraphicsPreset::Low, false},
+           Case{"Gallium 0.4 on swrast", GraphicsPreset::Low, false},
+           Case{"NVIDIA GeForce GTX 1060", GraphicsPreset::Medium, true},
+           Case{"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", GraphicsPreset::Medium, true},
+           Case{"NVIDIA GeForce 7600 GT", GraphicsPreset::Low, true},
+           Case{"Zorblax Hyperdraw 9", GraphicsPreset::Medium, false},
+           Case{"", GraphicsPreset::Medium, false},
+       }) {
+    SCOPED_TRACE(c.renderer);
+    CoreSystem::shutdown();
+    CoreSystem& core = start("{}", FakeProbes(true, true, c.renderer));
+    EXPECT_EQ(core.graphicsPreset, c.preset);
+    EXPECT_EQ(core.settings->get<std::string>("graphics_preset", ""), GraphicsPresetToString(c.preset));
+    EXPECT_EQ(core.gpuIndex >= 0, c.row);
+  }
+}
+
 TEST_F(CoreTest, UnsupportedCardNotifiesAndGivesLegacy) {
   CoreSystem& core = start("{}", FakeProbes(true, true, "NVIDIA RIVA TNT"));
   EXPECT_EQ(core.graphicsPreset, GraphicsPreset::Legacy);

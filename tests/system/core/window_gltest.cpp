@@ -182,6 +182,28 @@ TEST_F(WindowTest, StoredGeometryIsKeptOnTheDesktop) {
   }
 }
 
+// A first start on this 1280 x 720 desktop: the window is the desktop's
+// height and wholly on the screen; full screen covers the screen from its top
+// left corner, one row over its bottom; back again, the window is where it was.
+TEST_F(WindowTest, OnA1280x720DesktopBothWindowsLieOnTheScreen) {
+  CoreSystem& core = open();
+  ASSERT_EQ(core.getWindowSize(), (std::pair<unsigned, unsigned>{1024, 720}));
+  const sf::Vector2i windowed = core.window->getPosition();
+  EXPECT_EQ(windowed.y, 0);
+  EXPECT_GE(windowed.x, 0);
+  EXPECT_LE(windowed.x, 1280 - 1024);
+  EXPECT_EQ(core.settings->get<int>("window_pos_y", -1), 0);
+
+  core.setFullscreen(true);
+  EXPECT_EQ(core.getWindowSize(), (std::pair<unsigned, unsigned>{1280, 721}));
+  EXPECT_EQ(core.window->getPosition(), sf::Vector2i(0, 0));
+  EXPECT_EQ(Size(core.renderLayerUIFBO), sf::Vector2u(1280, 721));
+
+  core.setFullscreen(false);
+  EXPECT_EQ(core.getWindowSize(), (std::pair<unsigned, unsigned>{1024, 720}));
+  EXPECT_EQ(core.window->getPosition(), windowed);
+}
+
 TEST_F(WindowTest, LeavingFullscreenRestoresTheWindowedGeometryAndVerticalSync) {
   CoreSystem& core = open(R"({"window_pos_x": 40, "window_pos_y": 30, "window_width": 800, "window_height": 600,
                               "vsync": true})");

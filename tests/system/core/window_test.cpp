@@ -34,27 +34,42 @@ TEST(WindowMaths, WindowedPositions) {
   struct Case {
     IntPoint saved;
     IntSize requested;
+    IntSize desktop;
+    IntPoint placedAt;  // where the system put the new window
     IntPoint expected;
     const char* what;
   };
-  const IntPoint placedAt{448, 156};
+  constexpr IntSize kSmallDesktop{1280, 720};
   for (const Case& c : {
-           Case{kNotPlaced, {1024, 768}, {448, 136}, "not placed: where the system put it, 20 up"},
-           Case{{300, 200}, {3000, 2000}, {0, 0}, "nearly fills the desktop: the corner"},
-           Case{{300, 200}, {1917, 1077}, {0, 0}, "just wider and higher than the desktop less 4"},
-           Case{{300, 200}, {1916, 1077}, {300, 200}, "not wider than the desktop less 4"},
-           Case{{-5000, 100}, {1024, 768}, {0, 100}, "left of minus the width"},
-           Case{{-1024, 100}, {1024, 768}, {-1024, 100}, "exactly minus the width stays"},
-           Case{{1921, 100}, {1024, 768}, {0, 100}, "right of the desktop"},
-           Case{{1920, 1080}, {1024, 768}, {1920, 1080}, "at the desktop's far edge stays"},
-           Case{{100, -769}, {1024, 768}, {100, 0}, "above minus the height"},
-           Case{{100, 1081}, {1024, 768}, {100, 0}, "below the desktop"},
-           Case{{100, INT_MAX}, {1024, 768}, {100, 0}, "only one coordinate placed"},
-           Case{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {0, 0}, "extreme values do not overflow"},
+           Case{kNotPlaced, {1024, 768}, kDesktop, {448, 156}, {448, 136}, "not placed: where the system put it, 20 up"},
+           Case{{300, 200}, {3000, 2000}, kDesktop, {0, 0}, {0, 0}, "nearly fills the desktop: the corner"},
+           Case{{300, 200}, {1917, 1077}, kDesktop, {0, 0}, {0, 0}, "just wider and higher than the desktop less 4"},
+           Case{{300, 0}, {1916, 1077}, kDesktop, {0, 0}, {300, 0}, "not wider than the desktop less 4"},
+           Case{{-5000, 100}, {1024, 768}, kDesktop, {0, 0}, {0, 100}, "left of minus the width"},
+           Case{{-1024, 100}, {1024, 768}, kDesktop, {0, 0}, {-1024, 100}, "exactly minus the width stays"},
+           Case{{1921, 100}, {1024, 768}, kDesktop, {0, 0}, {0, 100}, "right of the desktop"},
+           Case{{1920, 100}, {1024, 768}, kDesktop, {0, 0}, {1920, 100}, "at the desktop's right edge stays"},
+           Case{{100, -769}, {1024, 768}, kDesktop, {0, 0}, {100, 0}, "above minus the height"},
+           Case{{100, 1081}, {1024, 768}, kDesktop, {0, 0}, {100, 0}, "below the desktop"},
+           Case{{100, INT_MAX}, {1024, 768}, kDesktop, {0, 0}, {100, 0}, "only one coordinate placed"},
+           Case{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, kDesktop, {0, 0}, {0, 0}, "extreme values do not overflow"},
+           // Kept on the screen: never above it, never past its bottom.
+           Case{{100, -50}, {1024, 768}, kDesktop, {0, 0}, {100, 0}, "partly above the screen"},
+           Case{{100, 1080}, {1024, 768}, kDesktop, {0, 0}, {100, 312}, "at the desktop's bottom edge"},
+           Case{{100, 500}, {1024, 768}, kDesktop, {0, 0}, {100, 312}, "its bottom rows below the screen"},
+           Case{kNotPlaced, {1024, 768}, kSmallDesktop, {128, 0}, {128, 0}, "1280 x 720, centred: not 20 up"},
+           Case{kNotPlaced, {1024, 768}, kSmallDesktop, {128, 260}, {128, 0}, "1280 x 720, placed low"},
+           Case{{0, 0}, {1024, 768}, kSmallDesktop, {0, 0}, {0, 0}, "1280 x 720 at the top"},
+           Case{{200, 100}, {800, 600}, kSmallDesktop, {0, 0}, {200, 100}, "a small window stays where it was"},
        }) {
-    const IntSize windowSize = WindowedWindowSize(c.requested, kDesktop);
-    EXPECT_EQ(WindowedWindowPosition(c.saved, c.requested, windowSize, kDesktop, placedAt), c.expected) << c.what;
+    const IntSize windowSize = WindowedWindowSize(c.requested, c.desktop);
+    EXPECT_EQ(WindowedWindowPosition(c.saved, c.requested, windowSize, c.desktop, c.placedAt), c.expected) << c.what;
   }
+  // On a 1280 x 720 desktop: windowed 1024 x 720, full screen 1280 x 721 at
+  // the top left corner.
+  EXPECT_EQ(WindowedWindowSize({1024, 768}, kSmallDesktop), (IntSize{1024, 720}));
+  EXPECT_EQ(FullscreenWindowSize(kSmallDesktop), (IntSize{1280, 721}));
+  EXPECT_EQ(FullscreenWindowPosition(), (IntPoint{0, 0}));
 }
 
 TEST(WindowMaths, ContextVersionAskedForAndObtained) {

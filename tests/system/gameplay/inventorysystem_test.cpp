@@ -31,7 +31,7 @@ namespace tq::test {
 namespace {
 
 const ResourceID kPotion(501);  // stacks
-const ResourceID kSword(502);   // does not stack
+const ResourceID kInventorySword(502);   // does not stack
 const ResourceID kKitSword(503);  // a starting-kit item: never destroyed as a drop
 constexpr std::uint16_t kStone = 5;
 
@@ -59,7 +59,7 @@ class InventorySystemTest : public CoreTest {
   void SetUp() override {
     start().loadSystems();
     infos[kPotion].stackable = true;
-    infos[kSword].stackable = false;
+    infos[kInventorySword].stackable = false;
     infos[kKitSword].special = true;
     SetItemInfoLookupForTests([this](ResourceID id) -> const ItemInfo* {
       const auto it = infos.find(id);
@@ -98,7 +98,7 @@ class InventorySystemTest : public CoreTest {
     switch (kind) {
       case 'w': return makeItem(ItemBaseType::Block, ResourceID(), kStone, true, count);
       case 'p': return makeItem(ItemBaseType::Item, kPotion, 0, false, count);
-      case 'x': return makeItem(ItemBaseType::Item, kSword, 0, false, count);
+      case 'x': return makeItem(ItemBaseType::Item, kInventorySword, 0, false, count);
       case 'k': return makeItem(ItemBaseType::Item, kKitSword, 0, false, count);
       default: return makeItem(ItemBaseType::Block, ResourceID(), kStone, false, count);
     }

@@ -12,6 +12,7 @@
 #include "tq/common/data/resourceref.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/system/audio/audiooutput.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/coreresources.h"
 #include "tq/system/resources/resourcemanager.h"
@@ -84,6 +85,7 @@ class SfmlMusicStream final : public MusicStream {
   void setVolume(float volume) override {
     if (mMusic) mMusic->setVolume(volume);
   }
+  bool hasOutput() override { return AudioOutputAvailable(); }
 
  private:
   std::unique_ptr<sf::Music> mMusic;
@@ -126,10 +128,22 @@ MusicManager::MusicManager() : MusicManager(MakeSfmlMusicStream()) {}
 MusicManager::MusicManager(std::unique_ptr<MusicStream> stream) : mMusic(std::move(stream)), mDraw(&RandUnit) {}
 
 MusicManager::~MusicManager() {
-  if (mState == MusicState::Playing) mMusic->stop();
+  if (mState == MusicState::Playing) stopStream();
 }
 
 double MusicManager::draw() { return mDraw(); }
+
+void MusicManager::stopStream() {
+  if (hasOutput()) mMusic->stop();
+}
+
+bool MusicManager::hasOutput() {
+  if (!mOutputAsked) {
+    mOutputAsked = true;
+    mHasOutput = mMusic->hasOutput();
+  }
+  return mHasOutput;
+}
 
 bool MusicManager::sounding() const {
   return mState == MusicState::Playing || mState == MusicState::FadingOut || mState == MusicState::CrossFading;
@@ -209,7 +223,7 @@ void MusicManager::update(float dt) {
   // load fills the fields on the loading thread: nothing before it is done.
   if (gCore != nullptr && !gCore->resourcesLoaded.load()) return;
   mTime += dt;
-  if (!mEnabled) return;
+  if (!mEnabled || !hasOutput()) return;
   const bool stopped = mMusic->status() == MusicStream::Status::Stopped;
   switch (mState) {
     case MusicState::Playing:
@@ -360,7 +374,8 @@ void MusicManager::schedulePause() {
 }
 
 void MusicManager::playTrack() {
-  if (!mEnabled) {
+  // Off, or nothing to hear it on: the choices go on, silently.
+  if (!mEnabled || !hasOutput()) {
     mState = MusicState::Playing;
     return;
   }
@@ -392,6 +407,7 @@ void MusicManager::playTrack() {
 }
 
 void MusicManager::applyVolume(double volume) {
+  if (!hasOutput()) return;
   const MusicTrack& track = currentTrack();
   double v = volume * 0.35;
   if (track.hasTag(MusicTag::Ambient)) v *= 1.15;
@@ -454,7 +470,7 @@ void MusicManager::setEnabled(bool on) {
     }
   } else {
     mResumeState = mState;
-    if (sounding()) mMusic->stop();
+    if (sounding()) stopStream();
     mState = MusicState::Stopped;
   }
   if (Dictionary* settings = Settings()) settings->set("music.enabled", on);
@@ -470,14 +486,14 @@ void MusicManager::start() {
 }
 
 void MusicManager::stop() {
-  if (sounding()) mMusic->stop();
+  if (sounding()) stopStream();
   mState = MusicState::Stopped;
 }
 
 void MusicManager::playNextTrack() {
   const int next = chooseNextTrack(true);
   if (next == -1) {
-    if (mState == MusicState::Playing) mMusic->stop();
+    if (mState == MusicState::Playing) stopStream();
     pushHistory(-1);
     schedulePause();
   } else {
@@ -491,7 +507,7 @@ bool MusicManager::playTrackByName(const std::string& name) {
   const MusicTrack& track = findTrack(name);
   if (track.index == -1) return false;
   mCurrent = track.index;
-  if (mState == MusicState::Playing) mMusic->stop();
+  if (mState == MusicState::Playing) stopStream();
   playTrack();
   return true;
 }

@@ -94,6 +94,9 @@ class MusicStream {
   virtual float duration() const = 0;
   // On SFML's 0 to 100 scale.
   virtual void setVolume(float volume) = 0;
+  // Whether there is an output at all (asked once by the manager; without
+  // one it never opens, plays or sets the stream).
+  virtual bool hasOutput() { return true; }
 };
 // SFML's sf::Music, made on the first open (so that a manager that never
 // plays opens no audio device).
@@ -152,6 +155,9 @@ class MusicManager {
   // silence, -2 empty.
   void pushHistory(int entry);
 
+  // The stream's answer, asked on the first call and kept.
+  bool hasOutput();
+
   // Where the random choices come from: uniform draws in [0, 1] (the
   // C-library style source unless a test records its own).
   void setDrawSourceForTests(std::function<double()> draw) { mDraw = std::move(draw); }
@@ -189,8 +195,11 @@ class MusicManager {
   // A new choice with a fresh 8-second fade (from Playing or CrossFading).
   void beginFadeToNextChoice();
   void applyVolume(double volume);
+  void stopStream();
 
   std::function<double()> mDraw;
+  bool mOutputAsked = false;
+  bool mHasOutput = false;
 };
 
 }  // namespace tq

@@ -17,6 +17,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/system/audio/audiooutput.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/soundbuffer.h"
 #include "tq/system/core/core.h"
@@ -93,6 +94,7 @@ class SfmlDevice final : public SoundDevice {
     return gCore->resources->get<SoundBuffer>(sound);
   }
   Dictionary* settings() override { return gCore != nullptr ? gCore->settings : nullptr; }
+  bool hasOutput() override { return AudioOutputAvailable(); }
   // The ambience ducks while a track plays at full volume.
   bool musicPlaying() override {
     return gCore != nullptr && gCore->musicManager != nullptr && gCore->musicManager->mState == MusicState::Playing;
@@ -177,10 +179,22 @@ SoundManager::SoundManager()
 SoundManager::~SoundManager() {
 }
 
-void SoundManager::setDevice(std::unique_ptr<SoundDevice> device) { mDevice = std::move(device); }
+void SoundManager::setDevice(std::unique_ptr<SoundDevice> device) {
+  mDevice = std::move(device);
+  mOutputAsked = false;
+}
+
+bool SoundManager::hasOutput() {
+  if (!mOutputAsked) {
+    mOutputAsked = true;
+    mHasOutput = mDevice->hasOutput();
+  }
+  return mHasOutput;
+}
 
 bool SoundManager::ensureVoices() {
   if (!mVoices.empty()) return true;
+  if (!hasOutput()) return false;
   mVoices.reserve(kVoiceCount);
   for (int i = 0; i < kVoiceCount; ++i) {
     std::unique_ptr<SoundVoice> voice = mDevice->makeVoice();
@@ -216,6 +230,8 @@ void SoundManager::startUpWith(std::span<const SoundDataRow> table) {
     if (mEffects.find(id) == mEffects.end()) TQ_LOG(WARN) << "SoundEffect " << id << " not in soundData list!";
   }
 
+  // Without an output there is nothing to prepare (and nothing more to say).
+  if (!hasOutput()) return;
   if (mDevice->findBuffer(GetResourceID("wav/eat")) == nullptr) {
     TQ_LOG(DEBUG) << "No sounds available. Skipping startup";
     return;
@@ -294,7 +310,7 @@ void SoundManager::playEffect(int sfx, double x, double y, float volume, float p
 }
 
 void SoundManager::playSoundResource(ResourceID sound, float pan, float pitch, float volume) {
-  if (!mEnabled) return;
+  if (!mEnabled || !hasOutput()) return;
   const SoundBuffer* buffer = mDevice->findBuffer(sound);
   if (buffer == nullptr) {
     if (FirstReportOf(sound)) TQ_LOG(WARN) << "Can't play sound " << GetResourceName(sound) << " [" << sound << "]";
@@ -338,7 +354,7 @@ void SoundManager::playUISound(int sfx, float volume) {
     return;
   }
   const ResourceID resource = ChooseResource(row);
-  if (!mEnabled) return;
+  if (!mEnabled || !hasOutput()) return;
   const SoundBuffer* buffer = mDevice->findBuffer(resource);
   if (buffer == nullptr || !ensureVoices()) return;
   for (int step = 0; step < kVoiceCount; ++step) {
@@ -564,6 +580,7 @@ std::unique_ptr<SoundVoice> SoundManager::makeEmitterVoice() {
     for (const AmbientLoopSound& loop : cell.loops) live += loop.sound != nullptr ? 1 : 0;
   }
   std::unique_ptr<SoundVoice> voice;
+  if (!hasOutput()) return voice;
   if (live < kEmitterVoiceBudget) voice = mDevice->makeVoice();
   if (!voice) {
     if (!mEmitterBudgetWarned) {
@@ -578,7 +595,7 @@ std::unique_ptr<SoundVoice> SoundManager::makeEmitterVoice() {
 void SoundManager::addAmbientEmitter(int key, int type, int x, int y) {
   if (AmbientHook()) AmbientHook()(EntityID(static_cast<unsigned int>(key)), type, x, y);
   AmbientCell* cell = cellAt(x, y);
-  if (cell == nullptr || !mEnabled) return;
+  if (cell == nullptr || !mEnabled || !hasOutput()) return;
   int effect = SFX_NONE;
   switch (type) {
     case 1:

@@ -55,6 +55,9 @@ class SoundDevice {
   virtual std::unique_ptr<SoundVoice> makeVoice() = 0;
   virtual const SoundBuffer* findBuffer(ResourceID sound) = 0;
   virtual Dictionary* settings() = 0;
+  // Whether there is an output at all (asked once by the manager; without
+  // one it makes no voice and plays nothing).
+  virtual bool hasOutput() { return true; }
   // Whether a music track is playing (the ambience ducks under it).
   virtual bool musicPlaying() = 0;
 };
@@ -123,6 +126,8 @@ class SoundManager {
   // Before any sound plays (tests hand in their own).
   void setDevice(std::unique_ptr<SoundDevice> device);
   SoundDevice& device() { return *mDevice; }
+  // The device's answer, asked on the first call and kept.
+  bool hasOutput();
 
   // Reads the settings, builds the maps from the effect table, prepares the
   // ambience loops; startUpWith takes another table (tests).
@@ -214,6 +219,8 @@ class SoundManager {
 
   std::unique_ptr<SoundDevice> mDevice;
   bool mEmitterBudgetWarned = false;
+  bool mOutputAsked = false;
+  bool mHasOutput = false;
 };
 
 // What tests see of every playSound and playSoundDelayed request (a delayed

@@ -222,6 +222,9 @@ void CoreSystem::setVignette(bool value) {
 
 GraphicsPreset CoreSystem::guessGraphicsPerformance() {
   const std::string renderer = graphicsProbes.rendererName ? graphicsProbes.rendererName() : std::string();
+  // A processor drawing the picture manages a playable rate only at the low
+  // preset; the medium guess for an unknown card would be far too slow.
+  if (IsSoftwareRenderer(renderer)) return GraphicsPreset::Low;
   const int row = FindGpu(renderer);
   if (row >= 0) gpuIndex = row;
   const GraphicsPreset preset = GuessGraphicsPreset(row, supportsFBO, supportsVBO);

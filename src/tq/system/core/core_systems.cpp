@@ -144,6 +144,9 @@ void CoreSystem::registerResourceLoaders() {
     if (settings->get<bool>("debug_disable_oggs", false)) {
       musicManager->setEnabled(false);
       rm.ignoreType(kind("ogg"));
+    } else if (!musicManager->hasOutput()) {
+      // No sound device: the tracks would never be heard.
+      rm.ignoreType(kind("ogg"));
     } else {
       rm.registerLoader<OggData>(kind("ogg"), &LoadOggResource, LoadedObjects::FreedByResourceManager);
     }
@@ -162,6 +165,9 @@ void CoreSystem::registerResourceLoaders() {
     rm.registerLoader<Font>(kind("ttf"), &LoadFontResource, LoadedObjects::FreedByResourceManager);
     if (settings->get<bool>("debug_disable_wavs", false)) {
       soundManager->mEnabled = false;
+      rm.ignoreType(kind("wav"));
+    } else if (!soundManager->hasOutput()) {
+      // No sound device: a sound buffer cannot even be made without one.
       rm.ignoreType(kind("wav"));
     } else {
       SoundManager* sounds = soundManager;

@@ -128,6 +128,10 @@ void CoreSystem::recreateWindow() {
     const IntSize size = FullscreenWindowSize(desktop);
     window->create(sf::VideoMode(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height)),
                    kWindowTitle, sf::Style::None, context);
+    // Left to itself the system centres the window, which is higher than
+    // the screen.
+    const IntPoint at = FullscreenWindowPosition();
+    window->setPosition({at.x, at.y});
   } else {
     const IntSize size = WindowedWindowSize({windowSettings.width, windowSettings.height}, desktop);
     window->create(sf::VideoMode(static_cast<unsigned>(std::max(size.width, 1)),

@@ -43,6 +43,13 @@ int FindGpu(const std::string& renderer) {
   return found;
 }
 
+bool IsSoftwareRenderer(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+    if (FuzzyContains(renderer, name, false)) return true;
+  }
+  return false;
+}
+
 GraphicsPreset GuessGraphicsPreset(int gpuIndex, bool supportsFBO, bool supportsVBO) {
   const std::span<const GpuInfo> table = GpuTable();
   if (gpuIndex < 0 || gpuIndex >= static_cast<int>(table.size())) {

@@ -25,6 +25,11 @@ std::span<const GpuInfo> GpuTable();
 // found by the first two passes lets the next pass try for a better one.
 int FindGpu(const std::string& renderer);
 
+// The driver draws on the processor: the renderer text names Mesa's
+// llvmpipe, softpipe or swrast (case ignored). No card of the table is that
+// slow.
+bool IsSoftwareRenderer(const std::string& renderer);
+
 // The preset for a matched row (-1: none matched, then medium with frame-buffer
 // objects and vertex buffers, else legacy). Never high or custom.
 GraphicsPreset GuessGraphicsPreset(int gpuIndex, bool supportsFBO, bool supportsVBO);

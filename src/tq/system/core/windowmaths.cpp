@@ -34,9 +34,21 @@ IntSize WindowedWindowSize(IntSize requested, IntSize desktop) {
   return {std::min(requested.width, desktop.width), std::min(requested.height, desktop.height)};
 }
 
+namespace {
+// A window whose top lies above the screen has its title bar out of reach,
+// one whose bottom lies below it hides the picture's bottom rows: either is
+// moved into the screen, as far as the window fits.
+IntPoint KeptOnScreenVertically(IntPoint at, IntSize windowSize, IntSize desktop) {
+  const int lowest = std::max(0, desktop.height - windowSize.height);
+  return {at.x, std::clamp(at.y, 0, lowest)};
+}
+}  // namespace
+
 IntPoint WindowedWindowPosition(IntPoint saved, IntSize requested, IntSize windowSize, IntSize desktop,
                                 IntPoint placedAt) {
-  if (saved.x == kNotPlaced && saved.y == kNotPlaced) return {placedAt.x, placedAt.y - 20};
+  if (saved.x == kNotPlaced && saved.y == kNotPlaced) {
+    return KeptOnScreenVertically({placedAt.x, placedAt.y - 20}, windowSize, desktop);
+  }
 
   IntPoint at = saved;
   // A window that nearly fills the desktop goes to its corner.
@@ -45,8 +57,10 @@ IntPoint WindowedWindowPosition(IntPoint saved, IntSize requested, IntSize windo
   // huge stored window cannot overflow.
   if (static_cast<long long>(at.x) < -static_cast<long long>(requested.width) || at.x > desktop.width) at.x = 0;
   if (static_cast<long long>(at.y) < -static_cast<long long>(requested.height) || at.y > desktop.height) at.y = 0;
-  return at;
+  return KeptOnScreenVertically(at, windowSize, desktop);
 }
+
+IntPoint FullscreenWindowPosition() { return {0, 0}; }
 
 unsigned FrameRateLimit(bool vsync, bool swapControl, bool setFramerate, int frameRate) {
   const unsigned configured = setFramerate && frameRate > 0 ? static_cast<unsigned>(frameRate) : 0u;

@@ -32,15 +32,18 @@ GlVersion RequestedGlVersion(bool legacyRenderer);
 // True when the context obtained is older than the one asked for.
 bool GlVersionTooLow(GlVersion requested, GlVersion obtained);
 
-// Full screen is an undecorated window one pixel higher than the desktop.
+// Full screen is an undecorated window one pixel higher than the desktop, at
+// its top left corner.
 IntSize FullscreenWindowSize(IntSize desktop);
+IntPoint FullscreenWindowPosition();
 // A windowed window never exceeds the desktop.
 IntSize WindowedWindowSize(IntSize requested, IntSize desktop);
 
 // Where a windowed window goes. `saved` is the stored position (both
 // coordinates at the largest int: not placed yet), `requested` the stored
 // size, `windowSize` the size the window was made with and `placedAt` the
-// position the system gave it.
+// position the system gave it. Wherever the rules put it, the window starts
+// neither above nor below the screen when it fits in its height.
 IntPoint WindowedWindowPosition(IntPoint saved, IntSize requested, IntSize windowSize, IntSize desktop,
                                 IntPoint placedAt);
 
