@@ -1,6 +1,7 @@
 // The character names of the choice screen in the packaged title font: one
 // letter drawn after the other with no hole between two letters of a word
-// wider than the font's blank ("HUMA N" read as two words).
+// wider than the font's blank, and evenly spaced ("HUMA N" read as two
+// words: an upright letter after a wide one stood apart by its side bearing).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "content/support/runtime_core.h"
 #include "tq/common/stringtools.h"
+#include "tq/gui/gamerichtext.h"
 #include "tq/gui/richlabel.h"
 #include "tq/gui/richstring.h"
 #include "tq/gui/richtextenvironment.h"
@@ -35,6 +37,7 @@ TEST_F(CharacterNames, LettersOfEveryNameStandCloserThanABlank) {
   std::vector<PlayableCharacter> roster;
   BuildCharacterList(roster);
   ASSERT_FALSE(roster.empty());
+  gCore->loadFonts();  // as the program does before its first frame
   gCore->graphicsSettings.graphicsLevel = 1;
   const gui::RichTextEnvironment& env = gui::GetGameRichTextEnvironment();
 
@@ -54,25 +57,25 @@ TEST_F(CharacterNames, LettersOfEveryNameStandCloserThanABlank) {
       label.setShadowColour(sf::Color(0, 0, 0, 64));
       label.layout(env);
 
-      // Every other text is a letter's shadow; the letters of one word
-      // follow each other.
-      std::vector<sf::FloatRect> letters;
+      // Every other text is a letter's shadow; the letters follow each other.
       std::string shown;
+      std::vector<sf::FloatRect> inks;
       for (std::size_t i = 1; i < label.mTexts.size(); i += 2) {
         shown += label.mTexts[i].text;
-        letters.push_back(NameLetterInk(label.mTexts[i]));
+        inks.push_back(NameLetterInk(label.mTexts[i]));
       }
-      std::string expected = name;
-      std::erase(expected, ' ');
-      ASSERT_EQ(shown, expected) << "one text per letter, each after its shadow";
-      std::size_t letter = 0;
-      for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-        if (name[i] == ' ') continue;
-        if (name[i + 1] != ' ') {
-          const float gap = letters[letter + 1].left - (letters[letter].left + letters[letter].width);
-          EXPECT_LE(gap, blank) << "between '" << name[i] << "' and '" << name[i + 1] << "'";
-        }
-        ++letter;
+      std::string letters = name;
+      std::erase(letters, ' ');
+      std::string drawn = shown;
+      std::erase(drawn, ' ');
+      ASSERT_EQ(drawn, letters) << "one text per letter, each after its shadow";
+      for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        if (shown[i] == ' ' || shown[i + 1] == ' ') continue;
+        const float gap = inks[i + 1].left - (inks[i].left + inks[i].width);
+        EXPECT_LE(gap, blank) << "between '" << shown[i] << "' and '" << shown[i + 1] << "'";
+        // And evenly: one letter step (the text scale) between the inks, give
+        // or take the pixel the advance is cut to.
+        EXPECT_NEAR(gap, scale, 1.0f) << "between '" << shown[i] << "' and '" << shown[i + 1] << "'";
       }
     }
   }

@@ -528,6 +528,12 @@ bool ItemMaterialColourForName(const std::string& mapName, sf::Color& colour) {
 
 bool IsItemFamilyShape(const std::string& shape) { return FindPicture(shape) != nullptr; }
 
+std::vector<std::string> ItemFamilyShapes() {
+  std::vector<std::string> shapes;
+  for (const FamilyPicture& picture : kPictures) shapes.emplace_back(picture.shape);
+  return shapes;
+}
+
 void DrawItemFamily(const std::string& shape, sf::Color base, sf::Color dark, sf::Color light, PixelCanvas& canvas) {
   const FamilyPicture* picture = FindPicture(shape);
   if (picture == nullptr) return;

@@ -20,6 +20,7 @@
 //   and "gem", "tool", "blob" (the plain pictures), "invalid".
 
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -36,6 +37,8 @@ bool ItemMaterialColourForName(const std::string& mapName, sf::Color& colour);
 
 // Whether the shape is one of the family pictures above.
 bool IsItemFamilyShape(const std::string& shape);
+// Every family picture's shape, in the order above.
+std::vector<std::string> ItemFamilyShapes();
 
 // Draws the family picture, scaled to the canvas: the material parts in base
 // (dark at their edges, light where the picture shines), the fixed parts
