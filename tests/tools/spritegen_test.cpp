@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/pixelcanvas.h"
+#include "spritegen/itemicons.h"
 #include "spritegen/spritegen.h"
 #include "tq/renderer/sprites/spritedb.h"
 
@@ -277,6 +280,94 @@ TEST(SpriteBuild, TheWidgetIconShapesAreDistinctPictures) {
   DrawSpriteFrame(specs[2], specs[2].modes[0], 0, empty);
   EXPECT_EQ(empty.get(2, 2).a, 0);
   EXPECT_GT(empty.get(4, 3).a, 0);
+}
+
+// Which pixels of an 8 x 8 item picture are drawn.
+std::string ItemPictureSilhouette(const PixelCanvas& canvas) {
+  std::string mask;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) mask += canvas.get(x, y).a > 0 ? '#' : '.';
+  return mask;
+}
+
+TEST(ItemPictures, EveryFamilyHasASilhouetteOfItsOwn) {
+  const std::vector<std::string> shapes = ItemFamilyShapes();
+  EXPECT_GE(shapes.size(), 40u);
+  std::map<std::string, std::string> seen;
+  for (const std::string& shape : shapes) {
+    PixelCanvas canvas(8, 8);
+    DrawItemFamily(shape, sf::Color(200, 40, 40), sf::Color(110, 20, 20), sf::Color(255, 80, 80), canvas);
+    const std::string mask = ItemPictureSilhouette(canvas);
+    EXPECT_NE(mask.find('#'), std::string::npos) << shape;
+    const auto [it, added] = seen.emplace(mask, shape);
+    EXPECT_TRUE(added) << shape << " draws the outline of " << it->second;
+    // Stretched to a held or worn size it still draws.
+    PixelCanvas small(5, 3);
+    DrawItemFamily(shape, sf::Color(200, 40, 40), sf::Color(110, 20, 20), sf::Color(255, 80, 80), small);
+    EXPECT_NE(ItemPictureSilhouette(small).find('#'), std::string::npos) << shape;
+  }
+}
+
+TEST(ItemPictures, AnItemsKeyNamesItsFamilyAndItsMaterial) {
+  const struct {
+    const char* map;
+    const char* shape;
+    std::optional<sf::Color> colour;
+  } cases[] = {
+      {"sprite/item/iron_ingot", "ingot", sf::Color(142, 146, 156)},
+      {"sprite/item/gold_ingot", "ingot", sf::Color(232, 192, 64)},
+      {"sprite/item/silver_raw", "ore", sf::Color(220, 220, 232)},
+      {"sprite/item/coal", "ore", sf::Color(42, 42, 48)},
+      {"sprite/item/fruit_red", "fruit", sf::Color(208, 48, 48)},
+      {"sprite/item/coin", "coin", sf::Color(232, 192, 64)},   // a coin is golden
+      {"sprite/item/pickaxe", "pick", sf::Color(142, 146, 156)},  // with an iron head
+      {"sprite/item/golden_shovel", "shovel", sf::Color(232, 192, 64)},
+      {"sprite/item/skull_mask", "mask", sf::Color(232, 224, 200)},   // not a skull
+      {"sprite/item/fish_staff", "staff", std::nullopt},               // not a fish
+      {"sprite/item/outlaws_hat", "hat", std::nullopt},                // the outlaw's coat is a robe
+      {"sprite/item/armour_outlaw", "robe", std::nullopt},
+      {"sprite/item/jagged_hatchet", "axe", sf::Color(142, 146, 156)},
+      {"sprite/item/small_wicker_basket", "container", sf::Color(160, 112, 64)},
+      {"sprite/item/wicker_basket", "hat", sf::Color(160, 112, 64)},   // the one worn on the head
+      {"sprite/item/armour_light_rags_yellow", "rags", sf::Color(232, 208, 64)},
+      {"sprite/item/key_bone", "key", sf::Color(232, 224, 200)},
+      {"sprite/item/net", "net", sf::Color(200, 196, 170)},
+      {"sprite/item/bascinet", "helmet", sf::Color(142, 146, 156)},
+      {"sprite/item/qurial", "", std::nullopt},                        // its manifest says
+      {"sprite/armour/iron/chest", "", std::nullopt},                  // not an item map
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    EXPECT_EQ(ItemShapeForName(c.map), c.shape);
+    sf::Color colour;
+    EXPECT_EQ(ItemMaterialColourForName(c.map, colour), c.colour.has_value());
+    if (c.colour) EXPECT_EQ(colour, *c.colour);
+  }
+}
+
+TEST(ItemPictures, TheManifestsShapeAndColourHoldAndWornPicturesStayPlain) {
+  const auto specs = Parse(R"({"defaults": {"kind": "item", "size": [8, 8]}, "sprites": [
+      {"name": "sprite/item/iron_ingot", "modes": [{"name": "icon"}, {"name": "frnt"}]},
+      {"name": "sprite/item/gold_ingot", "shape": "coin", "colour": "#30c030", "modes": [{"name": "icon"}]}]})");
+  ASSERT_EQ(specs.size(), 2u);
+  auto draw = [](const SpriteSpec& spec, std::size_t mode) {
+    PixelCanvas canvas(8, 8);
+    DrawSpriteFrame(spec, spec.modes[mode], 0, canvas);
+    return canvas;
+  };
+  auto family = [](const char* shape, sf::Color base) {
+    PixelCanvas canvas(8, 8);
+    const SpritePalette pal = PaletteFor(SpriteSpec{"x", "item", "", true, base});
+    DrawItemFamily(shape, pal.base, pal.dark, pal.light, canvas);
+    return canvas;
+  };
+  const PixelCanvas ingot = draw(specs[0], 0);
+  EXPECT_EQ(ItemPictureSilhouette(ingot), ItemPictureSilhouette(family("ingot", sf::Color(142, 146, 156))));
+  EXPECT_EQ(ingot.get(3, 4), sf::Color(142, 146, 156));
+  EXPECT_NE(ItemPictureSilhouette(draw(specs[0], 1)), ItemPictureSilhouette(ingot));
+  const PixelCanvas coin = draw(specs[1], 0);
+  EXPECT_EQ(ItemPictureSilhouette(coin), ItemPictureSilhouette(family("coin", sf::Color(48, 192, 48))));
+  EXPECT_EQ(coin.get(3, 4), sf::Color(48, 192, 48));
 }
 
 }  // namespace

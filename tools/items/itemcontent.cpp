@@ -440,7 +440,7 @@ bool BuildSpriteManifest(const ItemTables& tables, const std::set<std::string>& 
     }
   }
   for (const TableRow& row : tables.weapons) {
-    sprites.add(row.value["SPR"].asString(), "item", "tool", kItemModes);
+    sprites.add(row.value["SPR"].asString(), "item", nullptr, kItemModes);
   }
   for (const TableRow& row : tables.hats) {
     // Worn on the head: the hat's own map shows "frnt"; a plume hangs on it.

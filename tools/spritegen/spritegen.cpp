@@ -9,6 +9,7 @@
 
 #include "../common/pixelcanvas.h"
 #include "../common/toolsupport.h"
+#include "itemicons.h"
 
 namespace tq::tools {
 
@@ -234,7 +235,9 @@ SpritePalette PaletteFor(const SpriteSpec& spec) {
   const double jitter = ((h >> 9) % 100) / 100.0;
   sf::Color base;
   if (spec.hasColour) base = spec.colour;
-  else if (spec.kind == "particle") base = sf::Color(240, 240, 240);
+  else if (spec.kind == "item" && ItemMaterialColourForName(spec.name, base)) {
+    // the material the item's name gives
+  } else if (spec.kind == "particle") base = sf::Color(240, 240, 240);
   else if (spec.kind == "gui") base = Hsv(hue, 0.65, 0.95);
   else if (spec.kind == "item") base = Hsv(hue, 0.55 + 0.3 * jitter, 0.85);
   else if (spec.kind == "creature") base = Hsv(hue, 0.6, 0.75);
@@ -351,8 +354,23 @@ void DrawGui(const SpriteSpec& spec, const SpritePalette& pal, PixelCanvas& c) {
   c.outline(kInk);
 }
 
-void DrawItem(const SpriteSpec& spec, const SpritePalette& pal, PixelCanvas& c) {
+// The modes that show the item itself (its icon, held, lying in the world,
+// equipped and its glow): they take the item's family picture. The worn
+// pictures of hats and shields ("frnt", "back") keep the plain drawing.
+bool ShowsTheItem(const SpriteModeSpec& mode) {
+  return mode.name == "icon" || mode.name == "held" || mode.name == "wrld" || mode.name == "e___" ||
+         mode.name == "add_";
+}
+
+void DrawItem(const SpriteSpec& spec, const SpriteModeSpec& mode, const SpritePalette& pal, PixelCanvas& c) {
   const int w = c.width(), h = c.height();
+  if (ShowsTheItem(mode)) {
+    const std::string family = spec.shape.empty() ? ItemShapeForName(spec.name) : spec.shape;
+    if (IsItemFamilyShape(family)) {
+      DrawItemFamily(family, pal.base, pal.dark, pal.light, c);
+      return;
+    }
+  }
   if (spec.shape == "invalid") {
     c.fillRect(0, 0, w, h, sf::Color(40, 40, 40));
     c.line(0, 0, w - 1, h - 1, sf::Color(230, 40, 40));
@@ -605,7 +623,7 @@ void DrawSpriteFrame(const SpriteSpec& sprite, const SpriteModeSpec& mode, int f
   const SpritePalette pal = PaletteFor(spec);
   if (spec.kind == "particle") DrawParticle(spec, pal, frame, mode.frames, canvas);
   else if (spec.kind == "gui") DrawGui(spec, pal, canvas);
-  else if (spec.kind == "item") DrawItem(spec, pal, canvas);
+  else if (spec.kind == "item") DrawItem(spec, mode, pal, canvas);
   else if (spec.kind == "creature") DrawCreature(pal, frame, canvas);
   else if (spec.kind == "bodypart") DrawBodyPart(pal, canvas);
   else if (spec.kind == "plant") DrawPlant(spec, pal, frame, canvas);

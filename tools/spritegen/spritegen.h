@@ -9,8 +9,11 @@
 //   "name"    the sprite map's name, at most 63 characters ("sprite/wo/egg")
 //   "kind"    block, item, creature, bodypart, wo, gui, particle, plant or
 //             gib (a small piece of gore drawn in its key colours only)
-//   "shape"   a drawing hint of the kind (see spritegen.cpp), optional
-//   "colour"  "#rrggbb", optional (else a colour from the name)
+//   "shape"   a drawing hint of the kind (see spritegen.cpp; the item
+//             families in itemicons.h), optional; an item map without one
+//             takes the family its name gives
+//   "colour"  "#rrggbb", optional (else a colour from the name: an item
+//             map's material, or one made from the name's letters)
 //   "size"    [width, height] in pixels, the frames' size
 //   "origin"  [x, y], or "centre", "bottom" or "top" (default by kind)
 //   "pivots"  up to four [x, y] points, the same in every frame

@@ -385,7 +385,11 @@ void RichLabel::layout(const RichTextEnvironment& env) {
           for (char c : text) {
             const std::string glyph(1, c);
             const RichTextMeasure m = measure(mScale, glyph, mFont, part.group);
-            sf::Vector2f at(x, textY);
+            // The advance counts the letter's ink only, so its ink starts at x
+            // whatever the font's side bearing: every letter then stands one
+            // scale step from the last (an upright "N" after a wide "A" would
+            // stand apart otherwise).
+            sf::Vector2f at(x - m.bounds.left, textY);
             if (mJitter && random.uniform() < 1.0 / 32.0) {
               const double a = random.normal(0.0, 0.2);
               const double b = random.normal(0.0, 0.2);

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "tq/renderer/gl/shaders.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/renderer/sprites/sprite.h"
 #include "tq/system/core/core.h"
 
 namespace tq::test {
@@ -251,6 +253,41 @@ TEST_F(MenuSceneDrawTest, TheControllerPictureIsReleasedWhenThePageIsLeftAndFetc
   menus.openMenu(page, false);
   ASSERT_NE(picture.texture, nullptr);
   EXPECT_EQ(menus.mControllerSprite.getTexture(), picture.texture.get());
+}
+
+// Brown like the backdrop's asteroid shards.
+bool MsShard(sf::Color c) { return c.a > 0 && c.r > 150 && c.g > 70 && c.g < 110 && c.b < 40; }
+
+TEST_F(MenuSceneDrawTest, TheBackdropsShardsStayOnTheMainLayerUnderTheMenu) {
+  MenuScene& menus = open(1280, 720);
+  Menu* main = ensure(menus.mMainMenu);
+  menus.openMenu(main, false);
+  const MsFrame bare = draw("menuscene_no_shards");
+
+  // A field of brown shards all over the backdrop.
+  sf::Texture shard;
+  ASSERT_TRUE(shard.loadFromImage(MsSolid(12, 12, sf::Color(190, 90, 20))));
+  for (int i = 0; i < 21; ++i) {
+    for (int j = 0; j < 11; ++j) {
+      Renderer::Asteroid asteroid;
+      asteroid.x = -1.0 + 0.1 * i;
+      asteroid.y = -0.5 + 0.1 * j;
+      asteroid.sprite = Sprite(shard, sf::IntRect(0, 0, 12, 12));
+      asteroid.sprite.setOrigin(6.0f, 6.0f);
+      renderer.mAsteroids.push_back(asteroid);
+    }
+  }
+  const MsFrame shards = draw("menuscene_shards");
+
+  // They are drawn on the main layer, behind everything of the menu: the UI
+  // layer is the same picture with or without them, and none of its pixels
+  // is a shard's.
+  EXPECT_GT(CountPixels(shards.main, {0, 0, 1280, 720}, MsShard), 1000);
+  EXPECT_EQ(CountPixels(shards.ui, {0, 0, 1280, 720}, MsShard), 0);
+  EXPECT_EQ(CountPixels(bare.ui, {0, 0, 1280, 720}, MsOpaque), CountPixels(shards.ui, {0, 0, 1280, 720}, MsOpaque));
+  ASSERT_EQ(bare.ui.getSize(), shards.ui.getSize());
+  const std::size_t bytes = 1280u * 720u * 4u;
+  EXPECT_TRUE(std::equal(bare.ui.getPixelsPtr(), bare.ui.getPixelsPtr() + bytes, shards.ui.getPixelsPtr()));
 }
 
 }  // namespace

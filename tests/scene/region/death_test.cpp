@@ -377,6 +377,28 @@ TEST_F(RegionDeathTest, TheLostItemsAreSummedUpAndEachIsAnnounced) {
   EXPECT_FALSE(Contains(text, "d_dropped"));
 }
 
+TEST_F(RegionDeathTest, ADestroyedItemsNoticeShowsThatItemsIconNotTheHeldOnes) {
+  ItemInfo minipick, paddlesword;
+  minipick.spriteName = "sprite/item/minipick";
+  paddlesword.spriteName = "sprite/item/paddlesword";
+  SetItemInfoLookupForTests([&](ResourceID id) -> const ItemInfo* {
+    if (id == GetResourceID("item/minipick")) return &minipick;
+    if (id == GetResourceID("item/paddlesword")) return &paddlesword;
+    return nullptr;
+  });
+  makePlayer();
+  // Holding the minipick when the paddlesword was destroyed.
+  scene->mDestroyedItems = {{"Paddlesword", true, GetResourceID("item/paddlesword"), 0, false}};
+  lethal(9);
+  const std::size_t before = notices().size();
+  scene->onPlayerDeath();
+  const std::vector<std::string> all = notices();
+  ASSERT_EQ(all.size(), before + 1);
+  EXPECT_TRUE(Contains(all.back(), "@{sprite/item/paddlesword:icon}")) << all.back();
+  EXPECT_FALSE(Contains(all.back(), "minipick")) << all.back();
+  EXPECT_TRUE(Contains(scene->mCutscene.deathText, "@{sprite/item/paddlesword:icon}"));
+}
+
 TEST_F(RegionDeathTest, APlainDeathReadsAsItsSentenceAlone) {
   makePlayer();
   lethal(2);

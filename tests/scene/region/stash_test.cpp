@@ -342,6 +342,21 @@ TEST_F(StashTest, CursesDestroyWornItemsWhateverTheDraws) {
   EXPECT_TRUE(entities().isMarkedForRemoval(armour));
 }
 
+TEST_F(StashTest, ADestroyedItemIsRecordedAsItselfNotAsTheWieldedOne) {
+  defineItem("item/minipick").name = "Minipick";
+  defineItem("item/paddlesword").name = "Paddlesword";
+  putItem(player, kWieldSlot, "item/minipick");
+  // Broken and locked: destroyed whatever the draws.
+  const EntityID sword = putItem(player, 3, "item/paddlesword");
+  itemOf(sword).broken = true;
+  itemOf(sword).locked = true;
+  scene->dropItemsOnDeath();
+  ASSERT_EQ(scene->mDestroyedItems.size(), 1u);
+  EXPECT_TRUE(scene->mDestroyedItems[0].isItem);
+  EXPECT_EQ(scene->mDestroyedItems[0].itemId, GetResourceID("item/paddlesword"));
+  EXPECT_EQ(scene->mDestroyedItems[0].name, ItemDisplayName(itemOf(sword)));
+}
+
 TEST_F(StashTest, HeavyArmourBreaksInFallsAndOnSpikes) {
   game.props.seed.character = 2;
   struct Row {
