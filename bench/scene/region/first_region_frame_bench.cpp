@@ -99,7 +99,11 @@ void BM_FirstRegionFrameAtTheGuessedPreset(benchmark::State& state) {
       ui.flush();
     }
     (void)window.setActive(true);
-    core.presentFrame(window);
+    {
+      tq::RenderContext context(window, "window");
+      context.clear(sf::Color::Black);
+      core.presentFrame(context);
+    }
     window.display();
     glFinish();
   };
