@@ -64,6 +64,7 @@ void ForestGenerator::generateForest() {
   const std::vector<CaveRecord> deepCaves = addDeepCaves(shapes);
 
   mSurfaceBands.assign(static_cast<std::size_t>(width) + 2, SurfaceBand{});
+  mCornerMemo.reset(height + 1);
   mCaves = GenerateCaves<UserBlock>(
       shapes, {width, height},
       [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
@@ -71,6 +72,7 @@ void ForestGenerator::generateForest() {
       },
       *mRandom);
   mSurfaceBands.clear();
+  mCornerMemo.release();
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       mBlocks.at(x, y) = mCaves.blocks.at(x, y);
