@@ -23,6 +23,9 @@ template <int Slots>
 class CornerMemo {
   static_assert(Slots > 0 && Slots <= 32, "one known bit per slot");
 
+ private:
+  struct Entry;
+
  public:
   // Sized for corner rows 0 .. rows - 1; forgets every value.
   void reset(int rows) {
@@ -36,25 +39,40 @@ class CornerMemo {
     std::vector<Entry>().swap(mEntries);
   }
 
-  // The value of slot at corner (x, y): make() the first time it is asked,
-  // the same value after. make must be a function of the corner alone.
-  template <typename Make>
-  double get(double x, double y, int slot, Make&& make) {
+  // The remembered values of one corner, as at() answers them.
+  class Corner {
+   public:
+    explicit Corner(Entry* entry) : mEntry(entry) {}
+
+    // The value of slot: make() the first time it is asked at this corner,
+    // the same value after. make must be a function of the corner alone.
+    template <typename Make>
+    double get(int slot, Make&& make) {
+      if (mEntry == nullptr) return make();
+      const std::uint32_t bit = std::uint32_t{1} << slot;
+      if ((mEntry->known & bit) == 0) {
+        mEntry->values[slot] = make();
+        mEntry->known |= bit;
+      }
+      return mEntry->values[slot];
+    }
+
+   private:
+    Entry* mEntry;
+  };
+
+  // The corner (x, y), taking over the place of the column it displaces.
+  Corner at(double x, double y) {
     const int cx = static_cast<int>(x);
     const int cy = static_cast<int>(y);
-    if (cx != x || cy != y || cx < 0 || cy < 0 || cy >= mRows) return make();
+    if (cx != x || cy != y || cx < 0 || cy < 0 || cy >= mRows) return Corner(nullptr);
     Entry& entry = mEntries[static_cast<std::size_t>(cx % kColumns) * static_cast<std::size_t>(mRows) +
                             static_cast<std::size_t>(cy)];
     if (entry.column != cx) {
       entry.column = cx;
       entry.known = 0;
     }
-    const std::uint32_t bit = std::uint32_t{1} << slot;
-    if ((entry.known & bit) == 0) {
-      entry.values[slot] = make();
-      entry.known |= bit;
-    }
-    return entry.values[slot];
+    return Corner(&entry);
   }
 
  private:

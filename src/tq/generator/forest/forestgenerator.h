@@ -293,8 +293,10 @@ class ForestGenerator : public WorldGeneratorImpl {
   bool placeWoodLedge(const sf::IntRect& rect, int side, const ResourceID& templateId);
 
   // The ore of the specifications at cave corner (x, y), its noise tests
-  // remembered in the corner memo's slot.
-  Block oreBlockAt(double x, double y, const std::vector<OreSpec>& specs, int slot);
+  // remembered in the corner's slot.
+  static constexpr int kCornerSlots = 24;
+  Block oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, double x, double y, const std::vector<OreSpec>& specs,
+                   int slot);
   // The nearest hive point (first of equal ones) and its distance; -1 and
   // the largest double without points.
   std::pair<int, double> nearestHivePoint(double x, double y) const;
@@ -343,7 +345,6 @@ class ForestGenerator : public WorldGeneratorImpl {
   };
   std::vector<SurfaceBand> mSurfaceBands;
   // The cave callback's noise at the corners it was last asked about.
-  static constexpr int kCornerSlots = 24;
   CornerMemo<kCornerSlots> mCornerMemo;
 
   // Working lists of one generation.

@@ -39,7 +39,8 @@ const BlockInfo* SlopeInfo(const Block& block) {
 // The callback's values of a corner that depend on its position alone, each
 // a slot of the corner memo.
 enum CornerSlot : int {
-  kSpanShift,       // the noise that shifts a corner across the surface spans
+  kSpanBlend,       // the blend towards the edges of the surface span over the corner
+  kSpanKind,        // that span's kind, as a whole number (set with the blend)
   kSoilNoise,       // the soil density's noise (its kind follows the span)
   kRockMix,         // the mix of the rock's two octave pairs
   kRockFineMiddle,  // the rock's fine pair: the middle octave, the octave above and below
@@ -48,7 +49,7 @@ enum CornerSlot : int {
   kRockCoarseMiddle,  // the rock's coarse pair, likewise
   kRockCoarseNear,
   kRockCoarseFar,
-  kHiveWobble,
+  kHiveDistance,    // to the nearest hive point, wobbled
   kTenth,           // N(x / 10, y / 10, 0): the walls' pattern
   kFifth,           // N(x / 5, y / 5, 0)
   kHalf,            // N(x / 2, y / 2, 0): the hive boulders
@@ -75,8 +76,9 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double H = mBlocks.height();
   const auto N = [this](double a, double b, double c) { return mRandom->noise(a, b, c); };
   // The noise at this corner in a slot of the memo.
-  const auto M = [this, x, y](CornerSlot slot, double a, double b, double c) {
-    return mCornerMemo.get(x, y, slot, [&] { return mRandom->noise(a, b, c); });
+  CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
+  const auto M = [this, &corner](CornerSlot slot, double a, double b, double c) {
+    return corner.get(slot, [&] { return mRandom->noise(a, b, c); });
   };
 
   cell.isCave = true;
@@ -118,25 +120,25 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
     top = 1 - (sample.distPosY - P) / (Q - P);
   }
 
-  const double S = x + 20 * M(kSpanShift, 0.3 * J, 0.3 * K, 0.7);
+  // The surface span over the corner, shifted by the noise, and the blend
+  // towards its edges.
   int spanKind = 0;
-  double spanDistance = std::numeric_limits<double>::infinity();
-  for (const SurfaceSpan& span : mSurfaceSpans) {
-    if (span.start <= S && S <= span.end) {
-      spanKind = span.kind;
-      spanDistance = std::min(S - span.start, span.end - S);
-      break;
+  const double b = corner.get(kSpanBlend, [&] {
+    const double S = x + 20 * N(0.3 * J, 0.3 * K, 0.7);
+    double spanDistance = std::numeric_limits<double>::infinity();
+    for (const SurfaceSpan& span : mSurfaceSpans) {
+      if (span.start <= S && S <= span.end) {
+        spanKind = span.kind;
+        spanDistance = std::min(S - span.start, span.end - S);
+        break;
+      }
     }
-  }
-
-  const double s = 1 - std::clamp(spanDistance, 0.0, 8.0) / 8;
-  double b;
-  if (s < 0.5) {
-    b = 0.5 * 0.1 * (2 * s) / (1.1 - 2 * s);
-  } else {
+    const double s = 1 - std::clamp(spanDistance, 0.0, 8.0) / 8;
+    if (s < 0.5) return 0.5 * 0.1 * (2 * s) / (1.1 - 2 * s);
     const double t = 2 * (s - 0.5);
-    b = 0.5 + 0.55 * t / (t + 0.1);
-  }
+    return 0.5 + 0.55 * t / (t + 0.1);
+  });
+  spanKind = static_cast<int>(corner.get(kSpanKind, [&] { return static_cast<double>(spanKind); }));
   user.spanBlend = b;
 
   // The soil and rock densities are noise alone (no draws), so each is
@@ -169,8 +171,14 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const bool hasHives = !mHivePoints.empty();
   double e = std::numeric_limits<double>::infinity();
   if (hasHives) {
-    const double wobble = 4 * M(kHiveWobble, 0.13, x / 32, y / 32);  // the same for every hive point
-    for (const sf::Vector2<double>& point : mHivePoints) e = std::min(e, std::hypot(x - point.x, y - point.y) + wobble);
+    e = corner.get(kHiveDistance, [&] {
+      double nearest = std::numeric_limits<double>::infinity();
+      const double wobble = 4 * N(0.13, x / 32, y / 32);  // the same for every hive point
+      for (const sf::Vector2<double>& point : mHivePoints) {
+        nearest = std::min(nearest, std::hypot(x - point.x, y - point.y) + wobble);
+      }
+      return nearest;
+    });
   }
 
   const auto minstdBackground = [&](std::uint16_t positive, std::uint16_t negative) {
@@ -240,7 +248,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
           Block(M(kSoilKind, (x + 30) / 20, (y + 15) / 20, 0) - (0.5 - std::clamp(soil, 0.0, 0.5)) > 0 ? 205 : 147);
       const bool patch = M(kSoilPatch, 0.022 * x + 0.2658, 0.022 * y + 0.1658, 0.13544) > 0.35;
       if (patch) cell.fgBlock = Block(soilB);
-      const Block ore = oreBlockAt(x, y, mUnderforestOres, kUnderforestOre);
+      const Block ore = oreBlockAt(corner, x, y, mUnderforestOres, kUnderforestOre);
       const bool hasOre = !(ore.type == 0 && ore.dataEquals(Block()));
       if (hasOre) cell.fgBlock = ore;
       if (!patch && !hasOre && spanKind == 2) {
@@ -298,7 +306,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   cell.bgDensity = static_cast<float>(sample.distPosY < 3 ? density + 0.95 : 1.0);
   cell.fgBlock = Block(region().attributes.blockB);
   if (M(kDeepSeam, 0.062 * x + 0.7658, 0.062 * y + 0.3658, 0.1244) > 0.1) cell.fgBlock = Block(79);
-  const Block deepOre = oreBlockAt(x, y, mCaveOres, kCaveOre);
+  const Block deepOre = oreBlockAt(corner, x, y, mCaveOres, kCaveOre);
   if (!(deepOre.type == 0 && deepOre.dataEquals(Block()))) cell.fgBlock = deepOre;
   if (hasHives && M(kFifth, x / 5, y / 5, 0) < 0 && M(kHalf, x / 2, y / 2, 0) < -0.3 - 0.45 * g) {
     user.hiveBoulder = true;
@@ -324,11 +332,12 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   }
 }
 
-Block ForestGenerator::oreBlockAt(double x, double y, const std::vector<OreSpec>& specs, int slot) {
+Block ForestGenerator::oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, double x, double y,
+                                  const std::vector<OreSpec>& specs, int slot) {
   if (specs.size() > kMaxOreTestSpecs) return GetOreBlockAt({x, y}, specs, *mRandom, 1.0f);
   // The passing specifications fit a double exactly.
-  const double passing = mCornerMemo.get(
-      x, y, slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f)); });
+  const double passing = corner.get(
+      slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f)); });
   return OreBlockOfPassingSpecs(static_cast<std::uint32_t>(passing), specs, *mRandom);
 }
 

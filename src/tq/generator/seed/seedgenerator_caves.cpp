@@ -125,7 +125,8 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   const Random& random = *mRandom;
 
   const ColumnNoise column = columnNoise(x);
-  const auto memo = [this, x, y](CornerSlot slot, auto&& make) { return mCornerMemo.get(x, y, slot, make); };
+  CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
+  const auto memo = [&corner](CornerSlot slot, auto&& make) { return corner.get(slot, make); };
   const double wob = memo(kWobble, [&] { return random.noise(0.01 * x, 0.01 * y, 0.0) * 10.0; });
   cell.bgDensity = 1.0f;
   cell.bgBlock = Block(kShaftBackground);
