@@ -294,7 +294,7 @@ class ForestGenerator : public WorldGeneratorImpl {
 
   // The ore of the specifications at cave corner (x, y), its noise tests
   // remembered in the corner's slot.
-  static constexpr int kCornerSlots = 24;
+  static constexpr int kCornerSlots = 26;
   Block oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, double x, double y, const std::vector<OreSpec>& specs,
                    int slot);
   // The nearest hive point (first of equal ones) and its distance; -1 and

@@ -63,6 +63,7 @@ enum CornerSlot : int {
   kDeepSeam,        // the deep rock's seam rock
   kUnderforestOre,  // the passing ore specifications, as a whole number
   kCaveOre,
+  kShallowZone,     // 1 in the shallow zone, else 0
   kCornerSlotCount
 };
 static_assert(kCornerSlotCount <= ForestGenerator::kCornerSlots);
@@ -90,8 +91,10 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double K = y * 35 / 256;
   const int ux = static_cast<int>(x);
   const int uy = static_cast<int>(y);
-  const bool shallow =
-      ux >= 0 && uy >= 0 && ux < mUserBlocks.width() && uy < mUserBlocks.height() && mUserBlocks.at(ux, uy).inShallowZone;
+  const bool shallow = corner.get(kShallowZone, [&] {
+    const bool inside = ux >= 0 && uy >= 0 && ux < mUserBlocks.width() && uy < mUserBlocks.height();
+    return inside && mUserBlocks.at(ux, uy).inShallowZone ? 1.0 : 0.0;
+  }) != 0.0;
   // The cave result's user blocks replace the forest's own, so the shallow
   // zone has to travel with them.
   user.inShallowZone = shallow;

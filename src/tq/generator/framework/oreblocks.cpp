@@ -71,9 +71,9 @@ bool SpecOreTestPasses(sf::Vector2<double> position, const OreSpec& spec, int sp
   const double b = offset[1];
   const double c = offset[2];
   const double fine = random.noise(position.x * setting.frequency + a, position.y * setting.frequency + b, c);
+  if (!(setting.threshold / scale < fine)) return false;
   // The coarse test keeps ore to broad patches; its third coordinate is b.
-  const double coarse = random.noise(position.x * 0.05 + a, position.y * 0.05 + b, b);
-  return setting.threshold / scale < fine && coarse >= 0.0;
+  return random.noise(position.x * 0.05 + a, position.y * 0.05 + b, b) >= 0.0;
 }
 
 Block GetSpecOreBlockAt(sf::Vector2<double> position, const OreSpec& spec, int specIndex, Random& random,

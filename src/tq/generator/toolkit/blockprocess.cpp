@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -53,44 +54,38 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
   };
   std::vector<sf::Vector2i> growths;
   std::vector<sf::Vector2i> removals;
-  // Which cells hold the process's block, one byte a cell in the grid's
-  // layout, kept up to date as passes change cells; and from it, each pass,
-  // those cells column by column from the bottom (the order the draws follow).
+  // Which cells hold the process's block, one byte a cell column by column
+  // (each column bottom first, the order the draws follow), kept up to date
+  // as passes change cells. Few cells hold it, so the scan skips eight
+  // empty bytes at a time.
   const int width = blocks.width();
   const int height = blocks.height();
-  std::vector<std::uint8_t> holds(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const std::size_t columnLength = static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> holds(static_cast<std::size_t>(width) * columnLength, 0);
   const auto mark = [&](int x, int y) {
-    holds[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+    holds[static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(y)] =
         LayerBlock(blocks.at(x, y), fg).type == process.block ? 1 : 0;
   };
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) mark(x, y);
   }
-  std::vector<int> columnStarts;
-  std::vector<int> rows;
-  std::vector<int> next;
   for (int pass = 0; pass < process.count; ++pass) {
     growths.clear();
     removals.clear();
-    columnStarts.assign(static_cast<std::size_t>(width) + 1, 0);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = holds.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) columnStarts[static_cast<std::size_t>(x) + 1] += row[x];
-    }
-    for (std::size_t x = 1; x < columnStarts.size(); ++x) columnStarts[x] += columnStarts[x - 1];
-    rows.resize(static_cast<std::size_t>(columnStarts.back()));
-    next.assign(columnStarts.begin(), columnStarts.end() - 1);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = holds.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) {
-        if (row[x] != 0) rows[static_cast<std::size_t>(next[static_cast<std::size_t>(x)]++)] = y;
-      }
-    }
     // Collected first and applied after the scan: a pass never sees its own
     // changes.
     for (int x = 0; x < width; ++x) {
-      for (int k = columnStarts[static_cast<std::size_t>(x)]; k < columnStarts[static_cast<std::size_t>(x) + 1]; ++k) {
-        const int y = rows[static_cast<std::size_t>(k)];
+      const std::uint8_t* column = holds.data() + static_cast<std::size_t>(x) * columnLength;
+      for (int y = 0; y < height; ++y) {
+        if (y + 8 <= height && (y & 7) == 0) {
+          std::uint64_t eight = 0;
+          std::memcpy(&eight, column + y, sizeof eight);
+          if (eight == 0) {
+            y += 7;
+            continue;
+          }
+        }
+        if (column[y] == 0) continue;
         int open = 0;
         for (const sf::Vector2i d : kNeighbours) {
           if (!isOpen(x + d.x, y + d.y)) continue;
