@@ -241,6 +241,33 @@ void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
   }
 }
 
+void PerformProcessesOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
+                              const std::vector<BlockProcess>& processes, Random& random) {
+  // The types each layer may hold: those of one scan, and those a process
+  // has written since (a type once written counts as held for good).
+  constexpr std::size_t kTypes = std::size_t{1} << 16;
+  std::vector<bool> heldForeground(kTypes, false);
+  std::vector<bool> heldBackground(kTypes, false);
+  for (int y = 0; y < blocks.height(); ++y) {
+    for (int x = 0; x < blocks.width(); ++x) {
+      const BlockData& cell = blocks.at(x, y);
+      heldForeground[cell.foreground.type] = true;
+      heldBackground[cell.background.type] = true;
+    }
+  }
+  for (const BlockProcess& process : processes) {
+    const bool erodesOrGrows = process.kind == BlockProcess::Erode || process.kind == BlockProcess::Grow;
+    const bool known = GetBlockInfo(process.block, process.foreground).id == process.block;
+    const std::vector<bool>& held = process.foreground ? heldForeground : heldBackground;
+    // An unknown block still goes through, for its warning.
+    if (erodesOrGrows && known && !held[process.block]) continue;
+    PerformProcessOnBlocks(blocks, rect, process, random);
+    if (process.kind == BlockProcess::Grow) (process.foreground ? heldForeground : heldBackground)[process.block] = true;
+    if (process.kind == BlockProcess::Veins) heldForeground[process.veinBlock] = true;
+    if (process.kind == BlockProcess::Shell) heldForeground[process.shellBlock] = true;
+  }
+}
+
 std::vector<BlockCluster> FindBlockClusters(const Array2D<BlockData>& blocks, std::uint16_t block, int minimumSize,
                                             Random& random) {
   const std::uint16_t slope =
