@@ -362,8 +362,8 @@ void ForestGenerator::placeHiveBoulders() {
   const int height = mBlocks.height();
   Array2D<WyrmRoot> mask;
   mask.resize(width, height, WyrmRoot{});
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       if (mUserBlocks.at(x, y).hiveBoulder) mask.at(x, y).marked = 1;
     }
   }

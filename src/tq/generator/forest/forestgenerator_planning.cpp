@@ -73,8 +73,9 @@ void ForestGenerator::generateForest() {
       *mRandom);
   mSurfaceBands.clear();
   mCornerMemo.release();
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  // Row by row, as the grids are laid out.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       mBlocks.at(x, y) = mCaves.blocks.at(x, y);
       mUserBlocks.at(x, y) = mCaves.userBlocks.at(x, y);
     }

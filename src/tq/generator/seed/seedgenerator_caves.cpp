@@ -94,8 +94,9 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlin
       *mRandom);
   mColumnNoise.clear();
   mCornerMemo.release();
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  // Row by row, as the grids are laid out.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       mSeedBlocks.at(x, y) = caves.userBlocks.at(x, y);
       mBlocks.at(x, y) = caves.blocks.at(x, y);
     }
