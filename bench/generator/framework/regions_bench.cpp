@@ -53,14 +53,10 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 // The second figure beside a median generation time: the regions one core
-// generates in a second at that pace (counter regions_per_s, and in the
-// label).
-std::string WithRegionsPerSecond(benchmark::State& state, const std::string& what, double medianMs) {
-  const double perSecond = medianMs > 0.0 ? 1000.0 / medianMs : 0.0;
-  state.counters["regions_per_s"] = perSecond;
-  char text[64];
-  std::snprintf(text, sizeof text, " (%.1f regions/s on one core)", perSecond);
-  return what + text;
+// generates in a second at that pace (the counter regions_per_s; the label
+// stays the same in every repetition, or the aggregates would lose it).
+void ReportRegionsPerSecond(benchmark::State& state, double medianMs) {
+  state.counters["regions_per_s"] = medianMs > 0.0 ? 1000.0 / medianMs : 0.0;
 }
 
 void BM_TemplateRegion(benchmark::State& state, const char* specName) {
@@ -68,8 +64,8 @@ void BM_TemplateRegion(benchmark::State& state, const char* specName) {
       tq::bench::GenerateEachIteration(state, specName, [](const tq::WorldGenerator&, const tq::Region&) {});
   if (times.empty()) return;  // skipped
   const double median = tq::bench::Median(times);
-  tq::bench::ReportFigure(state, WithRegionsPerSecond(state, "one region generated into the world, median", median),
-                          median, kTarget);
+  ReportRegionsPerSecond(state, median);
+  tq::bench::ReportFigure(state, "one region generated into the world, median", median, kTarget);
 }
 
 // The population of one generated region alone: its planned objects, plants
@@ -153,9 +149,9 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   std::vector<double> milliseconds;
   for (const auto& [time, seed] : times) milliseconds.push_back(time);
   const double median = tq::bench::Median(milliseconds);
-  tq::bench::ReportFigure(
-      state, WithRegionsPerSecond(state, label + "; one region, median over seeds 1-" + std::to_string(kSeeds), median),
-      median, kTarget);
+  ReportRegionsPerSecond(state, median);
+  tq::bench::ReportFigure(state, label + "; one region, median over seeds 1-" + std::to_string(kSeeds), median,
+                          kTarget);
 }
 
 #define WORST_SEEDS_BENCHMARK(name) \
