@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <cstdint>
 #include <numbers>
 #include <utility>
@@ -42,6 +41,8 @@ enum CornerSlot : int {
   kCombWalls,    // the winding wall pattern's bits, as a whole number
   kBubbleX,      // the bubble pattern's column
   kDeepRock,     // the coral spots' noise
+  kBlobLevel,    // the pods' blob level
+  kBlobCentre,   // and its nearest centre, as a whole number (set with the level)
   kCornerSlotCount
 };
 static_assert(kCornerSlotCount <= SeedGenerator::kCornerSlots);
@@ -61,21 +62,6 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlin
   mSeedBlocks.resize(width, height, SeedBlock());
   mGlooper.random = mRandom;
   ScatterBlobCentres(mGlooper, 8.0, 1.0, width, height);
-  // The cave generator asks most corners several times: remember the
-  // field's answer at each.
-  mGlooper.field = [field = mGlooper.field, known = std::make_shared<Array2D<std::uint8_t>>(width + 1, height + 1, 0),
-                    answers = std::make_shared<Array2D<Glooper::CellResult>>(width + 1, height + 1,
-                                                                            Glooper::CellResult())](
-                       sf::Vector2<double> p) {
-    const int x = static_cast<int>(p.x);
-    const int y = static_cast<int>(p.y);
-    if (x != p.x || y != p.y || !known->inBounds(x, y)) return field(p);
-    if (known->at(x, y) == 0) {
-      answers->at(x, y) = field(p);
-      known->at(x, y) = 1;
-    }
-    return answers->at(x, y);
-  };
 
   std::vector<RasterisedShape> shapes;
   for (ClusterOutline& outline : outlines) {
@@ -141,7 +127,15 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
     const double g = Gain(Unit(pods * 1.7 + 0.3), 0.2);
     const double b = g >= 1.0 ? 1.0 : g > 0.0 ? Unit(g + s1) : s1;
     if (b < 1.0) {
-      const GlooperCell r = mGlooper.cellKindAt(x, y, b);
+      // The blob level is the corner's own; the bias is the sample's.
+      Glooper::Level at;
+      at.level = memo(kBlobLevel, [&] {
+        const Glooper::Level level = mGlooper.levelAt(x, y);
+        at.nearestIndex = level.nearestIndex;
+        return level.level;
+      });
+      at.nearestIndex = static_cast<int>(memo(kBlobCentre, [&] { return static_cast<double>(at.nearestIndex); }));
+      const GlooperCell r = Glooper::cellKindOf(at, b);
       if (r.kind != 12) {
         user = SeedBlock{r.kind, r.value, r.index, 0, r.level};
         cell.bgDensity = 1.0f;

@@ -249,21 +249,30 @@ void ScatterBlobCentres(Glooper& glooper, double radius, double density, double 
   glooper.field = MakeGlooper(centres);
 }
 
-GlooperCell Glooper::cellKindAt(double x, double y, double bias) const {
+GlooperCell Glooper::cellKindAt(double x, double y, double bias) const { return cellKindOf(levelAt(x, y), bias); }
+
+Glooper::Level Glooper::levelAt(double x, double y) const {
   const CellResult r = field(sf::Vector2<double>(x, y));
-  GlooperCell cell;
+  Level at;
   // The blob's edge wobbles by up to a sixth of the radius along x.
-  cell.level = (r.nearest - (std::sin(0.06 * x) * radius / 6.0 + radius)) / (std::cos(0.08 * y) * 0.2 + 3.0);
+  at.level = (r.nearest - (std::sin(0.06 * x) * radius / 6.0 + radius)) / (std::cos(0.08 * y) * 0.2 + 3.0);
+  at.nearestIndex = r.nearestIndex;
+  return at;
+}
+
+GlooperCell Glooper::cellKindOf(const Level& at, double bias) {
+  GlooperCell cell;
+  cell.level = at.level;
   if (bias > 0.5 && bias < 0.9) {
     cell.kind = 4;
   } else if (bias >= 0.9) {
     cell.kind = 12;
   } else if (cell.level <= 0.0) {
-    cell.index = r.nearestIndex;
+    cell.index = at.nearestIndex;
     if (cell.level > -1.6 && cell.level < -0.5) {
       cell.kind = cell.level < -0.8 ? 1 : 4;
     } else {
-      cell.kind = r.nearestIndex % 4 == 0 ? 5 : 0;
+      cell.kind = at.nearestIndex % 4 == 0 ? 5 : 0;
     }
   } else if (cell.level < 1.0) {
     cell.kind = 2;
