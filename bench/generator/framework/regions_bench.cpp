@@ -6,7 +6,8 @@
 // and compare the figures (the median generation of a repetition, in ms)
 // with the targets. The WorstSeeds lines (--benchmark_filter=WorstSeeds)
 // list the slowest seeds of the large dungeons and of one record of each
-// cave-built region type, beside the median over all the seeds. The generations populate their regions through the game's own
+// cave-built region type, beside the median over all the seeds. Each median
+// is also given as regions per second on one core (regions_per_s). The generations populate their regions through the game's own
 // item factory into the core's world, as the region scene holds it; the
 // Population lines time that stage alone, ten populations a repetition
 // (clearing the entity store in between costs more than most populations;
@@ -51,11 +52,20 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The second figure beside a median generation time: the regions one core
+// generates in a second at that pace (the counter regions_per_s; the label
+// stays the same in every repetition, or the aggregates would lose it).
+void ReportRegionsPerSecond(benchmark::State& state, double medianMs) {
+  state.counters["regions_per_s"] = medianMs > 0.0 ? 1000.0 / medianMs : 0.0;
+}
+
 void BM_TemplateRegion(benchmark::State& state, const char* specName) {
   const std::vector<double> times =
       tq::bench::GenerateEachIteration(state, specName, [](const tq::WorldGenerator&, const tq::Region&) {});
   if (times.empty()) return;  // skipped
-  tq::bench::ReportFigure(state, "one region generated into the world, median", tq::bench::Median(times), kTarget);
+  const double median = tq::bench::Median(times);
+  ReportRegionsPerSecond(state, median);
+  tq::bench::ReportFigure(state, "one region generated into the world, median", median, kTarget);
 }
 
 // The population of one generated region alone: its planned objects, plants
@@ -138,8 +148,10 @@ void BM_WorstSeeds(benchmark::State& state, const char* specName) {
   state.counters["worst_ms"] = times.empty() ? 0.0 : times.front().first;
   std::vector<double> milliseconds;
   for (const auto& [time, seed] : times) milliseconds.push_back(time);
-  tq::bench::ReportFigure(state, label + "; one region, median over seeds 1-" + std::to_string(kSeeds),
-                          tq::bench::Median(milliseconds), kTarget);
+  const double median = tq::bench::Median(milliseconds);
+  ReportRegionsPerSecond(state, median);
+  tq::bench::ReportFigure(state, label + "; one region, median over seeds 1-" + std::to_string(kSeeds), median,
+                          kTarget);
 }
 
 #define WORST_SEEDS_BENCHMARK(name) \

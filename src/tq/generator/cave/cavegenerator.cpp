@@ -79,10 +79,11 @@ int CellShape(bool a, bool b, bool c, bool d) {
   return 4;
 }
 
+// Each cell on its own (no draws), row by row as the grids are laid out.
 void ForegroundPass(const Work& work, CaveGrids grids) {
   const BlockManager* manager = gCore != nullptr ? gCore->blockManager : nullptr;
-  for (int x = 0; x < work.width; ++x) {
-    for (int y = 0; y < work.height; ++y) {
+  for (int y = 0; y < work.height; ++y) {
+    for (int x = 0; x < work.width; ++x) {
       const CaveCell* corners[4] = {&work.corners.at(x, y), &work.corners.at(x + 1, y), &work.corners.at(x, y + 1),
                                     &work.corners.at(x + 1, y + 1)};
       const bool solid[4] = {corners[0]->fgDensity > 0.0f, corners[1]->fgDensity > 0.0f,

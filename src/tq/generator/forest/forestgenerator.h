@@ -22,6 +22,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "tq/generator/cave/cavegenerator.h"
+#include "tq/generator/cave/cornermemo.h"
 #include "tq/generator/framework/oreblocks.h"
 #include "tq/generator/framework/spawnrequests.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -291,9 +292,11 @@ class ForestGenerator : public WorldGeneratorImpl {
   // rect with its backdrop; false when no cell fits or the stamp fails.
   bool placeWoodLedge(const sf::IntRect& rect, int side, const ResourceID& templateId);
 
-  // The deep rock at (x, y): the region's rock, its seam rock where the
-  // noise says, or the cave ore there.
-  Block deepRockBlock(double x, double y);
+  // The ore of the specifications at cave corner (x, y), its noise tests
+  // remembered in the corner's slot.
+  static constexpr int kCornerSlots = 26;
+  Block oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, double x, double y, const std::vector<OreSpec>& specs,
+                   int slot);
   // The nearest hive point (first of equal ones) and its distance; -1 and
   // the largest double without points.
   std::pair<int, double> nearestHivePoint(double x, double y) const;
@@ -341,6 +344,8 @@ class ForestGenerator : public WorldGeneratorImpl {
     double bottom = 0.0;  // and where the topsoil has thinned out
   };
   std::vector<SurfaceBand> mSurfaceBands;
+  // The cave callback's noise at the corners it was last asked about.
+  CornerMemo<kCornerSlots> mCornerMemo;
 
   // Working lists of one generation.
   std::vector<CaveCandidate> mShallowCaves;  // descending cluster size

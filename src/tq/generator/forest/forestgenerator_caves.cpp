@@ -36,6 +36,38 @@ const BlockInfo* SlopeInfo(const Block& block) {
   return info.isSloped() ? &info : nullptr;
 }
 
+// The callback's values of a corner that depend on its position alone, each
+// a slot of the corner memo.
+enum CornerSlot : int {
+  kSpanBlend,       // the blend towards the edges of the surface span over the corner
+  kSpanKind,        // that span's kind, as a whole number (set with the blend)
+  kSoilNoise,       // the soil density's noise (its kind follows the span)
+  kRockMix,         // the mix of the rock's two octave pairs
+  kRockFineMiddle,  // the rock's fine pair: the middle octave, the octave above and below
+  kRockFineNear,
+  kRockFineFar,
+  kRockCoarseMiddle,  // the rock's coarse pair, likewise
+  kRockCoarseNear,
+  kRockCoarseFar,
+  kHiveDistance,    // to the nearest hive point, wobbled
+  kTenth,           // N(x / 10, y / 10, 0): the walls' pattern
+  kFifth,           // N(x / 5, y / 5, 0)
+  kHalf,            // N(x / 2, y / 2, 0): the hive boulders
+  kSoilKind,        // light or dark soil inside the topsoil
+  kSoilPatch,
+  kSeamMix,         // the seam soil under the second span kind
+  kWallZone,        // N(x / 100, y / 100, 0.7)
+  kSubsoilGap,      // N(x / 10, 0, 0)
+  kVeinWide,        // the rock veins
+  kVeinNarrow,
+  kDeepSeam,        // the deep rock's seam rock
+  kUnderforestOre,  // the passing ore specifications, as a whole number
+  kCaveOre,
+  kShallowZone,     // 1 in the shallow zone, else 0
+  kCornerSlotCount
+};
+static_assert(kCornerSlotCount <= ForestGenerator::kCornerSlots);
+
 }  // namespace
 
 void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
@@ -44,6 +76,11 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double W = mBlocks.width();
   const double H = mBlocks.height();
   const auto N = [this](double a, double b, double c) { return mRandom->noise(a, b, c); };
+  // The noise at this corner in a slot of the memo.
+  CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
+  const auto M = [this, &corner](CornerSlot slot, double a, double b, double c) {
+    return corner.get(slot, [&] { return mRandom->noise(a, b, c); });
+  };
 
   cell.isCave = true;
   user.kind = 0;
@@ -54,8 +91,10 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double K = y * 35 / 256;
   const int ux = static_cast<int>(x);
   const int uy = static_cast<int>(y);
-  const bool shallow =
-      ux >= 0 && uy >= 0 && ux < mUserBlocks.width() && uy < mUserBlocks.height() && mUserBlocks.at(ux, uy).inShallowZone;
+  const bool shallow = corner.get(kShallowZone, [&] {
+    const bool inside = ux >= 0 && uy >= 0 && ux < mUserBlocks.width() && uy < mUserBlocks.height();
+    return inside && mUserBlocks.at(ux, uy).inShallowZone ? 1.0 : 0.0;
+  }) != 0.0;
   // The cave result's user blocks replace the forest's own, so the shallow
   // zone has to travel with them.
   user.inShallowZone = shallow;
@@ -84,25 +123,25 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
     top = 1 - (sample.distPosY - P) / (Q - P);
   }
 
-  const double S = x + 20 * N(0.3 * J, 0.3 * K, 0.7);
+  // The surface span over the corner, shifted by the noise, and the blend
+  // towards its edges.
   int spanKind = 0;
-  double spanDistance = std::numeric_limits<double>::infinity();
-  for (const SurfaceSpan& span : mSurfaceSpans) {
-    if (span.start <= S && S <= span.end) {
-      spanKind = span.kind;
-      spanDistance = std::min(S - span.start, span.end - S);
-      break;
+  const double b = corner.get(kSpanBlend, [&] {
+    const double S = x + 20 * N(0.3 * J, 0.3 * K, 0.7);
+    double spanDistance = std::numeric_limits<double>::infinity();
+    for (const SurfaceSpan& span : mSurfaceSpans) {
+      if (span.start <= S && S <= span.end) {
+        spanKind = span.kind;
+        spanDistance = std::min(S - span.start, span.end - S);
+        break;
+      }
     }
-  }
-
-  const double s = 1 - std::clamp(spanDistance, 0.0, 8.0) / 8;
-  double b;
-  if (s < 0.5) {
-    b = 0.5 * 0.1 * (2 * s) / (1.1 - 2 * s);
-  } else {
+    const double s = 1 - std::clamp(spanDistance, 0.0, 8.0) / 8;
+    if (s < 0.5) return 0.5 * 0.1 * (2 * s) / (1.1 - 2 * s);
     const double t = 2 * (s - 0.5);
-    b = 0.5 + 0.55 * t / (t + 0.1);
-  }
+    return 0.5 + 0.55 * t / (t + 0.1);
+  });
+  spanKind = static_cast<int>(corner.get(kSpanKind, [&] { return static_cast<double>(spanKind); }));
   user.spanBlend = b;
 
   // The soil and rock densities are noise alone (no draws), so each is
@@ -111,37 +150,43 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const auto soilDensity = [&] {
     double h;
     if (spanKind == 1) {
-      h = 2 * N(0.8 * J, 0.8 * K, 0);
+      h = 2 * M(kSoilNoise, 0.8 * J, 0.8 * K, 0);
     } else if (spanKind == 2) {
-      h = 2 * N(0.48 * J, 1.2 * K, 0) + 0.4;
+      h = 2 * M(kSoilNoise, 0.48 * J, 1.2 * K, 0) + 0.4;
     } else {
-      h = 2 * N(0.8 * J, 1.6 * K, 0) + 0.2;
+      h = 2 * M(kSoilNoise, 0.8 * J, 1.6 * K, 0) + 0.2;
     }
     return h - 0.1 + b;
   };
   const auto rockDensity = [&] {
-    const double mix = Clamp01(std::abs(2 * N(0, 0.2 * J, 0.2 * K)));
-    const auto densityAt = [&](double o, double add) {
-      const double middle = N(o * J, o * K, 0);  // in both octave pairs
-      const double near = 2 * (middle + N(2 * o * J, 2 * o * K, 0));
-      const double far = 2 * (N(o * J / 2, o * K / 2, 0) + middle);
+    const double mix = Clamp01(std::abs(2 * M(kRockMix, 0, 0.2 * J, 0.2 * K)));
+    const auto densityAt = [&](double o, double add, CornerSlot middleSlot, CornerSlot nearSlot, CornerSlot farSlot) {
+      const double middle = M(middleSlot, o * J, o * K, 0);  // in both octave pairs
+      const double near = 2 * (middle + M(nearSlot, 2 * o * J, 2 * o * K, 0));
+      const double far = 2 * (M(farSlot, o * J / 2, o * K / 2, 0) + middle);
       return near + (far - near) * depth + surface + add;
     };
-    const double d = densityAt(1.6, 0);
-    const double c = densityAt(0.6, 0.1);
+    const double d = densityAt(1.6, 0, kRockFineMiddle, kRockFineNear, kRockFineFar);
+    const double c = densityAt(0.6, 0.1, kRockCoarseMiddle, kRockCoarseNear, kRockCoarseFar);
     return d + (c - d) * mix;
   };
 
   const bool hasHives = !mHivePoints.empty();
   double e = std::numeric_limits<double>::infinity();
   if (hasHives) {
-    const double wobble = 4 * N(0.13, x / 32, y / 32);  // the same for every hive point
-    for (const sf::Vector2<double>& point : mHivePoints) e = std::min(e, std::hypot(x - point.x, y - point.y) + wobble);
+    e = corner.get(kHiveDistance, [&] {
+      double nearest = std::numeric_limits<double>::infinity();
+      const double wobble = 4 * N(0.13, x / 32, y / 32);  // the same for every hive point
+      for (const sf::Vector2<double>& point : mHivePoints) {
+        nearest = std::min(nearest, std::hypot(x - point.x, y - point.y) + wobble);
+      }
+      return nearest;
+    });
   }
 
   const auto minstdBackground = [&](std::uint16_t positive, std::uint16_t negative) {
     const double u = mRandom->uniform();
-    double n = N(x / 10, y / 10, 0);
+    double n = M(kTenth, x / 10, y / 10, 0);
     if (u < 0.2) n = -n;
     return n >= 0 ? positive : negative;
   };
@@ -160,7 +205,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
     } else {
       cell.bgDensity = 1;
       cell.bgBlock = Block(72);
-      if (N(x / 2, y / 2, 0) > 0) {
+      if (M(kHalf, x / 2, y / 2, 0) > 0) {
         user.hiveBoulder = true;
       } else {
         user.nearHive = true;
@@ -203,14 +248,14 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
       user.kind = 3;
       cell.fgDensity = static_cast<float>(soil);
       cell.fgBlock =
-          Block(N((x + 30) / 20, (y + 15) / 20, 0) - (0.5 - std::clamp(soil, 0.0, 0.5)) > 0 ? 205 : 147);
-      const bool patch = N(0.022 * x + 0.2658, 0.022 * y + 0.1658, 0.13544) > 0.35;
+          Block(M(kSoilKind, (x + 30) / 20, (y + 15) / 20, 0) - (0.5 - std::clamp(soil, 0.0, 0.5)) > 0 ? 205 : 147);
+      const bool patch = M(kSoilPatch, 0.022 * x + 0.2658, 0.022 * y + 0.1658, 0.13544) > 0.35;
       if (patch) cell.fgBlock = Block(soilB);
-      const Block ore = GetOreBlockAt({x, y}, mUnderforestOres, *mRandom, 1.0f);
+      const Block ore = oreBlockAt(corner, x, y, mUnderforestOres, kUnderforestOre);
       const bool hasOre = !(ore.type == 0 && ore.dataEquals(Block()));
       if (hasOre) cell.fgBlock = ore;
       if (!patch && !hasOre && spanKind == 2) {
-        const double m = N(0.09 * (y + 30), 0.09 * (x + 15), 0);
+        const double m = M(kSeamMix, 0.09 * (y + 30), 0.09 * (x + 15), 0);
         if (m > 0.3) {
           cell.fgBlock = Block(soilB);
         } else if (m > -0.3) {
@@ -219,9 +264,9 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
       }
       cell.bgDensity = 1;
       bool decorate = false;
-      if (N(x / 100, y / 100, 0.7) > 0.15) {
-        if (patch || hasOre || N(x / 10, y / 10, 0) > 0) {
-          cell.bgBlock = Block(N(x / 5, y / 5, 0) >= 0 ? 15 : 16);
+      if (M(kWallZone, x / 100, y / 100, 0.7) > 0.15) {
+        if (patch || hasOre || M(kTenth, x / 10, y / 10, 0) > 0) {
+          cell.bgBlock = Block(M(kFifth, x / 5, y / 5, 0) >= 0 ? 15 : 16);
         } else {
           decorate = true;
         }
@@ -245,7 +290,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
     if (top > 0.8) {
       cell.fgBlock = Block(205);
     } else if (top > 0.4) {
-      if (N(x / 10, 0, 0) > 0) {
+      if (M(kSubsoilGap, x / 10, 0, 0) > 0) {
         cell.fgDensity = 0;
       } else {
         cell.fgBlock = Block(top > 0.6 ? 205 : soilA);
@@ -262,8 +307,11 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double g = hasHives ? Clamp01((e - 9) / 8) : 1.0;
   double fg = density - 2 * (1 - g);
   cell.bgDensity = static_cast<float>(sample.distPosY < 3 ? density + 0.95 : 1.0);
-  cell.fgBlock = deepRockBlock(x, y);
-  if (hasHives && N(x / 5, y / 5, 0) < 0 && N(x / 2, y / 2, 0) < -0.3 - 0.45 * g) {
+  cell.fgBlock = Block(region().attributes.blockB);
+  if (M(kDeepSeam, 0.062 * x + 0.7658, 0.062 * y + 0.3658, 0.1244) > 0.1) cell.fgBlock = Block(79);
+  const Block deepOre = oreBlockAt(corner, x, y, mCaveOres, kCaveOre);
+  if (!(deepOre.type == 0 && deepOre.dataEquals(Block()))) cell.fgBlock = deepOre;
+  if (hasHives && M(kFifth, x / 5, y / 5, 0) < 0 && M(kHalf, x / 2, y / 2, 0) < -0.3 - 0.45 * g) {
     user.hiveBoulder = true;
     fg = -1;
   }
@@ -271,7 +319,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   if (!user.hiveBoulder && cell.fgDensity <= 0) {
     const double j2 = x * 20 / 256;
     const double k2 = y * 20 / 256;
-    if (N(j2 / 2, k2 / 2, 0.3) > 0.2 && N(0.7, 4 * j2 + 0.7, 4 * k2 + 0.7) > 0.2) {
+    if (M(kVeinWide, j2 / 2, k2 / 2, 0.3) > 0.2 && M(kVeinNarrow, 0.7, 4 * j2 + 0.7, 4 * k2 + 0.7) > 0.2) {
       cell.fgBlock = Block(attributes.blockB);
       cell.bgBlock = Block(17);
       cell.fgDensity = 1;
@@ -287,12 +335,13 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   }
 }
 
-Block ForestGenerator::deepRockBlock(double x, double y) {
-  Block block(region().attributes.blockB);
-  if (mRandom->noise(0.062 * x + 0.7658, 0.062 * y + 0.3658, 0.1244) > 0.1) block = Block(79);
-  const Block ore = GetOreBlockAt({x, y}, mCaveOres, *mRandom, 1.0f);
-  if (!(ore.type == 0 && ore.dataEquals(Block()))) block = ore;
-  return block;
+Block ForestGenerator::oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, double x, double y,
+                                  const std::vector<OreSpec>& specs, int slot) {
+  if (specs.size() > kMaxOreTestSpecs) return GetOreBlockAt({x, y}, specs, *mRandom, 1.0f);
+  // The passing specifications fit a double exactly.
+  const double passing = corner.get(
+      slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f)); });
+  return OreBlockOfPassingSpecs(static_cast<std::uint32_t>(passing), specs, *mRandom);
 }
 
 std::pair<int, double> ForestGenerator::nearestHivePoint(double x, double y) const {
@@ -313,8 +362,8 @@ void ForestGenerator::placeHiveBoulders() {
   const int height = mBlocks.height();
   Array2D<WyrmRoot> mask;
   mask.resize(width, height, WyrmRoot{});
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       if (mUserBlocks.at(x, y).hiveBoulder) mask.at(x, y).marked = 1;
     }
   }

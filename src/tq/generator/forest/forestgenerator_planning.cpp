@@ -64,6 +64,7 @@ void ForestGenerator::generateForest() {
   const std::vector<CaveRecord> deepCaves = addDeepCaves(shapes);
 
   mSurfaceBands.assign(static_cast<std::size_t>(width) + 2, SurfaceBand{});
+  mCornerMemo.reset(height + 1);
   mCaves = GenerateCaves<UserBlock>(
       shapes, {width, height},
       [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
@@ -71,8 +72,10 @@ void ForestGenerator::generateForest() {
       },
       *mRandom);
   mSurfaceBands.clear();
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  mCornerMemo.release();
+  // Row by row, as the grids are laid out.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       mBlocks.at(x, y) = mCaves.blocks.at(x, y);
       mUserBlocks.at(x, y) = mCaves.userBlocks.at(x, y);
     }

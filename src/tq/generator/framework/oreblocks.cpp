@@ -62,19 +62,24 @@ Block GetDecoratedOreBlock(int oreType, Random& random) {
   return block;
 }
 
-Block GetSpecOreBlockAt(sf::Vector2<double> position, const OreSpec& spec, int specIndex, Random& random,
-                        float scale) {
-  if (spec.type == 0) return Block();
+bool SpecOreTestPasses(sf::Vector2<double> position, const OreSpec& spec, int specIndex, const Random& random,
+                       float scale) {
+  if (spec.type == 0) return false;
   const OreRarity setting = GetOreRarity(spec.rarity);
   const double* offset = kOreNoiseOffsets[((specIndex % 8) + 8) % 8];
   const double a = offset[0];
   const double b = offset[1];
   const double c = offset[2];
   const double fine = random.noise(position.x * setting.frequency + a, position.y * setting.frequency + b, c);
+  if (!(setting.threshold / scale < fine)) return false;
   // The coarse test keeps ore to broad patches; its third coordinate is b.
-  const double coarse = random.noise(position.x * 0.05 + a, position.y * 0.05 + b, b);
-  if (setting.threshold / scale < fine && coarse >= 0.0) return GetDecoratedOreBlock(spec.type, random);
-  return Block();
+  return random.noise(position.x * 0.05 + a, position.y * 0.05 + b, b) >= 0.0;
+}
+
+Block GetSpecOreBlockAt(sf::Vector2<double> position, const OreSpec& spec, int specIndex, Random& random,
+                        float scale) {
+  if (!SpecOreTestPasses(position, spec, specIndex, random, scale)) return Block();
+  return GetDecoratedOreBlock(spec.type, random);
 }
 
 Block GetOreBlockAt(sf::Vector2<double> position, const std::vector<OreSpec>& specs, Random& random, float scale) {
@@ -82,6 +87,27 @@ Block GetOreBlockAt(sf::Vector2<double> position, const std::vector<OreSpec>& sp
   const Block empty;
   for (std::size_t i = 0; i < specs.size(); ++i) {
     const Block r = GetSpecOreBlockAt(position, specs[i], static_cast<int>(i), random, scale);
+    if (r != empty) result = r;
+  }
+  return result;
+}
+
+std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
+                              float scale) {
+  TQ_CHECK(specs.size() <= kMaxOreTestSpecs) << "PassingOreSpecs: too many ore specifications: " << specs.size();
+  std::uint32_t passing = 0;
+  for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {
+    if (SpecOreTestPasses(position, specs[i], static_cast<int>(i), random, scale)) passing |= std::uint32_t{1} << i;
+  }
+  return passing;
+}
+
+Block OreBlockOfPassingSpecs(std::uint32_t passing, const std::vector<OreSpec>& specs, Random& random) {
+  Block result;
+  const Block empty;
+  for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {
+    if ((passing & (std::uint32_t{1} << i)) == 0) continue;
+    const Block r = GetDecoratedOreBlock(specs[i].type, random);
     if (r != empty) result = r;
   }
   return result;

@@ -2,6 +2,7 @@
 // Ore in a region's rock: which block an ore type is, and the two noise tests
 // that decide whether a cell holds the ore of a wanted kind.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,8 +46,22 @@ Block GetDecoratedOreBlock(int oreType, Random& random);
 Block GetSpecOreBlockAt(sf::Vector2<double> position, const OreSpec& spec, int specIndex, Random& random,
                         float scale);
 
+// Whether the noise tests of one specification pass at a cell (the test of
+// GetSpecOreBlockAt alone; no draws).
+bool SpecOreTestPasses(sf::Vector2<double> position, const OreSpec& spec, int specIndex, const Random& random,
+                       float scale);
+
 // The ore at a cell: the last specification of the list whose test passes,
 // or the empty block.
 Block GetOreBlockAt(sf::Vector2<double> position, const std::vector<OreSpec>& specs, Random& random, float scale);
+
+// GetOreBlockAt in two steps, for callers that ask one cell several times:
+// the specifications whose tests pass at a cell (bit i for specs[i]; at
+// most kMaxOreTestSpecs of them, no draws), then the ore block those make,
+// with the draws GetOreBlockAt makes for them.
+constexpr std::size_t kMaxOreTestSpecs = 32;
+std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
+                              float scale);
+Block OreBlockOfPassingSpecs(std::uint32_t passing, const std::vector<OreSpec>& specs, Random& random);
 
 }  // namespace tq

@@ -97,11 +97,11 @@ struct OrePile {
 }  // namespace
 
 void WorldGeneratorImpl::applyBlockProcesses(const sf::IntRect& rect) {
-  for (const BlockProcess& process : OreVeinProcesses()) PerformProcessOnBlocks(mBlocks, rect, process, *mRandom);
+  PerformProcessesOnBlocks(mBlocks, rect, OreVeinProcesses(), *mRandom);
 }
 
 void WorldGeneratorImpl::applyProcessToBlockSet(const sf::IntRect& rect) {
-  for (const BlockProcess& process : WallProcesses()) PerformProcessOnBlocks(mBlocks, rect, process, *mRandom);
+  PerformProcessesOnBlocks(mBlocks, rect, WallProcesses(), *mRandom);
 }
 
 std::array<int, 8> WorldGeneratorImpl::countOres(const std::vector<OreSpec>& specs, const sf::IntRect& rect) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tq/generator/cave/cavegenerator.h"
+#include "tq/generator/cave/cornermemo.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/generator/shapes/clusteroutlines.h"
 #include "tq/generator/shapes/glooperfield.h"
@@ -112,15 +113,12 @@ class SeedGenerator : public WorldGeneratorImpl {
     double bubbleScale = 0.0;
   };
   ColumnNoise columnNoise(double x) const;
-  // The noise values at a corner that every band asks for.
-  struct CornerNoise {
-    bool known = false;
-    double wobble = 0.0;
-    double pods = 0.0;
-  };
-  CornerNoise cornerNoise(double x, double y);
-  // The bubble pattern at (a, b) with depth scale u decides the cell.
-  void bubbleCell(double a, double b, double u, CaveCell& cell, SeedBlock& user);
+  // The bubble pattern at (px, b) with depth scale u decides the cell; px
+  // is the pattern's column of the corner (bubblePatternX).
+  void bubbleCell(double px, double b, double u, CaveCell& cell, SeedBlock& user);
+  // The bubble pattern's column at the corner (x, y), from its warped
+  // column a.
+  static double bubblePatternX(double a);
   // The nearest pattern point to (px, py) taken modulo 1, comparing each
   // point also shifted by -1 in x, in y and in both: its index and squared
   // distance, the first of equal ones.
@@ -159,11 +157,12 @@ class SeedGenerator : public WorldGeneratorImpl {
   // grid over [-1, 1) x [-1, 1), each entry the point's index times 4 plus
   // its shift (bit 0 in x, bit 1 in y).
   std::vector<std::vector<int>> mBubbleBuckets;
-  // While carving: the column noise of every corner column and the corner
-  // noise of the corners asked so far (the cave generator asks most
-  // corners several times).
+  // While carving: the column noise of every corner column and the values
+  // of the corners asked last that depend on the corner alone (the cave
+  // generator asks most corners several times).
   std::vector<ColumnNoise> mColumnNoise;
-  Array2D<CornerNoise> mCornerNoise;
+  static constexpr int kCornerSlots = 8;
+  CornerMemo<kCornerSlots> mCornerMemo;
 };
 
 }  // namespace tq

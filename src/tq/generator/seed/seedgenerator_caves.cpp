@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <cstdint>
 #include <numbers>
 #include <utility>
@@ -33,6 +32,21 @@ int BucketOf(double v) { return std::clamp(FloorToInt((v + 1.0) / kBucketSize), 
 
 double Unit(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// The callback's values of a corner that depend on its position alone, each
+// a slot of the corner memo.
+enum CornerSlot : int {
+  kWobble,       // the bands' wobble
+  kPods,         // the pods' noise
+  kCombOpening,  // the combed cells' terraced noise
+  kCombWalls,    // the winding wall pattern's bits, as a whole number
+  kBubbleX,      // the bubble pattern's column
+  kDeepRock,     // the coral spots' noise
+  kBlobLevel,    // the pods' blob level
+  kBlobCentre,   // and its nearest centre, as a whole number (set with the level)
+  kCornerSlotCount
+};
+static_assert(kCornerSlotCount <= SeedGenerator::kCornerSlots);
+
 // Gain over the fractional part of v / 4, back in whole units of 4.
 double Terrace(double v) {
   double whole = 0.0;
@@ -48,21 +62,6 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlin
   mSeedBlocks.resize(width, height, SeedBlock());
   mGlooper.random = mRandom;
   ScatterBlobCentres(mGlooper, 8.0, 1.0, width, height);
-  // The cave generator asks most corners several times: remember the
-  // field's answer at each.
-  mGlooper.field = [field = mGlooper.field, known = std::make_shared<Array2D<std::uint8_t>>(width + 1, height + 1, 0),
-                    answers = std::make_shared<Array2D<Glooper::CellResult>>(width + 1, height + 1,
-                                                                            Glooper::CellResult())](
-                       sf::Vector2<double> p) {
-    const int x = static_cast<int>(p.x);
-    const int y = static_cast<int>(p.y);
-    if (x != p.x || y != p.y || !known->inBounds(x, y)) return field(p);
-    if (known->at(x, y) == 0) {
-      answers->at(x, y) = field(p);
-      known->at(x, y) = 1;
-    }
-    return answers->at(x, y);
-  };
 
   std::vector<RasterisedShape> shapes;
   for (ClusterOutline& outline : outlines) {
@@ -72,7 +71,7 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlin
 
   mColumnNoise.clear();
   for (int x = 0; x <= width; ++x) mColumnNoise.push_back(columnNoise(x));
-  mCornerNoise.resize(width + 1, height + 1, CornerNoise());
+  mCornerMemo.reset(height + 1);
   Caves<SeedBlock> caves = GenerateCaves<SeedBlock>(
       shapes, {width, height},
       [this](const CaveSample& sample, const double& maxShapeY, CaveCell& cell, SeedBlock& user) {
@@ -80,9 +79,10 @@ Caves<SeedBlock> SeedGenerator::carveAndGloop(std::vector<ClusterOutline> outlin
       },
       *mRandom);
   mColumnNoise.clear();
-  mCornerNoise.reset();
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  mCornerMemo.release();
+  // Row by row, as the grids are laid out.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       mSeedBlocks.at(x, y) = caves.userBlocks.at(x, y);
       mBlocks.at(x, y) = caves.blocks.at(x, y);
     }
@@ -105,19 +105,6 @@ SeedGenerator::ColumnNoise SeedGenerator::columnNoise(double x) const {
   return n;
 }
 
-SeedGenerator::CornerNoise SeedGenerator::cornerNoise(double x, double y) {
-  const int cx = static_cast<int>(x);
-  const int cy = static_cast<int>(y);
-  const bool cached = cx == x && cy == y && mCornerNoise.inBounds(cx, cy);
-  if (cached && mCornerNoise.at(cx, cy).known) return mCornerNoise.at(cx, cy);
-  CornerNoise n;
-  n.known = true;
-  n.wobble = mRandom->noise(0.01 * x, 0.01 * y, 0.0) * 10.0;
-  n.pods = mRandom->noise(0.08 * x, 0.08 * y, 0.0);
-  if (cached) mCornerNoise.at(cx, cy) = n;
-  return n;
-}
-
 void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCell& cell, SeedBlock& user) {
   const double x = sample.position.x;
   const double y = sample.position.y;
@@ -125,8 +112,9 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   const Random& random = *mRandom;
 
   const ColumnNoise column = columnNoise(x);
-  const CornerNoise corner = cornerNoise(x, y);
-  const double wob = corner.wobble;
+  CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
+  const auto memo = [&corner](CornerSlot slot, auto&& make) { return corner.get(slot, make); };
+  const double wob = memo(kWobble, [&] { return random.noise(0.01 * x, 0.01 * y, 0.0) * 10.0; });
   cell.bgDensity = 1.0f;
   cell.bgBlock = Block(kShaftBackground);
   user.kind = kOpen;
@@ -134,12 +122,20 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   // Pods near the top; where the noise asks, the rind of the band reaches
   // further in.
   {
-    const DistanceField band = MakeBandField(20.0, column.podWidth * 5.0 + wob + 30.0, 6.0);
-    const double s1 = Unit(band({x, column.bandShift * 8.0 + d}));
-    const double g = Gain(Unit(corner.pods * 1.7 + 0.3), 0.2);
+    const double s1 = Unit(BandDistance(20.0, column.podWidth * 5.0 + wob + 30.0, 6.0, column.bandShift * 8.0 + d));
+    const double pods = memo(kPods, [&] { return random.noise(0.08 * x, 0.08 * y, 0.0); });
+    const double g = Gain(Unit(pods * 1.7 + 0.3), 0.2);
     const double b = g >= 1.0 ? 1.0 : g > 0.0 ? Unit(g + s1) : s1;
     if (b < 1.0) {
-      const GlooperCell r = mGlooper.cellKindAt(x, y, b);
+      // The blob level is the corner's own; the bias is the sample's.
+      Glooper::Level at;
+      at.level = memo(kBlobLevel, [&] {
+        const Glooper::Level level = mGlooper.levelAt(x, y);
+        at.nearestIndex = level.nearestIndex;
+        return level.level;
+      });
+      at.nearestIndex = static_cast<int>(memo(kBlobCentre, [&] { return static_cast<double>(at.nearestIndex); }));
+      const GlooperCell r = Glooper::cellKindOf(at, b);
       if (r.kind != 12) {
         user = SeedBlock{r.kind, r.value, r.index, 0, r.level};
         cell.bgDensity = 1.0f;
@@ -169,8 +165,8 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   // Combed cells: a rim, then walls along a terraced noise, with a winding
   // wall pattern behind.
   {
-    const DistanceField band = MakeBandField(50.0, column.combWidth * 2.0 + wob + 40.0, 6.0);
-    const double m = 1.0 - Unit(band({x, column.bandShift * 6.0 + d}));
+    const double m =
+        1.0 - Unit(BandDistance(50.0, column.combWidth * 2.0 + wob + 40.0, 6.0, column.bandShift * 6.0 + d));
     if (m > 0.0) {
       if (m < 0.5) {
         cell.fgDensity = 1.0f;
@@ -178,9 +174,11 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
         user.kind = kRim;
         return;
       }
-      const double a = (std::sin(0.7 * y + 0.3 * x) * 1.5 + x) * 0.22;
-      const double c = (std::cos(0.13 * y + 0.3 * x) * 1.5 + y) * 0.22;
-      const double n = Gain(Unit(random.noise(Terrace(a), Terrace(c), 0.13) * 1.2 + 0.6), 0.2);
+      const double n = memo(kCombOpening, [&] {
+        const double a = (std::sin(0.7 * y + 0.3 * x) * 1.5 + x) * 0.22;
+        const double c = (std::cos(0.13 * y + 0.3 * x) * 1.5 + y) * 0.22;
+        return Gain(Unit(random.noise(Terrace(a), Terrace(c), 0.13) * 1.2 + 0.6), 0.2);
+      });
       if (n > 0.9) {
         cell.fgDensity = 0.0f;
       } else {
@@ -188,9 +186,13 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
         cell.fgBlock = Block(kSeedRock);
         user.kind = kRim;
       }
-      const HilbertWalls walls = HilbertCellWalls(FloorToInt(x) % 256, FloorToInt(y) % 256, 128);
+      // The wall bits fit a double exactly.
+      const double bits = memo(kCombWalls, [&] {
+        const HilbertWalls walls = HilbertCellWalls(FloorToInt(x) % 256, FloorToInt(y) % 256, 128);
+        return static_cast<double>(8 * walls.above + 4 * walls.below + 2 * walls.right + walls.left);
+      });
       Block wall(kCombBackground);
-      wall.aux2 = static_cast<std::uint8_t>(8 * walls.above + 4 * walls.below + 2 * walls.right + walls.left);
+      wall.aux2 = static_cast<std::uint8_t>(bits);
       cell.bgDensity = 1.0f;
       cell.bgBlock = wall;
       cell.isCave = true;
@@ -200,8 +202,8 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
 
   // Bubbles.
   {
-    const DistanceField band = MakeBandField(100.0, column.bubbleWidth * 8.0 + wob + 60.0, 6.0);
-    const double m = 1.0 - Unit(band({x, column.bandShift * 6.0 + d}));
+    const double m =
+        1.0 - Unit(BandDistance(100.0, column.bubbleWidth * 8.0 + wob + 60.0, 6.0, column.bandShift * 6.0 + d));
     if (m > 0.0) {
       cell.fgDensity = 1.0f;
       if (m < 0.5) {
@@ -210,25 +212,31 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
         return;
       }
       const double u = column.bubbleScale * 30.0 + 60.0;
-      const double w = (std::sin(0.04 * x) * 0.0005 + 1.0) * x;
-      const double q1 = random.noise(0.25, 0.25, 0.25);
-      const double q2 = random.noise(0.05 * y, 0.05 * (100.0 * q1 + x), 0.13);
-      const double t = Gain(Unit((q2 + 1.0) * 0.5), 0.03);
-      bubbleCell(w + t * (x - w), u - d, u, cell, user);
+      const double px = memo(kBubbleX, [&] {
+        const double w = (std::sin(0.04 * x) * 0.0005 + 1.0) * x;
+        const double q1 = random.noise(0.25, 0.25, 0.25);
+        const double q2 = random.noise(0.05 * y, 0.05 * (100.0 * q1 + x), 0.13);
+        const double t = Gain(Unit((q2 + 1.0) * 0.5), 0.03);
+        return bubblePatternX(w + t * (x - w));
+      });
+      bubbleCell(px, u - d, u, cell, user);
       return;
     }
   }
 
   // Deep rock, with coral spots where the noise allows.
   const double k = column.podWidth * 2.0 + 2.0;
-  user.kind = random.noise(1.7, 0.03 * x, 0.03 * y) > 0.2 ? kRock : k > d ? kCoralRock : kRock;
+  const double spots = memo(kDeepRock, [&] { return random.noise(1.7, 0.03 * x, 0.03 * y); });
+  user.kind = spots > 0.2 ? kRock : k > d ? kCoralRock : kRock;
   cell.fgDensity = 1.0f;
   cell.fgBlock = Block(kSeedRock);
   cell.bgDensity = 1.0f;
   cell.bgBlock = Block(kPodWallBackground);
 }
 
-void SeedGenerator::bubbleCell(double a, double b, double u, CaveCell& cell, SeedBlock& user) {
+double SeedGenerator::bubblePatternX(double a) { return (std::sin(a * std::numbers::pi / 0.01) * 0.3 + 1.0) / 256.0 * a; }
+
+void SeedGenerator::bubbleCell(double px, double b, double u, CaveCell& cell, SeedBlock& user) {
   if (mBubblePoints.empty()) {
     mBubblePoints.reserve(kBubblePointCount);
     for (int i = 0; i < kBubblePointCount; ++i) {
@@ -249,7 +257,6 @@ void SeedGenerator::bubbleCell(double a, double b, double u, CaveCell& cell, See
     }
   }
 
-  const double px = (std::sin(a * std::numbers::pi / 0.01) * 0.3 + 1.0) / 256.0 * a;
   const double py = b * 0.005859375;
   const auto [index, distance] = nearestBubblePoint(px, py);
   const double radius = mBubblePoints[static_cast<std::size_t>(index)].radius;

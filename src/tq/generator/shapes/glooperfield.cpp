@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
@@ -24,6 +25,61 @@ constexpr const char* kPatterns[4] = {
     "12223" "32224" "12223" "55334" "55333",
     "11233" "11433" "43125" "55244" "55344",
     "12123" "23335" "13334" "23335" "45454",
+};
+
+// The blob centres by square of a grid, for the push apart: a centre
+// farther than the reach from another (in either coordinate) never moves it,
+// so each centre needs only the centres of the squares around it. The
+// squares are wider than the reach by slack() and a margin, so the centres
+// they give stay enough while the asking centre moves less than slack().
+class CentreBuckets {
+ public:
+  CentreBuckets(const std::vector<sf::Vector2<double>>& centres, double reach, double width, double height)
+      : mSlack(0.25 * reach), mSize(1.25 * reach + 1.0) {
+    mColumns = std::max(1, static_cast<int>(width / mSize) + 1);
+    mRows = std::max(1, static_cast<int>(height / mSize) + 1);
+    mBuckets.resize(static_cast<std::size_t>(mColumns) * static_cast<std::size_t>(mRows));
+    for (std::size_t i = 0; i < centres.size(); ++i) bucketAt(centres[i]).push_back(static_cast<int>(i));
+  }
+
+  double slack() const { return mSlack; }
+
+  // The centres of index first on in the squares around p, in index order.
+  void near(sf::Vector2<double> p, int first, std::vector<int>& out) const {
+    out.clear();
+    const int bx = column(p.x);
+    const int by = row(p.y);
+    for (int x = std::max(bx - 1, 0); x <= std::min(bx + 1, mColumns - 1); ++x) {
+      for (int y = std::max(by - 1, 0); y <= std::min(by + 1, mRows - 1); ++y) {
+        for (const int i : mBuckets[index(x, y)]) {
+          if (i >= first) out.push_back(i);
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+  }
+
+  void moved(int i, sf::Vector2<double> from, sf::Vector2<double> to) {
+    std::vector<int>& old = bucketAt(from);
+    std::vector<int>& now = bucketAt(to);
+    if (&old == &now) return;
+    old.erase(std::find(old.begin(), old.end(), i));
+    now.push_back(i);
+  }
+
+ private:
+  int column(double x) const { return std::clamp(static_cast<int>(x / mSize), 0, mColumns - 1); }
+  int row(double y) const { return std::clamp(static_cast<int>(y / mSize), 0, mRows - 1); }
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(mColumns);
+  }
+  std::vector<int>& bucketAt(sf::Vector2<double> p) { return mBuckets[index(column(p.x), row(p.y))]; }
+
+  double mSlack;
+  double mSize;
+  int mColumns = 1;
+  int mRows = 1;
+  std::vector<std::vector<int>> mBuckets;
 };
 
 }  // namespace
@@ -153,40 +209,70 @@ void ScatterBlobCentres(Glooper& glooper, double radius, double density, double 
   // Push close centres apart, less in each pass; the last pass moves
   // nothing. Moves land in place, so later pairs see them.
   const double reach = 1.5 * radius;
+  CentreBuckets buckets(centres, reach, width, height);
+  std::vector<int> near;
   for (int f = 9; f >= 0; --f) {
     const double t = f * 0.04 / 9.0;
-    for (sf::Vector2<double>& p : centres) {
-      for (const sf::Vector2<double>& q : centres) {
-        // Never nearer than the larger of the two offsets: most pairs are
-        // settled without the square root.
-        if (std::abs(q.x - p.x) >= reach || std::abs(q.y - p.y) >= reach) continue;
-        const double d = std::hypot(q.x - p.x, q.y - p.y);
-        if (d >= reach) continue;
-        const double k = reach - d;
-        p.x = std::clamp(p.x - k * (q.x - p.x) * t, 0.0, width);
-        p.y = std::clamp(p.y - k * (q.y - p.y) * t, 0.0, height);
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+      sf::Vector2<double>& p = centres[i];
+      const sf::Vector2<double> start = p;
+      // Each centre against every centre in order, leaving out the pairs
+      // farther apart than the reach: the centres the buckets around where
+      // p stood hold, taken again from where p stands once it has moved
+      // too far. (The centre itself may be left out: it never moves p.)
+      sf::Vector2<double> from = p;
+      int next = 0;
+      while (next >= 0) {
+        buckets.near(from, next, near);
+        next = -1;
+        for (const int j : near) {
+          const sf::Vector2<double>& q = centres[static_cast<std::size_t>(j)];
+          // Never nearer than the larger of the two offsets: most pairs are
+          // settled without the square root.
+          if (std::abs(q.x - p.x) >= reach || std::abs(q.y - p.y) >= reach) continue;
+          const double d = std::hypot(q.x - p.x, q.y - p.y);
+          if (d >= reach) continue;
+          const double k = reach - d;
+          p.x = std::clamp(p.x - k * (q.x - p.x) * t, 0.0, width);
+          p.y = std::clamp(p.y - k * (q.y - p.y) * t, 0.0, height);
+          if (std::abs(p.x - from.x) > buckets.slack() || std::abs(p.y - from.y) > buckets.slack()) {
+            from = p;
+            next = j + 1;
+            break;
+          }
+        }
       }
+      buckets.moved(static_cast<int>(i), start, p);
     }
   }
 
   glooper.field = MakeGlooper(centres);
 }
 
-GlooperCell Glooper::cellKindAt(double x, double y, double bias) const {
+GlooperCell Glooper::cellKindAt(double x, double y, double bias) const { return cellKindOf(levelAt(x, y), bias); }
+
+Glooper::Level Glooper::levelAt(double x, double y) const {
   const CellResult r = field(sf::Vector2<double>(x, y));
-  GlooperCell cell;
+  Level at;
   // The blob's edge wobbles by up to a sixth of the radius along x.
-  cell.level = (r.nearest - (std::sin(0.06 * x) * radius / 6.0 + radius)) / (std::cos(0.08 * y) * 0.2 + 3.0);
+  at.level = (r.nearest - (std::sin(0.06 * x) * radius / 6.0 + radius)) / (std::cos(0.08 * y) * 0.2 + 3.0);
+  at.nearestIndex = r.nearestIndex;
+  return at;
+}
+
+GlooperCell Glooper::cellKindOf(const Level& at, double bias) {
+  GlooperCell cell;
+  cell.level = at.level;
   if (bias > 0.5 && bias < 0.9) {
     cell.kind = 4;
   } else if (bias >= 0.9) {
     cell.kind = 12;
   } else if (cell.level <= 0.0) {
-    cell.index = r.nearestIndex;
+    cell.index = at.nearestIndex;
     if (cell.level > -1.6 && cell.level < -0.5) {
       cell.kind = cell.level < -0.8 ? 1 : 4;
     } else {
-      cell.kind = r.nearestIndex % 4 == 0 ? 5 : 0;
+      cell.kind = at.nearestIndex % 4 == 0 ? 5 : 0;
     }
   } else if (cell.level < 1.0) {
     cell.kind = 2;

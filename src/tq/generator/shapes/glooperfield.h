@@ -44,6 +44,16 @@ struct Glooper {
   // The kind of the cell at (x, y); bias is kept in 0 .. 1 by the caller.
   // Throws std::bad_function_call before the centres are scattered.
   GlooperCell cellKindAt(double x, double y, double bias) const;
+
+  // What cellKindAt reads of the field at (x, y), which the bias does not
+  // change: the blob level and the nearest centre.
+  struct Level {
+    double level = 0.0;
+    int nearestIndex = 0;
+  };
+  Level levelAt(double x, double y) const;
+  // cellKindAt from the level at the cell.
+  static GlooperCell cellKindOf(const Level& at, double bias);
 };
 
 // Scatters about density * 3 centres per blob area over width x height (two

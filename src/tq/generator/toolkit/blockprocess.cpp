@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -53,44 +54,38 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
   };
   std::vector<sf::Vector2i> growths;
   std::vector<sf::Vector2i> removals;
-  // Which cells hold the process's block, one byte a cell in the grid's
-  // layout, kept up to date as passes change cells; and from it, each pass,
-  // those cells column by column from the bottom (the order the draws follow).
+  // Which cells hold the process's block, one byte a cell column by column
+  // (each column bottom first, the order the draws follow), kept up to date
+  // as passes change cells. Few cells hold it, so the scan skips eight
+  // empty bytes at a time.
   const int width = blocks.width();
   const int height = blocks.height();
-  std::vector<std::uint8_t> holds(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const std::size_t columnLength = static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> holds(static_cast<std::size_t>(width) * columnLength, 0);
   const auto mark = [&](int x, int y) {
-    holds[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+    holds[static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(y)] =
         LayerBlock(blocks.at(x, y), fg).type == process.block ? 1 : 0;
   };
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) mark(x, y);
   }
-  std::vector<int> columnStarts;
-  std::vector<int> rows;
-  std::vector<int> next;
   for (int pass = 0; pass < process.count; ++pass) {
     growths.clear();
     removals.clear();
-    columnStarts.assign(static_cast<std::size_t>(width) + 1, 0);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = holds.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) columnStarts[static_cast<std::size_t>(x) + 1] += row[x];
-    }
-    for (std::size_t x = 1; x < columnStarts.size(); ++x) columnStarts[x] += columnStarts[x - 1];
-    rows.resize(static_cast<std::size_t>(columnStarts.back()));
-    next.assign(columnStarts.begin(), columnStarts.end() - 1);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = holds.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) {
-        if (row[x] != 0) rows[static_cast<std::size_t>(next[static_cast<std::size_t>(x)]++)] = y;
-      }
-    }
     // Collected first and applied after the scan: a pass never sees its own
     // changes.
     for (int x = 0; x < width; ++x) {
-      for (int k = columnStarts[static_cast<std::size_t>(x)]; k < columnStarts[static_cast<std::size_t>(x) + 1]; ++k) {
-        const int y = rows[static_cast<std::size_t>(k)];
+      const std::uint8_t* column = holds.data() + static_cast<std::size_t>(x) * columnLength;
+      for (int y = 0; y < height; ++y) {
+        if (y + 8 <= height && (y & 7) == 0) {
+          std::uint64_t eight = 0;
+          std::memcpy(&eight, column + y, sizeof eight);
+          if (eight == 0) {
+            y += 7;
+            continue;
+          }
+        }
+        if (column[y] == 0) continue;
         int open = 0;
         for (const sf::Vector2i d : kNeighbours) {
           if (!isOpen(x + d.x, y + d.y)) continue;
@@ -243,6 +238,33 @@ void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
       break;
     default:
       break;
+  }
+}
+
+void PerformProcessesOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
+                              const std::vector<BlockProcess>& processes, Random& random) {
+  // The types each layer may hold: those of one scan, and those a process
+  // has written since (a type once written counts as held for good).
+  constexpr std::size_t kTypes = std::size_t{1} << 16;
+  std::vector<bool> heldForeground(kTypes, false);
+  std::vector<bool> heldBackground(kTypes, false);
+  for (int y = 0; y < blocks.height(); ++y) {
+    for (int x = 0; x < blocks.width(); ++x) {
+      const BlockData& cell = blocks.at(x, y);
+      heldForeground[cell.foreground.type] = true;
+      heldBackground[cell.background.type] = true;
+    }
+  }
+  for (const BlockProcess& process : processes) {
+    const bool erodesOrGrows = process.kind == BlockProcess::Erode || process.kind == BlockProcess::Grow;
+    const bool known = GetBlockInfo(process.block, process.foreground).id == process.block;
+    const std::vector<bool>& held = process.foreground ? heldForeground : heldBackground;
+    // An unknown block still goes through, for its warning.
+    if (erodesOrGrows && known && !held[process.block]) continue;
+    PerformProcessOnBlocks(blocks, rect, process, random);
+    if (process.kind == BlockProcess::Grow) (process.foreground ? heldForeground : heldBackground)[process.block] = true;
+    if (process.kind == BlockProcess::Veins) heldForeground[process.veinBlock] = true;
+    if (process.kind == BlockProcess::Shell) heldForeground[process.shellBlock] = true;
   }
 }
 

@@ -51,6 +51,12 @@ struct BlockCluster {
 void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect, const BlockProcess& process,
                             Random& random);
 
+// PerformProcessOnBlocks with each process of the list in turn, leaving out
+// the erosions and growths of a block that no cell of their layer holds
+// (they would change nothing and draw nothing).
+void PerformProcessesOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
+                              const std::vector<BlockProcess>& processes, Random& random);
+
 // The clusters of the block type (its sloped variant counts as the same
 // type) with at least minimumSize cells, in a random order.
 std::vector<BlockCluster> FindBlockClusters(const Array2D<BlockData>& blocks, std::uint16_t block, int minimumSize,

@@ -90,9 +90,11 @@ DistanceField MakeRadialField(sf::Vector2<double> centre, double radius, double 
 }
 
 DistanceField MakeBandField(double centreY, double height, double width) {
-  return [centreY, height, width](sf::Vector2<double> p) {
-    return (std::abs(p.y - centreY) - height / 2 + width / 2) / (width / 2);
-  };
+  return [centreY, height, width](sf::Vector2<double> p) { return BandDistance(centreY, height, width, p.y); };
+}
+
+double BandDistance(double centreY, double height, double width, double y) {
+  return (std::abs(y - centreY) - height / 2 + width / 2) / (width / 2);
 }
 
 }  // namespace tq

@@ -37,5 +37,7 @@ DistanceField MakeRadialField(sf::Vector2<double> centre, double radius, double 
 // (|y - centreY| - height / 2 + width / 2) / (width / 2): 1 on the edges of
 // the band of the given height around centreY, 0 at width / 2 inside them.
 DistanceField MakeBandField(double centreY, double height, double width);
+// The band field's value at row y, for callers that ask it once per point.
+double BandDistance(double centreY, double height, double width, double y);
 
 }  // namespace tq
