@@ -151,6 +151,18 @@ void XSession::click(int x, int y) {
   std::this_thread::sleep_for(kSettle);
 }
 
+void XSession::pressButton(unsigned button) {
+  if (!mXTest) return;
+  XTestFakeButtonEvent(mDisplay, button, True, CurrentTime);
+  flush();
+}
+
+void XSession::releaseButton(unsigned button) {
+  if (!mXTest) return;
+  XTestFakeButtonEvent(mDisplay, button, False, CurrentTime);
+  flush();
+}
+
 void SaveScreenshot(const sf::Image& image, const std::string& path) {
   if (image.getSize().x > 0) (void)image.saveToFile(path);
 }

@@ -47,6 +47,10 @@ class XSession {
   void movePointer(int x, int y);
   // Move, press and release button 1 (left) with frames in between.
   void click(int x, int y);
+  // A pointer button (1 left, 2 middle, 3 right) pressed or let go where
+  // the pointer is; held between the two for as long as the test waits.
+  void pressButton(unsigned button);
+  void releaseButton(unsigned button);
 
  private:
   void flush() const;
