@@ -1,7 +1,7 @@
 // The mouse in a running region, as the window reports it: the pointer over
 // a cell or an object, a button pressed, held for frames and released. A held
 // left button mines the block under the pointer; a right press opens the
-// chest under the pointer.
+// chest or the door under the pointer.
 
 #include <gtest/gtest.h>
 
@@ -172,6 +172,32 @@ TEST_F(PointerPlay, ARightPressOpensTheChestUnderThePointer) {
   ASSERT_NE(game->scene().mInGameGUI, nullptr);
   EXPECT_TRUE(game->scene().mInGameGUI->mInventoryOpen) << "a right press did not open the chest";
   EXPECT_EQ(game->scene().mInGameGUI->getExternalEntityId(), chest);
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+TEST_F(PointerPlay, ARightPressOpensTheDoorUnderThePointerAndASecondClosesIt) {
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  ASSERT_NE(stone, 0);
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 3;
+  const int floor = floorRow(x, FloorToInt(p.y));
+  // The door's frame: the floor below it and a lintel over its four cells.
+  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
+  game->runFrames(2);
+  const EntityID door = placeObject("wo/door_wooden", x, floor + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(door));
+  Entity& doorEntity = gCore->entitySystem->getEntity(door);
+  ASSERT_TRUE(doorEntity.has<Interactive>());
+  ASSERT_FALSE(doorEntity.get<Interactive>().open);
+
+  pointAt({x + 0.5, floor + 2.5});
+  EXPECT_EQ(game->scene().mHoverEntity, door) << "the door under the pointer is not hovered";
+  holdButton(sf::Mouse::Right, 20);
+  EXPECT_TRUE(doorEntity.get<Interactive>().open) << "a right press did not open the door";
+  game->runFrames(30);
+  pointAt({x + 0.5, floor + 2.5});
+  holdButton(sf::Mouse::Right, 20);
+  EXPECT_FALSE(doorEntity.get<Interactive>().open) << "a second right press did not close the door";
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
