@@ -1,8 +1,8 @@
 // The first region of a new game played by the built program with real key
 // and mouse events through XTest, from a fresh user folder: New Game, the
-// first character, the intro skipped; the left button held on the floor
-// beside the player, the pointer swept over the room until a door or an
-// object answers with its cursor and a right press; Escape, Quit To Menu and
+// first character, the intro skipped; the left button held in the room, the
+// pointer swept over the room until a door or an object offers to be used and
+// a right press uses it; Escape, Quit To Menu and
 // Continue back into the same region. The log of the whole run must not
 // repeat any line more than twenty times.
 
@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -64,11 +65,53 @@ bool PlayPauseShown(const sf::Image& image) {
          }) > 8000;
 }
 
-// The cursor the region shows over a door or an object to use: the gold
-// ring of the interaction cursor around the pointer.
-int PlayInteractCursorPixels(const sf::Image& image, int x, int y) {
-  return CountPixels(image, {x - 14, y - 14, 28, 28},
-                     [](sf::Color c) { return c.r > 200 && c.g > 170 && c.b < 90; });
+// The hint row's second key cap, above "Attack" in the bottom-right corner:
+// "Interact" shows while the pointer rests on a door, a chest or another
+// object to use.
+int PlayInteractHintPixels(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
+  return CountPixels(image, {w * 95 / 100, h * 905 / 1000, w * 4 / 100, h * 35 / 1000},
+                     [](sf::Color c) { return c.r + c.g + c.b > 240; });
+}
+
+// The hints of an opened screen ("Move", "Pick Up", "Close") stacked in the
+// bottom-right corner above the region's own.
+int PlayScreenHintPixels(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
+  return CountPixels(image, {w * 85 / 100, h * 80 / 100, w * 15 / 100, h * 10 / 100},
+                     [](sf::Color c) { return c.r + c.g + c.b > 240; });
+}
+
+// How much a square of the window differs between two pictures (the mean
+// difference of its channels).
+double PlayChange(const sf::Image& a, const sf::Image& b, int cx, int cy, int half) {
+  double sum = 0.0;
+  int n = 0;
+  const int w = static_cast<int>(std::min(a.getSize().x, b.getSize().x));
+  const int h = static_cast<int>(std::min(a.getSize().y, b.getSize().y));
+  for (int y = std::max(cy - half, 0); y < std::min(cy + half, h); ++y) {
+    for (int x = std::max(cx - half, 0); x < std::min(cx + half, w); ++x) {
+      const sf::Color p = a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      const sf::Color q = b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      ++n;
+    }
+  }
+  return n > 0 ? sum / (3.0 * n) : 0.0;
+}
+
+// The main menu: its gold title under the deep blue top of the sky (a warm
+// region lights the title's band too).
+bool PlayMainMenuShown(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
+  const sf::IntRect top(w / 4, 0, w / 2, h / 20);
+  const int deep = CountPixels(image, top, [](sf::Color c) {
+    return c.r < 30 && c.g >= 35 && c.g <= 75 && c.b >= 80 && c.b <= 125;
+  });
+  return MenuTitlePixels(image) > 250 && deep > top.width * top.height * 3 / 4;
 }
 
 // The lines of the log that repeat most, most first.
@@ -142,9 +185,8 @@ TEST_F(PlayProgramTest, ANewGamesFirstRegionTakesTheMouseAndComesBackThroughCont
   }
   ASSERT_TRUE(playingRegion(run, "region", 60s)) << run.log();
 
-  // The camera keeps the player at the middle of the window: the left button
-  // held on the floor beside the feet (a block and a half to the right, one
-  // below), then released.
+  // The left button held in the room and released (the camera keeps the
+  // player near the middle of the window).
   const int cx = run.sx(0.5);
   const int cy = run.sy(0.5);
   x.movePointer(cx + 24, cy + 40);
@@ -156,24 +198,49 @@ TEST_F(PlayProgramTest, ANewGamesFirstRegionTakesTheMouseAndComesBackThroughCont
   std::this_thread::sleep_for(1s);
   run.shot("mining_released");
 
-  // The pointer swept along the player's row until a door or an object
-  // shows the interaction cursor; a right press there uses it.
-  bool cursorFound = false;
-  for (int dx = -480; dx <= 480 && !cursorFound; dx += 16) {
-    x.movePointer(cx + dx, cy);
-    std::this_thread::sleep_for(250ms);
-    const sf::Image image = run.grab();
-    if (PlayInteractCursorPixels(image, cx + dx - run.window.left, cy - run.window.top) > 20) {
-      cursorFound = true;
-      run.shot("interaction_cursor");
+  // The pointer swept over the room, rows from the middle outwards: where
+  // the hint row offers "Interact", a right press uses what the pointer
+  // rests on when it is in reach: a door swings (the picture around it
+  // changes) or a screen opens (its hints fill the corner). Out of reach
+  // nothing happens and the sweep goes on.
+  const int restingHint = PlayInteractHintPixels(run.grab());
+  int offered = 0;
+  bool used = false;
+  const auto sweepEnd = std::chrono::steady_clock::now() + 300s;
+  for (const double fy : {0.7, 0.75, 0.65, 0.8, 0.6, 0.55, 0.5, 0.45, 0.4}) {
+    for (double fx = 0.05; fx < 0.95 && !used && std::chrono::steady_clock::now() < sweepEnd; fx += 0.025) {
+      x.movePointer(run.sx(fx), run.sy(fy));
+      std::this_thread::sleep_for(450ms);
+      if (PlayInteractHintPixels(run.grab()) <= restingHint + 40) continue;
+      if (++offered == 1) run.shot("interact_offered");
+      const int px = run.sx(fx) - run.window.left;
+      const int py = run.sy(fy) - run.window.top;
+      x.movePointer(run.sx(0.97), run.sy(0.5));
+      std::this_thread::sleep_for(450ms);
+      const sf::Image before = run.grab();
+      x.movePointer(run.sx(fx), run.sy(fy));
+      std::this_thread::sleep_for(450ms);
       x.pressButton(3);
       std::this_thread::sleep_for(200ms);
       x.releaseButton(3);
-      std::this_thread::sleep_for(1500ms);
+      std::this_thread::sleep_for(2s);
+      x.movePointer(run.sx(0.97), run.sy(0.5));
+      std::this_thread::sleep_for(450ms);
+      const sf::Image after = run.grab();
+      const bool screen = PlayScreenHintPixels(after) > PlayScreenHintPixels(before) + 400;
+      if (!screen && PlayChange(before, after, px, py, 48) <= 4.0) continue;
+      used = true;
       run.shot("used");
+      if (screen) {
+        x.tapKey("Escape");
+        EXPECT_TRUE(run.waitFor([&](const sf::Image& i) { return PlayScreenHintPixels(i) < PlayScreenHintPixels(after); },
+                                10s, "screen_closed"));
+      }
     }
+    if (used) break;
   }
-  EXPECT_TRUE(cursorFound) << "no door or object of the first room answered the pointer";
+  EXPECT_GT(offered, 0) << "no door or object of the first room offered to be used";
+  EXPECT_TRUE(used) << "a right press on a door or object in reach did nothing";
   x.movePointer(run.sx(0.97), run.sy(0.5));
 
   // Escape, Quit To Menu (above Back), Continue: the same region again.
@@ -181,7 +248,7 @@ TEST_F(PlayProgramTest, ANewGamesFirstRegionTakesTheMouseAndComesBackThroughCont
   for (int i = 0; i < 12; ++i) x.tapKey("Down");
   x.tapKey("Up");
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 120s, "main_menu"))
+  ASSERT_TRUE(run.waitFor(PlayMainMenuShown, 120s, "main_menu"))
       << run.log();
   x.tapKey("Return");
   EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuSelectedRowPixels(i, 287 * i.getSize().y / 720) > 30; },
