@@ -87,9 +87,10 @@ struct WorldObject : Component {
   bool solid = false;
   // The body is built static and never stepped.
   bool isStatic = false;
-  // Either one sets the body's worldObjectFlag. worldObjectFilter: the body
-  // takes the world objects' collision filter; dissolvesWhenSteppedOn: the
-  // event pump dissolves the object (a floor trap) when something steps on it.
+  // worldObjectFilter: the body takes the world objects' collision filter;
+  // dissolvesWhenSteppedOn: the event pump dissolves the object (a floor
+  // trap) when something steps on it, and sets the body's worldObjectFlag
+  // (untargetable).
   bool worldObjectFilter = false;
   bool dissolvesWhenSteppedOn = false;
   std::int32_t plantSize = 0;  // 1 for a large plant

@@ -548,7 +548,10 @@ void PhysicsSystem::initialiseBody(Entity& entity, Physics& physics) {
 
   const bool hasWorldObject = entity.has<WorldObject>();
   const WorldObject& worldObject = entity.get<WorldObject>();
-  physics.worldObjectFlag = hasWorldObject && (worldObject.worldObjectFilter || worldObject.dissolvesWhenSteppedOn);
+  // Untargetable: a floor trap that dissolves under a step. The world-object
+  // collision filter every placed object carries says nothing about
+  // targeting, or no door or chest could be used.
+  physics.worldObjectFlag = hasWorldObject && worldObject.dissolvesWhenSteppedOn;
 
   if (physics.kind == PHYSICS_KIND_PROJECTILE) {
     if (!entity.has<Projectile>()) {

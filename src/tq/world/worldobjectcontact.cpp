@@ -205,7 +205,9 @@ int IgnitionCellsPerCall() {
 void WorldObjectSystem::updateFireAndRain(WorldObject& wo, Entity& e, Effectable& fx, float step) {
   if ((e.has<Humanoid>() && e.get<Humanoid>().frozen) || (e.has<Animal>() && e.get<Animal>().mDormant)) return;
   bool small = false;
-  if (e.has<Mob>()) {
+  // Characters (the player, villagers) carry a Mob without a mob type's
+  // info: they are never small.
+  if (e.has<Mob>() && e.get<Mob>().info != ResourceID()) {
     const MobInfo* info = MOB_INFO(e.get<Mob>().info);
     small = info != nullptr && (info->size == MobSize::Tiny || info->size == MobSize::Small);
   }

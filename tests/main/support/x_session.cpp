@@ -138,18 +138,8 @@ void XSession::movePointer(int x, int y) {
   flush();
 }
 
-void XSession::click(int x, int y) {
-  if (!mXTest) return;
-  movePointer(x, y);
-  // The menus select on hover in one frame and act on the press in a later one.
-  std::this_thread::sleep_for(kSettle);
-  XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
-  flush();
-  std::this_thread::sleep_for(kHold);
-  XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
-  flush();
-  std::this_thread::sleep_for(kSettle);
-}
+// The menus select on hover in one frame and act on the press in a later one.
+void XSession::click(int x, int y) { holdClick(x, y, kHold); }
 
 void XSession::tap(int x, int y) {
   if (!mXTest) return;
@@ -165,12 +155,22 @@ void XSession::holdClick(int x, int y, std::chrono::milliseconds hold) {
   if (!mXTest) return;
   movePointer(x, y);
   std::this_thread::sleep_for(kSettle);
-  XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
-  flush();
+  pressButton(1);
   std::this_thread::sleep_for(hold);
-  XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
-  flush();
+  releaseButton(1);
   std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::pressButton(unsigned button) {
+  if (!mXTest) return;
+  XTestFakeButtonEvent(mDisplay, button, True, CurrentTime);
+  flush();
+}
+
+void XSession::releaseButton(unsigned button) {
+  if (!mXTest) return;
+  XTestFakeButtonEvent(mDisplay, button, False, CurrentTime);
+  flush();
 }
 
 void SaveScreenshot(const sf::Image& image, const std::string& path) {

@@ -52,6 +52,10 @@ class XSession {
   void tap(int x, int y);
   // Move, then hold button 1 down for the time given.
   void holdClick(int x, int y, std::chrono::milliseconds hold);
+  // A pointer button (1 left, 2 middle, 3 right) pressed or let go where
+  // the pointer is; held between the two for as long as the test waits.
+  void pressButton(unsigned button);
+  void releaseButton(unsigned button);
 
  private:
   void flush() const;

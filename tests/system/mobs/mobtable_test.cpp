@@ -306,12 +306,15 @@ TEST_F(MobTableTest, LookupsWarningsAndOrder) {
   printed << ghost;
   EXPECT_EQ(log.count("No mob info for mob/ghost (" + printed.str() + ")"), 1);
 
-  // The invalid id has its own warning, once; later it is just unknown.
+  // The invalid id has its own warning, once in the process (an earlier
+  // test may have had it); every later ask answers nothing, silently.
   log.clear();
   EXPECT_EQ(mobs.getMobInfo(ResourceID()), nullptr);
-  EXPECT_EQ(mobs.getMobInfo(ResourceID()), nullptr);
-  EXPECT_EQ(log.count("MOB_INFO() was passed InvalidID"), 1);
-  EXPECT_EQ(log.count("No mob info for"), 1);
+  EXPECT_LE(log.count("MOB_INFO() was passed InvalidID"), 1);
+  log.clear();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(mobs.getMobInfo(ResourceID()), nullptr);
+  EXPECT_EQ(MOB_INFO(ResourceID()), nullptr);
+  EXPECT_TRUE(log.lines().empty()) << "an invalid id asked again is logged";
 }
 
 }  // namespace

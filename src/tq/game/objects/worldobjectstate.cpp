@@ -94,6 +94,9 @@ void SetUpWorldObjectRecord(WorldObjectBuild& build) {
   object.seed = static_cast<float>(record.seed);
   object.passivelyAttacked = info.passivelyAttacked;
   object.worldObjectFilter = true;
+  // A placed world object stands still: its body is static, with the hit
+  // quad the pointer and the interaction queries find.
+  object.isStatic = true;
   object.spriteMap = build.entity.has<SpriteDriver>() ? build.entity.get<SpriteDriver>().spriteId : ResourceID();
   object.locksBlock = info.locksBlock;
   object.detachesWhenSubmerged = info.detachesWhenSubmerged;

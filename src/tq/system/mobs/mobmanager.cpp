@@ -276,11 +276,10 @@ void* MobManager::loadMob(const std::string& path, const std::string& name, Reso
 
 const MobInfo* MobManager::getMobInfo(ResourceID id) const {
   if (id == ResourceID()) {
+    // Warned once per process; later asks answer nothing, silently.
     static std::atomic<bool> warned{false};
-    if (!warned.exchange(true)) {
-      TQ_LOG(WARN) << "MOB_INFO() was passed InvalidID";
-      return nullptr;
-    }
+    if (!warned.exchange(true)) TQ_LOG(WARN) << "MOB_INFO() was passed InvalidID";
+    return nullptr;
   }
   if (const auto it = mInfos.find(id); it != mInfos.end()) return &it->second;
   if (const MobInfo* info = TableInfo(id)) return info;

@@ -1,0 +1,205 @@
+// The mouse in a running region, as the window reports it: the pointer over
+// a cell or an object, a button pressed, held for frames and released. A held
+// left button mines the block under the pointer; a right press opens the
+// chest or the door under the pointer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "physics/support/physics_world.h"
+#include "scene/support/mouse_button_event.h"
+#include "scene/support/test_game.h"
+#include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/interactive.h"
+#include "tq/component/item.h"
+#include "tq/component/inventory.h"
+#include "tq/game/items/itemfactory.h"
+#include "tq/gui/ingame/ingamegui.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/renderer/camera.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
+#include "tq/world/worldobjectinfo.h"
+
+namespace tq::test {
+namespace {
+
+class PointerPlay : public PhysicsWorldTest {
+ protected:
+  void SetUp() override {
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
+      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
+    }
+    ASSERT_TRUE(gCore->resourcesLoaded.load());
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+    CSrand(7);
+    game = std::make_unique<TestGame>();
+    game->addRegion(RegionType::Test, 1301u, "The Flat");
+    ASSERT_TRUE(game->enterRegion(0));
+    game->runFrames(80);  // landed, and the arrival's iris has opened
+    ASSERT_FALSE(game->scene().mInCutscene);
+    player = game->scene().mEventState.mPlayerEntity;
+    ASSERT_TRUE(gCore->entitySystem->has(player));
+  }
+  void TearDown() override {
+    game.reset();
+    gRenderHost.windowSize = mWindowSize;
+    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
+    PhysicsWorldTest::TearDown();
+  }
+
+  sf::Vector2<double> playerPosition() const { return gCore->entitySystem->getEntity(player).position; }
+
+  // The pointer over the world point, in window pixels (rows downward), as
+  // the window's mouse moves report it.
+  // The camera follows the player: the pixel is corrected over a few frames
+  // until the pointer's world point is the one asked for.
+  void pointAt(sf::Vector2<double> world) {
+    auto worldAt = [](int px, int py) {
+      gCore->mousePosition = {px, py};
+      return GetMouseWorldPosition();
+    };
+    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
+    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
+    for (int pass = 0; pass < 6; ++pass) {
+      const sf::Vector2<double> here = worldAt(px, py);
+      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;  // blocks per 100 pixels
+      if (step.x == 0.0 || step.y == 0.0) break;
+      px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
+      py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
+      gCore->mousePosition = {px, py};
+      game->runFrames(1);
+    }
+  }
+  void pointAtCell(int x, int y) {
+    pointAt({x + 0.5, y + 0.5});
+    game->runFrames(2);
+    const sf::Vector2<double> seen = GetMouseWorldPosition();
+    ASSERT_EQ(FloorToInt(seen.x), x) << "the pointer does not land in the cell";
+    ASSERT_EQ(FloorToInt(seen.y), y);
+  }
+  // Press, held for the frames, release.
+  void holdButton(sf::Mouse::Button button, int frames) {
+    game->scene().handleEvent(Button(button, true));
+    game->runFrames(frames);
+    game->scene().handleEvent(Button(button, false));
+    game->runFrames(10);
+  }
+
+  // The first cell of the floor below the column's open air, counted from
+  // the player's feet.
+  static int floorRow(int x, int from) {
+    for (int y = from; y > from - 20; --y) {
+      const Block block = gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      if (block.type != 0 && GetBlockInfo(block.type, true).collision == COLLISION_TYPE_FULL) return y;
+    }
+    return from - 20;
+  }
+
+  int itemsOfBlock(std::uint16_t type) const {
+    int count = 0;
+    for (Item& item : gCore->entitySystem->getComponentArray<Item>()) {
+      if (item.id == InvalidComponentID || item.marked) continue;
+      if (item.itemBaseType == static_cast<std::int32_t>(ItemBaseType::Block) && item.blockType == type) ++count;
+    }
+    return count;
+  }
+
+  EntityID placeObject(const char* type, int x, int y) {
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID(type);
+    info.x = x;
+    info.y = y;
+    info.attachX = x;
+    info.attachY = y - 1;
+    const EntityID id = CreateWorldObject(info);
+    game->runFrames(5);  // its body is made and registered
+    return id;
+  }
+
+  std::unique_ptr<TestGame> game;
+  EntityID player = InvalidID;
+  BlockSpriteManager* mBlockSprites = nullptr;
+  sf::Vector2u mWindowSize;
+};
+
+TEST_F(PointerPlay, AHeldLeftButtonMinesTheBlockUnderThePointerIntoAnItem) {
+  const std::uint16_t test = gCore->blockManager->findBlockId("block/test");
+  ASSERT_NE(test, 0);
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 1;
+  const int y = FloorToInt(p.y) + 1;
+  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(test));
+  game->runFrames(2);
+  const int itemsBefore = itemsOfBlock(test);
+  pointAtCell(x, y);
+  EXPECT_TRUE(game->scene().mTargetCellSet && game->scene().mTargetHasBlock && game->scene().mTargetInReach)
+      << "the block under the pointer is not the target";
+
+  holdButton(sf::Mouse::Left, 360);  // six seconds of swings
+  EXPECT_EQ(gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type, 0)
+      << "the block was not mined";
+  EXPECT_GT(itemsOfBlock(test), itemsBefore) << "the mined block left no item";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+TEST_F(PointerPlay, ARightPressOpensTheChestUnderThePointer) {
+  const sf::Vector2<double> p = playerPosition();
+  const int floor = floorRow(FloorToInt(p.x) + 2, FloorToInt(p.y));
+  const EntityID chest = placeObject("wo/chest_wooden", FloorToInt(p.x) + 2, floor + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(chest));
+  Entity& chestEntity = gCore->entitySystem->getEntity(chest);
+  ASSERT_TRUE(chestEntity.has<Interactive>());
+  ASSERT_TRUE(chestEntity.has<Physics>() && chestEntity.get<Physics>().frozen) << "a chest stands on a static body";
+
+  pointAt(chestEntity.position + sf::Vector2<double>(0.0, 0.5));
+  EXPECT_EQ(game->scene().mHoverEntity, chest) << "the chest under the pointer is not hovered";
+  EXPECT_TRUE(game->scene().mHoverInteractive);
+  holdButton(sf::Mouse::Right, 20);
+  ASSERT_NE(game->scene().mInGameGUI, nullptr);
+  EXPECT_TRUE(game->scene().mInGameGUI->mInventoryOpen) << "a right press did not open the chest";
+  EXPECT_EQ(game->scene().mInGameGUI->getExternalEntityId(), chest);
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+TEST_F(PointerPlay, ARightPressOpensTheDoorUnderThePointerAndASecondClosesIt) {
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  ASSERT_NE(stone, 0);
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 3;
+  const int floor = floorRow(x, FloorToInt(p.y));
+  // The door's frame: the floor below it and a lintel over its four cells.
+  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
+  game->runFrames(2);
+  const EntityID door = placeObject("wo/door_wooden", x, floor + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(door));
+  Entity& doorEntity = gCore->entitySystem->getEntity(door);
+  ASSERT_TRUE(doorEntity.has<Interactive>());
+  ASSERT_FALSE(doorEntity.get<Interactive>().open);
+
+  pointAt({x + 0.5, floor + 2.5});
+  EXPECT_EQ(game->scene().mHoverEntity, door) << "the door under the pointer is not hovered";
+  holdButton(sf::Mouse::Right, 20);
+  EXPECT_TRUE(doorEntity.get<Interactive>().open) << "a right press did not open the door";
+  game->runFrames(30);
+  pointAt({x + 0.5, floor + 2.5});
+  holdButton(sf::Mouse::Right, 20);
+  EXPECT_FALSE(doorEntity.get<Interactive>().open) << "a second right press did not close the door";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+}  // namespace
+}  // namespace tq::test
