@@ -183,6 +183,13 @@ const PlayableCharacter& FindPlayableCharacter(const std::vector<PlayableCharact
   return list.front();
 }
 
+bool IsRosterCharacter(int id) {
+  for (const Row& row : Roster()) {
+    if (row.id == id) return true;
+  }
+  return false;
+}
+
 std::vector<std::uint8_t> GetCharacterModifiers(std::int16_t id) {
   switch (id) {
     case 131: return {1};
