@@ -184,9 +184,12 @@ TEST_F(DamagedSavesProgramTest, EachRefusedSaveShowsThePopupAndADamagedMapLoadsW
       ++refusals;
       EXPECT_EQ(run.logCount("Couldn't load the saved game "), refusals) << run.log();
     }
-    // "Okay" leads back to the main menu.
+    // "Okay" leads back to the main menu: Return selects it, then chooses it.
     x.tapKey("Return");
-    ASSERT_TRUE(run.waitFor(&MainMenuShown, 10s, name + "_menu_again")) << run.log();
+    if (!run.waitFor(&MainMenuShown, 2s, name + "_menu_again")) {
+      x.tapKey("Return");
+      ASSERT_TRUE(run.waitFor(&MainMenuShown, 10s, name + "_menu_again")) << run.log();
+    }
   }
   EXPECT_EQ(run.logCount("Final setup"), 0) << "a refused save reached the game";
 
@@ -195,6 +198,8 @@ TEST_F(DamagedSavesProgramTest, EachRefusedSaveShowsThePopupAndADamagedMapLoadsW
   ASSERT_TRUE(run.waitForLog("Final setup", 90s)) << run.log();
   EXPECT_TRUE(run.logHas("Error loading overworld data: Overworld region outside the map!")) << run.log();
   EXPECT_TRUE(run.logHas("Will use old checkpoint menu.")) << run.log();
+  // The HUD shows before the world is lit.
+  std::this_thread::sleep_for(4s);
   EXPECT_TRUE(run.waitFor(test::MenuRegionDrawn, 30s, "map_region")) << run.log();
 
   run.program->signal(SIGTERM);
