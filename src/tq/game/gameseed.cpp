@@ -236,7 +236,7 @@ std::string GameSeed::unknownField() const {
     default: return "Unknown game mode " + std::to_string(static_cast<int>(mode)) + ".";
   }
   if (reserved != 0) return "Reserved byte set.";
-  if (!IsRosterCharacter(character)) return "Unknown character " + std::to_string(character) + ".";
+  if (!IsPlayableCharacter(character)) return "Unknown character " + std::to_string(character) + ".";
   switch (freeplayRegionType) {
     case static_cast<int>(RegionType::Town):
     case static_cast<int>(RegionType::ForestNew):

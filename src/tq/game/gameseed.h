@@ -64,7 +64,7 @@ struct GameSeed {
   // fromString without the look at the fields: the text form of any seed.
   bool readText(bool logErrors, const std::string& text);
   // Why a field means nothing to this program, else empty: a mode other than
-  // the four, a reserved byte set, a character not on the roster, a
+  // the four, a reserved byte set, a character nobody can play, a
   // free-play region type the free-play builder does not make (town,
   // forest, mountain, empty free build), an unlock flag above 2.
   std::string unknownField() const;
