@@ -126,6 +126,13 @@ TEST_F(SceneSwitchTest, ASaveTheLoadRefusedBringsTheMenuBackWithItsErrorPage) {
   EXPECT_EQ(menu.count("start"), 1);
   EXPECT_EQ(loadingGame.count("start"), 0);
   EXPECT_EQ(shown, std::vector<std::string>{kLoadGameFailedText});
+
+  // Skipping the menus, the menu would choose the same save again.
+  core->settings->set("debug_skip_menus", true);
+  shown.clear();
+  useScenes(true, Menu);
+  EXPECT_FALSE(finishCurrent());
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(SceneSwitchTest, SkippingMenusEndsTheProgramAfterAGame) {

@@ -75,7 +75,10 @@ bool UpdateCurrentScene() {
         EnterScene(LoadingGame);
       } else if (choice == 2) {
         if (hooks.setUpLoadedGame && !hooks.setUpLoadedGame()) {
-          // A save the load refused: back to the menu, and the program goes on.
+          // A save the load refused: back to the menu, and the program goes
+          // on. Skipping the menus, it would only choose that save again:
+          // the program ends, as it does after a game.
+          if (gCore != nullptr && gCore->settings->get<bool>("debug_skip_menus", false)) return false;
           EnterScene(Menu);
           if (hooks.showMenuError) hooks.showMenuError(kLoadGameFailedText);
           break;
