@@ -260,6 +260,37 @@ TEST(LogFrontDeathTest, FatalThrowsOnceThenOnlyWrites) {
       testing::ExitedWithCode(0), "");
 }
 
+TEST(LogFrontDeathTest, ARefusableScopeThrowsItsFatalsWithoutRaisingTheFlag) {
+  EXPECT_EXIT(
+      {
+        tq::test::LogCapture capture;
+        {
+          const tq::ScopedRefusableWork outer;
+          {
+            const tq::ScopedRefusableWork inner;
+            ExpectThrows(Throws<tq::FatalError>(tq::LL_FATAL, "Fatal Error (Check LOG)"), "FATAL in a scope");
+            ExpectThrows(inner.fatals() == 1, "the inner scope counts it");
+          }
+          ExpectThrows(!tq::gFatalRaised, "the flag stays down");
+          ExpectThrows(Throws<tq::FatalError>(tq::LL_FATAL), "a second FATAL in a scope throws too");
+          ExpectThrows(Throws<tq::GameError>(tq::LL_G_FATAL), "G_FATAL as ever");
+          ExpectThrows(outer.fatals() == 3, "the outer scope counts all three");
+        }
+        // On another thread the work is not refusable.
+        std::thread other([] { ExpectThrows(Throws<tq::FatalError>(tq::LL_FATAL), "FATAL elsewhere"); });
+        other.join();
+        ExpectThrows(tq::gFatalRaised, "a FATAL outside any scope raises the flag");
+        {
+          const tq::ScopedRefusableWork late;
+          ExpectThrows(Silent(tq::LL_FATAL), "after the flag, a FATAL in a scope is only written");
+          ExpectThrows(late.fatals() == 1, "and still counted");
+        }
+        ExpectThrows(capture.count("boom") == 4 && capture.count("quiet") == 1, "all written");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(LogFrontDeathTest, FatalFlushesTheFileBeforeThrowing) {
   TempFile file;
   EXPECT_EXIT(

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -236,6 +238,21 @@ TEST_F(SaveFileTest, LoadingRebuildsWhatWasSaved) {
   EXPECT_EQ(loaded.mOverworld, nullptr);
 }
 
+Json::Value OverworldCell(int x, int y) {
+  Json::Value cell(Json::objectValue);
+  cell["x"] = x;
+  cell["y"] = y;
+  return cell;
+}
+
+// A layout of n regions, the first at (x, 0), the others at (0, 0).
+Json::Value OverworldCells(int x, int n) {
+  Json::Value cells(Json::arrayValue);
+  cells.append(OverworldCell(x, 0));
+  for (int k = 1; k < n; ++k) cells.append(OverworldCell(0, 0));
+  return cells;
+}
+
 TEST_F(SaveFileTest, AResumedGameKeepsItsMapAndADamagedMapIsOnlyWarnedOf) {
   Game saved;
   Plan(saved, 42, 3);
@@ -276,6 +293,11 @@ TEST_F(SaveFileTest, AResumedGameKeepsItsMapAndADamagedMapIsOnlyWarnedOf) {
       {"version", "version", 2, "Invalid overworld version!"},
       {"regions", "regionCount", 2, "Overworld region count does not match the save!"},
       {"size", "mapDimensions", Json::Value(Json::objectValue), "Invalid overworld size!"},
+      // Cells far from the offset (their difference overflows an int).
+      {"offset at the lowest int", "mapOffset", OverworldCell(-2147483647 - 1, 0), "Overworld region outside the map!"},
+      {"offset at the highest int", "mapOffset", OverworldCell(2147483647, 2147483647), "Invalid overworld offset!"},
+      {"cell at the lowest int", "mapLayout", OverworldCells(-2147483647 - 1, 3),
+       "Overworld region outside the map!"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -324,12 +346,6 @@ TEST_F(SaveFileTest, RegionSpecsAreCheckedAsTheyAreRead) {
   header["regions"][0]["visited"] = true;
   header["regions"][0]["discovered"] = true;
   header["regions"][1]["h"] = -2147483646;  // no size below one chunk either
-  Json::Value outside = header["regions"][1];
-  outside["i"] = 9;
-  outside["name"] = "Nowhere";
-  header["regions"].append(outside);
-  outside["i"] = -1;
-  header["regions"].append(outside);
   WriteHeader(path, header);
 
   LogCapture log;
@@ -349,9 +365,6 @@ TEST_F(SaveFileTest, RegionSpecsAreCheckedAsTheyAreRead) {
   EXPECT_FALSE(wide.discovered);
   EXPECT_TRUE(log.contains("Region Far Away has invalid dimensions. Resetting it..."));
   EXPECT_EQ(game.mRegions[1].h, 1);
-  // Specs of indices outside the list are skipped.
-  EXPECT_EQ(log.count("is outside the 4 regions of the save. Skipping it..."), 2);
-  for (const Region& region : game.mRegions) EXPECT_NE(region.name, "Nowhere");
   // Regions without a spec stay default and get no generator.
   EXPECT_EQ(game.mRegions[3].i, 3);
   EXPECT_FALSE(game.mRegions[2].generator);
@@ -425,6 +438,98 @@ TEST_F(SaveFileTest, DamagedHeadersAreRefused) {
   TQ_EXPECT_FATAL(unparsable.loadSaveHeader(), "Check failed: (success): Error reading save header!");
 }
 
+TEST_F(SaveFileTest, ASaveThatWouldLoseRegionsOrStartOutsideThemIsRefused) {
+  Game saved;
+  Plan(saved, 42, 3);
+  saved.saveGame();
+  const std::string path = saved.mSavePath;
+  const Json::Value good = Header(path);
+  struct Case {
+    const char* what;
+    std::function<void(Json::Value&)> damage;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"last region beyond the list", [](Json::Value& h) { h["lastRegion"] = 3; },
+       "Save file is corrupt. Last region 3 is not one of the 3 regions of the save."},
+      {"negative last region", [](Json::Value& h) { h["lastRegion"] = -5; },
+       "Save file is corrupt. Last region -5 is not one of the 3 regions of the save."},
+      {"dead player's safe region beyond the list",
+       [](Json::Value& h) {
+         h["gp.playerAlive"] = false;
+         h["gp.lastVisitedSafeRegion"] = 2147483647;
+       },
+       "Save file is corrupt. Last safe region 2147483647 is not one of the 3 regions of the save."},
+      {"count made smaller", [](Json::Value& h) { h["numRegions"] = 2; },
+       "Save file is corrupt. Region spec for region 2 is outside the 2 regions of the save."},
+      {"spec of a negative index",
+       [](Json::Value& h) {
+         Json::Value extra = h["regions"][1];
+         extra["i"] = -1;
+         h["regions"].append(extra);
+       },
+       "Save file is corrupt. Region spec for region -1 is outside the 3 regions of the save."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json::Value header = good;
+    c.damage(header);
+    WriteHeader(path, header);
+    Game game;
+    game.mSavePath = path;
+    TQ_EXPECT_FATAL(game.loadSaveHeader(), c.message);
+  }
+  // An alive player's safe region is not where the game resumes.
+  Json::Value alive = good;
+  alive["gp.lastVisitedSafeRegion"] = 9;
+  WriteHeader(path, alive);
+  Game game;
+  game.mSavePath = path;
+  EXPECT_NO_THROW(game.loadSaveHeader());
+  EXPECT_EQ(game.mRegions.size(), 3u);
+}
+
+TEST_F(SaveFileTest, ARefusedLoadLeavesTheGameResetAndLaterChecksThrowing) {
+  Game saved;
+  Plan(saved, 42, 2);
+  saved.saveGame();
+  Json::Value header = Header(saved.mSavePath);
+  header["lastRegion"] = 12;
+  WriteHeader(saved.mSavePath, header);
+
+  LogCapture log;
+  Game game;
+  game.mSavePath = saved.mSavePath;
+  game.mLoadExistingSave = true;
+  EXPECT_FALSE(game.setupLoadedGame());
+  // The check's line stays, and so does the log's fatal flag.
+  EXPECT_TRUE(log.contains("!FATAL"));
+  EXPECT_TRUE(log.contains("Last region 12 is not one of the 2 regions"));
+  EXPECT_TRUE(log.contains("exception: Fatal Error (Check LOG)"));
+  EXPECT_TRUE(log.contains("Couldn't load the saved game " + saved.mSavePath));
+  EXPECT_FALSE(gFatalRaised.load());
+  EXPECT_FALSE(game.hasSetupGame());
+  EXPECT_TRUE(game.mRegions.empty());
+  EXPECT_FALSE(game.mLoadExistingSave);
+  EXPECT_EQ(game.mOverworld, nullptr);
+
+  // A check after the refused load ends its work as the first one did.
+  Game missing;
+  missing.mSavePath = (saves() / "gone.sav").string();
+  TQ_EXPECT_FATAL(missing.loadSaveHeader(), "Check failed: (mSaveFileExists): ");
+
+  // A good save still loads afterwards.
+  Game again;
+  Plan(again, 43, 2);
+  again.saveGame();
+  Game resumed;
+  resumed.mSavePath = again.mSavePath;
+  resumed.mLoadExistingSave = true;
+  EXPECT_TRUE(resumed.setupLoadedGame());
+  EXPECT_TRUE(resumed.hasSetupGame());
+  EXPECT_EQ(resumed.mRegions.size(), 2u);
+}
+
 // ---- the properties record ----
 
 Dictionary HeaderOf(const std::string& json) {
@@ -487,11 +592,64 @@ TEST(GameProperties, WorldTimeIsKeptInTenthsOfASecond) {
   EXPECT_EQ(header.get<int>("gp.worldTime", 0), 1234);
 }
 
+TEST(GameProperties, ALoadedWorldTimeSavesAsItWasRead) {
+  // Tenths whose float lies just below them (-0.1, 0.7) once lost a tenth at
+  // every save.
+  for (const int tenths : {0, 1, -1, 7, -7, 1234, -1234, 29999999, -29999999, 2147483647, -2147483647 - 1}) {
+    SCOPED_TRACE(tenths);
+    Dictionary header;
+    header.set("gp.worldTime", tenths);
+    GameProperties p;
+    ASSERT_TRUE(p.load(header));
+    Dictionary saved;
+    ASSERT_TRUE(p.save(saved));
+    const int written = saved.get<int>("gp.worldTime", 0);
+    // Beyond 2^24 tenths a float holds fewer than every tenth: from then on
+    // the time written is the one read.
+    GameProperties again;
+    ASSERT_TRUE(again.load(saved));
+    EXPECT_EQ(again.worldTime, p.worldTime);
+    if (tenths > -(1 << 24) && tenths < (1 << 24)) {
+      EXPECT_EQ(written, tenths);
+    }
+  }
+}
+
+TEST(GameProperties, EveryWorldTimeIsWrittenAsACountTheReaderTakes) {
+  const float extremes[] = {std::numeric_limits<float>::max(),        std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(),        std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),   -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), -0.0f};
+  for (const float time : extremes) {
+    SCOPED_TRACE(time);
+    GameProperties p;
+    p.worldTime = time;
+    Dictionary header;
+    ASSERT_TRUE(p.save(header));
+    const std::string text = JsonTools::SaveToString(&header);
+    Dictionary reread;
+    ASSERT_TRUE(JsonTools::LoadString(&reread, text)) << text;
+    GameProperties loaded;
+    ASSERT_TRUE(loaded.load(reread));
+    EXPECT_TRUE(std::isfinite(loaded.worldTime));
+    // Written again, the record is a fixed point.
+    Dictionary second;
+    ASSERT_TRUE(loaded.save(second));
+    GameProperties third;
+    ASSERT_TRUE(third.load(second));
+    EXPECT_EQ(third.worldTime, loaded.worldTime);
+  }
+}
+
 TEST(GameProperties, OnlyAReadableSeedTextReplacesTheSeed) {
   GameSeed made;
   made.number = 31337;
+  made.mode = GameMode::Beta;
   made.character = 256;
-  for (const std::string& text : {std::string(), std::string("not a seed"), made.toString().substr(3)}) {
+  GameSeed unknownMode = made;
+  unknownMode.mode = static_cast<GameMode>(7);
+  for (const std::string& text : {std::string(), std::string("not a seed"), made.toString().substr(3),
+                                  unknownMode.toString()}) {
     GameProperties p;
     const GameSeed before = p.seed;
     Dictionary header;

@@ -317,6 +317,19 @@ TEST_F(GameSceneTest, AFailedOrThrowingLoadEndsTheGameAndIsLoggedOnce) {
   const Case cases[] = {
       {"false", [] { return false; }},
       {"throws", []() -> bool { throw std::runtime_error("the disk is gone"); }},
+      // A load's own check refuses the save; later checks still act.
+      {"check fails", []() -> bool {
+         TQ_CHECK(1 + 1 == 3) << "the disk is gone";
+         return true;
+       }},
+      // A check that fails once the flag is up throws nothing: it still
+      // refuses.
+      {"check after the flag", []() -> bool {
+         gFatalRaised = true;
+         TQ_CHECK(1 + 1 == 3) << "the disk is gone";
+         gFatalRaised = false;
+         return true;
+       }},
   };
   int round = 0;
   for (const Case& c : cases) {
@@ -328,12 +341,14 @@ TEST_F(GameSceneTest, AFailedOrThrowingLoadEndsTheGameAndIsLoggedOnce) {
     EXPECT_EQ(game().exitState().type, ExitType::WorldGenerationError);
     EXPECT_EQ(log.count("exception: the disk is gone"), std::string(c.what) == "throws" ? 1 : 0);
     EXPECT_FALSE(game().mLoaderException);
+    EXPECT_FALSE(gFatalRaised.load());
 
     // The next load is a good one and logs no exception again.
     game().mLoadForTests = nullptr;
     game().mState = State::StartGame;
     ASSERT_TRUE(runUntil(State::Running));
-    EXPECT_EQ(log.count("exception: "), std::string(c.what) == "throws" ? 1 : 0);
+    const bool thrown = std::string(c.what) == "throws" || std::string(c.what) == "check fails";
+    EXPECT_EQ(log.count("exception: "), thrown ? 1 : 0);
     game().exitRegion(ExitState(ExitType::QuitToMenu));
     frame();
   }
@@ -408,6 +423,25 @@ class GameSceneWithoutThreads : public GameSceneTest {
     };
   }
 };
+
+TEST_F(GameSceneWithoutThreads, ALoadRefusedOnTheMainThreadEndsTheGameAndNotTheProgram) {
+  newGame(gameTimings, "refused.sav");
+  game().mLoadForTests = []() -> bool {
+    TQ_CHECK(1 + 1 == 3) << "Save file is corrupted.";
+    return true;
+  };
+  LogCapture log;
+  ASSERT_TRUE(runUntil(State::Finished));
+  EXPECT_EQ(game().exitState().type, ExitType::WorldGenerationError);
+  EXPECT_TRUE(log.contains("Check failed: (1 + 1 == 3): Save file is corrupted."));
+  EXPECT_TRUE(log.contains("exception: Fatal Error (Check LOG)"));
+  EXPECT_FALSE(gFatalRaised.load());
+  game().mLoadForTests = nullptr;
+  game().mState = State::StartGame;
+  ASSERT_TRUE(runUntil(State::Running));
+  game().exitRegion(ExitState(ExitType::QuitToMenu));
+  frame();
+}
 
 TEST_F(GameSceneWithoutThreads, LoadsAndSavesOnTheMainThreadTheSameBytes) {
   EXPECT_FALSE(game().mLoadingThreadRunning);

@@ -124,9 +124,11 @@ TEST(GameSeedText, ReadsBackAsTheSeedItWasMadeFrom) {
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     EXPECT_EQ(text.size() % 4, 0u);
+    // The text form carries any record (the look at the fields is
+    // fromString's).
     GameSeed read;
     read.number = 42;
-    ASSERT_TRUE(read.fromString(false, text));
+    ASSERT_TRUE(read.readText(false, text));
     EXPECT_EQ(read, seed);
   }
   // Texts differ with the seed.
@@ -261,6 +263,54 @@ TEST(GameSeedText, ASeedOfAnotherGameVersionIsReadAndTheDifferenceLogged) {
       EXPECT_EQ(read, made);
       EXPECT_EQ(log.count("Game seed version " + shown + " differs from game version 611400"), logErrors ? 1 : 0);
       EXPECT_EQ(log.lines().size(), logErrors ? 1u : 0u);
+    }
+  }
+}
+
+TEST(GameSeedText, ASeedWhoseFieldsMeanNothingHereIsNotParsed) {
+  // Damage that the 8-bit check byte let through: each field is looked at
+  // before the seed is used.
+  const std::vector<std::pair<std::function<void(GameSeed&)>, std::string>> damages = {
+      {[](GameSeed& s) { s.mode = GameMode{}; }, "Unknown game mode 0."},
+      {[](GameSeed& s) { s.mode = static_cast<GameMode>(7); }, "Unknown game mode 7."},
+      {[](GameSeed& s) { s.mode = static_cast<GameMode>(255); }, "Unknown game mode 255."},
+      {[](GameSeed& s) { s.reserved = 1; }, "Reserved byte set."},
+      {[](GameSeed& s) { s.character = 65535; }, "Unknown character 65535."},
+      {[](GameSeed& s) { s.character = 3; }, "Unknown character 3."},
+      {[](GameSeed& s) { s.freeplayRegionType = 2; }, "Unknown free-play region type 2."},
+      {[](GameSeed& s) { s.freeplayRegionType = -2147483647 - 1; }, "Unknown free-play region type -2147483648."},
+      {[](GameSeed& s) { s.unlockFlags[127] = 3; }, "Unknown unlock flag 3."},
+  };
+  for (const auto& [damage, reason] : damages) {
+    SCOPED_TRACE(reason);
+    GameSeed made = BusySeed();
+    damage(made);
+    EXPECT_EQ(made.unknownField(), reason);
+    const std::string text = made.toString();
+    for (const bool logErrors : {false, true}) {
+      LogCapture log;
+      GameSeed seed;
+      seed.number = 5;
+      const GameSeed before = seed;
+      EXPECT_FALSE(seed.fromString(logErrors, text));
+      EXPECT_EQ(seed, before);
+      EXPECT_EQ(log.count("Game seed invalid! (" + reason + ")"), 1);
+    }
+  }
+
+  // What every field may hold.
+  for (const GameMode mode : {GameMode::Beta, GameMode::Freeplay, GameMode::Test, GameMode::Edit}) {
+    for (const int type : {3, 4, 5, 27}) {
+      for (const int character : {0, 32, 42, 131, 256, 269}) {
+        GameSeed made = BusySeed();
+        made.mode = mode;
+        made.freeplayRegionType = type;
+        made.character = static_cast<std::uint16_t>(character);
+        EXPECT_EQ(made.unknownField(), "");
+        GameSeed read;
+        EXPECT_TRUE(read.fromString(false, made.toString()));
+        EXPECT_EQ(read, made);
+      }
     }
   }
 }

@@ -1,7 +1,8 @@
 // A real game saving in a loop in a child process, killed with SIGKILL at
 // seeded moments and just before each step of its save cycle (each temporary
 // file made, written, synced and renamed, each copy): after every kill the
-// save and its backup still open and load, header, plans, region and player.
+// save and its backup still open and load, header, plans, region and player,
+// without a FATAL line, and the next save leaves no temporary file behind.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "game/support/region_fixture.h"
+#include "support/capture_logger.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/platform/atomicfile.h"
@@ -123,13 +125,34 @@ class SaveKillTest : public GameRegionTest {
 
     regions->leave();
     game().mSavePath = copy;
+    LogCapture log;
     ASSERT_NO_THROW(game().loadSaveHeader());
     ASSERT_EQ(game().mRegions.size(), 1u);
     EXPECT_TRUE(game().mRegions[0].visited);
     std::string whyNot;
     EXPECT_TRUE(regions->enter(0, &whyNot)) << whyNot;
     EXPECT_TRUE(game().mRegionVisited) << "the region came from the file, not the generator";
+    EXPECT_EQ(log.count("FATAL"), 0);
+    EXPECT_FALSE(gFatalRaised.load());
     game().mSavePath = savePath;
+  }
+
+  // The temporary files of our writers in the saves folder.
+  std::vector<std::string> temporaries() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(savePath).parent_path())) {
+      if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
+    }
+    return found;
+  }
+
+  // After a kill: the files load, and the next save (in this process)
+  // clears away what the killed one left half-written.
+  void expectRecovered(int cycle) {
+    expectSaveAndBackupLoad();
+    if (HasFatalFailure()) return;
+    saveCycle(cycle);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
   }
 
   void expectSaveAndBackupLoad() {
@@ -165,7 +188,7 @@ TEST_F(SaveKillTest, AKillBeforeAnyStepOfASaveLeavesTheSaveAndItsBackupLoadable)
                  steps[step - 1].second);
     const int status = WaitForChild(startSaving(2, step), std::chrono::seconds(60));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    expectSaveAndBackupLoad();
+    expectRecovered(step);
     if (HasFatalFailure()) return;
   }
 }
@@ -175,7 +198,7 @@ TEST_F(SaveKillTest, AKillAtAnyMomentLeavesTheSaveAndItsBackupLoadable) {
   saveCycle(0);
   const auto cycle = std::chrono::steady_clock::now() - started;
 
-  for (const std::uint32_t seed : {3u, 17u, 29u, 101u, 4242u, 90001u}) {
+  for (const std::uint32_t seed : {3u, 17u, 29u, 101u, 4242u, 90001u, 7u, 58u, 333u, 1009u, 65537u, 123457u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Anywhere in the first three cycles.
@@ -186,7 +209,7 @@ TEST_F(SaveKillTest, AKillAtAnyMomentLeavesTheSaveAndItsBackupLoadable) {
     ::kill(child, SIGKILL);
     const int status = WaitForChild(child, std::chrono::seconds(60));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    expectSaveAndBackupLoad();
+    expectRecovered(static_cast<int>(seed % 40));
     if (HasFatalFailure()) return;
   }
 }

@@ -56,7 +56,10 @@ TEST_F(SceneSwitchTest, TheSuccessorTable) {
   };
   std::vector<std::string> hooks;
   gSceneSwitchHooks.setUpNewGame = [&] { hooks.push_back("new game"); };
-  gSceneSwitchHooks.setUpLoadedGame = [&] { hooks.push_back("loaded game"); };
+  gSceneSwitchHooks.setUpLoadedGame = [&] {
+    hooks.push_back("loaded game");
+    return true;
+  };
   gSceneSwitchHooks.gameHasSetup = [] { return true; };
   gSceneSwitchHooks.playMenuMusic = [&](bool next) { hooks.push_back(next ? "music next" : "music"); };
   for (const Case& c : cases) {
@@ -108,6 +111,28 @@ TEST_F(SceneSwitchTest, AnEndedGameShowsItsErrorOrTheCredits) {
     EXPECT_EQ(gCurrentScene, &menu);
     EXPECT_EQ(shown, c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
   }
+}
+
+TEST_F(SceneSwitchTest, ASaveTheLoadRefusedBringsTheMenuBackWithItsErrorPage) {
+  std::vector<std::string> shown;
+  gSceneSwitchHooks.showMenuError = [&](const std::string& text) { shown.push_back(text); };
+  gSceneSwitchHooks.setUpLoadedGame = [] { return false; };
+  gSceneSwitchHooks.menuChoice = [] { return 2; };
+  useScenes(true, Menu);
+  EXPECT_TRUE(finishCurrent());
+  EXPECT_EQ(gCurrentSceneId, Menu);
+  EXPECT_EQ(gCurrentScene, &menu);
+  EXPECT_EQ(menu.count("shutdown"), 1);
+  EXPECT_EQ(menu.count("start"), 1);
+  EXPECT_EQ(loadingGame.count("start"), 0);
+  EXPECT_EQ(shown, std::vector<std::string>{kLoadGameFailedText});
+
+  // Skipping the menus, the menu would choose the same save again.
+  core->settings->set("debug_skip_menus", true);
+  shown.clear();
+  useScenes(true, Menu);
+  EXPECT_FALSE(finishCurrent());
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(SceneSwitchTest, SkippingMenusEndsTheProgramAfterAGame) {

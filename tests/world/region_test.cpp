@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -463,6 +464,48 @@ TEST(RegionSpec, OldKeysAndBadSpawnCosts) {
     EXPECT_EQ(region.doors[1].toRegion, 0);
     EXPECT_EQ(region.doors[1].toRegionDoor, -1);
     EXPECT_EQ(region.doors[1].wo.value, 0u);
+  }
+}
+
+TEST(RegionSpec, SpawnCostsAtTheExtremesWriteTextTheReaderTakes) {
+  using Limits = std::numeric_limits<float>;
+  const float written[6] = {Limits::max(), Limits::lowest(), Limits::min(), Limits::denorm_min(), 0.0f, -2.5f};
+  const float notFinite[3] = {Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN()};
+  for (int slot = -1; slot < 3; ++slot) {
+    SCOPED_TRACE(slot);
+    tq::Region region;
+    for (int k = 0; k < 6; ++k) region.spent_spawn_costs[k] = written[k];
+    // A cost that is not finite is written as 0, never as text the JSON
+    // reader refuses (an infinity would be 1e+9999).
+    if (slot >= 0) region.spent_spawn_costs[4] = notFinite[slot];
+    tq::Dictionary out;
+    region.writeSpec(out);
+    const std::string text = tq::JsonTools::SaveToString(&out);
+    tq::Dictionary in;
+    ASSERT_TRUE(tq::JsonTools::LoadString(&in, text));
+    tq::Region back;
+    tq::test::LogCapture log;
+    back.readSpec(in);
+    EXPECT_FALSE(log.contains("Bad spent spawn costs"));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(back.spent_spawn_costs[k], written[k]) << k;
+  }
+
+  // Numbers a float cannot hold are refused where they are read: they would
+  // read as infinities.
+  for (const char* json : {R"({"spent_spawn_costs": [1e308, 2]})", R"({"spent_spawn_costs": [2, -1e39]})",
+                           R"({"spent_spawn_costs": [2, true]})"}) {
+    SCOPED_TRACE(json);
+    tq::Dictionary spec;
+    ASSERT_TRUE(tq::JsonTools::LoadString(&spec, json));
+    tq::test::LogCapture log;
+    tq::Region region;
+    region.readSpec(spec);
+    EXPECT_EQ(log.count("Warning! Bad spent spawn costs!"), 1);
+    for (float cost : region.spent_spawn_costs) EXPECT_EQ(cost, 0.0f);
+    tq::Dictionary again;
+    region.writeSpec(again);
+    tq::Dictionary reread;
+    EXPECT_TRUE(tq::JsonTools::LoadString(&reread, tq::JsonTools::SaveToString(&again)));
   }
 }
 

@@ -16,6 +16,17 @@ namespace tq {
 cpplog::BaseLogger* gLogger = nullptr;
 std::atomic<bool> gFatalRaised{false};
 
+namespace {
+// The refusable work of this thread: how deep, and every FATAL or G_FATAL
+// line it has written.
+thread_local int tRefusableDepth = 0;
+thread_local int tFatalsWritten = 0;
+}  // namespace
+
+ScopedRefusableWork::ScopedRefusableWork() : mFatalsBefore(tFatalsWritten) { ++tRefusableDepth; }
+ScopedRefusableWork::~ScopedRefusableWork() { --tRefusableDepth; }
+int ScopedRefusableWork::fatals() const { return tFatalsWritten - mFatalsBefore; }
+
 const char* LogLevelName(int level) {
   switch (level) {
     case LL_TRACE: return "TRACE";
@@ -146,8 +157,11 @@ void LogMessage::complete() {
     }
     flushed = true;
 
-    if ((level == tq::LL_FATAL || level == tq::LL_G_FATAL) && !tq::gFatalRaised) {
-      if (level == tq::LL_FATAL) tq::gFatalRaised = true;
+    const bool fatalLevel = level == tq::LL_FATAL || level == tq::LL_G_FATAL;
+    if (fatalLevel) ++tq::tFatalsWritten;
+    if (fatalLevel && !tq::gFatalRaised) {
+      // A refused piece of work is no end of the program.
+      if (level == tq::LL_FATAL && tq::tRefusableDepth == 0) tq::gFatalRaised = true;
       if (tq::gLogger) tq::gLogger->flush();
       fatal = true;
     }

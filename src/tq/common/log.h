@@ -46,6 +46,26 @@ class FatalError : public std::runtime_error {
   FatalError() : std::runtime_error("Fatal Error (Check LOG)") {}
 };
 
+// Makes the FATAL messages of the calling thread, while one is alive, the
+// refusal of the work at hand (a save the player chose, a region being
+// loaded) rather than the end of the program: each is written and thrown as
+// ever, but leaves gFatalRaised as it was, so that the checks after a
+// refused load still throw. The work counts as refused when fatals() is
+// above 0 at its end, also where nothing was thrown (a FATAL after the
+// flag was raised elsewhere only writes). Scopes nest.
+class ScopedRefusableWork {
+ public:
+  ScopedRefusableWork();
+  ~ScopedRefusableWork();
+  ScopedRefusableWork(const ScopedRefusableWork&) = delete;
+  ScopedRefusableWork& operator=(const ScopedRefusableWork&) = delete;
+  // FATAL and G_FATAL messages this thread wrote since the scope began.
+  int fatals() const;
+
+ private:
+  int mFatalsBefore;
+};
+
 // Ends the process after a FATAL that ended the program's work: the message
 // is in the log already. Flushes the log and the standard streams and exits
 // with code 1 without running destructors (another thread may still be

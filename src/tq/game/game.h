@@ -238,6 +238,12 @@ class Game : public Scene, public GameServices, public EventStreamer {
   const Region* mCachedRegion = nullptr;
   // ==== end of the region files ====
 
+  // Runs one piece of a load on the calling thread with its FATAL checks
+  // made refusals (ScopedRefusableWork): true when nothing was thrown and no
+  // check failed; otherwise false, with WARN "exception: " and the reason and
+  // a non-fatal crash report, as the loading thread's failures get.
+  static bool RunRefusableLoad(const std::function<void()>& step);
+
   // ==== the loading and saving threads (game_threads.cpp) ====
   void loadingThread();
   void savingThread();
@@ -274,6 +280,10 @@ class Game : public Scene, public GameServices, public EventStreamer {
   // Plans or builds a new game and writes its first save, or reads the
   // resumed game's header; then the game scene may start.
   void setupGame();
+  // setupGame for the saved game the menu handed over. A save that the
+  // load's checks refuse (a FATAL check, an exception) leaves the game as
+  // reset left it, without a map, and gives false; the reason is logged.
+  bool setupLoadedGame();
   // The regions of the seed's game, each with its world generator.
   void newGame();
   // The overworld map of a planned game: the best of up to five candidates
@@ -362,6 +372,9 @@ class Game : public Scene, public GameServices, public EventStreamer {
   void startLoad();
   void waitForLoader();
   void finishLoad();
+  // A load that failed (on either thread): the game leaves with
+  // WorldGenerationError, unsaved, and the menu shows its popup.
+  void leaveAfterFailedLoad();
   void runRegion(float seconds);
   void leaveRegion();
   void selectRegion();

@@ -192,8 +192,15 @@ void Game::loadSaveHeader() {
   const int numRegions = static_cast<int>(count);
   mCurrentRegionIndex = header.get<int>("lastRegion", 0);
   mStartingItems.clear();
-  if (!mGameProperties.playerAlive && mGameProperties.lastVisitedSafeRegion != -1) {
-    mCurrentRegionIndex = mGameProperties.lastVisitedSafeRegion;
+  const bool resumesAtSafeRegion = !mGameProperties.playerAlive && mGameProperties.lastVisitedSafeRegion != -1;
+  if (resumesAtSafeRegion) mCurrentRegionIndex = mGameProperties.lastVisitedSafeRegion;
+  // The game starts in this region: one the save does not have is refused
+  // here rather than by the game's first step.
+  if (mCurrentRegionIndex < 0 || mCurrentRegionIndex >= numRegions) {
+    TQ_CHECK(mCurrentRegionIndex >= 0 && mCurrentRegionIndex < numRegions)
+        << "Save file is corrupt. " << (resumesAtSafeRegion ? "Last safe region " : "Last region ")
+        << mCurrentRegionIndex << " is not one of the " << numRegions << " regions of the save.";
+    return;
   }
 
   mCurrentRegion = nullptr;
@@ -208,10 +215,12 @@ void Game::loadSaveHeader() {
     for (const Json::Value& element : specs) {
       const Dictionary spec(&element);
       const int i = spec.get<int>("i", 1);
+      // A spec beyond the count is a count made smaller: the game read from
+      // it would save without its later regions.
       if (i < 0 || i >= numRegions) {
-        TQ_LOG(WARN) << "Region spec for region " << i << " is outside the " << numRegions
-                     << " regions of the save. Skipping it...";
-        continue;
+        TQ_CHECK(i >= 0 && i < numRegions) << "Save file is corrupt. Region spec for region " << i
+                                           << " is outside the " << numRegions << " regions of the save.";
+        return;
       }
       Region& region = mRegions[static_cast<std::size_t>(i)];
       region.readSpec(spec);

@@ -62,9 +62,6 @@ bool Game::shutdown() {
   }
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->setAmbienceActive(false);
   reset();
-  // A game that survived a FATAL (a failed load) has finished: later checks
-  // and restarts must act again instead of only being logged.
-  gFatalRaised = false;
   return true;
 }
 
@@ -161,7 +158,12 @@ void Game::startLoad() {
   RegionScene& scene = *mRegionScene;
   scene.reset();
   scene.mRegionIndex = current.i;
-  loadRegionHeader();
+  // The loads' own checks refuse a damaged region file: the game then leaves
+  // as a failed load does, and the program goes on.
+  if (!RunRefusableLoad([this] { loadRegionHeader(); })) {
+    leaveAfterFailedLoad();
+    return;
+  }
 
   switch (mExitState.type) {
     case ExitType::Door:
@@ -209,12 +211,12 @@ void Game::startLoad() {
     mWake.notify_all();
     return;
   }
-  const bool loaded = mLoadForTests ? mLoadForTests() : loadRegion();
-  if (loaded) {
+  bool loaded = false;
+  const bool ran = RunRefusableLoad([this, &loaded] { loaded = mLoadForTests ? mLoadForTests() : loadRegion(); });
+  if (ran && loaded) {
     mState = GameSceneState::FinishLoad;
   } else {
-    mExitState = ExitState(ExitType::WorldGenerationError);
-    mState = GameSceneState::ExitRegion;
+    leaveAfterFailedLoad();
   }
 }
 
@@ -235,17 +237,25 @@ void Game::waitForLoader() {
   if (mLoadSucceeded.load()) {
     mState = GameSceneState::FinishLoad;
   } else {
-    mExitState = ExitState(ExitType::WorldGenerationError);
-    mState = GameSceneState::ExitRegion;
+    leaveAfterFailedLoad();
   }
+}
+
+void Game::leaveAfterFailedLoad() {
+  mExitState = ExitState(ExitType::WorldGenerationError);
+  mState = GameSceneState::ExitRegion;
 }
 
 void Game::finishLoad() {
   RegionScene& scene = *mRegionScene;
   scene.prepare();
-  loadRegionState();
+  const bool stateRead = RunRefusableLoad([this] { loadRegionState(); });
   mRegionStream.clear();
   mRegionStream.str(std::string());
+  if (!stateRead) {
+    leaveAfterFailedLoad();
+    return;
+  }
   scene.enter();
   scene.setActive(mActive);
   if (mCurrentRegion == nullptr) {

@@ -173,6 +173,15 @@ void Game::setupGame() {
   mHasSetupGame = true;
 }
 
+bool Game::setupLoadedGame() {
+  if (RunRefusableLoad([this] { setupGame(); })) return true;
+  TQ_LOG(WARN) << "Couldn't load the saved game " << mSavePath;
+  mOverworld.reset();
+  if (gCore != nullptr) gCore->overworld = nullptr;
+  reset();
+  return false;
+}
+
 void Game::newGame() {
   const GameSeed& seed = mGameProperties.seed;
   const char* modeName = GameModeName(seed.mode);

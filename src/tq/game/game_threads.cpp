@@ -49,6 +49,23 @@ void Game::startThreads() {
   mSavingThread = start(&Game::savingThread, mSavingThreadRunning, "system_error  ");
 }
 
+bool Game::RunRefusableLoad(const std::function<void()>& step) {
+  std::string reason;
+  try {
+    const ScopedRefusableWork refusable;
+    step();
+    if (refusable.fatals() == 0) return true;
+    reason = "Fatal Error (Check LOG)";
+  } catch (const std::exception& error) {
+    reason = error.what();
+  } catch (...) {
+    reason = "Unknown exception";
+  }
+  TQ_LOG(WARN) << "exception: " << reason;
+  SendCrashReport();
+  return false;
+}
+
 void Game::loadingThread() {
   while (!mStopLoading.load()) {
     {
@@ -58,7 +75,10 @@ void Game::loadingThread() {
     }
     if (mStopLoading.load() || !mLoadRequested.load()) continue;
     try {
-      const bool loaded = mLoadForTests ? mLoadForTests() : loadRegion();
+      // A save the load's checks refuse ends this load, not the program.
+      const ScopedRefusableWork refusable;
+      bool loaded = mLoadForTests ? mLoadForTests() : loadRegion();
+      if (refusable.fatals() > 0) loaded = false;
       // The result is in place before the main thread sees the load done.
       mLoadSucceeded.exchange(loaded);
       mLoadRequested.exchange(false);

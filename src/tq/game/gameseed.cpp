@@ -11,6 +11,8 @@
 #include "tq/common/log.h"
 #include "tq/game/gameservices.h"
 #include "tq/main/appglobals.h"
+#include "tq/system/gameplay/charactermanager.h"
+#include "tq/world/regiontype.h"
 
 namespace tq {
 
@@ -165,13 +167,14 @@ std::string GameSeed::toString() const {
   }
   const std::string text = GameSeedTextFromBinary(binary);
   GameSeed gs;
-  const bool canDecompress = gs.fromString(false, text);
+  // The text form of every seed, whatever its fields mean.
+  const bool canDecompress = gs.readText(false, text);
   TQ_CHECK(canDecompress);
   TQ_CHECK(gs == *this);
   return text;
 }
 
-bool GameSeed::fromString(bool logErrors, std::string text) {
+bool GameSeed::readText(bool logErrors, const std::string& text) {
   const std::string binary = GameSeedBinaryFromText(text);
   GameSeed read;
   std::uint32_t version = 0;
@@ -208,6 +211,43 @@ bool GameSeed::fromString(bool logErrors, std::string text) {
   }
   *this = read;
   return true;
+}
+
+bool GameSeed::fromString(bool logErrors, std::string text) {
+  GameSeed read;
+  if (!read.readText(logErrors, text)) return false;
+  // The check byte lets one damaged text in 256 through: a seed is used only
+  // when every field means something here.
+  const std::string unknown = read.unknownField();
+  if (!unknown.empty()) {
+    TQ_LOG(WARN) << "Game seed invalid! (" << unknown << ")";
+    return false;
+  }
+  *this = read;
+  return true;
+}
+
+std::string GameSeed::unknownField() const {
+  switch (mode) {
+    case GameMode::Beta:
+    case GameMode::Freeplay:
+    case GameMode::Test:
+    case GameMode::Edit: break;
+    default: return "Unknown game mode " + std::to_string(static_cast<int>(mode)) + ".";
+  }
+  if (reserved != 0) return "Reserved byte set.";
+  if (!IsPlayableCharacter(character)) return "Unknown character " + std::to_string(character) + ".";
+  switch (freeplayRegionType) {
+    case static_cast<int>(RegionType::Town):
+    case static_cast<int>(RegionType::ForestNew):
+    case static_cast<int>(RegionType::Mountain):
+    case static_cast<int>(RegionType::FreebuildEmpty): break;
+    default: return "Unknown free-play region type " + std::to_string(freeplayRegionType) + ".";
+  }
+  for (const std::uint8_t flag : unlockFlags) {
+    if (flag > 2) return "Unknown unlock flag " + std::to_string(flag) + ".";
+  }
+  return {};
 }
 
 bool GameSeed::isSupportedVersion(std::uint32_t version) {

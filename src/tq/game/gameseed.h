@@ -58,7 +58,16 @@ struct GameSeed {
   // Reads a text form. On failure returns false and leaves the seed as it
   // was; never throws for bad input. Only a bad check byte is logged unless
   // logErrors asks for every reason.
+  // A text whose check byte matches is refused as well when a field means
+  // nothing here (unknownField).
   bool fromString(bool logErrors, std::string text);
+  // fromString without the look at the fields: the text form of any seed.
+  bool readText(bool logErrors, const std::string& text);
+  // Why a field means nothing to this program, else empty: a mode other than
+  // the four, a reserved byte set, a character nobody can play, a
+  // free-play region type the free-play builder does not make (town,
+  // forest, mountain, empty free build), an unlock flag above 2.
+  std::string unknownField() const;
 
   // Versions 1 and 2.
   static bool isSupportedVersion(std::uint32_t version);

@@ -1,6 +1,7 @@
 #include "tq/game/gameservices.h"
 
 #include <cmath>
+#include <limits>
 
 #include "tq/common/data/dictionary.h"
 
@@ -41,6 +42,25 @@ constexpr int kOlderTopLevelStats = 4;
 
 bool IsKnownPropertiesVersion(int version) { return version == 1 || version == 2; }
 
+// What load makes of a count of tenths.
+float WorldTimeFromTenths(int tenths) { return static_cast<float>(tenths * 0.1); }
+
+// The world time in whole tenths of a second, rounded down; a time the count
+// cannot hold is clamped (not finite: 0). The float that load makes of a
+// count can lie just below its tenth (-0.1 reads as -0.100000001): that
+// count is the one written, so a loaded time saves as it was read.
+int WorldTimeTenths(float seconds) {
+  if (!std::isfinite(seconds)) return 0;
+  const double tenths = std::floor(static_cast<double>(seconds) * 10.0);
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  if (tenths <= kLowest) return std::numeric_limits<int>::min();
+  if (tenths >= kHighest) return std::numeric_limits<int>::max();
+  const int count = static_cast<int>(tenths);
+  if (count < std::numeric_limits<int>::max() && WorldTimeFromTenths(count + 1) <= seconds) return count + 1;
+  return count;
+}
+
 }  // namespace
 
 bool GameProperties::save(Dictionary& header) const {
@@ -57,7 +77,7 @@ bool GameProperties::save(Dictionary& header) const {
   header.set("gp.playerAlive", playerAlive);
   header.set("gp.lastVisitedSafeRegion", static_cast<int>(lastVisitedSafeRegion));
   // Tenths of a second, rounded down.
-  header.set("gp.worldTime", static_cast<int>(std::floor(static_cast<double>(worldTime) * 10.0)));
+  header.set("gp.worldTime", WorldTimeTenths(worldTime));
 
   Dictionary counters;
   for (const StatKey& key : kStatKeys) counters.set(key.name, static_cast<int>(stats.*key.field));
@@ -90,7 +110,7 @@ bool GameProperties::load(const Dictionary& header) {
   pyreMoonstone = header.get<bool>("gp.pyreMoonstone", false);
   playerAlive = header.get<bool>("gp.playerAlive", true);
   lastVisitedSafeRegion = header.get<int>("gp.lastVisitedSafeRegion", -1);
-  worldTime = static_cast<float>(header.get<int>("gp.worldTime", 0) * 0.1);
+  worldTime = WorldTimeFromTenths(header.get<int>("gp.worldTime", 0));
 
   stats = GameStats();
   const Dictionary counters = header.getDictionary("gp.stats");

@@ -175,7 +175,7 @@ void BindMenuHooks(MenuScene& menu, Game& game) {
   };
   gSceneSwitchHooks.setUpLoadedGame = [&menu, &game] {
     game.prepareLoadGame(menu.selectedSaveEntry());
-    game.setupGame();
+    return game.setupLoadedGame();
   };
   gSceneSwitchHooks.showMenuError = [&menu](const std::string& text) { menu.showError(text); };
   gSceneSwitchHooks.openMenuCredits = [&menu] { menu.startCredits(); };

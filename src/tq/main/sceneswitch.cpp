@@ -70,9 +70,19 @@ bool UpdateCurrentScene() {
       const int choice = hooks.menuChoice ? hooks.menuChoice() : 0;
       if (choice == 0) {
         EnterScene(Exit);
-      } else if (choice == 1 || choice == 2) {
-        const auto& setUp = choice == 1 ? hooks.setUpNewGame : hooks.setUpLoadedGame;
-        if (setUp) setUp();
+      } else if (choice == 1) {
+        if (hooks.setUpNewGame) hooks.setUpNewGame();
+        EnterScene(LoadingGame);
+      } else if (choice == 2) {
+        if (hooks.setUpLoadedGame && !hooks.setUpLoadedGame()) {
+          // A save the load refused: back to the menu, and the program goes
+          // on. Skipping the menus, it would only choose that save again:
+          // the program ends, as it does after a game.
+          if (gCore != nullptr && gCore->settings->get<bool>("debug_skip_menus", false)) return false;
+          EnterScene(Menu);
+          if (hooks.showMenuError) hooks.showMenuError(kLoadGameFailedText);
+          break;
+        }
         EnterScene(LoadingGame);
       }
       break;

@@ -33,9 +33,10 @@ struct SceneSwitchHooks {
   // other value switches nothing.
   std::function<int()> menuChoice;
   // Hand the menu's game seed (new game) or its selected save entry (load
-  // game) to the game, then set the game up.
+  // game) to the game, then set the game up. A loaded game answers false
+  // when the load refused the save: the menu comes back with its error page.
   std::function<void()> setUpNewGame;
-  std::function<void()> setUpLoadedGame;
+  std::function<bool()> setUpLoadedGame;
   // Whether the game reports that it is set up.
   std::function<bool()> gameHasSetup;
   // The game's exit record: its type and, for a system error, the text of
@@ -63,6 +64,9 @@ void EnterScene(int id);
 // Once per frame after drawing: ends the current scene when it has stopped
 // running and enters its successor. False: the program quits.
 bool UpdateCurrentScene();
+
+// The menu's error page after a saved game that could not be loaded.
+inline constexpr const char* kLoadGameFailedText = "Couldn't load saved game!";
 
 // The error text an ended game leaves for the menu ("" for none).
 std::string GameExitErrorText(int exitType, const std::string& exceptionText);

@@ -5,13 +5,18 @@
 
 #include <atomic>
 #include <boost/filesystem.hpp>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace tq::platform {
 
@@ -30,14 +35,75 @@ bool Fail(std::string* errorText, const std::string& text) {
   return false;
 }
 
-// A fresh name for a temporary file beside path; empty (with errorText set)
-// when none could be made.
+// The temporary files this process is writing now, so that clearing away
+// stale ones never takes another thread's.
+std::mutex gInFlightMutex;
+std::set<std::string> gInFlight;
+
+// Marks a temporary file as being written for its lifetime.
+class InFlight {
+ public:
+  explicit InFlight(std::string path) : mPath(std::move(path)) {
+    const std::lock_guard<std::mutex> lock(gInFlightMutex);
+    gInFlight.insert(mPath);
+  }
+  ~InFlight() {
+    const std::lock_guard<std::mutex> lock(gInFlightMutex);
+    gInFlight.erase(mPath);
+  }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+
+ private:
+  std::string mPath;
+};
+
+constexpr const char* kTemporaryModel = ".%%%%-%%%%-%%%%-%%%%.tmp";
+
+// Whether name is one of our temporary names for target's file name: the
+// name, a dot, four groups of four hexadecimal digits and ".tmp".
+bool IsTemporaryName(const std::string& name, const std::string& targetName) {
+  const std::string model = kTemporaryModel;
+  if (name.size() != targetName.size() + model.size() || name.compare(0, targetName.size(), targetName) != 0) {
+    return false;
+  }
+  for (std::size_t k = 0; k < model.size(); ++k) {
+    const char c = name[targetName.size() + k];
+    if (model[k] == '%' ? !std::isxdigit(static_cast<unsigned char>(c)) : c != model[k]) return false;
+  }
+  return true;
+}
+
+// Removes the temporaries a write of target stopped half-way left (a kill,
+// a power cut) before it writes again; only regular files of our own names
+// that no thread of this process is writing.
+void RemoveStaleTemporaries(const bfs::path& folder, const std::string& targetName) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.string(), ec);
+  if (ec) return;
+  std::vector<std::filesystem::path> stale;
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::filesystem::path& entry = it->path();
+    std::error_code typeError;
+    if (!IsTemporaryName(entry.filename().string(), targetName) || !it->is_regular_file(typeError)) continue;
+    stale.push_back(entry);
+  }
+  const std::lock_guard<std::mutex> lock(gInFlightMutex);
+  for (const std::filesystem::path& path : stale) {
+    if (gInFlight.count(path.string()) == 0) std::filesystem::remove(path, ec);
+  }
+}
+
+// A fresh name for a temporary file beside path, with the stale ones of
+// path removed; empty (with errorText set) when none could be made.
 bfs::path TemporaryBeside(const std::string& path, std::string* errorText) {
   const bfs::path target(path);
   bfs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
+  RemoveStaleTemporaries(folder, target.filename().string());
   boost::system::error_code ec;
-  const bfs::path model = target.filename().string() + ".%%%%-%%%%-%%%%-%%%%.tmp";
+  const bfs::path model = target.filename().string() + kTemporaryModel;
   const bfs::path temp = folder / bfs::unique_path(model, ec);
   if (ec) {
     Fail(errorText, ec.message());
@@ -79,6 +145,7 @@ void SetFileStepHook(FileStepHook hook) { gStepHook.store(hook); }
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* errorText) {
   const bfs::path temp = TemporaryBeside(path, errorText);
   if (temp.empty()) return false;
+  const InFlight writing(temp.string());
 
   Step("create", path);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -103,6 +170,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 bool CopyFileAtomically(const std::string& source, const std::string& target, std::string* errorText) {
   const bfs::path temp = TemporaryBeside(target, errorText);
   if (temp.empty()) return false;
+  const InFlight writing(temp.string());
 
   Step("copy", target);
   std::error_code ec;

@@ -2,6 +2,10 @@
 // Writes a whole file so that a crash or a full disk never leaves it half
 // written: the bytes go to a fresh temporary file in the same folder, are
 // flushed to disk, and the temporary file is renamed over the old one.
+// A temporary file is named after its target: the target's file name, ".",
+// sixteen hexadecimal digits in four groups and ".tmp". A write stopped
+// half-way (a kill) leaves one behind; the next write of the same target
+// removes it (never one that a thread of this process is still writing).
 
 #include <string>
 

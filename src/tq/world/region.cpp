@@ -1,6 +1,9 @@
 #include "tq/world/region.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -91,6 +94,17 @@ std::uint32_t ReadSeed(const Dictionary& in) {
   return in.get<unsigned>("seed", 0u);
 }
 
+// A spent spawn cost: a number that a float holds (a larger one would read
+// as infinity). Anything else throws, and the costs are refused.
+float ReadSpawnCost(const Json::Value& value) {
+  if (!value.isNumeric()) throw std::invalid_argument("spent spawn cost is not a number");
+  const double cost = value.asDouble();
+  if (!(std::fabs(cost) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    throw std::out_of_range("spent spawn cost out of range");
+  }
+  return static_cast<float>(cost);
+}
+
 void MapBlock(const BlockDatabase& database, std::uint16_t& block, bool wall) {
   if (block != 0) block = database.map(block, wall);
 }
@@ -115,7 +129,8 @@ void Region::writeSpec(Dictionary& out) {
   out.set("respawnOutside", respawnOutside);
   out.set("isGoal", isGoal);
   Json::Value costs(Json::arrayValue);
-  for (float cost : spent_spawn_costs) costs.append(static_cast<double>(cost));
+  // A cost that is not finite would be written as text the reader refuses.
+  for (float cost : spent_spawn_costs) costs.append(std::isfinite(cost) ? static_cast<double>(cost) : 0.0);
   out.set("spent_spawn_costs", costs);
 
   out.set("_block_database", BlockDatabaseBlob());
@@ -155,7 +170,7 @@ void Region::readSpec(const Dictionary& in) {
   if (in.has("spent_spawn_costs")) {
     try {
       const Json::Value& costs = in.getArray("spent_spawn_costs");
-      for (Json::ArrayIndex k = 0; k < 6 && k < costs.size(); ++k) spent_spawn_costs[k] = costs[k].asFloat();
+      for (Json::ArrayIndex k = 0; k < 6 && k < costs.size(); ++k) spent_spawn_costs[k] = ReadSpawnCost(costs[k]);
     } catch (const std::exception&) {
       TQ_LOG(WARN) << "Warning! Bad spent spawn costs!";
       for (float& cost : spent_spawn_costs) cost = 0.0f;

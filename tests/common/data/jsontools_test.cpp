@@ -2,7 +2,9 @@
 #include <json/json.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +94,32 @@ TEST(JsonTools, SaveWritesTabIndentedTextThatReadsBack) {
   EXPECT_DOUBLE_EQ(back.get<double>("ratio", 0), 0.1);
   EXPECT_EQ(back.get<std::uint64_t>("seed", 0), 18446744073709551615u);
   EXPECT_EQ(back.getDictionary("inner").get<std::string>("name", ""), "iron \"sword\"\n");
+}
+
+TEST(JsonTools, NumbersThatAreNotFiniteAreWrittenAsNull) {
+  // The writer's own text for an infinity (1e+9999) is one the reader refuses.
+  Json::Value list(Json::arrayValue);
+  list.append(std::numeric_limits<double>::infinity());
+  list.append(1.5);
+  tq::Dictionary d;
+  d.set("up", std::numeric_limits<double>::infinity());
+  d.set("down", -std::numeric_limits<double>::infinity());
+  d.set("nan", std::numeric_limits<double>::quiet_NaN());
+  d.set("largest", std::numeric_limits<double>::max());
+  d.set("list", list);
+  tq::test::LogCapture log;
+  const std::string text = tq::JsonTools::SaveToString(&d);
+  EXPECT_TRUE(log.contains("A number that is not finite is written as null."));
+  tq::Dictionary back;
+  ASSERT_TRUE(tq::JsonTools::LoadString(&back, text)) << text;
+  EXPECT_TRUE((*back.view())["up"].isNull());
+  EXPECT_TRUE((*back.view())["down"].isNull());
+  EXPECT_TRUE((*back.view())["nan"].isNull());
+  EXPECT_TRUE((*back.view())["list"][0].isNull());
+  EXPECT_EQ((*back.view())["list"][1].asDouble(), 1.5);
+  EXPECT_EQ(back.get<double>("largest", 0.0), std::numeric_limits<double>::max());
+  // The dictionary itself is left as it was.
+  EXPECT_TRUE(std::isinf((*d.view())["up"].asDouble()));
 }
 
 TEST(JsonTools, SaveReportsAFailedStream) {

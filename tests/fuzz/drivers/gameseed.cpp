@@ -1,8 +1,9 @@
 // Game seed texts (GameSeed::fromString): damaged texts, and damaged binary
 // forms encoded again so that the damage gets past the decompressor to the
 // record and its check byte. Reading never throws; a rejected text leaves
-// the seed as it was; an accepted one gives a seed whose own text reads back
-// as the same seed; an undamaged input reads as the seed it was made from.
+// the seed as it was; an accepted one gives a seed whose every field means
+// something here and whose own text reads back as the same seed; an
+// undamaged input reads as the seed it was made from.
 
 #include <cstring>
 
@@ -19,6 +20,7 @@ constexpr int kBinaryForm = 1;
 
 std::vector<GameSeed> Samples() {
   std::vector<GameSeed> samples(4);
+  samples[0].mode = GameMode::Edit;
   samples[1].number = 0x7F3A22B1u;
   samples[1].mode = GameMode::Beta;
   samples[1].character = 131;
@@ -81,6 +83,8 @@ class GameSeedDriver : public Driver {
       if (!(seed == Sentinel())) return "a rejected text changed the seed";
       return {};
     }
+    // Only a seed whose every field means something here is used.
+    if (const std::string unknown = seed.unknownField(); !unknown.empty()) return "a seed was accepted: " + unknown;
     GameSeed again = Sentinel();
     if (!again.fromString(false, seed.toString())) return "the text of an accepted seed was rejected";
     if (!(again == seed)) return "the text of an accepted seed read as another seed";

@@ -284,42 +284,106 @@ class RegionStateDriver : public Driver {
     StopCore();
   }
 
+  // The load of the region file in the save, step by step as the game
+  // loads it, each on the game's road for a load (a failed check refuses
+  // the file). Anything thrown past that road, or a FATAL in a load that
+  // reports success, is a verdict.
+  bool load(std::string& verdict) {
+    Game& game = *mGame;
+    RegionScene& scene = *game.mRegionScene;
+    game.mRegions[0].visited = true;
+    scene.reset();
+    bool loaded = false;
+    try {
+      loaded = Game::RunRefusableLoad([&] { loaded = game.loadRegionHeader(); }) && loaded;
+      if (loaded) {
+        scene.initialise();
+        mSceneUp = true;
+        loaded = Game::RunRefusableLoad([&] { loaded = game.loadRegion(); }) && loaded;
+      }
+      if (loaded) {
+        scene.prepare();
+        loaded = Game::RunRefusableLoad([&] { loaded = game.loadRegionState(); }) && loaded;
+      }
+    } catch (const std::exception& e) {
+      verdict = std::string("an exception escaped the load: ") + e.what();
+    }
+    game.mRegionStream.clear();
+    game.mRegionStream.str(std::string());
+    if (loaded && FatalsLogged() > 0) verdict = "a load that logged a FATAL reported success";
+    return loaded;
+  }
+
+  void shutDownScene() {
+    if (mSceneUp) mGame->mRegionScene->shutdown();
+    mSceneUp = false;
+  }
+
+  // The loaded region as its save writes it (Game::prepareRegionSave's
+  // region file).
+  std::string WrittenBack() {
+    Game& game = *mGame;
+    std::ostringstream out(std::ios::binary);
+    {
+      Archive archive(&out, "OutArchive");
+      archive.serialiseMarker();
+      archive.serialiseVersion(3);
+      SerialisedRegionHeader header;
+      header.width = gCore->world->chunksWide();
+      header.height = gCore->world->chunksHigh();
+      header.hasFreeItems = true;
+      int used = 0;
+      for (const sf::Vector2i& cell : game.mRegionScene->mSafePositions) {
+        if (used == SerialisedRegionHeader::kRecentCells) break;
+        header.recentCells[used][0] = cell.x;
+        header.recentCells[used][1] = cell.y;
+        ++used;
+      }
+      archive.serialiseStruct(header);
+      archive.serialiseMarker();
+      archive.serialiseMarker();
+    }
+    gCore->world->save(out);
+    gCore->fluidManager->save(out);
+    gCore->fireManager->save(out);
+    gCore->renderer->saveFogOfWar(out);
+    {
+      Archive archive(&out, "OutArchive");
+      archive.serialiseMarker();
+    }
+    game.saveWorldObjects(out);
+    game.saveFreeItems(out);
+    game.saveBridges(out);
+    return out.str();
+  }
+
   std::string run(const Input& input) override {
+    // The scene goes down again whatever the input did.
+    struct Down {
+      RegionStateDriver& driver;
+      ~Down() { driver.shutDownScene(); }
+    } down{*this};
     const std::string& bytes = input.bytes;
     const std::size_t head = std::min(bytes.size(), static_cast<std::size_t>(input.seed->tag));
     const std::string file = bytes.substr(0, head) + mMiddle + bytes.substr(head);
     const std::string name = "0.dat";
     if (!WriteSaveZip({{&file, &name}}, mGame->mSavePath)) return "the save file could not be written";
 
-    Game& game = *mGame;
-    RegionScene& scene = *game.mRegionScene;
-    game.mRegions[0].visited = true;
-    // The scene goes down again also when a FATAL throws.
-    struct Shutdown {
-      RegionScene& scene;
-      bool up = false;
-      ~Shutdown() {
-        if (up) scene.shutdown();
-      }
-    } shutdown{scene};
-    scene.reset();
-    bool loaded = game.loadRegionHeader();
-    if (loaded) {
-      scene.initialise();
-      shutdown.up = true;
-      loaded = game.loadRegion();
-    }
-    if (loaded) {
-      scene.prepare();
-      loaded = game.loadRegionState();
-    }
-    game.mRegionStream.clear();
-    game.mRegionStream.str(std::string());
+    std::string verdict;
+    bool loaded = load(verdict);
+    if (!verdict.empty()) return verdict;
 
     const bool undamaged = bytes == input.seed->bytes;
     if (undamaged && !loaded) return "an undamaged file did not load";
     if (!loaded) return {};
     if (std::string unsound = Unsound(); !unsound.empty()) return "loaded " + unsound;
+    // What was read saves as a file that reads again.
+    const std::string again = WrittenBack();
+    shutDownScene();
+    if (!WriteSaveZip({{&again, &name}}, mGame->mSavePath)) return "the written-back file could not be written";
+    const bool reloaded = load(verdict);
+    if (!verdict.empty()) return "written back: " + verdict;
+    if (!reloaded) return "a file read saved as one that does not load";
     if (undamaged) {
       EntitySystem& entities = *gCore->entitySystem;
       int bridges = 0;
@@ -338,6 +402,7 @@ class RegionStateDriver : public Driver {
 
  private:
   std::unique_ptr<Game> mGame;
+  bool mSceneUp = false;
   std::string mMiddle;
   BlockSpriteManager* mBlockSprites = nullptr;
 };

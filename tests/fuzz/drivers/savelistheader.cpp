@@ -22,7 +22,7 @@ namespace tq::fuzz {
 namespace {
 
 const std::string kListHeaderName = "save.json";
-constexpr std::uint16_t kListCharacter = 3;
+constexpr std::uint16_t kListCharacter = 2;  // on the roster: the seed is read back
 const char* const kListRegion = "the quiet fen";
 
 // A header as the game writes it, two region specs long.
@@ -92,7 +92,30 @@ class SaveListHeaderDriver : public Driver {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);  // a fresh zip, not the last input's
     if (!WriteSaveZip({{&input.bytes, &kListHeaderName}}, path)) return "the damaged header could not be written";
-    return JudgeListEntry(ReadListEntry(path), input.bytes == input.seed->bytes, input.seed->tag);
+    const SaveFileEntry entry = ReadListEntry(path);
+    if (std::string verdict = JudgeListEntry(entry, input.bytes == input.seed->bytes, input.seed->tag);
+        !verdict.empty()) {
+      return verdict;
+    }
+    if (entry.state != SaveFileState::Loaded) return {};
+
+    // The properties the list read, written back by the game's writer into
+    // the same header, read as the same game.
+    Dictionary header;
+    if (!JsonTools::LoadString(&header, input.bytes)) return "a header the list read does not parse";
+    GameProperties properties;
+    properties.load(header);
+    properties.save(header);
+    const std::string written = JsonTools::SaveToString(&header);
+    std::filesystem::remove(path, ignored);
+    if (!WriteSaveZip({{&written, &kListHeaderName}}, path)) return "the written-back header could not be written";
+    const SaveFileEntry again = ReadListEntry(path);
+    if (again.state != SaveFileState::Loaded) return "a header the list read was written back unreadable";
+    if (again.compatible != entry.compatible || !(again.seed == entry.seed) || again.character != entry.character ||
+        again.mode != entry.mode || again.gameOver != entry.gameOver) {
+      return "a header the list read was written back as another game";
+    }
+    return {};
   }
 };
 

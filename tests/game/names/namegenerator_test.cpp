@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -197,6 +200,32 @@ TEST(NameFile, DamagedCountsAndTagsFailTheirChecks) {
     TQ_EXPECT_FATAL(ReadBytes(read, bytes), d.check);
     for (const NameGroup& group : read.mGroups) EXPECT_TRUE(group.empty());
   }
+}
+
+TEST(NameFile, WeightsThatAreNotFiniteOrBelowZeroRefuseTheFile) {
+  // The first list's weight, then its first candidate's (behind the tag and
+  // the 32 bytes of its name).
+  constexpr std::size_t kFirstListWeight = 16;
+  constexpr std::size_t kFirstCandidateWeight = kFirstCandidateTag + 4 + 32;
+  const std::string good = SmallFileBytes();
+  for (const std::size_t at : {kFirstListWeight, kFirstCandidateWeight}) {
+    for (const float weight : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), -1.0f}) {
+      SCOPED_TRACE(testing::Message() << "at " << at << ": " << weight);
+      std::string bytes = good;
+      PutU32(bytes, at, std::bit_cast<std::uint32_t>(weight));
+      NameGenerator read;
+      LogCapture log;
+      EXPECT_FALSE(ReadBytes(read, bytes));
+      EXPECT_TRUE(log.contains("ERROR: Bad name weight"));
+      for (const NameGroup& group : read.mGroups) EXPECT_TRUE(group.empty());
+    }
+  }
+  // A weight of 0 is a name that is never drawn, not a damaged file.
+  std::string zero = good;
+  PutU32(zero, kFirstCandidateWeight, std::bit_cast<std::uint32_t>(0.0f));
+  NameGenerator read;
+  EXPECT_TRUE(ReadBytes(read, zero));
 }
 
 TEST(NameFile, AFileCutAnywhereFailsAndStoresNothing) {

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 ProgramRun::ProgramRun(XSession& x, const fs::path& executable, int width, int height, const std::string& shotsFolder,
-                       const std::function<void(Json::Value&)>& tweak)
+                       const std::function<void(Json::Value&)>& tweak,
+                       const std::function<void(const fs::path& user)>& prepare)
     : x(x), width(width), height(height), shots(fs::current_path() / shotsFolder) {
   user = home / "share" / "velmora" / "steam";
   fs::create_directories(user);
@@ -31,6 +32,7 @@ ProgramRun::ProgramRun(XSession& x, const fs::path& executable, int width, int h
   settings["music.volume"] = 50;
   if (tweak) tweak(settings);
   WriteFileBytes(user / "settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
+  if (prepare) prepare(user);
   program = std::make_unique<ChildProgram>(executable.string(), executable.parent_path(), home.path(),
                                            std::vector<std::string>{});
 }

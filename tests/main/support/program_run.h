@@ -29,8 +29,10 @@ class ProgramRun {
   // settings.json is written before the start: the window's size at the top
   // left, the "medium" preset (the first menu is the main menu, not the
   // notice of detected graphics) and music at 50; tweak changes it further.
+  // prepare, when given, fills the user folder (saves, say) before the start.
   ProgramRun(XSession& x, const std::filesystem::path& executable, int width, int height,
-             const std::string& shotsFolder, const std::function<void(Json::Value&)>& tweak = {});
+             const std::string& shotsFolder, const std::function<void(Json::Value&)>& tweak = {},
+             const std::function<void(const std::filesystem::path& user)>& prepare = {});
 
   // The log file is written in bursts; the console copy line by line.
   std::string log() const { return program->output(); }

@@ -317,6 +317,32 @@ TEST_F(GraveyardTest, PlainTextDisablesPlaySeededAndMovesTheSelection) {
   EXPECT_FALSE(scene->mDone);
 }
 
+TEST_F(GraveyardTest, ASeedWhoseFieldsMeanNothingKeepsPlaySeededDisabled) {
+  // Texts whose check byte matches: a free-play game of a region type the
+  // free-play builder does not make, an unknown mode, a character nobody
+  // plays.
+  GameSeed freePlay = GraveSeed(31);
+  freePlay.mode = GameMode::Freeplay;
+  freePlay.freeplayRegionType = 6;
+  GameSeed unknownMode = GraveSeed(31);
+  unknownMode.mode = static_cast<GameMode>(7);
+  GameSeed stranger = GraveSeed(31);
+  stranger.character = 9999;
+  scene->openMenu(extras, false);
+  for (const GameSeed& seed : {freePlay, unknownMode, stranger}) {
+    SCOPED_TRACE(seed.unknownField());
+    clipboard.setText(GraveSeed(31).toString());
+    scene->pollClipboard(1.01f);
+    ASSERT_TRUE(playSeededEnabled());
+    clipboard.setText(seed.toString());
+    scene->pollClipboard(1.01f);
+    EXPECT_FALSE(playSeededEnabled());
+    EXPECT_FALSE(scene->mClipboardSeedValid);
+    scene->startSeededGame();
+    EXPECT_FALSE(scene->mDone);
+  }
+}
+
 TEST_F(GraveyardTest, AClipboardChangeElsewhereIsNoticedBackOnTheExtrasMenu) {
   clipboard.setText(GraveSeed(31).toString());
   scene->openMenu(extras, false);

@@ -93,13 +93,13 @@ TEST_F(SaveHeaderTest, AHeaderGivesTheLabelPrefixAndWhetherItCanBeLoaded) {
 
 TEST_F(SaveHeaderTest, AHeaderGivesTheGameItWasSavedFrom) {
   SaveHeaderSpec spec;
-  spec.character = 3;
+  spec.character = 2;  // a seed of a character nobody plays is not read
   spec.mode = GameMode::Freeplay;
   spec.gameOver = true;
   spec.seedNumber = 777;
   spec.regionName = "the sunken keep";
   const SaveFileEntry entry = readEntry(save("777", spec));
-  EXPECT_EQ(entry.character, 3);
+  EXPECT_EQ(entry.character, 2);
   EXPECT_EQ(entry.mode, 50);
   EXPECT_TRUE(entry.gameOver);
   EXPECT_EQ(entry.seed.number, 777u);

@@ -143,6 +143,19 @@ TEST(OverworldSave, AWrongVersionOrADamagedObjectIsRefused) {
       {"end outside", [](Json::Value& v) { v["edges"][0]["to"] = S::Cell(4, 1); }, "Overworld path outside the map!"},
       {"point outside", [](Json::Value& v) { v["edges"][0]["points"][1] = S::Cell(2, -1); },
        "Overworld path outside the map!"},
+      // Values whose differences overflow an int are refused as they are read.
+      {"offset at the lowest int", [](Json::Value& v) { v["mapOffset"] = S::Cell(-2147483647 - 1, 0); },
+       "Overworld region outside the map!"},
+      {"offset at the highest int", [](Json::Value& v) { v["mapOffset"] = S::Cell(2147483647, 3); },
+       "Invalid overworld offset!"},
+      {"offset past the highest cell", [](Json::Value& v) { v["mapOffset"] = S::Cell(0, 2147483647 - 2); },
+       "Invalid overworld offset!"},
+      {"cell at the lowest int", [](Json::Value& v) { v["mapLayout"][0] = S::Cell(-2147483647 - 1, 6); },
+       "Overworld region outside the map!"},
+      {"cell at the highest int", [](Json::Value& v) { v["mapLayout"][1] = S::Cell(2147483647, 2147483647); },
+       "Overworld region outside the map!"},
+      {"a cell more", [](Json::Value& v) { v["mapLayout"].append(v["mapLayout"][0]); },
+       "Overworld region count does not match the save!"},
   };
   // The undamaged object loads.
   EXPECT_EQ(Overworld(S::Wrap(S::Small()), 2).mRegionCount, 2);

@@ -5,6 +5,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +66,28 @@ bool WriteFileReplacing(const char* path, const std::string& text) {
   return false;
 }
 
+bool IsNonFiniteReal(const Json::Value& value) {
+  return value.type() == Json::realValue && !std::isfinite(value.asDouble());
+}
+
+bool HasNonFiniteReal(const Json::Value& value) {
+  if (IsNonFiniteReal(value)) return true;
+  if (!value.isArray() && !value.isObject()) return false;
+  for (const Json::Value& element : value) {
+    if (HasNonFiniteReal(element)) return true;
+  }
+  return false;
+}
+
+void NullNonFiniteReals(Json::Value& value) {
+  if (IsNonFiniteReal(value)) {
+    value = Json::Value();
+    return;
+  }
+  if (!value.isArray() && !value.isObject()) return;
+  for (Json::Value& element : value) NullNonFiniteReals(element);
+}
+
 }  // namespace
 
 bool Load(Dictionary* dict, const char* path) {
@@ -116,7 +139,16 @@ bool Save(const Dictionary* dict, std::ostream& out) {
   TQ_CHECK(dict != nullptr) << "JsonTools::Save called with nullptr dict";
   if (dict == nullptr) return false;
   const std::unique_ptr<Json::StreamWriter> writer(WriterBuilder().newStreamWriter());
-  writer->write(dict->view() != nullptr ? *dict->view() : Json::Value(), &out);
+  const Json::Value& root = dict->view() != nullptr ? *dict->view() : gNullJsonValue;
+  if (HasNonFiniteReal(root)) {
+    // The writer's text for an infinity is one the reader refuses.
+    TQ_LOG(WARN) << "A number that is not finite is written as null.";
+    Json::Value copy = root;
+    NullNonFiniteReals(copy);
+    writer->write(copy, &out);
+  } else {
+    writer->write(root, &out);
+  }
   return out.good();
 }
 

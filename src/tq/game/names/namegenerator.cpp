@@ -183,6 +183,15 @@ std::int64_t Remaining(std::istream& in) {
   return static_cast<std::int64_t>(end - here);
 }
 
+// Weights are drawn by sums and bands: one that is not a number, infinite or
+// below 0 would draw nothing fit (or nothing at all).
+bool UsableWeight(float weight) { return std::isfinite(weight) && weight >= 0.0f; }
+
+bool RefuseWeight(float weight) {
+  TQ_LOG(WARN) << "ERROR: Bad name weight " << weight;
+  return false;
+}
+
 // The record's weight is little-endian in the file, whatever the machine.
 void DecodeCandidate(const unsigned char* bytes, NameCandidate& candidate) {
   std::memcpy(candidate.name, bytes, NameCandidate::kNameSize);
@@ -513,6 +522,7 @@ bool NameGenerator::read(std::istream& in) {
       if (numCands >= kMaxCandidates) return false;
       NameList list;
       if (!ReadF32(in, list.weight)) return false;
+      if (!UsableWeight(list.weight)) return RefuseWeight(list.weight);
       const std::int64_t remaining = Remaining(in);
       if (remaining >= 0 && static_cast<std::int64_t>(numCands) * kCandidateBlock > remaining) return false;
       list.candidates.resize(numCands);
@@ -522,6 +532,7 @@ bool NameGenerator::read(std::istream& in) {
         if (tag != kTag) return false;
         if (!in.read(reinterpret_cast<char*>(record), sizeof(record))) return false;
         DecodeCandidate(record, candidate);
+        if (!UsableWeight(candidate.weight)) return RefuseWeight(candidate.weight);
       }
       list.usesNpc = (g == 2 || g == 3) && i == kNpcList;
       groups[static_cast<std::size_t>(g)].push_back(std::move(list));

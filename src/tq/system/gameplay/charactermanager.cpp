@@ -183,6 +183,21 @@ const PlayableCharacter& FindPlayableCharacter(const std::vector<PlayableCharact
   return list.front();
 }
 
+bool IsPlayableCharacter(int id) {
+  // The core's list once it is built (the roster, unless a test stands in
+  // for it); the roster itself before.
+  if (gCore != nullptr && gCore->characterManager != nullptr && !gCore->characterManager->characters.empty()) {
+    for (const PlayableCharacter& c : gCore->characterManager->characters) {
+      if (c.id == id) return true;
+    }
+    return false;
+  }
+  for (const Row& row : Roster()) {
+    if (row.id == id) return true;
+  }
+  return false;
+}
+
 std::vector<std::uint8_t> GetCharacterModifiers(std::int16_t id) {
   switch (id) {
     case 131: return {1};

@@ -73,6 +73,9 @@ class HumanDescriptions {
 void BuildCharacterList(std::vector<PlayableCharacter>& list);
 // The record with the id, else the first record. The list must not be empty.
 const PlayableCharacter& FindPlayableCharacter(const std::vector<PlayableCharacter>& list, std::int16_t id);
+// Whether a character of that id can be played: one of the core's list, or
+// of the roster while the core has no list.
+bool IsPlayableCharacter(int id);
 // The game modifier codes a new game with the character always has.
 std::vector<std::uint8_t> GetCharacterModifiers(std::int16_t id);
 

@@ -111,6 +111,14 @@ bool Inside(sf::Vector2i cell, sf::Vector2i dimensions) {
   return cell.x >= 0 && cell.y >= 0 && cell.x < dimensions.x && cell.y < dimensions.y;
 }
 
+// Whether a layout cell lies on the map. Saved cells may be anything: the
+// difference is taken in 64 bits.
+bool InsideMap(sf::Vector2i layoutCell, sf::Vector2i offset, sf::Vector2i dimensions) {
+  const long long x = static_cast<long long>(layoutCell.x) - offset.x;
+  const long long y = static_cast<long long>(layoutCell.y) - offset.y;
+  return x >= 0 && y >= 0 && x < dimensions.x && y < dimensions.y;
+}
+
 }  // namespace
 
 void Overworld::save(Dictionary& out) const {
@@ -141,43 +149,54 @@ void Overworld::load(const Dictionary& data, int savedRegions) {
   if (data.get<int>("version", 0) != kOverworldVersion) throw OverworldError("Invalid overworld version!");
   mSeed = data.get<int>("seed", 0);
   mRegionCount = data.get<int>("regionCount", 0);
-  mMapOffset = ReadCell(data.getDictionary("mapOffset"));
-  mMapDimensions = ReadCell(data.getDictionary("mapDimensions"));
   mMapLayout.clear();
   mEdges.clear();
-  ForEachElement(data.getArray("mapLayout"), [&](const Json::Value& cell) { mMapLayout.push_back(ReadCell(cell)); });
+  // A damaged object is refused here, value by value as it is read, where
+  // the save header reports it, rather than by the view's checks.
+  mMapOffset = ReadCell(data.getDictionary("mapOffset"));
+  mMapDimensions = ReadCell(data.getDictionary("mapDimensions"));
+  if (mMapDimensions.x < 1 || mMapDimensions.y < 1 || mMapDimensions.x > kMaxMapSide ||
+      mMapDimensions.y > kMaxMapSide) {
+    throw OverworldError("Invalid overworld size!");
+  }
+  // Every cell of the map has layout coordinates (offset plus map cell).
+  constexpr long long kIntMax = std::numeric_limits<int>::max();
+  if (mMapOffset.x > kIntMax - mMapDimensions.x || mMapOffset.y > kIntMax - mMapDimensions.y) {
+    throw OverworldError("Invalid overworld offset!");
+  }
+  if (mRegionCount < 1 || (savedRegions >= 0 && mRegionCount != savedRegions)) {
+    throw OverworldError("Overworld region count does not match the save!");
+  }
+  ForEachElement(data.getArray("mapLayout"), [&](const Json::Value& value) {
+    const sf::Vector2i cell = ReadCell(value);
+    if (!InsideMap(cell, mMapOffset, mMapDimensions)) throw OverworldError("Overworld region outside the map!");
+    if (static_cast<int>(mMapLayout.size()) == mRegionCount) {
+      throw OverworldError("Overworld region count does not match the save!");
+    }
+    mMapLayout.push_back(cell);
+  });
+  if (static_cast<int>(mMapLayout.size()) != mRegionCount) {
+    throw OverworldError("Overworld region count does not match the save!");
+  }
+  const auto onMap = [&](sf::Vector2i cell) {
+    if (!Inside(cell, mMapDimensions)) throw OverworldError("Overworld path outside the map!");
+    return cell;
+  };
   ForEachElement(data.getArray("edges"), [&](const Json::Value& value) {
     const Dictionary element(&value);
     Edge edge;
     edge.regionFrom = element.get<int>("regionFrom", 0);
     edge.regionTo = element.get<int>("regionTo", 0);
-    edge.from = ReadCell(element.getDictionary("from"));
-    edge.to = ReadCell(element.getDictionary("to"));
-    ForEachElement(element.getArray("points"), [&](const Json::Value& point) { edge.points.push_back(ReadCell(point)); });
+    if (edge.regionFrom < 0 || edge.regionFrom >= mRegionCount || edge.regionTo < 0 ||
+        edge.regionTo >= mRegionCount) {
+      throw OverworldError("Overworld path outside the map!");
+    }
+    edge.from = onMap(ReadCell(element.getDictionary("from")));
+    edge.to = onMap(ReadCell(element.getDictionary("to")));
+    ForEachElement(element.getArray("points"),
+                   [&](const Json::Value& point) { edge.points.push_back(onMap(ReadCell(point))); });
     mEdges.push_back(std::move(edge));
   });
-
-  // A damaged object is refused here, where the save header reports it,
-  // rather than by the view's checks.
-  if (mMapDimensions.x < 1 || mMapDimensions.y < 1 || mMapDimensions.x > kMaxMapSide ||
-      mMapDimensions.y > kMaxMapSide) {
-    throw OverworldError("Invalid overworld size!");
-  }
-  if (mRegionCount < 1 || static_cast<int>(mMapLayout.size()) != mRegionCount ||
-      (savedRegions >= 0 && mRegionCount != savedRegions)) {
-    throw OverworldError("Overworld region count does not match the save!");
-  }
-  for (const sf::Vector2i& cell : mMapLayout) {
-    if (!Inside(cell - mMapOffset, mMapDimensions)) throw OverworldError("Overworld region outside the map!");
-  }
-  for (const Edge& edge : mEdges) {
-    const bool ends = edge.regionFrom >= 0 && edge.regionFrom < mRegionCount && edge.regionTo >= 0 &&
-                      edge.regionTo < mRegionCount && Inside(edge.from, mMapDimensions) &&
-                      Inside(edge.to, mMapDimensions);
-    const bool points = std::all_of(edge.points.begin(), edge.points.end(),
-                                    [&](sf::Vector2i point) { return Inside(point, mMapDimensions); });
-    if (!ends || !points) throw OverworldError("Overworld path outside the map!");
-  }
 
   setupView();
 }
