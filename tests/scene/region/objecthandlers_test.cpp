@@ -474,6 +474,25 @@ TEST_F(ObjectHandlersTest, ADoorToNowhereSaysSoWhileItsTextIsShown) {
   EXPECT_EQ(takeSounds(), std::vector<std::string>{"79 0 0"});
 }
 
+TEST_F(ObjectHandlersTest, ADoorToARegionTheGameDoesNotHaveLeadsNowhere) {
+  FakeGame game;
+  game.addRegion(RegionType::ForestNew, 1, "Here");
+  game.addRegion(RegionType::ForestNew, 2, "There");
+  const EntityID exit = object(InteractiveType::IDoor).id;
+  for (const int toRegion : {2, 40, -7}) {
+    SCOPED_TRACE(toRegion);
+    interactive(exit).toRegion = toRegion;
+    host.calls.clear();
+    use(exit, player);
+    EXPECT_TRUE(host.exits.empty());
+    EXPECT_EQ(textsOver(exit), std::vector<std::string>{"This door leads nowhere!"});
+  }
+  interactive(exit).toRegion = 1;
+  use(exit, player);
+  ASSERT_EQ(host.exits.size(), 1u);
+  EXPECT_EQ(host.exits[0].targetRegion, 1);
+}
+
 TEST_F(ObjectHandlersTest, AnExitDoorLeavesForItsRegionAndDoor) {
   const EntityID exit = object(InteractiveType::IDoor).id;
   interactive(exit).toRegion = 4;

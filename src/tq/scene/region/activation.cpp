@@ -17,6 +17,7 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/names/dialogue.h"
 #include "tq/game/exitstate.h"
+#include "tq/game/gameservices.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/gui/ingame/ingamegui.h"
@@ -464,7 +465,9 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
         Notice(use.what, "Cannot exit. " + reason, {0.0, 2.0});
         break;
       }
-      if (door.toRegion == -1) {
+      // A door whose region the game does not have (a damaged region file)
+      // leads nowhere rather than out of the game.
+      if (door.toRegion == -1 || (gGame != nullptr && gGame->region(door.toRegion) == nullptr)) {
         if (!TextShown(use.what)) {
           use.sound(kSfxDoorWoodClose, false);
           Notice(use.what, "This door leads nowhere!", {0.0, 2.0});
