@@ -239,12 +239,18 @@ TEST_F(MobSpawnerTest, ChargesByKindOfRequest) {
   EXPECT_EQ(spawner.getSpawnLog().back(), "+ [  animal:   0] ID(" + std::to_string(second.value) + ") Pig");
   EXPECT_FLOAT_EQ(spawner.processSpawnRequest(free, true).second, 0.5f);
 
-  // A cost left at -1: charged as it is, the mob keeps 0.
+  // A cost left at -1: charged as nothing, the mob keeps 0, and its
+  // removal gives back exactly what was charged.
   const auto [raw, rawCost] = spawner.processSpawnRequest(request(pig, 100.0, 100.0, -1.0f, SpawnCategory::Animal));
   EXPECT_EQ(rawCost, 0.0f);
   EXPECT_EQ(GetEntity(raw).get<Mob>().cost, 0.0f);
-  EXPECT_FLOAT_EQ(spawner.getBudget(SpawnCategory::Animal).live, 0.5f - 1.0f);
-  EXPECT_FLOAT_EQ(cell(6, 6).cost[2], 0.5f - 1.0f);
+  EXPECT_FLOAT_EQ(spawner.getBudget(SpawnCategory::Animal).live, 0.5f);
+  EXPECT_FLOAT_EQ(cell(6, 6).cost[2], 0.5f);
+  EvKillEntity gone;
+  gone.entity = raw;
+  spawner.onEvent(EV_KILL_ENTITY, &gone);
+  EXPECT_FLOAT_EQ(spawner.getBudget(SpawnCategory::Animal).live, 0.5f);
+  EXPECT_FLOAT_EQ(cell(6, 6).cost[2], 0.5f);
 }
 
 TEST_F(MobSpawnerTest, RequestsThatMakeNoMobChangeNothing) {

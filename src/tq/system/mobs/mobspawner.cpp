@@ -231,6 +231,11 @@ std::pair<EntityID, float> MobSpawner::processSpawnRequest(const MobSpawnRequest
     const int sx = static_cast<int>(std::floor(request.x)) / 16;
     const int sy = static_cast<int>(std::floor(request.y)) / 16;
     if (request.freeUnlessFirst && !first) cost = 0.0f;
+    // A cost never filled in (-1) is charged as nothing: the refund on
+    // untracking gives back the Mob's cost, so charging less than that
+    // would leave the category's live cost below zero for good and let the
+    // passes spawn past what the budget makes available.
+    cost = std::max(0.0f, cost);
     trackMob(id, sx, sy, category, cost);
   }
 
