@@ -461,20 +461,7 @@ namespace {
 // trail's own samples judge it), else the last safe ground sampled, becomes
 // the trail's newest place.
 void KeepQuitPlaceInTrail(RegionScene& scene) {
-  const EntityID player = scene.mEventState.mPlayerEntity;
-  if (scene.mEventState.mAlive && gCore != nullptr && gCore->entitySystem != nullptr &&
-      player != EntityID() && gCore->entitySystem->has(player)) {
-    Entity& body = gCore->entitySystem->getEntity(player);
-    if (body.has<Physics>() && body.get<Physics>().onGround) {
-      PlayerSafety safety;
-      scene.checkPlayerSafe(safety, false, 0.0, 0.0);
-      if (safety.safe) {
-        scene.mSafeCandidate = {static_cast<int>(std::floor(body.position.x + 0.5)),
-                                static_cast<int>(std::floor(body.position.y + 0.5))};
-        scene.mSafeCandidateValid = true;
-      }
-    }
-  }
+  if (scene.mEventState.mAlive) scene.takeSafeCandidate();
   if (!scene.mSafeCandidateValid) return;
   auto& trail = scene.mSafePositions;
   if (!trail.empty() && trail.back() == scene.mSafeCandidate) return;

@@ -568,21 +568,25 @@ void RegionScene::stepWorld(float seconds) {
   ++mFrameCount;
 }
 
+void RegionScene::takeSafeCandidate() {
+  sf::Vector2<double> position;
+  if (!PlayerPosition(mEventState.mPlayerEntity, position) ||
+      !gCore->entitySystem->getEntity(mEventState.mPlayerEntity).get<Physics>().onGround) {
+    return;
+  }
+  PlayerSafety safety;
+  checkPlayerSafe(safety, false, 0.0, 0.0);
+  if (!safety.safe) return;
+  mSafeCandidate = {static_cast<int>(std::floor(position.x + 0.5)), static_cast<int>(std::floor(position.y + 0.5))};
+  mSafeCandidateValid = true;
+}
+
 void RegionScene::sampleSafePosition(float seconds) {
   mSafeSampleTime += seconds;
   if (mSafeSampleTime <= 0.1f) return;
   mSafeSampleTime = 0.0f;
 
-  sf::Vector2<double> position;
-  if (PlayerPosition(mEventState.mPlayerEntity, position) &&
-      gCore->entitySystem->getEntity(mEventState.mPlayerEntity).get<Physics>().onGround) {
-    PlayerSafety safety;
-    checkPlayerSafe(safety, false, 0.0, 0.0);
-    if (safety.safe) {
-      mSafeCandidate = {static_cast<int>(std::floor(position.x + 0.5)), static_cast<int>(std::floor(position.y + 0.5))};
-      mSafeCandidateValid = true;
-    }
-  }
+  takeSafeCandidate();
 
   mSafeTrailTime += 0.1f;
   if (mSafeTrailTime <= 2.0f || !mSafeCandidateValid) return;

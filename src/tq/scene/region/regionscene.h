@@ -765,6 +765,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   float mSafeTrailTime = 10.0f;
   sf::Vector2i mSafeCandidate{0, 0};
   bool mSafeCandidateValid = false;
+  // The ground under the player becomes the safe candidate when they stand
+  // on it and it is safe.
+  void takeSafeCandidate();
   sf::IntRect mCameraBounds;  // left, top (highest row), width, height
   std::vector<UnlockedDoor> mUnlockedDoors;
 
