@@ -107,13 +107,11 @@ void BM_MenuDraw(benchmark::State& state) {
   int drawCalls = 0;
   const auto draw = [&](tq::gui::Menu* drawn) {
     tq::RenderContext context(layer, "UI");
+    // As a frame of the game: the layer cleared, then the GUI drawn on it.
+    // glFinish carries out the clear before the clock starts.
     context.clear(sf::Color::Transparent);
-    // The driver may put a clear off until the next draw: one pixel makes
-    // it happen before the clock starts.
     sf::RectangleShape pixel({1, 1});
     pixel.setFillColor(sf::Color::Transparent);
-    context.draw(pixel, sf::RenderStates::Default);
-    context.flush();
     glFinish();
     const int before = context.mDrawCalls;
     const auto start = Clock::now();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "renderer/support/gltest.h"
 #include "support/test_font.h"
+#include "tq/renderer/gl/drawbatch.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/shaders.h"
 
@@ -215,6 +217,148 @@ TEST_F(DrawBatchPictureTest, SmallBoxesJoinTheTextOfTheirGlyphPageLargePanelsDoN
       },
       &calls);
   EXPECT_EQ(calls, 2);
+}
+
+// A glyph page without smoothing, as the game's pixel fonts have: glyphs
+// whose texel edges all miss the pixel centres go out without their
+// transparent border, the others with it, and either way every pixel is
+// SFML's. Offsets of a quarter and a half pixel at whole and half scales put
+// texel edges right on pixel centres.
+TEST_F(DrawBatchPictureTest, TextOnASharpPageDrawsAsAloneAtEveryOffsetAndScale) {
+  const unsigned size = 12;
+  font.getGlyph(L'x', size, false);
+  const_cast<sf::Texture&>(font.getTexture(size)).setSmooth(false);
+  const float offsets[] = {0.0f, 0.125f, 0.25f, 0.5f, 0.75f};
+  const float scales[] = {1.0f, 2.0f, 0.5f, 1.5f, 1.025f, 3.75f};
+  for (const float scale : scales) {
+    SCOPED_TRACE(scale);
+    expectSamePixels([&](RenderContext& c, bool batched) {
+      float y = 2.0f;
+      for (const float offset : offsets) {
+        sf::Text text("Wq|gA", font, size);
+        text.setFillColor(sf::Color(250, 240, 90, 230));
+        text.setScale(scale, scale);
+        text.setPosition(3.0f + offset + 60.0f * static_cast<float>(&offset - offsets), y + offset);
+        batched ? c.batch(text, {}) : c.draw(text, {});
+        y += 9.0f;
+      }
+    });
+  }
+
+  // At a whole pixel and scale 1 the border goes; half a pixel off it stays.
+  const auto quadWidth = [&](float offset) {
+    tq::DrawBatch batch;
+    batch.setProjection(target.getView().getTransform(), {300.0f, 200.0f});
+    sf::Text text("W", font, size);
+    text.setPosition(10.0f + offset, 10.0f);
+    EXPECT_TRUE(batch.addText(text, sf::Transform::Identity, sf::BlendAlpha, tq::BatchProgram::None));
+    const std::vector<sf::Vertex>& vertices = batch.run(0).vertices;
+    float low = vertices[0].position.x;
+    float high = low;
+    for (const sf::Vertex& v : vertices) {
+      low = std::min(low, v.position.x);
+      high = std::max(high, v.position.x);
+    }
+    return (high - low) * 150.0f;  // clip space to pixels
+  };
+  const float glyphWidth = font.getGlyph(L'W', size, false).bounds.width;
+  EXPECT_NEAR(quadWidth(0.0f), glyphWidth, 1e-3f);
+  EXPECT_NEAR(quadWidth(0.5f), glyphWidth + 2.0f, 1e-3f);
+}
+
+// Over a target cleared to transparent black, flat pieces that cover no
+// pixel drawn since go out unblended in their colour times their alpha: the
+// pixels stay those of blending, for every alpha and a spread of colours,
+// and pieces drawn over them, or beside a flush, still blend.
+TEST_F(DrawBatchPictureTest, FlatPiecesOverATransparentClearDrawAsBlendedAlone) {
+  sf::RenderTexture clearTarget;
+  ASSERT_TRUE(clearTarget.create(512, 160));
+  const auto draw = [&](bool batched, const std::function<void(RenderContext&, bool)>& paint) {
+    {
+      RenderContext context(&clearTarget, "clear");
+      context.clear(sf::Color::Transparent);
+      paint(context, batched);
+    }
+    clearTarget.display();
+    return clearTarget.getTexture().copyToImage();
+  };
+  const auto expectSame = [&](const std::function<void(RenderContext&, bool)>& paint) {
+    const sf::Image alone = draw(false, paint);
+    const sf::Image batched = draw(true, paint);
+    int differing = 0;
+    for (unsigned y = 0; y < 160; ++y) {
+      for (unsigned x = 0; x < 512; ++x) differing += alone.getPixel(x, y) != batched.getPixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  };
+
+  // Every alpha, each with colour bytes 0 to 255 in steps of 11, apart.
+  expectSame([&](RenderContext& c, bool batched) {
+    for (int a = 0; a < 256; ++a) {
+      for (int k = 0; k < 24; ++k) {
+        const int v = k * 11;
+        sf::RectangleShape dot({1.0f, 1.0f});
+        dot.setPosition(2.0f * static_cast<float>(a), 2.0f * static_cast<float>(k));
+        dot.setFillColor(sf::Color(static_cast<sf::Uint8>(v), static_cast<sf::Uint8>(255 - v),
+                                   static_cast<sf::Uint8>(v * 7 % 256), static_cast<sf::Uint8>(a)));
+        batched ? c.batch(dot, {}) : c.draw(dot, {});
+      }
+    }
+  });
+
+  // Menu rows: stepped panels as quad lists, a circle, a box over a row
+  // and a label over each, some touching, one past a flush.
+  expectSame([&](RenderContext& c, bool batched) {
+    const auto put = [&](const sf::Drawable& d) { batched ? c.batch(d, {}) : c.draw(d, {}); };
+    for (int row = 0; row < 5; ++row) {
+      const float top = 60.0f + 18.0f * static_cast<float>(row);
+      sf::VertexArray panel(sf::Quads);
+      const sf::Color colour(6, 64, 80, static_cast<sf::Uint8>(row == 2 ? 255 : 240));
+      for (const sf::FloatRect& r : {sf::FloatRect(10, top + 2, 2, 12), sf::FloatRect(12, top, 200, 16),
+                                     sf::FloatRect(212, top + 2, 2, 12)}) {
+        panel.append(sf::Vertex({r.left, r.top}, colour));
+        panel.append(sf::Vertex({r.left + r.width, r.top}, colour));
+        panel.append(sf::Vertex({r.left + r.width, r.top + r.height}, colour));
+        panel.append(sf::Vertex({r.left, r.top + r.height}, colour));
+      }
+      put(panel);
+    }
+    sf::CircleShape handle(6.5f, 12);
+    handle.setPosition(300.25f, 70.5f);
+    handle.setFillColor(sf::Color(255, 255, 255, 200));
+    put(handle);
+    sf::RectangleShape box({30, 20});
+    box.setPosition(180, 76);
+    box.setFillColor(sf::Color(255, 255, 255, 15));
+    put(box);
+    for (int row = 0; row < 5; ++row) {
+      sf::Text label("Setting " + std::to_string(row), font, 12);
+      label.setPosition(16, 60.0f + 18.0f * static_cast<float>(row));
+      put(label);
+    }
+    c.flushBatch();
+    sf::RectangleShape after({40, 10});
+    after.setPosition(400, 20);
+    after.setFillColor(sf::Color(200, 100, 50, 128));
+    put(after);
+  });
+
+  // The first of two overlapping pieces goes out unblended, premultiplied;
+  // the second blends.
+  tq::DrawBatch batch;
+  batch.setProjection(clearTarget.getView().getTransform(), {512.0f, 160.0f});
+  batch.markClearedTransparent();
+  sf::RectangleShape first({10, 10});
+  first.setFillColor(sf::Color(200, 100, 50, 128));
+  sf::RectangleShape second = first;
+  second.setPosition(5, 5);
+  EXPECT_TRUE(batch.addShape(first, sf::Transform::Identity, sf::BlendAlpha, tq::BatchProgram::None));
+  EXPECT_TRUE(batch.addShape(second, sf::Transform::Identity, sf::BlendAlpha, tq::BatchProgram::None));
+  ASSERT_EQ(batch.runCount(), 2u);
+  EXPECT_EQ(batch.run(0).blend, sf::BlendNone);
+  EXPECT_EQ(batch.run(0).vertices[0].color, sf::Color(100, 50, 25, 128));
+  EXPECT_EQ(batch.run(1).blend, sf::BlendAlpha);
+  EXPECT_EQ(batch.run(1).vertices[0].color, sf::Color(200, 100, 50, 128));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Shape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -67,11 +69,66 @@ class Placement {
   }
   sf::Vector2f operator()(float x, float y) const { return (*this)({x, y}); }
 
+  // Whether the piece is placed on the GPU without rotation or shear, so
+  // that a point's x in clip space depends on its own x alone (and y on y).
+  bool axisAligned() const { return !mMovedOnCpu && mClip[4] == 0.0f && mClip[1] == 0.0f; }
+  // Where a local x (or y) lands in the viewport, in pixels from its edge.
+  double pixelX(double x, double width) const { return (x * mClip[0] + mClip[12] + 1.0) * 0.5 * width; }
+  double pixelY(double y, double height) const { return (y * mClip[5] + mClip[13] + 1.0) * 0.5 * height; }
+
  private:
   bool mMovedOnCpu;
   sf::Transform mMove;
   float mClip[16];
 };
+
+// How far from a pixel centre every texel edge of a glyph must lie for the
+// glyph to be drawn without its transparent border: well past the float
+// error of placing and interpolating it, well short of any real offset.
+constexpr double kEdgeMargin = 1.0 / 64.0;
+
+// Whether none of the texel edges first, first + 1, ..., first + count
+// (local units, one a texel) lands within the margin of a pixel centre.
+template <class ToPixel>
+bool EdgesMissPixelCentres(float first, int count, ToPixel toPixel) {
+  for (int k = 0; k <= count; ++k) {
+    const double p = toPixel(static_cast<double>(first) + k);
+    if (std::abs(p - std::floor(p) - 0.5) < kEdgeMargin) return false;
+  }
+  return true;
+}
+
+// Whether the triangles (two a quad, as the quads of a vertex list are cut)
+// make axis-aligned rectangles whose insides do not meet: then no pixel is
+// covered twice. Rectangles that share an edge cover its pixels once.
+bool RectanglesApart(const std::vector<sf::Vertex>& triangles) {
+  constexpr std::size_t kMostRectangles = 16;  // the pairwise check stays cheap
+  if (triangles.size() % 6 != 0 || triangles.size() / 6 > kMostRectangles) return false;
+  struct Rect {
+    float left, top, right, bottom;
+  };
+  Rect rects[kMostRectangles];
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < triangles.size(); k += 6) {
+    // Corners k, k+1, k+2 and k+5 (the quad's fourth point).
+    const sf::Vector2f a = triangles[k].position;
+    const sf::Vector2f b = triangles[k + 1].position;
+    const sf::Vector2f c = triangles[k + 2].position;
+    const sf::Vector2f d = triangles[k + 5].position;
+    const bool alongX = a.y == b.y && c.y == d.y && b.x == c.x && d.x == a.x;
+    const bool alongY = a.x == b.x && c.x == d.x && b.y == c.y && d.y == a.y;
+    if (!alongX && !alongY) return false;
+    rects[n++] = {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const Rect& p = rects[i];
+      const Rect& q = rects[j];
+      if (p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -79,6 +136,35 @@ void DrawBatch::clear() {
   for (std::size_t k = 0; k < mUsed; ++k) mRuns[k].vertices.clear();
   mUsed = 0;
   mPiece.clear();
+  mOverClear = false;
+  mDrawnSinceClear.clear();
+}
+
+void DrawBatch::markClearedTransparent() {
+  mOverClear = true;
+  mDrawnSinceClear.clear();
+}
+
+bool DrawBatch::drawsOverClearedTarget(const sf::Texture* texture, BatchProgram program,
+                                       const sf::BlendMode& blend, bool singleLayer, sf::Vector2f low,
+                                       sf::Vector2f high) {
+  if (!mOverClear) return false;
+  bool clear = texture == nullptr && program == BatchProgram::None && blend == sf::BlendAlpha && singleLayer;
+  const sf::Color colour = mPiece[0].color;
+  for (const sf::Vertex& v : mPiece) clear = clear && v.color == colour;
+  // Touching counts as overlapping.
+  for (const Box& box : mDrawnSinceClear) {
+    if (!clear) break;
+    clear = high.x < box.low.x || box.high.x < low.x || high.y < box.low.y || box.high.y < low.y;
+  }
+  mDrawnSinceClear.push_back({low, high});
+  if (!clear) return false;
+  // Blending c over transparent black gives c x alpha in colour, rounded to
+  // the nearest byte (a product never falls half-way), and alpha itself.
+  const auto times = [&](sf::Uint8 c) { return static_cast<sf::Uint8>((c * colour.a + 127) / 255); };
+  const sf::Color premultiplied(times(colour.r), times(colour.g), times(colour.b), colour.a);
+  for (sf::Vertex& v : mPiece) v.color = premultiplied;
+  return true;
 }
 
 bool DrawBatch::accepts(const Run& run, const sf::Texture* texture, bool glyphPage, BatchProgram program,
@@ -95,7 +181,10 @@ bool DrawBatch::accepts(const Run& run, const sf::Texture* texture, bool glyphPa
   return glyphPage && run.texture == nullptr && run.untexturedArea <= kSmallPieceArea;
 }
 
-void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram program, const sf::BlendMode& blend) {
+void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram program,
+                       const sf::BlendMode& blendAsked) {
+  const bool singleLayer = mPieceSingleLayer;
+  mPieceSingleLayer = false;
   if (mPiece.empty()) return;
   sf::Vector2f low = mPiece[0].position;
   sf::Vector2f high = low;
@@ -105,6 +194,8 @@ void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram 
     high.x = std::max(high.x, v.position.x);
     high.y = std::max(high.y, v.position.y);
   }
+  const sf::BlendMode blend =
+      drawsOverClearedTarget(texture, program, blendAsked, singleLayer, low, high) ? sf::BlendNone : blendAsked;
   // The box's area in the view's units (pixels for the screen view).
   const float* projection = mProjection.getMatrix();
   const float area = texture != nullptr || projection[0] == 0.0f || projection[5] == 0.0f
@@ -213,6 +304,14 @@ bool DrawBatch::addText(const sf::Text& text, const sf::Transform& transform, co
   const Placement placed(mProjection, transform * text.getTransform(), 6);
   const sf::Color colour = text.getFillColor();
   const sf::Texture* page = &font->getTexture(size);
+  // The border pixels change nothing only when each takes one border texel
+  // (no smoothing), under alpha blending, and through a program whose colour
+  // is the texel's times the vertex colour's, keeping a see-through texel
+  // see-through.
+  const bool borderIsClear = !page->isSmooth() && blend == sf::BlendAlpha && program != BatchProgram::Bound &&
+                             placed.axisAligned() && mViewportPixels.x > 0.0f && mViewportPixels.y > 0.0f;
+  const double viewportWidth = mViewportPixels.x;
+  const double viewportHeight = mViewportPixels.y;
 
   float x = 0.0f;
   float y = static_cast<float>(size);
@@ -232,8 +331,19 @@ bool DrawBatch::addText(const sf::Text& text, const sf::Transform& transform, co
       continue;
     }
     const sf::Glyph& glyph = font->getGlyph(current, size, false);
-    // A glyph's quad reaches a pixel past its box on every side, as SFML's.
-    const float padding = 1.0f;
+    // A glyph's quad reaches a pixel past its box on every side, as SFML's,
+    // unless that border can be left out without changing a pixel: its box
+    // one texel to a unit, and every texel edge of the bordered quad away
+    // from the pixel centres, so that the same pixels take the same texels.
+    const bool oneToOne = static_cast<float>(glyph.textureRect.width) == glyph.bounds.width &&
+                          static_cast<float>(glyph.textureRect.height) == glyph.bounds.height;
+    const bool trimmed =
+        borderIsClear && oneToOne &&
+        EdgesMissPixelCentres(x + glyph.bounds.left - 1.0f, glyph.textureRect.width + 2,
+                              [&](double v) { return placed.pixelX(v, viewportWidth); }) &&
+        EdgesMissPixelCentres(y + glyph.bounds.top - 1.0f, glyph.textureRect.height + 2,
+                              [&](double v) { return placed.pixelY(v, viewportHeight); });
+    const float padding = trimmed ? 0.0f : 1.0f;
     const float left = glyph.bounds.left - padding;
     const float top = glyph.bounds.top - padding;
     const float right = glyph.bounds.left + glyph.bounds.width + padding;
@@ -272,6 +382,9 @@ bool DrawBatch::addShape(const sf::Shape& shape, const sf::Transform& transform,
   }
   // The fan has the points, its middle and the first point again.
   const Placement placed(mProjection, transform * shape.getTransform(), count + 2);
+  // SFML's rectangles and circles are convex: their fans cover no pixel twice.
+  const bool convex = dynamic_cast<const sf::RectangleShape*>(&shape) != nullptr ||
+                      dynamic_cast<const sf::CircleShape*>(&shape) != nullptr;
   const sf::Color colour = shape.getFillColor();
   const sf::Vertex centre(placed(low.x + (high.x - low.x) / 2, low.y + (high.y - low.y) / 2), colour);
   sf::Vertex previous(placed(shape.getPoint(0)), colour);
@@ -280,6 +393,7 @@ bool DrawBatch::addShape(const sf::Shape& shape, const sf::Transform& transform,
     for (const sf::Vertex& v : {centre, previous, next}) mPiece.push_back(v);
     previous = next;
   }
+  mPieceSingleLayer = convex;
   commit(nullptr, false, program, blend);
   return true;
 }
@@ -309,6 +423,7 @@ bool DrawBatch::addVertices(const sf::Vertex* vertices, std::size_t count, sf::P
       for (std::size_t k = 0; k + 3 < count; k += 4) {
         for (const std::size_t q : {k, k + 1, k + 2, k, k + 2, k + 3}) put(q);
       }
+      mPieceSingleLayer = RectanglesApart(mPiece);
       break;
     case sf::TriangleStrip:
       for (std::size_t k = 0; k + 2 < count; ++k) {

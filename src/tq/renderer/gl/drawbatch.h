@@ -12,6 +12,18 @@
 // under an identity view), so a run draws the same pixels as the pieces one
 // by one.
 //
+// A glyph's quad reaches a pixel past its box on every side, into the
+// transparent border SFML leaves round every glyph on its page. Drawn with
+// alpha blending those pixels change nothing, so a glyph placed where no
+// pixel centre lies on one of its texel edges goes out without the border:
+// the same pixels, a quarter fewer of them shaded.
+//
+// On a target just cleared to transparent black, a flat-coloured piece that
+// covers no pixel drawn since the clear is drawn without blending, in its
+// colour already multiplied by its alpha: alpha blending over transparent
+// black gives exactly that, and a software renderer writes such pixels at
+// about two thirds of the cost of blending them.
+//
 // Small untextured pieces share a run with a font's glyph page: SFML keeps
 // a white square at the top-left corner of every page (it draws underlines
 // through it), and an untextured piece sampled there comes out in its own
@@ -80,14 +92,23 @@ class DrawBatch {
                    BatchProgram program);
 
   // The view's matrix (sf::View::getTransform) the next pieces are drawn
-  // under.
-  void setProjection(const sf::Transform& projection) { mProjection = projection; }
+  // under, and the size in pixels of the viewport it maps onto (zero when
+  // unknown).
+  void setProjection(const sf::Transform& projection, sf::Vector2f viewportPixels = {}) {
+    mProjection = projection;
+    mViewportPixels = viewportPixels;
+  }
+
+  // Everything under the next pieces is transparent black (the target was
+  // just cleared so); forgotten with clear().
+  void markClearedTransparent();
 
   bool empty() const { return mUsed == 0; }
   // The runs in the order they are to be drawn.
   std::size_t runCount() const { return mUsed; }
   const Run& run(std::size_t index) const { return mRuns[index]; }
-  // Forgets the runs, keeping their storage for the next frame.
+  // Forgets the runs, and that the target was cleared, keeping their
+  // storage for the next frame.
   void clear();
 
  private:
@@ -97,11 +118,29 @@ class DrawBatch {
   // Puts the staged piece into the last run of its states that it can be
   // drawn in without passing over anything it overlaps, or into a new run.
   void commit(const sf::Texture* texture, bool glyphPage, BatchProgram program, const sf::BlendMode& blend);
+  // Whether the staged piece (its box low..high; singleLayer: it covers no
+  // pixel twice) goes out unblended over the cleared target; if so its
+  // colour is multiplied by its alpha. Records the box either way.
+  bool drawsOverClearedTarget(const sf::Texture* texture, BatchProgram program, const sf::BlendMode& blend,
+                              bool singleLayer, sf::Vector2f low, sf::Vector2f high);
+
+  struct Box {
+    sf::Vector2f low;
+    sf::Vector2f high;
+  };
 
   sf::Transform mProjection;
+  sf::Vector2f mViewportPixels;
   std::vector<Run> mRuns;  // the first mUsed are in use
   std::size_t mUsed = 0;
   std::vector<sf::Vertex> mPiece;
+  // The staged piece's triangles cover no pixel twice (a convex shape, or
+  // rectangles apart from one another).
+  bool mPieceSingleLayer = false;
+  // Since the target was cleared to transparent black: the boxes of the
+  // pieces drawn.
+  bool mOverClear = false;
+  std::vector<Box> mDrawnSinceClear;
 };
 
 }  // namespace tq

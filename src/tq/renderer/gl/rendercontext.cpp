@@ -316,6 +316,7 @@ void RenderContext::display() {
 void RenderContext::clear(const sf::Color& colour) {
   flushBatch();
   currentTarget().clear(colour);
+  if (colour == sf::Color::Transparent) PendingBatch().markClearedTransparent();
   ++mDrawCalls;
   ++mPiecesDrawn;
 }
@@ -382,7 +383,11 @@ void RenderContext::withDefaultTexturedProgram(Draw&& draw) {
 
 DrawBatch& RenderContext::batchUnderView() {
   DrawBatch& pending = PendingBatch();
-  pending.setProjection(currentTarget().getView().getTransform());
+  sf::RenderTarget& target = currentTarget();
+  const sf::View& view = target.getView();
+  const sf::IntRect viewport = target.getViewport(view);
+  pending.setProjection(view.getTransform(),
+                        {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
   return pending;
 }
 
@@ -452,7 +457,11 @@ void RenderContext::batchVerticesWithBoundShader(const sf::Vertex* vertices, std
 
 void RenderContext::flushBatch() {
   DrawBatch& pending = PendingBatch();
-  if (pending.empty()) return;
+  if (pending.empty()) {
+    // Whatever the caller draws next lands on the target unseen by the batch.
+    pending.clear();
+    return;
+  }
   sf::RenderTarget& target = currentTarget();
   const sf::View view = target.getView();
   target.setView(ClipSpaceView(view));
