@@ -2,6 +2,11 @@
 // Fluids over the composed scene: the fluid colour refracts the blurred scene
 // behind it, reflects the scene above its surface, takes the decoration layer
 // and the lighting, and stays behind the foreground.
+//
+// The fluid layer does not hold visible colours: its green channel codes the
+// kind (0 water, 63 swamp, 191 mud, 255 lava) and its blue channel how much
+// fluid stands over the pixel. The kind's own colour and opacity come from
+// the table below.
 uniform float zoom;
 uniform float time;
 uniform vec2 camera;
@@ -18,6 +23,16 @@ uniform bool enableLighting;
 uniform float ambientLight;
 uniform float naturalLight;
 
+// The colour of the coded kind (rgb) and how much of the scene behind it
+// hides (a).
+vec4 fluidColour(float code)
+{
+    if (code < 0.125) return vec4(119.0, 159.0, 238.0, 143.0) / 255.0;  // water
+    if (code < 0.5) return vec4(73.0, 168.0, 110.0, 143.0) / 255.0;     // swamp
+    if (code < 0.875) return vec4(147.0, 128.0, 86.0, 159.0) / 255.0;   // mud
+    return vec4(255.0, 219.0, 123.0, 255.0) / 255.0;                   // lava
+}
+
 void main()
 {
     vec2 uv = gl_FragCoord.xy * invWindowSize;
@@ -30,7 +45,8 @@ void main()
     vec2 world = gl_FragCoord.xy / max(zoom, 0.001) + camera * 8.0;
     vec2 wobble = vec2(sin(world.y * 0.2 + time * 1.5), cos(world.x * 0.15 + time)) * invWindowSize * 2.0;
     vec3 behind = texture2D(sceneBlurredTexture, uv + wobble).rgb;
-    vec3 colour = mix(behind, fluid.rgb, fluid.a * 0.7);
+    vec4 kind = fluidColour(fluid.g);
+    vec3 colour = mix(behind, kind.rgb, fluid.a * kind.a);
     if (enableReflection) {
         float above = texture2D(fluidTexture, uv + vec2(0.0, invWindowSize.y * 3.0)).a;
         vec3 reflected = texture2D(sceneBlurredTexture, vec2(uv.x, uv.y + invWindowSize.y * 6.0) + wobble).rgb;

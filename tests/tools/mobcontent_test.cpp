@@ -8,6 +8,7 @@
 
 #include "common/toolsupport.h"
 #include "mobs/mobcontent.h"
+#include "spritegen/spritegen.h"
 
 namespace tq::tools {
 namespace {
@@ -158,6 +159,45 @@ TEST(MobContent, ASharedMapOffersWhatEveryMobOfItPlaysAndTheFirstMobsPoint) {
   EXPECT_EQ(sprites[0]["pivots"][0][0].asInt(), 22);
   EXPECT_EQ(sprites[0]["pivots"][0][1].asInt(), 12);
   EXPECT_EQ(ModeNames(sprites[1]), (std::vector<std::string>{"side", "fly_", "slep", "wake"}));
+}
+
+// Mobs with colours of their own (the butterflies) are told apart on a
+// shared picture by their palettes: its map names the colours the picture is
+// painted in as the key colours those palettes take the place of.
+TEST(MobContent, APalettedMobsMapKeysTheColoursItsPictureIsPaintedIn) {
+  MobContent content;
+  std::string error;
+  ASSERT_TRUE(BuildMobContent(Table(R"({"mobs": [
+      {"key": "wing_green", "name": "Green", "size": "tiny", "mobility": "fly", "colour_1": "#2e7a3a",
+       "colour_2": "#7ee08a", "look": {"sprite": "wings", "colour": "#e0e0e0"}},
+      {"key": "wing_plain", "name": "Plain", "size": "tiny", "mobility": "fly", "look": {"sprite": "wings"}},
+      {"key": "bat", "name": "Bat", "size": "small"}]})"),
+                              "mobs.json", content, error))
+      << error;
+  const Json::Value& sprites = content.spriteManifest["sprites"];
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_FALSE(sprites[1].isMember("keys")) << "no mob of the bat's map has colours";
+  ASSERT_EQ(sprites[0]["keys"].size(), 2u);
+
+  std::vector<SpriteSpec> specs;
+  ASSERT_TRUE(ParseSpriteManifest(Json::writeString(Json::StreamWriterBuilder(), content.spriteManifest), "mobs",
+                                  specs, error))
+      << error;
+  BuiltSprites built;
+  ASSERT_TRUE(BuildSprites({specs[0]}, 256, built, error)) << error;
+  for (const Json::Value& key : sprites[0]["keys"]) {
+    sf::Color colour;
+    ASSERT_TRUE(ParseColour(key.asString(), colour)) << key.asString();
+    bool painted = false;
+    const sf::Vector2u size = built.sheet.getSize();
+    for (unsigned y = 0; y < size.y && !painted; ++y) {
+      for (unsigned x = 0; x < size.x && !painted; ++x) {
+        const sf::Color p = built.sheet.getPixel(x, y);
+        painted = p.a == 255 && p.r == colour.r && p.g == colour.g && p.b == colour.b;
+      }
+    }
+    EXPECT_TRUE(painted) << key.asString() << " is no colour of the picture";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mobs/mobcontent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <set>
@@ -65,12 +66,19 @@ const std::map<std::string, std::vector<std::string>>& MobilityAnimations() {
   return table;
 }
 
+std::string HexColour(sf::Color c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
 // One placeholder sprite map and the animations its mobs need.
 struct SpriteMapPlan {
   std::string name;
   Json::Value look;
   int pixels = 12;
   std::vector<std::string> animations;
+  bool paletted = false;  // a mob drawn with it has a body colour of its own
 
   void need(const std::string& animation) {
     if (std::find(animations.begin(), animations.end(), animation) == animations.end()) animations.push_back(animation);
@@ -87,6 +95,15 @@ Json::Value SpriteEntry(const SpriteMapPlan& plan) {
   // The mouth or muzzle: attach point 0 of every frame.
   if (plan.look.isMember("point")) entry["pivots"].append(plan.look["point"]);
   entry["default"] = "side";
+  // A creature picture's body and its lighter belly are the key colours that
+  // a mob's "colour_1" and "colour_2" take the place of: the colours the
+  // sprite step paints them in.
+  if (plan.paletted) {
+    sf::Color base = Hsv(HashText(plan.name) % 360, 0.6, 0.75);
+    if (plan.look.isMember("colour")) ParseColour(plan.look["colour"].asString(), base);
+    entry["keys"].append(HexColour(AvoidKeyColour(base)));
+    entry["keys"].append(HexColour(Shade(base, 1.4)));
+  }
   for (const std::string& name : plan.animations) {
     const Animation* known = FindAnimation(name);
     const Animation& a = known != nullptr ? *known : kOtherEmote;
@@ -202,6 +219,8 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
       plan = plans.end() - 1;
     }
     for (const std::string& name : routine->second) plan->need(name);
+    // A body colour of its own (a colour_2 alone is the colour of its light).
+    plan->paletted = plan->paletted || entry.isMember("colour_1");
     if (entry["sleeper"].isBool() && entry["sleeper"].asBool()) {
       plan->need("slep");
       plan->need("wake");

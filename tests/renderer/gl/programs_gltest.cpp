@@ -3,7 +3,10 @@
 // authored source.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SFML/Graphics/Image.hpp>
@@ -170,6 +173,66 @@ TEST_F(TileProgramTest, ColourShiftTurnsTheHue) {
   EXPECT_EQ(c.a, 255);
   const sf::Color unshifted = paint(red, false, false, 0.f).getPixel(19, 140);
   EXPECT_EQ(unshifted, sf::Color::Red);
+}
+
+// The fluid layer carries each pixel's kind in green (and a depth in blue),
+// not a colour: the composition shows every kind in its own colour over the
+// scene, never the code itself.
+TEST(Programs, FluidCompositionShowsEachKindInItsOwnColour) {
+  tq::test::UseContentHost({64, 48});
+  tq::Shaders::light_and_composite_fluid program;
+  program.load();
+  tq::TextureManager textures;
+  tq::RenderTextureFBO* target = textures.createRenderTexture("fluid-target", 32, 32);
+  ASSERT_NE(target, nullptr);
+  const sf::Texture scene = SolidTexture(sf::Color(128, 128, 128, 255));
+  const sf::Texture clear = SolidTexture(sf::Color::Transparent);
+
+  struct Case {
+    const char* kind;
+    std::uint8_t code;
+    sf::Color colour;  // the kind's own colour
+  };
+  const Case cases[] = {{"water", 0, sf::Color(119, 159, 238)},
+                        {"swamp", 63, sf::Color(73, 168, 110)},
+                        {"mud", 191, sf::Color(147, 128, 86)},
+                        {"lava", 255, sf::Color(255, 219, 123)}};
+  // One picture each: the program's texture setting sends a new texture only.
+  std::vector<sf::Texture> fluids;
+  fluids.reserve(8);
+  for (const Case& c : cases) {
+    for (std::uint8_t depth : {std::uint8_t(0), std::uint8_t(255)}) {
+      SCOPED_TRACE(testing::Message() << c.kind << " depth code " << int(depth));
+      const sf::Texture& fluid = fluids.emplace_back(SolidTexture(sf::Color(255, c.code, depth, 255)));
+      {
+        tq::RenderContext context(target, "fluid");
+        context.clear(sf::Color::Transparent);
+        context.bindShader(program);
+        program.setInvWindowSize({1.f / 32.f, 1.f / 32.f});
+        program.setZoom(1.f);
+        program.setCompositeTexture(&scene);
+        program.setSceneBlurredTexture(&scene);
+        program.setFluidTexture(&fluid);
+        program.setFluidDecorationTexture(&clear);
+        program.setFgTexture(&clear);
+        program.setEnableLighting(false);
+        program.setEnableReflection(false);
+        context.drawFullScreenEffect();
+        context.unbindShader();
+        context.display();
+      }
+      const sf::Color got = target->getRenderTexture().getTexture().copyToImage().getPixel(16, 16);
+      // Between the grey behind and the kind's colour, on the kind's side.
+      for (auto [have, own] : {std::pair{got.r, c.colour.r}, std::pair{got.g, c.colour.g},
+                               std::pair{got.b, c.colour.b}}) {
+        EXPECT_LE(std::abs(int(have) - int(own)), std::abs(128 - int(own)) / 2 + 2)
+            << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << " for "
+            << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+      }
+    }
+  }
+  textures.destroyRenderTexture(target);
+  tq::gRenderHost = tq::RenderHost();
 }
 
 TEST(Programs, EveryResourceProgramCompilesWithItsUniforms) {

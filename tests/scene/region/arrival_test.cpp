@@ -22,6 +22,7 @@
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/mob.h"
+#include "tq/component/worldobject.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
@@ -118,6 +119,41 @@ TEST_F(ArrivalTest, WaterIsSafeButLavaAndSwampOnlyWhenUnsafe) {
         << static_cast<int>(kind);
     EXPECT_TRUE(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, false));
   }
+}
+
+// A bed beside the start, as a region's objects stand before the first
+// physics step builds their bodies: a placed world object with a collision
+// box three cells wide and one high.
+TEST_F(ArrivalTest, NoStandingCellInsideASolidObjectUnlessItIsOpen) {
+  ledge(330, 334, 340);
+  Entity& bed = makeEntity("bed", {331.4375, 341.0});
+  WorldObject object;
+  object.isStatic = true;
+  bed.add<WorldObject>(object);
+  Physics body;
+  body.solidQuad = true;
+  body.secondQuad = PhysicsQuad{-1.5f, 1.5f, 1.0f, 0.0f};
+  const EntityID bedId = bed.id;
+  bed.add<Physics>(body);
+
+  // Every cell the bed reaches into is passed over, in both passes.
+  sf::Vector2i cell;
+  for (int i = 0; i < 30; ++i) {
+    for (bool safe : {true, false}) {
+      ASSERT_TRUE(FindSpawnLocation({331.5, 341.0}, 4, SpawnRect(), cell, safe));
+      EXPECT_EQ(cell.y, 341);
+      EXPECT_GE(cell.x, 333) << "inside the bed";
+    }
+  }
+
+  // Opened (a door standing open) it is no obstacle.
+  entities().getEntity(bedId).get<Physics>().opened = true;
+  bool besideTheBed = false;
+  for (int i = 0; i < 40 && !besideTheBed; ++i) {
+    ASSERT_TRUE(FindSpawnLocation({331.5, 341.0}, 4, SpawnRect(), cell, true));
+    besideTheBed = cell.x < 333;
+  }
+  EXPECT_TRUE(besideTheBed);
 }
 
 TEST_F(ArrivalTest, PlayerArrivesAtTheDoorItCameThrough) {

@@ -14,7 +14,11 @@
 #include "physics/support/physics_world.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
+#include "tq/component/health.h"
 #include "tq/component/mob.h"
+#include "tq/game/gameseed.h"
+#include "tq/game/gamestate.h"
+#include "tq/game/planner/gameplanner.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -36,7 +40,7 @@ struct CreatureCountCase {
   bool periodic;  // towns, forests and mountains spawn while they are played
 };
 
-class CreatureCount : public PhysicsWorldTest, public ::testing::WithParamInterface<CreatureCountCase> {
+class CreatureCountBase : public PhysicsWorldTest {
  protected:
   void SetUp() override {
     if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
@@ -63,44 +67,64 @@ class CreatureCount : public PhysicsWorldTest, public ::testing::WithParamInterf
     return count;
   }
 
+  // Enters the game's region of that index and plays two minutes: outside
+  // the spawning regions no creature is added after entry; inside them no
+  // category's live cost passes its capacity. Answers the health the idle
+  // player lost meanwhile.
+  float countOverTwoMinutes(int index, bool periodic) {
+    std::string whyNot;
+    EXPECT_TRUE(game->enterRegion(index, {}, &whyNot)) << whyNot;
+    if (!game->inRegion()) return 0.0f;
+    MobSpawner& spawner = *gCore->mobSpawner;
+    EXPECT_EQ(spawner.mDynamicSpawning, periodic);
+    const EntityID player = game->scene().mEventState.mPlayerEntity;
+    // The entry counts with what its creatures bring along in their first
+    // frames (Solomon's butterflies arrive as his creation effect).
+    game->runFrames(10, kCountFrameSeconds);
+    const int atEntry = creaturesAlive(player);
+    const float healthAtEntry = playerHealth(player);
+
+    int most = atEntry;
+    std::ostringstream over;
+    for (int frame = 0; frame < kCountFrames; ++frame) {
+      game->frame(kCountFrameSeconds);
+      const int alive = creaturesAlive(player);
+      most = std::max(most, alive);
+      if (!periodic) continue;
+      for (int category = 0; category < 6; ++category) {
+        if (category == static_cast<int>(SpawnCategory::Persist)) continue;
+        const SpawnBudget& budget = spawner.getBudget(static_cast<SpawnCategory>(category));
+        // A pass spawns only below what is available; the cycle may lower
+        // that later, never the capacity.
+        if (budget.live > budget.capacity + 1e-3f) {
+          over << "frame " << frame << " category " << category << ": live " << budget.live << " over capacity "
+               << budget.capacity << "\n";
+        }
+      }
+    }
+    if (!periodic) {
+      EXPECT_LE(most, atEntry) << "creatures were added after the entry pass (" << atEntry << " at entry)";
+    }
+    EXPECT_TRUE(over.str().empty()) << over.str();
+    EXPECT_EQ(game->gameErrors(), 0);
+    return healthAtEntry - playerHealth(player);
+  }
+
+  static float playerHealth(EntityID player) {
+    Entity& e = GetEntity(player);
+    return e.valid() && e.has<Health>() ? e.get<Health>().health : 0.0f;
+  }
+
   std::unique_ptr<TestGame> game;
   BlockSpriteManager* mBlockSprites = nullptr;
 };
 
+class CreatureCount : public CreatureCountBase, public ::testing::WithParamInterface<CreatureCountCase> {};
+
 TEST_P(CreatureCount, TwoMinutesOfPlayAddNoCreatureOutsideTheSpawningRegionsAndKeepBudgetsInside) {
   const CreatureCountCase c = GetParam();
   game->addRegion(c.type, c.seed, "Counted");
-  std::string whyNot;
-  ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
-  MobSpawner& spawner = *gCore->mobSpawner;
-  EXPECT_EQ(spawner.mDynamicSpawning, c.periodic);
-  const EntityID player = game->scene().mEventState.mPlayerEntity;
-  game->runFrames(1, kCountFrameSeconds);
-  const int atEntry = creaturesAlive(player);
-
-  int most = atEntry;
-  std::ostringstream over;
-  for (int frame = 0; frame < kCountFrames; ++frame) {
-    game->frame(kCountFrameSeconds);
-    const int alive = creaturesAlive(player);
-    most = std::max(most, alive);
-    if (!c.periodic) continue;
-    for (int category = 0; category < 6; ++category) {
-      if (category == static_cast<int>(SpawnCategory::Persist)) continue;
-      const SpawnBudget& budget = spawner.getBudget(static_cast<SpawnCategory>(category));
-      // A pass spawns only below what is available; the cycle may lower
-      // that later, never the capacity.
-      if (budget.live > budget.capacity + 1e-3f) {
-        over << "frame " << frame << " category " << category << ": live " << budget.live << " over capacity "
-             << budget.capacity << "\n";
-      }
-    }
-  }
-  if (!c.periodic) {
-    EXPECT_LE(most, atEntry) << "creatures were added after the entry pass (" << atEntry << " at entry)";
-  }
-  EXPECT_TRUE(over.str().empty()) << over.str();
-  EXPECT_EQ(game->gameErrors(), 0);
+  countOverTwoMinutes(0, c.periodic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, CreatureCount,
@@ -108,6 +132,35 @@ INSTANTIATE_TEST_SUITE_P(Regions, CreatureCount,
                                            CreatureCountCase{RegionType::Test2, 5104u, false},
                                            CreatureCountCase{RegionType::FreebuildEmpty, 5102u, false},
                                            CreatureCountCase{RegionType::ForestNew, 5103u, true}));
+
+// The start region of a planned game, as New Game brings it in: a house
+// stamped from its template, its NPCs and critters placed at entry.
+using PlannedStartCount = CreatureCountBase;
+
+TEST_F(PlannedStartCount, TwoMinutesInANewGamesFirstRegionAddNoCreature) {
+  // Two numbered seeds, and the copied seed of a game whose house is
+  // stamped mirrored, its bed beside the start.
+  const char* const kHideaway = "/r3wM9wLoAPAaNK3Owqi29YPMBtiDeHrO5rPfZvIDA+y9hoG+wQOuw==";
+  for (const char* text : {"1234", "77", kHideaway}) {
+    SCOPED_TRACE(testing::Message() << "seed " << text);
+    game = std::make_unique<TestGame>();
+    GameSeed seed;
+    if (text == kHideaway) {
+      ASSERT_TRUE(seed.fromString(false, text));
+    } else {
+      seed.number = static_cast<std::uint32_t>(std::stoul(text));
+      seed.mode = GameMode::Beta;
+    }
+    PlannedGame planned = PlanGame(seed);
+    ASSERT_FALSE(planned.regions.empty());
+    game->props.seed = seed;
+    game->regions = std::move(planned.regions);
+    const int start = planned.startRegionIndex;
+    EXPECT_EQ(game->regions[static_cast<std::size_t>(start)].type, RegionType::SolomonsHouse);
+    // Standing still where the game put them, the player comes to no harm.
+    EXPECT_EQ(countOverTwoMinutes(start, false), 0.0f);
+  }
+}
 
 }  // namespace
 }  // namespace tq::test

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tq/common/log.h"
 #include "tq/common/stringtools.h"
@@ -82,6 +83,40 @@ bool Overlap(const sf::Rect<double>& a, const sf::Rect<double>& b) {
 
 sf::Vector2<double> CellOrigin(sf::Vector2i cell) { return {static_cast<double>(cell.x), static_cast<double>(cell.y)}; }
 
+// The collision boxes (y up) of the solid objects near the square: world
+// objects standing on static bodies with a collision box (a bed, a chest, a
+// closed door), whether their bodies are built yet or not (they are made at
+// the first physics step, after the player is placed). An opened door is no
+// obstacle.
+std::vector<sf::Rect<double>> SolidObjectBoxes(const SpawnRect& square) {
+  std::vector<sf::Rect<double>> boxes;
+  if (gCore->entitySystem == nullptr) return boxes;
+  const sf::Rect<double> near(square.left - 4.0, square.top + 8.0, square.width + 8.0, square.height + 12.0);
+  EntitySystem& entities = *gCore->entitySystem;
+  for (Physics& physics : entities.getComponentArray<Physics>()) {
+    if (physics.id == InvalidComponentID || !physics.enabled || !physics.solidQuad || physics.opened) continue;
+    Entity& entity = entities.getEntity(physics.entityId);
+    const bool standsStill = physics.frozen || (entity.has<WorldObject>() && entity.get<WorldObject>().isStatic);
+    if (!standsStill) continue;
+    const PhysicsQuad& q = physics.secondQuad;
+    const double x = entity.position.x + physics.offset.x;
+    const double y = entity.position.y + physics.offset.y;
+    const sf::Rect<double> box(x + q.left, y + q.top, q.right - q.left, q.top - q.bottom);
+    if (Overlap(box, near)) boxes.push_back(box);
+  }
+  return boxes;
+}
+
+// Whether a solid object fills part of the room the player would stand in.
+bool SolidObjectInTheWay(const std::vector<sf::Rect<double>>& boxes, int x, int y) {
+  constexpr double kInset = 0.05;
+  const sf::Rect<double> room(x + kInset, y + kHeadroom - kInset, 1.0 - 2.0 * kInset, kHeadroom - 2.0 * kInset);
+  for (const sf::Rect<double>& box : boxes) {
+    if (Overlap(box, room)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion, bool safe, sf::Vector2i& cell) {
@@ -92,6 +127,7 @@ bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion
   const int sy = square.height > 1 ? std::rand() % square.height : 0;
   const sf::IntRect& bounds = world->bounds;
   const SpawnRect worldRect{bounds.left, bounds.top, bounds.width, bounds.height};
+  const std::vector<sf::Rect<double>> solids = SolidObjectBoxes(square);
   for (int i = 0; i <= square.width; ++i) {
     for (int j = 0; j <= square.height; ++j) {
       const int x = square.left + (sx + i) % square.width;
@@ -99,6 +135,7 @@ bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion
       if (exclusion.width != 0 && Contains(exclusion, x, y)) continue;
       if (!Contains(worldRect, x, y)) continue;
       if (!CanStandAt(*world, x, y)) continue;
+      if (SolidObjectInTheWay(solids, x, y)) continue;
       if (safe && IsHazardous(x, y)) continue;
       cell = {x, y};
       return true;
