@@ -441,13 +441,15 @@ class Renderer {
   void applyLighting(RenderContext& context, bool foregroundSide, RenderTextureFBO* layer,
                      RenderTextureFBO* lighting, RenderTextureFBO* torch, RenderTextureFBO* scratch, bool useEmit,
                      RenderTextureFBO* emit);
+  // With an area (target pixels) only those pixels are lit: the caller
+  // knows the layer holds nothing lighting could change elsewhere.
   void applyAdditiveLighting(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* lighting,
-                             RenderTextureFBO* torch, RenderTextureFBO* scratch);
+                             RenderTextureFBO* torch, RenderTextureFBO* scratch, const sf::IntRect* area = nullptr);
   // Copies the layer into the scratch and binds the lighting program with
   // the textures both lighting passes read.
   Shaders::apply_lighting& beginLightingPass(RenderContext& context, RenderTextureFBO* layer,
                                              RenderTextureFBO* lighting, RenderTextureFBO* torch,
-                                             RenderTextureFBO* scratch);
+                                             RenderTextureFBO* scratch, const sf::IntRect* area = nullptr);
   // Darkens the receiver where the caster throws its shadow.
   void applyDropShadow(RenderContext& context, RenderTextureFBO* caster, RenderTextureFBO* receiver,
                        RenderTextureFBO* scratch);

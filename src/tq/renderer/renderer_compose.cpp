@@ -6,6 +6,8 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include <algorithm>
+
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
 #include "tq/renderer/camera.h"
@@ -50,13 +52,27 @@ void DrawTileHighlight(Renderer& renderer, RenderContext& context, int tileLayer
 
 namespace {
 
-void ToneMap(Renderer& renderer, ComposeFrame& f, const RenderTextureHandle& source) {
+void ToneMap(Renderer& renderer, ComposeFrame& f, const RenderTextureHandle& source,
+             const sf::IntRect* area = nullptr) {
   Shaders::tone_map& program = *renderer.mToneMapShader;
   f.context.bindShader(program);
   program.setInvWindowSize(f.inverseSize);
   program.setTexture(TextureOf(source));
-  f.context.drawFullScreenEffect();
+  if (area != nullptr)
+    f.context.drawEffectOver(*area);
+  else
+    f.context.drawFullScreenEffect();
   f.context.unbindShader();
+}
+
+sf::IntRect Joined(const sf::IntRect& a, const sf::IntRect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const int x0 = std::min(a.left, b.left);
+  const int y0 = std::min(a.top, b.top);
+  const int x1 = std::max(a.left + a.width, b.left + b.width);
+  const int y1 = std::max(a.top + a.height, b.top + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Backdrop(Renderer& r, ComposeFrame& f) {
@@ -153,22 +169,35 @@ void Fire(Renderer& r, ComposeFrame& f) {
     c.bindFBO(emitters.get());
   c.clear(sf::Color::Transparent);
   c.pushView(ViewMode::Camera);
+  c.startCoverage();
   DrawEntityLayer(c, 3, 1);
   r.dumpPass(c, "particle_emitters_fire_1");
   DrawEntityLayer(c, 5, 1);
   r.dumpPass(c, "particle_emitters_fire_2");
+  sf::IntRect emitted;
+  const bool emittedKnown = c.coverage(emitted);
   c.display();
   c.popView();
 
+  // The tone map keeps transparent pixels transparent: only where the
+  // emitters drew can it give anything.
   c.rebindFBO(f.fire.get());
   c.clear(sf::Color::Transparent);
-  ToneMap(r, f, emitters);
+  if (!emittedKnown)
+    ToneMap(r, f, emitters);
+  else if (emitted.width > 0 && emitted.height > 0)
+    ToneMap(r, f, emitters, &emitted);
   r.dumpPass(c, "effects_tonemapped");
   c.pushView(ViewMode::Camera);
+  c.startCoverage();
   r.drawProjectiles(c, false);
+  sf::IntRect streaks;
+  const bool streaksKnown = c.coverage(streaks);
   c.popView();
   c.unbindFBO();
   f.give(emitters);
+  f.fireAreaKnown = emittedKnown && streaksKnown;
+  f.fireArea = f.fireAreaKnown ? Joined(emitted, streaks) : f.whole();
 }
 
 void MoreParticles(ComposeFrame& f) {

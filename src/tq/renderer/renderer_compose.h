@@ -4,6 +4,7 @@
 // (renderer_compose_scene.cpp). Only those files include this.
 
 #include <SFML/Graphics/BlendMode.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -33,6 +34,10 @@ struct ComposeFrame {
   double horizon = 0.0;
   // 2 when the scale is forced, else the resolution setting.
   int resolutionScale = 1;
+  // Where the fire texture may hold anything (target pixels, top-down);
+  // unknown: anywhere.
+  bool fireAreaKnown = false;
+  sf::IntRect fireArea;
 
   RenderTextureHandle backdrop;
   RenderTextureHandle background;
@@ -61,6 +66,12 @@ struct ComposeFrame {
             const sf::BlendMode& blend = sf::BlendAlpha) {
     context.drawRenderTexture(from.get(), sf::RenderStates(blend), brightness, alpha);
   }
+  // The same for the pixels of `area` only.
+  void copy(const RenderTextureHandle& from, const sf::IntRect& area, float brightness, float alpha,
+            const sf::BlendMode& blend = sf::BlendAlpha) {
+    context.drawRenderTexture(from.get(), area, sf::RenderStates(blend), brightness, alpha);
+  }
+  sf::IntRect whole() const { return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)}; }
 };
 
 // Entity layer `layer` of the render system with a kind; nothing without one.

@@ -6,6 +6,10 @@
 #include <SFML/Graphics/Glsl.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
 #include "tq/physics/physicsdrawdata.h"
@@ -74,10 +78,19 @@ void CompositePass2(Renderer& r, ComposeFrame& f) {
   if (f.distortion.isValid()) r.dumpPass(f.distortion.get(), "rendercomp1b_distortTexture");
   r.dumpPass(f.scene.get(), "rendercomp1b_incomingTexture");
 
+  // With only the fire to add, the program gives back the scene pixel
+  // wherever the fire texture is empty.
+  const bool onlyFire = !f.settings.distortion && !f.settings.glow && !f.ice.isValid() && !f.normal.isValid();
+  const sf::IntRect area = onlyFire && f.fireAreaKnown ? f.fireArea : f.whole();
+  if (area.width <= 0 || area.height <= 0) {
+    r.dumpPass(f.scene.get(), "rendercomp1b");
+    for (RenderTextureHandle* done : {&f.fire, &f.ice, &f.normal, &f.distortion, &f.foregroundGlow}) f.give(*done);
+    return;
+  }
   RenderTextureHandle incoming = f.pool.acquireTexture();
   c.bindFBO(incoming.get());
   c.clear(sf::Color::Transparent);
-  f.copy(f.scene, 1.f, 1.f);
+  f.copy(f.scene, area, 1.f, 1.f);
   c.rebindFBO(f.scene.get());
   Shaders::scene_comp_1b& program = *r.mSceneComp1bShader;
   c.bindShader(program);
@@ -94,7 +107,7 @@ void CompositePass2(Renderer& r, ComposeFrame& f) {
   if (f.distortion.isValid()) program.setDistortTexture(TextureOf(f.distortion));
   program.setIncomingTexture(TextureOf(incoming));
   if (f.foregroundGlow.isValid()) program.setFgGlowTexture(TextureOf(f.foregroundGlow));
-  c.drawFullScreenEffect();
+  c.drawEffectOver(area);
   c.unbindShader();
   r.dumpPass(c, "rendercomp1b");
   c.unbindFBO();
@@ -118,11 +131,16 @@ void AdditiveEntities(Renderer& r, ComposeFrame& f) {
   c.bindFBO(additive.get());
   c.clear(sf::Color::Black);
   c.pushView(ViewMode::Camera);
+  c.startCoverage();
   DrawEntityLayer(c, 11, 0);
+  sf::IntRect area;
+  if (!c.coverage(area)) area = f.whole();
   c.popView();
   c.display();
   r.dumpPass(c, "entities_additive");
   c.unbindFBO();
+  // Outside what the entities drew the layer stays black: lit black is
+  // black, and adding black changes nothing, so only their area is worked.
   if (f.lightingActive) {
     const bool rtLighting = f.lighting.isValid();
     const bool rtTorch = f.torch.isValid();
@@ -130,16 +148,16 @@ void AdditiveEntities(Renderer& r, ComposeFrame& f) {
     TQ_CHECK(rtTorch);
     r.dumpPass(additive.get(), "additive_layer_before_lighting");
     RenderTextureHandle scratch = f.pool.acquireTexture();
-    r.applyAdditiveLighting(c, additive.get(), f.lighting.get(), f.torch.get(), scratch.get());
+    r.applyAdditiveLighting(c, additive.get(), f.lighting.get(), f.torch.get(), scratch.get(), &area);
     f.give(scratch);
     r.dumpPass(additive.get(), "additive_layer_after_lighting");
   }
   // The foreground's shape in black hides additive entities behind it.
   c.bindFBO(additive.get());
-  f.copy(f.foreground, 0.f, 1.f);
+  f.copy(f.foreground, area, 0.f, 1.f);
   c.display();
   c.rebindFBO(f.scene.get());
-  f.copy(additive, 1.f, 1.f, sf::BlendAdd);
+  f.copy(additive, area, 1.f, 1.f, sf::BlendAdd);
   c.unbindFBO();
   f.give(additive);
 }
@@ -195,12 +213,62 @@ void BlurFluidForReflection(Renderer& r, ComposeFrame& f) {
   if (c.getBoundFBO() != nullptr) c.unbindFBO();
 }
 
+// The target pixels that can hold fluid this frame (top-down), from where
+// the tile renderer drew the fluid layer; the whole target when it does not
+// say.
+sf::IntRect FluidArea(Renderer& r, ComposeFrame& f) {
+  const sf::IntRect whole(0, 0, static_cast<int>(f.size.x), static_cast<int>(f.size.y));
+  sf::FloatRect bounds;
+  if (r.mTileRenderer == nullptr || !r.mTileRenderer->fluidDrawBounds(bounds)) return whole;
+  if (bounds.width <= 0.f || bounds.height <= 0.f) return {};
+  RenderContext& c = f.context;
+  c.pushView(ViewMode::Camera);
+  const sf::View view = c.getTopView();
+  const sf::IntRect viewport = c.getViewport(view);
+  c.popView();
+  const sf::Transform& toClip = view.getTransform();
+  float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+  for (const sf::Vector2f corner : {sf::Vector2f(bounds.left, bounds.top),
+                                    sf::Vector2f(bounds.left + bounds.width, bounds.top),
+                                    sf::Vector2f(bounds.left, bounds.top + bounds.height),
+                                    sf::Vector2f(bounds.left + bounds.width, bounds.top + bounds.height)}) {
+    const sf::Vector2f clip = toClip.transformPoint(corner);
+    const float x = (clip.x + 1.f) * 0.5f * static_cast<float>(viewport.width) + static_cast<float>(viewport.left);
+    const float y = (1.f - clip.y) * 0.5f * static_cast<float>(viewport.height) + static_cast<float>(viewport.top);
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  const int x0 = std::max(whole.left, static_cast<int>(std::floor(left)) - 1);
+  const int y0 = std::max(whole.top, static_cast<int>(std::floor(top)) - 1);
+  const int x1 = std::min(whole.width, static_cast<int>(std::ceil(right)) + 1);
+  const int y1 = std::min(whole.height, static_cast<int>(std::ceil(bottom)) + 1);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Grown by `by` pixels on every side, inside the target.
+sf::IntRect Grown(const sf::IntRect& area, int by, sf::Vector2u size) {
+  const int x0 = std::max(0, area.left - by);
+  const int y0 = std::max(0, area.top - by);
+  const int x1 = std::min(static_cast<int>(size.x), area.left + area.width + by);
+  const int y1 = std::min(static_cast<int>(size.y), area.top + area.height + by);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where there is no fluid the fluid program gives back the scene pixel it
+// reads, so only the fluid's own area is drawn: the program reads the copy
+// a few pixels around each pixel (its wobble), so that much more is copied.
 void CompFluid(Renderer& r, ComposeFrame& f) {
   ProfileScope scope("CompFluid");
   RenderContext& c = f.context;
+  const sf::IntRect area = FluidArea(r, f);
+  if (area.width <= 0 || area.height <= 0) return;
+  constexpr int kWobbleReach = 10;
   RenderTextureHandle composite = f.pool.acquireTexture();
   c.bindFBO(composite.get());
-  f.copy(f.scene, 1.f, 1.f);
+  f.copy(f.scene, Grown(area, kWobbleReach, f.size), 1.f, 1.f);
   c.rebindFBO(f.scene.get());
   Shaders::light_and_composite_fluid& program = *r.mFluidCompositeShader;
   c.bindShader(program);
@@ -222,7 +290,7 @@ void CompFluid(Renderer& r, ComposeFrame& f) {
   program.setFgTexture(TextureOf(f.foreground));
   program.setEnableReflection(f.settings.reflections && f.resolutionScale == 1);
   program.setTime(static_cast<float>(r.mTime));
-  c.drawFullScreenEffect();
+  c.drawEffectOver(area);
   c.unbindShader();
   c.unbindFBO();
   f.give(composite);
@@ -287,9 +355,31 @@ void SetLevels(Shaders::scene_comp_2& program, const ColourLevels& l) {
   program.setColourLevelStrength(l.strength * kColourLevelScale);
 }
 
+bool VisionEffectShown(const Renderer& r) {
+  return r.mVisionEffectsEnabled && (r.mPlayerBlind || r.mSpyglassActive || r.mPlayerFrenzy);
+}
+
+bool NeutralLevels(const ColourLevels& l) {
+  for (int i = 0; i < 3; ++i) {
+    if (l.inMin[i] != 0.f || l.inGamma[i] != 1.f || l.inMax[i] != 1.f || l.outMin[i] != 0.f || l.outMax[i] != 1.f)
+      return false;
+  }
+  return true;
+}
+
+// The grading pass leaves every pixel as it is: no levels that move a
+// colour, no desaturation, cycling, fade or vision effect. The scene is
+// opaque everywhere, so drawing it would give the scene back.
+bool GradingChangesNothing(const Renderer& r) {
+  if (VisionEffectShown(r)) return false;
+  if (!r.mHasColourLevels) return true;
+  if (r.mSpaceHelmetWorn) return false;
+  const bool levelsIdle = r.mColourLevels.strength * kColourLevelScale == 0.f || NeutralLevels(r.mColourLevels);
+  return levelsIdle && r.mScreenFade.a == 0 && r.mDesaturation == 0.f && !r.mColourCycle;
+}
+
 void SetVision(Renderer& r, ComposeFrame& f, Shaders::scene_comp_2& program) {
-  const bool any = r.mPlayerBlind || r.mSpyglassActive || r.mPlayerFrenzy;
-  if (!r.mVisionEffectsEnabled || !any) {
+  if (!VisionEffectShown(r)) {
     program.setApplyBlindEffect(false);
     program.setApplySpyglassEffect(false);
     return;
@@ -392,15 +482,25 @@ void CompositePass3(Renderer& r, ComposeFrame& f) {
   }
   program.setTime(static_cast<float>(r.mTime));
   SetVision(r, f, program);
-  c.drawFullScreenEffect();
-  c.unbindShader();
-  c.unbindFBO();
-
-  c.bindFBO(f.scene.get());
-  f.copy(graded, 1.f, 1.f, sf::BlendNone);
-  DrawSpyglass(r, f);
-  c.unbindFBO();
-  f.give(graded);
+  if (GradingChangesNothing(r)) {
+    // The program keeps this frame's values for the next frame that draws.
+    c.unbindShader();
+    c.unbindFBO();
+    f.give(graded);
+  } else {
+    c.drawFullScreenEffect();
+    c.unbindShader();
+    c.unbindFBO();
+    // The graded picture becomes the scene: the same pixels as copying it
+    // over without blending, without the copy.
+    std::swap(f.scene, graded);
+    f.give(graded);
+    if (VisionEffectShown(r) && r.mSpyglassActive) {
+      c.bindFBO(f.scene.get());
+      DrawSpyglass(r, f);
+      c.unbindFBO();
+    }
+  }
 
   if (f.settings.motionBlur) MotionBlur(r, f);
 }
@@ -446,6 +546,7 @@ void IntoWindow(Renderer& r, ComposeFrame& f) {
   c.popView();
   f.give(f.scene);
 }
+
 
 }  // namespace
 

@@ -32,10 +32,14 @@ sf::Vector2f InverseSize(RenderContext& context) {
 const sf::Texture& TextureOf(const RenderTextureFBO* fbo) { return fbo->getRenderTexture().getTexture(); }
 
 // Copies the layer into the scratch and leaves the layer bound as target.
-void CopyToScratch(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* scratch) {
+void CopyToScratch(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* scratch,
+                   const sf::IntRect* area) {
   context.bindFBO(scratch);
   context.clear(sf::Color::Transparent);
-  context.drawRenderTexture(layer, sf::RenderStates::Default, 1.0f, 1.0f);
+  if (area != nullptr)
+    context.drawRenderTexture(layer, *area, sf::RenderStates::Default, 1.0f, 1.0f);
+  else
+    context.drawRenderTexture(layer, sf::RenderStates::Default, 1.0f, 1.0f);
   context.display();
   context.rebindFBO(layer);
 }
@@ -69,9 +73,9 @@ float Renderer::fluidNaturalLight() const {
 
 Shaders::apply_lighting& Renderer::beginLightingPass(RenderContext& context, RenderTextureFBO* layer,
                                                      RenderTextureFBO* lighting, RenderTextureFBO* torch,
-                                                     RenderTextureFBO* scratch) {
+                                                     RenderTextureFBO* scratch, const sf::IntRect* area) {
   const sf::Vector2f inverse = InverseSize(context);
-  CopyToScratch(context, layer, scratch);
+  CopyToScratch(context, layer, scratch, area);
   Shaders::apply_lighting& program = *mApplyLightingShader;
   context.bindShader(program);
   program.setInvWindowSize(inverse);
@@ -103,14 +107,17 @@ void Renderer::applyLighting(RenderContext& context, bool foregroundSide, Render
 }
 
 void Renderer::applyAdditiveLighting(RenderContext& context, RenderTextureFBO* layer, RenderTextureFBO* lighting,
-                                     RenderTextureFBO* torch, RenderTextureFBO* scratch) {
-  Shaders::apply_lighting& program = beginLightingPass(context, layer, lighting, torch, scratch);
+                                     RenderTextureFBO* torch, RenderTextureFBO* scratch, const sf::IntRect* area) {
+  Shaders::apply_lighting& program = beginLightingPass(context, layer, lighting, torch, scratch, area);
   program.setMixSkyColour(false);
   program.setUseEmitTexture(false);
   program.setAmbientLight(mAmbientLight);
   program.setNaturalLight(fluidNaturalLight());
   program.setApplyArtificalLightToBlackness(false);
-  context.drawFullScreenEffect();
+  if (area != nullptr)
+    context.drawEffectOver(*area);
+  else
+    context.drawFullScreenEffect();
   context.unbindShader();
   context.unbindFBO();
 }

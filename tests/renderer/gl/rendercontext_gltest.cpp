@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexBuffer.hpp>
 
 #include <cstdlib>
 #include <memory>
@@ -160,6 +161,60 @@ TEST_F(RenderContextTest, DrawRenderTextureColoursFromBrightnessAndAlpha) {
     EXPECT_EQ(context.getViewMode(), ViewMode::Screen);
   }
   ExpectPixel(Pixels(*target), 2, 0, sf::Color(255, 255, 255, 0));
+}
+
+// The partial copy and the partial program draw touch their rectangle and
+// nothing else; coverage names the pixels the draws may have touched, or
+// says it cannot when a draw gives no bounds.
+TEST_F(RenderContextTest, PartialDrawsAndCoverage) {
+  tq::RenderTextureFBO* big = textures.createRenderTexture("big", 32, 32);
+  tq::RenderTextureFBO* white = textures.createRenderTexture("white", 32, 32);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(white, nullptr);
+  {
+    RenderContext context(white, "source");
+    context.clear(sf::Color::White);
+    context.display();
+  }
+  const auto red = Solid(sf::Color::Red);
+  sf::IntRect area;
+  {
+    RenderContext context(big, "test");
+    context.clear(sf::Color::Black);
+    context.drawRenderTexture(white, sf::IntRect(4, 8, 6, 3), sf::RenderStates::Default, 1.f, 1.f);
+
+    context.startCoverage();
+    EXPECT_TRUE(context.coverage(area));
+    EXPECT_EQ(area, sf::IntRect()) << "nothing drawn";
+
+    // One view unit a pixel.
+    context.pushView(sf::View(sf::FloatRect(0.f, 0.f, 32.f, 32.f)));
+    context.startCoverage();
+    sf::Sprite sprite(*red);
+    sprite.setPosition(20.f, 2.f);
+    context.draw(sprite, sf::RenderStates::Default);
+    EXPECT_TRUE(context.coverage(area));
+    context.popView();
+
+    context.startCoverage();
+    sf::VertexBuffer buffer(sf::Quads);
+    ASSERT_TRUE(buffer.create(4));
+    context.drawVertexBuffer(buffer, 4, sf::RenderStates::Default);
+    sf::IntRect unknown;
+    EXPECT_FALSE(context.coverage(unknown)) << "a vertex buffer has no bounds here";
+    context.display();
+  }
+  // The sprite covers (20, 2) to (24, 6); a pixel more on every side.
+  EXPECT_EQ(area, sf::IntRect(19, 1, 6, 6));
+  const sf::Image pixels = Pixels(*big);
+  ExpectPixel(pixels, 4, 8, sf::Color::White);
+  ExpectPixel(pixels, 9, 10, sf::Color::White);
+  ExpectPixel(pixels, 3, 8, sf::Color::Black);
+  ExpectPixel(pixels, 10, 10, sf::Color::Black);
+  ExpectPixel(pixels, 4, 11, sf::Color::Black);
+  ExpectPixel(pixels, 21, 3, sf::Color::Red);
+  textures.destroyRenderTexture(big);
+  textures.destroyRenderTexture(white);
 }
 
 TEST_F(RenderContextTest, ViewStack) {

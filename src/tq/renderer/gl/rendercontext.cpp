@@ -8,8 +8,11 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Shape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/Graphics/VertexBuffer.hpp>
 
 #include "tq/common/log.h"
@@ -132,7 +135,92 @@ sf::RenderTarget& RenderContext::currentTarget() {
 
 sf::RenderTarget& RenderContext::getTarget() {
   flushBatch();
+  // What the caller draws on it directly is not seen here.
+  if (mCoverageTracking) coverEverything();
   return currentTarget();
+}
+
+void RenderContext::startCoverage() {
+  mCoverageTracking = true;
+  mCoverageUnknown = false;
+  mCoverageEmpty = true;
+  mCoverage = sf::FloatRect();
+}
+
+bool RenderContext::coverage(sf::IntRect& area) {
+  mCoverageTracking = false;
+  area = sf::IntRect();
+  if (mCoverageUnknown) return false;
+  if (mCoverageEmpty) return true;
+  // A pixel more on every side for filtering and rounding.
+  const sf::Vector2u size = currentTarget().getSize();
+  const int x0 = std::max(0, static_cast<int>(std::floor(mCoverage.left)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(mCoverage.top)) - 1);
+  const int x1 = std::min(static_cast<int>(size.x), static_cast<int>(std::ceil(mCoverage.left + mCoverage.width)) + 1);
+  const int y1 = std::min(static_cast<int>(size.y), static_cast<int>(std::ceil(mCoverage.top + mCoverage.height)) + 1);
+  if (x1 > x0 && y1 > y0) area = sf::IntRect(x0, y0, x1 - x0, y1 - y0);
+  return true;
+}
+
+void RenderContext::coverRect(const sf::FloatRect& local, const sf::Transform& transform) {
+  if (local.width <= 0.f && local.height <= 0.f) return;
+  const sf::RenderTarget& target = currentTarget();
+  const sf::View& view = target.getView();
+  const sf::Transform toClip = view.getTransform() * transform;
+  const sf::IntRect viewport = target.getViewport(view);
+  const sf::Vector2f corners[4] = {{local.left, local.top},
+                                   {local.left + local.width, local.top},
+                                   {local.left, local.top + local.height},
+                                   {local.left + local.width, local.top + local.height}};
+  float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+  for (int i = 0; i < 4; ++i) {
+    const sf::Vector2f clip = toClip.transformPoint(corners[i]);
+    const float x = (clip.x + 1.f) * 0.5f * static_cast<float>(viewport.width) + static_cast<float>(viewport.left);
+    const float y = (1.f - clip.y) * 0.5f * static_cast<float>(viewport.height) + static_cast<float>(viewport.top);
+    if (i == 0 || x < left) left = x;
+    if (i == 0 || x > right) right = x;
+    if (i == 0 || y < top) top = y;
+    if (i == 0 || y > bottom) bottom = y;
+  }
+  const sf::FloatRect pixels(left, top, right - left, bottom - top);
+  if (mCoverageEmpty) {
+    mCoverage = pixels;
+    mCoverageEmpty = false;
+    return;
+  }
+  const float x0 = std::min(mCoverage.left, pixels.left);
+  const float y0 = std::min(mCoverage.top, pixels.top);
+  const float x1 = std::max(mCoverage.left + mCoverage.width, pixels.left + pixels.width);
+  const float y1 = std::max(mCoverage.top + mCoverage.height, pixels.top + pixels.height);
+  mCoverage = sf::FloatRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void RenderContext::coverVertices(const sf::Vertex* vertices, std::size_t count, const sf::RenderStates& states) {
+  if (!mCoverageTracking || count == 0 || vertices == nullptr) return;
+  float left = vertices[0].position.x, right = left;
+  float top = vertices[0].position.y, bottom = top;
+  for (std::size_t i = 1; i < count; ++i) {
+    left = std::min(left, vertices[i].position.x);
+    right = std::max(right, vertices[i].position.x);
+    top = std::min(top, vertices[i].position.y);
+    bottom = std::max(bottom, vertices[i].position.y);
+  }
+  coverRect(sf::FloatRect(left, top, right - left, bottom - top), states.transform);
+}
+
+void RenderContext::coverDrawable(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  if (!mCoverageTracking) return;
+  if (const auto* sprite = dynamic_cast<const sf::Sprite*>(&drawable)) {
+    if (sprite->getTexture() != nullptr) coverRect(sprite->getGlobalBounds(), states.transform);
+  } else if (const auto* shape = dynamic_cast<const sf::Shape*>(&drawable)) {
+    coverRect(shape->getGlobalBounds(), states.transform);
+  } else if (const auto* text = dynamic_cast<const sf::Text*>(&drawable)) {
+    coverRect(text->getGlobalBounds(), states.transform);
+  } else if (const auto* array = dynamic_cast<const sf::VertexArray*>(&drawable)) {
+    if (array->getVertexCount() > 0) coverRect(array->getBounds(), states.transform);
+  } else {
+    coverEverything();
+  }
 }
 
 sf::Vector2u RenderContext::getTargetSize() { return currentTarget().getSize(); }
@@ -323,6 +411,7 @@ void RenderContext::clear(const sf::Color& colour) {
 
 void RenderContext::fillScreen(const sf::Color& colour, const sf::RenderStates& states) {
   flushBatch();
+  if (mCoverageTracking) coverEverything();
   const bool pushed = getViewMode() != ViewMode::Screen;
   if (pushed) pushView(ViewMode::Screen);
   sf::RectangleShape rect(getViewSize());
@@ -335,6 +424,7 @@ void RenderContext::fillScreen(const sf::Color& colour, const sf::RenderStates& 
 
 void RenderContext::drawFullScreenEffect() {
   flushBatch();
+  if (mCoverageTracking) coverEverything();
   TQ_CHECK_OR_RETURN(mShader != nullptr, "RenderContext::drawFullScreenEffect requires a bound shader!");
   const bool pushed = getViewMode() != ViewMode::Screen;
   if (pushed) pushView(ViewMode::Screen);
@@ -343,8 +433,22 @@ void RenderContext::drawFullScreenEffect() {
   if (pushed) popView();
 }
 
+void RenderContext::drawEffectOver(const sf::IntRect& area) {
+  flushBatch();
+  TQ_CHECK_OR_RETURN(mShader != nullptr, "RenderContext::drawEffectOver requires a bound shader!");
+  if (mCoverageTracking) coverEverything();
+  if (area.width <= 0 || area.height <= 0) return;
+  const bool pushed = getViewMode() != ViewMode::Screen;
+  if (pushed) pushView(ViewMode::Screen);
+  sf::RectangleShape rect(sf::Vector2f(static_cast<float>(area.width), static_cast<float>(area.height)));
+  rect.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
+  currentTarget().draw(rect, sf::RenderStates::Default);
+  if (pushed) popView();
+}
+
 void RenderContext::draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
   flushBatch();
+  coverDrawable(drawable, states);
   currentTarget().draw(drawable, states);
   ++mDrawCalls;
   ++mPiecesDrawn;
@@ -356,6 +460,7 @@ void RenderContext::drawBound(const sf::Drawable& drawable, const sf::RenderStat
 
 void RenderContext::drawWithShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
   flushBatch();
+  coverDrawable(drawable, states);
   if (states.shader) {
     // An SFML program: SFML binds it for the draw and unbinds it after.
     mSFShader = states.shader;
@@ -392,6 +497,7 @@ DrawBatch& RenderContext::batchUnderView() {
 }
 
 void RenderContext::batch(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  coverDrawable(drawable, states);
   if (states.shader != nullptr ||
       !batchUnderView().add(drawable, states.transform, states.texture, states.blendMode, BatchProgram::None)) {
     draw(drawable, states);
@@ -401,6 +507,7 @@ void RenderContext::batch(const sf::Drawable& drawable, const sf::RenderStates& 
 }
 
 void RenderContext::batchWithShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  coverDrawable(drawable, states);
   if (states.shader != nullptr || !batchUnderView().add(drawable, states.transform, states.texture, states.blendMode,
                                                       BatchProgram::DefaultTextured)) {
     drawWithShader(drawable, states);
@@ -410,6 +517,7 @@ void RenderContext::batchWithShader(const sf::Drawable& drawable, const sf::Rend
 }
 
 void RenderContext::batchWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
+  coverDrawable(drawable, states);
   if (!batchUnderView().add(drawable, states.transform, states.texture, states.blendMode, BatchProgram::Bound)) {
     drawWithBoundShader(drawable, states);
     return;
@@ -419,6 +527,7 @@ void RenderContext::batchWithBoundShader(const sf::Drawable& drawable, const sf:
 
 void RenderContext::batchVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                                   const sf::RenderStates& states) {
+  coverVertices(vertices, count, states);
   if (states.shader != nullptr || !batchUnderView().addVertices(vertices, count, type, states.transform, states.texture,
                                                               states.blendMode, BatchProgram::None)) {
     drawVertices(vertices, count, type, states);
@@ -429,6 +538,7 @@ void RenderContext::batchVertices(const sf::Vertex* vertices, std::size_t count,
 
 void RenderContext::batchVerticesWithShader(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                                             const sf::RenderStates& states) {
+  coverVertices(vertices, count, states);
   if (states.shader != nullptr || !batchUnderView().addVertices(vertices, count, type, states.transform,
                                                               states.texture, states.blendMode,
                                                               BatchProgram::DefaultTextured)) {
@@ -447,6 +557,7 @@ void RenderContext::batchVerticesWithShader(const sf::Vertex* vertices, std::siz
 
 void RenderContext::batchVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count,
                                                  sf::PrimitiveType type, const sf::RenderStates& states) {
+  coverVertices(vertices, count, states);
   if (!batchUnderView().addVertices(vertices, count, type, states.transform, states.texture, states.blendMode,
                                   BatchProgram::Bound)) {
     drawVerticesWithBoundShader(vertices, count, type, states);
@@ -486,6 +597,7 @@ void RenderContext::flushBatch() {
 void RenderContext::drawVertices(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                                  const sf::RenderStates& states) {
   flushBatch();
+  coverVertices(vertices, count, states);
   currentTarget().draw(vertices, count, type, states);
   ++mDrawCalls;
   ++mPiecesDrawn;
@@ -493,6 +605,7 @@ void RenderContext::drawVertices(const sf::Vertex* vertices, std::size_t count, 
 
 void RenderContext::drawWithBoundShader(const sf::Drawable& drawable, const sf::RenderStates& states) {
   flushBatch();
+  coverDrawable(drawable, states);
   drawBound(drawable, states);
   ++mDrawCalls;
   ++mPiecesDrawn;
@@ -501,6 +614,7 @@ void RenderContext::drawWithBoundShader(const sf::Drawable& drawable, const sf::
 void RenderContext::drawVerticesWithBoundShader(const sf::Vertex* vertices, std::size_t count,
                                                 sf::PrimitiveType type, const sf::RenderStates& states) {
   flushBatch();
+  coverVertices(vertices, count, states);
   currentTarget().draw(vertices, count, type, WithBoundProgram(states));
   ++mDrawCalls;
   ++mPiecesDrawn;
@@ -509,6 +623,7 @@ void RenderContext::drawVerticesWithBoundShader(const sf::Vertex* vertices, std:
 void RenderContext::drawVertexBuffer(const sf::VertexBuffer& buffer, std::size_t count,
                                      const sf::RenderStates& states) {
   flushBatch();
+  if (mCoverageTracking && count > 0) coverEverything();
   currentTarget().draw(buffer, 0, count, states);
   ++mDrawCalls;
   ++mPiecesDrawn;
@@ -520,6 +635,20 @@ void RenderContext::drawRenderTexture(RenderTextureFBO* fbo, const sf::RenderSta
   const sf::Vector2u size = texture.getSize();
   pushView(RectView(static_cast<float>(size.x), static_cast<float>(size.y)));
   sf::Sprite sprite(texture);
+  const sf::Uint8 b = ColourByte(brightness);
+  sprite.setColor(sf::Color(b, b, b, ColourByte(alpha)));
+  drawWithShader(sprite, states);
+  popView();
+}
+
+void RenderContext::drawRenderTexture(RenderTextureFBO* fbo, const sf::IntRect& area, const sf::RenderStates& states,
+                                      float brightness, float alpha) {
+  if (area.width <= 0 || area.height <= 0) return;
+  const sf::Texture& texture = fbo->getRenderTexture().getTexture();
+  const sf::Vector2u size = texture.getSize();
+  pushView(RectView(static_cast<float>(size.x), static_cast<float>(size.y)));
+  sf::Sprite sprite(texture, area);
+  sprite.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
   const sf::Uint8 b = ColourByte(brightness);
   sprite.setColor(sf::Color(b, b, b, ColourByte(alpha)));
   drawWithShader(sprite, states);

@@ -135,13 +135,26 @@ class RenderContext {
   void flushBatch();
   // A screen-sized rectangle through the bound program.
   void drawFullScreenEffect();
+  // The same over the pixels of `area` (top-down target pixels) only: what
+  // a program reads from gl_FragCoord comes out as in the whole-screen draw.
+  void drawEffectOver(const sf::IntRect& area);
   // The FBO's texture over its own size, coloured (b, b, b, a) from
   // brightness and alpha in 0..1.
   void drawRenderTexture(RenderTextureFBO* fbo, const sf::RenderStates& states, float brightness, float alpha);
+  // Only the pixels of `area` of it, each onto the same pixel.
+  void drawRenderTexture(RenderTextureFBO* fbo, const sf::IntRect& area, const sf::RenderStates& states,
+                         float brightness, float alpha);
   void drawRenderTexture(RenderTextureFBO* fbo, const sf::BlendMode& blendMode);
   void drawRenderTextureToWindow(const sf::RenderTexture& texture);
 
   void saveToFile(const std::string& path);
+
+  // Where the draws put anything: from startCoverage on, each draw adds the
+  // target pixels it may touch. coverage gives that rectangle (top-down
+  // pixels, empty when nothing was drawn) and ends the tracking; false when
+  // a draw could not tell where it drew, so that any pixel may have changed.
+  void startCoverage();
+  bool coverage(sf::IntRect& area);
 
   // The draw calls that reached the target (a batch's run counts once),
   // and everything drawn: each draw, clear and batched piece.
@@ -153,6 +166,15 @@ class RenderContext {
   static bool sRenderContextExists;
 
  private:
+  void coverDrawable(const sf::Drawable& drawable, const sf::RenderStates& states);
+  void coverVertices(const sf::Vertex* vertices, std::size_t count, const sf::RenderStates& states);
+  void coverRect(const sf::FloatRect& local, const sf::Transform& transform);
+  void coverEverything() { mCoverageUnknown = true; }
+  bool mCoverageTracking = false;
+  bool mCoverageUnknown = false;
+  bool mCoverageEmpty = true;
+  sf::FloatRect mCoverage;
+
   void construct();
   sf::RenderTarget& ownTarget();
   // The current target, the batch left as it is.

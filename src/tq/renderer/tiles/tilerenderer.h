@@ -125,12 +125,22 @@ class TileRenderer {
   bool isPaused() const { return mPaused; }
   const Renderer::ViewRect& viewRect() const { return mViewRect; }
 
+  // Where the last draw of the fluid layer put anything, in camera-view
+  // units (an empty rectangle: nowhere); false when this renderer does not
+  // keep track, so that the whole target may hold fluid.
+  bool fluidDrawBounds(sf::FloatRect& bounds) const {
+    bounds = mFluidBounds;
+    return mFluidBoundsKnown;
+  }
+
  protected:
   // The context of the current update pass; SystemError "TileRenderer has no
   // render context! ..." outside one.
   RenderContext& requireRenderContext() const;
 
   bool mPaused = false;
+  bool mFluidBoundsKnown = false;
+  sf::FloatRect mFluidBounds;
   RenderContext* mRenderContext = nullptr;
   Renderer::ViewRect mViewRect;
 };
