@@ -77,6 +77,9 @@ void ForestGenerator::generateForest() {
   // are taken over whole rather than copied one by one.
   const bool taken = mBlocks.swapCells(mCaves.blocks) && mUserBlocks.swapCells(mCaves.userBlocks);
   TQ_CHECK(taken) << "ForestGenerator: the caves came back in another size";
+  // What they hold now is the storage ours had, kept for the next region.
+  SpareGrids<BlockData>::give(mCaves.blocks);
+  SpareGrids<UserBlock>::give(mCaves.userBlocks);
 
   digShallowPassages(shallowCaves);
   classifyPlanCells();
