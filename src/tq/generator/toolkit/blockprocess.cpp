@@ -84,11 +84,7 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
   const std::vector<std::uint16_t>& foregroundTypes = types.foreground;
   const std::vector<std::uint16_t>& backgroundTypes = types.background;
   std::vector<std::uint16_t>& layerTypes = types.layer(fg);
-  const auto isOpen = [&](int x, int y) {
-    if (!blocks.inBounds(x, y)) return true;
-    const std::size_t i = types.index(x, y);
-    return foregroundTypes[i] == 0 && (fg || backgroundTypes[i] == 0);
-  };
+  const auto openAt = [&](std::size_t i) { return foregroundTypes[i] == 0 && (fg || backgroundTypes[i] == 0); };
   std::vector<sf::Vector2i> growths;
   std::vector<sf::Vector2i> removals;
   // Which cells hold the process's block, one byte a cell in the order of
@@ -124,10 +120,17 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
           }
         }
         if (column[y] == 0) continue;
+        // The neighbours in the walk's order, each open when off the grid;
+        // the layer copies are column by column, so the index steps by the
+        // height across and by one up and down.
+        const std::size_t i = static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(y);
+        const bool neighbourOpen[4] = {x == 0 || openAt(i - columnLength), y == 0 || openAt(i - 1),
+                                       y + 1 == height || openAt(i + 1), x + 1 == width || openAt(i + columnLength)};
         int open = 0;
-        for (const sf::Vector2i d : kNeighbours) {
-          if (!isOpen(x + d.x, y + d.y)) continue;
+        for (int k = 0; k < 4; ++k) {
+          if (!neighbourOpen[k]) continue;
           ++open;
+          const sf::Vector2i d = kNeighbours[k];
           if (grow && random.uniform() <= process.chance) growths.push_back({x + d.x, y + d.y});
         }
         if (open == 0 || random.uniform() > process.chance) continue;
