@@ -72,6 +72,14 @@ class Array2D {
     mOutside = T();
   }
 
+  // Exchanges the cells of two grids of the same size, each keeping its own
+  // out-of-range element; false, with nothing exchanged, for other sizes.
+  bool swapCells(Array2D& other) {
+    if (other.mWidth != mWidth || other.mHeight != mHeight) return false;
+    mData.swap(other.mData);
+    return true;
+  }
+
   friend bool operator==(const Array2D& a, const Array2D& b) {
     return a.mWidth == b.mWidth && a.mHeight == b.mHeight && a.mData == b.mData;
   }

@@ -84,6 +84,9 @@ TEST_F(CaveForestTest, ShallowZonesSurviveTheCaveResultInAWholeRun) {
   ForestGenerator& g = make();
   test::LogCapture quiet;
   EXPECT_ANY_THROW(g.generate());
+  // The check raised the process's fatal flag: cleared, so that the fatal
+  // checks of later tests throw again.
+  gFatalRaised = false;
   int shallow = 0;
   for (int x = 0; x < g.mUserBlocks.width(); ++x) {
     for (int y = 0; y < g.mUserBlocks.height(); ++y) shallow += g.mUserBlocks.at(x, y).inShallowZone ? 1 : 0;

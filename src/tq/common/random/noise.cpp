@@ -48,28 +48,36 @@ inline double lerp(double t, double a, double b) { return a + t * (b - a); }
 // else z) and bits 0 and 1 negate them. Table-driven rather than branching:
 // the hashes are unpredictable, and multiplying by +1 or -1 is exact, so the
 // results are bit for bit those of the branching form.
-struct Gradient {
+//
+// The coordinates a corner of the unit cube reads are kept side by side as
+// {x, x - 1, y, y - 1, z, z - 1}; for each corner (bit 0 the far side in x,
+// bit 1 in y, bit 2 in z) and hash the table holds the two it takes.
+struct CornerGradient {
   std::uint8_t first;
   std::uint8_t second;
   double firstSign;
   double secondSign;
 };
 
-constexpr std::array<Gradient, 16> kGradients = [] {
-  std::array<Gradient, 16> table{};
-  for (int h = 0; h < 16; ++h) {
-    table[h].first = h < 8 ? 0 : 1;
-    table[h].second = h < 4 ? 1 : (h == 12 || h == 14 ? 0 : 2);
-    table[h].firstSign = (h & 1) == 0 ? 1.0 : -1.0;
-    table[h].secondSign = (h & 2) == 0 ? 1.0 : -1.0;
+constexpr std::array<std::array<CornerGradient, 16>, 8> kCornerGradients = [] {
+  std::array<std::array<CornerGradient, 16>, 8> table{};
+  for (int corner = 0; corner < 8; ++corner) {
+    const auto coordinate = [corner](int axis) { return static_cast<std::uint8_t>(2 * axis + ((corner >> axis) & 1)); };
+    for (int h = 0; h < 16; ++h) {
+      CornerGradient& g = table[corner][h];
+      g.first = coordinate(h < 8 ? 0 : 1);
+      g.second = coordinate(h < 4 ? 1 : (h == 12 || h == 14 ? 0 : 2));
+      g.firstSign = (h & 1) == 0 ? 1.0 : -1.0;
+      g.secondSign = (h & 2) == 0 ? 1.0 : -1.0;
+    }
   }
   return table;
 }();
 
-inline double grad(int hash, double x, double y, double z) {
-  const Gradient& g = kGradients[hash & 15];
-  const double c[3] = {x, y, z};
-  return c[g.first] * g.firstSign + c[g.second] * g.secondSign;
+template <int Corner>
+inline double grad(int hash, const double (&coordinates)[6]) {
+  const CornerGradient& g = kCornerGradients[Corner][hash & 15];
+  return coordinates[g.first] * g.firstSign + coordinates[g.second] * g.secondSign;
 }
 
 }  // namespace
@@ -87,6 +95,7 @@ double PerlinNoise(double x, double y, double z) {
   const double u = fade(x);
   const double v = fade(y);
   const double w = fade(z);
+  const double c[6] = {x, x - 1, y, y - 1, z, z - 1};
 
   const auto& p = kTable;
   const int A = p[X] + Y;
@@ -96,11 +105,9 @@ double PerlinNoise(double x, double y, double z) {
   const int BA = p[B] + Z;
   const int BB = p[B + 1] + Z;
 
-  return lerp(w,
-              lerp(v, lerp(u, grad(p[AA], x, y, z), grad(p[BA], x - 1, y, z)),
-                   lerp(u, grad(p[AB], x, y - 1, z), grad(p[BB], x - 1, y - 1, z))),
-              lerp(v, lerp(u, grad(p[AA + 1], x, y, z - 1), grad(p[BA + 1], x - 1, y, z - 1)),
-                   lerp(u, grad(p[AB + 1], x, y - 1, z - 1), grad(p[BB + 1], x - 1, y - 1, z - 1))));
+  return lerp(w, lerp(v, lerp(u, grad<0>(p[AA], c), grad<1>(p[BA], c)), lerp(u, grad<2>(p[AB], c), grad<3>(p[BB], c))),
+              lerp(v, lerp(u, grad<4>(p[AA + 1], c), grad<5>(p[BA + 1], c)),
+                   lerp(u, grad<6>(p[AB + 1], c), grad<7>(p[BB + 1], c))));
 }
 
 double PerlinNoise2D(double x, double y) { return PerlinNoise(x, y, 0.0); }

@@ -170,9 +170,9 @@ Work Start(const std::vector<RasterisedShape>& shapes, sf::Vector2i worldDimensi
   work.ok = true;
   work.width = worldDimensions.x;
   work.height = worldDimensions.y;
-  blocks.resize(work.width, work.height, BlockData());
+  SpareGrids<BlockData>::take(blocks, work.width, work.height, BlockData());
   subChunks.resize(work.width / 16, work.height / 16, CaveSubChunk());
-  work.corners.resize(work.width + 1, work.height + 1, CaveCell());
+  SpareGrids<CaveCell>::take(work.corners, work.width + 1, work.height + 1, CaveCell());
   work.open.assign(static_cast<std::size_t>(work.width) * static_cast<std::size_t>(work.height), 0);
   for (const RasterisedShape& shape : shapes) work.maxShapeY = std::max(work.maxShapeY, shape.loop.maxCorner.y);
   return work;
@@ -223,7 +223,7 @@ void Finish(Work& work, Array2D<BlockData>& blocks, Array2D<CaveSubChunk>& subCh
   }
   ForegroundPass(work, cavesResult);
   BackgroundPass(work, cavesResult, random);
-  work.corners.reset();
+  SpareGrids<CaveCell>::give(work.corners);
   std::vector<std::uint8_t>().swap(work.open);
   std::vector<sf::Vector2i>().swap(work.seeds);
 }

@@ -64,6 +64,7 @@
 #include "tq/generator/shapes/rasterisedshape.h"
 #include "tq/generator/toolkit/blockprocess.h"
 #include "tq/world/array2d.h"
+#include "tq/world/sparegrids.h"
 #include "tq/world/wgarch.h"
 
 namespace tq {
@@ -140,7 +141,7 @@ Caves<UserBlock> GenerateCaves(const std::vector<RasterisedShape>& shapes, sf::V
   Caves<UserBlock> result;
   cave_detail::Work work = cave_detail::Start(shapes, worldDimensions, result.blocks, result.subChunks);
   if (!work.ok) return result;
-  result.userBlocks.resize(work.width, work.height, UserBlock{});
+  SpareGrids<UserBlock>::take(result.userBlocks, work.width, work.height, UserBlock{});
 
   static constexpr int kCornerBits[4] = {cave_detail::kCorner00, cave_detail::kCorner10, cave_detail::kCorner01,
                                          cave_detail::kCorner11};

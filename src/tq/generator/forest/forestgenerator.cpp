@@ -98,7 +98,7 @@ void ForestGenerator::generate() {
   const int height = mHeight * 256;
   mTerrain.resize(width / 8, height / 8, TerrainCell());
   mPlanCells.resize(width / 8, height / 8, PlanCell());
-  mUserBlocks.resize(width, height, UserBlock());
+  SpareGrids<UserBlock>::take(mUserBlocks, width, height, UserBlock());
   mUnderforestOres.clear();
   mCaveOres.clear();
   mTreeDensity = 0.0;
@@ -151,7 +151,10 @@ void ForestGenerator::generate() {
   addContainersForMissingOres(mUnderforestOres, underforest, spawnX, spawnY, region);
 }
 
-void ForestGenerator::freePlan() { mUserBlocks.resize(1, 1, UserBlock()); }
+void ForestGenerator::freePlan() {
+  SpareGrids<UserBlock>::give(mUserBlocks);
+  mUserBlocks.resize(1, 1, UserBlock());
+}
 
 const ForestGenerator::PlanCell& ForestGenerator::planCellAt(int i, int j) const {
   static const PlanCell kOutside{};

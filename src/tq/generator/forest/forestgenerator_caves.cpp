@@ -68,6 +68,10 @@ enum CornerSlot : int {
 };
 static_assert(kCornerSlotCount <= ForestGenerator::kCornerSlots);
 
+// Beyond this distance from every hive point a corner's hive distance needs
+// no wobble (see the callback).
+constexpr double kHiveWobbleFree = 26.0;
+
 }  // namespace
 
 void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxShapeY, CaveCell& cell, UserBlock& user) {
@@ -175,12 +179,17 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   double e = std::numeric_limits<double>::infinity();
   if (hasHives) {
     e = corner.get(kHiveDistance, [&] {
+      // The wobble is the same for every hive point, so the nearest point
+      // with it is the nearest without it, wobbled.
       double nearest = std::numeric_limits<double>::infinity();
-      const double wobble = 4 * N(0.13, x / 32, y / 32);  // the same for every hive point
       for (const sf::Vector2<double>& point : mHivePoints) {
-        nearest = std::min(nearest, std::hypot(x - point.x, y - point.y) + wobble);
+        nearest = std::min(nearest, std::hypot(x - point.x, y - point.y));
       }
-      return nearest;
+      // The noise stays within 2 either way, the wobble within 8: a corner
+      // this far out ends more than 17 from every hive however it wobbles,
+      // and the callback reads nothing of a distance past 17.
+      if (nearest > kHiveWobbleFree) return nearest;
+      return nearest + 4 * N(0.13, x / 32, y / 32);
     });
   }
 
@@ -307,7 +316,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double g = hasHives ? Clamp01((e - 9) / 8) : 1.0;
   double fg = density - 2 * (1 - g);
   cell.bgDensity = static_cast<float>(sample.distPosY < 3 ? density + 0.95 : 1.0);
-  cell.fgBlock = Block(region().attributes.blockB);
+  cell.fgBlock = Block(attributes.blockB);
   if (M(kDeepSeam, 0.062 * x + 0.7658, 0.062 * y + 0.3658, 0.1244) > 0.1) cell.fgBlock = Block(79);
   const Block deepOre = oreBlockAt(corner, x, y, mCaveOres, kCaveOre);
   if (!(deepOre.type == 0 && deepOre.dataEquals(Block()))) cell.fgBlock = deepOre;

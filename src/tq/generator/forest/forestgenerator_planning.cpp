@@ -73,13 +73,13 @@ void ForestGenerator::generateForest() {
       *mRandom);
   mSurfaceBands.clear();
   mCornerMemo.release();
-  // Row by row, as the grids are laid out.
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      mBlocks.at(x, y) = mCaves.blocks.at(x, y);
-      mUserBlocks.at(x, y) = mCaves.userBlocks.at(x, y);
-    }
-  }
+  // The cave result's grids have the world's size, as ours do: their cells
+  // are taken over whole rather than copied one by one.
+  const bool taken = mBlocks.swapCells(mCaves.blocks) && mUserBlocks.swapCells(mCaves.userBlocks);
+  TQ_CHECK(taken) << "ForestGenerator: the caves came back in another size";
+  // What they hold now is the storage ours had, kept for the next region.
+  SpareGrids<BlockData>::give(mCaves.blocks);
+  SpareGrids<UserBlock>::give(mCaves.userBlocks);
 
   digShallowPassages(shallowCaves);
   classifyPlanCells();

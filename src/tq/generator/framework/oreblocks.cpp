@@ -103,6 +103,7 @@ std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<Or
 }
 
 Block OreBlockOfPassingSpecs(std::uint32_t passing, const std::vector<OreSpec>& specs, Random& random) {
+  if (passing == 0) return Block();  // most cells: nothing passes, nothing is drawn
   Block result;
   const Block empty;
   for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {

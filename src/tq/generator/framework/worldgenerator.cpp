@@ -32,6 +32,7 @@
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/regiontype.h"
 #include "tq/world/world.h"
+#include "tq/world/sparegrids.h"
 
 namespace tq {
 
@@ -249,7 +250,7 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
   // Keep only what the save and the spawn requests need; the storage goes
   // back, not just the contents.
   impl.freePlan();
-  impl.mBlocks.reset();
+  SpareGrids<BlockData>::give(impl.mBlocks);
   impl.mBlocks.resize(1, 1, BlockData());
   for (int layer = 0; layer < WorldGeneratorImpl::kObjectLayers; ++layer) {
     impl.mObjectGrids[layer].reset();

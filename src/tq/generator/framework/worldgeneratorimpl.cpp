@@ -7,6 +7,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/world/region.h"
+#include "tq/world/sparegrids.h"
 
 namespace tq {
 
@@ -31,7 +32,7 @@ void WorldGeneratorImpl::resetForAttempt() {
   mSpawnPosition = sf::Vector2<double>(mWidth * 256 / 2, 16.0);
   mHorizon = 64;
   mFogHeight = -1;
-  mBlocks.resize(mWidth * 256, mHeight * 256, BlockData());
+  SpareGrids<BlockData>::take(mBlocks, mWidth * 256, mHeight * 256, BlockData());
   for (int layer = 0; layer < kObjectLayers; ++layer) {
     mObjectGrids[layer].resize(mBlocks.width(), mBlocks.height(), -1);
     mObjects[layer].clear();

@@ -123,6 +123,11 @@ class SeedGenerator : public WorldGeneratorImpl {
   // point also shifted by -1 in x, in y and in both: its index and squared
   // distance, the first of equal ones.
   std::pair<int, double> nearestBubblePoint(double px, double py) const;
+  // The same for a point of the unit square, searched ring by ring over the
+  // buckets.
+  std::pair<int, double> nearestBubblePointByRings(double px, double py) const;
+  // Fills the candidate lists from the points and their buckets.
+  void gatherBubbleCandidates();
 
   // ---- Corals and plants ----
 
@@ -157,6 +162,18 @@ class SeedGenerator : public WorldGeneratorImpl {
   // grid over [-1, 1) x [-1, 1), each entry the point's index times 4 plus
   // its shift (bit 0 in x, bit 1 in y).
   std::vector<std::vector<int>> mBubbleBuckets;
+  // For each square of a kCandidateSquares grid over the unit square, the
+  // entries (as in the buckets, with their shifted positions) that can be
+  // the nearest to a point in it; the square's list starts at
+  // mBubbleCandidateStart[square] and ends where the next one starts.
+  struct BubbleCandidate {
+    double x = 0.0;
+    double y = 0.0;
+    int entry = 0;
+  };
+  static constexpr int kCandidateSquares = 32;
+  std::vector<BubbleCandidate> mBubbleCandidates;
+  std::vector<std::size_t> mBubbleCandidateStart;
   // While carving: the column noise of every corner column and the values
   // of the corners asked last that depend on the corner alone (the cave
   // generator asks most corners several times).

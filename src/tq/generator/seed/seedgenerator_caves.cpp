@@ -255,6 +255,7 @@ void SeedGenerator::bubbleCell(double px, double b, double u, CaveCell& cell, Se
         mBubbleBuckets[static_cast<std::size_t>(bx + kBuckets * by)].push_back(4 * i + shift);
       }
     }
+    gatherBubbleCandidates();
   }
 
   const double py = b * 0.005859375;
@@ -275,6 +276,66 @@ void SeedGenerator::bubbleCell(double px, double b, double u, CaveCell& cell, Se
 std::pair<int, double> SeedGenerator::nearestBubblePoint(double px, double py) const {
   px -= std::floor(px);
   py -= std::floor(py);
+  // px and py are in [0, 1]; scaling by a power of two is exact, so each
+  // lands in the square whose candidates were gathered for it.
+  const int cx = std::min(static_cast<int>(px * kCandidateSquares), kCandidateSquares - 1);
+  const int cy = std::min(static_cast<int>(py * kCandidateSquares), kCandidateSquares - 1);
+  const std::size_t square = static_cast<std::size_t>(cx + kCandidateSquares * cy);
+  int best = -1;
+  double bestDistance = std::numeric_limits<double>::max();
+  for (std::size_t k = mBubbleCandidateStart[square]; k < mBubbleCandidateStart[square + 1]; ++k) {
+    const BubbleCandidate& c = mBubbleCandidates[k];
+    const double dx = px - c.x;
+    const double dy = py - c.y;
+    const double distance = dx * dx + dy * dy;
+    if (distance < bestDistance || (distance == bestDistance && c.entry < best)) {
+      bestDistance = distance;
+      best = c.entry;
+    }
+  }
+  return {best / 4, bestDistance};
+}
+
+void SeedGenerator::gatherBubbleCandidates() {
+  constexpr double kSide = 1.0 / kCandidateSquares;
+  // Half the diagonal of a square, rounded up.
+  const double halfDiagonal = kSide * 0.7072;
+  mBubbleCandidates.clear();
+  mBubbleCandidateStart.assign(1, 0);
+  for (int cy = 0; cy < kCandidateSquares; ++cy) {
+    for (int cx = 0; cx < kCandidateSquares; ++cx) {
+      // A query q in the square is no farther than the centre's nearest
+      // point plus half the diagonal from its own nearest, which is in turn
+      // no farther than that plus another half diagonal from the centre.
+      const double centreX = (cx + 0.5) * kSide;
+      const double centreY = (cy + 0.5) * kSide;
+      const double reach = std::sqrt(nearestBubblePointByRings(centreX, centreY).second) + 2.0 * halfDiagonal + 1e-9;
+      const int left = BucketOf(centreX - reach);
+      const int right = BucketOf(centreX + reach);
+      const int bottom = BucketOf(centreY - reach);
+      const int top = BucketOf(centreY + reach);
+      const std::size_t first = mBubbleCandidates.size();
+      for (int bx = left; bx <= right; ++bx) {
+        for (int by = bottom; by <= top; ++by) {
+          for (const int entry : mBubbleBuckets[static_cast<std::size_t>(bx + kBuckets * by)]) {
+            const BubblePoint& p = mBubblePoints[static_cast<std::size_t>(entry / 4)];
+            // The shifted position exactly as the distance reads it.
+            const double x = p.x - ((entry & 1) != 0 ? 1.0 : 0.0);
+            const double y = p.y - ((entry & 2) != 0 ? 1.0 : 0.0);
+            if (std::hypot(x - centreX, y - centreY) <= reach) mBubbleCandidates.push_back({x, y, entry});
+          }
+        }
+      }
+      // Scan order does not change the answer (ties go to the lower entry);
+      // entry order keeps the lists easy to read.
+      std::sort(mBubbleCandidates.begin() + static_cast<std::ptrdiff_t>(first), mBubbleCandidates.end(),
+                [](const BubbleCandidate& a, const BubbleCandidate& b) { return a.entry < b.entry; });
+      mBubbleCandidateStart.push_back(mBubbleCandidates.size());
+    }
+  }
+}
+
+std::pair<int, double> SeedGenerator::nearestBubblePointByRings(double px, double py) const {
   // Ring by ring out from the query's square, until no square left can hold
   // a nearer point; equal distances go to the lower index, then the lower
   // shift, as a walk over every point in order would.
@@ -282,26 +343,38 @@ std::pair<int, double> SeedGenerator::nearestBubblePoint(double px, double py) c
   const int qy = BucketOf(py);
   int best = -1;
   double bestDistance = std::numeric_limits<double>::max();
-  for (int ring = 0; ring <= kBuckets; ++ring) {
-    // Every point not yet seen lies at least this far away.
-    const double covered = (ring - 1) * kBucketSize;
-    if (best >= 0 && std::sqrt(bestDistance) + 1e-9 < covered) break;
-    for (int bx = qx - ring; bx <= qx + ring; ++bx) {
-      for (int by = qy - ring; by <= qy + ring; ++by) {
-        if (std::max(std::abs(bx - qx), std::abs(by - qy)) != ring) continue;
-        if (bx < 0 || by < 0 || bx >= kBuckets || by >= kBuckets) continue;
-        for (const int entry : mBubbleBuckets[static_cast<std::size_t>(bx + kBuckets * by)]) {
-          const BubblePoint& p = mBubblePoints[static_cast<std::size_t>(entry / 4)];
-          const double dx = px - (p.x - ((entry & 1) != 0 ? 1.0 : 0.0));
-          const double dy = py - (p.y - ((entry & 2) != 0 ? 1.0 : 0.0));
-          const double distance = dx * dx + dy * dy;
-          if (distance < bestDistance || (distance == bestDistance && entry < best)) {
-            bestDistance = distance;
-            best = entry;
-          }
-        }
+  const auto visit = [&](int bx, int by) {
+    for (const int entry : mBubbleBuckets[static_cast<std::size_t>(bx + kBuckets * by)]) {
+      const BubblePoint& p = mBubblePoints[static_cast<std::size_t>(entry / 4)];
+      const double dx = px - (p.x - ((entry & 1) != 0 ? 1.0 : 0.0));
+      const double dy = py - (p.y - ((entry & 2) != 0 ? 1.0 : 0.0));
+      const double distance = dx * dx + dy * dy;
+      if (distance < bestDistance || (distance == bestDistance && entry < best)) {
+        bestDistance = distance;
+        best = entry;
       }
     }
+  };
+  for (int ring = 0; ring < kBuckets; ++ring) {
+    // The squares of the ring: its first and last columns whole, the top
+    // and bottom square of the columns between.
+    for (int bx = std::max(qx - ring, 0); bx <= std::min(qx + ring, kBuckets - 1); ++bx) {
+      const bool wholeColumn = ring == 0 || bx == qx - ring || bx == qx + ring;
+      for (int by = qy - ring; by <= qy + ring; by += wholeColumn ? 1 : 2 * ring) {
+        if (by >= 0 && by < kBuckets) visit(bx, by);
+      }
+    }
+    // Every point not seen yet lies beyond an edge of the squares seen that
+    // has squares past it. A margin covers the rounding of which square a
+    // point went to: a point that far can neither beat nor tie the best.
+    double reach = std::numeric_limits<double>::max();
+    if (qx - ring > 0) reach = std::min(reach, px - (-1.0 + (qx - ring) * kBucketSize));
+    if (qx + ring < kBuckets - 1) reach = std::min(reach, -1.0 + (qx + ring + 1) * kBucketSize - px);
+    if (qy - ring > 0) reach = std::min(reach, py - (-1.0 + (qy - ring) * kBucketSize));
+    if (qy + ring < kBuckets - 1) reach = std::min(reach, -1.0 + (qy + ring + 1) * kBucketSize - py);
+    if (reach == std::numeric_limits<double>::max()) break;  // every square seen
+    const double safe = reach - 1e-9;
+    if (best >= 0 && safe > 0.0 && bestDistance < safe * safe) break;
   }
   return {best / 4, bestDistance};
 }

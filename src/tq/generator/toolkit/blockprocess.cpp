@@ -22,8 +22,6 @@ namespace {
 // West, south, north, east: the order every neighbour walk here uses.
 const sf::Vector2i kNeighbours[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
 
-Block& LayerBlock(BlockData& cell, bool foreground) { return foreground ? cell.foreground : cell.background; }
-
 // A new block of a process: the type with every state byte clear, and the
 // cell's mark for that layer cleared with it.
 void WriteBlock(BlockData& cell, bool foreground, std::uint16_t type) {
@@ -44,31 +42,67 @@ bool Inside(const sf::IntRect& r, int x, int y) {
   return x >= r.left && x < r.left + r.width && y > r.top - r.height && y <= r.top;
 }
 
-void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random& random) {
+// The block types of both layers, one entry a cell column by column (each
+// column bottom first, the order the erosions visit cells in). A pass over
+// the grid's full cells for every erosion costs far more than keeping these
+// small copies: the erosions and growths read them and keep them up to
+// date; a process that writes the grid otherwise leaves them stale.
+struct LayerTypes {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> foreground;
+  std::vector<std::uint16_t> background;
+  bool stale = true;
+
+  void read(const Array2D<BlockData>& blocks) {
+    width = blocks.width();
+    height = blocks.height();
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    foreground.resize(count);
+    background.resize(count);
+    // Row by row, as the grid is laid out.
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const BlockData& cell = blocks.at(x, y);
+        foreground[index(x, y)] = cell.foreground.type;
+        background[index(x, y)] = cell.background.type;
+      }
+    }
+    stale = false;
+  }
+
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y);
+  }
+  std::vector<std::uint16_t>& layer(bool fg) { return fg ? foreground : background; }
+};
+
+void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random& random, LayerTypes& types) {
+  if (types.stale) types.read(blocks);
   const bool fg = process.foreground;
   const bool grow = process.kind == BlockProcess::Grow;
-  const auto isOpen = [&](int x, int y) {
-    if (!blocks.inBounds(x, y)) return true;
-    const BlockData& cell = blocks.at(x, y);
-    return cell.foreground.type == 0 && (fg || cell.background.type == 0);
-  };
+  const std::vector<std::uint16_t>& foregroundTypes = types.foreground;
+  const std::vector<std::uint16_t>& backgroundTypes = types.background;
+  std::vector<std::uint16_t>& layerTypes = types.layer(fg);
+  const auto openAt = [&](std::size_t i) { return foregroundTypes[i] == 0 && (fg || backgroundTypes[i] == 0); };
   std::vector<sf::Vector2i> growths;
   std::vector<sf::Vector2i> removals;
-  // Which cells hold the process's block, one byte a cell column by column
-  // (each column bottom first, the order the draws follow), kept up to date
-  // as passes change cells. Few cells hold it, so the scan skips eight
-  // empty bytes at a time.
-  const int width = blocks.width();
-  const int height = blocks.height();
+  // Which cells hold the process's block, one byte a cell in the order of
+  // the layer types, kept up to date as passes change cells. Few cells hold
+  // it, so the scan skips eight empty bytes at a time.
+  const int width = types.width;
+  const int height = types.height;
   const std::size_t columnLength = static_cast<std::size_t>(height);
   std::vector<std::uint8_t> holds(static_cast<std::size_t>(width) * columnLength, 0);
-  const auto mark = [&](int x, int y) {
-    holds[static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(y)] =
-        LayerBlock(blocks.at(x, y), fg).type == process.block ? 1 : 0;
+  std::transform(layerTypes.begin(), layerTypes.end(), holds.begin(),
+                 [&](std::uint16_t type) { return type == process.block ? 1 : 0; });
+  // A new block of the process in the grid, its copy and its mark.
+  const auto write = [&](sf::Vector2i c, std::uint16_t type) {
+    WriteBlock(blocks.at(c), fg, type);
+    const std::size_t i = types.index(c.x, c.y);
+    layerTypes[i] = type;
+    holds[i] = type == process.block ? 1 : 0;
   };
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) mark(x, y);
-  }
   for (int pass = 0; pass < process.count; ++pass) {
     growths.clear();
     removals.clear();
@@ -86,10 +120,17 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
           }
         }
         if (column[y] == 0) continue;
+        // The neighbours in the walk's order, each open when off the grid;
+        // the layer copies are column by column, so the index steps by the
+        // height across and by one up and down.
+        const std::size_t i = static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(y);
+        const bool neighbourOpen[4] = {x == 0 || openAt(i - columnLength), y == 0 || openAt(i - 1),
+                                       y + 1 == height || openAt(i + 1), x + 1 == width || openAt(i + columnLength)};
         int open = 0;
-        for (const sf::Vector2i d : kNeighbours) {
-          if (!isOpen(x + d.x, y + d.y)) continue;
+        for (int k = 0; k < 4; ++k) {
+          if (!neighbourOpen[k]) continue;
           ++open;
+          const sf::Vector2i d = kNeighbours[k];
           if (grow && random.uniform() <= process.chance) growths.push_back({x + d.x, y + d.y});
         }
         if (open == 0 || random.uniform() > process.chance) continue;
@@ -101,7 +142,7 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
             if (ox == 0 && oy == 0) continue;
             const int px = x + ox;
             const int py = y + oy;
-            if (!blocks.inBounds(px, py) || LayerBlock(blocks.at(px, py), fg).type != process.block) continue;
+            if (!blocks.inBounds(px, py) || layerTypes[types.index(px, py)] != process.block) continue;
             if (random.uniform() < 0.8) removals.push_back({px, py});
           }
         }
@@ -109,15 +150,11 @@ void ErodeOrGrow(Array2D<BlockData>& blocks, const BlockProcess& process, Random
     }
     if (grow) {
       for (const sf::Vector2i c : growths) {
-        if (!blocks.inBounds(c.x, c.y)) continue;
-        WriteBlock(blocks.at(c), fg, process.block);
-        mark(c.x, c.y);
+        if (blocks.inBounds(c.x, c.y)) write(c, process.block);
       }
     } else {
       for (const sf::Vector2i c : removals) {
-        if (!blocks.inBounds(c.x, c.y)) continue;
-        WriteBlock(blocks.at(c), fg, 0);
-        mark(c.x, c.y);
+        if (blocks.inBounds(c.x, c.y)) write(c, 0);
       }
     }
   }
@@ -217,8 +254,10 @@ bool IsSolidBlock(std::uint16_t block) {
   return !IsPassableCollision(GetBlockInfo(block, true).collision);
 }
 
-void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect, const BlockProcess& process,
-                            Random& random) {
+namespace {
+
+void PerformProcess(Array2D<BlockData>& blocks, const sf::IntRect& rect, const BlockProcess& process, Random& random,
+                    LayerTypes& types) {
   // Veins and shells always read the foreground table.
   const bool foreground = process.kind >= BlockProcess::Veins || process.foreground;
   if (GetBlockInfo(process.block, foreground).id != process.block) {
@@ -228,17 +267,27 @@ void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
   switch (process.kind) {
     case BlockProcess::Erode:
     case BlockProcess::Grow:
-      ErodeOrGrow(blocks, process, random);
+      ErodeOrGrow(blocks, process, random, types);
       break;
     case BlockProcess::Veins:
       Veins(blocks, rect, process, random);
+      types.stale = true;
       break;
     case BlockProcess::Shell:
       Shell(blocks, process, random);
+      types.stale = true;
       break;
     default:
       break;
   }
+}
+
+}  // namespace
+
+void PerformProcessOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect, const BlockProcess& process,
+                            Random& random) {
+  LayerTypes types;
+  PerformProcess(blocks, rect, process, random, types);
 }
 
 void PerformProcessesOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rect,
@@ -255,13 +304,14 @@ void PerformProcessesOnBlocks(Array2D<BlockData>& blocks, const sf::IntRect& rec
       heldBackground[cell.background.type] = true;
     }
   }
+  LayerTypes types;
   for (const BlockProcess& process : processes) {
     const bool erodesOrGrows = process.kind == BlockProcess::Erode || process.kind == BlockProcess::Grow;
     const bool known = GetBlockInfo(process.block, process.foreground).id == process.block;
     const std::vector<bool>& held = process.foreground ? heldForeground : heldBackground;
     // An unknown block still goes through, for its warning.
     if (erodesOrGrows && known && !held[process.block]) continue;
-    PerformProcessOnBlocks(blocks, rect, process, random);
+    PerformProcess(blocks, rect, process, random, types);
     if (process.kind == BlockProcess::Grow) (process.foreground ? heldForeground : heldBackground)[process.block] = true;
     if (process.kind == BlockProcess::Veins) heldForeground[process.veinBlock] = true;
     if (process.kind == BlockProcess::Shell) heldForeground[process.shellBlock] = true;
