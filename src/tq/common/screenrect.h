@@ -21,9 +21,10 @@ sf::Rect<T> BoundingScreenRect(const sf::Rect<T>& a, const sf::Rect<T>& b) {
 }
 
 // The bounding box of two rectangles; a rectangle without area takes no part.
-inline sf::IntRect UnionScreenRect(const sf::IntRect& a, const sf::IntRect& b) {
-  if (a.width == 0 || a.height == 0) return b;
-  if (b.width == 0 || b.height == 0) return a;
+template <typename T>
+sf::Rect<T> UnionScreenRect(const sf::Rect<T>& a, const sf::Rect<T>& b) {
+  if (a.width <= T(0) || a.height <= T(0)) return b;
+  if (b.width <= T(0) || b.height <= T(0)) return a;
   return BoundingScreenRect(a, b);
 }
 

@@ -10,6 +10,7 @@
 
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
+#include "tq/common/screenrect.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/effect/rendereffectblur.h"
 #include "tq/renderer/renderer.h"
@@ -63,16 +64,6 @@ void ToneMap(Renderer& renderer, ComposeFrame& f, const RenderTextureHandle& sou
   else
     f.context.drawFullScreenEffect();
   f.context.unbindShader();
-}
-
-sf::IntRect Joined(const sf::IntRect& a, const sf::IntRect& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  if (b.width <= 0 || b.height <= 0) return a;
-  const int x0 = std::min(a.left, b.left);
-  const int y0 = std::min(a.top, b.top);
-  const int x1 = std::max(a.left + a.width, b.left + b.width);
-  const int y1 = std::max(a.top + a.height, b.top + b.height);
-  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Backdrop(Renderer& r, ComposeFrame& f) {
@@ -197,7 +188,7 @@ void Fire(Renderer& r, ComposeFrame& f) {
   c.unbindFBO();
   f.give(emitters);
   f.fireAreaKnown = emittedKnown && streaksKnown;
-  f.fireArea = f.fireAreaKnown ? Joined(emitted, streaks) : f.whole();
+  f.fireArea = f.fireAreaKnown ? UnionScreenRect(emitted, streaks) : f.whole();
 }
 
 void MoreParticles(ComposeFrame& f) {

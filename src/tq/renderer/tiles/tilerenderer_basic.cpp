@@ -13,6 +13,7 @@
 
 #include "tq/common/log.h"
 #include "tq/common/random/noise.h"
+#include "tq/common/screenrect.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/tiles/fowmanager.h"
 #include "tq/renderer/tiles/lightingmanager.h"
@@ -50,16 +51,6 @@ std::array<sf::Vertex, 4> CellQuad(int lx, int ly, const std::array<sf::Color, 4
 }
 
 sf::Vertex At(float x, float y, sf::Color colour) { return sf::Vertex(sf::Vector2f(x, y), colour); }
-
-// The smallest rectangle holding both; an empty one adds nothing.
-sf::FloatRect Union(const sf::FloatRect& a, const sf::FloatRect& b) {
-  if (a.width <= 0.0f || a.height <= 0.0f) return b;
-  const float left = std::min(a.left, b.left);
-  const float top = std::min(a.top, b.top);
-  const float right = std::max(a.left + a.width, b.left + b.width);
-  const float bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
-}
 
 void PrepareBatch(QuadBatch& batch, int capacity, sf::VertexBuffer::Usage usage) {
   if (batch.maxQuads != 0) return;
@@ -471,7 +462,7 @@ void TileRendererBasic::draw(RenderContext& context, TileRenderLayer layer, unsi
       const sf::Vector2f corner = camera->worldToView({256.0 + 16.0 * subX, 272.0 + 16.0 * subY});
       // A sub-chunk is 16 view units a side; surface waves reach a little
       // over its top, so a block more on every side.
-      if (fluid) mFluidBounds = Union(mFluidBounds, sf::FloatRect(corner.x - 1.0f, corner.y - 1.0f, 18.0f, 18.0f));
+      if (fluid) mFluidBounds = UnionScreenRect(mFluidBounds, sf::FloatRect(corner.x - 1.0f, corner.y - 1.0f, 18.0f, 18.0f));
       states.transform.translate(corner).scale(0.125f, 0.125f);
       states.blendMode = (flags & kDrawErase) != 0 ? BlendErase : sf::BlendAlpha;
       if ((flags & kDrawNoGeometry) == 0) {
