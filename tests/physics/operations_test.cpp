@@ -397,6 +397,39 @@ TEST_F(PhysicsOperations, ActivityFiltersAndRagdoll) {
   EXPECT_FALSE(phys(waiting).ragdollActive);
 }
 
+// A pickup pulled up and sideways into a wall (as the player's pickup pulls
+// one out of a hole beside them): at rest its friction holds it against the
+// wall; on its way to a collector it slides up; back at rest it holds again.
+TEST_F(PhysicsOperations, APickupOnItsWayToACollectorSlidesAlongAWall) {
+  b2Body* wallBody = makeBody(InvalidID, {300.0f, 300.0f}, b2_staticBody);
+  AddBox(wallBody, {FixtureKind::BlockFull, 0.5f, 5.0f, {0, 0}, false, 0x4004, 0xFFFF})->SetFriction(1.0f);
+  auto [item, body] = bodyEntity({301.0f, 296.0f});
+  body->SetFixedRotation(true);
+  b2Fixture* passive = AddBox(body, {FixtureKind::Other, 0.5f, 0.5f, {0, 0}, false, 0x0002, 0x4004});
+  passive->SetFriction(1.0f);
+  phys(item).passiveFixture = passive;
+  phys(item).passiveMask = 0x4004;
+  phys(item).passiveFriction = 1.0f;
+  // A second of the pull into the wall; how far it rose.
+  auto pull = [&, body = body] {
+    const float from = body->GetPosition().y;
+    for (int step = 0; step < 60; ++step) {
+      body->SetLinearVelocity({-12.0f, 12.0f});
+      bodyWorld().Step(1.0f / 60.0f, 8, 3);
+    }
+    return body->GetPosition().y - from;
+  };
+
+  EXPECT_LT(pull(), 0.5f) << "at rest, friction holds it";
+  physics().setPassivePlatformCollisionFixtureActive(item, false);
+  EXPECT_FLOAT_EQ(passive->GetFriction(), 0.0f);
+  EXPECT_GT(pull(), 8.0f) << "pulled, it slides up the wall";
+  physics().setPassivePlatformCollisionFixtureActive(item, true);
+  EXPECT_FLOAT_EQ(passive->GetFriction(), 1.0f);
+  body->SetTransform({301.0f, 296.0f}, 0.0f);
+  EXPECT_LT(pull(), 0.5f) << "its friction is back";
+}
+
 TEST_F(PhysicsOperations, BodyMovesAndVelocitiesNeedFiniteNumbers) {
   struct Case {
     const char* what;

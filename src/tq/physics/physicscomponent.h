@@ -213,6 +213,7 @@ struct Physics : Component {
   sf::Vector2f freeSpaceSize{1.0f, 1.0f};
   b2Fixture* passiveFixture = nullptr;
   std::uint16_t passiveMask = 0;
+  float passiveFriction = 0.0f;  // the passive fixture's own friction
   bool triggered = false;
   EntityID triggers[16] = {};
   float projectileRadius = 0.0f;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
@@ -42,6 +43,17 @@ Physics* PhysicsOf(EntityID id) {
 }
 
 void Wake(b2Body* body) { body->SetAwake(true); }
+
+// The fixture's friction, for its contacts already touching too (Box2D mixes
+// a contact's friction only when the contact begins).
+void SetFixtureFriction(b2Fixture* fixture, float friction) {
+  if (fixture->GetFriction() == friction) return;
+  fixture->SetFriction(friction);
+  for (b2ContactEdge* edge = fixture->GetBody()->GetContactList(); edge != nullptr; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) contact->ResetFriction();
+  }
+}
 
 b2Body* TorsoBody(const Physics& physics) {
   return physics.ragdollActive ? physics.ragdoll[kRagdollTorso].body : nullptr;
@@ -264,6 +276,10 @@ void PhysicsSystem::setPassivePlatformCollisionFixtureActive(EntityID entity, bo
   }
   filter.maskBits = active ? physics->passiveMask : kPassiveIdleMask;
   physics->passiveFixture->SetFilterData(filter);
+  // A pickup on its way to a collector slides: pulled against the side of a
+  // hole or an object, its friction would hold it as fast as the pull lifts
+  // it, and it would never rise into reach.
+  SetFixtureFriction(physics->passiveFixture, active ? physics->passiveFriction : 0.0f);
   SetBodyActive(physics->body, true);
 }
 

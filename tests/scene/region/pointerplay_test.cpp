@@ -25,6 +25,9 @@
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
+#include "tq/system/events/events.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/blockinfo.h"
@@ -108,6 +111,21 @@ class PointerPlay : public PhysicsWorldTest {
     return from - 20;
   }
 
+  // Items of the block type in the player's inventory (hotbar included).
+  int carriedOfBlock(std::uint16_t type) const {
+    int count = 0;
+    const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+    for (int i = 0; i < inventory.size; ++i) {
+      const EntityID id = inventory.slots[i].item;
+      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
+      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
+      if (item.itemBaseType == static_cast<std::int32_t>(ItemBaseType::Block) && item.blockType == type) {
+        count += item.count;
+      }
+    }
+    return count;
+  }
+
   int itemsOfBlock(std::uint16_t type) const {
     int count = 0;
     for (Item& item : gCore->entitySystem->getComponentArray<Item>()) {
@@ -153,6 +171,67 @@ TEST_F(PointerPlay, AHeldLeftButtonMinesTheBlockUnderThePointerIntoAnItem) {
   EXPECT_EQ(gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type, 0)
       << "the block was not mined";
   EXPECT_GT(itemsOfBlock(test), itemsBefore) << "the mined block left no item";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// The floor cell beside the player's feet, mined with the held button: its
+// item drops into the hole and is picked up within a few seconds.
+TEST_F(PointerPlay, AFloorBlockMinedBesideTheFeetEndsUpInTheInventory) {
+  const std::uint16_t test = gCore->blockManager->findBlockId("block/test");
+  ASSERT_NE(test, 0);
+  const sf::Vector2<double> p = playerPosition();
+  for (const int side : {1, -1}) {
+    SCOPED_TRACE(side);
+    const int x = FloorToInt(playerPosition().x) + side;
+    const int y = floorRow(x, FloorToInt(p.y));
+    gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(test));
+    game->runFrames(2);
+    const int carriedBefore = carriedOfBlock(test);
+    pointAtCell(x, y);
+    holdButton(sf::Mouse::Left, 360);
+    ASSERT_EQ(gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type, 0)
+        << "the block was not mined";
+    game->runFrames(180);
+    EXPECT_EQ(carriedOfBlock(test), carriedBefore + 1) << "the mined block's item was not picked up";
+  }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// Drops the player does not mine: one falling beside them, inside the pickup
+// sensor from the moment it is made, and one out of reach that the player
+// walks onto later.
+TEST_F(PointerPlay, ADropBesideThePlayerAndADropWalkedOntoLaterArePickedUp) {
+  const std::uint16_t test = gCore->blockManager->findBlockId("block/test");
+  ASSERT_NE(test, 0);
+  auto drop = [&](double x, double y) {
+    EvSpawnItemBlock item;
+    item.type = test;
+    item.count = 1;
+    item.x = x;
+    item.y = y;
+    item.vy = 8.0f;
+    game->scene().stream(item);
+  };
+  const sf::Vector2<double> p = playerPosition();
+  drop(p.x + 1.0, p.y + 0.4);
+  game->runFrames(180);
+  EXPECT_EQ(carriedOfBlock(test), 1) << "a drop made inside the pickup sensor was not picked up";
+
+  // Six cells to the right, on the floor there.
+  const int x = FloorToInt(p.x) + 6;
+  const int floor = floorRow(x, FloorToInt(p.y) + 2);
+  drop(x + 0.5, floor + 1.4);
+  game->runFrames(180);
+  EXPECT_EQ(carriedOfBlock(test), 1) << "a drop out of reach came to the player";
+  EXPECT_EQ(itemsOfBlock(test), 2);
+
+  InputManager& input = *gCore->inputManager;
+  const int right = input.keyForAction(IA_MOVE_RIGHT);
+  ASSERT_GE(right, 0);
+  input.setKeyReader([right](int key) { return key == right; });
+  for (int frame = 0; frame < 240 && carriedOfBlock(test) < 2; ++frame) game->runFrames(1);
+  input.setKeyReader([](int) { return false; });
+  EXPECT_EQ(carriedOfBlock(test), 2) << "the drop walked onto was not picked up";
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
