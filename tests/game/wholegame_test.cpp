@@ -346,5 +346,51 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   }
 }
 
+// Quit To Menu from the in-game menu, as the window's close does, keeps the
+// place the player stands on for Continue, whatever the trail's newest place.
+TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
+  GameSeed seed;
+  seed.number = 1234;
+  seed.mode = GameMode::Test;
+  seed.character = 100;
+  game().prepareNewGame(seed);
+  game().setupGame();
+  ASSERT_TRUE(game().hasSetupGame());
+  const std::string path = game().mSavePath;
+  ASSERT_TRUE(runUntilRunning());
+  ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
+  frames(30);
+  ASSERT_NO_FATAL_FAILURE(walkThrough({2, 10, 0, true}));
+  ASSERT_NO_FATAL_FAILURE(walkThrough({0, 9, 2, false}));
+  frames(60);  // at rest after the arrival
+
+  const sf::Vector2<double> atQuit = entity(player()).position;
+  const sf::Vector2i older = scene().mSafePositions.front();
+  ASSERT_GT(std::abs(older.x - std::floor(atQuit.x + 0.5)) + std::abs(older.y - std::floor(atQuit.y + 0.5)), 4);
+  scene().mSafePositions.push_back(older);
+
+  scene().respawnPlayer(ExitState(ExitType::QuitToMenu), true);
+  for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
+  ASSERT_EQ(game().sceneState(), GameSceneState::Finished) << "Quit To Menu did not end the game";
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+
+  // Continue.
+  freshGameObject();
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "1234.sav";
+  game().prepareLoadGame(entry);
+  game().setupGame();
+  ASSERT_TRUE(runUntilRunning());
+  EXPECT_EQ(game().mCurrentRegion->i, 9);
+  frames(3);
+  // The trail keeps whole cells, and the arrival takes the nearest free cell
+  // to the one kept; the trail's older place lies more than four away.
+  const sf::Vector2<double> resumed = entity(player()).position;
+  EXPECT_LE(std::abs(resumed.x - atQuit.x), 2.0) << resumed.x << " " << atQuit.x;
+  EXPECT_LE(std::abs(resumed.y - atQuit.y), 2.0) << resumed.y << " " << atQuit.y;
+}
+
 }  // namespace
 }  // namespace tq::test

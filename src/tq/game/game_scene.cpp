@@ -44,6 +44,20 @@ bool SavingDisabledBySettings() {
   return gCore != nullptr && gCore->settings != nullptr && gCore->settings->get<bool>("debug_disable_save", false);
 }
 
+// Continue starts from the newest place of the safe trail, which takes a new
+// place only every few seconds. A quit (the window closed, a signal, Quit To
+// Menu) keeps the player where they stand: the ground under them when it is
+// safe (as the trail's own samples judge it), else the last safe ground
+// sampled, becomes the trail's newest place.
+void KeepQuitPlaceInTrail(RegionScene& scene) {
+  if (scene.mEventState.mAlive) scene.takeSafeCandidate();
+  if (!scene.mSafeCandidateValid) return;
+  auto& trail = scene.mSafePositions;
+  if (!trail.empty() && trail.back() == scene.mSafeCandidate) return;
+  trail.push_back(scene.mSafeCandidate);
+  if (trail.size() > static_cast<std::size_t>(SerialisedRegionHeader::kRecentCells)) trail.pop_front();
+}
+
 }  // namespace
 
 bool Game::start() {
@@ -374,6 +388,11 @@ void Game::leaveRegion() {
       SendCrashReport();
       finishGame(false);
       return;
+    case ExitType::QuitToMenu:
+      // Continue starts where the player stood when they quit.
+      if (mRegionEntered) KeepQuitPlaceInTrail(*mRegionScene);
+      finishGame(true);
+      return;
     default: finishGame(true); return;
   }
 }
@@ -453,22 +472,6 @@ void Game::drawLoadingScreen(RenderContext& context, int layer) {
                             static_cast<float>(gRenderHost.windowSize.y) * 0.5f);
   label.draw(canvas, centre, {0.5f, 0.5f}, gui::GetOverlayScale(), sf::Transform::Identity);
 }
-
-namespace {
-// Continue starts from the newest place of the safe trail, which takes a new
-// place only every few seconds. A quit (the window closed, or a signal) keeps
-// the player where they stand: the ground under them when it is safe (as the
-// trail's own samples judge it), else the last safe ground sampled, becomes
-// the trail's newest place.
-void KeepQuitPlaceInTrail(RegionScene& scene) {
-  if (scene.mEventState.mAlive) scene.takeSafeCandidate();
-  if (!scene.mSafeCandidateValid) return;
-  auto& trail = scene.mSafePositions;
-  if (!trail.empty() && trail.back() == scene.mSafeCandidate) return;
-  trail.push_back(scene.mSafeCandidate);
-  if (trail.size() > static_cast<std::size_t>(SerialisedRegionHeader::kRecentCells)) trail.pop_front();
-}
-}  // namespace
 
 void Game::saveOnQuit() {
   stopLoadingThread();
