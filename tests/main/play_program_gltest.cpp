@@ -203,6 +203,10 @@ TEST_F(PlayProgramTest, ANewGamesFirstRegionTakesTheMouseAndComesBackThroughCont
   // rests on when it is in reach: a door swings (the picture around it
   // changes) or a screen opens (its hints fill the corner). Out of reach
   // nothing happens and the sweep goes on.
+  // The hint row at rest, with the pointer parked off the room (where the
+  // pointer was mining, an object beside the player may already offer itself).
+  x.movePointer(run.sx(0.97), run.sy(0.5));
+  std::this_thread::sleep_for(450ms);
   const int restingHint = PlayInteractHintPixels(run.grab());
   int offered = 0;
   bool used = false;
