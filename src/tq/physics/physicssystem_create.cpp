@@ -600,7 +600,7 @@ void PhysicsSystem::createObjectBody(Entity& entity, Physics& pd) {
     }
     pd.passiveFixture = creature ? AddBox(body, hw, hh, {0.0f, hh}, id, spec) : AddCircle(body, hw, {0.0f, hw}, spec);
     pd.passiveMask = spec.filter.mask;
-    pd.passiveFriction = spec.friction;
+    pd.passiveFriction = pd.passiveFixture->GetFriction();
   }
   if (solid) {
     AddQuad(body, InsetQuad(pd.hitQuad), id, {FixtureKind::Hitbox, {0x4004, 0x0000}, 0.2f, 0.0f});
@@ -630,7 +630,7 @@ void PhysicsSystem::createStaticObjectBody(Entity& entity, Physics& pd) {
     pd.passiveFixture =
         AddQuad(body, pd.secondQuad, id, {FixtureKind::BlockFull, {0x4004, 0xFFFF}, 1.0f, density, false});
     pd.passiveMask = 0xFFFF;
-    pd.passiveFriction = 1.0f;
+    pd.passiveFriction = pd.passiveFixture->GetFriction();
   }
   if (entity.has<Item>() && entity.get<Item>().pickupable) {
     AddCircle(body, 1.9f, {0.0f, 0.0f}, {FixtureKind::PickupSensor, kPickupSensorFilter, 0.2f, 0.01f});
