@@ -8,7 +8,8 @@
 // alone (its core has a window) with
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" taskset -c 3
 //     build/bench/bench_gui --benchmark_filter=CraftGrid
-// (one command line). Timed up to glFinish; the figure is the median. With
+// (one command line). Timed up to glFinish; the figure is the median, and
+// cpu_ms the median of the draw's own CPU time (steadier on a busy machine). With
 // VELMORA_BENCH_PICTURE set to a file name the last draw is saved there.
 
 #include <benchmark/benchmark.h>
@@ -94,6 +95,7 @@ void BM_CraftGridDraw(benchmark::State& state) {
     return;
   }
   std::vector<double> times;
+  std::vector<double> cpu;  // the draws' own CPU time
   int drawCalls = 0;
   double floor = 0.0;
   {
@@ -106,11 +108,13 @@ void BM_CraftGridDraw(benchmark::State& state) {
     for (auto _ : state) {
       glFinish();
       const int before = context.mDrawCalls;
+      const double cpuStart = tq::bench::ThreadSeconds();
       const auto start = std::chrono::steady_clock::now();
       grid.draw(context, sf::Transform());
       context.flushBatch();
       glFinish();
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      cpu.push_back(tq::bench::ThreadSeconds() - cpuStart);
       drawCalls = context.mDrawCalls - before;
       times.push_back(seconds);
       state.SetIterationTime(seconds);
@@ -134,6 +138,7 @@ void BM_CraftGridDraw(benchmark::State& state) {
   }
   const double median = tq::bench::Median(times) * 1e3;
   state.counters["ms"] = median;
+  state.counters["cpu_ms"] = tq::bench::Median(cpu) * 1e3;
   // The yardstick of the drawing benches: one full 1920 x 1080 copy.
   const double copy = tq::bench::FullTargetCopySeconds(&target) * 1e3;
   state.counters["copy_ms"] = copy;

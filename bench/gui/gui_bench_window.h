@@ -5,6 +5,7 @@
 // fonts the program loads at start. Both benchmarks of the area share it, so
 // whichever runs first makes it the same way.
 
+#include <ctime>
 #include <string>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -18,6 +19,16 @@
 #include "tq/system/core/settingskeys.h"
 
 namespace tq::bench {
+
+// The CPU time this thread has run, in seconds. The software renderer
+// shades on the drawing thread when it has one core, so a draw's CPU time
+// is its cost without the time other processes held the core: the steadier
+// figure to compare changes by on a busy machine.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 inline constexpr unsigned kGuiBenchWidth = 1920;
 inline constexpr unsigned kGuiBenchHeight = 1080;

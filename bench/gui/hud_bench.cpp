@@ -4,7 +4,8 @@
 // window's GUI scale. The test game enters a test region of the default
 // package; the region's own frames are stepped outside the timing, and so is
 // the display. Timed up to glFinish, the context's batch drawn; the figure is
-// the median, "copies" the same in full-target copies of this run. Needs a
+// the median, "copies" the same in full-target copies of this run, cpu_ms
+// the median of the frame's own CPU time (steadier on a busy machine). Needs a
 // display; run alone (its core has a window) with
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" taskset -c 3
 //     build/bench/bench_gui --benchmark_filter=HudFrame
@@ -120,6 +121,7 @@ void BM_HudFrame(benchmark::State& state) {
   }
   std::vector<double> times;
   std::vector<double> updates;  // the update's share, for the report
+  std::vector<double> cpu;      // the frames' own CPU time
   int drawCalls = 0;
   {
     tq::RenderContext context(&target, "Hud");
@@ -130,6 +132,7 @@ void BM_HudFrame(benchmark::State& state) {
       context.clear(sf::Color(20, 30, 40));
       glFinish();
       const int before = context.mDrawCalls;
+      const double cpuStart = tq::bench::ThreadSeconds();
       const auto start = std::chrono::steady_clock::now();
       gui.update(kHudFrame);
       updates.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -137,6 +140,7 @@ void BM_HudFrame(benchmark::State& state) {
       context.flushBatch();
       glFinish();
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      cpu.push_back(tq::bench::ThreadSeconds() - cpuStart);
       drawCalls = context.mDrawCalls - before;
       times.push_back(seconds);
       state.SetIterationTime(seconds);
@@ -154,6 +158,7 @@ void BM_HudFrame(benchmark::State& state) {
 
   const double median = tq::bench::Median(times) * 1e3;
   state.counters["ms"] = median;
+  state.counters["cpu_ms"] = tq::bench::Median(cpu) * 1e3;
   state.counters["update_ms"] = tq::bench::Median(updates) * 1e3;
   state.counters["draw_calls"] = drawCalls;
   state.counters["draw_call_target"] = kHudDrawCallTarget;

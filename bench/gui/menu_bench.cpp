@@ -12,8 +12,9 @@
 // after a change); each timed draw reuses the rows' cached labels and runs
 // up to glFinish, the context's batch drawn. The figure is the median; the
 // draw calls of one draw are printed beside it, "copies" is the draw in
-// full-target copies of the same run, and floor_ms is what a single
-// one-pixel draw up to glFinish costs on the same target.
+// full-target copies of the same run, floor_ms is what a single one-pixel
+// draw up to glFinish costs on the same target, and cpu_ms the median of
+// the draw's own CPU time (steadier on a busy machine).
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,7 @@ void BM_MenuDraw(benchmark::State& state) {
   // One draw of the menu, or of a single pixel (the floor every draw up to
   // glFinish pays on this target).
   int drawCalls = 0;
+  double cpuSeconds = 0.0;
   const auto draw = [&](tq::gui::Menu* drawn) {
     tq::RenderContext context(layer, "UI");
     // As a frame of the game: the layer cleared, then the GUI drawn on it.
@@ -114,6 +116,7 @@ void BM_MenuDraw(benchmark::State& state) {
     pixel.setFillColor(sf::Color::Transparent);
     glFinish();
     const int before = context.mDrawCalls;
+    const double cpuStart = tq::bench::ThreadSeconds();
     const auto start = Clock::now();
     if (drawn != nullptr) {
       drawn->draw(context);
@@ -123,6 +126,7 @@ void BM_MenuDraw(benchmark::State& state) {
     context.flush();
     glFinish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cpuSeconds = tq::bench::ThreadSeconds() - cpuStart;
     drawCalls = context.mDrawCalls - before;
     return seconds;
   };
@@ -131,10 +135,12 @@ void BM_MenuDraw(benchmark::State& state) {
   for (int i = 0; i < kFloorSamples; ++i) floor.push_back(draw(nullptr));
 
   std::vector<double> samples;
+  std::vector<double> cpu;
   for (auto _ : state) {
     const double seconds = draw(&menu);
     state.SetIterationTime(seconds);
     samples.push_back(seconds);
+    cpu.push_back(cpuSeconds);
   }
   // A look at what was measured, when asked for.
   if (const char* path = std::getenv("VELMORA_BENCH_PICTURE")) {
@@ -147,6 +153,7 @@ void BM_MenuDraw(benchmark::State& state) {
   state.counters["draw_call_target"] = kDrawCallTarget;
   state.counters["copy_ms"] = copy;
   state.counters["copies"] = copy > 0.0 ? median / copy : 0.0;
+  state.counters["cpu_ms"] = tq::bench::Median(cpu) * 1e3;
   state.counters["floor_ms"] = tq::bench::Median(floor) * 1e3;
   state.counters["rows_shown"] = menu.lastVisibleIndex() - menu.firstVisibleIndex() + 1;
   state.counters["target_w"] = layer->getSize().x;

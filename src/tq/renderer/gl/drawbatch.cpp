@@ -130,6 +130,15 @@ bool RectanglesApart(const std::vector<sf::Vertex>& triangles) {
   return true;
 }
 
+// Whether each triangle of the list has one colour at its three corners.
+bool EachTriangleOneColour(const std::vector<sf::Vertex>& triangles) {
+  for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+    const sf::Color& c = triangles[k].color;
+    if (triangles[k + 1].color != c || triangles[k + 2].color != c) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void DrawBatch::clear() {
@@ -226,6 +235,7 @@ void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram 
     run->low = low;
     run->high = high;
     run->untexturedArea = 0.0f;
+    run->eachTriangleOneColour = true;
   } else if (glyphPage && run->texture == nullptr) {
     // An untextured run takes the glyph page: its pieces sample the white square.
     for (sf::Vertex& v : run->vertices) v.texCoords = kGlyphPageWhite;
@@ -235,6 +245,7 @@ void DrawBatch::commit(const sf::Texture* texture, bool glyphPage, BatchProgram 
   if (texture == nullptr && run->glyphPage) {
     for (sf::Vertex& v : mPiece) v.texCoords = kGlyphPageWhite;
   }
+  run->eachTriangleOneColour = run->eachTriangleOneColour && EachTriangleOneColour(mPiece);
   run->vertices.insert(run->vertices.end(), mPiece.begin(), mPiece.end());
   run->untexturedArea += area;
   run->low = {std::min(run->low.x, low.x), std::min(run->low.y, low.y)};

@@ -73,7 +73,22 @@ class DrawBatch {
     sf::Vector2f high;
     // The area of the untextured pieces in it, in square view units.
     float untexturedArea = 0.0f;
+    // Every triangle has one colour at its three corners (plain panels,
+    // sprites and texts), so that drawing it flat-shaded gives the same
+    // pixels as interpolating the colour (see flatShaded).
+    bool eachTriangleOneColour = true;
   };
+
+  // Whether the run may be drawn with flat shading: each of its triangles
+  // one colour, through a pipeline whose fragment colour is that vertex
+  // colour (SFML's own, or the default textured program). Interpolating
+  // three equal colours gives that colour again, so the pixels are the
+  // same; a software renderer shades them a fifth faster without the
+  // per-pixel colour interpolation. A bound program may do anything with
+  // its inputs and is left interpolated.
+  static bool flatShaded(const Run& run) {
+    return run.eachTriangleOneColour && run.program != BatchProgram::Bound;
+  }
 
   // Each adds the piece as drawn with the transform, texture (for vertex
   // lists) and blend mode; false when it cannot be batched (an outlined or

@@ -14,6 +14,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/Graphics/VertexBuffer.hpp>
+#include <SFML/OpenGL.hpp>
 
 #include "tq/common/log.h"
 #include "tq/renderer/camera.h"
@@ -576,8 +577,16 @@ void RenderContext::flushBatch() {
   sf::RenderTarget& target = currentTarget();
   const sf::View view = target.getView();
   target.setView(ClipSpaceView(view));
+  // The shade model is the context's: made current before it is set, and
+  // left smooth, as everything else draws.
+  target.setActive(true);
+  bool flat = false;
   for (std::size_t k = 0; k < pending.runCount(); ++k) {
     const DrawBatch::Run& run = pending.run(k);
+    if (DrawBatch::flatShaded(run) != flat) {
+      flat = !flat;
+      glShadeModel(flat ? GL_FLAT : GL_SMOOTH);
+    }
     sf::RenderStates states(run.blend);
     states.texture = run.texture;
     const sf::Vertex* first = run.vertices.data();
@@ -590,6 +599,7 @@ void RenderContext::flushBatch() {
     }
     ++mDrawCalls;
   }
+  if (flat) glShadeModel(GL_SMOOTH);
   target.setView(view);
   pending.clear();
 }
