@@ -80,15 +80,13 @@ class DrawBatch {
   };
 
   // Whether the run may be drawn with flat shading: each of its triangles
-  // one colour, through a pipeline whose fragment colour is that vertex
-  // colour (SFML's own, or the default textured program). Interpolating
-  // three equal colours gives that colour again, so the pixels are the
-  // same; a software renderer shades them a fifth faster without the
-  // per-pixel colour interpolation. A bound program may do anything with
-  // its inputs and is left interpolated.
-  static bool flatShaded(const Run& run) {
-    return run.eachTriangleOneColour && run.program != BatchProgram::Bound;
-  }
+  // one colour. Interpolating three equal colours gives that colour again,
+  // so every fragment sees the colour it would have seen interpolated: in
+  // SFML's pipeline, and in the game's programs, whose vertex stages all
+  // pass on the vertex colour times a uniform (the shared vertex text and
+  // the untextured default). A software renderer shades such pixels a
+  // fifth faster without the per-pixel colour interpolation.
+  static bool flatShaded(const Run& run) { return run.eachTriangleOneColour; }
 
   // Each adds the piece as drawn with the transform, texture (for vertex
   // lists) and blend mode; false when it cannot be batched (an outlined or
