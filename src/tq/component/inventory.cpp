@@ -76,6 +76,11 @@ void MarkInventorySlot(EntityID entity, int index) {
   GetInventorySlot(entity, index).marked = true;
 }
 
+void ReserveInventorySlot(EntityID entity, int index) {
+  if (index == Inventory::kInvalidSlot) return;
+  GetInventorySlot(entity, index).reserved = true;
+}
+
 int FindInventoryIndexOfItem(Entity& entity, EntityID item) {
   Inventory& inventory = entity.get<Inventory>();
   if (inventory.spare.item == item) return Inventory::kSpareSlot;

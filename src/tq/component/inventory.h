@@ -73,6 +73,10 @@ bool HasInventoryItem(EntityID entity, int index);
 // nothing.
 void ClearInventorySlot(EntityID entity, int index);
 void MarkInventorySlot(EntityID entity, int index);
+// Keeps the slot (the held slot for -1) for an item on its way: pickups never
+// fill it while it is empty, and the item's arrival clears it; -2 and dead
+// entities: nothing.
+void ReserveInventorySlot(EntityID entity, int index);
 
 // -1 when the entity is dead or the item is in the spare slot; the first
 // ordinary slot holding the item; else -2.

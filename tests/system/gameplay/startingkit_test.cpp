@@ -328,10 +328,13 @@ TEST_F(SetUpCharacterTest, CharacterOneFillsHotbarSlotsQuickUseAndMarksThem) {
   EXPECT_EQ(p.wields[0].itemIndex, 0);
   EXPECT_EQ(p.kinds, (std::vector<int>{EV_SET_ITEM, EV_SET_ITEM, EV_SET_ITEM, EV_WIELD_ITEM, EV_SET_ITEM}));
 
-  // Only the filled slots carry the giver's mark; placement itself waits for the events.
+  // Only the filled slots are kept for their items, as the spawner's giving
+  // keeps them, and none carries the new-item mark that would hide it from
+  // the hotbar; placement itself waits for the events.
   const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
   for (int slot = 0; slot < 38; ++slot) {
-    EXPECT_EQ(inventory.slots[slot].marked, p.set.count(slot) == 1) << slot;
+    EXPECT_EQ(inventory.slots[slot].reserved, p.set.count(slot) == 1) << slot;
+    EXPECT_FALSE(inventory.slots[slot].marked) << slot;
     EXPECT_EQ(inventory.slots[slot].item, InvalidID) << slot;
   }
   EXPECT_EQ(next, 8) << "the inventory list is empty and starts at slot 8";
@@ -416,7 +419,7 @@ TEST_F(SetUpCharacterTest, AnItemThatCannotBeMadeLeavesItsSlotEmpty) {
   SetUpCharacter(random, player, 1, &streamer, {});
   const Posted p = posted();
   EXPECT_FALSE(p.set.count(1));
-  EXPECT_FALSE(GetInventorySlot(player, 1).marked);
+  EXPECT_FALSE(GetInventorySlot(player, 1).reserved);
   EXPECT_EQ(name(p.set.at(7)), "item/bullet") << "the entries after it keep their slots";
 }
 

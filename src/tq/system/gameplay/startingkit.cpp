@@ -236,8 +236,9 @@ class KitPlacer {
       set.itemId = id;
       set.index = slot;
       mStreamer->stream(set);
-      // The same mark the mob spawner's item giving leaves.
-      MarkInventorySlot(mEntity, slot);
+      // Kept for the item until it arrives, as the mob spawner's item giving
+      // does (the new-item mark would hide the kit from the hotbar for good).
+      ReserveInventorySlot(mEntity, slot);
     }
     return slot + 1;
   }

@@ -297,8 +297,7 @@ EntityID MobSpawner::giveItem(Random& random, EntityID target, ResourceID item, 
     wear.itemId = made;
     wear.part = static_cast<Wearable>(part);
     stream(wear, 2);
-    Entity& owner = GetEntity(target);
-    if (owner.valid() && owner.has<Inventory>()) owner.get<Inventory>().getSlot(slot).reserved = true;
+    ReserveInventorySlot(target, slot);
   }
   return made;
 }
