@@ -385,11 +385,11 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   ASSERT_TRUE(runUntilRunning());
   EXPECT_EQ(game().mCurrentRegion->i, 9);
   frames(3);
-  // The trail keeps whole cells, and the arrival takes the nearest free cell
-  // to the one kept; the trail's older place lies more than four away.
+  // The trail keeps whole cells, and the arrival stands the player on the
+  // cell kept, in its middle; the trail's older place lies more than four away.
   const sf::Vector2<double> resumed = entity(player()).position;
-  EXPECT_LE(std::abs(resumed.x - atQuit.x), 2.0) << resumed.x << " " << atQuit.x;
-  EXPECT_LE(std::abs(resumed.y - atQuit.y), 2.0) << resumed.y << " " << atQuit.y;
+  EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5) + 0.5, 0.05) << resumed.x << " " << atQuit.x;
+  EXPECT_NEAR(resumed.y, std::floor(atQuit.y + 0.5), 0.05) << resumed.y << " " << atQuit.y;
 }
 
 }  // namespace

@@ -204,6 +204,22 @@ TEST_F(ArrivalTest, OrdinaryDeathPrefersTheNewestSafeCell) {
   EXPECT_EQ(playerPosition().y, 361.0);
 }
 
+// Continue: the newest kept cell itself while it is free, whatever corner the
+// search would start from; taken, the search about it.
+TEST_F(ArrivalTest, AKeptPlaceThatIsFreeIsWhereThePlayerComesBack) {
+  ledge(280, 420, 350);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    scene->mSafePositions = {{330, 351}, {300, 351}};
+    scene->placePlayer();
+    ASSERT_EQ(playerPosition(), sf::Vector2<double>(300.5, 351.0)) << attempt;
+  }
+  fill(300, 351, 300, 351, "rock");
+  scene->mSafePositions = {{300, 351}};
+  scene->placePlayer();
+  EXPECT_NE(playerPosition(), sf::Vector2<double>(300.5, 351.0));
+  EXPECT_LE(std::abs(playerPosition().x - 300.5), 2.0);
+}
+
 TEST_F(ArrivalTest, FallbacksAreTheViewCentreThenTheBoundsCentreWithOneWarning) {
   LogCapture log;
   ledge(298, 302, 299);

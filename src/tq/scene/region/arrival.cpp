@@ -192,6 +192,13 @@ void RegionScene::placePlayer() {
         found = FindSpawnLocation(CellOrigin(*at), 8, box, cell, safe);
       }
     }
+    // A player coming back to the place they kept (Continue) stands on it
+    // again while it is free: the square search would start from a random
+    // corner and move them up to two cells, through a wall or a door.
+    if (!found && !mHasDeathPosition && !mSafePositions.empty()) {
+      const sf::Vector2i kept = mSafePositions.back();
+      found = FindSpawnLocationInRect(SpawnRect{kept.x, kept.y, 1, 1}, none, safe, cell);
+    }
     for (auto at = mSafePositions.rbegin(); !found && at != mSafePositions.rend(); ++at) {
       found = FindSpawnLocation(CellOrigin(*at), 16, none, cell, safe);
     }
