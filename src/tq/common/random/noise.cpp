@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tq {
 
@@ -46,43 +47,42 @@ inline double lerp(double t, double a, double b) { return a + t * (b - a); }
 // The gradient of a corner hash: the low four bits pick two of the three
 // coordinates (first x for h < 8 else y; second y for h < 4, x for 12 and 14,
 // else z) and bits 0 and 1 negate them. Table-driven rather than branching:
-// the hashes are unpredictable, and multiplying by +1 or -1 is exact, so the
-// results are bit for bit those of the branching form.
+// the hashes are unpredictable. Negating is exact, so adding the picked
+// signed coordinates gives bit for bit what the branching form gives.
 //
 // The coordinates a corner of the unit cube reads are kept side by side as
-// {x, x - 1, y, y - 1, z, z - 1}; for each corner (bit 0 the far side in x,
-// bit 1 in y, bit 2 in z) and hash the table holds the two it takes.
-struct CornerGradient {
+// {x, x - 1, y, y - 1, z, z - 1}, followed by the same six negated; for each
+// corner (bit 0 the far side in x, bit 1 in y, bit 2 in z) and hash the table
+// holds the places of the two it adds.
+struct CornerPick {
   std::uint8_t first;
   std::uint8_t second;
-  double firstSign;
-  double secondSign;
 };
 
-constexpr std::array<std::array<CornerGradient, 16>, 8> kCornerGradients = [] {
-  std::array<std::array<CornerGradient, 16>, 8> table{};
+constexpr std::array<std::array<CornerPick, 16>, 8> kCornerPicks = [] {
+  std::array<std::array<CornerPick, 16>, 8> table{};
   for (int corner = 0; corner < 8; ++corner) {
-    const auto coordinate = [corner](int axis) { return static_cast<std::uint8_t>(2 * axis + ((corner >> axis) & 1)); };
+    const auto coordinate = [corner](int axis) { return 2 * axis + ((corner >> axis) & 1); };
     for (int h = 0; h < 16; ++h) {
-      CornerGradient& g = table[corner][h];
-      g.first = coordinate(h < 8 ? 0 : 1);
-      g.second = coordinate(h < 4 ? 1 : (h == 12 || h == 14 ? 0 : 2));
-      g.firstSign = (h & 1) == 0 ? 1.0 : -1.0;
-      g.secondSign = (h & 2) == 0 ? 1.0 : -1.0;
+      CornerPick& pick = table[corner][h];
+      pick.first = static_cast<std::uint8_t>(coordinate(h < 8 ? 0 : 1) + ((h & 1) == 0 ? 0 : 6));
+      pick.second = static_cast<std::uint8_t>(coordinate(h < 4 ? 1 : (h == 12 || h == 14 ? 0 : 2)) +
+                                              ((h & 2) == 0 ? 0 : 6));
     }
   }
   return table;
 }();
 
 template <int Corner>
-inline double grad(int hash, const double (&coordinates)[6]) {
-  const CornerGradient& g = kCornerGradients[Corner][hash & 15];
-  return coordinates[g.first] * g.firstSign + coordinates[g.second] * g.secondSign;
+inline double grad(int hash, const double (&coordinates)[12]) {
+  const CornerPick pick = kCornerPicks[Corner][hash & 15];
+  return coordinates[pick.first] + coordinates[pick.second];
 }
 
-}  // namespace
-
-double PerlinNoise(double x, double y, double z) {
+// The noise; with a cell, the hashes of the cell's lattice cube are taken
+// from it when the point falls in the same cube, and stored in it otherwise.
+template <bool Remember>
+inline double Noise(double x, double y, double z, PerlinCell* cell) {
   const double fx = std::floor(x);
   const double fy = std::floor(y);
   const double fz = std::floor(z);
@@ -95,20 +95,37 @@ double PerlinNoise(double x, double y, double z) {
   const double u = fade(x);
   const double v = fade(y);
   const double w = fade(z);
-  const double c[6] = {x, x - 1, y, y - 1, z, z - 1};
+  const double c[12] = {x, x - 1, y, y - 1, z, z - 1, -x, -(x - 1), -y, -(y - 1), -z, -(z - 1)};
 
-  const auto& p = kTable;
-  const int A = p[X] + Y;
-  const int AA = p[A] + Z;
-  const int AB = p[A + 1] + Z;
-  const int B = p[X + 1] + Y;
-  const int BA = p[B] + Z;
-  const int BB = p[B + 1] + Z;
+  std::uint8_t h[8];
+  const int key = X | Y << 8 | Z << 16;
+  if (Remember && cell->key == key) {
+    std::memcpy(h, cell->hashes, sizeof h);
+  } else {
+    const auto& p = kTable;
+    const int A = p[X] + Y;
+    const int AA = p[A] + Z;
+    const int AB = p[A + 1] + Z;
+    const int B = p[X + 1] + Y;
+    const int BA = p[B] + Z;
+    const int BB = p[B + 1] + Z;
+    const int hashes[8] = {p[AA], p[BA], p[AB], p[BB], p[AA + 1], p[BA + 1], p[AB + 1], p[BB + 1]};
+    for (int i = 0; i < 8; ++i) h[i] = static_cast<std::uint8_t>(hashes[i] & 15);
+    if (Remember) {
+      cell->key = key;
+      std::memcpy(cell->hashes, h, sizeof h);
+    }
+  }
 
-  return lerp(w, lerp(v, lerp(u, grad<0>(p[AA], c), grad<1>(p[BA], c)), lerp(u, grad<2>(p[AB], c), grad<3>(p[BB], c))),
-              lerp(v, lerp(u, grad<4>(p[AA + 1], c), grad<5>(p[BA + 1], c)),
-                   lerp(u, grad<6>(p[AB + 1], c), grad<7>(p[BB + 1], c))));
+  return lerp(w, lerp(v, lerp(u, grad<0>(h[0], c), grad<1>(h[1], c)), lerp(u, grad<2>(h[2], c), grad<3>(h[3], c))),
+              lerp(v, lerp(u, grad<4>(h[4], c), grad<5>(h[5], c)), lerp(u, grad<6>(h[6], c), grad<7>(h[7], c))));
 }
+
+}  // namespace
+
+double PerlinNoise(double x, double y, double z) { return Noise<false>(x, y, z, nullptr); }
+
+double PerlinNoise(double x, double y, double z, PerlinCell& cell) { return Noise<true>(x, y, z, &cell); }
 
 double PerlinNoise2D(double x, double y) { return PerlinNoise(x, y, 0.0); }
 

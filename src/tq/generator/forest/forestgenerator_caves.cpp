@@ -80,10 +80,14 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double W = mBlocks.width();
   const double H = mBlocks.height();
   const auto N = [this](double a, double b, double c) { return mRandom->noise(a, b, c); };
+  // The noise of a slot at this corner, through the slot's lattice cell.
+  const auto slotNoise = [this](CornerSlot slot, double a, double b, double c) {
+    return mRandom->noise(a, b, c, mCornerNoiseCells[slot]);
+  };
   // The noise at this corner in a slot of the memo.
   CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
-  const auto M = [this, &corner](CornerSlot slot, double a, double b, double c) {
-    return corner.get(slot, [&] { return mRandom->noise(a, b, c); });
+  const auto M = [&](CornerSlot slot, double a, double b, double c) {
+    return corner.get(slot, [&] { return slotNoise(slot, a, b, c); });
   };
 
   cell.isCave = true;
@@ -131,7 +135,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   // towards its edges.
   int spanKind = 0;
   const double b = corner.get(kSpanBlend, [&] {
-    const double S = x + 20 * N(0.3 * J, 0.3 * K, 0.7);
+    const double S = x + 20 * slotNoise(kSpanBlend, 0.3 * J, 0.3 * K, 0.7);
     double spanDistance = std::numeric_limits<double>::infinity();
     for (const SurfaceSpan& span : mSurfaceSpans) {
       if (span.start <= S && S <= span.end) {
@@ -189,7 +193,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
       // this far out ends more than 17 from every hive however it wobbles,
       // and the callback reads nothing of a distance past 17.
       if (nearest > kHiveWobbleFree) return nearest;
-      return nearest + 4 * N(0.13, x / 32, y / 32);
+      return nearest + 4 * slotNoise(kHiveDistance, 0.13, x / 32, y / 32);
     });
   }
 
