@@ -73,16 +73,52 @@ constexpr std::array<std::array<CornerPick, 16>, 8> kCornerPicks = [] {
   return table;
 }();
 
-template <int Corner>
-inline double grad(int hash, const double (&coordinates)[12]) {
-  const CornerPick pick = kCornerPicks[Corner][hash & 15];
-  return coordinates[pick.first] + coordinates[pick.second];
+// The hashes of the corners of the lattice cube (X, Y, Z).
+[[gnu::always_inline]] inline void CubeHashes(int X, int Y, int Z, int (&hashes)[8]) {
+  const auto& p = kTable;
+  const int A = p[X] + Y;
+  const int AA = p[A] + Z;
+  const int AB = p[A + 1] + Z;
+  const int B = p[X + 1] + Y;
+  const int BA = p[B] + Z;
+  const int BB = p[B + 1] + Z;
+  hashes[0] = p[AA];
+  hashes[1] = p[BA];
+  hashes[2] = p[AB];
+  hashes[3] = p[BB];
+  hashes[4] = p[AA + 1];
+  hashes[5] = p[BA + 1];
+  hashes[6] = p[AB + 1];
+  hashes[7] = p[BB + 1];
 }
 
-// The noise; with a cell, the hashes of the cell's lattice cube are taken
-// from it when the point falls in the same cube, and stored in it otherwise.
-template <bool Remember>
-inline double Noise(double x, double y, double z, PerlinCell* cell) {
+// The noise of a point with offsets (x, y, z) inside its cube and their
+// fades (u, v, w); pick(corner) answers the corner's CornerPick.
+template <typename Pick>
+[[gnu::always_inline]] inline double Blend(double x, double y, double z, double u, double v, double w, Pick&& pick) {
+  const double c[12] = {x, x - 1, y, y - 1, z, z - 1, -x, -(x - 1), -y, -(y - 1), -z, -(z - 1)};
+  // The gradient at a corner: the two signed coordinates its hash picked.
+  const auto grad = [&](int corner) {
+    const CornerPick picked = pick(corner);
+    return c[picked.first] + c[picked.second];
+  };
+  return lerp(w, lerp(v, lerp(u, grad(0), grad(1)), lerp(u, grad(2), grad(3))),
+              lerp(v, lerp(u, grad(4), grad(5)), lerp(u, grad(6), grad(7))));
+}
+
+// One coordinate's share of the noise: its lattice cell and its place and
+// fade inside it.
+[[gnu::always_inline]] inline void Split(double coordinate, PerlinCell::Axis& axis) {
+  const double floor = std::floor(coordinate);
+  axis.input = coordinate;
+  axis.lattice = static_cast<int>(floor) & 255;
+  axis.offset = coordinate - floor;
+  axis.fade = fade(axis.offset);
+}
+
+}  // namespace
+
+double PerlinNoise(double x, double y, double z) {
   const double fx = std::floor(x);
   const double fy = std::floor(y);
   const double fz = std::floor(z);
@@ -92,40 +128,36 @@ inline double Noise(double x, double y, double z, PerlinCell* cell) {
   x -= fx;
   y -= fy;
   z -= fz;
-  const double u = fade(x);
-  const double v = fade(y);
-  const double w = fade(z);
-  const double c[12] = {x, x - 1, y, y - 1, z, z - 1, -x, -(x - 1), -y, -(y - 1), -z, -(z - 1)};
-
-  std::uint8_t h[8];
-  const int key = X | Y << 8 | Z << 16;
-  if (Remember && cell->key == key) {
-    std::memcpy(h, cell->hashes, sizeof h);
-  } else {
-    const auto& p = kTable;
-    const int A = p[X] + Y;
-    const int AA = p[A] + Z;
-    const int AB = p[A + 1] + Z;
-    const int B = p[X + 1] + Y;
-    const int BA = p[B] + Z;
-    const int BB = p[B + 1] + Z;
-    const int hashes[8] = {p[AA], p[BA], p[AB], p[BB], p[AA + 1], p[BA + 1], p[AB + 1], p[BB + 1]};
-    for (int i = 0; i < 8; ++i) h[i] = static_cast<std::uint8_t>(hashes[i] & 15);
-    if (Remember) {
-      cell->key = key;
-      std::memcpy(cell->hashes, h, sizeof h);
-    }
-  }
-
-  return lerp(w, lerp(v, lerp(u, grad<0>(h[0], c), grad<1>(h[1], c)), lerp(u, grad<2>(h[2], c), grad<3>(h[3], c))),
-              lerp(v, lerp(u, grad<4>(h[4], c), grad<5>(h[5], c)), lerp(u, grad<6>(h[6], c), grad<7>(h[7], c))));
+  int hashes[8];
+  CubeHashes(X, Y, Z, hashes);
+  return Blend(x, y, z, fade(x), fade(y), fade(z),
+               [&](int corner) { return kCornerPicks[corner][hashes[corner] & 15]; });
 }
 
-}  // namespace
-
-double PerlinNoise(double x, double y, double z) { return Noise<false>(x, y, z, nullptr); }
-
-double PerlinNoise(double x, double y, double z, PerlinCell& cell) { return Noise<true>(x, y, z, &cell); }
+double PerlinNoise(double x, double y, double z, PerlinCell& cell) {
+  // Compared bit for bit: a coordinate equal to the last one (not NaN) has
+  // the same share.
+  PerlinCell::Axis& ax = cell.axes[0];
+  PerlinCell::Axis& ay = cell.axes[1];
+  PerlinCell::Axis& az = cell.axes[2];
+  if (!(ax.input == x)) Split(x, ax);
+  if (!(ay.input == y)) Split(y, ay);
+  if (!(az.input == z)) Split(z, az);
+  const int key = ax.lattice | ay.lattice << 8 | az.lattice << 16;
+  if (cell.key != key) {
+    int hashes[8];
+    CubeHashes(ax.lattice, ay.lattice, az.lattice, hashes);
+    for (int corner = 0; corner < 8; ++corner) {
+      const CornerPick pick = kCornerPicks[corner][hashes[corner] & 15];
+      cell.picks[2 * corner] = pick.first;
+      cell.picks[2 * corner + 1] = pick.second;
+    }
+    cell.key = key;
+  }
+  return Blend(ax.offset, ay.offset, az.offset, ax.fade, ay.fade, az.fade, [&](int corner) {
+    return CornerPick{cell.picks[2 * corner], cell.picks[2 * corner + 1]};
+  });
+}
 
 double PerlinNoise2D(double x, double y) { return PerlinNoise(x, y, 0.0); }
 
