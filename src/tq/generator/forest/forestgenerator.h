@@ -350,6 +350,8 @@ class ForestGenerator : public WorldGeneratorImpl {
   // The lattice cube each of the callback's noises last fell in, one cell a
   // slot (corners next to each other mostly share their cubes).
   PerlinCell mCornerNoiseCells[kCornerSlots];
+  // Those of the ore tests of the two ore lists the callback asks about.
+  PerlinCell mCornerOreCells[2][2 * kMaxOreTestSpecs];
 
   // Working lists of one generation.
   std::vector<CaveCandidate> mShallowCaves;  // descending cluster size

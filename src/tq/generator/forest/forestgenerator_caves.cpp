@@ -352,8 +352,9 @@ Block ForestGenerator::oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, doub
                                   const std::vector<OreSpec>& specs, int slot) {
   if (specs.size() > kMaxOreTestSpecs) return GetOreBlockAt({x, y}, specs, *mRandom, 1.0f);
   // The passing specifications fit a double exactly.
+  PerlinCell* const cells = mCornerOreCells[slot == kUnderforestOre ? 0 : 1];
   const double passing = corner.get(
-      slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f)); });
+      slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f, cells)); });
   return OreBlockOfPassingSpecs(static_cast<std::uint32_t>(passing), specs, *mRandom);
 }
 
@@ -572,13 +573,16 @@ void ForestGenerator::dressCaves() {
     }
   }
 
+  PerlinCell hangingNoise;  // the cells up a column share their lattice cubes
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       const int kind = mUserBlocks.at(x, y).kind;
       if (kind != 4 && kind != 5) continue;
       const BlockData& data = mBlocks.at(x, y);
       if (data.foreground.type != 0 || data.background.type == 0) continue;
-      if (mRandom->noise(0.1 * x, 0.1 * y, 0) < -0.1 && mRandom->uniform() < 0.1) growHangingColumn(x, y);
+      if (mRandom->noise(0.1 * x, 0.1 * y, 0, hangingNoise) < -0.1 && mRandom->uniform() < 0.1) {
+        growHangingColumn(x, y);
+      }
     }
   }
 
