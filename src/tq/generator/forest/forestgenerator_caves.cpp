@@ -71,6 +71,10 @@ static_assert(kCornerSlotCount <= ForestGenerator::kCornerSlots);
 // Beyond this distance from every hive point a corner's hive distance needs
 // no wobble (see the callback).
 constexpr double kHiveWobbleFree = 26.0;
+// A corner whose squared distance to every hive point exceeds this is more
+// than 26 away from all of them by any rounding: its distance is past the
+// 17 the callback reads and past the wobble's reach.
+constexpr double kHiveFarSquare = 30.0 * 30.0;
 
 }  // namespace
 
@@ -183,6 +187,16 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   double e = std::numeric_limits<double>::infinity();
   if (hasHives) {
     e = corner.get(kHiveDistance, [&] {
+      // The callback reads nothing of a distance past 17 (see below), so a
+      // corner plainly further than that from every point needs no exact
+      // distance: the squares tell it apart from any point within reach.
+      double nearestSquare = std::numeric_limits<double>::infinity();
+      for (const sf::Vector2<double>& point : mHivePoints) {
+        const double dx = x - point.x;
+        const double dy = y - point.y;
+        nearestSquare = std::min(nearestSquare, dx * dx + dy * dy);
+      }
+      if (nearestSquare > kHiveFarSquare) return std::sqrt(nearestSquare);
       // The wobble is the same for every hive point, so the nearest point
       // with it is the nearest without it, wobbled.
       double nearest = std::numeric_limits<double>::infinity();
