@@ -5,8 +5,8 @@
 //   build/bench/bench_generator --benchmark_filter=TemplateRegion --benchmark_report_aggregates_only=true
 // and compare the figures (the median generation of a repetition, in ms)
 // with the targets. The WorstSeeds lines (--benchmark_filter=WorstSeeds)
-// list the slowest seeds of the large dungeons and of one record of each
-// cave-built region type, beside the median over all the seeds. Each median
+// list the slowest seeds of the large dungeons, of one record of each
+// cave-built region type and of every forest and seed record, beside the median over all the seeds. Each median
 // is also given as regions per second on one core (regions_per_s). The generations populate their regions through the game's own
 // item factory into the core's world, as the region scene holds it; the
 // Population lines time that stage alone, ten populations a repetition
@@ -216,9 +216,12 @@ WORST_SEEDS_BENCHMARK(dungeon_castle_large);
 WORST_SEEDS_BENCHMARK(dungeon_tomb_large);
 WORST_SEEDS_BENCHMARK(dungeon_cathedral_large);
 WORST_SEEDS_BENCHMARK(forest_entrances_hives);
+WORST_SEEDS_BENCHMARK(forest_flooded_theme64);
+WORST_SEEDS_BENCHMARK(forest_moon13);
 WORST_SEEDS_BENCHMARK(volcano_doors_left);
 WORST_SEEDS_BENCHMARK(hive_green);
 WORST_SEEDS_BENCHMARK(stonecove_entrances);
 WORST_SEEDS_BENCHMARK(seed_beta);
+WORST_SEEDS_BENCHMARK(seed_test);
 
 }  // namespace

@@ -20,7 +20,11 @@ struct Effectable : Component {
     bool head = false;  // the head is under
   };
 
-  Effectable() = default;
+  // Written out rather than defaulted: `Effectable()` would otherwise
+  // zero the whole status storage (some 16 KB) before every copy into the
+  // store, once for each placed world object. Every member has its own
+  // initialiser and the storage is built on demand.
+  Effectable() {}
   Effectable(const Effectable&) = default;
   Effectable& operator=(const Effectable&) = default;
   ~Effectable() { statuses.clear(); }

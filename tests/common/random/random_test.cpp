@@ -329,6 +329,79 @@ TEST(PerlinNoise, ReferenceValueAndZeroOnLatticePoints) {
   EXPECT_EQ(tq::PerlinNoise2D(1.7, -3.2), tq::PerlinNoise(1.7, -3.2, 0.0));
 }
 
+// The improved noise in its branching textbook form: the gradient picks of
+// the game's table-driven form must give its values bit for bit.
+double TextbookNoise(double x, double y, double z) {
+  static const std::vector<int> p = [] {
+    // The reference permutation.
+    const int perm[256] = {
+        151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+        8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+        117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+        71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+        55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+        18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+        124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+        28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+        129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+        242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+        181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+        67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+    std::vector<int> table(512);
+    for (int i = 0; i < 512; ++i) table[i] = perm[i % 256];
+    return table;
+  }();
+  const auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
+  const auto lerp = [](double t, double a, double b) { return a + t * (b - a); };
+  const auto grad = [](int hash, double gx, double gy, double gz) {
+    const int h = hash & 15;
+    const double u = h < 8 ? gx : gy;
+    const double v = h < 4 ? gy : (h == 12 || h == 14 ? gx : gz);
+    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+  };
+  const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
+  const int X = static_cast<int>(fx) & 255, Y = static_cast<int>(fy) & 255, Z = static_cast<int>(fz) & 255;
+  x -= fx;
+  y -= fy;
+  z -= fz;
+  const double u = fade(x), v = fade(y), w = fade(z);
+  const int A = p[X] + Y, AA = p[A] + Z, AB = p[A + 1] + Z;
+  const int B = p[X + 1] + Y, BA = p[B] + Z, BB = p[B + 1] + Z;
+  return lerp(w,
+              lerp(v, lerp(u, grad(p[AA], x, y, z), grad(p[BA], x - 1, y, z)),
+                   lerp(u, grad(p[AB], x, y - 1, z), grad(p[BB], x - 1, y - 1, z))),
+              lerp(v, lerp(u, grad(p[AA + 1], x, y, z - 1), grad(p[BA + 1], x - 1, y, z - 1)),
+                   lerp(u, grad(p[AB + 1], x, y - 1, z - 1), grad(p[BB + 1], x - 1, y - 1, z - 1))));
+}
+
+TEST(PerlinNoise, GivesTheTextbookValuesBitForBitWithOrWithoutACell) {
+  // Slow walks that stay in one lattice cube for many calls, fast ones that
+  // change cube nearly every call, across zero and the 256-cell wrap; one
+  // cell shared by all of them (so it also comes from "another caller").
+  tq::PerlinCell cell;
+  struct Walk {
+    double x, y, z, dx, dy, dz;
+  };
+  const Walk walks[] = {
+      {0.05, 0.3, 0.7, 0.013, 0.0, 0.0},        {-3.2, 1.1, 0.0, 0.0, -0.021, 0.0},
+      {250.5, -2.5, 0.25, 0.37, 0.41, 0.0},     {-0.9, -0.9, -0.9, 0.0071, 0.0093, 0.0117},
+      {1e3 + 0.5, -7e2, 3.75, 1.618, -2.71, 0.5}, {0.0, 0.0, 0.0, 0.125, 0.0625, 0.0},
+  };
+  for (const Walk& walk : walks) {
+    for (int i = 0; i < 2000; ++i) {
+      const double x = walk.x + i * walk.dx, y = walk.y + i * walk.dy, z = walk.z + i * walk.dz;
+      const double expected = TextbookNoise(x, y, z);
+      ASSERT_EQ(tq::PerlinNoise(x, y, z), expected) << x << "," << y << "," << z;
+      ASSERT_EQ(tq::PerlinNoise(x, y, z, cell), expected) << x << "," << y << "," << z;
+    }
+  }
+  tq::Random r(777);
+  tq::PerlinCell other;
+  for (int i = 0; i < 500; ++i) {
+    EXPECT_EQ(r.noise(i * 0.1, 3.0, 0.0, other), r.noise(i * 0.1, 3.0, 0.0)) << i;
+  }
+}
+
 TEST(PerlinNoise, StaysRoughlyInTheUnitRangeAndVariesSmoothly) {
   double lowest = 0, highest = 0;
   for (int i = 0; i < 20000; ++i) {

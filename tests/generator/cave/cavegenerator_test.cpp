@@ -14,6 +14,7 @@
 #include "tq/common/polygonloop.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/cave/cavegenerator.h"
+#include "tq/generator/shapes/smoothpolygon.h"
 #include "tq/generator/framework/blockdecoration.h"
 
 namespace tq::cavegen_test {
@@ -389,6 +390,37 @@ TEST_F(CaveGeneratorTest, SamplesAverageSevenCellsWithTheCentreStandingIn) {
   EXPECT_EQ(last.position, sf::Vector2<double>(5, 1));
   EXPECT_DOUBLE_EQ(last.distPosY, (2 + 3 + 5 + 5 + 5 + 5 + 5) / 7.0);
   EXPECT_DOUBLE_EQ(last.distPosX, 500.0);
+}
+
+TEST(RasterSamples, AnswerSampleOfBitForBitOrDeclineFractionalRuns) {
+  // Rasterised outlines (whole runs) with holes, notches and edges close to
+  // the raster's sides: every cell's sample equals SampleOf's exactly.
+  const std::vector<std::vector<sf::Vector2<double>>> outlines = {
+      {{0, 0}, {13, 0}, {13, 9}, {0, 9}},
+      {{0.5, 0.25}, {20.3, 1.7}, {11.2, 6.1}, {19.8, 14.9}, {1.1, 12.4}, {6.7, 6.6}},
+      {{3, 0}, {4, 0}, {4, 30}, {3, 30}},
+  };
+  for (const auto& points : outlines) {
+    PolygonLoop loop(points);
+    loop.update();
+    const RasterisedPolygon raster = RasteriseSmooth(loop);
+    cave_detail::RasterSamples samples;
+    ASSERT_TRUE(samples.build(raster));
+    for (int rx = 0; rx < raster.width; ++rx) {
+      for (int ry = 0; ry < raster.height; ++ry) {
+        const CaveSample expected = cave_detail::SampleOf(raster, rx, ry);
+        const CaveSample got = samples.at(rx, ry);
+        ASSERT_EQ(got.distPosY, expected.distPosY) << rx << "," << ry;
+        ASSERT_EQ(got.distNegY, expected.distNegY) << rx << "," << ry;
+        ASSERT_EQ(got.distPosX, expected.distPosX) << rx << "," << ry;
+        ASSERT_EQ(got.distNegX, expected.distNegX) << rx << "," << ry;
+      }
+    }
+  }
+  // Runs that are not whole numbers would sum differently in another order.
+  cave_detail::RasterSamples samples;
+  EXPECT_FALSE(samples.build(Raster({"##", "#."}, 0, 0, 0.1)));
+  EXPECT_TRUE(samples.build(Raster({"##", "#."}, 0, 0, 3.0)));
 }
 
 TEST_F(CaveGeneratorTest, WallDecorationsDrawAfterTheSeedsInColumnOrder) {

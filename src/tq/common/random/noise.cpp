@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tq {
 
@@ -46,38 +47,73 @@ inline double lerp(double t, double a, double b) { return a + t * (b - a); }
 // The gradient of a corner hash: the low four bits pick two of the three
 // coordinates (first x for h < 8 else y; second y for h < 4, x for 12 and 14,
 // else z) and bits 0 and 1 negate them. Table-driven rather than branching:
-// the hashes are unpredictable, and multiplying by +1 or -1 is exact, so the
-// results are bit for bit those of the branching form.
+// the hashes are unpredictable. Negating is exact, so adding the picked
+// signed coordinates gives bit for bit what the branching form gives.
 //
 // The coordinates a corner of the unit cube reads are kept side by side as
-// {x, x - 1, y, y - 1, z, z - 1}; for each corner (bit 0 the far side in x,
-// bit 1 in y, bit 2 in z) and hash the table holds the two it takes.
-struct CornerGradient {
+// {x, x - 1, y, y - 1, z, z - 1}, followed by the same six negated; for each
+// corner (bit 0 the far side in x, bit 1 in y, bit 2 in z) and hash the table
+// holds the places of the two it adds.
+struct CornerPick {
   std::uint8_t first;
   std::uint8_t second;
-  double firstSign;
-  double secondSign;
 };
 
-constexpr std::array<std::array<CornerGradient, 16>, 8> kCornerGradients = [] {
-  std::array<std::array<CornerGradient, 16>, 8> table{};
+constexpr std::array<std::array<CornerPick, 16>, 8> kCornerPicks = [] {
+  std::array<std::array<CornerPick, 16>, 8> table{};
   for (int corner = 0; corner < 8; ++corner) {
-    const auto coordinate = [corner](int axis) { return static_cast<std::uint8_t>(2 * axis + ((corner >> axis) & 1)); };
+    const auto coordinate = [corner](int axis) { return 2 * axis + ((corner >> axis) & 1); };
     for (int h = 0; h < 16; ++h) {
-      CornerGradient& g = table[corner][h];
-      g.first = coordinate(h < 8 ? 0 : 1);
-      g.second = coordinate(h < 4 ? 1 : (h == 12 || h == 14 ? 0 : 2));
-      g.firstSign = (h & 1) == 0 ? 1.0 : -1.0;
-      g.secondSign = (h & 2) == 0 ? 1.0 : -1.0;
+      CornerPick& pick = table[corner][h];
+      pick.first = static_cast<std::uint8_t>(coordinate(h < 8 ? 0 : 1) + ((h & 1) == 0 ? 0 : 6));
+      pick.second = static_cast<std::uint8_t>(coordinate(h < 4 ? 1 : (h == 12 || h == 14 ? 0 : 2)) +
+                                              ((h & 2) == 0 ? 0 : 6));
     }
   }
   return table;
 }();
 
-template <int Corner>
-inline double grad(int hash, const double (&coordinates)[6]) {
-  const CornerGradient& g = kCornerGradients[Corner][hash & 15];
-  return coordinates[g.first] * g.firstSign + coordinates[g.second] * g.secondSign;
+// The hashes of the corners of the lattice cube (X, Y, Z).
+[[gnu::always_inline]] inline void CubeHashes(int X, int Y, int Z, int (&hashes)[8]) {
+  const auto& p = kTable;
+  const int A = p[X] + Y;
+  const int AA = p[A] + Z;
+  const int AB = p[A + 1] + Z;
+  const int B = p[X + 1] + Y;
+  const int BA = p[B] + Z;
+  const int BB = p[B + 1] + Z;
+  hashes[0] = p[AA];
+  hashes[1] = p[BA];
+  hashes[2] = p[AB];
+  hashes[3] = p[BB];
+  hashes[4] = p[AA + 1];
+  hashes[5] = p[BA + 1];
+  hashes[6] = p[AB + 1];
+  hashes[7] = p[BB + 1];
+}
+
+// The noise of a point with offsets (x, y, z) inside its cube and their
+// fades (u, v, w); pick(corner) answers the corner's CornerPick.
+template <typename Pick>
+[[gnu::always_inline]] inline double Blend(double x, double y, double z, double u, double v, double w, Pick&& pick) {
+  const double c[12] = {x, x - 1, y, y - 1, z, z - 1, -x, -(x - 1), -y, -(y - 1), -z, -(z - 1)};
+  // The gradient at a corner: the two signed coordinates its hash picked.
+  const auto grad = [&](int corner) {
+    const CornerPick picked = pick(corner);
+    return c[picked.first] + c[picked.second];
+  };
+  return lerp(w, lerp(v, lerp(u, grad(0), grad(1)), lerp(u, grad(2), grad(3))),
+              lerp(v, lerp(u, grad(4), grad(5)), lerp(u, grad(6), grad(7))));
+}
+
+// One coordinate's share of the noise: its lattice cell and its place and
+// fade inside it.
+[[gnu::always_inline]] inline void Split(double coordinate, PerlinCell::Axis& axis) {
+  const double floor = std::floor(coordinate);
+  axis.input = coordinate;
+  axis.lattice = static_cast<int>(floor) & 255;
+  axis.offset = coordinate - floor;
+  axis.fade = fade(axis.offset);
 }
 
 }  // namespace
@@ -92,22 +128,35 @@ double PerlinNoise(double x, double y, double z) {
   x -= fx;
   y -= fy;
   z -= fz;
-  const double u = fade(x);
-  const double v = fade(y);
-  const double w = fade(z);
-  const double c[6] = {x, x - 1, y, y - 1, z, z - 1};
+  int hashes[8];
+  CubeHashes(X, Y, Z, hashes);
+  return Blend(x, y, z, fade(x), fade(y), fade(z),
+               [&](int corner) { return kCornerPicks[corner][hashes[corner] & 15]; });
+}
 
-  const auto& p = kTable;
-  const int A = p[X] + Y;
-  const int AA = p[A] + Z;
-  const int AB = p[A + 1] + Z;
-  const int B = p[X + 1] + Y;
-  const int BA = p[B] + Z;
-  const int BB = p[B + 1] + Z;
-
-  return lerp(w, lerp(v, lerp(u, grad<0>(p[AA], c), grad<1>(p[BA], c)), lerp(u, grad<2>(p[AB], c), grad<3>(p[BB], c))),
-              lerp(v, lerp(u, grad<4>(p[AA + 1], c), grad<5>(p[BA + 1], c)),
-                   lerp(u, grad<6>(p[AB + 1], c), grad<7>(p[BB + 1], c))));
+double PerlinNoise(double x, double y, double z, PerlinCell& cell) {
+  // Compared bit for bit: a coordinate equal to the last one (not NaN) has
+  // the same share.
+  PerlinCell::Axis& ax = cell.axes[0];
+  PerlinCell::Axis& ay = cell.axes[1];
+  PerlinCell::Axis& az = cell.axes[2];
+  if (!(ax.input == x)) Split(x, ax);
+  if (!(ay.input == y)) Split(y, ay);
+  if (!(az.input == z)) Split(z, az);
+  const int key = ax.lattice | ay.lattice << 8 | az.lattice << 16;
+  if (cell.key != key) {
+    int hashes[8];
+    CubeHashes(ax.lattice, ay.lattice, az.lattice, hashes);
+    for (int corner = 0; corner < 8; ++corner) {
+      const CornerPick pick = kCornerPicks[corner][hashes[corner] & 15];
+      cell.picks[2 * corner] = pick.first;
+      cell.picks[2 * corner + 1] = pick.second;
+    }
+    cell.key = key;
+  }
+  return Blend(ax.offset, ay.offset, az.offset, ax.fade, ay.fade, az.fade, [&](int corner) {
+    return CornerPick{cell.picks[2 * corner], cell.picks[2 * corner + 1]};
+  });
 }
 
 double PerlinNoise2D(double x, double y) { return PerlinNoise(x, y, 0.0); }

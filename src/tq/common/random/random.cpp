@@ -49,6 +49,10 @@ double Random::noise(double x, double y, double z) const {
   return PerlinNoise(x + noiseX, y + noiseY, z + noiseZ);
 }
 
+double Random::noise(double x, double y, double z, PerlinCell& cell) const {
+  return PerlinNoise(x + noiseX, y + noiseY, z + noiseZ, cell);
+}
+
 double Random::fractalNoise(double x, double y, double z, int octaves, double weight) const {
   double sum = PerlinNoise(x + noiseX, y + noiseY, z + noiseZ);
   if (octaves > 2) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tq/common/random/crandom.h"
+#include "tq/common/random/noise.h"
 
 namespace tq {
 
@@ -168,6 +169,8 @@ class Random {
 
   // PerlinNoise at (x + noiseX, y + noiseY, z + noiseZ); no step.
   double noise(double x, double y, double z) const;
+  // The same through a cell of the caller's (see PerlinCell).
+  double noise(double x, double y, double z, PerlinCell& cell) const;
 
   // The noise at the point plus, for octaves above 2, octaves - 2 further
   // terms at frequencies 2, 4, 8, ... with weights w, w/2, ...; twice the sum.

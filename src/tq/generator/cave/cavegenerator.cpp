@@ -200,6 +200,69 @@ CaveSample SampleOf(const RasterisedPolygon& raster, int rx, int ry) {
   return sample;
 }
 
+bool RasterSamples::build(const RasterisedPolygon& raster) {
+  const Array2D<RasterisedPolygon::BlockInfo>& cells = raster.blocks;
+  mRaster = &raster;
+  mWidth = cells.width();
+  mHeight = cells.height();
+  // Seven runs of at most this, and seven times that again, stay far inside
+  // 32 bits and are exact in a double.
+  constexpr double kLargestRun = 1 << 20;
+  const auto whole = [](double run) {
+    return run >= -kLargestRun && run <= kLargestRun && static_cast<double>(static_cast<std::int32_t>(run)) == run;
+  };
+  const std::size_t rowLength = static_cast<std::size_t>(mWidth) + 1;
+  const std::size_t columnLength = static_cast<std::size_t>(mHeight) + 1;
+  mRowUp.assign(rowLength * static_cast<std::size_t>(mHeight), 0);
+  mRowDown.assign(mRowUp.size(), 0);
+  mRowCount.assign(mRowUp.size(), 0);
+  mColumnRight.assign(columnLength * static_cast<std::size_t>(mWidth), 0);
+  mColumnLeft.assign(mColumnRight.size(), 0);
+  mColumnCount.assign(mColumnRight.size(), 0);
+  for (int x = 0; x < mWidth; ++x) {
+    for (int y = 0; y < mHeight; ++y) {
+      const RasterisedPolygon::BlockInfo& cell = cells.at(x, y);
+      if (!whole(cell.upRun) || !whole(cell.downRun) || !whole(cell.rightRun) || !whole(cell.leftRun)) return false;
+      const bool usable = cell.shape != BlockShape::Empty;
+      const std::size_t r = rowLength * static_cast<std::size_t>(y) + static_cast<std::size_t>(x);
+      const std::size_t c = columnLength * static_cast<std::size_t>(x) + static_cast<std::size_t>(y);
+      // Row sums run along x, column sums along y; both reach this cell
+      // from the one before it on their line.
+      mRowUp[r + 1] = mRowUp[r] + (usable ? static_cast<std::int32_t>(cell.upRun) : 0);
+      mRowDown[r + 1] = mRowDown[r] + (usable ? static_cast<std::int32_t>(cell.downRun) : 0);
+      mRowCount[r + 1] = mRowCount[r] + (usable ? 1 : 0);
+      mColumnRight[c + 1] = mColumnRight[c] + (usable ? static_cast<std::int32_t>(cell.rightRun) : 0);
+      mColumnLeft[c + 1] = mColumnLeft[c] + (usable ? static_cast<std::int32_t>(cell.leftRun) : 0);
+      mColumnCount[c + 1] = mColumnCount[c] + (usable ? 1 : 0);
+    }
+  }
+  return true;
+}
+
+CaveSample RasterSamples::at(int rx, int ry) const {
+  const RasterisedPolygon::BlockInfo& centre = mRaster->blocks.at(rx, ry);
+  // The seven cells either way: those off the raster or empty count as the
+  // centre.
+  const std::size_t rowStart = (static_cast<std::size_t>(mWidth) + 1) * static_cast<std::size_t>(ry);
+  const std::size_t rowLo = rowStart + static_cast<std::size_t>(std::max(rx - 3, 0));
+  const std::size_t rowHi = rowStart + static_cast<std::size_t>(std::min(rx + 3, mWidth - 1)) + 1;
+  const std::int32_t rowStandIns = 7 - (mRowCount[rowHi] - mRowCount[rowLo]);
+  const std::size_t columnStart = (static_cast<std::size_t>(mHeight) + 1) * static_cast<std::size_t>(rx);
+  const std::size_t columnLo = columnStart + static_cast<std::size_t>(std::max(ry - 3, 0));
+  const std::size_t columnHi = columnStart + static_cast<std::size_t>(std::min(ry + 3, mHeight - 1)) + 1;
+  const std::int32_t columnStandIns = 7 - (mColumnCount[columnHi] - mColumnCount[columnLo]);
+  const auto sum = [](const std::vector<std::int32_t>& sums, std::size_t lo, std::size_t hi, std::int32_t standIns,
+                      double own) {
+    return static_cast<double>(sums[hi] - sums[lo] + standIns * static_cast<std::int32_t>(own));
+  };
+  CaveSample sample;
+  sample.distPosY = sum(mRowUp, rowLo, rowHi, rowStandIns, centre.upRun) / 7.0;
+  sample.distNegY = sum(mRowDown, rowLo, rowHi, rowStandIns, centre.downRun) / 7.0;
+  sample.distPosX = sum(mColumnRight, columnLo, columnHi, columnStandIns, centre.rightRun) / 7.0;
+  sample.distNegX = sum(mColumnLeft, columnLo, columnHi, columnStandIns, centre.leftRun) / 7.0;
+  return sample;
+}
+
 void MarkCave(Work& work, int x, int y) {
   const CaveCell& corner = work.corners.at(x, y);
   if (!corner.isCave) return;

@@ -127,6 +127,29 @@ Work Start(const std::vector<RasterisedShape>& shapes, sf::Vector2i worldDimensi
            Array2D<CaveSubChunk>& subChunks);
 // The sample of the raster cell (rx, ry) without its position.
 CaveSample SampleOf(const RasterisedPolygon& raster, int rx, int ry);
+
+// SampleOf for every cell of one raster at a time, from running sums along
+// its rows and columns. The rasteriser's runs are whole numbers, and sums of
+// whole numbers come out the same in any order, so the answers are
+// SampleOf's bit for bit; a raster with any other run is left to SampleOf.
+class RasterSamples {
+ public:
+  // False (and at() not to be asked) when the raster has a run that is
+  // not a small whole number.
+  bool build(const RasterisedPolygon& raster);
+  CaveSample at(int rx, int ry) const;
+
+ private:
+  const RasterisedPolygon* mRaster = nullptr;
+  int mWidth = 0;
+  int mHeight = 0;
+  // Running sums over the usable cells (not empty), the first entry of each
+  // line 0: along each row of the up and down runs and of the cells
+  // themselves, index (width + 1) * ry + rx; along each column of the right
+  // and left runs and of the cells, index (height + 1) * rx + ry.
+  std::vector<std::int32_t> mRowUp, mRowDown, mRowCount;
+  std::vector<std::int32_t> mColumnRight, mColumnLeft, mColumnCount;
+};
 // After the corners of world cell (x, y) were decided: its seed and mask.
 void MarkCave(Work& work, int x, int y);
 // Steps 2 to 4 of the header comment: caves, foreground, background.
@@ -147,9 +170,11 @@ Caves<UserBlock> GenerateCaves(const std::vector<RasterisedShape>& shapes, sf::V
                                          cave_detail::kCorner11};
   static constexpr int kCornerDx[4] = {0, 1, 0, 1};
   static constexpr int kCornerDy[4] = {0, 0, 1, 1};
+  cave_detail::RasterSamples samples;
   for (const RasterisedShape& shape : shapes) {
     if (shape.marker != 0 && shape.marker != 1) continue;
     const RasterisedPolygon& raster = shape.raster;
+    const bool summed = shape.marker == 0 && samples.build(raster);
     for (int rx = 0; rx < raster.width; ++rx) {
       const int x = rx + raster.x;
       if (x < 0 || x >= work.width) continue;
@@ -165,7 +190,7 @@ Caves<UserBlock> GenerateCaves(const std::vector<RasterisedShape>& shapes, sf::V
           }
           continue;
         }
-        const CaveSample means = cave_detail::SampleOf(raster, rx, ry);
+        const CaveSample means = summed ? samples.at(rx, ry) : cave_detail::SampleOf(raster, rx, ry);
         for (int c = 0; c < 4; ++c) {
           if ((asked & kCornerBits[c]) == 0) continue;
           CaveSample sample = means;

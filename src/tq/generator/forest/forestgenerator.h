@@ -21,6 +21,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/random/noise.h"
 #include "tq/generator/cave/cavegenerator.h"
 #include "tq/generator/cave/cornermemo.h"
 #include "tq/generator/framework/oreblocks.h"
@@ -346,6 +347,11 @@ class ForestGenerator : public WorldGeneratorImpl {
   std::vector<SurfaceBand> mSurfaceBands;
   // The cave callback's noise at the corners it was last asked about.
   CornerMemo<kCornerSlots> mCornerMemo;
+  // The lattice cube each of the callback's noises last fell in, one cell a
+  // slot (corners next to each other mostly share their cubes).
+  PerlinCell mCornerNoiseCells[kCornerSlots];
+  // Those of the ore tests of the two ore lists the callback asks about.
+  PerlinCell mCornerOreCells[2][2 * kMaxOreTestSpecs];
 
   // Working lists of one generation.
   std::vector<CaveCandidate> mShallowCaves;  // descending cluster size

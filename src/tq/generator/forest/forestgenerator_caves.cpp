@@ -71,6 +71,10 @@ static_assert(kCornerSlotCount <= ForestGenerator::kCornerSlots);
 // Beyond this distance from every hive point a corner's hive distance needs
 // no wobble (see the callback).
 constexpr double kHiveWobbleFree = 26.0;
+// A corner whose squared distance to every hive point exceeds this is more
+// than 26 away from all of them by any rounding: its distance is past the
+// 17 the callback reads and past the wobble's reach.
+constexpr double kHiveFarSquare = 30.0 * 30.0;
 
 }  // namespace
 
@@ -80,10 +84,14 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   const double W = mBlocks.width();
   const double H = mBlocks.height();
   const auto N = [this](double a, double b, double c) { return mRandom->noise(a, b, c); };
+  // The noise of a slot at this corner, through the slot's lattice cell.
+  const auto slotNoise = [this](CornerSlot slot, double a, double b, double c) {
+    return mRandom->noise(a, b, c, mCornerNoiseCells[slot]);
+  };
   // The noise at this corner in a slot of the memo.
   CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
-  const auto M = [this, &corner](CornerSlot slot, double a, double b, double c) {
-    return corner.get(slot, [&] { return mRandom->noise(a, b, c); });
+  const auto M = [&](CornerSlot slot, double a, double b, double c) {
+    return corner.get(slot, [&] { return slotNoise(slot, a, b, c); });
   };
 
   cell.isCave = true;
@@ -131,7 +139,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   // towards its edges.
   int spanKind = 0;
   const double b = corner.get(kSpanBlend, [&] {
-    const double S = x + 20 * N(0.3 * J, 0.3 * K, 0.7);
+    const double S = x + 20 * slotNoise(kSpanBlend, 0.3 * J, 0.3 * K, 0.7);
     double spanDistance = std::numeric_limits<double>::infinity();
     for (const SurfaceSpan& span : mSurfaceSpans) {
       if (span.start <= S && S <= span.end) {
@@ -179,6 +187,16 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
   double e = std::numeric_limits<double>::infinity();
   if (hasHives) {
     e = corner.get(kHiveDistance, [&] {
+      // The callback reads nothing of a distance past 17 (see below), so a
+      // corner plainly further than that from every point needs no exact
+      // distance: the squares tell it apart from any point within reach.
+      double nearestSquare = std::numeric_limits<double>::infinity();
+      for (const sf::Vector2<double>& point : mHivePoints) {
+        const double dx = x - point.x;
+        const double dy = y - point.y;
+        nearestSquare = std::min(nearestSquare, dx * dx + dy * dy);
+      }
+      if (nearestSquare > kHiveFarSquare) return std::sqrt(nearestSquare);
       // The wobble is the same for every hive point, so the nearest point
       // with it is the nearest without it, wobbled.
       double nearest = std::numeric_limits<double>::infinity();
@@ -189,7 +207,7 @@ void ForestGenerator::caveCallback(const CaveSample& sample, const double& maxSh
       // this far out ends more than 17 from every hive however it wobbles,
       // and the callback reads nothing of a distance past 17.
       if (nearest > kHiveWobbleFree) return nearest;
-      return nearest + 4 * N(0.13, x / 32, y / 32);
+      return nearest + 4 * slotNoise(kHiveDistance, 0.13, x / 32, y / 32);
     });
   }
 
@@ -348,8 +366,9 @@ Block ForestGenerator::oreBlockAt(CornerMemo<kCornerSlots>::Corner& corner, doub
                                   const std::vector<OreSpec>& specs, int slot) {
   if (specs.size() > kMaxOreTestSpecs) return GetOreBlockAt({x, y}, specs, *mRandom, 1.0f);
   // The passing specifications fit a double exactly.
+  PerlinCell* const cells = mCornerOreCells[slot == kUnderforestOre ? 0 : 1];
   const double passing = corner.get(
-      slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f)); });
+      slot, [&] { return static_cast<double>(PassingOreSpecs({x, y}, specs, *mRandom, 1.0f, cells)); });
   return OreBlockOfPassingSpecs(static_cast<std::uint32_t>(passing), specs, *mRandom);
 }
 
@@ -568,13 +587,16 @@ void ForestGenerator::dressCaves() {
     }
   }
 
+  PerlinCell hangingNoise;  // the cells up a column share their lattice cubes
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       const int kind = mUserBlocks.at(x, y).kind;
       if (kind != 4 && kind != 5) continue;
       const BlockData& data = mBlocks.at(x, y);
       if (data.foreground.type != 0 || data.background.type == 0) continue;
-      if (mRandom->noise(0.1 * x, 0.1 * y, 0) < -0.1 && mRandom->uniform() < 0.1) growHangingColumn(x, y);
+      if (mRandom->noise(0.1 * x, 0.1 * y, 0, hangingNoise) < -0.1 && mRandom->uniform() < 0.1) {
+        growHangingColumn(x, y);
+      }
     }
   }
 

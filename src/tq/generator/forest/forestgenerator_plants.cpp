@@ -326,13 +326,14 @@ static int WalkCave(ForestGenerator& g, Walker walker, int cx, int cy, int reach
     const float c = std::cos(static_cast<float>(angle));
     const float s = std::sin(static_cast<float>(angle));
     bool ended = false;
+    PerlinCell gateNoise;  // the steps of a ray share their lattice cubes
     for (int k = 0; k < reach && !ended; ++k) {
       const int qx = start.x + static_cast<int>(static_cast<float>(k) * c);
       const int qy = start.y + static_cast<int>(static_cast<float>(k) * s);
       if (!blocks.inBounds(qx, qy)) break;
       const std::uint16_t qt = blocks.at(qx, qy).foreground.type;
       if (qt != 0 && qt != 95 && qt != 241) break;
-      if (gated && random.noise(0.1f * qx, 0.1f * qy, 0) < 0) continue;
+      if (gated && random.noise(0.1f * qx, 0.1f * qy, 0, gateNoise) < 0) continue;
       bool qualified = false;
       for (const Side side : {Side{-1, 0}, Side{1, 0}, Side{0, 1}, Side{0, -1}}) {
         if (!allFour && side.dy == 1) continue;

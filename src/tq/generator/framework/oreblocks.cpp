@@ -62,18 +62,30 @@ Block GetDecoratedOreBlock(int oreType, Random& random) {
   return block;
 }
 
-bool SpecOreTestPasses(sf::Vector2<double> position, const OreSpec& spec, int specIndex, const Random& random,
-                       float scale) {
+namespace {
+
+// The two noise tests of a specification; noise(test, x, y, z) answers the
+// seeded noise at the point, test 0 the fine one and 1 the coarse.
+template <typename Noise>
+bool OreTestsPass(sf::Vector2<double> position, const OreSpec& spec, int specIndex, float scale, Noise&& noise) {
   if (spec.type == 0) return false;
   const OreRarity setting = GetOreRarity(spec.rarity);
   const double* offset = kOreNoiseOffsets[((specIndex % 8) + 8) % 8];
   const double a = offset[0];
   const double b = offset[1];
   const double c = offset[2];
-  const double fine = random.noise(position.x * setting.frequency + a, position.y * setting.frequency + b, c);
+  const double fine = noise(0, position.x * setting.frequency + a, position.y * setting.frequency + b, c);
   if (!(setting.threshold / scale < fine)) return false;
   // The coarse test keeps ore to broad patches; its third coordinate is b.
-  return random.noise(position.x * 0.05 + a, position.y * 0.05 + b, b) >= 0.0;
+  return noise(1, position.x * 0.05 + a, position.y * 0.05 + b, b) >= 0.0;
+}
+
+}  // namespace
+
+bool SpecOreTestPasses(sf::Vector2<double> position, const OreSpec& spec, int specIndex, const Random& random,
+                       float scale) {
+  return OreTestsPass(position, spec, specIndex, scale,
+                      [&random](int, double x, double y, double z) { return random.noise(x, y, z); });
 }
 
 Block GetSpecOreBlockAt(sf::Vector2<double> position, const OreSpec& spec, int specIndex, Random& random,
@@ -98,6 +110,20 @@ std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<Or
   std::uint32_t passing = 0;
   for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {
     if (SpecOreTestPasses(position, specs[i], static_cast<int>(i), random, scale)) passing |= std::uint32_t{1} << i;
+  }
+  return passing;
+}
+
+std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
+                              float scale, PerlinCell* cells) {
+  TQ_CHECK(specs.size() <= kMaxOreTestSpecs) << "PassingOreSpecs: too many ore specifications: " << specs.size();
+  std::uint32_t passing = 0;
+  for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {
+    PerlinCell* const own = cells + 2 * i;
+    const auto noise = [&random, own](int test, double x, double y, double z) {
+      return random.noise(x, y, z, own[test]);
+    };
+    if (OreTestsPass(position, specs[i], static_cast<int>(i), scale, noise)) passing |= std::uint32_t{1} << i;
   }
   return passing;
 }

@@ -12,6 +12,8 @@
 
 namespace tq {
 
+struct PerlinCell;
+
 class Random;
 
 // One ore kind wanted in a region.
@@ -62,6 +64,11 @@ Block GetOreBlockAt(sf::Vector2<double> position, const std::vector<OreSpec>& sp
 constexpr std::size_t kMaxOreTestSpecs = 32;
 std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
                               float scale);
+// The same through noise cells of the caller's, 2 * kMaxOreTestSpecs of
+// them kept from one cell to the next (neighbouring cells mostly share
+// their lattice cubes); the same answer.
+std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
+                              float scale, PerlinCell* cells);
 Block OreBlockOfPassingSpecs(std::uint32_t passing, const std::vector<OreSpec>& specs, Random& random);
 
 }  // namespace tq

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tq/common/random/noise.h"
 #include "tq/generator/cave/cavegenerator.h"
 #include "tq/generator/cave/cornermemo.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -180,6 +181,12 @@ class SeedGenerator : public WorldGeneratorImpl {
   std::vector<ColumnNoise> mColumnNoise;
   static constexpr int kCornerSlots = 8;
   CornerMemo<kCornerSlots> mCornerMemo;
+  // The lattice cube each of the corners' noises last fell in (corners next
+  // to each other mostly share their cubes).
+  struct CornerNoiseCells {
+    PerlinCell wobble, pods, comb, bubbleOffset, bubble, deepRock;
+  };
+  CornerNoiseCells mCornerNoise;
 };
 
 }  // namespace tq

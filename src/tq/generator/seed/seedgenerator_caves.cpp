@@ -110,11 +110,12 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   const double y = sample.position.y;
   const double d = sample.distPosY;
   const Random& random = *mRandom;
+  CornerNoiseCells& cells = mCornerNoise;
 
   const ColumnNoise column = columnNoise(x);
   CornerMemo<kCornerSlots>::Corner corner = mCornerMemo.at(x, y);
   const auto memo = [&corner](CornerSlot slot, auto&& make) { return corner.get(slot, make); };
-  const double wob = memo(kWobble, [&] { return random.noise(0.01 * x, 0.01 * y, 0.0) * 10.0; });
+  const double wob = memo(kWobble, [&] { return random.noise(0.01 * x, 0.01 * y, 0.0, cells.wobble) * 10.0; });
   cell.bgDensity = 1.0f;
   cell.bgBlock = Block(kShaftBackground);
   user.kind = kOpen;
@@ -123,7 +124,7 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
   // further in.
   {
     const double s1 = Unit(BandDistance(20.0, column.podWidth * 5.0 + wob + 30.0, 6.0, column.bandShift * 8.0 + d));
-    const double pods = memo(kPods, [&] { return random.noise(0.08 * x, 0.08 * y, 0.0); });
+    const double pods = memo(kPods, [&] { return random.noise(0.08 * x, 0.08 * y, 0.0, cells.pods); });
     const double g = Gain(Unit(pods * 1.7 + 0.3), 0.2);
     const double b = g >= 1.0 ? 1.0 : g > 0.0 ? Unit(g + s1) : s1;
     if (b < 1.0) {
@@ -177,7 +178,7 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
       const double n = memo(kCombOpening, [&] {
         const double a = (std::sin(0.7 * y + 0.3 * x) * 1.5 + x) * 0.22;
         const double c = (std::cos(0.13 * y + 0.3 * x) * 1.5 + y) * 0.22;
-        return Gain(Unit(random.noise(Terrace(a), Terrace(c), 0.13) * 1.2 + 0.6), 0.2);
+        return Gain(Unit(random.noise(Terrace(a), Terrace(c), 0.13, cells.comb) * 1.2 + 0.6), 0.2);
       });
       if (n > 0.9) {
         cell.fgDensity = 0.0f;
@@ -214,8 +215,8 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
       const double u = column.bubbleScale * 30.0 + 60.0;
       const double px = memo(kBubbleX, [&] {
         const double w = (std::sin(0.04 * x) * 0.0005 + 1.0) * x;
-        const double q1 = random.noise(0.25, 0.25, 0.25);
-        const double q2 = random.noise(0.05 * y, 0.05 * (100.0 * q1 + x), 0.13);
+        const double q1 = random.noise(0.25, 0.25, 0.25, cells.bubbleOffset);
+        const double q2 = random.noise(0.05 * y, 0.05 * (100.0 * q1 + x), 0.13, cells.bubble);
         const double t = Gain(Unit((q2 + 1.0) * 0.5), 0.03);
         return bubblePatternX(w + t * (x - w));
       });
@@ -226,7 +227,7 @@ void SeedGenerator::caveCallback(const CaveSample& sample, const double&, CaveCe
 
   // Deep rock, with coral spots where the noise allows.
   const double k = column.podWidth * 2.0 + 2.0;
-  const double spots = memo(kDeepRock, [&] { return random.noise(1.7, 0.03 * x, 0.03 * y); });
+  const double spots = memo(kDeepRock, [&] { return random.noise(1.7, 0.03 * x, 0.03 * y, cells.deepRock); });
   user.kind = spots > 0.2 ? kRock : k > d ? kCoralRock : kRock;
   cell.fgDensity = 1.0f;
   cell.fgBlock = Block(kSeedRock);

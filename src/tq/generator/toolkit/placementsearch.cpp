@@ -75,10 +75,20 @@ std::vector<sf::Vector2<int>> FindPlacementPositions(const Array2D<BlockData>& b
       std::min<std::int64_t>(static_cast<std::int64_t>(rect.left) + rect.width, std::numeric_limits<int>::max() + 1LL);
   const std::int64_t bottom =
       std::max<std::int64_t>(static_cast<std::int64_t>(rect.top) - rect.height, std::numeric_limits<int>::min() - 1LL);
+  // Whether the last block type met is a cover: runs of one type are common
+  // and the block table does not change during the scan.
+  std::uint16_t lastType = 0;
+  bool lastCover = true;
   for (std::int64_t x = rect.left; x < right; ++x) {
     for (std::int64_t y = rect.top; y > bottom; --y) {
       const Block& own = CellAt(blocks, x, y).foreground;
-      if (own.type != 0 && !GetBlockInfo(own.type, true).isCover) continue;
+      if (own.type != 0) {
+        if (own.type != lastType) {
+          lastType = own.type;
+          lastCover = GetBlockInfo(own.type, true).isCover;
+        }
+        if (!lastCover) continue;
+      }
       bool accepted = true;
       if (dx == 0 && dy == 0) {
         accepted = floating || CellAt(blocks, x, y).background.type != 0;
