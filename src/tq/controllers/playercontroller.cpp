@@ -183,6 +183,8 @@ void PlayerController::onComponentDisabled(Entity& /*entity*/, ComponentID /*id*
 
 void PlayerController::update(int phase, double dt) {
   if (mPaused || mPlayerId == InvalidID || phase != 1) return;
+  mPressedSinceUpdate = false;
+  if (mDeferredStop > 0 && --mDeferredStop == 0) StopAction(mPlayerId);
   EntitySystem& entities = *gCore->entitySystem;
   Entity& player = entities.getEntity(mPlayerId);
 
@@ -271,6 +273,8 @@ void PlayerController::clearFrameState() {
   mInputEnabled = false;
   mAimTarget = {0.0, 0.0};
   mNearbyItems.clear();
+  mPressedSinceUpdate = false;
+  mDeferredStop = 0;
 }
 
 void PlayerController::onEvent(EventType kind, void* record) {
@@ -325,10 +329,18 @@ void PlayerController::applyAimTarget() {
 void PlayerController::onMouseButton(const sf::Event& event) {
   if (mPlayerId == InvalidID || !mInputEnabled) return;
   if (event.type == sf::Event::MouseButtonReleased) {
+    // Stopped at once, the action pressed in this same frame would never
+    // act: two updates let every system see it first.
+    if (mPressedSinceUpdate) {
+      mDeferredStop = 2;
+      return;
+    }
     StopAction(mPlayerId);
     return;
   }
   if (event.type != sf::Event::MouseButtonPressed) return;
+  mPressedSinceUpdate = true;
+  mDeferredStop = 0;
   if (event.mouseButton.button == sf::Mouse::Left) {
     PrimaryAction(mPlayerId);
   } else if (event.mouseButton.button == sf::Mouse::Right) {
@@ -362,6 +374,7 @@ void PlayerController::setInputEnabled(bool enabled) {
   SetHumanoidDownPressed(mPlayerId, false);
   SetHumanoidUpPressed(mPlayerId, false);
   SetHumanoidJumpPressed(mPlayerId, false, 1.0);
+  mDeferredStop = 0;
   StopAction(mPlayerId);
 }
 

@@ -53,6 +53,11 @@ class PlayerController final : public ComponentSystem {
 
   EntityID mPlayerId = InvalidID;
   bool mDropRequested = false;  // the next update lets go of the ladder
+  // A button let go of before the game updated since its press (a quick
+  // click at a few frames a second): the press acts first, and the action
+  // stops once the updates below have counted down.
+  bool mPressedSinceUpdate = false;
+  int mDeferredStop = 0;
   std::vector<EntityID> mNearbyItems;
   bool mInputEnabled = true;
   sf::Vector2<double> mAimTarget{0.0, 0.0};

@@ -280,5 +280,35 @@ TEST_F(PointerPlay, ARightPressOpensTheDoorUnderThePointerAndASecondClosesIt) {
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
+// A quick click, its press and release in one batch of window events (a tap,
+// or any click at a few frames a second): the object is used all the same.
+TEST_F(PointerPlay, AClickLetGoOfBeforeTheNextFrameStillUsesTheDoorAndTheChest) {
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  ASSERT_NE(stone, 0);
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 3;
+  const int floor = floorRow(x, FloorToInt(p.y));
+  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
+  game->runFrames(2);
+  const EntityID door = placeObject("wo/door_wooden", x, floor + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(door));
+  Entity& doorEntity = gCore->entitySystem->getEntity(door);
+  pointAt({x + 0.5, floor + 2.5});
+  ASSERT_EQ(game->scene().mHoverEntity, door);
+  holdButton(sf::Mouse::Right, 0);
+  EXPECT_TRUE(doorEntity.get<Interactive>().open) << "a quick click did not open the door";
+
+  const int cx = FloorToInt(p.x) - 2;
+  const EntityID chest = placeObject("wo/chest_wooden", cx, floorRow(cx, FloorToInt(p.y)) + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(chest));
+  game->runFrames(30);
+  pointAt(gCore->entitySystem->getEntity(chest).position + sf::Vector2<double>(0.0, 0.5));
+  ASSERT_EQ(game->scene().mHoverEntity, chest);
+  holdButton(sf::Mouse::Right, 0);
+  ASSERT_NE(game->scene().mInGameGUI, nullptr);
+  EXPECT_TRUE(game->scene().mInGameGUI->mInventoryOpen) << "a quick click did not open the chest";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
 }  // namespace
 }  // namespace tq::test
