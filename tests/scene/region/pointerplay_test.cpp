@@ -147,6 +147,15 @@ class PointerPlay : public PhysicsWorldTest {
     game->runFrames(5);  // its body is made and registered
     return id;
   }
+  // A wooden door standing on the floor cell at (x, floor), in its frame:
+  // the floor below it and a stone lintel over its four cells.
+  EntityID framedDoor(int x, int floor) {
+    const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+    EXPECT_NE(stone, 0);
+    gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
+    game->runFrames(2);
+    return placeObject("wo/door_wooden", x, floor + 1);
+  }
 
   std::unique_ptr<TestGame> game;
   EntityID player = InvalidID;
@@ -255,15 +264,10 @@ TEST_F(PointerPlay, ARightPressOpensTheChestUnderThePointer) {
 }
 
 TEST_F(PointerPlay, ARightPressOpensTheDoorUnderThePointerAndASecondClosesIt) {
-  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
-  ASSERT_NE(stone, 0);
   const sf::Vector2<double> p = playerPosition();
   const int x = FloorToInt(p.x) + 3;
   const int floor = floorRow(x, FloorToInt(p.y));
-  // The door's frame: the floor below it and a lintel over its four cells.
-  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
-  game->runFrames(2);
-  const EntityID door = placeObject("wo/door_wooden", x, floor + 1);
+  const EntityID door = framedDoor(x, floor);
   ASSERT_TRUE(gCore->entitySystem->has(door));
   Entity& doorEntity = gCore->entitySystem->getEntity(door);
   ASSERT_TRUE(doorEntity.has<Interactive>());
@@ -283,14 +287,10 @@ TEST_F(PointerPlay, ARightPressOpensTheDoorUnderThePointerAndASecondClosesIt) {
 // A quick click, its press and release in one batch of window events (a tap,
 // or any click at a few frames a second): the object is used all the same.
 TEST_F(PointerPlay, AClickLetGoOfBeforeTheNextFrameStillUsesTheDoorAndTheChest) {
-  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
-  ASSERT_NE(stone, 0);
   const sf::Vector2<double> p = playerPosition();
   const int x = FloorToInt(p.x) + 3;
   const int floor = floorRow(x, FloorToInt(p.y));
-  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
-  game->runFrames(2);
-  const EntityID door = placeObject("wo/door_wooden", x, floor + 1);
+  const EntityID door = framedDoor(x, floor);
   ASSERT_TRUE(gCore->entitySystem->has(door));
   Entity& doorEntity = gCore->entitySystem->getEntity(door);
   pointAt({x + 0.5, floor + 2.5});

@@ -104,28 +104,36 @@ Block GetOreBlockAt(sf::Vector2<double> position, const std::vector<OreSpec>& sp
   return result;
 }
 
-std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
-                              float scale) {
+namespace {
+
+// The specifications (at most kMaxOreTestSpecs) whose tests pass, a bit
+// each; noiseOf(i) answers the noise of specification i's tests.
+template <typename NoiseOf>
+std::uint32_t PassingSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, float scale,
+                           NoiseOf&& noiseOf) {
   TQ_CHECK(specs.size() <= kMaxOreTestSpecs) << "PassingOreSpecs: too many ore specifications: " << specs.size();
   std::uint32_t passing = 0;
   for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {
-    if (SpecOreTestPasses(position, specs[i], static_cast<int>(i), random, scale)) passing |= std::uint32_t{1} << i;
+    if (OreTestsPass(position, specs[i], static_cast<int>(i), scale, noiseOf(i))) passing |= std::uint32_t{1} << i;
   }
   return passing;
 }
 
+}  // namespace
+
+std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
+                              float scale) {
+  return PassingSpecs(position, specs, scale, [&random](std::size_t) {
+    return [&random](int, double x, double y, double z) { return random.noise(x, y, z); };
+  });
+}
+
 std::uint32_t PassingOreSpecs(sf::Vector2<double> position, const std::vector<OreSpec>& specs, const Random& random,
                               float scale, PerlinCell* cells) {
-  TQ_CHECK(specs.size() <= kMaxOreTestSpecs) << "PassingOreSpecs: too many ore specifications: " << specs.size();
-  std::uint32_t passing = 0;
-  for (std::size_t i = 0; i < specs.size() && i < kMaxOreTestSpecs; ++i) {
+  return PassingSpecs(position, specs, scale, [&random, cells](std::size_t i) {
     PerlinCell* const own = cells + 2 * i;
-    const auto noise = [&random, own](int test, double x, double y, double z) {
-      return random.noise(x, y, z, own[test]);
-    };
-    if (OreTestsPass(position, specs[i], static_cast<int>(i), scale, noise)) passing |= std::uint32_t{1} << i;
-  }
-  return passing;
+    return [&random, own](int test, double x, double y, double z) { return random.noise(x, y, z, own[test]); };
+  });
 }
 
 Block OreBlockOfPassingSpecs(std::uint32_t passing, const std::vector<OreSpec>& specs, Random& random) {

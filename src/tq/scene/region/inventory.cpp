@@ -132,7 +132,7 @@ void EventPump::handle<EvItemPickedUp>(EvItemPickedUp& record) {
       swap.count = static_cast<std::uint32_t>(ItemOf(item)->count);
       post(swap);
       // Kept until the swap has moved the item out.
-      GetInventorySlot(player, record.index).reserved = true;
+      ReserveInventorySlot(player, record.index);
       moved = true;
     }
   }
@@ -327,7 +327,7 @@ void EventPump::handle<EvGiveItem>(EvGiveItem& record) {
     // Held for the item until its SetItem is pumped, so that another give
     // in this pass picks another slot.
     Entity& e = EntityOf(target);
-    e.get<Inventory>().getSlot(slot).reserved = true;
+    ReserveInventorySlot(target, slot);
     EvSetItem set;
     set.entity = target;
     set.itemId = record.itemId;
