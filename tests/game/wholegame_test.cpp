@@ -385,10 +385,12 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   ASSERT_TRUE(runUntilRunning());
   EXPECT_EQ(game().mCurrentRegion->i, 9);
   frames(3);
-  // The trail keeps whole cells, and the arrival stands the player on the
-  // cell kept, in its middle; the trail's older place lies more than four away.
+  // The trail keeps the nearest cell corner, and the arrival stands the
+  // player on it, within half a cell of where they quit; the trail's older
+  // place lies more than four away.
   const sf::Vector2<double> resumed = entity(player()).position;
-  EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5) + 0.5, 0.05) << resumed.x << " " << atQuit.x;
+  EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5), 0.05) << resumed.x << " " << atQuit.x;
+  EXPECT_LE(std::abs(resumed.x - atQuit.x), 0.55) << resumed.x << " " << atQuit.x;
   EXPECT_NEAR(resumed.y, std::floor(atQuit.y + 0.5), 0.05) << resumed.y << " " << atQuit.y;
 }
 

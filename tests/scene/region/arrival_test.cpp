@@ -207,17 +207,32 @@ TEST_F(ArrivalTest, OrdinaryDeathPrefersTheNewestSafeCell) {
 // Continue: the newest kept cell itself while it is free, whatever corner the
 // search would start from; taken, the search about it.
 TEST_F(ArrivalTest, AKeptPlaceThatIsFreeIsWhereThePlayerComesBack) {
+  // The trail keeps the nearest cell corner of where the player stood
+  // (position + 0.5, rounded down): they come back onto that corner, and the
+  // trail would keep the same corner again, however often the game is left
+  // and continued.
   ledge(280, 420, 350);
   for (int attempt = 0; attempt < 16; ++attempt) {
     scene->mSafePositions = {{330, 351}, {300, 351}};
     scene->placePlayer();
-    ASSERT_EQ(playerPosition(), sf::Vector2<double>(300.5, 351.0)) << attempt;
+    ASSERT_EQ(playerPosition(), sf::Vector2<double>(300.0, 351.0)) << attempt;
+    ASSERT_EQ(static_cast<int>(std::floor(playerPosition().x + 0.5)), 300);
   }
+  // A side of the corner filled: the free cell beside it.
   fill(300, 351, 300, 351, "rock");
   scene->mSafePositions = {{300, 351}};
   scene->placePlayer();
-  EXPECT_NE(playerPosition(), sf::Vector2<double>(300.5, 351.0));
-  EXPECT_LE(std::abs(playerPosition().x - 300.5), 2.0);
+  EXPECT_EQ(playerPosition(), sf::Vector2<double>(299.5, 351.0));
+  fill(298, 351, 298, 351, "rock");
+  scene->mSafePositions = {{299, 351}};
+  scene->placePlayer();
+  EXPECT_EQ(playerPosition(), sf::Vector2<double>(299.5, 351.0));
+  // Both filled: the search about the corner.
+  fill(299, 351, 299, 351, "rock");
+  scene->mSafePositions = {{300, 351}};
+  scene->placePlayer();
+  EXPECT_NE(playerPosition().x, 300.0);
+  EXPECT_LE(std::abs(playerPosition().x - 300.0), 2.5);
 }
 
 TEST_F(ArrivalTest, FallbacksAreTheViewCentreThenTheBoundsCentreWithOneWarning) {

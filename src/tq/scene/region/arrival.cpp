@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,8 +176,10 @@ void RegionScene::placePlayer() {
     }
   }
 
+  // The exact place of a player back on the corner the trail kept.
+  std::optional<sf::Vector2<double>> kept;
   for (bool safe : {true, false}) {
-    if (found) break;
+    if (found || kept) break;
     if (mHasDeathPosition && mAvoidDeathArea) {
       const SpawnRect box{static_cast<int>(std::floor(mDeathPosition.x)) - 24,
                          static_cast<int>(std::floor(mDeathPosition.y)) + 12, 48, 24};
@@ -194,18 +197,33 @@ void RegionScene::placePlayer() {
     }
     // A player coming back to the place they kept (Continue) stands on it
     // again while it is free: the square search would start from a random
-    // corner and move them up to two cells, through a wall or a door.
-    if (!found && !mHasDeathPosition && !mSafePositions.empty()) {
-      const sf::Vector2i kept = mSafePositions.back();
-      found = FindSpawnLocationInRect(SpawnRect{kept.x, kept.y, 1, 1}, none, safe, cell);
+    // corner and move them up to two cells, through a wall or a door. The
+    // trail keeps the position rounded to the nearest cell corner, so the
+    // player stood within half a cell of it: on the corner itself when the
+    // cells either side are free (and is kept on it again), else in the free
+    // one of the two.
+    if (!found && !kept && !mHasDeathPosition && !mSafePositions.empty()) {
+      const sf::Vector2i corner = mSafePositions.back();
+      sf::Vector2i left;
+      sf::Vector2i right;
+      const bool leftFree = FindSpawnLocationInRect(SpawnRect{corner.x - 1, corner.y, 1, 1}, none, safe, left);
+      const bool rightFree = FindSpawnLocationInRect(SpawnRect{corner.x, corner.y, 1, 1}, none, safe, right);
+      if (leftFree && rightFree) {
+        kept = sf::Vector2<double>(corner.x, corner.y);
+      } else if (leftFree || rightFree) {
+        cell = leftFree ? left : right;
+        found = true;
+      }
     }
-    for (auto at = mSafePositions.rbegin(); !found && at != mSafePositions.rend(); ++at) {
+    for (auto at = mSafePositions.rbegin(); !found && !kept && at != mSafePositions.rend(); ++at) {
       found = FindSpawnLocation(CellOrigin(*at), 16, none, cell, safe);
     }
   }
 
   sf::Vector2<double> position;
-  if (found) {
+  if (kept) {
+    position = *kept;
+  } else if (found) {
     position = {cell.x + 0.5, static_cast<double>(cell.y)};
   } else {
     const World& world = *gCore->world;
