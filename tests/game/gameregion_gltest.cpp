@@ -370,5 +370,47 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
 
 TEST_F(GameRegionOnScreen, APlannedForestShowsItsWoodUnderTheSky) { showPlannedRegion(RegionType::ForestNew); }
 
+// While a visited game loads its next region, the black screen names it in
+// white letters of the overlay's size (two of the font's pixels each at 720
+// rows), not in the font's smallest.
+TEST_F(GameRegionOnScreen, TheLoadingScreenNamesTheRegionInLettersOfTheOverlaySize) {
+  Region region;
+  region.name = "frostheart roost";
+  game->mCurrentRegion = &region;
+  game->mLoadingName = region.name;
+  game->mHideRegionName = false;
+  game->mState = GameSceneState::WaitForLoader;
+  sf::RenderWindow& window = *gCore->window;
+  {
+    RenderContext context(window, "window");
+    game->draw(context, 0);
+    game->draw(context, 1);
+  }
+  sf::Texture screen;
+  ASSERT_TRUE(screen.create(kWidth, kHeight));
+  screen.update(window);
+  const sf::Image picture = screen.copyToImage();
+  game->mCurrentRegion = nullptr;
+  game->mState = GameSceneState::StartGame;
+
+  // The rows and columns that hold white.
+  int top = kHeight, bottom = -1, left = kWidth, right = -1;
+  for (unsigned y = 0; y < kHeight; ++y) {
+    for (unsigned x = 0; x < kWidth; ++x) {
+      const sf::Color c = picture.getPixel(x, y);
+      if (c.r + c.g + c.b < 600) continue;
+      top = std::min(top, static_cast<int>(y));
+      bottom = std::max(bottom, static_cast<int>(y));
+      left = std::min(left, static_cast<int>(x));
+      right = std::max(right, static_cast<int>(x));
+    }
+  }
+  ASSERT_GE(bottom, 0) << "no white name on the loading screen";
+  EXPECT_GE(bottom - top + 1, 7) << "rows " << top << ".." << bottom;
+  EXPECT_GE(right - left + 1, 80) << "columns " << left << ".." << right;
+  EXPECT_NEAR((left + right) / 2.0, kWidth / 2.0, 8.0);
+  EXPECT_NEAR((top + bottom) / 2.0, kHeight / 2.0, 8.0);
+}
+
 }  // namespace
 }  // namespace tq

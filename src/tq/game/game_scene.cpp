@@ -467,10 +467,13 @@ void Game::drawLoadingScreen(RenderContext& context, int layer) {
   gui::RichLabel label;
   label.mMarkup = (mLoadingNameIsGoal ? "^1" : "^0") + TitleCase(mLoadingName);
   label.mTextColour = sf::Color::White;
+  // The overlay scale sets the text's own size: the draw's scale would only
+  // widen the label's box about a name of the font's smallest size.
+  gui::SetLabelScale(label, gui::GetOverlayScale());
   gui::ContextCanvas canvas(context);
   const sf::Vector2f centre(static_cast<float>(gRenderHost.windowSize.x) * 0.5f,
                             static_cast<float>(gRenderHost.windowSize.y) * 0.5f);
-  label.draw(canvas, centre, {0.5f, 0.5f}, gui::GetOverlayScale(), sf::Transform::Identity);
+  label.draw(canvas, centre, {0.5f, 0.5f}, 1.0f, sf::Transform::Identity);
 }
 
 void Game::saveOnQuit() {
