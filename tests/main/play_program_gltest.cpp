@@ -1,10 +1,14 @@
-// The first region of a new game played by the built program with real key
-// and mouse events through XTest, from a fresh user folder: New Game, the
-// first character, the intro skipped; the left button held in the room, the
-// pointer swept over the room until a door or an object offers to be used and
-// a right press uses it; Escape, Quit To Menu and
-// Continue back into the same region. The log of the whole run must not
-// repeat any line more than twenty times.
+// A new game played by the built program with real key and mouse events
+// through XTest, from a fresh user folder: New Game, the first character, the
+// intro skipped; in the first region the player walks to a block their tool
+// mines, mines it with the held left button and puts it back with the right
+// one, walks to the region's exit door and uses it; the loading screen shows
+// and the next region of the game is played; Escape, Quit To Menu and
+// Continue bring back that region with the player where they stood. The
+// game's saves (Quit To Menu and Continue on the way) tell where the player
+// stands, what lies about and what each step did, read with the game's own
+// readers. The log of the whole run must not repeat any line more than
+// twenty times.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +19,11 @@
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -25,6 +32,8 @@
 #include <vector>
 
 #include "main/support/program_run.h"
+#include "main/support/region_view.h"
+#include "main/support/saved_game.h"
 #include "support/image_regions.h"
 
 namespace tq {
@@ -65,41 +74,20 @@ bool PlayPauseShown(const sf::Image& image) {
          }) > 8000;
 }
 
-// The hint row's second key cap, above "Attack" in the bottom-right corner:
-// "Interact" shows while the pointer rests on a door, a chest or another
-// object to use.
-int PlayInteractHintPixels(const sf::Image& image) {
-  const int w = static_cast<int>(image.getSize().x);
-  const int h = static_cast<int>(image.getSize().y);
-  return CountPixels(image, {w * 95 / 100, h * 905 / 1000, w * 4 / 100, h * 35 / 1000},
-                     [](sf::Color c) { return c.r + c.g + c.b > 240; });
+// The hand the pointer turns into over a door, a chest or another object
+// to use (the plain pointer is gold): its pale skin about the pointer's tip.
+int PlayInteractCursorPixels(const sf::Image& image, sf::Vector2i p) {
+  return CountPixels(image, {p.x - 16, p.y - 12, 36, 40}, [](sf::Color c) {
+    return std::abs(c.r - 250) <= 8 && std::abs(c.g - 225) <= 8 && std::abs(c.b - 200) <= 8;
+  });
 }
 
-// The hints of an opened screen ("Move", "Pick Up", "Close") stacked in the
-// bottom-right corner above the region's own.
-int PlayScreenHintPixels(const sf::Image& image) {
-  const int w = static_cast<int>(image.getSize().x);
-  const int h = static_cast<int>(image.getSize().y);
-  return CountPixels(image, {w * 85 / 100, h * 80 / 100, w * 15 / 100, h * 10 / 100},
-                     [](sf::Color c) { return c.r + c.g + c.b > 240; });
-}
-
-// How much a square of the window differs between two pictures (the mean
-// difference of its channels).
-double PlayChange(const sf::Image& a, const sf::Image& b, int cx, int cy, int half) {
-  double sum = 0.0;
-  int n = 0;
-  const int w = static_cast<int>(std::min(a.getSize().x, b.getSize().x));
-  const int h = static_cast<int>(std::min(a.getSize().y, b.getSize().y));
-  for (int y = std::max(cy - half, 0); y < std::min(cy + half, h); ++y) {
-    for (int x = std::max(cx - half, 0); x < std::min(cx + half, w); ++x) {
-      const sf::Color p = a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-      const sf::Color q = b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-      ++n;
-    }
-  }
-  return n > 0 ? sum / (3.0 * n) : 0.0;
+// The door the pointer turns into over a door out of the region in reach
+// (a house's own doors take the hand): its brown leaf about the pointer.
+int PlayDoorCursorPixels(const sf::Image& image, sf::Vector2i p) {
+  return CountPixels(image, {p.x - 16, p.y - 20, 40, 44}, [](sf::Color c) {
+    return std::abs(c.r - 190) <= 8 && std::abs(c.g - 140) <= 8 && std::abs(c.b - 90) <= 8;
+  });
 }
 
 // The main menu: its gold title under the deep blue top of the sky (a warm
@@ -125,6 +113,73 @@ std::vector<std::pair<std::string, int>> PlayRepeatedLines(const std::string& lo
   std::vector<std::pair<std::string, int>> sorted(counts.begin(), counts.end());
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   return sorted;
+}
+
+// A line the game logs each time the player leaves a region or comes into
+// one: a save listed, read or written, a world loaded and set up.
+bool PlayPerVisitLine(const std::string& line) {
+  static const char* const kStarts[] = {
+      "Loading region ",      "Loading region plans", "Loading world",           "Loading game: ",
+      "Loading editor elements", "Found saves directory at ", "Found save file: ", "Found 1 possible save files.",
+      "Game paused",          "Game unpaused",        "Spawning entities",       "Stabilising fluid",
+      "Final setup",          "Rendering entire world", "[TileRendererFBO] initialise (world=", "[TileRendererFBO] clear",
+      "Success!"};
+  for (const char* start : kStarts) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return line.rfind("Saved ", 0) == 0 && line.ends_with(" cached)");
+}
+
+
+// Two pictures differ at a pixel by more than a lamp's flicker.
+bool PlayDiffers(const sf::Image& a, const sf::Image& b, unsigned x, unsigned y) {
+  const sf::Color p = a.getPixel(x, y);
+  const sf::Color q = b.getPixel(x, y);
+  return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+}
+
+// The loading screen: black, with the region's name in white in the middle.
+bool PlayLoadingShown(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
+  const int dark = CountPixels(image, {0, 0, w, h}, [](sf::Color c) { return c.r + c.g + c.b < 40; });
+  const int bright =
+      CountPixels(image, {w / 4, h * 4 / 10, w / 2, h / 5}, [](sf::Color c) { return c.r + c.g + c.b > 600; });
+  return dark > w * h * 9 / 10 && bright > 40;
+}
+
+// The cells of two saved worlds that were emptied, filled, or changed from
+// one block to another.
+struct PlayWorldChange {
+  std::vector<std::pair<int, int>> emptied, filled, changed;
+  std::string describe(const test::SavedRegionState& before, const test::SavedRegionState& after) const {
+    std::ostringstream out;
+    for (const auto* list : {&emptied, &filled, &changed}) {
+      out << (list == &emptied ? "emptied:" : list == &filled ? " filled:" : " changed:");
+      for (const auto& [cx, cy] : *list) {
+        out << " (" << cx << "," << cy << " " << test::BlockName(before.blockAt(cx, cy)) << " -> "
+            << test::BlockName(after.blockAt(cx, cy)) << ")";
+      }
+    }
+    return out.str();
+  }
+};
+
+PlayWorldChange PlayCompare(const test::SavedRegionState& before, const test::SavedRegionState& after) {
+  PlayWorldChange change;
+  const int first = test::SavedRegionState::kFirst;
+  for (int cx = first; cx < first + test::SavedRegionState::kSide; ++cx) {
+    for (int cy = first; cy < first + test::SavedRegionState::kSide; ++cy) {
+      const std::uint16_t a = before.blockAt(cx, cy);
+      const std::uint16_t b = after.blockAt(cx, cy);
+      if (a == b) continue;
+      // The thin covers of moss, sand, snow and bones on the ground go with
+      // a swing or a step through them: not a mined block.
+      if (b == 0 && test::BlockName(a).ends_with("_COVER")) continue;
+      (a == 0 ? change.filled : b == 0 ? change.emptied : change.changed).emplace_back(cx, cy);
+    }
+  }
+  return change;
 }
 
 class PlayProgramTest : public ::testing::Test {
@@ -161,120 +216,616 @@ class PlayProgramTest : public ::testing::Test {
     return false;
   }
 
+  // Escape, Quit To Menu (the item above Back), and the main menu again.
+  bool quitToMenu(test::ProgramRun& run, const std::string& name) {
+    parkPointer(run);
+    if (!openPause(run, name + "_pause")) return false;
+    for (int i = 0; i < 12; ++i) x.tapKey("Down");
+    x.tapKey("Up");
+    x.tapKey("Return");
+    return run.waitFor(PlayMainMenuShown, 120s, name + "_main_menu");
+  }
+
+  // Continue from the main menu: the newest save, into its last region.
+  bool continueGame(test::ProgramRun& run, int entries, const std::string& name) {
+    x.tapKey("Return");
+    EXPECT_TRUE(run.waitFor(
+        [](const sf::Image& i) { return MenuSelectedRowPixels(i, 287 * static_cast<int>(i.getSize().y) / 720) > 30; },
+        10s, name + "_continue_selected"));
+    x.tapKey("Return");
+    std::this_thread::sleep_for(1s);
+    x.tapKey("Return");
+    return run.waitForLogCount("Final setup", entries, 180s) && playingRegion(run, name, 90s);
+  }
+
+  // Away from the player, but inside the middle of the window where the
+  // pointer does not pull the view (near an edge the camera looks that way).
+  void parkPointer(test::ProgramRun& run) {
+    x.movePointer(run.sx(0.5), run.sy(0.2));
+    std::this_thread::sleep_for(300ms);
+  }
+
+  void pointAt(test::ProgramRun& run, sf::Vector2i p) {
+    x.movePointer(run.window.left + p.x, run.window.top + p.y);
+  }
+
+  // The share of the middle of p's cell that differs between two pictures
+  // (and, given a third, holds still from the second to it).
+  double cellChange(const sf::Image& before, const sf::Image& after, sf::Vector2i p,
+                           const sf::Image* later = nullptr) {
+    const int half = static_cast<int>(view.cellPixels * 0.4);
+    int changed = 0;
+    int all = 0;
+    for (int y = p.y - half; y < p.y + half; ++y) {
+      for (int x = p.x - half; x < p.x + half; ++x) {
+        bool inside = x >= 0 && y >= 0;
+        for (const sf::Image* i : {&before, &after, later}) {
+          if (i != nullptr) {
+            inside = inside && x < static_cast<int>(i->getSize().x) && y < static_cast<int>(i->getSize().y);
+          }
+        }
+        if (!inside) continue;
+        const auto ux = static_cast<unsigned>(x);
+        const auto uy = static_cast<unsigned>(y);
+        ++all;
+        if (PlayDiffers(before, after, ux, uy) && (later == nullptr || !PlayDiffers(after, *later, ux, uy))) {
+          ++changed;
+        }
+      }
+    }
+    return all > 0 ? static_cast<double>(changed) / all : 0.0;
+  }
+
+  // After a press on p: most of p's cell looks different and holds still,
+  // both looked at with the pointer away (so that neither its tooltip nor the
+  // block cursor counts, nor a flame or steam that flickers there).
+  bool settledChange(test::ProgramRun& run, const sf::Image& before, sf::Vector2i p) {
+    std::this_thread::sleep_for(1000ms);
+    parkPointer(run);
+    const sf::Image after = run.grab();
+    std::this_thread::sleep_for(400ms);
+    const sf::Image later = run.grab();
+    return cellChange(before, after, p, &later) > 0.5;
+  }
+
+  // A press of a mouse button held for a while with the pointer on p; true
+  // when p's cell changed.
+  bool pressOn(test::ProgramRun& run, sf::Vector2i p, unsigned button, std::chrono::milliseconds hold) {
+    parkPointer(run);
+    const sf::Image before = run.grab();
+    pointAt(run, p);
+    std::this_thread::sleep_for(400ms);
+    x.pressButton(button);
+    std::this_thread::sleep_for(hold);
+    x.releaseButton(button);
+    return settledChange(run, before, p);
+  }
+
+  // The left button held on p until its block gives way, and let go at once:
+  // held on, the tool would go on into the block behind, and the drop of the
+  // first would lie out of the player's reach at the bottom of a deeper hole.
+  bool mineAt(test::ProgramRun& run, sf::Vector2i p, std::chrono::milliseconds longest) {
+    parkPointer(run);
+    const sf::Image before = run.grab();
+    pointAt(run, p);
+    std::this_thread::sleep_for(400ms);
+    // The pointer and the block cursor are in this picture as in the ones
+    // taken while the button is held.
+    const sf::Image pointed = run.grab();
+    x.pressButton(1);
+    const auto end = std::chrono::steady_clock::now() + longest;
+    bool gave = false;
+    while (!gave && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(100ms);
+      gave = cellChange(pointed, run.grab(), p) > 0.6;
+    }
+    x.releaseButton(1);
+    return gave && settledChange(run, before, p);
+  }
+
+  // Where the game keeps the player: the save of a Quit To Menu, and the
+  // cell it keeps (the player stands on it again after Continue).
+  struct Kept {
+    test::SavedGame game;
+    test::SavedRegionState region;
+    sf::Vector2i cell;
+  };
+  // A right press on a house door, when the pointer turns into the hand
+  // over it; true when it was pressed.
+  bool useDoor(test::ProgramRun& run, const test::SavedObject& door) {
+    for (const int row : {1, 0, 2}) {
+      const sf::Vector2i cell = view.cellMiddle({door.x, door.y + row});
+      pointAt(run, cell);
+      std::this_thread::sleep_for(400ms);
+      if (PlayInteractCursorPixels(run.grab(), cell) < 120) continue;
+      x.pressButton(3);
+      std::this_thread::sleep_for(200ms);
+      x.releaseButton(3);
+      std::this_thread::sleep_for(800ms);
+      parkPointer(run);
+      std::cout << "[play] used the door at " << door.x << "," << door.y << std::endl;
+      return true;
+    }
+    parkPointer(run);
+    return false;
+  }
+
+  // The house doors ahead of the player, nearest first: (cells ahead, door).
+  static std::vector<std::pair<int, test::SavedObject>> doorsAhead(const Kept& kept, int direction, int farthest) {
+    std::vector<std::pair<int, test::SavedObject>> doors;
+    for (const test::SavedObject& door : kept.region.objects) {
+      const int ahead = (door.x - kept.cell.x) * direction;
+      if (door.kind.rfind("wo/door_wooden", 0) == 0 && ahead >= 0 && ahead <= farthest && std::abs(door.y - kept.cell.y) <= 3) {
+        doors.emplace_back(ahead, door);
+      }
+    }
+    std::sort(doors.begin(), doors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return doors;
+  }
+
+  // A walk one way for a while, each jump (when asked) held to its full
+  // height over a bed or a shelf in the way; then a moment to land.
+  void step(int direction, std::chrono::milliseconds time, bool jumping) {
+    const char* key = direction > 0 ? "d" : "a";
+    x.pressKey(key);
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      if (!jumping) {
+        std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now(), 50ms));
+        continue;
+      }
+      std::this_thread::sleep_for(150ms);
+      x.pressKey("space");
+      std::this_thread::sleep_for(400ms);
+      x.releaseKey("space");
+    }
+    x.releaseKey(key);
+    std::this_thread::sleep_for(1000ms);
+  }
+
+  // The newest save, read as the game wrote it.
+  std::optional<test::SavedGame> save(test::ProgramRun& run) {
+    std::string error;
+    std::optional<test::SavedGame> saved = test::SavedGame::ReadNewest(run.user, error);
+    EXPECT_TRUE(saved.has_value()) << error;
+    return saved;
+  }
+
+  std::optional<test::SavedRegionState> regionOf(const test::SavedGame& saved, int index) {
+    std::string error;
+    std::optional<test::SavedRegionState> state = saved.region(index, error);
+    EXPECT_TRUE(state.has_value()) << error;
+    return state;
+  }
+
+  std::vector<test::CarriedItem> carried(const test::SavedGame& saved) {
+    std::string error;
+    std::optional<std::vector<test::CarriedItem>> items = saved.carried(error);
+    EXPECT_TRUE(items.has_value()) << error;
+    return items.value_or(std::vector<test::CarriedItem>{});
+  }
+
+  // Quit To Menu, the save read, Continue, and the player found in the
+  // window again.
+  std::optional<Kept> trip(test::ProgramRun& run, int& entries, const std::string& name) {
+    if (!quitToMenu(run, name)) {
+      ADD_FAILURE() << "Quit To Menu failed (" << name << ")";
+      return std::nullopt;
+    }
+    std::optional<test::SavedGame> saved = save(run);
+    if (!saved) return std::nullopt;
+    std::optional<test::SavedRegionState> region = regionOf(*saved, saved->lastRegion());
+    if (!region || region->trail.empty()) {
+      ADD_FAILURE() << "the save keeps no place (" << name << ")";
+      return std::nullopt;
+    }
+    Kept kept{*saved, *region, {region->trail.back().first, region->trail.back().second}};
+    if (!continueGame(run, ++entries, name + "_continued")) {
+      ADD_FAILURE() << "Continue failed (" << name << ")\n" << run.log();
+      return std::nullopt;
+    }
+    std::cout << "[play] " << name << ": the player stands on " << kept.cell.x << "," << kept.cell.y << std::endl;
+    view = test::SettledView(kept.region, arrivalFeet(kept),
+                             {static_cast<unsigned>(run.window.width), static_cast<unsigned>(run.window.height)});
+    if (std::getenv("PLAY_DEBUG") != nullptr) {
+      sf::Image marked = run.grab();
+      const sf::Vector2i f = view.toWindow(arrivalFeet(kept).x, arrivalFeet(kept).y);
+      for (int d = -12; d <= 12; ++d) {
+        for (const sf::Vector2i p : {sf::Vector2i(f.x + d, f.y), sf::Vector2i(f.x, f.y + d)}) {
+          if (p.x >= 0 && p.y >= 0 && p.x < static_cast<int>(marked.getSize().x) && p.y < static_cast<int>(marked.getSize().y))
+            marked.setPixel(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y), sf::Color::Magenta);
+        }
+      }
+      marked.saveToFile((run.shots / (name + "_view.png")).string());
+    }
+    return kept;
+  }
+
+  const test::BlockKind& kindOf(const test::SavedRegionState& region, int cx, int cy) const {
+    static const test::BlockKind air = [] {
+      test::BlockKind kind;
+      kind.key = "air";
+      kind.air = true;
+      return kind;
+    }();
+    const std::uint16_t id = region.blockAt(cx, cy);
+    return id >= 1 && id <= kinds.size() ? kinds[id - 1] : air;
+  }
+  bool open(const test::SavedRegionState& region, int cx, int cy) const {
+    return !kindOf(region, cx, cy).solid;
+  }
+  // A cell the player can be put in: ground under it, three cells of air up.
+  bool standing(const test::SavedRegionState& region, int cx, int cy) const {
+    return !kindOf(region, cx, cy - 1).air && kindOf(region, cx, cy).air && kindOf(region, cx, cy + 1).air &&
+           kindOf(region, cx, cy + 2).air;
+  }
+  // Where Continue stands the player, from the cell corner the trail kept
+  // (the nearest to where they stood): on the corner when the cells either
+  // side of it are free, else in the middle of the free one.
+  static sf::Vector2<double> ArrivalFeet(bool leftFree, bool rightFree, sf::Vector2i corner) {
+    const double x = leftFree && rightFree ? corner.x : leftFree ? corner.x - 0.5 : corner.x + 0.5;
+    return {x, static_cast<double>(corner.y)};
+  }
+  sf::Vector2<double> arrivalFeet(const Kept& kept) const {
+    return ArrivalFeet(standing(kept.region, kept.cell.x - 1, kept.cell.y),
+                       standing(kept.region, kept.cell.x, kept.cell.y), kept.cell);
+  }
+  // Whether that place is certain: both cells free, and nothing that stands
+  // in the way (a door, a bed, a chest) near them, which the arrival also
+  // keeps clear of and this test does not follow.
+  bool certainPlace(const Kept& kept) const {
+    if (!standing(kept.region, kept.cell.x - 1, kept.cell.y) || !standing(kept.region, kept.cell.x, kept.cell.y)) {
+      return false;
+    }
+    for (const test::SavedObject& object : kept.region.objects) {
+      if (std::abs(object.px - kept.cell.x) < 4.0 && std::abs(object.py - kept.cell.y) < 4.0 &&
+          std::binary_search(solidObjects.begin(), solidObjects.end(), object.kind)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  bool minable(const test::SavedRegionState& region, int cx, int cy) const {
+    const test::BlockKind& kind = kindOf(region, cx, cy);
+    if (kind.key == "air" || kind.cover) return false;
+    for (const auto& [type, level] : toolMining) {
+      if (type == kind.mining && level >= kind.level) return true;
+    }
+    return false;
+  }
+  // A block of the ground beside a standing cell that the held
+  // tool mines and that nothing lies on: mined, its place is open, and no
+  // cover over it goes with it; the player stays on the ground between. No
+  // object stands near it (the ground a door or a chest stands on is not
+  // mined).
+  // side: the column's offset from the player's.
+  bool mineSite(const test::SavedRegionState& region, sf::Vector2i stand, int side) const {
+    if (!standing(region, stand.x, stand.y)) return false;
+    const int cx = stand.x + side;
+    const int cy = stand.y - 1;
+    for (const test::SavedObject& object : region.objects) {
+      if (std::abs(object.px - (cx + 0.5)) < 4.0 && object.py > cy && object.py < cy + 5) return false;
+    }
+    return minable(region, cx, cy) && region.blockAt(cx, cy + 1) == 0 && kindOf(region, stand.x + side / 2, cy).solid;
+  }
+  // The sides to mine, from the corner the player stands on: the cell just
+  // right of them, or just left (the player's feet cover a cell each side of
+  // the corner).
+  static constexpr int kMineSides[] = {1, -2};
+
+  // Walks to stand in the column (within a cell), the region's house doors
+  // opened on the way: a few steps, each followed by a save that tells where
+  // the player got to. A door within reach is opened before a step; a shut
+  // one farther on ends the step in front of it. Empty when the way stays
+  // shut.
+  std::optional<Kept> walkTo(test::ProgramRun& run, int& entries, Kept from, int column, const std::string& name,
+                             const std::function<bool(const Kept&)>& arrived) {
+    constexpr int kReach = 5;  // the columns a door can be used from
+    double speed = 6.0;  // cells a second, corrected by each step
+    int shut = 0;
+    for (int leg = 0; leg < 10; ++leg) {
+      if (arrived(from)) return std::optional<Kept>(from);
+      const int gap = column - from.cell.x;
+      const int direction = gap > 0 ? 1 : -1;
+      int target = column;
+      for (const auto& [ahead, door] : doorsAhead(from, direction, std::abs(gap) + 1)) {
+        // A door this walk opened is used again only when the player is
+        // stuck right at it (it may have swung shut).
+        if (openedDoors.count({door.x, door.y}) != 0 && (shut == 0 || ahead > 2)) continue;
+        if (ahead <= kReach) {
+          if (useDoor(run, door)) openedDoors.insert({door.x, door.y});
+          continue;
+        }
+        target = door.x - 2 * direction;
+        break;
+      }
+      const int cells = std::abs(target - from.cell.x);
+      // At a few frames a second a shorter press may not be seen at all.
+      const double seconds = std::clamp((cells - 0.5) / speed, 0.5, 6.0);
+      parkPointer(run);
+      step(direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 6);
+      std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg));
+      if (!now) return std::nullopt;
+      const int moved = (now->cell.x - from.cell.x) * direction;
+      std::cout << "[play] " << name << " step " << leg << ": " << moved << " cells of " << cells << " in " << seconds
+                << " s" << std::endl;
+      if (moved >= 1) {
+        speed = std::clamp(moved / seconds, 2.0, 12.0);
+        shut = 0;
+      } else if (++shut >= 3) {
+        ADD_FAILURE() << "the way to column " << column << " stays shut at " << now->cell.x << "," << now->cell.y;
+        return std::nullopt;
+      }
+      from = *now;
+    }
+    if (arrived(from)) return std::optional<Kept>(from);
+    ADD_FAILURE() << "column " << column << " was not reached (" << from.cell.x << "," << from.cell.y << ")";
+    return std::nullopt;
+  }
+
+  // The house doors the walks opened.
+  std::set<std::pair<int, int>> openedDoors;
+  // The authored block kinds, the world objects in the way, and the held
+  // tool's mining.
+  std::vector<test::BlockKind> kinds;
+  std::vector<std::string> solidObjects;
+  std::vector<std::pair<std::string, int>> toolMining;
+  // The hotbar slot of the tool (-1 before it is known).
+  int toolSlot = -1;
+  // Where the window shows each cell while the player stands where the
+  // last Continue put them.
+  test::RegionView view;
+
   // Held for the whole test: the server resets when its last client leaves.
   test::XSession x;
 };
 
-TEST_F(PlayProgramTest, ANewGamesFirstRegionTakesTheMouseAndComesBackThroughContinue) {
+TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereItWasQuit) {
+  // The pictures of this run only.
+  std::error_code cleared;
+  fs::remove_all(fs::current_path() / "play_program_shots", cleared);
   test::ProgramRun run(x, VELMORA_EXECUTABLE, 1280, 720, "play_program_shots");
+  // The program's log beside the pictures, for a person to read.
+  struct KeepLog {
+    test::ProgramRun& run;
+    ~KeepLog() { std::ofstream(run.shots / "program.log") << run.log(); }
+  } keepLog{run};
   ASSERT_TRUE(run.findWindow()) << run.log();
 
-  // New Game, the first character.
+  // New Game, the first character, the intro's lines each confirmed.
   ASSERT_TRUE(run.hoverUntilSelected(0.5, 320.0 / 720.0, 90s)) << run.log();
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 30s, "character_select"));
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 30s, "01_character_select"));
   std::this_thread::sleep_for(500ms);
   x.tapKey("Return");
   ASSERT_TRUE(run.waitForLog("Final setup", 180s)) << run.log();
-
-  // The intro's lines, each confirmed, then the region.
-  x.movePointer(run.sx(0.97), run.sy(0.5));
+  parkPointer(run);
   const auto introEnd = std::chrono::steady_clock::now() + 90s;
   while (!PlayPlaying(run.grab()) && run.program->running() && std::chrono::steady_clock::now() < introEnd) {
     x.tapKey("Return");
   }
-  ASSERT_TRUE(playingRegion(run, "region", 60s)) << run.log();
+  ASSERT_TRUE(playingRegion(run, "02_first_region", 60s)) << run.log();
 
-  // The left button held in the room and released (the camera keeps the
-  // player near the middle of the window).
-  const int cx = run.sx(0.5);
-  const int cy = run.sy(0.5);
-  x.movePointer(cx + 24, cy + 40);
-  std::this_thread::sleep_for(500ms);
-  x.pressButton(1);
-  std::this_thread::sleep_for(4s);
-  run.shot("mining_held");
-  x.releaseButton(1);
-  std::this_thread::sleep_for(1s);
-  run.shot("mining_released");
+  // The region as the game saved it on entry, and the player's kit: the
+  // tool in the hotbar that mines most of what lies about.
+  std::optional<test::SavedGame> entered;
+  std::optional<test::SavedRegionState> start;
+  for (int look = 0; look < 40 && !start; ++look) {
+    std::string error;
+    entered = test::SavedGame::ReadNewest(run.user, error);
+    if (entered) start = entered->region(0, error);
+    if (!start) std::this_thread::sleep_for(500ms);
+  }
+  ASSERT_TRUE(start.has_value()) << "the first region was not saved on entry";
+  const std::string firstName = entered->regionName(0);
+  kinds = test::ReadBlockKinds(VELMORA_CONTENT_DIR);
+  ASSERT_FALSE(kinds.empty());
+  ASSERT_EQ(kinds.front().key, test::BlockName(1)) << "the block table and the build disagree";
+  solidObjects = test::ReadSolidObjectKinds(VELMORA_CONTENT_DIR);
+  ASSERT_FALSE(solidObjects.empty());
+  for (const test::CarriedItem& item : carried(*entered)) {
+    if (item.block || item.slot < 0 || item.slot >= 8 || toolSlot >= 0) continue;
+    const std::string key = item.kind.substr(item.kind.find('/') + 1);
+    std::vector<std::pair<std::string, int>> mining = test::ReadToolMining(VELMORA_CONTENT_DIR, key);
+    if (mining.empty()) continue;
+    toolSlot = item.slot;
+    toolMining = std::move(mining);
+    std::cout << "[play] the tool in slot " << item.slot << ": " << item.kind << std::endl;
+  }
+  ASSERT_GE(toolSlot, 0) << "the new player has no tool in the hotbar";
+  x.tapKey(std::to_string(toolSlot + 1));
+  // The regions entered so far: each entry logs its final setup once.
+  int entries = 1;
 
-  // The pointer swept over the room, rows from the middle outwards: where
-  // the hint row offers "Interact", a right press uses what the pointer
-  // rests on when it is in reach: a door swings (the picture around it
-  // changes) or a screen opens (its hints fill the corner). Out of reach
-  // nothing happens and the sweep goes on.
-  // The hint row at rest, with the pointer parked off the room (where the
-  // pointer was mining, an object beside the player may already offer itself).
-  x.movePointer(run.sx(0.97), run.sy(0.5));
-  std::this_thread::sleep_for(450ms);
-  const int restingHint = PlayInteractHintPixels(run.grab());
-  int offered = 0;
-  bool used = false;
-  const auto sweepEnd = std::chrono::steady_clock::now() + 300s;
-  for (const double fy : {0.7, 0.75, 0.65, 0.8, 0.6, 0.55, 0.5, 0.45, 0.4}) {
-    for (double fx = 0.05; fx < 0.95 && !used && std::chrono::steady_clock::now() < sweepEnd; fx += 0.025) {
-      x.movePointer(run.sx(fx), run.sy(fy));
-      std::this_thread::sleep_for(450ms);
-      if (PlayInteractHintPixels(run.grab()) <= restingHint + 40) continue;
-      if (++offered == 1) run.shot("interact_offered");
-      const int px = run.sx(fx) - run.window.left;
-      const int py = run.sy(fy) - run.window.top;
-      x.movePointer(run.sx(0.97), run.sy(0.5));
-      std::this_thread::sleep_for(450ms);
-      const sf::Image before = run.grab();
-      x.movePointer(run.sx(fx), run.sy(fy));
-      std::this_thread::sleep_for(450ms);
+  // Where the player stands, the nearest door out of the region that the
+  // save keeps, and the place to mine from nearest that door (the walk to
+  // the block leads on to the door).
+  std::optional<Kept> here = trip(run, entries, "03_entered");
+  ASSERT_TRUE(here.has_value());
+  std::optional<test::SavedObject> exitDoor;
+  for (const test::SavedObject& object : here->region.objects) {
+    if (object.kind.rfind("wo/door_internal", 0) != 0) continue;
+    if (!exitDoor || std::abs(object.x - here->cell.x) < std::abs(exitDoor->x - here->cell.x)) exitDoor = object;
+  }
+  ASSERT_TRUE(exitDoor.has_value()) << "the save keeps no door out of the first region";
+  std::cout << "[play] the door out: " << exitDoor->kind << " at " << exitDoor->x << "," << exitDoor->y << std::endl;
+  std::optional<std::pair<sf::Vector2i, int>> site;  // the cell to stand in, the side to mine
+  for (int reach = 0; reach < 120 && !site; ++reach) {
+    for (const int cx : {exitDoor->x - reach, exitDoor->x + reach}) {
+      for (int cy = exitDoor->y - 6; cy <= exitDoor->y + 6 && !site; ++cy) {
+        for (const int side : kMineSides) {
+          if (!site && mineSite(here->region, {cx, cy}, side)) site = std::make_pair(sf::Vector2i(cx, cy), side);
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(site.has_value()) << "nothing the " << toolSlot << " tool mines lies about the player";
+  std::cout << "[play] mining from " << site->first.x << "," << site->first.y << " to the "
+            << (site->second > 0 ? "right" : "left") << std::endl;
+  // Any standing cell with such a block beside it will do on the way.
+  int mineSide = site->second;
+  here = walkTo(run, entries, *here, site->first.x, "04_to_mine", [&](const Kept& k) {
+    if (!certainPlace(k)) return false;
+    for (const int side : kMineSides) {
+      if (mineSite(k.region, k.cell, side)) {
+        mineSide = side;
+        return true;
+      }
+    }
+    return false;
+  });
+  ASSERT_TRUE(here.has_value());
+
+  // One block mined with the held left button, let go as it gives way; its
+  // drop comes to the player.
+  const sf::Vector2i aimed(here->cell.x + mineSide, here->cell.y - 1);
+  std::cout << "[play] mining " << test::BlockName(here->region.blockAt(aimed.x, aimed.y)) << " about " << aimed.x
+            << "," << aimed.y << std::endl;
+  // The save tells what was mined; the window only when to let go.
+  const bool gaveWay = mineAt(run, view.cellMiddle(aimed), 8000ms);
+  std::cout << "[play] the block " << (gaveWay ? "gave way" : "did not seem to give way") << std::endl;
+  // Its drop flies to the player.
+  std::this_thread::sleep_for(3s);
+  run.shot("05_mined");
+  const int minedBefore = here->game.statistic("blocksMined");
+  std::optional<Kept> mined = trip(run, entries, "06_mined");
+  ASSERT_TRUE(mined.has_value());
+  const PlayWorldChange mining = PlayCompare(here->region, mined->region);
+  ASSERT_EQ(mining.emptied.size(), 1u) << mining.describe(here->region, mined->region);
+  EXPECT_TRUE(mining.filled.empty() && mining.changed.empty()) << mining.describe(here->region, mined->region);
+  const sf::Vector2i minedCell(mining.emptied.front().first, mining.emptied.front().second);
+  EXPECT_EQ(minedCell, aimed) << mining.describe(here->region, mined->region);
+  const std::uint16_t minedBlock = here->region.blockAt(minedCell.x, minedCell.y);
+  EXPECT_EQ(minedBefore, 0);
+  EXPECT_EQ(mined->game.statistic("blocksMined"), 1);
+  int blockSlot = -1;
+  std::ostringstream carriedList;
+  for (const test::CarriedItem& item : carried(mined->game)) {
+    carriedList << " " << item.slot << ":" << (item.block ? test::BlockName(item.blockType) : item.kind) << " x"
+                << item.count;
+    if (item.block && item.blockType == minedBlock && item.slot >= 0 && item.slot < 8) blockSlot = item.slot;
+  }
+  ASSERT_GE(blockSlot, 0) << "no " << test::BlockName(minedBlock) << " block in the hotbar; carried:"
+                          << carriedList.str();
+
+  // The block put back into its cell with the right button; where a
+  // creature sits in the hole (slimes like one), on the ground beside the
+  // player instead.
+  x.tapKey(std::to_string(blockSlot + 1));
+  std::vector<sf::Vector2i> places{minedCell};
+  for (const int dx : {1, 2, -3}) {
+    const sf::Vector2i beside(mined->cell.x + dx, mined->cell.y);
+    if (beside != minedCell + sf::Vector2i(0, 1) && kindOf(mined->region, beside.x, beside.y).air &&
+        kindOf(mined->region, beside.x, beside.y - 1).solid) {
+      places.push_back(beside);
+    }
+  }
+  for (const sf::Vector2i& place : places) {
+    if (pressOn(run, view.cellMiddle(place), 3, 600ms)) break;
+    std::cout << "[play] nothing was placed at " << place.x << "," << place.y << std::endl;
+  }
+  run.shot("07_placed");
+  x.tapKey(std::to_string(toolSlot + 1));
+  std::optional<Kept> built = trip(run, entries, "08_placed");
+  ASSERT_TRUE(built.has_value());
+  const PlayWorldChange building = PlayCompare(mined->region, built->region);
+  ASSERT_EQ(building.filled.size(), 1u) << building.describe(mined->region, built->region);
+  EXPECT_TRUE(building.emptied.empty() && building.changed.empty()) << building.describe(mined->region, built->region);
+  const sf::Vector2i builtCell(building.filled.front().first, building.filled.front().second);
+  EXPECT_NE(std::find(places.begin(), places.end(), builtCell), places.end())
+      << building.describe(mined->region, built->region);
+  EXPECT_EQ(built->region.blockAt(builtCell.x, builtCell.y), minedBlock);
+  EXPECT_EQ(built->game.statistic("blocksPlaced"), 1);
+  EXPECT_EQ(built->game.statistic("blocksMined"), 1);
+
+  // To the region's exit door, through the house's own doors on the way.
+  const int doorSide = built->cell.x < exitDoor->x ? -1 : 1;
+  std::optional<Kept> atDoor = walkTo(run, entries, *built, exitDoor->x + 2 * doorSide, "09_to_door",
+                                      [&](const Kept& k) { return std::abs(k.cell.x - exitDoor->x) <= 3; });
+  ASSERT_TRUE(atDoor.has_value());
+
+  // The door under the pointer: the door cursor, and a right press; the
+  // loading screen at once (it may show only a moment).
+  bool offered = false;
+  bool loading = false;
+  for (int dy = 1; dy <= 3 && !offered; ++dy) {
+    for (const int dx : {0, 1, -1}) {
+      const sf::Vector2i cell = view.cellMiddle({exitDoor->x + dx, exitDoor->y + dy});
+      pointAt(run, cell);
+      std::this_thread::sleep_for(400ms);
+      if (PlayDoorCursorPixels(run.grab(), cell) <= 150) continue;
+      offered = true;
+      run.shot("10_door_offered");
       x.pressButton(3);
       std::this_thread::sleep_for(200ms);
       x.releaseButton(3);
-      std::this_thread::sleep_for(2s);
-      x.movePointer(run.sx(0.97), run.sy(0.5));
-      std::this_thread::sleep_for(450ms);
-      const sf::Image after = run.grab();
-      const bool screen = PlayScreenHintPixels(after) > PlayScreenHintPixels(before) + 400;
-      if (!screen && PlayChange(before, after, px, py, 48) <= 4.0) continue;
-      used = true;
-      run.shot("used");
-      if (screen) {
-        x.tapKey("Escape");
-        EXPECT_TRUE(run.waitFor([&](const sf::Image& i) { return PlayScreenHintPixels(i) < PlayScreenHintPixels(after); },
-                                10s, "screen_closed"));
-      }
+      loading = run.waitFor(PlayLoadingShown, 30s, "11_loading");
+      break;
     }
-    if (used) break;
   }
-  EXPECT_GT(offered, 0) << "no door or object of the first room offered to be used";
-  EXPECT_TRUE(used) << "a right press on a door or object in reach did nothing";
-  x.movePointer(run.sx(0.97), run.sy(0.5));
+  ASSERT_TRUE(offered) << "the door out of the first region did not offer itself";
+  ASSERT_TRUE(run.waitForLog("Exiting via a door", 5s)) << "the door out of the first region was not used";
+  EXPECT_TRUE(loading) << "no loading screen showed";
 
-  // Escape, Quit To Menu (above Back), Continue: the same region again.
-  ASSERT_TRUE(openPause(run, "pause")) << run.log();
-  for (int i = 0; i < 12; ++i) x.tapKey("Down");
-  x.tapKey("Up");
-  x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor(PlayMainMenuShown, 120s, "main_menu"))
+  // The loading screen, then the next region of the game.
+  ASSERT_TRUE(run.waitForLogCount("Final setup", ++entries, 180s)) << run.log();
+  ASSERT_TRUE(playingRegion(run, "12_next_region", 90s)) << run.log();
+
+  // Quit To Menu where the player came in (the region's creatures are given
+  // no time to reach them).
+  ASSERT_TRUE(quitToMenu(run, "14")) << run.log();
+  std::optional<test::SavedGame> inNext = save(run);
+  ASSERT_TRUE(inNext.has_value());
+  const int next = inNext->lastRegion();
+  EXPECT_NE(next, 0);
+  EXPECT_EQ(inNext->lastRegionName(), inNext->regionName(next));
+  EXPECT_NE(inNext->lastRegionName(), firstName) << "the next region has the first one's name";
+  std::optional<test::SavedRegionState> quitIn = regionOf(*inNext, next);
+  ASSERT_TRUE(quitIn.has_value());
+  ASSERT_FALSE(quitIn->trail.empty());
+  const auto quitPlace = quitIn->trail.back();
+
+  // Continue: the same region, the player where they quit. A quit by the
+  // signal saves where they stand then.
+  ASSERT_TRUE(continueGame(run, ++entries, "15_next_region_again")) << run.log();
+  EXPECT_EQ(run.logCount("Loading region " + std::to_string(next) + "\n"), 2)
+      << "Continue did not bring back region " << next << "\n"
       << run.log();
-  x.tapKey("Return");
-  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuSelectedRowPixels(i, 287 * i.getSize().y / 720) > 30; },
-                          10s, "continue_selected"));
-  x.tapKey("Return");
-  std::this_thread::sleep_for(1s);
-  x.tapKey("Return");
-  ASSERT_TRUE(run.waitForLogCount("Final setup", 2, 180s)) << run.log();
-  EXPECT_EQ(run.logCount("Loading region 0"), 2) << "Continue did not bring back the first region\n" << run.log();
-  EXPECT_TRUE(playingRegion(run, "region_again", 90s)) << run.log();
-
+  std::this_thread::sleep_for(2s);
   run.program->signal(SIGTERM);
   ASSERT_EQ(run.program->wait(60s), 0) << run.log();
+  std::optional<test::SavedGame> atEnd = save(run);
+  ASSERT_TRUE(atEnd.has_value());
+  EXPECT_EQ(atEnd->lastRegion(), next);
+  std::optional<test::SavedRegionState> resumed = regionOf(*atEnd, next);
+  ASSERT_TRUE(resumed.has_value());
+  ASSERT_FALSE(resumed->trail.empty());
+  const auto resumedPlace = resumed->trail.back();
+  const auto where = [&] {
+    std::ostringstream out;
+    out << "quit at " << quitPlace.first << "," << quitPlace.second << ", resumed at " << resumedPlace.first << ","
+        << resumedPlace.second;
+    return out.str();
+  };
+  EXPECT_LE(std::abs(resumedPlace.first - quitPlace.first), 1) << where();
+  EXPECT_LE(std::abs(resumedPlace.second - quitPlace.second), 1) << where();
+
   const std::string log = run.log();
   EXPECT_EQ(log.find("!FATAL"), std::string::npos) << log;
+  // The game logs a few lines on each visit to a region (the save read or
+  // written, the world loaded and set up), and the suite leaves and comes
+  // back on every step: those may come twice a visit, any other line twenty
+  // times in the whole run.
   const std::vector<std::pair<std::string, int>> repeated = PlayRepeatedLines(log);
-  if (!repeated.empty() && repeated.front().second > 20) {
+  bool tooMany = false;
+  for (const auto& [line, count] : repeated) tooMany = tooMany || count > (PlayPerVisitLine(line) ? std::max(20, 2 * entries) : 20);
+  if (tooMany) {
     std::ostringstream top;
     for (std::size_t i = 0; i < repeated.size() && i < 5; ++i) {
-      top << repeated[i].second << " x " << repeated[i].first << "\n";
+      top << repeated[i].second << " x " << repeated[i].first << (PlayPerVisitLine(repeated[i].first) ? " (each visit)" : "")
+          << "\n";
     }
-    ADD_FAILURE() << "a line of the log repeats more than 20 times:\n" << top.str();
+    ADD_FAILURE() << "a line of the log repeats more than 20 times (" << entries << " visits):\n" << top.str();
   }
 }
 
