@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include <json/json.h>
+
 #include "main/support/program_run.h"
 #include "main/support/region_view.h"
 #include "main/support/saved_game.h"
@@ -333,18 +335,27 @@ class PlayProgramTest : public ::testing::Test {
   // A right press on a house door, when the pointer turns into the hand
   // over it; true when it was pressed.
   bool useDoor(test::ProgramRun& run, const test::SavedObject& door) {
-    for (const int row : {1, 0, 2}) {
-      const sf::Vector2i cell = view.cellMiddle({door.x, door.y + row});
-      pointAt(run, cell);
-      std::this_thread::sleep_for(400ms);
-      if (PlayInteractCursorPixels(run.grab(), cell) < 120) continue;
-      x.pressButton(3);
-      std::this_thread::sleep_for(200ms);
-      x.releaseButton(3);
-      std::this_thread::sleep_for(800ms);
-      parkPointer(run);
-      std::cout << "[play] used the door at " << door.x << "," << door.y << std::endl;
-      return true;
+    // The player may stand half a cell off the place the test expects when
+    // an object it does not follow is beside them: the door's middle, then
+    // its edges.
+    for (const double across : {0.5, 0.05, 0.95}) {
+      for (const int row : {1, 0}) {
+        const sf::Vector2i at = view.toWindow(door.x + across, door.y + row + 0.5);
+        pointAt(run, at);
+        if (!run.waitFor([&](const sf::Image& i) { return PlayInteractCursorPixels(i, at) >= 120; }, 800ms,
+                         "door_hand")) {
+          continue;
+        }
+        x.pressButton(3);
+        std::this_thread::sleep_for(300ms);
+        x.releaseButton(3);
+        std::this_thread::sleep_for(800ms);
+        parkPointer(run);
+        // A use opens a shut door and shuts an open one.
+        if (!openedDoors.erase({door.x, door.y})) openedDoors.insert({door.x, door.y});
+        std::cout << "[play] used the door at " << door.x << "," << door.y << std::endl;
+        return true;
+      }
     }
     parkPointer(run);
     return false;
@@ -364,7 +375,9 @@ class PlayProgramTest : public ::testing::Test {
   }
 
   // A walk one way for a while, each jump (when asked) held to its full
-  // height over a bed or a shelf in the way; then a moment to land.
+  // height over a barrel or a shelf in the way (held long enough for a few
+  // frames at the few frames a second of a busy software renderer); then a
+  // moment to land.
   void step(int direction, std::chrono::milliseconds time, bool jumping) {
     const char* key = direction > 0 ? "d" : "a";
     x.pressKey(key);
@@ -376,7 +389,7 @@ class PlayProgramTest : public ::testing::Test {
       }
       std::this_thread::sleep_for(150ms);
       x.pressKey("space");
-      std::this_thread::sleep_for(400ms);
+      std::this_thread::sleep_for(900ms);
       x.releaseKey("space");
     }
     x.releaseKey(key);
@@ -467,8 +480,19 @@ class PlayProgramTest : public ::testing::Test {
     return {x, static_cast<double>(corner.y)};
   }
   sf::Vector2<double> arrivalFeet(const Kept& kept) const {
-    return ArrivalFeet(standing(kept.region, kept.cell.x - 1, kept.cell.y),
-                       standing(kept.region, kept.cell.x, kept.cell.y), kept.cell);
+    return ArrivalFeet(standing(kept.region, kept.cell.x - 1, kept.cell.y) && !shutDoorAt(kept, kept.cell.x - 1),
+                       standing(kept.region, kept.cell.x, kept.cell.y) && !shutDoorAt(kept, kept.cell.x), kept.cell);
+  }
+  // A house door in the column that the walks have not opened (they start
+  // shut).
+  bool shutDoorAt(const Kept& kept, int column) const {
+    for (const test::SavedObject& door : kept.region.objects) {
+      if (door.kind.rfind("wo/door_wooden", 0) == 0 && door.x == column && std::abs(door.y - kept.cell.y) <= 2 &&
+          openedDoors.count({door.x, door.y}) == 0) {
+        return true;
+      }
+    }
+    return false;
   }
   // Whether that place is certain: both cells free, and nothing that stands
   // in the way (a door, a bed, a chest) near them, which the arrival also
@@ -533,7 +557,7 @@ class PlayProgramTest : public ::testing::Test {
         // stuck right at it (it may have swung shut).
         if (openedDoors.count({door.x, door.y}) != 0 && (shut == 0 || ahead > 2)) continue;
         if (ahead <= kReach) {
-          if (useDoor(run, door)) openedDoors.insert({door.x, door.y});
+          useDoor(run, door);
           continue;
         }
         target = door.x - 2 * direction;
@@ -543,7 +567,7 @@ class PlayProgramTest : public ::testing::Test {
       // At a few frames a second a shorter press may not be seen at all.
       const double seconds = std::clamp((cells - 0.5) / speed, 0.5, 6.0);
       parkPointer(run);
-      step(direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 6);
+      step(direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2);
       std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg));
       if (!now) return std::nullopt;
       const int moved = (now->cell.x - from.cell.x) * direction;
@@ -584,7 +608,10 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // The pictures of this run only.
   std::error_code cleared;
   fs::remove_all(fs::current_path() / "play_program_shots", cleared);
-  test::ProgramRun run(x, VELMORA_EXECUTABLE, 1280, 720, "play_program_shots");
+  // The low preset: a software renderer on two busy cores draws a region at
+  // a frame or two a second at the medium one, too few for short key presses.
+  test::ProgramRun run(x, VELMORA_EXECUTABLE, 1280, 720, "play_program_shots",
+                       [](Json::Value& settings) { settings["graphics_preset"] = "low"; });
   // The program's log beside the pictures, for a person to read.
   struct KeepLog {
     test::ProgramRun& run;
@@ -752,14 +779,19 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     for (const int dx : {0, 1, -1}) {
       const sf::Vector2i cell = view.cellMiddle({exitDoor->x + dx, exitDoor->y + dy});
       pointAt(run, cell);
-      std::this_thread::sleep_for(400ms);
-      if (PlayDoorCursorPixels(run.grab(), cell) <= 150) continue;
+      if (!run.waitFor([&](const sf::Image& i) { return PlayDoorCursorPixels(i, cell) > 150; }, 1500ms,
+                       "door_cursor")) {
+        continue;
+      }
       offered = true;
       run.shot("10_door_offered");
-      x.pressButton(3);
-      std::this_thread::sleep_for(200ms);
-      x.releaseButton(3);
-      loading = run.waitFor(PlayLoadingShown, 30s, "11_loading");
+      // Pressed again should a press go unseen.
+      for (int press = 0; press < 3 && !run.logHas("Exiting via a door"); ++press) {
+        x.pressButton(3);
+        std::this_thread::sleep_for(400ms);
+        x.releaseButton(3);
+        loading = run.waitFor(PlayLoadingShown, 10s, "11_loading");
+      }
       break;
     }
   }
