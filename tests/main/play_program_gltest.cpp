@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Vector3.hpp>
 #include <signal.h>
 
 #include <algorithm>
@@ -303,25 +304,61 @@ class PlayProgramTest : public ::testing::Test {
     return settledChange(run, before, p);
   }
 
-  // The left button held on p until its block gives way, and let go at once:
-  // held on, the tool would go on into the block behind, and the drop of the
-  // first would lie out of the player's reach at the bottom of a deeper hole.
+  // The mean colour of the middle of p's cell.
+  sf::Vector3f cellColour(const sf::Image& image, sf::Vector2i p) const {
+    const int half = static_cast<int>(view.cellPixels * 0.35);
+    sf::Vector3f sum;
+    int n = 0;
+    for (int y = std::max(0, p.y - half); y < std::min(static_cast<int>(image.getSize().y), p.y + half); ++y) {
+      for (int x = std::max(0, p.x - half); x < std::min(static_cast<int>(image.getSize().x), p.x + half); ++x) {
+        const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        sum += sf::Vector3f(c.r, c.g, c.b);
+        ++n;
+      }
+    }
+    return n > 0 ? sum / static_cast<float>(n) : sum;
+  }
+
+  // The hotbar's pixels that differ between two pictures: an item picked up
+  // shows in it.
+  static int HotbarChange(const sf::Image& a, const sf::Image& b) {
+    const unsigned w = std::min(a.getSize().x, b.getSize().x);
+    int changed = 0;
+    for (unsigned y = 30; y < 110 && y < std::min(a.getSize().y, b.getSize().y); ++y) {
+      for (unsigned x = w / 3; x < w * 2 / 3; ++x) changed += PlayDiffers(a, b, x, y) ? 1 : 0;
+    }
+    return changed;
+  }
+
+  // The left button pressed on p a swing at a time until its block gives way:
+  // held on, the tool would go on into the block beside or below (the target
+  // snaps to a neighbour of an emptied cell), and the drop of the first would
+  // lie out of the player's reach at the bottom of a deeper hole. A block
+  // gone shows as a change of the cell's colour (a soil wall behind soil may
+  // differ little) or as its item arriving in the hotbar.
   bool mineAt(test::ProgramRun& run, sf::Vector2i p, std::chrono::milliseconds longest) {
     parkPointer(run);
     const sf::Image before = run.grab();
     pointAt(run, p);
     std::this_thread::sleep_for(400ms);
     // The pointer and the block cursor are in this picture as in the ones
-    // taken while the button is held.
+    // taken between the swings.
     const sf::Image pointed = run.grab();
-    x.pressButton(1);
+    const sf::Vector3f was = cellColour(pointed, p);
     const auto end = std::chrono::steady_clock::now() + longest;
     bool gave = false;
     while (!gave && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(100ms);
-      gave = cellChange(pointed, run.grab(), p) > 0.6;
+      x.pressButton(1);
+      std::this_thread::sleep_for(300ms);
+      x.releaseButton(1);
+      for (int look = 0; look < 4 && !gave; ++look) {
+        std::this_thread::sleep_for(200ms);
+        const sf::Image now = run.grab();
+        const sf::Vector3f d = cellColour(now, p) - was;
+        gave = cellChange(pointed, now, p) > 0.6 || std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 45.0f ||
+               HotbarChange(pointed, now) > 60;
+      }
     }
-    x.releaseButton(1);
     return gave && settledChange(run, before, p);
   }
 
@@ -497,12 +534,10 @@ class PlayProgramTest : public ::testing::Test {
   // Whether that place is certain: both cells free, and nothing that stands
   // in the way (a door, a bed, a chest) near them, which the arrival also
   // keeps clear of and this test does not follow.
-  bool certainPlace(const Kept& kept) const {
-    if (!standing(kept.region, kept.cell.x - 1, kept.cell.y) || !standing(kept.region, kept.cell.x, kept.cell.y)) {
-      return false;
-    }
-    for (const test::SavedObject& object : kept.region.objects) {
-      if (std::abs(object.px - kept.cell.x) < 4.0 && std::abs(object.py - kept.cell.y) < 4.0 &&
+  bool certainPlace(const test::SavedRegionState& region, sf::Vector2i corner) const {
+    if (!standing(region, corner.x - 1, corner.y) || !standing(region, corner.x, corner.y)) return false;
+    for (const test::SavedObject& object : region.objects) {
+      if (std::abs(object.px - corner.x) < 4.0 && std::abs(object.py - corner.y) < 4.0 &&
           std::binary_search(solidObjects.begin(), solidObjects.end(), object.kind)) {
         return false;
       }
@@ -681,7 +716,9 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     for (const int cx : {exitDoor->x - reach, exitDoor->x + reach}) {
       for (int cy = exitDoor->y - 6; cy <= exitDoor->y + 6 && !site; ++cy) {
         for (const int side : kMineSides) {
-          if (!site && mineSite(here->region, {cx, cy}, side)) site = std::make_pair(sf::Vector2i(cx, cy), side);
+          if (!site && certainPlace(here->region, {cx, cy}) && mineSite(here->region, {cx, cy}, side)) {
+            site = std::make_pair(sf::Vector2i(cx, cy), side);
+          }
         }
       }
     }
@@ -692,7 +729,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // Any standing cell with such a block beside it will do on the way.
   int mineSide = site->second;
   here = walkTo(run, entries, *here, site->first.x, "04_to_mine", [&](const Kept& k) {
-    if (!certainPlace(k)) return false;
+    if (!certainPlace(k.region, k.cell)) return false;
     for (const int side : kMineSides) {
       if (mineSite(k.region, k.cell, side)) {
         mineSide = side;
