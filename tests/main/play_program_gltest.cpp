@@ -301,7 +301,11 @@ class PlayProgramTest : public ::testing::Test {
     x.pressButton(button);
     std::this_thread::sleep_for(hold);
     x.releaseButton(button);
-    return settledChange(run, before, p);
+    // A block placed leaves the hotbar (its stack of one goes): a creature
+    // passing the cell is no sign of it.
+    std::this_thread::sleep_for(1000ms);
+    parkPointer(run);
+    return HotbarChange(before, run.grab()) > 60;
   }
 
   // The mean colour of the middle of p's cell.
@@ -415,7 +419,7 @@ class PlayProgramTest : public ::testing::Test {
   // height over a barrel or a shelf in the way (held long enough for a few
   // frames at the few frames a second of a busy software renderer); then a
   // moment to land.
-  void step(int direction, std::chrono::milliseconds time, bool jumping) {
+  void step(test::ProgramRun& run, int direction, std::chrono::milliseconds time, bool jumping) {
     const char* key = direction > 0 ? "d" : "a";
     x.pressKey(key);
     const auto end = std::chrono::steady_clock::now() + time;
@@ -430,7 +434,27 @@ class PlayProgramTest : public ::testing::Test {
       x.releaseKey("space");
     }
     x.releaseKey(key);
-    std::this_thread::sleep_for(1000ms);
+    waitStill(run, 6s);
+  }
+
+  // Until the window holds still (the player landed, the camera at rest):
+  // two looks in a row that differ in few pixels about the middle.
+  void waitStill(test::ProgramRun& run, std::chrono::milliseconds longest) {
+    sf::Image last = run.grab();
+    const auto end = std::chrono::steady_clock::now() + longest;
+    int still = 0;
+    while (still < 2 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(400ms);
+      sf::Image now = run.grab();
+      int changed = 0;
+      const unsigned w = std::min(now.getSize().x, last.getSize().x);
+      const unsigned h = std::min(now.getSize().y, last.getSize().y);
+      for (unsigned y = h / 5; y < h * 4 / 5; y += 4) {
+        for (unsigned x = w / 5; x < w * 4 / 5; x += 4) changed += PlayDiffers(last, now, x, y) ? 1 : 0;
+      }
+      still = changed < 150 ? still + 1 : 0;
+      last = std::move(now);
+    }
   }
 
   // The newest save, read as the game wrote it.
@@ -602,7 +626,7 @@ class PlayProgramTest : public ::testing::Test {
       // At a few frames a second a shorter press may not be seen at all.
       const double seconds = std::clamp((cells - 0.5) / speed, 0.5, 6.0);
       parkPointer(run);
-      step(direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2);
+      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2);
       std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg));
       if (!now) return std::nullopt;
       const int moved = (now->cell.x - from.cell.x) * direction;
@@ -746,7 +770,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   std::cout << "[play] mining " << test::BlockName(here->region.blockAt(aimed.x, aimed.y)) << " about " << aimed.x
             << "," << aimed.y << std::endl;
   // The save tells what was mined; the window only when to let go.
-  const bool gaveWay = mineAt(run, view.cellMiddle(aimed), 8000ms);
+  const bool gaveWay = mineAt(run, view.cellMiddle(aimed), 20s);
   std::cout << "[play] the block " << (gaveWay ? "gave way" : "did not seem to give way") << std::endl;
   // Its drop flies to the player.
   std::this_thread::sleep_for(3s);
