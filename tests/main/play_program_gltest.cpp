@@ -624,7 +624,7 @@ class PlayProgramTest : public ::testing::Test {
       }
       const int cells = std::abs(target - from.cell.x);
       // At a few frames a second a shorter press may not be seen at all.
-      const double seconds = std::clamp((cells - 0.5) / speed, 0.5, 6.0);
+      const double seconds = std::clamp((cells - 0.5) / speed, 0.5, 10.0);
       parkPointer(run);
       step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2);
       std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg));
