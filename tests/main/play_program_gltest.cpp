@@ -423,14 +423,18 @@ class PlayProgramTest : public ::testing::Test {
     const char* key = direction > 0 ? "d" : "a";
     x.pressKey(key);
     const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-      if (!jumping) {
-        std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now(), 50ms));
+    auto left = [&end] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    };
+    while (left() > 0ms) {
+      if (!jumping || left() < 300ms) {
+        std::this_thread::sleep_for(std::min(left(), 50ms));
         continue;
       }
       std::this_thread::sleep_for(150ms);
+      // Each jump ends with the walk: held past it, a fast game walks on.
       x.pressKey("space");
-      std::this_thread::sleep_for(900ms);
+      std::this_thread::sleep_for(std::clamp(left(), 0ms, 900ms));
       x.releaseKey("space");
     }
     x.releaseKey(key);
