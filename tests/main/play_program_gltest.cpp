@@ -593,7 +593,10 @@ class PlayProgramTest : public ::testing::Test {
     for (const test::SavedObject& object : region.objects) {
       if (std::abs(object.px - (cx + 0.5)) < 4.0 && object.py > cy && object.py < cy + 5) return false;
     }
-    return minable(region, cx, cy) && region.blockAt(cx, cy + 1) == 0 && kindOf(region, stand.x + side / 2, cy).solid;
+    // The ground about it holds: its drop stays in a hole of one cell, in the
+    // player's reach (beside a pit it would roll away).
+    return minable(region, cx, cy) && region.blockAt(cx, cy + 1) == 0 && kindOf(region, stand.x + side / 2, cy).solid &&
+           kindOf(region, cx - 1, cy).solid && kindOf(region, cx + 1, cy).solid && kindOf(region, cx, cy - 1).solid;
   }
   // The sides to mine, from the corner the player stands on: the cell just
   // right of them, or just left (the player's feet cover a cell each side of
