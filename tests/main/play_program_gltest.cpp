@@ -529,9 +529,6 @@ class PlayProgramTest : public ::testing::Test {
     const std::uint16_t id = region.blockAt(cx, cy);
     return id >= 1 && id <= kinds.size() ? kinds[id - 1] : air;
   }
-  bool open(const test::SavedRegionState& region, int cx, int cy) const {
-    return !kindOf(region, cx, cy).solid;
-  }
   // A cell the player can be put in: ground under it, three cells of air up.
   bool standing(const test::SavedRegionState& region, int cx, int cy) const {
     return !kindOf(region, cx, cy - 1).air && kindOf(region, cx, cy).air && kindOf(region, cx, cy + 1).air &&
