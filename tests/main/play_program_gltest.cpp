@@ -1,14 +1,15 @@
 // A new game played by the built program with real key and mouse events
 // through XTest, from a fresh user folder: New Game, the first character, the
 // intro skipped; in the first region the player walks to a block their tool
-// mines, mines it with the held left button and puts it back with the right
-// one, walks to the region's exit door and uses it; the loading screen shows
-// and the next region of the game is played; Escape, Quit To Menu and
-// Continue bring back that region with the player where they stood. The
-// game's saves (Quit To Menu and Continue on the way) tell where the player
-// stands, what lies about and what each step did, read with the game's own
-// readers. The log of the whole run must not repeat any line more than
-// twenty times.
+// mines, mines it with the left button and puts it back with the right one,
+// walks to the region's exit door and uses it; the loading screen shows and
+// the next region of the game is played; Escape, Quit To Menu and Continue
+// bring back that region with the player where they stood. The game's saves
+// (Quit To Menu and Continue on the way) tell where the player stands, what
+// lies about and what each step did, read with the game's own readers; the
+// region's own camera tells where the window shows each cell. The log of the
+// whole run must not repeat any line more than twenty times (the lines of
+// each visit to a region twice a visit).
 
 #include <gtest/gtest.h>
 
