@@ -594,7 +594,11 @@ class PlayProgramTest : public ::testing::Test {
     // The ground about it holds: its drop stays in a hole of one cell, in the
     // player's reach (beside a pit it would roll away).
     return minable(region, cx, cy) && region.blockAt(cx, cy + 1) == 0 && kindOf(region, stand.x + side / 2, cy).solid &&
-           kindOf(region, cx - 1, cy).solid && kindOf(region, cx + 1, cy).solid && kindOf(region, cx, cy - 1).solid;
+           kindOf(region, cx - 1, cy).solid && kindOf(region, cx + 1, cy).solid && kindOf(region, cx, cy - 1).solid &&
+           // Open ground, not the bottom of a pit where creatures gather
+           // (and sit in the hole, so that nothing can be put back).
+           kindOf(region, cx - 1, cy + 1).air && kindOf(region, cx + 1, cy + 1).air &&
+           kindOf(region, cx - 2, cy + 1).air && kindOf(region, cx + 2, cy + 1).air;
   }
   // The sides to mine, from the corner the player stands on: the cell just
   // right of them, or just left (the player's feet cover a cell each side of
@@ -806,16 +810,23 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // player instead.
   x.tapKey(std::to_string(blockSlot + 1));
   std::vector<sf::Vector2i> places{minedCell};
-  for (const int dx : {1, 2, -3}) {
+  for (const int dx : {1, 2, -2, -3, 3}) {
     const sf::Vector2i beside(mined->cell.x + dx, mined->cell.y);
     if (beside != minedCell + sf::Vector2i(0, 1) && kindOf(mined->region, beside.x, beside.y).air &&
         kindOf(mined->region, beside.x, beside.y - 1).solid) {
       places.push_back(beside);
     }
   }
-  for (const sf::Vector2i& place : places) {
-    if (pressOn(run, view.cellMiddle(place), 3, 600ms)) break;
-    std::cout << "[play] nothing was placed at " << place.x << "," << place.y << std::endl;
+  bool placed = false;
+  for (int round = 0; round < 2 && !placed; ++round) {
+    // The block chosen again for the second round, as for the tool above.
+    if (round > 0) x.tapKey(std::to_string(blockSlot + 1));
+    std::this_thread::sleep_for(800ms);
+    for (const sf::Vector2i& place : places) {
+      placed = pressOn(run, view.cellMiddle(place), 3, 600ms);
+      if (placed) break;
+      std::cout << "[play] nothing was placed at " << place.x << "," << place.y << std::endl;
+    }
   }
   run.shot("07_placed");
   x.tapKey(std::to_string(toolSlot + 1));
