@@ -6,18 +6,13 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/world/regiontype.h"
+#include "tq/scene/region/regioncamera.h"
 
 namespace tq::test {
 
 sf::Vector2i RegionView::toWindow(double x, double y) const {
   return {static_cast<int>(std::floor(window.x / 2.0 + (x - centre.x) * cellPixels)),
           static_cast<int>(std::floor(window.y / 2.0 - (y - centre.y) * cellPixels))};
-}
-
-sf::Vector2i RegionView::cellAt(sf::Vector2i pixel) const {
-  return {static_cast<int>(std::floor(centre.x + (pixel.x - window.x / 2.0) / cellPixels)),
-          static_cast<int>(std::floor(centre.y - (pixel.y - window.y / 2.0) / cellPixels))};
 }
 
 RegionView SettledView(const SavedRegionState& region, sf::Vector2<double> feet, sf::Vector2u window) {
@@ -28,19 +23,9 @@ RegionView SettledView(const SavedRegionState& region, sf::Vector2<double> feet,
   Camera camera;
   CameraController controller;
   controller.setCamera(&camera);
-  // Below the surface the view may show two cells past the region's edge.
-  const int margin = IsSurfaceRegion(region.type) ? 0 : 2;
-  controller.setLimits({region.left - margin, region.top + margin, region.width + 2 * margin, region.height + 2 * margin});
+  controller.setLimits(RegionCameraLimits({region.left, region.top, region.width, region.height}, region.type));
   controller.setClampToLimits(true);
-  if (IsSurfaceRegion(region.type)) {
-    controller.setDefaultLook(0.5);
-    controller.setMaximumLook(1.0);
-    controller.setUseReferenceHeight(region.type == 3 || region.type == 23);
-  } else {
-    controller.setDefaultLook(0.25);
-    controller.setMaximumLook(0.5);
-  }
-  controller.setReferenceHeight(std::floor(region.horizon));
+  SetRegionCameraLook(controller, region.type, region.horizon);
   controller.setEntityLookup([feet](EntityID, sf::Vector2<double>& position, bool& moving) {
     position = feet;
     moving = false;

@@ -20,8 +20,6 @@ struct RegionView {
   sf::Vector2i toWindow(double x, double y) const;
   // The middle of a cell.
   sf::Vector2i cellMiddle(sf::Vector2i cell) const { return toWindow(cell.x + 0.5, cell.y + 0.5); }
-  // The cell under a window pixel.
-  sf::Vector2i cellAt(sf::Vector2i pixel) const;
 };
 
 // The view of a window of the given size over the region with the player's

@@ -1,6 +1,7 @@
 // The region's camera decisions and the main layer's world drawing.
 
 #include "tq/scene/region/cutscenekind.h"
+#include "tq/scene/region/regioncamera.h"
 #include "tq/scene/region/regionscene.h"
 
 #include <algorithm>
@@ -59,6 +60,24 @@ double EdgeLook(double t, double edge) {
 
 }  // namespace
 
+sf::IntRect RegionCameraLimits(const sf::IntRect& bounds, int regionType) {
+  if (IsSurfaceRegion(regionType)) return bounds;
+  return {bounds.left - 2, bounds.top + 2, bounds.width + 4, bounds.height + 4};
+}
+
+void SetRegionCameraLook(CameraController& controller, int regionType, double horizon) {
+  if (IsSurfaceRegion(regionType)) {
+    controller.setDefaultLook(0.5);
+    controller.setMaximumLook(1.0);
+    controller.setUseReferenceHeight(regionType == 3 || regionType == 23);
+  } else {
+    controller.setDefaultLook(0.25);
+    controller.setMaximumLook(0.5);
+    controller.setUseReferenceHeight(false);
+  }
+  controller.setReferenceHeight(std::floor(horizon));
+}
+
 const Region* RegionScene::currentRegion() const {
   if (mGame != nullptr) {
     if (const Region* region = mGame->region(mRegionIndex)) return region;
@@ -91,17 +110,8 @@ void RegionScene::initCamera() {
   mCameraController.setTrackMode(StringToCameraTrackMode(mode));
 
   const Region* region = currentRegion();
-  const int type = region != nullptr ? static_cast<int>(region->type) : 0;
-  if (IsSurfaceRegion(type)) {
-    mCameraController.setDefaultLook(0.5);
-    mCameraController.setMaximumLook(1.0);
-    mCameraController.setUseReferenceHeight(type == 3 || type == 23);
-  } else {
-    mCameraController.setDefaultLook(0.25);
-    mCameraController.setMaximumLook(0.5);
-    mCameraController.setUseReferenceHeight(false);
-  }
-  mCameraController.setReferenceHeight(gCore->world != nullptr ? std::floor(gCore->world->horizon) : 0.0);
+  SetRegionCameraLook(mCameraController, region != nullptr ? static_cast<int>(region->type) : 0,
+                      gCore->world != nullptr ? gCore->world->horizon : 0.0);
 
   if (mEditorOn)
     mCameraController.setTargetPosition(mFreeCamera.x, mFreeCamera.y);

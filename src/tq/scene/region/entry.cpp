@@ -3,6 +3,7 @@
 
 #include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/regioncamera.h"
 
 #include <cmath>
 #include <cstdint>
@@ -351,13 +352,7 @@ void RegionScene::enter() {
     unlockDoor(door);
   });
 
-  mCameraBounds = world.bounds;
-  if (!IsSurfaceRegion(region != nullptr ? static_cast<int>(region->type) : 0)) {
-    mCameraBounds.left -= 2;
-    mCameraBounds.top += 2;
-    mCameraBounds.width += 4;
-    mCameraBounds.height += 4;
-  }
+  mCameraBounds = RegionCameraLimits(world.bounds, region != nullptr ? static_cast<int>(region->type) : 0);
 
   placePlayer();
   initCamera();
