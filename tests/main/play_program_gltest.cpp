@@ -142,6 +142,20 @@ bool PlayDiffers(const sf::Image& a, const sf::Image& b, unsigned x, unsigned y)
   return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
 }
 
+// The pixels of a box (every stride-th in both directions) that differ
+// between two pictures.
+int PlayDifferingPixels(const sf::Image& a, const sf::Image& b, sf::IntRect box, int stride) {
+  const int w = static_cast<int>(std::min(a.getSize().x, b.getSize().x));
+  const int h = static_cast<int>(std::min(a.getSize().y, b.getSize().y));
+  int changed = 0;
+  for (int y = std::max(box.top, 0); y < std::min(box.top + box.height, h); y += stride) {
+    for (int x = std::max(box.left, 0); x < std::min(box.left + box.width, w); x += stride) {
+      changed += PlayDiffers(a, b, static_cast<unsigned>(x), static_cast<unsigned>(y)) ? 1 : 0;
+    }
+  }
+  return changed;
+}
+
 // The loading screen: black, with the region's name in white in the middle.
 bool PlayLoadingShown(const sf::Image& image) {
   const int w = static_cast<int>(image.getSize().x);
@@ -292,18 +306,17 @@ class PlayProgramTest : public ::testing::Test {
     return cellChange(before, after, p, &later) > 0.5;
   }
 
-  // A press of a mouse button held for a while with the pointer on p; true
-  // when p's cell changed.
-  bool pressOn(test::ProgramRun& run, sf::Vector2i p, unsigned button, std::chrono::milliseconds hold) {
+  // The held block put into p's cell with the right button; true when it
+  // left the hotbar (its stack of one goes): a creature passing the cell is
+  // no sign of it.
+  bool placeAt(test::ProgramRun& run, sf::Vector2i p) {
     parkPointer(run);
     const sf::Image before = run.grab();
     pointAt(run, p);
     std::this_thread::sleep_for(400ms);
-    x.pressButton(button);
-    std::this_thread::sleep_for(hold);
-    x.releaseButton(button);
-    // A block placed leaves the hotbar (its stack of one goes): a creature
-    // passing the cell is no sign of it.
+    x.pressButton(3);
+    std::this_thread::sleep_for(600ms);
+    x.releaseButton(3);
     std::this_thread::sleep_for(1000ms);
     parkPointer(run);
     return HotbarChange(before, run.grab()) > 60;
@@ -327,13 +340,10 @@ class PlayProgramTest : public ::testing::Test {
   // The hotbar's pixels that differ between two pictures: an item picked up
   // shows in it.
   static int HotbarChange(const sf::Image& a, const sf::Image& b) {
-    const unsigned w = std::min(a.getSize().x, b.getSize().x);
-    int changed = 0;
-    for (unsigned y = 30; y < 110 && y < std::min(a.getSize().y, b.getSize().y); ++y) {
-      for (unsigned x = w / 3; x < w * 2 / 3; ++x) changed += PlayDiffers(a, b, x, y) ? 1 : 0;
-    }
-    return changed;
+    const int w = static_cast<int>(std::min(a.getSize().x, b.getSize().x));
+    return PlayDifferingPixels(a, b, {w / 3, 30, w * 2 / 3 - w / 3, 80}, 1);
   }
+
 
   // The left button pressed on p a swing at a time until its block gives way:
   // held on, the tool would go on into the block beside or below (the target
@@ -451,12 +461,9 @@ class PlayProgramTest : public ::testing::Test {
     while (still < 2 && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(400ms);
       sf::Image now = run.grab();
-      int changed = 0;
-      const unsigned w = std::min(now.getSize().x, last.getSize().x);
-      const unsigned h = std::min(now.getSize().y, last.getSize().y);
-      for (unsigned y = h / 5; y < h * 4 / 5; y += 4) {
-        for (unsigned x = w / 5; x < w * 4 / 5; x += 4) changed += PlayDiffers(last, now, x, y) ? 1 : 0;
-      }
+      const int w = static_cast<int>(std::min(now.getSize().x, last.getSize().x));
+      const int h = static_cast<int>(std::min(now.getSize().y, last.getSize().y));
+      const int changed = PlayDifferingPixels(last, now, {w / 5, h / 5, w * 4 / 5 - w / 5, h * 4 / 5 - h / 5}, 4);
       still = changed < 150 ? still + 1 : 0;
       last = std::move(now);
     }
@@ -823,7 +830,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     if (round > 0) x.tapKey(std::to_string(blockSlot + 1));
     std::this_thread::sleep_for(800ms);
     for (const sf::Vector2i& place : places) {
-      placed = pressOn(run, view.cellMiddle(place), 3, 600ms);
+      placed = placeAt(run, view.cellMiddle(place));
       if (placed) break;
       std::cout << "[play] nothing was placed at " << place.x << "," << place.y << std::endl;
     }
