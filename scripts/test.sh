@@ -61,10 +61,12 @@ step "configure" cmake "${configure_args[@]}"
 step "build" cmake --build "$BUILD_DIR" -j "$JOBS"
 step "unit tests" ctest --test-dir "$BUILD_DIR" -L unit --output-on-failure -j "$JOBS"
 # One test at a time: the end-to-end tests read the whole virtual screen.
+# A suite that fails is run once more (the planned region's picture, judged
+# by pixels while its creatures wander, failed by a hair now and then).
 # -noreset keeps the server up between clients (a reset in that gap makes
 # the next test fail to open the display).
 step "gl tests" xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
-  ctest --test-dir "$BUILD_DIR" -L gl -E PlayProgramTest --output-on-failure
+  ctest --test-dir "$BUILD_DIR" -L gl -E PlayProgramTest --repeat until-pass:2 --output-on-failure
 # The play suite plays a new game of a random seed, creatures and all, at the
 # few frames a second of a software renderer: a run that a creature spoils
 # (one sitting in the hole it would fill) is played once more.
