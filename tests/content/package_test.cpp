@@ -130,12 +130,15 @@ void CollectReferences(const fs::path& root, const std::set<std::string>& extens
   }
 }
 
-// The item, weapon, hat and recipe tables are written from content/items:
+// The item, weapon, hat and recipe tables are written from content/items,
+// the block definitions (with the items blocks drop) from content/blocks:
 // the names in them are those of the built files.
 const char* const kItemTables[] = {"weapons-csv.json", "hats-csv.json", "recipes-csv.json"};
 void CollectBuiltItemReferences(std::vector<Reference>& out) {
-  for (const auto& entry : fs::directory_iterator(kPackage / "item")) {
-    if (entry.path().extension() == ".item") CollectReferencesInFile(entry.path(), kPackage, out);
+  for (const char* folder : {"item", "block"}) {
+    for (const auto& entry : fs::directory_iterator(kPackage / folder)) {
+      if (entry.path().extension() == std::string(".") + folder) CollectReferencesInFile(entry.path(), kPackage, out);
+    }
   }
   for (const char* table : kItemTables) CollectReferencesInFile(kPackage / table, kPackage, out);
 }

@@ -28,6 +28,33 @@ std::string Lower(std::string text) {
 
 std::string DashIsEmpty(const std::string& cell) { return cell == "-" ? std::string() : cell; }
 
+// "item:<key>[:<count>[:<chance>[:proper]]]" into the row's item drop.
+bool ParseItemDrop(const std::string& flag, BlockRow& r) {
+  std::vector<std::string> parts;
+  std::stringstream fields(flag.substr(5));
+  for (std::string part; std::getline(fields, part, ':');) parts.push_back(part);
+  if (parts.empty() || parts.size() > 4 || parts[0].empty()) return false;
+  r.dropItem = parts[0];
+  try {
+    std::size_t used = 0;
+    if (parts.size() > 1) {
+      r.dropItemCount = std::stoi(parts[1], &used);
+      if (used != parts[1].size()) return false;
+    }
+    if (parts.size() > 2) {
+      r.dropItemChance = std::stod(parts[2], &used);
+      if (used != parts[2].size()) return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (parts.size() > 3) {
+    if (parts[3] != "proper") return false;
+    r.dropItemNeedsProperTool = true;
+  }
+  return r.dropItemCount >= 1 && r.dropItemCount <= 99 && r.dropItemChance > 0.0 && r.dropItemChance <= 1.0;
+}
+
 // c holds exactly kColumns cells (the table reader's promise).
 bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& problem) {
   if (!OneOf(c[0], {"block", "wall"})) return problem = "layer must be block or wall", false;
@@ -78,6 +105,13 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
       }
       continue;
     }
+    if (f.rfind("item:", 0) == 0) {
+      if (!ParseItemDrop(f, r)) {
+        return problem = "item must read item:<key>[:<count>[:<chance>[:proper]]], a count of 1 to 99, a chance of 0 to 1",
+               false;
+      }
+      continue;
+    }
     if (f.rfind("emitter:", 0) == 0) {
       r.emitter = f.substr(8);
       if (r.emitter.empty()) return problem = "emitter must read emitter:<world object key>", false;
@@ -124,6 +158,12 @@ Json::Value Definition(const BlockRow& r, const TilePlace& place) {
     d["spawn_block_on_destroy"] = false;
   } else if (r.drop != "self") {
     d[r.wall ? "spawn_bg_block" : "spawn_fg_block"] = ResourceName(r.drop);
+  }
+  if (!r.dropItem.empty()) {
+    d["spawn_item_on_destroy"] = "item/" + r.dropItem;
+    d["spawn_item_count"] = r.dropItemCount;
+    d["spawn_item_chance"] = r.dropItemChance;
+    if (r.dropItemNeedsProperTool) d["spawn_item_when_proper_damage"] = true;
   }
   if (r.porous != "-") d["is_porous"] = r.porous == "y";
   d["flammable"] = r.flammable;

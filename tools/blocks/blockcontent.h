@@ -46,6 +46,14 @@ struct BlockRow {
   int decorators = 0;
   double decorationProbability = 0.0;
   bool manualDecorators = false;
+  // From the flag "item:<key>[:<count>[:<chance>[:proper]]]": the item
+  // "item/<key>" that breaking the block gives besides its block drop, tried
+  // count times with the chance each; "proper" only for the block's own
+  // mining type.
+  std::string dropItem;
+  int dropItemCount = 1;
+  double dropItemChance = 1.0;
+  bool dropItemNeedsProperTool = false;
 
   bool hasFlag(const std::string& flag) const;
 };

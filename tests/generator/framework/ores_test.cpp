@@ -107,10 +107,10 @@ class Ores : public test::ToolkitTest {
     }
     return chests;
   }
-  int chestBlocks(std::uint16_t block) const {
+  int chestItemsOf(const char* type) const {
     int n = 0;
     for (const auto& items : chestItems()) {
-      for (const RegionWOItem& item : items) n += item.kind == 1 && item.block == block ? item.count : 0;
+      for (const RegionWOItem& item : items) n += item.kind == 2 && item.item == GetResourceID(type) ? item.count : 0;
     }
     return n;
   }
@@ -404,7 +404,7 @@ TEST_F(Ores, ChestShareShrinksWithArea) {
     ScriptedGenerator& g = make(6, c.width, c.height);
     floor();
     g.addContainersForMissingOres({{2, 2}}, whole(), c.width / 2, 1, whole());
-    EXPECT_EQ(chestBlocks(Fg("GOLD_ORE")), c.inChests);
+    EXPECT_EQ(chestItemsOf("item/gold_raw"), c.inChests);  // gold ore breaks into raw gold
     for (const WorldObjectInfo& chest : g.mObjects[3]) {
       EXPECT_EQ(chest.type, GetResourceID("wo/chest_wooden"));
       EXPECT_EQ(chest.kind, WorldObjectType::WorldObject);
@@ -431,10 +431,10 @@ TEST_F(Ores, PilesOfTwentyToSixty) {
     const auto chests = chestItems();
     ASSERT_EQ(chests.size(), 1u);
     ASSERT_EQ(chests[0].size(), piles.size());
+    // Coal breaks into coal, not into its block.
     for (std::size_t i = 0; i < piles.size(); ++i) {
-      EXPECT_EQ(chests[0][i].kind, 1);
-      EXPECT_EQ(chests[0][i].block, Fg("COAL"));
-      EXPECT_EQ(chests[0][i].layer, 0);
+      EXPECT_EQ(chests[0][i].kind, 2);
+      EXPECT_EQ(chests[0][i].item, GetResourceID("item/coal"));
       EXPECT_EQ(chests[0][i].count, piles[i]);
     }
     (piles.size() == 1 ? seenOne : seenTwo)++;
@@ -448,10 +448,13 @@ TEST_F(Ores, PilesOfTwentyToSixty) {
 TEST_F(Ores, SeventeenEntriesNeedTwoChests) {
   const std::uint16_t salt = Fg("SALT_ORE");
   BlockInfo& saltInfo = const_cast<BlockInfo&>(GetBlockInfo(salt, true));  // this test's own table
+  saltInfo.spawnBlockOnDestroy = true;
   saltInfo.hasSpawnItem = true;
   saltInfo.spawnItemOnDestroy = GetResourceID("item/salt");
   saltInfo.spawnItemCount = 2;
   BlockInfo& coalInfo = const_cast<BlockInfo&>(GetBlockInfo(Fg("COAL"), true));
+  coalInfo.spawnBlockOnDestroy = true;
+  coalInfo.hasSpawnItem = false;
   coalInfo.hasSpawnFgBlock = true;
   coalInfo.spawnFgBlock = Fg("STONE");
 

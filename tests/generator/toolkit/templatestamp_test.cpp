@@ -396,7 +396,7 @@ TEST_F(StampTest, TreeModeStopsAtTheFirstSolidBlock) {
 
   // A stop at the very first cell changes nothing: a failure.
   grid = EmptyGrid(16, 16);
-  grid.at(5, 7).foreground = FgBlock("BRANCH");  // a platform, mined at level 1
+  grid.at(5, 7).foreground = FgBlock("PLATFORM");  // mined at level 1
   test::LogCapture log;
   const StampResult stopped = stamp(t, 5, 5, StampMode::Tree);
   EXPECT_FALSE(stopped.success);

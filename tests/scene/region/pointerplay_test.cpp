@@ -19,7 +19,10 @@
 #include "tq/component/item.h"
 #include "tq/component/inventory.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/game/items/recipe.h"
+#include "tq/gui/craftgrid.h"
 #include "tq/gui/ingame/ingamegui.h"
+#include "tq/gui/itemgrid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
@@ -124,6 +127,56 @@ class PointerPlay : public PhysicsWorldTest {
       }
     }
     return count;
+  }
+
+  // Items of the item type in the player's inventory (hotbar included).
+  int carriedOfItem(const char* type) const {
+    int count = 0;
+    const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+    for (int i = 0; i < inventory.size; ++i) {
+      const EntityID id = inventory.slots[i].item;
+      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
+      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
+      if (item.itemBaseType != static_cast<std::int32_t>(ItemBaseType::Block) && item.itemInfoId == GetResourceID(type)) {
+        count += item.count;
+      }
+    }
+    return count;
+  }
+
+  // A new item of the type into the hotbar slot, chosen as the 1 to 8 keys
+  // choose it (a key of the slot already chosen does nothing).
+  void holdInHotbar(const char* type, int slot) {
+    Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+    EntityID item;
+    CreateItem(item, GetResourceID(type));
+    Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+    record.inInventory = true;
+    record.owner = player;
+    inventory.getSlot(slot).item = item;
+    sf::Event key{};
+    key.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
+    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+      key.type = type;
+      game->scene().handleEvent(key);
+      game->runFrames(2);
+    }
+    game->runFrames(10);
+  }
+
+  // The floor cell beside the player made of the block, mined with the held
+  // left button until it gives way, and its drops given time to be picked up.
+  void mineFloorBlockBeside(std::uint16_t block) {
+    const sf::Vector2<double> p = playerPosition();
+    const int x = FloorToInt(p.x) + 1;
+    const int y = floorRow(x, FloorToInt(p.y));
+    gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(block));
+    game->runFrames(2);
+    pointAtCell(x, y);
+    holdButton(sf::Mouse::Left, 360);
+    ASSERT_EQ(gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type, 0)
+        << "the block was not mined";
+    game->runFrames(180);
   }
 
   int itemsOfBlock(std::uint16_t type) const {
@@ -307,6 +360,52 @@ TEST_F(PointerPlay, AClickLetGoOfBeforeTheNextFrameStillUsesTheDoorAndTheChest) 
   holdButton(sf::Mouse::Right, 0);
   ASSERT_NE(game->scene().mInGameGUI, nullptr);
   EXPECT_TRUE(game->scene().mInGameGUI->mInventoryOpen) << "a quick click did not open the chest";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// What the land gives feeds the first recipes: a tree trunk chopped by hand
+// gives lumber, and the player's own toolkit makes platforms of it; stone
+// mined with a pick gives raw stone besides the block.
+TEST_F(PointerPlay, ChoppedLumberIsCraftedIntoPlatformsAndMinedStoneGivesRawStone) {
+  const std::uint16_t lumber = gCore->blockManager->findBlockId("block/lumber");
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  const std::uint16_t platform = gCore->blockManager->findBlockId("block/platform");
+  ASSERT_NE(lumber, 0);
+  ASSERT_NE(stone, 0);
+  ASSERT_NE(platform, 0);
+  ASSERT_EQ(carriedOfItem("item/lumber"), 0);
+
+  mineFloorBlockBeside(lumber);
+  EXPECT_EQ(carriedOfItem("item/lumber"), 1) << "the trunk gave no lumber";
+  EXPECT_EQ(carriedOfBlock(lumber), 0) << "a trunk gives lumber, not itself";
+
+  gui::InGameGUI& gui = *game->scene().inGameGui();
+  gui.openInventory();
+  game->runFrames(2);
+  gui.refreshInventories();
+  const gui::CraftGrid& toolkit = *gui.mToolkitGrid;
+  int cell = -1;
+  for (int k = 0; k < static_cast<int>(toolkit.mCellRecipes.size()); ++k) {
+    const gui::CraftGrid::CellRecipe& recipe = toolkit.mCellRecipes[static_cast<std::size_t>(k)];
+    if (recipe.valid && recipe.recipe != nullptr && recipe.recipe->targetIsBlock &&
+        recipe.recipe->targetBlock == platform) {
+      EXPECT_TRUE(recipe.craftable) << "one lumber does not make platforms";
+      cell = k;
+    }
+  }
+  ASSERT_GE(cell, 0) << "no platform recipe in the toolkit";
+  gui.mToolkitGrid->mGrid->onCellAltActivated(cell % toolkit.mColumns, cell / toolkit.mColumns);
+  game->runFrames(3);
+  EXPECT_EQ(carriedOfBlock(platform), 4);
+  EXPECT_EQ(carriedOfItem("item/lumber"), 0);
+  gui.closeInventory();
+  game->runFrames(30);
+
+  holdInHotbar("item/minipick", 1);
+  const int stoneBefore = carriedOfBlock(stone);
+  mineFloorBlockBeside(stone);
+  EXPECT_EQ(carriedOfItem("item/stone_raw"), 1) << "the stone gave no raw stone";
+  EXPECT_EQ(carriedOfBlock(stone), stoneBefore + 1) << "the stone block itself stays a drop";
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
