@@ -1,14 +1,21 @@
 // The planning tool's plan page, written as developers ask for it, and the
-// region specs it writes, each generated as the region tool does.
+// region specs it writes, each generated as the region tool does; and the
+// game a seed text sets up, which the tool run on the same text shows: a
+// game started from the text as the main menu starts a copied seed agrees
+// with it on the game's name, the plan, the start region and every region's
+// index, type, seed and name.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <set>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -19,6 +26,8 @@
 #include "support/temp_folder.h"
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/game/game.h"
+#include "tq/game/gameseed.h"
 #include "tq/game/planner/gameplanner.h"
 #include "tq/game/plans/plantable.h"
 #include "tq/world/regiontype.h"
@@ -203,6 +212,151 @@ TEST(PlannedRegions, AGameOfEachLaterLayoutClassGeneratesTheSameTwice) {
     }
   }
   tq::tools::StopHeadlessCore();
+}
+
+// What a planned game shows of itself: the tool's lines, or the same lines
+// made from a game that was set up.
+struct ShownGame {
+  std::string name;
+  std::string plan;
+  int startRegion = -1;
+  std::vector<std::string> regions;  // "index type seed \"name\"", in order
+};
+
+std::string RegionLine(int index, tq::RegionType type, std::uint32_t seed, const std::string& name) {
+  std::ostringstream line;
+  line << index << " " << tq::RegionTypeToString(type) << " " << seed << " \"" << name << "\"";
+  return line.str();
+}
+
+ShownGame ShownBySetUp(const tq::Game& game) {
+  ShownGame shown;
+  shown.name = game.mName;
+  shown.plan = game.mPlanName;
+  shown.startRegion = game.mCurrentRegionIndex;
+  for (const tq::Region& region : game.mRegions) {
+    shown.regions.push_back(RegionLine(region.i, region.type, region.seed, region.name));
+  }
+  return shown;
+}
+
+ShownGame ShownByTool(const std::string& out) {
+  ShownGame shown;
+  std::smatch match;
+  if (std::regex_search(out, match, std::regex("\ngame (World \\d+)  "))) shown.name = match[1];
+  if (std::regex_search(out, match, std::regex("\nplan (\\S+)  regions \\d+  start region (-?\\d+)\n"))) {
+    shown.plan = match[1];
+    shown.startRegion = std::stoi(match[2]);
+  }
+  const std::regex region("\nregion (\\d+)  (\\S+)  seed (\\d+)  (\"[^\n]*\")(?=\n)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), region); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    shown.regions.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
+  }
+  return shown;
+}
+
+// Runs velmora_plan with the seed arguments; its exit status, and its
+// output in out.txt and err.txt.
+int RunPlanToolOnSeed(const TempFolder& folder, const std::string& seedArguments) {
+  const std::string command = std::string("'") + VELMORA_PLAN + "' " + seedArguments + " --specs '" +
+                              folder.file("specs") + "' >'" + folder.file("out.txt") + "' 2>'" +
+                              folder.file("err.txt") + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A seed as the character menu makes it for a player with games behind
+// them: plan level, completed games and unlocks all count in planning.
+tq::GameSeed SeedOfAPlayedProfile(std::uint32_t number, tq::GameMode mode, std::uint16_t character) {
+  tq::GameSeed seed;
+  seed.number = number;
+  seed.mode = mode;
+  seed.character = character;
+  seed.addModifier(2);
+  seed.planLevel = 12;
+  seed.planBoost = 3;
+  seed.unlockFlags[4] = 2;
+  seed.unlockFlags[5] = 1;
+  return seed;
+}
+
+TEST(PlanToolSeedText, ShowsTheRegionsTheGameSetsUpFromTheSameText) {
+  tq::GameSeed freeplay = SeedOfAPlayedProfile(4321, tq::GameMode::Freeplay, 0);
+  freeplay.freeplayRegionType = 5;
+  struct Case {
+    const char* what;
+    tq::GameSeed seed;
+  };
+  const Case cases[] = {
+      // The seed a player reported: its plan and region seeds depend on the
+      // character and the plan level, which the number alone does not give.
+      {"man with games behind him", SeedOfAPlayedProfile(16765, tq::GameMode::Beta, 33)},
+      {"character who is not human", SeedOfAPlayedProfile(16765, tq::GameMode::Beta, 0)},
+      {"test game", SeedOfAPlayedProfile(99, tq::GameMode::Test, 41)},
+      // Built by hand from the set-up's own random source.
+      {"free play mountain", freeplay},
+  };
+  TempFolder folder;
+  ASSERT_TRUE(tq::tools::StartHeadlessCore(folder / "core", VELMORA_DEFAULT_PACKAGE));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = c.seed.toString();
+
+    // As the main menu starts a copied seed: read from the text, then handed
+    // over to the game as it stands.
+    tq::GameSeed copied;
+    ASSERT_TRUE(copied.fromString(false, text));
+    tq::Game game;
+    game.prepareNewGame(copied);
+    game.setupGame();
+    ASSERT_TRUE(game.hasSetupGame());
+    const ShownGame expected = ShownBySetUp(game);
+    ASSERT_FALSE(expected.regions.empty());
+
+    ASSERT_EQ(RunPlanToolOnSeed(folder, "'" + text + "'"), 0) << ReadFileBytes(folder / "err.txt");
+    const std::string out = ReadFileBytes(folder / "out.txt");
+    EXPECT_NE(out.find("\nseed " + text + "\n"), std::string::npos) << out;
+    const ShownGame shown = ShownByTool(out);
+    EXPECT_EQ(shown.name, expected.name);
+    EXPECT_EQ(shown.plan, expected.plan);
+    EXPECT_EQ(shown.startRegion, expected.startRegion);
+    EXPECT_EQ(shown.regions, expected.regions);
+  }
+  tq::tools::StopHeadlessCore();
+}
+
+// The reported seed's fields are what make its game: the number, mode and
+// character alone give the seed of a first game, planned otherwise.
+TEST(PlanToolSeedText, TheNumberModeAndCharacterFormPlansAFirstGame) {
+  TempFolder folder;
+  ASSERT_EQ(RunPlanToolOnSeed(folder, "'" + SeedOfAPlayedProfile(16765, tq::GameMode::Beta, 33).toString() + "'"), 0)
+      << ReadFileBytes(folder / "err.txt");
+  const ShownGame played = ShownByTool(ReadFileBytes(folder / "out.txt"));
+  ASSERT_EQ(RunPlanToolOnSeed(folder, "16765 beta 33"), 0) << ReadFileBytes(folder / "err.txt");
+  const std::string out = ReadFileBytes(folder / "out.txt");
+  tq::GameSeed first;
+  first.number = 16765;
+  first.mode = tq::GameMode::Beta;
+  first.character = 33;
+  EXPECT_NE(out.find("\nseed " + first.toString() + "\n"), std::string::npos) << out;
+  const ShownGame shown = ShownByTool(out);
+  EXPECT_EQ(shown.name, "World 16765");
+  EXPECT_NE(shown.plan, played.plan);
+  EXPECT_EQ(shown.plan.rfind("b0_", 0), 0u) << shown.plan;  // a starter plan
+}
+
+TEST(PlanToolSeedText, RefusesATextThatIsNoSeed) {
+  TempFolder folder;
+  tq::GameSeed seed = SeedOfAPlayedProfile(5, tq::GameMode::Beta, 33);
+  std::string damaged = seed.toString();
+  damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+  for (const std::string& arguments : {std::string("'not a seed'"), "'" + damaged + "'", std::string("5 beta")}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunPlanToolOnSeed(folder, arguments), 2);
+    EXPECT_EQ(ReadFileBytes(folder / "out.txt"), "");
+    EXPECT_NE(ReadFileBytes(folder / "err.txt").find("velmora_plan: "), std::string::npos);
+  }
 }
 
 }  // namespace

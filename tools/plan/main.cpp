@@ -1,30 +1,34 @@
-// velmora_plan: plans one game from the command line.
+// velmora_plan: plans one game from the command line, as the game sets it up.
 //
-//   velmora_plan <seed> <mode> <character> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]
+//   velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]
+//   velmora_plan <seed> <mode> <character> [...the same options]
 //
-// <seed> is the game seed's number, <mode> "beta" or "test" (or their
-// numbers 1 and 100), <character> a character id. Prints the planned game
-// (its regions with their doors, NPCs, objects, features and notes) and its
-// digest, and writes every region's spec into --specs (default
-// "plan_<seed>"), for
+// <seed text> is a game's seed as the game copies it (Copy Seed in the game
+// menu or the graves, or the log's "Seed: " line): every field of it, the
+// plan level and unlocks included, chooses the plan as in the game. The
+// second form makes the seed of a first game from the seed's number, <mode>
+// "beta" or "test" (or their numbers 1 and 100) and a character id. Prints
+// the seed, the game's name and the planned game (its regions with their
+// seeds, names, doors, NPCs, objects, features and notes) and its digest, and
+// writes every region's spec into --specs (default "plan_<seed number>"), for
 //   velmora_regiongen <type> <region seed> --spec FOLDER/region_<i>.json
 // --diagram also writes the game's plan page (as the game does in debug
 // mode, without a filter) to PATH.
 // The package defaults to the built data.dat.
 
-#include <cerrno>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "common/headlesscore.h"
 #include "plan.h"
 #include "tq/common/log.h"
+#include "tq/game/newgameplan.h"
 #include "tq/game/plans/plandiagram.h"
 
 namespace fs = std::filesystem;
@@ -32,8 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-  std::cerr << "usage: velmora_plan <seed> <mode> <character> [--specs FOLDER] [--diagram PATH] [--package PATH]"
-               " [--verbose]\n";
+  std::cerr << "usage: velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]\n"
+               "       velmora_plan <seed> <mode> <character> [...the same options]\n";
   return 2;
 }
 
@@ -42,43 +46,19 @@ int BadArgument(const std::string& why) {
   return 2;
 }
 
-bool ParseNumber(const std::string& text, unsigned long long limit, unsigned long long& value) {
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoull(text.c_str(), &end, 0);
-  return !text.empty() && text[0] != '-' && *end == '\0' && errno == 0 && value <= limit;
-}
-
-bool ParseMode(const std::string& text, tq::GameMode& mode) {
-  if (text == "beta" || text == "1") {
-    mode = tq::GameMode::Beta;
-  } else if (text == "test" || text == "100") {
-    mode = tq::GameMode::Test;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) return Usage();
-  tq::GameSeed seed;
-  unsigned long long number = 0;
-  if (!ParseNumber(argv[1], 0xFFFFFFFFull, number)) {
-    return BadArgument("the seed must be a number from 0 to 4294967295");
-  }
-  seed.number = static_cast<std::uint32_t>(number);
-  if (!ParseMode(argv[2], seed.mode)) return BadArgument("the mode must be beta or test");
-  if (!ParseNumber(argv[3], 0xFFFFull, number)) return BadArgument("the character must be a number from 0 to 65535");
-  seed.character = static_cast<std::uint16_t>(number);
+  std::vector<std::string> seedArguments;
+  int i = 1;
+  for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i) seedArguments.push_back(argv[i]);
+  if (seedArguments.empty()) return Usage();
 
-  fs::path specs = "plan_" + std::to_string(seed.number);
+  fs::path specs;
   std::string diagram;
   std::string package = VELMORA_DEFAULT_PACKAGE;
   bool verbose = false;
-  for (int i = 4; i < argc; ++i) {
+  for (; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--verbose") {
       verbose = true;
@@ -99,6 +79,13 @@ int main(int argc, char** argv) {
 
   tq::tools::ToolLogger logger(verbose);
   tq::gLogger = &logger;
+  const velmora::plan::SeedArguments read = velmora::plan::ReadSeedArguments(seedArguments);
+  if (!read.error.empty()) {
+    tq::gLogger = nullptr;
+    return BadArgument(read.error);
+  }
+  const tq::GameSeed& seed = read.seed;
+  if (specs.empty()) specs = "plan_" + std::to_string(seed.number);
 
   std::error_code error;
   const fs::path scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
@@ -120,10 +107,11 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     try {
-      tq::PlannedGame game = tq::PlanGame(seed);
+      tq::NewGamePlan plan = tq::PlanNewGame(seed);
+      tq::PlannedGame& game = plan.game;
       // Before the specs are written, which settle a few fields of the records.
       if (!diagram.empty()) tq::WritePlanDiagram({diagram, "", ""}, game.regions);
-      std::cout << velmora::plan::DescribePlannedGame(game);
+      std::cout << velmora::plan::DescribeNewGame(seed, plan);
       std::cout << "digest " << std::hex << std::setw(16) << std::setfill('0')
                 << velmora::plan::PlannedGameDigest(game) << std::dec << std::setfill(' ') << "\n";
       const velmora::plan::WrittenSpecs written = velmora::plan::WriteRegionSpecs(game, specs);

@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <sstream>
 #include <system_error>
 
@@ -8,6 +10,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
+#include "tq/game/game.h"
 
 namespace velmora::plan {
 
@@ -20,6 +23,24 @@ std::string Position(tq::RegionPosition position, int index) {
 }
 
 std::string Name(tq::ResourceID id) { return id == tq::ResourceID{} ? "-" : tq::GetResourceName(id); }
+
+bool ParseNumber(const std::string& text, unsigned long long limit, unsigned long long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoull(text.c_str(), &end, 0);
+  return !text.empty() && text[0] != '-' && *end == '\0' && errno == 0 && value <= limit;
+}
+
+bool ParseMode(const std::string& text, tq::GameMode& mode) {
+  if (text == "beta" || text == "1") {
+    mode = tq::GameMode::Beta;
+  } else if (text == "test" || text == "100") {
+    mode = tq::GameMode::Test;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void DescribeRegion(std::ostream& out, const tq::Region& region) {
   out << "region " << region.i << "  " << tq::RegionTypeToString(region.type) << "  seed " << region.seed << "  \""
@@ -71,6 +92,34 @@ void DescribeRegion(std::ostream& out, const tq::Region& region) {
 
 }  // namespace
 
+SeedArguments ReadSeedArguments(const std::vector<std::string>& arguments) {
+  SeedArguments read;
+  if (arguments.size() == 1) {
+    if (!read.seed.fromString(false, arguments[0])) read.error = "not a seed text the game reads: " + arguments[0];
+    return read;
+  }
+  if (arguments.size() != 3) {
+    read.error = "give a seed text, or a seed number, mode and character";
+    return read;
+  }
+  unsigned long long number = 0;
+  if (!ParseNumber(arguments[0], 0xFFFFFFFFull, number)) {
+    read.error = "the seed must be a number from 0 to 4294967295";
+    return read;
+  }
+  read.seed.number = static_cast<std::uint32_t>(number);
+  if (!ParseMode(arguments[1], read.seed.mode)) {
+    read.error = "the mode must be beta or test";
+    return read;
+  }
+  if (!ParseNumber(arguments[2], 0xFFFFull, number)) {
+    read.error = "the character must be a number from 0 to 65535";
+    return read;
+  }
+  read.seed.character = static_cast<std::uint16_t>(number);
+  return read;
+}
+
 std::vector<std::string> RegionSpecTexts(tq::PlannedGame& game) {
   std::vector<std::string> texts;
   for (tq::Region& region : game.regions) {
@@ -101,6 +150,16 @@ std::string DescribePlannedGame(const tq::PlannedGame& game) {
   for (const tq::RegionWOItem& item : game.giveToPlayerItems) {
     out << "given to the player  " << tq::DescribeRegionWOItem(item) << "\n";
   }
+  return out.str();
+}
+
+std::string DescribeNewGame(const tq::GameSeed& seed, const tq::NewGamePlan& plan) {
+  std::ostringstream out;
+  out << "seed " << seed.toString() << "\n";
+  out << "game " << plan.name << "  " << tq::GameModeName(seed.mode) << "  character " << seed.character
+      << "  plan level " << static_cast<int>(seed.planLevel) << "  plan boost " << static_cast<int>(seed.planBoost)
+      << "\n";
+  out << DescribePlannedGame(plan.game);
   return out.str();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Plans one game outside the game, for developers: the planned regions as
-// text (doors, NPCs, objects, items, features and notes), their region specs
-// for velmora_regiongen --spec, and a digest that changes whenever a planned
+// Plans one game outside the game, for developers: the regions a seed sets
+// up in the game (through the game's own tq::PlanNewGame) as text (doors,
+// NPCs, objects, items, features and notes), their region specs for
+// velmora_regiongen --spec, and a digest that changes whenever a planned
 // region does.
 
 #include <cstdint>
@@ -9,9 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "tq/game/gameseed.h"
+#include "tq/game/newgameplan.h"
 #include "tq/game/planner/gameplanner.h"
 
 namespace velmora::plan {
+
+// The seed named on the command line: either one argument, the seed's text
+// as the game copies it (Copy Seed, or the log's "Seed: " line), read as the
+// main menu reads it; or three, the seed number, the mode ("beta", "test" or
+// their numbers 1 and 100) and the character id, which make the seed of a
+// first game (plan level 0, nothing unlocked or completed).
+struct SeedArguments {
+  tq::GameSeed seed;
+  std::string error;  // why the arguments give no seed; empty when they do
+};
+SeedArguments ReadSeedArguments(const std::vector<std::string>& arguments);
 
 // Each region's spec as written into a save (JSON text), in index order.
 // Writing a spec settles a few fields of the records (see
@@ -24,6 +38,9 @@ std::uint64_t PlannedGameDigest(tq::PlannedGame& game);
 // The plan's name, the start region and every region with its records, one
 // line each.
 std::string DescribePlannedGame(const tq::PlannedGame& game);
+// The seed's text and the fields that choose the plan, the game's name, then
+// the planned game as above.
+std::string DescribeNewGame(const tq::GameSeed& seed, const tq::NewGamePlan& plan);
 
 // One file per region, "region_<index>.json", into the folder (made when
 // missing); the paths written, or an error text.

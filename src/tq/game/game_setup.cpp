@@ -21,6 +21,7 @@
 #include "tq/component/item.h"
 #include "tq/game/game.h"
 #include "tq/game/game_test_levels.h"
+#include "tq/game/newgameplan.h"
 #include "tq/game/planner/gameplanner.h"
 #include "tq/game/items/itementities.h"
 #include "tq/game/items/itemfactory.h"
@@ -182,48 +183,61 @@ bool Game::setupLoadedGame() {
   return false;
 }
 
-void Game::newGame() {
-  const GameSeed& seed = mGameProperties.seed;
-  const char* modeName = GameModeName(seed.mode);
-  TQ_LOG(INFO) << "Game: " << modeName;
-  TQ_LOG(INFO) << "Seed: " << seed.toString();
-
+NewGamePlan PlanNewGame(const GameSeed& seed) {
+  NewGamePlan plan;
   CSrand(seed.number);
   Random random(seed.number);
   char name[32];
   std::snprintf(name, sizeof name, "World %04u", static_cast<unsigned>(seed.number));
-  mName = name;
-  mCurrentRegionIndex = 0;
-  mCurrentRegion = nullptr;
-  mStartingItems.clear();
-  mPlanName = "None";
-  // A game of its own: nothing of an earlier one stays.
-  mRegions.clear();
-  mGameProperties.worldTime = static_cast<float>(random.uniformReal(6.0, 9.0) * 3600.0);
-  Random overworldRandom(seed.number);
+  plan.name = name;
+  plan.game.planName = "None";
+  plan.worldTime = static_cast<float>(random.uniformReal(6.0, 9.0) * 3600.0);
 
   switch (seed.mode) {
-    case GameMode::Edit: BuildTestLevels(*this, random, "TTT"); break;
+    case GameMode::Edit: BuildTestLevels(plan.game.regions, seed, random, "TTT"); break;
     case GameMode::Freeplay:
-      BuildFreeplayLevels(*this, random);
-      PlanFreeplay(mRegions, seed);
+      BuildFreeplayLevels(plan.game.regions, seed, random);
+      PlanFreeplay(plan.game.regions, seed);
       break;
-    default: {
+    default:
       if (seed.mode != GameMode::Beta && seed.mode != GameMode::Test) {
-        TQ_LOG(WARN) << "Unsupported game mode " << modeName;
+        TQ_LOG(WARN) << "Unsupported game mode " << GameModeName(seed.mode);
       }
-      PlannedGame planned = PlanGame(seed);
-      const bool test = seed.mode == GameMode::Test;
-      if (Setting("debug_mode")) WriteDebugPlanPage(planned, test ? ".*loot:.*" : "");
-      generateOverworld(planned, overworldRandom);
-      mPlanName = planned.planName;
-      mRegions = std::move(planned.regions);
-      mStartingItems = std::move(planned.giveToPlayerItems);
-      mCurrentRegionIndex = planned.startRegionIndex;
-      if (!test) TQ_LOG(INFO) << "Plan: " << mPlanName;
+      plan.game = PlanGame(seed);
       break;
-    }
   }
+  return plan;
+}
+
+void Game::newGame() {
+  const GameSeed& seed = mGameProperties.seed;
+  TQ_LOG(INFO) << "Game: " << GameModeName(seed.mode);
+  TQ_LOG(INFO) << "Seed: " << seed.toString();
+
+  // A game of its own: nothing of an earlier one stays, also when planning
+  // fails.
+  mCurrentRegion = nullptr;
+  mCurrentRegionIndex = 0;
+  mRegions.clear();
+  mStartingItems.clear();
+  mPlanName = "None";
+  NewGamePlan plan = PlanNewGame(seed);
+  mName = std::move(plan.name);
+  mGameProperties.worldTime = plan.worldTime;
+  mPlanName = plan.game.planName;
+  mCurrentRegionIndex = plan.game.startRegionIndex;
+  mStartingItems = std::move(plan.game.giveToPlayerItems);
+
+  // Only planned games get a map, from a random source of its own.
+  const bool planned = seed.mode != GameMode::Edit && seed.mode != GameMode::Freeplay;
+  if (planned) {
+    const bool test = seed.mode == GameMode::Test;
+    if (Setting("debug_mode")) WriteDebugPlanPage(plan.game, test ? ".*loot:.*" : "");
+    Random overworldRandom(seed.number);
+    generateOverworld(plan.game, overworldRandom);
+    if (!test) TQ_LOG(INFO) << "Plan: " << mPlanName;
+  }
+  mRegions = std::move(plan.game.regions);
 
   // The list is final: each generator keeps its region's address.
   for (Region& region : mRegions) region.generator = CreateWorldGenerator(region);
