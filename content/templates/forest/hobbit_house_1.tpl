@@ -15,7 +15,7 @@ bg w WOOD_HUT_WALL
 foreground
 ...(MM)...
 ..(SSSS)..
-.(SSSSSS).
+.SSSSSSS).
 .......SS)
 .......GSS
 .......SSS

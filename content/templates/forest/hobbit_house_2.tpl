@@ -14,7 +14,7 @@ bg w WOOD_HUT_WALL
 foreground
 ....(MMCM)..
 ...(SSSCSS).
-.(SSSSSSSSS)
+.SSSSSSSSSS)
 .........SSS
 .........GSS
 .........SSS

@@ -14,7 +14,7 @@ bg w WOOD_HUT_WALL
 foreground
 ...(MMM)...
 ..(SSSSS)..
-.(SSSSSSS).
+.SSSSSSSS).
 ........SS)
 ........GSS
 .....PPPSSS

@@ -13,7 +13,7 @@ bg w WOOD_HUT_WALL
 foreground
 .....(MMM)...
 ..(MMSSSSSM).
-.(SSSSSSSSSS)
+.SSSSSSSSSSS)
 ..........SSS
 ..........GSS
 ..........SSS

@@ -14,7 +14,7 @@ foreground
 .....C.
 ...RRC.
 ..RRRR\
-./RRRRR
+/RRRRRR
 ......W
 ......W
 ......W

@@ -26,7 +26,7 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kForestGolden[] = {
-    {RegionType::ForestNew, "forest_entrances_hives", 1u, 0x1836a98d8a4c4374ull},
+    {RegionType::ForestNew, "forest_entrances_hives", 1u, 0x929a1ecfb2df3148ull},
     {RegionType::ForestNew, "forest_entrances_hives", 977u, 0x2c7888ef8861d809ull},
     {RegionType::ForestNew, "forest_entrances_hives", 4000000000u, 0xff9ba8e6028f5886ull},
     {RegionType::ForestNew, "forest_flooded_theme64", 1u, 0x9e4cde8f5c61344bull},
@@ -34,7 +34,7 @@ const test::GoldenRegion kForestGolden[] = {
     {RegionType::ForestNew, "forest_flooded_theme64", 4000000000u, 0x7e85c3a4daabf92dull},
     {RegionType::ForestNew, "forest_moon13", 1u, 0x0eba2377baac93b6ull},
     {RegionType::ForestNew, "forest_moon13", 977u, 0xf21cb175452eb456ull},
-    {RegionType::ForestNew, "forest_moon13", 4000000000u, 0x6549eb3eccbe4c48ull},
+    {RegionType::ForestNew, "forest_moon13", 4000000000u, 0xf870a9f55ce58a59ull},
 };
 
 using ForestRegions = test::DefaultPackageRegions;
