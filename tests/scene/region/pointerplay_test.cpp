@@ -424,5 +424,26 @@ TEST_F(PointerPlay, ARightPressOnACaveDoorToNoRegionSaysItLeadsNowhere) {
   }
 }
 
+// A foe beside the player: the door out refuses, naming it. (Nothing draws
+// here, so the fog of war never lifts around the player; it is switched off,
+// as a creature in the fog does not count.)
+TEST_F(PointerPlay, ARightPressOnACaveDoorWithAFoeBesideSaysWhyItCannotExit) {
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 2;
+  const EntityID door = caveDoorOnLedge(x, floorRow(x, FloorToInt(p.y)), 0);
+  ASSERT_TRUE(gCore->entitySystem->has(door));
+  gCore->renderer->mFogOfWarEnabled = false;
+  game->scene().mCursorPosition = p + sf::Vector2<double>(-1.5, 0.5);
+  ASSERT_FALSE(game->scene().spawnByName("brute", ResourceID(), false).empty());
+  game->runFrames(10);
+  pointAt(gCore->entitySystem->getEntity(door).position + sf::Vector2<double>(0.0, 1.5));
+  game->runFrames(2);
+  ASSERT_EQ(game->scene().mHoverEntity, door);
+  holdButton(sf::Mouse::Right, 6);
+  EXPECT_EQ(noticesOver(door), std::vector<std::string>{"Cannot exit. Brute is nearby!"});
+  EXPECT_FALSE(game->scene().mInCutscene);
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
 }  // namespace
 }  // namespace tq::test
