@@ -1,13 +1,16 @@
 // The mouse in a running region, as the window reports it: the pointer over
 // a cell or an object, a button pressed, held for frames and released. A held
 // left button mines the block under the pointer; a right press opens the
-// chest or the door under the pointer.
+// chest or the door under the pointer, or leads out through a cave door in
+// sight.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "physics/support/physics_world.h"
 #include "scene/support/mouse_button_event.h"
@@ -21,10 +24,12 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/items/recipe.h"
 #include "tq/gui/craftgrid.h"
+#include "tq/gui/gui.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
+#include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
@@ -51,6 +56,11 @@ class PointerPlay : public PhysicsWorldTest {
     mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
     mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
     CSrand(7);
+    enterTheFlat();
+  }
+  // A fresh game of one flat region, the player landed in it.
+  void enterTheFlat() {
+    game.reset();
     game = std::make_unique<TestGame>();
     game->addRegion(RegionType::Test, 1301u, "The Flat");
     ASSERT_TRUE(game->enterRegion(0));
@@ -75,6 +85,7 @@ class PointerPlay : public PhysicsWorldTest {
   void pointAt(sf::Vector2<double> world) {
     auto worldAt = [](int px, int py) {
       gCore->mousePosition = {px, py};
+      gui::gMousePosition = {px, py};  // the GUI's copy, as the frame loop sets both
       return GetMouseWorldPosition();
     };
     int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
@@ -86,6 +97,7 @@ class PointerPlay : public PhysicsWorldTest {
       px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
       py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
       gCore->mousePosition = {px, py};
+      gui::gMousePosition = {px, py};
       game->runFrames(1);
     }
   }
@@ -208,6 +220,51 @@ class PointerPlay : public PhysicsWorldTest {
     gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor + 5), Block(stone));
     game->runFrames(2);
     return placeObject("wo/door_wooden", x, floor + 1);
+  }
+  // A cave door out of the region standing on a one-cell stone ledge at
+  // (x, row), the rock wall behind it. The ledge comes as a SetBlock so that
+  // the physics world, which the sight lines are cast against, has it.
+  EntityID caveDoorOnLedge(int x, int row, int toRegion) {
+    const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+    const std::uint16_t wall = gCore->blockManager->findWallId("block/basalt_wall");
+    EXPECT_NE(stone, 0);
+    EXPECT_NE(wall, 0);
+    EvSetBlock ledge;
+    ledge.type = stone;
+    ledge.x = static_cast<std::uint32_t>(x);
+    ledge.y = static_cast<std::uint32_t>(row);
+    game->scene().stream(ledge);
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = 1; dy <= 4; ++dy) {
+        gCore->world->setBackgroundBlock(static_cast<std::uint32_t>(x + dx), static_cast<std::uint32_t>(row + dy),
+                                         Block(wall));
+      }
+    }
+    game->runFrames(2);
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID("wo/door_internal_cave");
+    info.sprite = GetResourceID("sprite/wo/door_internal_cave");
+    info.x = x;
+    info.y = row + 1;
+    info.attachX = x;
+    info.attachY = row;
+    info.toRegion = toRegion;
+    const EntityID id = CreateWorldObject(info);
+    game->runFrames(5);
+    return id;
+  }
+  // The cursor the HUD would draw this frame: its kind and whether dimmed.
+  std::pair<int, bool> cursorNow() {
+    game->scene().updateCursor();
+    return {gCore->cursorKind, gCore->alternateCursor};
+  }
+  std::vector<std::string> noticesOver(EntityID owner) const {
+    std::vector<std::string> found;
+    for (const Renderer::TextPopup& popup : gCore->renderer->mTextPopups) {
+      if (popup.active && popup.owner == owner) found.push_back(popup.text.str());
+    }
+    return found;
   }
 
   std::unique_ptr<TestGame> game;
@@ -406,6 +463,84 @@ TEST_F(PointerPlay, ChoppedLumberIsCraftedIntoPlatformsAndMinedStoneGivesRawSton
   mineFloorBlockBeside(stone);
   EXPECT_EQ(carriedOfItem("item/stone_raw"), 1) << "the stone gave no raw stone";
   EXPECT_EQ(carriedOfBlock(stone), stoneBefore + 1) << "the stone block itself stays a drop";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A cave door on a ledge six cells above the player's feet (the door seen
+// from below a forest's cliff). Straight under the ledge the rock hides the
+// door: the door cursor is dimmed, "Interact" still offered, and the press
+// leads nowhere and says nothing. Three cells aside the door is in sight: the
+// same cursor undimmed, and the press leads out.
+TEST_F(PointerPlay, ACaveDoorSixCellsUpIsDimmedAndStaysShutOutOfSightAndLeadsOutInSight) {
+  struct Case {
+    int side;  // the door's column from the player's
+    bool inSight;
+  };
+  for (const Case c : {Case{0, false}, Case{3, true}}) {
+    SCOPED_TRACE(testing::Message() << "door " << c.side << " cells aside");
+    enterTheFlat();
+    const sf::Vector2<double> p = playerPosition();
+    const int x = FloorToInt(p.x) + c.side;
+    const int floor = floorRow(FloorToInt(p.x), FloorToInt(p.y));
+    const EntityID door = caveDoorOnLedge(x, floor + 6, 0);
+    ASSERT_TRUE(gCore->entitySystem->has(door));
+    ASSERT_EQ(FloorToInt(playerPosition().y), floor + 1) << "the player does not stand six cells below the door";
+
+    pointAt(gCore->entitySystem->getEntity(door).position + sf::Vector2<double>(0.0, 1.5));
+    game->runFrames(2);
+    ASSERT_EQ(game->scene().mHoverEntity, door);
+    EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_DOOR), !c.inSight));
+    EXPECT_TRUE(game->scene().mInteractHint);
+    holdButton(sf::Mouse::Right, 6);
+    EXPECT_EQ(game->scene().mInCutscene, c.inSight) << "the way out did not start as the cursor said";
+    EXPECT_TRUE(noticesOver(door).empty());
+    game->runFrames(120);
+    EXPECT_EQ(game->exits.size(), c.inSight ? 1u : 0u);
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+}
+
+// A cave door in reach whose region the game does not have, or that names
+// none: the press says so over the door and the player stays.
+TEST_F(PointerPlay, ARightPressOnACaveDoorToNoRegionSaysItLeadsNowhere) {
+  for (const int toRegion : {-1, 7}) {
+    SCOPED_TRACE(testing::Message() << "to region " << toRegion);
+    enterTheFlat();
+    const sf::Vector2<double> p = playerPosition();
+    const int x = FloorToInt(p.x) + 2;
+    const EntityID door = caveDoorOnLedge(x, floorRow(x, FloorToInt(p.y)), toRegion);
+    ASSERT_TRUE(gCore->entitySystem->has(door));
+    pointAt(gCore->entitySystem->getEntity(door).position + sf::Vector2<double>(0.0, 1.5));
+    game->runFrames(2);
+    ASSERT_EQ(game->scene().mHoverEntity, door);
+    EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_DOOR), false));
+    holdButton(sf::Mouse::Right, 6);
+    EXPECT_EQ(noticesOver(door), std::vector<std::string>{"This door leads nowhere!"});
+    EXPECT_FALSE(game->scene().mInCutscene);
+    game->runFrames(120);
+    EXPECT_TRUE(game->exits.empty());
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+}
+
+// A foe beside the player: the door out refuses, naming it. (Nothing draws
+// here, so the fog of war never lifts around the player; it is switched off,
+// as a creature in the fog does not count.)
+TEST_F(PointerPlay, ARightPressOnACaveDoorWithAFoeBesideSaysWhyItCannotExit) {
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 2;
+  const EntityID door = caveDoorOnLedge(x, floorRow(x, FloorToInt(p.y)), 0);
+  ASSERT_TRUE(gCore->entitySystem->has(door));
+  gCore->renderer->mFogOfWarEnabled = false;
+  game->scene().mCursorPosition = p + sf::Vector2<double>(-1.5, 0.5);
+  ASSERT_FALSE(game->scene().spawnByName("brute", ResourceID(), false).empty());
+  game->runFrames(10);
+  pointAt(gCore->entitySystem->getEntity(door).position + sf::Vector2<double>(0.0, 1.5));
+  game->runFrames(2);
+  ASSERT_EQ(game->scene().mHoverEntity, door);
+  holdButton(sf::Mouse::Right, 6);
+  EXPECT_EQ(noticesOver(door), std::vector<std::string>{"Cannot exit. Brute is nearby!"});
+  EXPECT_FALSE(game->scene().mInCutscene);
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
