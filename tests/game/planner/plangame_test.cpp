@@ -116,11 +116,13 @@ TEST_F(PlannedGames, RegionNamesAreAsRecorded) {
   }
 }
 
-// Every door of every planned region leads to a door that leads back.
+// Every door of every planned region is of a world-object type (one
+// without is never made) and leads to a door that leads back.
 void ExpectDoorsPaired(const PlannedGame& game) {
   for (const Region& region : game.regions) {
     for (std::size_t d = 0; d < region.doors.size(); ++d) {
       const RegionDoor& door = region.doors[d];
+      EXPECT_NE(door.wo, ResourceID()) << game.planName << " region " << region.i << " door " << d << " has no type";
       ASSERT_GE(door.toRegion, 0) << game.planName << " region " << region.i << " door " << d;
       ASSERT_LT(door.toRegion, static_cast<int>(game.regions.size())) << game.planName;
       const Region& target = game.regions[static_cast<std::size_t>(door.toRegion)];

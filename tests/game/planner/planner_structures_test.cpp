@@ -345,8 +345,10 @@ TEST(StructurePasses, TheRespiteGoesIntoASignpostedRoad) {
     const bool forestLeft = c.forestSign == RP::SignLeft;
     const SituationType towardsForest = forestLeft ? ST_CONNECTOR_RIGHT : ST_CONNECTOR_LEFT;
     const SituationType towardsTown = forestLeft ? ST_CONNECTOR_LEFT : ST_CONNECTOR_RIGHT;
+    // Both of the respite's doors are signposts (a door without a type is
+    // never made, and the road would end there).
     std::vector<StructureDoor> expected = {{towardsForest, forestLeft ? RP::SignRight : RP::SignLeft, 0, "wo/signpost"},
-                                           {towardsTown, c.forestSign, 1, ""}};
+                                           {towardsTown, c.forestSign, 1, "wo/signpost"}};
     if (towardsTown == ST_CONNECTOR_LEFT) std::swap(expected[0], expected[1]);
     EXPECT_EQ(StructureDoorsOf(f.planner, 2), expected);
     f.planner.verifyDoors();

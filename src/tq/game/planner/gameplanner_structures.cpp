@@ -263,6 +263,9 @@ void GamePlanner::addPlayerRespite() {
     back->door.position = targetLeft ? RP::SignLeft : RP::SignRight;
     back->door.wo = GetResourceID(kSignpost);
     on->door.position = signLeft ? RP::SignLeft : RP::SignRight;
+    // Both new doors are signposts: a door without a type is never made, and
+    // the road would end at the respite.
+    on->door.wo = GetResourceID(kSignpost);
   }
   verifyDoors();
 }
