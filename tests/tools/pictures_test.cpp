@@ -24,6 +24,20 @@ TEST(Pictures, EveryCursorIsDrawnAtItsHotSpotInsideItsCell) {
     const unsigned y = static_cast<unsigned>(cell.rect.top + cell.hotSpot.y);
     EXPECT_GE(cursors.getPixel(x, y).a, 128) << "cursor " << i;
   }
+  // The dimmed cursor (an object out of reach) is grey, never a bright mark
+  // a player takes for the interaction cursor.
+  const sf::IntRect dimmed = CursorCells()[2].rect;
+  int grey = 0;
+  for (int y = dimmed.top; y < dimmed.top + dimmed.height; ++y) {
+    for (int x = dimmed.left; x < dimmed.left + dimmed.width; ++x) {
+      const sf::Color c = cursors.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      if (c.a < 128) continue;
+      EXPECT_LE(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 16) << x << "," << y;
+      EXPECT_LE(c.r, 160) << x << "," << y;
+      ++grey;
+    }
+  }
+  EXPECT_GT(grey, 40);
   // Nothing is drawn in the unused top row of cells.
   for (unsigned y = 0; y < 16; ++y)
     for (unsigned x = 0; x < 112; ++x) ASSERT_EQ(cursors.getPixel(x, y).a, 0);

@@ -65,11 +65,7 @@ void Arrow(PixelCanvas& c, sf::Vector2i tip, sf::Color fill, sf::Color badge) {
   c.outline(kInk);
 }
 
-void Crosshair(PixelCanvas& c, sf::Vector2i centre, sf::Color colour, bool ring) {
-  if (ring) {
-    c.fillEllipse(centre.x - 5, centre.y - 5, 11, 11, colour);
-    c.fillEllipse(centre.x - 3, centre.y - 3, 7, 7, sf::Color::Transparent);
-  }
+void Crosshair(PixelCanvas& c, sf::Vector2i centre, sf::Color colour) {
   c.line(centre.x - 6, centre.y, centre.x - 2, centre.y, colour);
   c.line(centre.x + 2, centre.y, centre.x + 6, centre.y, colour);
   c.line(centre.x, centre.y - 6, centre.x, centre.y - 2, colour);
@@ -116,6 +112,8 @@ void VerticalArrow(PixelCanvas& c, sf::Vector2i hot, bool up, sf::Color fill) {
 
 }  // namespace
 
+const sf::Color kDimmedHand(140, 140, 150);
+
 sf::Image MakeCursors() {
   sf::Image image;
   image.create(112, 48, sf::Color::Transparent);
@@ -129,10 +127,12 @@ sf::Image MakeCursors() {
     switch (i) {
       case 0: Arrow(c, hot, kWhite, none); break;                          // arrow
       case 1: Arrow(c, hot, sf::Color(250, 220, 120), none); break;        // unreachable, block (drawn larger)
-      case 2: Crosshair(c, hot, sf::Color(250, 240, 150), true); break;   // any kind dimmed
+      // Any kind dimmed (an object out of reach or out of sight): the
+      // interaction hand greyed, its palm on the hot spot.
+      case 2: Hand(c, {hot.x, hot.y - 5}, kDimmedHand); break;
       case 3: Hand(c, hot, sf::Color(250, 225, 200)); break;              // interact
       case 4: Bubble(c, hot, kWhite); break;                              // talk
-      case 5: Crosshair(c, hot, kWhite, false); break;                    // attack, aim
+      case 5: Crosshair(c, hot, kWhite); break;                  // attack, aim
       case 7: Door(c, hot, sf::Color(190, 140, 90), false); break;        // door
       case 8: Door(c, hot, sf::Color(190, 140, 90), true); break;         // locked door
       case 9: VerticalArrow(c, hot, true, kWhite); break;                    // peek up
