@@ -29,6 +29,8 @@ PACKAGES=(
   # headless runs (the program's end-to-end tests read the screen through Xlib
   # and drive it with real key and pointer events through XTest)
   xvfb xauth libgl1-mesa-dri libx11-dev libxtst-dev
+  # the play suite puts the seed it plays on the clipboard, as a player copies one
+  xclip
 )
 # clang and its sanitizer and libFuzzer runtimes, when the build asks for it
 if [[ "${CXX:-}" == *clang* ]]; then

@@ -67,9 +67,9 @@ step "unit tests" ctest --test-dir "$BUILD_DIR" -L unit --output-on-failure -j "
 # the next test fail to open the display).
 step "gl tests" xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
   ctest --test-dir "$BUILD_DIR" -L gl -E PlayProgramTest --repeat until-pass:2 --output-on-failure
-# The play suite plays a new game of a random seed, creatures and all, at the
-# few frames a second of a software renderer: a run that a creature spoils
-# (one sitting in the hole it would fill) is played once more.
+# The play suite plays a new game of one seed at the few frames a second of a
+# software renderer, its creatures moving as they will: a run that a creature
+# spoils (one sitting in the hole it would fill) is played once more.
 step "play suite" xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
   ctest --test-dir "$BUILD_DIR" -L gl -R PlayProgramTest --repeat until-pass:2 --output-on-failure
 # The region HUD's pictures are judged on a full-HD window, which needs a

@@ -200,6 +200,11 @@ PlayWorldChange PlayCompare(const test::SavedRegionState& before, const test::Sa
   return change;
 }
 
+// The seed the suite plays unless PLAY_SEED gives another (a seed text as
+// Copy Seed gives it): a human traveller's game, with a digging stick and
+// torches, that starts in the Hideaway.
+constexpr const char* kPlaySeed = "/r3wM9wLoAPAaNJIOwri29ZeMBtiDeDrO5rPfbjIDKSy9hsG+wQOjw==";
+
 class PlayProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -694,13 +699,26 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   } keepLog{run};
   ASSERT_TRUE(run.findWindow()) << run.log();
 
-  // New Game, the first character, the intro's lines each confirmed.
-  ASSERT_TRUE(run.hoverUntilSelected(0.5, 320.0 / 720.0, 90s)) << run.log();
+  // The game of the seed, started as a player starts a copied seed: the
+  // seed text on the clipboard, Extras, Play Seeded; then the intro's lines
+  // each confirmed.
+  const char* const chosen = std::getenv("PLAY_SEED");
+  const std::string seedText = chosen != nullptr && *chosen != '\0' ? chosen : kPlaySeed;
+  std::cout << "[play] the seed: " << seedText << " (PLAY_SEED chooses another)" << std::endl;
+  ASSERT_TRUE(x.setClipboardText(seedText)) << "xclip could not take the clipboard";
+  ASSERT_TRUE(run.hoverUntilSelected(0.5, 453.0 / 720.0, 90s)) << run.log();
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 30s, "01_character_select"));
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 20; }, 20s, "01_extras"));
+  // The extras page reads the clipboard every second; Play Seeded, the row
+  // after Play Free Build, is offered once it holds a seed.
+  ASSERT_TRUE(run.hoverUntilSelected(0.5, 250.0 / 720.0, 20s)) << run.log();
+  std::this_thread::sleep_for(2500ms);
+  x.tapKey("Down");
   std::this_thread::sleep_for(500ms);
+  run.shot("01_play_seeded");
   x.tapKey("Return");
   ASSERT_TRUE(run.waitForLog("Final setup", 180s)) << run.log();
+  EXPECT_TRUE(run.logHas("Seed: " + seedText)) << "the game is not of the seed on the clipboard";
   parkPointer(run);
   const auto introEnd = std::chrono::steady_clock::now() + 90s;
   while (!PlayPlaying(run.grab()) && run.program->running() && std::chrono::steady_clock::now() < introEnd) {

@@ -1,5 +1,7 @@
 #include "main/support/x_session.h"
 
+#include <cstdio>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -175,6 +177,16 @@ void XSession::releaseButton(unsigned button) {
 
 void SaveScreenshot(const sf::Image& image, const std::string& path) {
   if (image.getSize().x > 0) (void)image.saveToFile(path);
+}
+
+bool XSession::setClipboardText(const std::string& text) const {
+  if (mDisplay == nullptr) return false;
+  // The text goes through xclip's input, never through the shell.
+  const std::string command = std::string("xclip -selection clipboard -display '") + DisplayString(mDisplay) + "'";
+  FILE* pipe = popen(command.c_str(), "w");
+  if (pipe == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), pipe) == text.size();
+  return pclose(pipe) == 0 && written;
 }
 
 }  // namespace tq::test

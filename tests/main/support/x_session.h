@@ -56,6 +56,10 @@ class XSession {
   // the pointer is; held between the two for as long as the test waits.
   void pressButton(unsigned button);
   void releaseButton(unsigned button);
+  // The text on the display's clipboard, served by xclip (which stays until
+  // another client takes the clipboard or the server ends); false when xclip
+  // could not be run.
+  bool setClipboardText(const std::string& text) const;
 
  private:
   void flush() const;
