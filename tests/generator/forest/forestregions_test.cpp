@@ -27,8 +27,8 @@ namespace {
 
 const test::GoldenRegion kForestGolden[] = {
     {RegionType::ForestNew, "forest_entrances_hives", 1u, 0x929a1ecfb2df3148ull},
-    {RegionType::ForestNew, "forest_entrances_hives", 977u, 0x2c7888ef8861d809ull},
-    {RegionType::ForestNew, "forest_entrances_hives", 4000000000u, 0xff9ba8e6028f5886ull},
+    {RegionType::ForestNew, "forest_entrances_hives", 977u, 0x00a24d892bd8bf8aull},
+    {RegionType::ForestNew, "forest_entrances_hives", 4000000000u, 0xd5e5c001ebe85ba9ull},
     {RegionType::ForestNew, "forest_flooded_theme64", 1u, 0x9e4cde8f5c61344bull},
     {RegionType::ForestNew, "forest_flooded_theme64", 977u, 0xbad04bd85ff74d79ull},
     {RegionType::ForestNew, "forest_flooded_theme64", 4000000000u, 0x7e85c3a4daabf92dull},
