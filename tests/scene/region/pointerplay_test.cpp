@@ -126,34 +126,30 @@ class PointerPlay : public PhysicsWorldTest {
     return from - 20;
   }
 
-  // Items of the block type in the player's inventory (hotbar included).
-  int carriedOfBlock(std::uint16_t type) const {
+  // Items in the player's inventory (hotbar included) that the test picks.
+  template <class Picks>
+  int carried(Picks picks) const {
     int count = 0;
     const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
     for (int i = 0; i < inventory.size; ++i) {
       const EntityID id = inventory.slots[i].item;
       if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
       const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
-      if (item.itemBaseType == static_cast<std::int32_t>(ItemBaseType::Block) && item.blockType == type) {
-        count += item.count;
-      }
+      if (picks(item)) count += item.count;
     }
     return count;
   }
-
-  // Items of the item type in the player's inventory (hotbar included).
+  // Block items of the block type.
+  int carriedOfBlock(std::uint16_t type) const {
+    return carried([type](const Item& item) {
+      return item.itemBaseType == static_cast<std::int32_t>(ItemBaseType::Block) && item.blockType == type;
+    });
+  }
+  // Items of the item type ("item/lumber").
   int carriedOfItem(const char* type) const {
-    int count = 0;
-    const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
-    for (int i = 0; i < inventory.size; ++i) {
-      const EntityID id = inventory.slots[i].item;
-      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
-      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
-      if (item.itemBaseType != static_cast<std::int32_t>(ItemBaseType::Block) && item.itemInfoId == GetResourceID(type)) {
-        count += item.count;
-      }
-    }
-    return count;
+    return carried([type](const Item& item) {
+      return item.itemBaseType != static_cast<std::int32_t>(ItemBaseType::Block) && item.itemInfoId == GetResourceID(type);
+    });
   }
 
   // A new item of the type into the hotbar slot, chosen as the 1 to 8 keys
