@@ -181,8 +181,11 @@ void SaveScreenshot(const sf::Image& image, const std::string& path) {
 
 bool XSession::setClipboardText(const std::string& text) const {
   if (mDisplay == nullptr) return false;
-  // The text goes through xclip's input, never through the shell.
-  const std::string command = std::string("xclip -selection clipboard -display '") + DisplayString(mDisplay) + "'";
+  // The text goes through xclip's input, never through the shell. xclip
+  // stays to serve the clipboard: its output goes nowhere, or a test runner
+  // reading the test's output would wait for it to end.
+  const std::string command =
+      std::string("xclip -selection clipboard -display '") + DisplayString(mDisplay) + "' >/dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "w");
   if (pipe == nullptr) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), pipe) == text.size();
