@@ -193,21 +193,21 @@ NewGamePlan PlanNewGame(const GameSeed& seed) {
   plan.game.planName = "None";
   plan.worldTime = static_cast<float>(random.uniformReal(6.0, 9.0) * 3600.0);
 
-  switch (seed.mode) {
-    case GameMode::Edit: BuildTestLevels(plan.game.regions, seed, random, "TTT"); break;
-    case GameMode::Freeplay:
-      BuildFreeplayLevels(plan.game.regions, seed, random);
-      PlanFreeplay(plan.game.regions, seed);
-      break;
-    default:
-      if (seed.mode != GameMode::Beta && seed.mode != GameMode::Test) {
-        TQ_LOG(WARN) << "Unsupported game mode " << GameModeName(seed.mode);
-      }
-      plan.game = PlanGame(seed);
-      break;
+  if (IsPlannedMode(seed.mode)) {
+    if (seed.mode != GameMode::Beta && seed.mode != GameMode::Test) {
+      TQ_LOG(WARN) << "Unsupported game mode " << GameModeName(seed.mode);
+    }
+    plan.game = PlanGame(seed);
+  } else if (seed.mode == GameMode::Edit) {
+    BuildTestLevels(plan.game.regions, seed, random, "TTT");
+  } else {
+    BuildFreeplayLevels(plan.game.regions, seed, random);
+    PlanFreeplay(plan.game.regions, seed);
   }
   return plan;
 }
+
+bool IsPlannedMode(GameMode mode) { return mode != GameMode::Edit && mode != GameMode::Freeplay; }
 
 void Game::newGame() {
   const GameSeed& seed = mGameProperties.seed;
@@ -229,8 +229,7 @@ void Game::newGame() {
   mStartingItems = std::move(plan.game.giveToPlayerItems);
 
   // Only planned games get a map, from a random source of its own.
-  const bool planned = seed.mode != GameMode::Edit && seed.mode != GameMode::Freeplay;
-  if (planned) {
+  if (IsPlannedMode(seed.mode)) {
     const bool test = seed.mode == GameMode::Test;
     if (Setting("debug_mode")) WriteDebugPlanPage(plan.game, test ? ".*loot:.*" : "");
     Random overworldRandom(seed.number);

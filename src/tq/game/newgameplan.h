@@ -20,6 +20,11 @@ struct NewGamePlan {
   PlannedGame game;
 };
 
+// Whether a game of the mode is planned (normal and test games, and any
+// other mode, which is planned as a normal one) rather than built by hand
+// (free-play and edit games); only planned games get a world map.
+bool IsPlannedMode(GameMode mode);
+
 // Seeds the cosmetic source with the seed number and draws from the seed's
 // random source in the set-up's order (the start time first). A mode other
 // than the four warns and is planned as a normal game, whose planner then

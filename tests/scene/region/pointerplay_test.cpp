@@ -172,11 +172,12 @@ class PointerPlay : public PhysicsWorldTest {
     game->runFrames(10);
   }
 
-  // The floor cell beside the player made of the block, mined with the held
-  // left button until it gives way, and its drops given time to be picked up.
-  void mineFloorBlockBeside(std::uint16_t block) {
+  // The floor cell beside the player (on the side, one column away) made of
+  // the block, mined with the held left button until it gives way, and its
+  // drops given time to be picked up.
+  void mineFloorBlockBeside(std::uint16_t block, int side = 1) {
     const sf::Vector2<double> p = playerPosition();
-    const int x = FloorToInt(p.x) + 1;
+    const int x = FloorToInt(p.x) + side;
     const int y = floorRow(x, FloorToInt(p.y));
     gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(block));
     game->runFrames(2);
@@ -294,19 +295,11 @@ TEST_F(PointerPlay, AHeldLeftButtonMinesTheBlockUnderThePointerIntoAnItem) {
 TEST_F(PointerPlay, AFloorBlockMinedBesideTheFeetEndsUpInTheInventory) {
   const std::uint16_t test = gCore->blockManager->findBlockId("block/test");
   ASSERT_NE(test, 0);
-  const sf::Vector2<double> p = playerPosition();
   for (const int side : {1, -1}) {
     SCOPED_TRACE(side);
-    const int x = FloorToInt(playerPosition().x) + side;
-    const int y = floorRow(x, FloorToInt(p.y));
-    gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(test));
-    game->runFrames(2);
     const int carriedBefore = carriedOfBlock(test);
-    pointAtCell(x, y);
-    holdButton(sf::Mouse::Left, 360);
-    ASSERT_EQ(gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type, 0)
-        << "the block was not mined";
-    game->runFrames(180);
+    mineFloorBlockBeside(test, side);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(carriedOfBlock(test), carriedBefore + 1) << "the mined block's item was not picked up";
   }
   EXPECT_EQ(game->gameErrors(), 0);
