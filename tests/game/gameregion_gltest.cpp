@@ -38,6 +38,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/scene/scene.h"
+#include "tq/system/core/windowmaths.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"
@@ -275,6 +276,9 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
   const Entity& player = gCore->entitySystem->getEntity(game->regionScene().mEventState.mPlayerEntity);
   const sf::Vector2i feet = camera.worldToScreen(player.position);
   const int block = camera.worldToScreen(player.position + sf::Vector2<double>(1.0, 0.0)).x - feet.x;
+  // Cells are drawn at the window's pixel scale, whatever region came before
+  // (a region narrower than the window would only raise it).
+  EXPECT_NEAR(block, 8 * PixelScale(static_cast<int>(kWidth), false, 0), 1);
   ASSERT_GE(block, 4);
   EXPECT_NEAR(feet.x, static_cast<int>(kWidth) / 2, block);
   ASSERT_TRUE(feet.y > 3 * block && feet.y <= static_cast<int>(kHeight)) << feet.y;

@@ -21,14 +21,14 @@ class Camera {
   void setCentre(double x, double y);
   // Sets the centre snapped to whole screen pixels (and the render origin).
   void setSnappedCentre(double x, double y);
+  // Window pixels per render pixel: the pixel scale the core derives from
+  // the window width and the "zoom" setting, which a region narrower than the
+  // window raises (the camera controller's reset).
   void setZoom(float zoom) { mZoom = zoom; }
-  // The window-pixel scale the core derives from the window width.
-  void setPixelScale(float scale) { mPixelScale = scale; }
 
   sf::Vector2<double> getCentre() const { return mCentre; }
   sf::Vector2<double> getSnappedCentre() const { return mSnappedCentre; }
   float getZoom() const { return mZoom; }
-  float getPixelScale() const { return mPixelScale; }
   sf::Vector2f getViewCentre() const { return mViewCentre; }
   sf::Vector2f getSnappedViewCentre() const { return mSnappedViewCentre; }
   sf::Vector2u getOriginChunk() const { return mOriginChunk; }
@@ -63,7 +63,6 @@ class Camera {
   sf::Vector2f mViewCentre{0.f, 0.f};
   sf::Vector2f mSnappedViewCentre{0.f, 0.f};
   sf::Vector2u mOriginChunk{0, 0};
-  float mPixelScale = 1.f;
 };
 
 }  // namespace tq

@@ -7,6 +7,7 @@
 #include "tq/renderer/cameracontroller.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regioncamera.h"
+#include "tq/system/core/windowmaths.h"
 
 namespace tq::test {
 
@@ -20,7 +21,10 @@ RegionView SettledView(const SavedRegionState& region, sf::Vector2<double> feet,
   const sf::Vector2u kept = gRenderHost.windowSize;
   gRenderHost.windowSize = window;
 
+  // The core sets the camera's zoom to the window's pixel scale (default
+  // settings: no "zoom", no debug mode) before the region sets it up.
   Camera camera;
+  camera.setZoom(static_cast<float>(PixelScale(static_cast<int>(window.x), false, 0)));
   CameraController controller;
   controller.setCamera(&camera);
   controller.setLimits(RegionCameraLimits({region.left, region.top, region.width, region.height}, region.type));

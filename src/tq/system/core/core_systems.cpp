@@ -276,7 +276,7 @@ void CoreSystem::loadSystems() {
     textureManager->resizeRenderTextures(renderTargetSize.first, renderTargetSize.second);
   };
   windowHooks.restoreGpuResources = [this] { renderer->restoreGpuResources(); };
-  windowHooks.setPixelScale = [this](float scale) { camera->setPixelScale(scale); };
+  windowHooks.setPixelScale = [this](float scale) { camera->setZoom(scale); };
   windowHooks.setSpawnViewCells = [this](int cellsX, int cellsY) { mobSpawner->setViewSize(cellsX, cellsY); };
 
   mSystemsLoaded = true;
