@@ -39,6 +39,9 @@
 #include "main/support/region_view.h"
 #include "main/support/saved_game.h"
 #include "support/image_regions.h"
+#include "tq/gui/gui.h"
+#include "tq/gui/ingame/ingamegui.h"
+#include "tq/system/core/settingskeys.h"
 
 namespace tq {
 namespace {
@@ -202,8 +205,10 @@ PlayWorldChange PlayCompare(const test::SavedRegionState& before, const test::Sa
 
 // The seed the suite plays unless PLAY_SEED gives another (a seed text as
 // Copy Seed gives it): a human traveller's game, with a digging stick and
-// torches, that starts in the Hideaway.
-constexpr const char* kPlaySeed = "/r3wM9wLoAPAaNJIOwri29ZeMBtiDeDrO5rPfbjIDKSy9hsG+wQOjw==";
+// torches, whose forest, the second region, has a tree's root a few steps
+// from the cave door the player comes in by (a forest's doors to the regions
+// below lie in its caves, seldom near a trunk).
+constexpr const char* kPlaySeed = "/r3wp40LoAPAdtKtOwp3i+YzMBt2QOHrO5ralVzIDLWm6xoG+xFO+g==";
 
 class PlayProgramTest : public ::testing::Test {
  protected:
@@ -362,8 +367,8 @@ class PlayProgramTest : public ::testing::Test {
     pointAt(run, p);
     std::this_thread::sleep_for(400ms);
     // The pointer and the block cursor are in this picture as in the ones
-    // taken between the swings.
-    const sf::Image pointed = run.grab();
+    // taken between the swings (kept: its tooltip names the block aimed at).
+    const sf::Image pointed = run.shot("mine_pointed_" + std::to_string(++mineAims));
     const sf::Vector3f was = cellColour(pointed, p);
     const auto end = std::chrono::steady_clock::now() + longest;
     bool gave = false;
@@ -528,6 +533,9 @@ class PlayProgramTest : public ::testing::Test {
         }
       }
       marked.saveToFile((run.shots / (name + "_view.png")).string());
+      std::cout << "[play] view of " << name << ": bounds " << kept.region.left << "," << kept.region.top << " "
+                << kept.region.width << "x" << kept.region.height << " type " << kept.region.type << " centre "
+                << view.centre.x << "," << view.centre.y << std::endl;
     }
     return kept;
   }
@@ -612,6 +620,58 @@ class PlayProgramTest : public ::testing::Test {
            kindOf(region, cx - 1, cy + 1).air && kindOf(region, cx + 1, cy + 1).air &&
            kindOf(region, cx - 2, cy + 1).air && kindOf(region, cx + 2, cy + 1).air;
   }
+  // Wood (a trunk or a root: a block that breaks into lumber, not a locked
+  // one such as a door's frame) that the player standing at the point reaches
+  // as the game judges it: at most 4 cells across, 3 down and 6 up, by a
+  // way of air across then up or down, or up or down then across, from a row
+  // of their body.
+  bool woodInReach(const test::SavedRegionState& region, sf::Vector2<double> feet, sf::Vector2i cell) const {
+    if (kindOf(region, cell.x, cell.y).item != "lumber" || region.lockedAt(cell.x, cell.y)) return false;
+    const int sx = static_cast<int>(std::floor(feet.x));
+    const int sy = static_cast<int>(std::floor(feet.y));
+    const int dx = cell.x - sx;
+    const int dy = cell.y - sy;
+    if (std::abs(dx) > 4 || dy < -3 || dy > 6) return false;
+    const auto clear = [&](int fromX, int fromY, int toX, int toY) {  // toward the cell, the cell itself left out
+      for (int x = fromX, y = fromY; x != toX || y != toY;) {
+        if (!kindOf(region, x, y).air) return false;
+        if (x != toX) x += toX > x ? 1 : -1; else y += toY > y ? 1 : -1;
+      }
+      return true;
+    };
+    for (int row = sy; row <= sy + 3; ++row) {
+      if (cell.x == sx && cell.y == row) return true;
+      if (clear(sx, row, cell.x, row) && clear(cell.x, row, cell.x, cell.y)) return true;
+      if (clear(sx, row, sx, cell.y) && clear(sx, cell.y, cell.x, cell.y)) return true;
+    }
+    return false;
+  }
+  // Items of the kind ("item/lumber") the save carries, and block items of
+  // the block.
+  int carriedCount(const test::SavedGame& saved, const std::string& kind) {
+    int n = 0;
+    for (const test::CarriedItem& item : carried(saved)) n += !item.block && item.kind == kind ? item.count : 0;
+    return n;
+  }
+  int carriedBlocks(const test::SavedGame& saved, std::uint16_t block, int* hotbarSlot = nullptr) {
+    int n = 0;
+    for (const test::CarriedItem& item : carried(saved)) {
+      if (!item.block || item.blockType != block) continue;
+      n += item.count;
+      if (hotbarSlot != nullptr && item.slot >= 0 && item.slot < 8) *hotbarSlot = item.slot;
+    }
+    return n;
+  }
+  // The window pixel of the middle of a cell of the toolkit's recipes or of
+  // the hotbar, where the in-game layout puts them at the default GUI zoom.
+  sf::Vector2i gridCell(test::ProgramRun& run, bool toolkit, int column, int row) const {
+    const float s = gui::ComputeGuiScale(sf::Vector2u(run.window.width, run.window.height),
+                                         static_cast<float>(settings::kGuiZoom.defaultValue));
+    const sf::Vector2i origin = toolkit ? gui::ToolkitGridPosition(run.window.width, run.window.height, s)
+                                        : gui::HotbarGridPosition(run.window.width, run.window.height, s);
+    return {origin.x + static_cast<int>((column * 13.0f + 6.0f) * s), origin.y + static_cast<int>((row * 13.0f + 6.0f) * s)};
+  }
+
   // The sides to mine, from the corner the player stands on: the cell just
   // right of them, or just left (the player's feet cover a cell each side of
   // the corner).
@@ -674,6 +734,8 @@ class PlayProgramTest : public ::testing::Test {
   std::vector<test::BlockKind> kinds;
   std::vector<std::string> solidObjects;
   std::vector<std::pair<std::string, int>> toolMining;
+  // The blocks aimed at so far, for the pictures' names.
+  int mineAims = 0;
   // The hotbar slot of the tool (-1 before it is known).
   int toolSlot = -1;
   // Where the window shows each cell while the player stands where the
@@ -917,7 +979,6 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   std::optional<test::SavedRegionState> quitIn = regionOf(*inNext, next);
   ASSERT_TRUE(quitIn.has_value());
   ASSERT_FALSE(quitIn->trail.empty());
-  const auto quitPlace = quitIn->trail.back();
 
   // Continue: the same region, the player where they quit. A quit by the
   // signal saves where they stand then.
@@ -925,6 +986,83 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   EXPECT_EQ(run.logCount("Loading region " + std::to_string(next) + "\n"), 2)
       << "Continue did not bring back region " << next << "\n"
       << run.log();
+
+  // Wood of the next region cut with the held tool (any tool cuts a trunk or
+  // a root), and its lumber made into platforms in the player's own toolkit,
+  // put into the hotbar.
+  std::optional<Kept> arrived = trip(run, entries, "16_next_region");
+  ASSERT_TRUE(arrived.has_value());
+  // The nearest wood the player reaches from where the door put them.
+  const sf::Vector2<double> feet = arrivalFeet(*arrived);
+  std::optional<sf::Vector2i> trunk;
+  for (int d = 1; d <= 6 && !trunk; ++d) {
+    for (int dx = -d; dx <= d && !trunk; ++dx) {
+      for (int dy = -d; dy <= d && !trunk; ++dy) {
+        const sf::Vector2i cell(static_cast<int>(std::floor(feet.x)) + dx, static_cast<int>(std::floor(feet.y)) + dy);
+        if (std::max(std::abs(dx), std::abs(dy)) == d && woodInReach(arrived->region, feet, cell)) trunk = cell;
+      }
+    }
+  }
+  ASSERT_TRUE(trunk.has_value()) << "no wood in reach of the arrival in region " << next
+                                 << " (the default seed has a root there)";
+  std::cout << "[play] chopping " << test::BlockName(arrived->region.blockAt(trunk->x, trunk->y)) << " at "
+            << trunk->x << "," << trunk->y << std::endl;
+  const int lumberBefore = carriedCount(arrived->game, "item/lumber");
+  const bool felled = mineAt(run, view.cellMiddle(*trunk), 30s);
+  std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
+  std::this_thread::sleep_for(2s);
+  run.shot("18_chopped");
+  // The lumber falls where the wood was: a few steps that way pick it up.
+  step(run, trunk->x > feet.x ? 1 : -1, std::chrono::milliseconds(250 * (1 + std::abs(trunk->x - static_cast<int>(feet.x)))), false);
+  std::optional<Kept> chopped = trip(run, entries, "19_chopped");
+  ASSERT_TRUE(chopped.has_value());
+  const int lumber = carriedCount(chopped->game, "item/lumber");
+  ASSERT_GT(lumber, lumberBefore) << "the wood cut gave no lumber";
+
+  // The inventory screen: the platform recipe of the toolkit hovered (its
+  // lumber shown as at hand), taken with a left press and put into a free
+  // hotbar slot.
+  const auto platformKind =
+      std::find_if(kinds.begin(), kinds.end(), [](const test::BlockKind& kind) { return kind.key == "PLATFORM"; });
+  ASSERT_NE(platformKind, kinds.end());
+  const auto platform = static_cast<std::uint16_t>(platformKind - kinds.begin() + 1);
+  const std::vector<std::string> recipes = test::ReadRecipeTargets(VELMORA_CONTENT_DIR, "RL_PLAYER_STANDARD");
+  const auto platformRecipe = std::find(recipes.begin(), recipes.end(), "fg:PLATFORM");
+  ASSERT_NE(platformRecipe, recipes.end());
+  const int recipeIndex = static_cast<int>(platformRecipe - recipes.begin());
+  std::set<int> usedSlots;
+  for (const test::CarriedItem& item : carried(chopped->game)) usedSlots.insert(item.slot);
+  int freeSlot = 0;
+  while (freeSlot < 8 && usedSlots.count(freeSlot)) ++freeSlot;
+  ASSERT_LT(freeSlot, 8) << "the hotbar is full";
+  parkPointer(run);
+  x.tapKey("e");
+  std::this_thread::sleep_for(2s);
+  const sf::Vector2i recipeCell = gridCell(run, true, recipeIndex % 3, recipeIndex / 3);
+  pointAt(run, recipeCell);
+  std::this_thread::sleep_for(1500ms);
+  run.shot("20_platform_recipe");
+  x.pressButton(1);
+  std::this_thread::sleep_for(300ms);
+  x.releaseButton(1);
+  std::this_thread::sleep_for(1000ms);
+  pointAt(run, gridCell(run, false, freeSlot, 0));
+  std::this_thread::sleep_for(800ms);
+  x.pressButton(1);
+  std::this_thread::sleep_for(300ms);
+  x.releaseButton(1);
+  std::this_thread::sleep_for(1000ms);
+  parkPointer(run);
+  run.shot("21_platforms_in_hotbar");
+  x.tapKey("e");
+  std::this_thread::sleep_for(1500ms);
+  run.shot("22_crafted");
+  std::optional<Kept> crafted = trip(run, entries, "23_crafted");
+  ASSERT_TRUE(crafted.has_value());
+  int platformSlot = -1;
+  EXPECT_EQ(carriedBlocks(crafted->game, platform, &platformSlot), 4) << "one lumber makes four platforms";
+  EXPECT_EQ(platformSlot, freeSlot) << "the platforms are not in the hotbar slot they were put in";
+  EXPECT_EQ(carriedCount(crafted->game, "item/lumber"), lumber - 1);
   std::this_thread::sleep_for(2s);
   run.program->signal(SIGTERM);
   ASSERT_EQ(run.program->wait(60s), 0) << run.log();
@@ -935,14 +1073,15 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   ASSERT_TRUE(resumed.has_value());
   ASSERT_FALSE(resumed->trail.empty());
   const auto resumedPlace = resumed->trail.back();
+  const auto lastQuit = crafted->region.trail.back();
   const auto where = [&] {
     std::ostringstream out;
-    out << "quit at " << quitPlace.first << "," << quitPlace.second << ", resumed at " << resumedPlace.first << ","
+    out << "quit at " << lastQuit.first << "," << lastQuit.second << ", resumed at " << resumedPlace.first << ","
         << resumedPlace.second;
     return out.str();
   };
-  EXPECT_LE(std::abs(resumedPlace.first - quitPlace.first), 1) << where();
-  EXPECT_LE(std::abs(resumedPlace.second - quitPlace.second), 1) << where();
+  EXPECT_LE(std::abs(resumedPlace.first - lastQuit.first), 1) << where();
+  EXPECT_LE(std::abs(resumedPlace.second - lastQuit.second), 1) << where();
 
   const std::string log = run.log();
   EXPECT_EQ(log.find("!FATAL"), std::string::npos) << log;

@@ -71,6 +71,13 @@ std::vector<std::string> Fields(const std::string& line) {
 
 }  // namespace
 
+bool SavedRegionState::lockedAt(int x, int y) const {
+  const int lx = x - kFirst;
+  const int ly = y - kFirst;
+  if (lx < 0 || ly < 0 || lx >= kSide || ly >= kSide || locked.empty()) return false;
+  return locked[static_cast<std::size_t>(lx) * kSide + static_cast<std::size_t>(ly)];
+}
+
 std::uint16_t SavedRegionState::blockAt(int x, int y) const {
   const int lx = x - kFirst;
   const int ly = y - kFirst;
@@ -150,12 +157,14 @@ std::optional<SavedRegionState> SavedGame::region(int index, std::string& error)
       state.height = world.bounds.height;
       state.horizon = world.horizon;
       state.foreground.resize(static_cast<std::size_t>(SavedRegionState::kSide) * SavedRegionState::kSide);
+      state.locked.resize(state.foreground.size());
       for (int x = 0; x < SavedRegionState::kSide; ++x) {
         for (int y = 0; y < SavedRegionState::kSide; ++y) {
-          state.foreground[static_cast<std::size_t>(x) * SavedRegionState::kSide + static_cast<std::size_t>(y)] =
-              world.getBlock(static_cast<std::uint32_t>(SavedRegionState::kFirst + x),
-                             static_cast<std::uint32_t>(SavedRegionState::kFirst + y))
-                  .type;
+          const Block block = world.getBlock(static_cast<std::uint32_t>(SavedRegionState::kFirst + x),
+                                             static_cast<std::uint32_t>(SavedRegionState::kFirst + y));
+          const std::size_t at = static_cast<std::size_t>(x) * SavedRegionState::kSide + static_cast<std::size_t>(y);
+          state.foreground[at] = block.type;
+          state.locked[at] = block.locked;
         }
       }
     }
@@ -262,9 +271,24 @@ std::vector<BlockKind> ReadBlockKinds(const fs::path& contentDir) {
     kind.cover = field("cover") == "y";
     kind.mining = field("mining");
     kind.level = std::atoi(field("level").c_str());
+    std::istringstream flags(field("flags"));
+    for (std::string flag; flags >> flag;) {
+      if (flag.rfind("item:", 0) == 0) kind.item = flag.substr(5, flag.find(':', 5) - 5);
+    }
     kinds.push_back(kind);
   }
   return kinds;
+}
+
+std::vector<std::string> ReadRecipeTargets(const fs::path& contentDir, const std::string& list) {
+  std::ifstream in(contentDir / "items" / "recipes.csv");
+  std::vector<std::string> targets;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.size() > 1 && fields[0] == list) targets.push_back(fields[1]);
+  }
+  return targets;
 }
 
 std::vector<std::pair<std::string, int>> ReadToolMining(const fs::path& contentDir, const std::string& key) {

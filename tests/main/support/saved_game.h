@@ -41,6 +41,9 @@ struct SavedRegionState {
   std::vector<std::pair<int, int>> trail;
   // Foreground block ids, x * kSide + y from the first cell.
   std::vector<std::uint16_t> foreground;
+  // Whether each of those blocks is locked (a door's frame, a template's
+  // walls: no tool breaks it), in the same order.
+  std::vector<bool> locked;
 
   // Its world objects, in the order saved.
   std::vector<SavedObject> objects;
@@ -52,6 +55,7 @@ struct SavedRegionState {
   int type = 0;
 
   std::uint16_t blockAt(int x, int y) const;
+  bool lockedAt(int x, int y) const;
 };
 
 class SavedGame {
@@ -87,6 +91,7 @@ struct BlockKind {
   bool cover = false;  // a thin cover on the ground
   std::string mining;  // the kind of tool that mines it ("DIG")
   int level = 0;       // the least level of that tool
+  std::string item;    // the item breaking it gives ("lumber" from the flag item:lumber), or empty
 };
 // The foreground kinds of content/blocks/blocks.csv, in id order (id 1 first).
 std::vector<BlockKind> ReadBlockKinds(const std::filesystem::path& contentDir);
@@ -94,6 +99,9 @@ std::vector<BlockKind> ReadBlockKinds(const std::filesystem::path& contentDir);
 // levels ({"DIG": 1} for the digging stick); empty for an unknown key.
 std::vector<std::pair<std::string, int>> ReadToolMining(const std::filesystem::path& contentDir,
                                                         const std::string& key);
+// The targets of a recipe list of content/items/recipes.csv ("fg:PLATFORM",
+// "torch"), in the order the list shows them.
+std::vector<std::string> ReadRecipeTargets(const std::filesystem::path& contentDir, const std::string& list);
 // The world-object kinds of the package's sources ("wo/bed") that stand in
 // the way: those with a collision box, and the doors.
 std::vector<std::string> ReadSolidObjectKinds(const std::filesystem::path& contentDir);

@@ -449,7 +449,9 @@ TEST_F(PointerPlay, ChoppedLumberIsCraftedIntoPlatformsAndMinedStoneGivesRawSton
 
   holdInHotbar("item/minipick", 1);
   const int stoneBefore = carriedOfBlock(stone);
-  mineFloorBlockBeside(stone);
+  // On the other side: the trunk's cell is a hole now, and a stone mined at
+  // its bottom would drop out of the player's reach.
+  mineFloorBlockBeside(stone, -1);
   EXPECT_EQ(carriedOfItem("item/stone_raw"), 1) << "the stone gave no raw stone";
   EXPECT_EQ(carriedOfBlock(stone), stoneBefore + 1) << "the stone block itself stays a drop";
   EXPECT_EQ(game->gameErrors(), 0);

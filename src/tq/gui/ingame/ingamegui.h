@@ -161,6 +161,11 @@ std::string ActionKeyLabel(int action);
 // Hit tests of the held item's targets, with a margin in pixels.
 bool IsPointOverSprite(sf::Vector2i point, const sf::Sprite& sprite, int margin);
 bool IsPointOverLabel(sf::Vector2i point, const RichLabel& label, int margin);
+// The window position of the toolkit's grid of recipes, as the in-game layout
+// places it in a window of the size at the GUI scale.
+sf::Vector2i ToolkitGridPosition(int width, int height, float scale);
+// The same for the hotbar's grid.
+sf::Vector2i HotbarGridPosition(int width, int height, float scale);
 // One HUD bar (health or breath) from its three sheet pieces: at least 4s
 // wide, a horizontal pulse widening the drawn pixels, a vertical one scaling
 // about the bar's centre.

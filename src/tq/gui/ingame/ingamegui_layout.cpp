@@ -41,6 +41,14 @@ std::vector<Widget*> ShaderTargets(InGameGUI& gui) {
 
 }  // namespace
 
+sf::Vector2i ToolkitGridPosition(int width, int height, float scale) {
+  return Truncated(ScreenLayout(width, height, scale).getPosition(126, 65, 38, 25, Anchor::TopCentre, 0.0f, 0.0f));
+}
+
+sf::Vector2i HotbarGridPosition(int width, int height, float scale) {
+  return Truncated(ScreenLayout(width, height, scale).getPosition(187, 25, 103, 12, Anchor::TopCentre, 0.0f, 0.0f));
+}
+
 void InGameGUI::refreshScale() {
   Widget::refreshScale();  // the GUI settings' widget scale
   const float s = mScale;
@@ -57,13 +65,13 @@ void InGameGUI::refreshScale() {
   mInventoryButtonPosition = at(170, 25, 12, 12, Anchor::TopCentre);
   mDropSlotFramePosition = at(149, 114, 18, 18, Anchor::TopCentre);
   mDropSlotPosition = at(152, 117, 12, 12, Anchor::TopCentre);
-  mHotbarPosition = at(187, 25, 103, 12, Anchor::TopCentre);
+  mHotbarPosition = HotbarGridPosition(mWidth, mHeight, s);
   mQuickSlotPosition = at(119, 25, 12, 12, Anchor::TopCentre);
   mEquipmentPosition = at(136, 16, 29, 29, Anchor::TopCentre);
   mInventoryFramePosition = at(168, 62, 70, 70, Anchor::TopCentre);
   mInventoryPosition = at(171, 65, 64, 64, Anchor::TopCentre);
   mToolkitFramePosition = at(123, 62, 44, 31, Anchor::TopCentre);
-  mToolkitPosition = at(126, 65, 38, 25, Anchor::TopCentre);
+  mToolkitPosition = ToolkitGridPosition(mWidth, mHeight, s);
   mExternalFramePosition = at(239, 62, 57, 57, Anchor::TopCentre);
   mExternalPosition = at(242, 65, 51, 51, Anchor::TopCentre);
   mFreeplayFramePosition = at(123, 140, 174, 70, Anchor::TopCentre);
