@@ -2,6 +2,11 @@
 // Multiplies the scene by the block light and the torch light. Dark areas can
 // take the sky colour, emissive pixels stay lit, and artificial light can lift
 // pure black.
+//
+// The lighting texture holds two levels, not a colour: red the cell's block
+// (sky) light, which the time of day scales, blue the light of world objects.
+// The emit texture is black where nothing glows: how bright it is, not its
+// alpha, says how much of a pixel glows on its own.
 uniform vec2 invWindowSize;
 uniform sampler2D texture;
 uniform sampler2D lightingTexture;
@@ -20,16 +25,16 @@ void main()
     vec4 scene = texture2D(texture, uv);
     vec4 light = texture2D(lightingTexture, uv);
     vec3 torch = texture2D(torchTexture, uv).rgb;
-    vec3 natural = light.rgb * naturalLight;
-    vec3 total = clamp(natural + torch + vec3(ambientLight), 0.0, 1.5);
+    float level = light.r * naturalLight + light.b;
+    vec3 total = clamp(vec3(level + ambientLight) + torch, 0.0, 1.5);
     vec3 lit = scene.rgb * total;
     if (applyArtificalLightToBlackness)
         lit += torch * 0.15 * (1.0 - step(0.02, dot(scene.rgb, vec3(0.333))));
     if (mixSkyColour)
         lit = mix(skyColour.rgb * naturalLight, lit, clamp(light.a + dot(torch, vec3(0.333)), 0.0, 1.0));
     if (useEmitTexture) {
-        vec4 emit = texture2D(emitTexture, uv);
-        lit = mix(lit, scene.rgb, emit.a);
+        vec3 emit = texture2D(emitTexture, uv).rgb;
+        lit = mix(lit, scene.rgb, clamp(max(emit.r, max(emit.g, emit.b)), 0.0, 1.0));
     }
     gl_FragColor = vec4(lit, scene.a) * gl_Color;
 }

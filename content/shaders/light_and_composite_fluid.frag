@@ -55,8 +55,10 @@ void main()
     vec4 decoration = texture2D(fluidDecorationTexture, uv);
     colour = mix(colour, decoration.rgb, decoration.a);
     if (enableLighting) {
-        vec3 light = texture2D(lightingTexture, uv).rgb * naturalLight + texture2D(torchTexture, uv).rgb;
-        colour *= clamp(light + vec3(ambientLight), 0.0, 1.5);
+        // Block light in red (scaled by the time of day), object light in blue.
+        vec4 cell = texture2D(lightingTexture, uv);
+        vec3 light = vec3(cell.r * naturalLight + cell.b + ambientLight) + texture2D(torchTexture, uv).rgb;
+        colour *= clamp(light, 0.0, 1.5);
     }
     float fg = texture2D(fgTexture, uv).a;
     gl_FragColor = vec4(mix(colour, scene.rgb, fg), max(scene.a, fluid.a));

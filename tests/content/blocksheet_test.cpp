@@ -1,11 +1,14 @@
 // The built block sheet carries the fixed tiles the renderers cut by
 // position (the fog and the solid fill, the slope masks, the crack stages, the fog edge
-// pieces), and the block ids the tile, fog and collision rules single out
+// pieces), paints every wall darker and duller than the block it is named
+// after, and the block ids the tile, fog and collision rules single out
 // name the blocks the rules mean.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include <json/json.h>
 
 #include "content/support/package_files.h"
+#include "support/temp_folder.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/world/blockdatabase.h"
@@ -119,6 +123,63 @@ TEST_F(BlockSheetTest, CrackStagesHoldOnlyCracksAndThinOutToStageThree) {
     EXPECT_LT(cracked, previous) << "stage " << i;
     previous = cracked;
   }
+}
+
+// The mean luminance and chroma (max - min channel) of the opaque pixels of
+// a block's first tile, read from its definition in the package.
+struct TileLook {
+  double luminance = 0.0;
+  double chroma = 0.0;
+};
+
+bool FirstTileLook(const sf::Image& sheet, const fs::path& definition, TileLook& look) {
+  Json::Value root;
+  std::string errors;
+  const std::string text = ReadFileBytes(definition);
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
+  const Json::Value& tile = root.isMember("tiles") ? root["tiles"][0] : root["tile"];
+  if (!tile.isObject()) return false;
+  const unsigned left = tile["x"].asUInt();
+  const unsigned top = tile["y"].asUInt();
+  int opaque = 0;
+  for (unsigned y = top; y < top + 8; ++y) {
+    for (unsigned x = left; x < left + 8; ++x) {
+      const sf::Color c = sheet.getPixel(x, y);
+      if (c.a == 0) continue;
+      look.luminance += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+      look.chroma += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+      ++opaque;
+    }
+  }
+  if (opaque == 0) return false;
+  look.luminance /= opaque;
+  look.chroma /= opaque;
+  return true;
+}
+
+// A player tells the ground from the wall behind it: "moss_wall" against
+// "moss", "clay_wall_slope" against "clay_slope".
+TEST_F(BlockSheetTest, EveryWallNamedAfterABlockIsDarkerAndDullerThanIt) {
+  ASSERT_TRUE(loaded);
+  int pairs = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kPackage / "block")) {
+    const std::string wall = entry.path().stem().string();
+    const std::size_t at = wall.find("_wall");
+    if (at == std::string::npos) continue;
+    const std::string block = wall.substr(0, at) + wall.substr(at + 5);
+    const fs::path blockFile = kPackage / "block" / (block + ".block");
+    if (!fs::exists(blockFile)) continue;
+    SCOPED_TRACE(wall);
+    TileLook wallLook;
+    TileLook blockLook;
+    ASSERT_TRUE(FirstTileLook(*sheet, entry.path(), wallLook));
+    ASSERT_TRUE(FirstTileLook(*sheet, blockFile, blockLook));
+    EXPECT_LE(wallLook.luminance, 0.6 * blockLook.luminance) << wallLook.luminance << " vs " << blockLook.luminance;
+    EXPECT_LT(wallLook.chroma, blockLook.chroma + 0.5) << wallLook.chroma << " vs " << blockLook.chroma;
+    ++pairs;
+  }
+  EXPECT_GE(pairs, 19);
 }
 
 // Ids the rules compare directly, by this build's list and the package's index.

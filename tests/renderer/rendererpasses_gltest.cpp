@@ -128,7 +128,8 @@ TEST_F(RendererPasses, LightingReplacesTheLayerByTheLitCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.call));
     Fill(layer, Uniform(scene));
-    Fill(lighting, Uniform(sf::Color(128, 128, 128, 0)));
+    // Half the block light (red), no object light (blue).
+    Fill(lighting, Uniform(sf::Color(128, 0, 0, 0)));
     Fill(torch, Uniform(sf::Color(0, 0, 0, 255)));
     Fill(scratch, Uniform(sf::Color::Red));
     Fill(emit, Uniform(sf::Color::White));

@@ -1,6 +1,8 @@
 // Placeholder pixel art for the block sprite sheet: every block gets its own
 // 8 x 8 tiles in its colour with a simple texture by material, so that block
-// types can be told apart in the game before real art exists.
+// types can be told apart in the game before real art exists. Walls are
+// painted as their block would be and then pushed back (see AsWall), so that
+// a player tells the ground from the wall behind it.
 
 #include "blocksheet.h"
 
@@ -27,6 +29,12 @@ constexpr int kCrackLeft = 32;
 constexpr int kCrackTop = 32;
 constexpr int kCrackStages = 4;
 constexpr int kCrackRight = kCrackLeft + 8 * kCrackStages;
+// Walls against their blocks (AsWall); luminance by the Rec. 601 weights.
+constexpr float kWallChroma = 0.5f;
+constexpr float kWallLuminance = 0.5f;
+constexpr float kLumaRed = 0.299f;
+constexpr float kLumaGreen = 0.587f;
+constexpr float kLumaBlue = 0.114f;
 
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
@@ -55,6 +63,18 @@ sf::Color Shade(sf::Color c, int amount) {
 sf::Color WithAlpha(sf::Color c, int alpha) {
   c.a = static_cast<sf::Uint8>(alpha);
   return c;
+}
+
+// A wall's pixel: the block's pixel with half its chroma and half its
+// luminance, so that every wall reads darker and duller than the block of its
+// material whatever the table gives it and whatever the light.
+sf::Color AsWall(sf::Color c) {
+  const float luma = kLumaRed * c.r + kLumaGreen * c.g + kLumaBlue * c.b;
+  auto channel = [luma](sf::Uint8 v) {
+    const float dulled = luma + (static_cast<float>(v) - luma) * kWallChroma;
+    return static_cast<sf::Uint8>(std::clamp(dulled * kWallLuminance + 0.5f, 0.0f, 255.0f));
+  };
+  return sf::Color(channel(c.r), channel(c.g), channel(c.b), c.a);
 }
 
 // The colour of pixel (x, y) of variant v of a block; transparent pixels have alpha 0.
@@ -223,11 +243,12 @@ sf::Image PaintSheet(const std::vector<BlockRow>& rows, const std::vector<TilePl
     const BlockRow& r = rows[i];
     const sf::Color base = tq::ColorFromHex(r.colour);
     const std::uint32_t seed = HashText(r.key);
+    auto paint = [&](sf::Color c) { return r.wall ? AsWall(c) : c; };
     for (int v = 0; v < r.variants; ++v) {
       for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
           sheet.setPixel(static_cast<unsigned>(places[i].x + 8 * v + x), static_cast<unsigned>(places[i].y + y),
-                         Pixel(r, base, seed, v, x, y));
+                         paint(Pixel(r, base, seed, v, x, y)));
         }
       }
     }
@@ -235,7 +256,7 @@ sf::Image PaintSheet(const std::vector<BlockRow>& rows, const std::vector<TilePl
       for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
           sheet.setPixel(static_cast<unsigned>(places[i].x + 8 * (r.variants + d) + x),
-                         static_cast<unsigned>(places[i].y + y), DecoratorPixel(base, seed, d, x, y));
+                         static_cast<unsigned>(places[i].y + y), paint(DecoratorPixel(base, seed, d, x, y)));
         }
       }
     }

@@ -103,7 +103,7 @@ TEST_F(RenderContextTest, SamplerTexturesFollowTheirProgram) {
   lighting.load();
   masked.load();
   const auto scene = Solid(sf::Color(200, 100, 50, 255));
-  const auto light = Solid(sf::Color(128, 128, 128, 255));
+  const auto light = Solid(sf::Color(128, 0, 0, 255));  // half the block light, no object light
   const auto black = Solid(sf::Color(0, 0, 0, 255));
   const auto red = Solid(sf::Color(255, 0, 0, 255));
   const sf::Color expected(100, 50, 25, 255);  // the scene times 128/255
