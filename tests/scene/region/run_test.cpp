@@ -265,7 +265,7 @@ TEST_F(RegionRun, TownsfolkStandOnTheFloorsOfTheirHouses) {
     game = std::make_unique<TestGame>();
     game->addRegion(RegionType::Town, seed, "Testford");
     ASSERT_TRUE(game->enterRegion(0));
-    game->runFrames(40);  // spawned and landed
+    game->runFrames(2);  // spawned where they were put, before they walk
     const World& world = *gCore->world;
     auto solid = [&world](int x, int y) {
       const Block b = world.getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
