@@ -59,7 +59,9 @@ sf::Image MakeTitle() {
   const int gap = kCell;
   const int wordW = static_cast<int>(word.size()) * letterW + (static_cast<int>(word.size()) - 1) * gap;
   const int left = (kTitleW - wordW) / 2;
-  const int top = (kTitleH - letterH) / 2 - 6;
+  // The word and its rule sit in the upper part of the picture: the main
+  // menu's first button stands not far below the picture's centre.
+  const int top = kGlowRadius + 14;
 
   // Which pixels the letters cover, and each letter cell's open sides.
   std::vector<char> solid(static_cast<std::size_t>(kTitleW * kTitleH), 0);
@@ -110,7 +112,7 @@ sf::Image MakeTitle() {
   }
 
   // A thin rule under the word with a diamond at its middle.
-  const int ruleY = top + letterH + 16;
+  const int ruleY = top + letterH + 12;
   const int mid = kTitleW / 2;
   for (int x = left + 20; x < left + wordW - 20; ++x) {
     const double fade = 1.0 - std::abs(x - mid) / (wordW / 2.0);

@@ -36,3 +36,4 @@ end
 object wo/door_wooden 1 6
 object wo/bed 3 6
 element door 1 1
+element spawn 3 1

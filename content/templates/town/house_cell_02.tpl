@@ -39,3 +39,5 @@ object wo/door_wooden 7 7
 object wo/bones 3 7
 object wo/sack 5 7
 element door 7 1
+element spawn 4 1
+element spawn 5 1

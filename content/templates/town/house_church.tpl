@@ -59,3 +59,5 @@ object wo/candlestick_royal 6 15
 object wo/candlestick_royal 12 15
 object wo/hanging_lamp 7 9
 element door 1 1
+element spawn 6 1
+element spawn 9 1

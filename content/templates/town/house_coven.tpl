@@ -50,3 +50,5 @@ object wo/lamp_skulls 2 10
 object wo/hanging_herbs 7 6
 object wo/hanging_garlic 9 6
 element door 10 1
+element spawn 5 1
+element spawn 7 1

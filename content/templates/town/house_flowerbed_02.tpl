@@ -51,3 +51,5 @@ plant sprite/wo/plant_palus_grass_2 12 10
 plant sprite/wo/plant_palus_flower_1 14 10
 plant sprite/wo/plant_palus_flower_2 16 10
 element door 1 1
+element spawn 4 1
+element spawn 6 1

@@ -48,3 +48,5 @@ object wo/forge_iron 7 10
 object wo/anvil 9 10
 object wo/barrel 13 10
 element door 1 1
+element spawn 5 1
+element spawn 8 1

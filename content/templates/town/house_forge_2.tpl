@@ -50,3 +50,5 @@ object wo/forge_iron 10 11
 object wo/anvil 7 11
 object wo/barrel 3 11
 element door 16 1
+element spawn 9 1
+element spawn 12 1

@@ -45,3 +45,5 @@ object wo/table_1 5 9
 object wo/chair_right 3 9
 object wo/hanging_lantern 5 6
 element door 9 1
+element spawn 4 1
+element spawn 6 1

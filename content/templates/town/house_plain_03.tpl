@@ -39,3 +39,5 @@ object wo/door_wooden 1 7
 object wo/barrel 3 7
 object wo/bed 6 7
 element door 1 1
+element spawn 4 1
+element spawn 5 1

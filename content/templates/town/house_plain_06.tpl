@@ -50,3 +50,5 @@ object wo/table_1 8 11
 object wo/chair_left 10 11
 object wo/barrel 12 11
 element door 1 1
+element spawn 6 1
+element spawn 9 1

@@ -36,3 +36,5 @@ end
 object wo/door_wooden 6 6
 object wo/misc_jugs 3 6
 element door 6 1
+element spawn 3 1
+element spawn 4 1

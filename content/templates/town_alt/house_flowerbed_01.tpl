@@ -40,3 +40,5 @@ plant sprite/wo/plant_palus_flower_1 9 6
 plant sprite/wo/plant_palus_flower_2 11 6
 plant sprite/wo/plant_palus_grass_1 12 6
 element door 1 1
+element spawn 4 1
+element spawn 5 1

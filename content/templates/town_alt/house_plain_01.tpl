@@ -36,3 +36,5 @@ end
 object wo/door_wooden 1 6
 object wo/bed 4 6
 element door 1 1
+element spawn 4 1
+element spawn 5 1

@@ -45,3 +45,5 @@ object wo/table_2 6 9
 object wo/chair_left 8 9
 object wo/lamp_stone 3 9
 element door 1 1
+element spawn 5 1
+element spawn 7 1

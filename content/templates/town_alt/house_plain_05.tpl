@@ -42,3 +42,5 @@ object wo/bookshelves 3 8
 object wo/bed 7 8
 object wo/hanging_lantern 5 4
 element door 10 1
+element spawn 5 1
+element spawn 7 1

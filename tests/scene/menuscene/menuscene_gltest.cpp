@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +23,7 @@
 #include "support/image_regions.h"
 #include "support/test_font.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/game/savefileentry.h"
 #include "tq/gui/menu.h"
 #include "tq/renderer/gl/imageresourceloader.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -65,8 +69,11 @@ class MenuSceneDrawTest : public MenuSceneTest {
   }
 
   // A started scene over a renderer with the sky programs, at this size.
-  MenuScene& open(unsigned width, unsigned height) {
-    CoreSystem& core = startCore("{}", static_cast<int>(width), static_cast<int>(height));
+  // The settings overrides and what else the user folder holds come first.
+  MenuScene& open(unsigned width, unsigned height, const std::string& overrides = "{}",
+                  const std::function<void()>& beforeStart = nullptr) {
+    CoreSystem& core = startCore(overrides, static_cast<int>(width), static_cast<int>(height));
+    if (beforeStart) beforeStart();
     EXPECT_TRUE(GiveCoreTestFont(core, 8));
     core.controllerMode = false;
     core.graphicsSettings.backgroundQuality = 2;
@@ -223,6 +230,58 @@ TEST_F(MenuSceneDrawTest, TheTitleShowsAboveTheMainMenuOnlyOnLargeEnoughWindows)
     } else {
       EXPECT_LT(bright, box.width * box.height / 10);
     }
+  }
+}
+
+// The package's title over the longest main menu (a save, and the debug
+// setting's two load buttons): the word and its rule end well above the
+// first button, at the smallest, the common and a large window.
+TEST_F(MenuSceneDrawTest, ThePackagesTitleAndItsRuleStayClearOfTheFirstButton) {
+  MenuScene& menus = open(1280, 720, R"({"debug_mode": true})", [] {
+    std::filesystem::create_directories(SavesFolderPath());
+    std::ofstream(std::filesystem::path(SavesFolderPath()) / "a.sav") << "x";
+  });
+  ASSERT_NE(menus.mMainMenu, nullptr);
+  ASSERT_EQ(MenuLabels(*menus.mMainMenu).at(0), "Debug: Load");
+  sf::Image title;
+  ASSERT_TRUE(title.loadFromFile(std::string(VELMORA_PACKAGE_DIR) + "/png/velmora.png"));
+  menus.mTitleTexture = std::make_unique<sf::Texture>();
+  ASSERT_TRUE(menus.mTitleTexture->loadFromImage(title));
+  const sf::Vector2u size = menus.mTitleTexture->getSize();
+
+  for (const sf::Vector2u window : {sf::Vector2u(800, 600), sf::Vector2u(1280, 720), sf::Vector2u(1920, 1080)}) {
+    SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+    resize(window.x, window.y);
+    menus.openMenu(menus.mMainMenu, false);
+    menus.mTitleSprite = sf::Sprite();
+    const MsFrame bare = draw("menuscene_untitled");
+    menus.mTitleSprite.setTexture(*menus.mTitleTexture, true);
+    menus.mTitleSprite.setOrigin(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
+    const MsFrame titled = draw("menuscene_titled");
+
+    // The title's lowest row: where the main layer differs from the bare sky.
+    int lowestTitleRow = -1;
+    for (unsigned y = 0; y < window.y; ++y) {
+      for (unsigned x = 0; x < window.x && lowestTitleRow != static_cast<int>(y); x += 2) {
+        const sf::Color a = titled.main.getPixel(x, y);
+        const sf::Color b = bare.main.getPixel(x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) lowestTitleRow = static_cast<int>(y);
+      }
+    }
+    // The menu's highest drawn row on the UI layer.
+    int firstButtonRow = -1;
+    for (unsigned y = 0; y < window.y && firstButtonRow < 0; ++y) {
+      for (unsigned x = 0; x < window.x; ++x) {
+        if (MsOpaque(titled.ui.getPixel(x, y))) {
+          firstButtonRow = static_cast<int>(y);
+          break;
+        }
+      }
+    }
+    ASSERT_GT(lowestTitleRow, 0);
+    ASSERT_GT(firstButtonRow, 0);
+    EXPECT_LE(lowestTitleRow + static_cast<int>(window.y) / 40, firstButtonRow)
+        << "title down to row " << lowestTitleRow << ", first button from row " << firstButtonRow;
   }
 }
 

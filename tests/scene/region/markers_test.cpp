@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "physics/support/physics_world.h"
@@ -31,6 +32,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/region.h"
 
@@ -502,6 +504,28 @@ TEST_F(RegionDescriptionTest, EachKindWithItsIconAndHelpLine) {
   const EntityID obelisk = object("obelisk", 9);
   interactive(obelisk).takesItem = true;
   EXPECT_NE(scene->describeEntity(obelisk).find("Requires "), std::string::npos);
+
+  // A mob shows its description line only when it is more than its name
+  // (the table's description defaults to the name, which names the entity).
+  MobInfo snailInfo;
+  snailInfo.name = "Snail";
+  snailInfo.description = "Snail";
+  MobInfo guardInfo;
+  guardInfo.name = "Guard";
+  guardInfo.description = "Town Guard";
+  for (const auto& [entityName, info, lines] :
+       {std::tuple<const char*, const MobInfo*, std::vector<std::string>>{"snail", &snailInfo, {"Snail"}},
+        {"Hal", &guardInfo, {"Hal", "Town Guard"}}}) {
+    const EntityID id = object(entityName, 0);
+    Mob mob;
+    mob.mobInfo = info;
+    entities().getEntity(id).add(mob);
+    const std::string text = scene->describeEntity(id);
+    std::size_t shown = 0;
+    for (std::size_t at = text.find(info->name); at != std::string::npos; at = text.find(info->name, at + 1)) ++shown;
+    EXPECT_EQ(shown, 1u) << text;
+    for (const std::string& line : lines) EXPECT_NE(text.find(line), std::string::npos) << text;
+  }
 
   // A block item leads with its block icon.
   Entity& drop = makeEntity("stone block", {301.0, 300.0});

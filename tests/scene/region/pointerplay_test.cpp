@@ -535,5 +535,29 @@ TEST_F(PointerPlay, ARightPressOnACaveDoorWithAFoeBesideSaysWhyItCannotExit) {
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
+// A creature under the pointer is named once in the hover text: the snail's
+// table row has no description of its own, so no second line repeats it.
+TEST_F(PointerPlay, ACreatureUnderThePointerIsNamedOnce) {
+  const sf::Vector2<double> p = playerPosition();
+  gCore->renderer->mFogOfWarEnabled = false;
+  game->scene().mCursorPosition = p + sf::Vector2<double>(3.5, 0.5);
+  const std::vector<EntityID> spawned = game->scene().spawnByName("snail", ResourceID(), false);
+  ASSERT_EQ(spawned.size(), 1u);
+  const EntityID snail = spawned[0];
+  game->runFrames(30);  // landed
+  ASSERT_TRUE(gCore->entitySystem->has(snail));
+  for (int pass = 0; pass < 4 && game->scene().mHoverEntity != snail; ++pass) {
+    pointAt(gCore->entitySystem->getEntity(snail).position + sf::Vector2<double>(0.0, 0.4));
+    game->runFrames(2);
+  }
+  ASSERT_EQ(game->scene().mHoverEntity, snail);
+  game->scene().updateHoverText();  // as the frame's draw does; these frames are not drawn
+  const std::string& shown = game->scene().mInGameGUI->mHoverText;
+  const std::size_t first = shown.find("Snail");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Snail", first + 1), std::string::npos) << shown;
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
 }  // namespace
 }  // namespace tq::test

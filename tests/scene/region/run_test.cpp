@@ -20,9 +20,11 @@
 #include "tq/common/random/crandom.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
+#include "tq/common/random/random.h"
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/mob.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
@@ -250,6 +252,46 @@ TEST_F(RegionRun, TheHeldMoveKeyWalksThePlayerThroughTheRegion) {
   game->runFrames(60);
   EXPECT_LT(std::abs(gCore->entitySystem->getEntity(player).position.x - walkedX), 1.5) << "let go, it stops";
   EXPECT_EQ(game->gameErrors(), 0);
+}
+
+
+// The townsfolk of a generated town stand on the floors of their houses:
+// under a roof, before the house's back wall, not on a roof or in the open.
+TEST_F(RegionRun, TownsfolkStandOnTheFloorsOfTheirHouses) {
+  int townsfolk = 0;
+  for (const std::uint32_t seed : {31u, 977u, 4000000000u}) {
+    SCOPED_TRACE(seed);
+    game.reset();
+    game = std::make_unique<TestGame>();
+    game->addRegion(RegionType::Town, seed, "Testford");
+    ASSERT_TRUE(game->enterRegion(0));
+    game->runFrames(2);  // spawned where they were put, before they walk
+    const World& world = *gCore->world;
+    auto solid = [&world](int x, int y) {
+      const Block b = world.getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      return b.type != 0 && GetBlockInfo(b.type, true).collision == COLLISION_TYPE_FULL;
+    };
+    for (Mob& mob : gCore->entitySystem->getComponentArray<Mob>()) {
+      if (mob.id == InvalidComponentID || mob.marked || mob.type != 16) continue;
+      const sf::Vector2<double> at = mob.getEntity().position;
+      SCOPED_TRACE(::testing::Message() << "townsperson at " << at.x << ", " << at.y);
+      ++townsfolk;
+      // The body's position stands a little above its feet: the floor is
+      // the first solid cell within three below it.
+      const int x = FloorToInt(at.x);
+      int floor = FloorToInt(at.y);
+      while (floor > FloorToInt(at.y) - 3 && !solid(x, floor)) --floor;
+      ASSERT_TRUE(solid(x, floor)) << "nothing under the feet";
+      const int feet = floor + 1;
+      EXPECT_NE(world.getBackgroundBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(feet)).type, 0)
+          << "no house wall behind";
+      bool roofed = false;
+      for (int up = 3; up <= 12 && !roofed; ++up) roofed = solid(x, feet + up);
+      EXPECT_TRUE(roofed) << "no roof overhead";
+    }
+    game->leaveRegion();
+  }
+  EXPECT_GE(townsfolk, 6);
 }
 
 }  // namespace

@@ -270,8 +270,10 @@ std::string RegionScene::describeEntity(EntityID id) {
       break;
     default: {
       s.appendText(name);
+      // A mob without a description of its own is named after it (the
+      // table's description defaults to the name): no second line then.
       const MobInfo* info = e.has<Mob>() ? e.get<Mob>().mobInfo : nullptr;
-      if (info != nullptr && !info->description.empty()) {
+      if (info != nullptr && !info->description.empty() && TitleCase(info->description) != name) {
         s.newLine();
         s.appendText(info->description);
       }
