@@ -10,9 +10,11 @@
 #include "main/support/program_fixture.h"
 #include "support/capture_logger.h"
 #include "tq/common/data/dictionary.h"
+#include "tq/gui/menu.h"
 #include "tq/main/frameloop.h"
 #include "tq/main/sceneswitch.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/scene.h"
 #include "tq/system/core/core.h"
 
 namespace tq {
@@ -406,5 +408,111 @@ TEST_F(FrameLoopTest, TheProfilerViewFollowsTheRegionDebugView) {
   EXPECT_EQ(resets, 2);  // once per request
 }
 
+// A scene of list-menu pages as their owners run them: every window event
+// goes to the page shown, and each frame updates it; while it is on its way
+// out (a game leaving for the main menu) it hands no event on.
+class ClickPagesScene : public Scene {
+ public:
+  void handleEvent(const sf::Event& event) override {
+    if (!leaving && page != nullptr) page->handleEvent(event);
+  }
+  void update(float seconds) override {
+    if (page != nullptr) page->update(seconds);
+  }
+  gui::Menu* page = nullptr;
+  bool leaving = false;
+};
+
+// Rows of 20 pixels from the top of the window, so that a click needs no fonts.
+void ClickRows(gui::Menu& menu) {
+  menu.mScrolling = false;
+  menu.mColumnWidth = 200;
+  menu.mLineHeight = 20;
+  for (std::size_t i = 0; i < menu.mMenuItems.size(); ++i) {
+    gui::Menu::MenuItem& item = menu.mMenuItems[i];
+    item.textY = 20 * static_cast<int>(i);
+    item.rowRect = item.hitRect = item.altRect = sf::IntRect(0, 20 * static_cast<int>(i), 220, 20);
+  }
+  menu.mBounds = sf::IntRect(0, 0, 220, 20 * static_cast<int>(menu.mMenuItems.size()));
+  menu.mLayoutDirty = false;
+}
+
+// At 0.3 s a frame (a 0.2 s step) the click that leaves a page or a scene is
+// let go of after its action ran; the next page's first click still counts.
+TEST_F(FrameLoopTest, AtAFewFramesASecondTheFirstClickAfterAPageOrSceneChangeCounts) {
+  const auto savedReader = gui::Menu::sLeftButtonReader;
+  gui::Menu::sLeftButtonReader = [] { return false; };  // the button reads as up: every click is a tap
+  gui::Menu::sClickConsumed = false;
+  std::vector<std::string> used;
+
+  ClickPagesScene game;
+  ClickPagesScene mainMenu;
+  gui::Menu pause;
+  gui::Menu main;
+  gui::Menu settings;
+  pause.addActionButton("Quit To Menu", [&](gui::Menu*, int) {
+    used.push_back("quit");
+    game.leaving = true;  // the fade out, then the main menu
+  });
+  main.addButton("Continue", false, [&](gui::Menu*, int) { used.push_back("continue"); });
+  main.addButton("Settings", false, [&](gui::Menu*, int) {
+    used.push_back("settings");
+    mainMenu.page = &settings;
+  });
+  settings.addButton("Back", true, [&](gui::Menu*, int) {
+    used.push_back("back");
+    mainMenu.page = &main;
+  });
+  for (gui::Menu* menu : {&pause, &main, &settings}) ClickRows(*menu);
+  game.page = &pause;
+  mainMenu.page = &main;
+
+  const auto frame = [&](const std::vector<sf::Event>& events) {
+    pass(events);
+    gCurrentScene->update(gFrameSeconds);
+    loop.endFrame(0.3);
+  };
+  const auto at = [this](int row) { core->mousePosition = {100, 20 * row + 10}; };
+  const E press = MouseButton(E::MouseButtonPressed);
+  const E release = MouseButton(E::MouseButtonReleased);
+
+  // Quit To Menu acts on its press; its release comes during the game's
+  // fade, which hands no event on; then the main menu.
+  gCurrentScene = &game;
+  at(0);
+  frame({press});
+  EXPECT_EQ(used, std::vector<std::string>{"quit"});
+  frame({release});
+  gCurrentScene = &mainMenu;
+  frame({});
+  at(0);
+  frame({press, release});  // one click on Continue
+  for (int i = 0; i < 3; ++i) frame({});
+  EXPECT_EQ(used, (std::vector<std::string>{"quit", "continue"})) << "the click on Continue only highlighted it";
+
+  // The same with the release at the scene switch, then through the
+  // settings page and back, each release after the page had changed.
+  used.clear();
+  gCurrentScene = &game;
+  game.leaving = false;
+  at(0);
+  frame({press});
+  gCurrentScene = &mainMenu;
+  frame({release});
+  for (const int row : {1, 0, 0}) {
+    at(row);  // Settings, then Back on the settings page, then Continue
+    frame({press});
+    for (int i = 0; i < 3; ++i) frame({});
+    frame({release});
+    frame({});
+  }
+  EXPECT_EQ(used, (std::vector<std::string>{"quit", "settings", "back", "continue"}));
+
+  gCurrentScene = nullptr;
+  gui::Menu::sClickConsumed = false;
+  gui::Menu::sLeftButtonReader = savedReader;
+}
+
 }  // namespace
 }  // namespace tq
+

@@ -14,6 +14,7 @@
 namespace tq::gui {
 
 sf::Vector2i gMousePosition;
+double gFrameRealSeconds = 0.0;
 
 void GuiSettings::init() {
   TQ_LOG(INFO) << "Initialising gui settings";

@@ -83,5 +83,9 @@ class ScreenLayout {
 // The mouse position in window pixels, copied from the core by the frame loop
 // once per frame.
 extern sf::Vector2i gMousePosition;
+// How long the last frame took, as measured: the step handed to the scenes
+// is clamped to 0.2 s, so at a few frames a second it runs slower than the
+// player's time. Set by the frame loop once per frame; 0 until then.
+extern double gFrameRealSeconds;
 
 }  // namespace tq::gui

@@ -15,6 +15,7 @@
 #include "tq/common/log.h"
 #include "tq/common/profiler.h"
 #include "tq/gui/gui.h"
+#include "tq/gui/menu.h"
 #include "tq/main/appglobals.h"
 #include "tq/main/imguibinding.h"
 #include "tq/main/overlays.h"
@@ -104,6 +105,12 @@ void FrameLoop::routeEvent(const sf::Event& event) {
       event.type == sf::Event::MouseLeft) {
     return;
   }
+  // A button that comes up ends the click a menu took, whether or not a menu
+  // is there to see it: the click that leaves a page or a scene is let go of
+  // once its action has run (at a few frames a second, frames later), where
+  // the next scene, or a game on its way out, hands the release to no menu.
+  if (event.type == sf::Event::MouseButtonReleased) gui::Menu::sClickConsumed = false;
+
   CoreSystem* core = gCore;
   InputManager* input = core ? core->inputManager : nullptr;
   Scene* scene = gCurrentScene;
@@ -336,6 +343,7 @@ void FrameLoop::showProfiler(bool debugGuiFrame, std::uint64_t elapsedMicrosecon
 
 void FrameLoop::endFrame(double frameSeconds) {
   gFrameSeconds = std::min(static_cast<float>(frameSeconds), kMaxFrameSeconds);
+  gui::gFrameRealSeconds = frameSeconds;
   gTimeSinceStart = sf::seconds(static_cast<float>(mNow() - mStartTime));
   gTotalSeconds += frameSeconds;
   if (inGameRunning()) {

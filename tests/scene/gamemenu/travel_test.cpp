@@ -13,8 +13,10 @@
 
 #include "renderer/support/fatal.h"
 #include "scene/support/gamemenu_fixture.h"
+#include "scene/support/mouse_button_event.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
 #include "support/posted_events.h"
 #include "tq/game/exitstate.h"
 #include "tq/gui/richstring.h"
@@ -23,6 +25,9 @@
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/overworld/overworld.h"
+#include "tq/system/overworld/overworld_view.h"
+#include "tq/gui/itemgrid.h"
+#include "tq/gui/gui.h"
 #include "tq/world/region.h"
 
 namespace tq::test {
@@ -189,6 +194,36 @@ TEST_F(TravelTest, ACheckpointOpensTheMapForQuickTravelWithOneHandler) {
   EXPECT_EQ(scene->mPendingExit.type, ExitType::QuickTravel);
   EXPECT_EQ(scene->mPendingExit.targetRegion, 1);
   EXPECT_EQ(scene->mPendingExit.targetCheckpoint, 2);
+}
+
+// At a few frames a second (0.3 s frames, a 0.2 s step) a click on a region
+// of the map comes as a press and its release before one update: the
+// region is picked all the same.
+TEST_F(TravelTest, AClickInOneBatchOfEventsPicksTheRegionOnTheQuickTravelMap) {
+  Overworld& world = useWorldMap();
+  build();
+  gCore->inputManager->setKeyReader([](int) { return false; });  // no Shift held
+  GameMenu& m = menu();
+  m.openMap(1, true, false);
+  scene->toggleGameMenu(true);
+  world.setViewSize(1280, 720);
+  gui::ItemGrid& grid = *world.mItemGrid;
+  sf::Vector2i cell{-1, -1};
+  for (int j = 0; j < grid.mRows && cell.x < 0; ++j) {
+    for (int i = 0; i < grid.mColumns && cell.x < 0; ++i) {
+      if (OverworldRegionAt(world, i, j) == 1) cell = {i, j};
+    }
+  }
+  ASSERT_GE(cell.x, 0) << "no cell shows the vault";
+  const sf::Vector2f centre = grid.getCellCentre(cell.x, cell.y);
+  gui::gMousePosition = {static_cast<int>(centre.x), static_cast<int>(centre.y)};
+  gCore->mousePosition = {gui::gMousePosition.x, gui::gMousePosition.y};
+  scene->updateScreens(0.2f);
+  for (const bool pressed : {true, false}) {
+    scene->handleEvent(Button(sf::Mouse::Left, pressed));
+  }
+  for (int frame = 0; frame < 3 && m.mCurrentMenu == m.mWorldMapMenu; ++frame) scene->updateScreens(0.2f);
+  EXPECT_EQ(m.mCurrentMenu, m.mQuickTravelMenu) << "the click on the vault did not pick it";
 }
 
 TEST_F(TravelTest, ThePauseMenusMapOnlyShowsAndLeadsBack) {

@@ -26,6 +26,7 @@
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/ingame/ingamegui.h"
+#include "tq/gui/inventory.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
@@ -409,6 +410,99 @@ TEST_F(PointerPlay, AClickLetGoOfBeforeTheNextFrameStillUsesTheDoorAndTheChest) 
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
+// At a few frames a second (0.3 s a frame, handed to the scene as its 0.2 s
+// step) a normal click comes as a press and its release in one batch of
+// window events, before one update: it uses a door, picks up an inventory
+// stack, and, once the chest's screen has been open half a second, takes
+// all from the chest.
+TEST_F(PointerPlay, AtAFewFramesASecondAClickInOneBatchUsesADoorAStackAndTakeAll) {
+  constexpr float kStep = 0.2f;  // a 0.3 s frame, clamped
+  gui::gFrameRealSeconds = 0.3;
+  const auto quickClick = [this](sf::Mouse::Button button) {
+    game->scene().handleEvent(Button(button, true));
+    game->scene().handleEvent(Button(button, false));
+    game->runFrames(1, kStep);
+  };
+
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 3;
+  const int floor = floorRow(x, FloorToInt(p.y));
+  const EntityID door = framedDoor(x, floor);
+  ASSERT_TRUE(gCore->entitySystem->has(door));
+  pointAt({x + 0.5, floor + 2.5});
+  game->runFrames(2, kStep);
+  pointAt({x + 0.5, floor + 2.5});
+  ASSERT_EQ(game->scene().mHoverEntity, door);
+  // The pointer comes onto the door in the same frame as the click.
+  const sf::Vector2i onDoor = gui::gMousePosition;
+  gui::gMousePosition = {onDoor.x, onDoor.y - 200};
+  gCore->mousePosition = {onDoor.x, onDoor.y - 200};
+  game->runFrames(2, kStep);
+  ASSERT_NE(game->scene().mHoverEntity, door);
+  gui::gMousePosition = onDoor;
+  gCore->mousePosition = {onDoor.x, onDoor.y};
+  quickClick(sf::Mouse::Right);
+  game->runFrames(3, kStep);
+  EXPECT_TRUE(gCore->entitySystem->getEntity(door).get<Interactive>().open) << "the door";
+
+  // The inventory screen: a click on the stack in the first slot after the
+  // hotbar picks it up.
+  gui::InGameGUI& hud = *game->scene().mInGameGUI;
+  Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+  EntityID bones;
+  CreateItem(bones, GetResourceID("item/pebbles"));
+  Item& stack = gCore->entitySystem->getEntity(bones).get<Item>();
+  stack.count = 3;
+  stack.inInventory = true;
+  stack.owner = player;
+  inventory.getSlot(inventory.hotbarSize).item = bones;
+  game->scene().onWindowResized(1280, 720);
+  game->scene().performInputAction(IA_INVENTORY, false);
+  game->runFrames(2, kStep);
+  ASSERT_TRUE(hud.mInventoryOpen);
+  const sf::Vector2f cell = hud.mInventory->mGrid->getCellCentre(0, 0);
+  gui::gMousePosition = {static_cast<int>(cell.x), static_cast<int>(cell.y)};
+  gCore->mousePosition = {gui::gMousePosition.x, gui::gMousePosition.y};
+  game->runFrames(1, kStep);
+  quickClick(sf::Mouse::Left);
+  game->runFrames(1, kStep);
+  EXPECT_EQ(inventory.getSlot(-1).item, bones) << "the inventory slot's stack is not held";
+  EXPECT_TRUE(hud.mDragging);
+  quickClick(sf::Mouse::Left);  // and put back by the next click
+  game->runFrames(1, kStep);
+  EXPECT_EQ(inventory.getSlot(inventory.hotbarSize).item, bones) << "the held stack was not put back";
+  EXPECT_FALSE(hud.mDragging);
+  game->scene().performInputAction(IA_INVENTORY, false);
+  game->runFrames(2, kStep);
+  ASSERT_FALSE(hud.mInventoryOpen);
+
+  // A chest with a stack, opened; Take All once the screen has been open
+  // more than half a second (two frames of 0.3 s).
+  const int cx = FloorToInt(p.x) - 2;
+  const EntityID chest = placeObject("wo/chest_wooden", cx, floorRow(cx, FloorToInt(p.y)) + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(chest));
+  game->runFrames(5, kStep);
+  Inventory& chestInventory = gCore->entitySystem->getEntity(chest).get<Inventory>();
+  EntityID loot;
+  CreateItem(loot, GetResourceID("item/pebbles"));
+  Item& lootItem = gCore->entitySystem->getEntity(loot).get<Item>();
+  lootItem.count = 2;
+  lootItem.inInventory = true;
+  lootItem.owner = chest;
+  chestInventory.getSlot(0).item = loot;
+  hud.openContainer(chest);
+  ASSERT_TRUE(hud.mInventoryOpen);
+  game->runFrames(2, kStep);
+  hud.mTakeAllButton.mDrawnBounds = {20, 670, 100, 30};  // where the screen drew it
+  gCore->mousePosition = {70, 685};
+  gui::gMousePosition = {70, 685};
+  quickClick(sf::Mouse::Left);
+  game->runFrames(2, kStep);
+  EXPECT_EQ(chestInventory.getSlot(0).item, InvalidID) << "Take All left the chest's stack";
+  EXPECT_EQ(game->gameErrors(), 0);
+  gui::gFrameRealSeconds = 0.0;
+}
+
 // What the land gives feeds the first recipes: a tree trunk chopped by hand
 // gives lumber, and the player's own toolkit makes platforms of it; stone
 // mined with a pick gives raw stone besides the block.
@@ -561,3 +655,5 @@ TEST_F(PointerPlay, ACreatureUnderThePointerIsNamedOnce) {
 
 }  // namespace
 }  // namespace tq::test
+
+

@@ -377,6 +377,10 @@ class InGameGUI : public Widget, public EventStreamer {
   // Time and screen state.
   double mTime = 0.0;
   double mInventoryOpenTime = 0.0;
+  // Take All or Stack Into ran for an event since the last update: the
+  // moves it posted are not carried out yet, so the release of the same
+  // click would post them again and swap every stack back.
+  bool mContainerButtonActed = false;
   bool mInventoryOpen = false;
   EntityID mMainEntityId;
   bool mGodMode = false;

@@ -106,13 +106,14 @@ bool InGameGUI::handleInput(const sf::Event& event) {
       IsMouseButtonEvent(event)) {
     const sf::Vector2i point = CoreMousePosition();
     if (mTakeAllButton.mDrawnBounds.contains(point)) {
-      takeAll();
+      if (!mContainerButtonActed) takeAll();
       used = true;
     }
     if (mStackIntoButton.mDrawnBounds.contains(point)) {
-      stackInto();
+      if (!mContainerButtonActed) stackInto();
       used = true;
     }
+    mContainerButtonActed = mContainerButtonActed || used;
   }
   return used;
 }

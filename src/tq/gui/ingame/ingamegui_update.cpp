@@ -335,7 +335,10 @@ void InGameGUI::update(double dt) {
   if (mMainEntityId == InvalidID) return;
 
   mTime += dt;
-  if (mInventoryOpen) mInventoryOpenTime += dt;
+  mContainerButtonActed = false;
+  // The player's time, not the game's: the step is clamped at a few frames
+  // a second, and Take All would wait seconds for its half second.
+  if (mInventoryOpen) mInventoryOpenTime += std::max(dt, gFrameRealSeconds);
 
   if (mRefreshPending) {
     mRefreshPending = false;

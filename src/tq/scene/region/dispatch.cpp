@@ -273,7 +273,11 @@ void RegionScene::handleMouseButton(const sf::Event& event) {
     handleEditorMouse(event);
     return;
   }
-  if (HasCore() && gCore->playerController != nullptr) gCore->playerController->onMouseButton(event);
+  if (!HasCore() || gCore->playerController == nullptr) return;
+  // The targets are the last update's: at a few frames a second the pointer
+  // may have come onto the door only since, so a press aims anew first.
+  if (!release && mActive && mEventState.mAlive && !gCore->isControllerMode()) aimAtPointer();
+  gCore->playerController->onMouseButton(event);
 }
 
 void RegionScene::toggleEditor(int key) {

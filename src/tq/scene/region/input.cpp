@@ -217,26 +217,19 @@ void RegionScene::updatePlayerInput(float seconds) {
   if (mInCutscene || step.interacted) return;
 
   if (!padMode) {
-    if (IsMouseInWindow()) {
-      const sf::Vector2<double> point = GetMouseWorldPosition();
-      controller->mAimTarget = point;
-      if (controller->mInputEnabled) controller->applyAimTarget();
-      if (gCore->aiController != nullptr) gCore->aiController->mPlayerPointer = point;
-    }
-    updateMouseHover();
-    updateMouseBlockTarget();
-  } else {
-    controller->mAimTarget = step.cursor;
-    if (controller->mInputEnabled) controller->applyAimTarget();
-    if (gCore->aiController != nullptr) gCore->aiController->mPlayerPointer = step.cursor;
-    if (gCore->camera != nullptr) {
-      const sf::Vector2i pixel = gCore->camera->worldToScreen(step.cursor);
-      SetControllerCursorPosition(pixel.x, pixel.y);
-    }
-    updateInteractables();
-    updateControllerHover();
-    if (mTargetCellSet && mTargetHasBlock) updateTargetInfo(mTargetCell.x, mTargetCell.y, mTargetCell.x, mTargetCell.y);
+    aimAtPointer();
+    return;
   }
+  controller->mAimTarget = step.cursor;
+  if (controller->mInputEnabled) controller->applyAimTarget();
+  if (gCore->aiController != nullptr) gCore->aiController->mPlayerPointer = step.cursor;
+  if (gCore->camera != nullptr) {
+    const sf::Vector2i pixel = gCore->camera->worldToScreen(step.cursor);
+    SetControllerCursorPosition(pixel.x, pixel.y);
+  }
+  updateInteractables();
+  updateControllerHover();
+  if (mTargetCellSet && mTargetHasBlock) updateTargetInfo(mTargetCell.x, mTargetCell.y, mTargetCell.x, mTargetCell.y);
   handPointerTargetsToPlayer();
 }
 
@@ -372,6 +365,20 @@ void RegionScene::readPadButtons(InputStep& step) {
     SetEntityPosition(player, position.x + pad.leftStick.x * kDebugMoveRate,
                       position.y - pad.leftStick.y * kDebugMoveRate, true);
   }
+}
+
+void RegionScene::aimAtPointer() {
+  PlayerController* controller = gCore->playerController;
+  if (controller == nullptr || controller->mPlayerId == InvalidID) return;
+  if (IsMouseInWindow()) {
+    const sf::Vector2<double> point = GetMouseWorldPosition();
+    controller->mAimTarget = point;
+    if (controller->mInputEnabled) controller->applyAimTarget();
+    if (gCore->aiController != nullptr) gCore->aiController->mPlayerPointer = point;
+  }
+  updateMouseHover();
+  updateMouseBlockTarget();
+  handPointerTargetsToPlayer();
 }
 
 void RegionScene::handPointerTargetsToPlayer() {

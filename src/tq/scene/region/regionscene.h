@@ -511,6 +511,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   // The pointer-target record and hover entities as the humanoid's block
   // target and its two entity targets (the end of the input step).
   void handPointerTargetsToPlayer();
+  // The mouse's part of the input step: the aim, the hover entities and the
+  // block target at the pointer, handed to the player.
+  void aimAtPointer();
 
   // --- Story texts and cutscenes ---------------------------------------------
   // At most one runs; a start closes the game menu and the inventory screen
