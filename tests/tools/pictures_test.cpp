@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -138,21 +139,60 @@ TEST(Pictures, HudFramesAndInstrumentsLeaveTheirPanelsAndPivotsInPlace) {
   auto at = [&gui](const sf::IntRect& r, int x, int y) {
     return gui.getPixel(static_cast<unsigned>(r.left + x), static_cast<unsigned>(r.top + y));
   };
+  // A frame's plate: the commonest colour inside its rim.
+  auto plateOf = [&at](const sf::IntRect& r) {
+    std::map<sf::Uint32, int> counts;
+    for (int y = 3; y < r.height - 3; ++y)
+      for (int x = 3; x < r.width - 3; ++x) ++counts[at(r, x, y).toInteger()];
+    return sf::Color(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                       return a.second < b.second;
+                     })->first);
+  };
   for (const char* frame : {"inventory frame", "toolkit frame", "drop slot frame", "hotbar frame", "crafter frame",
                             "crafter frame large", "container frame", "free play frame", "slotted frame",
                             "slotted frame 2 columns", "slotted frame 3 columns"}) {
     const sf::IntRect r = rect(frame);
     EXPECT_EQ(at(r, 0, 0).a, 0) << frame;                          // a stepped corner
     EXPECT_EQ(at(r, r.width / 2, 0), sf::Color(16, 14, 22)) << frame;  // the ink edge
-    // The plate reaches the inset on every side, with the rim round it.
-    const sf::Color plate = at(r, r.width / 2, r.height / 2);
+    // The plate (or a socket on it) reaches the inset on every side, with
+    // the rim round it.
+    const sf::Color plate = plateOf(r);
     EXPECT_GE(plate.a, 200) << frame;
     for (const auto& [x, y] : {std::pair{3, r.height / 2}, std::pair{r.width - 4, r.height / 2},
                                std::pair{r.width / 2, 3}, std::pair{r.width / 2, r.height - 4}}) {
-      EXPECT_EQ(at(r, x, y), plate) << frame << " " << x << ", " << y;
+      EXPECT_GE(at(r, x, y).a, 200) << frame << " " << x << ", " << y;
     }
     EXPECT_NE(at(r, 2, r.height / 2), plate) << frame;
     EXPECT_NE(at(r, r.width / 2, r.height - 3), plate) << frame;
+  }
+  // Each grid panel's frame holds a socket under every cell, at the grids'
+  // pitch from the inset, and the plate shows between them; the hotbar
+  // frame's sockets lie where its slots do.
+  auto expectSocket = [&](const sf::IntRect& r, int x, int y, sf::Color plate, const std::string& what) {
+    const sf::Color floor = at(r, x + kSocketSide / 2, y + kSocketSide / 2);
+    EXPECT_LT(floor.r + floor.g + floor.b, plate.r + plate.g + plate.b) << what << ": the floor is darker";
+    const sf::Color shadow = at(r, x, y);
+    const sf::Color lit = at(r, x + kSocketSide - 1, y + kSocketSide - 1);
+    EXPECT_LT(shadow.r + shadow.g + shadow.b, floor.r + floor.g + floor.b) << what << ": the top left edge";
+    EXPECT_GT(lit.r + lit.g + lit.b, plate.r + plate.g + plate.b) << what << ": the bottom right edge";
+  };
+  for (const HudSockets& panel : HudSocketGrids()) {
+    const sf::IntRect r = rect(panel.frame);
+    EXPECT_LE(kPanelInset + (panel.columns - 1) * kSocketPitch + kSocketSide, r.width - kPanelInset) << panel.frame;
+    EXPECT_LE(kPanelInset + (panel.rows - 1) * kSocketPitch + kSocketSide, r.height - kPanelInset) << panel.frame;
+    const sf::Color plate = at(r, kPanelInset + kSocketSide, kPanelInset + kSocketSide / 2);  // between sockets
+    EXPECT_GE(plate.a, 200) << panel.frame;
+    for (int j = 0; j < panel.rows; ++j) {
+      for (int i = 0; i < panel.columns; ++i) {
+        const int x = kPanelInset + i * kSocketPitch, y = kPanelInset + j * kSocketPitch;
+        expectSocket(r, x, y, plate, std::string(panel.frame) + " cell " + std::to_string(i) + ", " + std::to_string(j));
+        if (i + 1 < panel.columns) EXPECT_EQ(at(r, x + kSocketSide, y + 5), plate) << panel.frame << " gap " << i;
+      }
+    }
+  }
+  for (const sf::Vector2i socket : HotbarFrameSockets()) {
+    expectSocket(rect("hotbar frame"), socket.x, socket.y, plateOf(rect("hotbar frame")),
+                 "hotbar socket " + std::to_string(socket.x) + ", " + std::to_string(socket.y));
   }
   for (const char* icon : {"map icon", "space map icon"}) {
     const sf::IntRect r = rect(icon);

@@ -332,6 +332,25 @@ const std::vector<GuiPiece>& GuiPieces() {
   return pieces;
 }
 
+const std::vector<HudSockets>& HudSocketGrids() {
+  static const std::vector<HudSockets> grids = {
+      {"inventory frame", 5, 5}, {"toolkit frame", 3, 2}, {"container frame", 4, 4}, {"free play frame", 13, 5}};
+  return grids;
+}
+
+const std::vector<sf::Vector2i>& HotbarFrameSockets() {
+  // The HUD's design points less the frame's (116, 13): the quick slot at
+  // (119, 25), the equipment from (136, 16) with the shield 9 down and the
+  // helmet and armour 17 across, the bag button at (170, 25) and the hotbar
+  // from (187, 25).
+  static const std::vector<sf::Vector2i> sockets = [] {
+    std::vector<sf::Vector2i> list = {{3, 12}, {20, 12}, {37, 3}, {37, 20}, {54, 12}};
+    for (int k = 0; k < 8; ++k) list.push_back({71 + k * kSocketPitch, 12});
+    return list;
+  }();
+  return sockets;
+}
+
 namespace {
 
 // Placeholder marks for the region's marker sprites: white so that the game
@@ -466,6 +485,10 @@ const sf::Color kRim(136, 148, 170);
 const sf::Color kRimDark(74, 82, 102);
 const sf::Color kBrass(200, 164, 84);
 
+const sf::Color kSocketFloor(20, 23, 33, 250);
+const sf::Color kSocketShadow(10, 11, 17, 255);
+const sf::Color kSocketLit(84, 94, 118, 255);
+
 // A rectangle whose corners are cut in two steps (three pixels along the
 // edge, then one), the corner shape of every HUD frame.
 void FillStepped(PixelCanvas& c, int x, int y, int w, int h, sf::Color colour) {
@@ -548,12 +571,36 @@ void Needle(sf::Image& image, const sf::IntRect& r, sf::Color tip, sf::Color tai
   c.copyTo(image, r.left, r.top);
 }
 
+// An empty cell's socket, one grid cell (12 pixels) square: a recess darker
+// than the plate, shadowed along its top and left edges and lit along its
+// bottom and right ones. The grids draw nothing for an empty cell, so the
+// socket is what shows where an item can go.
+void Socket(sf::Image& image, const sf::IntRect& frame, int x, int y) {
+  PixelCanvas c(kSocketSide, kSocketSide);
+  c.fillRect(0, 0, kSocketSide, kSocketSide, kSocketLit);
+  c.fillRect(0, 0, kSocketSide - 1, kSocketSide - 1, kSocketShadow);
+  c.fillRect(1, 1, kSocketSide - 2, kSocketSide - 2, kSocketFloor);
+  c.copyTo(image, frame.left + x, frame.top + y);
+}
+
+// The sockets of a panel of columns by rows cells three pixels inside its
+// frame, at the grids' pitch (a cell and one pixel between cells).
+void SocketRows(sf::Image& image, const sf::IntRect& frame, int columns, int rows) {
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) Socket(image, frame, kPanelInset + i * kSocketPitch, kPanelInset + j * kSocketPitch);
+}
+
 void DrawHudPieces(sf::Image& image) {
   for (const char* frame : {"inventory frame", "toolkit frame", "hotbar frame", "crafter frame",
                             "crafter frame large", "container frame", "free play frame", "slotted frame",
                             "slotted frame 2 columns", "slotted frame 3 columns"}) {
     PanelFrame(image, PieceRect(frame));
   }
+  for (const HudSockets& panel : HudSocketGrids()) {
+    SocketRows(image, PieceRect(panel.frame), panel.columns, panel.rows);
+  }
+  // The hotbar frame holds single cells where the HUD puts them.
+  for (const sf::Vector2i at : HotbarFrameSockets()) Socket(image, PieceRect("hotbar frame"), at.x, at.y);
   // The drop slot is a hole the item falls out of: a darker plate.
   PanelFrame(image, PieceRect("drop slot frame"), sf::Color(18, 20, 30, 240));
 

@@ -59,6 +59,25 @@ struct GuiPiece {
 const std::vector<GuiPiece>& GuiPieces();
 sf::Image MakeGuiSheet();
 
+// The sockets the HUD's frames hold for their panels' cells, in frame
+// pixels: a socket is one grid cell square, the cells follow at the grids'
+// pitch (a cell and one pixel), and a panel sits three pixels inside its
+// frame.
+inline constexpr int kSocketSide = 12;
+inline constexpr int kSocketPitch = 13;
+inline constexpr int kPanelInset = 3;
+struct HudSockets {
+  const char* frame;  // a GuiPiece name
+  int columns;
+  int rows;
+};
+// The frames whose panel is one grid of cells: the inventory, the toolkit,
+// the container and the free-play stock.
+const std::vector<HudSockets>& HudSocketGrids();
+// The top-left corners of the hotbar frame's sockets: the quick slot, the
+// shield, helmet and armour, the bag button and the eight hotbar slots.
+const std::vector<sf::Vector2i>& HotbarFrameSockets();
+
 // The loading pictures by file name (for example "adventurers.png").
 const std::vector<std::string>& LoadingPictureNames();
 sf::Image MakeLoadingPicture(const std::string& name);

@@ -458,7 +458,12 @@ void DrawPlant(const SpriteSpec& spec, const SpritePalette& pal, int frame, Pixe
 void DrawWorldObject(const SpriteSpec& spec, const SpritePalette& pal, int frame, PixelCanvas& c) {
   const int w = c.width(), h = c.height();
   const std::string& shape = spec.shape;
-  if (shape == "door") {
+  if (shape == "door" && w <= 2) {
+    // A door swung open, seen edge on: its wood between dark ends.
+    c.fillRect(0, 0, w, h, pal.base);
+    c.fillRect(0, 0, w, 1, kInk);
+    c.fillRect(0, h - 1, w, 1, kInk);
+  } else if (shape == "door") {
     c.fillRect(0, 0, w, h, pal.base);
     c.fillRect(1, 1, w - 2, h / 2 - 1, pal.light);
     c.fillRect(1, h / 2 + 1, w - 2, h / 2 - 2, pal.light);

@@ -2,8 +2,10 @@
 // over the built default package: the hotbar's cells show their items where
 // the layout puts them, the health bar is filled to its fraction, a status
 // effect shows its icon, and the inventory key opens the screen group by
-// group (frame clock stepped by hand) and closes it again. Looked at by
-// areas of the picture, not against a stored one.
+// group (frame clock stepped by hand) and closes it again, and a new
+// game's inventory shows a socket under every empty cell. Looked at by areas
+// of the picture, not against a stored one (VELMORA_KEEP_PICTURES names a
+// folder for the inventory's picture).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
+#include "tq/common/random/random.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
@@ -33,6 +37,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/gui/hotbar.h"
 #include "tq/gui/ingame/ingamegui.h"
+#include "tq/gui/inventory.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
@@ -42,6 +47,7 @@
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/gameplay/startingkit.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
 
@@ -77,6 +83,18 @@ HudLook LookAt(const sf::Image& image, sf::IntRect area) {
 
 double HudDistance(const HudLook& a, const HudLook& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+double Brightness(const HudLook& look) { return (look.r + look.g + look.b) / 3.0; }
+
+// The rectangle of whole pixels inside a cell's area, shrunk by `in` on
+// every side.
+sf::IntRect Inside(const sf::FloatRect& area, float in) {
+  const int left = static_cast<int>(std::ceil(area.left + in));
+  const int top = static_cast<int>(std::ceil(area.top + in));
+  const int right = static_cast<int>(std::floor(area.left + area.width - in));
+  const int bottom = static_cast<int>(std::floor(area.top + area.height - in));
+  return {left, top, right - left, bottom - top};
 }
 
 class RegionHudOnScreen : public ::testing::Test {
@@ -273,6 +291,67 @@ TEST_F(RegionHudOnScreen, InventoryKeyOpensThePanelsInTurnAndClosesThem) {
   const sf::Image shut = frame(0.2f);
   EXPECT_LT(LookAt(shut, inventory).lit, 0.05);
   EXPECT_LT(LookAt(shut, toolkit).lit, 0.05);
+}
+
+// A new game's traveller (a digging stick and four torches in the hotbar, the
+// rags worn) opens the inventory: every empty cell of the inventory and the
+// hotbar shows its socket, a recess darker than its lit bottom edge, and the
+// torches' count lies inside the torches' own slot.
+TEST_F(RegionHudOnScreen, ANewGamesInventoryShowsASocketUnderEveryEmptyCellAndEachCountInItsSlot) {
+  Random random(1234);
+  SetUpCharacter(random, player, 32, &game->scene(), {});
+  for (int i = 0; i < 10; ++i) frame(kHudFrame);
+  pressInventoryKey();
+  for (int i = 0; i < 4; ++i) frame(0.15f);
+  ASSERT_TRUE(gui().mInventoryOpen);
+  const sf::Image open = frame(kHudFrame);
+  if (const char* keepTo = std::getenv("VELMORA_KEEP_PICTURES")) open.saveToFile(std::string(keepTo) + "/inventory.png");
+
+  const float s = gui().mScale;
+  int sockets = 0;
+  for (gui::ItemGrid* grid : {gui().mInventory->mGrid.get(), gui().mHotbar->mGrid.get()}) {
+    for (int j = 0; j < grid->mRows; ++j) {
+      for (int i = 0; i < grid->mColumns; ++i) {
+        if (!grid->mCells[static_cast<std::size_t>(i + j * grid->mColumns)].empty) continue;
+        SCOPED_TRACE(testing::Message() << (grid == gui().mHotbar->mGrid.get() ? "hotbar" : "inventory") << " cell "
+                                        << i << "," << j);
+        const sf::FloatRect cell = grid->getCellRect(i, j);
+        // The socket's floor, and its lit edge: the last of its twelve rows.
+        const HudLook floor = LookAt(open, Inside(cell, 2.0f * s));
+        const HudLook edge = LookAt(open, Inside({cell.left + 2.0f * s, cell.top + cell.height - 0.8f * s,
+                                                  cell.width - 4.0f * s, 0.6f * s},
+                                                 0.0f));
+        EXPECT_GT(Brightness(edge), Brightness(floor) + 30.0) << "no socket under the empty cell";
+        EXPECT_LT(Brightness(floor), 40.0) << "the socket's floor is not dark";
+        ++sockets;
+      }
+    }
+  }
+  EXPECT_GE(sockets, 25 + 6);
+
+  // The torches' count: what changes when the stack is one torch (a single
+  // item shows no count), near the hotbar's first slots.
+  gui::ItemGrid& hotbar = *gui().mHotbar->mGrid;
+  ASSERT_FALSE(hotbar.mCells[1].empty);
+  ASSERT_EQ(hotbar.mCells[1].count, 4);
+  Item& torches = gCore->entitySystem->getEntity(playerEntity().get<Inventory>().getSlot(1).item).get<Item>();
+  torches.count = 1;
+  gui().refreshHotbar();
+  const sf::Image single = frame(kHudFrame);
+  const sf::FloatRect first = hotbar.getCellRect(0, 0);
+  const sf::FloatRect own = hotbar.getCellRect(1, 0);
+  int changed = 0, outside = 0;
+  for (int y = static_cast<int>(first.top - first.height); y < static_cast<int>(first.top + 2 * first.height); ++y) {
+    for (int x = static_cast<int>(first.left - first.width); x < static_cast<int>(first.left + 4 * first.width); ++x) {
+      const sf::Color a = open.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      const sf::Color b = single.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) continue;
+      ++changed;
+      outside += !own.contains(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    }
+  }
+  EXPECT_GT(changed, 4) << "no count drawn for four torches";
+  EXPECT_EQ(outside, 0) << "of " << changed << " pixels of the count lie outside the torches' slot";
 }
 
 TEST_F(RegionHudOnScreen, OpenedContainerShowsItsPanelAndTitle) {
