@@ -75,6 +75,7 @@ TEST(SpriteManifest, MalformedEntriesAreRejectedWithTheirName) {
       {"{" + good + R"(, "modes": [{"name": "icon"}], "platforms": [[0, 0, 8]]})", "\"platforms\""},
       {"{" + good + R"(, "modes": [{"name": "icon"}], "sensor": [[0, 0, 8, 8]]})", "\"sensor\""},
       {"{" + good + R"(, "modes": [{"name": "icon"}], "sensor": [0, 0, 0, 8]})", "\"sensor\""},
+      {"{" + good + R"(, "modes": [{"name": "icon"}], "collision": [0, 0, 8]})", "\"collision\""},
       {R"({"name": "sprite/x", "kind": "monster", "size": [8, 8], "modes": [{"name": "icon"}]})", "unknown kind"},
       {R"({"name": "sprite/x", "kind": "item", "modes": [{"name": "icon"}]})", "\"size\""},
       {R"({"name": "sprite/x", "kind": "item", "size": [8, 8], "modes": []})", "\"modes\""},
@@ -109,7 +110,7 @@ TEST(SpriteBuild, FramesArePackedApartInsideTheSheetAndDescribedInOrder) {
       {"name": "sprite/particle/fx", "kind": "particle", "size": [8, 8],
        "modes": [{"name": "fire", "frames": 4}, {"name": "bubl", "frames": 3, "shape": "ring"}]},
       {"name": "sprite/wo/door", "kind": "wo", "shape": "door", "size": [8, 32], "modes": [{"name": "wrld"}],
-       "platforms": [[-4, -31, 8, 2], [-4, -12, 8, 1]], "sensor": [-4, -8, 8, 9]},
+       "platforms": [[-4, -31, 8, 2], [-4, -12, 8, 1]], "sensor": [-4, -8, 8, 9], "collision": [-4, -31, 8, 32]},
       {"name": "sprite/gui/icon", "kind": "gui", "size": [8, 8], "modes": [{"name": "icon"}], "pivots": [[2, 3]]},
       {"name": "sprite/creature/slime", "kind": "creature", "size": [16, 12],
        "modes": [{"name": "walk", "frames": 2}]}
@@ -132,6 +133,8 @@ TEST(SpriteBuild, FramesArePackedApartInsideTheSheetAndDescribedInOrder) {
   EXPECT_FALSE(maps[0].header.platformRects[0].present());
   EXPECT_EQ(maps[1].header.sensorRect, (SpriteDbRect{-4, -8, 8, 9}));
   EXPECT_FALSE(maps[0].header.sensorRect.present());
+  EXPECT_EQ(maps[1].header.colRect, (SpriteDbRect{-4, -31, 8, 32}));
+  EXPECT_FALSE(maps[0].header.colRect.present());
   EXPECT_EQ(maps[2].modes[0].header.pivotCount, 1);
   EXPECT_EQ(maps[2].modes[0].frames[0].header.pivots[0], 2);
   EXPECT_EQ(maps[2].modes[0].frames[0].header.pivots[1], 3);

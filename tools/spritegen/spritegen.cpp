@@ -18,7 +18,7 @@ namespace {
 const std::set<std::string> kKinds = {"block", "item",     "creature", "bodypart", "wo",
                                       "gui",   "particle", "plant",    "gib"};
 const std::set<std::string> kEntryKeys = {"name",   "kind",  "shape",   "colour",    "size",   "origin",
-                                          "pivots", "modes", "default", "platforms", "sensor", "keys"};
+                                          "pivots", "modes", "default", "platforms", "sensor", "collision", "keys"};
 // What a gib is drawn in: flesh, lighter flesh, bone, bone highlight.
 constexpr std::size_t kGibKeys = 4;
 const std::set<std::string> kModeKeys = {"name", "frames", "fps", "size", "origin", "pivots", "shape", "colour"};
@@ -168,6 +168,9 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
     }
     if (entry.isMember("sensor") && !ReadRect(entry["sensor"], spec.sensor)) {
       return fail("\"sensor\" must be one [x, y, width, height] rectangle of non-zero size");
+    }
+    if (entry.isMember("collision") && !ReadRect(entry["collision"], spec.collision)) {
+      return fail("\"collision\" must be one [x, y, width, height] rectangle of non-zero size");
     }
     if (entry.isMember("keys") && !ReadKeys(entry["keys"], spec.keys)) {
       return fail("\"keys\" must hold at most 16 colours \"#rrggbb\" or \"#rrggbbaa\"");
@@ -701,6 +704,7 @@ bool BuildSprites(const std::vector<SpriteSpec>& specs, int sheetWidth, BuiltSpr
     if (!spec.defaultMode.empty()) map.header.defaultAnimation = FourCC(spec.defaultMode);
     for (std::size_t p = 0; p < spec.platforms.size(); ++p) map.header.platformRects[p] = spec.platforms[p];
     map.header.sensorRect = spec.sensor;
+    map.header.colRect = spec.collision;
     for (std::size_t k = 0; k < spec.keys.size(); ++k) map.header.keyColours[k] = spec.keys[k].toInteger();
     map.modes.resize(spec.modes.size());
     for (std::size_t m = 0; m < spec.modes.size(); ++m) {

@@ -25,6 +25,10 @@
 //             the origin (y down) that creatures can stand on
 //   "sensor"  one [x, y, width, height] rectangle in pixels from the origin
 //             (y down) whose touch the object notices (spikes, traps)
+//   "collision" one [x, y, width, height] rectangle in pixels from the origin
+//             (y down): the body a pointer or a blow finds, where it is not
+//             the first frame's (a door drawn one cell high and stretched
+//             over its height)
 //   "keys"    up to 16 key colours ("#rrggbb" or "#rrggbbaa"): pixels of key
 //             colour i take palette entry i of the renderable. A gib gives
 //             four: flesh, lighter flesh, bone and bone highlight
@@ -65,6 +69,7 @@ struct SpriteSpec {
   std::vector<SpriteModeSpec> modes;
   std::vector<SpriteDbRect> platforms;
   SpriteDbRect sensor;  // absent unless given
+  SpriteDbRect collision;  // absent unless given
   std::vector<sf::Color> keys;  // the map's key colours, in palette order
 };
 
