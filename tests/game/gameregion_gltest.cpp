@@ -42,6 +42,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"
+#include "tq/component/mob.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/world.h"
 #include "tq/world/worldqueries.h"
@@ -284,6 +285,20 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
   ASSERT_TRUE(feet.y > 3 * block && feet.y <= static_cast<int>(kHeight)) << feet.y;
   const sf::IntRect body(feet.x - block / 2, feet.y - 3 * block, block, 3 * block);
   const AreaLook playerLook = Look(picture, body);
+  // Where the other creatures stand, with room for the largest of them:
+  // where they wander depends on how many frames ran, so nothing they may
+  // cover is judged.
+  std::vector<sf::IntRect> creatures;
+  for (Mob& mob : gCore->entitySystem->getComponentArray<Mob>()) {
+    if (mob.entityId == player.id) continue;
+    const sf::Vector2<double> at = gCore->entitySystem->getEntity(mob.entityId).position;
+    const sf::Vector2i a = camera.worldToScreen(at + sf::Vector2<double>(-2.0, -2.0));
+    const sf::Vector2i b = camera.worldToScreen(at + sf::Vector2<double>(2.0, 5.0));
+    creatures.emplace_back(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+  }
+  const auto creatureIn = [&](const sf::IntRect& area) {
+    return std::any_of(creatures.begin(), creatures.end(), [&](const sf::IntRect& c) { return c.intersects(area); });
+  };
   // The player's sprite: more of the body's pixels differ from the pixel
   // three blocks to the left and from the one three blocks to the right than
   // in any box of bare ground (what stands beside the player, a wall, a
@@ -303,25 +318,33 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
     return count;
   };
   // Background boxes of the same size along the ground have their own
-  // texture's share; the player's box has clearly more. The creatures
-  // wandering about (where they are depends on how many frames ran) may fill
-  // any of the five boxes, so the quietest of them stands for the bare ground.
+  // texture's share; the player's box has clearly more. The quietest box
+  // that no creature reaches stands for the bare ground.
   const int own = ownPixels(body);
   std::vector<int> boxes;
-  for (const int k : {-8, -6, 5, 7, 9}) {
-    boxes.push_back(ownPixels(sf::IntRect(body.left + k * block, body.top, body.width, body.height)));
+  for (const int k : {-10, -8, -6, 5, 7, 9, 11}) {
+    const sf::IntRect box(body.left + k * block, body.top, body.width, body.height);
+    if (!creatureIn(box)) boxes.push_back(ownPixels(box));
   }
+  ASSERT_FALSE(boxes.empty()) << "creatures beside every box of ground";
   const int background = *std::min_element(boxes.begin(), boxes.end());
+  const bool creatureAtThePlayer = creatureIn(body);
   // The player checks hold for the open region; in the forest trees and
   // their canopies stand beside and over the player, and a dark sprite's
   // mean colour comes close to the dusk sky's (its wood and sky are checked
   // below).
+  const sf::IntRect overThePlayer(body.left, body.top - 6 * block, body.width, body.height);
   if (!only.has_value()) {
-    EXPECT_GT(own, background + background / 4)
-        << own << " of " << body.width * body.height << " pixels; the ground's boxes " << testing::PrintToString(boxes);
-    EXPECT_GT(Distance(playerLook, Look(picture, sf::IntRect(body.left, body.top - 6 * block, body.width, body.height))),
-              20.0)
-        << "the sky over the player";
+    // A creature beside the player (three blocks either way) would blur
+    // what sets the player apart.
+    const sf::IntRect besideThePlayer(body.left - 3 * block, body.top, 7 * block, body.height);
+    if (!creatureIn(besideThePlayer) && !creatureAtThePlayer) {
+      EXPECT_GT(own, background + background / 4) << own << " of " << body.width * body.height
+                                                   << " pixels; the ground's boxes " << testing::PrintToString(boxes);
+    }
+    if (!creatureIn(overThePlayer)) {
+      EXPECT_GT(Distance(playerLook, Look(picture, overThePlayer)), 20.0) << "the sky over the player";
+    }
   }
 
   // The cells of the region on screen, by what they show.
@@ -339,7 +362,7 @@ void GameRegionOnScreen::showPlannedRegion(std::optional<RegionType> only) {
         continue;
       }
       const Shows shows = WhatCellShows(world, x, y);
-      if (shows == Shows::Other) continue;
+      if (shows == Shows::Other || creatureIn(cell)) continue;
       const AreaLook look = Look(picture, cell);
       AreaLook& sum = shows == Shows::Sky ? sky : blocks;
       ++(shows == Shows::Sky ? skyCells : blockCells);

@@ -1,6 +1,7 @@
 // The gtest entry of every test executable: logs go to standard error without
-// colours unless a test captures them, and death tests re-execute the binary
-// so that a child's FATAL never touches the parent's state.
+// colours unless a test captures them, death tests re-execute the binary
+// so that a child's FATAL never touches the parent's state, and audio plays
+// into OpenAL Soft's null device.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,6 +47,10 @@ class TemporaryDataHome {
 
 int main(int argc, char** argv) {
   const TemporaryDataHome dataHome;
+  // Tests hear nothing and need no sound card: OpenAL Soft's null device
+  // plays for them whatever the shell says (a test that wants another driver
+  // sets its own, and children inherit this one).
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   static tq::platform::Console plainConsole;

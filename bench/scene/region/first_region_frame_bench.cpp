@@ -1,14 +1,16 @@
 // The first region of a new game as a player without a graphics card sees it
 // on the first start: the game's guess for a software renderer (llvmpipe under
-// Xvfb) is the low preset, and with it the start region of a new game (the
-// planner's Solomon's house, first_region.json beside this file) is entered
-// in a 1280 x 720 window. Each iteration is one whole frame as the
-// frame loop makes it: the region's update, its two layers drawn, the
-// composite into the window and the buffer swap, up to glFinish.
-// Target: at least 30 frames a second (from the median frame); run alone
-// (its core has a window) with
-//   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" build/bench/bench_scene
-//     --benchmark_filter=FirstRegion
+// Xvfb, SoftwareRendererPreset), and beside it the presets around it, the
+// start region of a new game (the planner's Solomon's house, first_region.json
+// beside this file) entered in a 1280 x 720 window. Each iteration is one
+// whole frame as the frame loop makes it: the region's update, its two layers
+// drawn (into the layer FBOs, or with the simple renderer into its one render
+// texture and the window), the composite into the window and the buffer
+// swap, up to glFinish.
+// Target: at least 30 frames a second at the guess (from the median frame);
+// run alone (its core has a window), on two cores as a player would, with
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24 -noreset"
+//     build/bench/bench_scene --benchmark_filter=FirstRegion
 // (one command line).
 
 #include <benchmark/benchmark.h>
@@ -36,6 +38,7 @@
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
+#include "tq/system/core/gputable.h"
 #include "tq/system/core/graphicssettings.h"
 #include "tq/world/region.h"
 
@@ -45,19 +48,35 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::uint32_t kFirstRegionSeed = 808633566;
 
 // What the first start guesses for llvmpipe.
-void LowPreset() {
-  tq::gCore->graphicsPreset = tq::GraphicsPreset::Low;
-  tq::gCore->graphicsSettings = tq::GetPresetGraphicsSettings(tq::GraphicsPreset::Low);
+void GuessedPreset() {
+  tq::gCore->graphicsPreset = tq::SoftwareRendererPreset();
+  tq::gCore->graphicsSettings = tq::GetPresetGraphicsSettings(tq::SoftwareRendererPreset());
 }
 
-void BM_FirstRegionFrameAtTheGuessedPreset(benchmark::State& state) {
+const char* PresetShownAs(tq::GraphicsPreset preset) {
+  switch (preset) {
+    case tq::GraphicsPreset::Legacy: return "Lowest";
+    case tq::GraphicsPreset::Lower: return "Low";
+    case tq::GraphicsPreset::Low: return "Medium";
+    case tq::GraphicsPreset::Medium: return "High";
+    case tq::GraphicsPreset::High: return "Highest";
+    default: return "Custom";
+  }
+}
+
+// state.range(0): the preset (tq::GraphicsPreset), put in force as Apply does.
+void BM_FirstRegionFrameAtAPreset(benchmark::State& state) {
+  const auto preset = static_cast<tq::GraphicsPreset>(state.range(0));
+  const bool guessed = preset == tq::SoftwareRendererPreset();
   std::string whyNot;
-  if (!tq::bench::CoreWithWindow(&LowPreset, whyNot)) {
+  if (!tq::bench::CoreWithWindow(&GuessedPreset, whyNot)) {
     state.SkipWithError(whyNot.c_str());
     return;
   }
+  tq::gCore->setGraphicsSettings(preset);
   tq::CoreSystem& core = *tq::gCore;
-  if (core.window == nullptr || core.renderLayerMainFBO == nullptr || core.renderLayerUIFBO == nullptr) {
+  const bool fbo = core.renderLayerMainFBO != nullptr && core.renderLayerUIFBO != nullptr;
+  if (core.window == nullptr || (!fbo && core.renderLayerTexture == nullptr)) {
     state.SkipWithError("the window has no layers");
     return;
   }
@@ -86,20 +105,32 @@ void BM_FirstRegionFrameAtTheGuessedPreset(benchmark::State& state) {
     game->frame(kFrame);
     tq::RegionScene& scene = game->scene();
     scene.updateCamera(kFrame);
-    {
-      tq::RenderContext main(core.renderLayerMainFBO, "Main");
-      scene.draw(main, 0);
-      main.flush();
-    }
-    {
-      tq::RenderContext ui(core.renderLayerUIFBO, "UI");
-      ui.pushView(tq::ViewMode::Screen);
+    if (!fbo) {
+      {
+        tq::RenderContext main(core.renderLayerTexture, "Main");
+        scene.draw(main, 0);
+        main.flush();
+        main.display();
+      }
+      tq::RenderContext ui(window, "UI");
+      ui.clear(sf::Color::Black);
+      ui.drawRenderTextureToWindow(*core.renderLayerTexture);
       scene.draw(ui, 1);
-      ui.popView();
       ui.flush();
-    }
-    (void)window.setActive(true);
-    {
+    } else {
+      {
+        tq::RenderContext main(core.renderLayerMainFBO, "Main");
+        scene.draw(main, 0);
+        main.flush();
+      }
+      {
+        tq::RenderContext ui(core.renderLayerUIFBO, "UI");
+        ui.pushView(tq::ViewMode::Screen);
+        scene.draw(ui, 1);
+        ui.popView();
+        ui.flush();
+      }
+      (void)window.setActive(true);
       tq::RenderContext context(window, "window");
       context.clear(sf::Color::Black);
       core.presentFrame(context);
@@ -133,13 +164,27 @@ void BM_FirstRegionFrameAtTheGuessedPreset(benchmark::State& state) {
   const double fps = median > 0.0 ? 1.0 / median : 0.0;
   state.counters["median_ms"] = 1e3 * median;
   state.counters["cpu_ms_all_threads"] = 1e3 * processPerFrame;
-  tq::bench::ReportFigure(state, "first region at the low preset, 1280 x 720, frames a second (median frame)", fps,
-                          {30.0, "frames/s", tq::bench::Bound::AtLeast});
-  std::printf("First region (Solomon's house) at the low preset in a 1280 x 720 window: median frame %.1f ms, "
-              "%.1f frames a second, %.1f ms of processor time a frame over all threads (target: at least 30)\n",
-              1e3 * median, fps, 1e3 * processPerFrame);
+  const std::string what = std::string("first region at ") + PresetShownAs(preset) + " (stored \"" +
+                           tq::GraphicsPresetToString(preset) + "\")" + (guessed ? ", the guess" : "") +
+                           ", 1280 x 720, frames a second (median frame)";
+  if (guessed) {
+    tq::bench::ReportFigure(state, what, fps, {30.0, "frames/s", tq::bench::Bound::AtLeast});
+  } else {
+    state.counters["frames_a_second"] = fps;
+  }
+  std::printf("First region (Solomon's house) at %s (stored \"%s\")%s in a 1280 x 720 window: median frame %.1f ms, "
+              "%.1f frames a second, %.1f ms of processor time a frame over all threads%s\n",
+              PresetShownAs(preset), tq::GraphicsPresetToString(preset).c_str(), guessed ? ", the guess" : "",
+              1e3 * median, fps, 1e3 * processPerFrame, guessed ? " (target: at least 30)" : "");
 }
 
 }  // namespace
 
-BENCHMARK(BM_FirstRegionFrameAtTheGuessedPreset)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Lowest, Low and Medium: the guess among them.
+BENCHMARK(BM_FirstRegionFrameAtAPreset)
+    ->Arg(static_cast<int>(tq::GraphicsPreset::Legacy))
+    ->Arg(static_cast<int>(tq::GraphicsPreset::Lower))
+    ->Arg(static_cast<int>(tq::GraphicsPreset::Low))
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -182,7 +182,22 @@ void FrameLoop::routeEvent(const sf::Event& event) {
     return;
   }
 
+  if (event.type == sf::Event::MouseButtonPressed) mButtonsDown |= 1u << event.mouseButton.button;
+  if (event.type == sf::Event::MouseButtonReleased) mButtonsDown &= ~(1u << event.mouseButton.button);
   if (scene != nullptr) scene->handleEvent(event);
+}
+
+void FrameLoop::handOnLostReleases(sf::RenderWindow& window) {
+  const sf::Vector2i at = sf::Mouse::getPosition(window);
+  for (int button = 0; button < sf::Mouse::ButtonCount; ++button) {
+    const unsigned bit = 1u << button;
+    // A button still held sends its release to the new window.
+    if ((mButtonsDown & bit) == 0 || sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button))) continue;
+    sf::Event released{};
+    released.type = sf::Event::MouseButtonReleased;
+    released.mouseButton = {static_cast<sf::Mouse::Button>(button), at.x, at.y};
+    routeEvent(released);
+  }
 }
 
 bool FrameLoop::heldBackInControllerMode(const sf::Event& event) {
@@ -375,6 +390,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
   }
 
   beginEvents();
+  const sf::WindowHandle madeAs = window.getSystemHandle();
   sf::Event event;
   while (window.pollEvent(event)) routeEvent(event);
   if (mQuit) return false;
@@ -382,6 +398,7 @@ bool FrameLoop::runPass(sf::RenderWindow& window) {
 
   applySettledResize();
   handleWindowRequests();
+  if (window.getSystemHandle() != madeAs) handOnLostReleases(window);
   handleControllers();
 
   bool debugGuiFrame = false;

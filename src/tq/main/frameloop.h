@@ -131,6 +131,10 @@ class FrameLoop {
   bool heldBackInControllerMode(const sf::Event& event);
   // The Closed event, by the current scene.
   void closeWindow();
+  // A window made again takes the events its predecessor still held: the
+  // release of a button whose press the scene had is handed on, or the
+  // scene would wait for it (the click that applied a setting).
+  void handOnLostReleases(sf::RenderWindow& window);
 
   std::function<double()> mNow;
   double mStartTime = 0.0;
@@ -141,6 +145,8 @@ class FrameLoop {
   double mResizeTime = 0.0;
   bool mFocusRegained = false;
   bool mSwallowNextRelease = false;
+  // Mouse buttons whose press reached the scene and whose release did not yet.
+  unsigned mButtonsDown = 0;
   double mPlayTimer = 0.0;
 };
 

@@ -197,4 +197,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
+bool FileHolds(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  // A file of another size differs without being read.
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size != bytes.size()) return false;
+  std::string onDisk;
+  return ReadWholeFile(path, onDisk) && onDisk == bytes;
+}
+
 }  // namespace tq::platform

@@ -22,6 +22,10 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, st
 // Replaces out with the file's bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
+// Whether the file can be read and holds exactly these bytes: a writer that
+// has nothing new to say skips the write and its wait for the disk.
+bool FileHolds(const std::string& path, const std::string& bytes);
+
 // Lets a test stop a process in the middle of these writes: when a hook is
 // set, it is called on the writing thread just before each step ("create",
 // "write", "copy", "sync", "rename") with the step's name and the target's

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/capture_logger.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
+#include "tq/platform/atomicfile.h"
 #include "tq/system/core/gputable.h"
 #include "tq/system/core/settingskeys.h"
 
@@ -17,6 +19,33 @@ namespace {
 using test::CoreTest;
 using test::FakeProbes;
 using test::LogCapture;
+
+std::vector<std::string> gSettingsWrites;
+void RecordSettingsWrite(const char* step, const std::string& path) {
+  if (std::string(step) == "create") gSettingsWrites.push_back(path);
+}
+
+// Quitting writes the settings and the application state again only when
+// they changed: a write waits for the disk, which on a busy machine is most
+// of a second.
+TEST_F(CoreTest, UnchangedSettingsAndAppStateAreNotWrittenAgain) {
+  CoreSystem& core = start();
+  core.saveSettings();
+  core.saveAppState();
+  gSettingsWrites.clear();
+  platform::SetFileStepHook(&RecordSettingsWrite);
+  core.saveSettings();
+  core.saveAppState();
+  EXPECT_TRUE(gSettingsWrites.empty());
+
+  core.settings->set("zoom", 2);
+  core.saveSettings();
+  ++core.appState.minutesPlayed;
+  core.saveAppState();
+  platform::SetFileStepHook(nullptr);
+  EXPECT_EQ(gSettingsWrites, (std::vector<std::string>{core.settingsPath(), core.appStatePath()}));
+  EXPECT_NE(settingsText().find("\"zoom\" : 2"), std::string::npos);
+}
 
 TEST_F(CoreTest, NoSettingsFileGivesEveryDefaultAndAGuessedPreset) {
   LogCapture log;
@@ -369,8 +398,9 @@ TEST(GpuTable, GuessesForKnownRendererNames) {
 }
 
 // The first start's guess from the driver's renderer text: a processor that
-// draws the picture gets the low preset, cards by their rows, an unknown
-// card medium.
+// draws the picture gets the lowest preset (the only one at which a start
+// region keeps 30 frames a second on two cores), cards by their rows, an
+// unknown card medium.
 TEST_F(CoreTest, TheGuessedPresetForRendererTexts) {
   struct Case {
     const char* renderer;
@@ -378,10 +408,10 @@ TEST_F(CoreTest, TheGuessedPresetForRendererTexts) {
     bool row;  // a row of the table was found
   };
   for (const Case& c : {
-           Case{"llvmpipe (LLVM 15.0.6, 256 bits)", GraphicsPreset::Low, false},
-           Case{"LLVMPIPE (LLVM 11.0.1, 128 bits)", GraphicsPreset::Low, false},
-           Case{"Gallium 0.4 on softpipe", GraphicsPreset::Low, false},
-           Case{"Gallium 0.4 on swrast", GraphicsPreset::Low, false},
+           Case{"llvmpipe (LLVM 15.0.6, 256 bits)", GraphicsPreset::Legacy, false},
+           Case{"LLVMPIPE (LLVM 11.0.1, 128 bits)", GraphicsPreset::Legacy, false},
+           Case{"Gallium 0.4 on softpipe", GraphicsPreset::Legacy, false},
+           Case{"Gallium 0.4 on swrast", GraphicsPreset::Legacy, false},
            Case{"NVIDIA GeForce GTX 1060", GraphicsPreset::Medium, true},
            Case{"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", GraphicsPreset::Medium, true},
            Case{"NVIDIA GeForce 7600 GT", GraphicsPreset::Low, true},

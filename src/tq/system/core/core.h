@@ -345,6 +345,9 @@ class CoreSystem {
   AppState appState;
   WindowSettings windowSettings;
   WindowSettings savedWindowSettings;
+  // What the open window was made as: a full-screen window's place is not
+  // the windowed one's.
+  bool windowMadeFullscreen = false;
   GraphicsPreset graphicsPreset = GraphicsPreset::Low;
   GraphicsPreset previousGraphicsPreset = GraphicsPreset::Low;
   GraphicsSettings graphicsSettings;

@@ -64,6 +64,7 @@ void CoreSystem::saveAppState() {
       return;
     }
   }
+  if (platform::FileHolds(path, bytes.str())) return;  // as the settings: no write of what is there
   std::string error;
   if (!platform::WriteFileAtomically(path, bytes.str(), &error)) {
     TQ_LOG(WARN) << kCorePrefix << "Couldn't save Application State!";

@@ -12,6 +12,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
 #include "tq/main/folders.h"
+#include "tq/platform/atomicfile.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
 #include "tq/system/core/core.h"
@@ -135,6 +136,9 @@ void CoreSystem::saveSettings() {
   }
   const std::string path = settingsPath();
   TQ_LOG(INFO) << kCorePrefix << "Saving settings to " << path;
+  // Unchanged settings are not written again: a write waits for the disk,
+  // which on a busy machine holds up quitting by most of a second.
+  if (platform::FileHolds(path, JsonTools::SaveToString(settings))) return;
   if (!JsonTools::SaveToFile(settings, path.c_str())) {
     TQ_LOG(WARN) << kCorePrefix << "Couldn't save settings to " << path;
   }
@@ -222,9 +226,10 @@ void CoreSystem::setVignette(bool value) {
 
 GraphicsPreset CoreSystem::guessGraphicsPerformance() {
   const std::string renderer = graphicsProbes.rendererName ? graphicsProbes.rendererName() : std::string();
-  // A processor drawing the picture manages a playable rate only at the low
-  // preset; the medium guess for an unknown card would be far too slow.
-  if (IsSoftwareRenderer(renderer)) return GraphicsPreset::Low;
+  // A processor drawing the picture manages a playable rate only with the
+  // simple renderer; the medium guess for an unknown card would be far too
+  // slow.
+  if (IsSoftwareRenderer(renderer)) return SoftwareRendererPreset();
   const int row = FindGpu(renderer);
   if (row >= 0) gpuIndex = row;
   const GraphicsPreset preset = GuessGraphicsPreset(row, supportsFBO, supportsVBO);

@@ -101,6 +101,13 @@ void CoreSystem::setFullscreen(bool fullscreen) {
 
 void CoreSystem::rebuildWindow() {
   if (window == nullptr) return;
+  // The player may have moved the window since it was made (no event says
+  // so): the window made again goes where this one is now.
+  if (isWindowOpen() && !windowMadeFullscreen && !windowSettings.fullscreen) {
+    const sf::Vector2i position = window->getPosition();
+    windowSettings.x = position.x;
+    windowSettings.y = position.y;
+  }
   if (mSystemsLoaded) {
     releaseRenderTextures();
     if (windowHooks.releaseGpuTextures) windowHooks.releaseGpuTextures();
@@ -144,6 +151,7 @@ void CoreSystem::recreateWindow() {
     window->setPosition({at.x, at.y});
   }
 
+  windowMadeFullscreen = windowSettings.fullscreen;
   publishRenderHost();
   window->requestFocus();
   window->setMouseCursorVisible(false);

@@ -50,6 +50,8 @@ bool IsSoftwareRenderer(const std::string& renderer) {
   return false;
 }
 
+GraphicsPreset SoftwareRendererPreset() { return GraphicsPreset::Legacy; }
+
 GraphicsPreset GuessGraphicsPreset(int gpuIndex, bool supportsFBO, bool supportsVBO) {
   const std::span<const GpuInfo> table = GpuTable();
   if (gpuIndex < 0 || gpuIndex >= static_cast<int>(table.size())) {

@@ -30,6 +30,11 @@ int FindGpu(const std::string& renderer);
 // slow.
 bool IsSoftwareRenderer(const std::string& renderer);
 
+// The preset guessed for a software renderer: the lowest (the simple
+// renderer at half resolution), the one at which a start region keeps 30
+// frames a second on two cores.
+GraphicsPreset SoftwareRendererPreset();
+
 // The preset for a matched row (-1: none matched, then medium with frame-buffer
 // objects and vertex buffers, else legacy). Never high or custom.
 GraphicsPreset GuessGraphicsPreset(int gpuIndex, bool supportsFBO, bool supportsVBO);
