@@ -101,6 +101,10 @@ class DoorPicturesOnScreen : public ::testing::Test {
     o["window_width"] = static_cast<int>(kDoorsW);
     o["window_height"] = static_cast<int>(kDoorsH);
     o["fullscreen"] = false;
+    // Medium: the world and the UI in their own layers (a software
+    // renderer's guess, Lowest, draws into one), and no drop shadows, which
+    // at High fall past a door's edges.
+    o["graphics_preset"] = "low";
     o["debug_disable_save"] = true;
     Dictionary overrides;
     ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
@@ -119,7 +123,7 @@ class DoorPicturesOnScreen : public ::testing::Test {
     // The pointer in the middle of the window: at its top edge the camera
     // would peek upwards.
     core.mousePosition = {static_cast<int>(kDoorsW / 2), static_cast<int>(kDoorsH / 2)};
-    ASSERT_TRUE(core.renderToFBO()) << "the shipped settings draw the world and the UI into their own layers";
+    ASSERT_TRUE(core.renderToFBO()) << "the preset draws the world and the UI into their own layers";
 
     CSrand(23);
     game = std::make_unique<test::TestGame>();
