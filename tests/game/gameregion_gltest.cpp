@@ -395,7 +395,17 @@ TEST_F(GameRegionOnScreen, APlannedRegionShowsThePlayerAmongBlocksUnderTheSkyWit
   showPlannedRegion(std::nullopt);
 }
 
-TEST_F(GameRegionOnScreen, APlannedForestShowsItsWoodUnderTheSky) { showPlannedRegion(RegionType::ForestNew); }
+TEST_F(GameRegionOnScreen, APlannedForestShowsItsWoodUnderTheSky) {
+  showPlannedRegion(RegionType::ForestNew);
+  // The game-zoom slider's work: the setting, the core's pixel scale, the
+  // region's camera set up again (one step down: three window pixels a
+  // render pixel at 1280).
+  ASSERT_TRUE(game->isInRegion());
+  gCore->settings->set("zoom", -1.0);
+  gCore->refreshPixelScale();
+  game->regionScene().initCamera();
+  EXPECT_FLOAT_EQ(gCore->camera->getZoom(), 3.0f);
+}
 
 // While a visited game loads its next region, the black screen names it in
 // white letters of the overlay's size (two of the font's pixels each at 720
