@@ -361,7 +361,10 @@ class PlayProgramTest : public ::testing::Test {
   // lie out of the player's reach at the bottom of a deeper hole. A block
   // gone shows as a change of the cell's colour (a soil wall behind soil may
   // differ little) or as its item arriving in the hotbar.
-  bool mineAt(test::ProgramRun& run, sf::Vector2i p, std::chrono::milliseconds longest) {
+  // Each swing holds the button `hold` long, then looks whether the block
+  // gave way.
+  bool mineAt(test::ProgramRun& run, sf::Vector2i p, std::chrono::milliseconds longest,
+              std::chrono::milliseconds hold = 300ms) {
     parkPointer(run);
     const sf::Image before = run.grab();
     pointAt(run, p);
@@ -374,7 +377,7 @@ class PlayProgramTest : public ::testing::Test {
     bool gave = false;
     while (!gave && std::chrono::steady_clock::now() < end) {
       x.pressButton(1);
-      std::this_thread::sleep_for(300ms);
+      std::this_thread::sleep_for(hold);
       x.releaseButton(1);
       for (int look = 0; look < 4 && !gave; ++look) {
         std::this_thread::sleep_for(200ms);
@@ -1008,7 +1011,10 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   std::cout << "[play] chopping " << test::BlockName(arrived->region.blockAt(trunk->x, trunk->y)) << " at "
             << trunk->x << "," << trunk->y << std::endl;
   const int lumberBefore = carriedCount(arrived->game, "item/lumber");
-  const bool felled = mineAt(run, view.cellMiddle(*trunk), 30s);
+  // Wood is not the digging stick's: it takes many more swings than soil,
+  // so the button is held longer between looks, and at a few frames a second
+  // it takes well over half a minute.
+  const bool felled = mineAt(run, view.cellMiddle(*trunk), 90s, 1500ms);
   std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
   std::this_thread::sleep_for(2s);
   run.shot("18_chopped");
