@@ -443,8 +443,11 @@ class PlayProgramTest : public ::testing::Test {
   // height over a barrel or a shelf in the way (held long enough for a few
   // frames at the few frames a second of a busy software renderer); then a
   // moment to land.
-  void step(test::ProgramRun& run, int direction, std::chrono::milliseconds time, bool jumping) {
+  void step(test::ProgramRun& run, int direction, std::chrono::milliseconds time, bool jumping,
+            bool walking = false) {
     const char* key = direction > 0 ? "d" : "a";
+    // Shift held with the direction walks, at two thirds of the run.
+    if (walking) x.pressKey("Shift_L");
     x.pressKey(key);
     const auto end = std::chrono::steady_clock::now() + time;
     auto left = [&end] {
@@ -462,6 +465,7 @@ class PlayProgramTest : public ::testing::Test {
       x.releaseKey("space");
     }
     x.releaseKey(key);
+    if (walking) x.releaseKey("Shift_L");
     waitStill(run, 6s);
   }
 
@@ -689,8 +693,13 @@ class PlayProgramTest : public ::testing::Test {
                              const std::function<bool(const Kept&)>& arrived) {
     constexpr int kReach = 5;  // the columns a door can be used from
     double speed = 6.0;  // cells a second, corrected by each step
+    // The shortest press: at a few frames a second a shorter one may not be
+    // seen at all, while a fast game walks several cells in it. It shrinks
+    // after a short press went past the column and grows after one that
+    // did not move.
+    double shortest = 0.5;
     int shut = 0;
-    for (int leg = 0; leg < 10; ++leg) {
+    for (int leg = 0; leg < 14; ++leg) {
       if (arrived(from)) return std::optional<Kept>(from);
       const int gap = column - from.cell.x;
       const int direction = gap > 0 ? 1 : -1;
@@ -707,18 +716,24 @@ class PlayProgramTest : public ::testing::Test {
         break;
       }
       const int cells = std::abs(target - from.cell.x);
-      // At a few frames a second a shorter press may not be seen at all.
-      const double seconds = std::clamp((cells - 0.5) / speed, 0.5, 10.0);
+      const bool walking = cells <= 3 && shut == 0;
+      const double seconds = std::clamp((cells - 0.5) / (walking ? speed * 0.66 : speed), shortest, 10.0);
       parkPointer(run);
-      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2);
+      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2,
+           walking);
       std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg));
       if (!now) return std::nullopt;
       const int moved = (now->cell.x - from.cell.x) * direction;
       std::cout << "[play] " << name << " step " << leg << ": " << moved << " cells of " << cells << " in " << seconds
                 << " s" << std::endl;
+      const bool atShortest = seconds <= shortest + 1e-6;
+      if (atShortest && moved > cells + 1) shortest = std::max(0.06, shortest * 0.6);
+      if (atShortest && moved < 1) shortest = std::min(0.5, shortest * 1.6);
       if (moved >= 1) {
-        speed = std::clamp(moved / seconds, 2.0, 12.0);
+        if (!walking) speed = std::clamp(moved / seconds, 2.0, 12.0);
         shut = 0;
+      } else if (seconds < 0.3) {
+        // Too short a press to tell a shut way from an unseen key.
       } else if (++shut >= 3) {
         ADD_FAILURE() << "the way to column " << column << " stays shut at " << now->cell.x << "," << now->cell.y;
         return std::nullopt;
