@@ -19,9 +19,11 @@ find_program(VELMORA_MOLD mold)
 find_program(VELMORA_LLD ld.lld)
 # Debug sections of the linked programs are compressed: some thirty test,
 # tool and benchmark programs each carry the game library's debug
-# information, and uncompressed they fill gigabytes of a build folder.
+# information, and uncompressed they fill gigabytes of a build folder. mold
+# compresses with zstd, which links such a program in little more than half
+# the time zlib takes (gdb and binutils read both); lld 14 knows only zlib.
 if(VELMORA_MOLD)
-  add_link_options(-fuse-ld=mold -Wl,--compress-debug-sections=zlib)
+  add_link_options(-fuse-ld=mold -Wl,--compress-debug-sections=zstd)
 elseif(VELMORA_LLD)
   add_link_options(-fuse-ld=lld -Wl,--compress-debug-sections=zlib)
 endif()
