@@ -729,12 +729,12 @@ class PlayProgramTest : public ::testing::Test {
       const bool atShortest = seconds <= shortest + 1e-6;
       if (atShortest && moved > cells + 1) shortest = std::max(0.06, shortest * 0.6);
       if (atShortest && moved < 1) shortest = std::min(0.5, shortest * 1.6);
+      // A press shorter than 0.3 s that moved nothing may not have been
+      // seen: it does not count as a shut way.
       if (moved >= 1) {
         if (!walking) speed = std::clamp(moved / seconds, 2.0, 12.0);
         shut = 0;
-      } else if (seconds < 0.3) {
-        // Too short a press to tell a shut way from an unseen key.
-      } else if (++shut >= 3) {
+      } else if (seconds >= 0.3 && ++shut >= 3) {
         ADD_FAILURE() << "the way to column " << column << " stays shut at " << now->cell.x << "," << now->cell.y;
         return std::nullopt;
       }
