@@ -99,7 +99,7 @@ TEST(ComponentRecords, DefaultsOfTheFirstFifteenTypes) {
        }},
       {"Inventory sized", [] { Inventory inv(38, true); return inv.size == 38 && inv.sizedFlag && inv.quickbarSlot == 38; }},
       {"Interactive kind 4, -1 at both ends", [] { Interactive i; return i.kind == 4 && i.doorIndex == -1 && i.iconPopTime == -1.0f; }},
-      {"Interactive accepts nothing", [] { return Interactive().acceptedItems.empty() && !Interactive().takesItem; }},
+      {"Interactive accepts nothing", [] { return Interactive().keys.empty() && !Interactive().locked; }},
       {"Shape draws nothing, as triangles", [] { Shape s; return s.vertexCount == 0 && s.primitiveType == 3 && s.value == -1; }},
       {"SpriteDriver plays nothing", [] { SpriteDriver d; return !d.playing && !d.hasAnimationAtStart && d.speed == 1.0; }},
       {"SpriteDriver white, walk 1, direction (1, 0)", [] {
@@ -240,10 +240,10 @@ TEST(ComponentRecords, CopiesNeverShareListStorageWithTheirSource) {
        }},
       {"Interactive copies its list", [] {
          Interactive i;
-         i.acceptedItems.push_back(GetResourceID("item/crystal"));
+         i.keys.push_back(GetResourceID("item/crystal"));
          Interactive copy(i);
-         copy.acceptedItems.clear();
-         return i.acceptedItems.size() == 1 && i.acceptedItems[0] == GetResourceID("item/crystal");
+         copy.keys.clear();
+         return i.keys.size() == 1 && i.keys[0] == GetResourceID("item/crystal");
        }},
       {"Renderable copies effect pointers, destroying frees none", [] {
          Renderable r;

@@ -134,7 +134,7 @@ TEST_F(HumanoidEvents, APosedDeathLaysTheBodyOutAndMakesAFlatCorpseBody) {
   h(id).handEntity = hand;
   const EntityID prompt = spriteEntity();
   Interactive talk;
-  talk.linked[0] = prompt;
+  talk.linked = prompt;
   GetEntity(id).add(talk);
   const EntityID killer = makeEntity("killer", {380.0, 300.0}).id;
   const int bodies = physics().bodyWorld()->GetBodyCount();

@@ -3,8 +3,10 @@
 // start region generated on the loading thread, the player walking through
 // doors from region to region (back into one already visited), the window
 // closed in the game, and the same save resumed in a new game object that
-// carries on through one more door. Region types whose generators are still
-// to come are made as flat test regions.
+// carries on through one more door; and a planned game whose start region's
+// door is locked by its plan, kept locked through a save until its key is put
+// in. Region types whose generators are still to come are made as flat test
+// regions.
 
 #include <gtest/gtest.h>
 
@@ -27,13 +29,18 @@
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/spritedriver.h"
+#include "tq/game/gameseed.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/test/testgenerator.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
+#include "tq/system/input/inputaction.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/world.h"
 
@@ -111,6 +118,23 @@ class WholeGame : public GameRegionTest {
 
   EntityID player() { return scene().mEventState.mPlayerEntity; }
   Entity& entity(EntityID id) { return gCore->entitySystem->getEntity(id); }
+
+  // The player uses the object, as the use key does.
+  void use(EntityID what) {
+    EvActivateWorldObject activate;
+    activate.who = player();
+    activate.what = what;
+    scene().stream(activate);
+  }
+
+  // A story scene's pages turned until it ends, as the player's presses do.
+  void skipCutscene() {
+    for (int i = 0; i < 3000 && scene().mInCutscene; ++i) {
+      if (i % 20 == 0) scene().performInputAction(IA_MENU_CONFIRM, false);
+      frame();
+    }
+    ASSERT_FALSE(scene().mInCutscene) << "the cutscene did not end";
+  }
 
   // The region's door of that index; null when it has none.
   Interactive* door(int index) {
@@ -392,6 +416,131 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5), 0.05) << resumed.x << " " << atQuit.x;
   EXPECT_LE(std::abs(resumed.x - atQuit.x), 0.55) << resumed.x << " " << atQuit.x;
   EXPECT_NEAR(resumed.y, std::floor(atQuit.y + 0.5), 0.05) << resumed.y << " " << atQuit.y;
+}
+
+// The planned game of this seed locks its start region's only door with a
+// bone key that lies in a chest of the same region. The door stays locked on
+// entry and through a save and a resume, its description names the key,
+// using it opens its key slot, closing the slot empty leaves it locked, and
+// the key put in the slot unlocks it: the door then leads out.
+TEST_F(WholeGame, APlannedDoorLockedByItsKeyOpensOnlyWithTheKeyInItsSlot) {
+  GameSeed seed;
+  ASSERT_TRUE(seed.fromString(true, "9KXspQcJEnAUH1XuFm+Le67OHuQ4g6qlLZrLiJKwonA9NQI3tq3+wX4="));
+  game().prepareNewGame(seed);
+  game().setupGame();
+  ASSERT_TRUE(game().hasSetupGame());
+  const std::string path = game().mSavePath;
+  const ResourceID boneKey = GetResourceID("item/key_bone");
+  const ItemInfo* keyInfo = FindItemInfo(boneKey);
+  ASSERT_NE(keyInfo, nullptr);
+  ASSERT_FALSE(keyInfo->name.empty());
+
+  // What a locked door is made with, found again after the resume.
+  ResourceID lockSprite;
+  auto expectLocked = [&](const char* when) {
+    SCOPED_TRACE(when);
+    Interactive* locked = door(0);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->locked);
+    ASSERT_EQ(locked->keys.size(), 1u);
+    EXPECT_EQ(locked->keys[0], boneKey);
+    ASSERT_TRUE(gCore->entitySystem->has(locked->lockEntity)) << "no lock on the door";
+    const ResourceID sprite = entity(locked->lockEntity).get<SpriteDriver>().spriteId;
+    EXPECT_NE(sprite, ResourceID());
+    if (lockSprite == ResourceID()) lockSprite = sprite;
+    EXPECT_EQ(sprite, lockSprite) << "the lock came back as another";
+    EXPECT_NE(scene().describeEntity(locked->entityId).find("Requires " + keyInfo->name), std::string::npos)
+        << scene().describeEntity(locked->entityId);
+    EXPECT_TRUE(scene().mUnlockedDoors.empty());
+  };
+  {
+    LogCapture log;
+    ASSERT_TRUE(runUntilRunning());
+    EXPECT_FALSE(log.contains("wrong side of locked door"));
+  }
+  ASSERT_EQ(game().mCurrentRegion->i, 0);
+  ASSERT_NO_FATAL_FAILURE(skipCutscene());
+  ASSERT_NO_FATAL_FAILURE(expectLocked("on the first entry"));
+
+  // Quit and resumed: the region comes back from its save.
+  frames(30);
+  game().saveOnQuit();
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+  freshGameObject();
+  SaveFileEntry entry;
+  entry.path = path;
+  game().prepareLoadGame(entry);
+  game().setupGame();
+  {
+    LogCapture log;
+    ASSERT_TRUE(runUntilRunning());
+    EXPECT_TRUE(log.contains("Loading world"));
+    EXPECT_FALSE(log.contains("wrong side of locked door"));
+  }
+  ASSERT_EQ(game().mCurrentRegion->i, 0);
+  ASSERT_NO_FATAL_FAILURE(skipCutscene());
+  ASSERT_NO_FATAL_FAILURE(expectLocked("after the resume"));
+  frames(30);  // settled on the ground
+
+  gui::InGameGUI& gui = *scene().inGameGui();
+  const EntityID lockedDoor = door(0)->entityId;
+  auto closeScreen = [&] {
+    scene().performInputAction(IA_INVENTORY, false);
+    frames(3);
+    ASSERT_FALSE(gui.mInventoryOpen);
+  };
+
+  // Without the key: the door shows its slot and stays where it is.
+  use(lockedDoor);
+  frames(3);
+  ASSERT_EQ(game().sceneState(), GameSceneState::Running);
+  ASSERT_TRUE(gui.mInventoryOpen) << "the door's key slot did not open";
+  EXPECT_EQ(gui.getExternalEntityId(), lockedDoor);
+  ASSERT_NO_FATAL_FAILURE(closeScreen());
+  EXPECT_TRUE(door(0)->locked);
+  EXPECT_TRUE(scene().mUnlockedDoors.empty());
+  use(lockedDoor);
+  frames(3);
+  ASSERT_TRUE(gui.mInventoryOpen) << "a locked door leads out";
+  ASSERT_NO_FATAL_FAILURE(closeScreen());
+
+  // The key, given to the player, taken up and put into the door's slot.
+  EntityID key = InvalidID;
+  CreateItem(key, boneKey);
+  EvGiveItem give;
+  give.entity = player();
+  give.itemId = key;
+  scene().stream(give);
+  frames(3);
+  Inventory& carriedItems = entity(player()).get<Inventory>();
+  int keySlot = -2;
+  for (int i = 0; i < carriedItems.size; ++i) {
+    if (carriedItems.getSlot(i).item == key) keySlot = i;
+  }
+  ASSERT_GE(keySlot, 0) << "the player did not get the key";
+  use(lockedDoor);
+  frames(3);
+  ASSERT_TRUE(gui.mInventoryOpen);
+  gui.postPickup(player(), keySlot, 1);
+  frames(2);
+  ASSERT_TRUE(gui.mDragging) << "the key is not in hand";
+  gui.onSlottedActivated(0, 0, 0, true, false, false);
+  frames(2);
+  EXPECT_EQ(entity(lockedDoor).get<Inventory>().getSlot(0).item, key);
+  ASSERT_NO_FATAL_FAILURE(closeScreen());
+  Interactive* opened = door(0);
+  EXPECT_FALSE(opened->locked);
+  EXPECT_EQ(opened->lockEntity, InvalidID);
+  ASSERT_EQ(scene().mUnlockedDoors.size(), 2u);
+  EXPECT_EQ(scene().mUnlockedDoors[0].region, 0);
+  EXPECT_EQ(scene().mUnlockedDoors[0].door, 0);
+  EXPECT_EQ(scene().mUnlockedDoors[1].region, opened->toRegion);
+  EXPECT_EQ(scene().mUnlockedDoors[1].door, opened->toRegionDoor);
+  EXPECT_EQ(scene().describeEntity(lockedDoor).find("Requires"), std::string::npos);
+
+  // Unlocked, the door leads out.
+  ASSERT_NO_FATAL_FAILURE(walkThrough({0, opened->toRegion, opened->toRegionDoor, true}));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(SlottedPanelDrawn, TheItemCoversItsKeysSilhouette) {
   Entity& machine = gCore->entitySystem->createEntity();
   machine.add(tq::Inventory(3, false));
   Interactive interactive;
-  for (const char* key : {"item/key_a", "item/key_b", "item/key_c"}) interactive.acceptedItems.push_back(GetResourceID(key));
+  for (const char* key : {"item/key_a", "item/key_b", "item/key_c"}) interactive.keys.push_back(GetResourceID(key));
   machine.add(interactive);
   const EntityID machineId = machine.id;
   Entity& key = gCore->entitySystem->createEntity();

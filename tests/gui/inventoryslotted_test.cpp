@@ -31,7 +31,7 @@ class SlottedPanelTest : public GuiCoreTest {
     Entity& e = gCore->entitySystem->createEntity();
     e.add(tq::Inventory(3, false));
     Interactive interactive;
-    for (const ResourceID key : keys) interactive.acceptedItems.push_back(key);
+    for (const ResourceID key : keys) interactive.keys.push_back(key);
     e.add(interactive);
     machine = e.id;
   }
@@ -147,7 +147,7 @@ TEST_F(SlottedPanelTest, EntitiesItCannotShow) {
 
   // Two keys for three slots: a fatal check (the process's flag is reset so
   // that later checks throw again).
-  gCore->entitySystem->getEntity(machine).get<Interactive>().acceptedItems.pop_back();
+  gCore->entitySystem->getEntity(machine).get<Interactive>().keys.pop_back();
   panel.mEntityId = machine;
   LogCapture log;
   EXPECT_THROW(panel.refresh(), FatalError);

@@ -17,7 +17,7 @@ struct Interactive : Component {
   Interactive() = default;
   Interactive(const Interactive&) = default;
   Interactive& operator=(const Interactive&) = default;
-  ~Interactive() { acceptedItems.clear(); }
+  ~Interactive() { keys.clear(); }
 
   std::int32_t kind = 4;  // interaction kind (InteractiveType, womanager.h)
   bool activated = false;    // a checkpoint is lit
@@ -36,10 +36,10 @@ struct Interactive : Component {
   std::int32_t toRegion = 0;
   std::int32_t toRegionDoor = 0;
   std::int32_t checkpointId = 0;
-  bool takesItem = false;  // locked: opening needs one of the accepted items
-  ResourceID item{};       // the item it takes (a key, a crystal)
-  EntityID linked[2] = {};  // the first: a door's lock sprite, an item's bubble
-  vek::inlined_vector<ResourceID, 4> acceptedItems;  // keys, or what the object is fed
+  bool locked = false;  // opening needs one of the keys in the object's slot
+  EntityID lockEntity = InvalidID;  // a locked internal door's lock sprite
+  EntityID linked = InvalidID;      // a talker's speech or trade bubble, a checkpoint's lamp
+  vek::inlined_vector<ResourceID, 4> keys;  // the items that open or feed the object
   bool hasIcon = false;      // the interaction icon is shown over the entity ...
   bool iconVisible = false;  // ... and bobs up and down
   Sprite sprite;             // the interaction icon shown over the entity

@@ -195,7 +195,7 @@ void HumanoidController::onEvent(EventType kind, void* record) {
       }
       ScheduleDestruction(body, corpseTime);
       if (body.has<Interactive>() && body.get<Interactive>().enabled) {
-        Entity& prompt = GetEntity(body.get<Interactive>().linked[0]);
+        Entity& prompt = GetEntity(body.get<Interactive>().linked);
         const bool shown = prompt.valid() && prompt.has<Renderable>() && prompt.get<Renderable>().enabled;
         if (shown) prompt.disable<Renderable>();
         body.disable<Interactive>();

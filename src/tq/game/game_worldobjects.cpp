@@ -599,15 +599,15 @@ void Game::saveWorldObjects(std::ostream& out) {
           record.doorLink[0] = door.doorIndex;
           record.doorLink[1] = door.toRegion;
           record.doorLink[2] = door.toRegionDoor;
-          record.locked = door.takesItem;
-          record.lockValue = door.acceptedItems.empty() ? door.item.value : door.acceptedItems[0].value;
-          Entity& lock = entities.getEntity(door.linked[0]);
+          record.locked = door.locked;
+          record.lockValue = door.keys.empty() ? ResourceID().value : door.keys[0].value;
+          Entity& lock = entities.getEntity(door.lockEntity);
           if (lock.valid() && lock.has<SpriteDriver>()) record.lockItemId = lock.get<SpriteDriver>().spriteId.value;
         } else if (kind == kCheckpointKind) {
           const Interactive& checkpoint = e.get<Interactive>();
           record.checkpointValue = checkpoint.checkpointId;
           record.checkpointFlag = checkpoint.activated;
-          record.locked = checkpoint.takesItem;
+          record.locked = checkpoint.locked;
         }
         record.sensorTarget = object.sensorEntity.value;
         if (e.has<Inventory>()) {

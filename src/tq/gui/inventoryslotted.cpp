@@ -82,7 +82,7 @@ void InventorySlotted::refresh() {
   }
 
   const Interactive& interactive = e.get<Interactive>();
-  mKeySlots.assign(interactive.acceptedItems.begin(), interactive.acceptedItems.end());
+  mKeySlots.assign(interactive.keys.begin(), interactive.keys.end());
   const std::size_t invSize = static_cast<std::size_t>(shown);
   TQ_CHECK(mKeySlots.size() == invSize);
 

@@ -181,7 +181,7 @@ class WorldObjectInteractiveTest : public PhysicsWorldTest {
   }
 
   static Keys KeysOf(Entity& e) {
-    const auto& keys = e.get<Interactive>().acceptedItems;
+    const auto& keys = e.get<Interactive>().keys;
     return Keys(keys.begin(), keys.end());
   }
   static int InventorySize(Entity& e) { return e.has<Inventory>() ? e.get<Inventory>().size : 0; }
@@ -212,13 +212,13 @@ TEST_F(WorldObjectInteractiveTest, AnInternalDoorLinksRegionsAndOnlyALockedOneHa
     EXPECT_EQ(it.doorIndex, 2);
     EXPECT_EQ(it.toRegion, 17);
     EXPECT_EQ(it.toRegionDoor, 5);
-    EXPECT_EQ(it.takesItem, locked);
+    EXPECT_EQ(it.locked, locked);
     EXPECT_EQ(KeysOf(e), locked ? Keys{S("item/iron_key")} : Keys{});
     EXPECT_EQ(InventorySize(e), locked ? 1 : 0);
 
     const EntityID lock = childShowing(e.id, "sprite/wo/lock");
     EXPECT_EQ(lock != InvalidID, locked);
-    EXPECT_EQ(it.linked[0], lock);
+    EXPECT_EQ(it.lockEntity, lock);
     if (lock == InvalidID) continue;
     const Renderable& r = entities().getEntity(lock).get<Renderable>();
     EXPECT_EQ(r.depth, e.get<Renderable>().depth + 1);
@@ -302,7 +302,7 @@ TEST_F(WorldObjectInteractiveTest, ChestsMachinesAndCheckpointsTakeTheirKeysAndI
     record.locked = c.locked;
     Entity& e = make(record);
     EXPECT_EQ(e.get<Interactive>().kind, static_cast<int>(c.kind));
-    EXPECT_EQ(e.get<Interactive>().takesItem, c.locked);
+    EXPECT_EQ(e.get<Interactive>().locked, c.locked);
     EXPECT_EQ(KeysOf(e), c.keys);
     EXPECT_EQ(InventorySize(e), c.inventory);
   }

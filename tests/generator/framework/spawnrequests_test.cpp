@@ -426,7 +426,7 @@ class NpcCallbackTest : public SpawnRequestsTest {
     ai.friendly = true;
     body.add(ai);
     Interactive talk;
-    talk.linked[0] = bubbleId;
+    talk.linked = bubbleId;
     body.add(talk);
     return body;
   }

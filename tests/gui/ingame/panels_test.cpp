@@ -97,7 +97,7 @@ class PanelsTest : public InGameGuiTest {
     e.name = "altar of keys";
     e.add(Inventory(keys, false));
     Interactive interactive;
-    for (int k = 0; k < keys; ++k) interactive.acceptedItems.push_back(GetResourceID("item/pickaxe"));
+    for (int k = 0; k < keys; ++k) interactive.keys.push_back(GetResourceID("item/pickaxe"));
     e.add(interactive);
     return e.id;
   }

@@ -132,9 +132,9 @@ class RegionEntryTest : public PhysicsWorldTest {
     door.doorIndex = doorIndex;
     door.toRegion = toRegion;
     door.toRegionDoor = toDoor;
-    door.takesItem = true;
-    door.item = keyed ? GetResourceID("item/key_iron") : ResourceID();
-    door.linked[0] = lock.id;
+    door.locked = true;
+    if (keyed) door.keys.push_back(GetResourceID("item/key_iron"));
+    door.lockEntity = lock.id;
     return e.add(door);
   }
   Interactive& door(EntityID id) { return gCore->entitySystem->getEntity(id).get<Interactive>(); }
@@ -154,11 +154,12 @@ class RegionEntryTest : public PhysicsWorldTest {
 TEST_F(RegionEntryTest, UnlockingADoorRemembersBothSidesUnlessTheOtherIsInThisRegion) {
   LogCapture log;
   Interactive& away = makeDoor(4, 2, 7, true);
-  const EntityID lock = away.linked[0];
+  const EntityID lock = away.lockEntity;
   scene->unlockDoor(away);
-  EXPECT_FALSE(away.takesItem);
-  EXPECT_EQ(away.linked[0], InvalidID);
-  EXPECT_EQ(away.item, ResourceID());
+  EXPECT_FALSE(away.locked);
+  EXPECT_EQ(away.lockEntity, InvalidID);
+  // The key still names what the door's one slot holds.
+  EXPECT_EQ(away.keys.size(), 1u);
   EXPECT_EQ(killed(), std::vector<EntityID>{lock});
   ASSERT_EQ(scene->mUnlockedDoors.size(), 2u);
   EXPECT_EQ(scene->mUnlockedDoors[1].region, 2);
@@ -177,13 +178,13 @@ TEST_F(RegionEntryTest, UnlockingADoorRemembersBothSidesUnlessTheOtherIsInThisRe
 TEST_F(RegionEntryTest, DoorsUnlockedElsewhereOpenOnceWithTheNewDoorMarker) {
   const EntityID far = makeDoor(4, 1, 2, true).getEntity().id;
   const EntityID other = makeDoor(9, 1, 3, true).getEntity().id;
-  const EntityID lock = door(far).linked[0];
+  const EntityID lock = door(far).lockEntity;
   scene->mUnlockedDoors = {{0, 4}, {1, 9}};
 
   scene->enter();
-  EXPECT_FALSE(door(far).takesItem);
+  EXPECT_FALSE(door(far).locked);
   EXPECT_EQ(door(far).sprite.getTextureRect(), sf::IntRect(0, 0, 8, 8));
-  EXPECT_TRUE(door(other).takesItem);  // its pair names another region
+  EXPECT_TRUE(door(other).locked);  // its pair names another region
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SFX_DOOR_WOOD_OPEN), 1);
   EXPECT_EQ(killed(), std::vector<EntityID>{lock});
 
@@ -198,8 +199,8 @@ TEST_F(RegionEntryTest, ALockedDoorWithoutAKeyIsOpenedWithAWarning) {
   const EntityID keyless = makeDoor(3, 1, 1, false).getEntity().id;
   const EntityID keyed = makeDoor(6, 1, 2, true).getEntity().id;
   scene->enter();
-  EXPECT_FALSE(door(keyless).takesItem);
-  EXPECT_TRUE(door(keyed).takesItem);
+  EXPECT_FALSE(door(keyless).locked);
+  EXPECT_TRUE(door(keyed).locked);
   EXPECT_EQ(log.count("Player on wrong side of locked door, so unlocking it..."), 1);
   ASSERT_EQ(scene->mUnlockedDoors.size(), 2u);
   EXPECT_EQ(scene->mUnlockedDoors[0].door, 3);
@@ -278,8 +279,8 @@ TEST_F(RegionEntryTest, TheFirstEntryOfAStoryGameLightsEveryCheckpoint) {
   e.add(Renderable());
   Interactive checkpoint;
   checkpoint.kind = 9;
-  checkpoint.takesItem = true;
-  checkpoint.linked[0] = lamp.id;
+  checkpoint.locked = true;
+  checkpoint.linked = lamp.id;
   e.add(checkpoint);
   const EntityID id = e.id;
 
@@ -293,7 +294,7 @@ TEST_F(RegionEntryTest, TheFirstEntryOfAStoryGameLightsEveryCheckpoint) {
   EXPECT_TRUE(game.props.hasStarted);
   Entity& lit = gCore->entitySystem->getEntity(id);
   EXPECT_TRUE(lit.get<Interactive>().activated);
-  EXPECT_FALSE(lit.get<Interactive>().takesItem);
+  EXPECT_FALSE(lit.get<Interactive>().locked);
   EXPECT_TRUE(lit.get<Renderable>().glowC);
   EXPECT_TRUE(lit.get<Renderable>().pointLight);
   EXPECT_TRUE(gCore->entitySystem->getEntity(lamp.id).get<Renderable>().enabled);

@@ -23,6 +23,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/camera.h"
@@ -451,12 +452,21 @@ TEST_F(RegionDescriptionTest, DoorsTellWhereTheyLeadAndWhatTheyNeed) {
   EXPECT_NE(text.find("The Very Long Sunken R..."), std::string::npos) << text;
   EXPECT_EQ(text.find("Requires"), std::string::npos) << text;
 
+  // Locked: the key it was made with is named.
+  ItemInfo bone;
+  bone.id = GetResourceID("item/key_bone");
+  bone.name = "Bone Key";
+  SetItemInfoLookupForTests([&](ResourceID id) -> const ItemInfo* { return id == bone.id ? &bone : nullptr; });
+  struct LookupReset {
+    ~LookupReset() { SetItemInfoLookupForTests(nullptr); }
+  } reset;
   interactive(door).toRegion = 2;  // not discovered
-  interactive(door).takesItem = true;
+  interactive(door).locked = true;
+  interactive(door).keys.push_back(bone.id);
   text = scene->describeEntity(door);
   EXPECT_NE(text.find("Unknown"), std::string::npos) << text;
   EXPECT_NE(text.find("@{sprite/gui/m_key:icon}"), std::string::npos) << text;
-  EXPECT_NE(text.find("Requires "), std::string::npos) << text;
+  EXPECT_NE(text.find("Requires Bone Key"), std::string::npos) << text;
   EXPECT_NE(text.find("The key is in this area."), std::string::npos) << text;
   scene->mInGameGUI->mTooltipHintMode = false;
   EXPECT_EQ(scene->describeEntity(door).find("The key is in this area."), std::string::npos);
@@ -502,7 +512,7 @@ TEST_F(RegionDescriptionTest, EachKindWithItsIconAndHelpLine) {
   }
   // An obelisk that still wants its item says so.
   const EntityID obelisk = object("obelisk", 9);
-  interactive(obelisk).takesItem = true;
+  interactive(obelisk).locked = true;
   EXPECT_NE(scene->describeEntity(obelisk).find("Requires "), std::string::npos);
 
   // A mob shows its description line only when it is more than its name
@@ -708,7 +718,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
        [&] {
          scene->mHoverEntity = door;
          scene->mHoverInteractive = scene->mHoverInReach = true;
-         entities().getEntity(door).get<Interactive>().takesItem = true;
+         entities().getEntity(door).get<Interactive>().locked = true;
        },
        CURSOR_LOCKED_DOOR, false, true},
       {"talker",
@@ -793,7 +803,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
     Physics& body = entities().getEntity(player).get<Physics>();
     body.onGround = true;
     body.airTime = 0.0;
-    entities().getEntity(door).get<Interactive>().takesItem = false;
+    entities().getEntity(door).get<Interactive>().locked = false;
 
     c.arrange();
     scene->updateCursor();

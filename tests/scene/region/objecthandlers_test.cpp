@@ -542,8 +542,8 @@ TEST_F(ObjectHandlersTest, CheckpointsOpenTheExitMenuOrTheirSlots) {
   menu.setCurrentMenu(nullptr);
 
   const EntityID locked = object(InteractiveType::Checkpoint, kObjectX + 8).id;
-  interactive(locked).takesItem = true;
-  interactive(locked).acceptedItems.push_back(GetResourceID("item/key"));  // its one slot
+  interactive(locked).locked = true;
+  interactive(locked).keys.push_back(GetResourceID("item/key"));  // its one slot
   ExpectFatal([&] { use(locked, player); });
   entities().getEntity(locked).add(Inventory(1, false));
   host.calls.clear();
@@ -725,7 +725,7 @@ TEST_F(ObjectHandlersTest, TheMoonMachineRestoresStonesOfOldSavesAndOpensItsSlot
   const EntityID machine = object(InteractiveType::MoonMachine).id;
   // Its three slots, one per moonstone.
   for (const char* stone : {"item/moonstone_pale", "item/moonstone_mesa", "item/moonstone_pyre"}) {
-    interactive(machine).acceptedItems.push_back(GetResourceID(stone));
+    interactive(machine).keys.push_back(GetResourceID(stone));
   }
   ExpectFatal([&] { use(machine, player); });
   entities().getEntity(machine).add(Inventory(3, false));

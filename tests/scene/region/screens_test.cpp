@@ -455,7 +455,7 @@ TEST_F(RegionScreensTest, ALockedDoorTakesTheKeyInItsSlotAndSaysSo) {
   for (const Case& c : cases) {
     const EntityID door = panel(InteractiveType::IDoor, 1, c.filled);
     Interactive& interactive = GetEntity(door).get<Interactive>();
-    interactive.takesItem = c.locked;
+    interactive.locked = c.locked;
     interactive.doorIndex = 4;
     interactive.toRegion = -1;
     scene->mUnlockedDoors.clear();
@@ -473,7 +473,7 @@ TEST_F(RegionScreensTest, ALockedDoorTakesTheKeyInItsSlotAndSaysSo) {
 
   // The notice stands two blocks above the door's speech anchor.
   const EntityID door = panel(InteractiveType::IDoor, 1, 1);
-  GetEntity(door).get<Interactive>().takesItem = true;
+  GetEntity(door).get<Interactive>().locked = true;
   gCore->renderer->clearTextPopups();
   closeOver(door);
   const sf::Vector2<double> anchor = GetSpeechAnchor(door) + sf::Vector2<double>(0.0, 2.0);
@@ -489,8 +489,8 @@ TEST_F(RegionScreensTest, AnObeliskGivenItsItemTriggersOnceForEachOfItsSensors) 
   for (const int filled : {0, 1}) {
     const EntityID obelisk = panel(InteractiveType::Checkpoint, 1, filled);
     Interactive& interactive = GetEntity(obelisk).get<Interactive>();
-    interactive.takesItem = true;
-    interactive.item = GetResourceID("item/key");
+    interactive.locked = true;
+    interactive.keys.push_back(GetResourceID("item/key"));
     WorldObject object;
     object.sensors.push_back(EntityID(900));
     object.sensors.push_back(EntityID(901));
@@ -501,12 +501,11 @@ TEST_F(RegionScreensTest, AnObeliskGivenItsItemTriggersOnceForEachOfItsSensors) 
     const std::vector<EvSensorTriggered> sceneTriggers = PostedEvents<EvSensorTriggered>(*scene);
     const Interactive& after = GetEntity(obelisk).get<Interactive>();
     if (filled == 0) {
-      EXPECT_TRUE(after.takesItem);
+      EXPECT_TRUE(after.locked);
       EXPECT_TRUE(sceneTriggers.empty());
       continue;
     }
-    EXPECT_FALSE(after.takesItem);
-    EXPECT_EQ(after.item, ResourceID());
+    EXPECT_FALSE(after.locked);
     ASSERT_EQ(sceneTriggers.size(), 2u);
     for (const EvSensorTriggered& t : sceneTriggers) {
       EXPECT_EQ(t.sensor, obelisk);

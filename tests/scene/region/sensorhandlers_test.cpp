@@ -209,7 +209,7 @@ TEST_F(SensorEventsTest, EnteringAnUnlitCheckpointLightsAndSavesUnlessLocked) {
     Entity& light = makeEntity("light");
     light.add(Renderable());
     light.disable<Renderable>();
-    interactive.linked[0] = light.id;
+    interactive.linked = light.id;
     entity(checkpoint).add(interactive);
     entity(checkpoint).add(Renderable());
     if (c.inventory) entity(checkpoint).add(Inventory(4, false));

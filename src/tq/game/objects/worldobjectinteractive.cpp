@@ -111,9 +111,9 @@ void SetUpInteractiveParts(WorldObjectBuild& build) {
       const int layer = LayerOf(e);
       if (woi.locked) {
         e.add(Inventory(1, false));
-        interactive.acceptedItems.push_back(woi.keyItem);
-        interactive.takesItem = true;
-        interactive.linked[0] = CreateChildSprite(e.id, woi.lockedSprite, layer + 1, {3.0f, 3.0f});
+        interactive.keys.push_back(woi.keyItem);
+        interactive.locked = true;
+        interactive.lockEntity = CreateChildSprite(e.id, woi.lockedSprite, layer + 1, {3.0f, 3.0f});
       }
       e.add(interactive);
       AddCaveBackground(e, build.sprite, layer);
@@ -130,8 +130,8 @@ void SetUpInteractiveParts(WorldObjectBuild& build) {
       interactive.activated = woi.checkpointFlag;
       if (woi.locked) {
         e.add(Inventory(1, false));
-        interactive.acceptedItems.push_back(crystal);
-        interactive.takesItem = true;
+        interactive.keys.push_back(crystal);
+        interactive.locked = true;
       }
       e.add(interactive);
       break;
@@ -141,12 +141,12 @@ void SetUpInteractiveParts(WorldObjectBuild& build) {
       break;
     case WOType::MoonMachine:
       if (build.info.id == contractMachine) {
-        interactive.acceptedItems.push_back(contractProof);
+        interactive.keys.push_back(contractProof);
       } else {
-        for (const ResourceID stone : moonstones) interactive.acceptedItems.push_back(stone);
+        for (const ResourceID stone : moonstones) interactive.keys.push_back(stone);
       }
       e.add(interactive);
-      e.add(Inventory(static_cast<int>(interactive.acceptedItems.size()), false));
+      e.add(Inventory(static_cast<int>(interactive.keys.size()), false));
       break;
     default:
       e.add(interactive);
@@ -239,7 +239,7 @@ void AddInternalDoorEmitterAndIcons(WorldObjectBuild& build) {
   double offset = 0.0;
   switch (static_cast<WOType>(kind)) {
     case WOType::IDoor: {
-      const bool locked = interactive.takesItem;
+      const bool locked = interactive.locked;
       icon = GetSpriteMapIcon(locked ? keyIcon : type == signpost ? anchoredDoorIcon : doorIcon);
       offset = type == signpost ? 7.0 : locked ? 3.5 : 1.5;
       break;

@@ -98,7 +98,7 @@ void RestoreNpcState(Entity& entity, const SerialisedNPC& npc, MobSpawner* spawn
 void MakeHostile(Entity& entity, const SerialisedNPC& npc, Random& rng, EventStreamer* streamer) {
   if (entity.has<AIControl>()) entity.get<AIControl>().friendly = false;
   if (entity.has<Interactive>()) {
-    const EntityID bubble = entity.get<Interactive>().linked[0];
+    const EntityID bubble = entity.get<Interactive>().linked;
     if (bubble != InvalidID && gCore != nullptr && gCore->entitySystem != nullptr &&
         gCore->entitySystem->has(bubble)) {
       Entity& marker = gCore->entitySystem->getEntity(bubble);

@@ -203,7 +203,7 @@ void InGameGUI::openSlotted(EntityID inventoryEntityId) {
   TQ_GCHECK(inventoryEntityId != InvalidID);
   Entity& e = GetEntity(inventoryEntityId);
   TQ_GCHECK(e.has<Interactive>());
-  const int numItems = static_cast<int>(e.get<Interactive>().acceptedItems.size());
+  const int numItems = static_cast<int>(e.get<Interactive>().keys.size());
   TQ_GCHECK(numItems >= 1 && numItems <= 3);
 
   mSlottedEntityId = inventoryEntityId;

@@ -287,7 +287,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
     case InteractiveType::CheckpointTemporary: {
       if (mHost == nullptr) break;
       const Interactive& checkpoint = e.get<Interactive>();
-      if (checkpoint.takesItem) {
+      if (checkpoint.locked) {
         TQ_CHECK(e.has<Inventory>()) << "Checkpoint doesn't have an inventory!";
         if (gui != nullptr) gui->openSlotted(use.what);
         mHost->openInventoryScreen(true, use.what, use.screenSound(kSfxOpenChest));
@@ -454,7 +454,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
     case InteractiveType::IDoor: {
       if (!mayClose || mHost == nullptr) break;
       const Interactive& door = e.get<Interactive>();
-      if (door.takesItem) {
+      if (door.locked) {
         TQ_CHECK(e.has<Inventory>()) << "Door doesn't have an inventory!";
         if (gui != nullptr) gui->openSlotted(use.what);
         mHost->openInventoryScreen(true, use.what, use.screenSound(kSfxOpenChest));

@@ -87,7 +87,7 @@ bool Setting(const char* key, bool fallback) {
 
 void PostKillLock(EventStreamer& stream, const Interactive& door) {
   EvKillEntity kill;
-  kill.entity = door.linked[0];
+  kill.entity = door.lockEntity;
   kill.killer = InvalidID;
   kill.item = InvalidID;
   kill.killAttachedItem = false;
@@ -95,11 +95,11 @@ void PostKillLock(EventStreamer& stream, const Interactive& door) {
   stream.stream(kill);
 }
 
-// Clears what kept the door shut.
+// Clears what kept the door shut. The keys stay: they name what the door's
+// slot holds, one for each slot, as the slotted panel shows them.
 void OpenLock(Interactive& door) {
-  door.takesItem = false;
-  door.linked[0] = InvalidID;
-  door.item = ResourceID();
+  door.locked = false;
+  door.lockEntity = InvalidID;
 }
 
 // Every live component of the type, the store's null entry left out.
@@ -333,7 +333,7 @@ void RegionScene::enter() {
   for (const UnlockedDoor& pair : mUnlockedDoors) {
     if (pair.region != mRegionIndex) continue;
     ForEachLive<Interactive>([&](Entity& e, Interactive& door) {
-      if (door.kind != kDoorKind || door.doorIndex != pair.door || !door.takesItem) return;
+      if (door.kind != kDoorKind || door.doorIndex != pair.door || !door.locked) return;
       if (gCore->soundManager != nullptr) gCore->soundManager->playSound(SFX_DOOR_WOOD_OPEN, 0.0, 0.0, 1.0f);
       PostKillLock(*this, door);
       OpenLock(door);
@@ -345,9 +345,10 @@ void RegionScene::enter() {
     });
   }
 
-  // A locked door without a key is one the player came through from behind.
+  // A locked door that no key opens is one the player came through from
+  // behind; a door with its key stays locked until the key is put in.
   ForEachLive<Interactive>([&](Entity&, Interactive& door) {
-    if (door.kind != kDoorKind || !door.takesItem || door.item != ResourceID()) return;
+    if (door.kind != kDoorKind || !door.locked || !door.keys.empty()) return;
     TQ_LOG(WARN) << "Player on wrong side of locked door, so unlocking it...";
     unlockDoor(door);
   });
@@ -424,13 +425,13 @@ void RegionScene::enter() {
       ForEachLive<Interactive>([&](Entity& e, Interactive& checkpoint) {
         if (checkpoint.kind != kCheckpointKind || checkpoint.activated) return;
         checkpoint.activated = true;
-        checkpoint.takesItem = false;
+        checkpoint.locked = false;
         if (e.has<Renderable>()) {
           Renderable& r = e.get<Renderable>();
           r.glowC = true;
           r.pointLight = true;
         }
-        const EntityID lamp = checkpoint.linked[0];
+        const EntityID lamp = checkpoint.linked;
         if (gCore->entitySystem->has(lamp)) {
           Entity& light = gCore->entitySystem->getEntity(lamp);
           if (light.has<Renderable>()) light.enable<Renderable>();

@@ -105,6 +105,10 @@ std::string ItemName(ResourceID item) {
   return info != nullptr ? info->name : std::string();
 }
 
+// The key a lock asks for: the first of the object's keys (a door and an
+// obelisk take one).
+ResourceID FirstKey(const Interactive& lock) { return lock.keys.empty() ? ResourceID() : lock.keys[0]; }
+
 }  // namespace
 
 std::string FluidName(int fluidType) {
@@ -213,14 +217,15 @@ std::string RegionScene::describeEntity(EntityID id) {
       if (door.toRegion == -1) return {};
       icon("sprite/gui/d_checkpoint");
       s.appendText(name);
-      if (door.takesItem) {
+      if (door.locked) {
         s.appendSpace();
         s.appendSprite("sprite/gui/m_key", "icon", false);
         s.newLine();
-        if (const ItemInfo* key = FindItemInfo(door.item); key != nullptr && !key->spriteName.empty()) {
-          icon(key->spriteName);
+        const ResourceID key = FirstKey(door);
+        if (const ItemInfo* info = FindItemInfo(key); info != nullptr && !info->spriteName.empty()) {
+          icon(info->spriteName);
         }
-        s.appendText("Requires " + ItemName(door.item));
+        s.appendText("Requires " + ItemName(key));
         helpLine("The key is in this area.");
       }
       s.newLine();
@@ -238,9 +243,9 @@ std::string RegionScene::describeEntity(EntityID id) {
       const Interactive& obelisk = e.get<Interactive>();
       icon("sprite/gui/d_checkpoint");
       s.appendText(kind == static_cast<int>(WOType::Checkpoint) ? "Obelisk" : "Floating Obelisk");
-      if (obelisk.takesItem) {
+      if (obelisk.locked) {
         s.newLine();
-        s.appendText("Requires " + ItemName(obelisk.item));
+        s.appendText("Requires " + ItemName(FirstKey(obelisk)));
       }
       helpLine("Use to quick-travel.");
       break;
@@ -646,7 +651,7 @@ void RegionScene::updateCursor() {
       if (e.has<AIControl>() && e.get<AIControl>().friendly) {
         kind = CURSOR_TALK;
       } else if (door) {
-        kind = e.get<Interactive>().takesItem ? CURSOR_LOCKED_DOOR : CURSOR_DOOR;
+        kind = e.get<Interactive>().locked ? CURSOR_LOCKED_DOOR : CURSOR_DOOR;
       }
       chosen = true;
     } else if (hover) {

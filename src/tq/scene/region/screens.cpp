@@ -178,15 +178,14 @@ void RegionScene::onInventoryScreenToggled(bool open, EntityID panelEntity, int 
         break;
       }
       case InteractiveType::IDoor:
-        if (!interactive.takesItem || !AllSlotsFilled(*e)) break;
+        if (!interactive.locked || !AllSlotsFilled(*e)) break;
         unlockDoor(interactive);
         PlaySound(SFX_DOOR_WOOD_OPEN, 0.0, 0.0);
         if (gCore->renderer != nullptr) gCore->renderer->addNoticeText("Unlocked!", notice.x, notice.y, panelEntity);
         break;
       case InteractiveType::Checkpoint: {
-        if (!interactive.takesItem || !AllSlotsFilled(*e)) break;
-        interactive.takesItem = false;
-        interactive.item = ResourceID();
+        if (!interactive.locked || !AllSlotsFilled(*e)) break;
+        interactive.locked = false;
         if (!e->has<WorldObject>()) break;
         const std::size_t links = e->get<WorldObject>().sensors.size();
         for (std::size_t i = 0; i < links; ++i) {

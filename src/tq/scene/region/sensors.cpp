@@ -216,7 +216,7 @@ void EventPump::handle<EvSensorTriggered>(EvSensorTriggered& record) {
         renderable.glowC = true;
         renderable.pointLight = true;
       }
-      const EntityID light = checkpoint.linked[0];
+      const EntityID light = checkpoint.linked;
       if (Alive(light) && EntityOf(light).has<Renderable>()) EntityOf(light).enable<Renderable>();
       BounceEntity(sensor);
       MarkCurrentRegionSavedItems(checkpoint.checkpointId);

@@ -271,7 +271,7 @@ void TurnHostile(EventStreamer& streamer, Entity& victim) {
       member.get<AIControl>().hostile = true;
     }
     if (member.has<Interactive>()) {
-      Entity& bubble = GetEntity(member.get<Interactive>().linked[0]);
+      Entity& bubble = GetEntity(member.get<Interactive>().linked);
       if (bubble.valid() && bubble.has<Renderable>() && bubble.get<Renderable>().enabled) bubble.disable<Renderable>();
       if (member.get<Interactive>().enabled) member.disable<Interactive>();
     }
