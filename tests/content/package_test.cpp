@@ -223,6 +223,24 @@ TEST(DefaultPackage, TheArchiveHoldsTheFolderFileForFile) {
   }
 }
 
+// The credits give every line of a list a place: an empty line of a
+// three-column list would leave a blank cell among the names.
+TEST(DefaultPackage, TheCreditsListsOfNamesHoldNoEmptyLine) {
+  for (const char* list : {"testers.txt", "ks.txt"}) {
+    SCOPED_TRACE(list);
+    const std::string text = ReadFileBytes(kPackage / list);
+    ASSERT_FALSE(text.empty());
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_FALSE(line.empty()) << "line " << number;
+    }
+  }
+}
+
 TEST(DefaultPackage, PicturesAndFontsDecode) {
   sf::Image image;
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "cursors.png").string()));

@@ -238,6 +238,61 @@ TEST_F(SaveFileTest, LoadingRebuildsWhatWasSaved) {
   EXPECT_EQ(loaded.mOverworld, nullptr);
 }
 
+// Every kind of game's seed as the menus make it: the header keeps its text,
+// and reading that text back gives the seed and not a word in the log (the
+// main menu reads every header each time it lists the saves).
+TEST_F(SaveFileTest, TheSeedASaveWroteReadsBackQuietly) {
+  GameSeed beta;
+  beta.number = 13450;
+  beta.mode = GameMode::Beta;
+  beta.character = 131;
+  beta.characterModifiers[0] = 7;
+  beta.addModifier(2);
+  beta.addModifier(1);
+  beta.unlockFlags[3] = 2;
+  beta.unlockFlags[90] = 1;
+  beta.planLevel = 4;
+  beta.planBoost = 1;
+  GameSeed test;
+  test.number = 2147483647;
+  test.mode = GameMode::Test;
+  GameSeed edit;
+  edit.mode = GameMode::Edit;
+  GameSeed freeBuild;
+  freeBuild.number = 1;
+  freeBuild.mode = GameMode::Freeplay;
+  freeBuild.character = 40;
+  freeBuild.freeplayRegionType = 27;
+
+  for (const GameSeed& seed : {beta, test, edit, freeBuild}) {
+    SCOPED_TRACE(static_cast<int>(seed.mode));
+    Game game;
+    Plan(game);
+    game.mGameProperties.seed = seed;
+    game.saveGame();
+    std::string text;
+    ASSERT_TRUE(ReadZipEntry(game.mSavePath, "save.json", text));
+    Dictionary header;
+    ASSERT_TRUE(JsonTools::LoadString(&header, text));
+    EXPECT_EQ(header.get<std::string>("gp.seed", ""), seed.toString());
+
+    LogCapture log;
+    GameProperties read;
+    ASSERT_TRUE(read.load(header));
+    EXPECT_TRUE(read.seed == seed);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    Game loaded;
+    loaded.mSavePath = game.mSavePath;
+    loaded.mLoadExistingSave = true;
+    loaded.loadSaveHeader();
+    EXPECT_TRUE(loaded.mGameProperties.seed == seed);
+    EXPECT_FALSE(log.contains("Couldn't uncompress string!"));
+    EXPECT_FALSE(log.contains("Game seed"));
+    std::filesystem::remove(game.mSavePath);
+  }
+}
+
 Json::Value OverworldCell(int x, int y) {
   Json::Value cell(Json::objectValue);
   cell["x"] = x;

@@ -14,9 +14,12 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <json/json.h>
+
+#include <SFML/Window/Event.hpp>
 
 #include "game/support/region_fixture.h"
 #include "renderer/support/fatal.h"
@@ -25,6 +28,8 @@
 #include "tq/common/data/zipfile.h"
 #include "tq/common/gameerror.h"
 #include "tq/generator/framework/worldgenerator.h"
+#include "tq/main/frameloop.h"
+#include "tq/main/sceneswitch.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/systemerror.h"
 
@@ -171,6 +176,45 @@ TEST_F(GameSceneTest, ANewGameLoadsItsFirstRegionBehindTheHeldLoadingScreenThenS
   game().finishPendingSave();
   const std::map<std::string, std::string> entries = saveEntries();
   EXPECT_TRUE(entries.count("0.dat") && entries.count("state.dat") && entries.count("save.json"));
+}
+
+// With "debug_mode" the frame loop draws the profiler window only while F1
+// has turned it on: the key goes from the loop through the game to the region
+// scene, as the window's events do.
+TEST_F(GameSceneTest, WithDebugModeTheProfilerIsDrawnOnlyAfterF1) {
+  enterFirstRegion();
+  RegionScene& region = *game().mRegionScene;
+  region.mDebugMode = true;  // what "debug_mode" sets at the first reset
+  ASSERT_FALSE(region.mShowProfiler);
+
+  FrameLoop loop([this] { return clockSeconds; });
+  loop.host.regionDebugView = [] { return GameShowsProfiler(); };
+  std::vector<std::uint64_t> drawn;
+  loop.host.profilerView = [&drawn](std::uint64_t micros) { drawn.push_back(micros); };
+  Scene* const scene = std::exchange(gCurrentScene, &game());
+  const int sceneId = std::exchange(gCurrentSceneId, static_cast<int>(InGame));
+  const auto pressF1 = [&loop] {
+    sf::Event event{};
+    event.key.code = sf::Keyboard::F1;
+    loop.beginEvents();
+    event.type = sf::Event::KeyPressed;
+    loop.routeEvent(event);
+    event.type = sf::Event::KeyReleased;
+    loop.routeEvent(event);
+  };
+
+  LogCapture log;
+  loop.showProfiler(true, 1);
+  pressF1();
+  loop.showProfiler(true, 2);
+  EXPECT_TRUE(log.contains("Profiling: 1"));
+  pressF1();
+  loop.showProfiler(true, 3);
+  EXPECT_TRUE(log.contains("Profiling: 0"));
+  EXPECT_EQ(drawn, std::vector<std::uint64_t>{2});
+
+  gCurrentScene = scene;
+  gCurrentSceneId = sceneId;
 }
 
 TEST_F(GameSceneTest, EveryExitLeadsWhereItSaysAndSavesUnlessItIsAnError) {

@@ -1,19 +1,38 @@
 // velmora_pictures <package folder>
-// Writes png/random.png, png/cursors.png, the control hints' pictures
+// velmora_pictures --pixel-font <source font> <package font>
+// The first writes png/random.png, png/cursors.png, the control hints' pictures
 // (png/gui/button_*.png, lmb.png, rmb.png), the renderer's pictures, the
 // credits' logo, the main menu's title and controller picture and the
-// loading pictures.
+// loading pictures; the second the small texts' pixel font (pixelfont.h).
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "../common/imagefile.h"
+#include "../common/toolsupport.h"
 #include "pictures.h"
+#include "pixelfont.h"
 
 int main(int argc, char** argv) {
   using namespace tq::tools;
+  if (argc == 4 && std::string(argv[1]) == "--pixel-font") {
+    std::string source;
+    if (!ReadWholeFile(argv[2], source)) {
+      std::cerr << "velmora_pictures: cannot read " << argv[2] << "\n";
+      return 1;
+    }
+    std::string error;
+    const std::string font = PixelFontWithFullCapitals(source, error);
+    if (font.empty()) {
+      std::cerr << "velmora_pictures: " << argv[2] << ": " << error << "\n";
+      return 1;
+    }
+    return WriteWholeFile(argv[3], font) ? 0 : 1;
+  }
   if (argc != 2) {
-    std::cerr << "usage: velmora_pictures <package folder>\n";
+    std::cerr << "usage: velmora_pictures <package folder>\n"
+                 "       velmora_pictures --pixel-font <source font> <package font>\n";
     return 2;
   }
   const std::filesystem::path png = std::filesystem::path(argv[1]) / "png";

@@ -399,5 +399,8 @@ class Game : public Scene, public GameServices, public EventStreamer {
 // The running game is in a region whose scene shows the region editor or
 // the debug mob panel (the frame loop then runs the debug interface).
 bool GameShowsEditor();
+// The running game is in a region whose scene shows its debug view, the
+// profiler window that F1 turns on and off (with or without "debug_mode").
+bool GameShowsProfiler();
 
 }  // namespace tq

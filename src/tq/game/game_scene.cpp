@@ -495,4 +495,9 @@ bool GameShowsEditor() {
   return scene.mEditorOn || scene.mShowMobPanel;
 }
 
+bool GameShowsProfiler() {
+  auto* game = dynamic_cast<Game*>(gGame);
+  return game != nullptr && game->isInRegion() && game->mRegionScene->mShowProfiler;
+}
+
 }  // namespace tq

@@ -149,7 +149,7 @@ void BindHost(FrameLoopHost& host, std::thread& loadingThread, FunctionProfileVi
   };
   host.gameRunning = [&game] { return game.isInRegion(); };
   host.gameActive = [&game] { return game.isActive(); };
-  host.regionDebugView = [&game] { return game.isInRegion() && game.regionScene().mDebugMode; };
+  host.regionDebugView = [] { return GameShowsProfiler(); };
   host.regionDebugWindowOpen = [] { return GameShowsEditor(); };
   host.openGameMenu = [&game] { return game.regionScene().requestPauseMenu(); };
   host.playSound = [](int effect) {

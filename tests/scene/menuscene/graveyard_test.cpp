@@ -414,6 +414,33 @@ TEST_F(GraveyardTest, TextThatIsNoSeedIsReadOnceASecondOnExtrasAndQuietly) {
   platform::SetClipboard(&clipboard);
 }
 
+// The poll reads the clipboard every second, but a text that is no seed is
+// told of once: the same text read again keeps its answer, a new text (or the
+// old one back after another) is parsed and warned about anew.
+TEST_F(GraveyardTest, TextThatIsNoSeedIsWarnedAboutOncePerText) {
+  const std::string warning = "Couldn't uncompress string!";
+  scene->openMenu(extras, false);
+  test::LogCapture log;
+  clipboard.setText("just a shopping list");
+  for (int i = 0; i < 10; ++i) scene->pollClipboard(1.01f);
+  EXPECT_EQ(log.count(warning), 1);
+  EXPECT_FALSE(playSeededEnabled());
+
+  clipboard.setText("another list");
+  for (int i = 0; i < 10; ++i) scene->pollClipboard(1.01f);
+  EXPECT_EQ(log.count(warning), 2);
+
+  clipboard.setText(GraveSeed(31).toString());
+  scene->pollClipboard(1.01f);
+  EXPECT_TRUE(playSeededEnabled());
+  clipboard.setText("just a shopping list");
+  for (int i = 0; i < 3; ++i) scene->pollClipboard(1.01f);
+  EXPECT_EQ(log.count(warning), 3);
+  EXPECT_FALSE(playSeededEnabled());
+  EXPECT_FALSE(scene->mClipboardSeedValid);
+  EXPECT_EQ(scene->mClipboardSeed, GameSeed());
+}
+
 TEST(FreeBuildTables, OptionTextsGiveCharacterAndWorld) {
   struct CharacterCase {
     const char* text;

@@ -116,6 +116,7 @@ bool MenuScene::start() {
   mClipboardSeedValid = false;
   mClipboardPollTime = 0.0f;
   mClipboardSeed = GameSeed();
+  mClipboardText.reset();
 
   // 5.
   if (mSkipMenus) {

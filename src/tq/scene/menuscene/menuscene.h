@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,16 @@ struct SaveListItems {
 struct ClipboardSeed {
   bool valid = false;
   GameSeed seed;
+  // The text read; none before the first read.
+  std::optional<std::string> text;
 };
 
 // The clipboard's text read as a seed; {false, a default seed} otherwise.
-ClipboardSeed ReadClipboardSeed();
+// The poll reads the clipboard every second and it seldom changes: a text
+// equal to the one of last (the previous read's answer) keeps that answer
+// without being parsed again, so that a text that is no seed is warned about
+// once rather than every second.
+ClipboardSeed ReadClipboardSeed(const ClipboardSeed& last = {});
 
 // The free-build menu's option lists.
 extern const std::vector<std::string> gFreeBuildCharacters;
@@ -260,6 +267,7 @@ class MenuScene : public Scene {
   bool mClipboardSeedValid = false;
   float mClipboardPollTime = 0.0f;
   GameSeed mClipboardSeed;
+  std::optional<std::string> mClipboardText;  // the text of the last read
   int mPlaySeededItem = -1;
   sf::Sprite mControllerSprite;
   bool mDescriptionVisible = false;

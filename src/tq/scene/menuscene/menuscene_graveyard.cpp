@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
@@ -33,14 +34,16 @@ std::string SelectedOptionText(const gui::Menu::MenuItem& item) {
 
 }  // namespace
 
-ClipboardSeed ReadClipboardSeed() {
-  const std::string text = GetClipboardText();
+ClipboardSeed ReadClipboardSeed(const ClipboardSeed& last) {
+  std::string text = GetClipboardText();
+  if (last.text && *last.text == text) return last;
   ClipboardSeed result;
   // Any text may be on the clipboard: one that is no seed is no error, so
   // the parse keeps its own warnings to itself. fromString leaves the seed
   // alone when it fails, so a failed read keeps the default seed.
   result.valid = result.seed.fromString(false, text);
   if (!result.valid) result.seed = GameSeed();
+  result.text = std::move(text);
   return result;
 }
 
@@ -143,9 +146,10 @@ void MenuScene::pollClipboard(float seconds) {
   if (mClipboardPollTime <= 1.0f) return;
   mClipboardPollTime = 0.0f;
 
-  const ClipboardSeed read = ReadClipboardSeed();
+  const ClipboardSeed read = ReadClipboardSeed({mClipboardSeedValid, mClipboardSeed, mClipboardText});
   mClipboardSeedValid = read.valid;
   mClipboardSeed = read.seed;
+  mClipboardText = read.text;
   // Disabling the selected item hands the selection (and its signal) to the
   // menu's default item.
   if (mPlaySeededItem >= 0) mExtrasMenu->setItemEnabled(mPlaySeededItem, read.valid);
