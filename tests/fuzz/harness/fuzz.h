@@ -84,7 +84,8 @@ struct Options {
   std::uint64_t inputs = 0;  // 0: the driver's unit-suite count
   int timeoutMs = 5000;      // per input, enforced by the parent
   int batch = 250;           // inputs per child process
-  // Where offending inputs are saved; empty: not saved.
+  // Where offending inputs are saved; empty: not saved. velmora_fuzz saves
+  // them under DefaultFailureFolder() unless told otherwise.
   std::string failureFolder;
   int maxSavedFailures = 10;
 };
@@ -133,6 +134,9 @@ std::string MutateJson(const std::string& text, std::uint64_t& state);
 
 // The built default package's folder (with a trailing slash).
 std::string PackageFolder();
+// "fuzz-failures" in the build folder: where velmora_fuzz saves offending
+// inputs by default, out of the source tree.
+std::string DefaultFailureFolder();
 // Whole files; empty when missing.
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& bytes);
