@@ -24,8 +24,13 @@ struct Seed {
   // Binary seeds: most byte mutations land in the first focus bytes (the part
   // parsed field by field); 0 for all of it.
   std::size_t focus = 0;
-  int tag = 0;  // the driver's own (which key, which format)
+  int tag = 0;  // the driver's own (which key, which format), or kReproducerTag
 };
+
+// The tag of a reproducer kept among a driver's seeds: a malformed input that
+// once got through (or ended the program), which the loader must refuse as
+// it stands. Its damaged copies are inputs like any other.
+inline constexpr int kReproducerTag = -1000;
 
 enum class InputKind {
   Binary,  // byte mutations and extreme integer fields
