@@ -1,9 +1,9 @@
 // The content tools run as the build runs them, over malformed input: the
 // fuzz drivers' reproducers of sprite manifests (read by the sprite tool and,
-// as authored manifests, by the item tool) and block tables, and item tables
+// as authored manifests, by the item tool) and block tables, item tables
 // whose extra keys give a sprite of another type or nest past the reader's
-// limit. Each ends with a message naming the file and exit code 1, never in
-// an abort.
+// limit, and sound recipes of another type. Each ends with a message and exit
+// code 1 (naming the file and line where the tool can), never in an abort.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/harness/fuzz.h"
@@ -111,6 +112,31 @@ TEST(ContentToolInputs, ItemTablesWithMalformedExtraKeysEndWithAMessage) {
     EXPECT_EQ(run.err.rfind(std::string("velmora_items: "), 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+// The sound tool reads its recipe files member by member.
+TEST(ContentToolInputs, SoundRecipesOfAnotherTypeEndWithAMessage) {
+  const std::string tracks = R"({"tracks": []})";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"[]", tracks},
+      {R"({"sample_rate": -5, "rules": []})", tracks},
+      {R"({"rules": [{"match": {"a": 1}, "recipe": "r"}], "recipes": {}})", tracks},
+      {R"({"rules": [[1]]})", tracks},
+      {R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"length": 1, "layers": [{"wave": [1]}]}}})", tracks},
+      {R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"length": 0.01, "layers": [{"wave": "sine"}]}}})",
+       R"({"tracks": [{"file": "music/a", "scale": ["c"]}]})"},
+  };
+  for (const auto& [effects, trackTable] : cases) {
+    SCOPED_TRACE(effects + " " + trackTable);
+    TempFolder folder;
+    WriteFileBytes(folder / "effects.json", effects);
+    WriteFileBytes(folder / "tracks.json", trackTable);
+    const ContentToolRun run = RunContentTool(
+        folder, VELMORA_SOUNDGEN,
+        {folder.file("effects.json"), folder.file("tracks.json"), folder.file("package"), folder.file("stamp")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.err.empty());
   }
 }
 
