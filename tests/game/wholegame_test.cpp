@@ -3,7 +3,8 @@
 // start region generated on the loading thread, the player walking through
 // doors from region to region (back into one already visited), the window
 // closed in the game, and the same save resumed in a new game object that
-// carries on through one more door. Region types whose generators are still
+// carries on through one more door; every place the player keeps an item,
+// through a door and a resumed save. Region types whose generators are still
 // to come are made as flat test regions.
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/component/health.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -392,6 +394,144 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5), 0.05) << resumed.x << " " << atQuit.x;
   EXPECT_LE(std::abs(resumed.x - atQuit.x), 0.55) << resumed.x << " " << atQuit.x;
   EXPECT_NEAR(resumed.y, std::floor(atQuit.y + 0.5), 0.05) << resumed.y << " " << atQuit.y;
+}
+
+// Every place the player keeps an item: each row says how the item came and
+// which slot it must stay in.
+struct Kept {
+  const char* place;
+  const char* item;
+  int count;
+  int slot;  // the inventory slot it ends in
+};
+
+class CarriedItems : public WholeGame {
+ protected:
+  // The slot's item as "type xcount"; empty for an empty slot.
+  std::string slotText(int index) {
+    const ItemSlot& slot = entity(player()).get<Inventory>().getSlot(index);
+    if (!gCore->entitySystem->has(slot.item)) return "";
+    const Item& item = entity(slot.item).get<Item>();
+    return GetResourceName(item.itemInfoId) + " x" + std::to_string(item.count);
+  }
+
+  // Every ordinary slot, what is worn where and the wielded slot.
+  std::map<std::string, std::string> places() {
+    std::map<std::string, std::string> p;
+    const Inventory& inventory = entity(player()).get<Inventory>();
+    for (int i = 0; i < inventory.size; ++i) {
+      if (!slotText(i).empty()) p["slot " + std::to_string(i)] = slotText(i);
+    }
+    const Humanoid& humanoid = entity(player()).get<Humanoid>();
+    for (int part = 0; part < Humanoid::kWornParts; ++part) {
+      const WornItem& worn = humanoid.wornGroups[part];
+      p["worn " + std::to_string(part)] =
+          std::to_string(humanoid.wornSlot[part]) + " " +
+          (worn.worn && gCore->entitySystem->has(worn.itemId)
+               ? GetResourceName(entity(worn.itemId).get<Item>().itemInfoId)
+               : "-");
+    }
+    const bool holds = humanoid.wielding && gCore->entitySystem->has(humanoid.wieldedItem);
+    p["held"] = std::to_string(humanoid.heldSlot) + " " +
+                (holds ? GetResourceName(entity(humanoid.wieldedItem).get<Item>().itemInfoId) : "-");
+    return p;
+  }
+
+  void give(const char* id, bool wield, bool wear, Wearable part = Wearable::Helm) {
+    EntityID made = InvalidID;
+    CreateItem(made, GetResourceID(id));
+    ASSERT_TRUE(gCore->entitySystem->has(made)) << id;
+    EvGiveItem give;
+    give.entity = player();
+    give.itemId = made;
+    give.wield = wield;
+    give.wear = wear;
+    give.part = part;
+    scene().stream(give);
+    frames(3);
+  }
+};
+
+// Every place an item can be, through a door into a new region, then
+// through a quit and a resumed save: each item in its slot, what is worn
+// still worn from its wear slot and the held tool still held. The quick slot
+// is filled the way play fills it: a food walked onto moves there from the
+// slot it was picked up into.
+TEST_F(CarriedItems, EveryPlaceKeepsItsItemThroughADoorAndASave) {
+  GameSeed seed;
+  seed.number = 1234;
+  seed.mode = GameMode::Test;
+  seed.character = 100;
+  game().prepareNewGame(seed);
+  game().setupGame();
+  const std::string path = game().mSavePath;
+  ASSERT_TRUE(runUntilRunning());
+  frames(3);
+
+  const Kept table[] = {
+      {"hotbar (the kit's)", "item/crossbow", 1, 1},
+      {"bag (the kit's)", "item/sword", 1, 10},
+      {"quick slot after a food pickup", "item/fruit_red", 1, 37},
+      {"worn head", "item/baggy_cap", 1, 33},
+      {"worn body", "item/armour_light_rags", 1, 34},
+      {"worn shield", "item/shield_wooden", 1, 35},
+      {"wielded", "item/minipick", 1, 7},
+  };
+  give("item/baggy_cap", false, true, Wearable::Helm);
+  give("item/armour_light_rags", false, true, Wearable::Armour);
+  give("item/shield_wooden", false, true, Wearable::Shield);
+  // The kit fills the hotbar: its last cell is emptied for the tool.
+  EvDropItems drop;
+  drop.entity = player();
+  drop.index = 7;
+  drop.count = 1;
+  drop.destroy = true;
+  scene().stream(drop);
+  frames(3);
+  give("item/minipick", true, false);
+  EvSpawnItemOther food;
+  food.itemInfoID = GetResourceID("item/fruit_red");
+  food.x = entity(player()).position.x + 1.0;
+  food.y = entity(player()).position.y + 0.4;
+  scene().stream(food);
+  for (int i = 0; i < 180 && slotText(37).empty(); ++i) frame();
+  frames(3);
+
+  const auto expectPlaces = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const Kept& row : table) {
+      EXPECT_EQ(slotText(row.slot), std::string(row.item) + " x" + std::to_string(row.count)) << row.place;
+    }
+    const std::map<std::string, std::string> p = places();
+    EXPECT_EQ(p.at("worn 0"), "33 item/baggy_cap");
+    EXPECT_EQ(p.at("worn 1"), "34 item/armour_light_rags");
+    EXPECT_EQ(p.at("worn 2"), "35 item/shield_wooden");
+    EXPECT_EQ(p.at("held"), "7 item/minipick");
+  };
+  expectPlaces("as set up");
+  const std::map<std::string, std::string> before = places();
+
+  {
+    SCOPED_TRACE("to the corridor");
+    ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
+  }
+  expectPlaces("after the door");
+  EXPECT_EQ(places(), before);
+
+  frames(30);
+  game().saveOnQuit();
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+  freshGameObject();
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "1234.sav";
+  game().prepareLoadGame(entry);
+  game().setupGame();
+  ASSERT_TRUE(runUntilRunning());
+  frames(3);  // the saved inventory's events
+  expectPlaces("after the save");
+  EXPECT_EQ(places(), before);
 }
 
 }  // namespace
