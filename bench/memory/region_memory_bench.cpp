@@ -1,12 +1,14 @@
-// Memory over a game's regions: a real game over the default package,
-// headless, plans a new game (seed 12345, the mode a new player starts),
-// enters its start region and walks on through its doors (the player uses a
-// door, the iris closes, the region is saved and shut down, the next one is
-// generated on the loading thread) until ten regions have been generated and
-// entered; then Quit To Menu, the game scene shut down as the menu's switch
-// does, and a new game (seed 12346) set up in the same game object and its
-// first region entered. Doors back into a visited region are walked when no
-// door of the region leads to a new one; only new regions count.
+// Memory over a game's regions: a real game over the default package, in a
+// 1280 x 720 window, every frame drawn as the frame loop draws it, plans a
+// new game (seed 12345, the mode a new player starts) and enters its start
+// region, then walks on through its doors (the player uses a door, the iris
+// closes, the region is saved and shut down, the next one is generated on
+// the loading thread) until ten regions have been generated and entered;
+// then Quit To Menu, the game scene shut down as the menu's switch does, and
+// a new game (seed 12346) set up in the same game object and its first
+// region entered. A door back into a visited region is walked when no door
+// of the region leads to a new one; only new regions count. Without a
+// display the game runs headless (nothing drawn), and the label says so.
 //
 // Resident memory is read from /proc/self/statm after each region's first
 // frames, once the save of the arrival is written and malloc_trim(0) has
@@ -17,10 +19,13 @@
 //
 // Targets: resident memory after the tenth region at most 60 MB over the
 // second's, and after the new game's first region at most 60 MB over the
-// first game's. One play serves both figures; run with
-//   build/bench/bench_game --benchmark_filter=RegionMemory
+// first game's. One play serves both figures. Its own executable, so that
+// no other benchmark's memory is counted; run with
+//   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" build/bench/bench_memory
 
 #include <benchmark/benchmark.h>
+
+#include <SFML/Graphics/Color.hpp>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -36,11 +41,15 @@
 #include <vector>
 
 #include "game/support/game_region.h"
+#include <SFML/Graphics/RenderWindow.hpp>
+
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/interactive.h"
 #include "tq/game/game.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -56,9 +65,8 @@ constexpr int kRegions = 10;
 constexpr unsigned kFirstSeed = 12345;
 constexpr unsigned kSecondSeed = 12346;
 
-// Resident memory in MB, after the allocator has handed back its free pages.
+// Resident memory in MB now.
 double ResidentMb() {
-  malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   long resident = 0;
@@ -66,10 +74,76 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// A reading: resident memory as it is, and after the allocator has handed
+// back its free pages (the figure).
+struct Reading {
+  double untrimmed = 0.0;
+  double mb = 0.0;
+};
+
+Reading Read() {
+  Reading reading;
+  reading.untrimmed = ResidentMb();
+  malloc_trim(0);
+  reading.mb = ResidentMb();
+  return reading;
+}
+
 bool Drawing(const tq::Game& game) { return game.sceneState() == tq::GameSceneState::Running && game.mLoadingFrames <= 0; }
+
+bool gWindowed = false;
+
+// The game's two layers drawn as the frame loop draws them, and shown.
+void Draw(tq::Game& game) {
+  tq::CoreSystem& core = *tq::gCore;
+  sf::RenderWindow& window = *core.window;
+  if (core.renderLayerTexture != nullptr) {
+    {
+      tq::RenderContext main(core.renderLayerTexture, "Main");
+      game.draw(main, 0);
+      main.flush();
+      main.display();
+    }
+    tq::RenderContext ui(window, "UI");
+    ui.clear(sf::Color::Black);
+    ui.drawRenderTextureToWindow(*core.renderLayerTexture);
+    game.draw(ui, 1);
+    ui.flush();
+  } else if (core.renderToFBO() && core.renderLayerUIFBO != nullptr) {
+    {
+      tq::RenderContext main(core.renderLayerMainFBO, "Main");
+      game.draw(main, 0);
+      main.flush();
+      main.display();
+    }
+    {
+      tq::RenderContext ui(core.renderLayerUIFBO, "UI");
+      ui.clear(sf::Color(0, 0, 0, 0));
+      game.draw(ui, 1);
+      ui.flush();
+      ui.display();
+    }
+    (void)window.setActive(true);
+    tq::RenderContext context(window, "window");
+    context.clear(sf::Color::Black);
+    core.presentFrame(context);
+  } else {
+    {
+      tq::RenderContext main(window, "Main");
+      game.draw(main, 0);
+    }
+    tq::RenderContext ui(window, "UI");
+    game.draw(ui, 1);
+  }
+  window.display();
+}
 
 void Frame(tq::Game& game) {
   game.update(kFrame);
+  if (gWindowed) {
+    tq::gCore->update(kFrame);
+    Draw(game);
+  }
   if (game.sceneState() == tq::GameSceneState::WaitForLoader) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
@@ -153,10 +227,15 @@ bool WalkThrough(tq::Game& game, int to, std::string& failure) {
 }
 
 // A region's first frames, its arrival saved; then the reading.
-double Settled(tq::Game& game) {
+Reading Settled(tq::Game& game) {
   for (int i = 0; i < 30; ++i) Frame(game);
   game.finishPendingSave();
-  return ResidentMb();
+  return Read();
+}
+
+void Print(const char* what, const tq::Region& region, const Reading& reading) {
+  std::printf("%s %d (%s): %.1f MB (%.1f MB before the trim)\n", what, region.i, region.name.c_str(), reading.mb,
+              reading.untrimmed);
 }
 
 bool StartNewGame(tq::Game& game, unsigned number, std::string& failure) {
@@ -179,15 +258,19 @@ bool StartNewGame(tq::Game& game, unsigned number, std::string& failure) {
 }
 
 struct Play {
-  std::vector<double> byRegion;  // MB after each new region
-  double newGameFirst = 0.0;     // MB after the new game's first region
+  std::vector<Reading> byRegion;  // after each new region
+  Reading newGameFirst;           // after the new game's first region
   std::string failure;
 };
 
 Play PlayTenRegions() {
   Play play;
   tq::CSrand(7);
-  tq::BlockSpriteManager* const blockSprites = std::exchange(tq::gCore->blockSprites, nullptr);
+  // Block pictures are cut from the sheet's texture, which a headless core
+  // does not make: block items come without one.
+  tq::BlockSpriteManager* const blockSprites =
+      gWindowed ? tq::gCore->blockSprites : std::exchange(tq::gCore->blockSprites, nullptr);
+  if (gWindowed) tq::gRenderHost.camera = tq::gCore->camera;
   {
     tq::GameTimings timings;
     timings.loadingHoldSeconds = 0.0;
@@ -198,8 +281,7 @@ Play PlayTenRegions() {
     [&] {
       if (!StartNewGame(game, kFirstSeed, play.failure)) return;
       play.byRegion.push_back(Settled(game));
-      std::printf("region %d (%s): %.1f MB\n", game.mCurrentRegion->i, game.mCurrentRegion->name.c_str(),
-                  play.byRegion.back());
+      Print("region", *game.mCurrentRegion, play.byRegion.back());
       while (static_cast<int>(play.byRegion.size()) < kRegions) {
         const int step = NextStep(game);
         if (step < 0) {
@@ -208,10 +290,9 @@ Play PlayTenRegions() {
         }
         const bool fresh = !game.region(step)->visited;
         if (!WalkThrough(game, step, play.failure)) return;
-        const double mb = Settled(game);
-        if (fresh) play.byRegion.push_back(mb);
-        std::printf("region %d (%s)%s: %.1f MB\n", step, game.mCurrentRegion->name.c_str(),
-                    fresh ? "" : ", visited", mb);
+        const Reading reading = Settled(game);
+        if (fresh) play.byRegion.push_back(reading);
+        Print(fresh ? "region" : "visited region", *game.mCurrentRegion, reading);
       }
       // Quit To Menu from the pause menu, and the menu's switch away from the
       // game scene.
@@ -222,11 +303,11 @@ Play PlayTenRegions() {
         return;
       }
       game.shutdown();
-      std::printf("in the menu: %.1f MB\n", ResidentMb());
+      const Reading menu = Read();
+      std::printf("in the menu: %.1f MB (%.1f MB before the trim)\n", menu.mb, menu.untrimmed);
       if (!StartNewGame(game, kSecondSeed, play.failure)) return;
       play.newGameFirst = Settled(game);
-      std::printf("new game, region %d (%s): %.1f MB\n", game.mCurrentRegion->i,
-                  game.mCurrentRegion->name.c_str(), play.newGameFirst);
+      Print("new game, region", *game.mCurrentRegion, play.newGameFirst);
       game.mRegionScene->respawnPlayer(tq::ExitState(tq::ExitType::QuitToMenu), true);
       for (int i = 0; i < 600 && game.sceneState() != tq::GameSceneState::Finished; ++i) Frame(game);
       game.shutdown();
@@ -248,25 +329,27 @@ const Play& PlayedOnce() {
 // new game's first region against the first game's.
 void BM_RegionMemory(benchmark::State& state) {
   const bool newGame = state.range(0) != 0;
-  if (!tq::bench::CoreWithBlocks()) {
+  std::string whyNot;
+  gWindowed = tq::bench::CoreWithWindow(nullptr, whyNot);
+  if (!gWindowed && !tq::bench::CoreWithBlocks()) {
     state.SkipWithError("no default package");
     return;
   }
   const Play& play = PlayedOnce();
-  for (auto _ : state) benchmark::DoNotOptimize(play.byRegion.data());
+  for (auto _ : state) benchmark::DoNotOptimize(play.failure.data());
   if (!play.failure.empty()) {
     state.SkipWithError(play.failure.c_str());
     return;
   }
-  const double growth = newGame ? play.newGameFirst - play.byRegion.front() : play.byRegion.back() - play.byRegion[1];
-  state.counters["first_mb"] = play.byRegion.front();
-  state.counters["second_mb"] = play.byRegion[1];
-  state.counters["tenth_mb"] = play.byRegion.back();
-  state.counters["new_game_first_mb"] = play.newGameFirst;
-  tq::bench::ReportFigure(state,
-                          newGame ? "resident memory, a new game's first region over the first game's"
-                                  : "resident memory, the tenth region over the second",
-                          growth, {kTargetMb, "MB", tq::bench::Bound::AtMost});
+  const Reading& from = newGame ? play.byRegion.front() : play.byRegion[1];
+  const Reading& to = newGame ? play.newGameFirst : play.byRegion.back();
+  state.counters["from_mb"] = from.mb;
+  state.counters["to_mb"] = to.mb;
+  state.counters["untrimmed_growth_mb"] = to.untrimmed - from.untrimmed;
+  const std::string what = newGame ? "resident memory, a new game's first region over the first game's"
+                                    : "resident memory, the tenth region over the second";
+  tq::bench::ReportFigure(state, what + (gWindowed ? ", drawn" : ", headless"), to.mb - from.mb,
+                          {kTargetMb, "MB", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_RegionMemory)->ArgName("new_game")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
