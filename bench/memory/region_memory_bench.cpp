@@ -7,8 +7,10 @@
 // then Quit To Menu, the game scene shut down as the menu's switch does, and
 // a new game (seed 12346) set up in the same game object and its first
 // region entered. A door back into a visited region is walked when no door
-// of the region leads to a new one; only new regions count. Without a
-// display the game runs headless (nothing drawn), and the label says so.
+// of the region leads to a new one; only new regions count. Drawn, because
+// what a player's regions hold is measured: a headless game grows the
+// process's pools (the entity stores' pages, the AI's path cells) later and
+// less than a drawn one.
 //
 // Resident memory is read from /proc/self/statm after each region's first
 // frames, once the save of the arrival is written and malloc_trim(0) has
@@ -26,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -33,16 +36,12 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "game/support/game_region.h"
-#include <SFML/Graphics/RenderWindow.hpp>
-
 #include "support/default_package_core.h"
 #include "support/figure.h"
 #include "tq/common/random/crandom.h"
@@ -50,7 +49,6 @@
 #include "tq/game/game.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -90,8 +88,6 @@ Reading Read() {
 }
 
 bool Drawing(const tq::Game& game) { return game.sceneState() == tq::GameSceneState::Running && game.mLoadingFrames <= 0; }
-
-bool gWindowed = false;
 
 // The game's two layers drawn as the frame loop draws them, and shown.
 void Draw(tq::Game& game) {
@@ -140,10 +136,8 @@ void Draw(tq::Game& game) {
 
 void Frame(tq::Game& game) {
   game.update(kFrame);
-  if (gWindowed) {
-    tq::gCore->update(kFrame);
-    Draw(game);
-  }
+  tq::gCore->update(kFrame);
+  Draw(game);
   if (game.sceneState() == tq::GameSceneState::WaitForLoader) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
@@ -266,11 +260,7 @@ struct Play {
 Play PlayTenRegions() {
   Play play;
   tq::CSrand(7);
-  // Block pictures are cut from the sheet's texture, which a headless core
-  // does not make: block items come without one.
-  tq::BlockSpriteManager* const blockSprites =
-      gWindowed ? tq::gCore->blockSprites : std::exchange(tq::gCore->blockSprites, nullptr);
-  if (gWindowed) tq::gRenderHost.camera = tq::gCore->camera;
+  tq::gRenderHost.camera = tq::gCore->camera;
   {
     tq::GameTimings timings;
     timings.loadingHoldSeconds = 0.0;
@@ -316,7 +306,6 @@ Play PlayTenRegions() {
     game.mRegionScene->dropDelayedActions();
     game.mRegionScene->shutdown();
   }
-  tq::gCore->blockSprites = blockSprites;
   return play;
 }
 
@@ -330,9 +319,8 @@ const Play& PlayedOnce() {
 void BM_RegionMemory(benchmark::State& state) {
   const bool newGame = state.range(0) != 0;
   std::string whyNot;
-  gWindowed = tq::bench::CoreWithWindow(nullptr, whyNot);
-  if (!gWindowed && !tq::bench::CoreWithBlocks()) {
-    state.SkipWithError("no default package");
+  if (!tq::bench::CoreWithWindow(nullptr, whyNot)) {
+    state.SkipWithError(whyNot.c_str());
     return;
   }
   const Play& play = PlayedOnce();
@@ -348,7 +336,7 @@ void BM_RegionMemory(benchmark::State& state) {
   state.counters["untrimmed_growth_mb"] = to.untrimmed - from.untrimmed;
   const std::string what = newGame ? "resident memory, a new game's first region over the first game's"
                                     : "resident memory, the tenth region over the second";
-  tq::bench::ReportFigure(state, what + (gWindowed ? ", drawn" : ", headless"), to.mb - from.mb,
+  tq::bench::ReportFigure(state, what, to.mb - from.mb,
                           {kTargetMb, "MB", tq::bench::Bound::AtMost});
 }
 BENCHMARK(BM_RegionMemory)->ArgName("new_game")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
