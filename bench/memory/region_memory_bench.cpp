@@ -153,7 +153,7 @@ bool RunUntilDrawing(tq::Game& game) {
 tq::Interactive* DoorTo(int region) {
   for (tq::Interactive& door : tq::gCore->entitySystem->getComponentArray<tq::Interactive>()) {
     if (door.entityId == tq::InvalidID || door.marked) continue;
-    if (door.kind != static_cast<int>(tq::InteractiveType::IDoor) || door.takesItem) continue;
+    if (door.kind != static_cast<int>(tq::InteractiveType::IDoor) || door.locked) continue;
     if (door.toRegion == region) return &door;
   }
   return nullptr;
