@@ -579,8 +579,8 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
           left.push_back(i);
           continue;
         }
-        result.goals[i].shutBy = "gap of " + std::to_string(base + more) + (up ? " cells up" : " cells across") +
-                                 " (a jump " + (up ? "rises " : "spans ") + std::to_string(base) + ")";
+        result.goals[i].shutBy = std::string(up ? "a rise of " : "a span of ") + std::to_string(base + more) +
+                                 " cells (a jump " + (up ? "rises " : "spans ") + std::to_string(base) + ")";
       }
       open = std::move(left);
     }

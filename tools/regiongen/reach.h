@@ -102,7 +102,8 @@ std::vector<std::string> StartingKitTools(int character);
 // Of one goal seen from one arrival.
 struct GoalReach {
   bool reached = false;
-  std::string shutBy;  // why not: "block Iron ore needs ORE 2", "gap of 5 cells up", "no way"
+  std::string shutBy;  // why not: "block Iron ore needs ORE 2", "a rise of 6 cells (a jump
+                       // rises 4)", "a span of 9 cells (a jump spans 7)", "no way"
 };
 
 struct ArrivalReach {
