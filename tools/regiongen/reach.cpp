@@ -43,20 +43,29 @@ enum Kind : std::uint8_t {
   kFloor,   // a platform or a stack top: passed through, stood on
   kLadder,  // climbed, passed through, stood on from above
   kSlope,   // a slope one walks on: the feet stand in it
-  kDig,     // solid, and the tools break it
-  kHard,    // solid, beyond the tools, yet destroyable
-  kFixed,   // solid and never destroyed
+  kSolid,   // in the way, stood on
+};
+// Whether a slope or a solid block breaks.
+enum Breaks : std::uint8_t {
+  kNever,     // it can't be destroyed
+  kByTools,   // the tools break it
+  kBeyond,    // it can be destroyed, but not by the tools
 };
 
 struct Grid {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> kinds;
+  std::vector<std::uint8_t> breaks;
   std::vector<std::uint16_t> blocks;
 
   std::uint8_t kind(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return kFixed;
+    if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
     return kinds[static_cast<std::size_t>(y) * width + x];
+  }
+  std::uint8_t breaking(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return kNever;
+    return breaks[static_cast<std::size_t>(y) * width + x];
   }
   std::uint16_t block(int x, int y) const { return blocks[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -66,6 +75,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   grid.width = map.width;
   grid.height = map.height;
   grid.kinds.resize(map.cells.size());
+  grid.breaks.assign(map.cells.size(), kNever);
   grid.blocks.resize(map.cells.size());
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
@@ -91,14 +101,8 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
         kind = kLadder;
         break;
       default:
-        // The feet stand in a slope: it is walked, never dug.
-        if (tq::IsWalkableSlope(info, block)) {
-          kind = kSlope;
-        } else if (tools.breaksBlock(cell.block)) {
-          kind = kDig;
-        } else {
-          kind = info.canDestroy ? kHard : kFixed;
-        }
+        kind = tq::IsWalkableSlope(info, block) ? kSlope : kSolid;
+        grid.breaks[i] = tools.breaksBlock(cell.block) ? kByTools : info.canDestroy ? kBeyond : kNever;
     }
     grid.kinds[i] = kind;
   }
@@ -146,8 +150,13 @@ class Flooder {
   }
 
  private:
-  // Whether the body may fill the cell: with dig, what the tools break (and,
-  // when breaking hard blocks, those too) is broken on the way.
+  // Whether a block in the way is broken: with dig, what the tools break
+  // (and, when breaking what is beyond them, that too).
+  bool broken(int x, int y, bool dig) const {
+    const std::uint8_t breaks = mGrid.breaking(x, y);
+    return dig && (breaks == kByTools || (breaks == kBeyond && mOptions.breakHard));
+  }
+  // Whether the body may fill the cell; the feet stand in a slope.
   bool passable(int x, int y, bool feet, bool dig) const {
     switch (mGrid.kind(x, y)) {
       case kAir:
@@ -155,14 +164,15 @@ class Flooder {
       case kLadder:
         return true;
       case kSlope:
-        return feet;
-      case kDig:
-        return dig;
-      case kHard:
-        return dig && mOptions.breakHard;
+        return feet || broken(x, y, dig);
       default:
-        return false;
+        return broken(x, y, dig);
     }
+  }
+  // A cell the body fills only by breaking what is beyond the tools.
+  bool costs(int x, int y, bool feet) const {
+    const std::uint8_t kind = mGrid.kind(x, y);
+    return mGrid.breaking(x, y) == kBeyond && (kind == kSolid || (kind == kSlope && !feet));
   }
   bool fits(int x, int y, bool dig) const {
     if (x < 0 || y < 0 || x >= mGrid.width || y >= mGrid.height) return false;
@@ -195,7 +205,7 @@ class Flooder {
     int extra = 0;
     if (mOptions.breakHard) {
       for (int k = 0; k < mMove.bodyHeight; ++k) {
-        if (mGrid.kind(x, y + k) != kHard) continue;
+        if (!costs(x, y + k, k == 0)) continue;
         ++extra;
         if (paid == 0) paid = mGrid.block(x, y + k);
       }
@@ -236,8 +246,7 @@ class Flooder {
     if (touchesLadder(x, y) && rests(x, y + 1, true)) enter(x, y + 1, cost, from);
     // Down: through a platform or ladder, or digging the floor away.
     const std::uint8_t below = mGrid.kind(x, y - 1);
-    if ((below == kFloor || below == kLadder || below == kDig || (below == kHard && mOptions.breakHard) ||
-         touchesLadder(x, y)) &&
+    if ((below == kFloor || below == kLadder || broken(x, y - 1, true) || touchesLadder(x, y)) &&
         fits(x, y - 1, true)) {
       if (rests(x, y - 1, true)) {
         enter(x, y - 1, cost, from);
