@@ -1,7 +1,8 @@
 // The reach check on small maps with a block table of their own: a pocket
 // ringed by ore that the kit does not open and a Minipick does, a ladder that
-// ends too far below its ledge, jumps at the player's height and span and one
-// cell past them; and the sweep's near-side check of locked doors.
+// ends too far below its ledge and one that hangs too far above the floor,
+// jumps at the player's height and span and one cell past them; and the
+// sweep's near-side check of locked doors.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,24 @@ TEST_F(ReachTest, ALadderEndingFiveCellsBelowItsLedgeIsAGapNoJumpCrosses) {
   EXPECT_FALSE(five.goals[1].reached);
   EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4)");
   EXPECT_FALSE(from(LadderShaft(5), {8, 2}, minipick).goals[1].reached);
+}
+
+// A bedrock hall with a ladder whose foot hangs `gap` cells above its floor,
+// up through the ceiling to the floor above.
+RegionMap HangingLadder(int gap) {
+  MapBuilder built(30, 40, kBedrock);
+  built.paint(2, 2, 20, 12, kAir).paint(2, 18, 20, 22, kAir).paint(10, 2 + gap, 10, 17, kLadder);
+  built.door(4, 2, 0).door(16, 18, 1);
+  return built.map;
+}
+
+TEST_F(ReachTest, ALadderHangingFiveCellsAboveTheFloorIsNotTaken) {
+  // Up pressed under a ladder takes one that starts just above the head; a
+  // jump does not grab one in mid-air.
+  EXPECT_TRUE(from(HangingLadder(3), {4, 2}, kit).goals[1].reached);
+  const ArrivalReach five = from(HangingLadder(5), {4, 2}, minipick);
+  EXPECT_FALSE(five.goals[1].reached);
+  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached)");
 }
 
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {

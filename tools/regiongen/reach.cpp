@@ -181,7 +181,13 @@ class Flooder {
     }
     return true;
   }
-  bool supported(int x, int y) const { return mGrid.kind(x, y - 1) != kAir || mGrid.kind(x, y) == kSlope; }
+  // Standing: on anything but air, or in a slope; inside a ladder is
+  // climbing, not standing on it.
+  bool supported(int x, int y) const {
+    const std::uint8_t here = mGrid.kind(x, y);
+    const std::uint8_t below = mGrid.kind(x, y - 1);
+    return here == kSlope || (below != kAir && !(below == kLadder && here == kLadder));
+  }
   bool touchesLadder(int x, int y) const {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (mGrid.kind(x, y + k) == kLadder) return true;
@@ -214,13 +220,12 @@ class Flooder {
   }
 
   // Straight down from a cell the body fits but does not rest in, to the
-  // first it rests in (ladders grabbed on the way), within a fall that leaves
-  // some health.
+  // first it stands in, within a fall that leaves some health. (A ladder
+  // passed on the way is not counted as grabbed, nor one a jump passes.)
   void fall(int x, int y, int cost, int from) {
     for (int k = 1; k <= mMove.safeFall; ++k) {
       const int ny = y - k;
       if (!fits(x, ny, false)) return;
-      if (touchesLadder(x, ny)) enter(x, ny, cost, from);
       if (supported(x, ny)) {
         enter(x, ny, cost, from);
         return;
@@ -242,8 +247,17 @@ class Flooder {
       // A step up one row, with head room above the feet.
       if (fits(x, y + 1, true) && rests(x + d, y + 1, true)) enter(x + d, y + 1, cost, from);
     }
-    // Up a ladder.
+    // Up a ladder; standing, onto one that starts just above the head.
     if (touchesLadder(x, y) && rests(x, y + 1, true)) enter(x, y + 1, cost, from);
+    if (supported(x, y) && !touchesLadder(x, y)) {
+      for (int k = 1; k <= mMove.ladderReach; ++k) {
+        if (!fits(x, y + k, true)) break;
+        if (mGrid.kind(x, y + mMove.bodyHeight - 1 + k) == kLadder) {
+          enter(x, y + k, cost, from);
+          break;
+        }
+      }
+    }
     // Down: through a platform or ladder, or digging the floor away.
     const std::uint8_t below = mGrid.kind(x, y - 1);
     if ((below == kFloor || below == kLadder || broken(x, y - 1, true) || touchesLadder(x, y)) &&
@@ -262,14 +276,14 @@ class Flooder {
   void jump(int x, int y, int cost, int from) {
     for (int k = 1; k <= mMove.jumpRise; ++k) {
       if (!fits(x, y + k, false)) break;
-      if (rests(x, y + k, false)) enter(x, y + k, cost, from);
+      if (supported(x, y + k)) enter(x, y + k, cost, from);
     }
     for (int dx = -mMove.jumpReach; dx <= mMove.jumpReach; ++dx) {
       if (dx == 0) continue;
       for (int dy = -mMove.jumpDrop; dy <= mMove.jumpRise; ++dy) {
         const int tx = x + dx;
         const int ty = y + dy;
-        if (!rests(tx, ty, false)) continue;
+        if (!fits(tx, ty, false) || !supported(tx, ty)) continue;
         if (mFlood.cost[static_cast<std::size_t>(ty) * mGrid.width + tx] <= cost) continue;
         if (arcClear(x, y, dx, dy)) enter(tx, ty, cost, from);
       }
@@ -377,6 +391,8 @@ Movement PlayerMovement() {
   // The widest measured jump: the table's last row, whose reach rounds to it.
   movement.jumpReach = static_cast<int>(std::lround(tq::AIJumpTable.maximal[7].reach));
   movement.safeFall = kDeadlyFall;
+  // Up pressed under a ladder probes a cell above the head and jumps to it.
+  movement.ladderReach = 1;
   return movement;
 }
 
@@ -574,13 +590,17 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
     }
     open = std::move(left);
   }
-  // Higher jumps, then wider ones: the least that reaches names the gap.
-  auto widen = [&](bool up) {
-    const int base = up ? movement.jumpRise : movement.jumpReach;
+  // Higher jumps, wider ones, then ladders that start higher: the least
+  // that reaches names the gap.
+  enum class Gap { Rise, Span, Ladder };
+  auto widen = [&](Gap gap) {
+    int Movement::*field = gap == Gap::Rise ? &Movement::jumpRise
+                           : gap == Gap::Span ? &Movement::jumpReach
+                                              : &Movement::ladderReach;
     for (const int more : {1, 2, 3, 4, 6, 8}) {
       if (open.empty()) return;
       Movement wider = movement;
-      (up ? wider.jumpRise : wider.jumpReach) = base + more;
+      wider.*field += more;
       const Flood flood = Flooder(grid, FloodOptions{wider, false}).run(start);
       std::vector<std::size_t> left;
       for (const std::size_t i : open) {
@@ -588,14 +608,24 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
           left.push_back(i);
           continue;
         }
-        result.goals[i].shutBy = std::string(up ? "a rise of " : "a span of ") + std::to_string(base + more) +
-                                 " cells (a jump " + (up ? "rises " : "spans ") + std::to_string(base) + ")";
+        const int base = movement.*field;
+        // A ladder is counted by the rows from the floor to its foot.
+        const int ladderRows = movement.bodyHeight - 1;
+        result.goals[i].shutBy =
+            gap == Gap::Rise   ? "a rise of " + std::to_string(base + more) + " cells (a jump rises " +
+                                     std::to_string(base) + ")"
+            : gap == Gap::Span ? "a span of " + std::to_string(base + more) + " cells (a jump spans " +
+                                     std::to_string(base) + ")"
+                               : "a ladder starting " + std::to_string(ladderRows + base + more) +
+                                     " cells above the floor (one " + std::to_string(ladderRows + base) +
+                                     " up is reached)";
       }
       open = std::move(left);
     }
   };
-  widen(true);
-  widen(false);
+  widen(Gap::Rise);
+  widen(Gap::Span);
+  widen(Gap::Ladder);
   return result;
 }
 

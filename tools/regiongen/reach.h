@@ -35,9 +35,13 @@ struct Movement {
   int jumpReach = 7;   // the most columns a jump lands beside its take-off
   int jumpDrop = 12;   // the most rows a sideways jump lands below its take-off
   int safeFall = 64;   // the longest fall that leaves some health
+  // How far above the head a ladder may start for a standing player to take
+  // it (the body jumps up to it); ladders are not grabbed in mid-air.
+  int ladderReach = 1;
 };
 // From the table of the humanoid's measured jumps (the highest apex and the
-// widest row) and the fall damage of a full-health player.
+// widest row), the fall damage of a full-health player and the ladder probe
+// above the head.
 Movement PlayerMovement();
 
 // One cell of the block grid.
