@@ -269,8 +269,16 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
       // Within the door's region, from an arrival by another door.
       if (check.keyRegion == region.region) {
         for (const reach::ArrivalReach& arrival : region.minipick) {
-          if (arrival.door != door.door && holdsKey(region, arrival)) check.nearSide = true;
+          if (arrival.door == door.door) continue;
+          if (holdsKey(region, arrival)) check.nearSide = true;
+          for (std::size_t g = 0; g < region.goals.size() && g < arrival.goals.size() && check.shutBy.empty(); ++g) {
+            const reach::Goal& goal = region.goals[g];
+            const bool holder = check.bearer ? goal.kind == reach::GoalKind::Door && goal.door == door.door
+                                             : std::find(goal.keys.begin(), goal.keys.end(), door.key) != goal.keys.end();
+            if (holder && !arrival.goals[g].reached) check.shutBy = arrival.from + ": " + arrival.goals[g].shutBy;
+          }
         }
+        if (check.nearSide) check.shutBy.clear();
       }
       // From the start's spawn over the arrivals, never through the locked
       // door or its other side.
@@ -397,7 +405,8 @@ std::string ReachTable(const std::vector<RegionReach>& regions, const std::vecto
     } else {
       out << (lock.bearer ? "a person carries the key in region " : "a chest holds the key in region ")
           << lock.keyRegion << ", " << (lock.nearSide ? "near side" : "NOT on the near side") << ", "
-          << (lock.fromStart ? "reached from the start" : "not reached from the start") << "\n";
+          << (lock.fromStart ? "reached from the start" : "not reached from the start")
+          << (lock.shutBy.empty() ? "" : " (from " + lock.shutBy + ")") << "\n";
     }
   }
   if (!failed.empty()) {

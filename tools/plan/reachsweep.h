@@ -44,6 +44,7 @@ struct LockCheck {
   bool bearer = false;  // a person by the door carries it (else a chest holds it)
   bool nearSide = false;   // reached in its region from an arrival by another door
   bool fromStart = false;  // reached from the start, never through the door
+  std::string shutBy;      // not on the near side: what shut it from the first other door's arrival
 };
 // For every door of one game's regions (all of that game's, in index order)
 // locked with a key of its own: whether, with a Minipick, a chest holding
