@@ -149,7 +149,8 @@ TEST_F(ReachTest, PocketRingedByOreIsShutWithTheKitAndOpenWithAMinipick) {
 
   // Walled in by what nothing breaks, no jump or tool helps.
   MapBuilder sealed(40, 30, kAir);
-  sealed.paint(0, 0, 39, 1, kBedrock).paint(7, 2, 17, 9, kBedrock).paint(9, 2, 15, 7, kAir).door(11, 2, 0).door(30, 2, 1);
+  sealed.paint(0, 0, 39, 1, kBedrock).paint(7, 2, 17, 9, kBedrock).paint(9, 2, 15, 7, kAir);
+  sealed.door(11, 2, 0).door(30, 2, 1);
   EXPECT_EQ(from(sealed.map, {12, 2}, minipick).goals[1].shutBy, "no way");
 }
 
@@ -283,7 +284,8 @@ TEST(ReachSweepTest, KeysOnTheNearSideOfTheirLockedDoors) {
     bool nearSide;
   };
   for (const Case& c : {Case{true, true, 0, true}, Case{true, false, 0, false}, Case{false, true, 1, false}}) {
-    const std::vector<velmora::plan::LockCheck> locks = velmora::plan::CheckLocks(LockedGame(c.chestInStart, c.chestReached));
+    const std::vector<velmora::plan::LockCheck> locks =
+        velmora::plan::CheckLocks(LockedGame(c.chestInStart, c.chestReached));
     // The far side has no key of its own and is left out.
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(locks[0].key, "item/key_bone");

@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "common/childruns.h"
 #include "common/headlesscore.h"
 #include "plan.h"
 #include "regiongen.h"
+#include "sweep.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/log.h"
 #include "tq/game/newgameplan.h"
@@ -51,25 +54,12 @@ void EncodeArrivals(std::ostringstream& out, char set, const std::vector<reach::
   }
 }
 
-// The child folder of one planning or checking child.
-fs::path ChildFolder(const fs::path& scratch, pid_t pid) { return scratch / ("p" + std::to_string(pid)); }
 fs::path GameFolder(const fs::path& scratch, std::uint32_t game) {
   return scratch / ("game_" + std::to_string(game));
 }
 
-// Keeps the first FATAL line and passes every line on.
-class FatalKeeper : public cpplog::BaseLogger {
- public:
-  explicit FatalKeeper(cpplog::BaseLogger* next) : mNext(next) {}
-  bool sendMessage(cpplog::LogData* data) override {
-    if (data->level == tq::LL_FATAL && fatal.empty()) fatal = regiongen::LogMessageText(*data);
-    return mNext == nullptr || mNext->sendMessage(data);
-  }
-  std::string fatal;
-
- private:
-  cpplog::BaseLogger* mNext;
-};
+using regiongen::ChildFolder;
+using regiongen::FatalKeeper;
 
 struct PlannedRegion {
   std::uint32_t game = 0;
@@ -82,7 +72,8 @@ struct PlannedRegion {
 
 // Children at a time, a fresh folder each with the core started over the
 // package; the body runs per item, its message the item's answer.
-bool RunItems(const ReachSweepOptions& options, std::uint64_t count, const std::function<std::string(std::uint64_t)>& body,
+bool RunItems(const ReachSweepOptions& options, std::uint64_t count,
+              const std::function<std::string(std::uint64_t)>& body,
               const std::function<void(std::uint64_t, const std::string&, bool)>& answer, std::string& stoppedBy) {
   std::unique_ptr<FatalKeeper> keeper;
   tq::tools::ChildWork work;
@@ -253,16 +244,17 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
         check.keyRegion = region.region;
         check.bearer = true;
       }
-      // Whether an arrival holds the key: reaches a chest with it, or for a
-      // person's key, the door.
+      // The goal that holds the key: a chest with it, or for a person's key,
+      // the door.
+      const auto holds = [&](const RegionReach& here, const reach::Goal& goal) {
+        if (check.bearer) {
+          return here.region == region.region && goal.kind == reach::GoalKind::Door && goal.door == door.door;
+        }
+        return std::find(goal.keys.begin(), goal.keys.end(), door.key) != goal.keys.end();
+      };
       const auto holdsKey = [&](const RegionReach& here, const reach::ArrivalReach& arrival) {
         for (std::size_t g = 0; g < here.goals.size() && g < arrival.goals.size(); ++g) {
-          if (!arrival.goals[g].reached) continue;
-          const reach::Goal& goal = here.goals[g];
-          if (check.bearer ? here.region == region.region && goal.kind == reach::GoalKind::Door && goal.door == door.door
-                           : std::find(goal.keys.begin(), goal.keys.end(), door.key) != goal.keys.end()) {
-            return true;
-          }
+          if (arrival.goals[g].reached && holds(here, here.goals[g])) return true;
         }
         return false;
       };
@@ -272,10 +264,9 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
           if (arrival.door == door.door) continue;
           if (holdsKey(region, arrival)) check.nearSide = true;
           for (std::size_t g = 0; g < region.goals.size() && g < arrival.goals.size() && check.shutBy.empty(); ++g) {
-            const reach::Goal& goal = region.goals[g];
-            const bool holder = check.bearer ? goal.kind == reach::GoalKind::Door && goal.door == door.door
-                                             : std::find(goal.keys.begin(), goal.keys.end(), door.key) != goal.keys.end();
-            if (holder && !arrival.goals[g].reached) check.shutBy = arrival.from + ": " + arrival.goals[g].shutBy;
+            if (holds(region, region.goals[g]) && !arrival.goals[g].reached) {
+              check.shutBy = arrival.from + ": " + arrival.goals[g].shutBy;
+            }
           }
         }
         if (check.nearSide) check.shutBy.clear();
@@ -442,8 +433,8 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
         }
       }
       out << i << " " << static_cast<int>(region.type) << " " << region.seed << " "
-          << (static_cast<int>(i) == plan.game.startRegionIndex ? 1 : 0) << " " << (keys.empty() ? "-" : Join(keys, ','))
-          << "\n";
+          << (static_cast<int>(i) == plan.game.startRegionIndex ? 1 : 0) << " "
+          << (keys.empty() ? "-" : Join(keys, ',')) << "\n";
     }
     return out.str();
   };

@@ -133,7 +133,9 @@ class Flooder {
     mFlood.paid.assign(n, 0);
     // The lowest apex that carries a jump so many columns, from the minimal
     // rows of the jump table; beyond the table only the full jump does.
-    for (int n = 0; n < 8; ++n) mApexFor[n] = std::max(tq::AIJumpTable.minimal[n].apex, 0.5);
+    for (int columns = 0; columns < 8; ++columns) {
+      mApexFor[columns] = std::max(tq::AIJumpTable.minimal[columns].apex, 0.5);
+    }
     mFullApex = tq::AIJumpTable.maximal[1].apex + (mMove.jumpRise - PlayerMovement().jumpRise);
   }
 
