@@ -220,6 +220,21 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   }
 }
 
+TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
+  // A pit eight cells deep in a bedrock floor: dry, no jump climbs out; full
+  // of water, the body swims up.
+  for (const bool water : {false, true}) {
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 11, kBedrock).paint(15, 4, 18, 11, kAir).door(30, 12, 1);
+    if (water) {
+      for (int y = 4; y <= 11; ++y) {
+        for (int x = 15; x <= 18; ++x) built.map.at(x, y).swim = true;
+      }
+    }
+    EXPECT_EQ(from(built.map, {16, 4}, kit).goals[0].reached, water);
+  }
+}
+
 TEST_F(ReachTest, ArrivalCellIsTheNearestRestingCell) {
   MapBuilder built(40, 30, kAir);
   built.paint(0, 0, 39, 1, kBedrock).paint(0, 2, 9, 5, kBedrock);

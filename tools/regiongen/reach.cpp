@@ -44,6 +44,7 @@ enum Kind : std::uint8_t {
   kLadder,  // climbed, passed through, stood on from above
   kSlope,   // a slope one walks on: the feet stand in it
   kSolid,   // in the way, stood on
+  kWater,   // swum in: the body rises and sinks as on a ladder
 };
 // Whether a slope or a solid block breaks.
 enum Breaks : std::uint8_t {
@@ -81,7 +82,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
     if (cell.block == 0) {
-      grid.kinds[i] = kAir;
+      grid.kinds[i] = cell.swim ? kWater : kAir;
       continue;
     }
     const tq::BlockInfo& info = blocks(cell.block);
@@ -164,6 +165,7 @@ class Flooder {
       case kAir:
       case kFloor:
       case kLadder:
+      case kWater:
         return true;
       case kSlope:
         return feet || broken(x, y, dig);
@@ -188,15 +190,19 @@ class Flooder {
   bool supported(int x, int y) const {
     const std::uint8_t here = mGrid.kind(x, y);
     const std::uint8_t below = mGrid.kind(x, y - 1);
-    return here == kSlope || (below != kAir && !(below == kLadder && here == kLadder));
+    return here == kSlope || (below != kAir && below != kWater && !(below == kLadder && here == kLadder));
   }
+  // Swimming: the feet or the middle of the body in water.
+  bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
   bool touchesLadder(int x, int y) const {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (mGrid.kind(x, y + k) == kLadder) return true;
     }
     return false;
   }
-  bool rests(int x, int y, bool dig) const { return fits(x, y, dig) && (supported(x, y) || touchesLadder(x, y)); }
+  bool rests(int x, int y, bool dig) const {
+    return fits(x, y, dig) && (supported(x, y) || touchesLadder(x, y) || swims(x, y));
+  }
 
   void push(int x, int y, int cost, int from, std::uint16_t paid) {
     const auto index = static_cast<std::size_t>(y) * mGrid.width + x;
@@ -228,7 +234,8 @@ class Flooder {
     for (int k = 1; k <= mMove.safeFall; ++k) {
       const int ny = y - k;
       if (!fits(x, ny, false)) return;
-      if (supported(x, ny)) {
+      // Water softens a fall: the body lands in it.
+      if (supported(x, ny) || swims(x, ny)) {
         enter(x, ny, cost, from);
         return;
       }
@@ -249,8 +256,9 @@ class Flooder {
       // A step up one row, with head room above the feet.
       if (fits(x, y + 1, true) && rests(x + d, y + 1, true)) enter(x + d, y + 1, cost, from);
     }
-    // Up a ladder; standing, onto one that starts just above the head.
-    if (touchesLadder(x, y) && rests(x, y + 1, true)) enter(x, y + 1, cost, from);
+    // Up a ladder or swimming; standing, onto a ladder that starts just
+    // above the head.
+    if ((touchesLadder(x, y) || swims(x, y)) && rests(x, y + 1, true)) enter(x, y + 1, cost, from);
     if (supported(x, y) && !touchesLadder(x, y)) {
       for (int k = 1; k <= mMove.ladderReach; ++k) {
         if (!fits(x, y + k, true)) break;
@@ -262,7 +270,7 @@ class Flooder {
     }
     // Down: through a platform or ladder, or digging the floor away.
     const std::uint8_t below = mGrid.kind(x, y - 1);
-    if ((below == kFloor || below == kLadder || broken(x, y - 1, true) || touchesLadder(x, y)) &&
+    if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, true) || touchesLadder(x, y)) &&
         fits(x, y - 1, true)) {
       if (rests(x, y - 1, true)) {
         enter(x, y - 1, cost, from);
@@ -420,8 +428,10 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
   map.cells.resize(static_cast<std::size_t>(map.width) * map.height);
   for (int y = 0; y < map.height; ++y) {
     for (int x = 0; x < map.width; ++x) {
-      const tq::Block& block = blocks.at(x, y).foreground;
-      map.at(x, y) = Cell{block.type, block.flipH, block.flipV};
+      const tq::BlockData& data = blocks.at(x, y);
+      const tq::Block& block = data.foreground;
+      const bool swim = data.fluid && data.fluidKind != static_cast<std::uint8_t>(tq::Fluid::Lava);
+      map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim};
     }
   }
   for (const auto& layer : generator.mObjects) {
@@ -530,7 +540,7 @@ std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near,
       if (!(kind == kAir || kind == kFloor || kind == kLadder || (k == 0 && kind == kSlope))) return false;
     }
     const std::uint8_t under = grid.kind(x, y - 1);
-    return under != kAir || grid.kind(x, y) == kSlope;
+    return (under != kAir && under != kWater) || grid.kind(x, y) == kSlope;
   };
   for (int r = 0; r <= kArrivalSearch; ++r) {
     // The ring of the square of half-size r, nearest cells first.

@@ -1,8 +1,8 @@
 #pragma once
 // Where a player gets to in a generated region: from a door's arrival cell,
 // moving as the player does (a body three cells high, walking, the jump of
-// the game's measured humanoid, ladders, platforms and falls that leave some
-// health; no placed blocks) and digging what a set of tools breaks, which of
+// the game's measured humanoid, ladders, platforms, swimming and falls that
+// leave some health; no placed blocks) and digging what a set of tools breaks, which of
 // the region's doors and goals (moonstones, key chests, stations) come within
 // reach, and for each that does not, what shut it.
 //
@@ -49,6 +49,7 @@ struct Cell {
   std::uint16_t block = 0;  // the foreground block type, 0 for air
   bool flipH = false;
   bool flipV = false;
+  bool swim = false;  // water, swamp or mud that the body swims in (not lava)
 };
 
 enum class GoalKind { Door, Moonstone, KeyChest, Station };
