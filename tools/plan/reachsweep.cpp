@@ -505,6 +505,7 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
                                                              " attempts";
       return EncodeRegionReach(out);
     }
+    reach::AddBridges(map, report.entities);
     const reach::Movement movement = reach::PlayerMovement();
     out.goals = map.goals;
     out.kit = reach::CheckRegion(map, *kit, blocks, movement, planned_.start);

@@ -280,6 +280,7 @@ void Generate(const Options& options, const Logger& logger) {
   std::cout << "entities      " << report.entities.size() << "\n";
   std::cout << "digest        " << std::hex << std::setw(16) << std::setfill('0') << report.digest << std::dec
             << std::setfill(' ') << "\n";
+  reach::AddBridges(map, report.entities);
   const reach::Movement movement = reach::PlayerMovement();
   for (const reach::ToolSet* set : {&kit, &minipick}) {
     std::cout << reach::DescribeReach(map, *set, reach::CheckRegion(map, *set, blocks, movement, true));

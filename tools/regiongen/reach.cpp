@@ -82,7 +82,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
     if (cell.block == 0) {
-      grid.kinds[i] = cell.swim ? kWater : kAir;
+      grid.kinds[i] = cell.floor ? kFloor : cell.swim ? kWater : kAir;
       continue;
     }
     const tq::BlockInfo& info = blocks(cell.block);
@@ -469,6 +469,16 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
   const sf::Vector2<double> spawn = generator.mSpawnPosition;
   map.spawn = sf::Vector2i(static_cast<int>(std::floor(spawn.x)), static_cast<int>(std::floor(spawn.y)));
   return map;
+}
+
+void AddBridges(RegionMap& map, const std::vector<regiongen::EntityRecord>& entities) {
+  // Every part of a bridge has the one name.
+  for (const regiongen::EntityRecord& entity : entities) {
+    if (entity.name != "a bridge") continue;
+    const int x = entity.x - tq::kWorldFrame;
+    const int y = entity.y - tq::kWorldFrame;
+    if (map.inside(x, y)) map.at(x, y).floor = true;
+  }
 }
 
 BlockLookup GameBlocks() {

@@ -19,6 +19,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include "regiongen.h"
 #include "tq/common/strongalias.h"
 
 namespace tq {
@@ -50,6 +51,7 @@ struct Cell {
   bool flipH = false;
   bool flipV = false;
   bool swim = false;  // water, swamp or mud that the body swims in (not lava)
+  bool floor = false;  // a world object stood on like a platform (a bridge's part)
 };
 
 enum class GoalKind { Door, Moonstone, KeyChest, Station };
@@ -83,6 +85,10 @@ struct RegionMap {
 
 // The finished generator's blocks, doors and goals, and its spawn cell.
 RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator);
+// The bridges the population built between cliff edges, from the region's
+// entities (in world cells, as regiongen::ListEntities gives them): their
+// planks and posts are stood on.
+void AddBridges(RegionMap& map, const std::vector<regiongen::EntityRecord>& entities);
 
 // Foreground block records by id.
 using BlockLookup = std::function<const tq::BlockInfo&(std::uint16_t)>;
