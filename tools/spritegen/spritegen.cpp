@@ -559,6 +559,28 @@ void DrawWorldObject(const SpriteSpec& spec, const SpritePalette& pal, int frame
     c.fillRect(w / 4, h / 2, w / 2, h / 4, pal.dark);
     c.fillEllipse(w / 3, 0, w / 3, h / 3, Shade(pal.base, 1.2));
     c.outline(kInk);
+  } else if (shape == "signpost") {
+    // A post with two arrow boards, one pointing each way (a crossed box is
+    // a crate: players walked past signs drawn so).
+    const int post = w / 2 - 1;
+    const int board = std::max(2, h / 4);
+    c.fillRect(post, 1, 2, h - 1, pal.dark);
+    c.fillRect(post - 1, h - 1, 4, 1, pal.dark);
+    auto arrow = [&](int top, bool right) {
+      const int tip = std::max(1, board / 2);
+      const int left = right ? 1 : tip + 1;
+      const int length = w - 2 - tip - 1;
+      c.fillRect(left, top, length, board, pal.base);
+      c.fillRect(left, top, length, 1, pal.light);
+      for (int k = 0; k < tip && board - 2 * k > 0; ++k) {
+        c.fillRect(right ? left + length + k : left - 1 - k, top + k, 1, board - 2 * k, pal.base);
+      }
+      // The writing on the board.
+      c.fillRect(left + 2, top + board / 2, std::max(1, length - 4), 1, pal.dark);
+    };
+    arrow(1, true);
+    arrow(1 + board + 1, false);
+    c.outline(kInk);
   } else {  // box
     c.fillRect(0, 0, w, h, pal.base);
     c.fillRect(1, 1, w - 2, 1, pal.light);
