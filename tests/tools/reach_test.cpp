@@ -284,10 +284,17 @@ std::vector<velmora::plan::RegionReach> LockedGame(bool chestInStart, bool chest
   (chestInStart ? start : beyond).goals.push_back(chest);
   const std::vector<bool> startReach = chestInStart ? std::vector<bool>{true, chestReached} : std::vector<bool>{true};
   const std::vector<bool> beyondReach = chestInStart ? std::vector<bool>{true} : std::vector<bool>{true, true};
-  start.minipick = {arrival("spawn", -1, startReach), arrival("door 0", 0, startReach)};
-  beyond.minipick = {arrival("door 0", 0, beyondReach)};
-  start.kit = start.minipick;
-  beyond.kit = beyond.minipick;
+  const std::vector<ArrivalReach> startArrivals = {arrival("spawn", -1, startReach), arrival("door 0", 0, startReach)};
+  const std::vector<ArrivalReach> beyondArrivals = {arrival("door 0", 0, beyondReach)};
+  // The lock check reads the Minipick's; the kit's reach nothing.
+  auto none = [](std::vector<ArrivalReach> arrivals) {
+    for (ArrivalReach& a : arrivals) {
+      for (auto& goal : a.goals) goal = {false, "no way"};
+    }
+    return arrivals;
+  };
+  start.sets = {{"kit", "the kit", none(startArrivals)}, {"minipick", "a Minipick", startArrivals}};
+  beyond.sets = {{"kit", "the kit", none(beyondArrivals)}, {"minipick", "a Minipick", beyondArrivals}};
   return {start, beyond};
 }
 
@@ -316,13 +323,17 @@ TEST(ReachSweepTest, RegionReachReadsBackAsWritten) {
   game[0].type = "RT_TEST";
   game[0].seed = 12345;
   game[0].bearerKeys = {"item/key_iron"};
-  game[0].minipick[1].cell = {3, 4};
+  game[0].sets[1].arrivals[1].cell = {3, 4};
   velmora::plan::RegionReach read;
   ASSERT_TRUE(velmora::plan::DecodeRegionReach(velmora::plan::EncodeRegionReach(game[0]), read));
   EXPECT_EQ(velmora::plan::EncodeRegionReach(read), velmora::plan::EncodeRegionReach(game[0]));
-  EXPECT_EQ(read.minipick[1].goalsReached, 0);
-  EXPECT_EQ(read.minipick[1].doorsReached, 1);
-  EXPECT_EQ(read.minipick[1].cell, sf::Vector2i(3, 4));
+  ASSERT_EQ(read.sets.size(), 2u);
+  EXPECT_EQ(read.sets[1].label, "a Minipick");
+  EXPECT_EQ(read.arrivalsWith("minipick")[1].goalsReached, 0);
+  EXPECT_EQ(read.arrivalsWith("minipick")[1].doorsReached, 1);
+  EXPECT_EQ(read.arrivalsWith("minipick")[1].cell, sf::Vector2i(3, 4));
+  EXPECT_EQ(read.arrivalsWith("kit")[1].doorsReached, 0);
+  EXPECT_TRUE(read.arrivalsWith("pickaxe").empty());
   EXPECT_FALSE(velmora::plan::DecodeRegionReach("R\tnot a number\n", read));
 }
 

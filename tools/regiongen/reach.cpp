@@ -539,6 +539,25 @@ std::vector<std::string> StartingKitTools(int character) {
   return tools;
 }
 
+std::vector<ToolSet> PlayerToolSets(int character, int blockCount, const BlockLookup& blocks) {
+  struct Step {
+    const char* name;
+    const char* label;
+    const char* item;  // the tool it adds, none for the kit
+  };
+  static constexpr Step kSteps[] = {{"kit", "the kit", nullptr},
+                                    {"minipick", "a Minipick", "item/minipick"},
+                                    {"pickaxe", "a Pickaxe", "item/pickaxe"}};
+  std::vector<std::string> tools = StartingKitTools(character);
+  std::vector<ToolSet> sets;
+  for (const Step& step : kSteps) {
+    if (step.item != nullptr) tools.push_back(step.item);
+    sets.push_back(JudgeTools(step.name, tools, blockCount, blocks));
+    sets.back().label = step.label;
+  }
+  return sets;
+}
+
 std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near, const BlockLookup& blocks,
                                         const Movement& movement) {
   const ToolSet none;
