@@ -170,7 +170,8 @@ TEST_F(ReachTest, ALadderEndingFiveCellsBelowItsLedgeIsAGapNoJumpCrosses) {
   EXPECT_TRUE(four.goals[1].reached);
   const ArrivalReach five = from(LadderShaft(5), {8, 2}, kit);
   EXPECT_FALSE(five.goals[1].reached);
-  EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4)");
+  // Met on the ladder's top.
+  EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4), from 10,11");
   EXPECT_FALSE(from(LadderShaft(5), {8, 2}, minipick).goals[1].reached);
 }
 
@@ -189,7 +190,7 @@ TEST_F(ReachTest, ALadderHangingFiveCellsAboveTheFloorIsNotTaken) {
   EXPECT_TRUE(from(HangingLadder(3), {4, 2}, kit).goals[1].reached);
   const ArrivalReach five = from(HangingLadder(5), {4, 2}, minipick);
   EXPECT_FALSE(five.goals[1].reached);
-  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached)");
+  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached), from 10,2");
 }
 
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
@@ -201,7 +202,7 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
     bool reached;
     const char* shutBy;
   };
-  for (const Case& c : {Case{4, true, ""}, Case{5, false, "a rise of 5 cells (a jump rises 4)"}}) {
+  for (const Case& c : {Case{4, true, ""}, Case{5, false, "a rise of 5 cells (a jump rises 4), from 14,2"}}) {
     // A floor of bedrock and, from column 20 on, a bedrock step.
     MapBuilder built(40, 30, kAir);
     built.paint(0, 0, 39, 1, kBedrock).paint(20, 2, 39, 1 + c.rise, kBedrock).door(30, 2 + c.rise, 1);
@@ -209,7 +210,7 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
     EXPECT_EQ(reach.goals[0].reached, c.reached) << "rise " << c.rise;
     EXPECT_EQ(reach.goals[0].shutBy, c.shutBy) << "rise " << c.rise;
   }
-  for (const Case& c : {Case{7, true, ""}, Case{8, false, "a span of 8 cells (a jump spans 7)"}}) {
+  for (const Case& c : {Case{7, true, ""}, Case{8, false, "a span of 8 cells (a jump spans 7), from 19,81"}}) {
     // Two bedrock floors across a pit whose fall takes all the health; the
     // jump from the last cell of one lands c.rise columns on.
     MapBuilder built(60, 100, kAir);

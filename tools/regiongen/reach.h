@@ -120,7 +120,8 @@ std::vector<ToolSet> PlayerToolSets(int character, int blockCount, const BlockLo
 struct GoalReach {
   bool reached = false;
   std::string shutBy;  // why not: "block Iron ore needs ORE 2", "a rise of 6 cells (a jump
-                       // rises 4)", "a span of 9 cells (a jump spans 7)", "no way"
+                       // rises 4), from 31,40", "a span of 9 cells (a jump spans 7), from
+                       // 8,12", "no way"; a gap names the feet cell it is met from
 };
 
 struct ArrivalReach {
