@@ -2,7 +2,7 @@
 // ringed by ore that the kit does not open and a Minipick does, a ladder that
 // ends too far below its ledge and one that hangs too far above the floor,
 // jumps at the player's height and span and one cell past them; and the
-// sweep's near-side check of locked doors.
+// sweep's near-side check of locked doors and its table of tool sets.
 
 #include <gtest/gtest.h>
 
@@ -316,6 +316,23 @@ TEST(ReachSweepTest, KeysOnTheNearSideOfTheirLockedDoors) {
     EXPECT_EQ(locks[0].nearSide, c.nearSide);
     EXPECT_EQ(locks[0].fromStart, c.nearSide);
   }
+}
+
+TEST(ReachSweepTest, TheTableHasAColumnPerToolSet) {
+  std::vector<velmora::plan::RegionReach> game = LockedGame(true, true);
+  for (velmora::plan::RegionReach& region : game) {
+    region.type = "RT_TEST";
+    // Read back as the sweep's parent reads them: the counts of doors reached.
+    ASSERT_TRUE(velmora::plan::DecodeRegionReach(velmora::plan::EncodeRegionReach(region), region));
+  }
+  const std::string table = velmora::plan::ReachTable(game, velmora::plan::CheckLocks(game));
+  // Both regions' arrivals (the start's spawn and door, the other's door):
+  // none reaches every door with the kit, all with a Minipick.
+  EXPECT_NE(table.find("| region type | regions | arrivals | all doors with the kit | all doors with a Minipick |\n"
+                       "|---|---|---|---|---|\n| RT_TEST | 2 | 3 | 0 (0%) | 3 (100%) |\n"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("RT_TEST\n  kit  3  no way\n"), std::string::npos) << table;
 }
 
 TEST(ReachSweepTest, RegionReachReadsBackAsWritten) {
