@@ -2,7 +2,7 @@
 // ringed by ore that the kit does not open and a Minipick does, a ladder that
 // ends too far below its ledge and one that hangs too far above the floor,
 // jumps at the player's height and span and one cell past them; and the
-// sweep's near-side check of locked doors.
+// sweep's near-side check of locked doors and its table of tool sets.
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,8 @@ TEST_F(ReachTest, ALadderEndingFiveCellsBelowItsLedgeIsAGapNoJumpCrosses) {
   EXPECT_TRUE(four.goals[1].reached);
   const ArrivalReach five = from(LadderShaft(5), {8, 2}, kit);
   EXPECT_FALSE(five.goals[1].reached);
-  EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4)");
+  // Met on the ladder's top.
+  EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4), from 10,11");
   EXPECT_FALSE(from(LadderShaft(5), {8, 2}, minipick).goals[1].reached);
 }
 
@@ -189,7 +190,7 @@ TEST_F(ReachTest, ALadderHangingFiveCellsAboveTheFloorIsNotTaken) {
   EXPECT_TRUE(from(HangingLadder(3), {4, 2}, kit).goals[1].reached);
   const ArrivalReach five = from(HangingLadder(5), {4, 2}, minipick);
   EXPECT_FALSE(five.goals[1].reached);
-  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached)");
+  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached), from 10,2");
 }
 
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
@@ -201,7 +202,7 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
     bool reached;
     const char* shutBy;
   };
-  for (const Case& c : {Case{4, true, ""}, Case{5, false, "a rise of 5 cells (a jump rises 4)"}}) {
+  for (const Case& c : {Case{4, true, ""}, Case{5, false, "a rise of 5 cells (a jump rises 4), from 14,2"}}) {
     // A floor of bedrock and, from column 20 on, a bedrock step.
     MapBuilder built(40, 30, kAir);
     built.paint(0, 0, 39, 1, kBedrock).paint(20, 2, 39, 1 + c.rise, kBedrock).door(30, 2 + c.rise, 1);
@@ -209,7 +210,7 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
     EXPECT_EQ(reach.goals[0].reached, c.reached) << "rise " << c.rise;
     EXPECT_EQ(reach.goals[0].shutBy, c.shutBy) << "rise " << c.rise;
   }
-  for (const Case& c : {Case{7, true, ""}, Case{8, false, "a span of 8 cells (a jump spans 7)"}}) {
+  for (const Case& c : {Case{7, true, ""}, Case{8, false, "a span of 8 cells (a jump spans 7), from 19,81"}}) {
     // Two bedrock floors across a pit whose fall takes all the health; the
     // jump from the last cell of one lands c.rise columns on.
     MapBuilder built(60, 100, kAir);
@@ -284,10 +285,17 @@ std::vector<velmora::plan::RegionReach> LockedGame(bool chestInStart, bool chest
   (chestInStart ? start : beyond).goals.push_back(chest);
   const std::vector<bool> startReach = chestInStart ? std::vector<bool>{true, chestReached} : std::vector<bool>{true};
   const std::vector<bool> beyondReach = chestInStart ? std::vector<bool>{true} : std::vector<bool>{true, true};
-  start.minipick = {arrival("spawn", -1, startReach), arrival("door 0", 0, startReach)};
-  beyond.minipick = {arrival("door 0", 0, beyondReach)};
-  start.kit = start.minipick;
-  beyond.kit = beyond.minipick;
+  const std::vector<ArrivalReach> startArrivals = {arrival("spawn", -1, startReach), arrival("door 0", 0, startReach)};
+  const std::vector<ArrivalReach> beyondArrivals = {arrival("door 0", 0, beyondReach)};
+  // The lock check reads the Minipick's; the kit's reach nothing.
+  auto none = [](std::vector<ArrivalReach> arrivals) {
+    for (ArrivalReach& a : arrivals) {
+      for (auto& goal : a.goals) goal = {false, "no way"};
+    }
+    return arrivals;
+  };
+  start.sets = {{"kit", "the kit", none(startArrivals)}, {"minipick", "a Minipick", startArrivals}};
+  beyond.sets = {{"kit", "the kit", none(beyondArrivals)}, {"minipick", "a Minipick", beyondArrivals}};
   return {start, beyond};
 }
 
@@ -310,19 +318,40 @@ TEST(ReachSweepTest, KeysOnTheNearSideOfTheirLockedDoors) {
   }
 }
 
+TEST(ReachSweepTest, TheTableHasAColumnPerToolSet) {
+  std::vector<velmora::plan::RegionReach> game = LockedGame(true, true);
+  for (velmora::plan::RegionReach& region : game) {
+    region.type = "RT_TEST";
+    // Read back as the sweep's parent reads them: the counts of doors reached.
+    ASSERT_TRUE(velmora::plan::DecodeRegionReach(velmora::plan::EncodeRegionReach(region), region));
+  }
+  const std::string table = velmora::plan::ReachTable(game, velmora::plan::CheckLocks(game));
+  // Both regions' arrivals (the start's spawn and door, the other's door):
+  // none reaches every door with the kit, all with a Minipick.
+  EXPECT_NE(table.find("| region type | regions | arrivals | all doors with the kit | all doors with a Minipick |\n"
+                       "|---|---|---|---|---|\n| RT_TEST | 2 | 3 | 0 (0%) | 3 (100%) |\n"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("RT_TEST\n  kit  3  no way\n"), std::string::npos) << table;
+}
+
 TEST(ReachSweepTest, RegionReachReadsBackAsWritten) {
   std::vector<velmora::plan::RegionReach> game = LockedGame(true, false);
   game[0].game = 7;
   game[0].type = "RT_TEST";
   game[0].seed = 12345;
   game[0].bearerKeys = {"item/key_iron"};
-  game[0].minipick[1].cell = {3, 4};
+  game[0].sets[1].arrivals[1].cell = {3, 4};
   velmora::plan::RegionReach read;
   ASSERT_TRUE(velmora::plan::DecodeRegionReach(velmora::plan::EncodeRegionReach(game[0]), read));
   EXPECT_EQ(velmora::plan::EncodeRegionReach(read), velmora::plan::EncodeRegionReach(game[0]));
-  EXPECT_EQ(read.minipick[1].goalsReached, 0);
-  EXPECT_EQ(read.minipick[1].doorsReached, 1);
-  EXPECT_EQ(read.minipick[1].cell, sf::Vector2i(3, 4));
+  ASSERT_EQ(read.sets.size(), 2u);
+  EXPECT_EQ(read.sets[1].label, "a Minipick");
+  EXPECT_EQ(read.arrivalsWith("minipick")[1].goalsReached, 0);
+  EXPECT_EQ(read.arrivalsWith("minipick")[1].doorsReached, 1);
+  EXPECT_EQ(read.arrivalsWith("minipick")[1].cell, sf::Vector2i(3, 4));
+  EXPECT_EQ(read.arrivalsWith("kit")[1].doorsReached, 0);
+  EXPECT_TRUE(read.arrivalsWith("pickaxe").empty());
   EXPECT_FALSE(velmora::plan::DecodeRegionReach("R\tnot a number\n", read));
 }
 

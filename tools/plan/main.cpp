@@ -21,8 +21,8 @@
 // --reach-sweep plans the first games of seed numbers FIRST .. FIRST + COUNT
 // - 1 (mode M, default beta; character C, default 0), generates every region
 // and checks what a player reaches from each door's arrival cell and the
-// start's spawn with the character's starting kit and with a Minipick
-// besides (see regiongen/reach.h), N children at a time. Writes the table
+// start's spawn with the character's starting kit, with a Minipick besides
+// and with a Pickaxe besides (see regiongen/reach.h), N children at a time. Writes the table
 // (per region type the share of arrivals from which every door is reached,
 // what shut the others, whether each locked door's key lies on its near side,
 // every case) to --table (default reach_sweep.md) and prints its head.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -46,7 +47,8 @@ std::string Join(const std::vector<std::string>& items, char separator) {
   return text;
 }
 
-void EncodeArrivals(std::ostringstream& out, char set, const std::vector<reach::ArrivalReach>& arrivals) {
+void EncodeArrivals(std::ostringstream& out, const std::string& set,
+                    const std::vector<reach::ArrivalReach>& arrivals) {
   for (const reach::ArrivalReach& a : arrivals) {
     out << "A\t" << set << "\t" << a.from << "\t" << a.door << "\t" << (a.placed ? 1 : 0) << "\t" << a.cell.x << "\t"
         << a.cell.y << "\n";
@@ -144,6 +146,14 @@ std::string FirstReason(const std::string& shutBy) { return shutBy.substr(0, shu
 
 }  // namespace
 
+const std::vector<reach::ArrivalReach>& RegionReach::arrivalsWith(const std::string& set) const {
+  static const std::vector<reach::ArrivalReach> kNone;
+  for (const SetReach& s : sets) {
+    if (s.name == set) return s.arrivals;
+  }
+  return kNone;
+}
+
 std::string EncodeRegionReach(const RegionReach& region) {
   std::ostringstream out;
   out << "R\t" << region.game << "\t" << region.region << "\t" << region.type << "\t" << region.seed << "\t"
@@ -153,8 +163,10 @@ std::string EncodeRegionReach(const RegionReach& region) {
         << g.toRegion << "\t" << g.toDoor << "\t" << (g.locked ? 1 : 0) << "\t" << g.key << "\t" << Join(g.keys, ',')
         << "\n";
   }
-  EncodeArrivals(out, 'k', region.kit);
-  EncodeArrivals(out, 'm', region.minipick);
+  for (const SetReach& set : region.sets) {
+    out << "S\t" << set.name << "\t" << set.label << "\n";
+    EncodeArrivals(out, set.name, set.arrivals);
+  }
   return out.str();
 }
 
@@ -190,9 +202,12 @@ bool DecodeRegionReach(const std::string& text, RegionReach& region) {
         g.key = f[9];
         if (!f[10].empty()) g.keys = Split(f[10], ',');
         region.goals.push_back(std::move(g));
+      } else if (f[0] == "S" && f.size() == 3) {
+        region.sets.push_back({f[1], f[2], {}});
+        arrival = nullptr;
       } else if (f[0] == "A" && f.size() == 7) {
-        std::vector<reach::ArrivalReach>& list = f[1] == "k" ? region.kit : region.minipick;
-        arrival = &list.emplace_back();
+        if (region.sets.empty() || region.sets.back().name != f[1]) return false;
+        arrival = &region.sets.back().arrivals.emplace_back();
         arrival->from = f[2];
         arrival->door = std::stoi(f[3]);
         arrival->placed = f[4] == "1";
@@ -260,7 +275,7 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
       };
       // Within the door's region, from an arrival by another door.
       if (check.keyRegion == region.region) {
-        for (const reach::ArrivalReach& arrival : region.minipick) {
+        for (const reach::ArrivalReach& arrival : region.arrivalsWith(kLockToolSet)) {
           if (arrival.door == door.door) continue;
           if (holdsKey(region, arrival)) check.nearSide = true;
           for (std::size_t g = 0; g < region.goals.size() && g < arrival.goals.size() && check.shutBy.empty(); ++g) {
@@ -279,8 +294,9 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
       std::set<std::pair<int, int>> seen;  // region, arrival index
       std::deque<std::pair<int, int>> queue;
       if (start != nullptr) {
-        for (std::size_t a = 0; a < start->minipick.size(); ++a) {
-          if (start->minipick[a].door < 0) queue.push_back({start->region, static_cast<int>(a)});
+        const std::vector<reach::ArrivalReach>& arrivals = start->arrivalsWith(kLockToolSet);
+        for (std::size_t a = 0; a < arrivals.size(); ++a) {
+          if (arrivals[a].door < 0) queue.push_back({start->region, static_cast<int>(a)});
         }
       }
       while (!queue.empty() && !check.fromStart) {
@@ -288,7 +304,7 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
         queue.pop_front();
         if (!seen.insert({r, a}).second) continue;
         const RegionReach& here = *byIndex[r];
-        const reach::ArrivalReach& arrival = here.minipick[static_cast<std::size_t>(a)];
+        const reach::ArrivalReach& arrival = here.arrivalsWith(kLockToolSet)[static_cast<std::size_t>(a)];
         if (holdsKey(here, arrival)) check.fromStart = true;
         for (std::size_t g = 0; g < here.goals.size() && g < arrival.goals.size(); ++g) {
           if (!arrival.goals[g].reached) continue;
@@ -296,7 +312,7 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
           if (goal.kind != reach::GoalKind::Door || shut(r, goal.door) || goal.toRegion < 0) continue;
           const auto next = byIndex.find(goal.toRegion);
           if (next == byIndex.end()) continue;
-          const std::vector<reach::ArrivalReach>& there = next->second->minipick;
+          const std::vector<reach::ArrivalReach>& there = next->second->arrivalsWith(kLockToolSet);
           for (std::size_t b = 0; b < there.size(); ++b) {
             if (there[b].door == goal.toDoor) queue.push_back({goal.toRegion, static_cast<int>(b)});
           }
@@ -309,13 +325,18 @@ std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
 }
 
 std::string ReachTable(const std::vector<RegionReach>& regions, const std::vector<LockCheck>& locks) {
+  // The columns: the tool sets of the first region checked.
+  std::vector<std::pair<std::string, std::string>> columns;  // name, label
+  for (const RegionReach& region : regions) {
+    if (!region.error.empty() || region.sets.empty()) continue;
+    for (const SetReach& set : region.sets) columns.push_back({set.name, set.label});
+    break;
+  }
   struct Row {
     int regions = 0;
     int arrivals = 0;
-    int kit = 0;
-    int minipick = 0;
-    std::map<std::string, int> kitShut;  // what shut a door, by the first reason
-    std::map<std::string, int> minipickShut;
+    std::vector<int> all;                         // by column: arrivals that reach every door
+    std::vector<std::map<std::string, int>> shut;  // by column: what shut a door, by the first reason
   };
   std::map<std::string, Row> rows;
   std::vector<std::string> failed;
@@ -328,25 +349,32 @@ std::string ReachTable(const std::vector<RegionReach>& regions, const std::vecto
       continue;
     }
     Row& row = rows[region.type];
+    row.all.resize(columns.size());
+    row.shut.resize(columns.size());
     ++row.regions;
-    for (std::size_t a = 0; a < region.kit.size() && a < region.minipick.size(); ++a) {
-      const reach::ArrivalReach& kit = region.kit[a];
-      const reach::ArrivalReach& minipick = region.minipick[a];
+    std::vector<const std::vector<reach::ArrivalReach>*> byColumn;
+    std::size_t count = columns.empty() ? 0 : SIZE_MAX;
+    for (const auto& column : columns) {
+      byColumn.push_back(&region.arrivalsWith(column.first));
+      count = std::min(count, byColumn.back()->size());
+    }
+    for (std::size_t a = 0; a < count; ++a) {
       // The spawn counts in the start region only: every other region is
       // entered by a door.
-      if (kit.door < 0 && !region.start) continue;
+      if ((*byColumn[0])[a].door < 0 && !region.start) continue;
       ++row.arrivals;
-      if (kit.allDoors()) ++row.kit;
-      if (minipick.allDoors()) ++row.minipick;
-      for (const auto& [set, arrival, shutCount] :
-           {std::tuple{"kit", &kit, &row.kitShut}, std::tuple{"minipick", &minipick, &row.minipickShut}}) {
-        if (arrival->allDoors()) continue;
-        cases << where << " from " << arrival->from << " (" << set << ", doors " << arrival->doorsReached << "/"
-              << arrival->doorsTotal << "):";
-        for (std::size_t g = 0; g < region.goals.size() && g < arrival->goals.size(); ++g) {
-          if (region.goals[g].kind != reach::GoalKind::Door || arrival->goals[g].reached) continue;
-          cases << " door " << region.goals[g].door << " " << arrival->goals[g].shutBy << ";";
-          ++(*shutCount)[FirstReason(arrival->goals[g].shutBy)];
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        const reach::ArrivalReach& arrival = (*byColumn[c])[a];
+        if (arrival.allDoors()) {
+          ++row.all[c];
+          continue;
+        }
+        cases << where << " from " << arrival.from << " (" << columns[c].first << ", doors " << arrival.doorsReached
+              << "/" << arrival.doorsTotal << "):";
+        for (std::size_t g = 0; g < region.goals.size() && g < arrival.goals.size(); ++g) {
+          if (region.goals[g].kind != reach::GoalKind::Door || arrival.goals[g].reached) continue;
+          cases << " door " << region.goals[g].door << " " << arrival.goals[g].shutBy << ";";
+          ++row.shut[c][FirstReason(arrival.goals[g].shutBy)];
         }
         cases << "\n";
       }
@@ -355,33 +383,38 @@ std::string ReachTable(const std::vector<RegionReach>& regions, const std::vecto
 
   std::ostringstream out;
   out << "Every door reached from an arrival, by region type (arrivals: each door's, and the start's spawn)\n\n";
-  out << "| region type | regions | arrivals | all doors with the kit | all doors with a Minipick |\n";
-  out << "|---|---|---|---|---|\n";
-  int regionsAll = 0;
-  int arrivalsAll = 0;
-  int kitAll = 0;
-  int minipickAll = 0;
+  out << "| region type | regions | arrivals |";
+  for (const auto& column : columns) out << " all doors with " << column.second << " |";
+  out << "\n|---|---|---|";
+  for (std::size_t c = 0; c < columns.size(); ++c) out << "---|";
+  out << "\n";
+  Row total;
+  total.all.resize(columns.size());
   for (const auto& [type, row] : rows) {
-    out << "| " << type << " | " << row.regions << " | " << row.arrivals << " | " << row.kit << " ("
-        << Percent(row.kit, row.arrivals) << ") | " << row.minipick << " (" << Percent(row.minipick, row.arrivals)
-        << ") |\n";
-    regionsAll += row.regions;
-    arrivalsAll += row.arrivals;
-    kitAll += row.kit;
-    minipickAll += row.minipick;
+    out << "| " << type << " | " << row.regions << " | " << row.arrivals << " |";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      out << " " << row.all[c] << " (" << Percent(row.all[c], row.arrivals) << ") |";
+      total.all[c] += row.all[c];
+    }
+    out << "\n";
+    total.regions += row.regions;
+    total.arrivals += row.arrivals;
   }
-  out << "| all | " << regionsAll << " | " << arrivalsAll << " | " << kitAll << " (" << Percent(kitAll, arrivalsAll)
-      << ") | " << minipickAll << " (" << Percent(minipickAll, arrivalsAll) << ") |\n";
+  out << "| all | " << total.regions << " | " << total.arrivals << " |";
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    out << " " << total.all[c] << " (" << Percent(total.all[c], total.arrivals) << ") |";
+  }
+  out << "\n";
 
   out << "\nWhat shut the doors not reached (door and arrival pairs, by the first cause)\n\n";
   for (const auto& [type, row] : rows) {
-    if (row.kitShut.empty() && row.minipickShut.empty()) continue;
+    if (std::all_of(row.shut.begin(), row.shut.end(), [](const auto& shut) { return shut.empty(); })) continue;
     out << type << "\n";
-    for (const auto& [set, shut] : {std::pair{"kit", &row.kitShut}, std::pair{"minipick", &row.minipickShut}}) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
       std::vector<std::pair<int, std::string>> sorted;
-      for (const auto& [why, n] : *shut) sorted.push_back({-n, why});
+      for (const auto& [why, n] : row.shut[c]) sorted.push_back({-n, why});
       std::sort(sorted.begin(), sorted.end());
-      for (const auto& [n, why] : sorted) out << "  " << set << "  " << -n << "  " << why << "\n";
+      for (const auto& [n, why] : sorted) out << "  " << columns[c].first << "  " << -n << "  " << why << "\n";
     }
   }
 
@@ -469,18 +502,11 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
   });
 
   // Every region, generated and checked in a child.
-  std::unique_ptr<reach::ToolSet> kit;
-  std::unique_ptr<reach::ToolSet> minipick;
+  std::vector<reach::ToolSet> toolSets;  // judged in each child once
   const auto checkRegion = [&](std::uint64_t index) {
     const PlannedRegion& planned_ = planned[static_cast<std::size_t>(index)];
     const reach::BlockLookup blocks = reach::GameBlocks();
-    if (kit == nullptr) {
-      std::vector<std::string> tools = reach::StartingKitTools(options.character);
-      kit = std::make_unique<reach::ToolSet>(reach::JudgeTools("kit", tools, reach::GameBlockCount(), blocks));
-      tools.push_back("item/minipick");
-      minipick =
-          std::make_unique<reach::ToolSet>(reach::JudgeTools("minipick", tools, reach::GameBlockCount(), blocks));
-    }
+    if (toolSets.empty()) toolSets = reach::PlayerToolSets(options.character, reach::GameBlockCount(), blocks);
     RegionReach out;
     out.game = static_cast<int>(planned_.game);
     out.region = planned_.region;
@@ -508,8 +534,9 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
     reach::AddBridges(map, report.entities);
     const reach::Movement movement = reach::PlayerMovement();
     out.goals = map.goals;
-    out.kit = reach::CheckRegion(map, *kit, blocks, movement, planned_.start);
-    out.minipick = reach::CheckRegion(map, *minipick, blocks, movement, planned_.start);
+    for (const reach::ToolSet& set : toolSets) {
+      out.sets.push_back({set.name, set.label, reach::CheckRegion(map, set, blocks, movement, planned_.start)});
+    }
     return EncodeRegionReach(out);
   };
   result.regions.resize(planned.size());

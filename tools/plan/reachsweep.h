@@ -1,8 +1,9 @@
 #pragma once
 // The reach sweep: every region of a run of planned first games generated
 // as velmora_regiongen does and checked for reach (regiongen/reach.h) from
-// each door's arrival cell (and the start region's spawn), with the starting
-// kit and with a Minipick besides; then, per region type, the share of
+// each door's arrival cell (and the start region's spawn), with each of the
+// player's tool sets (the starting kit, a Minipick, a Pickaxe:
+// reach::PlayerToolSets); then, per region type, the share of
 // arrivals from which every door is reached, each case not reached with what
 // shut it, and for each locked door whether its key lies on the near side
 // (reached from the start without passing that door). Planning and each
@@ -17,6 +18,16 @@
 
 namespace velmora::plan {
 
+// The tool set the near-side check of locked doors digs with.
+inline constexpr const char* kLockToolSet = "minipick";
+
+// One tool set's check of a region's arrivals.
+struct SetReach {
+  std::string name;   // the tool set's: "kit", "minipick", "pickaxe"
+  std::string label;  // the table's: "the kit", "a Minipick", "a Pickaxe"
+  std::vector<reach::ArrivalReach> arrivals;  // by arrival, the same in every set
+};
+
 // One region's check, as a child hands it to the parent.
 struct RegionReach {
   int game = 0;  // the game's seed number
@@ -27,8 +38,9 @@ struct RegionReach {
   std::string error;   // why it was not checked (generation failed, the child died)
   std::vector<std::string> bearerKeys;  // the keys the region's people carry (from its plan)
   std::vector<reach::Goal> goals;
-  std::vector<reach::ArrivalReach> kit;       // by arrival
-  std::vector<reach::ArrivalReach> minipick;  // the same arrivals
+  std::vector<SetReach> sets;  // in the order the player comes by the tools
+  // The arrivals with the named tool set; empty when it was not checked.
+  const std::vector<reach::ArrivalReach>& arrivalsWith(const std::string& set) const;
 };
 std::string EncodeRegionReach(const RegionReach& region);
 // False when the text is not one EncodeRegionReach wrote.
@@ -47,18 +59,19 @@ struct LockCheck {
   std::string shutBy;      // not on the near side: what shut it from the first other door's arrival
 };
 // For every door of one game's regions (all of that game's, in index order)
-// locked with a key of its own: whether, with a Minipick, a chest holding
-// the key is reached in the door's region from the arrival by another door
-// (the near side), and from the start region's spawn through the doors
-// reached, never through the locked door or the door it leads to. A key
+// locked with a key of its own: whether, with a Minipick (kLockToolSet), a
+// chest holding the key is reached in the door's region from the arrival by
+// another door (the near side), and from the start region's spawn through the
+// doors reached, never through the locked door or the door it leads to. A key
 // that a person carries stands by the door it opens: then the door itself
 // must be reached that way. (The far side of a locked door is locked with no
 // key and unlocks on entry; it is left out.)
 std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game);
 
 // The table: per region type the arrivals and the share from which every
-// door is reached with the kit and with a Minipick, what shut the doors not
-// reached (counted), each case, and the lock checks.
+// door is reached with each tool set (a column each, named from the first
+// region checked), what shut the doors not reached (counted), each case, and
+// the lock checks.
 std::string ReachTable(const std::vector<RegionReach>& regions, const std::vector<LockCheck>& locks);
 
 struct ReachSweepOptions {

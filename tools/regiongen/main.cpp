@@ -11,10 +11,10 @@
 // dump to --html when given. Prints the time of each stage and the digest of
 // the generated region, then what a player reaches: from the spawn and from
 // each door's arrival cell, the doors and goals (moonstones, key chests,
-// stations) reached with character C's starting kit (default 0) and with a
-// Minipick besides, and for each not reached what shut it (a block beyond
-// the tools, a gap no jump crosses, or no way). The package defaults to the
-// built data.dat.
+// stations) reached with character C's starting kit (default 0), with a
+// Minipick besides and with a Pickaxe besides, and for each not reached what
+// shut it (a block beyond the tools, a gap no jump crosses, or no way). The
+// package defaults to the built data.dat.
 //
 // --sweep generates seeds FIRST .. FIRST + COUNT - 1, each in a child process
 // (N at a time, default 1) under a time bound of T ms per seed (default
@@ -257,14 +257,12 @@ Options ParseArguments(int argc, char** argv) {
 void Generate(const Options& options, const Logger& logger) {
   velmora::regiongen::Request request = options.request;
   const std::string region = tq::RegionTypeToString(request.type) + " " + std::to_string(request.seed);
-  // What the kit and a Minipick break, judged before generation empties the
-  // entity store.
+  // What the kit, a Minipick and a Pickaxe break, judged before generation
+  // empties the entity store.
   namespace reach = velmora::reach;
   const reach::BlockLookup blocks = reach::GameBlocks();
-  std::vector<std::string> tools = reach::StartingKitTools(options.character);
-  const reach::ToolSet kit = reach::JudgeTools("kit", tools, reach::GameBlockCount(), blocks);
-  tools.push_back("item/minipick");
-  const reach::ToolSet minipick = reach::JudgeTools("minipick", tools, reach::GameBlockCount(), blocks);
+  const std::vector<reach::ToolSet> toolSets =
+      reach::PlayerToolSets(options.character, reach::GameBlockCount(), blocks);
   reach::RegionMap map;
   request.inspect = [&map](tq::WorldGeneratorImpl& generator) { map = reach::MapOfGenerator(generator); };
   const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
@@ -282,8 +280,8 @@ void Generate(const Options& options, const Logger& logger) {
             << std::setfill(' ') << "\n";
   reach::AddBridges(map, report.entities);
   const reach::Movement movement = reach::PlayerMovement();
-  for (const reach::ToolSet* set : {&kit, &minipick}) {
-    std::cout << reach::DescribeReach(map, *set, reach::CheckRegion(map, *set, blocks, movement, true));
+  for (const reach::ToolSet& set : toolSets) {
+    std::cout << reach::DescribeReach(map, set, reach::CheckRegion(map, set, blocks, movement, true));
   }
   const std::string picture = velmora::regiongen::PictureText(report.picture);
   if (options.printPath == "-") {

@@ -390,6 +390,19 @@ std::string BlocksOnTheWay(const Flood& flood, int cell, const BlockLookup& bloc
   return text;
 }
 
+// Where a wider movement's way to the cell leaves what the narrower one
+// reaches: the cell of the step (a jump, a climb) that only the wider makes,
+// or -1 when the way never leaves it.
+int FirstStepBeyond(const Flood& wider, const Flood& narrower, int cell) {
+  std::vector<int> way;
+  for (int at = cell; at >= 0; at = wider.parent[static_cast<std::size_t>(at)]) way.push_back(at);
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    if (narrower.cost[static_cast<std::size_t>(*it)] != Flood::kUnreached) continue;
+    return it == way.rbegin() ? -1 : *std::prev(it);
+  }
+  return -1;
+}
+
 bool IsKeyItem(const std::string& name) { return name.rfind("item/key", 0) == 0; }
 
 }  // namespace
@@ -539,6 +552,25 @@ std::vector<std::string> StartingKitTools(int character) {
   return tools;
 }
 
+std::vector<ToolSet> PlayerToolSets(int character, int blockCount, const BlockLookup& blocks) {
+  struct Step {
+    const char* name;
+    const char* label;
+    const char* item;  // the tool it adds, none for the kit
+  };
+  static constexpr Step kSteps[] = {{"kit", "the kit", nullptr},
+                                    {"minipick", "a Minipick", "item/minipick"},
+                                    {"pickaxe", "a Pickaxe", "item/pickaxe"}};
+  std::vector<std::string> tools = StartingKitTools(character);
+  std::vector<ToolSet> sets;
+  for (const Step& step : kSteps) {
+    if (step.item != nullptr) tools.push_back(step.item);
+    sets.push_back(JudgeTools(step.name, tools, blockCount, blocks));
+    sets.back().label = step.label;
+  }
+  return sets;
+}
+
 std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near, const BlockLookup& blocks,
                                         const Movement& movement) {
   const ToolSet none;
@@ -579,12 +611,12 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
   result.cell = start;
   result.goals.resize(map.goals.size());
   const Grid grid = MakeGrid(map, tools, blocks);
-  const Flood flood = Flooder(grid, FloodOptions{movement, false}).run(start);
+  const Flood reached = Flooder(grid, FloodOptions{movement, false}).run(start);
   std::vector<std::size_t> open;  // goals not reached and not yet explained
   for (std::size_t i = 0; i < map.goals.size(); ++i) {
     const Goal& goal = map.goals[i];
     GoalReach& reach = result.goals[i];
-    reach.reached = UsedFrom(flood, map.height, goal) >= 0;
+    reach.reached = UsedFrom(reached, map.height, goal) >= 0;
     const bool door = goal.kind == GoalKind::Door;
     (door ? result.doorsTotal : result.goalsTotal) += 1;
     if (reach.reached) {
@@ -626,7 +658,8 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
       const Flood flood = Flooder(grid, FloodOptions{wider, false}).run(start);
       std::vector<std::size_t> left;
       for (const std::size_t i : open) {
-        if (UsedFrom(flood, map.height, map.goals[i]) < 0) {
+        const int cell = UsedFrom(flood, map.height, map.goals[i]);
+        if (cell < 0) {
           left.push_back(i);
           continue;
         }
@@ -641,6 +674,11 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
                                : "a ladder starting " + std::to_string(ladderRows + base + more) +
                                      " cells above the floor (one " + std::to_string(ladderRows + base) +
                                      " up is reached)";
+        const int from = FirstStepBeyond(flood, reached, cell);
+        if (from >= 0) {
+          result.goals[i].shutBy += ", from " + std::to_string(from % grid.width) + "," +
+                                    std::to_string(from / grid.width);
+        }
       }
       open = std::move(left);
     }

@@ -97,7 +97,8 @@ int GameBlockCount();
 
 // What a set of tools breaks, by block type.
 struct ToolSet {
-  std::string name;                // "kit", "minipick"
+  std::string name;                // "kit", "minipick", "pickaxe"
+  std::string label;               // for tables: "the kit", "a Minipick", "a Pickaxe"
   std::vector<std::string> tools;  // the item names, for the report
   std::vector<bool> breaks;        // by block id; ids past the end break not
   bool breaksBlock(std::uint16_t id) const { return id < breaks.size() && breaks[id]; }
@@ -109,12 +110,18 @@ ToolSet JudgeTools(const std::string& name, const std::vector<std::string>& tool
                    const BlockLookup& blocks);
 // The melee items of a character's starting kit.
 std::vector<std::string> StartingKitTools(int character);
+// The tool sets a player digs with, in the order they come by them, each
+// the one before and a tool more: character C's starting kit, then a
+// Minipick (crafted from the player's own list), then a Pickaxe (crafted at
+// a toolbench, which a workbench makes).
+std::vector<ToolSet> PlayerToolSets(int character, int blockCount, const BlockLookup& blocks);
 
 // Of one goal seen from one arrival.
 struct GoalReach {
   bool reached = false;
   std::string shutBy;  // why not: "block Iron ore needs ORE 2", "a rise of 6 cells (a jump
-                       // rises 4)", "a span of 9 cells (a jump spans 7)", "no way"
+                       // rises 4), from 31,40", "a span of 9 cells (a jump spans 7), from
+                       // 8,12", "no way"; a gap names the feet cell it is met from
 };
 
 struct ArrivalReach {
