@@ -1162,33 +1162,40 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // put into the hotbar.
   std::optional<Kept> arrived = trip(run, entries, "16_next_region");
   ASSERT_TRUE(arrived.has_value());
-  // The nearest wood the player reaches from where the door put them.
-  const sf::Vector2<double> feet = arrivalFeet(*arrived);
-  std::optional<sf::Vector2i> trunk;
-  for (int d = 1; d <= 6 && !trunk; ++d) {
-    for (int dx = -d; dx <= d && !trunk; ++dx) {
-      for (int dy = -d; dy <= d && !trunk; ++dy) {
-        const sf::Vector2i cell(static_cast<int>(std::floor(feet.x)) + dx, static_cast<int>(std::floor(feet.y)) + dy);
-        if (std::max(std::abs(dx), std::abs(dy)) == d && woodInReach(arrived->region, feet, cell)) trunk = cell;
+  // The nearest wood the player reaches from where they stand; cut again
+  // while there is less lumber than the platforms and the Minipick take (a
+  // root may give one).
+  const int lumberBefore = carriedCount(arrived->game, "item/lumber");
+  std::optional<Kept> chopped = arrived;
+  for (int cut = 0; cut < 2 && (cut == 0 || carriedCount(chopped->game, "item/lumber") < 2); ++cut) {
+    const Kept at = *chopped;
+    const sf::Vector2<double> feet = arrivalFeet(at);
+    std::optional<sf::Vector2i> trunk;
+    for (int d = 1; d <= 6 && !trunk; ++d) {
+      for (int dx = -d; dx <= d && !trunk; ++dx) {
+        for (int dy = -d; dy <= d && !trunk; ++dy) {
+          const sf::Vector2i cell(static_cast<int>(std::floor(feet.x)) + dx, static_cast<int>(std::floor(feet.y)) + dy);
+          if (std::max(std::abs(dx), std::abs(dy)) == d && woodInReach(at.region, feet, cell)) trunk = cell;
+        }
       }
     }
+    ASSERT_TRUE(trunk.has_value()) << "no wood in reach of the arrival in region " << next
+                                   << " (the default seed has a root there)";
+    std::cout << "[play] chopping " << test::BlockName(at.region.blockAt(trunk->x, trunk->y)) << " at " << trunk->x
+              << "," << trunk->y << std::endl;
+    // Wood is not the digging stick's: it takes many more swings than soil,
+    // so the button is held longer between looks, and at a few frames a
+    // second it takes well over half a minute.
+    const bool felled = mineAt(run, view.cellMiddle(*trunk), 90s, 1500ms);
+    std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
+    std::this_thread::sleep_for(2s);
+    run.shot("18_chopped");
+    // The lumber falls where the wood was: a few steps that way pick it up.
+    step(run, trunk->x > feet.x ? 1 : -1,
+         std::chrono::milliseconds(250 * (1 + std::abs(trunk->x - static_cast<int>(feet.x)))), false);
+    chopped = trip(run, entries, "19_chopped_" + std::to_string(cut));
+    ASSERT_TRUE(chopped.has_value());
   }
-  ASSERT_TRUE(trunk.has_value()) << "no wood in reach of the arrival in region " << next
-                                 << " (the default seed has a root there)";
-  std::cout << "[play] chopping " << test::BlockName(arrived->region.blockAt(trunk->x, trunk->y)) << " at "
-            << trunk->x << "," << trunk->y << std::endl;
-  const int lumberBefore = carriedCount(arrived->game, "item/lumber");
-  // Wood is not the digging stick's: it takes many more swings than soil,
-  // so the button is held longer between looks, and at a few frames a second
-  // it takes well over half a minute.
-  const bool felled = mineAt(run, view.cellMiddle(*trunk), 90s, 1500ms);
-  std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
-  std::this_thread::sleep_for(2s);
-  run.shot("18_chopped");
-  // The lumber falls where the wood was: a few steps that way pick it up.
-  step(run, trunk->x > feet.x ? 1 : -1, std::chrono::milliseconds(250 * (1 + std::abs(trunk->x - static_cast<int>(feet.x)))), false);
-  std::optional<Kept> chopped = trip(run, entries, "19_chopped");
-  ASSERT_TRUE(chopped.has_value());
   const int lumber = carriedCount(chopped->game, "item/lumber");
   ASSERT_GT(lumber, lumberBefore) << "the wood cut gave no lumber";
 
