@@ -1,6 +1,6 @@
 #version 120
 // Sprites of entities. Normal mode: the colour map swaps key colours for the
-// renderable's palette, then tint, flash and the optional shimmer apply.
+// renderable's palette, then tint, the optional shimmer and the flash apply.
 // Emit mode (settings.z): only the emissive key colours and the glow remain.
 uniform vec4 glowSettings;      // x glow A, y glow B or C, z glow value
 uniform vec4 settings;          // x flash, y shader option, z emit mode, w use world position
@@ -46,6 +46,18 @@ void main()
     c *= tint;
     float shimmer = settings.y * 0.15 * (0.5 + 0.5 * sin(phase * 6.0 + gl_TexCoord[0].y * 40.0));
     c.rgb += vec3(shimmer) * c.a;
-    c.rgb = mix(c.rgb, vec3(1.0), settings.x * (0.6 + 0.4 * sin(time * 30.0)));
+    if (settings.x > 0.5) {
+        // Flash (a hit, or the pointer's highlight): the picture itself
+        // brightens and pulses, its own colours and lines kept, and its rim
+        // lights up; never a flat fill that hides what it shows.
+        float lift = 0.6 + 0.4 * sin(time * 30.0);
+        c.rgb = min(c.rgb * (1.0 + 0.3 * lift) + vec3(0.04 * lift) * c.a, vec3(1.0));
+        // The rim: opaque pixels next to a clear one, a screen pixel away.
+        vec2 dx = dFdx(gl_TexCoord[0].xy);
+        vec2 dy = dFdy(gl_TexCoord[0].xy);
+        float around = min(min(texture2D(tex, gl_TexCoord[0].xy + dx).a, texture2D(tex, gl_TexCoord[0].xy - dx).a),
+                           min(texture2D(tex, gl_TexCoord[0].xy + dy).a, texture2D(tex, gl_TexCoord[0].xy - dy).a));
+        if (texel.a > 0.5 && around < 0.5) c.rgb = mix(c.rgb, vec3(1.0), 0.75 * lift);
+    }
     gl_FragColor = c * gl_Color;
 }

@@ -2,13 +2,20 @@
 // planned games, every ingredient of the player's own recipes and of the
 // crafting stations those regions hold drops from a block there that the
 // starting kit's tools, or tools made from such drops, can break for it; the
-// few that come from elsewhere are named with their source.
+// few that come from elsewhere are named with their source. The first pick
+// comes soon: digging the start region's ground with the kit gives the
+// Minipick's stones within a few blocks on average, and the Minipick breaks
+// the natural rock of the first regions a player walks into.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,8 +30,10 @@
 #include "tq/game/gameseed.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
+#include "tq/game/newgameplan.h"
 #include "tq/game/planner/gameplanner.h"
 #include "tq/game/planner/gameplanner_lootnames.h"
+#include "tq/generator/framework/oreblocks.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/system/core/core.h"
 #include "tq/system/gameplay/startingkit.h"
@@ -220,6 +229,202 @@ TEST_F(GatheringSuite, TheFirstRegionsGiveEveryIngredientOfTheFirstRecipes) {
     // The first recipes in particular come from the land itself.
     for (const char* item : {"item/lumber", "item/stone_raw", "item/web", "item/coal"}) {
       EXPECT_TRUE(held.count(GetResourceID(item))) << item;
+    }
+  }
+}
+
+// ---- The first pick ----
+
+// Two planned games that players played without developer settings (their
+// seed texts): a human traveller and a character whose kit is a digging
+// stick alone.
+const char* const kFirstPickSeeds[] = {
+    "/r3wM9wLoAPAaNItOwrX29YXMBtiDeDrO5rPfVbIDGCy9hoG+wQOAw==",
+    "9KXspQcJEnAUH1XuFm+Le67OHuQ4g6qlLZrLiJKwonA9NQI3tq3+wX4=",
+};
+// At most this many dug blocks, on average, give the Minipick's stones.
+constexpr double kMostDugBlocksForAPick = 6.0;
+// The start region and the three regions a player comes to next through the
+// doors (the last of them, a forest, is where players were first boxed in).
+constexpr std::size_t kPickRegions = 4;
+// A ground or rock block counts when it makes up this share of its kind's
+// cells in a region (a few stray cells of a template's block do not).
+constexpr double kCommonShare = 0.05;
+
+// The level a tool has for a mining type (0 for none).
+int ToolLevel(ResourceID tool, MiningType type) {
+  const ItemInfo* info = FindItemInfo(tool);
+  return type == MiningType::None || info == nullptr ? 0 : info->melee.miningLevel[static_cast<int>(type)];
+}
+
+// Whether one of the tools mines the block by the level rule (a block of
+// level 0 falls to anything), and with which of its types.
+std::optional<MiningType> MinesWith(const BlockInfo& block, const std::vector<ResourceID>& tools) {
+  if (!block.canDestroy) return std::nullopt;
+  for (ResourceID tool : tools) {
+    for (MiningType type : {block.damageType, block.secondaryDamageType}) {
+      if (type != MiningType::None && ToolLevel(tool, type) >= std::max(1, block.miningLevel)) return type;
+    }
+  }
+  if (block.miningLevel <= 0) return MiningType::None;
+  return std::nullopt;
+}
+
+// The raw stones a break of the block gives on average, mined with the type:
+// its tries times their chance. With one try, the stones a recipe asks for
+// take exactly their count over the chance dug blocks on average.
+double StonesPerBreak(const BlockInfo& block, MiningType used) {
+  static const ResourceID kStone = GetResourceID("item/stone_raw");
+  if (!block.hasSpawnItem || block.spawnItemOnDestroy != kStone) return 0.0;
+  if (block.spawnItemWhenProperDamage && used != block.damageType) return 0.0;
+  return std::max(1, block.spawnItemCount) * std::clamp(block.spawnItemChance, 0.0, 1.0);
+}
+
+// A planned game as the game sets it up from a seed text, with the tools a
+// new player holds and the regions in the order a player first comes to
+// them through the doors from the start.
+struct PlannedStart {
+  GameSeed seed;
+  PlannedGame game;
+  velmora::plan::WrittenSpecs written;
+  std::vector<ResourceID> tools;
+  std::vector<std::size_t> walkOrder;
+};
+
+PlannedStart PlanStart(const char* seedText, const std::filesystem::path& specs) {
+  PlannedStart start;
+  EXPECT_TRUE(start.seed.fromString(true, seedText)) << seedText;
+  start.game = PlanNewGame(start.seed).game;
+  start.written = velmora::plan::WriteRegionSpecs(start.game, specs);
+  EXPECT_TRUE(start.written.error.empty()) << start.written.error;
+  Random random(start.seed.number);
+  const StartingKit kit = BuildStartingKit(random, static_cast<std::int16_t>(start.seed.character), {});
+  for (const std::vector<KitItem>* list : {&kit.hotbar, &kit.inventory}) {
+    for (const KitItem& item : *list) {
+      if (item.count > 0 && IsTool(item.item)) start.tools.push_back(item.item);
+    }
+  }
+  for (const RegionWOItem& item : start.game.giveToPlayerItems) {
+    if (item.kind == 2 && IsTool(item.item)) start.tools.push_back(item.item);
+  }
+  // Breadth first over the doors.
+  std::vector<bool> seen(start.game.regions.size(), false);
+  const std::size_t first = static_cast<std::size_t>(start.game.startRegionIndex);
+  if (first < seen.size()) {
+    start.walkOrder.push_back(first);
+    seen[first] = true;
+  }
+  for (std::size_t k = 0; k < start.walkOrder.size(); ++k) {
+    for (const RegionDoor& door : start.game.regions[start.walkOrder[k]].doors) {
+      const std::size_t to = static_cast<std::size_t>(door.toRegion);
+      if (door.toRegion < 0 || to >= seen.size() || seen[to]) continue;
+      seen[to] = true;
+      start.walkOrder.push_back(to);
+    }
+  }
+  return start;
+}
+
+// How many cells of each foreground block a generated region holds.
+std::map<std::uint16_t, long> RegionBlockCells(const PlannedStart& start, std::size_t i) {
+  std::map<std::uint16_t, long> cells;
+  velmora::regiongen::Request request;
+  request.type = start.game.regions[i].type;
+  request.seed = start.game.regions[i].seed;
+  request.specPath = start.written.paths[i].string();
+  request.inspect = [&cells](WorldGeneratorImpl& generator) {
+    const auto& grid = generator.mBlocks;
+    for (int y = 0; y < grid.height(); ++y) {
+      for (int x = 0; x < grid.width(); ++x) ++cells[grid.at(x, y).foreground.type];
+    }
+  };
+  const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
+  EXPECT_TRUE(report.generated) << "region " << i << ": " << report.error;
+  return cells;
+}
+
+// The natural solid blocks of a region (its ground and rock) that make up
+// the common share of them, by the filter, with their counts.
+std::vector<std::pair<std::uint16_t, long>> CommonNaturalBlocks(const std::map<std::uint16_t, long>& cells,
+                                                               const std::function<bool(const BlockInfo&)>& kind) {
+  long total = 0;
+  for (const auto& [id, count] : cells) {
+    const BlockInfo& block = GetBlockInfo(id, true);
+    if (block.isSolid() && block.naturalFoundation != FoundationLevel::NONE && kind(block)) total += count;
+  }
+  std::vector<std::pair<std::uint16_t, long>> common;
+  for (const auto& [id, count] : cells) {
+    const BlockInfo& block = GetBlockInfo(id, true);
+    if (!block.isSolid() || block.naturalFoundation == FoundationLevel::NONE || !kind(block)) continue;
+    if (count >= kCommonShare * static_cast<double>(total)) common.emplace_back(id, count);
+  }
+  return common;
+}
+
+int MinipickStones() {
+  static const ResourceID kMinipick = GetResourceID("item/minipick");
+  static const ResourceID kStone = GetResourceID("item/stone_raw");
+  for (const Recipe& recipe : gCore->itemManager->recipes()) {
+    if (recipe.recipeList != RL_PLAYER_STANDARD || recipe.targetIsBlock || recipe.targetItem != kMinipick) continue;
+    for (const RecipeCost& cost : recipe.costs) {
+      if (cost.present && !cost.isBlock && cost.item == kStone) return cost.count;
+    }
+  }
+  return 0;
+}
+
+TEST_F(GatheringSuite, TheStartsGroundGivesAFirstPickAndThePickBreaksTheFirstRock) {
+  const int stones = MinipickStones();
+  ASSERT_GT(stones, 0) << "the player's own Minipick recipe asks raw stone";
+  const std::vector<ResourceID> minipick = {GetResourceID("item/minipick")};
+  std::set<std::uint16_t> ores;
+  for (int type = 1; type <= 7; ++type) ores.insert(GetOreBlock(type));
+
+  for (std::size_t g = 0; g < std::size(kFirstPickSeeds); ++g) {
+    SCOPED_TRACE(kFirstPickSeeds[g]);
+    const PlannedStart start = PlanStart(kFirstPickSeeds[g], *folder / ("pick_specs_" + std::to_string(g)));
+    ASSERT_FALSE(start.tools.empty()) << "the kit holds a tool";
+    ASSERT_GE(start.walkOrder.size(), kPickRegions);
+
+    for (std::size_t k = 0; k < kPickRegions; ++k) {
+      const std::size_t i = start.walkOrder[k];
+      const Region& region = start.game.regions[i];
+      SCOPED_TRACE(testing::Message() << "region " << i << " " << RegionTypeToString(region.type) << " \""
+                                      << region.name << "\"");
+      const std::map<std::uint16_t, long> cells = RegionBlockCells(start, i);
+
+      // The ground the kit digs: every common kind on its own, and the mix
+      // as it lies, give the Minipick's stones within a few blocks.
+      const auto ground =
+          CommonNaturalBlocks(cells, [&](const BlockInfo& b) { return MinesWith(b, start.tools).has_value(); });
+      if (k == 0) {
+        EXPECT_FALSE(ground.empty()) << "the start region has ground the kit digs";
+      }
+      if (!ground.empty()) {
+        double stonesTotal = 0.0;
+        long groundCells = 0;
+        for (const auto& [id, count] : ground) {
+          const BlockInfo& block = GetBlockInfo(id, true);
+          const double perBreak = StonesPerBreak(block, *MinesWith(block, start.tools));
+          const double dug = perBreak > 0.0 ? stones / perBreak : INFINITY;
+          std::cout << "[ ground   ] " << region.name << ": " << block.name << ": " << count << " cells, " << dug << " dug blocks for "
+                    << stones << " stones\n";
+          EXPECT_LE(dug, kMostDugBlocksForAPick) << block.name;
+          stonesTotal += perBreak * static_cast<double>(count);
+          groundCells += count;
+        }
+        EXPECT_LE(stones * static_cast<double>(groundCells) / stonesTotal, kMostDugBlocksForAPick) << "the mix";
+      }
+
+      // The natural rock: the Minipick breaks every common kind of it.
+      const auto rock = CommonNaturalBlocks(cells, [&](const BlockInfo& b) {
+        return b.soilType == SoilType::ROCK && !ores.count(b.id);
+      });
+      for (const auto& [id, count] : rock) {
+        (void)count;
+        const BlockInfo& block = GetBlockInfo(id, true);
+        EXPECT_TRUE(MinesWith(block, minipick).has_value()) << block.name << " of level " << block.miningLevel;
+      }
     }
   }
 }

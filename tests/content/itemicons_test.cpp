@@ -114,6 +114,8 @@ const std::vector<IconFamily>& IconFamilies() {
       {"book", [](const TableItem& i) { return NameHasWord(i, "book"); }},
       {"paper", [](const TableItem& i) { return NameHas(i, {"contract", "map", "chart", "paper"}); }},
       {"egg", [](const TableItem& i) { return NameHasWord(i, "egg") || NameHasWord(i, "spawn"); }},
+      // Pebbles are not raw stone: players took one for the other.
+      {"pebbles", [](const TableItem& i) { return i.table == "items" && i.name == "pebbles"; }},
       {"stone", [](const TableItem& i) {
          return i.table == "items" && NameHas(i, {"stone", "pebbles", "grayplate"}) && !NameHas(i, {"moonstone"});
        }},

@@ -445,6 +445,52 @@ TEST_F(GameSceneTest, WithSavingSwitchedOffNothingIsSaved) {
   EXPECT_FALSE(savedRegion(1));
 }
 
+// What a region's save and load held goes with the region once its save on
+// the way out is written: the pending texts and the state stream give their
+// memory back (an emptied string keeps it), nothing is left to write, and
+// the region comes back from its save as it was left.
+TEST_F(GameSceneTest, ARegionsSaveTextsAndStateStreamAreGivenBackAtItsEnd) {
+  // The capacity of an empty string's own buffer: nothing allocated.
+  const std::size_t none = std::string().capacity();
+  const auto streamCapacity = [this] { return std::move(*game().mRegionStream.rdbuf()).str().capacity(); };
+  enterFirstRegion();
+  frame();  // the first save
+  game().finishPendingSave();
+  EXPECT_GT(game().mPendingRegionData.capacity(), 4096u);
+
+  ExitState door(ExitType::Door);
+  door.targetRegion = 1;
+  game().exitRegion(door);
+  frame();
+  frame();  // saved on the way to the next region
+  ASSERT_EQ(game().sceneState(), State::StartLoad);
+  std::string left;
+  ASSERT_TRUE(ReadZipEntry(game().mSavePath, "0.dat", left));
+  for (const std::string* text : {&game().mPendingEditorData, &game().mPendingPlanData, &game().mPendingRegionData,
+                                  &game().mPendingStateData, &game().mPendingHeaderText}) {
+    EXPECT_EQ(text->capacity(), none);
+  }
+  EXPECT_TRUE(game().mCachedWorldObjects.empty());
+  {
+    LogCapture log;
+    game().saveRegionFiles();
+    EXPECT_TRUE(log.contains("No region save was prepared"));
+  }
+  std::string kept;
+  ASSERT_TRUE(ReadZipEntry(game().mSavePath, "0.dat", kept));
+  EXPECT_EQ(kept, left);
+
+  ASSERT_TRUE(runUntil(State::Running));
+  door.targetRegion = 0;
+  game().exitRegion(door);
+  LogCapture log;
+  ASSERT_TRUE(runUntil(State::Running));
+  EXPECT_EQ(currentIndex(), 0);
+  EXPECT_TRUE(log.contains("Loading world"));
+  EXPECT_FALSE(log.contains("Generating world..."));
+  EXPECT_EQ(streamCapacity(), none) << "the region state read stays in the stream";
+}
+
 TEST_F(GameSceneTest, AGeneratorFindsItsRegionInTheGamesListAfterTheListMoved) {
   WorldGenerator& generator = *game().mRegions[1].generator;
   ASSERT_EQ(&generator.region(), &game().mRegions[1]);

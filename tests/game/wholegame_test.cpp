@@ -3,7 +3,8 @@
 // start region generated on the loading thread, the player walking through
 // doors from region to region (back into one already visited), the window
 // closed in the game, and the same save resumed in a new game object that
-// carries on through one more door; and a planned game whose start region's
+// carries on through one more door; every place the player keeps an item,
+// through a door and a resumed save; and a planned game whose start region's
 // door is locked by its plan, kept locked through a save until its key is put
 // in. Region types whose generators are still to come are made as flat test
 // regions.
@@ -22,25 +23,33 @@
 #include <json/json.h>
 
 #include "game/support/region_fixture.h"
+#include "scene/support/mouse_button_event.h"
 #include "support/capture_logger.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/component/health.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/component/spritedriver.h"
 #include "tq/game/gameseed.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/test/testgenerator.h"
+#include "tq/gui/gui.h"
 #include "tq/gui/ingame/ingamegui.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/scene/gamemenu/gamemenu.h"
+#include "tq/scene/region/cutscenekind.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/world.h"
 
@@ -541,6 +550,321 @@ TEST_F(WholeGame, APlannedDoorLockedByItsKeyOpensOnlyWithTheKeyInItsSlot) {
 
   // Unlocked, the door leads out.
   ASSERT_NO_FATAL_FAILURE(walkThrough({0, opened->toRegion, opened->toRegionDoor, true}));
+}
+
+
+// Every place the player keeps an item: each row says how the item came and
+// which slot it must stay in.
+struct Kept {
+  const char* place;
+  const char* item;
+  int count;
+  int slot;  // the inventory slot it ends in
+};
+
+class CarriedItems : public WholeGame {
+ protected:
+  // The slot's item as "type xcount"; empty for an empty slot.
+  std::string slotText(int index) {
+    const ItemSlot& slot = entity(player()).get<Inventory>().getSlot(index);
+    if (!gCore->entitySystem->has(slot.item)) return "";
+    const Item& item = entity(slot.item).get<Item>();
+    return GetResourceName(item.itemInfoId) + " x" + std::to_string(item.count);
+  }
+
+  // Every ordinary slot, what is worn where and the wielded slot.
+  std::map<std::string, std::string> places() {
+    std::map<std::string, std::string> p;
+    const Inventory& inventory = entity(player()).get<Inventory>();
+    for (int i = 0; i < inventory.size; ++i) {
+      if (!slotText(i).empty()) p["slot " + std::to_string(i)] = slotText(i);
+    }
+    const Humanoid& humanoid = entity(player()).get<Humanoid>();
+    for (int part = 0; part < Humanoid::kWornParts; ++part) {
+      const WornItem& worn = humanoid.wornGroups[part];
+      p["worn " + std::to_string(part)] =
+          std::to_string(humanoid.wornSlot[part]) + " " +
+          (worn.worn && gCore->entitySystem->has(worn.itemId)
+               ? GetResourceName(entity(worn.itemId).get<Item>().itemInfoId)
+               : "-");
+    }
+    const bool holds = humanoid.wielding && gCore->entitySystem->has(humanoid.wieldedItem);
+    p["held"] = std::to_string(humanoid.heldSlot) + " " +
+                (holds ? GetResourceName(entity(humanoid.wieldedItem).get<Item>().itemInfoId) : "-");
+    return p;
+  }
+
+  bool runUntilNoCutscene() {
+    for (int i = 0; i < 600 && scene().mInCutscene; ++i) frame();
+    return !scene().mInCutscene;
+  }
+
+  // The region's moon machine; the invalid id when it has none.
+  EntityID moonMachine() {
+    for (Interactive& interactive : gCore->entitySystem->getComponentArray<Interactive>()) {
+      if (interactive.entityId == InvalidID || interactive.marked) continue;
+      if (interactive.kind == static_cast<int>(InteractiveType::MoonMachine)) return interactive.entityId;
+    }
+    return InvalidID;
+  }
+
+  // The pointer over the object, as the window's mouse moves report it (the
+  // camera follows the player: the pixel is corrected over a few frames),
+  // and the right button pressed and let go there. The pointer must find it
+  // within reach.
+  void rightPressOn(EntityID object) {
+    const sf::Vector2<double> target = entity(object).position + sf::Vector2<double>(0.0, 1.0);
+    const auto worldAt = [](int px, int py) {
+      gCore->mousePosition = {px, py};
+      gui::gMousePosition = {px, py};
+      return GetMouseWorldPosition();
+    };
+    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
+    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
+    for (int pass = 0; pass < 6; ++pass) {
+      const sf::Vector2<double> here = worldAt(px, py);
+      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;
+      if (step.x == 0.0 || step.y == 0.0) break;
+      px += static_cast<int>(std::lround((target.x - here.x) * 100.0 / step.x));
+      py += static_cast<int>(std::lround((target.y - here.y) * 100.0 / step.y));
+      worldAt(px, py);
+      frame();
+    }
+    // A save's indicator holds the input back while it shows; the program's
+    // frame loop counts it down with the core's update.
+    for (int i = 0; i < 600 && gCore->isInputLocked(); ++i) {
+      gCore->update(kTick);
+      frame();
+    }
+    frames(2);
+    ASSERT_EQ(scene().mHoverEntity, object) << "the pointer does not find it";
+    ASSERT_TRUE(scene().mHoverInReach) << "the pointer finds it out of reach";
+    scene().handleEvent(Button(sf::Mouse::Right, true));
+    for (int i = 0; i < 60 && !scene().inGameGui()->mInventoryOpen && !scene().mGameMenu->isShown(); ++i) frame();
+    scene().handleEvent(Button(sf::Mouse::Right, false));
+    frames(3);
+  }
+
+  void pressInventoryKey() {
+    sf::Event key{};
+    key.key.code = static_cast<sf::Keyboard::Key>(gCore->inputManager->keyForAction(IA_INVENTORY));
+    key.type = sf::Event::KeyPressed;
+    scene().handleEvent(key);
+    frame();
+    key.type = sf::Event::KeyReleased;
+    scene().handleEvent(key);
+    frames(2);
+  }
+
+  void give(const char* id, bool wield, bool wear, Wearable part = Wearable::Helm) {
+    EntityID made = InvalidID;
+    CreateItem(made, GetResourceID(id));
+    ASSERT_TRUE(gCore->entitySystem->has(made)) << id;
+    EvGiveItem give;
+    give.entity = player();
+    give.itemId = made;
+    give.wield = wield;
+    give.wear = wear;
+    give.part = part;
+    scene().stream(give);
+    frames(3);
+  }
+};
+
+// Every place an item can be, through a door into a new region, then
+// through a quit and a resumed save: each item in its slot, what is worn
+// still worn from its wear slot and the held tool still held. The quick slot
+// is filled the way play fills it: a food walked onto moves there from the
+// slot it was picked up into.
+TEST_F(CarriedItems, EveryPlaceKeepsItsItemThroughADoorAndASave) {
+  GameSeed seed;
+  seed.number = 1234;
+  seed.mode = GameMode::Test;
+  seed.character = 100;
+  game().prepareNewGame(seed);
+  game().setupGame();
+  const std::string path = game().mSavePath;
+  ASSERT_TRUE(runUntilRunning());
+  frames(3);
+
+  const Kept table[] = {
+      {"hotbar (the kit's)", "item/crossbow", 1, 1},
+      {"bag (the kit's)", "item/sword", 1, 10},
+      {"quick slot after a food pickup", "item/fruit_red", 1, 37},
+      {"worn head", "item/baggy_cap", 1, 33},
+      {"worn body", "item/armour_light_rags", 1, 34},
+      {"worn shield", "item/shield_wooden", 1, 35},
+      {"wielded", "item/minipick", 1, 7},
+  };
+  give("item/baggy_cap", false, true, Wearable::Helm);
+  give("item/armour_light_rags", false, true, Wearable::Armour);
+  give("item/shield_wooden", false, true, Wearable::Shield);
+  // The kit fills the hotbar: its last cell is emptied for the tool.
+  EvDropItems drop;
+  drop.entity = player();
+  drop.index = 7;
+  drop.count = 1;
+  drop.destroy = true;
+  scene().stream(drop);
+  frames(3);
+  give("item/minipick", true, false);
+  EvSpawnItemOther food;
+  food.itemInfoID = GetResourceID("item/fruit_red");
+  food.x = entity(player()).position.x + 1.0;
+  food.y = entity(player()).position.y + 0.4;
+  scene().stream(food);
+  for (int i = 0; i < 180 && slotText(37).empty(); ++i) frame();
+  frames(3);
+
+  const auto expectPlaces = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const Kept& row : table) {
+      EXPECT_EQ(slotText(row.slot), std::string(row.item) + " x" + std::to_string(row.count)) << row.place;
+    }
+    const std::map<std::string, std::string> p = places();
+    EXPECT_EQ(p.at("worn 0"), "33 item/baggy_cap");
+    EXPECT_EQ(p.at("worn 1"), "34 item/armour_light_rags");
+    EXPECT_EQ(p.at("worn 2"), "35 item/shield_wooden");
+    EXPECT_EQ(p.at("held"), "7 item/minipick");
+  };
+  expectPlaces("as set up");
+  const std::map<std::string, std::string> before = places();
+
+  {
+    SCOPED_TRACE("to the corridor");
+    ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
+  }
+  expectPlaces("after the door");
+  EXPECT_EQ(places(), before);
+
+  frames(30);
+  game().saveOnQuit();
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+  freshGameObject();
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "1234.sav";
+  game().prepareLoadGame(entry);
+  game().setupGame();
+  ASSERT_TRUE(runUntilRunning());
+  frames(3);  // the saved inventory's events
+  expectPlaces("after the save");
+  EXPECT_EQ(places(), before);
+}
+
+// A game won at its moon machine, left through the statistics page's way
+// out and resumed: the worn items and the held tool are on again, and the
+// repaired machine is found by the pointer and opens the statistics page.
+// (The page, open at the end, had left the core's systems paused for the
+// next game: no bodies were made, so nothing could be pointed at, and the
+// saved inventory's wear and wield events did nothing.)
+TEST_F(CarriedItems, AWonGameLoadsWithItsWornItemsHeldToolAndAUsableMachine) {
+  GameSeed seed;
+  seed.number = 1234;
+  seed.mode = GameMode::Test;
+  seed.character = 100;
+  game().prepareNewGame(seed);
+  game().setupGame();
+  const std::string path = game().mSavePath;
+  ASSERT_TRUE(runUntilRunning());
+  ASSERT_TRUE(runUntilNoCutscene());
+
+  give("item/baggy_cap", false, true, Wearable::Helm);
+  give("item/armour_light_rags", false, true, Wearable::Armour);
+  give("item/shield_wooden", false, true, Wearable::Shield);
+  EvDropItems drop;  // room in the hotbar for the tool
+  drop.entity = player();
+  drop.index = 7;
+  drop.count = 1;
+  drop.destroy = true;
+  scene().stream(drop);
+  frames(3);
+  give("item/minipick", true, false);
+
+  // Solomon's snail follows the player about: its body would stand in the
+  // pointer's sight line.
+  for (Mob& mob : gCore->entitySystem->getComponentArray<Mob>()) {
+    if (mob.entityId == InvalidID || mob.marked || mob.entityId == player()) continue;
+    EvKillEntity gone;
+    gone.entity = mob.entityId;
+    gone.removeInstantly = true;
+    scene().stream(gone);
+  }
+  // The start region's moon machine, the player a few steps from it.
+  const EntityID machine = moonMachine();
+  ASSERT_NE(machine, InvalidID);
+  EvSetPosition move;
+  move.entity = player();
+  move.x = entity(machine).position.x + 3.0;
+  move.y = entity(player()).position.y;
+  scene().stream(move);
+  frames(30);
+  for (const char* stone : {"item/moonstone_pale", "item/moonstone_mesa", "item/moonstone_pyre"}) {
+    EntityID made = InvalidID;
+    CreateItem(made, GetResourceID(stone));
+    EvGiveItem into;
+    into.entity = machine;
+    into.itemId = made;
+    scene().stream(into);
+  }
+  frames(3);
+
+  // Its filled slots opened with the right button and closed again: the
+  // machine's cutscene, then the ending, read to its last line.
+  ASSERT_NO_FATAL_FAILURE(rightPressOn(machine));
+  ASSERT_TRUE(scene().inGameGui()->mInventoryOpen) << "the machine's slots did not open";
+  pressInventoryKey();
+  ASSERT_TRUE(scene().mInCutscene);
+  ASSERT_EQ(scene().mCutsceneKind, CK_MOON_MACHINE);
+  for (int i = 0; i < 3000 && scene().mInCutscene; ++i) {
+    const CutsceneState& c = scene().mCutscene;
+    if (scene().mCutsceneKind == CK_ENDING && c.endingLine < static_cast<int>(c.endingLines.size())) {
+      scene().advanceStoryText();
+    }
+    frame();
+  }
+  ASSERT_FALSE(scene().mInCutscene);
+  ASSERT_TRUE(game().properties().hasEnded);
+  GameMenu& won = *scene().mGameMenu;
+  ASSERT_TRUE(won.isShown());
+  EXPECT_EQ(won.mStatisticsSource, QuestMenuSource::GameComplete);
+  const std::map<std::string, std::string> before = places();
+  EXPECT_EQ(before.at("worn 0"), "33 item/baggy_cap");
+  EXPECT_EQ(before.at("worn 1"), "34 item/armour_light_rags");
+  EXPECT_EQ(before.at("worn 2"), "35 item/shield_wooden");
+  EXPECT_EQ(before.at("held"), "7 item/minipick");
+
+  // The page's way out, Quit To Menu, and Continue.
+  scene().respawnPlayer(ExitState(ExitType::GameCompleted), false);
+  for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
+  ASSERT_EQ(game().sceneState(), GameSceneState::Finished);
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+  freshGameObject();
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "1234.sav";
+  game().prepareLoadGame(entry);
+  game().setupGame();
+  ASSERT_TRUE(runUntilRunning());
+  ASSERT_TRUE(runUntilNoCutscene());
+  frames(3);  // the saved inventory's events
+
+  for (ComponentSystem* system : scene().mSystems) EXPECT_FALSE(system->isPaused()) << system->getName();
+  EXPECT_EQ(places(), before);
+  const EntityID loaded = moonMachine();
+  ASSERT_NE(loaded, InvalidID);
+  move.entity = player();
+  move.x = entity(loaded).position.x + 3.0;
+  move.y = entity(player()).position.y;
+  scene().stream(move);
+  frames(30);
+  ASSERT_NO_FATAL_FAILURE(rightPressOn(loaded));
+  GameMenu& menu = *scene().mGameMenu;
+  EXPECT_TRUE(menu.isShown());
+  EXPECT_EQ(menu.mCurrentMenu, menu.mStatisticsMenu);
+  EXPECT_EQ(menu.mStatisticsSource, QuestMenuSource::MoonMachine);
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ TEST(MobContent, MalformedEntriesAreRefusedByName) {
       {R"({"mobs": [{"key": "a", "name": "A", "collision_width": -1}]})", "(a): \"collision_width\""},
       {R"({"mobs": [{"key": "a", "name": "A", "cost": -0.5}]})", "(a): \"cost\" must be a number above 0 or 0"},
       {R"({"mobs": [{"key": "a", "name": "A", "old_age": 1e300}]})", "(a): \"old_age\""},
+      // Members of another type, which ended the tool by an exception.
+      {R"([{"mobs": []}])", "\"mobs\" array"},
+      {R"({"mobs": [{"key": "a", "name": "A", "look": {"colour": {"r": 1}}}]})", "(a): \"look\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "look": {"shape": ["blob"]}}]})", "(a): \"look\""},
+      {R"({"mobs": [{"key": "a", "name": "A", "size": {}}]})", "(a): \"size\" must be text"},
   };
   for (const Case& c : cases) {
     MobContent content;

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
+
+#include <json/json.h>
 
 #include <SFML/Graphics/Image.hpp>
 
 #include "support/capture_logger.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/renderer/gl/imageresourceloader.h"
 #include "world/support/block_fixture.h"
 
@@ -230,6 +235,75 @@ TEST(BlockResolution, SpawnBlocksResolveByTableName) {
   EXPECT_TRUE(log.contains("Bad spawn_fg_block block ref: block/nothing in block spec block/cobble"));
   EXPECT_FALSE(m.manager.getWallInfo(1).hasSpawnBgBlock);
   EXPECT_TRUE(log.contains("Bad spawn_bg_block block ref: block/stone in block spec block/stone_wall"));
+}
+
+// A drop the game cannot mean (a count the ore chests or the breaking loop
+// cannot take, a chance that is no chance, an item that is no item) is left
+// out with one warning naming the block and the value; the block loads, and
+// a sound drop beside it is kept.
+TEST(BlockResolution, DropsTheGameCannotMeanAreRefusedAndTheBlockKept) {
+  struct Case {
+    const char* key;
+    const char* value;  // of "spawn_item_count" or "spawn_item_chance", as JSON
+    double chance;      // set on the parsed document when not 0 (NaN has no JSON form)
+    const char* warning;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"spawn_item_count", "0", 0, R"(Block block/ore: drop "spawn_item_count" gives 0, outside 1 to 99; it drops no item)"},
+      {"spawn_item_count", "-1", 0, R"("spawn_item_count" gives -1, outside 1 to 99)"},
+      {"spawn_item_count", "100", 0, R"("spawn_item_count" gives 100, outside 1 to 99)"},
+      {"spawn_item_count", "2147483647", 0, R"("spawn_item_count" gives 2147483647, outside 1 to 99)"},
+      {"spawn_item_chance", "0", 0, R"(Block block/ore: drop "spawn_item_chance" gives 0, outside (0, 1]; it drops no item)"},
+      {"spawn_item_chance", "-0.5", 0, R"("spawn_item_chance" gives -0.5, outside (0, 1])"},
+      {"spawn_item_chance", "1.0000001", 0, R"("spawn_item_chance" gives 1.0000001, outside (0, 1])"},
+      {"spawn_item_chance", "0.5", nan, R"("spawn_item_chance" gives nan, outside (0, 1])"},
+      {"spawn_item_chance", "1e308", 0, R"("spawn_item_chance" gives 1e+308, outside (0, 1])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    MiniBlocks m;
+    BlockInfo* ore = m.simple("ore", std::string(R"("spawn_item_on_destroy": "item/raw", ")") + c.key + "\": " + c.value);
+    if (std::isnan(c.chance)) {
+      (*const_cast<Json::Value*>(m.manager.pending().back().definition->value()))["spawn_item_chance"] = c.chance;
+    }
+    m.simple("rock", R"("spawn_item_on_destroy": "item/raw", "spawn_item_count": 99, "spawn_item_chance": 1)");
+    m.fg("ore").fg("rock");
+    LogCapture log;
+    m.resolve();
+    EXPECT_EQ(log.count("drop \""), 1);
+    EXPECT_TRUE(log.contains(c.warning));
+    ASSERT_NE(m.id("ore"), 0);
+    EXPECT_EQ(&m.info("ore"), ore);
+    EXPECT_FALSE(ore->hasSpawnItem);
+    EXPECT_EQ(ore->spawnItemCount, 1);
+    EXPECT_EQ(ore->spawnItemChance, 1.0);
+    EXPECT_TRUE(m.info("rock").hasSpawnItem);
+    EXPECT_EQ(m.info("rock").spawnItemCount, 99);
+  }
+
+  // The item is checked once the item table is complete, after resolution;
+  // a child copying a refused drop does not warn again.
+  MiniBlocks m;
+  m.simple("ore", R"("spawn_item_on_destroy": "item/no_such_item", "spawn_item_count": 2)");
+  m.simple("rock", R"("spawn_item_on_destroy": "item/raw")");
+  m.simple("bad_parent", R"("spawn_item_count": 0)");
+  m.define("child", Named("child", R"("inherits_from": "block/bad_parent")"));
+  m.fg("ore").fg("rock").fg("bad_parent").fg("child");
+  ItemInfo raw;
+  SetItemInfoLookupForTests([&raw](ResourceID id) { return id == GetResourceID("item/raw") ? &raw : nullptr; });
+  LogCapture log;
+  m.resolve();
+  m.manager.checkSpawnItems();
+  SetItemInfoLookupForTests(nullptr);
+  EXPECT_EQ(log.count("drop \""), 2);
+  EXPECT_TRUE(log.contains(
+      R"(Block block/ore: drop "spawn_item_on_destroy" names item/no_such_item, which is no item; it drops no item)"));
+  EXPECT_TRUE(log.contains(R"(Block block/bad_parent: drop "spawn_item_count" gives 0)"));
+  EXPECT_FALSE(m.info("ore").hasSpawnItem);
+  EXPECT_EQ(m.info("ore").spawnItemOnDestroy, ResourceID());
+  EXPECT_TRUE(m.info("rock").hasSpawnItem);
+  EXPECT_EQ(m.info("child").spawnItemCount, 1);
 }
 
 // A sheet with one 8 x 8 tile per block, each filled from a list of colours.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,6 +18,8 @@ namespace velmora::blocks {
 namespace {
 
 constexpr std::size_t kColumns = 25;
+// The game's block and wall lists hold fewer entries than this.
+constexpr int kMaxListedBlocks = 1024;
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
   return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
@@ -64,12 +68,22 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
   r.collision = c[3];
   r.geometry = c[4];
   r.sameAs = DashIsEmpty(c[5]);
+  // The game cannot mean a health that is not a finite number above 0 (a
+  // "nan" would be written as null).
+  std::size_t used = 0;
   try {
-    r.health = std::stod(c[6]);
+    r.health = std::stod(c[6], &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != c[6].size() || !std::isfinite(r.health) || !(r.health > 0.0)) {
+    return problem = "health must be a finite number above 0", false;
+  }
+  try {
     r.level = std::stoi(c[8]);
     r.variants = std::stoi(c[21]);
   } catch (const std::exception&) {
-    return problem = "health, level and variants must be numbers", false;
+    return problem = "level and variants must be numbers", false;
   }
   r.mining = c[7];
   r.drop = c[9];
@@ -106,6 +120,7 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
       continue;
     }
     if (f.rfind("item:", 0) == 0) {
+      if (!r.dropItem.empty()) return problem = "a block drops at most one item (a second item: flag)", false;
       if (!ParseItemDrop(f, r)) {
         return problem = "item must read item:<key>[:<count>[:<chance>[:proper]]], a count of 1 to 99, a chance of 0 to 1",
                false;
@@ -121,6 +136,13 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
   }
 
   if (r.key.empty() || r.name.empty()) return problem = "key and name are required", false;
+  // The game reads its block lists as resource references, whose names hold
+  // only these characters.
+  for (const char ch : r.key) {
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '.' && ch != '/') {
+      return problem = "the key may hold only letters, digits, _, . and /", false;
+    }
+  }
   if (!OneOf(r.collision, {"FULL", "NONE", "PLATFORM", "STACKABLE", "LADDER"})) return problem = "bad collision", false;
   if (!OneOf(r.geometry, {"FULL", "SLOPED"})) return problem = "bad geometry", false;
   if (!OneOf(r.mining, {"FIN", "NET", "HRV", "DIG", "CHP", "ORE", "SMS"})) return problem = "bad mining type", false;
@@ -139,6 +161,45 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
     return problem = "variants must be 1 for SIMPLE and 1 to 16 for VARYING", false;
   }
   if (r.colour.size() != 7 || r.colour[0] != '#') return problem = "colour must be #rrggbb", false;
+  return true;
+}
+
+// What the game's block loader ends on at start, row by row: two rows of
+// one resource name (one file for both, and one name twice in a list), a
+// "same_as" naming no row of its layer, a layer of more rows than a list
+// may hold.
+bool CheckBlockTable(const std::vector<BlockRow>& rows, const tq::tools::CsvTable& table, const std::string& source,
+                     std::string& error) {
+  std::map<std::string, std::size_t> byName;
+  std::map<std::string, bool> layerOf;  // resource name -> wall
+  int counts[2] = {0, 0};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string name = ResourceName(rows[i].key);
+    const auto [it, added] = byName.emplace(name, i);
+    if (!added) {
+      error = tq::tools::CsvProblem(source, table.rows[i].line,
+                                    "key " + rows[i].key + " is the key of line " +
+                                        std::to_string(table.rows[it->second].line) + " (" + name + ")");
+      return false;
+    }
+    layerOf[name] = rows[i].wall;
+    if (++counts[rows[i].wall ? 1 : 0] >= kMaxListedBlocks) {
+      error = tq::tools::CsvProblem(source, table.rows[i].line,
+                                    std::string("more than ") + std::to_string(kMaxListedBlocks - 1) +
+                                        (rows[i].wall ? " walls" : " blocks"));
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].sameAs.empty()) continue;
+    const auto it = layerOf.find(ResourceName(rows[i].sameAs));
+    if (it == layerOf.end() || it->second != rows[i].wall) {
+      error = tq::tools::CsvProblem(source, table.rows[i].line,
+                                    "same_as " + rows[i].sameAs + " names no " + (rows[i].wall ? "wall" : "block") +
+                                        " of the table");
+      return false;
+    }
+  }
   return true;
 }
 
@@ -247,7 +308,7 @@ bool ReadBlockTable(const std::filesystem::path& csv, std::vector<BlockRow>& row
     }
     rows.push_back(std::move(row));
   }
-  return true;
+  return CheckBlockTable(rows, table, csv.string(), error);
 }
 
 bool WriteBlockContent(const std::vector<BlockRow>& rows, const std::filesystem::path& packageDir,

@@ -61,7 +61,9 @@ struct BlockRow {
 // "block/" + the lower-case key: the resource and table name of a block.
 std::string ResourceName(const std::string& key);
 
-// Reads the table; false with a message naming the line on a bad line.
+// Reads the table; false with a message naming the line on a bad line, and
+// on a table the game would refuse at start (two rows of one key, a same_as
+// naming no row of its layer, more rows in a layer than its list holds).
 bool ReadBlockTable(const std::filesystem::path& csv, std::vector<BlockRow>& rows, std::string& error);
 
 // Writes blocks.json, block/*.block and texture/blocks.png under the folder.

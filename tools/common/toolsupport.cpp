@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -43,7 +44,23 @@ bool ParseJson(const std::string& text, Json::Value& out, std::string& error) {
   Json::CharReaderBuilder::strictMode(&builder.settings_);
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   error.clear();
-  return reader->parse(text.data(), text.data() + text.size(), &out, &error);
+  // The reader throws past its nesting limit.
+  try {
+    return reader->parse(text.data(), text.data() + text.size(), &out, &error);
+  } catch (const Json::Exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+bool JsonText(const Json::Value& object, const char* key, std::string& out) {
+  out.clear();
+  if (!object.isObject()) return false;
+  const Json::Value* value = object.find(key, key + std::strlen(key));
+  if (value == nullptr || value->isNull()) return true;
+  if (!value->isString()) return false;
+  out = value->asString();
+  return true;
 }
 
 bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error) {

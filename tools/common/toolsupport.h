@@ -25,6 +25,10 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // with the parser's message in error.
 bool ParseJson(const std::string& text, Json::Value& out, std::string& error);
 bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error);
+// The text of an object's member: true with it, or with an empty text when
+// the member is absent or null; false when it is of another type (or the
+// value is no object).
+bool JsonText(const Json::Value& object, const char* key, std::string& out);
 
 // A readable table (content/*/*.csv): UTF-8 lines; blank lines and lines
 // starting with '#' are skipped; the first other line is the header; each

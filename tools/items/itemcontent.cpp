@@ -439,13 +439,22 @@ bool BuildSpriteManifest(const ItemTables& tables, const std::set<std::string>& 
       sprites.add(path, piece.kind, nullptr, piece.modes);
     }
   }
+  // The extra keys may stand in for a row's sprite: it must still be text.
+  auto spriteOf = [&](const TableRow& row, const char* table, std::string& sprite) {
+    if (tq::tools::JsonText(row.value, "SPR", sprite) && !sprite.empty()) return true;
+    error = std::string(table) + ":" + std::to_string(row.line) + ": " + row.key + ": \"SPR\" must name a sprite map";
+    return false;
+  };
+  std::string sprite;
   for (const TableRow& row : tables.weapons) {
-    sprites.add(row.value["SPR"].asString(), "item", nullptr, kItemModes);
+    if (!spriteOf(row, "weapons.csv", sprite)) return false;
+    sprites.add(sprite, "item", nullptr, kItemModes);
   }
   for (const TableRow& row : tables.hats) {
     // Worn on the head: the hat's own map shows "frnt"; a plume hangs on it.
-    sprites.add(row.value["SPR"].asString(), "item", nullptr, kItemModes);
-    sprites.add(row.value["SPR"].asString(), "item", nullptr, {"frnt"});
+    if (!spriteOf(row, "hats.csv", sprite)) return false;
+    sprites.add(sprite, "item", nullptr, kItemModes);
+    sprites.add(sprite, "item", nullptr, {"frnt"});
     if (row.value.isMember("PLUME")) {
       if (!row.value["PLUME"].isString() || row.value["PLUME"].asString().rfind("sprite/", 0) != 0) {
         error = "hats.csv:" + std::to_string(row.line) + ": hat " + row.key + ": \"PLUME\" must name a sprite/ map";

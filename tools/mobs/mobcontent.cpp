@@ -125,11 +125,11 @@ bool ValidPoint(const Json::Value& point, int pixels) {
 }  // namespace
 
 bool BuildMobContent(const Json::Value& table, const std::string& source, MobContent& out, std::string& error) {
-  const Json::Value& mobs = table["mobs"];
-  if (!table.isObject() || !mobs.isArray()) {
+  if (!table.isObject() || !table["mobs"].isArray()) {
     error = source + ": expected an object with a \"mobs\" array";
     return false;
   }
+  const Json::Value& mobs = table["mobs"];
   out = MobContent();
   out.spriteManifest["defaults"]["kind"] = "creature";
   out.spriteManifest["sprites"] = Json::Value(Json::arrayValue);
@@ -157,8 +157,10 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
     }
     const Json::Value look = entry.isMember("look") ? entry["look"] : Json::Value(Json::objectValue);
     sf::Color colour;
-    if (!look.isObject() || (look.isMember("colour") && !ParseColour(look["colour"].asString(), colour)) ||
-        (look.isMember("sprite") && !(look["sprite"].isString() && ValidKey(look["sprite"].asString())))) {
+    if (!look.isObject() ||
+        (look.isMember("colour") && !(look["colour"].isString() && ParseColour(look["colour"].asString(), colour))) ||
+        (look.isMember("sprite") && !(look["sprite"].isString() && ValidKey(look["sprite"].asString()))) ||
+        (look.isMember("shape") && !look["shape"].isString())) {
       error = where + " (" + key + "): \"look\" takes a \"sprite\" name, a \"colour\" #rrggbb and a \"shape\"";
       return false;
     }
@@ -200,6 +202,10 @@ bool BuildMobContent(const Json::Value& table, const std::string& source, MobCon
     const std::string emote = emoteValue.isString() ? emoteValue.asString() : "";
     if (entry.isMember("emote_animation") && emote.size() != 4) {
       error = where + " (" + key + "): \"emote_animation\" must have four characters";
+      return false;
+    }
+    if (entry.isMember("size") && !entry["size"].isString()) {
+      error = where + " (" + key + "): \"size\" must be text";
       return false;
     }
     const int pixels = PixelsOfSize(entry.get("size", "small").asString());

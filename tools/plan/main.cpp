@@ -2,6 +2,8 @@
 //
 //   velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]
 //   velmora_plan <seed> <mode> <character> [...the same options]
+//   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [-j N]
+//                [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
 // menu or the graves, or the log's "Seed: " line): every field of it, the
@@ -15,9 +17,20 @@
 // --diagram also writes the game's plan page (as the game does in debug
 // mode, without a filter) to PATH.
 // The package defaults to the built data.dat.
+//
+// --reach-sweep plans the first games of seed numbers FIRST .. FIRST + COUNT
+// - 1 (mode M, default beta; character C, default 0), generates every region
+// and checks what a player reaches from each door's arrival cell and the
+// start's spawn with the character's starting kit and with a Minipick
+// besides (see regiongen/reach.h), N children at a time. Writes the table
+// (per region type the share of arrivals from which every door is reached,
+// what shut the others, whether each locked door's key lies on its near side,
+// every case) to --table (default reach_sweep.md) and prints its head.
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <string>
@@ -27,6 +40,7 @@
 
 #include "common/headlesscore.h"
 #include "plan.h"
+#include "reachsweep.h"
 #include "tq/common/log.h"
 #include "tq/game/newgameplan.h"
 #include "tq/game/plans/plandiagram.h"
@@ -37,7 +51,9 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]\n"
-               "       velmora_plan <seed> <mode> <character> [...the same options]\n";
+               "       velmora_plan <seed> <mode> <character> [...the same options]\n"
+               "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [-j N] [--table FILE]\n"
+               "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
 }
 
@@ -46,9 +62,79 @@ int BadArgument(const std::string& why) {
   return 2;
 }
 
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
+
+int ReachSweepMain(int argc, char** argv) {
+  velmora::plan::ReachSweepOptions options;
+  options.package = VELMORA_DEFAULT_PACKAGE;
+  std::string table = "reach_sweep.md";
+  bool verbose = false;
+  long first = 0;
+  long count = 0;
+  if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
+    return BadArgument("--reach-sweep needs the first seed number and the number of games");
+  }
+  options.firstGame = static_cast<std::uint32_t>(first);
+  options.games = static_cast<std::uint32_t>(count);
+  for (int i = 4; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--verbose") {
+      verbose = true;
+      continue;
+    }
+    if (i + 1 >= argc) return BadArgument(option + " needs a value");
+    const std::string value = argv[++i];
+    long number = 0;
+    if (option == "--mode") {
+      options.mode = value;
+    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+      options.character = static_cast<int>(number);
+    } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
+      options.jobs = static_cast<int>(number);
+    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 3600000, number)) {
+      options.timeoutMs = static_cast<int>(number);
+    } else if (option == "--table") {
+      table = value;
+    } else if (option == "--package") {
+      options.package = fs::absolute(value).string();
+    } else {
+      return BadArgument("bad option " + option + " " + value);
+    }
+  }
+  std::error_code error;
+  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
+  fs::create_directories(options.scratch, error);
+  if (error) {
+    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
+    return 1;
+  }
+  tq::tools::ToolLogger logger(verbose);
+  tq::gLogger = &logger;
+  const velmora::plan::ReachSweepResult result = velmora::plan::ReachSweep(options);
+  tq::gLogger = nullptr;
+  fs::remove_all(options.scratch, error);
+  if (!result.error.empty()) {
+    std::cerr << "velmora_plan: the reach sweep stopped: " << result.error << "\n";
+    return 1;
+  }
+  const std::string text = velmora::plan::ReachTable(result.regions, result.locks);
+  if (!(std::ofstream(table, std::ios::binary) << text)) {
+    std::cerr << "velmora_plan: can't write " << table << "\n";
+    return 1;
+  }
+  // The head: the table and the counts of what shut the doors.
+  std::cout << text.substr(0, text.find("\nEvery arrival from which")) << "\ntable " << table << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--reach-sweep") return ReachSweepMain(argc, argv);
   std::vector<std::string> seedArguments;
   int i = 1;
   for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i) seedArguments.push_back(argv[i]);

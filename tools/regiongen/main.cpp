@@ -2,14 +2,19 @@
 // a range of seeds.
 //
 //   velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE]
-//                     [--html FILE] [--package PATH] [--verbose]
+//                     [--html FILE] [--character C] [--package PATH] [--verbose]
 //   velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME]
 //                     [--timeout-ms T] [-j N] [--package PATH] [--verbose]
 //
 // <type> is a region type's "RT_" name or number. The glyph picture goes to
 // --print (default "<type>_<seed>.txt", "-" for standard output), the HTML
 // dump to --html when given. Prints the time of each stage and the digest of
-// the generated region. The package defaults to the built data.dat.
+// the generated region, then what a player reaches: from the spawn and from
+// each door's arrival cell, the doors and goals (moonstones, key chests,
+// stations) reached with character C's starting kit (default 0) and with a
+// Minipick besides, and for each not reached what shut it (a block beyond
+// the tools, a gap no jump crosses, or no way). The package defaults to the
+// built data.dat.
 //
 // --sweep generates seeds FIRST .. FIRST + COUNT - 1, each in a child process
 // (N at a time, default 1) under a time bound of T ms per seed (default
@@ -36,9 +41,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "reach.h"
 #include "regiongen.h"
 #include "sweep.h"
 #include "common/headlesscore.h"
@@ -50,7 +57,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] "
+    "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] [--character C] "
     "[--package PATH] [--verbose], or velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME] "
     "[--timeout-ms T] [-j N] [--package PATH] [--verbose]";
 
@@ -163,6 +170,7 @@ struct Options {
   std::string htmlPath;
   std::string package = VELMORA_DEFAULT_PACKAGE;
   bool verbose = false;
+  int character = 0;  // whose starting kit the reach check digs with
 };
 
 // A whole number from 1 to the limit.
@@ -200,7 +208,7 @@ Options ParseArguments(int argc, char** argv) {
       continue;
     }
     const bool sweepOption = option == "--timeout-ms" || option == "-j";
-    const bool singleOption = option == "--print" || option == "--html";
+    const bool singleOption = option == "--print" || option == "--html" || option == "--character";
     if (option != "--spec" && option != "--name" && option != "--package" && !sweepOption && !singleOption) {
       throw UsageError("unknown option " + option);
     }
@@ -216,6 +224,10 @@ Options ParseArguments(int argc, char** argv) {
       request.name = value;
     } else if (option == "--print") {
       options.printPath = value;
+    } else if (option == "--character") {
+      std::uint32_t character = 0;
+      if (!ParseSeed(value, character) || character > 65535) throw UsageError("--character must be from 0 to 65535");
+      options.character = static_cast<int>(character);
     } else if (option == "--html") {
       options.htmlPath = value;
       request.html = true;
@@ -243,8 +255,18 @@ Options ParseArguments(int argc, char** argv) {
 }
 
 void Generate(const Options& options, const Logger& logger) {
-  const velmora::regiongen::Request& request = options.request;
+  velmora::regiongen::Request request = options.request;
   const std::string region = tq::RegionTypeToString(request.type) + " " + std::to_string(request.seed);
+  // What the kit and a Minipick break, judged before generation empties the
+  // entity store.
+  namespace reach = velmora::reach;
+  const reach::BlockLookup blocks = reach::GameBlocks();
+  std::vector<std::string> tools = reach::StartingKitTools(options.character);
+  const reach::ToolSet kit = reach::JudgeTools("kit", tools, reach::GameBlockCount(), blocks);
+  tools.push_back("item/minipick");
+  const reach::ToolSet minipick = reach::JudgeTools("minipick", tools, reach::GameBlockCount(), blocks);
+  reach::RegionMap map;
+  request.inspect = [&map](tq::WorldGeneratorImpl& generator) { map = reach::MapOfGenerator(generator); };
   const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
   // A FATAL that the call caught is in the report without its text.
   if (!report.error.empty()) throw Failure(report.error + (logger.fatal().empty() ? "" : ": " + logger.fatal()));
@@ -258,6 +280,11 @@ void Generate(const Options& options, const Logger& logger) {
   std::cout << "entities      " << report.entities.size() << "\n";
   std::cout << "digest        " << std::hex << std::setw(16) << std::setfill('0') << report.digest << std::dec
             << std::setfill(' ') << "\n";
+  reach::AddBridges(map, report.entities);
+  const reach::Movement movement = reach::PlayerMovement();
+  for (const reach::ToolSet* set : {&kit, &minipick}) {
+    std::cout << reach::DescribeReach(map, *set, reach::CheckRegion(map, *set, blocks, movement, true));
+  }
   const std::string picture = velmora::regiongen::PictureText(report.picture);
   if (options.printPath == "-") {
     std::cout << picture;

@@ -16,21 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps the first FATAL line of each seed and passes every line on to the
-// logger it stands in front of.
-class FatalKeeper : public cpplog::BaseLogger {
- public:
-  explicit FatalKeeper(cpplog::BaseLogger* next) : mNext(next) {}
-  bool sendMessage(cpplog::LogData* data) override {
-    if (data->level == tq::LL_FATAL && fatal.empty()) fatal = LogMessageText(*data);
-    return mNext == nullptr || mNext->sendMessage(data);
-  }
-  std::string fatal;
-
- private:
-  cpplog::BaseLogger* mNext;
-};
-
 // One letter for the end, the attempts, a blank and the text: the child's
 // message about one seed.
 std::string Encode(SeedEnd end, int attempts, const std::string& text) {
@@ -49,9 +34,14 @@ void Decode(const std::string& message, SeedResult& result) {
   result.text = message.substr(blank + 1);
 }
 
-fs::path ChildFolder(const fs::path& scratch, pid_t pid) { return scratch / ("p" + std::to_string(pid)); }
-
 }  // namespace
+
+bool FatalKeeper::sendMessage(cpplog::LogData* data) {
+  if (data->level == tq::LL_FATAL && fatal.empty()) fatal = LogMessageText(*data);
+  return mNext == nullptr || mNext->sendMessage(data);
+}
+
+fs::path ChildFolder(const fs::path& scratch, pid_t pid) { return scratch / ("p" + std::to_string(pid)); }
 
 const char* SeedEndName(SeedEnd end) {
   switch (end) {

@@ -4,6 +4,8 @@
 // a FATAL, a crash or a hang of one seed ends only that seed. Says per seed
 // how many of the front's attempts it took and how it ended.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "regiongen.h"
+#include "tq/common/loggers.h"
 
 namespace velmora::regiongen {
 
@@ -68,5 +71,20 @@ struct SweepSummary {
 };
 
 SweepSummary Sweep(const SweepOptions& options);
+
+// In a child: keeps the first FATAL line of each item (clear it between
+// items) and passes every line on to the logger it stands in front of.
+class FatalKeeper : public cpplog::BaseLogger {
+ public:
+  explicit FatalKeeper(cpplog::BaseLogger* next) : mNext(next) {}
+  bool sendMessage(cpplog::LogData* data) override;
+  std::string fatal;
+
+ private:
+  cpplog::BaseLogger* mNext;
+};
+
+// The folder of one child under the scratch folder.
+std::filesystem::path ChildFolder(const std::filesystem::path& scratch, pid_t pid);
 
 }  // namespace velmora::regiongen

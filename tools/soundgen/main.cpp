@@ -15,7 +15,9 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/system/audio/sfxtable.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace tq::tools;
   if (argc != 5) {
     std::cerr << "usage: velmora_soundgen <effects.json> <tracks.json> <package folder> <stamp file>\n";
@@ -81,4 +83,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The recipe files are read member by member: one of another type (a
+  // text where a number is expected, an object where a text is) ends the
+  // run here with a message, not in an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const Json::Exception& e) {
+    std::cerr << "velmora_soundgen: a recipe file holds a value of another type: " << e.what() << "\n";
+    return 1;
+  }
 }

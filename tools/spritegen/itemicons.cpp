@@ -108,6 +108,12 @@ const FamilyPicture kPictures[] = {
      {"........", "..RRRr..", ".RMRRRr.", "RRRRMRRr", "RMRRRRRr", ".rRRMRr.", "..rrrr..", "........"}},
     {"stone",
      {"........", "........", "...MMM..", "..MLMMm.", ".MMMMMMm", ".mmmmmm.", "........", "........"}},
+    // Raw stone: one big rough lump with a notched top; pebbles: three small
+    // round stones. A player tells them apart at a glance.
+    {"rock",
+     {"...M....", "..MLM.M.", ".MLLMMMm", ".MLMMmMm", "MMMMmMMm", "MmMMMMm.", ".mmmmmm.", "........"}},
+    {"pebbles",
+     {"........", "...LMm..", "..LMMMm.", "...mmm..", ".LMm.LM.", "LMMMmMMm", ".mmm.mm.", "........"}},
     {"coin",
      {"........", "..MMMM..", ".MLLMMm.", ".MLMMMm.", ".MMMMMm.", "..mmmm..", "........", "........"}},
     {"gem",
@@ -300,7 +306,9 @@ const ShapeRule kShapeRules[] = {
     {Match::Part, "ingot", "ingot"},
     {Match::Part, "meat", "meat"},
     {Match::Part, "grot_leg", "meat"},
+    {Match::Part, "stone_raw", "rock"},
     {Match::Part, "stone", "stone"},
+    {Match::Word, "pebbles", "pebbles"},
     {Match::Part, "pebble", "stone"},
     {Match::Part, "grayplate", "stone"},
     {Match::Word, "raw", "ore"},
@@ -376,6 +384,9 @@ const sf::Color kIron(142, 146, 156);
 const sf::Color kGoldMetal(232, 192, 64);
 const sf::Color kWood(160, 112, 64);
 const sf::Color kBone(232, 224, 200);
+// Raw stone is plain grey, pebbles a warm sandy brown.
+const sf::Color kRawStone(156, 158, 162);
+const sf::Color kPebble(196, 156, 100);
 
 // The materials a key names, first match wins ("iron_ingot" iron grey,
 // "gold_raw" gold yellow, "fruit_red" red).
@@ -408,8 +419,9 @@ const ColourRule kMaterialRules[] = {
     // white, sandstone yellow and fire red, no two of one hue.
     {Match::Word, "mesa", sf::Color(212, 190, 84)},
     {Match::Word, "pyre", sf::Color(222, 52, 40)},
+    {Match::Part, "stone_raw", kRawStone},
     {Match::Part, "stone", sf::Color(138, 132, 120)},
-    {Match::Part, "pebble", sf::Color(138, 132, 120)},
+    {Match::Part, "pebble", kPebble},
     {Match::Part, "grayplate", sf::Color(150, 150, 146)},
     {Match::Part, "light_blue", sf::Color(128, 176, 224)},
     {Match::Part, "dark_blue", sf::Color(42, 58, 128)},
@@ -469,6 +481,7 @@ const FamilyColour kFamilyColours[] = {
     {"snail", sf::Color(170, 120, 70)},            {"meat", sf::Color(200, 90, 90)},
     {"pie", sf::Color(200, 140, 70)},              {"powder", sf::Color(244, 244, 244)},
     {"coil", sf::Color(226, 222, 204)},            {"stone", sf::Color(138, 132, 120)},
+    {"rock", kRawStone},                           {"pebbles", kPebble},
     {"icicle", sf::Color(168, 224, 240)},          {"sparkle", sf::Color(240, 240, 128)},
     {"battery", sf::Color(208, 122, 58)},          {"lantern", sf::Color(90, 90, 96)},
     {"scroll", sf::Color(150, 110, 70)},           {"book", sf::Color(140, 60, 40)},

@@ -12,10 +12,11 @@
 //     flail, crossbow, sling, gun, staff, wand, arrow, pellet, torch, lantern
 //   wearables: hat, glasses, helmet, mask, pipe, horns, armour, robe, rags,
 //     skin, shield
-//   materials and goods: ingot, ore, stone, coin, gem, moonstone, fruit, fish,
-//     snail, meat, pie, potion, orb, egg, key, book, scroll, feather, bone,
-//     hide, leaf, mushroom, coil, planks, powder, container, bell, gear,
-//     dial, spyglass, doll, skull, icicle, sparkle, battery
+//   materials and goods: ingot, ore, stone, rock (raw stone), pebbles,
+//     coin, gem, moonstone, fruit, fish, snail, meat, pie, potion, orb, egg,
+//     key, book, scroll, feather, bone, hide, leaf, mushroom, coil, planks,
+//     powder, container, bell, gear, dial, spyglass, doll, skull, icicle,
+//     sparkle, battery
 //   placeables: bed, chair, table, crate, chest, door, crafter, bridge
 //   and "gem", "tool", "blob" (the plain pictures), "invalid".
 

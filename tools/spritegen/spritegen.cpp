@@ -127,7 +127,9 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
   for (const Json::Value& raw : root["sprites"]) {
     ++index;
     auto fail = [&](const std::string& what) {
-      error = fileName + ": sprite " + std::to_string(index) + " (" + raw.get("name", "").asString() + "): " + what;
+      std::string name;
+      if (!JsonText(raw, "name", name)) name = "no name";
+      error = fileName + ": sprite " + std::to_string(index) + " (" + name + "): " + what;
       return false;
     };
     if (!raw.isObject()) return fail("not an object");
@@ -141,13 +143,13 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
     }
 
     SpriteSpec spec;
-    spec.name = entry.get("name", "").asString();
+    if (!JsonText(entry, "name", spec.name)) return fail("\"name\" must be text");
     if (spec.name.empty() || spec.name.size() > static_cast<std::size_t>(spritedb::kMaxNameLength)) {
       return fail("the name must have 1 to 63 characters");
     }
-    spec.kind = entry.get("kind", "").asString();
+    if (!JsonText(entry, "kind", spec.kind)) return fail("\"kind\" must be text");
     if (!kKinds.count(spec.kind)) return fail("unknown kind \"" + spec.kind + "\"");
-    spec.shape = entry.get("shape", "").asString();
+    if (!JsonText(entry, "shape", spec.shape)) return fail("\"shape\" must be text");
     if (entry.isMember("colour")) {
       if (!entry["colour"].isString() || !ParseColour(entry["colour"].asString(), spec.colour)) {
         return fail("\"colour\" must be \"#rrggbb\" or \"#rrggbbaa\"");
@@ -187,7 +189,7 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
         if (!kModeKeys.count(key)) return fail("unknown mode member \"" + key + "\"");
       }
       SpriteModeSpec mode;
-      mode.name = m.get("name", "").asString();
+      if (!JsonText(m, "name", mode.name)) return fail("a mode's \"name\" must be text");
       if (mode.name.size() != 4) return fail("mode name \"" + mode.name + "\" must have four characters");
       if (!modeNames.insert(mode.name).second) return fail("mode \"" + mode.name + "\" is given twice");
       const Json::Value frames = m.get("frames", 1);
@@ -214,7 +216,7 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
       if (m.isMember("pivots") && !ReadPivots(m["pivots"], mode.pivots)) {
         return fail("mode \"" + mode.name + "\": \"pivots\" must hold at most four [x, y] points");
       }
-      mode.shape = m.get("shape", "").asString();
+      if (!JsonText(m, "shape", mode.shape)) return fail("mode \"" + mode.name + "\": \"shape\" must be text");
       if (m.isMember("colour")) {
         if (!m["colour"].isString() || !ParseColour(m["colour"].asString(), mode.colour)) {
           return fail("mode \"" + mode.name + "\": \"colour\" must be \"#rrggbb\" or \"#rrggbbaa\"");
@@ -223,7 +225,7 @@ bool ParseSpriteManifest(const std::string& text, const std::string& fileName, s
       }
       spec.modes.push_back(std::move(mode));
     }
-    spec.defaultMode = entry.get("default", "").asString();
+    if (!JsonText(entry, "default", spec.defaultMode)) return fail("\"default\" must be text");
     if (!spec.defaultMode.empty() && !modeNames.count(spec.defaultMode)) {
       return fail("default mode \"" + spec.defaultMode + "\" is not one of its modes");
     }
@@ -556,6 +558,28 @@ void DrawWorldObject(const SpriteSpec& spec, const SpritePalette& pal, int frame
     c.fillRect(0, h / 3, w, 2, pal.light);
     c.fillRect(w / 4, h / 2, w / 2, h / 4, pal.dark);
     c.fillEllipse(w / 3, 0, w / 3, h / 3, Shade(pal.base, 1.2));
+    c.outline(kInk);
+  } else if (shape == "signpost") {
+    // A post with two arrow boards, one pointing each way (a crossed box is
+    // a crate: players walked past signs drawn so).
+    const int post = w / 2 - 1;
+    const int board = std::max(2, h / 4);
+    c.fillRect(post, 1, 2, h - 1, pal.dark);
+    c.fillRect(post - 1, h - 1, 4, 1, pal.dark);
+    auto arrow = [&](int top, bool right) {
+      const int tip = std::max(1, board / 2);
+      const int left = right ? 1 : tip + 1;
+      const int length = w - 2 - tip - 1;
+      c.fillRect(left, top, length, board, pal.base);
+      c.fillRect(left, top, length, 1, pal.light);
+      for (int k = 0; k < tip && board - 2 * k > 0; ++k) {
+        c.fillRect(right ? left + length + k : left - 1 - k, top + k, 1, board - 2 * k, pal.base);
+      }
+      // The writing on the board.
+      c.fillRect(left + 2, top + board / 2, std::max(1, length - 4), 1, pal.dark);
+    };
+    arrow(1, true);
+    arrow(1 + board + 1, false);
     c.outline(kInk);
   } else {  // box
     c.fillRect(0, 0, w, h, pal.base);

@@ -221,7 +221,9 @@ class SourceReader {
       Template::Element e;
       e.kind = 1;
       e.name = w[1];
-      if (!ToDouble(w[2], e.x) || !ToDouble(w[3], e.y)) return fail("element position is two numbers", error);
+      if (!ToDouble(w[2], e.x) || !ToDouble(w[3], e.y) || !IsElementCoordinate(e.x) || !IsElementCoordinate(e.y)) {
+        return fail("element position is two numbers, each of a cell in the int range", error);
+      }
       for (std::size_t i = 4; i < w.size(); ++i) e.note += (i > 4 ? " " : "") + w[i];
       mT.elements.push_back(e);
       return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <locale>
 #include <vector>
 
@@ -145,6 +146,12 @@ bool FuzzyContains(const std::string& text, const std::string& query, bool fuzzy
     if (EditDistance(longer.substr(start, shorter.size()), shorter) < 2) return true;
   }
   return false;
+}
+
+std::string ShortestNumberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
 }
 
 }  // namespace tq

@@ -44,4 +44,8 @@ int LongestCommonSubsequence(const std::string& a, const std::string& b);
 // the shorter. An empty query matches.
 bool FuzzyContains(const std::string& text, const std::string& query, bool fuzzy);
 
+// The shortest text that reads back as the number ("1.0000001", "1e+300",
+// "2147483648", "nan"), for messages about values read from files.
+std::string ShortestNumberText(double value);
+
 }  // namespace tq

@@ -250,6 +250,12 @@ class Game : public Scene, public GameServices, public EventStreamer {
   // Waits until the saving thread has written what it was asked to, so that
   // the save texts and the save file are the main thread's again.
   void finishPendingSave();
+  // At a region's end, once its last save is written: the pending save
+  // texts, the cached world-object records and the region state stream are
+  // emptied and their memory given back (a region's state is tens of
+  // megabytes, and an emptied string keeps its capacity). Nothing is pending
+  // afterwards: saveRegionFiles writes only after the next preparation.
+  void releaseRegionBuffers();
   // Stands in for loadRegion on the loading thread when set (tests hold a
   // load with it).
   std::function<bool()> mLoadForTests;

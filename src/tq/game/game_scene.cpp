@@ -6,7 +6,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -264,8 +268,8 @@ void Game::finishLoad() {
   RegionScene& scene = *mRegionScene;
   scene.prepare();
   const bool stateRead = RunRefusableLoad([this] { loadRegionState(); });
-  mRegionStream.clear();
-  mRegionStream.str(std::string());
+  // Read to its end: its buffer goes (assigning an empty text would keep it).
+  std::stringstream().swap(mRegionStream);
   if (!stateRead) {
     leaveAfterFailedLoad();
     return;
@@ -404,6 +408,7 @@ void Game::finishGame(bool save) {
     saveCurrentRegion();
   }
   mRegionScene->shutdown();
+  releaseRegionBuffers();
   mOverworld.reset();
   if (gCore != nullptr) gCore->overworld = nullptr;
   mState = GameSceneState::Finished;
@@ -416,6 +421,7 @@ void Game::selectRegion() {
     saveCurrentRegion();
   }
   mRegionScene->shutdown();
+  releaseRegionBuffers();
   mGameErrorCount = 0;
   if (mExitState.targetRegion == -1) {
     TQ_LOG(FATAL) << "Check failed: (es.targetRegion != -1): ";
@@ -428,6 +434,21 @@ void Game::selectRegion() {
   }
   mCurrentRegion = selected;
   mState = GameSceneState::StartLoad;
+}
+
+void Game::releaseRegionBuffers() {
+  finishPendingSave();
+  {
+    const std::lock_guard<std::mutex> lock(mSaveDataMutex);
+    for (std::string* text :
+         {&mPendingEditorData, &mPendingPlanData, &mPendingRegionData, &mPendingStateData, &mPendingHeaderText}) {
+      std::string().swap(*text);
+    }
+    mPendingRegionIndex = -1;
+  }
+  std::unordered_map<EntityID, CachedWorldObject>().swap(mCachedWorldObjects);
+  mCachedRegion = nullptr;
+  std::stringstream().swap(mRegionStream);
 }
 
 void Game::onGameError() {

@@ -5,6 +5,7 @@
 #include "tq/world/blockmanager.h"
 
 #include <exception>
+#include <sstream>
 #include <utility>
 
 #include <boost/pool/object_pool.hpp>
@@ -13,8 +14,10 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
+#include "tq/common/stringtools.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/data/resourceref.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/resourcemanager.h"
 
@@ -90,6 +93,32 @@ int ReadEdgeCoord(ResourceID block, const char* where, const Dictionary& tile, c
   if (tile.has(abs) || tile.has(rel)) return ReadSheetCoord(block, where, tile, abs, rel, base);
   TQ_LOG(FATAL) << message;
   throw std::runtime_error(message);
+}
+
+// The block drops no item: what a refused drop leaves, so that a child
+// copying the record does not warn again.
+void DropNoItem(BlockInfo& r) {
+  r.hasSpawnItem = false;
+  r.spawnItemOnDestroy = ResourceID();
+  r.spawnItemCount = 1;
+  r.spawnItemChance = 1.0;
+}
+
+// A count or chance the game cannot mean (a chest pile past the int range, a
+// break tried 2^31 times, a negative stack) is not data: the drop is left
+// out with one warning and the block kept. The values inherited from a
+// parent were checked with the parent.
+void CheckItemDrop(BlockInfo& r) {
+  std::ostringstream problem;
+  if (r.spawnItemCount < 1 || r.spawnItemCount > kMaxBlockDropCount) {
+    problem << "\"spawn_item_count\" gives " << r.spawnItemCount << ", outside 1 to " << kMaxBlockDropCount;
+  } else if (!(r.spawnItemChance > 0.0 && r.spawnItemChance <= 1.0)) {
+    problem << "\"spawn_item_chance\" gives " << ShortestNumberText(r.spawnItemChance) << ", outside (0, 1]";
+  } else {
+    return;
+  }
+  TQ_LOG(WARN) << "Block " << GetResourceName(r.resourceId) << ": drop " << problem.str() << "; it drops no item";
+  DropNoItem(r);
 }
 
 }  // namespace
@@ -299,6 +328,18 @@ void BlockManager::loadIndex(const Dictionary& index) {
   }
 }
 
+void BlockManager::checkSpawnItems() {
+  for (BlockTable<BlockInfo>* table : {&mBlocks, &mWalls}) {
+    for (std::uint16_t i = 1; i < table->count; ++i) {
+      BlockInfo* info = table->at(i);
+      if (info == nullptr || !info->hasSpawnItem || FindItemInfo(info->spawnItemOnDestroy) != nullptr) continue;
+      TQ_LOG(WARN) << "Block " << GetResourceName(info->resourceId) << ": drop \"spawn_item_on_destroy\" names "
+                   << GetResourceName(info->spawnItemOnDestroy) << ", which is no item; it drops no item";
+      DropNoItem(*info);
+    }
+  }
+}
+
 // ---- The definition parser ----
 
 void BlockManager::parseBlock(const PendingBlock& pending, const std::string& name, const Dictionary& d,
@@ -485,6 +526,7 @@ void BlockManager::parseBlock(const PendingBlock& pending, const std::string& na
     r.spawnItemWhenProperDamage = d.get<bool>("spawn_item_when_proper_damage", r.spawnItemWhenProperDamage);
     r.spawnItemCount = d.get<int>("spawn_item_count", r.spawnItemCount);
     r.spawnItemChance = d.get<double>("spawn_item_chance", r.spawnItemChance);
+    CheckItemDrop(r);
 
     r.attachNorth = d.get<bool>("attach_north", r.attachNorth);
     r.attachEast = d.get<bool>("attach_east", r.attachEast);

@@ -66,8 +66,14 @@ class BlockManager {
   // Parses every queued definition and completes the tables. See blockmanager_resolve.cpp.
   void resolveInheritance();
 
+  // Once the item table is complete (after the weapon and hat tables): a
+  // block whose drop names no item drops none, with a warning naming the
+  // block and the item.
+  void checkSpawnItems();
+
   // Fills the record from the definition, starting from a copy of the
-  // parent when there is one.
+  // parent when there is one. A drop count outside 1 to kMaxBlockDropCount or
+  // a chance outside (0, 1] leaves the block without its drop, with a warning.
   void parseBlock(const PendingBlock& pending, const std::string& name, const Dictionary& definition,
                   BlockInfo& info, const BlockInfo* parent);
   // The sprite keys of a definition; may change the record's side paddings
@@ -159,6 +165,9 @@ MiningType ParseMiningType(const std::string& text);
 // The free tile of a sprite from its "free_tile" object: absolute "x"/"y", or
 // "dx"/"dy" added to the base.
 void ReadFreeTile(const Dictionary& o, BlockSprite& sprite, int baseX, int baseY);
+
+// The most items one broken block may drop (the block table's own limit).
+inline constexpr int kMaxBlockDropCount = 99;
 
 // The widest block sprite sheet there can be, in pixels (no texture is
 // larger). Sheet coordinates read from a definition lie in [0, side), paddings

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 std::string PackageFolder() { return std::string(VELMORA_PACKAGE_DIR) + "/"; }
 
+std::string DefaultFailureFolder() { return std::string(VELMORA_BUILD_DIR) + "/fuzz-failures"; }
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

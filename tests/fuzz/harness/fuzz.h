@@ -24,8 +24,13 @@ struct Seed {
   // Binary seeds: most byte mutations land in the first focus bytes (the part
   // parsed field by field); 0 for all of it.
   std::size_t focus = 0;
-  int tag = 0;  // the driver's own (which key, which format)
+  int tag = 0;  // the driver's own (which key, which format), or kReproducerTag
 };
+
+// The tag of a reproducer kept among a driver's seeds: a malformed input that
+// once got through (or ended the program), which the loader must refuse as
+// it stands. Its damaged copies are inputs like any other.
+inline constexpr int kReproducerTag = -1000;
 
 enum class InputKind {
   Binary,  // byte mutations and extreme integer fields
@@ -84,7 +89,8 @@ struct Options {
   std::uint64_t inputs = 0;  // 0: the driver's unit-suite count
   int timeoutMs = 5000;      // per input, enforced by the parent
   int batch = 250;           // inputs per child process
-  // Where offending inputs are saved; empty: not saved.
+  // Where offending inputs are saved; empty: not saved. velmora_fuzz saves
+  // them under DefaultFailureFolder() unless told otherwise.
   std::string failureFolder;
   int maxSavedFailures = 10;
 };
@@ -133,6 +139,9 @@ std::string MutateJson(const std::string& text, std::uint64_t& state);
 
 // The built default package's folder (with a trailing slash).
 std::string PackageFolder();
+// "fuzz-failures" in the build folder: where velmora_fuzz saves offending
+// inputs by default, out of the source tree.
+std::string DefaultFailureFolder();
 // Whole files; empty when missing.
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& bytes);

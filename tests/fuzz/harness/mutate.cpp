@@ -254,7 +254,13 @@ std::string MutateJson(const std::string& text, std::uint64_t& state) {
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  const bool parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+  // A seed nested past the reader's limit makes it throw: its bytes are damaged instead.
+  bool parsed = false;
+  try {
+    parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+  } catch (const Json::Exception&) {
+    parsed = false;
+  }
   // Now and then damage the text itself: the parser is part of every loader.
   if (!parsed || OneIn(state, 6)) return MutateBytes(text, 0, state);
   JsonMutator mutator{state, {}};
@@ -270,7 +276,8 @@ Input MakeInput(const std::vector<Seed>& seeds, InputKind kind, const std::strin
   Input input;
   input.seed = &seeds[Below(state, seeds.size())];
   input.index = index;
-  // One input in sixteen is a seed as it stands: the loader must take it.
+  // One input in sixteen is a seed as it stands: the loader must take it (or,
+  // a reproducer, refuse it).
   if (index % 16 == 0) {
     input.bytes = input.seed->bytes;
   } else if (kind == InputKind::Json) {

@@ -6,7 +6,8 @@
 //
 // Prints per family the inputs run, crashes, hangs, wrong results, the
 // slowest input and the rate; each offending input is saved under DIR
-// (default "fuzz-failures", the first K = 10 of each family) with a note
+// (default "fuzz-failures" in the build folder, the first K = 10 of each
+// family) with a note
 // beside it. Exit code 1 when any
 // family failed.
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   }
   Options options;
   options.inputs = 10000;
-  options.failureFolder = "fuzz-failures";
+  options.failureFolder = DefaultFailureFolder();
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::uint64_t value = 0;
     const bool hasValue = i + 1 < args.size();

@@ -1,5 +1,6 @@
 #include "game/support/game_region.h"
 
+#include <sstream>
 #include <utility>
 
 #include "scene/support/test_game.h"
@@ -69,8 +70,7 @@ bool GameRegions::enter(int index, std::string* whyNot) {
     mInRegion = false;
     return false;
   }
-  g.mRegionStream.clear();
-  g.mRegionStream.str(std::string());
+  std::stringstream().swap(g.mRegionStream);
   if (!stateLoaded && whyNot != nullptr) *whyNot = "the region's state did not load";
   return stateLoaded;
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -500,6 +501,32 @@ TEST_F(Ores, SeventeenEntriesNeedTwoChests) {
     EXPECT_EQ(item.kind, 2);
     EXPECT_EQ(item.item, GetResourceID("item/salt"));
     EXPECT_EQ(item.count, 2 * piles[i]);
+  }
+}
+
+// The chest pile of an item drop is the drop count times the pile: with the
+// largest count the block loader takes it is exact, and a record past the
+// loader's limit (no loaded block has one) gives the int range's end instead
+// of overflowing.
+TEST_F(Ores, ItemPilesOfTheLargestCountsFit) {
+  BlockInfo& iron = const_cast<BlockInfo&>(GetBlockInfo(Fg("IRON_ORE"), true));  // this test's own table
+  iron.spawnBlockOnDestroy = false;
+  iron.hasSpawnItem = true;
+  iron.spawnItemOnDestroy = GetResourceID("item/iron_raw");
+  for (const int count : {kMaxBlockDropCount, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(count);
+    iron.spawnItemCount = count;
+    ScriptedGenerator& g = make(3, 40, 20);
+    floor();
+    Random twin = random;
+    const int pile = std::min(twin.uniformInt(20, 60), 20);
+    g.placeOreContainers(whole(), {0, 20, 0, 0, 0, 0, 0, 0}, 20, 1);
+    const auto chests = chestItems();
+    ASSERT_EQ(chests.size(), 1u);
+    ASSERT_EQ(chests[0].size(), 1u);
+    EXPECT_EQ(chests[0][0].item, GetResourceID("item/iron_raw"));
+    const long long expected = std::min<long long>(static_cast<long long>(count) * pile, std::numeric_limits<int>::max());
+    EXPECT_EQ(chests[0][0].count, expected);
   }
 }
 

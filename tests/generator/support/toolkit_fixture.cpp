@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
+
+#include <json/json.h>
 
 #include "renderer/sprite_fixtures.h"
 #include "support/temp_folder.h"
@@ -15,21 +19,28 @@ namespace tq::test {
 namespace {
 
 // The block definitions and index the build wrote into the default package
-// (from content/blocks), read once per run.
+// (from content/blocks), and the items the blocks drop (a drop naming no
+// item is left out at load), read once per run.
 struct GameBlockFiles {
   std::vector<std::pair<std::string, std::string>> definitions;  // resource name, JSON
+  std::vector<std::pair<std::string, std::string>> items;        // resource name, JSON
   std::string index;
   std::string error;
 
   GameBlockFiles() {
     const std::filesystem::path package(VELMORA_PACKAGE_DIR);
     std::error_code ec;
+    std::set<std::string> dropped;
     for (const auto& entry : std::filesystem::directory_iterator(package / "block", ec)) {
       if (entry.path().extension() != ".block") continue;
       definitions.emplace_back("block/" + entry.path().stem().string(), ReadFileBytes(entry.path()));
+      Json::Value definition;
+      std::istringstream(definitions.back().second) >> definition;
+      if (definition["spawn_item_on_destroy"].isString()) dropped.insert(definition["spawn_item_on_destroy"].asString());
     }
     if (ec || definitions.empty()) error = "no block definitions in " + (package / "block").string();
     std::sort(definitions.begin(), definitions.end());
+    for (const std::string& item : dropped) items.emplace_back(item, ReadFileBytes(package / (item + ".item")));
     index = ReadFileBytes(package / "blocks.json");
   }
 };
@@ -45,6 +56,7 @@ void AddGameBlocks(TestPackage& package) {
   const GameBlockFiles& files = GameBlocks();
   ASSERT_TRUE(files.error.empty()) << files.error;
   for (const auto& [name, json] : files.definitions) package.add("block", name, json);
+  for (const auto& [name, json] : files.items) package.add("item", name, json);
   package.add("json", "blocks", files.index);
 }
 

@@ -289,13 +289,24 @@ TEST_F(RegionFrameTest, TheNextRegionStartsWithoutTheLastRegionsEditorElements) 
   EXPECT_EQ(scene.mSelectedMob, EntityID());
 }
 
+// Reset alone, and the shutdown of a region left with a page open (a won
+// game's statistics lead only out of the game), which drops the list of
+// systems before its reset.
 TEST_F(RegionFrameTest, ARegionLeftPausedLeavesNoSystemPausedForTheNext) {
-  scene.setGamePaused(true);
-  ASSERT_TRUE(physics.isPaused());
-  scene.reset();
-  EXPECT_FALSE(scene.mGamePaused);
-  EXPECT_FALSE(scene.mSystemsPaused);
-  for (const StubSystem* system : {&physics, &humanoid, &render, &decoration}) EXPECT_FALSE(system->isPaused());
+  for (const bool shutDown : {false, true}) {
+    SCOPED_TRACE(shutDown ? "shut down" : "reset");
+    scene.mSystems = {&physics, &humanoid, &render, &decoration};
+    scene.setGamePaused(true);
+    ASSERT_TRUE(physics.isPaused());
+    if (shutDown) {
+      scene.shutdown();
+    } else {
+      scene.reset();
+    }
+    EXPECT_FALSE(scene.mGamePaused);
+    EXPECT_FALSE(scene.mSystemsPaused);
+    for (const StubSystem* system : {&physics, &humanoid, &render, &decoration}) EXPECT_FALSE(system->isPaused());
+  }
 }
 
 sf::Event Wheel(float delta) {

@@ -43,7 +43,7 @@ class MiningHandlers : public EventHandlerTest {
     const std::map<int, std::pair<std::string, std::string>> named = {
         {1, {"stone", R"("health": 10, "damage_type": "ORE", "mining_level": 2, "sfx_material": "CLAY")"}},
         {2, {"ore", R"("spawn_block_on_destroy": false, "spawn_item_on_destroy": "item/coal",
-                      "spawn_item_count": 0, "spawn_item_when_proper_damage": true, "damage_type": "ORE")"}},
+                      "spawn_item_count": 1, "spawn_item_when_proper_damage": true, "damage_type": "ORE")"}},
         {3, {"dirt", R"("spawn_fg_block": "block/stone", "spawn_item_on_destroy": "item/coal",
                        "damage_type": "DIG")"}},
         {4, {"torch", R"("attach_south": true, "collision": "COLLISION_TYPE_NONE")"}},
@@ -56,7 +56,7 @@ class MiningHandlers : public EventHandlerTest {
         {11, {"picky", R"("spawn_block_when_proper_damage": true, "damage_type": "CHP")"}},
         {12, {"crystal", R"("spawn_item_on_destroy": "item/coal")"}},
         {13, {"bones", R"("spawn_block_on_destroy": false, "spawn_item_on_destroy": "item/bone",
-                        "spawn_item_count": 40, "spawn_item_chance": -1.0)"}},
+                        "spawn_item_count": 40, "spawn_item_chance": 1e-12)"}},
         {35, {"clay", ""}},
         {91, {"ledge", ""}},
         {135, {"leaves", ""}},
@@ -394,7 +394,8 @@ TEST_F(MiningHandlers, DropsFollowTheMiningTypeLevelLayerAndPlacedFlag) {
 }
 
 TEST_F(MiningHandlers, RandomDropsComeAboutAsOftenAsTheyShould) {
-  // Each try of a bone drop may also give hair, whether or not the bone came.
+  // Each try of a bone drop may also give hair, whether or not the bone came
+  // (at a chance of 1e-12 it all but never does).
   put(kX, kY, "bones");
   handle(mine());
   const Posted bones = takePosted();

@@ -355,6 +355,40 @@ TEST_F(InventorySystemTest, SplitsMakeANewStackOnlyOnAnEmptySlot) {
   EXPECT_TRUE(postedKinds().empty());
 }
 
+// A picked-up food keeps its slot reserved until its swap into the quick
+// slot is done; its stack may have grown meanwhile (a split) or the quick
+// slot been filled (a refusal). However the swap goes, no slot holding an
+// item stays reserved: the save writes a reserved slot as empty.
+TEST_F(InventorySystemTest, ASwapEndsTheReservationOfTheSlotsThatHoldItems) {
+  struct Case {
+    const char* what;
+    int count;      // potions in the reserved slot 0 when the swap of 2 comes
+    bool occupied;  // the quick slot 37 already holds a sword
+    int leftIn0;    // potions in slot 0 afterwards
+    int in37;       // potions in slot 37 afterwards (0: the sword stays)
+  };
+  const Case cases[] = {
+      {"a whole exchange", 2, false, 0, 2},
+      {"a split of a stack that grew", 3, false, 1, 2},
+      {"a split refused by a filled quick slot", 3, true, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EntityID a = player();
+    // Slot 5: an empty reserved slot, waiting for a given item.
+    fill(a, {{0, 0, 'p', c.count, true}, {5, 5, 's', 0, true}});
+    if (c.occupied) fill(a, {{37, 37, 'x', 1}});
+    swap(a, 0, a, 37, 2);
+    EXPECT_EQ(count(a, 0), c.leftIn0);
+    if (c.in37 > 0) EXPECT_EQ(count(a, 37), c.in37);
+    for (const int index : {0, 37}) {
+      const ItemSlot& slot = GetInventorySlot(a, index);
+      EXPECT_FALSE(slot.item != InvalidID && slot.reserved) << "slot " << index << " holds an item and is reserved";
+    }
+    EXPECT_TRUE(GetInventorySlot(a, 5).reserved) << "an empty slot keeps its reservation";
+  }
+}
+
 TEST_F(InventorySystemTest, MergesMoveCountsAndRefuseOtherKindsAndOverfullStacks) {
   const EntityID a = plain();
   fill(a, {{0, 0, 'p', 10}, {1, 1, 'p', 5}, {2, 2, 'x', 1}, {3, 3, 'p', 990}, {4, 4, 'p', 9}});

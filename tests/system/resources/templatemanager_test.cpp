@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -385,6 +386,50 @@ TEST_F(TemplateTest, ElementsByNameWithFlips) {
   EXPECT_EQ(none.kind, 0);
   EXPECT_TRUE(none.name.empty());
   EXPECT_EQ(none.x, 0.0);
+}
+
+// An element position that names no cell (not finite, or its floor past the
+// int range) is skipped with a warning naming the template; one outside the
+// template is a point beside it, kept with a warning. Stamping adds an
+// element to an origin without overflow.
+TEST_F(TemplateTest, ElementsWithoutACellAreSkippedAndOnesOutsideKept) {
+  LogCapture log;
+  TemplateHolder t = read(R"({"version": 1, "w": 10, "h": 4, "elements": [
+      {"name": "door", "x": 3, "y": 1},
+      {"name": "far", "x": 1e300, "y": 1},
+      {"name": "deep", "x": 2, "y": -1e300},
+      {"name": "past", "x": 2147483648, "y": 0},
+      {"name": "beside", "x": 10, "y": 1},
+      {"name": "below", "x": 0, "y": -0.5},
+      {"name": "spawn", "x": 9.9, "y": 3.9}]})");
+  ASSERT_TRUE(t);
+  std::vector<std::string> kept;
+  for (const Template::Element& e : t->elements) kept.emplace_back(e.name.view());
+  EXPECT_EQ(kept, (std::vector<std::string>{"door", "beside", "below", "spawn"}));
+  EXPECT_EQ(log.count("; element skipped"), 3);
+  EXPECT_TRUE(log.contains(R"(.template has element "far" at (1e+300, 1), not a cell; element skipped)"));
+  EXPECT_TRUE(log.contains(R"(has element "deep" at (2, -1e+300), not a cell; element skipped)"));
+  EXPECT_TRUE(log.contains(R"(has element "past" at (2147483648, 0), not a cell; element skipped)"));
+  EXPECT_EQ(log.count("cells"), 2);
+  EXPECT_TRUE(log.contains(R"(.template has element "beside" at (10, 1), outside its 10 x 4 cells)"));
+  EXPECT_TRUE(log.contains(R"(has element "below" at (0, -0.5), outside its 10 x 4 cells)"));
+  EXPECT_EQ(t->getElement("beside", true).x, -1.0);
+
+  // A NaN has no JSON form; the check and the stamping guard take it too.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(IsElementCoordinate(nan));
+  EXPECT_FALSE(IsElementCoordinate(std::numeric_limits<double>::infinity()));
+  EXPECT_FALSE(IsElementCoordinate(1e300));
+  EXPECT_FALSE(IsElementCoordinate(-2147483649.0));
+  EXPECT_TRUE(IsElementCoordinate(-2147483648.0));
+  EXPECT_TRUE(IsElementCoordinate(2147483647.5));
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(ElementCell(7, nan), 7);
+  EXPECT_EQ(ElementCell(-5, 3.0), -2);
+  EXPECT_EQ(ElementCell(1000, 2147483647.0), kMax);
+  EXPECT_EQ(ElementCell(-1000, -2147483648.0), kMin);
+  EXPECT_EQ(ElementCell(0, 1e300), kMax);
 }
 
 TEST_F(TemplateTest, FormatZero) {

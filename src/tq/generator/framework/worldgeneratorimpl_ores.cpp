@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,10 @@ void WorldGeneratorImpl::addContainersForMissingOres(const std::vector<OreSpec>&
   placeOreContainers(area, missing, nearX, nearY);
 }
 
+namespace {
+constexpr long long kMaxOreChestStack = std::numeric_limits<int>::max();
+}  // namespace
+
 void WorldGeneratorImpl::placeOreContainers(const sf::IntRect& area, const std::array<int, 8>& missing, int nearX,
                                             int nearY) {
   std::vector<OrePile> piles;
@@ -239,7 +244,12 @@ void WorldGeneratorImpl::placeOreContainers(const sf::IntRect& area, const std::
       }
       add(item);
     }
-    if (info.hasSpawnItem) add(RegionWOItem(info.spawnItemOnDestroy, info.spawnItemCount * pile.amount));
+    // In 64 bits, and a chest stack at most the int range (the block loader
+    // keeps counts to 1 to 99, and piles hold at most 60).
+    const long long count = static_cast<long long>(info.spawnItemCount) * pile.amount;
+    if (info.hasSpawnItem && count >= 1) {
+      add(RegionWOItem(info.spawnItemOnDestroy, static_cast<int>(std::min<long long>(count, kMaxOreChestStack))));
+    }
   }
   if (held > 0) chests.push_back(chest);
   if (chests.empty()) return;

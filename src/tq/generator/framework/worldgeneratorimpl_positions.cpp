@@ -142,7 +142,7 @@ sf::Vector2<int> WorldGeneratorImpl::resolveRegionPosition(RegionPosition type, 
               region().seed + static_cast<std::uint32_t>(nearIndex) + static_cast<std::uint32_t>(type);
           const std::uint32_t k = (count + IntHash::Hash(key)) % static_cast<std::uint32_t>(anchors.size());
           const Template::Element& anchor = anchors[k];
-          return {static_cast<int>(anchor.x) + origin.x, static_cast<int>(anchor.y) + origin.y};
+          return {ElementCell(origin.x, anchor.x), ElementCell(origin.y, anchor.y)};
         }
       }
       if (type == RegionPosition::NearFeatureWo && f.objectCell != kUnresolved) return f.objectCell;

@@ -63,7 +63,7 @@ sf::IntRect RegionTemplateStamp::rect() const {
 
 sf::Vector2i RegionTemplateStamp::anchor(const std::string& elementName) const {
   const Template::Element e = tmpl->getElement(elementName, flip);
-  return result.origin + sf::Vector2i(static_cast<int>(e.x), static_cast<int>(e.y));
+  return {ElementCell(result.origin.x, e.x), ElementCell(result.origin.y, e.y)};
 }
 
 void RegionTemplateStamp::recordFeature(WorldGeneratorImpl& generator, const sf::IntRect& area,

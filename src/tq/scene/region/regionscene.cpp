@@ -271,6 +271,12 @@ bool RegionScene::shutdown() {
 
   mForegroundPalette.clear();
   mBackgroundPalette.clear();
+  // The systems are the core's and outlive the region: a region left with a
+  // screen or the menu open (a won game's statistics lead only out of the
+  // game) would hand them on paused to the next region or game, its bodies
+  // never made and its worn and held items never put on. The reset below
+  // comes too late for them, after the list is gone.
+  setPaused(false);
   mSystems.clear();
   if (mDelayedCallsInstalled) {
     SetDelayedCallQueue(nullptr);

@@ -186,6 +186,8 @@ void CoreSystem::loadResources() {
   templateManager->resolveAll();
   //    itemManager: the weapon and hat tables, the recipes, then the attach points.
   itemManager->loadItemTables();
+  //    blockManager: the block drops against the now complete item table.
+  blockManager->checkSpawnItems();
   itemManager->loadRecipes();
   itemManager->resolveAttachPoints();
   guiSettings->init();

@@ -58,6 +58,18 @@ struct PickupKind {
 
 bool IsFree(const ItemSlot& slot) { return slot.item == InvalidID && !slot.reserved; }
 
+// A reservation holds an empty slot for an item still on its way; the pickup
+// that moves a new item to the quick slot keeps its slot so until the swap
+// is done. Whether the mark went along with the item (a whole exchange),
+// stayed on a slot that still holds the rest of a stack that grew meanwhile
+// (a split) or the swap was refused, it ends with the swap: a slot left
+// marked with an item in it is saved as empty, and the item was lost at the
+// next door. An empty slot keeps its mark for the item it waits for.
+void EndSwapReservations(ItemSlot& from, ItemSlot& to) {
+  if (from.item != InvalidID) from.reserved = false;
+  if (to.item != InvalidID) to.reserved = false;
+}
+
 // The kind of a block item, or of an item-type item (false, with a warning,
 // when its type is unknown).
 PickupKind BlockKind(const Item& item) {
@@ -389,11 +401,15 @@ void InventorySystem::onSwap(const EvSwapItems& event) {
     // A split writes a whole new slot record: onto a held item it would lose it.
     if (to->item != InvalidID) {
       TQ_LOG(WARN) << "SwapItems: cannot split onto the occupied slot " << event.toIndex;
+      EndSwapReservations(*from, *to);
       return;
     }
     const EntityID made = CreateItemLike(ItemOf(from->item));
     if (made == InvalidID) {
       TQ_LOG(WARN) << "SwapItems: no item could be made to split into";
+      from = EventSlot(event.fromEntity, event.fromIndex, "SwapItems");
+      to = EventSlot(event.toEntity, event.toIndex, "SwapItems");
+      if (from != nullptr && to != nullptr) EndSwapReservations(*from, *to);
       return;
     }
     // Making the item may have moved the stores: look the slots up again.
@@ -424,6 +440,7 @@ void InventorySystem::onSwap(const EvSwapItems& event) {
       SetOwner(from->item, event.fromEntity);
     }
   }
+  EndSwapReservations(*from, *to);
   postChanged(event.fromEntity, Inventory::kInvalidSlot);
   if (event.toEntity != event.fromEntity) postChanged(event.toEntity, Inventory::kInvalidSlot);
 }

@@ -16,6 +16,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/log.h"
+#include "tq/common/stringtools.h"
 #include "tq/common/data/readresourceid.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
@@ -283,6 +284,19 @@ bool Template::hasElement(const std::string& elementName) const {
   return false;
 }
 
+bool IsElementCoordinate(double v) {
+  return std::isfinite(v) && v >= static_cast<double>(std::numeric_limits<int>::min()) &&
+         v < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+}
+
+int ElementCell(int origin, double coordinate) {
+  if (std::isnan(coordinate)) return origin;
+  const double cell = static_cast<double>(origin) + std::trunc(coordinate);
+  if (cell <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (cell >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(cell);
+}
+
 void TemplateDeleter::operator()(Template* t) const {
   if (t == nullptr) return;
   t->~Template();
@@ -545,6 +559,19 @@ bool TemplateManager::loadTemplateV1(const Dictionary& o, const std::string& pat
     element.note = ReadText(entry, "note", path, "elements.note");
     element.x = entry.get<double>("x", 0.0);
     element.y = entry.get<double>("y", 0.0);
+    // Generators turn the position into a cell: one that no int holds has
+    // none. One outside the template is a point beside it.
+    if (!IsElementCoordinate(element.x) || !IsElementCoordinate(element.y)) {
+      TQ_LOG(WARN) << "Template " << path << " has element \"" << element.name.view() << "\" at ("
+                   << ShortestNumberText(element.x) << ", " << ShortestNumberText(element.y)
+                   << "), not a cell; element skipped";
+      continue;
+    }
+    if (!(element.x >= 0.0 && element.x < t.w && element.y >= 0.0 && element.y < t.h)) {
+      TQ_LOG(WARN) << "Template " << path << " has element \"" << element.name.view() << "\" at ("
+                   << ShortestNumberText(element.x) << ", " << ShortestNumberText(element.y) << "), outside its "
+                   << t.w << " x " << t.h << " cells";
+    }
     t.elements.push_back(element);
   }
   return true;

@@ -1,0 +1,329 @@
+// The reach check on small maps with a block table of their own: a pocket
+// ringed by ore that the kit does not open and a Minipick does, a ladder that
+// ends too far below its ledge and one that hangs too far above the floor,
+// jumps at the player's height and span and one cell past them; and the
+// sweep's near-side check of locked doors.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "reach.h"
+#include "reachsweep.h"
+#include "system/support/core_fixture.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/game/items/itemmanager.h"
+#include "tq/system/core/core.h"
+#include "tq/world/blockinfo.h"
+
+namespace {
+
+using velmora::reach::ArrivalReach;
+using velmora::reach::Goal;
+using velmora::reach::GoalKind;
+using velmora::reach::RegionMap;
+using velmora::reach::ToolSet;
+
+// The fixture's block types by id.
+enum : std::uint16_t { kAir, kDirt, kOre, kBedrock, kLadder, kCount };
+
+// A block table: dirt digs at level 0, the ore needs ORE 1, bedrock never
+// breaks, the ladder is climbed.
+std::vector<tq::BlockInfo> FixtureBlocks() {
+  std::vector<tq::BlockInfo> blocks(kCount);
+  blocks[kAir].name = "Air";
+  auto solid = [&](std::uint16_t id, const char* name, tq::MiningType type, int level, bool destroy) {
+    blocks[id].id = id;
+    blocks[id].name = name;
+    blocks[id].collision = tq::COLLISION_TYPE_FULL;
+    blocks[id].damageType = type;
+    blocks[id].miningLevel = level;
+    blocks[id].canDestroy = destroy;
+  };
+  solid(kDirt, "Dirt", tq::MiningType::Dig, 0, true);
+  solid(kOre, "Iron ore", tq::MiningType::Ore, 1, true);
+  solid(kBedrock, "Bedrock", tq::MiningType::Ore, 9, false);
+  blocks[kLadder].id = kLadder;
+  blocks[kLadder].name = "Ladder";
+  blocks[kLadder].collision = tq::COLLISION_TYPE_LADDER;
+  return blocks;
+}
+
+// A map of one block, with rectangles painted over it.
+struct MapBuilder {
+  RegionMap map;
+  MapBuilder(int width, int height, std::uint16_t fill) {
+    map.width = width;
+    map.height = height;
+    map.cells.assign(static_cast<std::size_t>(width) * height, velmora::reach::Cell{fill});
+  }
+  // Cells x0..x1, y0..y1 inclusive.
+  MapBuilder& paint(int x0, int y0, int x1, int y1, std::uint16_t block) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) map.at(x, y).block = block;
+    }
+    return *this;
+  }
+  MapBuilder& door(int x, int y, int index) {
+    Goal goal;
+    goal.kind = GoalKind::Door;
+    goal.name = "wo/door_fixture";
+    goal.x = x;
+    goal.y = y;
+    goal.door = index;
+    map.goals.push_back(goal);
+    return *this;
+  }
+};
+
+class ReachTest : public tq::test::CoreTest {
+ protected:
+  void SetUp() override {
+    start().loadSystems();
+    tq::ItemInfo digstick;
+    digstick.type = tq::ItemType::Melee;
+    digstick.melee.miningType = tq::MiningType::Dig;
+    digstick.melee.miningLevel[static_cast<int>(tq::MiningType::Dig)] = 1;
+    infos[tq::GetResourceID("item/fixture_digstick")] = digstick;
+    tq::ItemInfo pick;
+    pick.type = tq::ItemType::Melee;
+    pick.melee.miningType = tq::MiningType::Ore;
+    pick.melee.miningLevel[static_cast<int>(tq::MiningType::Ore)] = 1;
+    infos[tq::GetResourceID("item/fixture_minipick")] = pick;
+    tq::SetItemInfoLookupForTests([this](tq::ResourceID id) -> const tq::ItemInfo* {
+      const auto it = infos.find(id);
+      return it == infos.end() ? nullptr : &it->second;
+    });
+    lookup = [this](std::uint16_t id) -> const tq::BlockInfo& { return blocks[id < kCount ? id : 0]; };
+    kit = velmora::reach::JudgeTools("kit", {"item/fixture_digstick"}, kCount, lookup);
+    minipick = velmora::reach::JudgeTools("minipick", {"item/fixture_digstick", "item/fixture_minipick"}, kCount,
+                                          lookup);
+  }
+  void TearDown() override {
+    tq::SetItemInfoLookupForTests(nullptr);
+    tq::CoreSystem::shutdown();
+  }
+
+  ArrivalReach from(const RegionMap& map, sf::Vector2i start, const ToolSet& tools) const {
+    return velmora::reach::CheckFrom(map, start, tools, lookup, velmora::reach::PlayerMovement());
+  }
+
+  std::map<tq::ResourceID, tq::ItemInfo> infos;
+  std::vector<tq::BlockInfo> blocks = FixtureBlocks();
+  velmora::reach::BlockLookup lookup;
+  ToolSet kit;
+  ToolSet minipick;
+};
+
+TEST_F(ReachTest, ToolsBreakByTheMiningRule) {
+  // The bare hand digs level 0; the Minipick adds the ore; bedrock never.
+  EXPECT_TRUE(kit.breaksBlock(kDirt));
+  EXPECT_FALSE(kit.breaksBlock(kOre));
+  EXPECT_FALSE(kit.breaksBlock(kBedrock));
+  EXPECT_TRUE(minipick.breaksBlock(kOre));
+  EXPECT_FALSE(minipick.breaksBlock(kBedrock));
+}
+
+TEST_F(ReachTest, PocketRingedByOreIsShutWithTheKitAndOpenWithAMinipick) {
+  // A pocket on the bedrock floor, ringed two cells thick by ore, then dirt
+  // up to the open air where the other door stands.
+  MapBuilder built(40, 30, kAir);
+  built.paint(0, 0, 39, 1, kBedrock)
+      .paint(5, 2, 19, 12, kDirt)
+      .paint(7, 2, 17, 9, kOre)
+      .paint(9, 2, 15, 7, kAir)
+      .door(11, 2, 0)
+      .door(30, 2, 1);
+  const RegionMap& map = built.map;
+
+  const ArrivalReach shut = from(map, {12, 2}, kit);
+  EXPECT_EQ(shut.doorsTotal, 2);
+  EXPECT_EQ(shut.doorsReached, 1);
+  EXPECT_FALSE(shut.goals[1].reached);
+  EXPECT_EQ(shut.goals[1].shutBy, "block Iron ore needs ORE 1");
+
+  const ArrivalReach open = from(map, {12, 2}, minipick);
+  EXPECT_TRUE(open.allDoors());
+
+  // Walled in by what nothing breaks, no jump or tool helps.
+  MapBuilder sealed(40, 30, kAir);
+  sealed.paint(0, 0, 39, 1, kBedrock).paint(7, 2, 17, 9, kBedrock).paint(9, 2, 15, 7, kAir);
+  sealed.door(11, 2, 0).door(30, 2, 1);
+  EXPECT_EQ(from(sealed.map, {12, 2}, minipick).goals[1].shutBy, "no way");
+}
+
+// A bedrock shaft with a ladder up to row 10 and, to its right, a passage
+// whose floor lies `gap` cells above the ladder's top.
+RegionMap LadderShaft(int gap) {
+  const int floor = 11 + gap;  // the passage's standing row
+  MapBuilder built(30, 40, kBedrock);
+  built.paint(8, 2, 11, 30, kAir).paint(10, 2, 10, 10, kLadder).paint(12, floor, 25, floor + 3, kAir);
+  built.door(8, 2, 0).door(22, floor, 1);
+  return built.map;
+}
+
+TEST_F(ReachTest, ALadderEndingFiveCellsBelowItsLedgeIsAGapNoJumpCrosses) {
+  // Up the ladder, onto its top, and a jump of four rows onto the ledge.
+  const ArrivalReach four = from(LadderShaft(4), {8, 2}, kit);
+  EXPECT_TRUE(four.goals[1].reached);
+  const ArrivalReach five = from(LadderShaft(5), {8, 2}, kit);
+  EXPECT_FALSE(five.goals[1].reached);
+  EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4)");
+  EXPECT_FALSE(from(LadderShaft(5), {8, 2}, minipick).goals[1].reached);
+}
+
+// A bedrock hall with a ladder whose foot hangs `gap` cells above its floor,
+// up through the ceiling to the floor above.
+RegionMap HangingLadder(int gap) {
+  MapBuilder built(30, 40, kBedrock);
+  built.paint(2, 2, 20, 12, kAir).paint(2, 18, 20, 22, kAir).paint(10, 2 + gap, 10, 17, kLadder);
+  built.door(4, 2, 0).door(16, 18, 1);
+  return built.map;
+}
+
+TEST_F(ReachTest, ALadderHangingFiveCellsAboveTheFloorIsNotTaken) {
+  // Up pressed under a ladder takes one that starts just above the head; a
+  // jump does not grab one in mid-air.
+  EXPECT_TRUE(from(HangingLadder(3), {4, 2}, kit).goals[1].reached);
+  const ArrivalReach five = from(HangingLadder(5), {4, 2}, minipick);
+  EXPECT_FALSE(five.goals[1].reached);
+  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached)");
+}
+
+TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
+  const velmora::reach::Movement movement = velmora::reach::PlayerMovement();
+  ASSERT_EQ(movement.jumpRise, 4);
+  ASSERT_EQ(movement.jumpReach, 7);
+  struct Case {
+    int rise;  // rows from the floor up to the ledge's top
+    bool reached;
+    const char* shutBy;
+  };
+  for (const Case& c : {Case{4, true, ""}, Case{5, false, "a rise of 5 cells (a jump rises 4)"}}) {
+    // A floor of bedrock and, from column 20 on, a bedrock step.
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 1, kBedrock).paint(20, 2, 39, 1 + c.rise, kBedrock).door(30, 2 + c.rise, 1);
+    const ArrivalReach reach = from(built.map, {5, 2}, kit);
+    EXPECT_EQ(reach.goals[0].reached, c.reached) << "rise " << c.rise;
+    EXPECT_EQ(reach.goals[0].shutBy, c.shutBy) << "rise " << c.rise;
+  }
+  for (const Case& c : {Case{7, true, ""}, Case{8, false, "a span of 8 cells (a jump spans 7)"}}) {
+    // Two bedrock floors across a pit whose fall takes all the health; the
+    // jump from the last cell of one lands c.rise columns on.
+    MapBuilder built(60, 100, kAir);
+    built.paint(0, 0, 19, 80, kBedrock).paint(20 + c.rise - 1, 0, 59, 80, kBedrock).door(50, 81, 1);
+    const ArrivalReach reach = from(built.map, {5, 81}, kit);
+    EXPECT_EQ(reach.goals[0].reached, c.reached) << "span " << c.rise;
+    EXPECT_EQ(reach.goals[0].shutBy, c.shutBy) << "span " << c.rise;
+  }
+}
+
+TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
+  // A pit eight cells deep in a bedrock floor: dry, no jump climbs out; full
+  // of water, the body swims up.
+  for (const bool water : {false, true}) {
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 11, kBedrock).paint(15, 4, 18, 11, kAir).door(30, 12, 1);
+    if (water) {
+      for (int y = 4; y <= 11; ++y) {
+        for (int x = 15; x <= 18; ++x) built.map.at(x, y).swim = true;
+      }
+    }
+    EXPECT_EQ(from(built.map, {16, 4}, kit).goals[0].reached, water);
+  }
+}
+
+TEST_F(ReachTest, ArrivalCellIsTheNearestRestingCell) {
+  MapBuilder built(40, 30, kAir);
+  built.paint(0, 0, 39, 1, kBedrock).paint(0, 2, 9, 5, kBedrock);
+  const velmora::reach::Movement movement = velmora::reach::PlayerMovement();
+  // Inside the block: the nearest cell on the floor beside it; in the air:
+  // the floor below.
+  EXPECT_EQ(velmora::reach::ArrivalCell(built.map, {9, 3}, lookup, movement), sf::Vector2i(10, 2));
+  EXPECT_EQ(velmora::reach::ArrivalCell(built.map, {20, 3}, lookup, movement), sf::Vector2i(20, 2));
+  MapBuilder solid(40, 40, kBedrock);
+  EXPECT_EQ(velmora::reach::ArrivalCell(solid.map, {20, 20}, lookup, movement), std::nullopt);
+}
+
+// Two regions: the start (its spawn and door 0, locked with the bone key,
+// into region 1), and region 1 (door 0 back).
+std::vector<velmora::plan::RegionReach> LockedGame(bool chestInStart, bool chestReached) {
+  auto arrival = [](const std::string& from, int door, std::vector<bool> reached) {
+    ArrivalReach a;
+    a.from = from;
+    a.door = door;
+    a.placed = true;
+    for (const bool r : reached) a.goals.push_back({r, r ? "" : "no way"});
+    return a;
+  };
+  Goal locked;
+  locked.door = 0;
+  locked.toRegion = 1;
+  locked.toDoor = 0;
+  locked.locked = true;
+  locked.key = "item/key_bone";
+  Goal back;
+  back.door = 0;
+  back.toRegion = 0;
+  back.toDoor = 0;
+  back.locked = true;  // the far side: locked with no key of its own
+  Goal chest;
+  chest.kind = GoalKind::KeyChest;
+  chest.name = "wo/chest_wooden";
+  chest.keys = {"item/key_bone"};
+
+  velmora::plan::RegionReach start;
+  start.region = 0;
+  start.start = true;
+  start.goals = {locked};
+  velmora::plan::RegionReach beyond;
+  beyond.region = 1;
+  beyond.goals = {back};
+  (chestInStart ? start : beyond).goals.push_back(chest);
+  const std::vector<bool> startReach = chestInStart ? std::vector<bool>{true, chestReached} : std::vector<bool>{true};
+  const std::vector<bool> beyondReach = chestInStart ? std::vector<bool>{true} : std::vector<bool>{true, true};
+  start.minipick = {arrival("spawn", -1, startReach), arrival("door 0", 0, startReach)};
+  beyond.minipick = {arrival("door 0", 0, beyondReach)};
+  start.kit = start.minipick;
+  beyond.kit = beyond.minipick;
+  return {start, beyond};
+}
+
+TEST(ReachSweepTest, KeysOnTheNearSideOfTheirLockedDoors) {
+  struct Case {
+    bool chestInStart;
+    bool chestReached;
+    int keyRegion;
+    bool nearSide;
+  };
+  for (const Case& c : {Case{true, true, 0, true}, Case{true, false, 0, false}, Case{false, true, 1, false}}) {
+    const std::vector<velmora::plan::LockCheck> locks =
+        velmora::plan::CheckLocks(LockedGame(c.chestInStart, c.chestReached));
+    // The far side has no key of its own and is left out.
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].key, "item/key_bone");
+    EXPECT_EQ(locks[0].keyRegion, c.keyRegion);
+    EXPECT_EQ(locks[0].nearSide, c.nearSide);
+    EXPECT_EQ(locks[0].fromStart, c.nearSide);
+  }
+}
+
+TEST(ReachSweepTest, RegionReachReadsBackAsWritten) {
+  std::vector<velmora::plan::RegionReach> game = LockedGame(true, false);
+  game[0].game = 7;
+  game[0].type = "RT_TEST";
+  game[0].seed = 12345;
+  game[0].bearerKeys = {"item/key_iron"};
+  game[0].minipick[1].cell = {3, 4};
+  velmora::plan::RegionReach read;
+  ASSERT_TRUE(velmora::plan::DecodeRegionReach(velmora::plan::EncodeRegionReach(game[0]), read));
+  EXPECT_EQ(velmora::plan::EncodeRegionReach(read), velmora::plan::EncodeRegionReach(game[0]));
+  EXPECT_EQ(read.minipick[1].goalsReached, 0);
+  EXPECT_EQ(read.minipick[1].doorsReached, 1);
+  EXPECT_EQ(read.minipick[1].cell, sf::Vector2i(3, 4));
+  EXPECT_FALSE(velmora::plan::DecodeRegionReach("R\tnot a number\n", read));
+}
+
+}  // namespace

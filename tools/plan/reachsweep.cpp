@@ -1,0 +1,546 @@
+#include "reachsweep.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/childruns.h"
+#include "common/headlesscore.h"
+#include "plan.h"
+#include "regiongen.h"
+#include "sweep.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/log.h"
+#include "tq/game/newgameplan.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/world/region.h"
+#include "tq/world/regiontype.h"
+
+namespace velmora::plan {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, separator)) fields.push_back(field);
+  if (!line.empty() && line.back() == separator) fields.emplace_back();
+  return fields;
+}
+
+std::string Join(const std::vector<std::string>& items, char separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? std::string(1, separator) : "") + items[i];
+  return text;
+}
+
+void EncodeArrivals(std::ostringstream& out, char set, const std::vector<reach::ArrivalReach>& arrivals) {
+  for (const reach::ArrivalReach& a : arrivals) {
+    out << "A\t" << set << "\t" << a.from << "\t" << a.door << "\t" << (a.placed ? 1 : 0) << "\t" << a.cell.x << "\t"
+        << a.cell.y << "\n";
+    for (const reach::GoalReach& g : a.goals) out << "r\t" << (g.reached ? 1 : 0) << "\t" << g.shutBy << "\n";
+  }
+}
+
+fs::path GameFolder(const fs::path& scratch, std::uint32_t game) {
+  return scratch / ("game_" + std::to_string(game));
+}
+
+using regiongen::ChildFolder;
+using regiongen::FatalKeeper;
+
+struct PlannedRegion {
+  std::uint32_t game = 0;
+  int region = 0;
+  tq::RegionType type = tq::RegionType::Invalid;
+  std::uint32_t seed = 0;
+  bool start = false;
+  std::vector<std::string> bearerKeys;
+};
+
+// Children at a time, a fresh folder each with the core started over the
+// package; the body runs per item, its message the item's answer.
+bool RunItems(const ReachSweepOptions& options, std::uint64_t count,
+              const std::function<std::string(std::uint64_t)>& body,
+              const std::function<void(std::uint64_t, const std::string&, bool)>& answer, std::string& stoppedBy) {
+  std::unique_ptr<FatalKeeper> keeper;
+  tq::tools::ChildWork work;
+  work.setUp = [&] {
+    tq::gFatalRaised = false;
+    keeper = std::make_unique<FatalKeeper>(tq::gLogger);
+    tq::gLogger = keeper.get();
+    const fs::path folder = ChildFolder(options.scratch, ::getpid());
+    fs::create_directories(folder);
+    if (!tq::tools::StartHeadlessCore(folder, options.package)) {
+      throw std::runtime_error("can't load the package " + options.package);
+    }
+  };
+  work.run = [&](std::uint64_t index) {
+    keeper->fatal.clear();
+    std::string message;
+    std::string threw;
+    try {
+      message = body(index);
+    } catch (const tq::FatalError&) {
+    } catch (const std::exception& error) {
+      threw = error.what();
+    }
+    if (!keeper->fatal.empty()) return tq::tools::ChildItem{"!FATAL: " + keeper->fatal, true};
+    if (!threw.empty()) return tq::tools::ChildItem{"!threw: " + threw, true};
+    return tq::tools::ChildItem{message, false};
+  };
+  work.tearDown = [&] {
+    tq::tools::StopHeadlessCore();
+    tq::gLogger = nullptr;
+    std::error_code ignored;
+    fs::remove_all(ChildFolder(options.scratch, ::getpid()), ignored);
+  };
+  tq::tools::ChildRunOptions run;
+  run.timeoutMs = options.timeoutMs;
+  run.jobs = std::max(1, options.jobs);
+  const std::uint64_t perJob = (count + run.jobs - 1) / run.jobs;
+  run.batch = static_cast<int>(std::clamp<std::uint64_t>(perJob, 1, 50));
+  run.outputFolder = options.scratch.string();
+  run.childEnded = [&options](pid_t child) {
+    std::error_code ignored;
+    fs::remove_all(ChildFolder(options.scratch, child), ignored);
+  };
+  return tq::tools::RunInChildren(0, count, run, work, [&](const tq::tools::ChildOutcome& outcome) {
+    if (outcome.index == tq::tools::kOutsideItems) {
+      if (stoppedBy.empty()) stoppedBy = outcome.message;
+      return;
+    }
+    if (outcome.end == tq::tools::ChildEnd::Done) {
+      answer(outcome.index, outcome.message, outcome.message.rfind('!', 0) != 0);
+    } else {
+      answer(outcome.index, (outcome.end == tq::tools::ChildEnd::Hang ? "hang: " : "crash: ") + outcome.message,
+             false);
+    }
+  });
+}
+
+std::string Percent(int part, int whole) {
+  if (whole == 0) return "-";
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(0) << 100.0 * part / whole << "%";
+  return out.str();
+}
+
+// What shut a door, without the numbers that differ between cases of one
+// kind ("block Granite needs ORE 2", "gap of 5 cells up").
+std::string FirstReason(const std::string& shutBy) { return shutBy.substr(0, shutBy.find(", ")); }
+
+}  // namespace
+
+std::string EncodeRegionReach(const RegionReach& region) {
+  std::ostringstream out;
+  out << "R\t" << region.game << "\t" << region.region << "\t" << region.type << "\t" << region.seed << "\t"
+      << (region.start ? 1 : 0) << "\t" << region.error << "\t" << Join(region.bearerKeys, ',') << "\n";
+  for (const reach::Goal& g : region.goals) {
+    out << "G\t" << static_cast<int>(g.kind) << "\t" << g.name << "\t" << g.x << "\t" << g.y << "\t" << g.door << "\t"
+        << g.toRegion << "\t" << g.toDoor << "\t" << (g.locked ? 1 : 0) << "\t" << g.key << "\t" << Join(g.keys, ',')
+        << "\n";
+  }
+  EncodeArrivals(out, 'k', region.kit);
+  EncodeArrivals(out, 'm', region.minipick);
+  return out.str();
+}
+
+bool DecodeRegionReach(const std::string& text, RegionReach& region) {
+  region = RegionReach();
+  std::istringstream in(text);
+  std::string line;
+  reach::ArrivalReach* arrival = nullptr;
+  bool head = false;
+  try {
+    while (std::getline(in, line)) {
+      const std::vector<std::string> f = Split(line, '\t');
+      if (f.empty()) continue;
+      if (f[0] == "R" && f.size() == 8) {
+        region.game = std::stoi(f[1]);
+        region.region = std::stoi(f[2]);
+        region.type = f[3];
+        region.seed = static_cast<std::uint32_t>(std::stoul(f[4]));
+        region.start = f[5] == "1";
+        region.error = f[6];
+        if (!f[7].empty()) region.bearerKeys = Split(f[7], ',');
+        head = true;
+      } else if (f[0] == "G" && f.size() == 11) {
+        reach::Goal g;
+        g.kind = static_cast<reach::GoalKind>(std::stoi(f[1]));
+        g.name = f[2];
+        g.x = std::stoi(f[3]);
+        g.y = std::stoi(f[4]);
+        g.door = std::stoi(f[5]);
+        g.toRegion = std::stoi(f[6]);
+        g.toDoor = std::stoi(f[7]);
+        g.locked = f[8] == "1";
+        g.key = f[9];
+        if (!f[10].empty()) g.keys = Split(f[10], ',');
+        region.goals.push_back(std::move(g));
+      } else if (f[0] == "A" && f.size() == 7) {
+        std::vector<reach::ArrivalReach>& list = f[1] == "k" ? region.kit : region.minipick;
+        arrival = &list.emplace_back();
+        arrival->from = f[2];
+        arrival->door = std::stoi(f[3]);
+        arrival->placed = f[4] == "1";
+        arrival->cell = {std::stoi(f[5]), std::stoi(f[6])};
+      } else if (f[0] == "r" && f.size() >= 2 && arrival != nullptr) {
+        const std::size_t i = arrival->goals.size();
+        if (i >= region.goals.size()) return false;
+        reach::GoalReach& g = arrival->goals.emplace_back();
+        g.reached = f[1] == "1";
+        g.shutBy = f.size() > 2 ? f[2] : "";
+        const bool door = region.goals[i].kind == reach::GoalKind::Door;
+        (door ? arrival->doorsTotal : arrival->goalsTotal) += 1;
+        if (g.reached) (door ? arrival->doorsReached : arrival->goalsReached) += 1;
+      } else {
+        return false;
+      }
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return head;
+}
+
+std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game) {
+  std::vector<LockCheck> checks;
+  std::map<int, const RegionReach*> byIndex;
+  const RegionReach* start = nullptr;
+  for (const RegionReach& region : game) {
+    byIndex[region.region] = &region;
+    if (region.start) start = &region;
+  }
+  for (const RegionReach& region : game) {
+    for (const reach::Goal& door : region.goals) {
+      if (door.kind != reach::GoalKind::Door || !door.locked || door.key.empty()) continue;
+      LockCheck check;
+      check.game = region.game;
+      check.region = region.region;
+      check.door = door.door;
+      check.key = door.key;
+      for (const RegionReach& other : game) {
+        for (const reach::Goal& chest : other.goals) {
+          if (std::find(chest.keys.begin(), chest.keys.end(), door.key) != chest.keys.end()) {
+            check.keyRegion = other.region;
+          }
+        }
+      }
+      if (check.keyRegion < 0 &&
+          std::find(region.bearerKeys.begin(), region.bearerKeys.end(), door.key) != region.bearerKeys.end()) {
+        check.keyRegion = region.region;
+        check.bearer = true;
+      }
+      // The goal that holds the key: a chest with it, or for a person's key,
+      // the door.
+      const auto holds = [&](const RegionReach& here, const reach::Goal& goal) {
+        if (check.bearer) {
+          return here.region == region.region && goal.kind == reach::GoalKind::Door && goal.door == door.door;
+        }
+        return std::find(goal.keys.begin(), goal.keys.end(), door.key) != goal.keys.end();
+      };
+      const auto holdsKey = [&](const RegionReach& here, const reach::ArrivalReach& arrival) {
+        for (std::size_t g = 0; g < here.goals.size() && g < arrival.goals.size(); ++g) {
+          if (arrival.goals[g].reached && holds(here, here.goals[g])) return true;
+        }
+        return false;
+      };
+      // Within the door's region, from an arrival by another door.
+      if (check.keyRegion == region.region) {
+        for (const reach::ArrivalReach& arrival : region.minipick) {
+          if (arrival.door == door.door) continue;
+          if (holdsKey(region, arrival)) check.nearSide = true;
+          for (std::size_t g = 0; g < region.goals.size() && g < arrival.goals.size() && check.shutBy.empty(); ++g) {
+            if (holds(region, region.goals[g]) && !arrival.goals[g].reached) {
+              check.shutBy = arrival.from + ": " + arrival.goals[g].shutBy;
+            }
+          }
+        }
+        if (check.nearSide) check.shutBy.clear();
+      }
+      // From the start's spawn over the arrivals, never through the locked
+      // door or its other side.
+      const auto shut = [&](int r, int d) {
+        return (r == region.region && d == door.door) || (r == door.toRegion && d == door.toDoor);
+      };
+      std::set<std::pair<int, int>> seen;  // region, arrival index
+      std::deque<std::pair<int, int>> queue;
+      if (start != nullptr) {
+        for (std::size_t a = 0; a < start->minipick.size(); ++a) {
+          if (start->minipick[a].door < 0) queue.push_back({start->region, static_cast<int>(a)});
+        }
+      }
+      while (!queue.empty() && !check.fromStart) {
+        const auto [r, a] = queue.front();
+        queue.pop_front();
+        if (!seen.insert({r, a}).second) continue;
+        const RegionReach& here = *byIndex[r];
+        const reach::ArrivalReach& arrival = here.minipick[static_cast<std::size_t>(a)];
+        if (holdsKey(here, arrival)) check.fromStart = true;
+        for (std::size_t g = 0; g < here.goals.size() && g < arrival.goals.size(); ++g) {
+          if (!arrival.goals[g].reached) continue;
+          const reach::Goal& goal = here.goals[g];
+          if (goal.kind != reach::GoalKind::Door || shut(r, goal.door) || goal.toRegion < 0) continue;
+          const auto next = byIndex.find(goal.toRegion);
+          if (next == byIndex.end()) continue;
+          const std::vector<reach::ArrivalReach>& there = next->second->minipick;
+          for (std::size_t b = 0; b < there.size(); ++b) {
+            if (there[b].door == goal.toDoor) queue.push_back({goal.toRegion, static_cast<int>(b)});
+          }
+        }
+      }
+      checks.push_back(check);
+    }
+  }
+  return checks;
+}
+
+std::string ReachTable(const std::vector<RegionReach>& regions, const std::vector<LockCheck>& locks) {
+  struct Row {
+    int regions = 0;
+    int arrivals = 0;
+    int kit = 0;
+    int minipick = 0;
+    std::map<std::string, int> kitShut;  // what shut a door, by the first reason
+    std::map<std::string, int> minipickShut;
+  };
+  std::map<std::string, Row> rows;
+  std::vector<std::string> failed;
+  std::ostringstream cases;
+  for (const RegionReach& region : regions) {
+    const std::string where = "game " + std::to_string(region.game) + " region " + std::to_string(region.region) +
+                              " " + region.type;
+    if (!region.error.empty()) {
+      failed.push_back(where + ": " + region.error);
+      continue;
+    }
+    Row& row = rows[region.type];
+    ++row.regions;
+    for (std::size_t a = 0; a < region.kit.size() && a < region.minipick.size(); ++a) {
+      const reach::ArrivalReach& kit = region.kit[a];
+      const reach::ArrivalReach& minipick = region.minipick[a];
+      // The spawn counts in the start region only: every other region is
+      // entered by a door.
+      if (kit.door < 0 && !region.start) continue;
+      ++row.arrivals;
+      if (kit.allDoors()) ++row.kit;
+      if (minipick.allDoors()) ++row.minipick;
+      for (const auto& [set, arrival, shutCount] :
+           {std::tuple{"kit", &kit, &row.kitShut}, std::tuple{"minipick", &minipick, &row.minipickShut}}) {
+        if (arrival->allDoors()) continue;
+        cases << where << " from " << arrival->from << " (" << set << ", doors " << arrival->doorsReached << "/"
+              << arrival->doorsTotal << "):";
+        for (std::size_t g = 0; g < region.goals.size() && g < arrival->goals.size(); ++g) {
+          if (region.goals[g].kind != reach::GoalKind::Door || arrival->goals[g].reached) continue;
+          cases << " door " << region.goals[g].door << " " << arrival->goals[g].shutBy << ";";
+          ++(*shutCount)[FirstReason(arrival->goals[g].shutBy)];
+        }
+        cases << "\n";
+      }
+    }
+  }
+
+  std::ostringstream out;
+  out << "Every door reached from an arrival, by region type (arrivals: each door's, and the start's spawn)\n\n";
+  out << "| region type | regions | arrivals | all doors with the kit | all doors with a Minipick |\n";
+  out << "|---|---|---|---|---|\n";
+  int regionsAll = 0;
+  int arrivalsAll = 0;
+  int kitAll = 0;
+  int minipickAll = 0;
+  for (const auto& [type, row] : rows) {
+    out << "| " << type << " | " << row.regions << " | " << row.arrivals << " | " << row.kit << " ("
+        << Percent(row.kit, row.arrivals) << ") | " << row.minipick << " (" << Percent(row.minipick, row.arrivals)
+        << ") |\n";
+    regionsAll += row.regions;
+    arrivalsAll += row.arrivals;
+    kitAll += row.kit;
+    minipickAll += row.minipick;
+  }
+  out << "| all | " << regionsAll << " | " << arrivalsAll << " | " << kitAll << " (" << Percent(kitAll, arrivalsAll)
+      << ") | " << minipickAll << " (" << Percent(minipickAll, arrivalsAll) << ") |\n";
+
+  out << "\nWhat shut the doors not reached (door and arrival pairs, by the first cause)\n\n";
+  for (const auto& [type, row] : rows) {
+    if (row.kitShut.empty() && row.minipickShut.empty()) continue;
+    out << type << "\n";
+    for (const auto& [set, shut] : {std::pair{"kit", &row.kitShut}, std::pair{"minipick", &row.minipickShut}}) {
+      std::vector<std::pair<int, std::string>> sorted;
+      for (const auto& [why, n] : *shut) sorted.push_back({-n, why});
+      std::sort(sorted.begin(), sorted.end());
+      for (const auto& [n, why] : sorted) out << "  " << set << "  " << -n << "  " << why << "\n";
+    }
+  }
+
+  out << "\nLocked doors and their keys, with a Minipick: a chest holding the key reached (for a key a person by the "
+         "door carries, the door) in the door's region from another door's arrival (near side), and from the start "
+         "never through the door\n\n";
+  if (locks.empty()) out << "no locked doors\n";
+  for (const LockCheck& lock : locks) {
+    out << "game " << lock.game << " region " << lock.region << " door " << lock.door << " " << lock.key << ": ";
+    if (lock.keyRegion < 0) {
+      out << "nobody and no chest holds the key\n";
+    } else {
+      out << (lock.bearer ? "a person carries the key in region " : "a chest holds the key in region ")
+          << lock.keyRegion << ", " << (lock.nearSide ? "near side" : "NOT on the near side") << ", "
+          << (lock.fromStart ? "reached from the start" : "not reached from the start")
+          << (lock.shutBy.empty() ? "" : " (from " + lock.shutBy + ")") << "\n";
+    }
+  }
+  if (!failed.empty()) {
+    out << "\nRegions not checked\n\n";
+    for (const std::string& line : failed) out << line << "\n";
+  }
+  out << "\nEvery arrival from which a door is not reached\n\n" << cases.str();
+  return out.str();
+}
+
+ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
+  ReachSweepResult result;
+
+  // The games, each planned in a child that writes its region specs.
+  std::vector<PlannedRegion> planned;
+  std::string stoppedBy;
+  const auto planGame = [&options](std::uint64_t index) {
+    const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
+    const SeedArguments read =
+        ReadSeedArguments({std::to_string(number), options.mode, std::to_string(options.character)});
+    if (!read.error.empty()) return "!" + read.error;
+    tq::NewGamePlan plan = tq::PlanNewGame(read.seed);
+    const WrittenSpecs written = WriteRegionSpecs(plan.game, GameFolder(options.scratch, number));
+    if (!written.error.empty()) return "!" + written.error;
+    std::ostringstream out;
+    for (std::size_t i = 0; i < plan.game.regions.size(); ++i) {
+      const tq::Region& region = plan.game.regions[i];
+      std::vector<std::string> keys;
+      for (const tq::RegionNPC& npc : region.npcs) {
+        for (const tq::ResourceID item : npc.equipment) {
+          const std::string name = item.value != 0 ? tq::GetResourceName(item) : "";
+          if (name.rfind("item/key", 0) == 0) keys.push_back(name);
+        }
+      }
+      out << i << " " << static_cast<int>(region.type) << " " << region.seed << " "
+          << (static_cast<int>(i) == plan.game.startRegionIndex ? 1 : 0) << " "
+          << (keys.empty() ? "-" : Join(keys, ',')) << "\n";
+    }
+    return out.str();
+  };
+  std::vector<std::string> planErrors;
+  RunItems(options, options.games, planGame,
+           [&](std::uint64_t index, const std::string& message, bool ok) {
+             const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
+             if (!ok) {
+               planErrors.push_back("game " + std::to_string(number) + ": " + message);
+               return;
+             }
+             std::istringstream in(message);
+             PlannedRegion region;
+             region.game = number;
+             int type = 0;
+             int start = 0;
+             std::string keys;
+             while (in >> region.region >> type >> region.seed >> start >> keys) {
+               region.type = static_cast<tq::RegionType>(type);
+               region.start = start == 1;
+               region.bearerKeys = keys == "-" ? std::vector<std::string>() : Split(keys, ',');
+               planned.push_back(region);
+             }
+           },
+           stoppedBy);
+  if (!stoppedBy.empty() || !planErrors.empty()) {
+    result.error = !stoppedBy.empty() ? stoppedBy : Join(planErrors, '\n');
+    return result;
+  }
+  std::sort(planned.begin(), planned.end(), [](const PlannedRegion& a, const PlannedRegion& b) {
+    return a.game != b.game ? a.game < b.game : a.region < b.region;
+  });
+
+  // Every region, generated and checked in a child.
+  std::unique_ptr<reach::ToolSet> kit;
+  std::unique_ptr<reach::ToolSet> minipick;
+  const auto checkRegion = [&](std::uint64_t index) {
+    const PlannedRegion& planned_ = planned[static_cast<std::size_t>(index)];
+    const reach::BlockLookup blocks = reach::GameBlocks();
+    if (kit == nullptr) {
+      std::vector<std::string> tools = reach::StartingKitTools(options.character);
+      kit = std::make_unique<reach::ToolSet>(reach::JudgeTools("kit", tools, reach::GameBlockCount(), blocks));
+      tools.push_back("item/minipick");
+      minipick =
+          std::make_unique<reach::ToolSet>(reach::JudgeTools("minipick", tools, reach::GameBlockCount(), blocks));
+    }
+    RegionReach out;
+    out.game = static_cast<int>(planned_.game);
+    out.region = planned_.region;
+    out.type = tq::RegionTypeToString(planned_.type);
+    out.seed = planned_.seed;
+    out.start = planned_.start;
+    out.bearerKeys = planned_.bearerKeys;
+    regiongen::Request request;
+    request.type = planned_.type;
+    request.seed = planned_.seed;
+    request.specPath =
+        (GameFolder(options.scratch, planned_.game) / ("region_" + std::to_string(planned_.region) + ".json")).string();
+    reach::RegionMap map;
+    bool mapped = false;
+    request.inspect = [&](tq::WorldGeneratorImpl& generator) {
+      map = reach::MapOfGenerator(generator);
+      mapped = true;
+    };
+    const regiongen::Report report = regiongen::GenerateRegion(request);
+    if (!report.error.empty() || !report.generated || !mapped) {
+      out.error = !report.error.empty() ? report.error : "no region after " + std::to_string(report.attempts) +
+                                                             " attempts";
+      return EncodeRegionReach(out);
+    }
+    reach::AddBridges(map, report.entities);
+    const reach::Movement movement = reach::PlayerMovement();
+    out.goals = map.goals;
+    out.kit = reach::CheckRegion(map, *kit, blocks, movement, planned_.start);
+    out.minipick = reach::CheckRegion(map, *minipick, blocks, movement, planned_.start);
+    return EncodeRegionReach(out);
+  };
+  result.regions.resize(planned.size());
+  RunItems(options, planned.size(), checkRegion,
+           [&](std::uint64_t index, const std::string& message, bool ok) {
+             RegionReach& region = result.regions[static_cast<std::size_t>(index)];
+             const PlannedRegion& p = planned[static_cast<std::size_t>(index)];
+             if (!ok || !DecodeRegionReach(message, region)) {
+               region = RegionReach();
+               region.error = ok ? "an answer that does not read" : message.substr(message.rfind('!', 0) == 0);
+             }
+             region.game = static_cast<int>(p.game);
+             region.region = p.region;
+             region.type = tq::RegionTypeToString(p.type);
+             region.seed = p.seed;
+             region.start = p.start;
+             region.bearerKeys = p.bearerKeys;
+           },
+           stoppedBy);
+  if (!stoppedBy.empty()) result.error = stoppedBy;
+
+  for (std::size_t i = 0; i < result.regions.size();) {
+    std::size_t end = i;
+    while (end < result.regions.size() && result.regions[end].game == result.regions[i].game) ++end;
+    const std::vector<RegionReach> game(result.regions.begin() + static_cast<std::ptrdiff_t>(i),
+                                        result.regions.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::vector<LockCheck> locks = CheckLocks(game);
+    result.locks.insert(result.locks.end(), locks.begin(), locks.end());
+    i = end;
+  }
+  return result;
+}
+
+}  // namespace velmora::plan

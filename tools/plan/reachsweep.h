@@ -1,0 +1,81 @@
+#pragma once
+// The reach sweep: every region of a run of planned first games generated
+// as velmora_regiongen does and checked for reach (regiongen/reach.h) from
+// each door's arrival cell (and the start region's spawn), with the starting
+// kit and with a Minipick besides; then, per region type, the share of
+// arrivals from which every door is reached, each case not reached with what
+// shut it, and for each locked door whether its key lies on the near side
+// (reached from the start without passing that door). Planning and each
+// region run in forked children (common/childruns.h), N at a time.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reach.h"
+
+namespace velmora::plan {
+
+// One region's check, as a child hands it to the parent.
+struct RegionReach {
+  int game = 0;  // the game's seed number
+  int region = 0;
+  std::string type;  // the region type's "RT_" name
+  std::uint32_t seed = 0;
+  bool start = false;  // the game's start region
+  std::string error;   // why it was not checked (generation failed, the child died)
+  std::vector<std::string> bearerKeys;  // the keys the region's people carry (from its plan)
+  std::vector<reach::Goal> goals;
+  std::vector<reach::ArrivalReach> kit;       // by arrival
+  std::vector<reach::ArrivalReach> minipick;  // the same arrivals
+};
+std::string EncodeRegionReach(const RegionReach& region);
+// False when the text is not one EncodeRegionReach wrote.
+bool DecodeRegionReach(const std::string& text, RegionReach& region);
+
+// The near-side check of one locked door.
+struct LockCheck {
+  int game = 0;
+  int region = 0;
+  int door = 0;
+  std::string key;
+  int keyRegion = -1;  // where the key is; -1 when no region holds it
+  bool bearer = false;  // a person by the door carries it (else a chest holds it)
+  bool nearSide = false;   // reached in its region from an arrival by another door
+  bool fromStart = false;  // reached from the start, never through the door
+  std::string shutBy;      // not on the near side: what shut it from the first other door's arrival
+};
+// For every door of one game's regions (all of that game's, in index order)
+// locked with a key of its own: whether, with a Minipick, a chest holding
+// the key is reached in the door's region from the arrival by another door
+// (the near side), and from the start region's spawn through the doors
+// reached, never through the locked door or the door it leads to. A key
+// that a person carries stands by the door it opens: then the door itself
+// must be reached that way. (The far side of a locked door is locked with no
+// key and unlocks on entry; it is left out.)
+std::vector<LockCheck> CheckLocks(const std::vector<RegionReach>& game);
+
+// The table: per region type the arrivals and the share from which every
+// door is reached with the kit and with a Minipick, what shut the doors not
+// reached (counted), each case, and the lock checks.
+std::string ReachTable(const std::vector<RegionReach>& regions, const std::vector<LockCheck>& locks);
+
+struct ReachSweepOptions {
+  std::uint32_t firstGame = 1;
+  std::uint32_t games = 20;
+  std::string mode = "beta";
+  int character = 0;
+  int jobs = 1;
+  int timeoutMs = 120000;  // per game planned and per region
+  std::string package;
+  std::filesystem::path scratch;  // must exist
+};
+struct ReachSweepResult {
+  std::vector<RegionReach> regions;  // by game, then region
+  std::vector<LockCheck> locks;
+  std::string error;  // a game that could not be planned, a child that failed outside any item
+};
+ReachSweepResult ReachSweep(const ReachSweepOptions& options);
+
+}  // namespace velmora::plan

@@ -1,0 +1,151 @@
+#pragma once
+// Where a player gets to in a generated region: from a door's arrival cell,
+// moving as the player does (a body three cells high, walking, the jump of
+// the game's measured humanoid, ladders, platforms, swimming and falls that
+// leave some health; no placed blocks) and digging what a set of tools breaks, which of
+// the region's doors and goals (moonstones, key chests, stations) come within
+// reach, and for each that does not, what shut it.
+//
+// The check reads plain records: a copy of the generated block grid with the
+// region's goals, and per block type whether the tools break it (judged by the
+// game's own mining rule over the block and item tables). Tests build small
+// maps and block tables of their own.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SFML/System/Vector2.hpp>
+
+#include "regiongen.h"
+#include "tq/common/strongalias.h"
+
+namespace tq {
+struct BlockInfo;
+class WorldGeneratorImpl;
+}  // namespace tq
+
+namespace velmora::reach {
+
+// The player's movement in cells.
+struct Movement {
+  int bodyHeight = 3;  // rows the body fills from its feet up (it is 2.8 high)
+  int jumpRise = 4;    // the most rows a jump lands above its take-off
+  int jumpReach = 7;   // the most columns a jump lands beside its take-off
+  int jumpDrop = 12;   // the most rows a sideways jump lands below its take-off
+  int safeFall = 64;   // the longest fall that leaves some health
+  // How far above the head a ladder may start for a standing player to take
+  // it (the body jumps up to it); ladders are not grabbed in mid-air.
+  int ladderReach = 1;
+};
+// From the table of the humanoid's measured jumps (the highest apex and the
+// widest row), the fall damage of a full-health player and the ladder probe
+// above the head.
+Movement PlayerMovement();
+
+// One cell of the block grid.
+struct Cell {
+  std::uint16_t block = 0;  // the foreground block type, 0 for air
+  bool flipH = false;
+  bool flipV = false;
+  bool swim = false;  // water, swamp or mud that the body swims in (not lava)
+  bool floor = false;  // a world object stood on like a platform (a bridge's part)
+};
+
+enum class GoalKind { Door, Moonstone, KeyChest, Station };
+const char* GoalKindName(GoalKind kind);
+
+struct Goal {
+  GoalKind kind = GoalKind::Door;
+  std::string name;  // the world-object type's resource name
+  int x = 0;         // its anchor cell
+  int y = 0;
+  // Doors: the region's door index, where it leads and its lock.
+  int door = -1;
+  int toRegion = -1;
+  int toDoor = -1;
+  bool locked = false;
+  std::string key;                // the key item's name, empty for none
+  std::vector<std::string> keys;  // key chests: the key items inside
+};
+
+struct RegionMap {
+  int width = 0;
+  int height = 0;
+  std::vector<Cell> cells;  // row by row from the bottom row (y up)
+  std::vector<Goal> goals;
+  std::optional<sf::Vector2i> spawn;  // the region's spawn cell, when it has one
+
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * width + x]; }
+  Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The finished generator's blocks, doors and goals, and its spawn cell.
+RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator);
+// The bridges the population built between cliff edges, from the region's
+// entities (in world cells, as regiongen::ListEntities gives them): their
+// planks and posts are stood on.
+void AddBridges(RegionMap& map, const std::vector<regiongen::EntityRecord>& entities);
+
+// Foreground block records by id.
+using BlockLookup = std::function<const tq::BlockInfo&(std::uint16_t)>;
+BlockLookup GameBlocks();  // the core's block table
+int GameBlockCount();
+
+// What a set of tools breaks, by block type.
+struct ToolSet {
+  std::string name;                // "kit", "minipick"
+  std::vector<std::string> tools;  // the item names, for the report
+  std::vector<bool> breaks;        // by block id; ids past the end break not
+  bool breaksBlock(std::uint16_t id) const { return id < breaks.size() && breaks[id]; }
+};
+// By the game's mining rule: a block breaks when it can be destroyed and the
+// bare hand or one of the tools mines it. Needs the core's entity system and
+// item table (it makes a miner and the tools as entities and removes them).
+ToolSet JudgeTools(const std::string& name, const std::vector<std::string>& tools, int blockCount,
+                   const BlockLookup& blocks);
+// The melee items of a character's starting kit.
+std::vector<std::string> StartingKitTools(int character);
+
+// Of one goal seen from one arrival.
+struct GoalReach {
+  bool reached = false;
+  std::string shutBy;  // why not: "block Iron ore needs ORE 2", "a rise of 6 cells (a jump
+                       // rises 4)", "a span of 9 cells (a jump spans 7)", "no way"
+};
+
+struct ArrivalReach {
+  std::string from;  // "door 2" or "spawn"
+  int door = -1;     // the door's index, -1 for the spawn
+  bool placed = false;  // an arrival cell was found near it
+  sf::Vector2i cell{0, 0};
+  std::vector<GoalReach> goals;  // one per map goal
+  int doorsReached = 0;
+  int doorsTotal = 0;
+  int goalsReached = 0;  // moonstones, key chests and stations
+  int goalsTotal = 0;
+  bool allDoors() const { return placed && doorsReached == doorsTotal; }
+};
+
+// Where a player arriving near the cell stands: the nearest cell, in
+// growing squares up to 32 cells out, that the body fits and rests on.
+std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near, const BlockLookup& blocks,
+                                        const Movement& movement);
+
+// The goals reached from the start cell; with explain, what shut each one not
+// reached (by floods with every destroyable block broken, higher and wider
+// jumps).
+ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& tools, const BlockLookup& blocks,
+                       const Movement& movement, bool explain = true);
+
+// From every door's arrival cell and, when asked, the spawn.
+std::vector<ArrivalReach> CheckRegion(const RegionMap& map, const ToolSet& tools, const BlockLookup& blocks,
+                                      const Movement& movement, bool withSpawn);
+
+// The lines velmora_regiongen prints for one tool set.
+std::string DescribeReach(const RegionMap& map, const ToolSet& tools, const std::vector<ArrivalReach>& arrivals);
+
+}  // namespace velmora::reach
