@@ -1,7 +1,8 @@
 #version 120
-// Fluids over the composed scene: the fluid colour refracts the blurred scene
-// behind it, reflects the scene above its surface, takes the decoration layer
-// and the lighting, and stays behind the foreground.
+// Fluids over the composed scene: the fluid colour over the scene behind it
+// (refracted, sharp: a creature in the water shows through as it does on the
+// simple path), reflects the blurred scene above its surface, takes the
+// decoration layer and the lighting, and stays behind the foreground.
 //
 // The fluid layer does not hold visible colours: its green channel codes the
 // kind (0 water, 63 swamp, 191 mud, 255 lava) and its blue channel how much
@@ -44,7 +45,9 @@ void main()
     }
     vec2 world = gl_FragCoord.xy / max(zoom, 0.001) + camera * 8.0;
     vec2 wobble = vec2(sin(world.y * 0.2 + time * 1.5), cos(world.x * 0.15 + time)) * invWindowSize * 2.0;
-    vec3 behind = texture2D(sceneBlurredTexture, uv + wobble).rgb;
+    // The blurred scene would smear a body in the water into the fluid's
+    // colour; it softens only the reflection.
+    vec3 behind = texture2D(compositeTexture, uv + wobble).rgb;
     vec4 kind = fluidColour(fluid.g);
     vec3 colour = mix(behind, kind.rgb, fluid.a * kind.a);
     if (enableReflection) {

@@ -36,7 +36,10 @@ void main()
     float phase = time + settings.w * (worldPosition.x * 0.37 + worldPosition.y * 0.11);
     if (settings.z > 0.5) {
         float pulse = mix(1.0, 0.75 + 0.25 * sin(phase * 4.0), glowSettings.x);
-        float glow = max(emissive, glowSettings.y * c.a) * (glowSettings.z + 1.0) * pulse;
+        // Emissive key colours glow, raised by the glow value; a glowing
+        // sprite (glow B or C) glows as a whole by its glow value alone, so
+        // that one with none leaves the emit layer black.
+        float glow = max(emissive * (glowSettings.z + 1.0), glowSettings.y * c.a * glowSettings.z) * pulse;
         gl_FragColor = vec4(c.rgb * glow, c.a * min(glow, 1.0)) * gl_Color;
         return;
     }

@@ -304,6 +304,29 @@ TEST_F(EntityDraw, ADrivenSpriteDrawsItsCurrentFrameAndANegativeFrameShowsTheFir
   }
 }
 
+// The emit layer feeds the glow passes, which blur it into soft light: a
+// sprite with no glow value leaves it black, whatever its glow switches (or
+// every object would hang in the dark as a disc of its colour); a glowing one
+// gives its picture by its glow value.
+TEST_F(EntityDraw, OnTheEmitLayerOnlyGlowingSpritesGiveLight) {
+  useSprites(Database(true));
+  const SpriteMap& walker = spriteMap("sprite/test/walker");
+  if (!driversHaveFrames(walker)) GTEST_SKIP() << "the sprite driver's resource lookup is not built yet";
+  Renderable& r = withDriver(0, walker).get<Renderable>();
+  ASSERT_EQ(r.glowValue, 0.f);
+  for (const bool c : {false, true}) {
+    r.glowC = c;
+    ExpectColour(drawLayers({{RenderLayer::Emit, 0}}, sf::Color::Black), sf::Color::Black);
+  }
+  r.glowValue = 1.f;
+  const sf::Color lit = drawLayers({{RenderLayer::Emit, 0}}, sf::Color::Black).getPixel(8, 8);
+  EXPECT_GT(lit.r, 200) << "a glowing sprite gives its own colour";
+  r.glowValue = 0.5f;
+  const sf::Color half = drawLayers({{RenderLayer::Emit, 0}}, sf::Color::Black).getPixel(8, 8);
+  EXPECT_LT(half.r, lit.r);
+  EXPECT_GT(half.r, 20);
+}
+
 TEST_F(EntityDraw, ASpriteWithoutFramesDrawsTheFallbackFrameOnItsLayersOnly) {
   useSprites(Database(true));
   withDriver(0, SpriteMap());  // no animations

@@ -268,5 +268,32 @@ TEST(Pictures, LoadingPicturesAreWideOpaqueAndDistinct) {
   }
 }
 
+// The moon machine's panel (and every slotted panel): an opaque plate, and
+// under each slot a socket that stands out from the plate, on whose pale
+// floor the key's dark blue silhouette reads.
+TEST(Pictures, SlottedPanelsShowEverySocketOnAnOpaquePlate) {
+  const sf::Image gui = MakeGuiSheet();
+  const sf::Color silhouette(2, 43, 63);
+  auto luma = [](sf::Color c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+  for (const SlottedSockets& panel : SlottedFrameSockets()) {
+    sf::IntRect r;
+    for (const GuiPiece& piece : GuiPieces())
+      if (piece.name == panel.frame) r = piece.rect;
+    ASSERT_GT(r.width, 0) << panel.frame;
+    auto at = [&](int x, int y) { return gui.getPixel(unsigned(r.left + x), unsigned(r.top + y)); };
+    for (int y = kPanelInset; y < r.height - kPanelInset; ++y)
+      for (int x = kPanelInset; x < r.width - kPanelInset; ++x) ASSERT_EQ(at(x, y).a, 255) << panel.frame << " " << x << ", " << y;
+    const sf::Color plate = at(kPanelInset + 1, kPanelInset + 1);
+    EXPECT_LE(panel.left + (panel.columns - 1) * kSocketPitch + kSocketSide, r.width - kPanelInset) << panel.frame;
+    for (int i = 0; i < panel.columns; ++i) {
+      const int x = panel.left + i * kSocketPitch;
+      const sf::Color floor = at(x + kSocketSide / 2, panel.top + kSocketSide / 2);
+      EXPECT_GE(luma(floor) - luma(plate), 40.0) << panel.frame << " socket " << i << " stands out";
+      EXPECT_GE(luma(floor) - luma(silhouette), 60.0) << panel.frame << " socket " << i << " under a silhouette";
+      EXPECT_LT(luma(at(x, panel.top)), luma(floor)) << panel.frame << " socket " << i << ": its shadowed edge";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tq::tools

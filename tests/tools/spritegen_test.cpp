@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -371,6 +373,36 @@ TEST(ItemPictures, TheManifestsShapeAndColourHoldAndWornPicturesStayPlain) {
   const PixelCanvas coin = draw(specs[1], 0);
   EXPECT_EQ(ItemPictureSilhouette(coin), ItemPictureSilhouette(family("coin", sf::Color(48, 192, 48))));
   EXPECT_EQ(coin.get(3, 4), sf::Color(48, 192, 48));
+}
+
+// The moon machine holds the three moonstones side by side: each is told by
+// its colour, in a hue band (twelve of 30 degrees, red centred on 0) of its
+// own and at least a band's width from the others.
+TEST(ItemPictures, TheThreeMoonstonesAreOfThreeHues) {
+  auto hue = [](sf::Color c) {
+    const double r = c.r, g = c.g, b = c.b;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 1.0) return 0.0;
+    double h = hi == r ? 60.0 * (g - b) / (hi - lo) : hi == g ? 120.0 + 60.0 * (b - r) / (hi - lo)
+                                                              : 240.0 + 60.0 * (r - g) / (hi - lo);
+    return h < 0.0 ? h + 360.0 : h;
+  };
+  std::vector<double> hues;
+  std::set<int> bands;
+  for (const char* stone : {"sprite/item/moonstone_pale", "sprite/item/moonstone_mesa", "sprite/item/moonstone_pyre"}) {
+    EXPECT_EQ(ItemShapeForName(stone), "moonstone") << stone;
+    sf::Color colour;
+    ASSERT_TRUE(ItemMaterialColourForName(stone, colour)) << stone;
+    hues.push_back(hue(colour));
+    EXPECT_TRUE(bands.insert(static_cast<int>((hues.back() + 15.0) / 30.0) % 12).second)
+        << stone << " shares a hue band (hue " << hues.back() << ")";
+  }
+  for (std::size_t i = 0; i < hues.size(); ++i) {
+    for (std::size_t j = i + 1; j < hues.size(); ++j) {
+      const double d = std::abs(hues[i] - hues[j]);
+      EXPECT_GE(std::min(d, 360.0 - d), 30.0) << i << " and " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -338,6 +338,16 @@ const std::vector<HudSockets>& HudSocketGrids() {
   return grids;
 }
 
+const std::vector<SlottedSockets>& SlottedFrameSockets() {
+  // The panel's place in the frame: the inset plus (19, 19), (13, 19) or
+  // (6, 19) for one, two or three slots.
+  static const std::vector<SlottedSockets> frames = {
+      {"slotted frame", 1, kPanelInset + 19, kPanelInset + 19},
+      {"slotted frame 2 columns", 2, kPanelInset + 13, kPanelInset + 19},
+      {"slotted frame 3 columns", 3, kPanelInset + 6, kPanelInset + 19}};
+  return frames;
+}
+
 const std::vector<sf::Vector2i>& HotbarFrameSockets() {
   // The HUD's design points less the frame's (116, 13): the quick slot at
   // (119, 25), the equipment from (136, 16) with the shield 9 down and the
@@ -480,7 +490,8 @@ void DrawWidgetPieces(sf::Image& image) {
 
 // ---- the in-game HUD's pieces ----
 
-const sf::Color kSlate(40, 46, 62, 235);
+// Opaque: a panel over a bright object must not let it show through.
+const sf::Color kSlate(40, 46, 62, 255);
 const sf::Color kRim(136, 148, 170);
 const sf::Color kRimDark(74, 82, 102);
 const sf::Color kBrass(200, 164, 84);
@@ -575,11 +586,11 @@ void Needle(sf::Image& image, const sf::IntRect& r, sf::Color tip, sf::Color tai
 // than the plate, shadowed along its top and left edges and lit along its
 // bottom and right ones. The grids draw nothing for an empty cell, so the
 // socket is what shows where an item can go.
-void Socket(sf::Image& image, const sf::IntRect& frame, int x, int y) {
+void Socket(sf::Image& image, const sf::IntRect& frame, int x, int y, sf::Color floor = kSocketFloor) {
   PixelCanvas c(kSocketSide, kSocketSide);
   c.fillRect(0, 0, kSocketSide, kSocketSide, kSocketLit);
   c.fillRect(0, 0, kSocketSide - 1, kSocketSide - 1, kSocketShadow);
-  c.fillRect(1, 1, kSocketSide - 2, kSocketSide - 2, kSocketFloor);
+  c.fillRect(1, 1, kSocketSide - 2, kSocketSide - 2, floor);
   c.copyTo(image, frame.left + x, frame.top + y);
 }
 
@@ -601,6 +612,12 @@ void DrawHudPieces(sf::Image& image) {
   }
   // The hotbar frame holds single cells where the HUD puts them.
   for (const sf::Vector2i at : HotbarFrameSockets()) Socket(image, PieceRect("hotbar frame"), at.x, at.y);
+  // The slotted panels show the key each slot takes as a dark blue
+  // silhouette: their sockets have a pale floor it reads on.
+  for (const SlottedSockets& panel : SlottedFrameSockets()) {
+    for (int i = 0; i < panel.columns; ++i)
+      Socket(image, PieceRect(panel.frame), panel.left + i * kSocketPitch, panel.top, kSlottedSocketFloor);
+  }
   // The drop slot is a hole the item falls out of: a darker plate.
   PanelFrame(image, PieceRect("drop slot frame"), sf::Color(18, 20, 30, 240));
 

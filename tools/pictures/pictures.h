@@ -74,6 +74,16 @@ struct HudSockets {
 // The frames whose panel is one grid of cells: the inventory, the toolkit,
 // the container and the free-play stock.
 const std::vector<HudSockets>& HudSocketGrids();
+// The slotted panels' frames: one row of sockets, the first at (left, top).
+struct SlottedSockets {
+  const char* frame;
+  int columns;
+  int left;
+  int top;
+};
+const std::vector<SlottedSockets>& SlottedFrameSockets();
+// The floor of a slotted panel's socket, pale under the key's silhouette.
+inline const sf::Color kSlottedSocketFloor(118, 130, 156, 255);
 // The top-left corners of the hotbar frame's sockets: the quick slot, the
 // shield, helmet and armour, the bag button and the eight hotbar slots.
 const std::vector<sf::Vector2i>& HotbarFrameSockets();

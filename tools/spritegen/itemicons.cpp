@@ -415,8 +415,10 @@ const ColourRule kMaterialRules[] = {
     {Match::Part, "lumber", kWood},
     {Match::Part, "leather", sf::Color(138, 90, 48)},
     {Match::Word, "pale", sf::Color(220, 224, 236)},
-    {Match::Word, "mesa", sf::Color(208, 128, 80)},
-    {Match::Word, "pyre", sf::Color(224, 96, 48)},
+    // The three moonstones sit side by side in the moon machine: pale blue
+    // white, sandstone yellow and fire red, no two of one hue.
+    {Match::Word, "mesa", sf::Color(212, 190, 84)},
+    {Match::Word, "pyre", sf::Color(222, 52, 40)},
     {Match::Part, "stone_raw", kRawStone},
     {Match::Part, "stone", sf::Color(138, 132, 120)},
     {Match::Part, "pebble", kPebble},

@@ -35,6 +35,8 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/game/items/recipe.h"
+#include "tq/gui/craftgrid.h"
 #include "tq/gui/hotbar.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/inventory.h"
@@ -352,6 +354,48 @@ TEST_F(RegionHudOnScreen, ANewGamesInventoryShowsASocketUnderEveryEmptyCellAndEa
   }
   EXPECT_GT(changed, 4) << "no count drawn for four torches";
   EXPECT_EQ(outside, 0) << "of " << changed << " pixels of the count lie outside the torches' slot";
+}
+
+// A recipe the player can make shows its product as brightly in the toolkit
+// as the same item shows in the inventory: neither dimmed nor faded.
+TEST_F(RegionHudOnScreen, CraftableToolkitRecipesAreAsBrightAsTheItemInTheInventory) {
+  putItem(12, "item/lumber");
+  gCore->entitySystem->getEntity(playerEntity().get<Inventory>().getSlot(12).item).get<Item>().count = 20;
+  putItem(13, "item/workbench");
+  for (int i = 0; i < 10; ++i) frame(kHudFrame);
+  pressInventoryKey();
+  for (int i = 0; i < 4; ++i) frame(0.15f);
+  ASSERT_TRUE(gui().mInventoryOpen);
+  gui().mInventory->refresh();
+  gui().refreshInventories();
+  const sf::Image open = frame(kHudFrame);
+  if (const char* keepTo = std::getenv("VELMORA_KEEP_PICTURES")) open.saveToFile(std::string(keepTo) + "/toolkit.png");
+
+  gui::ItemGrid& toolkit = *gui().mToolkitGrid->mGrid;
+  gui::ItemGrid& inventory = *gui().mInventory->mGrid;
+  const float s = gui().mScale;
+  int found = 0;
+  for (int j = 0; j < toolkit.mRows; ++j) {
+    for (int i = 0; i < toolkit.mColumns; ++i) {
+      const gui::CraftGrid::CellRecipe* record = &gui().mToolkitGrid->mCellRecipes[static_cast<std::size_t>(i + j * toolkit.mColumns)];
+      if (!record->valid || record->recipe->targetItem != GetResourceID("item/workbench")) continue;
+      ASSERT_TRUE(record->craftable);
+      ++found;
+      const gui::ItemGrid::Cell& cell = toolkit.mCells[static_cast<std::size_t>(i + j * toolkit.mColumns)];
+      EXPECT_FALSE(cell.silhouette);
+      EXPECT_FALSE(cell.faded);
+      // The item's own picture, less the shadow row below it.
+      const HudLook made = LookAt(open, Inside(toolkit.getCellRect(i, j), 3.0f * s));
+      // Slot 13 is the inventory panel's sixth cell: the panel starts after the hotbar's eight.
+      const int column = (13 - 8) % inventory.mColumns, row = (13 - 8) / inventory.mColumns;
+      ASSERT_FALSE(inventory.mCells[static_cast<std::size_t>(column + row * inventory.mColumns)].empty);
+      const HudLook held = LookAt(open, Inside(inventory.getCellRect(column, row), 3.0f * s));
+      EXPECT_GT(Brightness(held), 30.0) << "the workbench is not in the inventory cell looked at";
+      EXPECT_GE(Brightness(made), 0.85 * Brightness(held))
+          << "toolkit " << Brightness(made) << " against inventory " << Brightness(held);
+    }
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(RegionHudOnScreen, OpenedContainerShowsItsPanelAndTitle) {
