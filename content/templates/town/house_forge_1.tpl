@@ -21,10 +21,10 @@ foreground
 ./RRRRRRRRRRRR\.
 /RRRRRRRRRRRRRR\
 .W............W.
-................
-................
-............H...
-............H...
+..............G.
+..............G.
+............H.W.
+............H.W.
 SFFFFFFFFFFFFFFS
 end
 
@@ -44,7 +44,6 @@ background
 end
 
 object wo/door_wooden 1 10
-object wo/door_wooden 14 10
 object wo/forge_iron 7 10
 object wo/anvil 9 10
 object wo/barrel 13 10

@@ -15,10 +15,10 @@ foreground
 ../RRR\..
 ./RRRRR\.
 /RRRRRRR\
-.........
-.........
-.........
-.........
+.......W.
+.......G.
+.......G.
+.......W.
 SFFFFFFFS
 end
 
@@ -34,7 +34,6 @@ background
 end
 
 object wo/door_wooden 1 6
-object wo/door_wooden 7 6
 object wo/bed 4 6
 element door 1 1
 element spawn 4 1

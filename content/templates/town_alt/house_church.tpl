@@ -26,10 +26,10 @@ foreground
 .W...........W.
 .W...........G.
 .W...........G.
-...............
-...............
-...............
-...............
+.............W.
+.............W.
+.............W.
+.............W.
 SFFFFFFFFFFFFFS
 end
 
@@ -54,7 +54,6 @@ background
 end
 
 object wo/door_wooden 1 15
-object wo/door_wooden 13 15
 object wo/cathedral_table 9 15
 object wo/candlestick_royal 6 15
 object wo/candlestick_royal 12 15

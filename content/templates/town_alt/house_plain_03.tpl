@@ -16,10 +16,10 @@ foreground
 ./RRRRRR\.
 /RRRRRRRR\
 .W......W.
-..........
-..........
-..........
-..........
+........G.
+........G.
+........W.
+........W.
 SFFFFFFFFS
 end
 
@@ -36,7 +36,6 @@ background
 end
 
 object wo/door_wooden 1 7
-object wo/door_wooden 8 7
 object wo/barrel 3 7
 object wo/bed 6 7
 element door 1 1

@@ -19,10 +19,10 @@ foreground
 ../RRRRRRR\..
 ./RRRRRRRRR\.
 /RRRRRRRRRRR\
-.............
-.............
-.............
-.............
+...........W.
+...........G.
+...........G.
+...........W.
 SFFFFFFFFFFFS
 end
 
@@ -41,7 +41,6 @@ background
 end
 
 object wo/door_wooden 1 9
-object wo/door_wooden 11 9
 object wo/table_2 6 9
 object wo/chair_left 8 9
 object wo/lamp_stone 3 9

@@ -21,10 +21,10 @@ foreground
 ./RRRRRRRRRRR\.
 /RRRRRRRRRRRRR\
 .W...........W.
-...............
-...............
-...............
-...............
+.............G.
+.............G.
+.............W.
+.............W.
 SFFFFFFFFFFFFFS
 end
 
@@ -45,7 +45,6 @@ background
 end
 
 object wo/door_wooden 1 11
-object wo/door_wooden 13 11
 object wo/crates 4 11
 object wo/table_1 8 11
 object wo/chair_left 10 11
