@@ -23,6 +23,7 @@
 #include <json/json.h>
 
 #include "scene/support/test_game.h"
+#include "scene/support/window_core.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
@@ -89,37 +90,11 @@ class DoorPicturesOnScreen : public ::testing::Test {
     if (!fs::exists(runtime / "data.dat")) GTEST_SKIP() << "no default package in " << runtime;
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     if (desktop.width < kDoorsW || desktop.height < kDoorsH) GTEST_SKIP() << "needs a 1280 x 720 screen";
-    detail::ResetFolders();
-    SetWorkingDir(folder.path().string());
-    SetLaunchMode("portable");
-    fs::copy_file(runtime / "settings.json", folder / "settings.json");
-    fs::copy_file(runtime / "keybindings.json", folder / "keybindings.json");
-    PrepareUserFolder();
-
-    Json::Value o(Json::objectValue);
-    o["data_path"] = (runtime / "data.dat").string();
-    o["window_width"] = static_cast<int>(kDoorsW);
-    o["window_height"] = static_cast<int>(kDoorsH);
-    o["fullscreen"] = false;
     // Medium: the world and the UI in their own layers (a software
     // renderer's guess, Lowest, draws into one), and no drop shadows, which
     // at High fall past a door's edges.
-    o["graphics_preset"] = "low";
-    o["debug_disable_save"] = true;
-    Dictionary overrides;
-    ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
-    CoreSystem::Initialise(overrides, false);
+    ASSERT_NO_FATAL_FAILURE(test::StartWindowCoreOverPackage(runtime, folder.path(), kDoorsW, kDoorsH, "low"));
     CoreSystem& core = *gCore;
-    CreateWindowWithLegacyFallback(core);
-    ASSERT_TRUE(InitialiseGlew());
-    ASSERT_EQ(core.window->getSize(), sf::Vector2u(kDoorsW, kDoorsH));
-    core.findResourcePackage();
-    core.loadFonts();
-    core.loadSystems();
-    core.loadResources();
-    ASSERT_TRUE(core.resourcesLoaded.load());
-    core.finishResourceLoading();
-    core.controllerMode = false;
     // The pointer in the middle of the window: at its top edge the camera
     // would peek upwards.
     core.mousePosition = {static_cast<int>(kDoorsW / 2), static_cast<int>(kDoorsH / 2)};

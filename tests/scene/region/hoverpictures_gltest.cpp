@@ -27,6 +27,7 @@
 #include <json/json.h>
 
 #include "scene/support/test_game.h"
+#include "scene/support/window_core.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
@@ -132,34 +133,8 @@ class HoverPicturesOnScreen : public ::testing::TestWithParam<const char*> {
     if (!fs::exists(runtime / "data.dat")) GTEST_SKIP() << "no default package in " << runtime;
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     if (desktop.width < kHoverW || desktop.height < kHoverH) GTEST_SKIP() << "needs a 1280 x 720 screen";
-    detail::ResetFolders();
-    SetWorkingDir(folder.path().string());
-    SetLaunchMode("portable");
-    fs::copy_file(runtime / "settings.json", folder / "settings.json");
-    fs::copy_file(runtime / "keybindings.json", folder / "keybindings.json");
-    PrepareUserFolder();
-
-    Json::Value o(Json::objectValue);
-    o["data_path"] = (runtime / "data.dat").string();
-    o["window_width"] = static_cast<int>(kHoverW);
-    o["window_height"] = static_cast<int>(kHoverH);
-    o["fullscreen"] = false;
-    o["graphics_preset"] = GetParam();
-    o["debug_disable_save"] = true;
-    Dictionary overrides;
-    ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
-    CoreSystem::Initialise(overrides, false);
+    ASSERT_NO_FATAL_FAILURE(test::StartWindowCoreOverPackage(runtime, folder.path(), kHoverW, kHoverH, GetParam()));
     CoreSystem& core = *gCore;
-    CreateWindowWithLegacyFallback(core);
-    ASSERT_TRUE(InitialiseGlew());
-    ASSERT_EQ(core.window->getSize(), sf::Vector2u(kHoverW, kHoverH));
-    core.findResourcePackage();
-    core.loadFonts();
-    core.loadSystems();
-    core.loadResources();
-    ASSERT_TRUE(core.resourcesLoaded.load());
-    core.finishResourceLoading();
-    core.controllerMode = false;
     core.mousePosition = {static_cast<int>(kHoverW / 2), static_cast<int>(kHoverH / 2)};
     ASSERT_TRUE(core.renderToFBO()) << "the preset draws the world and the UI into their own layers";
 

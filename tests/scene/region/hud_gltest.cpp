@@ -23,6 +23,7 @@
 #include <json/json.h>
 
 #include "scene/support/test_game.h"
+#include "scene/support/window_core.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
@@ -108,33 +109,7 @@ class RegionHudOnScreen : public ::testing::Test {
     // this suite again on a screen of its own size.
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     if (desktop.width < kHudW || desktop.height < kHudH) GTEST_SKIP() << "needs a 1920 x 1080 screen";
-    detail::ResetFolders();
-    SetWorkingDir(folder.path().string());
-    SetLaunchMode("portable");
-    fs::copy_file(runtime / "settings.json", folder / "settings.json");
-    fs::copy_file(runtime / "keybindings.json", folder / "keybindings.json");
-    PrepareUserFolder();
-
-    Json::Value o(Json::objectValue);
-    o["data_path"] = (runtime / "data.dat").string();
-    o["window_width"] = static_cast<int>(kHudW);
-    o["window_height"] = static_cast<int>(kHudH);
-    o["fullscreen"] = false;
-    o["debug_disable_save"] = true;
-    Dictionary overrides;
-    ASSERT_TRUE(JsonTools::LoadString(&overrides, Json::writeString(Json::StreamWriterBuilder(), o)));
-    CoreSystem::Initialise(overrides, false);
-    CoreSystem& core = *gCore;
-    CreateWindowWithLegacyFallback(core);
-    ASSERT_TRUE(InitialiseGlew());
-    ASSERT_EQ(core.window->getSize(), sf::Vector2u(kHudW, kHudH)) << "run under a 1920 x 1080 screen";
-    core.findResourcePackage();
-    core.loadFonts();
-    core.loadSystems();
-    core.loadResources();
-    ASSERT_TRUE(core.resourcesLoaded.load());
-    core.finishResourceLoading();
-    core.controllerMode = false;
+    ASSERT_NO_FATAL_FAILURE(test::StartWindowCoreOverPackage(runtime, folder.path(), kHudW, kHudH));
 
     CSrand(19);
     game = std::make_unique<test::TestGame>();
