@@ -51,7 +51,7 @@ void main()
         // brightens and pulses, its own colours and lines kept, and its rim
         // lights up; never a flat fill that hides what it shows.
         float lift = 0.6 + 0.4 * sin(time * 30.0);
-        c.rgb = min(c.rgb * (1.0 + 0.3 * lift) + vec3(0.04 * lift) * c.a, vec3(1.0));
+        c.rgb = min(c.rgb * (1.0 + 0.15 * lift) + vec3(0.04 * lift) * c.a, vec3(1.0));
         // The rim: opaque pixels next to a clear one, a screen pixel away.
         vec2 dx = dFdx(gl_TexCoord[0].xy);
         vec2 dy = dFdy(gl_TexCoord[0].xy);
