@@ -70,6 +70,17 @@ struct Walk {
 
 class WholeGame : public GameRegionTest {
  protected:
+  // A new test game of seed 1234 set up (not yet running); the path of its save.
+  std::string startTestGame() {
+    GameSeed seed;
+    seed.number = 1234;
+    seed.mode = GameMode::Test;
+    seed.character = 100;
+    game().prepareNewGame(seed);
+    game().setupGame();
+    return game().mSavePath;
+  }
+
   WholeGame() {
     gameTimings.clock = [this] { return seconds; };
     gameTimings.loadingHoldSeconds = 0.05;
@@ -270,14 +281,8 @@ class WholeGame : public GameRegionTest {
 };
 
 TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedWhereItWasLeft) {
-  GameSeed seed;
-  seed.number = 1234;
-  seed.mode = GameMode::Test;
-  seed.character = 100;
-  game().prepareNewGame(seed);
-  game().setupGame();
+  const std::string path = startTestGame();
   ASSERT_TRUE(game().hasSetupGame());
-  const std::string path = game().mSavePath;
   EXPECT_EQ(std::filesystem::path(path).parent_path(), folder / "saves");
   ASSERT_EQ(game().mCurrentRegionIndex, 0);
   ASSERT_GT(game().regionCount(), 37);
@@ -382,14 +387,8 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
 // Quit To Menu from the in-game menu, as the window's close does, keeps the
 // place the player stands on for Continue, whatever the trail's newest place.
 TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
-  GameSeed seed;
-  seed.number = 1234;
-  seed.mode = GameMode::Test;
-  seed.character = 100;
-  game().prepareNewGame(seed);
-  game().setupGame();
+  const std::string path = startTestGame();
   ASSERT_TRUE(game().hasSetupGame());
-  const std::string path = game().mSavePath;
   ASSERT_TRUE(runUntilRunning());
   ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
   frames(30);
@@ -599,6 +598,22 @@ class CarriedItems : public WholeGame {
     return !scene().mInCutscene;
   }
 
+  // A cap, rags and a shield worn, and a Minipick held from the hotbar's last
+  // cell, which the kit fills and which is emptied for it.
+  void wearAndHold() {
+    give("item/baggy_cap", false, true, Wearable::Helm);
+    give("item/armour_light_rags", false, true, Wearable::Armour);
+    give("item/shield_wooden", false, true, Wearable::Shield);
+    EvDropItems drop;
+    drop.entity = player();
+    drop.index = 7;
+    drop.count = 1;
+    drop.destroy = true;
+    scene().stream(drop);
+    frames(3);
+    give("item/minipick", true, false);
+  }
+
   // The region's moon machine; the invalid id when it has none.
   EntityID moonMachine() {
     for (Interactive& interactive : gCore->entitySystem->getComponentArray<Interactive>()) {
@@ -677,13 +692,7 @@ class CarriedItems : public WholeGame {
 // is filled the way play fills it: a food walked onto moves there from the
 // slot it was picked up into.
 TEST_F(CarriedItems, EveryPlaceKeepsItsItemThroughADoorAndASave) {
-  GameSeed seed;
-  seed.number = 1234;
-  seed.mode = GameMode::Test;
-  seed.character = 100;
-  game().prepareNewGame(seed);
-  game().setupGame();
-  const std::string path = game().mSavePath;
+  const std::string path = startTestGame();
   ASSERT_TRUE(runUntilRunning());
   frames(3);
 
@@ -696,18 +705,7 @@ TEST_F(CarriedItems, EveryPlaceKeepsItsItemThroughADoorAndASave) {
       {"worn shield", "item/shield_wooden", 1, 35},
       {"wielded", "item/minipick", 1, 7},
   };
-  give("item/baggy_cap", false, true, Wearable::Helm);
-  give("item/armour_light_rags", false, true, Wearable::Armour);
-  give("item/shield_wooden", false, true, Wearable::Shield);
-  // The kit fills the hotbar: its last cell is emptied for the tool.
-  EvDropItems drop;
-  drop.entity = player();
-  drop.index = 7;
-  drop.count = 1;
-  drop.destroy = true;
-  scene().stream(drop);
-  frames(3);
-  give("item/minipick", true, false);
+  wearAndHold();
   EvSpawnItemOther food;
   food.itemInfoID = GetResourceID("item/fruit_red");
   food.x = entity(player()).position.x + 1.0;
@@ -760,27 +758,11 @@ TEST_F(CarriedItems, EveryPlaceKeepsItsItemThroughADoorAndASave) {
 // next game: no bodies were made, so nothing could be pointed at, and the
 // saved inventory's wear and wield events did nothing.)
 TEST_F(CarriedItems, AWonGameLoadsWithItsWornItemsHeldToolAndAUsableMachine) {
-  GameSeed seed;
-  seed.number = 1234;
-  seed.mode = GameMode::Test;
-  seed.character = 100;
-  game().prepareNewGame(seed);
-  game().setupGame();
-  const std::string path = game().mSavePath;
+  const std::string path = startTestGame();
   ASSERT_TRUE(runUntilRunning());
   ASSERT_TRUE(runUntilNoCutscene());
 
-  give("item/baggy_cap", false, true, Wearable::Helm);
-  give("item/armour_light_rags", false, true, Wearable::Armour);
-  give("item/shield_wooden", false, true, Wearable::Shield);
-  EvDropItems drop;  // room in the hotbar for the tool
-  drop.entity = player();
-  drop.index = 7;
-  drop.count = 1;
-  drop.destroy = true;
-  scene().stream(drop);
-  frames(3);
-  give("item/minipick", true, false);
+  wearAndHold();
 
   // Solomon's snail follows the player about: its body would stand in the
   // pointer's sight line.
