@@ -1313,12 +1313,14 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   EXPECT_EQ(rockRegion, 0) << "the door did not lead back to the first region";
   const std::vector<std::pair<std::string, int>> minipick = test::ReadToolMining(VELMORA_CONTENT_DIR, "minipick");
   ASSERT_FALSE(minipick.empty());
-  // Its drop comes to the player as a dug block's does.
+  // Its drop comes to the player as a dug block's does: the rock beside
+  // them, so that the drops fall inside the pickup circle (one two cells off
+  // fell into its hole out of reach).
   const auto minipickRock = [&](const Kept& k) {
     const sf::Vector2<double> feet = arrivalFeet(k);
     const int groundRow = static_cast<int>(std::floor(feet.y)) - 1;
     return blocksInReach(k, [&](sf::Vector2i c) {
-      return c.y >= groundRow && std::abs(c.x + 0.5 - feet.x) < 2.6 && kindOf(k.region, c.x, c.y).item == "stone_raw" &&
+      return c.y >= groundRow && std::abs(c.x + 0.5 - feet.x) < 1.6 && kindOf(k.region, c.x, c.y).item == "stone_raw" &&
              minable(k.region, c.x, c.y, &minipick) && !minable(k.region, c.x, c.y);
     });
   };
@@ -1345,7 +1347,9 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   const int stonesLeft = carriedCount(atRock.game, "item/stone_raw");
   std::cout << "[play] mining " << test::BlockName(stoneBlock) << " at " << stoneCell.x << "," << stoneCell.y
             << " with the Minipick" << std::endl;
-  const bool broke = mineAt(run, view.cellMiddle(stoneCell), 40s, 600ms);
+  // Stone takes the Minipick many swings: at a few frames a second on two
+  // cores well over half a minute.
+  const bool broke = mineAt(run, view.cellMiddle(stoneCell), 120s, 1000ms);
   std::cout << "[play] the rock " << (broke ? "gave way" : "did not seem to give way") << std::endl;
   std::this_thread::sleep_for(2s);
   run.shot("27_rock_mined");
