@@ -545,6 +545,45 @@ TEST_F(ContactsTest, PickupsNeedACollectorAndAPickupableItem) {
   EXPECT_TRUE(drain().empty());
 }
 
+// The player's body has several sensors, and each touches a drop's pickup
+// circle in a contact of its own: the drop leaves the player's reach when the
+// last of them lets go, not when the first does.
+TEST_F(ContactsTest, ADropLeavesPickupReachWhenTheLastOfTheCollectorsSensorsLetsGo) {
+  Entity& player = makePhysicsEntity(PHYSICS_KIND_HUMANOID);
+  player.add(Inventory(38, true));
+  const EntityID p = player.id;
+  makeBody(p, b2_staticBody, {300.0f, 300.0f},
+           {SensorBox(K::SensorFoot, 0.3f, 0.3f), SensorBox(K::SensorHead, 0.3f, 0.3f, {0.0f, 1.5f})});
+  Entity& gem = makePhysicsEntity(PHYSICS_KIND_OBJECT);
+  Item item;
+  item.pickupable = true;
+  gem.add(item);
+  const EntityID g = gem.id;
+  FixtureSpec circle = SensorBox(K::PickupSensor, 0.0f, 0.0f);
+  circle.radius = 1.9f;
+  circle.category = 0x0008;
+  circle.mask = 0x0001;
+  b2Body* drop = makeBody(g, b2_dynamicBody, {301.6f, 300.75f}, {circle});
+  physicsOf(g).body = drop;
+
+  struct Move {
+    b2Vec2 to;
+    std::vector<EventType> told;
+    const char* what;
+  };
+  const Move moves[] = {
+      {{301.6f, 300.75f}, {EV_ENTERED_PICKUP_DISTANCE_OF_ITEM, EV_ENTERED_PICKUP_DISTANCE_OF_ITEM}, "beside both sensors"},
+      {{301.6f, 302.2f}, {}, "out of the foot's reach, still in the head's"},
+      {{310.0f, 310.0f}, {EV_LEFT_PICKUP_DISTANCE_OF_ITEM}, "out of both"},
+  };
+  for (const Move& move : moves) {
+    drop->SetTransform(move.to, 0.0f);
+    step();
+    passes();
+    EXPECT_EQ(kinds(drain()), move.told) << move.what;
+  }
+}
+
 // ---- sensors ----
 
 TEST_F(ContactsTest, AHitboxEnteringASensorIsRecordedSensorFirst) {

@@ -412,6 +412,21 @@ class ReportedPairs {
   int mCount = 0;
 };
 
+// Whether some sensor of the collector still touches the item's pickup
+// sensor. A body has several sensors, each with its own contact, so one
+// contact's end does not mean the item went out of reach.
+bool StillInPickupReach(EntityID collector, EntityID item) {
+  const Physics* physics = FindPhysics(item);
+  if (physics == nullptr || physics->body == nullptr) return false;
+  for (const b2ContactEdge* edge = physics->body->GetContactList(); edge != nullptr; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    if (!contact->IsTouching() || BodyEntity(edge->other) != collector) continue;
+    const ClassifiedContact c = ClassifyContact(contact);
+    if (c.rule == ContactRule::Pickup && c.lowEntity == collector && c.highEntity == item) return true;
+  }
+  return false;
+}
+
 bool SameEntities(const ContactRecord& a, const ContactRecord& b) {
   return (a.first == b.first && a.second == b.second) || (a.first == b.second && a.second == b.first);
 }
@@ -441,6 +456,9 @@ void PhysicsSystem::processPickups() {
   }
   for (const EntityPair& pair : listener.mPickupEnds) {
     if (!CollectsPickups(pair.first) || !IsPickupable(pair.second)) continue;
+    // Told once the last of the collector's sensors lets go of the item; a
+    // contact ended and another begun in the same frame leave it in reach.
+    if (StillInPickupReach(pair.first, pair.second)) continue;
     EvLeftPickupDistanceOfItem event;
     event.entity = pair.first;
     event.item = pair.second;
