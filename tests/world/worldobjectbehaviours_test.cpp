@@ -683,7 +683,10 @@ TEST_F(WorldObjectBehavioursTest, DroppedItemsAreWarnedAt45SecondsAndRemovedAt60
 
 // ---- staggered checks ----
 
-TEST_F(WorldObjectBehavioursTest, PickupDelayRunsDownOneFrameInEightAndFireCooldownsEveryFrame) {
+// A fresh drop's pickup delay runs down every frame, not on the item's turn
+// of eight: at a few frames a second eight frames are half a second of
+// flight, long enough for the drop to fall out of the player's reach.
+TEST_F(WorldObjectBehavioursTest, PickupDelayAndFireCooldownsRunDownEveryFrame) {
   WorldObject record;
   record.isDroppedItem = true;
   Entity& dropped = body("item", {300.0, 300.0});
@@ -699,20 +702,19 @@ TEST_F(WorldObjectBehavioursTest, PickupDelayRunsDownOneFrameInEightAndFireCoold
   fx.extinguishCooldown = 1.0;
   entities().getEntity(e).add(fx);
   run(2, 0.05);
+  const float start = entities().getEntity(e).get<Item>().pickupDelay;
 
-  std::vector<int> lowered;
   for (int frame = 0; frame < 16; ++frame) {
     const float before = entities().getEntity(e).get<Item>().pickupDelay;
     run(1, 0.05);
-    if (entities().getEntity(e).get<Item>().pickupDelay != before) lowered.push_back(frame);
+    EXPECT_NEAR(entities().getEntity(e).get<Item>().pickupDelay, std::max(before - 0.05f, 0.0f), 1e-5) << frame;
   }
-  ASSERT_EQ(lowered.size(), 2u);
-  EXPECT_EQ(lowered[1] - lowered[0], 8);
-  EXPECT_EQ(static_cast<std::uint32_t>(e) % 8, (lowered[0] + 3) % 8u) << "on the entity's own turn";
-  EXPECT_NEAR(entities().getEntity(e).get<Item>().pickupDelay, 0.2f, 1e-5);
+  EXPECT_NEAR(entities().getEntity(e).get<Item>().pickupDelay, start - 16 * 0.05f, 1e-5);
+  run(20, 0.05);
+  EXPECT_EQ(entities().getEntity(e).get<Item>().pickupDelay, 0.0f) << "not below 0";
   const Effectable& after = entities().getEntity(e).get<Effectable>();
   EXPECT_EQ(after.igniteCooldown, 0.0) << "not below 0";
-  EXPECT_NEAR(after.extinguishCooldown, 1.0 - 16 * 0.05, 1e-9);
+  EXPECT_NEAR(after.extinguishCooldown, 0.0, 1e-9);
 }
 
 // ---- wheels ----

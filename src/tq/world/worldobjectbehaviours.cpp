@@ -357,9 +357,12 @@ void WorldObjectSystem::update(int phase, double dt) {
       const bool check = turnOf4 && (isMob || object.checksFluid || physics.kind == kBodyKindChecksFluid);
       if (player || check) updateFluid(object, e, physics, static_cast<float>(player ? dt : 4.0 * dt));
     }
-    if (object.isDroppedItem && turnOf8 && e.has<Item>()) {
+    // Every frame, not on the item's turn: at a few frames a second a turn
+    // of eight frames is half a second of flight, and a fresh drop that
+    // cannot be pulled yet falls out of the player's reach.
+    if (object.isDroppedItem && e.has<Item>()) {
       Item& item = e.get<Item>();
-      item.pickupDelay = std::max(item.pickupDelay - static_cast<float>(8.0 * dt), 0.0f);
+      if (item.pickupDelay > 0.0f) item.pickupDelay = std::max(item.pickupDelay - static_cast<float>(dt), 0.0f);
     }
   }
 }
