@@ -2,9 +2,13 @@
 // through XTest, from a fresh user folder: New Game, the first character, the
 // intro skipped; in the first region the player walks to a block their tool
 // mines, mines it with the left button and puts it back with the right one,
-// walks to the region's exit door and uses it; the loading screen shows and
-// the next region of the game is played; Escape, Quit To Menu and Continue
-// bring back that region with the player where they stood. The game's saves
+// digs the ground about it for the raw stones of a Minipick, walks to the
+// region's exit door and uses it; the loading screen shows and the next
+// region of the game is played; Escape, Quit To Menu and Continue bring back
+// that region with the player where they stood. There wood is cut, and
+// platforms and the Minipick are crafted of its lumber; back through the door
+// the player came in by, the Minipick mines rock of the first region that the
+// digging stick cannot break. The game's saves
 // (Quit To Menu and Continue on the way) tell where the player stands, what
 // lies about and what each step did, read with the game's own readers; the
 // region's own camera tells where the window shows each cell. The log of the
@@ -426,6 +430,34 @@ class PlayProgramTest : public ::testing::Test {
     return false;
   }
 
+  // The door out under the pointer: the door cursor, and a right press; the
+  // loading screen at once (it may show only a moment). offered: the door
+  // cursor showed; loading: the loading screen did.
+  void useExit(test::ProgramRun& run, const test::SavedObject& door, const std::string& offeredShot,
+               const std::string& loadingShot, bool& offered, bool& loading) {
+    const int used = run.logCount("Exiting via a door");
+    for (int dy = 1; dy <= 3 && !offered; ++dy) {
+      for (const int dx : {0, 1, -1}) {
+        const sf::Vector2i cell = view.cellMiddle({door.x + dx, door.y + dy});
+        pointAt(run, cell);
+        if (!run.waitFor([&](const sf::Image& i) { return PlayDoorCursorPixels(i, cell) > 150; }, 1500ms,
+                         "door_cursor")) {
+          continue;
+        }
+        offered = true;
+        run.shot(offeredShot);
+        // Pressed again should a press go unseen.
+        for (int press = 0; press < 3 && run.logCount("Exiting via a door") == used; ++press) {
+          x.pressButton(3);
+          std::this_thread::sleep_for(400ms);
+          x.releaseButton(3);
+          loading = run.waitFor(PlayLoadingShown, 10s, loadingShot);
+        }
+        break;
+      }
+    }
+  }
+
   // The house doors ahead of the player, nearest first: (cells ahead, door).
   static std::vector<std::pair<int, test::SavedObject>> doorsAhead(const Kept& kept, int direction, int farthest) {
     std::vector<std::pair<int, test::SavedObject>> doors;
@@ -597,10 +629,13 @@ class PlayProgramTest : public ::testing::Test {
     }
     return true;
   }
-  bool minable(const test::SavedRegionState& region, int cx, int cy) const {
+  // Whether a tool of that mining (the held one's unless given) breaks the
+  // block of the cell.
+  bool minable(const test::SavedRegionState& region, int cx, int cy,
+               const std::vector<std::pair<std::string, int>>* mining = nullptr) const {
     const test::BlockKind& kind = kindOf(region, cx, cy);
     if (kind.key == "air" || kind.cover) return false;
-    for (const auto& [type, level] : toolMining) {
+    for (const auto& [type, level] : mining != nullptr ? *mining : toolMining) {
       if (type == kind.mining && level >= kind.level) return true;
     }
     return false;
@@ -628,12 +663,16 @@ class PlayProgramTest : public ::testing::Test {
            kindOf(region, cx - 2, cy + 1).air && kindOf(region, cx + 2, cy + 1).air;
   }
   // Wood (a trunk or a root: a block that breaks into lumber, not a locked
-  // one such as a door's frame) that the player standing at the point reaches
-  // as the game judges it: at most 4 cells across, 3 down and 6 up, by a
-  // way of air across then up or down, or up or down then across, from a row
-  // of their body.
+  // one such as a door's frame) in the reach of the player standing at the
+  // point.
   bool woodInReach(const test::SavedRegionState& region, sf::Vector2<double> feet, sf::Vector2i cell) const {
-    if (kindOf(region, cell.x, cell.y).item != "lumber" || region.lockedAt(cell.x, cell.y)) return false;
+    return kindOf(region, cell.x, cell.y).item == "lumber" && !region.lockedAt(cell.x, cell.y) &&
+           inReach(region, feet, cell);
+  }
+  // A cell that the player standing at the point reaches as the game judges
+  // it: at most 4 cells across, 3 down and 6 up, by a way of air across then
+  // up or down, or up or down then across, from a row of their body.
+  bool inReach(const test::SavedRegionState& region, sf::Vector2<double> feet, sf::Vector2i cell) const {
     const int sx = static_cast<int>(std::floor(feet.x));
     const int sy = static_cast<int>(std::floor(feet.y));
     const int dx = cell.x - sx;
@@ -653,6 +692,37 @@ class PlayProgramTest : public ::testing::Test {
     }
     return false;
   }
+  // The blocks in reach of the player where the save put them that pass the
+  // test, nearest first; none under the player's feet, none locked, none
+  // that a world object (the door they came in by, a chest) stands on or
+  // beside.
+  std::vector<sf::Vector2i> blocksInReach(const Kept& kept, const std::function<bool(sf::Vector2i)>& wanted) const {
+    const sf::Vector2<double> feet = arrivalFeet(kept);
+    const int sx = static_cast<int>(std::floor(feet.x));
+    const int sy = static_cast<int>(std::floor(feet.y));
+    std::vector<std::pair<double, sf::Vector2i>> found;
+    for (int cx = sx - 4; cx <= sx + 4; ++cx) {
+      for (int cy = sy - 3; cy <= sy + 6; ++cy) {
+        if (cy < sy && cx + 1 > feet.x - 0.75 && cx < feet.x + 0.75) continue;
+        // The region's own cells only: the rock about it is out of bounds.
+        const test::SavedRegionState& r = kept.region;
+        if (cx < r.left || cx >= r.left + r.width || cy > r.top || cy <= r.top - r.height) continue;
+        if (kept.region.lockedAt(cx, cy) || !wanted({cx, cy}) || !inReach(kept.region, feet, {cx, cy})) continue;
+        bool byObject = false;
+        for (const test::SavedObject& object : kept.region.objects) {
+          byObject = byObject || (std::abs(object.px - (cx + 0.5)) < 2.0 && object.py > cy - 4 && object.py < cy + 1.5);
+        }
+        if (byObject) continue;
+        const double ddx = cx + 0.5 - feet.x;
+        const double ddy = cy + 0.5 - (feet.y + 1.0);
+        found.emplace_back(ddx * ddx + ddy * ddy, sf::Vector2i(cx, cy));
+      }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<sf::Vector2i> cells;
+    for (const auto& [distance, cell] : found) cells.push_back(cell);
+    return cells;
+  }
   // Items of the kind ("item/lumber") the save carries, and block items of
   // the block.
   int carriedCount(const test::SavedGame& saved, const std::string& kind) {
@@ -670,13 +740,64 @@ class PlayProgramTest : public ::testing::Test {
     return n;
   }
   // The window pixel of the middle of a cell of the toolkit's recipes or of
-  // the hotbar, where the in-game layout puts them at the default GUI zoom.
-  sf::Vector2i gridCell(test::ProgramRun& run, bool toolkit, int column, int row) const {
+  // the hotbar, where the in-game layout puts them at the default GUI zoom;
+  // with bag, of the bag's grid, which the layout puts on the toolkit's row
+  // 45 of its units to the right.
+  sf::Vector2i gridCell(test::ProgramRun& run, bool toolkit, int column, int row, bool bag = false) const {
     const float s = gui::ComputeGuiScale(sf::Vector2u(run.window.width, run.window.height),
                                          static_cast<float>(settings::kGuiZoom.defaultValue));
-    const sf::Vector2i origin = toolkit ? gui::ToolkitGridPosition(run.window.width, run.window.height, s)
-                                        : gui::HotbarGridPosition(run.window.width, run.window.height, s);
-    return {origin.x + static_cast<int>((column * 13.0f + 6.0f) * s), origin.y + static_cast<int>((row * 13.0f + 6.0f) * s)};
+    const sf::Vector2i origin = toolkit || bag ? gui::ToolkitGridPosition(run.window.width, run.window.height, s)
+                                               : gui::HotbarGridPosition(run.window.width, run.window.height, s);
+    const float left = bag ? 45.0f : 0.0f;
+    return {origin.x + static_cast<int>((left + column * 13.0f + 6.0f) * s),
+            origin.y + static_cast<int>((row * 13.0f + 6.0f) * s)};
+  }
+
+  // A recipe of the toolkit hovered (the inventory open), taken with a left
+  // press and put into the hotbar slot.
+  void craftInto(test::ProgramRun& run, int recipe, int slot, const std::string& hoveredShot,
+                 const std::string& placedShot) {
+    pointAt(run, gridCell(run, true, recipe % 3, recipe / 3));
+    std::this_thread::sleep_for(1500ms);
+    run.shot(hoveredShot);
+    x.pressButton(1);
+    std::this_thread::sleep_for(300ms);
+    x.releaseButton(1);
+    std::this_thread::sleep_for(1000ms);
+    pointAt(run, gridCell(run, false, slot, 0));
+    std::this_thread::sleep_for(800ms);
+    x.pressButton(1);
+    std::this_thread::sleep_for(300ms);
+    x.releaseButton(1);
+    std::this_thread::sleep_for(1000ms);
+    parkPointer(run);
+    run.shot(placedShot);
+  }
+
+  // The window pixel of an inventory slot: the hotbar's 0 to 7, the bag's
+  // from 8 on, five to a row.
+  sf::Vector2i slotCell(test::ProgramRun& run, int slot) const {
+    return slot < 8 ? gridCell(run, false, slot, 0) : gridCell(run, false, (slot - 8) % 5, (slot - 8) / 5, true);
+  }
+  // The stacks of two slots swapped on the inventory screen (opened and
+  // closed again): the first taken, put on the second, and what the second
+  // held put where the first was.
+  void swapSlots(test::ProgramRun& run, int from, int to, const std::string& shotName) {
+    parkPointer(run);
+    x.tapKey("e");
+    std::this_thread::sleep_for(2s);
+    for (const int slot : {from, to, from}) {
+      pointAt(run, slotCell(run, slot));
+      std::this_thread::sleep_for(800ms);
+      x.pressButton(1);
+      std::this_thread::sleep_for(300ms);
+      x.releaseButton(1);
+      std::this_thread::sleep_for(1000ms);
+    }
+    parkPointer(run);
+    run.shot(shotName);
+    x.tapKey("e");
+    std::this_thread::sleep_for(1500ms);
   }
 
   // The sides to mine, from the corner the player stands on: the cell just
@@ -689,8 +810,10 @@ class PlayProgramTest : public ::testing::Test {
   // the player got to. A door within reach is opened before a step; a shut
   // one farther on ends the step in front of it. Empty when the way stays
   // shut.
+  // With a number of legs, a walk that has not arrived after them ends
+  // where it got to, no failure.
   std::optional<Kept> walkTo(test::ProgramRun& run, int& entries, Kept from, int column, const std::string& name,
-                             const std::function<bool(const Kept&)>& arrived) {
+                             const std::function<bool(const Kept&)>& arrived, int legs = 0) {
     constexpr int kReach = 5;  // the columns a door can be used from
     double speed = 6.0;  // cells a second, corrected by each step
     // The shortest press: at a few frames a second a shorter one may not be
@@ -699,7 +822,7 @@ class PlayProgramTest : public ::testing::Test {
     // did not move.
     double shortest = 0.5;
     int shut = 0;
-    for (int leg = 0; leg < 14; ++leg) {
+    for (int leg = 0; leg < (legs > 0 ? legs : 14); ++leg) {
       if (arrived(from)) return std::optional<Kept>(from);
       const int gap = column - from.cell.x;
       const int direction = gap > 0 ? 1 : -1;
@@ -740,7 +863,7 @@ class PlayProgramTest : public ::testing::Test {
       }
       from = *now;
     }
-    if (arrived(from)) return std::optional<Kept>(from);
+    if (arrived(from) || legs > 0) return std::optional<Kept>(from);
     ADD_FAILURE() << "column " << column << " was not reached (" << from.cell.x << "," << from.cell.y << ")";
     return std::nullopt;
   }
@@ -907,8 +1030,19 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
                 << item.count;
     if (item.block && item.blockType == minedBlock && item.slot >= 0 && item.slot < 8) blockSlot = item.slot;
   }
-  ASSERT_GE(blockSlot, 0) << "no " << test::BlockName(minedBlock) << " block in the hotbar; carried:"
-                          << carriedList.str();
+  // Loot picked up on the way may have filled the hotbar: the block went
+  // into the bag, and is swapped with the hotbar's last slot.
+  if (blockSlot < 0) {
+    for (const test::CarriedItem& item : carried(mined->game)) {
+      if (blockSlot < 0 && item.block && item.blockType == minedBlock && item.slot >= 8 && item.slot < 8 + 25) {
+        std::cout << "[play] the hotbar is full: the block goes from bag slot " << item.slot << " to slot 7"
+                  << std::endl;
+        swapSlots(run, item.slot, 7, "06_block_to_hotbar");
+        blockSlot = 7;
+      }
+    }
+  }
+  ASSERT_GE(blockSlot, 0) << "no " << test::BlockName(minedBlock) << " block carried; carried:" << carriedList.str();
 
   // The block put back into its cell with the right button; where a
   // creature sits in the hole (slimes like one), on the ground beside the
@@ -947,36 +1081,91 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   EXPECT_EQ(built->game.statistic("blocksPlaced"), 1);
   EXPECT_EQ(built->game.statistic("blocksMined"), 1);
 
+  // Raw stone dug out of the ground about the mined block with the held
+  // tool: soil and clay give it now and then (the forest's cave about the
+  // door the player comes in by is moss, ore and roots). A few blocks at a
+  // place, then on along the row to fresh ground; the save of each stop
+  // counts the stones, until there are the Minipick's. Only the ground the
+  // player stands on within two cells, beside them or below: a drop farther
+  // off, or at the bottom of a deeper hole, stays where it fell.
+  constexpr int kMinipickStones = 3;  // two in the recipe, counted 1.4 times as the game counts raw materials
+  constexpr int kMostDug = 16;
+  const auto describeCarried = [&](const test::SavedGame& saved) {
+    std::ostringstream out;
+    for (const test::CarriedItem& item : carried(saved)) {
+      out << " " << item.slot << ":" << (item.block ? test::BlockName(item.blockType) : item.kind) << " x"
+          << item.count;
+    }
+    return out.str();
+  };
+  const auto stoneGround = [&](const Kept& k) {
+    const sf::Vector2<double> feet = arrivalFeet(k);
+    const int groundRow = static_cast<int>(std::floor(feet.y)) - 1;
+    // The block put back gives only itself.
+    return blocksInReach(k, [&](sf::Vector2i c) {
+      return c.y == groundRow && std::abs(c.x + 0.5 - feet.x) < 2.6 && c != builtCell &&
+             kindOf(k.region, c.x, c.y).item == "stone_raw" && minable(k.region, c.x, c.y);
+    });
+  };
+  const auto digPlace = [&](const Kept& k) { return certainPlace(k.region, k.cell) && stoneGround(k).size() >= 2; };
+  const auto canDig = [&](const Kept& k) { return certainPlace(k.region, k.cell) && !stoneGround(k).empty(); };
+  Kept digging = *built;
+  const int stonesBefore = carriedCount(digging.game, "item/stone_raw");
+  int stones = stonesBefore;
+  int dug = 0;
+  for (int stop = 0; stop < 7 && stones < kMinipickStones && dug < kMostDug; ++stop) {
+    const std::vector<sf::Vector2i> ground = stoneGround(digging);
+    const int batch = std::min(static_cast<int>(ground.size()), kMostDug - dug);
+    Kept assumed = digging;  // the region with those blocks gone
+    for (int i = 0; i < batch; ++i) {
+      const sf::Vector2i& cell = ground[static_cast<std::size_t>(i)];
+      std::cout << "[play] digging " << test::BlockName(digging.region.blockAt(cell.x, cell.y)) << " at " << cell.x
+                << "," << cell.y << std::endl;
+      mineAt(run, view.cellMiddle(cell), 20s);
+      assumed.region.foreground[static_cast<std::size_t>(cell.x - test::SavedRegionState::kFirst) *
+                                    test::SavedRegionState::kSide +
+                                static_cast<std::size_t>(cell.y - test::SavedRegionState::kFirst)] = 0;
+    }
+    // The drops fly to the player; then on to the nearest fresh ground
+    // (its walk's saves count the stones), or a save here.
+    std::this_thread::sleep_for(2s);
+    // A place a jump up or a fall down from this row will do.
+    std::optional<int> column;
+    for (int d = 3; d < 40 && !column; ++d) {
+      for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+        for (const int dy : {0, 1, 2, -1, -2}) {
+          Kept there = assumed;
+          there.cell = {cx, digging.cell.y + dy};
+          if (!column && digPlace(there)) column = cx;
+        }
+      }
+    }
+    ASSERT_TRUE(batch > 0 || column.has_value()) << "no ground giving stone left along row " << digging.cell.y;
+    const std::string name = "08_dug_" + std::to_string(stop);
+    // Two legs at most: ground close by will do as well.
+    std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, 2) : trip(run, entries, name);
+    ASSERT_TRUE(after.has_value());
+    const PlayWorldChange change = PlayCompare(digging.region, after->region);
+    EXPECT_EQ(change.emptied.empty(), batch == 0) << change.describe(digging.region, after->region);
+    dug += static_cast<int>(change.emptied.size());
+    stones = carriedCount(after->game, "item/stone_raw");
+    std::cout << "[play] stop " << stop << ": " << change.emptied.size() << " dug, " << stones
+              << " raw stones; carried:" << describeCarried(after->game) << std::endl;
+    digging = *after;
+  }
+  ASSERT_GE(stones, kMinipickStones) << dug << " blocks dug gave " << stones - stonesBefore << " raw stones";
+  std::cout << "[play] " << dug << " blocks dug gave " << stones - stonesBefore << " raw stones; "
+            << carriedCount(digging.game, "item/pebbles") << " pebbles carried" << std::endl;
+
   // To the region's exit door, through the house's own doors on the way.
-  const int doorSide = built->cell.x < exitDoor->x ? -1 : 1;
-  std::optional<Kept> atDoor = walkTo(run, entries, *built, exitDoor->x + 2 * doorSide, "09_to_door",
+  const int doorSide = digging.cell.x < exitDoor->x ? -1 : 1;
+  std::optional<Kept> atDoor = walkTo(run, entries, digging, exitDoor->x + 2 * doorSide, "09_to_door",
                                       [&](const Kept& k) { return std::abs(k.cell.x - exitDoor->x) <= 3; });
   ASSERT_TRUE(atDoor.has_value());
 
-  // The door under the pointer: the door cursor, and a right press; the
-  // loading screen at once (it may show only a moment).
   bool offered = false;
   bool loading = false;
-  for (int dy = 1; dy <= 3 && !offered; ++dy) {
-    for (const int dx : {0, 1, -1}) {
-      const sf::Vector2i cell = view.cellMiddle({exitDoor->x + dx, exitDoor->y + dy});
-      pointAt(run, cell);
-      if (!run.waitFor([&](const sf::Image& i) { return PlayDoorCursorPixels(i, cell) > 150; }, 1500ms,
-                       "door_cursor")) {
-        continue;
-      }
-      offered = true;
-      run.shot("10_door_offered");
-      // Pressed again should a press go unseen.
-      for (int press = 0; press < 3 && !run.logHas("Exiting via a door"); ++press) {
-        x.pressButton(3);
-        std::this_thread::sleep_for(400ms);
-        x.releaseButton(3);
-        loading = run.waitFor(PlayLoadingShown, 10s, "11_loading");
-      }
-      break;
-    }
-  }
+  useExit(run, *exitDoor, "10_door_offered", "11_loading", offered, loading);
   ASSERT_TRUE(offered) << "the door out of the first region did not offer itself";
   ASSERT_TRUE(run.waitForLog("Exiting via a door", 5s)) << "the door out of the first region was not used";
   EXPECT_TRUE(loading) << "no loading screen showed";
@@ -1010,33 +1199,40 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // put into the hotbar.
   std::optional<Kept> arrived = trip(run, entries, "16_next_region");
   ASSERT_TRUE(arrived.has_value());
-  // The nearest wood the player reaches from where the door put them.
-  const sf::Vector2<double> feet = arrivalFeet(*arrived);
-  std::optional<sf::Vector2i> trunk;
-  for (int d = 1; d <= 6 && !trunk; ++d) {
-    for (int dx = -d; dx <= d && !trunk; ++dx) {
-      for (int dy = -d; dy <= d && !trunk; ++dy) {
-        const sf::Vector2i cell(static_cast<int>(std::floor(feet.x)) + dx, static_cast<int>(std::floor(feet.y)) + dy);
-        if (std::max(std::abs(dx), std::abs(dy)) == d && woodInReach(arrived->region, feet, cell)) trunk = cell;
+  // The nearest wood the player reaches from where they stand; cut again
+  // while there is less lumber than the platforms and the Minipick take (a
+  // root may give one).
+  const int lumberBefore = carriedCount(arrived->game, "item/lumber");
+  std::optional<Kept> chopped = arrived;
+  for (int cut = 0; cut < 2 && (cut == 0 || carriedCount(chopped->game, "item/lumber") < 2); ++cut) {
+    const Kept at = *chopped;
+    const sf::Vector2<double> feet = arrivalFeet(at);
+    std::optional<sf::Vector2i> trunk;
+    for (int d = 1; d <= 6 && !trunk; ++d) {
+      for (int dx = -d; dx <= d && !trunk; ++dx) {
+        for (int dy = -d; dy <= d && !trunk; ++dy) {
+          const sf::Vector2i cell(static_cast<int>(std::floor(feet.x)) + dx, static_cast<int>(std::floor(feet.y)) + dy);
+          if (std::max(std::abs(dx), std::abs(dy)) == d && woodInReach(at.region, feet, cell)) trunk = cell;
+        }
       }
     }
+    ASSERT_TRUE(trunk.has_value()) << "no wood in reach of the arrival in region " << next
+                                   << " (the default seed has a root there)";
+    std::cout << "[play] chopping " << test::BlockName(at.region.blockAt(trunk->x, trunk->y)) << " at " << trunk->x
+              << "," << trunk->y << std::endl;
+    // Wood is not the digging stick's: it takes many more swings than soil,
+    // so the button is held longer between looks, and at a few frames a
+    // second it takes well over half a minute.
+    const bool felled = mineAt(run, view.cellMiddle(*trunk), 90s, 1500ms);
+    std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
+    std::this_thread::sleep_for(2s);
+    run.shot("18_chopped");
+    // The lumber falls where the wood was: a few steps that way pick it up.
+    step(run, trunk->x > feet.x ? 1 : -1,
+         std::chrono::milliseconds(250 * (1 + std::abs(trunk->x - static_cast<int>(feet.x)))), false);
+    chopped = trip(run, entries, "19_chopped_" + std::to_string(cut));
+    ASSERT_TRUE(chopped.has_value());
   }
-  ASSERT_TRUE(trunk.has_value()) << "no wood in reach of the arrival in region " << next
-                                 << " (the default seed has a root there)";
-  std::cout << "[play] chopping " << test::BlockName(arrived->region.blockAt(trunk->x, trunk->y)) << " at "
-            << trunk->x << "," << trunk->y << std::endl;
-  const int lumberBefore = carriedCount(arrived->game, "item/lumber");
-  // Wood is not the digging stick's: it takes many more swings than soil,
-  // so the button is held longer between looks, and at a few frames a second
-  // it takes well over half a minute.
-  const bool felled = mineAt(run, view.cellMiddle(*trunk), 90s, 1500ms);
-  std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
-  std::this_thread::sleep_for(2s);
-  run.shot("18_chopped");
-  // The lumber falls where the wood was: a few steps that way pick it up.
-  step(run, trunk->x > feet.x ? 1 : -1, std::chrono::milliseconds(250 * (1 + std::abs(trunk->x - static_cast<int>(feet.x)))), false);
-  std::optional<Kept> chopped = trip(run, entries, "19_chopped");
-  ASSERT_TRUE(chopped.has_value());
   const int lumber = carriedCount(chopped->game, "item/lumber");
   ASSERT_GT(lumber, lumberBefore) << "the wood cut gave no lumber";
 
@@ -1052,29 +1248,84 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   ASSERT_NE(platformRecipe, recipes.end());
   const int recipeIndex = static_cast<int>(platformRecipe - recipes.begin());
   std::set<int> usedSlots;
-  for (const test::CarriedItem& item : carried(chopped->game)) usedSlots.insert(item.slot);
+  int stoneSlot = -1;
+  int pebbleSlot = -1;
+  const int stonesCarried = carriedCount(chopped->game, "item/stone_raw");
+  for (const test::CarriedItem& item : carried(chopped->game)) {
+    usedSlots.insert(item.slot);
+    if (item.block || item.slot < 0 || item.slot >= 8) continue;
+    if (item.kind == "item/stone_raw") stoneSlot = item.slot;
+    if (item.kind == "item/pebbles") pebbleSlot = item.slot;
+  }
   int freeSlot = 0;
   while (freeSlot < 8 && usedSlots.count(freeSlot)) ++freeSlot;
-  ASSERT_LT(freeSlot, 8) << "the hotbar is full";
+  if (freeSlot == 8) {
+    // A hotbar full of loot picked up on the way: the last slot's that the
+    // crafting does not take goes into the bag's first free cell.
+    int bagFree = 8;
+    while (bagFree < 8 + 25 && usedSlots.count(bagFree)) ++bagFree;
+    ASSERT_LT(bagFree, 8 + 25) << "the hotbar and the bag are full; carried:" << describeCarried(chopped->game);
+    for (const test::CarriedItem& item : carried(chopped->game)) {
+      if (item.slot > 0 && item.slot < 8 && !item.block && item.kind != "item/stone_raw" &&
+          item.kind != "item/pebbles" && item.kind != "item/lumber") {
+        freeSlot = item.slot;
+      }
+    }
+    ASSERT_LT(freeSlot, 8) << "the hotbar is full of what the crafting takes; carried:"
+                           << describeCarried(chopped->game);
+    std::cout << "[play] the hotbar is full: slot " << freeSlot << " goes to bag slot " << bagFree << std::endl;
+    swapSlots(run, freeSlot, bagFree, "19_hotbar_room");
+    usedSlots.erase(freeSlot);
+    usedSlots.insert(bagFree);
+  }
+  // The Minipick goes into the next free slot, or the one its stones leave.
+  usedSlots.insert(freeSlot);
+  if (stoneSlot >= 0 && stonesCarried == kMinipickStones) usedSlots.erase(stoneSlot);
+  int pickSlot = 0;
+  while (pickSlot < 8 && usedSlots.count(pickSlot)) ++pickSlot;
+  // A full hotbar: the Minipick takes the place of the blocks dug, and they
+  // go into the bag's first free cell.
+  std::optional<test::CarriedItem> moved;
+  int bagCell = 0;
+  if (pickSlot == 8) {
+    for (const test::CarriedItem& item : carried(chopped->game)) {
+      if (!moved && item.block && item.blockType != platform && item.slot >= 0 && item.slot < 8) moved = item;
+    }
+    ASSERT_TRUE(moved.has_value()) << "the hotbar has no room for the Minipick; carried:"
+                                   << describeCarried(chopped->game);
+    pickSlot = moved->slot;
+    while (usedSlots.count(8 + bagCell)) ++bagCell;
+  }
+  ASSERT_GE(lumber, 2) << "one lumber for the platforms and one for the Minipick";
+  ASSERT_GE(stonesCarried, kMinipickStones) << "the raw stones did not come through the door";
+  const auto minipickRecipe = std::find(recipes.begin(), recipes.end(), "minipick");
+  ASSERT_NE(minipickRecipe, recipes.end());
+  const int minipickIndex = static_cast<int>(minipickRecipe - recipes.begin());
   parkPointer(run);
   x.tapKey("e");
   std::this_thread::sleep_for(2s);
-  const sf::Vector2i recipeCell = gridCell(run, true, recipeIndex % 3, recipeIndex / 3);
-  pointAt(run, recipeCell);
-  std::this_thread::sleep_for(1500ms);
-  run.shot("20_platform_recipe");
-  x.pressButton(1);
-  std::this_thread::sleep_for(300ms);
-  x.releaseButton(1);
-  std::this_thread::sleep_for(1000ms);
-  pointAt(run, gridCell(run, false, freeSlot, 0));
-  std::this_thread::sleep_for(800ms);
-  x.pressButton(1);
-  std::this_thread::sleep_for(300ms);
-  x.releaseButton(1);
-  std::this_thread::sleep_for(1000ms);
-  parkPointer(run);
-  run.shot("21_platforms_in_hotbar");
+  craftInto(run, recipeIndex, freeSlot, "20_platform_recipe", "21_platforms_in_hotbar");
+  // The raw stone and the pebbles (should the digging have given some)
+  // hovered in the hotbar: their names, and their icons side by side; then
+  // the Minipick made of the stones and a lumber.
+  for (const auto& [slot, name] :
+       {std::make_pair(stoneSlot, "21_raw_stone_hovered"), std::make_pair(pebbleSlot, "21_pebbles_hovered")}) {
+    if (slot < 0) continue;
+    pointAt(run, gridCell(run, false, slot, 0));
+    std::this_thread::sleep_for(1500ms);
+    run.shot(name);
+  }
+  craftInto(run, minipickIndex, pickSlot, "21_minipick_recipe", "21_minipick_in_hotbar");
+  if (moved) {
+    pointAt(run, gridCell(run, false, bagCell % 5, bagCell / 5, true));
+    std::this_thread::sleep_for(800ms);
+    x.pressButton(1);
+    std::this_thread::sleep_for(300ms);
+    x.releaseButton(1);
+    std::this_thread::sleep_for(1000ms);
+    parkPointer(run);
+    run.shot("21_blocks_in_bag");
+  }
   x.tapKey("e");
   std::this_thread::sleep_for(1500ms);
   run.shot("22_crafted");
@@ -1083,18 +1334,107 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   int platformSlot = -1;
   EXPECT_EQ(carriedBlocks(crafted->game, platform, &platformSlot), 4) << "one lumber makes four platforms";
   EXPECT_EQ(platformSlot, freeSlot) << "the platforms are not in the hotbar slot they were put in";
-  EXPECT_EQ(carriedCount(crafted->game, "item/lumber"), lumber - 1);
+  EXPECT_EQ(carriedCount(crafted->game, "item/lumber"), lumber - 2);
+  EXPECT_EQ(carriedCount(crafted->game, "item/stone_raw"), stonesCarried - kMinipickStones);
+  bool pickMade = false;
+  for (const test::CarriedItem& item : carried(crafted->game)) {
+    pickMade = pickMade || (item.kind == "item/minipick" && item.slot == pickSlot);
+  }
+  ASSERT_TRUE(pickMade) << "no Minipick in hotbar slot " << pickSlot << "; carried:" << describeCarried(crafted->game);
+  if (moved) {
+    EXPECT_EQ(carriedBlocks(crafted->game, moved->blockType), moved->count)
+        << "the " << test::BlockName(moved->blockType) << " blocks did not go into the bag; carried:"
+        << describeCarried(crafted->game);
+  }
+
+  // Rock that the digging stick cannot break, mined with the Minipick: the
+  // block goes and its raw stone comes to the player. The rock of this
+  // region when some lies along the player's row, else the first region's,
+  // back through the door the player came in by.
+  const std::vector<std::pair<std::string, int>> minipick = test::ReadToolMining(VELMORA_CONTENT_DIR, "minipick");
+  ASSERT_FALSE(minipick.empty());
+  // Its drop comes to the player as a dug block's does: the rock beside
+  // them, so that the drops fall inside the pickup circle (one two cells off
+  // fell into its hole out of reach).
+  const auto minipickRock = [&](const Kept& k) {
+    const sf::Vector2<double> feet = arrivalFeet(k);
+    const int groundRow = static_cast<int>(std::floor(feet.y)) - 1;
+    return blocksInReach(k, [&](sf::Vector2i c) {
+      return c.y >= groundRow && std::abs(c.x + 0.5 - feet.x) < 1.6 && kindOf(k.region, c.x, c.y).item == "stone_raw" &&
+             minable(k.region, c.x, c.y, &minipick) && !minable(k.region, c.x, c.y);
+    });
+  };
+  // The nearest column of the row within the cells from which the player
+  // reaches such rock.
+  const auto rockColumn = [&](const Kept& k, int farthest) {
+    std::optional<int> column;
+    for (int d = 0; d <= farthest && !column; ++d) {
+      for (const int cx : {k.cell.x - d, k.cell.x + d}) {
+        Kept there = k;
+        there.cell.x = cx;
+        if (!column && certainPlace(there.region, there.cell) && !minipickRock(there).empty()) column = cx;
+      }
+    }
+    return column;
+  };
+  constexpr int kRockHereWithin = 12;
+  Kept rockFrom = *crafted;
+  std::optional<int> column = rockColumn(rockFrom, kRockHereWithin);
+  if (!column) {
+    std::optional<test::SavedObject> cameBy;
+    for (const test::SavedObject& object : crafted->region.objects) {
+      if (object.kind.rfind("wo/door_internal", 0) != 0) continue;
+      if (!cameBy || std::abs(object.x - crafted->cell.x) < std::abs(cameBy->x - crafted->cell.x)) cameBy = object;
+    }
+    ASSERT_TRUE(cameBy.has_value()) << "the save keeps no door by the arrival in region " << next;
+    bool backOffered = false;
+    bool backLoading = false;
+    useExit(run, *cameBy, "24_door_back_offered", "24_loading_back", backOffered, backLoading);
+    ASSERT_TRUE(backOffered) << "the door the player came in by did not offer itself";
+    ASSERT_TRUE(run.waitForLogCount("Final setup", ++entries, 180s)) << run.log();
+    ASSERT_TRUE(playingRegion(run, "25_first_region_again", 90s)) << run.log();
+    std::optional<Kept> back = trip(run, entries, "25_back");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->game.lastRegion(), 0) << "the door did not lead back to the first region";
+    rockFrom = *back;
+    column = rockColumn(rockFrom, 60);
+  }
+  ASSERT_TRUE(column.has_value()) << "no rock the Minipick breaks along row " << rockFrom.cell.y << " of region "
+                                  << rockFrom.game.lastRegion();
+  const int rockRegion = rockFrom.game.lastRegion();
+  std::cout << "[play] rock for the Minipick in region " << rockRegion << " from column " << *column << std::endl;
+  Kept atRock = rockFrom;
+  if (minipickRock(atRock).empty()) {
+    std::optional<Kept> moved = walkTo(run, entries, rockFrom, *column, "26_to_rock",
+                                       [&](const Kept& k) { return certainPlace(k.region, k.cell) && !minipickRock(k).empty(); });
+    ASSERT_TRUE(moved.has_value());
+    atRock = *moved;
+  }
+  x.tapKey(std::to_string(pickSlot + 1));
+  std::this_thread::sleep_for(800ms);
+  const sf::Vector2i stoneCell = minipickRock(atRock).front();
+  const std::uint16_t stoneBlock = atRock.region.blockAt(stoneCell.x, stoneCell.y);
+  const int stonesLeft = carriedCount(atRock.game, "item/stone_raw");
+  std::cout << "[play] mining " << test::BlockName(stoneBlock) << " at " << stoneCell.x << "," << stoneCell.y
+            << " with the Minipick" << std::endl;
+  // Stone takes the Minipick many swings: at a few frames a second on two
+  // cores well over half a minute.
+  const bool broke = mineAt(run, view.cellMiddle(stoneCell), 120s, 1000ms);
+  std::cout << "[play] the rock " << (broke ? "gave way" : "did not seem to give way") << std::endl;
   std::this_thread::sleep_for(2s);
+  run.shot("27_rock_mined");
+  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(1s);
   run.program->signal(SIGTERM);
   ASSERT_EQ(run.program->wait(60s), 0) << run.log();
   std::optional<test::SavedGame> atEnd = save(run);
   ASSERT_TRUE(atEnd.has_value());
-  EXPECT_EQ(atEnd->lastRegion(), next);
-  std::optional<test::SavedRegionState> resumed = regionOf(*atEnd, next);
+  EXPECT_EQ(atEnd->lastRegion(), rockRegion);
+  std::optional<test::SavedRegionState> resumed = regionOf(*atEnd, rockRegion);
   ASSERT_TRUE(resumed.has_value());
   ASSERT_FALSE(resumed->trail.empty());
   const auto resumedPlace = resumed->trail.back();
-  const auto lastQuit = crafted->region.trail.back();
+  const auto lastQuit = atRock.region.trail.back();
   const auto where = [&] {
     std::ostringstream out;
     out << "quit at " << lastQuit.first << "," << lastQuit.second << ", resumed at " << resumedPlace.first << ","
@@ -1103,6 +1443,10 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   };
   EXPECT_LE(std::abs(resumedPlace.first - lastQuit.first), 1) << where();
   EXPECT_LE(std::abs(resumedPlace.second - lastQuit.second), 1) << where();
+  // The rock gone, and its raw stone carried.
+  EXPECT_EQ(resumed->blockAt(stoneCell.x, stoneCell.y), 0) << test::BlockName(stoneBlock) << " at " << stoneCell.x << ","
+                                                            << stoneCell.y << " is still there";
+  EXPECT_EQ(carriedCount(*atEnd, "item/stone_raw"), stonesLeft + 1) << "carried:" << describeCarried(*atEnd);
 
   const std::string log = run.log();
   EXPECT_EQ(log.find("!FATAL"), std::string::npos) << log;
