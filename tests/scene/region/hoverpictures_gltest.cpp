@@ -5,7 +5,10 @@
 //   highlight brightens it, never a flat fill), through a whole pulse of
 //   the flash;
 // - the hotbar's icons drawn after a world frame of tinted and
-//   colour-mapped entities are the icons drawn without it.
+//   colour-mapped entities are the icons drawn without it;
+// - a player standing in a pool two cells deep shows the body's colours
+//   through the water: at Medium, where the scene behind the fluid is also
+//   blurred (for its reflection), as at Low, where it is not.
 // Looked at by areas, not against stored pictures (VELMORA_KEEP_PICTURES
 // names a folder for them).
 
@@ -32,6 +35,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/common/gametypes.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -54,6 +58,8 @@
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/system/fluids/fluidmanager.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -124,6 +130,17 @@ void TintTree(EntityID id, int depth = 0) {
   r.updatePaletteVectors();
   const std::vector<EntityID> children(r.children.begin(), r.children.end());
   for (const EntityID child : children) TintTree(child, depth + 1);
+}
+
+// Shows or hides every sprite of an entity's tree.
+void ShowTree(EntityID id, bool shown, int depth = 0) {
+  if (depth > 8 || !gCore->entitySystem->has(id)) return;
+  Entity& e = gCore->entitySystem->getEntity(id);
+  if (!e.has<Renderable>()) return;
+  Renderable& r = e.get<Renderable>();
+  r.show = shown;
+  const std::vector<EntityID> children(r.children.begin(), r.children.end());
+  for (const EntityID child : children) ShowTree(child, shown, depth + 1);
 }
 
 class HoverPicturesOnScreen : public ::testing::TestWithParam<const char*> {
@@ -388,6 +405,123 @@ TEST_P(HoverPicturesOnScreen, HotbarIconsAfterAWorldOfTintedColourMappedSpritesA
     EXPECT_EQ(differing, 0) << "the world frame changes the icon";
   }
   EXPECT_GT(lit, 8 * half) << "the hotbar shows no icons";
+}
+
+TEST_P(HoverPicturesOnScreen, APlayerInTwoCellsOfWaterShowsTheBodysColoursThroughIt) {
+  const sf::Vector2<double> p = gCore->entitySystem->getEntity(player).position;
+  const int px = static_cast<int>(p.x);
+  const int floor = floorRow(px, static_cast<int>(p.y) + 2);
+  // A pool seven cells wide and two deep dug under the player, walled and
+  // floored by the ground.
+  constexpr int kHalfWidth = 3;
+  for (int x = px - kHalfWidth; x <= px + kHalfWidth; ++x) {
+    for (int y = floor - 1; y <= floor; ++y) {
+      game->scene().postClearBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), false, 0);
+    }
+  }
+  for (int i = 0; i < 120; ++i) frame();
+  settle();
+  game->scene().mCameraHold = true;
+  Entity& body = gCore->entitySystem->getEntity(player);
+  ASSERT_TRUE(body.has<Physics>());
+  const sf::Rect<double> bounds = GetPhysicsBounds(body.get<Physics>());
+  ASSERT_NEAR(bounds.top - bounds.height, floor - 1, 0.1) << "the player does not stand on the pool's floor";
+
+  // The frame with the player and without, dry and then in water; each pair
+  // drawn at one time of the render clock.
+  auto pair = [&](sf::Image& shown, sf::Image& hidden) {
+    const double at = gCore->renderSystem->mTime + 1.0;
+    shown = frame(at);
+    ShowTree(player, false);
+    hidden = frame(at);
+    ShowTree(player, true);
+    frame();
+  };
+  sf::Image dry, dryHidden, wet, wetHidden;
+  pair(dry, dryHidden);
+  for (int x = px - kHalfWidth; x <= px + kHalfWidth; ++x) {
+    for (int y = floor - 1; y <= floor; ++y) {
+      // Full source cells, as a bucket pours them.
+      EvSetWater water;
+      water.x = static_cast<std::uint32_t>(x);
+      water.y = static_cast<std::uint32_t>(y);
+      water.amount = FluidCell::kFull;
+      water.source = true;
+      water.type = Fluid::Water;
+      game->scene().stream(water);
+    }
+  }
+  for (int i = 0; i < 120; ++i) frame();
+  for (int y = floor - 1; y <= floor; ++y) {
+    EXPECT_EQ(gCore->fluidManager->getCell(px, y).amount, FluidCell::kFull) << "the pool is not full at row " << y;
+  }
+  const sf::Rect<double> wetBounds = GetPhysicsBounds(gCore->entitySystem->getEntity(player).get<Physics>());
+  ASSERT_NEAR(wetBounds.top, bounds.top, 0.1) << "the player does not stand in the water";
+  ASSERT_NEAR(wetBounds.left, bounds.left, 0.1);
+  pair(wet, wetHidden);
+  const char* const keepTo = std::getenv("VELMORA_KEEP_PICTURES");
+  if (keepTo != nullptr) {
+    const std::string preset = GetParam();
+    dry.saveToFile(std::string(keepTo) + "/water_" + preset + "_dry.png");
+    wet.saveToFile(std::string(keepTo) + "/water_" + preset + "_wet.png");
+    wetHidden.saveToFile(std::string(keepTo) + "/water_" + preset + "_wet_hidden.png");
+  }
+
+  // The body's own pixels under the water's surface: where the player
+  // changes the dry frame by much (its glow on the ground around changes it
+  // by little).
+  const sf::Vector2i topLeft = screen(bounds.left - 1.0, bounds.top + 1.0);
+  const sf::Vector2i bottomRight = screen(bounds.left + bounds.width + 1.0, floor - 1.0);
+  const int surface = screen(px, floor + 1.0).y;
+  const int cell = screen(px + 1, floor).x - screen(px, floor).x;
+  const sf::IntRect below(topLeft.x, surface + 2, bottomRight.x - topLeft.x, bottomRight.y - surface - 2);
+  std::vector<sf::Vector2u> pixels;
+  for (const sf::Vector2u& q : ObjectPixels(dry, dryHidden, below)) {
+    if (ChannelGap(dry.getPixel(q.x, q.y), dryHidden.getPixel(q.x, q.y)) >= 48) pixels.push_back(q);
+  }
+  ASSERT_GT(pixels.size(), static_cast<std::size_t>(cell * cell / 2)) << "little of the body is under the surface";
+
+  // The water bends what is behind it, so the body is judged by its area,
+  // not pixel by pixel: through the water it keeps its own detail (the
+  // steps between its colours and its outline) and the spread of its
+  // colours, where a smeared body is one soft blot of the water's colour.
+  auto detail = [&pixels](const sf::Image& image) {
+    double sum = 0.0;
+    for (const sf::Vector2u& q : pixels) {
+      const sf::Color c = image.getPixel(q.x, q.y);
+      const sf::Color right = image.getPixel(q.x + 1, q.y);
+      const sf::Color down = image.getPixel(q.x, q.y + 1);
+      sum += std::abs(right.r - c.r) + std::abs(right.g - c.g) + std::abs(right.b - c.b);
+      sum += std::abs(down.r - c.r) + std::abs(down.g - c.g) + std::abs(down.b - c.b);
+    }
+    return sum / static_cast<double>(pixels.size());
+  };
+  auto spread = [&pixels](const sf::Image& image) {
+    double mean[3] = {0.0, 0.0, 0.0};
+    double square[3] = {0.0, 0.0, 0.0};
+    for (const sf::Vector2u& q : pixels) {
+      const sf::Color c = image.getPixel(q.x, q.y);
+      const double v[3] = {double(c.r), double(c.g), double(c.b)};
+      for (int k = 0; k < 3; ++k) {
+        mean[k] += v[k];
+        square[k] += v[k] * v[k];
+      }
+    }
+    double total = 0.0;
+    const double n = static_cast<double>(pixels.size());
+    for (int k = 0; k < 3; ++k) total += square[k] / n - (mean[k] / n) * (mean[k] / n);
+    return std::sqrt(total);
+  };
+  const double detailKept = detail(wet) / detail(dry);
+  const double spreadKept = spread(wet) / spread(dry);
+  // Low keeps about two thirds of the body's detail, and so does Medium;
+  // with the blurred scene under the water Medium kept under a third.
+  EXPECT_GE(detailKept, 0.45) << "the water smears the body";
+  EXPECT_GE(spreadKept, 0.4) << "the water hides the body's colours";
+  // And the body is there: its area is not the water's alone.
+  std::size_t apart = 0;
+  for (const sf::Vector2u& q : pixels) apart += ChannelGap(wet.getPixel(q.x, q.y), wetHidden.getPixel(q.x, q.y)) >= 24;
+  EXPECT_GE(static_cast<double>(apart), 0.6 * static_cast<double>(pixels.size())) << "the water hides the body";
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, HoverPicturesOnScreen, ::testing::Values("low", "medium"));
