@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -285,6 +287,51 @@ TEST(SpriteBuild, TheWidgetIconShapesAreDistinctPictures) {
   DrawSpriteFrame(specs[2], specs[2].modes[0], 0, empty);
   EXPECT_EQ(empty.get(2, 2).a, 0);
   EXPECT_GT(empty.get(4, 3).a, 0);
+}
+
+// Wall growths (mushrooms, side plants) hang on the back wall in the dark and
+// under water: drawn as a plain filled circle they read as flat orbs floating
+// in the air. Each shows the parts it is made of: an outline, shading, and
+// more than its base colour and one glint.
+TEST(SpriteBuild, WallGrowthsAreDrawnAsWhatTheyAreNotAsFlatDiscs) {
+  std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/content/sprites/wo.json");
+  ASSERT_TRUE(file) << "no world-object sprite manifest";
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::vector<SpriteSpec> specs = Parse(text.str());
+  const std::set<std::string> growths = {"sprite/wo/moss_wall_mushrooms", "sprite/wo/moss_wall_edge_mushrooms_top",
+                                         "sprite/wo/moss_wall_edge_mushrooms_left",
+                                         "sprite/wo/moss_wall_edge_mushrooms_right", "sprite/wo/plant_bluecap_side",
+                                         "sprite/wo/plant_cave_side"};
+  int seen = 0;
+  for (const SpriteSpec& spec : specs) {
+    if (growths.count(spec.name) == 0) continue;
+    SCOPED_TRACE(spec.name);
+    ++seen;
+    ASSERT_FALSE(spec.modes.empty());
+    const SpriteModeSpec& mode = spec.modes[0];
+    ASSERT_GT(mode.width, 0);
+    ASSERT_GT(mode.height, 0);
+    PixelCanvas canvas(mode.width, mode.height);
+    DrawSpriteFrame(spec, mode, 0, canvas);
+    const SpritePalette pal = PaletteFor(spec);
+    int drawn = 0, base = 0, dark = 0;  // opaque, of the base colour, near black
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        const sf::Color p = canvas.get(x, y);
+        if (p.a == 0) continue;
+        ++drawn;
+        colours.insert(p.toInteger());
+        base += p == pal.base;
+        dark += p.r + p.g + p.b < 120;
+      }
+    }
+    EXPECT_GE(colours.size(), 4u) << "one flat colour and a glint";
+    EXPECT_GE(dark, 4) << "no outline";
+    EXPECT_LT(base, drawn * 2 / 3) << "mostly the one base colour";
+  }
+  EXPECT_EQ(seen, static_cast<int>(growths.size()));
 }
 
 // Which pixels of an 8 x 8 item picture are drawn.

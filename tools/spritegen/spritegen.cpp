@@ -500,6 +500,29 @@ void DrawWorldObject(const SpriteSpec& spec, const SpritePalette& pal, int frame
       c.fillEllipse(w / 2 - 1, h / 3 - flameH / 2, 2, std::max(1, flameH / 2), kFlameCore);
     }
     c.outline(kInk);
+  } else if (shape == "mushrooms") {
+    // Three small caps on pale stems, the way they grow out of a wall or a
+    // ledge: each cap lit on top and outlined, with the wall between them.
+    const sf::Color stem(226, 214, 190);
+    const int cw = std::max(3, w / 2), ch = std::max(2, h / 4);
+    const int caps[3][2] = {{0, h / 4}, {w - cw, 1}, {w / 4, h / 2 + 1}};
+    for (const auto& cap : caps) {
+      const int sx = cap[0] + cw / 2;
+      c.fillRect(sx, cap[1] + ch - 1, 1, std::max(1, std::min(h - (cap[1] + ch - 1), h / 4)), stem);
+    }
+    for (const auto& cap : caps) {
+      c.fillEllipse(cap[0], cap[1], cw, ch, pal.base);
+      c.fillRect(cap[0] + 1, cap[1] + ch - 1, cw - 2, 1, pal.dark);
+      c.set(cap[0] + cw / 3, cap[1], pal.light);
+    }
+    c.outline(kInk);
+  } else if (shape == "leaves") {
+    // A sprig of leaves on a wall: a dark stalk with lit leaves either side.
+    c.line(w / 2, h - 1, w / 2, h / 4, pal.dark);
+    c.fillEllipse(0, h / 2, w / 2, std::max(2, h / 4), pal.base);
+    c.fillEllipse(w / 2, h / 4, w / 2, std::max(2, h / 4), pal.base);
+    c.fillEllipse(w / 4, 0, w / 2, std::max(2, h / 4), pal.light);
+    c.outline(Shade(pal.dark, 0.5));
   } else if (shape == "egg" || shape == "round") {
     c.fillEllipse(0, 0, w, h, pal.base);
     if (shape == "egg") {
