@@ -815,7 +815,7 @@ class PlayProgramTest : public ::testing::Test {
   std::optional<Kept> walkTo(test::ProgramRun& run, int& entries, Kept from, int column, const std::string& name,
                              const std::function<bool(const Kept&)>& arrived, int legs = 0) {
     constexpr int kReach = 5;  // the columns a door can be used from
-    double speed = 6.0;  // cells a second, corrected by each step
+    double& speed = runSpeed;
     // The shortest press: at a few frames a second a shorter one may not be
     // seen at all, while a fast game walks several cells in it. It shrinks
     // after a short press went past the column and grows after one that
@@ -870,6 +870,11 @@ class PlayProgramTest : public ::testing::Test {
 
   // The house doors the walks opened.
   std::set<std::pair<int, int>> openedDoors;
+  // How fast the player runs, in cells a second: corrected by each step of
+  // a walk and kept for the next walk. The first guess is a slow machine's
+  // (a walk that falls short takes another step; one that runs past a door
+  // has to come back through it).
+  double runSpeed = 4.0;
   // The authored block kinds, the world objects in the way, and the held
   // tool's mining.
   std::vector<test::BlockKind> kinds;
@@ -1085,9 +1090,10 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // tool: soil and clay give it now and then (the forest's cave about the
   // door the player comes in by is moss, ore and roots). A few blocks at a
   // place, then on along the row to fresh ground; the save of each stop
-  // counts the stones, until there are the Minipick's. Only the ground the
-  // player stands on within two cells, beside them or below: a drop farther
-  // off, or at the bottom of a deeper hole, stays where it fell.
+  // counts the stones, until there are the Minipick's. Only the ground
+  // cells just beside the player's feet: a drop two cells off may fall to
+  // the bottom of its hole out of the pickup circle and stay there once the
+  // player walks on.
   constexpr int kMinipickStones = 3;  // two in the recipe, counted 1.4 times as the game counts raw materials
   constexpr int kMostDug = 16;
   const auto describeCarried = [&](const test::SavedGame& saved) {
@@ -1103,11 +1109,10 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     const int groundRow = static_cast<int>(std::floor(feet.y)) - 1;
     // The block put back gives only itself.
     return blocksInReach(k, [&](sf::Vector2i c) {
-      return c.y == groundRow && std::abs(c.x + 0.5 - feet.x) < 2.6 && c != builtCell &&
+      return c.y == groundRow && std::abs(c.x + 0.5 - feet.x) < 1.6 && c != builtCell &&
              kindOf(k.region, c.x, c.y).item == "stone_raw" && minable(k.region, c.x, c.y);
     });
   };
-  const auto digPlace = [&](const Kept& k) { return certainPlace(k.region, k.cell) && stoneGround(k).size() >= 2; };
   const auto canDig = [&](const Kept& k) { return certainPlace(k.region, k.cell) && !stoneGround(k).empty(); };
   Kept digging = *built;
   const int stonesBefore = carriedCount(digging.game, "item/stone_raw");
@@ -1129,14 +1134,16 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     // The drops fly to the player; then on to the nearest fresh ground
     // (its walk's saves count the stones), or a save here.
     std::this_thread::sleep_for(2s);
-    // A place a jump up or a fall down from this row will do.
+    // A place a jump up or a fall down from this row will do; none beyond a
+    // house door (the walk would stop at it).
     std::optional<int> column;
-    for (int d = 3; d < 40 && !column; ++d) {
+    for (int d = 3; d < 60 && !column; ++d) {
       for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+        if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
         for (const int dy : {0, 1, 2, -1, -2}) {
           Kept there = assumed;
           there.cell = {cx, digging.cell.y + dy};
-          if (!column && digPlace(there)) column = cx;
+          if (!column && canDig(there)) column = cx;
         }
       }
     }
@@ -1423,8 +1430,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   std::cout << "[play] the rock " << (broke ? "gave way" : "did not seem to give way") << std::endl;
   std::this_thread::sleep_for(2s);
   run.shot("27_rock_mined");
-  std::this_thread::sleep_for(1s);
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(2s);
   run.program->signal(SIGTERM);
   ASSERT_EQ(run.program->wait(60s), 0) << run.log();
   std::optional<test::SavedGame> atEnd = save(run);
