@@ -419,7 +419,7 @@ TEST_P(HoverPicturesOnScreen, APlayerInTwoCellsOfWaterShowsTheBodysColoursThroug
       game->scene().postClearBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), false, 0);
     }
   }
-  for (int i = 0; i < 120; ++i) frame();
+  for (int i = 0; i < 40; ++i) frame();
   settle();
   game->scene().mCameraHold = true;
   Entity& body = gCore->entitySystem->getEntity(player);
@@ -451,7 +451,7 @@ TEST_P(HoverPicturesOnScreen, APlayerInTwoCellsOfWaterShowsTheBodysColoursThroug
       game->scene().stream(water);
     }
   }
-  for (int i = 0; i < 120; ++i) frame();
+  for (int i = 0; i < 40; ++i) frame();
   for (int y = floor - 1; y <= floor; ++y) {
     EXPECT_EQ(gCore->fluidManager->getCell(px, y).amount, FluidCell::kFull) << "the pool is not full at row " << y;
   }
