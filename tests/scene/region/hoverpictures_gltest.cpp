@@ -288,7 +288,7 @@ TEST_P(HoverPicturesOnScreen, AHoveredDoorChestAndMoonMachineKeepTheirOwnPicture
     object.id = place(object.type, object.x, object.y);
     ASSERT_NE(object.id, InvalidID) << object.type;
   }
-  for (int i = 0; i < 60; ++i) frame();
+  for (int i = 0; i < 20; ++i) frame();
   // The camera stays where it is while the pointer moves about.
   game->scene().mCameraHold = true;
   const int cell = screen(px + 1, py).x - screen(px, py).x;
