@@ -27,8 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SFML/Graphics/Color.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -43,11 +41,11 @@
 
 #include "game/support/game_region.h"
 #include "support/default_package_core.h"
+#include "support/frame_draw.h"
 #include "support/figure.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/interactive.h"
 #include "tq/game/game.h"
-#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -89,55 +87,10 @@ Reading Read() {
 
 bool Drawing(const tq::Game& game) { return game.sceneState() == tq::GameSceneState::Running && game.mLoadingFrames <= 0; }
 
-// The game's two layers drawn as the frame loop draws them, and shown.
-void Draw(tq::Game& game) {
-  tq::CoreSystem& core = *tq::gCore;
-  sf::RenderWindow& window = *core.window;
-  if (core.renderLayerTexture != nullptr) {
-    {
-      tq::RenderContext main(core.renderLayerTexture, "Main");
-      game.draw(main, 0);
-      main.flush();
-      main.display();
-    }
-    tq::RenderContext ui(window, "UI");
-    ui.clear(sf::Color::Black);
-    ui.drawRenderTextureToWindow(*core.renderLayerTexture);
-    game.draw(ui, 1);
-    ui.flush();
-  } else if (core.renderToFBO() && core.renderLayerUIFBO != nullptr) {
-    {
-      tq::RenderContext main(core.renderLayerMainFBO, "Main");
-      game.draw(main, 0);
-      main.flush();
-      main.display();
-    }
-    {
-      tq::RenderContext ui(core.renderLayerUIFBO, "UI");
-      ui.clear(sf::Color(0, 0, 0, 0));
-      game.draw(ui, 1);
-      ui.flush();
-      ui.display();
-    }
-    (void)window.setActive(true);
-    tq::RenderContext context(window, "window");
-    context.clear(sf::Color::Black);
-    core.presentFrame(context);
-  } else {
-    {
-      tq::RenderContext main(window, "Main");
-      game.draw(main, 0);
-    }
-    tq::RenderContext ui(window, "UI");
-    game.draw(ui, 1);
-  }
-  window.display();
-}
-
 void Frame(tq::Game& game) {
   game.update(kFrame);
   tq::gCore->update(kFrame);
-  Draw(game);
+  tq::bench::DrawAndShowLayers(game);
   if (game.sceneState() == tq::GameSceneState::WaitForLoader) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 

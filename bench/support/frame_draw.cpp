@@ -1,11 +1,14 @@
 #include "support/frame_draw.h"
 
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <chrono>
 
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
+#include "tq/scene/scene.h"
 #include "tq/system/core/core.h"
 
 namespace tq::bench {
@@ -25,6 +28,50 @@ void AllOptionsOn() {
   g.enableParticles = true;
   g.betterPhysics = true;
   g.legacyRenderer = false;
+}
+
+void DrawAndShowLayers(tq::Scene& scene) {
+  tq::CoreSystem& core = *tq::gCore;
+  sf::RenderWindow& window = *core.window;
+  if (core.renderLayerTexture != nullptr) {
+    {
+      tq::RenderContext main(core.renderLayerTexture, "Main");
+      scene.draw(main, 0);
+      main.flush();
+      main.display();
+    }
+    tq::RenderContext ui(window, "UI");
+    ui.clear(sf::Color::Black);
+    ui.drawRenderTextureToWindow(*core.renderLayerTexture);
+    scene.draw(ui, 1);
+    ui.flush();
+  } else if (core.renderToFBO() && core.renderLayerUIFBO != nullptr) {
+    {
+      tq::RenderContext main(core.renderLayerMainFBO, "Main");
+      scene.draw(main, 0);
+      main.flush();
+      main.display();
+    }
+    {
+      tq::RenderContext ui(core.renderLayerUIFBO, "UI");
+      ui.clear(sf::Color(0, 0, 0, 0));
+      scene.draw(ui, 1);
+      ui.flush();
+      ui.display();
+    }
+    (void)window.setActive(true);
+    tq::RenderContext context(window, "window");
+    context.clear(sf::Color::Black);
+    core.presentFrame(context);
+  } else {
+    {
+      tq::RenderContext main(window, "Main");
+      scene.draw(main, 0);
+    }
+    tq::RenderContext ui(window, "UI");
+    scene.draw(ui, 1);
+  }
+  window.display();
 }
 
 DrawCounts TimedDraw(tq::RenderContext& context, bool composed) {

@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <time.h>
@@ -31,10 +30,10 @@
 #include "scene/support/test_game.h"
 #include "support/default_package_core.h"
 #include "support/figure.h"
+#include "support/frame_draw.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/random/crandom.h"
-#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -100,42 +99,11 @@ void BM_FirstRegionFrameAtAPreset(benchmark::State& state) {
     return;
   }
 
-  sf::RenderWindow& window = *core.window;
   const auto oneFrame = [&] {
     game->frame(kFrame);
     tq::RegionScene& scene = game->scene();
     scene.updateCamera(kFrame);
-    if (!fbo) {
-      {
-        tq::RenderContext main(core.renderLayerTexture, "Main");
-        scene.draw(main, 0);
-        main.flush();
-        main.display();
-      }
-      tq::RenderContext ui(window, "UI");
-      ui.clear(sf::Color::Black);
-      ui.drawRenderTextureToWindow(*core.renderLayerTexture);
-      scene.draw(ui, 1);
-      ui.flush();
-    } else {
-      {
-        tq::RenderContext main(core.renderLayerMainFBO, "Main");
-        scene.draw(main, 0);
-        main.flush();
-      }
-      {
-        tq::RenderContext ui(core.renderLayerUIFBO, "UI");
-        ui.pushView(tq::ViewMode::Screen);
-        scene.draw(ui, 1);
-        ui.popView();
-        ui.flush();
-      }
-      (void)window.setActive(true);
-      tq::RenderContext context(window, "window");
-      context.clear(sf::Color::Black);
-      core.presentFrame(context);
-    }
-    window.display();
+    tq::bench::DrawAndShowLayers(scene);
     glFinish();
   };
   // The entry's black second and the first pictures' uploads settle first.
