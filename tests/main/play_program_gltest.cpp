@@ -753,6 +753,21 @@ class PlayProgramTest : public ::testing::Test {
             origin.y + static_cast<int>((row * 13.0f + 6.0f) * s)};
   }
 
+  // A left press and release where the pointer is, and time for the screen
+  // to take it.
+  void leftClick() {
+    x.pressButton(1);
+    std::this_thread::sleep_for(300ms);
+    x.releaseButton(1);
+    std::this_thread::sleep_for(1000ms);
+  }
+  // The pointer moved onto the window pixel, and a left click there.
+  void clickAt(test::ProgramRun& run, sf::Vector2i pixel) {
+    pointAt(run, pixel);
+    std::this_thread::sleep_for(800ms);
+    leftClick();
+  }
+
   // A recipe of the toolkit hovered (the inventory open), taken with a left
   // press and put into the hotbar slot.
   void craftInto(test::ProgramRun& run, int recipe, int slot, const std::string& hoveredShot,
@@ -760,16 +775,8 @@ class PlayProgramTest : public ::testing::Test {
     pointAt(run, gridCell(run, true, recipe % 3, recipe / 3));
     std::this_thread::sleep_for(1500ms);
     run.shot(hoveredShot);
-    x.pressButton(1);
-    std::this_thread::sleep_for(300ms);
-    x.releaseButton(1);
-    std::this_thread::sleep_for(1000ms);
-    pointAt(run, gridCell(run, false, slot, 0));
-    std::this_thread::sleep_for(800ms);
-    x.pressButton(1);
-    std::this_thread::sleep_for(300ms);
-    x.releaseButton(1);
-    std::this_thread::sleep_for(1000ms);
+    leftClick();
+    clickAt(run, slotCell(run, slot));
     parkPointer(run);
     run.shot(placedShot);
   }
@@ -786,14 +793,7 @@ class PlayProgramTest : public ::testing::Test {
     parkPointer(run);
     x.tapKey("e");
     std::this_thread::sleep_for(2s);
-    for (const int slot : {from, to, from}) {
-      pointAt(run, slotCell(run, slot));
-      std::this_thread::sleep_for(800ms);
-      x.pressButton(1);
-      std::this_thread::sleep_for(300ms);
-      x.releaseButton(1);
-      std::this_thread::sleep_for(1000ms);
-    }
+    for (const int slot : {from, to, from}) clickAt(run, slotCell(run, slot));
     parkPointer(run);
     run.shot(shotName);
     x.tapKey("e");
@@ -1324,12 +1324,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   }
   craftInto(run, minipickIndex, pickSlot, "21_minipick_recipe", "21_minipick_in_hotbar");
   if (moved) {
-    pointAt(run, gridCell(run, false, bagCell % 5, bagCell / 5, true));
-    std::this_thread::sleep_for(800ms);
-    x.pressButton(1);
-    std::this_thread::sleep_for(300ms);
-    x.releaseButton(1);
-    std::this_thread::sleep_for(1000ms);
+    clickAt(run, slotCell(run, 8 + bagCell));
     parkPointer(run);
     run.shot("21_blocks_in_bag");
   }
