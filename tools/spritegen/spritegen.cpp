@@ -291,6 +291,27 @@ void DrawParticle(const SpriteSpec& spec, const SpritePalette& pal, int frame, i
         c.set(i, j, p);
       }
     }
+  } else if (spec.shape == "bubble") {
+    // A glass bubble that holds an item: a dark outer ring, then a rim of
+    // full colour and a glint, round a see-through middle. The ring gives an
+    // edge on light ground, the rim one on dark ground, whatever tints it.
+    const double cx = x + w / 2.0, cy = y + h / 2.0, r = std::min(w, h) / 2.0;
+    for (int j = y; j < y + h; ++j) {
+      for (int i = x; i < x + w; ++i) {
+        const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy);
+        if (d >= r) continue;
+        sf::Color p = pal.base;
+        if (d >= r - 1.0) p = kInk;
+        else if (d < r - 2.0) p.a = 96;
+        c.set(i, j, p);
+      }
+    }
+    if (w >= 8 && h >= 8) {
+      const int gx = x + w / 4 + 1, gy = y + h / 4 + 1;
+      c.set(gx, gy, pal.base);
+      c.set(gx + 1, gy, pal.base);
+      c.set(gx, gy + 1, pal.base);
+    }
   } else {
     c.fillEllipse(x, y, w, h, pal.base);
     if (w >= 3 && h >= 3) c.set(x + w / 3, y + h / 3, pal.light);
@@ -419,11 +440,25 @@ void DrawCreature(const SpritePalette& pal, int frame, PixelCanvas& c) {
   c.outline(kInk);
 }
 
-void DrawBodyPart(const SpritePalette& pal, PixelCanvas& c) {
+// A body part: a rounded box lit down its left side, outlined. A humanoid's
+// legs, torso and head are hung on each other with the upper piece drawn over
+// the lower one's end, so an end where a piece joins another is open: the
+// fill runs to the frame's edge there with no outline across it, and the
+// joint shows the two pieces' colours meeting, never a dark row. "legs" are
+// open at the top, "head" at the bottom, "torso" at both ends.
+void DrawBodyPart(const SpriteSpec& spec, const SpritePalette& pal, PixelCanvas& c) {
   const int w = c.width(), h = c.height();
-  c.fillRect(1, 2, w - 2, h - 4, pal.base);
-  c.fillRect(2, 1, w - 4, h - 2, pal.base);
-  c.fillRect(2, 2, std::max(1, (w - 4) / 3), h - 4, pal.light);
+  const bool openTop = spec.shape == "legs" || spec.shape == "torso";
+  const bool openBottom = spec.shape == "head" || spec.shape == "torso";
+  // Rows [wideTop, wideBottom) are filled across, the rows beyond them up to
+  // the narrow limits only inside the corners.
+  const int wideTop = openTop ? 0 : 2;
+  const int wideBottom = openBottom ? h : h - 2;
+  const int narrowTop = openTop ? 0 : 1;
+  const int narrowBottom = openBottom ? h : h - 1;
+  c.fillRect(1, wideTop, w - 2, wideBottom - wideTop, pal.base);
+  c.fillRect(2, narrowTop, w - 4, narrowBottom - narrowTop, pal.base);
+  c.fillRect(2, wideTop, std::max(1, (w - 4) / 3), wideBottom - wideTop, pal.light);
   c.outline(kInk);
 }
 
@@ -680,7 +715,7 @@ void DrawSpriteFrame(const SpriteSpec& sprite, const SpriteModeSpec& mode, int f
   else if (spec.kind == "gui") DrawGui(spec, pal, canvas);
   else if (spec.kind == "item") DrawItem(spec, mode, pal, canvas);
   else if (spec.kind == "creature") DrawCreature(pal, frame, canvas);
-  else if (spec.kind == "bodypart") DrawBodyPart(pal, canvas);
+  else if (spec.kind == "bodypart") DrawBodyPart(spec, pal, canvas);
   else if (spec.kind == "plant") DrawPlant(spec, pal, frame, canvas);
   else if (spec.kind == "block") DrawBlock(spec, pal, canvas);
   else if (spec.kind == "gib") DrawGib(spec, canvas);

@@ -11,7 +11,9 @@
 //             gib (a small piece of gore drawn in its key colours only)
 //   "shape"   a drawing hint of the kind (see spritegen.cpp; the item
 //             families in itemicons.h), optional; an item map without one
-//             takes the family its name gives
+//             takes the family its name gives; a body part's "legs",
+//             "torso" or "head" leaves the ends where it joins the next
+//             piece open (no outline), to be overlapped by that piece
 //   "colour"  "#rrggbb", optional (else a colour from the name: an item
 //             map's material, or one made from the name's letters)
 //   "size"    [width, height] in pixels, the frames' size

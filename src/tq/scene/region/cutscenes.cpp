@@ -57,6 +57,25 @@ constexpr int kEndingStyle = 3;
 
 bool HasCore() { return gCore != nullptr; }
 
+// An ending page in the ending's style. A line feed ends a styled run, and
+// the page is drawn over an opaque white fade in white letters, so every line
+// opens the style again: else only the first line would have its box and the
+// rest could not be read.
+std::string EndingMarkup(const std::string& page) {
+  const std::string open = "@<" + std::to_string(kEndingStyle);
+  std::string markup = open;
+  for (const char ch : page) {
+    if (ch == '\n') {
+      markup += "@>\n";
+      markup += open;
+    } else {
+      markup += ch;
+    }
+  }
+  markup += "@>";
+  return markup;
+}
+
 void PlayFlat(int sfx) {
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->playSound(sfx, 0.0, 0.0, 1.0f);
 }
@@ -677,8 +696,7 @@ void RegionScene::drawCutscene(RenderContext& context, int layer) {
       case CK_ENDING:
         if (layer == 1 && c.endingLine >= 0 && c.endingLine < static_cast<int>(c.endingLines.size())) {
           gui::RichString rich;
-          rich.appendRaw("@<" + std::to_string(kEndingStyle) + c.endingLines[static_cast<std::size_t>(c.endingLine)] +
-                         "@>");
+          rich.appendRaw(EndingMarkup(c.endingLines[static_cast<std::size_t>(c.endingLine)]));
           drawCentred(rich.toMarkup());
         }
         break;
