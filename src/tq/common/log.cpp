@@ -124,6 +124,13 @@ LogMessage::LogMessage(const char* file, unsigned line, int level, BaseLogger* l
     : logger(logger), data(new LogData(level, line, file)) {
   std::ostream& out = data->stream;
   out << tq::LogLevelColourByte(level);
+  if (level != tq::LL_INFO) {
+    // The prefix leaves the stream left-adjusted in decimal: a width the
+    // message sets pads on the right.
+    out.fill(' ');
+    out.setf(std::ios::left, std::ios::adjustfield);
+    out.setf(std::ios::dec, std::ios::basefield);
+  }
   char prefix[256];
   tq::FixedText text(prefix, sizeof prefix);
   tq::AppendLogLinePrefix(text, level, data->fileName, line);
