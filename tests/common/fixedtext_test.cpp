@@ -15,7 +15,8 @@ namespace {
 // The crash handler's numbers read as the logger's stream and printf write them.
 TEST(FixedTextTest, GeneralNumbersMatchPrintf) {
   const double values[] = {0.0,     0.5,      1.0,      12.5,   99.4,   99.5,    0.016666,  0.00012345,
-                           1e-5,    123456.0, -3.75,    7.0 / 60, 1e300,  -0.0,    2.0 / 3.0, 1234.5678};
+                           1e-5,    123456.0, -3.75,    7.0 / 60, 1e300,  -0.0,    2.0 / 3.0, 1234.5678,
+                           9.96,    0.0995,   1e-300,   2.5,    0.25};
   for (const int precision : {1, 2, 6}) {
     for (const double value : values) {
       char expected[64];

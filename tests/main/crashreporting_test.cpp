@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -166,6 +167,11 @@ TEST_F(CrashReportingTest, ARequestedReportLetsTheProcessGoOn) {
   ASSERT_NE(gCrashSender, nullptr);
   EXPECT_TRUE(gCrashSender->isFullMemoryDumpAndExitEnabled());
   EXPECT_EQ(gCrashSender->getFlags(), 0x1Cu);
+  // A crash can write its core file: the limit was lifted at set-up, as a
+  // signal handler may not.
+  struct rlimit core {};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+  EXPECT_EQ(core.rlim_cur, core.rlim_max);
   EXPECT_EQ(gCrashSender->userZipPath(), (fs::absolute(folder) / "CrashReport.zip").string());
 
   gCrashSender->setFlags(gCrashSender->getFlags() | platform::CrashReporter::kFlagEndAfterReport);

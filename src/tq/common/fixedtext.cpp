@@ -77,7 +77,11 @@ FixedText& FixedText::appendGeneral(double value, int precision) {
   if (magnitude == 0.0L) return append('0');
 
   // The decimal exponent and the precision's digits of the rounded value.
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  // Found by scaling, not by log10: the C library's mathematics is not on
+  // the list of calls a signal handler may make.
+  int exponent = 0;
+  for (long double m = magnitude; m >= 10.0L; m /= 10.0L) ++exponent;
+  for (long double m = magnitude; m < 1.0L; m *= 10.0L) --exponent;
   const long double lowest = PowerOfTen(precision - 1);
   const long double highest = PowerOfTen(precision);
   long double scaled = ScaleByTen(magnitude, precision - 1 - exponent);
@@ -88,7 +92,10 @@ FixedText& FixedText::appendGeneral(double value, int precision) {
     --exponent;
     scaled = ScaleByTen(magnitude, precision - 1 - exponent);
   }
-  auto digitsValue = static_cast<std::uint64_t>(std::nearbyint(scaled));
+  // Rounded half to even, as nearbyint does in the default rounding mode.
+  auto digitsValue = static_cast<std::uint64_t>(scaled);
+  const long double fraction = scaled - static_cast<long double>(digitsValue);
+  if (fraction > 0.5L || (fraction == 0.5L && (digitsValue & 1u) != 0)) ++digitsValue;
   if (static_cast<long double>(digitsValue) >= highest) {
     digitsValue /= 10;
     ++exponent;

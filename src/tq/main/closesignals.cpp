@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace tq {
 
@@ -33,17 +34,21 @@ void ArmGraceTimer(const struct itimerspec& time) {
 // The loop never took the request: the asking signal's default action.
 extern "C" void OnCloseGraceOver(int) {
   if (!gCloseRequested.load()) return;
+  // Only ends the process: errno need not survive.
   const int signal = gCloseSignal.load();
   SetCloseAction(SIG_DFL);
   raise(signal != 0 ? signal : SIGTERM);
 }
 
 extern "C" void OnCloseSignal(int signal) {
+  // The interrupted code may be reading errno.
+  const int savedErrno = errno;
   gCloseSignal.store(signal);
   gCloseRequested.store(true);
   // Asked once: the next one is not waited on.
   SetCloseAction(SIG_DFL);
   ArmGraceTimer(gGrace);
+  errno = savedErrno;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace tq {
 
-constexpr std::chrono::milliseconds kCloseGraceTime{10000};
+constexpr std::chrono::milliseconds kCloseGraceTime{5000};
 
 // Main thread, once at start.
 void InstallCloseSignals(std::chrono::milliseconds grace = kCloseGraceTime);

@@ -61,15 +61,6 @@ const char* SignalName(int signal) {
   }
 }
 
-// Lets the default action of a crash signal write a core file.
-void AllowCoreDump() {
-  struct rlimit limit{};
-  if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_CORE, &limit);
-  }
-}
-
 void SetDefaultAction(int signal) {
   struct sigaction action{};
   action.sa_handler = SIG_DFL;
@@ -135,6 +126,7 @@ CrashReporter::CrashReporter(std::string database, std::string application, std:
 }
 
 CrashReporter::~CrashReporter() {
+  enableFullMemoryDumpAndExit(false);
   auto* saved = static_cast<SavedHandlers*>(mSavedSignalHandlers);
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     ::sigaction(kCrashSignals[i], &saved->actions[i], nullptr);
@@ -146,6 +138,27 @@ CrashReporter::~CrashReporter() {
 }
 
 CrashReporter* CrashReporter::Active() { return sActive.load(); }
+
+void CrashReporter::enableFullMemoryDumpAndExit(bool enable) {
+  // The core size limit is set here, not when the crash comes: setrlimit is
+  // not among the calls a signal handler may make.
+  if (enable && !mCoreLimitLifted) {
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+      mSavedCoreLimit = limit.rlim_cur;
+      limit.rlim_cur = limit.rlim_max;
+      mCoreLimitLifted = ::setrlimit(RLIMIT_CORE, &limit) == 0;
+    }
+  } else if (!enable && mCoreLimitLifted) {
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+      limit.rlim_cur = mSavedCoreLimit;
+      ::setrlimit(RLIMIT_CORE, &limit);
+    }
+    mCoreLimitLifted = false;
+  }
+  mFullDumpAndExit = enable;
+}
 
 void CrashReporter::setUserZipPath(const std::string& path) {
   std::lock_guard lock(mMutex);
@@ -217,13 +230,6 @@ void CrashReporter::gatherReport(const char* reason, std::uint32_t code) {
     ::close(file);
   }
 
-  if (const int file = CreatePendingFile(folder, kBacktraceName); file >= 0) {
-    void* frames[128];
-    const int count = ::backtrace(frames, 128);
-    ::backtrace_symbols_fd(frames, count, file);
-    ::close(file);
-  }
-
   for (std::size_t i = 0; i < attached; ++i) {
     const int from = ::open(mAttachedFiles[i].path, O_RDONLY | O_CLOEXEC);
     if (from < 0) continue;
@@ -232,6 +238,16 @@ void CrashReporter::gatherReport(const char* reason, std::uint32_t code) {
       ::close(to);
     }
     ::close(from);
+  }
+
+  // The backtrace last: the unwinder and the symbol look-up take the dynamic
+  // loader's lock, so a crash inside the loader could block here, and the
+  // watchdog then ends the process with the rest already written.
+  if (const int file = CreatePendingFile(folder, kBacktraceName); file >= 0) {
+    void* frames[128];
+    const int count = ::backtrace(frames, 128);
+    ::backtrace_symbols_fd(frames, count, file);
+    ::close(file);
   }
   ::close(folder);
 }
@@ -286,7 +302,6 @@ bool CrashReporter::writeReport(const std::string& reason, std::uint32_t code) {
 bool CrashReporter::createReport() {
   const bool written = writeReport("Report requested", 0);
   if ((mFlags & kFlagEndAfterReport) != 0 || mFullDumpAndExit) {
-    if (mFullDumpAndExit) AllowCoreDump();
     sHandlingCrash = true;
     ::signal(SIGABRT, SIG_DFL);
     std::abort();
@@ -300,7 +315,6 @@ void CrashReporter::handleCrash(const std::string& reason, std::uint32_t code) {
     callback(kCodeExceptionNotice, &exceptionCode, nullptr);
   }
   writeReport(reason, code);
-  if (mFullDumpAndExit) AllowCoreDump();
 }
 
 void CrashReporter::handleSignal(int signal) {
@@ -310,7 +324,6 @@ void CrashReporter::handleSignal(int signal) {
   FixedText reason(buffer, sizeof buffer);
   reason.append("Fatal signal ").appendSigned(signal).append(" (").append(SignalName(signal)).append(')');
   gatherReport(reason.data(), code);
-  if (mFullDumpAndExit) AllowCoreDump();
 }
 
 void CrashReporter::OnSignal(int signal) {

@@ -58,9 +58,9 @@ class CrashReporter {
   void setSignalCallback(SignalCallback callback);
 
   // With full dumps on, a crash also leaves a core dump (the core size limit
-  // is lifted before the signal's default action runs), and a requested
-  // report ends the process the same way.
-  void enableFullMemoryDumpAndExit(bool enable) { mFullDumpAndExit = enable; }
+  // is lifted while they are on, back to the earlier limit when switched
+  // off), and a requested report ends the process the same way.
+  void enableFullMemoryDumpAndExit(bool enable);
   bool isFullMemoryDumpAndExitEnabled() const { return mFullDumpAndExit; }
 
   unsigned getFlags() const { return mFlags; }
@@ -112,6 +112,8 @@ class CrashReporter {
   std::string mReportHeader;  // the report text's first lines, made once
   std::atomic<unsigned> mFlags;
   std::atomic<bool> mFullDumpAndExit{false};
+  bool mCoreLimitLifted = false;
+  unsigned long long mSavedCoreLimit = 0;  // the soft core limit before full dumps
   std::atomic<Callback> mCallback{nullptr};
   std::atomic<SignalCallback> mSignalCallback{nullptr};
   mutable std::mutex mMutex;  // guards the zip path and the attaching of files
