@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -64,21 +65,76 @@ class CrashReportingTest : public ::testing::Test {
   }
 };
 
+// The lines a crash signal leaves at the end of the log, in the log's form.
+void ExpectCrashLines(const std::string& log, int signal) {
+  EXPECT_EQ(log.rfind("the log of this run\n", 0), 0u) << log;
+  EXPECT_NE(log.find("\n!WARN crashreporting.cpp("), std::string::npos) << log;
+  EXPECT_NE(log.find("): Error encountered! (exception code = " + std::to_string(signal) + ")\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\nTotal play time: 0 minutes\nSending crash report...\n"), std::string::npos) << log;
+}
+
+// A crash signal only gathers the report beside the archive; the next start
+// packs it, with the log as the crashed run left it.
+void ExpectReportPackedAtNextStart(int signal, const std::string& reason) {
+  const fs::path folder = SharedFolder(false);
+  const fs::path zip = folder / "CrashReport.zip";
+  ExpectCrashLines(test::ReadFileBytes(folder / "log.txt"), signal);
+  EXPECT_FALSE(fs::exists(zip));
+  ASSERT_TRUE(fs::is_directory(folder / "CrashReport.zip.pending"));
+
+  SetUpReporting(folder, "{}");
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_FALSE(fs::exists(folder / "CrashReport.zip.pending"));
+  ExpectCrashLines(Entry(zip, "log.txt"), signal);
+  const std::string report = Entry(zip, "report.txt");
+  EXPECT_NE(report.find("Velmora"), std::string::npos);
+  EXPECT_NE(report.find("Version: 611400"), std::string::npos);
+  EXPECT_NE(report.find("Reason: " + reason + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("  " + (folder / "log.txt").string() + "\n"), std::string::npos) << report;
+  EXPECT_FALSE(Entry(zip, "backtrace.txt").empty());
+}
+
 TEST_F(CrashReportingTest, ACrashLeavesTheReportWithTheLog) {
-  const fs::path zip = SharedFolder(false) / "CrashReport.zip";
   EXPECT_EXIT(
       {
         SetUpReporting(SharedFolder(true), "{}");
         ::raise(SIGSEGV);
       },
       testing::KilledBySignal(SIGSEGV), "Error encountered! \\(exception code = 11\\)");
-  ASSERT_TRUE(fs::exists(zip));
-  EXPECT_EQ(Entry(zip, "log.txt"), "the log of this run\n");
-  const std::string report = Entry(zip, "report.txt");
-  EXPECT_NE(report.find("Velmora"), std::string::npos);
-  EXPECT_NE(report.find("Version: 611400"), std::string::npos);
-  EXPECT_NE(report.find("Fatal signal 11 (SIGSEGV)"), std::string::npos) << report;
-  EXPECT_FALSE(Entry(zip, "backtrace.txt").empty());
+  ExpectReportPackedAtNextStart(SIGSEGV, "Fatal signal 11 (SIGSEGV)");
+}
+
+// Frees a chunk whose neighbour says it is free already: glibc finds the
+// double free with the arena locked and aborts from inside free, so any
+// allocation in the crash handler would wait for that lock for ever.
+void FreeACorruptedChunk() {
+  // A process that never had a second thread frees without taking the lock.
+  std::thread([] {}).join();
+  void* volatile chunk = std::malloc(4000);  // past the thread cache's sizes
+  void* volatile guard = std::malloc(4000);  // keeps the chunk off the top
+  auto* words = static_cast<std::size_t*>(chunk);
+  const std::size_t size = words[-1] & ~static_cast<std::size_t>(7);
+  auto* next = reinterpret_cast<std::size_t*>(reinterpret_cast<char*>(chunk) - 2 * sizeof(std::size_t) + size);
+  next[1] &= ~static_cast<std::size_t>(1);  // the neighbour's "previous in use" bit
+  std::free(chunk);
+  std::free(guard);
+}
+
+TEST_F(CrashReportingTest, AFaultInsideTheAllocatorEndsTheProcessAndIsReportedNextStart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator has no arena to corrupt";
+#endif
+  EXPECT_EXIT(
+      {
+        SetUpReporting(SharedFolder(true), "{}");
+        // Only a hang reaches this: the test fails instead of stopping the run.
+        ::alarm(60);
+        FreeACorruptedChunk();
+      },
+      testing::KilledBySignal(SIGABRT), "Error encountered! \\(exception code = 6\\)");
+  ExpectReportPackedAtNextStart(SIGABRT, "Fatal signal 6 (SIGABRT)");
 }
 
 TEST_F(CrashReportingTest, AnUncaughtExceptionIsReportedWithItsText) {
@@ -111,6 +167,11 @@ TEST_F(CrashReportingTest, ARequestedReportLetsTheProcessGoOn) {
   ASSERT_NE(gCrashSender, nullptr);
   EXPECT_TRUE(gCrashSender->isFullMemoryDumpAndExitEnabled());
   EXPECT_EQ(gCrashSender->getFlags(), 0x1Cu);
+  // A crash can write its core file: the limit was lifted at set-up, as a
+  // signal handler may not.
+  struct rlimit core {};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+  EXPECT_EQ(core.rlim_cur, core.rlim_max);
   EXPECT_EQ(gCrashSender->userZipPath(), (fs::absolute(folder) / "CrashReport.zip").string());
 
   gCrashSender->setFlags(gCrashSender->getFlags() | platform::CrashReporter::kFlagEndAfterReport);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "tq/common/fixedtext.h"
 #include "tq/common/gameerror.h"
 #include "tq/common/loggers.h"
 
@@ -38,6 +39,11 @@ const char* LogLevelName(int level) {
     case LL_G_FATAL: return "!G_FATAL";
     default: return "OTHER";
   }
+}
+
+void AppendLogLinePrefix(FixedText& text, int level, const char* fileName, unsigned line) {
+  if (level == LL_INFO) return;
+  text.appendPadded(LogLevelName(level), 5).append(' ').append(fileName).append('(').appendUnsigned(line).append("): ");
 }
 
 char LogLevelColourByte(int level) {
@@ -119,12 +125,16 @@ LogMessage::LogMessage(const char* file, unsigned line, int level, BaseLogger* l
   std::ostream& out = data->stream;
   out << tq::LogLevelColourByte(level);
   if (level != tq::LL_INFO) {
+    // The prefix leaves the stream left-adjusted in decimal: a width the
+    // message sets pads on the right.
     out.fill(' ');
-    out.width(5);
     out.setf(std::ios::left, std::ios::adjustfield);
     out.setf(std::ios::dec, std::ios::basefield);
-    out << tq::LogLevelName(level) << ' ' << data->fileName << '(' << line << "): ";
   }
+  char prefix[256];
+  tq::FixedText text(prefix, sizeof prefix);
+  tq::AppendLogLinePrefix(text, level, data->fileName, line);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 LogMessage::~LogMessage() noexcept(false) {

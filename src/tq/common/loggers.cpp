@@ -19,8 +19,13 @@ void WalkMessage(const LogData& data, Write write, Colour colour) {
 }
 }  // namespace
 
-FileLogger::FileLogger(const std::string& path)
-    : OstreamLogger(&mFile), mPath(path), mFile(path, std::ios::out | std::ios::trunc | std::ios::binary) {}
+FileLogger::FileLogger(const std::string& path) : OstreamLogger(&mFile), mPath(path) {
+  // Emptied, then written in append mode: the crash handler appends its lines
+  // through a descriptor of its own, and no later write of this stream may
+  // land over them.
+  std::ofstream(path, std::ios::out | std::ios::trunc | std::ios::binary).close();
+  mFile.open(path, std::ios::out | std::ios::app | std::ios::binary);
+}
 
 FileLogger::~FileLogger() { mFile.close(); }
 

@@ -7,6 +7,14 @@
 #include "tq/common/log.h"
 #include "tq/platform/console.h"
 
+namespace tq {
+class FixedText;
+// What a message line of the level starts with after its colour byte:
+// "!WARN file.cpp(12): " (the level's name padded to five), nothing for INFO.
+// Never allocates: the crash handler writes its lines in the log's form.
+void AppendLogLinePrefix(FixedText& text, int level, const char* fileName, unsigned line);
+}  // namespace tq
+
 namespace cpplog {
 
 class OstreamLogger : public BaseLogger {

@@ -9,9 +9,7 @@
 
 #include <imgui.h>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +32,7 @@
 #include "tq/common/profiler.h"
 #include "tq/game/game.h"
 #include "tq/main/appglobals.h"
+#include "tq/main/closesignals.h"
 #include "tq/main/crashreporting.h"
 #include "tq/main/folders.h"
 #include "tq/main/frameloop.h"
@@ -61,20 +60,6 @@
 namespace tq {
 
 namespace {
-
-// SIGINT and SIGTERM close the window: the loop turns the request into a
-// Closed event.
-std::atomic<bool> gCloseRequested{false};
-
-extern "C" void OnCloseSignal(int) { gCloseRequested.store(true); }
-
-void InstallCloseSignals() {
-  struct sigaction action {};
-  action.sa_handler = &OnCloseSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 // Before crash reporting is set up (step 16) and after it is gone: a FATAL
 // that nothing caught ends the program as a fatal error (exit code 1), any
@@ -357,7 +342,7 @@ int Run(int argc, char** argv) {
       FlushLog();
       lastLogFlush = SteadySeconds();
     }
-    if (gCloseRequested.exchange(false)) {
+    if (TakeCloseRequest()) {
       sf::Event closed{};
       closed.type = sf::Event::Closed;
       loop.routeEvent(closed);

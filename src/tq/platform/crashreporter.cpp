@@ -1,23 +1,24 @@
 #include "tq/platform/crashreporter.h"
 
 #include <execinfo.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <sstream>
+#include <vector>
 
 #include "tq/common/data/zipfile.h"
+#include "tq/common/fixedtext.h"
 #include "tq/common/log.h"
 #include "tq/platform/atomicfile.h"
 
@@ -25,7 +26,7 @@ namespace tq::platform {
 
 namespace {
 
-constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 std::atomic<CrashReporter*> sActive{nullptr};
 // Set by the first crash: a crash inside the handler goes straight to the
@@ -33,12 +34,21 @@ std::atomic<CrashReporter*> sActive{nullptr};
 std::atomic<bool> sHandlingCrash{false};
 
 struct SavedHandlers {
-  std::array<struct sigaction, kFatalSignals.size()> actions{};
+  std::array<struct sigaction, kCrashSignals.size()> actions{};
 };
 
 // An alternate signal stack so that a stack overflow can still be reported.
 constexpr std::size_t kAltStackSize = 256 * 1024;
 char* sAltStack = nullptr;
+
+// How long a crash may take to be handled before SIGALRM's default action
+// ends the process: a descriptor that blocks (a full pipe on standard error)
+// or a lock held at the crash must not keep a dead program on screen.
+constexpr unsigned kWatchdogSeconds = 10;
+
+constexpr const char* kReportName = "report.txt";
+constexpr const char* kBacktraceName = "backtrace.txt";
+constexpr const char* kPendingSuffix = ".pending";
 
 const char* SignalName(int signal) {
   switch (signal) {
@@ -51,37 +61,32 @@ const char* SignalName(int signal) {
   }
 }
 
-std::string Backtrace() {
-  void* frames[128];
-  const int count = ::backtrace(frames, 128);
-  std::string text;
-  char** symbols = ::backtrace_symbols(frames, count);
-  for (int i = 0; i < count; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "#%-3d %p ", i, frames[i]);
-    text += line;
-    if (symbols) text += symbols[i];
-    text += '\n';
-  }
-  std::free(symbols);
-  return text;
+void SetDefaultAction(int signal) {
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
 }
 
-std::string TimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  ::gmtime_r(&now, &parts);
-  char text[64];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
-  return text;
+// From here on the crash's handling has kWatchdogSeconds.
+void StartWatchdog() {
+  SetDefaultAction(SIGALRM);
+  ::alarm(kWatchdogSeconds);
 }
 
-// Lets the default action of a crash signal write a core file.
-void AllowCoreDump() {
-  struct rlimit limit{};
-  if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_CORE, &limit);
+// A file of the pending folder, made afresh.
+int CreatePendingFile(int folder, const char* name) {
+  return ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+// Copies what can be read of one file into another.
+void CopyDescriptor(int from, int to) {
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t count = ::read(from, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    if (!WriteFully(to, buffer, static_cast<std::size_t>(count))) return;
   }
 }
 
@@ -94,6 +99,12 @@ CrashReporter::CrashReporter(std::string database, std::string application, std:
       mVersion(std::move(version)),
       mIdentifier(std::move(identifier)),
       mFlags(flags) {
+  mReportHeader = mApplication + " crash report\n" + "Database: " + mDatabase + "\n" + "Application: " +
+                  mApplication + "\n" + "Version: " + mVersion + "\n";
+  // The first backtrace loads the unwinder, which allocates: done here, so
+  // that the one in a signal handler does not.
+  void* frames[4];
+  (void)::backtrace(frames, 4);
   if (!sAltStack) {
     sAltStack = new char[kAltStackSize];
     stack_t stack{};
@@ -106,8 +117,8 @@ CrashReporter::CrashReporter(std::string database, std::string application, std:
   action.sa_handler = &CrashReporter::OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_ONSTACK;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &action, &saved->actions[i]);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    ::sigaction(kCrashSignals[i], &action, &saved->actions[i]);
   }
   mSavedSignalHandlers = saved;
   mPrevious = sActive.exchange(this);
@@ -115,9 +126,10 @@ CrashReporter::CrashReporter(std::string database, std::string application, std:
 }
 
 CrashReporter::~CrashReporter() {
+  enableFullMemoryDumpAndExit(false);
   auto* saved = static_cast<SavedHandlers*>(mSavedSignalHandlers);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &saved->actions[i], nullptr);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    ::sigaction(kCrashSignals[i], &saved->actions[i], nullptr);
   }
   delete saved;
   CrashReporter* expected = this;
@@ -127,9 +139,37 @@ CrashReporter::~CrashReporter() {
 
 CrashReporter* CrashReporter::Active() { return sActive.load(); }
 
+void CrashReporter::enableFullMemoryDumpAndExit(bool enable) {
+  // The core size limit is set here, not when the crash comes: setrlimit is
+  // not among the calls a signal handler may make.
+  if (enable && !mCoreLimitLifted) {
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+      mSavedCoreLimit = limit.rlim_cur;
+      limit.rlim_cur = limit.rlim_max;
+      mCoreLimitLifted = ::setrlimit(RLIMIT_CORE, &limit) == 0;
+    }
+  } else if (!enable && mCoreLimitLifted) {
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+      limit.rlim_cur = mSavedCoreLimit;
+      ::setrlimit(RLIMIT_CORE, &limit);
+    }
+    mCoreLimitLifted = false;
+  }
+  mFullDumpAndExit = enable;
+}
+
 void CrashReporter::setUserZipPath(const std::string& path) {
   std::lock_guard lock(mMutex);
   mZipPath = path;
+  const int next = 1 - mPendingIndex.load();
+  char* folder = mPendingFolders[next];
+  FixedText text(folder, PATH_MAX);
+  if (!path.empty()) text.append(path).append(kPendingSuffix);
+  // A path that does not fit gathers nothing rather than somewhere else.
+  if (text.truncated()) folder[0] = '\0';
+  mPendingIndex.store(next);
 }
 
 std::string CrashReporter::userZipPath() const {
@@ -137,79 +177,131 @@ std::string CrashReporter::userZipPath() const {
   return mZipPath;
 }
 
+const char* CrashReporter::pendingFolder() const { return mPendingFolders[mPendingIndex.load()]; }
+
 void CrashReporter::setCallback(Callback callback) { mCallback = callback; }
+
+void CrashReporter::setSignalCallback(SignalCallback callback) { mSignalCallback = callback; }
 
 void CrashReporter::sendAdditionalFile(const std::string& path) {
   std::lock_guard lock(mMutex);
-  if (std::find(mAttachedFiles.begin(), mAttachedFiles.end(), path) == mAttachedFiles.end()) {
-    mAttachedFiles.push_back(path);
+  const std::size_t count = mAttachedCount.load();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (path == mAttachedFiles[i].path) return;
   }
+  if (count == mAttachedFiles.size() || path.size() >= PATH_MAX) return;
+
+  // Its name in the archive: the file's own, unless that is taken.
+  std::string name = std::filesystem::path(path).filename().string();
+  bool taken = name.empty() || name == kReportName || name == kBacktraceName;
+  for (std::size_t i = 0; i < count && !taken; ++i) taken = name == mAttachedFiles[i].name;
+  if (taken) name = "attached_" + std::to_string(count) + "_" + name;
+
+  AttachedFile& slot = mAttachedFiles[count];
+  FixedText(slot.path, sizeof slot.path).append(path);
+  FixedText(slot.name, sizeof slot.name).append(name);
+  mAttachedCount.store(count + 1);
 }
 
-bool CrashReporter::writeReport(const std::string& reason, std::uint32_t code) {
-  std::string zipPath;
-  std::vector<std::string> attached;
-  {
-    // A crash may strike while another thread holds the lock: never wait.
-    std::unique_lock lock(mMutex, std::try_to_lock);
-    zipPath = mZipPath;
-    attached = mAttachedFiles;
-  }
-  if (zipPath.empty()) return false;
+void CrashReporter::gatherReport(const char* reason, std::uint32_t code) {
+  const char* folderPath = pendingFolder();
+  if (folderPath[0] == '\0') return;
+  if (::mkdir(folderPath, 0755) != 0 && errno != EEXIST) return;
+  const int folder = ::open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  const std::size_t attached = mAttachedCount.load();
 
-  std::ostringstream report;
-  report << mApplication << " crash report\n"
-         << "Database: " << mDatabase << "\n"
-         << "Application: " << mApplication << "\n"
-         << "Version: " << mVersion << "\n"
-         << "Time: " << TimeText() << "\n"
-         << "Process: " << ::getpid() << "\n"
-         << "Code: " << code << "\n"
-         << "Reason: " << reason << "\n";
-  if (!attached.empty()) {
-    report << "Attached files:\n";
-    for (const std::string& file : attached) report << "  " << file << "\n";
+  char buffer[4 * PATH_MAX];
+  FixedText report(buffer, sizeof buffer);
+  report.append(mReportHeader)
+      .append("Time: ")
+      .appendUtcTime(static_cast<std::int64_t>(std::time(nullptr)))
+      .append("\nProcess: ")
+      .appendSigned(::getpid())
+      .append("\nCode: ")
+      .appendUnsigned(code)
+      .append("\nReason: ")
+      .append(reason)
+      .append('\n');
+  if (attached > 0) report.append("Attached files:\n");
+  for (std::size_t i = 0; i < attached; ++i) report.append("  ").append(mAttachedFiles[i].path).append('\n');
+  if (const int file = CreatePendingFile(folder, kReportName); file >= 0) {
+    WriteFully(file, report.view());
+    ::close(file);
   }
 
-  const std::string reportName = "report.txt";
-  const std::string backtraceName = "backtrace.txt";
-  const std::string reportText = report.str();
-  const std::string backtraceText = Backtrace();
-  std::vector<std::string> names;
-  std::vector<std::string> contents;
-  names.reserve(attached.size());
-  contents.reserve(attached.size());
-  for (const std::string& file : attached) {
-    std::string bytes;
-    if (!ReadWholeFile(file, bytes)) continue;
-    std::string name = std::filesystem::path(file).filename().string();
-    if (name.empty() || name == reportName || name == backtraceName ||
-        std::find(names.begin(), names.end(), name) != names.end()) {
-      name = "attached_" + std::to_string(names.size()) + "_" + name;
+  for (std::size_t i = 0; i < attached; ++i) {
+    const int from = ::open(mAttachedFiles[i].path, O_RDONLY | O_CLOEXEC);
+    if (from < 0) continue;
+    if (const int to = CreatePendingFile(folder, mAttachedFiles[i].name); to >= 0) {
+      CopyDescriptor(from, to);
+      ::close(to);
     }
-    names.push_back(std::move(name));
-    contents.push_back(std::move(bytes));
+    ::close(from);
   }
-  std::vector<ZipEntryRef> entries = {{&reportText, &reportName}, {&backtraceText, &backtraceName}};
-  for (std::size_t i = 0; i < names.size(); ++i) entries.emplace_back(&contents[i], &names[i]);
+
+  // The backtrace last: the unwinder and the symbol look-up take the dynamic
+  // loader's lock, so a crash inside the loader could block here, and the
+  // watchdog then ends the process with the rest already written.
+  if (const int file = CreatePendingFile(folder, kBacktraceName); file >= 0) {
+    void* frames[128];
+    const int count = ::backtrace(frames, 128);
+    ::backtrace_symbols_fd(frames, count, file);
+    ::close(file);
+  }
+  ::close(folder);
+}
+
+bool CrashReporter::writePendingReport() {
+  // The archive path from the pending folder's, without the lock: the
+  // terminate handler packs too, and the lock's holder may be the thread
+  // that crashed.
+  const std::string folderPath = pendingFolder();
+  if (folderPath.empty()) return false;
+  const std::string zipPath = folderPath.substr(0, folderPath.size() - std::strlen(kPendingSuffix));
+  namespace fs = std::filesystem;
+  const fs::path folder = folderPath;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return false;
+
+  // The report text and the backtrace first, then the attached files.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  }
+  const auto rank = [](const std::string& name) {
+    return name == kReportName ? 0 : (name == kBacktraceName ? 1 : 2);
+  };
+  std::sort(names.begin(), names.end(), [&rank](const std::string& a, const std::string& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+  });
+  std::vector<std::string> contents(names.size());
+  std::vector<ZipEntryRef> entries;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!ReadWholeFile((folder / names[i]).string(), contents[i])) continue;
+    entries.emplace_back(&contents[i], &names[i]);
+  }
 
   // A fresh archive next to the old one, renamed over it when complete.
   const std::string freshPath = zipPath + ".new";
-  std::error_code ec;
-  std::filesystem::remove(freshPath, ec);
+  fs::remove(freshPath, ec);
   if (!WriteSaveZip(entries, freshPath)) return false;
-  std::filesystem::rename(freshPath, zipPath, ec);
+  fs::rename(freshPath, zipPath, ec);
   if (ec) {
-    std::filesystem::remove(freshPath, ec);
+    fs::remove(freshPath, ec);
     return false;
   }
+  fs::remove_all(folder, ec);
   return true;
 }
 
+bool CrashReporter::writeReport(const std::string& reason, std::uint32_t code) {
+  gatherReport(reason.c_str(), code);
+  return writePendingReport();
+}
 bool CrashReporter::createReport() {
   const bool written = writeReport("Report requested", 0);
   if ((mFlags & kFlagEndAfterReport) != 0 || mFullDumpAndExit) {
-    if (mFullDumpAndExit) AllowCoreDump();
     sHandlingCrash = true;
     ::signal(SIGABRT, SIG_DFL);
     std::abort();
@@ -223,18 +315,24 @@ void CrashReporter::handleCrash(const std::string& reason, std::uint32_t code) {
     callback(kCodeExceptionNotice, &exceptionCode, nullptr);
   }
   writeReport(reason, code);
-  if (mFullDumpAndExit) AllowCoreDump();
+}
+
+void CrashReporter::handleSignal(int signal) {
+  const auto code = static_cast<std::uint32_t>(signal);
+  if (SignalCallback callback = mSignalCallback.load()) callback(code);
+  char buffer[64];
+  FixedText reason(buffer, sizeof buffer);
+  reason.append("Fatal signal ").appendSigned(signal).append(" (").append(SignalName(signal)).append(')');
+  gatherReport(reason.data(), code);
 }
 
 void CrashReporter::OnSignal(int signal) {
   if (!sHandlingCrash.exchange(true)) {
-    if (CrashReporter* reporter = sActive.load()) {
-      reporter->handleCrash(std::string("Fatal signal ") + std::to_string(signal) + " (" + SignalName(signal) + ")",
-                            static_cast<std::uint32_t>(signal));
-    }
+    StartWatchdog();
+    if (CrashReporter* reporter = sActive.load()) reporter->handleSignal(signal);
   }
   // The default action ends the process (with a core file where allowed).
-  ::signal(signal, SIG_DFL);
+  SetDefaultAction(signal);
   ::raise(signal);
 }
 
@@ -243,6 +341,7 @@ void CrashReporter::OnTerminate() {
   // ends as a fatal error, not as a crash.
   ExitIfUncaughtFatalError();
   if (!sHandlingCrash.exchange(true)) {
+    StartWatchdog();
     std::string reason = "Terminated";
     if (std::exception_ptr current = std::current_exception()) {
       try {
