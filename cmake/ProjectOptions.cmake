@@ -28,6 +28,18 @@ elseif(VELMORA_LLD)
   add_link_options(-fuse-ld=lld -Wl,--compress-debug-sections=zlib)
 endif()
 
+# The game library's debug information: full (-g, locals in a debugger) or
+# lines (-g1: line tables, enough for backtraces and profiles, and about a
+# fifth less compile time; the cold CI build uses it). Test, tool and
+# benchmark code always builds with line tables only.
+set(VELMORA_GAME_DEBUG_INFO full CACHE STRING "Debug information of the game library: full or lines")
+set_property(CACHE VELMORA_GAME_DEBUG_INFO PROPERTY STRINGS full lines)
+if(VELMORA_GAME_DEBUG_INFO STREQUAL "lines")
+  add_compile_options(-g1)
+elseif(NOT VELMORA_GAME_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "VELMORA_GAME_DEBUG_INFO must be full or lines, not ${VELMORA_GAME_DEBUG_INFO}")
+endif()
+
 # Generation must give the same world from the same seed on every machine:
 # no contraction of a*b+c into fused multiply-adds, and never fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)

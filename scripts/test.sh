@@ -44,6 +44,12 @@ check_build_dir_compiler
 configure_args=(-S . -B "$BUILD_DIR" -G Ninja)
 if [ -n "$CXX" ]; then configure_args+=("-DCMAKE_CXX_COMPILER=$CXX"); fi
 if [ -n "${CC:-}" ]; then configure_args+=("-DCMAKE_C_COMPILER=$CC"); fi
+# A lean build (LEAN_BUILD=1, as .ci/run asks for its cold build): no
+# benchmarks (scripts/bench.sh builds and runs them) and line tables only in
+# the game library.
+if [ "${LEAN_BUILD:-0}" = 1 ]; then
+  configure_args+=(-DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_GAME_DEBUG_INFO=lines)
+fi
 
 step() {
   local name=$1
