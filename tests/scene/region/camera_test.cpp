@@ -9,6 +9,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/scene/region/regioncamera.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
@@ -233,6 +234,33 @@ TEST_F(RegionCameraTest, HoldAndHitFreezeLeaveTheCameraAlone) {
   scene->updateCamera(0.5f);
   EXPECT_EQ(controller().getTargetEntity(), talker);
   EXPECT_NE(gCore->camera->getCentre(), before);
+}
+
+TEST_F(RegionCameraTest, AnArrivalNearTheRegionsEdgeStopsTheCameraAtTheLimit) {
+  // A region 256 blocks wide from x = 256 and a door 11 blocks before its
+  // right edge, seen in a 1024 x 720 window at pixel scale 4 (32 x 22.5
+  // blocks): the camera stops where the limit meets the window's right edge,
+  // which puts the player right of the middle, never at the window's edge.
+  gRenderHost.windowSize = {1024, 720};
+  gCore->mousePosition = {10, 360};  // the pointer at the far left looks no further
+  gCore->camera->setZoom(4.f);
+  struct Case {
+    RegionType type;
+    double limitRight;  // surface regions keep the world's bounds, others 2 blocks more
+  };
+  for (const Case& c : {Case{RegionType::ForestNew, 512.0}, Case{RegionType::SubRuins, 514.0}}) {
+    region.type = c.type;
+    scene->mCameraBounds = RegionCameraLimits(world->bounds, static_cast<int>(c.type));
+    gCore->entitySystem->getEntity(player).position = {256.0 + 245.0, 300.0};
+    scene->initCamera();
+    for (int frame = 0; frame < 120; ++frame) scene->updateCamera(1.0f / 60.0f);
+
+    const double centre = c.limitRight - 16.0;
+    EXPECT_DOUBLE_EQ(gCore->camera->getCentre().x, centre) << static_cast<int>(c.type);
+    const int column = gCore->camera->worldToScreen({256.0 + 245.0, 300.0}).x;
+    EXPECT_NEAR(column, 512 + (256.0 + 245.0 - centre) * 32.0, 1.0) << static_cast<int>(c.type);
+    EXPECT_LT(column, 1024 - 3 * 32) << static_cast<int>(c.type);
+  }
 }
 
 TEST_F(RegionCameraTest, OnScreenIsTheVisibleCameraArea) {

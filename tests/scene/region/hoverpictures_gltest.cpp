@@ -1,6 +1,6 @@
 // What the pointer designates stays readable, in a running region on a
 // 1280 x 720 window over the built default package, in the picture the
-// frame loop presents, at Low and at Medium:
+// frame loop presents, at Low and at Medium (the highlight at Lowest too):
 // - a hovered door, chest and moon machine keep their own picture (the
 //   highlight brightens it, never a flat fill), through a whole pulse of
 //   the flash;
@@ -153,7 +153,8 @@ class HoverPicturesOnScreen : public ::testing::TestWithParam<const char*> {
     ASSERT_NO_FATAL_FAILURE(test::StartWindowCoreOverPackage(runtime, folder.path(), kHoverW, kHoverH, GetParam()));
     CoreSystem& core = *gCore;
     core.mousePosition = {static_cast<int>(kHoverW / 2), static_cast<int>(kHoverH / 2)};
-    ASSERT_TRUE(core.renderToFBO()) << "the preset draws the world and the UI into their own layers";
+    ASSERT_TRUE(core.renderToFBO() || core.renderLayerTexture != nullptr)
+        << "the preset draws the world into a layer of its own";
 
     CSrand(29);
     game = std::make_unique<test::TestGame>();
@@ -212,10 +213,24 @@ class HoverPicturesOnScreen : public ::testing::TestWithParam<const char*> {
     CoreSystem& core = *gCore;
     game->frame(kHoverFrame);
     if (at >= 0.0) core.renderSystem->mTime = at;
-    drawWorld();
-    drawUi();
     sf::RenderWindow& window = *core.window;
-    {
+    if (core.renderLayerTexture != nullptr) {
+      // Lowest: the world in one render texture, copied into the window
+      // under the UI.
+      {
+        RenderContext main(core.renderLayerTexture, "Main");
+        game->scene().draw(main, 0);
+        main.flush();
+        main.display();
+      }
+      RenderContext ui(window, "UI");
+      ui.clear(sf::Color::Black);
+      ui.drawRenderTextureToWindow(*core.renderLayerTexture);
+      game->scene().draw(ui, 1);
+      ui.flush();
+    } else {
+      drawWorld();
+      drawUi();
       RenderContext context(window, "window");
       context.clear(sf::Color::Black);
       core.presentFrame(context);
@@ -264,7 +279,11 @@ class HoverPicturesOnScreen : public ::testing::TestWithParam<const char*> {
   EntityID player = InvalidID;
 };
 
-TEST_P(HoverPicturesOnScreen, AHoveredDoorChestAndMoonMachineKeepTheirOwnPicture) {
+// The highlight is judged at Lowest too, where the world goes through a
+// render texture of its own and the UI straight into the window.
+class HoverHighlightOnScreen : public HoverPicturesOnScreen {};
+
+TEST_P(HoverHighlightOnScreen, AHoveredDoorChestAndMoonMachineKeepTheirOwnPicture) {
   const sf::Vector2<double> p = gCore->entitySystem->getEntity(player).position;
   const int px = static_cast<int>(p.x);
   const int py = static_cast<int>(p.y);
@@ -525,6 +544,7 @@ TEST_P(HoverPicturesOnScreen, APlayerInTwoCellsOfWaterShowsTheBodysColoursThroug
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, HoverPicturesOnScreen, ::testing::Values("low", "medium"));
+INSTANTIATE_TEST_SUITE_P(Presets, HoverHighlightOnScreen, ::testing::Values("legacy", "low", "medium"));
 
 }  // namespace
 }  // namespace tq

@@ -111,6 +111,8 @@ TEST_F(WindowTest, ADefaultWindowGetsBothLayerFBOs) {
   CoreSystem& core = open();
   ASSERT_TRUE(core.isWindowOpen());
   EXPECT_EQ(core.getWindowSize(), (std::pair<unsigned, unsigned>{1024, 720}));  // no higher than the desktop
+  // What the first page is laid out for: the window's own view, not the stored 768 rows.
+  EXPECT_EQ(core.window->getView().getSize(), sf::Vector2f(1024.f, 720.f));
 
   ASSERT_TRUE(core.renderToFBO());
   EXPECT_FALSE(core.singleLayerMode());
@@ -128,7 +130,9 @@ TEST_F(WindowTest, ADefaultWindowGetsBothLayerFBOs) {
 
   EXPECT_TRUE(log.contains("[Core] Entering windowed mode..."));
   EXPECT_TRUE(log.contains("[Core] Graphics: OpenGL "));
-  EXPECT_TRUE(log.contains("[Core] Window: Windowed 1024x768"));
+  EXPECT_TRUE(log.contains("[Core] Window: Windowed 1024x768"));  // the stored size
+  // What was asked of the system (kept within the desktop) and what it made.
+  EXPECT_TRUE(log.contains("[Core] Window: made 1024x720 (asked 1024x720 on a 1280x720 desktop)"));
   EXPECT_TRUE(log.contains("[Core] Window: VSync disabled"));
   EXPECT_TRUE(log.contains("[Core] Rebuilding scene layers"));
   EXPECT_TRUE(log.contains("[Core] Render Mode: FBO"));
@@ -228,9 +232,11 @@ TEST_F(WindowTest, LeavingFullscreenRestoresTheWindowedGeometryAndVerticalSync) 
 }
 
 TEST_F(WindowTest, FullscreenFromTheSettings) {
+  LogCapture log;
   CoreSystem& core = open(R"({"fullscreen": true, "window_width": 800, "window_height": 600})");
   EXPECT_TRUE(core.windowSettings.fullscreen);
   EXPECT_EQ(core.getWindowSize(), (std::pair<unsigned, unsigned>{1280, 721}));
+  EXPECT_TRUE(log.contains("[Core] Window: made 1280x721 (asked 1280x721 on a 1280x720 desktop)"));
   EXPECT_EQ(core.savedWindowSettings.width, 800);
   EXPECT_FALSE(core.savedWindowSettings.fullscreen);
 }

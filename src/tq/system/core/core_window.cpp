@@ -131,8 +131,10 @@ void CoreSystem::recreateWindow() {
   const sf::VideoMode desktopMode = sf::VideoMode::getDesktopMode();
   const IntSize desktop{static_cast<int>(desktopMode.width), static_cast<int>(desktopMode.height)};
 
+  IntSize asked;
   if (windowSettings.fullscreen) {
     const IntSize size = FullscreenWindowSize(desktop);
+    asked = size;
     window->create(sf::VideoMode(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height)),
                    kWindowTitle, sf::Style::None, context);
     // Left to itself the system centres the window, which is higher than
@@ -141,6 +143,7 @@ void CoreSystem::recreateWindow() {
     window->setPosition({at.x, at.y});
   } else {
     const IntSize size = WindowedWindowSize({windowSettings.width, windowSettings.height}, desktop);
+    asked = {std::max(size.width, 1), std::max(size.height, 1)};
     window->create(sf::VideoMode(static_cast<unsigned>(std::max(size.width, 1)),
                                  static_cast<unsigned>(std::max(size.height, 1))),
                    kWindowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, context);
@@ -175,6 +178,11 @@ void CoreSystem::recreateWindow() {
   TQ_LOG(INFO) << kCorePrefix << "Graphics: " << GlVendor() << " " << GlRenderer();
   TQ_LOG(INFO) << kCorePrefix << "Window: " << (windowSettings.fullscreen ? "Fullscreen" : "Windowed") << " "
                << windowSettings.width << "x" << windowSettings.height;
+  // The line above gives the stored size; what the system was asked for (the
+  // stored size kept within the desktop) and what it made can differ from it.
+  const IntSize got = SizeOf(window->getSize());
+  TQ_LOG(INFO) << kCorePrefix << "Window: made " << got.width << "x" << got.height << " (asked " << asked.width
+               << "x" << asked.height << " on a " << desktop.width << "x" << desktop.height << " desktop)";
   TQ_LOG(INFO) << kCorePrefix << "Window: VSync " << (windowSettings.vsync ? "enabled" : "disabled");
 
   if (!windowSettings.fullscreen) {
