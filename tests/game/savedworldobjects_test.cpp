@@ -3,8 +3,8 @@
 // sensors written after what they tell, a chest's inventory section (the
 // held item not restored, records beyond the owner's slots read and
 // dropped, an unknown item reported once per section), status effects
-// handed over as events, and the damaged records the reader refuses or
-// skips.
+// handed over as events, the damaged records the reader refuses or skips,
+// and a door's lock value that names no item.
 
 #include <gtest/gtest.h>
 
@@ -23,16 +23,19 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/statuseffect.h"
 #include "tq/component/effectable.h"
+#include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/game/savedregion.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/blockdatabase.h"
+#include "tq/world/regionrecords.h"
 #include "tq/world/worldobjectinfo.h"
 
 namespace tq::test {
@@ -403,6 +406,73 @@ TEST_F(SavedWorldObjects, RecordsThatCannotBeMadeAreSkippedWithTheirWarningsAndB
   EXPECT_FALSE(game().loadWorldObjects(in));
   EXPECT_EQ(log.count("Couldn't allocate buffer"), 1);
   EXPECT_FALSE(log.contains("Spawner deprecated"));
+}
+
+// An inner door's saved lock value that names no item would make a door no
+// key opens: it keeps its planned key where the region plans one, and is
+// unlocked otherwise. A key that is an item, and the no-key value of a door
+// locked from its other side, come back as saved.
+TEST_F(SavedWorldObjects, ADoorLockedByAValueNamingNoItemKeepsItsPlannedKeyOrIsUnlocked) {
+  enter();
+  const ResourceID gold = GetResourceID("item/key_gold");
+  const ResourceID iron = GetResourceID("item/key_iron");
+  ASSERT_NE(FindItemInfo(gold), nullptr);
+  ASSERT_NE(FindItemInfo(iron), nullptr);
+  constexpr std::uint32_t kNoItem = 0xdeadbeefu;
+  ASSERT_EQ(FindItemInfo(ResourceID(kNoItem)), nullptr);
+  std::vector<RegionDoor>& doors = game().currentRegion()->doors;
+  doors.assign(3, RegionDoor());
+  doors[0].locked = true;
+  doors[0].key = gold;
+  doors[2].locked = true;
+  doors[2].key = ResourceID(kNoItem);
+
+  struct Case {
+    int door;
+    std::uint32_t lockValue;
+    bool locked;
+    std::vector<ResourceID> keys;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {0, kNoItem, true, {gold}, "it keeps its planned key"},
+      {1, kNoItem, false, {}, "it is unlocked"},
+      {2, kNoItem, false, {}, "it is unlocked"},  // planned with no item either
+      {9, kNoItem, false, {}, "it is unlocked"},  // no such door planned
+      {1, iron.value, true, {iron}, nullptr},
+      {1, ResourceID().value, true, {ResourceID()}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "door " << c.door << " lock " << c.lockValue);
+    regions->leave();
+    enter();
+    SerialisedWorldObject door = Saved(WoSerialType::WorldObject, "wo/door_internal");
+    door.cellX = door.anchorX = 340;
+    door.cellY = kStandRow;
+    door.anchorY = kGroundRow;
+    door.doorLink[0] = c.door;
+    door.locked = true;
+    door.lockValue = c.lockValue;
+    door.lockItemId = GetResourceID("sprite/wo/door_internal_locked").value;
+    LogCapture log;
+    std::istringstream in(ObjectSection({door}), std::ios::binary);
+    ASSERT_TRUE(game().loadWorldObjects(in));
+    const Interactive* loaded = nullptr;
+    for (const Interactive& i : entities().getComponentArray<Interactive>()) {
+      if (i.doorIndex == c.door) loaded = &i;
+    }
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->locked, c.locked);
+    EXPECT_EQ(std::vector<ResourceID>(loaded->keys.begin(), loaded->keys.end()), c.keys);
+    EXPECT_EQ(loaded->lockEntity != InvalidID, c.locked);
+    if (c.warning != nullptr) {
+      EXPECT_EQ(log.count("Saved door " + std::to_string(c.door) + " is locked by RES(3735928559), which is no item; " +
+                          c.warning),
+                1);
+    } else {
+      EXPECT_FALSE(log.contains("which is no item"));
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // fuzz drivers' reproducers of sprite manifests (read by the sprite tool and,
 // as authored manifests, by the item tool) and block tables, item tables
 // whose extra keys give a sprite of another type or nest past the reader's
-// limit, and sound recipes of another type. Each ends with a message and exit
-// code 1 (naming the file and line where the tool can), never in an abort.
+// limit, sound recipes of another type or beyond their ranges, and mob
+// tables that are no JSON. Each ends with a message and exit code 1 (naming
+// the file, and the line where the tool can), never in an abort.
 
 #include <gtest/gtest.h>
 
@@ -115,28 +116,82 @@ TEST(ContentToolInputs, ItemTablesWithMalformedExtraKeysEndWithAMessage) {
   }
 }
 
-// The sound tool reads its recipe files member by member.
-TEST(ContentToolInputs, SoundRecipesOfAnotherTypeEndWithAMessage) {
+// The sound tool reads its recipe files member by member; whatever stops
+// it, the message names the file it stopped on.
+TEST(ContentToolInputs, SoundRecipesTheToolRefusesEndWithAMessageNamingTheFile) {
   const std::string tracks = R"({"tracks": []})";
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"[]", tracks},
-      {R"({"sample_rate": -5, "rules": []})", tracks},
-      {R"({"rules": [{"match": {"a": 1}, "recipe": "r"}], "recipes": {}})", tracks},
-      {R"({"rules": [[1]]})", tracks},
-      {R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"length": 1, "layers": [{"wave": [1]}]}}})", tracks},
-      {R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"length": 0.01, "layers": [{"wave": "sine"}]}}})",
-       R"({"tracks": [{"file": "music/a", "scale": ["c"]}]})"},
+  const std::string shortEffects =
+      R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"length": 0.01, "layers": [{"wave": "sine"}]}}})";
+  const auto track = [](const std::string& members) { return R"({"tracks": [{"file": "music/a", )" + members + "}]}"; };
+  struct Case {
+    std::string effects;
+    std::string tracks;
+    const char* named;   // the file the message names
+    const char* detail;  // and a part of the message
   };
-  for (const auto& [effects, trackTable] : cases) {
-    SCOPED_TRACE(effects + " " + trackTable);
+  const std::vector<Case> cases = {
+      {"[]", tracks, "effects.json", "another type"},
+      {R"({"sample_rate": -5, "rules": []})", tracks, "effects.json", "another type"},
+      {R"({"rules": [{"match": {"a": 1}, "recipe": "r"}], "recipes": {}})", tracks, "effects.json", "another type"},
+      {R"({"rules": [[1]]})", tracks, "effects.json", "another type"},
+      {R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"length": 1, "layers": [{"wave": [1]}]}}})",
+       tracks, "effects.json", "another type"},
+      {R"({"rules": [{"match": "", "recipe": "r"}], "recipes": {"r": {"layers": []}}})", tracks, "effects.json",
+       "r: a recipe needs a list of layers"},
+      {R"({"rules": [{"match": "nothing"}]})", tracks, "effects.json", "no rule for "},
+      {R"({"rules": [)", tracks, "effects.json", "Line 1"},
+      {shortEffects, R"({"tracks": [)", "tracks.json", "Line 1"},
+      {shortEffects, R"({"tracks": [{"file": "music/a", "scale": ["c"]}]})", "tracks.json", "another type"},
+      {shortEffects, R"({"tracks": [{"style": "ambient"}]})", "tracks.json", "a track needs a file"},
+      // A root or seed beyond its range, refused before it is cast.
+      {shortEffects, track(R"("root": 18446744073709551616)"), "tracks.json", "music/a: \"root\" must be a MIDI note"},
+      {shortEffects, track(R"("root": -1)"), "tracks.json", "\"root\" must be a MIDI note"},
+      {shortEffects, track(R"("root": 128)"), "tracks.json", "\"root\" must be a MIDI note"},
+      {shortEffects, track(R"("seed": 4294967296)"), "tracks.json", "\"seed\" must be a number"},
+      {shortEffects, track(R"("seed": -1)"), "tracks.json", "\"seed\" must be a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effects + " " + c.tracks);
     TempFolder folder;
-    WriteFileBytes(folder / "effects.json", effects);
-    WriteFileBytes(folder / "tracks.json", trackTable);
+    WriteFileBytes(folder / "effects.json", c.effects);
+    WriteFileBytes(folder / "tracks.json", c.tracks);
     const ContentToolRun run = RunContentTool(
         folder, VELMORA_SOUNDGEN,
         {folder.file("effects.json"), folder.file("tracks.json"), folder.file("package"), folder.file("stamp")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.rfind("velmora_soundgen: " + folder.file(c.named) + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.detail), std::string::npos) << run.err;
+  }
+
+  // The edges of the ranges are taken.
+  TempFolder folder;
+  WriteFileBytes(folder / "effects.json", shortEffects);
+  WriteFileBytes(folder / "tracks.json",
+                 R"({"tracks": [{"file": "music/a", "length": 0.5, "root": 0, "seed": 4294967295},
+                                {"file": "music/b", "length": 0.5, "root": 127.5, "seed": 0}]})");
+  const ContentToolRun run = RunContentTool(
+      folder, VELMORA_SOUNDGEN,
+      {folder.file("effects.json"), folder.file("tracks.json"), folder.file("package"), folder.file("stamp")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "package" / "music" / "b.ogg"));
+}
+
+// The mob tool names the table it cannot read.
+TEST(ContentToolInputs, MobTablesTheToolCannotReadEndWithAMessageNamingTheFile) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"mobs.json", R"({"mobs": [)"},
+      {"mobs.json", "{\"mobs\": []} trailing"},
+      {"mobs.json", std::string(1200, '[') + std::string(1200, ']')},
+      {"missing.json", ""},
+  };
+  for (const auto& [file, text] : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    TempFolder folder;
+    if (std::string(file) != "missing.json") WriteFileBytes(folder / file, text);
+    const ContentToolRun run =
+        RunContentTool(folder, VELMORA_MOBS, {folder.file(file), folder.file("package"), folder.file("manifest.json")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("velmora_mobs: " + folder.file(file) + ": ", 0), 0u) << run.err;
   }
 }
 

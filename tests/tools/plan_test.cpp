@@ -359,4 +359,15 @@ TEST(PlanToolSeedText, RefusesATextThatIsNoSeed) {
   }
 }
 
+// An empty package path is refused as an argument, in both modes.
+TEST(PlanToolSeedText, RefusesAnEmptyPackage) {
+  TempFolder folder;
+  for (const std::string& arguments : {std::string("5 beta 33 --package ''"), std::string("--reach-sweep 1 1 --package ''")}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunPlanToolOnSeed(folder, arguments), 2);
+    EXPECT_NE(ReadFileBytes(folder / "err.txt").find("velmora_plan: --package needs a path"), std::string::npos)
+        << ReadFileBytes(folder / "err.txt");
+  }
+}
+
 }  // namespace

@@ -66,10 +66,12 @@ bool JsonText(const Json::Value& object, const char* key, std::string& out) {
 bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error) {
   std::string text;
   if (!ReadWholeFile(path, text)) {
-    error = "cannot read the file";
+    error = path + ": cannot read the file";
     return false;
   }
-  return ParseJson(text, out, error);
+  if (ParseJson(text, out, error)) return true;
+  error = path + ": " + error;
+  return false;
 }
 
 namespace {

@@ -24,6 +24,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // Parses a JSON document strictly (no comments, no trailing commas); false
 // with the parser's message in error.
 bool ParseJson(const std::string& text, Json::Value& out, std::string& error);
+// The file parsed as ParseJson does; false with "<path>: <problem>".
 bool ReadJsonFile(const std::string& path, Json::Value& out, std::string& error);
 // The text of an object's member: true with it, or with an empty text when
 // the member is absent or null; false when it is of another type (or the

@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
+    // An empty path has no absolute form (fs::absolute throws on it).
+    if (value.empty()) return Usage();
     if (option == "--output") {
       output = fs::absolute(value).string();
     } else if (option == "--package") {

@@ -100,6 +100,7 @@ int ReachSweepMain(int argc, char** argv) {
     } else if (option == "--table") {
       table = value;
     } else if (option == "--package") {
+      if (value.empty()) return BadArgument("--package needs a path");
       options.package = fs::absolute(value).string();
     } else {
       return BadArgument("bad option " + option + " " + value);
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
     } else if (option == "--diagram") {
       diagram = value;
     } else if (option == "--package") {
+      // An empty path has no absolute form (fs::absolute throws on it).
+      if (value.empty()) return BadArgument("--package needs a path");
       package = fs::absolute(value).string();
     } else {
       return Usage();

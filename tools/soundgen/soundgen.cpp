@@ -256,8 +256,20 @@ bool ReadTrackRecipe(const Json::Value& value, TrackRecipe& out, std::string& er
   out.style = value.get("style", out.style).asString();
   out.length = Number(value, "length", out.length);
   out.tempo = Number(value, "tempo", out.tempo);
-  out.root = static_cast<int>(Number(value, "root", out.root));
-  out.seed = static_cast<std::uint32_t>(Number(value, "seed", out.seed));
+  // The root is a MIDI note and the seed a 32-bit number; either beyond its
+  // range is refused before it is cast.
+  const double root = Number(value, "root", out.root);
+  if (!(root >= 0.0 && root < 128.0)) {
+    error = out.file + ": \"root\" must be a MIDI note from 0 to 127";
+    return false;
+  }
+  out.root = static_cast<int>(root);
+  const double seed = Number(value, "seed", out.seed);
+  if (!(seed >= 0.0 && seed < 4294967296.0)) {
+    error = out.file + ": \"seed\" must be a number from 0 to 4294967295";
+    return false;
+  }
+  out.seed = static_cast<std::uint32_t>(seed);
   if (value["scale"].isArray() && !value["scale"].empty()) {
     out.scale.clear();
     for (const Json::Value& s : value["scale"]) out.scale.push_back(s.asInt());

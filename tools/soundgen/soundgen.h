@@ -57,6 +57,10 @@ struct TrackRecipe {
 };
 std::vector<std::int16_t> SynthesiseTrack(const TrackRecipe& recipe, unsigned sampleRate);
 
+// False with a message for a recipe the synthesiser cannot draw: no layers,
+// an unknown wave, a length or tempo not above 0, a track's root that is no
+// MIDI note or a seed beyond 32 bits. Json::Exception for a member of
+// another type.
 bool ReadSoundRecipe(const Json::Value& value, SoundRecipe& out, std::string& error);
 bool ReadTrackRecipe(const Json::Value& value, TrackRecipe& out, std::string& error);
 

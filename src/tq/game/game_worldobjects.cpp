@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -50,6 +51,7 @@
 #include "tq/system/events/events.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/blockdatabase.h"
+#include "tq/world/region.h"
 #include "tq/world/world.h"
 #include "tq/world/worldobjectinfo.h"
 
@@ -257,8 +259,32 @@ void PostSavedEffects(EventStreamer& streamer, EntityID target, const Serialised
   }
 }
 
-// The world object a record of type 1 describes.
-WorldObjectInfo WorldObjectOf(const SerialisedWorldObject& record) {
+// A saved inner door's lock whose value is a key that names no item would
+// shut a door nothing opens: the door keeps the key its region planned for
+// it when that is an item, and is unlocked otherwise. The invalid id is a
+// lock without a key (a door locked from its other side) and stays.
+void RefuseUnknownKey(const SerialisedWorldObject& record, const Region* region, WorldObjectInfo& woi) {
+  if (woi.keyItem == ResourceID() || FindItemInfo(woi.keyItem) != nullptr) return;
+  const WOInfo* kind = FindWOInfo(woi.type);
+  if (kind == nullptr || kind->type != WOType::IDoor) return;
+  const int index = record.doorLink[0];
+  const RegionDoor* planned = region != nullptr && index >= 0 && static_cast<std::size_t>(index) < region->doors.size()
+                                  ? &region->doors[static_cast<std::size_t>(index)]
+                                  : nullptr;
+  if (planned != nullptr && planned->locked && planned->key != ResourceID() && FindItemInfo(planned->key) != nullptr) {
+    TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem
+                 << ", which is no item; it keeps its planned key " << planned->key;
+    woi.keyItem = planned->key;
+    return;
+  }
+  TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem << ", which is no item; it is unlocked";
+  woi.locked = false;
+  woi.keyItem = ResourceID();
+  woi.lockedSprite = ResourceID();
+}
+
+// The world object a record of type 1 describes, in the region being read.
+WorldObjectInfo WorldObjectOf(const SerialisedWorldObject& record, const Region* region) {
   WorldObjectInfo woi;
   woi.kind = WorldObjectType::WorldObject;
   woi.serialise = true;
@@ -286,6 +312,7 @@ WorldObjectInfo WorldObjectOf(const SerialisedWorldObject& record) {
   if (record.locked) {
     woi.keyItem = ResourceID(record.lockValue);
     woi.lockedSprite = ResourceID(record.lockItemId);
+    RefuseUnknownKey(record, region, woi);
   }
   return woi;
 }
@@ -716,7 +743,7 @@ bool Game::loadWorldObjects(std::istream& in) {
           if (reportedKinds.insert(record.kindId).second) TQ_LOG(WARN) << "Couldn't load world object: " << kindName;
           break;
         }
-        WorldObjectInfo woi = WorldObjectOf(record);
+        WorldObjectInfo woi = WorldObjectOf(record, currentRegion());
         bool targetFound = false;
         if (record.sensorTarget != 0) {
           const auto target = newIds.find(record.sensorTarget);

@@ -5,7 +5,8 @@
 // them are held whole (they have drivers of their own). A damaged file ends
 // in the documented error paths; what a load that reports success makes is
 // sound: items of one to 999, of aspects and fluids the game knows, world
-// objects of known kinds; an undamaged file loads with all it holds.
+// objects of known kinds, locked doors that a key item opens (or no key);
+// an undamaged file loads with all it holds.
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/game.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/game/savedregion.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
@@ -48,6 +50,7 @@ namespace tq::fuzz {
 namespace {
 
 constexpr std::uint32_t kGroundTop = 271;
+constexpr int kInnerDoor = 3;  // the interactive kind of an inner door
 
 void Zeros(Archive& archive, int words) {
   for (int i = 0; i < words; ++i) archive.serialise(std::uint32_t{0});
@@ -121,7 +124,8 @@ std::string Sections(bool looseItems) {
                                                   Object(WoSerialType::WorldObject, "wo/barrel", 306, 12),
                                                   Object(WoSerialType::Plant, "", 312, 13),
                                                   Object(WoSerialType::GrassTrap, "", 316, 14),
-                                                  Object(WoSerialType::StuckArrow, "", 320, 15)};
+                                                  Object(WoSerialType::StuckArrow, "", 320, 15),
+                                                  Object(WoSerialType::WorldObject, "wo/door_internal", 324, 16)};
     objects[0].hasInventory = true;
     objects[1].statusEffects[0].type = StatusEffectType::Illuminate;
     objects[1].statusEffects[0].durationType = EffectDuration::Temporary;
@@ -132,6 +136,9 @@ std::string Sections(bool looseItems) {
     objects[4].arrowAngle = 0.5;
     objects[4].anchorY = static_cast<std::int32_t>(kGroundTop);
     objects[4].position[1] = kGroundTop + 0.7;
+    objects[5].locked = true;
+    objects[5].lockValue = GetResourceID("item/key_gold").value;
+    objects[5].lockItemId = GetResourceID("sprite/wo/door_internal_locked").value;
     archive.serialise(static_cast<std::uint32_t>(objects.size()));
     for (SerialisedWorldObject& record : objects) {
       archive.serialiseMarker();
@@ -211,6 +218,14 @@ std::string Unsound() {
   }
   for (Inventory& inventory : entities.getComponentArray<Inventory>()) {
     if (inventory.size < 0 || inventory.size > Inventory::MaxItems) return "an inventory of a bad size";
+  }
+  // A locked inner door opens with an item, or is one locked from its other
+  // side (no key).
+  for (Interactive& door : entities.getComponentArray<Interactive>()) {
+    if (door.kind != kInnerDoor || !door.locked) continue;
+    for (const ResourceID key : door.keys) {
+      if (key != ResourceID() && FindItemInfo(key) == nullptr) return "a door locked by a key that is no item";
+    }
   }
   return {};
 }
@@ -396,6 +411,12 @@ class RegionStateDriver : public Driver {
         }
       }
       if (stored != 3) return "an undamaged file filled " + std::to_string(stored) + " chest slots, not 3";
+      int goldLocks = 0;
+      for (Interactive& door : entities.getComponentArray<Interactive>()) {
+        goldLocks += door.kind == kInnerDoor && door.locked && door.keys.size() == 1 &&
+                     door.keys[0] == GetResourceID("item/key_gold");
+      }
+      if (goldLocks != 1) return "an undamaged file did not bring its locked door back";
     }
     return {};
   }

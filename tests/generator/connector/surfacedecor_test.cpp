@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -308,6 +309,37 @@ TEST_F(SurfaceDecorTest, GravesGetTombstonesWithEpitaphsWhereTheStoneCanStand) {
     EXPECT_FALSE(expected[i].text.empty());
     EXPECT_EQ(std::string(stones[i].fixedText.c_str()), expected[i].text);
   }
+}
+
+TEST_F(SurfaceDecorTest, TombstonesStandingOffTheGridAreLeftOut) {
+  // The template reader keeps an element at any int: here at the far ends
+  // of the range, mirrored or not (a mirrored x = -2^31 is w + 2^31 - 1).
+  constexpr double kMax = 2147483647.0;
+  constexpr double kMin = -2147483648.0;
+  test::TemplatePicture grave = Solid("BASALT", 3, 1);
+  grave.foreground = {"...", "xxx"};
+  install({kGraves[0]}, grave, {test::TemplateElement("tombstone", kMax, 1.0)});
+  install({kGraves[1]}, grave, {test::TemplateElement("tombstone", kMin, 1.0)});
+  install({kGraves[2]}, grave, {test::TemplateElement("tombstone", 1.0, kMax)});
+
+  const sf::IntRect rect(18, kGroundRows + 1, 220, 3);
+  ConnectorGenerator& g = make(Fg("GRANITE"));
+  Array2D<BlockData> grid = g.mBlocks;
+  Random draws = *g.mRandom;
+  ScatterOptions options;
+  options.offset = 0;
+  options.randomOffset = false;
+  options.randomMirror = true;
+  const ScatterResult scattered = ScatterOnSurface(grid, draws, rect, 12.0, 3.0, Templates(kGraves), options);
+  std::set<std::pair<std::string, bool>> kinds;
+  for (const SurfacePlacement& placement : scattered.placements) kinds.insert({placement.tmpl->name, placement.mirrored});
+  ASSERT_TRUE(kinds.count({kGraves[1], true}) == 1 && kinds.count({kGraves[1], false}) == 1);
+  ASSERT_TRUE(kinds.count({kGraves[0], false}) == 1);
+
+  g.scatterSurfaceStructures(rect, SurfaceDecoration::Graves);
+  EXPECT_TRUE(test::SameCells(g.mBlocks, grid));
+  EXPECT_EQ(g.mRandom->state, draws.state);
+  EXPECT_EQ(objectCount(g), 0u);
 }
 
 // ---- Bone growths ----

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -804,6 +806,53 @@ TEST_F(StampTest, BlockMatchesAnyTakesSlopesAsTheirBlock) {
   EXPECT_FALSE(BlockMatchesAny(Fg("STONE"), lumber));
   EXPECT_FALSE(BlockMatchesAny(Fg("LUMBER"), {}));
   EXPECT_FALSE(BlockMatchesAny(0, {}));
+}
+
+// Elements stand where their template put them, even far beyond any grid:
+// their cell is summed in 64 bits and one off the grid is none.
+TEST_F(StampTest, ElementCellsOffTheGridAreNone) {
+  constexpr double kMax = 2147483647.0;
+  constexpr double kMin = -2147483648.0;
+  TemplatePicture picture;
+  picture.foreground = {"xxxx"};
+  picture.blocks = {{'x', "STONE"}};
+  Template t = BuildTemplate(picture);
+  t.elements = {test::TemplateElement("far", kMax, 0.0), test::TemplateElement("edge", kMin, 0.0)};
+  // Mirrored, x = -2^31 lands at w + 2^31 - 1, past the int range.
+  EXPECT_EQ(t.getElement("edge", true).x, 4.0 + 2147483648.0 - 1.0);
+  EXPECT_EQ(t.getElement("far", true).x, 4.0 - kMax - 1.0);
+
+  const sf::Vector2i grid(100, 50);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    sf::Vector2i origin;
+    double x, y;
+    std::optional<sf::Vector2i> cell;
+  } cases[] = {
+      {{10, 20}, 3.0, -4.0, sf::Vector2i(13, 16)},
+      {{10, 20}, 2.9, 0.5, sf::Vector2i(12, 20)},  // whole cells, as getElement floors them
+      {{0, 0}, 99.0, 49.0, sf::Vector2i(99, 49)},
+      {{0, 0}, 100.0, 0.0, std::nullopt},
+      {{5, 5}, -6.0, 0.0, std::nullopt},
+      {{5, 5}, 0.0, -6.0, std::nullopt},
+      {{10, 20}, kMax, 0.0, std::nullopt},
+      {{10, 20}, 0.0, kMax, std::nullopt},
+      {{2147483647, 0}, kMax, 0.0, std::nullopt},
+      {{10, 20}, kMin, 0.0, std::nullopt},
+      {{-2147483647 - 1, 0}, kMin, 0.0, std::nullopt},
+      {{10, 20}, t.getElement("edge", true).x, 0.0, std::nullopt},
+      {{2147483647, 10}, -2147483611.0, 0.0, sf::Vector2i(36, 10)},
+      {{10, 20}, 1e300, 0.0, std::nullopt},
+      {{10, 20}, nan, 0.0, std::nullopt},
+      {{10, 20}, 0.0, -std::numeric_limits<double>::infinity(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.origin.x << ", " << c.origin.y << " + " << c.x << ", " << c.y);
+    EXPECT_EQ(ElementCell(grid, c.origin, c.x, c.y), c.cell);
+  }
+  const Array2D<BlockData> blocks = EmptyGrid(100, 50);
+  EXPECT_EQ(ElementCell(blocks, {1, 2}, 3.0, 4.0), sf::Vector2i(4, 6));
+  EXPECT_EQ(ElementCell(blocks, {1, 2}, kMax, 4.0), std::nullopt);
 }
 
 }  // namespace

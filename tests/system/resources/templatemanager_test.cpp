@@ -423,13 +423,6 @@ TEST_F(TemplateTest, ElementsWithoutACellAreSkippedAndOnesOutsideKept) {
   EXPECT_FALSE(IsElementCoordinate(-2147483649.0));
   EXPECT_TRUE(IsElementCoordinate(-2147483648.0));
   EXPECT_TRUE(IsElementCoordinate(2147483647.5));
-  constexpr int kMax = std::numeric_limits<int>::max();
-  constexpr int kMin = std::numeric_limits<int>::min();
-  EXPECT_EQ(ElementCell(7, nan), 7);
-  EXPECT_EQ(ElementCell(-5, 3.0), -2);
-  EXPECT_EQ(ElementCell(1000, 2147483647.0), kMax);
-  EXPECT_EQ(ElementCell(-1000, -2147483648.0), kMin);
-  EXPECT_EQ(ElementCell(0, 1e300), kMax);
 }
 
 TEST_F(TemplateTest, FormatZero) {

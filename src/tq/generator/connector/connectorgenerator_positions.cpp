@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tq/generator/connector/connectorgenerator.h"
 #include "tq/generator/toolkit/structuresearch.h"
 #include "tq/generator/toolkit/structurestamp.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockmanager.h"
@@ -218,7 +220,8 @@ void ConnectorGenerator::generateBuildings() {
       house.flipped = flip;
       house.origin = {placement.originX, placement.originY};
       const Template::Element door = tpl != nullptr ? tpl->getElement("door", flip) : Template::Element();
-      house.doorCell = {static_cast<int>(door.x) + house.origin.x, static_cast<int>(door.y) + house.origin.y};
+      // A door off the grid: the house's own cell stands in for it.
+      house.doorCell = ElementCell(mBlocks, house.origin, door.x, door.y).value_or(house.cell);
       if (npc) {
         const int villagers = mRandom->uniformInt(0, 2);
         for (int k = 0; k < villagers; ++k) {

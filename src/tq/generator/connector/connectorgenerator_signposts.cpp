@@ -2,6 +2,7 @@
 // bridge over a pit with its hanging ladders, and the signposts at the ends.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "tq/common/log.h"
@@ -63,9 +64,11 @@ StampOptions SoilReplacing(std::uint16_t block, std::uint16_t slopedBlock) {
   return options;
 }
 
-sf::Vector2i ElementCell(const StampResult& stamp, const Template* tmpl, const char* name, bool mirrored) {
+// The element's grid cell in the stamp; none outside the grid.
+std::optional<sf::Vector2i> StampedElement(const Array2D<BlockData>& blocks, const StampResult& stamp,
+                                           const Template* tmpl, const char* name, bool mirrored) {
   const Template::Element element = tmpl->getElement(name, mirrored);
-  return stamp.origin + sf::Vector2i(static_cast<int>(element.x), static_cast<int>(element.y));
+  return ElementCell(blocks, stamp.origin, element.x, element.y);
 }
 
 struct PostStyle {
@@ -143,8 +146,8 @@ void ConnectorGenerator::buildBridge(int leftX, int rightX, int row, std::uint16
     return;
   }
   for (const WorldObjectInfo& woi : leftStamp.objects) insertWorldObject(woi.layer, woi);
-  const sf::Vector2i bridgeStart = ElementCell(leftStamp, left, "bridge", false);
-  const sf::Vector2i ladderLeft = ElementCell(leftStamp, left, "ladder", false);
+  const std::optional<sf::Vector2i> bridgeStart = StampedElement(mBlocks, leftStamp, left, "bridge", false);
+  const std::optional<sf::Vector2i> ladderLeft = StampedElement(mBlocks, leftStamp, left, "ladder", false);
 
   // The right support is the left one mirrored, unless it is drawn as a right one.
   StampOptions rightOptions = SoilReplacing(rightBlock, rightSloped);
@@ -155,23 +158,24 @@ void ConnectorGenerator::buildBridge(int leftX, int rightX, int row, std::uint16
     return;
   }
   for (const WorldObjectInfo& woi : rightStamp.objects) insertWorldObject(woi.layer, woi);
-  const sf::Vector2i ladderRight = ElementCell(rightStamp, right, "ladder", rightOptions.flip);
+  const std::optional<sf::Vector2i> ladderRight = StampedElement(mBlocks, rightStamp, right, "ladder", rightOptions.flip);
 
-  if (!noBridgeObject) {
+  if (!noBridgeObject && bridgeStart) {
     // The population pass grows the bridge rightwards from its start.
     WorldObjectInfo bridge;
     bridge.kind = WorldObjectType::Bridge;
-    bridge.x = bridgeStart.x;
-    bridge.y = bridgeStart.y;
+    bridge.x = bridgeStart->x;
+    bridge.y = bridgeStart->y;
     bridge.bridgeValue = (random.uniform() >= 0.5 ? 1 : 0) + (woodenBridge ? 0 : 2);
     insertWorldObject(0, bridge);
   }
 
   if (bridgeLadders) {
     const std::uint16_t ladder = woodenBridge ? kLadder : kLadderStone;
-    for (const sf::Vector2i& start : {ladderLeft, ladderRight}) {
+    for (const std::optional<sf::Vector2i>& start : {ladderLeft, ladderRight}) {
+      if (!start) continue;
       for (int i = 0; i < kHangingLadderLength; ++i) {
-        if (!setBlockIfEmpty(start.x, start.y - i, ladder)) break;
+        if (!setBlockIfEmpty(start->x, start->y - i, ladder)) break;
       }
     }
   }
@@ -197,7 +201,8 @@ sf::Vector2i ConnectorGenerator::placeSignpost(const Template* postTemplate, sf:
   if (!postTemplate->hasElement("signpost")) {
     TQ_LOG(WARN) << "Warning template " << postTemplate->name << " doesn't have a signpost!";
   }
-  return ElementCell(stamp, postTemplate, "signpost", options.flip);
+  // A post whose sign stands off the grid answers as a failed stamp.
+  return StampedElement(mBlocks, stamp, postTemplate, "signpost", options.flip).value_or(sf::Vector2i(0, 0));
 }
 
 SignpostChoice ChooseSignpostTemplate(Random& random, const RegionDoor& door) {

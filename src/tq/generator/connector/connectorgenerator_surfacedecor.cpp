@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "tq/common/log.h"
@@ -14,6 +15,7 @@
 #include "tq/generator/toolkit/plantplacement.h"
 #include "tq/generator/toolkit/scatter.h"
 #include "tq/generator/toolkit/templateset.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/generator/toolkit/treeplanting.h"
 #include "tq/generator/toolkit/treetemplates.h"
 #include "tq/system/resources/templatemanager.h"
@@ -175,12 +177,15 @@ void ConnectorGenerator::scatterSurfaceStructures(const sf::IntRect& rect, Surfa
       if (tmpl == nullptr || std::find(graves.begin(), graves.end(), tmpl) == graves.end()) continue;
       if (!tmpl->hasElement("tombstone")) continue;
       const Template::Element element = tmpl->getElement("tombstone", placement.mirrored);
+      const std::optional<sf::Vector2i> cell =
+          ElementCell(mBlocks, {placement.originX, placement.originY}, element.x, element.y);
+      if (!cell) continue;
 
       WorldObjectInfo stone;
       stone.kind = WorldObjectType::WorldObject;
       stone.type = tombstone;
-      stone.x = placement.originX + static_cast<int>(element.x);
-      stone.y = placement.originY + static_cast<int>(element.y);
+      stone.x = cell->x;
+      stone.y = cell->y;
       const std::vector<ResourceID>& sprites = TombstoneSprites();
       stone.sprite = sprites[static_cast<std::size_t>(random.uniformInt(0, static_cast<int>(sprites.size()) - 1))];
       // A stone that would float or overlap is left out.

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "tq/common/random/random.h"
@@ -297,8 +298,11 @@ void ConnectorGenerator::decorateTunnelTheme(const TunnelLayout& layout, const T
     if (!placement.tmpl->hasElement("wo")) continue;
     if (random.uniform() >= 0.5) continue;
     const Template::Element spot = placement.tmpl->getElement("wo", placement.mirrored);
-    const int x = placement.originX + static_cast<int>(spot.x);
-    const int y = placement.originY + static_cast<int>(spot.y);
+    const std::optional<sf::Vector2i> cell =
+        ElementCell(mBlocks, {placement.originX, placement.originY}, spot.x, spot.y);
+    if (!cell) continue;
+    const int x = cell->x;
+    const int y = cell->y;
     WorldObjectInfo chest = MakeWorldObject(chestType, x, y, x, y - 1);
     const int toolCount = random.uniformInt(0, 2);
     for (int n = 0; n < toolCount; ++n) {

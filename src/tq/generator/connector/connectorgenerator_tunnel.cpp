@@ -8,6 +8,7 @@
 #include <numbers>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "tq/common/log.h"
@@ -422,7 +423,8 @@ sf::Vector2i ConnectorGenerator::placeTunnelEntrance(const Template* entrance, i
   if (!stamp.success) return {0, 0};
   for (const WorldObjectInfo& object : stamp.objects) insertWorldObject(object.layer, object);
   const Template::Element door = entrance->getElement("door", options.flip);
-  return stamp.origin + sf::Vector2i(static_cast<int>(door.x), static_cast<int>(door.y));
+  // A door off the grid answers as a failed stamp.
+  return ElementCell(mBlocks, stamp.origin, door.x, door.y).value_or(sf::Vector2i(0, 0));
 }
 
 }  // namespace tq

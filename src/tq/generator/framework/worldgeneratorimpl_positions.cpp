@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/strongalias.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/resourcemanager.h"
 #include "tq/system/resources/templatemanager.h"
@@ -142,7 +144,8 @@ sf::Vector2<int> WorldGeneratorImpl::resolveRegionPosition(RegionPosition type, 
               region().seed + static_cast<std::uint32_t>(nearIndex) + static_cast<std::uint32_t>(type);
           const std::uint32_t k = (count + IntHash::Hash(key)) % static_cast<std::uint32_t>(anchors.size());
           const Template::Element& anchor = anchors[k];
-          return {ElementCell(origin.x, anchor.x), ElementCell(origin.y, anchor.y)};
+          // One off the grid leaves the feature's other cells to answer.
+          if (const std::optional<sf::Vector2i> cell = ElementCell(mBlocks, origin, anchor.x, anchor.y)) return *cell;
         }
       }
       if (type == RegionPosition::NearFeatureWo && f.objectCell != kUnresolved) return f.objectCell;

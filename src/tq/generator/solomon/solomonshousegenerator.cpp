@@ -5,6 +5,7 @@
 #include "tq/generator/solomon/solomonshousegenerator.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tq/component/mob.h"
 #include "tq/generator/framework/planfile.h"
 #include "tq/generator/framework/worldprint.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/system/resources/templatemanager.h"
@@ -106,15 +108,19 @@ void SolomonsHouseGenerator::generate() {
   const sf::IntRect& house = mPlan.houseRect;
   mBounds = sf::IntRect(house.left + kWorldFrame, house.top + kWorldFrame, house.width, house.height);
 
-  const std::vector<Template::Element> starts = stamp.tmpl->getElements("start", stamp.flip);
+  std::vector<sf::Vector2i> starts;
+  for (const Template::Element& start : stamp.tmpl->getElements("start", stamp.flip)) {
+    const std::optional<sf::Vector2i> cell = ElementCell(mBlocks, stamp.result.origin, start.x, start.y);
+    if (cell) starts.push_back(*cell);
+  }
   if (starts.empty()) {
     // A template without a start still gives the player somewhere to stand.
     TQ_LOG(WARN) << "No start anchor found in " << stamp.tmpl->name << "! Starting at the door.";
     mSpawnPosition = sf::Vector2<double>(mPlan.door.x, mPlan.door.y);
   } else {
     const int pick = mRandom->uniformInt(0, static_cast<int>(starts.size()) - 1);
-    const Template::Element& start = starts[static_cast<std::size_t>(pick)];
-    mSpawnPosition = sf::Vector2<double>(start.x + stamp.result.origin.x, start.y + stamp.result.origin.y);
+    const sf::Vector2i start = starts[static_cast<std::size_t>(pick)];
+    mSpawnPosition = sf::Vector2<double>(start.x, start.y);
   }
 
   const int bottom = house.top - house.height;

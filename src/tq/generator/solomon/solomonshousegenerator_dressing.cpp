@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -85,7 +86,8 @@ void SolomonsHouseGenerator::plantTrees(const RegionTemplateStamp& stamp) {
   // One anchor stays bare.
   treePoses.pop_back();
   for (const Template::Element& pose : treePoses) {
-    plantTreeAt(static_cast<int>(pose.x) + stamp.result.origin.x, static_cast<int>(pose.y) + stamp.result.origin.y);
+    const std::optional<sf::Vector2i> cell = ElementCell(mBlocks, stamp.result.origin, pose.x, pose.y);
+    if (cell) plantTreeAt(cell->x, cell->y);
   }
 }
 

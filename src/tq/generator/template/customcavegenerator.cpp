@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tq/generator/toolkit/fluidflood.h"
 #include "tq/generator/shapes/rectangles.h"
 #include "tq/generator/template/regiontemplate.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/system/resources/womanager.h"
@@ -96,8 +98,9 @@ void CustomCaveGenerator::buildCave() {
     if (n == 0 && elements.size() >= 2) shuffleAll = true;
     for (const Template::Element& element : elements) {
       if (found >= kDoorSlots) break;
-      mPlan.doors[static_cast<std::size_t>(found++)] =
-          sf::Vector2i(static_cast<int>(element.x) + stamp.origin.x, static_cast<int>(element.y) + stamp.origin.y);
+      const std::optional<sf::Vector2i> cell = ElementCell(mBlocks, stamp.origin, element.x, element.y);
+      if (!cell) continue;
+      mPlan.doors[static_cast<std::size_t>(found++)] = *cell;
     }
   }
   if (found > 1) mRandom->shuffle(mPlan.doors.begin() + (shuffleAll ? 0 : 1), mPlan.doors.begin() + found);
@@ -125,13 +128,17 @@ void CustomCaveGenerator::buildCave() {
   mBounds = sf::IntRect(mPlan.rect.left + kWorldFrame, mPlan.rect.top + kWorldFrame, mPlan.rect.width,
                         mPlan.rect.height);
 
-  const std::vector<Template::Element> starts = tmpl->getElements("start", flip);
+  std::vector<sf::Vector2i> starts;
+  for (const Template::Element& start : tmpl->getElements("start", flip)) {
+    const std::optional<sf::Vector2i> cell = ElementCell(mBlocks, stamp.origin, start.x, start.y);
+    if (cell) starts.push_back(*cell);
+  }
   if (starts.empty()) {
     mSpawnPosition = sf::Vector2<double>(mPlan.doors[0].x, mPlan.doors[0].y);
   } else {
-    const Template::Element& start =
+    const sf::Vector2i start =
         starts[static_cast<std::size_t>(mRandom->uniformInt(0, static_cast<int>(starts.size()) - 1))];
-    mSpawnPosition = sf::Vector2<double>(start.x + stamp.origin.x, start.y + stamp.origin.y);
+    mSpawnPosition = sf::Vector2<double>(start.x, start.y);
   }
 
   placeDoors();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/generator/framework/planfile.h"
 #include "tq/generator/framework/worldprint.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
@@ -114,10 +116,12 @@ int ClampToInt(std::int64_t value) {
 }
 
 // Every element of that name, as grid cells of the stamp.
-std::vector<sf::Vector2i> PointsOf(const RegionTemplateStamp& placed, const char* name) {
+std::vector<sf::Vector2i> PointsOf(const Array2D<BlockData>& blocks, const RegionTemplateStamp& placed,
+                                   const char* name) {
   std::vector<sf::Vector2i> points;
   for (const Template::Element& element : placed.tmpl->getElements(name, placed.flip)) {
-    points.push_back(placed.result.origin + sf::Vector2i(static_cast<int>(element.x), static_cast<int>(element.y)));
+    const std::optional<sf::Vector2i> cell = ElementCell(blocks, placed.result.origin, element.x, element.y);
+    if (cell) points.push_back(*cell);
   }
   return points;
 }
@@ -257,12 +261,12 @@ void CustomSurfaceGenerator::addStableCreatures(const RegionTemplateStamp& place
                                                    : resolveRegionPosition(RegionPosition::Standard, 0, 0, 0);
   mNpcs.push_back(villager);
 
-  AddGroups(random, mNpcs, PointsOf(placed, "animal"), Animals());
+  AddGroups(random, mNpcs, PointsOf(mBlocks, placed, "animal"), Animals());
 }
 
 void CustomSurfaceGenerator::addBeachCreatures(const RegionTemplateStamp& placed) {
   Random& random = *mRandom;
-  AddGroups(random, mNpcs, PointsOf(placed, "fish"), Fish());
+  AddGroups(random, mNpcs, PointsOf(mBlocks, placed, "fish"), Fish());
   static const ResourceID lobster = GetResourceID("mob/lobster");
   const int lobsters = random.uniformInt(1, 3);
   for (int i = 0; i < lobsters; ++i) {

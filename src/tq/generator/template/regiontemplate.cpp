@@ -1,11 +1,13 @@
 #include "tq/generator/template/regiontemplate.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
+#include "tq/generator/toolkit/templatestamp.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/region.h"
 
@@ -63,7 +65,9 @@ sf::IntRect RegionTemplateStamp::rect() const {
 
 sf::Vector2i RegionTemplateStamp::anchor(const std::string& elementName) const {
   const Template::Element e = tmpl->getElement(elementName, flip);
-  return {ElementCell(result.origin.x, e.x), ElementCell(result.origin.y, e.y)};
+  if (const std::optional<sf::Vector2i> found = ElementCell(gridSize, result.origin, e.x, e.y)) return *found;
+  TQ_LOG(WARN) << "Template " << tmpl->name << " has \"" << elementName << "\" off the grid; using the stamp cell";
+  return cell;
 }
 
 void RegionTemplateStamp::recordFeature(WorldGeneratorImpl& generator, const sf::IntRect& area,
@@ -87,6 +91,7 @@ RegionTemplateStamp StampRegionTemplate(WorldGeneratorImpl& generator, const Reg
   RegionTemplateStamp stamp;
   const int found = FindTemplateFeature(generator.mFeatures, options);
   stamp.featureIndex = found == kNoFeature ? 0 : found;
+  stamp.gridSize = sf::Vector2i(blocks.width(), blocks.height());
   stamp.cell = sf::Vector2i(blocks.width() / 2, options.stampRow >= 0 ? options.stampRow : blocks.height() / 2);
 
   // Without a template feature the id stays empty and the lookup fails.

@@ -71,12 +71,14 @@ struct RegionTemplateStamp {
   int featureIndex = 0;
   bool flip = false;
   sf::Vector2i cell{0, 0};  // where the template's anchor was stamped
+  sf::Vector2i gridSize{0, 0};  // the generator grid's width and height
 
   // The stamped area, y-up: (left, top + height, width, height) of the
   // result's bounds.
   sf::IntRect rect() const;
   // The stamp origin plus the template's first element of that name, taken
-  // with the stamp's flip; the origin itself when the template lacks it.
+  // with the stamp's flip; the origin itself when the template lacks it,
+  // the stamp cell (and a warning) when the element stands off the grid.
   sf::Vector2i anchor(const std::string& elementName) const;
   // Writes the stamp into the template feature's record: the stamp cell,
   // the area, the door cell, the flip and the origin.

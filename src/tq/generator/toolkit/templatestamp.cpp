@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -394,6 +395,16 @@ bool BlockMatchesAny(std::uint16_t type, const std::vector<std::uint16_t>& types
     if (BlocksMatch(type, candidate, true)) return true;
   }
   return false;
+}
+
+std::optional<sf::Vector2i> ElementCell(sf::Vector2i gridSize, sf::Vector2i origin, double x, double y) {
+  // Beyond 2^40 no grid is near (and not a number fails the test too).
+  constexpr double kFar = 1099511627776.0;
+  if (!(std::abs(x) < kFar && std::abs(y) < kFar)) return std::nullopt;
+  const std::int64_t cellX = static_cast<std::int64_t>(origin.x) + static_cast<std::int64_t>(std::floor(x));
+  const std::int64_t cellY = static_cast<std::int64_t>(origin.y) + static_cast<std::int64_t>(std::floor(y));
+  if (cellX < 0 || cellX >= gridSize.x || cellY < 0 || cellY >= gridSize.y) return std::nullopt;
+  return sf::Vector2i(static_cast<int>(cellX), static_cast<int>(cellY));
 }
 
 StampResult StampTemplate(Array2D<BlockData>& blocks, Random& random, const Template* tmpl, int x, int y,

@@ -4,6 +4,7 @@
 // cells it stamps.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
@@ -67,6 +68,17 @@ struct StampResult {
 // lines and a failed result.
 StampResult StampTemplate(Array2D<BlockData>& blocks, Random& random, const Template* tmpl, int x, int y,
                           StampMode mode, StampOptions options);
+
+// The grid cell of a template element (its x and y as Template::getElement
+// gives them, mirrored or not) when the template's bottom-left cell is at
+// origin: the sum is taken in 64 bits, and a cell outside the grid is none.
+// The template reader keeps an element wherever it stands, beside its
+// template or far beyond any grid, so every generator asks here.
+std::optional<sf::Vector2i> ElementCell(sf::Vector2i gridSize, sf::Vector2i origin, double x, double y);
+inline std::optional<sf::Vector2i> ElementCell(const Array2D<BlockData>& blocks, sf::Vector2i origin, double x,
+                                               double y) {
+  return ElementCell(sf::Vector2i(blocks.width(), blocks.height()), origin, x, y);
+}
 
 // Whether the block type equals one of the types, or is the sloped form or
 // the parent of one of them. An empty list matches nothing.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "tq/common/angles.h"
@@ -112,7 +113,8 @@ sf::Vector2i TownGenerator::placeTunnelEntrance(const Template* tmpl, int x, int
   if (!result.success) return {0, 0};
   for (const WorldObjectInfo& object : result.objects) insertWorldObject(object.layer, object);
   const Template::Element door = tmpl->getElement("door", options.flip);
-  return {result.bounds.left + static_cast<int>(door.x), result.bounds.top + static_cast<int>(door.y)};
+  // A door off the grid answers as a failed stamp.
+  return ElementCell(mBlocks, {result.bounds.left, result.bounds.top}, door.x, door.y).value_or(sf::Vector2i(0, 0));
 }
 
 void TownGenerator::digTunnel(Random& r, int startX, int startY, int endX, int endY, float dirX, float dirY) {

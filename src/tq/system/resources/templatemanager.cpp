@@ -164,6 +164,8 @@ std::string ReadText(const Dictionary& o, const char* key, const std::string& pa
 
 Template::Element Converted(const Template::Element& e, int w, bool flipped) {
   Template::Element copy = e;
+  // Exact in doubles for every coordinate the reader keeps: a mirrored
+  // x = -2^31 is w + 2^31 - 1, which no int holds; ElementCell refuses it.
   const double fx = std::floor(e.x);
   copy.x = flipped ? static_cast<double>(w) - fx - 1.0 : fx;
   copy.y = std::floor(e.y);
@@ -287,14 +289,6 @@ bool Template::hasElement(const std::string& elementName) const {
 bool IsElementCoordinate(double v) {
   return std::isfinite(v) && v >= static_cast<double>(std::numeric_limits<int>::min()) &&
          v < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
-}
-
-int ElementCell(int origin, double coordinate) {
-  if (std::isnan(coordinate)) return origin;
-  const double cell = static_cast<double>(origin) + std::trunc(coordinate);
-  if (cell <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  if (cell >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(cell);
 }
 
 void TemplateDeleter::operator()(Template* t) const {

@@ -115,10 +115,6 @@ struct Template {
 // Whether an element's coordinate names a cell: finite, its floor within the
 // int range. The reader skips an element without one.
 bool IsElementCoordinate(double coordinate);
-// A cell of a stamped template: the origin's coordinate plus an element's
-// (as getElement gives it), added without overflow. A sum beyond the int
-// range gives the range's end; a coordinate that is not a number, the origin.
-int ElementCell(int origin, double coordinate);
 
 // Destroys a template and gives its memory back to the template pool.
 struct TemplateDeleter {
