@@ -1,9 +1,9 @@
 // The light after a preset change or a region's entry, frames stepped
 // through the real renderer and tile renderers over a whole 256 x 256 region
-// (ground under open sky, caves lit through shafts and through a patch
-// without walls). The light layer of the first frame drawn is already the
-// settled one, and no drawn frame shows the light target's clear colour,
-// which would read as full light.
+// (ground full of small holes and light sources under open sky). The light
+// layer of the first frame drawn is already the settled one, and no drawn
+// frame shows the light target's clear colour, which would read as full
+// light.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -87,8 +87,8 @@ class LightAfterChange : public test::EntitySystemsTest {
     buildRegion();
 
     test::UseContentHost({kW, kH});
-    gCore->camera->setCentre(300.0, 300.0);
-    gCore->camera->setZoom(1.0f);
+    gCore->camera->setCentre(384.0, 350.0);
+    gCore->camera->setZoom(0.3f);
     gRenderHost.camera = gCore->camera;
 
     Renderer& r = renderer();
@@ -113,23 +113,24 @@ class LightAfterChange : public test::EntitySystemsTest {
 
   Renderer& renderer() { return *gCore->renderer; }
 
-  // Ground with walls up to row 460, open sky above. Three caves cross
-  // several sub-chunks: one lit through a shaft up to the sky, one through a
-  // patch without walls (open cells there are light sources themselves), one
-  // dark; the camera looks at them, below the sky.
+  // Ground with walls up to row 460, open sky above; in the ground, from a
+  // fixed seed, one cell in five is open and one in ten has no wall, which
+  // makes it a light source. Light from so many small sources takes five
+  // passes of the light managers to settle, more than one update's share;
+  // the camera looks into the ground, below the sky.
   void buildRegion() {
     World& world = *installed.world;
     const std::uint16_t wall = installed.blocks.wallId("moss_wall");
     const std::uint16_t moss = installed.blocks.id("moss");
+    std::uint32_t seed = 44021;
+    auto percent = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return ((seed >> 16) & 0x7fff) % 100;
+    };
     for (unsigned x = 256; x < 512; ++x) {
       for (unsigned y = 256; y < 460; ++y) {
-        const bool upper = y >= 300 && y < 310 && x > 262 && x < 505;
-        const bool lower = y >= 278 && y < 286 && x > 270 && x < 350;
-        const bool dark = y >= 318 && y < 324 && x > 330 && x < 380;
-        const bool shaft = x >= 300 && x < 304 && y >= 300;
-        const bool noWalls = x >= 280 && x < 296 && y >= 286 && y < 300;
-        if (!noWalls) world.setBackgroundBlock(x, y, Block(wall));
-        if (!upper && !lower && !dark && !shaft && !noWalls) world.setBlock(x, y, Block(moss));
+        if (percent() >= 20) world.setBlock(x, y, Block(moss));
+        if (percent() >= 10) world.setBackgroundBlock(x, y, Block(wall));
       }
     }
   }
@@ -200,8 +201,8 @@ class LightAfterChange : public test::EntitySystemsTest {
 };
 
 // How the renderer is brought to the lit preset, and how long its frames
-// are: 60 a second, and 4 a second as on a slow software renderer, where
-// the first drawn frame after a change comes after only two updates.
+// are: 60 a second, or as few as on a software renderer (2 a second: the
+// first frame drawn after a change follows its first update).
 struct LightCase {
   const char* name;
   bool presetChange;  // from Lowest by the settings; else a region entered at the preset
@@ -213,15 +214,18 @@ const LightCase kLightCases[] = {
     {"change to Medium", true, GraphicsPreset::Low, 1.0 / 60.0},
     {"change to High", true, GraphicsPreset::Medium, 1.0 / 60.0},
     {"change to Highest", true, GraphicsPreset::High, 1.0 / 60.0},
-    {"change to High, slow frames", true, GraphicsPreset::Medium, 0.25},
+    {"change to High, slow frames", true, GraphicsPreset::Medium, 0.5},
     {"entry at Medium", false, GraphicsPreset::Low, 1.0 / 60.0},
     {"entry at High", false, GraphicsPreset::Medium, 1.0 / 60.0},
-    {"entry at High, slow frames", false, GraphicsPreset::Medium, 0.25},
+    {"entry at High, slow frames", false, GraphicsPreset::Medium, 0.5},
 };
 
-// Frames are stepped (no wall time) until six seconds of them have run,
-// past the first seconds in which light renders every frame: the last one
-// is the settled light.
+// Frames are stepped (no wall time) until three seconds of them have run,
+// past the first seconds in which light renders every frame and one
+// interval of the slower rendering after them: the last one is the settled
+// light. Entering a region, the first update draws: without the whole
+// region's light prepared in it, its view would wait for the light of the
+// updates after it.
 TEST_F(LightAfterChange, FirstDrawnFrameIsTheSettledLight) {
   for (const LightCase& c : kLightCases) {
     SCOPED_TRACE(c.name);
@@ -231,11 +235,14 @@ TEST_F(LightAfterChange, FirstDrawnFrameIsTheSettledLight) {
       apply(GetPresetGraphicsSettings(c.preset));
     } else {
       enterRegion(c.preset);
+      // Long after start-up and any settings change: light renders at its
+      // slower pace from the first frame.
+      renderer().mTimeSinceReset = 10.0;
     }
     Renderer& r = renderer();
     std::vector<sf::Image> drawn;
     std::vector<int> drawnAt;
-    const int frames = static_cast<int>(6.0 / c.frameSeconds);
+    const int frames = static_cast<int>(3.0 / c.frameSeconds);
     for (int i = 0; i < frames; ++i) {
       step(c.frameSeconds);
       if (r.drawPath() == Renderer::DrawPath::Flush) continue;
@@ -255,5 +262,6 @@ TEST_F(LightAfterChange, FirstDrawnFrameIsTheSettledLight) {
     }
   }
 }
+
 }  // namespace
 }  // namespace tq
