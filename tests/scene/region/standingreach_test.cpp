@@ -1,6 +1,6 @@
 // A player who stands still, on a ledge's edge, on a slope or against a tree's
-// trunk, mines the block under the held pointer at a few frames a second,
-// and the block label follows the pointer from one frame to the next.
+// trunk, mines block after block under the held pointer at a few frames a
+// second, and the block label follows the pointer from one frame to the next.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,12 @@ class StandingReachTest : public PhysicsWorldTest {
     game->scene().stream(e);
   }
   Entity& body() { return gCore->entitySystem->getEntity(player); }
+  // As the game puts a player down: a body that is at rest where it lands
+  // never moves, so the entity's own position is set too.
+  void putDown(sf::Vector2<double> at) {
+    body().position = at;
+    SetEntityPosition(player, at.x, at.y, true);
+  }
 
   // The pointer over a world point, found through the region's own camera.
   void pointAt(sf::Vector2<double> world) {
@@ -127,8 +133,8 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
     const char* tool;
     std::function<void()> build;     // the ground about the player
     sf::Vector2<double> stand;       // where the player is put down to settle
-    sf::Vector2i target;             // the block mined
-    std::vector<sf::Vector2i> sweep; // blocks the pointer passes over first
+    std::vector<sf::Vector2i> targets;  // the blocks mined, one after the other
+    std::vector<sf::Vector2i> sweep;    // blocks the pointer passes over first
   };
   const std::vector<Case> cases = {
       // A one-block step; the player on its edge digs the ground at its foot.
@@ -136,8 +142,9 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
        [&] {
          for (int c = px - 4; c <= px; ++c) set(c, py, soil);
        },
-       {px + 0.85, py + 1.05}, {px + 1, py - 1}, {{px - 1, py}, {px - 2, py}, {px + 2, py - 1}, {px + 1, py - 1}}},
-      // On a slope rising to a two-block wall, the wall's foot.
+       {px + 0.85, py + 1.05}, {{px + 1, py - 1}, {px + 2, py - 1}, {px + 1, py - 2}}, {{px - 1, py}, {px - 2, py}, {px + 2, py - 1}, {px + 1, py - 1}}},
+      // On a slope rising to a two-block wall, the wall's foot and what lies
+      // beyond it.
       {"on a slope", "item/shovel",
        [&] {
          set(px, py, slope);
@@ -145,15 +152,15 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
            for (int c = px + 1; c <= px + 3; ++c) set(c, r, soil);
          }
        },
-       {px + 0.5, py + 0.9}, {px + 1, py}, {{px + 1, py + 1}, {px - 1, py - 1}, {px, py - 1}, {px + 1, py}}},
-      // Against a three-wide trunk, its lowest block beside the player.
+       {px + 0.5, py + 0.9}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 1}, {px - 1, py - 1}, {px, py - 1}, {px + 1, py}}},
+      // Against a three-wide trunk, its lowest blocks beside the player.
       {"against a three-wide trunk", "item/axe",
        [&] {
          for (int c = px + 1; c <= px + 3; ++c) {
            for (int r = py; r < py + 8; ++r) set(c, r, trunk);
          }
        },
-       {px + 0.6, py + 0.05}, {px + 1, py}, {{px + 1, py + 2}, {px + 1, py + 1}, {px, py - 1}, {px + 1, py}}},
+       {px + 0.6, py + 0.05}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 2}, {px + 1, py + 1}, {px, py - 1}, {px + 1, py}}},
   };
 
   int slot = 1;
@@ -166,7 +173,7 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
     }
     c.build();
     holdInHotbar(c.tool, slot++);
-    SetEntityPosition(player, c.stand.x, c.stand.y, true);
+    putDown(c.stand);
     for (int f = 0; f < 12; ++f) game->runFrames(1, kSlowFrame);
     RegionScene& scene = game->scene();
     ASSERT_FALSE(scene.isPlayerAirborne()) << "the player did not come to rest";
@@ -180,22 +187,28 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
       EXPECT_TRUE(scene.mTargetCellSet);
     }
 
-    // The button held over the target until the block gives way.
-    pointAtCell(c.target);
+    // The button held while the pointer goes from block to block, each
+    // when the last one gives way.
     scene.handleEvent(Button(sf::Mouse::Left, true));
-    bool gone = false;
-    bool everInReach = false;
-    for (int f = 0; f < 80 && !gone; ++f) {
-      game->runFrames(1, kSlowFrame);
-      everInReach = everInReach || scene.mTargetInReach;
-      gone = gCore->world->getBlock(c.target.x, c.target.y).type == 0;
+    for (const sf::Vector2i& target : c.targets) {
+      pointAtCell(target);
+      bool gone = false;
+      bool everInReach = false;
+      for (int f = 0; f < 80 && !gone; ++f) {
+        game->runFrames(1, kSlowFrame);
+        everInReach = everInReach || scene.mTargetInReach;
+        gone = gCore->world->getBlock(target.x, target.y).type == 0;
+        if (!gone) {
+          EXPECT_EQ(scene.mTargetInfoForegroundCell, target) << "the label left the held pointer";
+        }
+      }
+      EXPECT_TRUE(everInReach) << "block " << target.x << "," << target.y << " was never in reach";
+      EXPECT_TRUE(gone) << "the held button did not mine block " << target.x << "," << target.y;
     }
     scene.handleEvent(Button(sf::Mouse::Left, false));
     game->runFrames(2, kSlowFrame);
-    EXPECT_TRUE(everInReach) << "the target was never in reach";
-    EXPECT_TRUE(gone) << "the held button mined nothing";
     EXPECT_NEAR(body().position.x, rest.x, 0.5) << "the player had to move";
-    SetEntityPosition(player, start.x, start.y + 0.05, true);
+    putDown({start.x, start.y + 0.05});
     game->runFrames(4, kSlowFrame);
   }
 }
