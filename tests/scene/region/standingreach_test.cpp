@@ -153,6 +153,16 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
          }
        },
        {px + 0.5, py + 0.9}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 1}, {px - 1, py - 1}, {px, py - 1}, {px + 1, py}}},
+      // On the slope at a pit's rim: the ground under the player's feet, the
+      // pit's floor, the ground behind.
+      {"on a slope at a pit's edge", "item/shovel",
+       [&] {
+         set(px, py, slope);
+         for (int c = px + 1; c <= px + 3; ++c) {
+           for (int r = py - 2; r <= py - 1; ++r) set(c, r, 0);
+         }
+       },
+       {px + 0.5, py + 0.9}, {{px, py - 1}, {px + 1, py - 3}, {px - 1, py - 1}}, {{px + 2, py - 3}, {px + 1, py - 3}, {px, py - 1}}},
       // Against a three-wide trunk, its lowest blocks beside the player.
       {"against a three-wide trunk", "item/axe",
        [&] {
@@ -161,6 +171,15 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
          }
        },
        {px + 0.6, py + 0.05}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 2}, {px + 1, py + 1}, {px, py - 1}, {px + 1, py}}},
+      // The same trunk with the ground sloping up against it.
+      {"on a slope against a three-wide trunk", "item/axe",
+       [&] {
+         set(px, py, slope);
+         for (int c = px + 1; c <= px + 3; ++c) {
+           for (int r = py; r < py + 8; ++r) set(c, r, trunk);
+         }
+       },
+       {px + 0.5, py + 0.9}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 2}, {px, py - 1}, {px + 1, py}}},
   };
 
   int slot = 1;
@@ -169,7 +188,7 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
     // A fresh stretch of flat ground for each case.
     for (int x = px - 6; x <= px + 6; ++x) {
       for (int y = py; y < py + 9; ++y) set(x, y, 0);
-      set(x, py - 1, soil);
+      for (int y = py - 4; y < py; ++y) set(x, y, soil);
     }
     c.build();
     holdInHotbar(c.tool, slot++);
