@@ -16,6 +16,8 @@
 #include "tq/renderer/renderer.h"
 #include "tq/scene/scene.h"
 #include "tq/system/core/core.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/keybindings.h"
 
 namespace tq {
 namespace {
@@ -511,6 +513,80 @@ TEST_F(FrameLoopTest, AtAFewFramesASecondTheFirstClickAfterAPageOrSceneChangeCou
   gCurrentScene = nullptr;
   gui::Menu::sClickConsumed = false;
   gui::Menu::sLeftButtonReader = savedReader;
+}
+
+// At 0.3 s a frame a quick key press comes with its release in one batch of
+// window events, before one update. With a row selected it is used once,
+// as is every later tap of the same key, and a key held over frames (its
+// repeats included) is used once per press; a press whose release went to
+// no one (the window lost between them) does not swallow the next tap.
+TEST_F(FrameLoopTest, AtAFewFramesASecondAKeyPressedAndReleasedBetweenTwoFramesConfirmsTheSelectedRowOnce) {
+  input.mInitialised = true;  // the per-frame step counts input frames
+  input.mJoysticksEnabled = false;
+  input.mKeyMap[static_cast<int>(K::Enter)] = MakeKeyAction(IA_MENU_CONFIRM);
+  input.mKeyMap[static_cast<int>(K::Down)] = MakeKeyAction(IA_MOVE_DOWN);
+  std::vector<std::string> used;
+  ClickPagesScene menuScene;
+  gui::Menu page;
+  page.addButton("Continue", false, [&](gui::Menu*, int) { used.push_back("continue"); });
+  page.addButton("Settings", false, [&](gui::Menu*, int) { used.push_back("settings"); });
+  ClickRows(page);
+  menuScene.page = &page;
+  gCurrentScene = &menuScene;
+  core->mousePosition = {600, 600};  // away from the rows
+
+  const auto frame = [&](const std::vector<sf::Event>& events) {
+    // As each pass begins: the input frame counts only with focus.
+    if (core->windowFocused) input.updateControllers(gFrameSeconds);
+    pass(events);
+    gCurrentScene->update(gFrameSeconds);
+    loop.endFrame(0.3);
+  };
+  const auto settle = [&] {
+    for (int i = 0; i < 4; ++i) frame({});
+  };
+  const E press = KeyEvent(E::KeyPressed, K::Enter);
+  const E release = KeyEvent(E::KeyReleased, K::Enter);
+
+  // A Down tap selects the last row, Settings; then Return.
+  frame({KeyEvent(E::KeyPressed, K::Down), KeyEvent(E::KeyReleased, K::Down)});
+  settle();
+  ASSERT_EQ(page.mSelectedIndex, 1);
+  frame({press, release});
+  settle();
+  EXPECT_EQ(used, std::vector<std::string>{"settings"}) << "the tap on the selected row was lost";
+
+  // Taps in a row, one a frame, and two in one frame (the second lands
+  // while the first one's press is still being shown, and is not used).
+  used.clear();
+  frame({press, release});
+  settle();
+  frame({press, release, press, release});
+  settle();
+  EXPECT_EQ(used, (std::vector<std::string>{"settings", "settings"}));
+
+  // Held over frames with key repeats: one use.
+  used.clear();
+  frame({press});
+  frame({press, press});
+  frame({release});
+  settle();
+  EXPECT_EQ(used, std::vector<std::string>{"settings"});
+
+  // The window lost while the key is down: its release comes to the
+  // unfocused window, or goes to another one.
+  for (const bool releaseSeen : {true, false}) {
+    SCOPED_TRACE(releaseSeen ? "release on the unfocused window" : "release elsewhere");
+    frame({press, Plain(E::LostFocus)});
+    if (releaseSeen) frame({release});
+    frame({Plain(E::GainedFocus)});
+    settle();
+    used.clear();
+    frame({press, release});
+    settle();
+    EXPECT_EQ(used, std::vector<std::string>{"settings"}) << "the first tap after the focus came back was lost";
+  }
+  gCurrentScene = nullptr;
 }
 
 }  // namespace

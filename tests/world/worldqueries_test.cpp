@@ -155,6 +155,9 @@ TEST_F(WorldQueriesTest, PathIsBlockedOnlyWhenEveryLShapedRouteHitsSolid) {
       {"both blocked in the only row", {{302, 300}, {300, 302}}, 0.0, true},
       {"a higher row finds the way", {{302, 300}, {300, 302}}, 1.0, false},
       {"the target cell itself is not tested", {{303, 303}}, 0.0, false},
+      // A body on a slope stands inside the slope's cell.
+      {"the start cell itself is not tested", {{300, 300}}, 0.0, false},
+      {"the start column above the start cell still blocks", {{302, 300}, {300, 301}}, 0.0, true},
       {"no rows", {}, -1.0, true},
   };
   for (const Case& c : cases) {

@@ -115,10 +115,18 @@ void FrameLoop::routeEvent(const sf::Event& event) {
   InputManager* input = core ? core->inputManager : nullptr;
   Scene* scene = gCurrentScene;
 
-  // A released single-press key counts again at its next press.
-  if (focused() && event.type == sf::Event::KeyReleased && input != nullptr) {
+  // A released single-press key counts again at its next press, focus or
+  // not: a press taken just before the window lost focus would otherwise be
+  // held until the stale-press sweep, and the next tap taken for its repeat.
+  if (event.type == sf::Event::KeyReleased && input != nullptr) {
     const auto entry = input->mKeyMap.find(static_cast<int>(event.key.code));
     if (entry != input->mKeyMap.end() && entry->second.singlePress) entry->second.pressFrame = -1;
+  }
+  // A key that comes up in another window sends its release there.
+  if (event.type == sf::Event::LostFocus && input != nullptr) {
+    for (auto& item : input->mKeyMap) {
+      if (item.second.singlePress) item.second.pressFrame = -1;
+    }
   }
 
   if (focused() && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Enter && event.key.alt) {

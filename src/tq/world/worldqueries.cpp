@@ -53,12 +53,13 @@ bool IsSolidCell(std::int64_t x, std::int64_t y) {
 
 // Walks from `from` towards `to` (excluding `to`) along one axis; true when a
 // solid cell lies on the way. `cellOf` gives the cell of a coordinate.
+// `open` is a cell taken as free whatever it holds.
 template <class CellOf>
-bool SolidOnTheWay(std::int64_t from, std::int64_t to, CellOf cellOf) {
+bool SolidOnTheWay(std::int64_t from, std::int64_t to, CellOf cellOf, std::pair<std::int64_t, std::int64_t> open) {
   const std::int64_t step = to > from ? 1 : -1;
   for (std::int64_t v = from; v != to; v += step) {
     const auto [x, y] = cellOf(v);
-    if (IsSolidCell(x, y)) return true;
+    if (std::pair{x, y} != open && IsSolidCell(x, y)) return true;
   }
   return false;
 }
@@ -151,16 +152,19 @@ bool IsPathBlocked(unsigned tx, unsigned ty, double px, double py, double height
   const std::int64_t lastRow = static_cast<std::int64_t>(std::floor(py + height));
   const std::int64_t x = tx;
   const std::int64_t y = ty;
+  // The cell the body stands in never blocks its own way out: a body on a
+  // slope stands inside the slope's cell.
+  const std::pair<std::int64_t, std::int64_t> start{sx, firstRow};
   for (std::int64_t j = firstRow; j <= lastRow; ++j) {
     if (sx == x && j == y) return false;
     // Across in the start row, then up or down in the target column.
-    if (x != sx && !SolidOnTheWay(sx, x, [j](std::int64_t v) { return std::pair{v, j}; }) &&
-        !SolidOnTheWay(j, y, [x](std::int64_t v) { return std::pair{x, v}; })) {
+    if (x != sx && !SolidOnTheWay(sx, x, [j](std::int64_t v) { return std::pair{v, j}; }, start) &&
+        !SolidOnTheWay(j, y, [x](std::int64_t v) { return std::pair{x, v}; }, start)) {
       return false;
     }
     // Up or down in the start column, then across in the target row.
-    if (y != j && !SolidOnTheWay(j, y, [sx](std::int64_t v) { return std::pair{sx, v}; }) &&
-        !SolidOnTheWay(sx, x, [y](std::int64_t v) { return std::pair{v, y}; })) {
+    if (y != j && !SolidOnTheWay(j, y, [sx](std::int64_t v) { return std::pair{sx, v}; }, start) &&
+        !SolidOnTheWay(sx, x, [y](std::int64_t v) { return std::pair{v, y}; }, start)) {
       return false;
     }
   }

@@ -49,7 +49,8 @@ bool IsWithinReach(unsigned x1, unsigned y1, unsigned x2, unsigned y2);
 
 // Every L-shaped route (across then up or down, or up or down then across)
 // from each cell row the body of this height covers at (px, py) to the target
-// cell runs into a solid block. The target cell itself is not tested.
+// cell runs into a solid block. The target cell itself is not tested, nor
+// the cell holding (px, py), which the body stands in.
 bool IsPathBlocked(unsigned tx, unsigned ty, double px, double py, double height);
 
 // Whether a line of sight reaches from one point to the other through the
