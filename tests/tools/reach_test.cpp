@@ -242,6 +242,10 @@ TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
       }
     }
     EXPECT_EQ(from(built.map, {16, 4}, kit).goals[0].reached, water);
+    // A body the water does not lift sinks back to the pit's floor.
+    velmora::reach::Movement sinks = velmora::reach::PlayerMovement();
+    sinks.swimsUp = false;
+    EXPECT_FALSE(velmora::reach::CheckFrom(built.map, {16, 4}, kit, lookup, sinks).goals[0].reached);
   }
 }
 

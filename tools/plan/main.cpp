@@ -2,8 +2,8 @@
 //
 //   velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]
 //   velmora_plan <seed> <mode> <character> [...the same options]
-//   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [-j N]
-//                [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
+//   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]
+//                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
@@ -28,7 +28,8 @@
 // time. Writes the table (per region type the share of arrivals from which
 // every door is reached, what shut the others, whether each locked door's key
 // lies on its near side, every case) to --table (default reach_sweep.md) and
-// prints its head.
+// prints its head. --no-swim-up checks with a body that water does not lift
+// (it swims across and sinks, and jumps from the ground only).
 //
 // --win-sweep runs the reach sweep and checks from its results whether each
 // game is won (see winsweep.h): writes the win table to --table (default
@@ -61,8 +62,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]\n"
                "       velmora_plan <seed> <mode> <character> [...the same options]\n"
-               "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [-j N]\n"
-               "                    [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
+               "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]\n"
+               "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n";
   return 2;
 }
@@ -95,6 +96,10 @@ int ReachSweepMain(int argc, char** argv, bool win) {
     const std::string option = argv[i];
     if (option == "--verbose") {
       verbose = true;
+      continue;
+    }
+    if (option == "--no-swim-up") {
+      options.swimsUp = false;
       continue;
     }
     if (i + 1 >= argc) return BadArgument(option + " needs a value");
@@ -136,15 +141,18 @@ int ReachSweepMain(int argc, char** argv, bool win) {
     std::cerr << "velmora_plan: the reach sweep stopped: " << result.error << "\n";
     return 1;
   }
-  const std::string text = "With " + std::to_string(options.blocks) + " carried blocks\n\n" +
-                           velmora::plan::ReachTable(result.regions, result.locks);
+  const std::string assumed = "With " + std::to_string(options.blocks) + " carried blocks, water " +
+                              (options.swimsUp ? "lifting the body as a ladder does" : "not lifting the body") +
+                              ", character " + std::to_string(options.character) + ", mode " + options.mode +
+                              "\n\n";
+  const std::string text = assumed + velmora::plan::ReachTable(result.regions, result.locks);
   const std::string reachPath = win ? reachTable : table;
   if (!(std::ofstream(reachPath, std::ios::binary) << text)) {
     std::cerr << "velmora_plan: can't write " << reachPath << "\n";
     return 1;
   }
   if (win) {
-    const std::string wins = velmora::plan::WinTable(result.regions, options.blocks);
+    const std::string wins = assumed + velmora::plan::WinTable(result.regions, options.blocks);
     if (!(std::ofstream(table, std::ios::binary) << wins)) {
       std::cerr << "velmora_plan: can't write " << table << "\n";
       return 1;

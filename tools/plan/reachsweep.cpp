@@ -537,6 +537,7 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
     reach::AddBridges(map, report.entities);
     reach::Movement movement = reach::PlayerMovement();
     movement.carried = options.blocks;
+    movement.swimsUp = options.swimsUp;
     out.goals = map.goals;
     for (std::size_t s = 0; s < toolSets.size(); ++s) {
       const reach::ToolSet& set = toolSets[s];

@@ -80,6 +80,7 @@ struct ReachSweepOptions {
   std::string mode = "beta";
   int character = 0;
   int blocks = 0;  // the blocks a player carries to place
+  bool swimsUp = true;  // reach::Movement::swimsUp
   int jobs = 1;
   int timeoutMs = 120000;  // per game planned and per region
   std::string package;

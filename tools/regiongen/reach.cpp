@@ -320,7 +320,9 @@ class Flooder {
       }
       // A step up one row, with head room above the feet (dug, when beyond
       // the tools, at a cost).
-      if (fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
+      // A body the water does not lift steps up onto ground or a ladder only.
+      const bool stepOn = mMove.swimsUp || supported(x + d, y + 1) || touchesLadder(x + d, y + 1);
+      if (stepOn && fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
         const int head = y + mMove.bodyHeight;
         const bool hardHead = mOptions.breakHard && costs(x, head, false);
         enter(x + d, y + 1, cost, from, false, hardHead ? mGrid.block(x, head) : 0);
@@ -328,7 +330,10 @@ class Flooder {
     }
     // Up a ladder or swimming; standing, onto a ladder that starts just
     // above the head.
-    if ((touchesLadder(x, y) || swims(x, y)) && rests(x, y + 1, true)) enter(x, y + 1, cost, from);
+    const bool floats = swims(x, y) && !supported(x, y);
+    if ((touchesLadder(x, y) || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, true)) {
+      enter(x, y + 1, cost, from);
+    }
     if (supported(x, y) && !touchesLadder(x, y)) {
       for (int k = 1; k <= mMove.ladderReach; ++k) {
         if (!fits(x, y + k, true)) break;
@@ -351,7 +356,7 @@ class Flooder {
         fall(x, y - 1, cost, from);
       }
     }
-    if (fits(x, y, false)) jump(x, y, cost, from);
+    if (fits(x, y, false) && (mMove.swimsUp || !floats || touchesLadder(x, y))) jump(x, y, cost, from);
     if (mMove.places && stands(x, y)) place(x, y, cost, from);
   }
 

@@ -53,6 +53,9 @@ struct Movement {
   int carried = 0;
   // Whether blocks are placed at all (the explanations measure gaps without).
   bool places = true;
+  // Whether water lifts the body as a ladder does; without, the body swims
+  // across and sinks, and jumps from the ground or a ladder only.
+  bool swimsUp = true;
 };
 // From the table of the humanoid's measured jumps (the highest apex and the
 // widest row), the fall damage of a full-health player and the ladder probe
