@@ -508,6 +508,10 @@ TEST(WinCheckTest, TheKeyAndTheWayBackAreNeeded) {
   EXPECT_EQ(locked.shutDoor, 1);
   EXPECT_EQ(locked.why, "locked, item/key_bone not held");
   EXPECT_EQ(velmora::plan::LeastBlocksToWin(SmallGame(0, -1, 0), "pickaxe"), -1);
+  const std::string table = velmora::plan::WinTable(SmallGame(0, -1, 0), 30);
+  EXPECT_NE(table.find("pickaxe: RT_MOUNTAIN 1;\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("  game 3 region 1 RT_MOUNTAIN door 1: locked, item/key_bone not held\n"), std::string::npos)
+      << table;
   // In region 2 the door back is not reached: its moonstones are, the
   // machine is not from them. (The far side, locked with no key, opens.)
   const velmora::plan::GameWin stuck = velmora::plan::CheckWin(SmallGame(0, 0, -1), "pickaxe", 30);

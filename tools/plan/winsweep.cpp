@@ -12,6 +12,9 @@ namespace velmora::plan {
 
 namespace {
 
+// A count of carried blocks past what any way needs.
+constexpr int kAnyNumber = 1 << 28;
+
 using Node = std::pair<int, int>;  // region, arrival index
 
 struct Game {
@@ -324,6 +327,16 @@ std::string WinTable(const std::vector<RegionReach>& regions, int blocks) {
   out << "---|---|---|---|---|---|\n";
   std::map<std::string, int> shutByType;
   std::map<std::string, std::vector<std::string>> casesByType;
+  // By tool set: the games no number of blocks wins, by the region type that
+  // shut them, and each case.
+  std::vector<std::map<std::string, int>> neverByType(sets.size());
+  std::vector<std::vector<std::string>> neverCases(sets.size());
+  const auto placeOf = [](const GameWin& win) {
+    std::string where =
+        win.shutRegion < 0 ? std::string() : "region " + std::to_string(win.shutRegion) + " " + win.shutType;
+    if (win.shutDoor >= 0) where += " door " + std::to_string(win.shutDoor);
+    return where;
+  };
   int won = 0;
   int games = 0;
   for (std::size_t i = 0; i < regions.size();) {
@@ -335,9 +348,15 @@ std::string WinTable(const std::vector<RegionReach>& regions, int blocks) {
     ++games;
     const GameWin win = CheckWin(game, last, blocks);
     out << "| " << win.game << " |";
-    for (const auto& set : sets) {
-      const int least = LeastBlocksToWin(game, set.first);
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+      const int least = LeastBlocksToWin(game, sets[s].first);
       out << " " << (least < 0 ? std::string("-") : std::to_string(least)) << " |";
+      if (least >= 0) continue;
+      const GameWin never = CheckWin(game, sets[s].first, kAnyNumber);
+      ++neverByType[s][never.shutType.empty() ? "(none)" : never.shutType];
+      const std::string where = placeOf(never);
+      neverCases[s].push_back("game " + std::to_string(win.game) + " " + where + (where.empty() ? "" : ": ") +
+                              never.why);
     }
     out << " " << win.moonstones << "/" << win.moonstonesTotal << " | " << (win.machine ? "yes" : "no") << " | "
         << (win.back ? "yes" : "no") << " |";
@@ -355,9 +374,7 @@ std::string WinTable(const std::vector<RegionReach>& regions, int blocks) {
       ++won;
       continue;
     }
-    std::string where = win.shutRegion < 0 ? std::string() : "region " + std::to_string(win.shutRegion) + " " +
-                                                                  win.shutType;
-    if (win.shutDoor >= 0) where += " door " + std::to_string(win.shutDoor);
+    const std::string where = placeOf(win);
     out << " " << where << (where.empty() ? "" : ": ") << win.why << " |\n";
     const std::string type = win.shutType.empty() ? "(none)" : win.shutType;
     ++shutByType[type];
@@ -371,6 +388,18 @@ std::string WinTable(const std::vector<RegionReach>& regions, int blocks) {
     out << type << "  " << count << ":";
     for (const std::string& line : casesByType[type]) out << " " << line << ";";
     out << "\n";
+  }
+  out << "\nBy tool set, the games no number of carried blocks wins, by the region type that shut the way first\n\n";
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    out << sets[s].first << ":";
+    if (neverByType[s].empty()) out << " none";
+    for (const auto& [type, count] : neverByType[s]) out << " " << type << " " << count << ";";
+    out << "\n";
+  }
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    if (neverCases[s].empty()) continue;
+    out << "\n" << sets[s].first << "\n";
+    for (const std::string& line : neverCases[s]) out << "  " << line << "\n";
   }
   return out.str();
 }
