@@ -1,8 +1,10 @@
 // The reach check on small maps with a block table of their own: a pocket
 // ringed by ore that the kit does not open and a Minipick does, a ladder that
 // ends too far below its ledge and one that hangs too far above the floor,
-// jumps at the player's height and span and one cell past them; and the
-// sweep's near-side check of locked doors and its table of tool sets.
+// jumps at the player's height and span and one cell past them, blocks
+// placed to climb a shaft and cross a pit and never into the body; the
+// sweep's near-side check of locked doors and its table of tool sets; and
+// the win check over a small planned game.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include "reach.h"
 #include "reachsweep.h"
+#include "winsweep.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/game/items/itemmanager.h"
@@ -106,8 +109,10 @@ class ReachTest : public tq::test::CoreTest {
     tq::CoreSystem::shutdown();
   }
 
-  ArrivalReach from(const RegionMap& map, sf::Vector2i start, const ToolSet& tools) const {
-    return velmora::reach::CheckFrom(map, start, tools, lookup, velmora::reach::PlayerMovement());
+  ArrivalReach from(const RegionMap& map, sf::Vector2i start, const ToolSet& tools, int carried = 0) const {
+    velmora::reach::Movement movement = velmora::reach::PlayerMovement();
+    movement.carried = carried;
+    return velmora::reach::CheckFrom(map, start, tools, lookup, movement);
   }
 
   std::map<tq::ResourceID, tq::ItemInfo> infos;
@@ -171,7 +176,7 @@ TEST_F(ReachTest, ALadderEndingFiveCellsBelowItsLedgeIsAGapNoJumpCrosses) {
   const ArrivalReach five = from(LadderShaft(5), {8, 2}, kit);
   EXPECT_FALSE(five.goals[1].reached);
   // Met on the ladder's top.
-  EXPECT_EQ(five.goals[1].shutBy, "a rise of 5 cells (a jump rises 4), from 10,11");
+  EXPECT_EQ(five.goals[1].shutBy, "1 placed block: a rise of 5 cells (a jump rises 4), from 10,11");
   EXPECT_FALSE(from(LadderShaft(5), {8, 2}, minipick).goals[1].reached);
 }
 
@@ -190,7 +195,8 @@ TEST_F(ReachTest, ALadderHangingFiveCellsAboveTheFloorIsNotTaken) {
   EXPECT_TRUE(from(HangingLadder(3), {4, 2}, kit).goals[1].reached);
   const ArrivalReach five = from(HangingLadder(5), {4, 2}, minipick);
   EXPECT_FALSE(five.goals[1].reached);
-  EXPECT_EQ(five.goals[1].shutBy, "a ladder starting 5 cells above the floor (one 3 up is reached), from 10,2");
+  EXPECT_EQ(five.goals[1].shutBy,
+            "2 placed blocks: a ladder starting 5 cells above the floor (one 3 up is reached), from 10,2");
 }
 
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
@@ -202,7 +208,9 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
     bool reached;
     const char* shutBy;
   };
-  for (const Case& c : {Case{4, true, ""}, Case{5, false, "a rise of 5 cells (a jump rises 4), from 14,2"}}) {
+  // With no blocks carried; the one that would climb or span it is named.
+  for (const Case& c :
+       {Case{4, true, ""}, Case{5, false, "1 placed block: a rise of 5 cells (a jump rises 4), from 14,2"}}) {
     // A floor of bedrock and, from column 20 on, a bedrock step.
     MapBuilder built(40, 30, kAir);
     built.paint(0, 0, 39, 1, kBedrock).paint(20, 2, 39, 1 + c.rise, kBedrock).door(30, 2 + c.rise, 1);
@@ -210,7 +218,8 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
     EXPECT_EQ(reach.goals[0].reached, c.reached) << "rise " << c.rise;
     EXPECT_EQ(reach.goals[0].shutBy, c.shutBy) << "rise " << c.rise;
   }
-  for (const Case& c : {Case{7, true, ""}, Case{8, false, "a span of 8 cells (a jump spans 7), from 19,81"}}) {
+  for (const Case& c :
+       {Case{7, true, ""}, Case{8, false, "1 placed block: a span of 8 cells (a jump spans 7), from 19,81"}}) {
     // Two bedrock floors across a pit whose fall takes all the health; the
     // jump from the last cell of one lands c.rise columns on.
     MapBuilder built(60, 100, kAir);
@@ -233,6 +242,51 @@ TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
       }
     }
     EXPECT_EQ(from(built.map, {16, 4}, kit).goals[0].reached, water);
+    // A body the water does not lift sinks back to the pit's floor.
+    velmora::reach::Movement sinks = velmora::reach::PlayerMovement();
+    sinks.swimsUp = false;
+    EXPECT_FALSE(velmora::reach::CheckFrom(built.map, {16, 4}, kit, lookup, sinks).goals[0].reached);
+  }
+}
+
+TEST_F(ReachTest, PlacedBlocksClimbAShaftAndCrossAPit) {
+  // A shaft one cell wide and six deep in bedrock: two blocks under the feet,
+  // then a jump of four; one block leaves the jump a row short.
+  MapBuilder shaft(40, 30, kBedrock);
+  shaft.paint(10, 2, 10, 7, kAir).paint(0, 8, 39, 29, kAir).door(30, 8, 1);
+  for (const int carried : {0, 1, 2}) {
+    const ArrivalReach reach = from(shaft.map, {10, 2}, kit, carried);
+    EXPECT_EQ(reach.goals[0].blocks, 2) << carried;
+    EXPECT_EQ(reach.goals[0].reached, carried == 2) << carried;
+    if (carried < 2) {
+      EXPECT_EQ(reach.goals[0].shutBy, "2 placed blocks: a rise of 6 cells (a jump rises 4), from 10,2") << carried;
+    }
+  }
+  // Two floors across a pit whose fall takes all the health, ten columns
+  // from edge to edge: three blocks laid out from the edge, each beside the
+  // last, leave a jump of seven. Nothing stands in the pit to place against.
+  MapBuilder pit(60, 100, kAir);
+  pit.paint(0, 0, 19, 80, kBedrock).paint(29, 0, 59, 80, kBedrock).door(50, 81, 1);
+  for (const int carried : {2, 3}) {
+    const ArrivalReach reach = from(pit.map, {5, 81}, kit, carried);
+    EXPECT_EQ(reach.goals[0].blocks, 3);
+    EXPECT_EQ(reach.goals[0].reached, carried == 3) << carried;
+  }
+  EXPECT_EQ(from(pit.map, {5, 81}, kit, 2).goals[0].shutBy,
+            "3 placed blocks: a span of 10 cells (a jump spans 7), from 19,81");
+}
+
+TEST_F(ReachTest, NoBlockIsPlacedIntoTheBody) {
+  // A pit one cell wide whose head room is the body's height, a ledge a row
+  // up beside it: the body can't rise off its feet's cell to put a block
+  // there, so no number of blocks climbs out; a row more head room and it
+  // steps up.
+  for (const int room : {3, 4}) {
+    MapBuilder built(40, 30, kBedrock);
+    built.paint(10, 2, 10, 1 + room, kAir).paint(11, 3, 30, 5, kAir).door(25, 3, 1);
+    const ArrivalReach reach = from(built.map, {10, 2}, kit, 10);
+    EXPECT_EQ(reach.goals[0].reached, room == 4) << room;
+    EXPECT_EQ(reach.goals[0].blocks, room == 4 ? 0 : -1) << room;
   }
 }
 
@@ -256,7 +310,7 @@ std::vector<velmora::plan::RegionReach> LockedGame(bool chestInStart, bool chest
     a.from = from;
     a.door = door;
     a.placed = true;
-    for (const bool r : reached) a.goals.push_back({r, r ? "" : "no way"});
+    for (const bool r : reached) a.goals.push_back({r, r ? 0 : -1, r ? "" : "no way"});
     return a;
   };
   Goal locked;
@@ -290,7 +344,7 @@ std::vector<velmora::plan::RegionReach> LockedGame(bool chestInStart, bool chest
   // The lock check reads the Minipick's; the kit's reach nothing.
   auto none = [](std::vector<ArrivalReach> arrivals) {
     for (ArrivalReach& a : arrivals) {
-      for (auto& goal : a.goals) goal = {false, "no way"};
+      for (auto& goal : a.goals) goal = {false, -1, "no way"};
     }
     return arrivals;
   };
@@ -353,6 +407,122 @@ TEST(ReachSweepTest, RegionReachReadsBackAsWritten) {
   EXPECT_EQ(read.arrivalsWith("kit")[1].doorsReached, 0);
   EXPECT_TRUE(read.arrivalsWith("pickaxe").empty());
   EXPECT_FALSE(velmora::plan::DecodeRegionReach("R\tnot a number\n", read));
+}
+
+// A small planned game: the start (its spawn, the moon machine and door 0
+// into region 1), region 1 (door 0 back, a moonstone, a chest with the bone
+// key and door 1, locked with it, into region 2), and region 2 (door 0, the
+// far side, and two moonstones). From region 1's door the locked door needs
+// `lockBlocks` placed blocks; region 2's way back to its door needs
+// `backBlocks` (-1: none reach it).
+std::vector<velmora::plan::RegionReach> SmallGame(int lockBlocks, int chestBlocks, int backBlocks) {
+  using velmora::plan::RegionReach;
+  auto door = [](int index, int toRegion, int toDoor, const std::string& key) {
+    Goal goal;
+    goal.door = index;
+    goal.toRegion = toRegion;
+    goal.toDoor = toDoor;
+    goal.locked = toRegion == 2 || (toRegion == 1 && toDoor == 1);
+    goal.key = key;
+    return goal;
+  };
+  auto goal = [](GoalKind kind, const std::string& name, std::vector<std::string> keys = {}) {
+    Goal g;
+    g.kind = kind;
+    g.name = name;
+    g.keys = std::move(keys);
+    return g;
+  };
+  // Each arrival's fewest blocks per goal, in the region's goal order.
+  auto arrival = [](const std::string& from, int door, const std::vector<int>& blocks) {
+    ArrivalReach a;
+    a.from = from;
+    a.door = door;
+    a.placed = true;
+    for (const int b : blocks) a.goals.push_back({b == 0, b, b == 0 ? "" : b < 0 ? "no way" : "placed blocks"});
+    return a;
+  };
+  RegionReach start;
+  start.game = 3;
+  start.region = 0;
+  start.type = "RT_START";
+  start.start = true;
+  start.goals = {door(0, 1, 0, ""), goal(GoalKind::Machine, "wo/moon_machine")};
+  const std::vector<ArrivalReach> startArrivals = {arrival("spawn", -1, {0, 0}), arrival("door 0", 0, {0, 0})};
+  RegionReach one;
+  one.game = 3;
+  one.region = 1;
+  one.type = "RT_MOUNTAIN";
+  one.goals = {door(0, 0, 0, ""), goal(GoalKind::Moonstone, "wo/moonstone"),
+               goal(GoalKind::KeyChest, "wo/chest_wooden", {"item/key_bone"}), door(1, 2, 0, "item/key_bone")};
+  const std::vector<ArrivalReach> oneArrivals = {arrival("door 0", 0, {0, 0, chestBlocks, lockBlocks}),
+                                                 arrival("door 1", 1, {0, 0, 0, 0})};
+  RegionReach two;
+  two.game = 3;
+  two.region = 2;
+  two.type = "RT_SUB_CASTLE";
+  two.goals = {door(0, 1, 1, ""), goal(GoalKind::Moonstone, "wo/moonstone"), goal(GoalKind::Moonstone, "wo/moonstone")};
+  const std::vector<ArrivalReach> twoArrivals = {arrival("door 0", 0, {backBlocks, 0, 0})};
+  start.sets = {{"pickaxe", "a Pickaxe", startArrivals}};
+  one.sets = {{"pickaxe", "a Pickaxe", oneArrivals}};
+  two.sets = {{"pickaxe", "a Pickaxe", twoArrivals}};
+  return {start, one, two};
+}
+
+TEST(WinCheckTest, AGameIsWonWithTheBlocksItsLockedDoorNeeds) {
+  const std::vector<velmora::plan::RegionReach> game = SmallGame(5, 0, 0);
+  const velmora::plan::GameWin short_ = velmora::plan::CheckWin(game, "pickaxe", 4);
+  EXPECT_FALSE(short_.won);
+  EXPECT_EQ(short_.moonstones, 1);
+  EXPECT_EQ(short_.moonstonesTotal, 3);
+  EXPECT_TRUE(short_.machine);
+  EXPECT_EQ(short_.shutRegion, 1);
+  EXPECT_EQ(short_.shutType, "RT_MOUNTAIN");
+  EXPECT_EQ(short_.shutDoor, 1);
+  EXPECT_EQ(short_.why, "from door 0: placed blocks");
+  ASSERT_EQ(short_.locks.size(), 1u);
+  EXPECT_EQ(short_.locks[0].keyRegion, 1);
+  EXPECT_TRUE(short_.locks[0].keyHeld);
+  EXPECT_FALSE(short_.locks[0].passed);
+
+  const velmora::plan::GameWin enough = velmora::plan::CheckWin(game, "pickaxe", 5);
+  EXPECT_TRUE(enough.won) << enough.why;
+  EXPECT_EQ(enough.moonstones, 3);
+  EXPECT_TRUE(enough.back);
+  EXPECT_TRUE(enough.locks[0].passed);
+  EXPECT_EQ(velmora::plan::LeastBlocksToWin(game, "pickaxe"), 5);
+
+  const std::string table = velmora::plan::WinTable(game, 4);
+  EXPECT_NE(table.find("| 3 | 5 | 1/3 | yes | yes | 1.1 key_bone in 1: held | NOT | region 1 RT_MOUNTAIN door 1: "
+                       "from door 0: placed blocks |\n"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("RT_MOUNTAIN  1: game 3 region 1 RT_MOUNTAIN door 1;"), std::string::npos) << table;
+}
+
+TEST(WinCheckTest, TheKeyAndTheWayBackAreNeeded) {
+  // The chest is never reached: the door is reached and stays locked.
+  const velmora::plan::GameWin locked = velmora::plan::CheckWin(SmallGame(0, -1, 0), "pickaxe", 30);
+  EXPECT_FALSE(locked.won);
+  EXPECT_FALSE(locked.locks[0].keyHeld);
+  EXPECT_EQ(locked.shutDoor, 1);
+  EXPECT_EQ(locked.why, "locked, item/key_bone not held");
+  EXPECT_EQ(velmora::plan::LeastBlocksToWin(SmallGame(0, -1, 0), "pickaxe"), -1);
+  const std::string table = velmora::plan::WinTable(SmallGame(0, -1, 0), 30);
+  EXPECT_NE(table.find("pickaxe: RT_MOUNTAIN 1;\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("  game 3 region 1 RT_MOUNTAIN door 1: locked, item/key_bone not held\n"), std::string::npos)
+      << table;
+  // In region 2 the door back is not reached: its moonstones are, the
+  // machine is not from them. (The far side, locked with no key, opens.)
+  const velmora::plan::GameWin stuck = velmora::plan::CheckWin(SmallGame(0, 0, -1), "pickaxe", 30);
+  EXPECT_EQ(stuck.moonstones, 3);
+  EXPECT_TRUE(stuck.machine);
+  EXPECT_FALSE(stuck.back);
+  EXPECT_FALSE(stuck.won);
+  EXPECT_EQ(stuck.shutRegion, 2);
+  EXPECT_EQ(stuck.shutDoor, 0);
+  EXPECT_EQ(stuck.why, "on the way back from region 2: from door 0: no way");
+  EXPECT_EQ(velmora::plan::CheckWin(SmallGame(0, 0, 7), "pickaxe", 7).back, true);
 }
 
 }  // namespace

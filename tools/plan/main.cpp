@@ -2,8 +2,9 @@
 //
 //   velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]
 //   velmora_plan <seed> <mode> <character> [...the same options]
-//   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [-j N]
-//                [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
+//   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]
+//                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
+//   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
 // menu or the graves, or the log's "Seed: " line): every field of it, the
@@ -22,10 +23,18 @@
 // - 1 (mode M, default beta; character C, default 0), generates every region
 // and checks what a player reaches from each door's arrival cell and the
 // start's spawn with the character's starting kit, with a Minipick besides
-// and with a Pickaxe besides (see regiongen/reach.h), N children at a time. Writes the table
-// (per region type the share of arrivals from which every door is reached,
-// what shut the others, whether each locked door's key lies on its near side,
-// every case) to --table (default reach_sweep.md) and prints its head.
+// and with each of the toolbench's tools besides, one after another, and B
+// carried blocks to place (default 0; see regiongen/reach.h), N children at a
+// time. Writes the table (per region type the share of arrivals from which
+// every door is reached, what shut the others, whether each locked door's key
+// lies on its near side, every case) to --table (default reach_sweep.md) and
+// prints its head. --no-swim-up checks with a body that water does not lift
+// (it swims across and sinks, and jumps from the ground only).
+//
+// --win-sweep runs the reach sweep and checks from its results whether each
+// game is won (see winsweep.h): writes the win table to --table (default
+// win_sweep.md) and the reach sweep's to --reach-table (default
+// reach_sweep.md), and prints the win table and the reach table's head.
 
 #include <cstdlib>
 #include <exception>
@@ -41,6 +50,7 @@
 #include "common/headlesscore.h"
 #include "plan.h"
 #include "reachsweep.h"
+#include "winsweep.h"
 #include "tq/common/log.h"
 #include "tq/game/newgameplan.h"
 #include "tq/game/plans/plandiagram.h"
@@ -52,8 +62,9 @@ namespace {
 int Usage() {
   std::cerr << "usage: velmora_plan <seed text> [--specs FOLDER] [--diagram PATH] [--package PATH] [--verbose]\n"
                "       velmora_plan <seed> <mode> <character> [...the same options]\n"
-               "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [-j N] [--table FILE]\n"
-               "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
+               "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]\n"
+               "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
+               "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n";
   return 2;
 }
 
@@ -68,15 +79,16 @@ bool ParseNumber(const std::string& text, long low, long high, long& value) {
   return !text.empty() && *end == '\0' && value >= low && value <= high;
 }
 
-int ReachSweepMain(int argc, char** argv) {
+int ReachSweepMain(int argc, char** argv, bool win) {
   velmora::plan::ReachSweepOptions options;
   options.package = VELMORA_DEFAULT_PACKAGE;
-  std::string table = "reach_sweep.md";
+  std::string table = win ? "win_sweep.md" : "reach_sweep.md";
+  std::string reachTable = "reach_sweep.md";
   bool verbose = false;
   long first = 0;
   long count = 0;
   if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
-    return BadArgument("--reach-sweep needs the first seed number and the number of games");
+    return BadArgument(std::string(argv[1]) + " needs the first seed number and the number of games");
   }
   options.firstGame = static_cast<std::uint32_t>(first);
   options.games = static_cast<std::uint32_t>(count);
@@ -86,6 +98,10 @@ int ReachSweepMain(int argc, char** argv) {
       verbose = true;
       continue;
     }
+    if (option == "--no-swim-up") {
+      options.swimsUp = false;
+      continue;
+    }
     if (i + 1 >= argc) return BadArgument(option + " needs a value");
     const std::string value = argv[++i];
     long number = 0;
@@ -93,6 +109,10 @@ int ReachSweepMain(int argc, char** argv) {
       options.mode = value;
     } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
       options.character = static_cast<int>(number);
+    } else if (option == "--blocks" && ParseNumber(value, 0, 100000, number)) {
+      options.blocks = static_cast<int>(number);
+    } else if (option == "--reach-table" && win) {
+      reachTable = value;
     } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
       options.jobs = static_cast<int>(number);
     } else if (option == "--timeout-ms" && ParseNumber(value, 1, 3600000, number)) {
@@ -122,20 +142,34 @@ int ReachSweepMain(int argc, char** argv) {
     std::cerr << "velmora_plan: the reach sweep stopped: " << result.error << "\n";
     return 1;
   }
-  const std::string text = velmora::plan::ReachTable(result.regions, result.locks);
-  if (!(std::ofstream(table, std::ios::binary) << text)) {
-    std::cerr << "velmora_plan: can't write " << table << "\n";
+  const std::string assumed = "With " + std::to_string(options.blocks) + " carried blocks, water " +
+                              (options.swimsUp ? "lifting the body as a ladder does" : "not lifting the body") +
+                              ", character " + std::to_string(options.character) + ", mode " + options.mode +
+                              "\n\n";
+  const std::string text = assumed + velmora::plan::ReachTable(result.regions, result.locks);
+  const std::string reachPath = win ? reachTable : table;
+  if (!(std::ofstream(reachPath, std::ios::binary) << text)) {
+    std::cerr << "velmora_plan: can't write " << reachPath << "\n";
     return 1;
   }
+  if (win) {
+    const std::string wins = assumed + velmora::plan::WinTable(result.regions, options.blocks);
+    if (!(std::ofstream(table, std::ios::binary) << wins)) {
+      std::cerr << "velmora_plan: can't write " << table << "\n";
+      return 1;
+    }
+    std::cout << wins << "\ntable " << table << "\n\n";
+  }
   // The head: the table and the counts of what shut the doors.
-  std::cout << text.substr(0, text.find("\nEvery arrival from which")) << "\ntable " << table << "\n";
+  std::cout << text.substr(0, text.find("\nEvery arrival from which")) << "\ntable " << reachPath << "\n";
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--reach-sweep") return ReachSweepMain(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--reach-sweep") return ReachSweepMain(argc, argv, false);
+  if (argc > 1 && std::string(argv[1]) == "--win-sweep") return ReachSweepMain(argc, argv, true);
   std::vector<std::string> seedArguments;
   int i = 1;
   for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i) seedArguments.push_back(argv[i]);

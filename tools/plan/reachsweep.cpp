@@ -52,7 +52,9 @@ void EncodeArrivals(std::ostringstream& out, const std::string& set,
   for (const reach::ArrivalReach& a : arrivals) {
     out << "A\t" << set << "\t" << a.from << "\t" << a.door << "\t" << (a.placed ? 1 : 0) << "\t" << a.cell.x << "\t"
         << a.cell.y << "\n";
-    for (const reach::GoalReach& g : a.goals) out << "r\t" << (g.reached ? 1 : 0) << "\t" << g.shutBy << "\n";
+    for (const reach::GoalReach& g : a.goals) {
+      out << "r\t" << (g.reached ? 1 : 0) << "\t" << g.blocks << "\t" << g.shutBy << "\n";
+    }
   }
 }
 
@@ -212,12 +214,13 @@ bool DecodeRegionReach(const std::string& text, RegionReach& region) {
         arrival->door = std::stoi(f[3]);
         arrival->placed = f[4] == "1";
         arrival->cell = {std::stoi(f[5]), std::stoi(f[6])};
-      } else if (f[0] == "r" && f.size() >= 2 && arrival != nullptr) {
+      } else if (f[0] == "r" && f.size() >= 3 && arrival != nullptr) {
         const std::size_t i = arrival->goals.size();
         if (i >= region.goals.size()) return false;
         reach::GoalReach& g = arrival->goals.emplace_back();
         g.reached = f[1] == "1";
-        g.shutBy = f.size() > 2 ? f[2] : "";
+        g.blocks = std::stoi(f[2]);
+        g.shutBy = f.size() > 3 ? f[3] : "";
         const bool door = region.goals[i].kind == reach::GoalKind::Door;
         (door ? arrival->doorsTotal : arrival->goalsTotal) += 1;
         if (g.reached) (door ? arrival->doorsReached : arrival->goalsReached) += 1;
@@ -532,9 +535,17 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
       return EncodeRegionReach(out);
     }
     reach::AddBridges(map, report.entities);
-    const reach::Movement movement = reach::PlayerMovement();
+    reach::Movement movement = reach::PlayerMovement();
+    movement.carried = options.blocks;
+    movement.swimsUp = options.swimsUp;
     out.goals = map.goals;
-    for (const reach::ToolSet& set : toolSets) {
+    for (std::size_t s = 0; s < toolSets.size(); ++s) {
+      const reach::ToolSet& set = toolSets[s];
+      // A tool that breaks nothing new reaches what the set before it does.
+      if (s > 0 && set.breaks == toolSets[s - 1].breaks) {
+        out.sets.push_back({set.name, set.label, out.sets.back().arrivals});
+        continue;
+      }
       out.sets.push_back({set.name, set.label, reach::CheckRegion(map, set, blocks, movement, planned_.start)});
     }
     return EncodeRegionReach(out);

@@ -2,8 +2,8 @@
 // The reach sweep: every region of a run of planned first games generated
 // as velmora_regiongen does and checked for reach (regiongen/reach.h) from
 // each door's arrival cell (and the start region's spawn), with each of the
-// player's tool sets (the starting kit, a Minipick, a Pickaxe:
-// reach::PlayerToolSets); then, per region type, the share of
+// player's tool sets (the starting kit, a Minipick, the toolbench's tools:
+// reach::PlayerToolSets) and the blocks carried; then, per region type, the share of
 // arrivals from which every door is reached, each case not reached with what
 // shut it, and for each locked door whether its key lies on the near side
 // (reached from the start without passing that door). Planning and each
@@ -79,6 +79,8 @@ struct ReachSweepOptions {
   std::uint32_t games = 20;
   std::string mode = "beta";
   int character = 0;
+  int blocks = 0;  // the blocks a player carries to place
+  bool swimsUp = true;  // reach::Movement::swimsUp
   int jobs = 1;
   int timeoutMs = 120000;  // per game planned and per region
   std::string package;

@@ -2,7 +2,7 @@
 // a range of seeds.
 //
 //   velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE]
-//                     [--html FILE] [--character C] [--package PATH] [--verbose]
+//                     [--html FILE] [--character C] [--blocks B] [--package PATH] [--verbose]
 //   velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME]
 //                     [--timeout-ms T] [-j N] [--package PATH] [--verbose]
 //
@@ -11,9 +11,11 @@
 // dump to --html when given. Prints the time of each stage and the digest of
 // the generated region, then what a player reaches: from the spawn and from
 // each door's arrival cell, the doors and goals (moonstones, key chests,
-// stations) reached with character C's starting kit (default 0), with a
-// Minipick besides and with a Pickaxe besides, and for each not reached what
-// shut it (a block beyond the tools, a gap no jump crosses, or no way). The
+// stations, the moon machine) reached with character C's starting kit
+// (default 0), with a Minipick besides and with each of the toolbench's tools
+// besides, placing up to B carried blocks (default 0), and for each not
+// reached what shut it (a block beyond the tools, the placed blocks it needs
+// and the gap they climb or cross, or no way). The
 // package defaults to the built data.dat.
 //
 // --sweep generates seeds FIRST .. FIRST + COUNT - 1, each in a child process
@@ -57,7 +59,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] [--character C] "
+    "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] [--character C] [--blocks B] "
     "[--package PATH] [--verbose], or velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME] "
     "[--timeout-ms T] [-j N] [--package PATH] [--verbose]";
 
@@ -171,6 +173,7 @@ struct Options {
   std::string package = VELMORA_DEFAULT_PACKAGE;
   bool verbose = false;
   int character = 0;  // whose starting kit the reach check digs with
+  int blocks = 0;     // the blocks the reach check places
 };
 
 // A whole number from 1 to the limit.
@@ -208,7 +211,7 @@ Options ParseArguments(int argc, char** argv) {
       continue;
     }
     const bool sweepOption = option == "--timeout-ms" || option == "-j";
-    const bool singleOption = option == "--print" || option == "--html" || option == "--character";
+    const bool singleOption = option == "--print" || option == "--html" || option == "--character" || option == "--blocks";
     if (option != "--spec" && option != "--name" && option != "--package" && !sweepOption && !singleOption) {
       throw UsageError("unknown option " + option);
     }
@@ -228,6 +231,10 @@ Options ParseArguments(int argc, char** argv) {
       std::uint32_t character = 0;
       if (!ParseSeed(value, character) || character > 65535) throw UsageError("--character must be from 0 to 65535");
       options.character = static_cast<int>(character);
+    } else if (option == "--blocks") {
+      std::uint32_t blocks = 0;
+      if (!ParseSeed(value, blocks) || blocks > 100000) throw UsageError("--blocks must be from 0 to 100000");
+      options.blocks = static_cast<int>(blocks);
     } else if (option == "--html") {
       options.htmlPath = value;
       request.html = true;
@@ -279,7 +286,8 @@ void Generate(const Options& options, const Logger& logger) {
   std::cout << "digest        " << std::hex << std::setw(16) << std::setfill('0') << report.digest << std::dec
             << std::setfill(' ') << "\n";
   reach::AddBridges(map, report.entities);
-  const reach::Movement movement = reach::PlayerMovement();
+  reach::Movement movement = reach::PlayerMovement();
+  movement.carried = options.blocks;
   for (const reach::ToolSet& set : toolSets) {
     std::cout << reach::DescribeReach(map, set, reach::CheckRegion(map, set, blocks, movement, true));
   }

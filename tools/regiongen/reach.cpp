@@ -36,6 +36,14 @@ constexpr int kDeadlyFall = 64;
 constexpr int kUseColumns = 2;
 constexpr int kUseRows = 3;
 constexpr int kArrivalSearch = 32;
+// How far from the cell the body stands in a block may be placed.
+constexpr int kPlaceSideways = 5;
+constexpr int kPlaceBelow = 5;
+constexpr int kPlaceAbove = 8;
+// Breaking a block beyond the tools weighs more than any count of placed
+// blocks, so the explaining flood places where it can and names only what
+// no placing passes.
+constexpr int kHardBlockCost = 100000;
 
 // What a cell is to the body.
 enum Kind : std::uint8_t {
@@ -59,6 +67,7 @@ struct Grid {
   std::vector<std::uint8_t> kinds;
   std::vector<std::uint8_t> breaks;
   std::vector<std::uint16_t> blocks;
+  std::vector<std::uint8_t> placeable;  // empty, next to a block or before a wall
 
   std::uint8_t kind(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
@@ -69,6 +78,9 @@ struct Grid {
     return breaks[static_cast<std::size_t>(y) * width + x];
   }
   std::uint16_t block(int x, int y) const { return blocks[static_cast<std::size_t>(y) * width + x]; }
+  bool canPlace(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && placeable[static_cast<std::size_t>(y) * width + x] != 0;
+  }
 };
 
 Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blocks) {
@@ -107,6 +119,29 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
     }
     grid.kinds[i] = kind;
   }
+  // A block goes into a free cell (air or cover, no bridge) that has a
+  // block other than cover in the 3 by 3 cells round it or a wall behind.
+  auto holds = [&](int x, int y) {
+    if (!map.inside(x, y)) return false;
+    const std::uint16_t id = map.at(x, y).block;
+    if (id == 0) return false;
+    const tq::BlockInfo& info = blocks(id);
+    return info.id != 0 && !info.isCover;
+  };
+  grid.placeable.assign(map.cells.size(), 0);
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      const Cell& cell = map.at(x, y);
+      const std::uint8_t kind = grid.kind(x, y);
+      if (cell.floor || (kind != kAir && kind != kWater)) continue;
+      if (cell.block != 0 && !blocks(cell.block).isCover) continue;
+      bool near = cell.wall;
+      for (int dy = -1; dy <= 1 && !near; ++dy) {
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = (dx != 0 || dy != 0) && holds(x + dx, y + dy);
+      }
+      grid.placeable[static_cast<std::size_t>(y) * map.width + x] = near ? 1 : 0;
+    }
+  }
   return grid;
 }
 
@@ -121,6 +156,7 @@ struct Flood {
   std::vector<int> cost;        // per feet cell; kUnreached when never reached
   std::vector<int> parent;      // the cell it was reached from, -1 for the start
   std::vector<std::uint16_t> paid;  // the block broken beyond the tools on the way in, 0 for none
+  std::vector<std::uint8_t> onPlaced;  // the feet rest on a block placed on the way in
   static constexpr int kUnreached = std::numeric_limits<int>::max();
 };
 
@@ -132,17 +168,31 @@ class Flooder {
     mFlood.cost.assign(n, Flood::kUnreached);
     mFlood.parent.assign(n, -1);
     mFlood.paid.assign(n, 0);
+    mFlood.onPlaced.assign(n, 0);
     // The lowest apex that carries a jump so many columns, from the minimal
     // rows of the jump table; beyond the table only the full jump does.
     for (int columns = 0; columns < 8; ++columns) {
       mApexFor[columns] = std::max(tq::AIJumpTable.minimal[columns].apex, 0.5);
     }
     mFullApex = tq::AIJumpTable.maximal[1].apex + (mMove.jumpRise - PlayerMovement().jumpRise);
+    mFits.assign(n, 0);
+    for (int y = 0; y < grid.height; ++y) {
+      for (int x = 0; x < grid.width; ++x) {
+        std::uint8_t bits = 0;
+        if (bodyFits(x, y, false)) {
+          bits |= kFitsAsIs | kFitsDug;
+        } else if (bodyFits(x, y, true)) {
+          bits |= kFitsDug;
+        }
+        if (supported(x, y)) bits |= kStands;
+        mFits[static_cast<std::size_t>(y) * grid.width + x] = bits;
+      }
+    }
   }
 
   Flood run(sf::Vector2i start) {
     if (!rests(start.x, start.y, true)) return std::move(mFlood);
-    push(start.x, start.y, 0, -1, 0);
+    push(start.x, start.y, 0, -1, 0, false);
     while (!mQueue.empty()) {
       const auto [cost, index] = mQueue.top();
       mQueue.pop();
@@ -178,8 +228,13 @@ class Flooder {
     const std::uint8_t kind = mGrid.kind(x, y);
     return mGrid.breaking(x, y) == kBeyond && (kind == kSolid || (kind == kSlope && !feet));
   }
+  // From the table made at the start: the flood asks for every cell many
+  // times.
   bool fits(int x, int y, bool dig) const {
     if (x < 0 || y < 0 || x >= mGrid.width || y >= mGrid.height) return false;
+    return (mFits[static_cast<std::size_t>(y) * mGrid.width + x] & (dig ? kFitsDug : kFitsAsIs)) != 0;
+  }
+  bool bodyFits(int x, int y, bool dig) const {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (!passable(x, y + k, k == 0, dig)) return false;
     }
@@ -203,28 +258,38 @@ class Flooder {
   bool rests(int x, int y, bool dig) const {
     return fits(x, y, dig) && (supported(x, y) || touchesLadder(x, y) || swims(x, y));
   }
+  // Standing on something, or on a block placed on the way here: where
+  // blocks are placed from.
+  bool stands(int x, int y) const {
+    if (mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater) return false;
+    return supported(x, y) || mFlood.onPlaced[static_cast<std::size_t>(y) * mGrid.width + x] != 0;
+  }
 
-  void push(int x, int y, int cost, int from, std::uint16_t paid) {
+  void push(int x, int y, int cost, int from, std::uint16_t paid, bool onPlaced) {
     const auto index = static_cast<std::size_t>(y) * mGrid.width + x;
     if (cost >= mFlood.cost[index]) return;
     mFlood.cost[index] = cost;
     mFlood.parent[index] = from;
     mFlood.paid[index] = paid;
+    mFlood.onPlaced[index] = onPlaced ? 1 : 0;
     mQueue.push({cost, static_cast<int>(index)});
   }
   // Into a resting cell from the cell at `from`: hard blocks in the body cost
-  // one each.
-  void enter(int x, int y, int cost, int from) {
-    std::uint16_t paid = 0;
-    int extra = 0;
+  // kHardBlockCost each; with placed, the feet rest on a block placed for
+  // one more.
+  // A slope beyond the tools dug out from above (the feet then stand in its
+  // cell) is named by dug.
+  void enter(int x, int y, int cost, int from, bool placed = false, std::uint16_t dug = 0) {
+    std::uint16_t paid = dug;
+    int extra = (placed ? 1 : 0) + (dug != 0 ? kHardBlockCost : 0);
     if (mOptions.breakHard) {
       for (int k = 0; k < mMove.bodyHeight; ++k) {
         if (!costs(x, y + k, k == 0)) continue;
-        ++extra;
+        extra += kHardBlockCost;
         if (paid == 0) paid = mGrid.block(x, y + k);
       }
     }
-    push(x, y, cost + extra, from, paid);
+    push(x, y, cost + extra, from, paid, placed && !supported(x, y));
   }
 
   // Straight down from a cell the body fits but does not rest in, to the
@@ -253,12 +318,22 @@ class Flooder {
           fall(x + d, y, cost, from);
         }
       }
-      // A step up one row, with head room above the feet.
-      if (fits(x, y + 1, true) && rests(x + d, y + 1, true)) enter(x + d, y + 1, cost, from);
+      // A step up one row, with head room above the feet (dug, when beyond
+      // the tools, at a cost).
+      // A body the water does not lift steps up onto ground or a ladder only.
+      const bool stepOn = mMove.swimsUp || supported(x + d, y + 1) || touchesLadder(x + d, y + 1);
+      if (stepOn && fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
+        const int head = y + mMove.bodyHeight;
+        const bool hardHead = mOptions.breakHard && costs(x, head, false);
+        enter(x + d, y + 1, cost, from, false, hardHead ? mGrid.block(x, head) : 0);
+      }
     }
     // Up a ladder or swimming; standing, onto a ladder that starts just
     // above the head.
-    if ((touchesLadder(x, y) || swims(x, y)) && rests(x, y + 1, true)) enter(x, y + 1, cost, from);
+    const bool floats = swims(x, y) && !supported(x, y);
+    if ((touchesLadder(x, y) || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, true)) {
+      enter(x, y + 1, cost, from);
+    }
     if (supported(x, y) && !touchesLadder(x, y)) {
       for (int k = 1; k <= mMove.ladderReach; ++k) {
         if (!fits(x, y + k, true)) break;
@@ -272,13 +347,37 @@ class Flooder {
     const std::uint8_t below = mGrid.kind(x, y - 1);
     if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, true) || touchesLadder(x, y)) &&
         fits(x, y - 1, true)) {
-      if (rests(x, y - 1, true)) {
+      const bool hardSlope = mOptions.breakHard && mGrid.kind(x, y - 1) == kSlope && costs(x, y - 1, false);
+      if (hardSlope) {
+        enter(x, y - 1, cost, from, false, mGrid.block(x, y - 1));
+      } else if (rests(x, y - 1, true)) {
         enter(x, y - 1, cost, from);
       } else {
         fall(x, y - 1, cost, from);
       }
     }
-    if (fits(x, y, false)) jump(x, y, cost, from);
+    if (fits(x, y, false) && (mMove.swimsUp || !floats || touchesLadder(x, y))) jump(x, y, cost, from);
+    if (mMove.places && stands(x, y)) place(x, y, cost, from);
+  }
+
+  // From where the body stands: a pillar (jump a row and place the block
+  // under the feet, the body clear of it) and a bridge (a block beside the
+  // feet over a drop, next to the one stood on).
+  void place(int x, int y, int cost, int from) {
+    const std::uint8_t feet = mGrid.kind(x, y);
+    if ((feet == kAir || feet == kWater) && fits(x, y + 1, true)) enter(x, y + 1, cost, from, true);
+    for (const int d : {-1, 1}) {
+      const std::uint8_t under = mGrid.kind(x + d, y - 1);
+      if (under != kAir && under != kWater) continue;
+      if (fits(x + d, y, true) && !supported(x + d, y)) enter(x + d, y, cost, from, true);
+    }
+  }
+  // A block placed, before a jump, under the cell it lands on: within the
+  // place distance of the take-off and out of the body there.
+  bool placesUnder(int x, int y, int tx, int ty) const {
+    if (!mMove.places || !mGrid.canPlace(tx, ty - 1)) return false;
+    if (std::abs(tx - x) > kPlaceSideways || ty - 1 - y < -kPlaceBelow || ty - 1 - y > kPlaceAbove) return false;
+    return tx != x || ty - 1 < y || ty - 1 >= y + mMove.bodyHeight;
   }
 
   // Jumps from open air: straight up (onto a platform or a ladder) and
@@ -287,15 +386,27 @@ class Flooder {
     for (int k = 1; k <= mMove.jumpRise; ++k) {
       if (!fits(x, y + k, false)) break;
       if (supported(x, y + k)) enter(x, y + k, cost, from);
+      // Steered at the top onto the ledge beside the column: out of a
+      // shaft one cell wide.
+      for (const int d : {-1, 1}) {
+        if (fits(x + d, y + k, false) && supported(x + d, y + k)) enter(x + d, y + k, cost, from);
+      }
     }
-    for (int dx = -mMove.jumpReach; dx <= mMove.jumpReach; ++dx) {
-      if (dx == 0) continue;
-      for (int dy = -mMove.jumpDrop; dy <= mMove.jumpRise; ++dy) {
+    const bool standing = mMove.places && stands(x, y);
+    for (int dy = -mMove.jumpDrop; dy <= mMove.jumpRise; ++dy) {
+      const int ty = y + dy;
+      if (ty < 0 || ty >= mGrid.height) continue;
+      const std::uint8_t* row = mFits.data() + static_cast<std::size_t>(ty) * mGrid.width;
+      for (int dx = -mMove.jumpReach; dx <= mMove.jumpReach; ++dx) {
         const int tx = x + dx;
-        const int ty = y + dy;
-        if (!fits(tx, ty, false) || !supported(tx, ty)) continue;
-        if (mFlood.cost[static_cast<std::size_t>(ty) * mGrid.width + tx] <= cost) continue;
-        if (arcClear(x, y, dx, dy)) enter(tx, ty, cost, from);
+        if (dx == 0 || tx < 0 || tx >= mGrid.width) continue;
+        const std::uint8_t bits = row[tx];
+        if ((bits & kFitsAsIs) == 0) continue;
+        const bool onBlock = (bits & kStands) != 0;
+        if (!onBlock && !(standing && placesUnder(x, y, tx, ty))) continue;
+        const int arrive = onBlock ? cost : cost + 1;
+        if (mFlood.cost[static_cast<std::size_t>(ty) * mGrid.width + tx] <= arrive) continue;
+        if (arcClear(x, y, dx, dy)) enter(tx, ty, cost, from, !onBlock);
       }
     }
   }
@@ -345,6 +456,10 @@ class Flooder {
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> mQueue;
   double mApexFor[8] = {};
   double mFullApex = 0.0;
+  static constexpr std::uint8_t kFitsAsIs = 1;  // the body fits without digging
+  static constexpr std::uint8_t kFitsDug = 2;   // with the tools' digging
+  static constexpr std::uint8_t kStands = 4;    // supported
+  std::vector<std::uint8_t> mFits;
 };
 
 // The cheapest reached cell from which the goal is used; -1 for none.
@@ -429,6 +544,8 @@ const char* GoalKindName(GoalKind kind) {
       return "key chest";
     case GoalKind::Station:
       return "station";
+    case GoalKind::Machine:
+      return "machine";
   }
   return "?";
 }
@@ -444,7 +561,7 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
       const tq::BlockData& data = blocks.at(x, y);
       const tq::Block& block = data.foreground;
       const bool swim = data.fluid && data.fluidKind != static_cast<std::uint8_t>(tq::Fluid::Lava);
-      map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim};
+      map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, data.background.type != 0};
     }
   }
   for (const auto& layer : generator.mObjects) {
@@ -471,7 +588,9 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
         goal.kind = GoalKind::Moonstone;
       } else if (!goal.keys.empty()) {
         goal.kind = GoalKind::KeyChest;
-      } else if (info != nullptr && (info->type == tq::WOType::Crafter || info->type == tq::WOType::MoonMachine)) {
+      } else if (info != nullptr && info->type == tq::WOType::MoonMachine) {
+        goal.kind = GoalKind::Machine;
+      } else if (info != nullptr && info->type == tq::WOType::Crafter) {
         goal.kind = GoalKind::Station;
       } else {
         continue;
@@ -554,17 +673,30 @@ std::vector<std::string> StartingKitTools(int character) {
 
 std::vector<ToolSet> PlayerToolSets(int character, int blockCount, const BlockLookup& blocks) {
   struct Step {
-    const char* name;
-    const char* label;
-    const char* item;  // the tool it adds, none for the kit
+    std::string name;
+    std::string label;
+    std::string item;  // the tool it adds, none for the kit
   };
-  static constexpr Step kSteps[] = {{"kit", "the kit", nullptr},
-                                    {"minipick", "a Minipick", "item/minipick"},
-                                    {"pickaxe", "a Pickaxe", "item/pickaxe"}};
+  std::vector<Step> steps = {{"kit", "the kit", ""}, {"minipick", "a Minipick", "item/minipick"}};
+  // The toolbench's melee tools, in its list's order.
+  if (tq::gCore != nullptr && tq::gCore->itemManager != nullptr) {
+    for (const tq::Recipe& recipe : tq::gCore->itemManager->recipes()) {
+      if (recipe.recipeList != tq::RL_TOOLBENCH || recipe.targetIsBlock) continue;
+      const tq::ItemInfo* info = tq::FindItemInfo(recipe.targetItem);
+      if (info == nullptr || info->type != tq::ItemType::Melee) continue;
+      const std::string item = tq::GetResourceName(recipe.targetItem);
+      const std::string name = item.substr(item.find('/') + 1);
+      const std::string label = info->name.empty() ? name : info->name;
+      steps.push_back({name, (std::string("AEIOU").find(label[0]) != std::string::npos ? "an " : "a ") + label, item});
+    }
+  }
   std::vector<std::string> tools = StartingKitTools(character);
   std::vector<ToolSet> sets;
-  for (const Step& step : kSteps) {
-    if (step.item != nullptr) tools.push_back(step.item);
+  for (const Step& step : steps) {
+    if (!step.item.empty()) {
+      if (std::find(tools.begin(), tools.end(), step.item) != tools.end()) continue;
+      tools.push_back(step.item);
+    }
     sets.push_back(JudgeTools(step.name, tools, blockCount, blocks));
     sets.back().label = step.label;
   }
@@ -611,12 +743,14 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
   result.cell = start;
   result.goals.resize(map.goals.size());
   const Grid grid = MakeGrid(map, tools, blocks);
-  const Flood reached = Flooder(grid, FloodOptions{movement, false}).run(start);
+  const Flood placing = Flooder(grid, FloodOptions{movement, false}).run(start);
   std::vector<std::size_t> open;  // goals not reached and not yet explained
   for (std::size_t i = 0; i < map.goals.size(); ++i) {
     const Goal& goal = map.goals[i];
     GoalReach& reach = result.goals[i];
-    reach.reached = UsedFrom(reached, map.height, goal) >= 0;
+    const int cell = UsedFrom(placing, map.height, goal);
+    reach.blocks = cell >= 0 ? placing.cost[static_cast<std::size_t>(cell)] : -1;
+    reach.reached = cell >= 0 && (reach.blocks <= movement.carried || !movement.places);
     const bool door = goal.kind == GoalKind::Door;
     (door ? result.doorsTotal : result.goalsTotal) += 1;
     if (reach.reached) {
@@ -628,14 +762,20 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
   }
   if (!explain || open.empty()) return result;
 
+  // The gaps are measured without placing: what the placed blocks climb or
+  // cross.
+  Movement bare = movement;
+  bare.places = false;
+  const Flood reached = movement.places ? Flooder(grid, FloodOptions{bare, false}).run(start) : placing;
   // Every destroyable block broken, each at a cost: the cheapest way names
-  // the blocks that shut it.
+  // the blocks that shut it, unless placing passes them.
   {
     const Flood hard = Flooder(grid, FloodOptions{movement, true}).run(start);
     std::vector<std::size_t> left;
     for (const std::size_t i : open) {
       const int cell = UsedFrom(hard, map.height, map.goals[i]);
-      const std::string text = cell >= 0 ? BlocksOnTheWay(hard, cell, blocks) : "";
+      const std::string text =
+          cell >= 0 && result.goals[i].blocks < 0 ? BlocksOnTheWay(hard, cell, blocks) : "";
       if (text.empty()) {
         left.push_back(i);
       } else {
@@ -653,7 +793,7 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
                                               : &Movement::ladderReach;
     for (const int more : {1, 2, 3, 4, 6, 8}) {
       if (open.empty()) return;
-      Movement wider = movement;
+      Movement wider = bare;
       wider.*field += more;
       const Flood flood = Flooder(grid, FloodOptions{wider, false}).run(start);
       std::vector<std::size_t> left;
@@ -686,6 +826,13 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
   widen(Gap::Rise);
   widen(Gap::Span);
   widen(Gap::Ladder);
+  // What more blocks than those carried open: their number, then the gap.
+  for (GoalReach& goal : result.goals) {
+    if (goal.reached || goal.blocks < 0) continue;
+    const std::string gap = goal.shutBy == "no way" ? "" : goal.shutBy;
+    goal.shutBy = std::to_string(goal.blocks) + (goal.blocks == 1 ? " placed block" : " placed blocks") +
+                  (gap.empty() ? "" : ": " + gap);
+  }
   return result;
 }
 

@@ -2,9 +2,19 @@
 // Where a player gets to in a generated region: from a door's arrival cell,
 // moving as the player does (a body three cells high, walking, the jump of
 // the game's measured humanoid, ladders, platforms, swimming and falls that
-// leave some health; no placed blocks) and digging what a set of tools breaks, which of
-// the region's doors and goals (moonstones, key chests, stations) come within
-// reach, and for each that does not, what shut it.
+// leave some health), digging what a set of tools breaks and placing blocks
+// it carries (soil, platforms or ladders, one a cell), which of the region's
+// doors and goals (moonstones, key chests, stations, the moon machine) come
+// within reach with the blocks carried, the fewest placed blocks that reach
+// each, and for each not reached, what shut it.
+//
+// Blocks are placed as the game allows: into an empty cell within the place
+// distance of the cell stood on, next to a block (the 3 by 3 cells round it)
+// or before a wall, never into the body. The check places them from where the
+// body stands: under itself while it jumps a row (a pillar), beside its feet
+// over a drop (a bridge), or onto the cell a jump then lands on. A block
+// placed in mid-air at a jump's top is a trick it leaves out; a placed block
+// is not in the way of later moves.
 //
 // The check reads plain records: a copy of the generated block grid with the
 // region's goals, and per block type whether the tools break it (judged by the
@@ -39,6 +49,13 @@ struct Movement {
   // How far above the head a ladder may start for a standing player to take
   // it (the body jumps up to it); ladders are not grabbed in mid-air.
   int ladderReach = 1;
+  // The blocks carried to place; a goal that needs more is not reached.
+  int carried = 0;
+  // Whether blocks are placed at all (the explanations measure gaps without).
+  bool places = true;
+  // Whether water lifts the body as a ladder does; without, the body swims
+  // across and sinks, and jumps from the ground or a ladder only.
+  bool swimsUp = true;
 };
 // From the table of the humanoid's measured jumps (the highest apex and the
 // widest row), the fall damage of a full-health player and the ladder probe
@@ -52,9 +69,10 @@ struct Cell {
   bool flipV = false;
   bool swim = false;  // water, swamp or mud that the body swims in (not lava)
   bool floor = false;  // a world object stood on like a platform (a bridge's part)
+  bool wall = false;   // a background wall behind: blocks may be placed against it
 };
 
-enum class GoalKind { Door, Moonstone, KeyChest, Station };
+enum class GoalKind { Door, Moonstone, KeyChest, Station, Machine };
 const char* GoalKindName(GoalKind kind);
 
 struct Goal {
@@ -112,16 +130,19 @@ ToolSet JudgeTools(const std::string& name, const std::vector<std::string>& tool
 std::vector<std::string> StartingKitTools(int character);
 // The tool sets a player digs with, in the order they come by them, each
 // the one before and a tool more: character C's starting kit, then a
-// Minipick (crafted from the player's own list), then a Pickaxe (crafted at
-// a toolbench, which a workbench makes).
+// Minipick (crafted from the player's own list), then the toolbench's tools
+// in the order its recipe list offers them (the Pickaxe first; a workbench
+// makes the toolbench).
 std::vector<ToolSet> PlayerToolSets(int character, int blockCount, const BlockLookup& blocks);
 
 // Of one goal seen from one arrival.
 struct GoalReach {
-  bool reached = false;
+  bool reached = false;  // with at most the blocks carried
+  int blocks = -1;       // the fewest placed blocks that reach it, -1 when no number does
   std::string shutBy;  // why not: "block Iron ore needs ORE 2", "a rise of 6 cells (a jump
                        // rises 4), from 31,40", "a span of 9 cells (a jump spans 7), from
-                       // 8,12", "no way"; a gap names the feet cell it is met from
+                       // 8,12", "no way"; a gap names the feet cell it is met from; one
+                       // that more blocks open starts "5 placed blocks: " and names the gap
 };
 
 struct ArrivalReach {
