@@ -8,6 +8,11 @@
 // kind (0 water, 63 swamp, 191 mud, 255 lava) and its blue channel how much
 // fluid stands over the pixel. The kind's own colour and opacity come from
 // the table below.
+//
+// The light is apply_lighting's factor of at most 1 (block, object and
+// ambient light up to full, the torch halos lifting the rest of the way with
+// a hint of their colour), so that water by a torch shows its own colour;
+// the unbounded sum, clamped at 1.5, turned it white.
 uniform float zoom;
 uniform float time;
 uniform vec2 camera;
