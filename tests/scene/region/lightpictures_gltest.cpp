@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -47,7 +46,6 @@
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/colourlevels.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
