@@ -8,8 +8,8 @@
 // - every sprite keeps its own colours: the mean colour of its pixels stays
 //   within kSpriteBound of Lowest's (never washed to white, never a dark
 //   half-transparent ghost);
-// - where the preset lights the scene, a foreground cell in the torch's
-//   light is brighter than one in the dark;
+// - where the preset lights the scene, a floor cell in the light (under the
+//   house's lamps, by the cave's torch) is brighter than one in the dark;
 // - no one-pixel column is darker than both of its neighbours down the
 //   foreground (a seam between the cached tile pictures), with the camera
 //   also moved by fractions of a pixel at the presets that cache them;
@@ -218,6 +218,15 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
       looked.push_back({type, id, {}, {}});
     }
     looked.push_back({"player", player, {}, {}});
+    // The floor under the hanging lamps, and towards the far door, where only
+    // the halos reach.
+    const EntityID lamp = findObject("wo/hanging_lamp");
+    const EntityID door = findObject("wo/door_wooden");
+    ASSERT_NE(lamp, InvalidID);
+    ASSERT_NE(door, InvalidID);
+    floorY = static_cast<int>(std::floor(gCore->entitySystem->getEntity(player).position.y)) - 1;
+    litCell = {static_cast<int>(gCore->entitySystem->getEntity(lamp).position.x), floorY};
+    darkCell = {static_cast<int>(gCore->entitySystem->getEntity(door).position.x) + 6, floorY};
   }
 
   // The test region's flat ground with a chamber dug out of rock about the
@@ -457,7 +466,7 @@ TEST_P(LightPictures, EveryPresetLightsTheSceneAsLowestDoes) {
     }
     if (litCell.x >= 0 && gCore->graphicsSettings.lighting) {
       EXPECT_GT(cellLuma(settled, litCell), cellLuma(settled, darkCell) + 10.0)
-          << "the cell by the torch against the dark one";
+          << "the lit floor cell against the dark one";
     }
     const bool cached = gCore->graphicsSettings.tileModeFBO && !gCore->graphicsSettings.legacyRenderer;
     for (const double shift : kCameraSteps) {
