@@ -8,6 +8,11 @@
 // kind (0 water, 63 swamp, 191 mud, 255 lava) and its blue channel how much
 // fluid stands over the pixel. The kind's own colour and opacity come from
 // the table below.
+//
+// The light is apply_lighting's factor of at most 1 (block, object and
+// ambient light up to full, the torch halos lifting the rest of the way with
+// a hint of their colour), so that water by a torch shows its own colour;
+// the unbounded sum, clamped at 1.5, turned it white.
 uniform float zoom;
 uniform float time;
 uniform vec2 camera;
@@ -58,10 +63,16 @@ void main()
     vec4 decoration = texture2D(fluidDecorationTexture, uv);
     colour = mix(colour, decoration.rgb, decoration.a);
     if (enableLighting) {
-        // Block light in red (scaled by the time of day), object light in blue.
+        // Block light in red (scaled by the time of day), object light in
+        // blue; the same factor of at most 1 as apply_lighting's, so that
+        // water lit by a torch shows its colour, not white.
         vec4 cell = texture2D(lightingTexture, uv);
-        vec3 light = vec3(cell.r * naturalLight + cell.b + ambientLight) + texture2D(torchTexture, uv).rgb;
-        colour *= clamp(light, 0.0, 1.5);
+        vec3 torch = texture2D(torchTexture, uv).rgb;
+        float base = clamp(cell.r * naturalLight + cell.b + ambientLight, 0.0, 1.0);
+        float torchLevel = clamp(max(torch.r, max(torch.g, torch.b)), 0.0, 1.0);
+        vec3 warmth = torchLevel > 0.0 ? torch / torchLevel : vec3(1.0);
+        float level = base + (1.0 - base) * torchLevel;
+        colour *= level * mix(vec3(1.0), clamp(warmth, 0.0, 1.0), 0.15 * torchLevel);
     }
     float fg = texture2D(fgTexture, uv).a;
     gl_FragColor = vec4(mix(colour, scene.rgb, fg), max(scene.a, fluid.a));

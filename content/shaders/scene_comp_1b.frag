@@ -1,6 +1,14 @@
 #version 120
 // Second composition pass: particles (fire adds, ice and normal particles
 // blend) and the foreground glow over the first pass.
+//
+// The particle layers were drawn into clear textures, so their colour is
+// already weighted by their alpha: they go over the scene as that colour
+// plus what of the scene their alpha leaves. The sprites drawn into the same
+// layers as occluders (so that particles behind a sprite stay hidden) are
+// opaque black there; they cover nothing, since the scene already shows the
+// sprite. Mixed in as a colour, they laid a dark, half-transparent ghost
+// over every sprite.
 uniform vec2 invWindowSize;
 uniform sampler2D incomingTexture;
 uniform sampler2D fgTexture;
@@ -15,6 +23,13 @@ uniform bool enableIceParticles;
 uniform bool enableNormalParticles;
 uniform float zoom;
 
+// How much of the scene a particle texel hides: none where only an
+// occluder is (black).
+float cover(vec4 p)
+{
+    return p.a * step(0.5 / 255.0, max(p.r, max(p.g, p.b)));
+}
+
 void main()
 {
     vec2 uv = gl_FragCoord.xy * invWindowSize;
@@ -27,11 +42,11 @@ void main()
     float fg = texture2D(fgTexture, uv).a;
     if (enableNormalParticles) {
         vec4 p = texture2D(particleTextureNormal, puv);
-        c = mix(c, p.rgb, p.a);
+        c = c * (1.0 - cover(p)) + p.rgb;
     }
     if (enableIceParticles) {
         vec4 p = texture2D(particleTextureIce, puv);
-        c = mix(c, p.rgb, p.a * 0.8);
+        c = c * (1.0 - 0.8 * cover(p)) + 0.8 * p.rgb;
     }
     c += texture2D(particleTextureFire, puv).rgb;
     if (enableGlow)

@@ -751,7 +751,12 @@ sf::Image RadialLight(int size, sf::Color colour, double power, double peak) {
 
 sf::Image MakeTorchHalo() { return RadialLight(128, sf::Color(255, 200, 120), 2.0, 255.0); }
 
-sf::Image MakeTorchFlareSimple() { return RadialLight(64, sf::Color(255, 235, 190), 3.0, 255.0); }
+// A glint about the light, not a wash over its reach: the flare is added over
+// the lit scene at the light's full size for every light on screen, so a soft
+// falloff over the whole radius summed a lamp-lit room's lights into a white
+// veil over everything in it. Nearly all of it lies within an eighth of the
+// radius.
+sf::Image MakeTorchFlareSimple() { return RadialLight(64, sf::Color(255, 235, 190), 12.0, 255.0); }
 
 // A bright core with four sharp rays.
 sf::Image MakeTorchFlareHard() {

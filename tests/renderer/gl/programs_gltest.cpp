@@ -64,6 +64,29 @@ sf::Texture SolidTexture(sf::Color colour) {
   return texture;
 }
 
+// A texture made where another was destroyed (as the pool's textures are on
+// a change of preset) is another texture, though at the same address: the
+// sampler is sent again, else the program samples the destroyed one.
+TEST(ProgramSamplers, ATextureRemadeAtTheSameAddressIsSentAgain) {
+  tq::test::RecordingScope scope;
+  tq::Shaders::apply_lighting shader;
+  shader.load();
+  shader.bindProgram();
+  tq::test::Record().clear();
+  sf::Texture texture = SolidTexture(sf::Color::Red);
+  shader.setLightingTexture(&texture);
+  shader.setLightingTexture(&texture);
+  EXPECT_EQ(tq::test::Record().uploads(), 1);
+  const unsigned int before = texture.getNativeHandle();
+  texture = SolidTexture(sf::Color::Blue);
+  ASSERT_NE(texture.getNativeHandle(), before);
+  shader.setLightingTexture(&texture);
+  EXPECT_EQ(tq::test::Record().uploads(), 2);
+  shader.setLightingTexture(&texture);
+  EXPECT_EQ(tq::test::Record().uploads(), 2);
+  shader.unbindProgram();
+}
+
 // A tile of cell (0, 0) that spills over its east neighbour (1, 0) and the
 // empty cell above, drawn into a sub-chunk image at (8, 8) with pad 8.
 class TileProgramTest : public testing::Test {

@@ -111,7 +111,7 @@ TEST_F(ShaderTest, TextureSamplersComparePointersAndRejectNull) {
   Record().clear();
   // Only addresses are compared and recorded: no texture is made (that
   // would need a display).
-  alignas(sf::Texture) unsigned char storage[2][sizeof(sf::Texture)];
+  alignas(sf::Texture) unsigned char storage[2][sizeof(sf::Texture)] = {};
   const auto* a = reinterpret_cast<const sf::Texture*>(storage[0]);
   const auto* b = reinterpret_cast<const sf::Texture*>(storage[1]);
   shader.setLightingTexture(a);
@@ -300,7 +300,7 @@ TEST_F(ShaderTest, TileProgramValueSetters) {
 }
 
 TEST_F(ShaderTest, TileProgramTextureAndMask) {
-  alignas(sf::Texture) unsigned char storage[2][sizeof(sf::Texture)];
+  alignas(sf::Texture) unsigned char storage[2][sizeof(sf::Texture)] = {};
   const auto* a = reinterpret_cast<const sf::Texture*>(storage[0]);
   const auto* b = reinterpret_cast<const sf::Texture*>(storage[1]);
   tq::Shaders::render_tile tile;
@@ -342,7 +342,7 @@ TEST_F(ShaderTest, TileProgramTextureAndMask) {
 }
 
 TEST_F(ShaderTest, TileProgramSamplersNeedItBound) {
-  alignas(sf::Texture) unsigned char storage[sizeof(sf::Texture)];
+  alignas(sf::Texture) unsigned char storage[sizeof(sf::Texture)] = {};
   const auto* a = reinterpret_cast<const sf::Texture*>(storage);
   tq::Shaders::render_tile tile;
   tile.load();

@@ -1,5 +1,7 @@
 #include "tq/renderer/gl/uniforms.h"
 
+#include <SFML/Graphics/Texture.hpp>
+
 #include "tq/common/log.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/renderer/renderhost.h"
@@ -16,12 +18,16 @@ bool SendAlways() { return gRenderHost.legacyRenderer; }
 
 void Texture::set(Shader& s, const sf::Texture* t) {
   if (!CheckBound(s)) return;
-  if (!SendAlways() && t == mValue) return;
+  // A texture made where a destroyed one was (the pool's textures, remade
+  // on a change of preset) has the old one's address but another GL name:
+  // it is another texture, and the program must be given its name.
+  if (!SendAlways() && t == mValue && (t == nullptr || t->getNativeHandle() == mHandle)) return;
   mValue = t;
   if (mValue == nullptr) {
     TQ_LOG(FATAL) << "Check failed: (" << mName << "_ != nullptr): ";
     return;
   }
+  mHandle = mValue->getNativeHandle();
   s.program().setTexture(mLocation, *mValue);
 }
 

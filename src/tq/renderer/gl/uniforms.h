@@ -124,6 +124,7 @@ class Texture final : public Base {
 
  private:
   const sf::Texture* mValue = nullptr;
+  unsigned int mHandle = 0;  // the GL name mValue had when it was sent
 };
 
 // A sampler that reads the texture of the drawable being drawn. Nothing gives

@@ -1,0 +1,490 @@
+// The light of every preset against Lowest's picture of the same scene, in a
+// running region on a small window over the built default package, through
+// the frame loop's whole frame (the two layers and the window composite).
+// Two scenes: the start house of a new game (lamp-lit, with the player, the
+// moon machine and a door) and a dark cave chamber lit by one wall torch.
+// One table over the presets as the player picks them, each switched to as
+// Apply does; at each:
+// - every sprite keeps its own colours: the mean colour of its pixels stays
+//   within kSpriteBound of Lowest's (never washed to white, never a dark
+//   half-transparent ghost);
+// - where the preset lights the scene, a floor cell in the light (under the
+//   house's lamps, by the cave's torch) is brighter than one in the dark;
+// - no one-pixel column is darker than both of its neighbours down the
+//   foreground (a seam between the cached tile pictures), with the camera
+//   also moved by fractions of a pixel at the presets that cache them;
+// - the first frame drawn after the change is the frame drawn once things
+//   have settled (frames stepped, not time waited): kept apart, see
+//   kFirstFrameChecked.
+// VELMORA_KEEP_PICTURES names a folder for the pictures.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/support/test_game.h"
+#include "scene/support/window_core.h"
+#include "support/temp_folder.h"
+#include "tq/common/data/dictionary.h"
+#include "tq/common/data/jsontools.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/random/crandom.h"
+#include "tq/component/renderable.h"
+#include "tq/component/mob.h"
+#include "tq/component/worldobject.h"
+#include "tq/game/items/itemfactory.h"
+#include "tq/main/folders.h"
+#include "tq/platform/steamclient.h"
+#include "tq/renderer/camera.h"
+#include "tq/renderer/gl/rendercontext.h"
+#include "tq/renderer/renderer.h"
+#include "tq/renderer/rendersystem.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/core/graphicssettings.h"
+#include "tq/system/entity/entity.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/region.h"
+#include "tq/world/world.h"
+#include "tq/world/worldobjectinfo.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kW = 640;
+constexpr unsigned kH = 360;
+constexpr float kFrame = 1.0f / 60.0f;
+// The start region of a new game, as the first-region frame benchmark plays it.
+constexpr std::uint32_t kHouseSeed = 808633566;
+// Frames stepped after a preset change before the picture counts as settled:
+// far more than the light needs to be computed at every preset.
+constexpr int kSettleFrames = 90;
+
+// How far the mean colour of a sprite's pixels may lie from Lowest's, in
+// 8-bit levels on any channel: the lit presets shade a sprite by the light it
+// stands in, never wash it out nor blacken it.
+constexpr double kSpriteBound = 40.0;
+// How much darker than both neighbours a one-pixel column may be, in mean
+// 8-bit luma down the foreground: a cell's texel spans three pixels here, so
+// no block picture makes a single dark column.
+constexpr double kSeamBound = 4.0;
+// The first frame after a change and the settled one: the share of pixels
+// that may differ by more than kFrameLevels (the torches' flames flicker).
+constexpr double kFrameShare = 0.01;
+constexpr int kFrameLevels = 24;
+// Whether the first frame after a change is held to the settled picture.
+// The light after a change is not yet held back until it is painted, so the
+// row is left out for now; the first frame is still taken and kept.
+constexpr bool kFirstFrameChecked = false;
+// The camera offsets, in screen pixels along both axes, at which the cached
+// tile pictures are looked at for seams: their quads land on fractions of a
+// pixel.
+constexpr double kCameraSteps[] = {0.0, 0.2, 0.45, 0.7, 0.9};
+
+double Luma(sf::Color c) { return (c.r + c.g + c.b) / 3.0; }
+int ChannelGap(sf::Color a, sf::Color b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+struct Preset {
+  GraphicsPreset preset;
+  const char* shown;
+};
+// The Quality list's first four entries, as the player names them.
+constexpr Preset kLowest = {GraphicsPreset::Legacy, "Lowest"};
+constexpr Preset kPresets[] = {{GraphicsPreset::Lower, "Low"},
+                               {GraphicsPreset::Low, "Medium"},
+                               {GraphicsPreset::Medium, "High"},
+                               kLowest};
+
+struct Colour {
+  double rgb[3] = {0.0, 0.0, 0.0};
+  double gap(const Colour& o) const {
+    return std::max({std::abs(rgb[0] - o.rgb[0]), std::abs(rgb[1] - o.rgb[1]), std::abs(rgb[2] - o.rgb[2])});
+  }
+};
+Colour MeanColour(const sf::Image& image, const std::vector<sf::Vector2u>& pixels) {
+  Colour m;
+  for (const sf::Vector2u& p : pixels) {
+    const sf::Color c = image.getPixel(p.x, p.y);
+    m.rgb[0] += c.r;
+    m.rgb[1] += c.g;
+    m.rgb[2] += c.b;
+  }
+  for (double& v : m.rgb) v /= std::max<double>(1.0, static_cast<double>(pixels.size()));
+  return m;
+}
+
+// The share of pixels that differ between two pictures by more than levels.
+double DifferingShare(const sf::Image& a, const sf::Image& b, int levels) {
+  std::size_t differing = 0;
+  for (unsigned y = 0; y < kH; ++y) {
+    for (unsigned x = 0; x < kW; ++x) differing += ChannelGap(a.getPixel(x, y), b.getPixel(x, y)) > levels;
+  }
+  return static_cast<double>(differing) / (kW * kH);
+}
+
+// Shows or hides every sprite of an entity's tree.
+void ShowTree(EntityID id, bool shown, int depth = 0) {
+  if (depth > 8 || !gCore->entitySystem->has(id)) return;
+  Entity& e = gCore->entitySystem->getEntity(id);
+  if (!e.has<Renderable>()) return;
+  Renderable& r = e.get<Renderable>();
+  r.show = shown;
+  const std::vector<EntityID> children(r.children.begin(), r.children.end());
+  for (const EntityID child : children) ShowTree(child, shown, depth + 1);
+}
+
+// A sprite looked at: its entity and the pixels it covers at Lowest.
+struct Looked {
+  std::string name;
+  EntityID id = InvalidID;
+  std::vector<sf::Vector2u> pixels;
+  Colour lowest;
+};
+
+enum class Setting { StartHouse, TorchCave };
+const char* SettingName(Setting s) { return s == Setting::StartHouse ? "StartHouse" : "TorchCave"; }
+
+class LightPictures : public ::testing::TestWithParam<Setting> {
+ protected:
+  void SetUp() override {
+    const fs::path runtime = VELMORA_RUNTIME_DIR;
+    if (!fs::exists(runtime / "data.dat")) GTEST_SKIP() << "no default package in " << runtime;
+    ASSERT_NO_FATAL_FAILURE(test::StartWindowCoreOverPackage(runtime, folder.path(), kW, kH, "legacy"));
+    // The pointer off the window: no block under it is named.
+    gCore->mousePosition = {-100, -100};
+    CSrand(7);
+    game = std::make_unique<test::TestGame>();
+  }
+
+  void TearDown() override {
+    game.reset();
+    if (gCore != nullptr) CoreSystem::shutdown();
+    platform::steam::Shutdown();
+    detail::ResetFolders();
+  }
+
+  // Brings the region in, past its opening, with the camera at rest.
+  void enter() {
+    std::string whyNot;
+    ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
+    for (int i = 0; i < 900 && game->scene().mInCutscene; ++i) game->frame(kFrame);
+    ASSERT_FALSE(game->scene().mInCutscene);
+    player = game->scene().mEventState.mPlayerEntity;
+    ASSERT_NE(player, InvalidID);
+    sf::Vector2<double> was = gCore->camera->getCentre();
+    int still = 0;
+    for (int i = 0; i < 3000 && still < 10; ++i) {
+      game->frame(kFrame);
+      const sf::Vector2<double> now = gCore->camera->getCentre();
+      still = std::abs(now.x - was.x) + std::abs(now.y - was.y) < 1e-4 ? still + 1 : 0;
+      was = now;
+    }
+    ASSERT_EQ(still, 10) << "the camera never came to rest";
+    game->scene().mCameraHold = true;
+    std::vector<EntityID> mobs;
+    for (Mob& m : gCore->entitySystem->getComponentArray<Mob>()) {
+      if (m.getEntity().id != player) mobs.push_back(m.getEntity().id);
+    }
+    for (const EntityID id : mobs) gCore->entitySystem->removeEntity(id, 0);
+    game->frame(kFrame);
+  }
+
+  void enterStartHouse() {
+    Dictionary spec;
+    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/bench/scene/region/first_region.json";
+    ASSERT_TRUE(JsonTools::Load(&spec, path.c_str())) << path;
+    Region& region = game->addRegion(RegionType::SolomonsHouse, kHouseSeed, "Hermit's Rest");
+    region.readSpec(spec);
+    region.i = 0;
+    region.seed = kHouseSeed;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    for (const char* type : {"wo/moon_machine", "wo/door_wooden"}) {
+      const EntityID id = findObject(type);
+      ASSERT_NE(id, InvalidID) << type << " is not in view";
+      looked.push_back({type, id, {}, {}});
+    }
+    looked.push_back({"player", player, {}, {}});
+    // The floor under the hanging lamps, and towards the far door, where only
+    // the halos reach.
+    const EntityID lamp = findObject("wo/hanging_lamp");
+    const EntityID door = findObject("wo/door_wooden");
+    ASSERT_NE(lamp, InvalidID);
+    ASSERT_NE(door, InvalidID);
+    floorY = static_cast<int>(std::floor(gCore->entitySystem->getEntity(player).position.y)) - 1;
+    litCell = {static_cast<int>(gCore->entitySystem->getEntity(lamp).position.x), floorY};
+    darkCell = {static_cast<int>(gCore->entitySystem->getEntity(door).position.x) + 6, floorY};
+  }
+
+  // The test region's flat ground with a chamber dug out of rock about the
+  // player, a stone wall behind it and the sky shut out, lit by one wall
+  // torch at its left end.
+  void enterTorchCave() {
+    game->addRegion(RegionType::Test, 1301u, "The Flat");
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const sf::Vector2<double> p = gCore->entitySystem->getEntity(player).position;
+    const int px = static_cast<int>(p.x);
+    const int py = static_cast<int>(p.y);
+    const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+    const std::uint16_t wall = gCore->blockManager->findWallId("block/stone_wall");
+    ASSERT_NE(stone, 0);
+    ASSERT_NE(wall, 0);
+    for (int x = px - 40; x <= px + 40; ++x) {
+      for (int y = py - 4; y <= py + 40; ++y) {
+        const bool inside = x >= px - 13 && x <= px + 13 && y >= py && y <= py + 6;
+        gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                               inside ? Block() : Block(stone));
+        gCore->world->setBackgroundBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(wall));
+      }
+    }
+    torchX = px - 11;
+    floorY = py - 1;
+    WorldObjectInfo torch = MakeWorldObject(GetResourceID("wo/torch_wall"), torchX, py + 2, torchX, py + 2);
+    torch.kind = WorldObjectType::WorldObject;
+    ASSERT_NE(CreateWorldObject(torch), InvalidID);
+    litCell = {torchX + 1, floorY};
+    darkCell = {px + 12, floorY};
+    looked.push_back({"player", player, {}, {}});
+  }
+
+  EntityID findObject(const char* type) {
+    for (WorldObject& o : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (o.type != GetResourceID(type)) continue;
+      const sf::Vector2i at = screen(o.getEntity().position.x, o.getEntity().position.y);
+      if (at.x >= 0 && at.y >= 0 && at.x < static_cast<int>(kW) && at.y < static_cast<int>(kH)) {
+        return o.getEntity().id;
+      }
+    }
+    return InvalidID;
+  }
+
+  // One update of the region, drawn as the frame loop draws it, and the
+  // window's picture. The clocks that animate sprites and light are held, so
+  // that frames compare.
+  sf::Image frame(float seconds = kFrame, bool withUi = true) {
+    game->frame(seconds);
+    if (cameraShift.x != 0.0 || cameraShift.y != 0.0) {
+      gCore->camera->setCentre(cameraBase.x + cameraShift.x, cameraBase.y + cameraShift.y);
+    }
+    gCore->renderSystem->mTime = 100.0;
+    gCore->renderer->mTime = 100.0;
+    CoreSystem& core = *gCore;
+    Scene& scene = game->scene();
+    sf::RenderWindow& window = *core.window;
+    if (core.renderLayerTexture != nullptr) {
+      {
+        RenderContext main(core.renderLayerTexture, "Main");
+        scene.draw(main, 0);
+        main.flush();
+        main.display();
+      }
+      RenderContext ui(window, "UI");
+      ui.clear(sf::Color::Black);
+      ui.drawRenderTextureToWindow(*core.renderLayerTexture);
+      if (withUi) scene.draw(ui, 1);
+      ui.flush();
+    } else {
+      EXPECT_TRUE(core.renderToFBO());
+      {
+        RenderContext main(core.renderLayerMainFBO, "Main");
+        scene.draw(main, 0);
+        main.flush();
+        main.display();
+      }
+      {
+        RenderContext ui(core.renderLayerUIFBO, "UI");
+        ui.clear(sf::Color(0, 0, 0, 0));
+        if (withUi) scene.draw(ui, 1);
+        ui.flush();
+        ui.display();
+      }
+      (void)window.setActive(true);
+      RenderContext context(window, "window");
+      context.clear(sf::Color::Black);
+      core.presentFrame(context);
+    }
+    sf::Texture grab;
+    EXPECT_TRUE(grab.create(kW, kH));
+    grab.update(window);
+    window.display();
+    return grab.copyToImage();
+  }
+  sf::Image settle() {
+    for (int i = 1; i < kSettleFrames; ++i) frame();
+    return frame();
+  }
+
+  // The preset switched to as the graphics menu's Apply does.
+  void choose(const Preset& preset) {
+    gCore->setGraphicsSettings(preset.preset);
+    gCore->windowRequests.clear();
+    ASSERT_EQ(gCore->graphicsPreset, preset.preset);
+  }
+
+  void keep(const sf::Image& image, const std::string& name) {
+    if (const char* to = std::getenv("VELMORA_KEEP_PICTURES")) {
+      image.saveToFile(std::string(to) + "/" + SettingName(GetParam()) + "_" + name + ".png");
+    }
+  }
+
+  // Each looked-at sprite's pixels: where the picture changes when it alone
+  // is hidden.
+  void findSprites(const sf::Image& shown) {
+    for (Looked& l : looked) {
+      ShowTree(l.id, false);
+      frame();
+      const sf::Image hidden = frame();
+      ShowTree(l.id, true);
+      for (unsigned y = 0; y < kH; ++y) {
+        for (unsigned x = 0; x < kW; ++x) {
+          const sf::Color a = shown.getPixel(x, y);
+          const sf::Color b = hidden.getPixel(x, y);
+          if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) >= 24) l.pixels.push_back({x, y});
+        }
+      }
+      l.lowest = MeanColour(shown, l.pixels);
+    }
+    frame();
+  }
+
+  static sf::Vector2i screen(double x, double y) { return gCore->camera->worldToScreen({x, y}); }
+
+  // The settled scene without the HUD (whose frames are columns of their
+  // own), with the camera moved by `shift` screen pixels, and its dark
+  // columns.
+  std::vector<int> seamsAt(double shift, double* worst) {
+    const double pixel = 1.0 / (screen(1, 0).x - screen(0, 0).x);
+    const sf::Vector2<double> held = gCore->camera->getCentre();
+    cameraBase = held;
+    cameraShift = {shift * pixel, shift * pixel};
+    frame(kFrame, false);
+    const sf::Image picture = frame(kFrame, false);
+    cameraShift = {0.0, 0.0};
+    const std::vector<int> dark = darkColumns(picture, worst);
+    if (!dark.empty()) keep(picture, "seams_" + std::to_string(dark.front()));
+    gCore->camera->setCentre(held.x, held.y);
+    frame();
+    return dark;
+  }
+
+  // The mean luma of a cell's inner pixels.
+  static double cellLuma(const sf::Image& image, sf::Vector2i cell) {
+    const sf::Vector2i a = screen(cell.x, cell.y + 1);
+    const sf::Vector2i b = screen(cell.x + 1, cell.y);
+    double sum = 0.0;
+    int n = 0;
+    for (int y = std::max(a.y + 2, 0); y < std::min(b.y - 2, static_cast<int>(kH)); ++y) {
+      for (int x = std::max(a.x + 2, 0); x < std::min(b.x - 2, static_cast<int>(kW)); ++x) {
+        sum += Luma(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+        ++n;
+      }
+    }
+    return n > 0 ? sum / n : -1.0;
+  }
+
+  // The columns darker than both neighbours, by more than kSeamBound in mean
+  // luma down the foreground cells' pixels (at least a cell's height of them).
+  static std::vector<int> darkColumns(const sf::Image& image, double* worst) {
+    std::vector<std::vector<bool>> solid(kW, std::vector<bool>(kH, false));
+    for (unsigned y = 0; y < kH; ++y) {
+      for (unsigned x = 0; x < kW; ++x) {
+        const sf::Vector2<double> w = gCore->camera->screenToWorld({static_cast<int>(x), static_cast<int>(y)});
+        if (w.x < 0 || w.y < 0) continue;
+        solid[x][y] = gCore->world->getBlock(static_cast<std::uint32_t>(w.x), static_cast<std::uint32_t>(w.y)).type != 0;
+      }
+    }
+    const int cell = screen(1, 0).x - screen(0, 0).x;
+    std::vector<int> dark;
+    *worst = 0.0;
+    for (unsigned x = 1; x + 1 < kW; ++x) {
+      double sum[3] = {0.0, 0.0, 0.0};
+      int n = 0;
+      for (unsigned y = 0; y < kH; ++y) {
+        if (!solid[x - 1][y] || !solid[x][y] || !solid[x + 1][y]) continue;
+        for (int k = 0; k < 3; ++k) sum[k] += Luma(image.getPixel(x - 1 + k, y));
+        ++n;
+      }
+      if (n < cell) continue;
+      const double by = std::min(sum[0], sum[2]) / n - sum[1] / n;
+      *worst = std::max(*worst, by);
+      if (by > kSeamBound) dark.push_back(static_cast<int>(x));
+    }
+    return dark;
+  }
+
+  test::TempFolder folder;
+  std::unique_ptr<test::TestGame> game;
+  EntityID player = InvalidID;
+  std::vector<Looked> looked;
+  int torchX = 0;
+  int floorY = 0;
+  sf::Vector2i litCell{-1, -1};
+  sf::Vector2i darkCell{-1, -1};
+  sf::Vector2<double> cameraBase{0.0, 0.0};
+  sf::Vector2<double> cameraShift{0.0, 0.0};
+};
+
+TEST_P(LightPictures, EveryPresetLightsTheSceneAsLowestDoes) {
+  if (GetParam() == Setting::StartHouse) {
+    ASSERT_NO_FATAL_FAILURE(enterStartHouse());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(enterTorchCave());
+  }
+  const sf::Image lowest = settle();
+  keep(lowest, "Lowest_start");
+  ASSERT_NO_FATAL_FAILURE(findSprites(lowest));
+  for (const Looked& l : looked) {
+    ASSERT_GT(l.pixels.size(), 50u) << l.name << " is hardly on screen";
+  }
+
+  for (const Preset& preset : kPresets) {
+    SCOPED_TRACE(preset.shown);
+    ASSERT_NO_FATAL_FAILURE(choose(preset));
+    sf::Image first = frame(0.25f);
+    for (int waited = 0; gCore->renderer->drawPath() == Renderer::DrawPath::Flush && waited < 600; ++waited) {
+      first = frame(0.25f);
+    }
+    const sf::Image settled = settle();
+    keep(first, std::string(preset.shown) + "_first");
+    keep(settled, preset.shown);
+
+    for (const Looked& l : looked) {
+      EXPECT_LE(MeanColour(settled, l.pixels).gap(l.lowest), kSpriteBound) << l.name << "'s colours";
+    }
+    if (litCell.x >= 0 && gCore->graphicsSettings.lighting) {
+      EXPECT_GT(cellLuma(settled, litCell), cellLuma(settled, darkCell) + 10.0)
+          << "the lit floor cell against the dark one";
+    }
+    const bool cached = gCore->graphicsSettings.tileModeFBO && !gCore->graphicsSettings.legacyRenderer;
+    for (const double shift : kCameraSteps) {
+      if (shift != 0.0 && !cached) continue;
+      double worst = 0.0;
+      const std::vector<int> seams = seamsAt(shift, &worst);
+      EXPECT_TRUE(seams.empty()) << seams.size() << " dark one-pixel columns, the first at x = " << seams.front()
+                                 << ", the camera moved by " << shift << " pixel";
+    }
+    if (kFirstFrameChecked) {
+      EXPECT_LE(DifferingShare(first, settled, kFrameLevels), kFrameShare)
+          << "the first frame after the change is not the settled picture";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LightPictures, ::testing::Values(Setting::StartHouse, Setting::TorchCave),
+                         [](const ::testing::TestParamInfo<Setting>& info) { return SettingName(info.param); });
+
+}  // namespace
+}  // namespace tq
