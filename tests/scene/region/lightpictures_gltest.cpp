@@ -14,8 +14,7 @@
 //   foreground (a seam between the cached tile pictures), with the camera
 //   also moved by fractions of a pixel at the presets that cache them;
 // - the first frame drawn after the change is the frame drawn once things
-//   have settled (frames stepped, not time waited): kept apart, see
-//   kFirstFrameChecked.
+//   have settled (frames stepped, not time waited).
 // VELMORA_KEEP_PICTURES names a folder for the pictures.
 
 #include <gtest/gtest.h>
@@ -84,10 +83,6 @@ constexpr double kSeamBound = 4.0;
 // that may differ by more than kFrameLevels (the torches' flames flicker).
 constexpr double kFrameShare = 0.01;
 constexpr int kFrameLevels = 24;
-// Whether the first frame after a change is held to the settled picture.
-// The light after a change is not yet held back until it is painted, so the
-// row is left out for now; the first frame is still taken and kept.
-constexpr bool kFirstFrameChecked = false;
 // The camera offsets, in screen pixels along both axes, at which the cached
 // tile pictures are looked at for seams: their quads land on fractions of a
 // pixel.
@@ -476,10 +471,8 @@ TEST_P(LightPictures, EveryPresetLightsTheSceneAsLowestDoes) {
       EXPECT_TRUE(seams.empty()) << seams.size() << " dark one-pixel columns, the first at x = " << seams.front()
                                  << ", the camera moved by " << shift << " pixel";
     }
-    if (kFirstFrameChecked) {
-      EXPECT_LE(DifferingShare(first, settled, kFrameLevels), kFrameShare)
-          << "the first frame after the change is not the settled picture";
-    }
+    EXPECT_LE(DifferingShare(first, settled, kFrameLevels), kFrameShare)
+        << "the first frame after the change is not the settled picture";
   }
 }
 
