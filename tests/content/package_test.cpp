@@ -101,9 +101,11 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   // Text files that the credits read by name from the package's top folder.
   static const std::regex textFile(R"re((?:ReadTextLines|buildList)\("([A-Za-z0-9_\-]+\.txt)")re");
   std::istringstream lines(ReadFileBytes(file));
+  // Once per file: fs::relative resolves both paths through the file system.
+  const std::string relative = fs::relative(file, base).string();
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    const std::string where = fs::relative(file, base).string() + ":" + std::to_string(number);
+    const std::string where = relative + ":" + std::to_string(number);
     for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
       out.push_back({(*it)[1].str(), where, false, {}});
     }
