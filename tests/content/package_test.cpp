@@ -105,6 +105,8 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   const std::string relative = fs::relative(file, base).string();
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
+    // Every pattern starts at a double quote: lines without one are passed over.
+    if (line.find('"') == std::string::npos) continue;
     const std::string where = relative + ":" + std::to_string(number);
     for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
       out.push_back({(*it)[1].str(), where, false, {}});
