@@ -93,7 +93,7 @@ struct Reference {
 // Quoted resource names in a text file, and the sprite maps of quoted
 // references "(path, spritemap)" (the parts of composite sprites) and
 // "(sprite/..., key)" (item sprites: the key names a mode, the path a map).
-void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
+void ScanFileForReferences(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
   static const std::regex quoted(
       R"re("((?:png|sprite|wo|mob|item|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
   static const std::regex resourceRef(R"re("\(([A-Za-z0-9_./]*),\s*([A-Za-z0-9_]+)\)")re");
@@ -125,6 +125,15 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
       if ((*it)[2].str() == "ogg") out.push_back({path, where, false, "ogg"});
     }
   }
+}
+
+// The same, scanned once a run for each file: the start-up case scans the
+// sources twice, for the mobs and for the items they name.
+void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
+  static std::map<std::pair<std::string, std::string>, std::vector<Reference>> scanned;
+  const auto [at, added] = scanned.try_emplace({file.string(), base.string()});
+  if (added) ScanFileForReferences(file, base, at->second);
+  out.insert(out.end(), at->second.begin(), at->second.end());
 }
 
 // The same for the text files below a folder.
