@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -92,7 +93,7 @@ struct Reference {
 // Quoted resource names in a text file, and the sprite maps of quoted
 // references "(path, spritemap)" (the parts of composite sprites) and
 // "(sprite/..., key)" (item sprites: the key names a mode, the path a map).
-void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
+void ScanFileForReferences(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
   static const std::regex quoted(
       R"re("((?:png|sprite|wo|mob|item|font|shader|template)/[A-Za-z0-9_\-]+(?:/[A-Za-z0-9_\-]+)*(?:\.[A-Za-z0-9]+)?)")re");
   static const std::regex resourceRef(R"re("\(([A-Za-z0-9_./]*),\s*([A-Za-z0-9_]+)\)")re");
@@ -101,9 +102,13 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
   // Text files that the credits read by name from the package's top folder.
   static const std::regex textFile(R"re((?:ReadTextLines|buildList)\("([A-Za-z0-9_\-]+\.txt)")re");
   std::istringstream lines(ReadFileBytes(file));
+  // Once per file: fs::relative resolves both paths through the file system.
+  const std::string relative = fs::relative(file, base).string();
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    const std::string where = fs::relative(file, base).string() + ":" + std::to_string(number);
+    // Every pattern starts at a double quote: lines without one are passed over.
+    if (line.find('"') == std::string::npos) continue;
+    const std::string where = relative + ":" + std::to_string(number);
     for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
       out.push_back({(*it)[1].str(), where, false, {}});
     }
@@ -120,6 +125,15 @@ void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::ve
       if ((*it)[2].str() == "ogg") out.push_back({path, where, false, "ogg"});
     }
   }
+}
+
+// The same, scanned once a run for each file: the start-up case scans the
+// sources twice, for the mobs and for the items they name.
+void CollectReferencesInFile(const fs::path& file, const fs::path& base, std::vector<Reference>& out) {
+  static std::map<std::pair<std::string, std::string>, std::vector<Reference>> scanned;
+  const auto [at, added] = scanned.try_emplace({file.string(), base.string()});
+  if (added) ScanFileForReferences(file, base, at->second);
+  out.insert(out.end(), at->second.begin(), at->second.end());
 }
 
 // The same for the text files below a folder.
@@ -319,25 +333,38 @@ TEST(DefaultPackage, TheFilesBesideTheExecutableCarryOnlyTheirVersion) {
 }
 
 // A headless core over the built archive, started as the game starts: the
-// default files beside the executable seed the (portable) user folder.
+// default files beside the executable seed the (portable) user folder. The
+// cases only read what the resource pass loaded, so one start-up serves
+// them all; what the pass logged is kept for the case that reads it.
 class PackageStartUp : public ::testing::Test {
  protected:
-  PackageStartUp() { test::PrepareUserFolder(folder.path()); }
-  ~PackageStartUp() override { test::ShutDownRuntimeCore(); }
+  static void SetUpTestSuite() {
+    folder = std::make_unique<test::TempFolder>();
+    test::PrepareUserFolder(folder->path());
+    test::InitialiseRuntimeCore();
+    test::LogCapture log;
+    gCore->findResourcePackage();
+    gCore->loadSystems();
+    gCore->loadResources();
+    loadLog = log.lines();
+  }
+  static void TearDownTestSuite() {
+    test::ShutDownRuntimeCore();
+    folder.reset();
+    loadLog.clear();
+  }
+  void SetUp() override {
+    ASSERT_NE(gCore, nullptr);
+    ASSERT_TRUE(gCore->resourcesLoaded.load());
+  }
 
-  test::TempFolder folder;
+  static inline std::unique_ptr<test::TempFolder> folder;
+  static inline std::vector<std::string> loadLog;
 };
 
 TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
-  test::InitialiseRuntimeCore();
-
-  test::LogCapture log;
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
   std::string problems;
-  for (const std::string& line : log.lines()) {
+  for (const std::string& line : loadLog) {
     if (line.find("!WARN") != std::string::npos || line.find("!ERROR") != std::string::npos ||
         line.find("!FATAL") != std::string::npos) {
       problems += "  " + line + "\n";
@@ -544,12 +571,6 @@ TEST_F(PackageStartUp, TheResourcePassLoadsEverythingWithoutAWarning) {
 // reads, each egg's mob is a mob type, and each gib picture is a sprite map
 // whose palette entries 0 to 3 (blood, brighter blood, bone) recolour it.
 TEST_F(PackageStartUp, TheItemsMobsAndGibsThatTheEventHandlersNameAreInIt) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   enum Flags { kNone = 0, kCharged = 1, kFood = 2, kDrink = 4, kNoWorldObject = 8 };
   const struct {
     const char* name;
@@ -636,12 +657,6 @@ TEST_F(PackageStartUp, TheItemsMobsAndGibsThatTheEventHandlersNameAreInIt) {
 // life), the world objects of the drop and checkpoint rules, the harvested
 // plants, and the arrow and dust pictures with the poses set on them.
 TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   // The drop lists, by the type the table gives them.
   const struct {
     ItemType type;
@@ -806,12 +821,6 @@ TEST_F(PackageStartUp, TheNamesTheDeathCombatAndObjectHandlersBranchOnAreInIt) {
 // The death stash sizes its place by the item the bloomery names: the item
 // that places a bloomery.
 TEST_F(PackageStartUp, TheBloomeryNamesTheItemThatPlacesIt) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   const WOInfo* bloomery = FindWOInfo(GetResourceID("wo/bloomery"));
   ASSERT_NE(bloomery, nullptr);
   EXPECT_EQ(bloomery->type, WOType::Crafter);
@@ -826,12 +835,6 @@ TEST_F(PackageStartUp, TheBloomeryNamesTheItemThatPlacesIt) {
 // human bodies have the parts the humanoid controller looks up, and each
 // drawn part the animations the body animation plays on it.
 TEST_F(PackageStartUp, CompositeSpritesAreTreesOfResolvedPartsAndTheHumanBodiesAreComplete) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   int composites = 0;
   for (const auto& resource : gCore->resourcePackage->resources()) {
     if (resource.type != "comp") continue;
@@ -905,11 +908,6 @@ TEST_F(PackageStartUp, CompositeSpritesAreTreesOfResolvedPartsAndTheHumanBodiesA
 // box, the worn pieces and decorations have the poses that are set on them
 // (looping ones with a frame rate), and the named effect sprites exist.
 TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUses) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
   const SpriteLoader& sprites = *gCore->spriteLoader;
   // The mode of a sprite map, or null.
   auto find = [&](ResourceID map, const char* mode) -> const SpriteResource* {
@@ -988,12 +986,6 @@ TEST_F(PackageStartUp, HeldAndWornSpritesHaveThePosesAndPointsTheHumanoidBodyUse
 // are mob types, and the spaceship kind of moon machine is a moon machine
 // with its repaired picture.
 TEST_F(PackageStartUp, TheStorysGiftsTalkersAndSpaceshipAreInIt) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   for (const char* gift :
        {"item/wire", "item/bone", "item/salt", "item/coal", "item/iron_ingot", "item/sharpstone", "item/coin",
         "item/sugar", "item/fruit_green", "item/fruit_yellow", "item/fruit_purple", "item/fruit_red", "item/weed",
@@ -1014,12 +1006,6 @@ TEST_F(PackageStartUp, TheStorysGiftsTalkersAndSpaceshipAreInIt) {
 // The editor's special locked doors: both door objects, the sprites they are
 // given, the lock and the four keys.
 TEST_F(PackageStartUp, TheSpecialLockedDoorsObjectsSpritesAndKeysAreInIt) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   for (const char* door : {"wo/door_internal", "wo/door_internal_cave"}) {
     const WOInfo* info = FindWOInfo(GetResourceID(door));
     ASSERT_NE(info, nullptr) << door;
@@ -1040,12 +1026,6 @@ TEST_F(PackageStartUp, TheSpecialLockedDoorsObjectsSpritesAndKeysAreInIt) {
 // every block that can be mined, and the player's own toolkit recipes, which
 // its 3 x 2 grid shows all at once.
 TEST_F(PackageStartUp, TheInGameHudsIconsDebugPickaxeAndToolkitRecipesAreInIt) {
-  test::InitialiseRuntimeCore();
-  gCore->findResourcePackage();
-  gCore->loadSystems();
-  gCore->loadResources();
-  ASSERT_TRUE(gCore->resourcesLoaded.load());
-
   const SpriteLoader& sprites = *gCore->spriteLoader;
   for (const char* icon :
        {"helmet_slot", "armour_slot", "shield_slot", "potion_slot", "icon_take_all", "icon_quick_stack", "map_player",

@@ -219,21 +219,24 @@ StampResult LayOut(Array2D<BlockData>& grid, const Template& t, const Group& g, 
       // Ground beside the template (the right run starts on its last
       // column) and under it.
       const sf::IntRect& b = result.bounds;
+      // Looked up once: a lookup by name walks the block list.
+      const BlockData under = Filled("SOIL", "CLAY_WALL", true);
       for (int x = 0; x < kGrid; ++x) {
         const bool beside = x < b.left || x >= b.left + b.width;
         for (int y = 0; y <= kSurfaceRow; ++y) {
           if (beside) {
-            grid.at(x, y).foreground = Block(FindForegroundBlockId("SOIL"));
-            if (y < kSurfaceRow) grid.at(x, y).background = Block(FindWallBlockId("CLAY_WALL"));
+            grid.at(x, y).foreground = under.foreground;
+            if (y < kSurfaceRow) grid.at(x, y).background = under.background;
           }
-          if (y <= b.top) grid.at(x, y) = Filled("SOIL", "CLAY_WALL", true);
+          if (y <= b.top) grid.at(x, y) = under;
         }
       }
       return result;
     }
     case Lay::House: {
+      const BlockData ground = Filled("SOIL", "CLAY_WALL", false);
       for (int x = 0; x < kGrid; ++x) {
-        for (int y = 0; y <= kSurfaceRow; ++y) grid.at(x, y) = Filled("SOIL", "CLAY_WALL", false);
+        for (int y = 0; y <= kSurfaceRow; ++y) grid.at(x, y) = ground;
       }
       return StampTemplate(grid, random, &t, cx, kSurfaceRow + 1, StampMode::Structure, options);
     }

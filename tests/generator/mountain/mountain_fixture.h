@@ -181,8 +181,10 @@ class MountainTest : public ToolkitTest {
 
   // Every cell solid stone, or the rectangle's cells empty over a wall.
   void FillStone(MountainGenerator& g) {
+    // Looked up once: a lookup by name walks the block list.
+    const Block stone(Fg("STONE"));
     for (int x = 0; x < 256; ++x) {
-      for (int y = 0; y < 256; ++y) g.mBlocks.at(x, y).foreground = Block(Fg("STONE"));
+      for (int y = 0; y < 256; ++y) g.mBlocks.at(x, y).foreground = stone;
     }
   }
   void Carve(MountainGenerator& g, sf::IntRect rect, std::uint16_t wall) {

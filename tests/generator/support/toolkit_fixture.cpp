@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,14 +72,27 @@ void ToolkitTest::SetUp() {
   ASSERT_TRUE(core.resourcesLoaded.load());
 }
 
+// The lists are fixed for the run, and a lookup by name walks a whole list:
+// tests that fill grids name a block once a cell.
+namespace {
+std::uint16_t CachedId(std::unordered_map<std::string, std::uint16_t>& ids, const char* name,
+                       std::uint16_t (*find)(const std::string&)) {
+  const auto [at, added] = ids.try_emplace(name, 0);
+  if (added) at->second = find(at->first);
+  return at->second;
+}
+}  // namespace
+
 std::uint16_t ToolkitTest::Fg(const char* name) {
-  const std::uint16_t id = FindForegroundBlockId(name);
+  static std::unordered_map<std::string, std::uint16_t> ids;
+  const std::uint16_t id = CachedId(ids, name, &FindForegroundBlockId);
   EXPECT_NE(id, 0) << name;
   return id;
 }
 
 std::uint16_t ToolkitTest::Wall(const char* name) {
-  const std::uint16_t id = FindWallBlockId(name);
+  static std::unordered_map<std::string, std::uint16_t> ids;
+  const std::uint16_t id = CachedId(ids, name, &FindWallBlockId);
   EXPECT_NE(id, 0) << name;
   return id;
 }

@@ -147,11 +147,14 @@ WholeVeil InspectVeil(WorldGeneratorImpl& generated) {
 
   int steps = 0;
   int ladders = 0;
+  // Looked up once: a lookup by name walks the block list.
+  const std::uint16_t step = FindForegroundBlockId("GRAYSTONE_STEP");
+  const std::uint16_t ladder = FindForegroundBlockId("LADDER_STONE");
   for (int x = 0; x < g->mBlocks.width(); ++x) {
     for (int y = 0; y < g->mBlocks.height(); ++y) {
       const std::uint16_t type = g->mBlocks.at(x, y).foreground.type;
-      steps += type == FindForegroundBlockId("GRAYSTONE_STEP");
-      ladders += type == FindForegroundBlockId("LADDER_STONE");
+      steps += type == step;
+      ladders += type == ladder;
     }
   }
   int doors = 0;
