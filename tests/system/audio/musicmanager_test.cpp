@@ -92,6 +92,7 @@ class MusicManagerTest : public test::CoreTest {
  protected:
   MusicManagerTest() {
     start();
+    delete gCore->resources;  // the core's own, replaced by a small one
     gCore->resources = new ResourceTable(16);  // the core's shutdown deletes it
     gCore->resourcesLoaded = true;
     for (const char* name : {"ogg/a", "ogg/b", "ogg/c", "ogg/d"}) {
