@@ -38,16 +38,23 @@ struct MusicStreamLog {
   int opens = 0;
   int stops = 0;
   std::string data;
+  // What the stream last read of the data it was opened with when it closed
+  // it (a new open, a stop, its destruction), as SFML's seek to the start does.
+  std::string readBack;
 };
 
 class RecordingMusicStream final : public MusicStream {
  public:
   explicit RecordingMusicStream(std::shared_ptr<MusicStreamLog> log) : mLog(std::move(log)) {}
+  ~RecordingMusicStream() override { readBack(); }
   bool openFromMemory(const void* data, std::size_t size) override {
+    readBack();
     ++mLog->opens;
     mLog->status = Status::Stopped;
     const std::string bytes(static_cast<const char*>(data), size);
     if (bytes == "bad") return false;
+    mOpened = static_cast<const char*>(data);
+    mOpenedSize = size;
     mLog->data = bytes;
     mLog->offset = 0.0f;
     mLog->duration = bytes.rfind("len:", 0) == 0 ? std::stof(bytes.substr(4)) : 100.0f;
@@ -55,6 +62,7 @@ class RecordingMusicStream final : public MusicStream {
   }
   void play() override { mLog->status = Status::Playing; }
   void stop() override {
+    readBack();
     ++mLog->stops;
     mLog->status = Status::Stopped;
   }
@@ -64,7 +72,13 @@ class RecordingMusicStream final : public MusicStream {
   void setVolume(float volume) override { mLog->volume = volume; }
 
  private:
+  void readBack() {
+    if (mOpened != nullptr) mLog->readBack.assign(mOpened, mOpenedSize);
+  }
+
   std::shared_ptr<MusicStreamLog> mLog;
+  const char* mOpened = nullptr;
+  std::size_t mOpenedSize = 0;
 };
 
 const char* const kMusicJsonForTests = R"json({
@@ -78,6 +92,7 @@ class MusicManagerTest : public test::CoreTest {
  protected:
   MusicManagerTest() {
     start();
+    delete gCore->resources;  // the core's own, replaced by a small one
     gCore->resources = new ResourceTable(16);  // the core's shutdown deletes it
     gCore->resourcesLoaded = true;
     for (const char* name : {"ogg/a", "ogg/b", "ogg/c", "ogg/d"}) {
@@ -568,6 +583,23 @@ TEST_F(MusicManagerTest, ADecodeFailureWarnsAndStillLogsThePlayingLine) {
   music->mCurrent = -1;
   music->playTrack();
   EXPECT_TRUE(log.contains("Couldn't find track  (not in list)"));
+}
+
+// The stream reads the data it plays until it is destroyed, and again when it
+// closes it (SFML's music seeks back to the start): the playing track's bytes
+// live on through the next track's open and through the manager's own end.
+// Long tracks, so that the bytes sit on the heap, where the sanitizer build
+// sees a read of freed ones.
+TEST_F(MusicManagerTest, TheStreamReadsItsTrackUntilTheStreamIsGone) {
+  loadMusic();
+  oggs[1]->bytes = "len:100 " + std::string(200, 'b');
+  oggs[0]->bytes = "len:100 " + std::string(200, 'a');
+  playing("b_forest");
+  playing("a_cave");
+  EXPECT_EQ(stream->readBack, oggs[1]->bytes);
+  stream->readBack.clear();
+  music.reset();
+  EXPECT_EQ(stream->readBack, oggs[0]->bytes);
 }
 
 TEST_F(MusicManagerTest, ClearingTheHistoryEmptiesItsEntries) {

@@ -101,6 +101,7 @@ class NoSoundDeviceTest : public test::CoreTest {
       return false;
     });
     start();
+    delete gCore->resources;  // the core's own, replaced by a small one
     gCore->resources = new ResourceTable(16);  // the core's shutdown deletes it
     gCore->resourcesLoaded = true;
     for (const char* name : {"ogg/a", "ogg/b"}) {

@@ -129,6 +129,10 @@ MusicManager::MusicManager(std::unique_ptr<MusicStream> stream) : mMusic(std::mo
 
 MusicManager::~MusicManager() {
   if (mState == MusicState::Playing) stopStream();
+  // SFML's music seeks back to the start of its data when it is destroyed, so
+  // the stream goes before the buffers that hold that data (members are
+  // destroyed the other way round).
+  mMusic.reset();
 }
 
 double MusicManager::draw() { return mDraw(); }
