@@ -3,7 +3,7 @@
 anchor 0 3
 
 fg B WOOD_BEAM
-fg L LUMBER
+fg L WOOD_PLANKS
 
 foreground
 LL

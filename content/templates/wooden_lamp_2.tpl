@@ -2,7 +2,7 @@
 anchor 1 4
 
 fg B WOOD_BEAM
-fg L LUMBER
+fg L WOOD_PLANKS
 
 foreground
 LLL

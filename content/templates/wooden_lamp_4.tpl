@@ -3,7 +3,7 @@
 anchor 1 3
 
 fg B WOOD_BEAM
-fg L LUMBER
+fg L WOOD_PLANKS
 
 foreground
 LLL.

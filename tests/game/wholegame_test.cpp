@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -551,6 +552,83 @@ TEST_F(WholeGame, APlannedDoorLockedByItsKeyOpensOnlyWithTheKeyInItsSlot) {
   ASSERT_NO_FATAL_FAILURE(walkThrough({0, opened->toRegion, opened->toRegionDoor, true}));
 }
 
+
+// The same planned door seen from its far side: a player who comes into the
+// region beyond it by another way finds that side locked without a key, and
+// entry opens it with its pair; the save keeps both open. The player then
+// goes through it into the start region, where the keyed door stands open,
+// and back.
+TEST_F(WholeGame, APlannedLockedDoorsFarSideOpensOnEntryAndThroughASave) {
+  GameSeed seed;
+  ASSERT_TRUE(seed.fromString(true, "9KXspQcJEnAUH1XuFm+Le67OHuQ4g6qlLZrLiJKwonA9NQI3tq3+wX4="));
+  game().prepareNewGame(seed);
+  game().setupGame();
+  const std::string path = game().mSavePath;
+  ASSERT_TRUE(runUntilRunning());
+  ASSERT_EQ(game().mCurrentRegion->i, 0);
+  ASSERT_NO_FATAL_FAILURE(skipCutscene());
+  ASSERT_NE(door(0), nullptr);
+  ASSERT_TRUE(door(0)->locked);
+  const int farRegion = door(0)->toRegion;
+  const int farDoor = door(0)->toRegionDoor;
+  ASSERT_NE(farRegion, 0);
+  frames(30);
+
+  // Into the far region by another way than the door.
+  {
+    LogCapture log;
+    game().requestRegionChange(farRegion);
+    for (int i = 0; i < 600 && game().sceneState() == GameSceneState::Running; ++i) frame();
+    ASSERT_TRUE(runUntilRunning());
+    EXPECT_EQ(log.count("Player on wrong side of locked door, so unlocking it..."), 1);
+  }
+  ASSERT_EQ(game().mCurrentRegion->i, farRegion);
+  if (scene().mInCutscene) ASSERT_NO_FATAL_FAILURE(skipCutscene());
+  auto expectOpen = [&](const char* when) {
+    SCOPED_TRACE(when);
+    Interactive* far = door(farDoor);
+    ASSERT_NE(far, nullptr);
+    EXPECT_FALSE(far->locked);
+    EXPECT_EQ(far->lockEntity, InvalidID);
+    EXPECT_EQ(far->toRegion, 0);
+    EXPECT_EQ(far->toRegionDoor, 0);
+    const auto pair = [&](int region, int index) {
+      return std::any_of(scene().mUnlockedDoors.begin(), scene().mUnlockedDoors.end(),
+                         [&](const UnlockedDoor& d) { return d.region == region && d.door == index; });
+    };
+    EXPECT_TRUE(pair(farRegion, farDoor));
+    EXPECT_TRUE(pair(0, 0)) << "the keyed side is not remembered";
+  };
+  ASSERT_NO_FATAL_FAILURE(expectOpen("on the first entry"));
+
+  // Quit and resumed in the far region.
+  frames(30);
+  game().saveOnQuit();
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+  freshGameObject();
+  SaveFileEntry entry;
+  entry.path = path;
+  game().prepareLoadGame(entry);
+  game().setupGame();
+  {
+    LogCapture log;
+    ASSERT_TRUE(runUntilRunning());
+    EXPECT_TRUE(log.contains("Loading world"));
+  }
+  ASSERT_EQ(game().mCurrentRegion->i, farRegion);
+  if (scene().mInCutscene) ASSERT_NO_FATAL_FAILURE(skipCutscene());
+  ASSERT_NO_FATAL_FAILURE(expectOpen("after the resume"));
+
+  // Through the far side into the start region: its keyed door is open.
+  ASSERT_NO_FATAL_FAILURE(walkThrough({farDoor, 0, 0, false}));
+  ASSERT_NE(door(0), nullptr);
+  EXPECT_FALSE(door(0)->locked);
+  EXPECT_EQ(door(0)->lockEntity, InvalidID);
+  // And back through the keyed door.
+  ASSERT_NO_FATAL_FAILURE(walkThrough({0, farRegion, farDoor, false}));
+  EXPECT_FALSE(door(farDoor)->locked);
+}
 
 // Every place the player keeps an item: each row says how the item came and
 // which slot it must stay in.

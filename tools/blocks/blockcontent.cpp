@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <json/json.h>
 
@@ -127,6 +128,13 @@ bool ParseRow(const std::vector<std::string>& c, BlockRow& r, std::string& probl
       }
       continue;
     }
+    if (f.rfind("support:", 0) == 0) {
+      r.support = f.substr(8);
+      if (r.support.empty() || r.support.find_first_not_of("nesw") != std::string::npos) {
+        return problem = "support must read support:<sides>, sides of n, e, s and w", false;
+      }
+      continue;
+    }
     if (f.rfind("emitter:", 0) == 0) {
       r.emitter = f.substr(8);
       if (r.emitter.empty()) return problem = "emitter must read emitter:<world object key>", false;
@@ -231,6 +239,11 @@ Json::Value Definition(const BlockRow& r, const TilePlace& place) {
   if (r.hasFlag("meltable")) d["is_meltable"] = true;
   if (r.hasFlag("blastable")) d["blastable"] = true;
   if (!r.emitter.empty()) d["internal_wo"] = "wo/" + r.emitter;
+  const std::pair<char, const char*> sides[] = {
+      {'n', "attach_north"}, {'e', "attach_east"}, {'s', "attach_south"}, {'w', "attach_west"}};
+  for (const auto& [side, key] : sides) {
+    if (r.support.find(side) != std::string::npos) d[key] = true;
+  }
   d["is_cover"] = r.cover;
   if (r.render != "-") d["render_layer"] = r.render == "FG" ? "RENDER_LAYER_FOREGROUND" : "RENDER_LAYER_BACKGROUND";
   d["sfx_material"] = r.sfx;

@@ -40,6 +40,10 @@ struct BlockRow {
   // From the flag "emitter:<key>": the world object "wo/<key>" that the
   // region puts into the block's cells (a glow, a sparkle).
   std::string emitter;
+  // From the flag "support:<sides>" (letters of n, e, s, w): the sides a
+  // block may be held on; one that loses them all falls when its holder is
+  // broken (a tree's trunk and leaves over the cut).
+  std::string support;
   // From the flag "decorators:<count>:<probability>": overlay tiles the
   // generators put on the block at random, each cell with the probability;
   // "decorators:<count>:manual": tiles only the generators pick, by number.

@@ -5,7 +5,7 @@ name solomon_house2
 anchor 30 27
 
 fg S STONE
-fg W LUMBER
+fg W WOOD_PLANKS
 fg = WOOD_PLANKS
 fg G GLASS
 fg H LADDER

@@ -6,7 +6,7 @@ anchor 29 27
 
 fg S STONE
 fg M MOSS
-fg W LUMBER
+fg W WOOD_PLANKS
 fg = WOOD_PLANKS
 fg d SOIL
 fg R REDSTONE_ROOF_TILES

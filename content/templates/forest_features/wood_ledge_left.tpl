@@ -4,7 +4,7 @@
 anchor 0 0
 
 fg P WOOD_SLOT
-fg L LUMBER
+fg L WOOD_PLANKS
 fg / WOOD_BEAM_SLOPE flipV
 
 foreground

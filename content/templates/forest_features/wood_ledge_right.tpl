@@ -4,7 +4,7 @@
 anchor 5 1
 
 fg P WOOD_SLOT
-fg L LUMBER
+fg L WOOD_PLANKS
 fg \ WOOD_BEAM_SLOPE flipH flipV
 
 foreground

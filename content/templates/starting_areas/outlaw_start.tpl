@@ -4,7 +4,7 @@ name outlaw_start
 anchor 24 20
 
 fg S STONE
-fg W LUMBER
+fg W WOOD_PLANKS
 fg = WOOD_PLANKS
 fg G GLASS
 fg / WOOD_PLANKS_SLOPE flipH

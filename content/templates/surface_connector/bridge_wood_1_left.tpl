@@ -1,9 +1,9 @@
 # Wooden bridge support: a plank ledge on a timber brace, earth banked under it.
 anchor 3 1
 
-fg L LUMBER
+fg L WOOD_PLANKS
 fg P WOOD_PLANKS
-fg q LUMBER_SLOPE flipV
+fg q WOOD_PLANKS_SLOPE flipV
 fg s SOIL_SLOPE flipV
 
 foreground

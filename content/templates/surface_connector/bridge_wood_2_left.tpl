@@ -1,7 +1,7 @@
 # Wooden bridge support: a plank ledge on a timber post, a rail on the rim.
 anchor 3 1
 
-fg L LUMBER
+fg L WOOD_PLANKS
 fg P WOOD_PLANKS
 fg S SOIL
 fg r WOOD_RAILING

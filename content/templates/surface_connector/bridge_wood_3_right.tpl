@@ -2,9 +2,9 @@
 # a plank ledge on a timber brace, earth banked under it.
 anchor 3 1
 
-fg L LUMBER
+fg L WOOD_PLANKS
 fg P WOOD_PLANKS
-fg p LUMBER_SLOPE flipH flipV
+fg p WOOD_PLANKS_SLOPE flipH flipV
 fg t SOIL_SLOPE flipH flipV
 
 foreground

@@ -2,7 +2,7 @@
 anchor 2 4
 
 fg H LADDER
-fg L LUMBER
+fg L WOOD_PLANKS
 fg S SOIL
 
 foreground

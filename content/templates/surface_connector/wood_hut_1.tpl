@@ -3,7 +3,7 @@ anchor 4 7
 
 fg ( WOOD_PLANKS_SLOPE flipH
 fg ) WOOD_PLANKS_SLOPE
-fg L LUMBER
+fg L WOOD_PLANKS
 fg P WOOD_PLANKS
 bg h WOOD_HUT_WALL
 

@@ -2,7 +2,7 @@
 anchor 4 8
 
 fg ( WOOD_PLANKS_SLOPE flipH
-fg L LUMBER
+fg L WOOD_PLANKS
 fg P WOOD_PLANKS
 bg h WOOD_HUT_WALL
 

@@ -1,7 +1,7 @@
 # Wooden totem: a pole with branch arms; only its foot blocks the way.
 anchor 1 5
 
-fg L LUMBER
+fg L WOOD_PLANKS
 fg b BRANCH
 bg w WOOD_WALL
 

@@ -2,7 +2,7 @@
 anchor 1 6
 
 fg K BONE_SKULLS
-fg L LUMBER
+fg L WOOD_PLANKS
 fg b BRANCH
 bg w WOOD_WALL
 

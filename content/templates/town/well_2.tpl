@@ -3,7 +3,7 @@ anchor 2 6
 
 fg S STONE_BRICK_BIG
 fg B WOOD_BEAM
-fg L LUMBER
+fg L WOOD_PLANKS
 bg w STONE_WALL
 
 foreground

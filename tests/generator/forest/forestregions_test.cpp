@@ -26,15 +26,15 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kForestGolden[] = {
-    {RegionType::ForestNew, "forest_entrances_hives", 1u, 0x929a1ecfb2df3148ull},
-    {RegionType::ForestNew, "forest_entrances_hives", 977u, 0x00a24d892bd8bf8aull},
-    {RegionType::ForestNew, "forest_entrances_hives", 4000000000u, 0xd5e5c001ebe85ba9ull},
-    {RegionType::ForestNew, "forest_flooded_theme64", 1u, 0x9e4cde8f5c61344bull},
-    {RegionType::ForestNew, "forest_flooded_theme64", 977u, 0xbad04bd85ff74d79ull},
-    {RegionType::ForestNew, "forest_flooded_theme64", 4000000000u, 0x7e85c3a4daabf92dull},
-    {RegionType::ForestNew, "forest_moon13", 1u, 0x0eba2377baac93b6ull},
-    {RegionType::ForestNew, "forest_moon13", 977u, 0xf21cb175452eb456ull},
-    {RegionType::ForestNew, "forest_moon13", 4000000000u, 0xf870a9f55ce58a59ull},
+    {RegionType::ForestNew, "forest_entrances_hives", 1u, 0xe706ce841503d60full},
+    {RegionType::ForestNew, "forest_entrances_hives", 977u, 0x850ed1d72991e52bull},
+    {RegionType::ForestNew, "forest_entrances_hives", 4000000000u, 0x8d02bd0ba480d46ull},
+    {RegionType::ForestNew, "forest_flooded_theme64", 1u, 0xce6f7e8914e3413bull},
+    {RegionType::ForestNew, "forest_flooded_theme64", 977u, 0xa2fa7225c381dcd9ull},
+    {RegionType::ForestNew, "forest_flooded_theme64", 4000000000u, 0xa73d4207e92762d8ull},
+    {RegionType::ForestNew, "forest_moon13", 1u, 0xa92e0aebc00d5b73ull},
+    {RegionType::ForestNew, "forest_moon13", 977u, 0xa3d8f065b9412d85ull},
+    {RegionType::ForestNew, "forest_moon13", 4000000000u, 0x633cef75a77c9939ull},
 };
 
 using ForestRegions = test::DefaultPackageRegions;

@@ -23,19 +23,19 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kMountainGolden[] = {
-    {RegionType::Mountain, "mountain_features", 1u, 0xc43c7b65aedf3700ull},
-    {RegionType::Mountain, "mountain_features", 977u, 0x03308115efb86c40ull},
-    {RegionType::Mountain, "mountain_features", 4000000000u, 0x55c038cd694f3a77ull},
+    {RegionType::Mountain, "mountain_features", 1u, 0xd851cf7a0146efa2ull},
+    {RegionType::Mountain, "mountain_features", 977u, 0xf5bb5437f809da9dull},
+    {RegionType::Mountain, "mountain_features", 4000000000u, 0xe0681de98942d0f9ull},
     {RegionType::Mountain, "mountain_flooded", 1u, 0x9fedc8d087076054ull},
     {RegionType::Mountain, "mountain_flooded", 977u, 0x2769d2c3b5286de6ull},
     {RegionType::Mountain, "mountain_flooded", 4000000000u, 0x3611858cf43b61deull},
-    {RegionType::Mountain, "mountain_ironoak", 1u, 0x4f469da4eff5a376ull},
-    {RegionType::Mountain, "mountain_ironoak", 977u, 0xdcecb74247d5c8e0ull},
-    {RegionType::Mountain, "mountain_ironoak", 4000000000u, 0xc0f929c587b15b4dull},
+    {RegionType::Mountain, "mountain_ironoak", 1u, 0x5bb99f7a9c20d28dull},
+    {RegionType::Mountain, "mountain_ironoak", 977u, 0x3f200090cf698d7full},
+    {RegionType::Mountain, "mountain_ironoak", 4000000000u, 0xac41b0c142a478caull},
 };
 
 const test::GoldenRegion kMountainUnderAGame[] = {
-    {RegionType::Mountain, "mountain_features", 1u, 0xa5195f68e68cf168ull},
+    {RegionType::Mountain, "mountain_features", 1u, 0xe178dbcd23c02e2ull},
 };
 
 using MountainRegions = test::DefaultPackageRegions;

@@ -51,12 +51,12 @@ const test::GoldenRegion kGolden[] = {
     {RegionType::ConnectorTunnel, "connector_tunnel", 1u, 0xe834980be05e981aull},
     {RegionType::ConnectorTunnel, "connector_tunnel", 977u, 0xfee9c2b4e41d477full},
     {RegionType::ConnectorTunnel, "connector_tunnel", 4000000000u, 0x9d3109f73129900full},
-    {RegionType::ConnectorSurface, "connector_surface", 1u, 0x504ff06f04c53f5full},
-    {RegionType::ConnectorSurface, "connector_surface", 977u, 0x6608e0d7e3ec65daull},
-    {RegionType::ConnectorSurface, "connector_surface", 4000000000u, 0xdb8985e6c38b25faull},
-    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 1u, 0x9a64d2292fed6dc8ull},
-    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 977u, 0xf24b30b17759b038ull},
-    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 4000000000u, 0xc0037156bcd562beull},
+    {RegionType::ConnectorSurface, "connector_surface", 1u, 0x999d2b928a2a03dbull},
+    {RegionType::ConnectorSurface, "connector_surface", 977u, 0xfa19f6904228668aull},
+    {RegionType::ConnectorSurface, "connector_surface", 4000000000u, 0x21edfcdfb7b557c1ull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 1u, 0xbc39717a0c8f0e3cull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 977u, 0x72ee24a92671bfd4ull},
+    {RegionType::ConnectorTunnelSurface, "connector_tunnel_surface", 4000000000u, 0x34721d61396b6c9bull},
 };
 
 using TemplateRegions = test::DefaultPackageRegions;

@@ -407,8 +407,10 @@ TEST_F(BlockProcessTest, FindBlockClustersCountsSlopesAsTheBlock) {
 }
 
 TEST_F(BlockProcessTest, IsSolidBlock) {
-  for (const char* solid : {"STONE", "STONE_SLOPE", "IRON_ORE", "LUMBER"}) EXPECT_TRUE(IsSolidBlock(Fg(solid))) << solid;
-  for (const char* open : {"LADDER", "PLATFORM"}) EXPECT_FALSE(IsSolidBlock(Fg(open))) << open;
+  for (const char* solid : {"STONE", "STONE_SLOPE", "IRON_ORE", "WOOD_PLANKS"}) {
+    EXPECT_TRUE(IsSolidBlock(Fg(solid))) << solid;
+  }
+  for (const char* open : {"LADDER", "PLATFORM", "LUMBER", "LEAVES"}) EXPECT_FALSE(IsSolidBlock(Fg(open))) << open;
   EXPECT_FALSE(IsSolidBlock(0));
 }
 

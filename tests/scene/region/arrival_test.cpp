@@ -78,6 +78,9 @@ class ArrivalTest : public PhysicsWorldTest {
     fluids.getChunk(0, 0).findCell(static_cast<unsigned>(x - 256), y - 256)->set(static_cast<std::uint8_t>(kind), 7,
                                                                                  false);
   }
+  void clearFluid(int x, int y) {
+    gCore->fluidManager->getChunk(0, 0).findCell(static_cast<unsigned>(x - 256), y - 256)->set(0, 0, false);
+  }
   sf::Vector2<double> playerPosition() { return entities().getEntity(player).position; }
 
   std::unique_ptr<RegionScene> scene;
@@ -109,15 +112,68 @@ TEST_F(ArrivalTest, SearchFindsTheNearestStandingCellWithinTheRadius) {
   EXPECT_FALSE(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, false));
 }
 
-TEST_F(ArrivalTest, WaterIsSafeButLavaAndSwampOnlyWhenUnsafe) {
+// Fluid of any kind in the three cells the player would stand in keeps the
+// safe search away; the unsafe pass still takes the cell.
+TEST_F(ArrivalTest, FluidInTheStandingRoomIsTakenOnlyWhenUnsafe) {
   fill(290, 290, 320, 320, "rock");
   fill(306, 306, 306, 308, nullptr);
   sf::Vector2i cell;
-  for (Fluid kind : {Fluid::Water, Fluid::Lava, Fluid::Swamp}) {
-    putFluid(306, 306, kind);
-    EXPECT_EQ(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, true), kind == Fluid::Water)
-        << static_cast<int>(kind);
-    EXPECT_TRUE(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, false));
+  for (int height = 0; height < 3; ++height) {
+    for (Fluid kind : {Fluid::Water, Fluid::Lava, Fluid::Swamp}) {
+      SCOPED_TRACE(testing::Message() << "fluid " << static_cast<int>(kind) << " at height " << height);
+      putFluid(306, 306 + height, kind);
+      EXPECT_FALSE(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, true));
+      EXPECT_TRUE(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, false));
+      clearFluid(306, 306 + height);
+    }
+  }
+  EXPECT_TRUE(FindSpawnLocation({300.5, 300.5}, 16, SpawnRect(), cell, true));
+}
+
+// A player drowned on a lake's floor and respawned nearby: the trail took no
+// cell while they stood in the water, and the search from the old cells
+// near the lake puts them on the dry shore, not back on its floor.
+TEST_F(ArrivalTest, ARespawnAfterDrowningStandsOutOfTheWater) {
+  // A shore at 350 from 280 to 330, a lake floor at 340 from 331 to 380
+  // with water up to row 350 (eleven cells over the floor).
+  ledge(280, 330, 350);
+  ledge(331, 380, 340);
+  fill(331, 344, 380, 350, nullptr);
+  for (int x = 331; x <= 380; ++x) {
+    for (int y = 341; y <= 351; ++y) putFluid(x, y, Fluid::Water);
+  }
+  Entity& body = entities().getEntity(player);
+  body.add(WorldObject());
+  Physics& physicsComponent = body.add(Physics());
+  physicsComponent.onGround = true;
+
+  // On the shore the trail takes the cell; on the lake floor it takes none.
+  body.position = {300.2, 351.0};
+  scene->takeSafeCandidate();
+  ASSERT_TRUE(scene->mSafeCandidateValid);
+  EXPECT_EQ(scene->mSafeCandidate, sf::Vector2i(300, 351));
+  scene->mSafeCandidateValid = false;
+  body.position = {345.2, 341.0};
+  body.get<WorldObject>().inFluid = true;
+  scene->takeSafeCandidate();
+  EXPECT_FALSE(scene->mSafeCandidateValid) << "an underwater cell in the trail";
+
+  // Drowned there, with a trail that also holds a lake cell (as an older
+  // save may): "Nearby" comes back on dry ground.
+  scene->mSafePositions = {{300, 351}, {326, 351}, {340, 341}};
+  scene->mHasDeathPosition = true;
+  scene->mAvoidDeathArea = false;
+  scene->mDeathPosition = {345.2, 341.0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    scene->mArrivedAfterDeath = true;
+    scene->placePlayer();
+    const sf::Vector2<double> at = playerPosition();
+    const int x = static_cast<int>(std::floor(at.x));
+    const int y = static_cast<int>(std::floor(at.y));
+    ASSERT_EQ(y, 351) << "at " << at.x << "," << at.y;
+    for (int dy = 0; dy < 3; ++dy) {
+      EXPECT_EQ(gCore->fluidManager->getCell(x, y + dy).amount, 0) << "in water at " << at.x << "," << at.y;
+    }
   }
 }
 

@@ -194,17 +194,27 @@ TEST_F(RegionEntryTest, DoorsUnlockedElsewhereOpenOnceWithTheNewDoorMarker) {
   EXPECT_TRUE(killed().empty());
 }
 
+// The far side of a keyed pair is built locked with the invalid id in its
+// one slot (as a saved door comes back): it opens as a door with no key does.
 TEST_F(RegionEntryTest, ALockedDoorWithoutAKeyIsOpenedWithAWarning) {
   LogCapture log;
   const EntityID keyless = makeDoor(3, 1, 1, false).getEntity().id;
   const EntityID keyed = makeDoor(6, 1, 2, true).getEntity().id;
+  Interactive& farSide = makeDoor(8, 2, 5, false);
+  farSide.keys.push_back(ResourceID());
+  const EntityID far = farSide.getEntity().id;
   scene->enter();
   EXPECT_FALSE(door(keyless).locked);
   EXPECT_TRUE(door(keyed).locked);
-  EXPECT_EQ(log.count("Player on wrong side of locked door, so unlocking it..."), 1);
-  ASSERT_EQ(scene->mUnlockedDoors.size(), 2u);
+  EXPECT_FALSE(door(far).locked);
+  EXPECT_EQ(door(far).lockEntity, InvalidID);
+  EXPECT_EQ(log.count("Player on wrong side of locked door, so unlocking it..."), 2);
+  ASSERT_EQ(scene->mUnlockedDoors.size(), 4u);
   EXPECT_EQ(scene->mUnlockedDoors[0].door, 3);
   EXPECT_EQ(scene->mUnlockedDoors[1].region, 1);
+  EXPECT_EQ(scene->mUnlockedDoors[2].door, 8);
+  EXPECT_EQ(scene->mUnlockedDoors[3].region, 2);
+  EXPECT_EQ(scene->mUnlockedDoors[3].door, 5);
 }
 
 TEST_F(RegionEntryTest, CameraBoundsGrowOutsideTheOpenRegionTypes) {

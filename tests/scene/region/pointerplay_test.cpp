@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -110,9 +111,10 @@ class PointerPlay : public PhysicsWorldTest {
     ASSERT_EQ(FloorToInt(seen.y), y);
   }
   // Press, held for the frames, release.
-  void holdButton(sf::Mouse::Button button, int frames) {
+  // Held for the frames, or let go as soon as `done` holds.
+  void holdButton(sf::Mouse::Button button, int frames, const std::function<bool()>& done = {}) {
     game->scene().handleEvent(Button(button, true));
-    game->runFrames(frames);
+    for (int i = 0; i < frames && !(done && done()); ++i) game->runFrames(1);
     game->scene().handleEvent(Button(button, false));
     game->runFrames(10);
   }
@@ -183,9 +185,13 @@ class PointerPlay : public PhysicsWorldTest {
     gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(block));
     game->runFrames(2);
     pointAtCell(x, y);
-    holdButton(sf::Mouse::Left, 360);
-    ASSERT_EQ(gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type, 0)
-        << "the block was not mined";
+    // Let go once it breaks, as a player does: a pick held on would dig on
+    // into the soil under it.
+    const auto mined = [x, y] {
+      return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type == 0;
+    };
+    holdButton(sf::Mouse::Left, 360, mined);
+    ASSERT_TRUE(mined()) << "the block was not mined";
     game->runFrames(180);
   }
 

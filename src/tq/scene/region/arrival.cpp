@@ -72,6 +72,17 @@ bool IsHazardous(int x, int y) {
   return false;
 }
 
+// Any fluid in the room the player would stand in. A player put back into
+// water comes up nowhere and drowns again where they died, so the safe
+// search wants dry room; only the unsafe pass takes a flooded cell.
+bool IsWet(int x, int y) {
+  if (gCore->fluidManager == nullptr) return false;
+  for (int dy = 0; dy < kHeadroom; ++dy) {
+    if (gCore->fluidManager->getCell(x, y + dy).amount > 0) return true;
+  }
+  return false;
+}
+
 bool Contains(const SpawnRect& rect, int x, int y) {
   return rect.left <= x && x < rect.left + rect.width && rect.top - rect.height < y && y <= rect.top;
 }
@@ -137,7 +148,7 @@ bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion
       if (!Contains(worldRect, x, y)) continue;
       if (!CanStandAt(*world, x, y)) continue;
       if (SolidObjectInTheWay(solids, x, y)) continue;
-      if (safe && IsHazardous(x, y)) continue;
+      if (safe && (IsHazardous(x, y) || IsWet(x, y))) continue;
       cell = {x, y};
       return true;
     }

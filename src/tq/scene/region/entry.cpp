@@ -5,6 +5,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/scene/region/regioncamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <istream>
@@ -346,9 +347,12 @@ void RegionScene::enter() {
   }
 
   // A locked door that no key opens is one the player came through from
-  // behind; a door with its key stays locked until the key is put in.
+  // behind; a door with its key stays locked until the key is put in. The
+  // far side of a keyed pair is locked with the invalid id in its slot.
   ForEachLive<Interactive>([&](Entity&, Interactive& door) {
-    if (door.kind != kDoorKind || !door.locked || !door.keys.empty()) return;
+    if (door.kind != kDoorKind || !door.locked) return;
+    const bool keyed = std::any_of(door.keys.begin(), door.keys.end(), [](ResourceID key) { return key != ResourceID(); });
+    if (keyed) return;
     TQ_LOG(WARN) << "Player on wrong side of locked door, so unlocking it...";
     unlockDoor(door);
   });

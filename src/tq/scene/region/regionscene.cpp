@@ -15,6 +15,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "tq/component/worldobject.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/log.h"
 #include "tq/common/data/resourceid.h"
@@ -576,10 +577,11 @@ void RegionScene::stepWorld(float seconds) {
 
 void RegionScene::takeSafeCandidate() {
   sf::Vector2<double> position;
-  if (!PlayerPosition(mEventState.mPlayerEntity, position) ||
-      !gCore->entitySystem->getEntity(mEventState.mPlayerEntity).get<Physics>().onGround) {
-    return;
-  }
+  if (!PlayerPosition(mEventState.mPlayerEntity, position)) return;
+  Entity& player = gCore->entitySystem->getEntity(mEventState.mPlayerEntity);
+  if (!player.get<Physics>().onGround) return;
+  // The floor of a lake is no place to come back to.
+  if (player.has<WorldObject>() && player.get<WorldObject>().inFluid) return;
   PlayerSafety safety;
   checkPlayerSafe(safety, false, 0.0, 0.0);
   if (!safety.safe) return;
