@@ -20,6 +20,7 @@
 #include "tq/component/renderable.h"
 #include "tq/game/gameservices.h"
 #include "tq/gui/guicanvas.h"
+#include "tq/gui/guicolours.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/gui/gui.h"
@@ -748,6 +749,8 @@ void RegionScene::drawDeathPage(RenderContext& context) {
   label.mWrapWidth = 48;
   label.mClampToTarget = true;
   label.setShadowColour(sf::Color(0, 0, 0, 96));
+  // On its own panel, so it reads over any world behind it.
+  label.mBackgroundColour = gui::ColourSlate192;
 
   gui::ContextCanvas canvas(context);
   const sf::Vector2f view = canvas.getViewSize();
