@@ -25,20 +25,31 @@ TEST(Pictures, EveryCursorIsDrawnAtItsHotSpotInsideItsCell) {
     const unsigned y = static_cast<unsigned>(cell.rect.top + cell.hotSpot.y);
     EXPECT_GE(cursors.getPixel(x, y).a, 128) << "cursor " << i;
   }
-  // The dimmed cursor (an object out of reach) is grey, never a bright mark
-  // a player takes for the interaction cursor.
+  // The dimmed cursor (an object out of reach) is a grey hand struck through
+  // by a red ring: no pixel of the interaction hand's warm skin, a red mark a
+  // player sees at a glance, and most of its drawn pixels unlike the hand's.
   const sf::IntRect dimmed = CursorCells()[2].rect;
+  const sf::IntRect hand = CursorCells()[3].rect;
   int grey = 0;
-  for (int y = dimmed.top; y < dimmed.top + dimmed.height; ++y) {
-    for (int x = dimmed.left; x < dimmed.left + dimmed.width; ++x) {
-      const sf::Color c = cursors.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+  int red = 0;
+  int unlike = 0;
+  int drawn = 0;
+  for (int y = 0; y < dimmed.height; ++y) {
+    for (int x = 0; x < dimmed.width; ++x) {
+      const sf::Color c = cursors.getPixel(static_cast<unsigned>(dimmed.left + x), static_cast<unsigned>(dimmed.top + y));
+      const sf::Color h = cursors.getPixel(static_cast<unsigned>(hand.left + x), static_cast<unsigned>(hand.top + y));
       if (c.a < 128) continue;
-      EXPECT_LE(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 16) << x << "," << y;
-      EXPECT_LE(c.r, 160) << x << "," << y;
-      ++grey;
+      ++drawn;
+      unlike += c != h;
+      const int spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+      if (spread <= 16 && c.r > 60) ++grey;
+      if (c.r >= 200 && c.g <= 60 && c.b <= 60) ++red;
+      EXPECT_FALSE(c.r > 200 && c.g > 180 && c.b > 150) << "skin at " << x << "," << y;
     }
   }
-  EXPECT_GT(grey, 40);
+  EXPECT_GT(grey, 30);
+  EXPECT_GT(red, 30);
+  EXPECT_GT(unlike * 4, drawn * 3);
   // Nothing is drawn in the unused top row of cells.
   for (unsigned y = 0; y < 16; ++y)
     for (unsigned x = 0; x < 112; ++x) ASSERT_EQ(cursors.getPixel(x, y).a, 0);

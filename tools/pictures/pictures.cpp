@@ -110,9 +110,25 @@ void VerticalArrow(PixelCanvas& c, sf::Vector2i hot, bool up, sf::Color fill) {
   c.outline(kInk);
 }
 
+// The "out of reach" mark over the greyed hand: a red ring struck through,
+// so the cursor reads as "not from here" at a glance, not as a paler hand.
+void OutOfReach(PixelCanvas& c, sf::Vector2i centre, sf::Color colour) {
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      const double d = std::hypot(x - centre.x, y - centre.y);
+      if (d >= 5.5 && d <= 7.3) c.set(x, y, colour);
+    }
+  }
+  for (int k = -5; k <= 5; ++k) {
+    c.set(centre.x + k, centre.y + k, colour);
+    c.set(centre.x + k + 1, centre.y + k, colour);
+  }
+}
+
 }  // namespace
 
 const sf::Color kDimmedHand(140, 140, 150);
+const sf::Color kOutOfReachMark(220, 40, 40);
 
 sf::Image MakeCursors() {
   sf::Image image;
@@ -129,7 +145,11 @@ sf::Image MakeCursors() {
       case 1: Arrow(c, hot, sf::Color(250, 220, 120), none); break;        // unreachable, block (drawn larger)
       // Any kind dimmed (an object out of reach or out of sight): the
       // interaction hand greyed, its palm on the hot spot.
-      case 2: Hand(c, {hot.x, hot.y - 5}, kDimmedHand); break;
+      case 2:
+        Hand(c, {hot.x, hot.y - 5}, kDimmedHand);
+        OutOfReach(c, hot, kOutOfReachMark);
+        c.outline(kInk);
+        break;
       case 3: Hand(c, hot, sf::Color(250, 225, 200)); break;              // interact
       case 4: Bubble(c, hot, kWhite); break;                              // talk
       case 5: Crosshair(c, hot, kWhite); break;                  // attack, aim

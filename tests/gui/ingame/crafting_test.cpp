@@ -14,6 +14,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
 #include "tq/component/inventory.h"
+#include "tq/component/mob.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/game/items/recipe.h"
@@ -30,6 +31,8 @@ namespace tq::test {
 namespace {
 
 using gui::RichString;
+
+bool HasText(const std::string& markup, const std::string& text) { return markup.find(text) != std::string::npos; }
 
 // A stone block and wall of the test's own, the core having no package.
 struct CraftingBlocks {
@@ -282,7 +285,7 @@ TEST_F(CraftingCallbacks, HoverWhileHoldingOnlyClears) {
   EXPECT_TRUE(toolkit().mGrid->mNavigationEnabled);
 }
 
-TEST_F(CraftingCallbacks, EmptyCellAndUnhoverClearTheTooltip) {
+TEST_F(CraftingCallbacks, AnEmptyCellReplacesTheRecipeHelpAndUnhoverClearsIt) {
   const unsigned id = torches();
   gui->onRecipeHovered(0, 0, id, &toolkit());
   gui->onRecipeUnhovered();
@@ -293,12 +296,54 @@ TEST_F(CraftingCallbacks, EmptyCellAndUnhoverClearTheTooltip) {
   sounds.clear();
   gui->mTooltipDelay = 3.0f;
   gui->onEmptyRecipeCellHovered(2, 1, merchant.get());
-  EXPECT_TRUE(gui->mHelpText.empty());
+  // The recipe's help gives way to the unused slot's own line.
+  EXPECT_TRUE(HasText(gui->mHelpText, "Nothing more to make here.")) << gui->mHelpText;
   EXPECT_FALSE(gui->mRecipeLineShown);
   EXPECT_EQ(gui->mTooltipDelay, 0.0f);
   EXPECT_EQ(gui->mControllerCursor, merchant->mGrid->getCellCentre(2, 1));
   EXPECT_TRUE(merchant->mGrid->mNavigationEnabled);
   EXPECT_EQ(sounds, std::vector<int>{SFX_INV_HOVER_ITEM});
+}
+
+// A station's list as the player meets it: a recipe they can make, one they
+// lack the ingredients for (greyed) and the unused slots after them each
+// explain themselves; a merchant's unused slots say nothing more is sold.
+TEST_F(CraftingCallbacks, EveryStationSlotGreyedOrNotHasHelp) {
+  addRecipe(R"({"crafter": "RL_WORKBENCH", "target_item": "item/torch", "target_count": 2,
+                "cost_1": {"item": "item/lumber", "count": 1}})");
+  addRecipe(R"({"crafter": "RL_WORKBENCH", "target_item": "item/crown",
+                "cost_1": {"item": "item/coal", "count": 9}})");
+  put(player, 12, ItemOf("item/lumber", 3));
+  for (const bool merchant : {false, true}) {
+    SCOPED_TRACE(merchant);
+    const EntityID station = makeContainer(merchant ? "travelling merchant" : "workbench");
+    if (merchant) GetEntity(station).add(Mob());
+    gui->openCrafter(station, RL_WORKBENCH);
+    gui::CraftGrid& list = *gui->mCraftGrid;
+    list.mEntityId = player;
+    gui::gMousePosition = {-100, -100};
+    list.refresh();
+    const gui::ItemGrid& cells = *list.mGrid;
+    ASSERT_EQ(cells.mColumns * cells.mRows, 16);
+    EXPECT_FALSE(cells.mCells[0].silhouette);
+    EXPECT_TRUE(cells.mCells[1].silhouette);  // no coal: greyed
+    for (int n = 0; n < 16; ++n) {
+      SCOPED_TRACE(n);
+      gui->clearHelpText(true);
+      // The list hovers the cell under the mouse when it refreshes.
+      const sf::Vector2f centre = cells.getCellCentre(n % cells.mColumns, n / cells.mColumns);
+      gui::gMousePosition = {static_cast<int>(centre.x), static_cast<int>(centre.y)};
+      list.refresh();
+      EXPECT_FALSE(gui->mHelpText.empty());
+      if (n == 0) EXPECT_TRUE(HasText(gui->mHelpText, "Torch"));
+      if (n == 1) EXPECT_TRUE(HasText(gui->mHelpText, "Crown"));
+      if (n >= 2) {
+        EXPECT_TRUE(HasText(gui->mHelpText, merchant ? "Nothing more for sale here." : "Nothing more to make here."))
+            << gui->mHelpText;
+      }
+    }
+  }
+  gui::gMousePosition = {};
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "gui/ingame/moves_fixture.h"
+#include "tq/common/stringtools.h"
 #include "tq/component/breather.h"
+#include "tq/component/effectable.h"
+#include "tq/component/status.h"
 #include "tq/component/health.h"
 #include "tq/component/humanoid.h"
 #include "tq/gui/craftgrid.h"
@@ -357,6 +360,59 @@ TEST_F(UpdateHudTest, StaleHelpClearedAwayFromItsOwner) {
   ASSERT_EQ(hit.target, ItemTarget::World);
   gui->update(0.01);
   EXPECT_TRUE(gui->mHelpText.empty());
+}
+
+// With the screen closed, as in play: the mouse resting on each icon the
+// status bar draws shows that effect's name and description and keeps them
+// while it stays.
+TEST_F(UpdateHudTest, EveryStatusIconExplainsItselfUnderTheMouse) {
+  struct Case {
+    StatusEffectType type;
+    const char* altName;
+    EffectDuration duration;
+    const char* shownName;
+  };
+  const Case cases[] = {
+      {StatusEffectType::Wounded, "sore foot", EffectDuration::Permanent, "Sore Foot"},
+      {StatusEffectType::CriticallyWounded, "broken heart", EffectDuration::Permanent, "Broken Heart"},
+      {StatusEffectType::Poison, "", EffectDuration::Temporary, nullptr},
+      {StatusEffectType::Armoured, "", EffectDuration::Permanent, nullptr},
+  };
+  Effectable& effects = GetEntity(player).get<Effectable>();
+  for (const Case& c : cases) {
+    Status status;
+    status.effect.type = c.type;
+    status.effect.value = 1.0;
+    status.effect.altName = c.altName;
+    status.effect.visible = true;
+    status.effect.durationType = c.duration;
+    status.effect.duration = 20.0;
+    status.elapsed = 4.5;
+    status.applied = true;
+    effects.statuses.push_back(status);
+  }
+  gui->refreshStatusBar();
+  ASSERT_FALSE(gui->mInventoryOpen);
+  const gui::ItemGrid& bar = *gui->mStatusBar;
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(bar.mCells[static_cast<std::size_t>(i)].empty);
+    const std::string name =
+        c.shownName != nullptr ? c.shownName : TitleCase(StatusEffectTypeName(c.type, 1.0));
+    const std::string description = gui::StatusEffectDescription(c.type, 1.0, false);
+    pointAt({5, 1070});
+    steps(3, 0.1);
+    pointAt(centreOf(bar, i, 0));
+    steps(15, 0.1);
+    EXPECT_TRUE(gui->mTooltipVisible);
+    EXPECT_NE(gui->mHelpText.find(name), std::string::npos) << gui->mHelpText;
+    EXPECT_FALSE(description.empty());
+    EXPECT_NE(gui->mHelpText.find(description), std::string::npos) << gui->mHelpText;
+    if (c.duration == EffectDuration::Temporary) {
+      EXPECT_NE(gui->mHelpText.find("16"), std::string::npos) << gui->mHelpText;  // 15.5 s left
+    }
+  }
 }
 
 TEST_F(UpdateHudTest, TitleHelpOneClaimAtATime) {

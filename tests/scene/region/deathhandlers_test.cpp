@@ -319,6 +319,49 @@ TEST_F(DeathHandlerTest, ACheckpointTakesItsSavedRecordWithIt) {
   EXPECT_EQ(calls, (std::vector<std::string>{"eraseSavedItem 7", "regionsChanged"}));
 }
 
+// A placed station whose floor was mined falls as its item: the player is
+// told; one the player breaks, or a plain object, falls without a word.
+TEST_F(DeathHandlerTest, AStationThatLostItsFloorIsAnnounced) {
+  ItemInfo toolbench;
+  toolbench.name = "toolbench";
+  toolbench.spriteName = "sprite/item/toolbench";
+  toolbench.sprite = GetResourceID("sprite/item/toolbench");
+  SetItemInfoLookupForTests([&](ResourceID id) -> const ItemInfo* {
+    return id == GetResourceID("item/toolbench") ? &toolbench : nullptr;
+  });
+  Entity& player = makeHolder(4, 0, true);
+  setPlayer(player.id);
+  struct Case {
+    InteractiveType kind;
+    EntityID killer;
+    bool told;
+  };
+  const Case cases[] = {{InteractiveType::Crafter, InvalidID, true},
+                        {InteractiveType::Chest, InvalidID, true},
+                        {InteractiveType::Crafter, player.id, false},
+                        {InteractiveType::Normal, InvalidID, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind) * 10 + (c.killer == InvalidID ? 0 : 1));
+    Entity& station = makeObject("wo/toolbench");
+    Item item;
+    item.itemBaseType = static_cast<int>(ItemBaseType::Item);
+    item.itemInfoId = GetResourceID("item/toolbench");
+    item.count = 1;
+    station.add(item);
+    station.add(Interactive{}).kind = static_cast<int>(c.kind);
+    const std::size_t before = gCore->getNotifications().size();
+    kill(station.id, c.killer);
+    EXPECT_EQ(posted<EvSpawnItemOther>().size(), 1u);
+    const auto& notices = gCore->getNotifications();
+    ASSERT_EQ(notices.size(), before + (c.told ? 1 : 0));
+    if (c.told) {
+      EXPECT_NE(notices.back().text.find("Toolbench lost its floor and fell."), std::string::npos) << notices.back().text;
+      EXPECT_NE(notices.back().text.find("sprite/item/toolbench"), std::string::npos);
+    }
+  }
+  SetItemInfoLookupForTests(nullptr);
+}
+
 TEST_F(DeathHandlerTest, TombstonesBrokenByThePlayerAreCounted) {
   Entity& player = makeHolder(4, 0, true);
   setPlayer(player.id);

@@ -318,6 +318,20 @@ TEST_F(HealthSystemTest, TheScreenReactsToTheHealthActuallyLost) {
   EXPECT_TRUE(gCore->renderer->mTimedScreenEffects.empty());
 }
 
+// A death by many small hits (drowning takes a point every two seconds)
+// still names what killed: the lethal hit is kept whatever it cost.
+TEST_F(HealthSystemTest, TheLethalHitIsKeptHoweverSmall) {
+  Entity& p = player();
+  hit(p.id, 2.8f, InvalidID, DamageType::Poke, 1);
+  ASSERT_EQ(static_cast<int>(health().mLastPlayerDamage.damageCause), 1);
+  p.get<Health>().health = 1.5f;
+  hit(p.id, 1.0f, InvalidID, DamageType::Normal, 8);
+  EXPECT_EQ(static_cast<int>(health().mLastPlayerDamage.damageCause), 1) << "not lethal yet";
+  hit(p.id, 1.0f, InvalidID, DamageType::Normal, 8);
+  EXPECT_LE(p.get<Health>().health, 0.0f);
+  EXPECT_EQ(static_cast<int>(health().mLastPlayerDamage.damageCause), 8);
+}
+
 TEST_F(HealthSystemTest, AnInvulnerablePlayerKeepsOneHealthAndIsNotKilled) {
   Entity& p = player(5.0f);
   health().mPlayerInvulnerable = true;

@@ -10,6 +10,7 @@
 #include "tq/common/stringtools.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/game/items/recipe.h"
@@ -20,6 +21,7 @@
 #include "tq/gui/richstring.h"
 #include "tq/system/audio/sfxtable.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
@@ -139,6 +141,14 @@ void InGameGUI::onEmptyRecipeCellHovered(int column, int row, CraftGrid* grid) {
   mControllerCursor = cells.getCellCentre(column, row);
   clearHelpText(true);
   playGuiSound(SFX_INV_HOVER_ITEM);
+  // The list's unused slots look like greyed recipes: say there is nothing
+  // behind them rather than stay silent.
+  const Entity* crafter = grid == mCraftGrid.get() ? FindLiveEntity(mCrafterEntityId) : nullptr;
+  const bool merchant = crafter != nullptr && crafter->has<Mob>();
+  RichString help;
+  help.appendHint(merchant ? "Nothing more for sale here." : "Nothing more to make here.", false);
+  showEmptyCellHelp(help);
+  mHelpAnchor = getCellAnchor(cells, column, row);
 }
 
 void InGameGUI::onRecipeUnhovered() {

@@ -74,6 +74,10 @@ class GameMenu {
 
   // What the region scene asks of the open page and of the world map.
   bool isShown() const { return mCurrentMenu != nullptr; }
+  // The page after a death when it is current, else null.
+  const gui::Menu* respawnPage() const {
+    return mCurrentMenu != nullptr && mCurrentMenu == mRespawnLocationMenu ? mCurrentMenu : nullptr;
+  }
   // The world-map page is current (it takes window events first).
   bool showsOverworldMap() const;
   // The statistics, world-map or quick-travel page is current: the sky

@@ -47,6 +47,10 @@ struct CutsceneState {
   float deathTimer = 1.0f;
   bool deathMenuShown = false;
   std::string deathText;
+  // With the wounds modifier: how many more deaths the player survives
+  // before one ends the game (0: the next one does); -1 when deaths never
+  // end it.
+  int deathsLeft = -1;
 
   float gameOverTimer = 1.0f;
   bool gameOverMenuShown = false;

@@ -20,7 +20,10 @@
 #include "tq/component/renderable.h"
 #include "tq/game/gameservices.h"
 #include "tq/gui/guicanvas.h"
+#include "tq/gui/guicolours.h"
 #include "tq/gui/ingame/ingamegui.h"
+#include "tq/gui/menu.h"
+#include "tq/gui/gui.h"
 #include "tq/gui/richlabel.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/camera.h"
@@ -676,6 +679,11 @@ void RegionScene::endCutscene() {
 
 void RegionScene::drawCutscene(RenderContext& context, int layer) {
   const bool menuOpen = mGameMenu != nullptr && mGameMenu->isShown();
+  // The death page stays up over the respawn page, so the player reads why
+  // they died while choosing where to come back.
+  if (layer == 1 && mCutsceneKind == CK_DEATH && (!menuOpen || mGameMenu->respawnPage() != nullptr)) {
+    drawDeathPage(context);
+  }
   if (!menuOpen) {
     const float scale = 3.0f * std::clamp(static_cast<float>(gRenderHost.windowSize.y) / 1080.0f, 0.5f, 2.0f);
     const auto drawCentred = [&context, scale](const std::string& markup) {
@@ -709,6 +717,49 @@ void RegionScene::drawCutscene(RenderContext& context, int layer) {
     }
   }
   if (layer == 0 && mCutscene.letterbox) DrawLetterbox(context, false);
+}
+
+std::string RegionScene::deathPageMarkup() const {
+  std::string markup = mCutscene.deathText;
+  const int left = mCutscene.deathsLeft;
+  if (left < 0) return markup;
+  gui::RichString line;
+  if (left == 0) {
+    line.appendText("The next death ends the game!");
+  } else if (left == 1) {
+    line.appendText("You can die once more before the game ends.");
+  } else {
+    line.appendText("You can die " + std::to_string(left) + " more times before the game ends.");
+  }
+  return markup + line.toMarkup();
+}
+
+void RegionScene::drawDeathPage(RenderContext& context) {
+  if (mCutscene.deathText.empty()) return;
+  if (mDeathLabel == nullptr) mDeathLabel = std::make_unique<gui::RichLabel>();
+  gui::RichLabel& label = *mDeathLabel;
+  const std::string markup = deathPageMarkup();
+  if (label.mMarkup != markup) {
+    label.mMarkup = markup;
+    label.mDirty = true;
+  }
+  const float overlay = std::max(1.0f, gui::GetOverlayScale());
+  gui::SetLabelScale(label, overlay);
+  label.mFont = 0;
+  label.mWrapWidth = 48;
+  label.mClampToTarget = true;
+  label.setShadowColour(sf::Color(0, 0, 0, 96));
+  // On its own panel, so it reads over any world behind it.
+  label.mBackgroundColour = gui::ColourSlate192;
+
+  gui::ContextCanvas canvas(context);
+  const sf::Vector2f view = canvas.getViewSize();
+  // Above the respawn page once it is up, above the middle before.
+  float bottom = view.y * 0.45f;
+  if (const gui::Menu* page = mGameMenu != nullptr ? mGameMenu->respawnPage() : nullptr) {
+    if (page->mBounds.height > 0) bottom = static_cast<float>(page->mBounds.top) - 6.0f * overlay;
+  }
+  label.draw(canvas, {view.x * 0.5f, bottom}, {0.5f, 1.0f}, 1.0f, sf::Transform::Identity);
 }
 
 void RegionScene::drawIris(RenderContext& context) {

@@ -328,6 +328,11 @@ void RegionScene::onPlayerDeath() {
   }
   startCutscene(CK_DEATH);
   mCutscene.deathText = text.toMarkup();
+  // Four wounds, then a critical one, then the end: the player is told how
+  // far along that road this death left them.
+  if (woundsApply && CurrentGameSeed().hasModifier(kWoundsModifier)) {
+    mCutscene.deathsLeft = criticalCount > 0 ? 0 : kMaxWounds - woundCount + 1;
+  }
 }
 
 // The handlers' call on the player's death: the swap that caused it is over

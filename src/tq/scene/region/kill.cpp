@@ -4,6 +4,7 @@
 
 #include "tq/common/fourcc.h"
 #include "tq/common/gametypes.h"
+#include "tq/common/stringtools.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/aicontrol.h"
@@ -27,6 +28,7 @@
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/game/seedmodifiers.h"
+#include "tq/gui/richstring.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
@@ -314,6 +316,21 @@ bool ThrowOwnItems(EventStreamer& out, Entity& victim, const DeathFacts& f) {
   return true;
 }
 
+// A station or chest that nobody broke fell because the block under it
+// went: the player is told, or it would simply be gone (or in their pack).
+void AnnounceFallenObject(Entity& victim, const EvKillEntity& record) {
+  if (record.killer != InvalidID || !victim.has<Interactive>() || !victim.has<Item>()) return;
+  const auto kind = static_cast<InteractiveType>(victim.get<Interactive>().kind);
+  if (kind != InteractiveType::Crafter && kind != InteractiveType::Chest) return;
+  const ItemInfo* info = FindItemInfo(victim.get<Item>().itemInfoId);
+  if (info == nullptr) return;
+  gui::RichString notice;
+  if (info->sprite != ResourceID()) notice.appendSpriteWithCount(info->spriteName, "icon", 1);
+  notice.appendSpace();
+  notice.appendText(TitleCase(info->name) + " lost its floor and fell.");
+  gCore->notify(notice.toMarkup());
+}
+
 void NonPlayerDeath(EventStreamer& out, RegionEventHost* host, const EvKillEntity& record, DeathFacts& f,
                     bool inView) {
   Entity& victim = Entities().getEntity(f.victim);
@@ -362,6 +379,7 @@ void NonPlayerDeath(EventStreamer& out, RegionEventHost* host, const EvKillEntit
     }
   }
   if (!record.killAttachedItem) f.itemDropped = ThrowOwnItems(out, victim, f);
+  if (f.itemDropped) AnnounceFallenObject(victim, record);
   ApplyWorldObjectDeathRules(out, f);
 }
 

@@ -582,19 +582,19 @@ void RegionScene::drawMobPanel() {
 
 void RegionScene::drawHud(RenderContext& context) {
   TQ_CHECK(context.getViewMode() == ViewMode::Screen);
-  if (mShowHUD && gCore->renderer != nullptr) gCore->renderer->drawUI(context);
-
   const bool menu = mGameMenu != nullptr && mGameMenu->isShown();
   const bool irisOnly = !mInCutscene || mCutsceneKind == CK_IRIS_OUT || mCutsceneKind == CK_IRIS_IN;
   const bool player = mEventState.mAlive && FindLiveEntity(mEventState.mPlayerEntity) != nullptr;
-  if (mShowHUD && !mEditorOn && irisOnly && player && !menu && mInGameGUI != nullptr) {
-    mInGameGUI->draw(context);
-    if (!mInGameGUI->mInventoryOpen) {
-      gui::HintBar bar;
-      buildHintBar(bar);
-      bar.draw(context);
-    }
+  const bool hud = mShowHUD && !mEditorOn && irisOnly && player && !menu && mInGameGUI != nullptr;
+  // The control hints go under everything else: a tooltip or a sign's text
+  // near the window's edge is read over the hint box, not hidden by it.
+  if (hud && !mInGameGUI->mInventoryOpen) {
+    gui::HintBar bar;
+    buildHintBar(bar);
+    bar.draw(context);
   }
+  if (mShowHUD && gCore->renderer != nullptr) gCore->renderer->drawUI(context);
+  if (hud) mInGameGUI->draw(context);
   if (mShowHUD && mInCutscene) {
     drawCutscene(context, 1);
     drawCutsceneHints(context);

@@ -29,6 +29,7 @@
 #include "tq/game/seedmodifiers.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/itemgrid.h"
+#include "tq/gui/richlabel.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/camera.h"

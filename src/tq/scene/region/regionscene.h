@@ -61,6 +61,7 @@ namespace gui {
 class HintBar;
 class InGameGUI;
 class ItemGrid;
+class RichLabel;
 }
 
 // The mouse cursor the application's overlay draws, chosen each frame by the
@@ -728,6 +729,12 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mInCutscene = false;
   int mCutsceneKind = 0;
   CutsceneState mCutscene;
+  // What the death page last drew: why, what it cost, the new wound and
+  // the deaths left (made on first use).
+  std::unique_ptr<gui::RichLabel> mDeathLabel;
+  // The rich text of the death page: the death text and, with the wounds
+  // modifier, the deaths left.
+  std::string deathPageMarkup() const;
   // The respawn that the iris-out carries out when it ends.
   ExitState mPendingExit;
   double mWheelDelta = 0.0;
@@ -1123,6 +1130,7 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void updateTalk(float seconds);
   void throwGift(const std::vector<const char*>& items, sf::Vector2<double> from);
   void drawIris(RenderContext& context);
+  void drawDeathPage(RenderContext& context);
 
   // The aim lock's helpers.
   int aimToolKind();

@@ -522,6 +522,10 @@ void HealthSystem::onDamage(const EvDamageEntity& event) {
     if (oldHealth - health.health >= 3.0f) {
       if (gCore->renderer != nullptr) gCore->renderer->mTimedScreenEffects.push_back({0, 0.0f, 0.5f, 0.5f});
       mLastPlayerDamage = event;
+    } else if (dead) {
+      // The hit that kills names the death, however small: drowning and
+      // poison take a point at a time.
+      mLastPlayerDamage = event;
     }
   }
 }
