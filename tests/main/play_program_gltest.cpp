@@ -626,13 +626,6 @@ class PlayProgramTest : public ::testing::Test {
           std::binary_search(solidObjects.begin(), solidObjects.end(), object.kind)) {
         return false;
       }
-      // A door the player walks through (a region's exit is no solid
-      // object): a quit in its two columns kept the ground beside it, so a
-      // walk to such a corner went back and forth over the door.
-      if (object.kind.rfind("wo/door", 0) == 0 && std::abs(object.y - corner.y) <= 2 &&
-          (corner.x == object.x || corner.x == object.x + 1)) {
-        return false;
-      }
     }
     return true;
   }
