@@ -851,13 +851,17 @@ class PlayProgramTest : public ::testing::Test {
                 << " s" << std::endl;
       const bool atShortest = seconds <= shortest + 1e-6;
       if (atShortest && moved > cells + 1) shortest = std::max(0.06, shortest * 0.6);
-      if (atShortest && moved < 1) shortest = std::min(0.5, shortest * 1.6);
-      // A press shorter than 0.3 s that moved nothing may not have been
-      // seen: it does not count as a shut way.
+      // At a few frames a second a press of half a second may fall between
+      // two frames: the longest shortest press grows as the game runs slower.
+      if (atShortest && moved < 1) shortest = std::min(0.5 * std::max(1.0, 4.0 / speed), shortest * 1.6);
+      // A press that moved nothing may not have been seen when it was
+      // shorter than 0.3 s or than a cell and a half at the learned speed:
+      // it does not count as a shut way (which would make the next step
+      // jump, and a running jump overshoots a near column).
       if (moved >= 1) {
         if (!walking) speed = std::clamp(moved / seconds, 2.0, 12.0);
         shut = 0;
-      } else if (seconds >= 0.3 && ++shut >= 3) {
+      } else if (seconds >= 0.3 && seconds * speed >= 1.5 && ++shut >= 3) {
         ADD_FAILURE() << "the way to column " << column << " stays shut at " << now->cell.x << "," << now->cell.y;
         return std::nullopt;
       }
