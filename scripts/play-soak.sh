@@ -15,8 +15,9 @@
 #
 # Each run's output and pictures are kept in $BUILD_DIR/play-soak/SET-RUN/.
 # Builds nothing: build the tree first (scripts/test.sh or cmake --build).
-# BUILD_DIR (default: build) chooses the build folder. Exits 1 when a run
-# failed.
+# BUILD_DIR (default: build) chooses the build folder; FIRST_DISPLAY
+# (default: 90) the first X display number tried (the next free one is
+# taken for each set). Exits 1 when a run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -72,7 +73,7 @@ soak_set() {
   wait "$xvfb" 2>/dev/null || true
 }
 
-display=90
+display=${FIRST_DISPLAY:-90}
 pids=()
 for i in "${!SETS[@]}"; do
   display=$(free_display "$display")

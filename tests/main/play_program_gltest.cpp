@@ -851,13 +851,17 @@ class PlayProgramTest : public ::testing::Test {
                 << " s" << std::endl;
       const bool atShortest = seconds <= shortest + 1e-6;
       if (atShortest && moved > cells + 1) shortest = std::max(0.06, shortest * 0.6);
-      if (atShortest && moved < 1) shortest = std::min(0.5, shortest * 1.6);
-      // A press shorter than 0.3 s that moved nothing may not have been
-      // seen: it does not count as a shut way.
+      // At a few frames a second a press of half a second may fall between
+      // two frames: the longest shortest press grows as the game runs slower.
+      if (atShortest && moved < 1) shortest = std::min(0.5 * std::max(1.0, 4.0 / speed), shortest * 1.6);
+      // A press that moved nothing may not have been seen when it was
+      // shorter than 0.3 s or than a cell and a half at the learned speed:
+      // it does not count as a shut way (which would make the next step
+      // jump, and a running jump overshoots a near column).
       if (moved >= 1) {
         if (!walking) speed = std::clamp(moved / seconds, 2.0, 12.0);
         shut = 0;
-      } else if (seconds >= 0.3 && ++shut >= 3) {
+      } else if (seconds >= 0.3 && seconds * speed >= 1.5 && ++shut >= 3) {
         ADD_FAILURE() << "the way to column " << column << " stays shut at " << now->cell.x << "," << now->cell.y;
         return std::nullopt;
       }
@@ -875,6 +879,12 @@ class PlayProgramTest : public ::testing::Test {
   // (a walk that falls short takes another step; one that runs past a door
   // has to come back through it).
   double runSpeed = 4.0;
+  // A wait of the game's own seconds as a fast game runs them (at the
+  // first guess's speed, 4 cells a second): longer when the walks found the
+  // game slower.
+  std::chrono::milliseconds gameSeconds(double seconds) const {
+    return std::chrono::milliseconds(static_cast<int>(1000.0 * seconds * std::max(1.0, 4.0 / runSpeed)));
+  }
   // The authored block kinds, the world objects in the way, and the held
   // tool's mining.
   std::vector<test::BlockKind> kinds;
@@ -1132,8 +1142,11 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
                                 static_cast<std::size_t>(cell.y - test::SavedRegionState::kFirst)] = 0;
     }
     // The drops fly to the player; then on to the nearest fresh ground
-    // (its walk's saves count the stones), or a save here.
-    std::this_thread::sleep_for(2s);
+    // (its walk's saves count the stones), or a save here. The wait is in
+    // the game's time: at a few frames a second the game runs slow (the
+    // learned running speed tells how slow), and a Quit To Menu before the
+    // drops arrived leaves them behind, as a despawning drop is not saved.
+    std::this_thread::sleep_for(gameSeconds(2.0));
     // A place a jump up or a fall down from this row will do; none beyond a
     // house door (the walk would stop at it).
     std::optional<int> column;
@@ -1234,9 +1247,15 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     std::cout << "[play] the trunk " << (felled ? "gave way" : "did not seem to give way") << std::endl;
     std::this_thread::sleep_for(2s);
     run.shot("18_chopped");
-    // The lumber falls where the wood was: a few steps that way pick it up.
+    // The lumber falls where the wood was: a few steps that way pick it up,
+    // timed by the learned running speed (at a few frames a second a step
+    // timed for a fast game stopped cells short, and the Quit To Menu after
+    // it left the lumber lying: a despawning drop is not saved).
     step(run, trunk->x > feet.x ? 1 : -1,
-         std::chrono::milliseconds(250 * (1 + std::abs(trunk->x - static_cast<int>(feet.x)))), false);
+         std::chrono::milliseconds(static_cast<int>(
+             1000.0 * (1 + std::abs(trunk->x - static_cast<int>(feet.x))) / runSpeed)),
+         false);
+    std::this_thread::sleep_for(gameSeconds(1.0));
     chopped = trip(run, entries, "19_chopped_" + std::to_string(cut));
     ASSERT_TRUE(chopped.has_value());
   }
