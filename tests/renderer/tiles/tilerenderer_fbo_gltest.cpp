@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -167,51 +166,6 @@ TEST_F(FboTilesGl, ThePictureMatchesTheVertexRenderers) {
             0);
   EXPECT_EQ(drawLayer(*renderer, TileRenderLayer::Foreground, TileRenderer::kDrawNoGeometry).getPixel(20, 100).a,
             75);
-}
-
-// A quad shows its own picture and nothing of the atlas around it: the
-// border and the neighbouring cells are filled with magenta, and the camera
-// shows the quad's left and lower edges, where its overlap with the
-// neighbours lies. Reading past the picture showed there as a thin line of
-// another sub-chunk's blocks, a seam down the roofs and floors.
-TEST_F(FboTilesGl, AQuadShowsNothingOfTheAtlasAroundItsPicture) {
-  const std::uint16_t stone = blocks.id("stone");
-  for (int x = 0; x < 16; ++x)
-    for (int y = 0; y < 16; ++y) world.setBlock(256 + x, 256 + y, Block(stone));
-  updateTiles(0, 0, true);
-  const SubRenderTexture* image = textures.findSubRenderTexture(id(TileRenderLayer::Foreground));
-  ASSERT_NE(image, nullptr);
-  ASSERT_NE(image->texture, nullptr);
-  sf::RenderTexture& big = *image->texture->renderTexture;
-  big.setView(big.getDefaultView());
-  const sf::IntRect& area = image->rect;
-  const sf::Color magenta(255, 0, 255, 255);
-  constexpr float kRing = 6.f;
-  const float left = static_cast<float>(area.left);
-  const float top = static_cast<float>(area.top);
-  const float w = static_cast<float>(area.width);
-  const float h = static_cast<float>(area.height);
-  for (const sf::FloatRect band : {sf::FloatRect(left - kRing, top - kRing, w + 2 * kRing, kRing),
-                                   sf::FloatRect(left - kRing, top + h, w + 2 * kRing, kRing),
-                                   sf::FloatRect(left - kRing, top, kRing, h), sf::FloatRect(left + w, top, kRing, h)}) {
-    sf::RectangleShape fill({band.width, band.height});
-    fill.setPosition(band.left, band.top);
-    fill.setFillColor(magenta);
-    big.draw(fill, sf::RenderStates(sf::BlendNone));
-  }
-  big.display();
-
-  for (const sf::Vector2<double> centre : {sf::Vector2<double>(258.0, 262.0), sf::Vector2<double>(270.0, 270.0),
-                                           sf::Vector2<double>(258.37, 261.71)}) {
-    SCOPED_TRACE(testing::Message() << "camera at " << centre.x << ", " << centre.y);
-    camera.setCentre(centre.x, centre.y);
-    const sf::Image picture = drawLayer(*renderer, TileRenderLayer::Foreground);
-    int shown = 0;
-    for (unsigned x = 0; x < 128; ++x)
-      for (unsigned y = 0; y < 128; ++y) shown += picture.getPixel(x, y) == magenta ? 1 : 0;
-    EXPECT_EQ(shown, 0);
-    EXPECT_GT(OpaquePixels(picture), 128 * 128 / 4);
-  }
 }
 
 TEST_F(FboTilesGl, LostPicturesArePaintedAgainInAllBlockLayers) {

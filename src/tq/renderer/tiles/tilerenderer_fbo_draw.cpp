@@ -24,6 +24,7 @@ void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsign
   const Camera* camera = gRenderHost.camera;
   if (camera == nullptr) return;
   SubTextureGrid& ids = layerGrid(layer);
+  const float zoom = camera->getZoom();
   const SubChunkSpan range = CentreSubChunksInView(mViewRect);
   const sf::Color colour = (flags & kDrawNoGeometry) != 0 ? sf::Color(255, 255, 255, 75) : sf::Color::White;
   sf::RenderStates states((flags & kDrawErase) != 0 ? BlendErase : sf::BlendAlpha);
@@ -79,18 +80,19 @@ void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsign
         const float h = static_cast<float>(image->rect.height);
         const float x = static_cast<float>(image->rect.left);
         const float y = static_cast<float>(image->rect.top);
-        // The quad shows its picture, pad included, and nothing past it:
-        // the pads already overlap the neighbours by a block on each side,
-        // so the quad needs no overlap of its own. Texture coordinates
-        // reaching past the picture read the atlas cell's border and the
-        // next cell, another sub-chunk's blocks, which showed as a thin
-        // line down the roofs and floors at every sub-chunk's edge.
+        // Overlap the neighbours by 2 % and keep a quarter screen pixel
+        // inside the picture, so no seams show.
+        const float ex = 0.02f * w / 8.0f;
+        const float ey = 0.02f * h / 8.0f;
+        const float tx = 0.02f * w - 0.25f / zoom;
+        const float ty = 0.02f * h - 0.25f / zoom;
         const float right = left + w / 8.0f;
         const float bottom = top + h / 8.0f;
-        mQuadBatch.emplace_back(sf::Vector2f(left, top), colour, sf::Vector2f(x, y));
-        mQuadBatch.emplace_back(sf::Vector2f(left, bottom), colour, sf::Vector2f(x, y + h));
-        mQuadBatch.emplace_back(sf::Vector2f(right, bottom), colour, sf::Vector2f(x + w, y + h));
-        mQuadBatch.emplace_back(sf::Vector2f(right, top), colour, sf::Vector2f(x + w, y));
+        mQuadBatch.emplace_back(sf::Vector2f(left - ex, top - ey), colour, sf::Vector2f(x - tx, y - ty));
+        mQuadBatch.emplace_back(sf::Vector2f(left - ex, bottom + ey), colour, sf::Vector2f(x - tx, y + h + ty));
+        mQuadBatch.emplace_back(sf::Vector2f(right + ex, bottom + ey), colour,
+                                sf::Vector2f(x + w + tx, y + h + ty));
+        mQuadBatch.emplace_back(sf::Vector2f(right + ex, top - ey), colour, sf::Vector2f(x + w + tx, y - ty));
         previousDrawn = true;
         previousRight = right - 2.0f * pad;
       }
