@@ -18,6 +18,7 @@
 #include "tq/common/random/crandom.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/game/items/itementities.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/gui/gui.h"
@@ -171,13 +172,19 @@ TEST_F(StandingReachTest, AStandingPlayerMinesTheBlockUnderTheHeldPointerAndTheL
          }
        },
        {px + 0.6, py + 0.05}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 2}, {px + 1, py + 1}, {px, py - 1}, {px + 1, py}}},
-      // The same trunk with the ground sloping up against it.
+      // The same trunk with the ground sloping up against it, and wood from
+      // an earlier cut lying at its foot in the trunk's middle column, under
+      // the pointer when the axe goes for that column.
       {"on a slope against a three-wide trunk", "item/axe",
        [&] {
          set(px, py, slope);
          for (int c = px + 1; c <= px + 3; ++c) {
            for (int r = py; r < py + 8; ++r) set(c, r, trunk);
          }
+         const EntityID wood = CreateBlockItem(trunk, false);
+         gCore->entitySystem->getEntity(wood).position = {px + 2.85, py + 0.05};
+         EnableInWorld(wood);
+         SetEntityPosition(wood, px + 2.85, py + 0.05, true);
        },
        {px + 0.5, py + 0.9}, {{px + 1, py}, {px + 1, py + 1}, {px + 2, py}}, {{px + 1, py + 2}, {px, py - 1}, {px + 1, py}}},
   };

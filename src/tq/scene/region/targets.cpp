@@ -19,6 +19,7 @@
 #include "tq/component/aicontrol.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
+#include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
@@ -74,13 +75,18 @@ void SetHighlight(EntityID entity, bool on) {
 bool AcceptsTalk(Entity& e) { return !e.has<AIControl>() || e.get<AIControl>().friendly; }
 
 // The hover flags an entity's own components give: a world object's two
-// hover flags, and a door lets a block target win.
+// hover flags, and a door lets a block target win. So does a loose item on
+// the ground: wood falls to a tree's foot inside the trunk a player walks
+// past, and must not keep the axe from the trunk's next cell.
 void TakeHoverFlags(Entity& e, bool& prefersBlock, bool& kind3) {
   if (e.has<WorldObject>()) {
     const WorldObject& object = e.get<WorldObject>();
     if (object.hoverPrefersBlock) prefersBlock = true;
     if (object.hoverKind3) kind3 = true;
   }
+  const bool loose = e.has<Item>() && !e.get<Item>().inInventory && !e.has<Interactive>() && e.has<Physics>() &&
+                     !e.get<Physics>().worldObjectFlag;
+  if (loose) prefersBlock = true;
   if (e.has<Interactive>() && e.get<Interactive>().kind == kDoorKind) prefersBlock = true;
 }
 
