@@ -56,6 +56,20 @@ bool ClicksRowSelected(const sf::Image& image, int y) {
                      [](sf::Color c) { return c.g > 180 && c.g > c.r + 30 && c.g > c.b + 50; }) > 20;
 }
 
+// No row's label is the selection's light green anywhere in the middle.
+bool ClicksNoRowSelected(const sf::Image& image) {
+  const int w = static_cast<int>(image.getSize().x);
+  const int h = static_cast<int>(image.getSize().y);
+  return CountPixels(image, {w * 3 / 10, h / 10, w * 4 / 10, h * 8 / 10},
+                     [](sf::Color c) { return c.g > 180 && c.g > c.r + 30 && c.g > c.b + 50; }) <= 20;
+}
+
+// The game's white pointer drawn with its tip at x, y of the window: a
+// picture with it there was drawn after the pointer got there.
+bool ClicksPointerDrawnAt(const sf::Image& image, int x, int y) {
+  return CountPixels(image, {x, y + 2, 10, 14}, ClicksWhite) > 15;
+}
+
 // The graphics page's slider handles (Brightness to Game Zoom), right of the
 // middle and lower than the sound page's; the main page has no white there.
 bool ClicksGraphicsPage(const sf::Image& image) {
@@ -114,9 +128,15 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 20; }, 20s, "settings_tapped"))
       << "a tap on Settings does nothing";
 
-  // Settings: Graphics, Gameplay, Input, Sound, Back.
-  x.movePointer(column, run.sy(402.0 / 720.0));
-  std::this_thread::sleep_for(600ms);
+  // Settings: Graphics, Gameplay, Input, Sound, Back. Return goes once the
+  // hovered row shows selected: the menu selects under the pointer in its
+  // frame's update, after that frame's keys, so a Return in the same batch
+  // as the move only wakes the first row.
+  const int soundRow = run.sy(402.0 / 720.0);
+  x.movePointer(column, soundRow);
+  ASSERT_TRUE(run.waitFor([&](const sf::Image& i) { return ClicksRowSelected(i, soundRow - run.window.top); }, 20s,
+                          "settings_sound_hovered"))
+      << "the hovered Sound row is not selected";
   x.tapKey("Return");
   ASSERT_TRUE(run.waitFor(ClicksSoundPage, 20s, "sound_opened"));
   taps("Left", 2);
@@ -206,9 +226,19 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
 
   x.tap(column, run.sy(371.0 / 720.0));
   ASSERT_TRUE(run.waitFor(ClicksSoundPage, 30s, "game_sound_tapped")) << "a tap on Sound does nothing in-game";
+  // The tapped row lets its selection go once a frame sees the pointer off
+  // the rows: Down with nothing selected reaches "Back", the last row; Down
+  // again keeps it.
+  // A picture from before the move may show no selection too (the page's
+  // first frame selects nothing): the one looked for shows the pointer moved.
   x.movePointer(offRows, run.sy(0.5));
-  std::this_thread::sleep_for(2s);
-  // Down with nothing selected reaches "Back", the last row; Down again keeps it.
+  ASSERT_TRUE(run.waitFor(
+      [&](const sf::Image& i) {
+        return ClicksPointerDrawnAt(i, offRows - run.window.left, run.sy(0.5) - run.window.top) &&
+               ClicksNoRowSelected(i);
+      },
+      20s, "game_sound_unselected"))
+      << "the tapped row stays selected with the pointer off the rows";
   const int backRow = run.sy(518.0 / 720.0) - run.window.top;
   taps("Down", 2);
   const auto backSelected = [&](const sf::Image& i) { return ClicksRowSelected(i, backRow); };
