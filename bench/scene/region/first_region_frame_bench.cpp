@@ -148,11 +148,13 @@ void BM_FirstRegionFrameAtAPreset(benchmark::State& state) {
 
 }  // namespace
 
-// Lowest, Low and Medium: the guess among them.
+// Every preset a player picks on the Graphics page, Lowest to High; the
+// guess is one of them.
 BENCHMARK(BM_FirstRegionFrameAtAPreset)
     ->Arg(static_cast<int>(tq::GraphicsPreset::Legacy))
     ->Arg(static_cast<int>(tq::GraphicsPreset::Lower))
     ->Arg(static_cast<int>(tq::GraphicsPreset::Low))
+    ->Arg(static_cast<int>(tq::GraphicsPreset::Medium))
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
