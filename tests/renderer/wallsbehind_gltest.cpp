@@ -17,6 +17,7 @@
 #include "blockcontent.h"
 #include "renderer/support/entity_systems.h"
 #include "renderer/support/gltest.h"
+#include "renderer/support/moss_blocks.h"
 #include "support/temp_folder.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
@@ -54,18 +55,7 @@ class WallsBehind : public test::EntitySystemsTest {
  protected:
   void SetUp() override {
     EntitySystemsTest::SetUp();
-    std::vector<velmora::blocks::BlockRow> rows;
-    std::string error;
-    ASSERT_TRUE(velmora::blocks::ReadBlockTable(VELMORA_CONTENT_DIR "/blocks/blocks.csv", rows, error)) << error;
-    ASSERT_TRUE(velmora::blocks::WriteBlockContent(rows, content.path(), error)) << error;
-    installed.blocks.define("moss", test::ReadFileBytes(content / "block/moss.block"));
-    installed.blocks.define("moss_wall", test::ReadFileBytes(content / "block/moss_wall.block"));
-    installed.blocks.fg("moss").wall("moss_wall");
-    installed.install();
-    sprites.assign(installed.blocks.manager.blockSprites(), installed.blocks.manager.wallSprites());
-    savedSprites = gCore->blockSprites;
-    gCore->blockSprites = &sprites;
-    ASSERT_TRUE(sheet.loadFromFile((content / "texture/blocks.png").string()));
+    ASSERT_NO_FATAL_FAILURE(test::InstallMossBlocks(content, installed, sprites, savedSprites, sheet));
     buildCave();
 
     test::UseContentHost({kW, kH});
