@@ -1128,7 +1128,9 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   const int stonesBefore = carriedCount(digging.game, "item/stone_raw");
   int stones = stonesBefore;
   int dug = 0;
-  for (int stop = 0; stop < 7 && stones < kMinipickStones && dug < kMostDug; ++stop) {
+  // A stop whose walk found no fresh ground digs nothing: the stops are
+  // bounded by the blocks dug, with room for such stops besides.
+  for (int stop = 0; stop < 12 && stones < kMinipickStones && dug < kMostDug; ++stop) {
     const std::vector<sf::Vector2i> ground = stoneGround(digging);
     const int batch = std::min(static_cast<int>(ground.size()), kMostDug - dug);
     Kept assumed = digging;  // the region with those blocks gone
