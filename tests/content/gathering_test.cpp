@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/headlesscore.h"
+#include "content/support/headless_suite.h"
 #include "plan.h"
 #include "regiongen.h"
 #include "support/temp_folder.h"
@@ -150,19 +151,7 @@ RecipeListType CraftedStationList(ResourceID item) {
 
 std::string ItemName(ResourceID id) { return GetResourceName(id); }
 
-class GatheringSuite : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder = new test::TempFolder();
-    ASSERT_TRUE(tools::StartHeadlessCore(*folder / "core", VELMORA_DEFAULT_PACKAGE));
-  }
-  static void TearDownTestSuite() {
-    tools::StopHeadlessCore();
-    delete folder;
-    folder = nullptr;
-  }
-  static inline test::TempFolder* folder = nullptr;
-};
+class GatheringSuite : public test::HeadlessPackageSuite {};
 
 TEST_F(GatheringSuite, WhatComesFromElsewhereComesFromTheSourceNamed) {
   std::set<std::string> loot;

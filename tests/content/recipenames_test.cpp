@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/headlesscore.h"
+#include "content/support/headless_suite.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/gametypes.h"
@@ -24,19 +25,7 @@
 namespace tq {
 namespace {
 
-class RecipeNames : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder = new test::TempFolder();
-    ASSERT_TRUE(tools::StartHeadlessCore(*folder / "core", VELMORA_DEFAULT_PACKAGE));
-  }
-  static void TearDownTestSuite() {
-    tools::StopHeadlessCore();
-    delete folder;
-    folder = nullptr;
-  }
-  static inline test::TempFolder* folder = nullptr;
-};
+class RecipeNames : public test::HeadlessPackageSuite {};
 
 // The product's name as the recipe's tooltip titles it.
 std::string ShownName(const Recipe& recipe) {
