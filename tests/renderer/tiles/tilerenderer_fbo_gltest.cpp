@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -166,6 +167,168 @@ TEST_F(FboTilesGl, ThePictureMatchesTheVertexRenderers) {
             0);
   EXPECT_EQ(drawLayer(*renderer, TileRenderLayer::Foreground, TileRenderer::kDrawNoGeometry).getPixel(20, 100).a,
             75);
+}
+
+// A quad shows its own picture and nothing of the atlas around it: the
+// border and the neighbouring cells are filled with magenta, and the camera
+// shows the quad's left and lower edges, where its overlap with the
+// neighbours lies. Reading past the picture showed there as a thin line of
+// another sub-chunk's blocks, a seam down the roofs and floors.
+TEST_F(FboTilesGl, AQuadShowsNothingOfTheAtlasAroundItsPicture) {
+  const std::uint16_t stone = blocks.id("stone");
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) world.setBlock(256 + x, 256 + y, Block(stone));
+  updateTiles(0, 0, true);
+  const SubRenderTexture* image = textures.findSubRenderTexture(id(TileRenderLayer::Foreground));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->texture, nullptr);
+  sf::RenderTexture& big = *image->texture->renderTexture;
+  big.setView(big.getDefaultView());
+  const sf::IntRect& area = image->rect;
+  const sf::Color magenta(255, 0, 255, 255);
+  constexpr float kRing = 6.f;
+  const float left = static_cast<float>(area.left);
+  const float top = static_cast<float>(area.top);
+  const float w = static_cast<float>(area.width);
+  const float h = static_cast<float>(area.height);
+  for (const sf::FloatRect band : {sf::FloatRect(left - kRing, top - kRing, w + 2 * kRing, kRing),
+                                   sf::FloatRect(left - kRing, top + h, w + 2 * kRing, kRing),
+                                   sf::FloatRect(left - kRing, top, kRing, h), sf::FloatRect(left + w, top, kRing, h)}) {
+    sf::RectangleShape fill({band.width, band.height});
+    fill.setPosition(band.left, band.top);
+    fill.setFillColor(magenta);
+    big.draw(fill, sf::RenderStates(sf::BlendNone));
+  }
+  big.display();
+
+  for (const sf::Vector2<double> centre : {sf::Vector2<double>(258.0, 262.0), sf::Vector2<double>(270.0, 270.0),
+                                           sf::Vector2<double>(258.37, 261.71)}) {
+    SCOPED_TRACE(testing::Message() << "camera at " << centre.x << ", " << centre.y);
+    camera.setCentre(centre.x, centre.y);
+    const sf::Image picture = drawLayer(*renderer, TileRenderLayer::Foreground);
+    int shown = 0;
+    for (unsigned x = 0; x < 128; ++x)
+      for (unsigned y = 0; y < 128; ++y) shown += picture.getPixel(x, y) == magenta ? 1 : 0;
+    EXPECT_EQ(shown, 0);
+    EXPECT_GT(OpaquePixels(picture), 128 * 128 / 4);
+  }
+}
+
+// A picture's pads, where its blocks' edges and decorations reach past the
+// sub-chunk, show a block wide all round it: the pads are painted red, the
+// sub-chunk's own area blue.
+TEST_F(FboTilesGl, APicturesPadsShowAllRoundItsSubChunk) {
+  placeBlocks();
+  updateTiles(0, 0, true);
+  const SubRenderTexture* image = textures.findSubRenderTexture(id(TileRenderLayer::Foreground));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->texture, nullptr);
+  sf::RenderTexture& big = *image->texture->renderTexture;
+  big.setView(big.getDefaultView());
+  const sf::IntRect& area = image->rect;
+  const float pad = static_cast<float>(image->padding);
+  ASSERT_EQ(pad, 8.f) << "a block's width of pad";
+  sf::RectangleShape whole({static_cast<float>(area.width), static_cast<float>(area.height)});
+  whole.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
+  whole.setFillColor(sf::Color::Red);
+  big.draw(whole, sf::RenderStates(sf::BlendNone));
+  sf::RectangleShape own({area.width - 2 * pad, area.height - 2 * pad});
+  own.setPosition(area.left + pad, area.top + pad);
+  own.setFillColor(sf::Color::Blue);
+  big.draw(own, sf::RenderStates(sf::BlendNone));
+  big.display();
+
+  camera.setZoom(0.5f);
+  camera.setCentre(264.0, 264.125);
+  const sf::Image picture = drawLayer(*renderer, TileRenderLayer::Foreground);
+  struct Point {
+    double x, y;
+    sf::Color colour;
+  };
+  for (const Point p : {Point{264.0, 264.0, sf::Color::Blue}, Point{256.5, 271.5, sf::Color::Blue},
+                        Point{255.5, 264.0, sf::Color::Red}, Point{272.5, 264.0, sf::Color::Red},
+                        Point{264.0, 255.5, sf::Color::Red}, Point{264.0, 272.5, sf::Color::Red},
+                        Point{255.5, 255.5, sf::Color::Red}, Point{272.5, 272.5, sf::Color::Red},
+                        Point{254.5, 264.0, sf::Color::Transparent}, Point{264.0, 273.5, sf::Color::Transparent}}) {
+    SCOPED_TRACE(testing::Message() << "world " << p.x << ", " << p.y);
+    const sf::Vector2i at = camera.worldToScreen({p.x, p.y});
+    ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 128 && at.y < 128);
+    const sf::Color c = picture.getPixel(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y));
+    EXPECT_EQ(c.toInteger(), p.colour.toInteger());
+  }
+}
+
+// Where pictures meet, every pixel shows exactly one of them. Each of four
+// pictures is filled with one half-transparent colour and its pads are left
+// empty, as the fog and light painters leave theirs: a pixel drawn by two
+// pictures comes out darker (a dark line down a fogged roof), one drawn by
+// neither shows the white backdrop (a row with no light). The camera puts the
+// pictures' edges on fractions of a pixel and on pixel centres, at the zooms
+// of a close view and of a region seen whole.
+TEST_F(FboTilesGl, WherePicturesMeetEveryPixelShowsOneOfThem) {
+  const std::uint16_t stone = blocks.id("stone");
+  for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < 32; ++y) world.setBlock(256 + x, 256 + y, Block(stone));
+  const sf::Color fill(40, 80, 120, 128);
+  for (int sx = 0; sx < 2; ++sx) {
+    for (int sy = 0; sy < 2; ++sy) {
+      updateTiles(sx, sy, true);
+      const SubRenderTexture* image = textures.findSubRenderTexture(id(TileRenderLayer::Foreground, sx, sy));
+      ASSERT_NE(image, nullptr);
+      ASSERT_NE(image->texture, nullptr);
+      sf::RenderTexture& big = *image->texture->renderTexture;
+      big.setView(big.getDefaultView());
+      const sf::IntRect& area = image->rect;
+      const float b = static_cast<float>(image->border);
+      const float pad = static_cast<float>(image->padding);
+      sf::RectangleShape cell({area.width + 2 * b, area.height + 2 * b});
+      cell.setPosition(area.left - b, area.top - b);
+      cell.setFillColor(sf::Color::Transparent);
+      big.draw(cell, sf::RenderStates(sf::BlendNone));
+      sf::RectangleShape own({area.width - 2 * pad, area.height - 2 * pad});
+      own.setPosition(area.left + pad, area.top + pad);
+      own.setFillColor(fill);
+      big.draw(own, sf::RenderStates(sf::BlendNone));
+      big.display();
+    }
+  }
+  renderer->setViewRect({256, 288, 32, 32});
+  const sf::Color expected(static_cast<sf::Uint8>((40 * 128 + 255 * 127) / 255),
+                           static_cast<sf::Uint8>((80 * 128 + 255 * 127) / 255),
+                           static_cast<sf::Uint8>((120 * 128 + 255 * 127) / 255));
+
+  // The four pictures meet at (272, 272); its screen position is moved by
+  // `edge` pixels from the target's centre. Half a pixel puts both edges on
+  // pixel centres.
+  struct View {
+    float zoom;
+    sf::Vector2<double> edge;
+  };
+  for (const View v : {View{1.f, {0.0, 0.0}}, View{1.f, {0.5, 0.5}}, View{1.f, {0.25, -0.4}}, View{0.3f, {0.5, 0.5}},
+                       View{0.3f, {0.1, 0.37}}, View{2.5f, {0.5, 0.5}}, View{2.5f, {0.7, 0.15}}}) {
+    SCOPED_TRACE(testing::Message() << "zoom " << v.zoom << ", edges moved by " << v.edge.x << ", " << v.edge.y);
+    const double block = 8.0 * v.zoom;
+    camera.setZoom(v.zoom);
+    // The view lies an eighth of a block below the world's rows.
+    camera.setCentre(272.0 - v.edge.x / block, 272.125 + v.edge.y / block);
+    const sf::Image picture = drawLayer(*renderer, TileRenderLayer::Foreground, 0, sf::Color::White);
+    const sf::Vector2i from = camera.worldToScreen({256.0, 288.0});
+    const sf::Vector2i to = camera.worldToScreen({288.0, 256.0});
+    int wrong = 0;
+    sf::Vector2u first;
+    for (int x = std::max(from.x + 2, 0); x < std::min(to.x - 2, 128); ++x) {
+      for (int y = std::max(from.y + 2, 0); y < std::min(to.y - 2, 128); ++y) {
+        const sf::Color p = picture.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        const bool same = std::abs(p.r - expected.r) <= 2 && std::abs(p.g - expected.g) <= 2 &&
+                          std::abs(p.b - expected.b) <= 2;
+        if (!same && wrong++ == 0) first = {static_cast<unsigned>(x), static_cast<unsigned>(y)};
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "the first at " << first.x << ", " << first.y << ": "
+                        << static_cast<int>(picture.getPixel(first.x, first.y).r) << " against "
+                        << static_cast<int>(expected.r);
+    EXPECT_GT(to.x - from.x, 60) << "the pictures are on screen";
+  }
 }
 
 TEST_F(FboTilesGl, LostPicturesArePaintedAgainInAllBlockLayers) {

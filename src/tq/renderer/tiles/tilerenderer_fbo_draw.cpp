@@ -19,12 +19,31 @@
 
 namespace tq {
 
+namespace {
+
+// How far inside a picture's edges its texture coordinates stay, in texels:
+// far above the rounding of interpolated coordinates, far below what shows.
+// A pixel on a quad's edge then reads its own picture's texel, never the pad,
+// the atlas border or the next cell.
+constexpr float kTexelInset = 1.0f / 64.0f;
+
+// One textured quad from view (x0, y0) to (x1, y1) showing texels (u0, v0) to
+// (u1, v1).
+void PushQuad(std::vector<sf::Vertex>& out, sf::Color colour, float x0, float y0, float x1, float y1, float u0,
+              float v0, float u1, float v1) {
+  out.emplace_back(sf::Vector2f(x0, y0), colour, sf::Vector2f(u0, v0));
+  out.emplace_back(sf::Vector2f(x0, y1), colour, sf::Vector2f(u0, v1));
+  out.emplace_back(sf::Vector2f(x1, y1), colour, sf::Vector2f(u1, v1));
+  out.emplace_back(sf::Vector2f(x1, y0), colour, sf::Vector2f(u1, v0));
+}
+
+}  // namespace
+
 void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsigned flags) {
   TQ_CHECK(context.getViewMode() == ViewMode::Camera);
   const Camera* camera = gRenderHost.camera;
   if (camera == nullptr) return;
   SubTextureGrid& ids = layerGrid(layer);
-  const float zoom = camera->getZoom();
   const SubChunkSpan range = CentreSubChunksInView(mViewRect);
   const sf::Color colour = (flags & kDrawNoGeometry) != 0 ? sf::Color(255, 255, 255, 75) : sf::Color::White;
   sf::RenderStates states((flags & kDrawErase) != 0 ? BlendErase : sf::BlendAlpha);
@@ -36,12 +55,7 @@ void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsign
     mQuadBatch.clear();
     const sf::Texture* texture = nullptr;
     for (int sy = range.bottom; sy <= range.top; ++sy) {
-      // Quads of a row share their edges exactly.
-      bool previousDrawn = false;
-      float previousRight = 0.0f;
       for (int sx = range.left; sx <= range.right; ++sx) {
-        const bool follows = previousDrawn;
-        previousDrawn = false;
         SubRenderTextureID& entry = ids.cell(sx, sy);
         if (entry == 0) continue;
         const SubRenderTexture* image = lookUp(entry);
@@ -70,31 +84,42 @@ void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsign
           texture = imageTexture;
         }
 
-        // The picture's area reaches a pad past the sub-chunk's top-left,
-        // which lines up with the vertex renderer's tiles.
-        const float pad = static_cast<float>(image->padding) / 8.0f;
-        const sf::Vector2f corner = camera->worldToView({256.0 + 16.0 * sx, 272.0 + 16.0 * sy});
-        const float left = follows ? previousRight : corner.x - pad;
-        const float top = corner.y - pad;
-        const float w = static_cast<float>(image->rect.width);
-        const float h = static_cast<float>(image->rect.height);
-        const float x = static_cast<float>(image->rect.left);
-        const float y = static_cast<float>(image->rect.top);
-        // Overlap the neighbours by 2 % and keep a quarter screen pixel
-        // inside the picture, so no seams show.
-        const float ex = 0.02f * w / 8.0f;
-        const float ey = 0.02f * h / 8.0f;
-        const float tx = 0.02f * w - 0.25f / zoom;
-        const float ty = 0.02f * h - 0.25f / zoom;
-        const float right = left + w / 8.0f;
-        const float bottom = top + h / 8.0f;
-        mQuadBatch.emplace_back(sf::Vector2f(left - ex, top - ey), colour, sf::Vector2f(x - tx, y - ty));
-        mQuadBatch.emplace_back(sf::Vector2f(left - ex, bottom + ey), colour, sf::Vector2f(x - tx, y + h + ty));
-        mQuadBatch.emplace_back(sf::Vector2f(right + ex, bottom + ey), colour,
-                                sf::Vector2f(x + w + tx, y + h + ty));
-        mQuadBatch.emplace_back(sf::Vector2f(right + ex, top - ey), colour, sf::Vector2f(x + w + tx, y - ty));
-        previousDrawn = true;
-        previousRight = right - 2.0f * pad;
+        // The sub-chunk's own area, from its corners: a neighbour computes
+        // the corners they share from the same world point, so the two quads
+        // meet on exactly the same edge and every pixel there is drawn by
+        // one of them, once. Overlapping, a half-transparent layer (fog)
+        // showed a dark line where both drew; apart, a line showed neither.
+        const sf::Vector2f topLeft = camera->worldToView({256.0 + 16.0 * sx, 272.0 + 16.0 * sy});
+        const sf::Vector2f bottomRight = camera->worldToView({272.0 + 16.0 * sx, 256.0 + 16.0 * sy});
+        const float left = topLeft.x;
+        const float top = topLeft.y;
+        const float right = bottomRight.x;
+        const float bottom = bottomRight.y;
+        const float padTexels = static_cast<float>(image->padding);
+        const float u0 = static_cast<float>(image->rect.left);
+        const float v0 = static_cast<float>(image->rect.top);
+        const float u1 = u0 + static_cast<float>(image->rect.width);
+        const float v1 = v0 + static_cast<float>(image->rect.height);
+        const float ownU0 = u0 + padTexels;
+        const float ownV0 = v0 + padTexels;
+        const float ownU1 = u1 - padTexels;
+        const float ownV1 = v1 - padTexels;
+        const float in = kTexelInset;
+        PushQuad(mQuadBatch, colour, left, top, right, bottom, ownU0 + in, ownV0 + in, ownU1 - in, ownV1 - in);
+        if (image->padding > 0) {
+          // The pads hold what the sub-chunk's blocks paint past it (edges
+          // and decorations): drawn over the neighbours, as the pictures drawn
+          // after this one are drawn over its pads.
+          const float pad = padTexels / 8.0f;
+          const float outLeft = left - pad;
+          const float outTop = top - pad;
+          const float outRight = right + pad;
+          const float outBottom = bottom + pad;
+          PushQuad(mQuadBatch, colour, outLeft, outTop, outRight, top, u0 + in, v0 + in, u1 - in, ownV0);
+          PushQuad(mQuadBatch, colour, outLeft, bottom, outRight, outBottom, u0 + in, ownV1, u1 - in, v1 - in);
+          PushQuad(mQuadBatch, colour, outLeft, top, left, bottom, u0 + in, ownV0 + in, ownU0, ownV1 - in);
+          PushQuad(mQuadBatch, colour, right, top, outRight, bottom, ownU1, ownV0 + in, u1 - in, ownV1 - in);
+        }
       }
     }
     if (texture != nullptr && !mQuadBatch.empty()) {
