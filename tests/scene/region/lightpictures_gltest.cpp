@@ -10,9 +10,9 @@
 //   half-transparent ghost);
 // - where the preset lights the scene, a floor cell in the light (under the
 //   house's lamps, by the cave's torch) is brighter than one in the dark;
-// - no one-pixel column is darker than both of its neighbours down the
-//   foreground (a seam between the cached tile pictures), with the camera
-//   also moved by fractions of a pixel at the presets that cache them;
+// - no one-pixel column is darker than both of its neighbours across any row
+//   of foreground cells (a seam between the cached tile pictures), with the
+//   camera also moved by fractions of a pixel at the presets that cache them;
 // - the first frame drawn after the change is the frame drawn once things
 //   have settled (frames stepped, not time waited).
 // VELMORA_KEEP_PICTURES names a folder for the pictures.
@@ -24,9 +24,11 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,8 +78,8 @@ constexpr int kSettleFrames = 90;
 // stands in, never wash it out nor blacken it.
 constexpr double kSpriteBound = 40.0;
 // How much darker than both neighbours a one-pixel column may be, in mean
-// 8-bit luma down the foreground: a cell's texel spans three pixels here, so
-// no block picture makes a single dark column.
+// 8-bit luma down a row of foreground cells: a cell's texel spans three
+// pixels here, so no block picture makes a single dark column.
 constexpr double kSeamBound = 4.0;
 // The first frame after a change and the settled one: the share of pixels
 // that may differ by more than kFrameLevels (the torches' flames flicker).
@@ -390,32 +392,58 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
     return n > 0 ? sum / n : -1.0;
   }
 
-  // The columns darker than both neighbours, by more than kSeamBound in mean
-  // luma down the foreground cells' pixels (at least a cell's height of them).
+  // The columns darker than both neighbours by more than kSeamBound in mean
+  // luma over the pixels where the column and both neighbours show
+  // foreground blocks: down the whole column (at least a cell's height of
+  // such pixels), and down each row of cells (at least half a cell's height),
+  // since a seam between two cached pictures may cross only a few cells (the
+  // fogged roof and floor) and is lost in the mean of a whole column. Rows are
+  // not looked at: the higher presets soften the picture, which leaves the
+  // middle of each three-pixel dark line along the bricks darker than its
+  // edges.
   static std::vector<int> darkColumns(const sf::Image& image, double* worst) {
-    std::vector<std::vector<bool>> solid(kW, std::vector<bool>(kH, false));
+    // Each pixel's block row, or -1 without a block. screenToWorld counts
+    // screen rows from the bottom.
+    std::vector<std::vector<int>> rows(kW, std::vector<int>(kH, -1));
     for (unsigned y = 0; y < kH; ++y) {
       for (unsigned x = 0; x < kW; ++x) {
-        const sf::Vector2<double> w = gCore->camera->screenToWorld({static_cast<int>(x), static_cast<int>(y)});
+        const sf::Vector2<double> w =
+            gCore->camera->screenToWorld({static_cast<int>(x), static_cast<int>(kH) - static_cast<int>(y)});
         if (w.x < 0 || w.y < 0) continue;
-        solid[x][y] = gCore->world->getBlock(static_cast<std::uint32_t>(w.x), static_cast<std::uint32_t>(w.y)).type != 0;
+        const std::uint32_t bx = static_cast<std::uint32_t>(w.x);
+        const std::uint32_t by = static_cast<std::uint32_t>(w.y);
+        if (gCore->world->getBlock(bx, by).type != 0) rows[x][y] = static_cast<int>(by);
       }
     }
     const int cell = screen(1, 0).x - screen(0, 0).x;
     std::vector<int> dark;
     *worst = 0.0;
     for (unsigned x = 1; x + 1 < kW; ++x) {
-      double sum[3] = {0.0, 0.0, 0.0};
-      int n = 0;
+      // The luma sums of the column before, this one and the one after, and
+      // the pixels counted: per block row, and down the whole column.
+      std::map<int, std::array<double, 4>> sums;
+      std::array<double, 4> whole{};
       for (unsigned y = 0; y < kH; ++y) {
-        if (!solid[x - 1][y] || !solid[x][y] || !solid[x + 1][y]) continue;
-        for (int k = 0; k < 3; ++k) sum[k] += Luma(image.getPixel(x - 1 + k, y));
-        ++n;
+        if (rows[x - 1][y] < 0 || rows[x][y] < 0 || rows[x + 1][y] < 0) continue;
+        std::array<double, 4>& sum = sums[rows[x][y]];
+        for (unsigned k = 0; k < 3; ++k) {
+          const double luma = Luma(image.getPixel(x - 1 + k, y));
+          sum[k] += luma;
+          whole[k] += luma;
+        }
+        sum[3] += 1.0;
+        whole[3] += 1.0;
       }
-      if (n < cell) continue;
-      const double by = std::min(sum[0], sum[2]) / n - sum[1] / n;
-      *worst = std::max(*worst, by);
-      if (by > kSeamBound) dark.push_back(static_cast<int>(x));
+      bool found = false;
+      auto look = [&](const std::array<double, 4>& sum, double least) {
+        if (sum[3] < least) return;
+        const double by = (std::min(sum[0], sum[2]) - sum[1]) / sum[3];
+        *worst = std::max(*worst, by);
+        found = found || by > kSeamBound;
+      };
+      look(whole, cell);
+      for (const auto& [row, sum] : sums) look(sum, cell / 2.0);
+      if (found) dark.push_back(static_cast<int>(x));
     }
     return dark;
   }
