@@ -93,11 +93,14 @@ int PlayInteractCursorPixels(const sf::Image& image, sf::Vector2i p) {
   });
 }
 
-// The game's own gold pointer about its tip: a frame drawn since the pointer
-// moved there.
+// The game's own pointer about its tip, white or (over a block it aims at)
+// gold: a frame drawn since the pointer moved there.
 int PlayPointerPixels(const sf::Image& image, sf::Vector2i p) {
   return CountPixels(image, {p.x - 4, p.y - 4, 24, 28}, [](sf::Color c) {
-    return std::abs(c.r - 250) <= 8 && std::abs(c.g - 220) <= 8 && std::abs(c.b - 120) <= 8;
+    const auto near = [&c](int r, int g, int b) {
+      return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
+    };
+    return near(250, 220, 120) || near(245, 245, 245);
   });
 }
 
@@ -280,9 +283,17 @@ class PlayProgramTest : public ::testing::Test {
 
   // Away from the player, but inside the middle of the window where the
   // pointer does not pull the view (near an edge the camera looks that way).
+  // At a few frames a second the window shows the game's pointer there a
+  // while later (a picture before shows it where it was): until then, two
+  // seconds at most (the pointer there may take another shape).
   void parkPointer(test::ProgramRun& run) {
     x.movePointer(run.sx(0.5), run.sy(0.2));
     std::this_thread::sleep_for(300ms);
+    const sf::Vector2i parked(run.sx(0.5) - run.window.left, run.sy(0.2) - run.window.top);
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (PlayPointerPixels(run.grab(), parked) < 60 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(100ms);
+    }
   }
 
   void pointAt(test::ProgramRun& run, sf::Vector2i p) {
