@@ -1187,6 +1187,11 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   const int stonesBefore = carriedCount(digging.game, "item/stone_raw");
   int stones = stonesBefore;
   int dug = 0;
+  // The columns about one that a walk from a stop did not leave the stop
+  // for: a pool's edge the runs end in (Continue puts the player back on
+  // the last safe ground), a creature sitting there. The next fresh ground
+  // is looked for elsewhere.
+  std::set<int> unreached;
   // A stop whose walk found no fresh ground digs nothing: the stops are
   // bounded by the blocks dug, with room for such stops besides.
   for (int stop = 0; stop < 12 && stones < kMinipickStones && dug < kMostDug; ++stop) {
@@ -1213,6 +1218,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     std::optional<int> column;
     for (int d = 3; d < 60 && !column; ++d) {
       for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+        if (unreached.count(cx) != 0) continue;
         if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
         for (const int dy : {0, 1, 2, -1, -2}) {
           Kept there = assumed;
@@ -1226,6 +1232,9 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     // Two legs at most: ground close by will do as well.
     std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, 2) : trip(run, entries, name);
     ASSERT_TRUE(after.has_value());
+    if (column && after->cell == digging.cell) {
+      for (int cx = *column - 2; cx <= *column + 2; ++cx) unreached.insert(cx);
+    }
     const PlayWorldChange change = PlayCompare(digging.region, after->region);
     EXPECT_EQ(change.emptied.empty(), batch == 0) << change.describe(digging.region, after->region);
     dug += static_cast<int>(change.emptied.size());
