@@ -93,6 +93,17 @@ int PlayInteractCursorPixels(const sf::Image& image, sf::Vector2i p) {
   });
 }
 
+// The game's own pointer about its tip, white or (over a block it aims at)
+// gold: a frame drawn since the pointer moved there.
+int PlayPointerPixels(const sf::Image& image, sf::Vector2i p) {
+  return CountPixels(image, {p.x - 4, p.y - 4, 24, 28}, [](sf::Color c) {
+    const auto near = [&c](int r, int g, int b) {
+      return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
+    };
+    return near(250, 220, 120) || near(245, 245, 245);
+  });
+}
+
 // The door the pointer turns into over a door out of the region in reach
 // (a house's own doors take the hand): its brown leaf about the pointer.
 int PlayDoorCursorPixels(const sf::Image& image, sf::Vector2i p) {
@@ -272,9 +283,17 @@ class PlayProgramTest : public ::testing::Test {
 
   // Away from the player, but inside the middle of the window where the
   // pointer does not pull the view (near an edge the camera looks that way).
+  // At a few frames a second the window shows the game's pointer there a
+  // while later (a picture before shows it where it was): until then, two
+  // seconds at most (the pointer there may take another shape).
   void parkPointer(test::ProgramRun& run) {
     x.movePointer(run.sx(0.5), run.sy(0.2));
     std::this_thread::sleep_for(300ms);
+    const sf::Vector2i parked(run.sx(0.5) - run.window.left, run.sy(0.2) - run.window.top);
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (PlayPointerPixels(run.grab(), parked) < 60 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(100ms);
+    }
   }
 
   void pointAt(test::ProgramRun& run, sf::Vector2i p) {
@@ -308,17 +327,33 @@ class PlayProgramTest : public ::testing::Test {
     return all > 0 ? static_cast<double>(changed) / all : 0.0;
   }
 
-  // After a press on p: most of p's cell looks different and holds still,
-  // both looked at with the pointer away (so that neither its tooltip nor the
-  // block cursor counts, nor a flame or steam that flickers there).
+  // After a press on p: p's cell looks different and holds still, both
+  // looked at with the pointer away (so that neither its tooltip nor the
+  // block cursor counts, nor a flame or steam that flickers there). Most of
+  // its pixels change, or its colour as a whole does: soil dug out of a
+  // soil wall leaves the wall's darker soil, each pixel only a little
+  // darker than the block was. A dark root in a dark cave changes its cell
+  // little: its lumber arriving in the hotbar tells.
   bool settledChange(test::ProgramRun& run, const sf::Image& before, sf::Vector2i p) {
     std::this_thread::sleep_for(1000ms);
     parkPointer(run);
     const sf::Image after = run.grab();
     std::this_thread::sleep_for(400ms);
     const sf::Image later = run.grab();
-    return cellChange(before, after, p, &later) > 0.5;
+    return cellChange(before, after, p, &later) > 0.5 ||
+           (colourShift(before, after, p) > kCellShift && colourShift(after, later, p) < kCellShift / 3.0f) ||
+           (HotbarChange(before, after) > 60 && HotbarChange(after, later) < 20);
   }
+
+  // How far the mean colour of p's cell moved from one picture to the other
+  // (the sum over its channels).
+  float colourShift(const sf::Image& a, const sf::Image& b, sf::Vector2i p) const {
+    const sf::Vector3f d = cellColour(b, p) - cellColour(a, p);
+    return std::abs(d.x) + std::abs(d.y) + std::abs(d.z);
+  }
+  // A mined cell's colour moves at least this far (soil to the soil wall
+  // behind it moves about 60).
+  static constexpr float kCellShift = 45.0f;
 
   // The held block put into p's cell with the right button; true when it
   // left the hotbar (its stack of one goes): a creature passing the cell is
@@ -363,36 +398,53 @@ class PlayProgramTest : public ::testing::Test {
   // held on, the tool would go on into the block beside or below (the target
   // snaps to a neighbour of an emptied cell), and the drop of the first would
   // lie out of the player's reach at the bottom of a deeper hole. A block
-  // gone shows as a change of the cell's colour (a soil wall behind soil may
-  // differ little) or as its item arriving in the hotbar.
-  // Each swing holds the button `hold` long, then looks whether the block
-  // gave way.
+  // gone shows as a change of the cell's colour or as its item arriving in
+  // the hotbar.
+  // Each swing holds the button `hold` long; the next press waits until the
+  // last one's strike has had time to land: at a few frames a second the
+  // game sees a press a frame late and strikes a frame or two after that,
+  // and a press while that strike is still coming swings again, into the
+  // cell beside once the block is gone.
   bool mineAt(test::ProgramRun& run, sf::Vector2i p, std::chrono::milliseconds longest,
               std::chrono::milliseconds hold = 300ms) {
     parkPointer(run);
     const sf::Image before = run.grab();
     pointAt(run, p);
+    // At a few frames a second the window shows the pointer there a while
+    // later: a picture taken before would count its arrival as the block's
+    // change.
+    run.waitFor([&](const sf::Image& i) { return PlayPointerPixels(i, p) >= 60; }, 4s, "mine_pointer");
     std::this_thread::sleep_for(400ms);
     // The pointer and the block cursor are in this picture as in the ones
     // taken between the swings (kept: its tooltip names the block aimed at).
     const sf::Image pointed = run.shot("mine_pointed_" + std::to_string(++mineAims));
-    const sf::Vector3f was = cellColour(pointed, p);
     const auto end = std::chrono::steady_clock::now() + longest;
     bool gave = false;
     while (!gave && std::chrono::steady_clock::now() < end) {
+      const auto pressed = std::chrono::steady_clock::now();
       x.pressButton(1);
       std::this_thread::sleep_for(hold);
       x.releaseButton(1);
-      for (int look = 0; look < 4 && !gave; ++look) {
+      const auto strikeBy = pressed + hold + strikeWait;
+      while (!gave && std::chrono::steady_clock::now() < strikeBy) {
         std::this_thread::sleep_for(200ms);
         const sf::Image now = run.grab();
-        const sf::Vector3f d = cellColour(now, p) - was;
-        gave = cellChange(pointed, now, p) > 0.6 || std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 45.0f ||
+        gave = cellChange(pointed, now, p) > 0.6 || colourShift(pointed, now, p) > kCellShift ||
                HotbarChange(pointed, now) > 60;
+      }
+      if (gave) {
+        // The time this strike took, twice over, is the wait for the next
+        // block's; it shrinks slowly when the game speeds up.
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - pressed - hold);
+        strikeWait = std::clamp(std::max(2 * took, strikeWait * 3 / 4), 800ms, 6000ms);
       }
     }
     return gave && settledChange(run, before, p);
   }
+  // How long after a swing's press (and hold) its strike shows: learned from
+  // the blocks mined, at first a slow machine's.
+  std::chrono::milliseconds strikeWait = 3000ms;
 
   // Where the game keeps the player: the save of a Quit To Menu, and the
   // cell it keeps (the player stands on it again after Continue).
@@ -839,11 +891,18 @@ class PlayProgramTest : public ::testing::Test {
         break;
       }
       const int cells = std::abs(target - from.cell.x);
-      const bool walking = cells <= 3 && shut == 0;
-      const double seconds = std::clamp((cells - 0.5) / (walking ? speed * 0.66 : speed), shortest, 10.0);
+      // A step that moved nothing may have run past the column into a place
+      // the game does not keep (a pool's floor, a creature's side: Continue
+      // stands the player on the last safe ground again): the next one walks
+      // half the way. One after that jumps, over what may stand in the way.
+      const bool careful = shut == 1;
+      const bool walking = (cells <= 3 && shut == 0) || careful;
+      const double share = careful ? 0.5 : 1.0;
+      const double seconds =
+          std::clamp(share * (cells - 0.5) / (walking ? speed * 0.66 : speed), shortest, 10.0);
       parkPointer(run);
-      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), shut > 0 || cells > 2,
-           walking);
+      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)),
+           shut > 1 || (cells > 2 && !careful), walking);
       std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg));
       if (!now) return std::nullopt;
       const int moved = (now->cell.x - from.cell.x) * direction;
@@ -1128,6 +1187,11 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   const int stonesBefore = carriedCount(digging.game, "item/stone_raw");
   int stones = stonesBefore;
   int dug = 0;
+  // The columns about one that a walk from a stop did not leave the stop
+  // for: a pool's edge the runs end in (Continue puts the player back on
+  // the last safe ground), a creature sitting there. The next fresh ground
+  // is looked for elsewhere.
+  std::set<int> unreached;
   // A stop whose walk found no fresh ground digs nothing: the stops are
   // bounded by the blocks dug, with room for such stops besides.
   for (int stop = 0; stop < 12 && stones < kMinipickStones && dug < kMostDug; ++stop) {
@@ -1154,6 +1218,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     std::optional<int> column;
     for (int d = 3; d < 60 && !column; ++d) {
       for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+        if (unreached.count(cx) != 0) continue;
         if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
         for (const int dy : {0, 1, 2, -1, -2}) {
           Kept there = assumed;
@@ -1167,12 +1232,16 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     // Two legs at most: ground close by will do as well.
     std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, 2) : trip(run, entries, name);
     ASSERT_TRUE(after.has_value());
+    if (column && after->cell == digging.cell) {
+      for (int cx = *column - 2; cx <= *column + 2; ++cx) unreached.insert(cx);
+    }
     const PlayWorldChange change = PlayCompare(digging.region, after->region);
     EXPECT_EQ(change.emptied.empty(), batch == 0) << change.describe(digging.region, after->region);
     dug += static_cast<int>(change.emptied.size());
     stones = carriedCount(after->game, "item/stone_raw");
     std::cout << "[play] stop " << stop << ": " << change.emptied.size() << " dug, " << stones
-              << " raw stones; carried:" << describeCarried(after->game) << std::endl;
+              << " raw stones; carried:" << describeCarried(after->game) << "; "
+              << change.describe(digging.region, after->region) << std::endl;
     digging = *after;
   }
   ASSERT_GE(stones, kMinipickStones) << dug << " blocks dug gave " << stones - stonesBefore << " raw stones";
