@@ -53,7 +53,8 @@ struct Movement {
   int carried = 0;
   // Whether blocks are placed at all (the explanations measure gaps without).
   bool places = true;
-  // Whether water lifts the body as a ladder does; without, the body swims
+  // Whether water lifts the body as a ladder does (the player swims up with
+  // jump or up held and jumps off the surface); without, the body swims
   // across and sinks, and jumps from the ground or a ladder only.
   bool swimsUp = true;
 };

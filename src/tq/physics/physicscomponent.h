@@ -268,6 +268,9 @@ struct Physics : Component {
   std::uint8_t pendingSubmergeFluid = 0;
   bool humanoidHold = false;
   bool humanoidClimbPose = false;
+  // Humanoid control: `submerged` at the previous control step; a swimmer
+  // that has just come out of the water may still jump off its surface.
+  bool submergedBefore = false;
 };
 
 }  // namespace tq

@@ -46,6 +46,11 @@ constexpr double kGravityScale = 10.0;
 constexpr double kMaxSpeed = 60.0;
 // Milliseconds after a ladder grab before the body moves on it.
 constexpr double kClimbDelayMs = 50.0;
+// Swimming up: with jump or up held in water the body is driven toward this
+// rising speed, at most this much faster each second; against gravity and
+// the water's lift and drag it rises about 7 blocks a second.
+constexpr double kSwimUpSpeed = 8.0;
+constexpr double kSwimUpAccel = 120.0;
 
 const double kSqrt2 = std::sqrt(2.0);
 const double kSlopeLength = std::sqrt(2.69);
@@ -96,6 +101,7 @@ struct StepState {
   bool grounded = false;
   bool platformOnly = false;
   bool leftLadderByJump = false;
+  bool surfaced = false;  // a humanoid just out of the water: it may jump off the surface
   double vy0 = 0.0;
 };
 
@@ -140,7 +146,7 @@ JumpDecision EvaluateJump(Physics& physics, const StepState& s, bool creature) {
   physics.groundedBefore = s.grounded;
 
   const bool late = !physics.coyoteBlocked && physics.airTime * 1000.0 < 20.0 && (creature || s.vy0 < 0.0);
-  const bool canJump = s.jump && physics.platformsSolid && (s.leftLadderByJump || s.grounded || late) &&
+  const bool canJump = s.jump && physics.platformsSolid && (s.leftLadderByJump || s.grounded || s.surfaced || late) &&
                        physics.headContacts == 0 && physics.jumpTimer * 1000.0 > physics.jumpWindow;
   JumpDecision d;
   d.drop = s.request && s.grounded && s.platformOnly;
@@ -354,6 +360,8 @@ void PhysicsSystem::controlHumanoid(Entity& entity, Physics& physics, double dt)
   const b2Vec2 v0 = body->GetLinearVelocity();
   CapVelocity(physics, body, v0);
   StepState s = ReadStepState(physics, v0);
+  s.surfaced = physics.submergedBefore && !physics.submerged && !physics.climbing;
+  physics.submergedBefore = physics.submerged;
   const bool left = physics.moveLeft;
   const bool right = physics.moveRight;
   const bool up = physics.moveUp;
@@ -517,6 +525,12 @@ void PhysicsSystem::controlHumanoid(Entity& entity, Physics& physics, double dt)
   if (physics.submerged) {
     ApplyFluidDrag(body, (physics.fluidType == 1 || physics.fluidType == 4) ? 0.25 : 0.2);
     if (!wasClimbing) ApplyFluidLift(body);
+    // The lift alone does not carry a player up: holding jump or up swims.
+    if (!wasClimbing && !jump.start && (s.jump || up)) {
+      const double vy = body->GetLinearVelocity().y;
+      const double gain = std::min(kSwimUpSpeed - vy, kSwimUpAccel * dt);
+      if (gain > 0.0) ApplyImpulseToCenter(body, 0.0, gain * body->GetMass());
+    }
   }
 
   if (physics.cobwebContacts > 0) {
