@@ -192,7 +192,6 @@ TEST_F(RegionDeathTest, WoundsOnlyUnderTheModifierAndNotForTheImmuneOrTheBuried)
     if (c.modifier) game.props.seed.addModifier(2);
     game.props.seed.character = c.character;
     game.props.hasEnded = c.ended;
-    scene->mFinalDeath = false;
     const EntityID player = makePlayer().id;
     addStatus(player, StatusEffectType::Spawning, 1);
     addWounds(player, c.wounds, c.criticals);
@@ -273,6 +272,28 @@ TEST_F(RegionDeathTest, ADeathWhileCriticallyWoundedIsGameOver) {
   lethal(0);
   scene->onPlayerDeath();
   EXPECT_EQ(scene->mCutscene.gameOverText, "Game Over!\n=");
+}
+
+TEST_F(RegionDeathTest, AGameOverDoesNotEndTheNextGameAtItsFirstDeath) {
+  // One scene plays every game of a run: the lost game's last death must not
+  // carry over into the first death of the game started after it.
+  game.props.seed.addModifier(2);
+  const EntityID last = makePlayer().id;
+  addWounds(last, 4, 1);
+  lethal(3);
+  scene->onPlayerDeath();
+  ASSERT_TRUE(scene->mFinalDeath);
+
+  scene->mCutscene.gameOverText.clear();
+  makePlayer();  // unwounded
+  lethal(5);
+  scene->onPlayerDeath();
+  EXPECT_FALSE(scene->mFinalDeath);
+  EXPECT_EQ(scene->mCutscene.gameOverText, "");
+  ASSERT_EQ(scene->mKeptInjuries.size(), 1u);
+  EXPECT_EQ(scene->mKeptInjuries.back().type, StatusEffectType::Wounded);
+  EXPECT_TRUE(Contains(scene->mCutscene.deathText, "You ")) << scene->mCutscene.deathText;
+  EXPECT_EQ(scene->mCutscene.deathsLeft, 4);
 }
 
 TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhysics) {

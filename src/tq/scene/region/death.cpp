@@ -218,6 +218,9 @@ void RegionScene::onPlayerDeath() {
     }
   }
 
+  // Each death decides anew: the scene outlives a lost game, and the next
+  // game's first death must not be taken for that game's last.
+  mFinalDeath = false;
   bool woundAdded = false;
   if (woundsApply && !mCharacterSwap && CurrentGameSeed().hasModifier(kWoundsModifier)) {
     if (criticalCount > 0) {
