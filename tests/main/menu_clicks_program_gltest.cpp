@@ -180,8 +180,8 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   // Free Build by a tap: Character, World, Play, Back. The keys: Up wakes the
   // first row, Return moves its option list on, Down twice reaches Play.
   x.tap(column, freeBuildRow);
-  // The pointer stays until the page has changed: at a low frame rate a
-  // move right after the click would reach the program first.
+  // The page changes before the keys come: keys sent while the tapped
+  // button waits are dropped.
   EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return !ClicksDescriptionShown(i); }, 20s, "free_build_tapped"))
       << "a tap on Play Free Build does nothing";
   x.movePointer(offRows, run.sy(0.5));
