@@ -181,7 +181,7 @@ TEST_F(MenuDrawTest, GroupsAreOneHitBoxHeldByTheirHead) {
   tq::gCore->mousePosition = {below.left + below.width / 2, below.top + below.height / 2};
   sf::Event press;
   press.type = sf::Event::MouseButtonPressed;
-  press.mouseButton = {sf::Mouse::Left, 0, 0};
+  press.mouseButton = {sf::Mouse::Left, tq::gCore->mousePosition.first, tq::gCore->mousePosition.second};
   EXPECT_TRUE(menu.handleEvent(press));
   EXPECT_TRUE(menu.mActionPending);
   menu.update(0.25f);

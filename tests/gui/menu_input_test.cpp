@@ -100,6 +100,15 @@ class MenuInputTest : public tq::test::MenuFixture {
       m.handleEvent(WindowButtonEvent(false, tq::gCore->mousePosition));
     };
   }
+  // A tap made at x, y, found in a frame that reads the pointer where it
+  // went next (where Mouse last put it).
+  static Step TapAt(int x, int y) {
+    return [x, y](MenuInputTest& t, Menu& m) {
+      t.leftHeld = false;
+      m.handleEvent(WindowButtonEvent(true, {x, y}));
+      m.handleEvent(WindowButtonEvent(false, {x, y}));
+    };
+  }
   static Step Wheel(float delta) {
     return [delta](MenuInputTest&, Menu& m) { m.handleEvent(WheelEvent(delta)); };
   }
@@ -233,6 +242,13 @@ TEST_F(MenuInputTest, SessionsOfKeysActionsMouseAndWheel) {
       {"a tap on a slider sets the step under the pointer", false, nullptr, {Mouse(135, 90), Tap()}, -1, {kSelect},
        "4", sliderIs(4)},
       {"a tap outside the menu does nothing", false, nullptr, {Mouse(300, 300), Tap()}, -1, {}, ""},
+      {"a tap runs the button it was made on though the pointer moved on to a check box", false, nullptr,
+       {Mouse(50, 70), TapAt(50, 30), Update(0.1f), Update(0.11f)}, 3, {kSelect, kHover}, "1",
+       [](const Menu& m) { EXPECT_FALSE(m.mMenuItems[3].checked); }},
+      {"a tap on a slider sets the step it was made on though the pointer moved on", false, nullptr,
+       {Mouse(50, 30), TapAt(135, 90)}, -1, {kSelect}, "4", sliderIs(4)},
+      {"a tap outside the menu does nothing though the pointer moved onto a row", false, nullptr,
+       {Mouse(50, 30), TapAt(300, 300)}, -1, {}, ""},
       {"a right press while the left button is up does nothing", false, nullptr,
        {Mouse(50, 70), [](MenuInputTest&, Menu& m) {
           m.handleEvent(WindowButtonEvent(true, {50, 70}, sf::Mouse::Right));

@@ -469,7 +469,13 @@ TEST_F(FrameLoopTest, AtAFewFramesASecondTheFirstClickAfterAPageOrSceneChangeCou
   game.page = &pause;
   mainMenu.page = &main;
 
-  const auto frame = [&](const std::vector<sf::Event>& events) {
+  const auto frame = [&](std::vector<sf::Event> events) {
+    // The window reports each click where the pointer is.
+    for (sf::Event& e : events) {
+      if (e.type != E::MouseButtonPressed && e.type != E::MouseButtonReleased) continue;
+      e.mouseButton.x = core->mousePosition.first;
+      e.mouseButton.y = core->mousePosition.second;
+    }
     pass(events);
     gCurrentScene->update(gFrameSeconds);
     loop.endFrame(0.3);
@@ -510,6 +516,80 @@ TEST_F(FrameLoopTest, AtAFewFramesASecondTheFirstClickAfterAPageOrSceneChangeCou
   }
   EXPECT_EQ(used, (std::vector<std::string>{"quit", "settings", "back", "continue"}));
 
+  gCurrentScene = nullptr;
+  gui::Menu::sClickConsumed = false;
+  gui::Menu::sLeftButtonReader = savedReader;
+}
+
+// At 0.3 s a frame the pointer can move onto a row, click and move on
+// between two frames: the pass reads the pointer where it went last, after
+// the click, and the menu selected under it in the frame before. The click
+// acts on the row it was made on all the same.
+TEST_F(FrameLoopTest, AtAFewFramesASecondAClickBetweenTwoFramesActsOnTheRowItWasMadeOn) {
+  const auto savedReader = gui::Menu::sLeftButtonReader;
+  gui::Menu::sLeftButtonReader = [] { return false; };  // released before the frame looks
+  struct Case {
+    const char* what;
+    int restingRow;             // under the pointer (and selected) in the frame before
+    std::vector<int> moves;     // rows the pointer moves through; -1 is off the menu
+    int clickedAfterMove;       // the click comes after this many moves
+    const char* used;
+  };
+  const Case cases[] = {
+      {"a click on the selected row, then on to the next", 1, {2}, 0, "settings"},
+      {"onto the next row, a click there, then on to the last", 1, {2, 3}, 1, "extras"},
+      {"onto a row, a click there, then off the menu", 0, {1, -1}, 1, "settings"},
+      {"a click off the menu, then onto a row", -1, {3}, 0, ""},
+      {"onto a row and a click there as the frame begins", 0, {3}, 1, "exit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string used;
+    ClickPagesScene menuScene;
+    gui::Menu page;
+    for (const char* row : {"new game", "settings", "extras", "exit"}) {
+      page.addButton(row, false, [&used, row](gui::Menu*, int) { used += row; });
+    }
+    ClickRows(page);
+    menuScene.page = &page;
+    gCurrentScene = &menuScene;
+    gui::Menu::sClickConsumed = false;
+    const auto pointAt = [](int row) { return row < 0 ? sf::Vector2i(600, 600) : sf::Vector2i(100, 20 * row + 10); };
+    const auto frame = [&](const std::vector<sf::Event>& events) {
+      pass(events);
+      gCurrentScene->update(gFrameSeconds);
+      loop.endFrame(0.3);
+    };
+
+    sf::Vector2i pointer = pointAt(c.restingRow);
+    core->mousePosition = {pointer.x, pointer.y};
+    frame({});
+    ASSERT_EQ(page.mSelectedIndex, c.restingRow < 0 ? -1 : c.restingRow);
+
+    // Between two frames: the window's events in order, the pointer read
+    // as the next pass begins.
+    std::vector<sf::Event> events;
+    const auto click = [&] {
+      for (const E::EventType type : {E::MouseButtonPressed, E::MouseButtonReleased}) {
+        sf::Event e = MouseButton(type);
+        e.mouseButton.x = pointer.x;
+        e.mouseButton.y = pointer.y;
+        events.push_back(e);
+      }
+    };
+    for (std::size_t i = 0; i < c.moves.size(); ++i) {
+      if (static_cast<int>(i) == c.clickedAfterMove) click();
+      pointer = pointAt(c.moves[i]);
+      sf::Event moved = Plain(E::MouseMoved);
+      moved.mouseMove = {pointer.x, pointer.y};
+      events.push_back(moved);
+    }
+    if (c.clickedAfterMove == static_cast<int>(c.moves.size())) click();
+    core->mousePosition = {pointer.x, pointer.y};
+    frame(events);
+    for (int i = 0; i < 3; ++i) frame({});
+    EXPECT_EQ(used, c.used);
+  }
   gCurrentScene = nullptr;
   gui::Menu::sClickConsumed = false;
   gui::Menu::sLeftButtonReader = savedReader;

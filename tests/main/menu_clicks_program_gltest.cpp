@@ -28,18 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::CountPixels;
+using test::MenuSoundPageShown;
 using test::MenuTitlePixels;
 
 bool ClicksWhite(sf::Color c) { return c.r > 220 && c.g > 220 && c.b > 220; }
-
-// The white handles of the sound page's sliders, right of the middle; no
-// other page has white there.
-int ClicksSliderHandles(const sf::Image& image) {
-  const int w = static_cast<int>(image.getSize().x);
-  const int h = static_cast<int>(image.getSize().y);
-  return CountPixels(image, {w * 55 / 100, h / 4, w * 9 / 100, h * 2 / 5}, ClicksWhite);
-}
-bool ClicksSoundPage(const sf::Image& image) { return ClicksSliderHandles(image) > 150; }
 
 // The description row: white text centred at the bottom, left of the hints.
 int ClicksDescriptionPixels(const sf::Image& image) {
@@ -75,7 +67,7 @@ bool ClicksPointerDrawnAt(const sf::Image& image, int x, int y) {
 bool ClicksGraphicsPage(const sf::Image& image) {
   const int w = static_cast<int>(image.getSize().x);
   const int h = static_cast<int>(image.getSize().y);
-  return !ClicksSoundPage(image) &&
+  return !MenuSoundPageShown(image) &&
          CountPixels(image, {w * 522 / 1000, h * 45 / 100, w * 5 / 100, h * 23 / 100}, ClicksWhite) > 100;
 }
 
@@ -138,7 +130,7 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
                           "settings_sound_hovered"))
       << "the hovered Sound row is not selected";
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor(ClicksSoundPage, 20s, "sound_opened"));
+  ASSERT_TRUE(run.waitFor(MenuSoundPageShown, 20s, "sound_opened"));
   taps("Left", 2);
   x.tapKey("Down");
   x.tapKey("Right");
@@ -148,7 +140,7 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   run.shot("sound_last_row");
   x.tapKey("Return");
   EXPECT_TRUE(run.waitFor(
-      [](const sf::Image& i) { return !ClicksSoundPage(i) && MenuTitlePixels(i) < 20; }, 20s, "settings_again"))
+      [](const sf::Image& i) { return !MenuSoundPageShown(i) && MenuTitlePixels(i) < 20; }, 20s, "settings_again"))
       << "Return after Down past the last row does not leave the sound page";
 
   // Graphics by a short held click, Additional Settings by a tap; "Show FPS"
@@ -188,8 +180,8 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   // Free Build by a tap: Character, World, Play, Back. The keys: Up wakes the
   // first row, Return moves its option list on, Down twice reaches Play.
   x.tap(column, freeBuildRow);
-  // The pointer stays until the page has changed: at a low frame rate a
-  // move right after the click would reach the program first.
+  // The page changes before the keys come: keys sent while the tapped
+  // button waits are dropped.
   EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return !ClicksDescriptionShown(i); }, 20s, "free_build_tapped"))
       << "a tap on Play Free Build does nothing";
   x.movePointer(offRows, run.sy(0.5));
@@ -225,7 +217,7 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   ASSERT_TRUE(paused) << run.log();
 
   x.tap(column, run.sy(371.0 / 720.0));
-  ASSERT_TRUE(run.waitFor(ClicksSoundPage, 30s, "game_sound_tapped")) << "a tap on Sound does nothing in-game";
+  ASSERT_TRUE(run.waitFor(MenuSoundPageShown, 30s, "game_sound_tapped")) << "a tap on Sound does nothing in-game";
   // The tapped row lets its selection go once a frame sees the pointer off
   // the rows: Down with nothing selected reaches "Back", the last row; Down
   // again keeps it.
@@ -251,7 +243,7 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   std::this_thread::sleep_for(2s);
   run.shot("game_sound_stepped");
   x.tapKey("Escape");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return ClicksGamePageShown(i) && !ClicksSoundPage(i); }, 30s,
+  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return ClicksGamePageShown(i) && !MenuSoundPageShown(i); }, 30s,
                           "game_main_again"));
   std::this_thread::sleep_for(1s);
 

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::MenuHintKeyPixels;
 using test::MenuRegionDrawn;
+using test::MenuSelectedRowPixels;
+using test::MenuSoundPageShown;
 using test::MenuTitlePixels;
 using test::ReadFileBytes;
 
@@ -63,6 +65,12 @@ class MenuProgramTest : public ::testing::Test {
 // settings (the title leaves), Escape comes back (it returns); the keys reach
 // the Music slider of the sound page and step it; Exit Game ends the program
 // with 0 and the step is in settings.json.
+//
+// At a few frames a second a page takes three frames to change (the press,
+// then the 0.2 s its button waits, in steps of at most 0.2 s) and input that
+// comes while it waits is dropped; a key in the frame that moves the pointer
+// onto a row only wakes the page's first row. So every step waits for the
+// picture it leads to, with time for slow frames.
 TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   MenuProgramRun run(x, 1280, 720);
   ASSERT_TRUE(run.findWindow()) << run.program->output();
@@ -72,27 +80,33 @@ TEST_F(MenuProgramTest, TheTitleShowsPagesMoveAndTheMusicStepIsSavedOnExit) {
   const int settingsRow = run.sy(387.0 / 720.0);
   const int exitRow = run.sy(532.0 / 720.0);
   EXPECT_GT(MenuTitlePixels(run.shot("menu_main")), 250) << "no title over the main menu";
+  const auto titleGone = [](const sf::Image& i) { return MenuTitlePixels(i) < 20; };
+  const auto titleBack = [](const sf::Image& i) { return MenuTitlePixels(i) > 250; };
 
   x.click(column, settingsRow);
-  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) < 20; }, 5s, "menu_settings"))
-      << "the title stays over the settings";
+  EXPECT_TRUE(run.waitFor(titleGone, 20s, "menu_settings")) << "the title stays over the settings";
   x.tapKey("Escape");
-  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 5s, "menu_main_again"))
-      << "Escape does not return to the main menu";
+  EXPECT_TRUE(run.waitFor(titleBack, 20s, "menu_main_again")) << "Escape does not return to the main menu";
 
-  // The pointer rests on the Sound row of the settings: Return opens it with
-  // its first slider selected, Down reaches Music.
+  // Settings: Graphics, Gameplay, Input, Sound, Back. Return on the hovered
+  // Sound row opens it with its first slider selected, Down reaches Music.
   x.click(column, settingsRow);
-  std::this_thread::sleep_for(300ms);
-  x.movePointer(column, run.sy(402.0 / 720.0));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(run.waitFor(titleGone, 20s, "menu_settings_again"));
+  const int soundRow = run.sy(402.0 / 720.0);
+  x.movePointer(column, soundRow);
+  ASSERT_TRUE(run.waitFor(
+      [&](const sf::Image& i) { return MenuSelectedRowPixels(i, soundRow - run.window.top) > 30; }, 20s,
+      "menu_sound_hovered"))
+      << "the hovered Sound row is not selected";
   x.tapKey("Return");
+  ASSERT_TRUE(run.waitFor(MenuSoundPageShown, 20s, "menu_sound")) << "Return on Sound does not open it";
   x.tapKey("Down");
   x.tapKey("Right");
-  run.shot("menu_sound");
   x.tapKey("Escape");
+  ASSERT_TRUE(run.waitFor([&](const sf::Image& i) { return !MenuSoundPageShown(i) && titleGone(i); }, 20s,
+                          "menu_settings_last"));
   x.tapKey("Escape");
-  ASSERT_TRUE(run.waitFor([](const sf::Image& i) { return MenuTitlePixels(i) > 250; }, 5s, "menu_main_last"));
+  ASSERT_TRUE(run.waitFor(titleBack, 20s, "menu_main_last"));
   x.click(column, exitRow);
   ASSERT_EQ(run.program->wait(30s), 0) << run.log();
 
@@ -121,7 +135,7 @@ TEST_F(MenuProgramTest, ASmallWindowHasNoTitleAndNewGameReachesARegion) {
   // Return on the selected New Game opens character select (its hints show);
   // Return there chooses the character.
   x.tapKey("Return");
-  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 10s,
+  EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuHintKeyPixels(i) > 500; }, 20s,
                           "small_character_select"))
       << "no character select hints";
   std::this_thread::sleep_for(500ms);

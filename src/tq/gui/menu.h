@@ -177,6 +177,8 @@ class Menu {
   void reset(bool keyboardMode);
   bool isSelectable(int index) const;
   bool isMouseOver() const;
+  // Whether the point (window pixels) lies on the menu, with its margin.
+  bool isOver(sf::Vector2i point) const;
 
   // ---- Metrics and drawing ----
   float getTextScale() const;
@@ -257,12 +259,14 @@ class Menu {
   void select(int index);
   void runAction(int index);
   void playSound(int sfx) const;
-  // The first item that a click or hover at the mouse reaches, or -1.
+  // The first item that a click or hover at the point reaches, or -1.
   int itemUnderMouse() const;
+  int itemAt(sf::Vector2i point) const;
   float sliderLeft(const MenuItem& item) const;
   // The slider step whose segment holds the mouse, -2 for none.
   int segmentUnderMouse(const MenuItem& item, sf::Vector2i mouse) const;
-  bool clickItem(int index);
+  // A click at the point (the press's own place) on item index.
+  bool clickItem(int index, sf::Vector2i point);
   void nextOption(MenuItem& item);
   void pollController();
   void deleteLabels();

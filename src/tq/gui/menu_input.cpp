@@ -219,17 +219,19 @@ void Menu::reset(bool keyboardMode) {
 
 // ---- Events ----
 
-bool Menu::isMouseOver() const {
+bool Menu::isMouseOver() const { return isOver(CurrentMousePosition()); }
+
+bool Menu::isOver(sf::Vector2i m) const {
   if (mMenuItems.empty()) return false;
-  const sf::Vector2i m = CurrentMousePosition();
   return mBounds.left - 4 <= m.x && m.x < mBounds.left + mBounds.width + 4 && mBounds.top - 4 <= m.y &&
          m.y < mBounds.top + mBounds.height + 4;
 }
 
-int Menu::itemUnderMouse() const {
+int Menu::itemUnderMouse() const { return itemAt(CurrentMousePosition()); }
+
+int Menu::itemAt(sf::Vector2i mouse) const {
   const int n = static_cast<int>(mMenuItems.size());
   if (n == 0) return -1;
-  const sf::Vector2i mouse = CurrentMousePosition();
   const int last = std::min(lastVisibleIndex(), n - 1);
   const int grow = static_cast<int>(3.0f * getTextScale());
   for (int pass = 0; pass < 2; ++pass) {
@@ -271,7 +273,7 @@ void Menu::nextOption(MenuItem& item) {
   updateOptionLabel(item);
 }
 
-bool Menu::clickItem(int i) {
+bool Menu::clickItem(int i, sf::Vector2i mouse) {
   MenuItem& item = mMenuItems[static_cast<std::size_t>(i)];
   switch (item.kind) {
     case kCheckBox:
@@ -282,7 +284,6 @@ bool Menu::clickItem(int i) {
       activate(i, false);
       break;
     case kSlider: {
-      const sf::Vector2i mouse = CurrentMousePosition();
       mSliderSegment = segmentUnderMouse(item, mouse);
       if (mSliderSegment == -2) {
         mSliderSegment = static_cast<float>(mouse.x) < sliderLeft(item) ? -1 : item.sliderSteps - 1;
@@ -379,9 +380,13 @@ bool Menu::handleEvent(const sf::Event& event) {
     // and its release follows in the same batch.
     const bool leftPress = event.mouseButton.button == sf::Mouse::Left;
     const bool held = sLeftButtonReader && sLeftButtonReader();
-    if (!isMouseOver() || sClickConsumed || !(held || leftPress)) return false;
-    const int hit = itemUnderMouse();
-    return hit != -1 && clickItem(hit);
+    // The click acts where the button went down. The pointer the frame read
+    // when it began may have moved on since the click: at a few frames a
+    // second a player who clicks a row and moves on is over another by then.
+    const sf::Vector2i at(event.mouseButton.x, event.mouseButton.y);
+    if (!isOver(at) || sClickConsumed || !(held || leftPress)) return false;
+    const int hit = itemAt(at);
+    return hit != -1 && clickItem(hit, at);
   }
 
   if (event.type == sf::Event::MouseWheelScrolled && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel &&

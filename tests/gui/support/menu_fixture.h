@@ -57,10 +57,11 @@ class MenuFixture : public GuiCoreTest {
     e.key = sf::Event::KeyEvent{key, false, false, false, false};
     return e;
   }
+  // A left button event as the window gives it: at the pointer.
   static sf::Event ButtonEvent(bool pressed) {
     sf::Event e;
     e.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
-    e.mouseButton = sf::Event::MouseButtonEvent{sf::Mouse::Left, 0, 0};
+    e.mouseButton = sf::Event::MouseButtonEvent{sf::Mouse::Left, gCore->mousePosition.first, gCore->mousePosition.second};
     return e;
   }
   static sf::Event WheelEvent(float delta) {

@@ -148,6 +148,13 @@ int MenuSelectedRowPixels(const sf::Image& window, int y) {
                      [](sf::Color c) { return c.g > 140 && c.g > c.r + 20 && c.g > c.b + 45; });
 }
 
+bool MenuSoundPageShown(const sf::Image& window) {
+  const int w = static_cast<int>(window.getSize().x);
+  const int h = static_cast<int>(window.getSize().y);
+  return CountPixels(window, {w * 55 / 100, h / 4, w * 9 / 100, h * 2 / 5},
+                     [](sf::Color c) { return c.r > 220 && c.g > 220 && c.b > 220; }) > 150;
+}
+
 bool MenuRegionDrawn(const sf::Image& window) {
   const sf::Vector2u size = window.getSize();
   if (size.x == 0) return false;

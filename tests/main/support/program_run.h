@@ -79,6 +79,9 @@ int MenuTitlePixels(const sf::Image& window);
 int MenuHintKeyPixels(const sf::Image& window);
 // The green of a selected main-menu row, on the row at y of the window's middle.
 int MenuSelectedRowPixels(const sf::Image& window, int y);
+// The sound page of either menu: the white handles of its sliders, right of
+// the middle, where no other page has white.
+bool MenuSoundPageShown(const sf::Image& window);
 // A drawn region: a good part of the window is lit and it holds many colours.
 bool MenuRegionDrawn(const sf::Image& window);
 
