@@ -48,7 +48,7 @@ constexpr double kMaxSpeed = 60.0;
 constexpr double kClimbDelayMs = 50.0;
 // Swimming up: with jump or up held in water the body is driven toward this
 // rising speed, at most this much faster each second; against gravity and
-// the water's lift and drag it rises about 7 blocks a second.
+// the water's lift and drag it rises about 6 blocks a second.
 constexpr double kSwimUpSpeed = 8.0;
 constexpr double kSwimUpAccel = 120.0;
 
