@@ -108,8 +108,8 @@ void TileRendererFBO::draw(RenderContext& context, TileRenderLayer layer, unsign
         PushQuad(mQuadBatch, colour, left, top, right, bottom, ownU0 + in, ownV0 + in, ownU1 - in, ownV1 - in);
         if (image->padding > 0) {
           // The pads hold what the sub-chunk's blocks paint past it (edges
-          // and decorations): drawn over the neighbours, as the pictures drawn
-          // after this one are drawn over its pads.
+          // and decorations): four strips round its area, over the pictures
+          // drawn before this one and under those drawn after it.
           const float pad = padTexels / 8.0f;
           const float outLeft = left - pad;
           const float outTop = top - pad;
