@@ -219,11 +219,13 @@ class GameMenuProgramTest : public ::testing::Test {
   }
 
   // Escape until the pause page shows: the region takes no input while it
-  // saves (the indicator's second) or while its view opens.
+  // saves (the indicator's second) or while its view opens. Each Escape has
+  // time for slow frames: one sent again while the page is still on its way
+  // closes it.
   bool openPause(test::ProgramRun& run, const std::string& name) {
     for (int attempt = 0; attempt < 5; ++attempt) {
       x.tapKey("Escape");
-      if (run.waitFor(PausePageShown, 3s, name)) return true;
+      if (run.waitFor(PausePageShown, 20s, name)) return true;
     }
     return false;
   }
@@ -288,19 +290,19 @@ TEST_F(GameMenuProgramTest, PausePagesSettingsStatisticsAndQuitThenContinue) {
         const std::pair<int, int> page = PausePageColumns(i);
         return page.second - page.first > mainPage.second - mainPage.first + 40;
       },
-      5s, "sound"));
+      20s, "sound"));
   x.tapKey("Down");
   taps("Right", 2);
   run.shot("sound_music_stepped");
   x.tapKey("Escape");
-  ASSERT_TRUE(run.waitFor([&](const sf::Image& i) { return SamePage(PausePageColumns(i), mainPage); }, 5s,
+  ASSERT_TRUE(run.waitFor([&](const sf::Image& i) { return SamePage(PausePageColumns(i), mainPage); }, 20s,
                           "pause_after_sound"))
       << "Escape does not return from the sound page to the main page";
 
   // Up to the first row, "Game Statistics": the sky, no world.
   taps("Up", 12);
   x.tapKey("Return");
-  ASSERT_TRUE(run.waitFor(PauseSkyShown, 5s, "statistics")) << run.log();
+  ASSERT_TRUE(run.waitFor(PauseSkyShown, 20s, "statistics")) << run.log();
 
   // Escape back to the main page over the dimmed world; Escape again resumes.
   x.tapKey("Escape");
@@ -309,14 +311,14 @@ TEST_F(GameMenuProgramTest, PausePagesSettingsStatisticsAndQuitThenContinue) {
         return !PauseSkyShown(i) && SamePage(PausePageColumns(i), mainPage) &&
                PauseWorldRatio(i, *region, mainPage) < 0.7;
       },
-      5s, "pause_after_statistics"))
+      20s, "pause_after_statistics"))
       << "Escape does not return from the statistics page to the main page";
   x.tapKey("Escape");
   ASSERT_TRUE(run.waitFor(
       [&](const sf::Image& i) {
         return PausePlaying(i) && !PausePageShown(i) && PauseWorldRatio(i, *region, mainPage) > 0.8;
       },
-      5s, "resumed"))
+      20s, "resumed"))
       << "Escape on the main page does not resume";
 
   // "Quit To Menu" (above "Back"): the save is written and the main menu
@@ -338,7 +340,7 @@ TEST_F(GameMenuProgramTest, PausePagesSettingsStatisticsAndQuitThenContinue) {
   // Return again lists the saves with the only one selected; Return loads it.
   x.tapKey("Return");
   EXPECT_TRUE(run.waitFor([](const sf::Image& i) { return MenuSelectedRowPixels(i, 287 * i.getSize().y / 720) > 30; },
-                          5s, "continue_selected"));
+                          20s, "continue_selected"));
   x.tapKey("Return");
   ASSERT_TRUE(run.waitFor(
       [](const sf::Image& i) { return MenuTitlePixels(i) < 20 && PauseSelectedRowY(i) > 0; }, 10s, "save_list"));

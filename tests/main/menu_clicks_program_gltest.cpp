@@ -212,7 +212,9 @@ TEST_F(MenuClicksProgramTest, TapsHeldClicksAndKeysOnEveryLevelOfBothMenus) {
   bool paused = false;
   for (int attempt = 0; attempt < 5 && !paused; ++attempt) {
     x.tapKey("Escape");
-    paused = run.waitFor(ClicksGamePageShown, 5s, "pause");
+    // Time for slow frames: an Escape sent again while the page is still
+    // on its way closes it.
+    paused = run.waitFor(ClicksGamePageShown, 20s, "pause");
   }
   ASSERT_TRUE(paused) << run.log();
 
