@@ -1214,16 +1214,19 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     // drops arrived leaves them behind, as a despawning drop is not saved.
     std::this_thread::sleep_for(gameSeconds(2.0));
     // A place a jump up or a fall down from this row will do; none beyond a
-    // house door (the walk would stop at it).
+    // house door (the walk would stop at it). The columns no walk got to are
+    // tried again once the row has no other ground left.
     std::optional<int> column;
-    for (int d = 3; d < 60 && !column; ++d) {
-      for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
-        if (unreached.count(cx) != 0) continue;
-        if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
-        for (const int dy : {0, 1, 2, -1, -2}) {
-          Kept there = assumed;
-          there.cell = {cx, digging.cell.y + dy};
-          if (!column && canDig(there)) column = cx;
+    for (const bool avoiding : {true, false}) {
+      for (int d = 3; d < 60 && !column; ++d) {
+        for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+          if (avoiding && unreached.count(cx) != 0) continue;
+          if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
+          for (const int dy : {0, 1, 2, -1, -2}) {
+            Kept there = assumed;
+            there.cell = {cx, digging.cell.y + dy};
+            if (!column && canDig(there)) column = cx;
+          }
         }
       }
     }
