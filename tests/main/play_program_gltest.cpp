@@ -911,8 +911,11 @@ class PlayProgramTest : public ::testing::Test {
       const bool atShortest = seconds <= shortest + 1e-6;
       if (atShortest && moved > cells + 1) shortest = std::max(0.06, shortest * 0.6);
       // At a few frames a second a press of half a second may fall between
-      // two frames: the longest shortest press grows as the game runs slower.
-      if (atShortest && moved < 1) shortest = std::min(0.5 * std::max(1.0, 4.0 / speed), shortest * 1.6);
+      // two frames, and the game reads walking from held keys: after a
+      // short press that moved nothing the shortest one grows past it, up to
+      // the longest frames a busy machine gives (a long one that moved
+      // nothing met a wall).
+      if (moved < 1 && seconds < 2.0) shortest = std::min(3.0, std::max(shortest, seconds) * 1.6);
       // A press that moved nothing may not have been seen when it was
       // shorter than 0.3 s or than a cell and a half at the learned speed:
       // it does not count as a shut way (which would make the next step
