@@ -669,6 +669,67 @@ TEST_F(FrameLoopTest, AtAFewFramesASecondAKeyPressedAndReleasedBetweenTwoFramesC
   gCurrentScene = nullptr;
 }
 
+// Jump confirms a page too, but a jump key held since before the page came
+// (a player swimming up as they drown, the respawn page opening) does not
+// pass it through the system's key repeat: only a fresh press does, and a
+// focus lost in between lets the key go.
+TEST_F(FrameLoopTest, AJumpKeyHeldFromBeforeAPageDoesNotConfirmItByItsRepeats) {
+  input.mInitialised = true;
+  input.mJoysticksEnabled = false;
+  input.mKeyMap[static_cast<int>(K::Space)] = MakeKeyAction(IA_JUMP);
+  input.mKeyMap[static_cast<int>(K::Down)] = MakeKeyAction(IA_MOVE_DOWN);
+  std::vector<std::string> used;
+  ClickPagesScene scene;
+  gui::Menu page;
+  page.addButton("Nearby", false, [&](gui::Menu*, int) { used.push_back("nearby"); });
+  page.addButton("Start", false, [&](gui::Menu*, int) { used.push_back("start"); });
+  ClickRows(page);
+  gCurrentScene = &scene;
+  core->mousePosition = {600, 600};
+
+  const auto frame = [&](const std::vector<sf::Event>& events) {
+    if (core->windowFocused) input.updateControllers(gFrameSeconds);
+    pass(events);
+    gCurrentScene->update(gFrameSeconds);
+    loop.endFrame(0.3);
+  };
+  const auto settle = [&] {
+    for (int i = 0; i < 4; ++i) frame({});
+  };
+  const E press = KeyEvent(E::KeyPressed, K::Space);
+  const E release = KeyEvent(E::KeyReleased, K::Space);
+  // The page comes with a row selected from the keyboard (Down takes the last).
+  const auto open = [&] {
+    scene.page = &page;
+    for (int i = 0; i < 4; ++i) frame({});
+    frame({KeyEvent(E::KeyPressed, K::Down), KeyEvent(E::KeyReleased, K::Down)});
+    for (int i = 0; i < 4; ++i) frame({});
+    ASSERT_EQ(page.mSelectedIndex, 1);
+  };
+
+  frame({press});  // held in play, no page yet
+  open();
+  for (int i = 0; i < 4; ++i) frame({press, press});
+  settle();
+  EXPECT_TRUE(used.empty()) << "the held key's repeats passed the page";
+
+  frame({release});
+  frame({press});
+  frame({release});
+  settle();
+  EXPECT_EQ(used, std::vector<std::string>{"start"}) << "a fresh press after the release";
+
+  // Held, the window lost and found again: the next press is fresh.
+  used.clear();
+  scene.page = nullptr;
+  frame({press, Plain(E::LostFocus)});
+  frame({Plain(E::GainedFocus)});
+  open();
+  frame({press});
+  settle();
+  EXPECT_EQ(used, std::vector<std::string>{"start"});
+  gCurrentScene = nullptr;
+}
+
 }  // namespace
 }  // namespace tq
-

@@ -334,7 +334,13 @@ bool Menu::handleEvent(const sf::Event& event) {
     const bool noSelection = mSelectedIndex == -1 && !controller;
     if (code == IA_PLAYER_MOVE_UP) code = IA_MOVE_UP;
     if (code == IA_PLAYER_MOVE_DOWN) code = IA_MOVE_DOWN;
-    if (code == IA_JUMP) code = IA_MENU_CONFIRM;
+    // Jump confirms too, but only a fresh press: the system's repeat of a key
+    // held since before the page came (a player swimming up as they drown)
+    // would otherwise pass the page at once, as Return's own repeat cannot.
+    if (code == IA_JUMP) {
+      if (gCore->inputManager->lastPressRepeats()) return false;
+      code = IA_MENU_CONFIRM;
+    }
     const bool nav =
         code == IA_MOVE_UP || code == IA_MOVE_DOWN || code == IA_PAGE_UP || code == IA_PAGE_DOWN || code == IA_MENU;
     if (!mKeyboardMode && code != IA_MENU) setKeyboardMode(true);

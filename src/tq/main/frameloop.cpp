@@ -118,12 +118,16 @@ void FrameLoop::routeEvent(const sf::Event& event) {
   // A released single-press key counts again at its next press, focus or
   // not: a press taken just before the window lost focus would otherwise be
   // held until the stale-press sweep, and the next tap taken for its repeat.
+  if ((event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) && input != nullptr) {
+    input->noteKeyEvent(event);
+  }
   if (event.type == sf::Event::KeyReleased && input != nullptr) {
     const auto entry = input->mKeyMap.find(static_cast<int>(event.key.code));
     if (entry != input->mKeyMap.end() && entry->second.singlePress) entry->second.pressFrame = -1;
   }
   // A key that comes up in another window sends its release there.
   if (event.type == sf::Event::LostFocus && input != nullptr) {
+    input->releaseAllKeys();
     for (auto& item : input->mKeyMap) {
       if (item.second.singlePress) item.second.pressFrame = -1;
     }

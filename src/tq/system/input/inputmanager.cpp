@@ -332,6 +332,17 @@ void InputManager::saveBindings() {
   }
 }
 
+void InputManager::noteKeyEvent(const sf::Event& event) {
+  const int key = static_cast<int>(event.key.code);
+  const auto held = std::find(mKeysHeld.begin(), mKeysHeld.end(), key);
+  if (event.type == sf::Event::KeyPressed) {
+    mLastPressRepeats = held != mKeysHeld.end();
+    if (!mLastPressRepeats) mKeysHeld.push_back(key);
+  } else if (event.type == sf::Event::KeyReleased && held != mKeysHeld.end()) {
+    mKeysHeld.erase(held);
+  }
+}
+
 int InputManager::actionForKeyEvent(const sf::Event& event) {
   const bool pressed = event.type == sf::Event::KeyPressed;
   if (!pressed && event.type != sf::Event::KeyReleased) return IA_NONE;

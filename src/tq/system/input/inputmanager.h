@@ -66,6 +66,13 @@ class InputManager {
   // The action a key-pressed or key-released event means, 0 for none. A
   // single-press action answers once per press (and again on release).
   int actionForKeyEvent(const sf::Event& event);
+  // The window's key events as they come, so that a press of a key already
+  // held (the system's key repeat) can be told from a fresh one; focus lost
+  // lets every key go.
+  void noteKeyEvent(const sf::Event& event);
+  void releaseAllKeys() { mKeysHeld.clear(); mLastPressRepeats = false; }
+  // Whether the last key press noted came from a key already held.
+  bool lastPressRepeats() const { return mLastPressRepeats; }
   // Whether the key of the action, or of its alternate, is held now.
   bool isActionDown(int action) const;
   // The key of the action, -1 when unbound.
@@ -119,6 +126,8 @@ class InputManager {
   bool mControllerCursorVisible = false;
   int mControllerCursorX = 0;
   int mControllerCursorY = 0;
+  std::vector<int> mKeysHeld;  // keyboard codes pressed and not yet released
+  bool mLastPressRepeats = false;
 
  private:
   void rearmStaleKeys();
