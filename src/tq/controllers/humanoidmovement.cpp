@@ -142,6 +142,11 @@ void HumanoidController::updateMovement(Humanoid& h, double dt) {
       const double impulse = (mob.jumpBonus + 1.0 + 0.05 * RandUnit()) * h.jumpStrength;
       SetEntityJumpInput(id, true, static_cast<float>(impulse));
       h.jumpHoldTime = 99.0f;  // spent on landing
+    } else if (h.jumpPressed && physics.submerged) {
+      // Under water a held jump swims up, as it does off the ground: a body
+      // standing on something there (a floor the water rose over, a ledge
+      // against a wall) with its press spent would otherwise only sink.
+      SetEntityJumpInput(id, true, static_cast<float>((mob.jumpBonus + 1.0) * h.jumpStrength));
     }
 
     if (press && !h.jumpHeld) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/breather.h"
@@ -43,14 +44,11 @@ constexpr int kRight = 16;
 constexpr int kBank = 8;
 constexpr int kDepth = 15;
 
-class Swimming : public PhysicsWorldTest {
+class Swimming : public PackageGameTest {
  protected:
   void SetUp() override {
-    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
-      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
-    }
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
     CSrand(11);
     game = std::make_unique<TestGame>();
     game->addRegion(RegionType::Test, 1201u, "The Flat");
@@ -60,12 +58,6 @@ class Swimming : public PhysicsWorldTest {
     game->runFrames(80);  // landed, the arrival's iris open
     ASSERT_FALSE(scene().mInCutscene);
     fillPool();
-  }
-  void TearDown() override {
-    if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
-    game.reset();
-    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
-    PhysicsWorldTest::TearDown();
   }
 
   static std::uint16_t Id(const char* key) {
@@ -95,14 +87,15 @@ class Swimming : public PhysicsWorldTest {
       }
     }
   }
-  void fillPool() {
+  // Full of water, or dry (amount 0).
+  void fillPool(std::uint8_t amount = FluidCell::kFull) {
     FluidManager& fluids = *gCore->fluidManager;
     for (int dx = kLeft; dx <= kRight; ++dx) {
       for (int y = floor() + 1; y <= floor() + kDepth; ++y) {
         const int x = middle + dx;
         fluids.getChunk(x / 256 - 1, y / 256 - 1)
             .findCell(static_cast<unsigned>(x % 256), y % 256)
-            ->set(static_cast<std::uint8_t>(Fluid::Water), FluidCell::kFull, true);
+            ->set(static_cast<std::uint8_t>(Fluid::Water), amount, amount != 0);
         fluids.wakeAround(x, y);
       }
     }
@@ -138,8 +131,6 @@ class Swimming : public PhysicsWorldTest {
     ASSERT_LT(at().y, floor() + 2.0) << "the body is on the pool's floor";
   }
 
-  std::unique_ptr<TestGame> game;
-  BlockSpriteManager* mBlockSprites = nullptr;
   int middle = 0;
   int ground = 0;
 };
@@ -213,6 +204,27 @@ TEST_F(Swimming, HoldingJumpSwimsUpFromTheFloorAndOutOntoTheBank) {
     EXPECT_GT(lungs.breath, 0.0f);
     EXPECT_EQ(body().get<Health>().health, health) << "no drowning damage";
   }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A player holding jump on the dry floor of the pool as the water rises
+// over them (a flooded tunnel): the press was spent on the first jump's
+// landing, and the held key still swims up, as it does off the floor.
+TEST_F(Swimming, AJumpHeldSinceBeforeTheWaterRoseStillSwimsUp) {
+  fillPool(0);
+  moveTo(middle + (kLeft + kRight) / 2 + 0.5, floor() + 1.0);
+  hold({IA_JUMP});
+  game->runFrames(120);  // one jump, landed, the key still down
+  ASSERT_LT(at().y, floor() + 2.0) << "back on the dry floor";
+  fillPool();
+  const double surface = floor() + kDepth + 1.0;
+  double elapsed = 0.0;
+  while (elapsed < 10.0 && at().y + 2.0 < surface) {
+    game->frame(1.0f / 60.0f);
+    elapsed += 1.0 / 60.0;
+  }
+  hold({});
+  EXPECT_LT(elapsed, 6.0) << "the held jump swam up; the body at " << at().y - floor() << " over the floor";
   EXPECT_EQ(game->gameErrors(), 0);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// A region scene's game over the built default package, for the tests that
+// play a region headless: the core started over the package (the test is
+// skipped when it is not built), the block pictures taken out while the game
+// runs (a headless core makes no sheet texture to cut them from), and after
+// the test the game gone, the key reader let go and the pictures back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+#include "physics/support/physics_world.h"
+#include "scene/support/test_game.h"
+#include "tq/system/core/core.h"
+#include "tq/system/input/inputmanager.h"
+
+namespace tq::test {
+
+class PackageGameTest : public PhysicsWorldTest {
+ protected:
+  // Derived set-ups call this first and return when it skipped or failed.
+  void SetUp() override {
+    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
+      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
+    }
+    ASSERT_TRUE(gCore->resourcesLoaded.load());
+    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+  }
+  bool setUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+
+  void TearDown() override {
+    if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
+    game.reset();
+    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
+    PhysicsWorldTest::TearDown();
+  }
+
+  std::unique_ptr<TestGame> game;
+  BlockSpriteManager* mBlockSprites = nullptr;
+};
+
+}  // namespace tq::test
