@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/health.h"
@@ -40,21 +41,13 @@ struct CreatureCountCase {
   bool periodic;  // towns, forests and mountains spawn while they are played
 };
 
-class CreatureCountBase : public PhysicsWorldTest {
+class CreatureCountBase : public PackageGameTest {
  protected:
   void SetUp() override {
-    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
-      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
-    }
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
     CSrand(11);
     game = std::make_unique<TestGame>();
-  }
-  void TearDown() override {
-    game.reset();
-    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
-    PhysicsWorldTest::TearDown();
   }
 
   // Live creatures other than the player.
@@ -115,8 +108,6 @@ class CreatureCountBase : public PhysicsWorldTest {
     return e.valid() && e.has<Health>() ? e.get<Health>().health : 0.0f;
   }
 
-  std::unique_ptr<TestGame> game;
-  BlockSpriteManager* mBlockSprites = nullptr;
 };
 
 class CreatureCount : public CreatureCountBase, public ::testing::WithParamInterface<CreatureCountCase> {};

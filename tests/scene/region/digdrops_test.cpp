@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/random/random.h"
@@ -39,22 +40,17 @@ namespace {
 
 constexpr float kStep = 0.2f;  // a 0.3 s frame, as the frame loop clamps it
 
-class DigDrops : public PhysicsWorldTest {
+class DigDrops : public PackageGameTest {
  protected:
   void SetUp() override {
-    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
-      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
-    }
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
     mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
   }
   void TearDown() override {
     gui::gFrameRealSeconds = 0.0;
-    game.reset();
     gRenderHost.windowSize = mWindowSize;
-    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
-    PhysicsWorldTest::TearDown();
+    PackageGameTest::TearDown();
   }
 
   void enterTheFlat() {
@@ -118,9 +114,7 @@ class DigDrops : public PhysicsWorldTest {
     return found;
   }
 
-  std::unique_ptr<TestGame> game;
   EntityID player = InvalidID;
-  BlockSpriteManager* mBlockSprites = nullptr;
   sf::Vector2u mWindowSize;
 };
 

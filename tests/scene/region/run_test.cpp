@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "support/capture_logger.h"
 #include "tq/common/random/crandom.h"
@@ -44,16 +45,11 @@ namespace {
 constexpr std::uint16_t kMagma = 139;
 constexpr int kMagmaCells = 8;
 
-class RegionRun : public PhysicsWorldTest {
+class RegionRun : public PackageGameTest {
  protected:
   void SetUp() override {
-    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
-      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
-    }
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-    // Block pictures are cut from the sheet's texture, which a headless core
-    // does not make: block items come without one.
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
     CSrand(5);
     game = std::make_unique<TestGame>();
     game->addRegion(RegionType::Test, 1201u, "The Flat");
@@ -66,11 +62,6 @@ class RegionRun : public PhysicsWorldTest {
         gCore->world->setBlock(static_cast<std::uint32_t>(300 + 4 * k), 480u, Block(kMagma));
       }
     };
-  }
-  void TearDown() override {
-    game.reset();
-    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
-    PhysicsWorldTest::TearDown();
   }
 
   RegionScene& scene() { return game->scene(); }
@@ -111,8 +102,6 @@ class RegionRun : public PhysicsWorldTest {
     return cells;
   }
 
-  std::unique_ptr<TestGame> game;
-  BlockSpriteManager* mBlockSprites = nullptr;
 };
 
 TEST_F(RegionRun, AGeneratedRegionIsEnteredRunAndLeftAndTheNextOneEnteredWithTheSameScene) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
@@ -46,14 +47,11 @@ constexpr int kTree = 24;     // one column, eight cells high
 constexpr int kTreeHeight = 8;
 constexpr int kSoil = -40;    // the ground cell, and the ones beside it
 
-class TreesAndPicks : public PhysicsWorldTest {
+class TreesAndPicks : public PackageGameTest {
  protected:
   void SetUp() override {
-    if (!startOverPackage(VELMORA_DEFAULT_PACKAGE)) {
-      GTEST_SKIP() << "no default package at " << VELMORA_DEFAULT_PACKAGE << " (build velmora_package)";
-    }
-    ASSERT_TRUE(gCore->resourcesLoaded.load());
-    mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
     CSrand(7);
     game = std::make_unique<TestGame>();
     game->addRegion(RegionType::Test, 1201u, "The Flat");
@@ -62,12 +60,6 @@ class TreesAndPicks : public PhysicsWorldTest {
     ASSERT_TRUE(game->enterRegion(0));
     game->runFrames(80);  // landed, the arrival's iris open
     ASSERT_FALSE(scene().mInCutscene);
-  }
-  void TearDown() override {
-    if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
-    game.reset();
-    if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
-    PhysicsWorldTest::TearDown();
   }
 
   static std::uint16_t Id(const char* key) {
@@ -172,8 +164,6 @@ class TreesAndPicks : public PhysicsWorldTest {
     return count;
   }
 
-  std::unique_ptr<TestGame> game;
-  BlockSpriteManager* mBlockSprites = nullptr;
   int middle = 0;
   int ground = 0;
 };
