@@ -49,14 +49,7 @@ class Swimming : public PackageGameTest {
   void SetUp() override {
     PackageGameTest::SetUp();
     if (setUpStopped()) return;
-    CSrand(11);
-    game = std::make_unique<TestGame>();
-    game->addRegion(RegionType::Test, 1201u, "The Flat");
-    game->props.worldTime = 30000.0;
-    game->afterGeneration = [this] { digPool(); };
-    ASSERT_TRUE(game->enterRegion(0));
-    game->runFrames(80);  // landed, the arrival's iris open
-    ASSERT_FALSE(scene().mInCutscene);
+    enterTheFlat(11, 1201u, [this] { digPool(); });
     fillPool();
   }
 

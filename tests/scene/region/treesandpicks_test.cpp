@@ -52,14 +52,7 @@ class TreesAndPicks : public PackageGameTest {
   void SetUp() override {
     PackageGameTest::SetUp();
     if (setUpStopped()) return;
-    CSrand(7);
-    game = std::make_unique<TestGame>();
-    game->addRegion(RegionType::Test, 1201u, "The Flat");
-    game->props.worldTime = 30000.0;
-    game->afterGeneration = [this] { buildCourse(); };
-    ASSERT_TRUE(game->enterRegion(0));
-    game->runFrames(80);  // landed, the arrival's iris open
-    ASSERT_FALSE(scene().mInCutscene);
+    enterTheFlat(7, 1201u, [this] { buildCourse(); });
   }
 
   static std::uint16_t Id(const char* key) {

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "physics/support/physics_world.h"
 #include "scene/support/test_game.h"
+#include "tq/common/random/crandom.h"
+#include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputmanager.h"
 
@@ -29,6 +33,19 @@ class PackageGameTest : public PhysicsWorldTest {
     mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
   }
   bool setUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+
+  // A new game in a flat test region at noon, `build` run on its blocks as
+  // it is generated, entered and past the arrival's iris.
+  void enterTheFlat(unsigned randomSeed, std::uint32_t regionSeed, std::function<void()> build) {
+    CSrand(randomSeed);
+    game = std::make_unique<TestGame>();
+    game->addRegion(RegionType::Test, regionSeed, "The Flat");
+    game->props.worldTime = 30000.0;
+    game->afterGeneration = std::move(build);
+    ASSERT_TRUE(game->enterRegion(0));
+    game->runFrames(80);
+    ASSERT_FALSE(game->scene().mInCutscene);
+  }
 
   void TearDown() override {
     if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
