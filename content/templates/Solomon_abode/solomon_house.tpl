@@ -96,6 +96,8 @@ element spawn_solomon 24 4
 element tree 38 4
 element tree 45 4
 element tree 57 4
+element wo 18 4
+element wo 24 4
 fluid water 49 26
 fluid water 50 26
 fluid water 51 26

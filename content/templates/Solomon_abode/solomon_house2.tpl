@@ -106,6 +106,8 @@ element spawn_solomon 35 11
 element tree 5 5
 element tree 12 5
 element tree 23 5
+element wo 37 5
+element wo 46 5
 fluid water 18 27
 fluid water 19 27
 fluid water 20 27

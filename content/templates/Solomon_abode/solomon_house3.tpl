@@ -95,6 +95,8 @@ element spawn_solomon 44 5
 element tree 14 5
 element tree 41 5
 element tree 49 5
+element wo 25 5
+element wo 29 5
 fluid water 6 25
 fluid water 7 25
 fluid water 8 25

@@ -103,6 +103,8 @@ element spawn_solomon 41 8
 element tree 6 5
 element tree 11 5
 element tree 21 5
+element wo 36 8
+element wo 42 8
 fluid water 13 27
 fluid water 14 27
 fluid water 15 27

@@ -28,9 +28,9 @@ namespace {
 constexpr RegionType kStartRegionType = RegionType::SolomonsHouse;
 
 const test::GoldenRegion kStartGolden[] = {
-    {kStartRegionType, "solomon_house", 1u, 0xeffc2309a4e4fc7full},
-    {kStartRegionType, "solomon_house", 977u, 0xcc84fd2a07d6f95cull},
-    {kStartRegionType, "solomon_house", 4000000000u, 0x6dc2e1c6fb297856ull},
+    {kStartRegionType, "solomon_house", 1u, 0xd493a5247879ede1ull},
+    {kStartRegionType, "solomon_house", 977u, 0x133463b7d1bed5dbull},
+    {kStartRegionType, "solomon_house", 4000000000u, 0xbd087d2880617e5dull},
     {kStartRegionType, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
     {kStartRegionType, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
     {kStartRegionType, "solomon_grove", 4000000000u, 0x06553f123777956full},
@@ -61,13 +61,17 @@ TEST_F(SolomonsHouseRegions, GoldenDigestsOnASecondThread) {
 }
 
 // What a whole start region must hold whatever its seed: the player starts
-// inside the house; Solomon stands inside his own; the den keeps no moss and
-// the crash site's wreck all burns.
+// inside the house; Solomon stands inside his own; the objects planned for
+// Solomon's house (the start chest) stand on the floor the player starts on,
+// not on the roof out of reach; the den keeps no moss and the crash site's
+// wreck all burns.
 struct WholeStartRegion {
   bool made = false;
   CustomRegionType type = CustomRegionType::Unknown;
   bool spawnInside = false;
   bool solomonInside = false;
+  int objects = 0;
+  int objectsOffTheStartFloor = 0;
   int moss = 0;
   int unlitWreck = 0;
   int litWreck = 0;
@@ -94,6 +98,12 @@ TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds
         };
         whole.spawnInside = inside(g->mSpawnPosition.x, g->mSpawnPosition.y);
         whole.solomonInside = inside(g->mPlan.solomonSpawn.x, g->mPlan.solomonSpawn.y);
+        for (const sf::Vector2<int>& cell : g->mRegionWOPositions) {
+          if (cell.x < 0 && cell.y < 0) continue;  // given up
+          ++whole.objects;
+          const bool onTheFloor = inside(cell.x, cell.y) && cell.y == static_cast<int>(g->mSpawnPosition.y);
+          whole.objectsOffTheStartFloor += onTheFloor ? 0 : 1;
+        }
         for (int x = house.left; x < house.left + house.width; ++x) {
           for (int y = house.top - house.height + 1; y <= house.top; ++y) {
             const BlockData& cell = g->mBlocks.at(x, y);
@@ -108,6 +118,8 @@ TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds
       EXPECT_TRUE(whole.spawnInside);
       if (whole.type == CustomRegionType::StartSolomonsHouse) {
         EXPECT_TRUE(whole.solomonInside);
+        EXPECT_GT(whole.objects, 0);
+        EXPECT_EQ(whole.objectsOffTheStartFloor, 0) << "of " << whole.objects;
       }
       if (whole.type == CustomRegionType::StartWerewolfDen) {
         EXPECT_EQ(whole.moss, 0);

@@ -209,6 +209,15 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
     region.i = 0;
     region.seed = kHouseSeed;
     ASSERT_NO_FATAL_FAILURE(enter());
+    // The checkpoint the plan sets on the floor beside the player glows on its
+    // own: taken away, the floor towards the far door has only the halos, and
+    // the player's colours are the house's light, not the crystal's.
+    std::vector<EntityID> glowing;
+    for (WorldObject& o : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (o.type == GetResourceID("wo/checkpoint")) glowing.push_back(o.getEntity().id);
+    }
+    for (const EntityID id : glowing) gCore->entitySystem->removeEntity(id, 0);
+    game->frame(kFrame);
     for (const char* type : {"wo/moon_machine", "wo/door_wooden"}) {
       const EntityID id = findObject(type);
       ASSERT_NE(id, InvalidID) << type << " is not in view";
