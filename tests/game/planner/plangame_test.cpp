@@ -70,7 +70,7 @@ TEST_F(PlannedGames, TestAndStarterGamesAreAsRecorded) {
       {GameMode::Test, 1234, 32, "test", 0xd6efdfc6010f211dull},
       {GameMode::Test, 7, 100, "test", 0xb93803324c9cd1d9ull},
       {GameMode::Test, 99, 0, "test", 0xae500f3d1a803db4ull},
-      {GameMode::Test, 5, 260, "test", 0xb57db1980b1c6d1dull},
+      {GameMode::Test, 5, 260, "test", 0xafddacfd6f978e92ull},
       {GameMode::Beta, 11, 41, "b0_4_iron_silver_3", 0x38d027cfc4dd79f9ull},
       {GameMode::Beta, 12, 33, "b0_1_gold_iron_0", 0xe44943b4715aa08full},
       {GameMode::Beta, 13, 100, "b0_4_iron_silver_5", 0x35ea329550c9fd98ull},

@@ -488,7 +488,6 @@ TEST(StoryNPCs, RespiteRegionsAreLeftAlone) {
 
 TEST(StoryNPCs, SkullMoonSkeletonsGrowWithTheDistanceFromSafety) {
   // A row from the start: beaches on the surface, a room at the far end.
-  // The start itself stays free of them, as it is of every hostile set.
   struct Row {
     int region;
     HT skeleton;
@@ -502,7 +501,7 @@ TEST(StoryNPCs, SkullMoonSkeletonsGrowWithTheDistanceFromSafety) {
         for (int r = 0; r < 7; ++r) f.region(r).moonType = 10;
       },
       [](PlanFixture& f) {
-        for (const Row row : {Row{0, HT::CursedSkeletonWeak, 0, 0}, Row{2, HT::CursedSkeletonWeak, 1, 2},
+        for (const Row row : {Row{0, HT::CursedSkeletonWeak, 1, 2}, Row{2, HT::CursedSkeletonWeak, 1, 2},
                               Row{3, HT::CursedSkeletonWeak, 2, 4}, Row{4, HT::CursedSkeletonWeak, 2, 4},
                               Row{5, HT::CursedSkeletonMedium, 3, 5}, Row{6, HT::CursedSkeletonWeak, 2, 4}}) {
           const Region& region = f.region(row.region);

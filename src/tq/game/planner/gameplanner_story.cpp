@@ -548,10 +548,6 @@ void GamePlanner::addStoryNPCs() {
       } else {
         count = mRandom.uniformInt(2, 4);
       }
-      // The start region and Solomon's house take no hostile spawn sets: a
-      // skeleton there found a new player standing in the start house. The
-      // count is still drawn, so the draws after it stay where they were.
-      if (d == 0) count = 0;
       for (int n = 0; n < count; ++n) R.npcs.push_back(StoryHumanoid(skeleton));
     }
   }
