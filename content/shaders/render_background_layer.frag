@@ -1,9 +1,22 @@
 #version 120
-// One background layer: the layer's picture, repeated across (and optionally
-// up) the view or shown once, fading into the sky colour towards the horizon,
-// with an optional slow hue shift and a little noise. The quad's texture
-// window already places the picture for the camera; horizon is in pixels
-// from the top of the target.
+// One picture of the backdrop: a background layer, repeated across (and
+// optionally up) the view or shown once, or a body in the sky (the moon, the
+// asteroid shards, the static stars), with an optional slow hue shift and a
+// little noise. The quad's texture window already places the picture for the
+// camera; horizon is in pixels from the top of the target.
+//
+// sinkIntoSky says how layerDepth is read, because its callers mean different
+// things by it:
+// - on (the scenery layers): layerDepth is how far the layer is sunk into the
+//   sky colour, 0 the picture as it is (the glow pass), 1 the sky colour
+//   alone, a little more towards the horizon. The renderer raises it towards
+//   1 as the natural light falls and the sky colour darkens at night, so the
+//   layers go dark with the sky. Read the other way round (1 as the picture
+//   unshaded), a night forest kept its day colours over the whole sky.
+// - off (the moon, the shards, the stars): the body keeps its own colours at
+//   any hour; only near the horizon does the sky's haze creep in, by
+//   1 - layerDepth. Sunk by their depth (the moon's alpha, the shards' near 1
+//   at night) they vanished into the sky.
 uniform vec4 skyMaxColour;
 uniform vec2 windowSize;
 uniform float horizon;
@@ -16,6 +29,7 @@ uniform sampler2D texture;
 uniform float layerDepth;
 uniform bool repeat;
 uniform bool repeatVertically;
+uniform bool sinkIntoSky;
 
 vec3 rotateHue(vec3 c, float angle)
 {
@@ -41,8 +55,13 @@ void main()
     // quarter of the view away from it.
     float fromTop = windowSize.y - gl_FragCoord.y;
     float nearHorizon = 1.0 - clamp(abs(fromTop - horizon) / max(windowSize.y * 0.25, 1.0), 0.0, 1.0);
-    float haze = nearHorizon * (1.0 - layerDepth);
-    c.rgb = mix(c.rgb, skyMaxColour.rgb, haze * 0.5);
+    float depth = clamp(layerDepth, 0.0, 1.0);
+    float haze;
+    if (sinkIntoSky)
+        haze = depth + depth * (1.0 - depth) * nearHorizon * 0.5;
+    else
+        haze = nearHorizon * (1.0 - depth) * 0.5;
+    c.rgb = mix(c.rgb, skyMaxColour.rgb, haze);
     if (hueShift)
         c.rgb = rotateHue(c.rgb, sin(time * 0.05) * 0.3);
     // The grain moves with the sky, not with the screen.

@@ -67,6 +67,9 @@ class RendererBackdrop : public test::CoreTest {
     }
     gCore->graphicsSettings.backgroundQuality = 2;
     gCore->graphicsSettings.legacyRenderer = false;
+    // Full natural light whatever the hour: the layers' depth is then their
+    // darkness and shade alone.
+    gCore->graphicsSettings.lighting = false;
   }
   void TearDown() override {
     if (ownParticles != nullptr) gCore->particleSystem = nullptr;
@@ -93,12 +96,13 @@ class RendererBackdrop : public test::CoreTest {
 
   // A layer that passes the texture through unshaded: no parallax, the
   // texture's left edge at the target's left edge at zoom 0.5 (4 pixels a
-  // texel), full depth so that no haze is mixed in.
+  // texel), no depth (the renderer's darkness 0.5, no shade, full natural
+  // light) so that no sky is mixed in.
   Renderer::BackgroundLayer plainLayer(sf::Texture* texture) {
     Renderer::BackgroundLayer layer;
     layer.sfTexture = texture;
     layer.xOffset = -4.0;
-    layer.shade = 1.0f;
+    layer.shade = 0.0f;
     return layer;
   }
 
@@ -155,6 +159,41 @@ TEST_F(RendererBackdrop, GlowLayersAreBlackAndAdditiveLayersAdd) {
     renderer.drawBackgroundLayer(ctx, 0.0, 0.0, 0.0, 0.5f, 1, false);
   });
   EXPECT_TRUE(NearRgb(out.getPixel(5, 5), ground));
+}
+
+// With the light on, a layer sinks into the sky by its depth, and deeper at
+// night, when the sky colour is darker too: a night forest is dark, not its
+// day colours under a night sky.
+TEST_F(RendererBackdrop, LayersGoDarkWithTheSkyAtNight) {
+  gCore->graphicsSettings.lighting = true;
+  gCore->graphicsSettings.graphicsLevel = kGraphicsLevelMedium;
+  renderer.setSkyColour(sf::Color(60, 90, 140), false);
+  auto texture = MakeTexture(Swatch(sf::Color(200, 160, 110, 255)));
+  Renderer::BackgroundLayer layer = plainLayer(texture.get());
+  layer.shade = 0.3f;
+  auto meanLuma = [&](double timeOfDay, bool skyBody = false) {
+    renderer.mTimeOfDay = timeOfDay;
+    const sf::Image out = draw(sf::Color::Black, [&](RenderContext& ctx) {
+      renderer.drawLayer(ctx, {0.0, 0.0}, 0.0, 0.5f, layer, false, skyBody);
+    });
+    double sum = 0.0;
+    for (unsigned y = 0; y < kBackdropSize; ++y)
+      for (unsigned x = 0; x < kBackdropSize; ++x) {
+        const sf::Color c = out.getPixel(x, y);
+        sum += (c.r + c.g + c.b) / 3.0;
+      }
+    return sum / (kBackdropSize * kBackdropSize);
+  };
+  const double noon = meanLuma(0.5);
+  const double midnight = meanLuma(0.0);
+  // Darker than the picture by day, yet not the sky alone.
+  EXPECT_LT(noon, 150.0);
+  EXPECT_GT(noon, 110.0);
+  EXPECT_LT(midnight, noon * 0.75) << "noon " << noon;
+  EXPECT_GT(midnight, 40.0);
+  // The same depth on a body in the sky (the stars, like the moon and the
+  // shards) leaves its picture as it is, at midnight too.
+  EXPECT_NEAR(meanLuma(0.0, true), (200.0 + 160.0 + 110.0) / 3.0, 6.0);
 }
 
 TEST_F(RendererBackdrop, SwayMovesOnlyTheTopEdge) {

@@ -596,9 +596,10 @@ class Renderer {
   // the sky and stars alone (menus and the editor).
   void setUpBackground(const Region& region, bool backgroundOnly);
   void clearBackground();
-  // One layer record into the current target.
+  // One layer record into the current target. Scenery sinks into the sky
+  // colour by its depth; a body in the sky (skyBody) keeps its colours.
   void drawLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom,
-                 const BackgroundLayer& layer, bool glow);
+                 const BackgroundLayer& layer, bool glow, bool skyBody = false);
   // The menus' shared layers.
   void drawStarsLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);
   void drawMenuClouds(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);

@@ -232,7 +232,7 @@ void Renderer::drawBackgroundLayer(RenderContext& context, double centreX, doubl
 }
 
 void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom,
-                         const BackgroundLayer& layer, bool glow) {
+                         const BackgroundLayer& layer, bool glow, bool skyBody) {
   if (Legacy() || layer.sfTexture == nullptr || mBackgroundLayerShader == nullptr) return;
   const double z = zoom * 8.0;
   const sf::Vector2f size = context.getViewSize();
@@ -255,6 +255,7 @@ void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, dou
   program.setLayerDepth(depth);
   program.setRepeat(layer.repeat);
   program.setRepeatVertically(layer.repeatVertically);
+  program.setSinkIntoSky(!skyBody);
   program.setSkyMaxColour(skyColour());
   program.setWindowSize(size);
   program.setHorizon(static_cast<float>(horizonPx));
@@ -290,7 +291,9 @@ void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, dou
 void Renderer::drawStarsLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {
   Layer shape = MakeLayer("png/bg/layer_stars", 0.02, 0.02, 0, 0.0, 0.3f);
   shape.repeatVertically = true;
-  drawLayer(context, centre, horizon, zoom, *SharedLayer(mStarsLayer, shape, true), false);
+  // The stars shine at night: they keep their colours instead of sinking
+  // into the darkening sky as the scenery does.
+  drawLayer(context, centre, horizon, zoom, *SharedLayer(mStarsLayer, shape, true), false, true);
 }
 
 void Renderer::drawMenuClouds(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {

@@ -239,6 +239,7 @@ void Renderer::drawMoon(RenderContext& context, sf::Vector2<double> centre, doub
   program.setLayerDepth(plain ? 0.8f : mMoon.alpha);
   program.setRepeat(false);
   program.setRepeatVertically(false);
+  program.setSinkIntoSky(false);
   program.setSkyMaxColour(skyColour());
   program.setWindowSize(size);
   program.setHorizon(static_cast<float>(horizonPx));

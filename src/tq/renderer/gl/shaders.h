@@ -266,6 +266,7 @@ class render_background_layer final : public Shader {
   void setLayerDepth(const float& v) { layerDepth_.set(*this, v); }
   void setRepeat(const bool& v) { repeat_.set(*this, v); }
   void setRepeatVertically(const bool& v) { repeatVertically_.set(*this, v); }
+  void setSinkIntoSky(const bool& v) { sinkIntoSky_.set(*this, v); }
 
  private:
   uniform::Vec4 skyMaxColour_{"skyMaxColour"};
@@ -280,6 +281,7 @@ class render_background_layer final : public Shader {
   uniform::Float layerDepth_{"layerDepth"};
   uniform::Bool repeat_{"repeat"};
   uniform::Bool repeatVertically_{"repeatVertically"};
+  uniform::Bool sinkIntoSky_{"sinkIntoSky"};
 };
 
 class render_drop_shadow final : public Shader {
