@@ -1266,27 +1266,38 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     // learned running speed tells how slow), and a Quit To Menu before the
     // drops arrived leaves them behind, as a despawning drop is not saved.
     std::this_thread::sleep_for(gameSeconds(2.0));
-    // A place a jump up or a fall down from this row will do; none beyond a
-    // house door (the walk would stop at it). The columns no walk got to are
-    // tried again once the row has no other ground left.
+    // A place a jump up or a fall down from this row will do, first on this
+    // side of the house doors. The columns no walk got to are tried again
+    // once the row has no other ground left; then the ground beyond the
+    // doors, as a player would go for it once the near ground is dug (soil
+    // gives a stone only now and then).
     std::optional<int> column;
-    for (const bool avoiding : {true, false}) {
-      for (int d = 3; d < 60 && !column; ++d) {
-        for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
-          if (avoiding && unreached.count(cx) != 0) continue;
-          if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
-          for (const int dy : {0, 1, 2, -1, -2}) {
-            Kept there = assumed;
-            there.cell = {cx, digging.cell.y + dy};
-            if (!column && canDig(there)) column = cx;
+    bool throughDoors = false;
+    for (const int farthest : {60, 120}) {
+      for (const bool avoiding : {true, false}) {
+        for (int d = 3; d < farthest && !column; ++d) {
+          for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+            if (avoiding && unreached.count(cx) != 0) continue;
+            const bool beyondDoor = !doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty();
+            if (beyondDoor && farthest == 60) continue;
+            for (const int dy : {0, 1, 2, -1, -2}) {
+              Kept there = assumed;
+              there.cell = {cx, digging.cell.y + dy};
+              if (!column && canDig(there)) {
+                column = cx;
+                throughDoors = beyondDoor;
+              }
+            }
           }
         }
       }
     }
     ASSERT_TRUE(batch > 0 || column.has_value()) << "no ground giving stone left along row " << digging.cell.y;
     const std::string name = "08_dug_" + std::to_string(stop);
-    // Two legs at most: ground close by will do as well.
-    std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, 2) : trip(run, entries, name);
+    // Two legs at most: ground close by will do as well. Through a door the
+    // walk stops in front of each to open it.
+    std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, throughDoors ? 8 : 2)
+                                       : trip(run, entries, name);
     ASSERT_TRUE(after.has_value());
     if (column && after->cell == digging.cell) {
       for (int cx = *column - 2; cx <= *column + 2; ++cx) unreached.insert(cx);
