@@ -1249,7 +1249,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // bounded by the blocks dug, with room for such stops besides.
   for (int stop = 0; stop < 12 && stones < kMinipickStones && dug < kMostDug; ++stop) {
     const std::vector<sf::Vector2i> ground = stoneGround(digging);
-    const int batch = std::min(static_cast<int>(ground.size()), kMostDug - dug);
+    int batch = std::min(static_cast<int>(ground.size()), kMostDug - dug);
     Kept assumed = digging;  // the region with those blocks gone
     for (int i = 0; i < batch; ++i) {
       const sf::Vector2i& cell = ground[static_cast<std::size_t>(i)];
@@ -1291,6 +1291,34 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
           }
         }
       }
+    }
+    // No fresh ground anywhere along the row: the ground under the player's
+    // own feet, so that they drop into the trench dug beside them and dig
+    // the row below it from there (the cell they stand on most last: they
+    // fall once it goes, and its drop with them).
+    if (batch == 0 && !column) {
+      const sf::Vector2<double> feet = arrivalFeet(digging);
+      const int groundRow = static_cast<int>(std::floor(feet.y)) - 1;
+      std::vector<sf::Vector2i> below;
+      for (int cx = static_cast<int>(std::floor(feet.x)) - 1; cx <= static_cast<int>(std::floor(feet.x)) + 1; ++cx) {
+        if (cx + 1 > feet.x - 0.75 && cx < feet.x + 0.75 && !digging.region.lockedAt(cx, groundRow) &&
+            minable(digging.region, cx, groundRow)) {
+          below.emplace_back(cx, groundRow);
+        }
+      }
+      std::sort(below.begin(), below.end(), [&](sf::Vector2i a, sf::Vector2i b) {
+        return std::abs(a.x + 0.5 - feet.x) > std::abs(b.x + 0.5 - feet.x);
+      });
+      for (const sf::Vector2i& cell : below) {
+        std::cout << "[play] digging " << test::BlockName(digging.region.blockAt(cell.x, cell.y))
+                  << " under the player at " << cell.x << "," << cell.y << std::endl;
+        mineAt(run, view.cellMiddle(cell), 20s);
+      }
+      batch = static_cast<int>(below.size());
+      // The player fell with the ground: the trail is given time to take
+      // where they landed, and the drops to reach them.
+      walked = batch > 0;
+      std::this_thread::sleep_for(gameSeconds(2.0));
     }
     ASSERT_TRUE(batch > 0 || column.has_value()) << "no ground giving stone left along row " << digging.cell.y;
     const std::string name = "08_dug_" + std::to_string(stop);
