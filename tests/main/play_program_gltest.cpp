@@ -550,6 +550,7 @@ class PlayProgramTest : public ::testing::Test {
     }
     x.releaseKey(key);
     if (walking) x.releaseKey("Shift_L");
+    walked = true;
     waitStill(run, 6s);
   }
 
@@ -592,9 +593,50 @@ class PlayProgramTest : public ::testing::Test {
     return items.value_or(std::vector<test::CarriedItem>{});
   }
 
+  // Until the trail of safe places (Continue stands the player on its
+  // newest) has had time to take where the player stands: 2 s of its own
+  // clock, which takes a tenth of a second at most each frame (a sample a
+  // frame), and so at a few frames a second many seconds of the wall's.
+  // The game's frames are counted by its pointer moved between two places
+  // in the middle of the window: each picture that changes after a move
+  // was drawn after it. A frame counts as long as the wall's time since the
+  // last one, a tenth of a second at most.
+  void waitForTrail(test::ProgramRun& run) {
+    constexpr double kTrailSeconds = 2.5;  // its 2 s, and a sample's room besides
+    const sf::Vector2i spots[] = {{run.sx(0.5), run.sy(0.2)}, {run.sx(0.5), run.sy(0.28)}};
+    const auto box = [&](sf::Vector2i p) {
+      return sf::IntRect(p.x - run.window.left - 8, p.y - run.window.top - 8, 32, 36);
+    };
+    double counted = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    const auto end = last + 120s;
+    int move = 1;
+    for (; counted < kTrailSeconds && std::chrono::steady_clock::now() < end; ++move) {
+      const sf::Image before = run.grab();
+      const sf::Vector2i to = spots[move % 2];
+      x.movePointer(to.x, to.y);
+      bool shown = false;
+      while (!shown && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(30ms);
+        const sf::Image now = run.grab();
+        shown = PlayDifferingPixels(before, now, box(spots[0]), 1) + PlayDifferingPixels(before, now, box(spots[1]), 1) > 8;
+      }
+      const auto at = std::chrono::steady_clock::now();
+      counted += std::min(0.1, std::chrono::duration<double>(at - last).count());
+      last = at;
+    }
+    std::cout << "[play] the trail's wait: " << move - 1 << " frames in "
+              << std::chrono::duration<double>(last - start).count() << " s" << std::endl;
+    parkPointer(run);
+  }
+
   // Quit To Menu, the save read, Continue, and the player found in the
-  // window again.
+  // window again. A player who walked since the last Continue has stood
+  // still long enough for the trail to take their place.
   std::optional<Kept> trip(test::ProgramRun& run, int& entries, const std::string& name) {
+    if (walked) waitForTrail(run);
+    walked = false;
     if (!quitToMenu(run, name)) {
       ADD_FAILURE() << "Quit To Menu failed (" << name << ")";
       return std::nullopt;
@@ -852,6 +894,9 @@ class PlayProgramTest : public ::testing::Test {
     std::this_thread::sleep_for(1500ms);
   }
 
+  // The least distance, in cells, between two places of the trail.
+  static constexpr int kTrailCells = 4;
+
   // The sides to mine, from the corner the player stands on: the cell just
   // right of them, or just left (the player's feet cover a cell each side of
   // the corner).
@@ -895,11 +940,13 @@ class PlayProgramTest : public ::testing::Test {
       // the game does not keep (a pool's floor, a creature's side: Continue
       // stands the player on the last safe ground again): the next one walks
       // half the way. One after that jumps, over what may stand in the way.
+      // No step is shorter than the trail's least distance between two
+      // places: the trail takes a place only that far from its last one.
       const bool careful = shut == 1;
       const bool walking = (cells <= 3 && shut == 0) || careful;
       const double share = careful ? 0.5 : 1.0;
-      const double seconds =
-          std::clamp(share * (cells - 0.5) / (walking ? speed * 0.66 : speed), shortest, 10.0);
+      const double length = std::max(share * (cells - 0.5), kTrailCells + 0.5);
+      const double seconds = std::clamp(length / (walking ? speed * 0.66 : speed), shortest, 10.0);
       parkPointer(run);
       step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)),
            shut > 1 || (cells > 2 && !careful), walking);
@@ -936,6 +983,9 @@ class PlayProgramTest : public ::testing::Test {
 
   // The house doors the walks opened.
   std::set<std::pair<int, int>> openedDoors;
+  // Whether the player walked since the last Continue (which stood them on
+  // the trail's newest place).
+  bool walked = true;
   // How fast the player runs, in cells a second: corrected by each step of
   // a walk and kept for the next walk. The first guess is a slow machine's
   // (a walk that falls short takes another step; one that runs past a door
@@ -1199,7 +1249,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // bounded by the blocks dug, with room for such stops besides.
   for (int stop = 0; stop < 12 && stones < kMinipickStones && dug < kMostDug; ++stop) {
     const std::vector<sf::Vector2i> ground = stoneGround(digging);
-    const int batch = std::min(static_cast<int>(ground.size()), kMostDug - dug);
+    int batch = std::min(static_cast<int>(ground.size()), kMostDug - dug);
     Kept assumed = digging;  // the region with those blocks gone
     for (int i = 0; i < batch; ++i) {
       const sf::Vector2i& cell = ground[static_cast<std::size_t>(i)];
@@ -1216,27 +1266,66 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     // learned running speed tells how slow), and a Quit To Menu before the
     // drops arrived leaves them behind, as a despawning drop is not saved.
     std::this_thread::sleep_for(gameSeconds(2.0));
-    // A place a jump up or a fall down from this row will do; none beyond a
-    // house door (the walk would stop at it). The columns no walk got to are
-    // tried again once the row has no other ground left.
+    // A place a jump up or a fall down from this row will do, first on this
+    // side of the house doors. The columns no walk got to are tried again
+    // once the row has no other ground left; then the ground beyond the
+    // doors, as a player would go for it once the near ground is dug (soil
+    // gives a stone only now and then).
     std::optional<int> column;
-    for (const bool avoiding : {true, false}) {
-      for (int d = 3; d < 60 && !column; ++d) {
-        for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
-          if (avoiding && unreached.count(cx) != 0) continue;
-          if (!doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty()) continue;
-          for (const int dy : {0, 1, 2, -1, -2}) {
-            Kept there = assumed;
-            there.cell = {cx, digging.cell.y + dy};
-            if (!column && canDig(there)) column = cx;
+    bool throughDoors = false;
+    for (const int farthest : {60, 120}) {
+      for (const bool avoiding : {true, false}) {
+        for (int d = 3; d < farthest && !column; ++d) {
+          for (const int cx : {digging.cell.x - d, digging.cell.x + d}) {
+            if (avoiding && unreached.count(cx) != 0) continue;
+            const bool beyondDoor = !doorsAhead(assumed, cx > digging.cell.x ? 1 : -1, d + 1).empty();
+            if (beyondDoor && farthest == 60) continue;
+            for (const int dy : {0, 1, 2, -1, -2}) {
+              Kept there = assumed;
+              there.cell = {cx, digging.cell.y + dy};
+              if (!column && canDig(there)) {
+                column = cx;
+                throughDoors = beyondDoor;
+              }
+            }
           }
         }
       }
     }
+    // No fresh ground anywhere along the row: the ground under the player's
+    // own feet, so that they drop into the trench dug beside them and dig
+    // the row below it from there (the cell they stand on most last: they
+    // fall once it goes, and its drop with them).
+    if (batch == 0 && !column) {
+      const sf::Vector2<double> feet = arrivalFeet(digging);
+      const int groundRow = static_cast<int>(std::floor(feet.y)) - 1;
+      std::vector<sf::Vector2i> below;
+      for (int cx = static_cast<int>(std::floor(feet.x)) - 1; cx <= static_cast<int>(std::floor(feet.x)) + 1; ++cx) {
+        if (cx + 1 > feet.x - 0.75 && cx < feet.x + 0.75 && !digging.region.lockedAt(cx, groundRow) &&
+            minable(digging.region, cx, groundRow)) {
+          below.emplace_back(cx, groundRow);
+        }
+      }
+      std::sort(below.begin(), below.end(), [&](sf::Vector2i a, sf::Vector2i b) {
+        return std::abs(a.x + 0.5 - feet.x) > std::abs(b.x + 0.5 - feet.x);
+      });
+      for (const sf::Vector2i& cell : below) {
+        std::cout << "[play] digging " << test::BlockName(digging.region.blockAt(cell.x, cell.y))
+                  << " under the player at " << cell.x << "," << cell.y << std::endl;
+        mineAt(run, view.cellMiddle(cell), 20s);
+      }
+      batch = static_cast<int>(below.size());
+      // The player fell with the ground: the trail is given time to take
+      // where they landed, and the drops to reach them.
+      walked = batch > 0;
+      std::this_thread::sleep_for(gameSeconds(2.0));
+    }
     ASSERT_TRUE(batch > 0 || column.has_value()) << "no ground giving stone left along row " << digging.cell.y;
     const std::string name = "08_dug_" + std::to_string(stop);
-    // Two legs at most: ground close by will do as well.
-    std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, 2) : trip(run, entries, name);
+    // Two legs at most: ground close by will do as well. Through a door the
+    // walk stops in front of each to open it.
+    std::optional<Kept> after = column ? walkTo(run, entries, assumed, *column, name, canDig, throughDoors ? 8 : 2)
+                                       : trip(run, entries, name);
     ASSERT_TRUE(after.has_value());
     if (column && after->cell == digging.cell) {
       for (int cx = *column - 2; cx <= *column + 2; ++cx) unreached.insert(cx);
