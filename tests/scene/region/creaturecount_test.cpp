@@ -2,10 +2,12 @@
 // frames over the built default package. Outside towns, forests and
 // mountains nothing adds a creature after the entry pass; inside them the
 // periodic passes keep every category's live cost within what its budget
-// makes available.
+// makes available. A hostile set beside a player coming back holds off
+// while the arrival hides them.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
+#include "tq/component/aicontrol.h"
 #include "tq/component/health.h"
 #include "tq/component/mob.h"
 #include "tq/game/gameseed.h"
@@ -25,6 +28,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobspawner.h"
+#include "tq/system/mobs/mobspawner_internal.h"
 #include "tq/world/regiontype.h"
 
 namespace tq::test {
@@ -151,6 +155,57 @@ TEST_F(PlannedStartCount, TwoMinutesInANewGamesFirstRegionAddNoCreature) {
     // Standing still where the game put them, the player comes to no harm.
     EXPECT_EQ(countOverTwoMinutes(start, false), 0.0f);
   }
+}
+
+// Continue brings the player back into the saved region as after a death,
+// and the entry pass runs again (creatures are not saved). It may put a
+// hostile band in the player's own sub-chunk: the away-from-player test
+// holds for the first ten spots of a request only. While the arrival's
+// spawning status hides the idle player, the band does not strike.
+using ArrivalGrace = CreatureCountBase;
+
+TEST_F(ArrivalGrace, AHostileBesideAPlayerComingBackDoesNotStrikeWhileTheSpawningStatusHides) {
+  game->addRegion(RegionType::Test, 5101u, "The Flat");
+  game->props.worldTime = 30000.0;
+  bool given = false;
+  SpawnRequestSource source;
+  source.subchunk = [&given](int cx, int cy, int sx, int sy) {
+    const MobSpawner& spawner = *gCore->mobSpawner;
+    const sf::Vector2<int> at{cx * 16 + sx, cy * 16 + sy};
+    if (given || at != spawner.mPlayerSubchunk) return MobSpawnRequestList{};
+    given = true;
+    MobSpawnRequest savage;
+    savage.type = MobType::Humanoid;
+    savage.humanType = HumanType::PrimalSavageWeak;
+    savage.autoPosition = false;
+    savage.x = spawner.mPlayerPosition.x + 2.0;
+    savage.y = spawner.mPlayerPosition.y;
+    return MobSpawnRequestList{savage};
+  };
+  SetSpawnRequestSourceForTests(source);
+  struct Restore {
+    ~Restore() { SetSpawnRequestSourceForTests({}); }
+  } restore;
+
+  Arrival back;
+  back.afterDeath = true;
+  std::string whyNot;
+  ASSERT_TRUE(game->enterRegion(0, back, &whyNot)) << whyNot;
+  const EntityID player = game->scene().mEventState.mPlayerEntity;
+  const sf::Vector2<double> start = GetEntity(player).position;
+  ASSERT_TRUE(given);
+  EntityID savage = InvalidID;
+  for (AIControl& ai : gCore->entitySystem->getComponentArray<AIControl>()) {
+    if (ai.id == InvalidComponentID || ai.friendly) continue;
+    if (std::abs(GetEntity(ai.entityId).position.x - start.x) <= 3.0) savage = ai.entityId;
+  }
+  ASSERT_NE(savage, InvalidID) << "the entry pass placed no hostile beside the player";
+
+  const float health = playerHealth(player);
+  // Just short of the 2.5 s the status lasts.
+  for (int frame = 0; frame < 144; ++frame) game->frame(1.0f / 60.0f);
+  EXPECT_EQ(playerHealth(player), health);
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 }  // namespace
