@@ -2,11 +2,13 @@
 // frames over the built default package. Outside towns, forests and
 // mountains nothing adds a creature after the entry pass; inside them the
 // periodic passes keep every category's live cost within what its budget
-// makes available.
+// makes available. A player coming back meets no hostile at their side, and
+// one that stands there holds off while the arrival hides them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +18,9 @@
 #include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/aicontrol.h"
+#include "tq/component/animal.h"
 #include "tq/component/health.h"
 #include "tq/component/mob.h"
 #include "tq/game/gameseed.h"
@@ -26,6 +31,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobspawner.h"
+#include "tq/system/mobs/mobspawner_internal.h"
 #include "tq/world/regiontype.h"
 
 namespace tq::test {
@@ -164,6 +170,103 @@ TEST_F(PlannedStartCount, TwoMinutesInANewGamesFirstRegionAddNoCreature) {
   }
   // The harm check must have met at least one start it applies to.
   EXPECT_GT(harmlessStarts, 0);
+}
+
+// Continue brings the player back into the saved region as after a death,
+// and the entry pass runs again (creatures are not saved).
+using ArrivalGrace = CreatureCountBase;
+
+// Whether a creature may attack the player: a humanoid that is not a
+// villager, an animal of a hostile mob type.
+bool Hostile(Entity& entity) {
+  if (entity.has<AIControl>()) return !entity.get<AIControl>().friendly;
+  return entity.has<Animal>() && !entity.get<Animal>().mFriendly;
+}
+
+// The entry pass is offered hostile humanoids and mobs, and friendly mobs, in
+// the player's own sub-chunk and those around it, and hostile mobs two
+// sub-chunks away: no hostile comes within one sub-chunk of the player, the
+// friendly ones and the far hostiles do.
+TEST_F(ArrivalGrace, TheEntryPassKeepsHostilesOutOfThePlayersNeighbourhood) {
+  game->addRegion(RegionType::Test, 5101u, "The Flat");
+  game->props.worldTime = 30000.0;
+  const ResourceID blep = GetResourceID("mob/blep");
+  const ResourceID rabbit = GetResourceID("mob/rabbit");
+  SpawnRequestSource source;
+  source.subchunk = [&](int cx, int cy, int sx, int sy) {
+    const MobSpawner& spawner = *gCore->mobSpawner;
+    const sf::Vector2<int> at{cx * 16 + sx, cy * 16 + sy};
+    const int reach = std::max(std::abs(at.x - spawner.mPlayerSubchunk.x), std::abs(at.y - spawner.mPlayerSubchunk.y));
+    MobSpawnRequest hostileMob;
+    hostileMob.mob = blep;
+    if (reach == 2) return MobSpawnRequestList{hostileMob};
+    if (reach > 1) return MobSpawnRequestList{};
+    MobSpawnRequest savage;
+    savage.type = MobType::Humanoid;
+    savage.humanType = HumanType::PrimalSavageWeak;
+    MobSpawnRequest friendlyMob;
+    friendlyMob.mob = rabbit;
+    return MobSpawnRequestList{savage, hostileMob, friendlyMob};
+  };
+  SetSpawnRequestSourceForTests(source);
+  struct Restore {
+    ~Restore() { SetSpawnRequestSourceForTests({}); }
+  } restore;
+
+  Arrival back;
+  back.afterDeath = true;
+  std::string whyNot;
+  ASSERT_TRUE(game->enterRegion(0, back, &whyNot)) << whyNot;
+  const EntityID player = game->scene().mEventState.mPlayerEntity;
+  const MobSpawner& spawner = *gCore->mobSpawner;
+  int hostileNear = 0;
+  int hostileFar = 0;
+  int friendlyNear = 0;
+  for (Mob& mob : gCore->entitySystem->getComponentArray<Mob>()) {
+    if (mob.id == InvalidComponentID || mob.entityId == player) continue;
+    Entity& entity = GetEntity(mob.entityId);
+    const sf::Vector2<int> d = spawner.subchunkDistance(entity.position);
+    const bool near = d.x <= 1 && d.y <= 1;
+    if (Hostile(entity)) {
+      ++(near ? hostileNear : hostileFar);
+    } else if (near) {
+      ++friendlyNear;
+    }
+  }
+  EXPECT_EQ(hostileNear, 0);
+  EXPECT_GT(hostileFar, 0);
+  EXPECT_GT(friendlyNear, 0);
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A hostile that stands beside a player coming back (one the entry could not
+// move further off) does not strike while the arrival's spawning status
+// hides the idle player.
+TEST_F(ArrivalGrace, AHostileBesideAPlayerComingBackDoesNotStrikeWhileTheSpawningStatusHides) {
+  game->addRegion(RegionType::Test, 5101u, "The Flat");
+  game->props.worldTime = 30000.0;
+  Arrival back;
+  back.afterDeath = true;
+  std::string whyNot;
+  ASSERT_TRUE(game->enterRegion(0, back, &whyNot)) << whyNot;
+  const EntityID player = game->scene().mEventState.mPlayerEntity;
+  const sf::Vector2<double> start = GetEntity(player).position;
+
+  MobSpawnRequest request;
+  request.type = MobType::Humanoid;
+  request.humanType = HumanType::PrimalSavageWeak;
+  request.autoPosition = false;
+  request.x = start.x + 2.0;
+  request.y = start.y;
+  const EntityID savage = gCore->mobSpawner->processSpawnRequest(request).first;
+  ASSERT_NE(savage, InvalidID);
+  ASSERT_TRUE(Hostile(GetEntity(savage)));
+
+  const float health = playerHealth(player);
+  // Just short of the 2.5 s the status lasts.
+  for (int frame = 0; frame < 144; ++frame) game->frame(1.0f / 60.0f);
+  EXPECT_EQ(playerHealth(player), health);
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 }  // namespace

@@ -78,16 +78,26 @@ double DistanceSquared(sf::Vector2<double> a, sf::Vector2<double> b) {
   return dx * dx + dy * dy;
 }
 
+// Whether a creature of this mob type attacks the player.
+bool IsHostileMobType(const MobInfo* info) { return info != nullptr && !info->friendly; }
+
 // Whether an entity of the region's NPC list may attack the player.
 bool IsHostile(Entity& entity) {
   if (entity.has<AIControl>() && !entity.get<AIControl>().friendly) return true;
   if (entity.has<Animal>() && entity.has<Mob>()) {
     // An animal's friendliness is its mob type's until something changes it;
     // nothing can between its creation and this look.
-    const MobInfo* info = MOB_INFO(entity.get<Mob>().info);
-    return info != nullptr && !info->friendly;
+    return IsHostileMobType(MOB_INFO(entity.get<Mob>().info));
   }
   return false;
+}
+
+// Whether a sub-chunk request asks for a creature that attacks the player:
+// the spawn sets' humanoids all do (villagers come as humans), mobs as their
+// type says.
+bool IsHostileRequest(const MobSpawnRequest& request, const MobInfo* info) {
+  if (request.type == MobType::Humanoid) return true;
+  return request.type == MobType::Mob && IsHostileMobType(info);
 }
 
 }  // namespace
@@ -207,6 +217,10 @@ void MobSpawner::spawnPass(bool initial) {
       const int c = request.areaKind;
       if (c < 0 || c >= kCategories) continue;
 
+      // A player coming into a region, on a load or a respawn, must not meet
+      // a hostile band already at their side: at entry a hostile never comes
+      // within one sub-chunk of the player, whichever attempt it is.
+      const bool keepAway = initial && IsHostileRequest(request, info);
       bool placed = false;
       for (int i = 0; i < 20 && !placed; ++i) {
         if (request.autoPosition) {
@@ -223,6 +237,10 @@ void MobSpawner::spawnPass(bool initial) {
             const sf::Vector2<int> d = subchunkDistance(position);
             valid = d.x > 1 || d.y > 1;
           }
+        }
+        if (valid && keepAway) {
+          const sf::Vector2<int> d = subchunkDistance(position);
+          valid = d.x > 1 || d.y > 1;
         }
         placed = valid;
       }
