@@ -66,13 +66,15 @@ step "install" scripts/install-deps.sh
 step "configure" cmake "${configure_args[@]}"
 step "build" cmake --build "$BUILD_DIR" -j "$JOBS"
 step "unit tests" ctest --test-dir "$BUILD_DIR" -L unit --output-on-failure -j "$JOBS"
-# One test at a time: the end-to-end tests read the whole virtual screen.
-# A suite that fails is run once more (the planned region's picture, judged
-# by pixels while its creatures wander, failed by a hair now and then).
-# -noreset keeps the server up between clients (a reset in that gap makes
-# the next test fail to open the display).
+# Side by side on one screen: each suite draws into a window or an offscreen
+# target of its own, and those that read or steer the whole screen (the
+# end-to-end tests of the program, a few others; see tests/CMakeLists.txt)
+# run alone even under -j. A suite that fails is run once more (the planned
+# region's picture, judged by pixels while its creatures wander, failed by a
+# hair now and then). -noreset keeps the server up between clients (a reset
+# in that gap makes the next test fail to open the display).
 step "gl tests" xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
-  ctest --test-dir "$BUILD_DIR" -L gl -E PlayProgramTest --repeat until-pass:2 --output-on-failure
+  ctest --test-dir "$BUILD_DIR" -L gl -E PlayProgramTest -j "$JOBS" --repeat until-pass:2 --output-on-failure
 # The play suite plays a new game of one seed at the few frames a second of a
 # software renderer, its creatures moving as they will: a run that a creature
 # spoils (one sitting in the hole it would fill) is played once more.
