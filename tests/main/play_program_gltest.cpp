@@ -962,11 +962,13 @@ class PlayProgramTest : public ::testing::Test {
       // stands the player on the last safe ground again): the next one walks
       // half the way. One after that jumps, over what may stand in the way.
       // No step is shorter than the trail's least distance between two
-      // places: the trail takes a place only that far from its last one.
+      // places (the trail takes a place only that far from its last one),
+      // unless the column is nearer than that: a longer step would run past
+      // it both ways in turn, against a wall.
       const bool careful = shut == 1;
       const bool walking = (cells <= 3 && shut == 0) || careful;
       const double share = careful ? 0.5 : 1.0;
-      const double length = std::max(share * (cells - 0.5), kTrailCells + 0.5);
+      const double length = std::max(share * (cells - 0.5), std::min(cells, kTrailCells) + 0.5);
       const double seconds = std::clamp(length / (walking ? speed * 0.66 : speed), shortest, 10.0);
       parkPointer(run);
       step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)),
