@@ -923,6 +923,10 @@ class PlayProgramTest : public ::testing::Test {
       if (arrived(from)) return std::optional<Kept>(from);
       const int gap = column - from.cell.x;
       const int direction = gap > 0 ? 1 : -1;
+      // A crate or a barrel that stopped the last step is broken with the
+      // tool in hand, as a player does: beside a doorway there is no room to
+      // jump over it (the lintel is over the run-up).
+      if (shut > 0) breakInTheWay(run, from, direction);
       int target = column;
       for (const auto& [ahead, door] : doorsAhead(from, direction, std::abs(gap) + 1)) {
         // A door this walk opened is used again only when the player is
@@ -981,6 +985,37 @@ class PlayProgramTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The nearest solid object standing just ahead on the player's floor,
+  // not a door (doors are opened), struck with the held tool until it gives
+  // way. Each is struck once: one that does not break is left to the jumps.
+  void breakInTheWay(test::ProgramRun& run, const Kept& from, int direction) {
+    const test::SavedObject* nearest = nullptr;
+    double nearestAhead = 0.0;
+    for (const test::SavedObject& object : from.region.objects) {
+      if (object.kind.rfind("wo/door", 0) == 0 ||
+          !std::binary_search(solidObjects.begin(), solidObjects.end(), object.kind)) {
+        continue;
+      }
+      const double ahead = (object.px - from.cell.x) * direction;
+      if (ahead <= 0.0 || ahead > 5.0 || std::abs(object.py - from.cell.y) > 1.5) continue;
+      if (struckObjects.count({object.x, object.y}) != 0) continue;
+      if (nearest == nullptr || ahead < nearestAhead) {
+        nearest = &object;
+        nearestAhead = ahead;
+      }
+    }
+    if (nearest == nullptr) return;
+    struckObjects.insert({nearest->x, nearest->y});
+    std::cout << "[play] striking the " << nearest->kind << " in the way at " << nearest->px << "," << nearest->py
+              << std::endl;
+    // Its middle: the objects in the way stand on their bottom middle and
+    // are about two cells high.
+    const bool broke = mineAt(run, view.toWindow(nearest->px, nearest->py + 1.0), 60s, 500ms);
+    std::cout << "[play] the " << nearest->kind << (broke ? " gave way" : " did not seem to give way") << std::endl;
+    parkPointer(run);
+  }
+  // The objects in the way struck so far.
+  std::set<std::pair<int, int>> struckObjects;
   // The house doors the walks opened.
   std::set<std::pair<int, int>> openedDoors;
   // Whether the player walked since the last Continue (which stood them on
