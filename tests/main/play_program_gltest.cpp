@@ -1008,11 +1008,34 @@ class PlayProgramTest : public ::testing::Test {
     struckObjects.insert({nearest->x, nearest->y});
     std::cout << "[play] striking the " << nearest->kind << " in the way at " << nearest->px << "," << nearest->py
               << std::endl;
-    // Its middle: the objects in the way stand on their bottom middle and
-    // are about two cells high.
-    const bool broke = mineAt(run, view.toWindow(nearest->px, nearest->py + 1.0), 60s, 500ms);
+    // Up against it first, walking (a swing reaches a cell or two), then
+    // its middle struck: the objects in the way stand on their bottom middle
+    // and are about two cells high. The camera has followed the player to
+    // its near side.
+    constexpr double kHalfBody = 0.45;
+    const double nearSide = nearest->px - direction * (HalfWidthOf(*nearest) + kHalfBody);
+    const double walk = std::abs(nearSide - arrivalFeet(from).x);
+    if (walk > 0.3) {
+      const double seconds = std::clamp(walk / (runSpeed * 0.66) + 0.5, 0.6, 4.0);
+      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), false, true);
+    }
+    const test::RegionView against = test::SettledView(
+        from.region, {nearSide, static_cast<double>(from.cell.y)},
+        {static_cast<unsigned>(run.window.width), static_cast<unsigned>(run.window.height)});
+    const bool broke = mineAt(run, against.toWindow(nearest->px, nearest->py + 1.0), 60s, 500ms);
     std::cout << "[play] the " << nearest->kind << (broke ? " gave way" : " did not seem to give way") << std::endl;
     parkPointer(run);
+  }
+  // Half the width of a solid object's collision box, from its kind's
+  // definition (a cell when it names none).
+  static double HalfWidthOf(const test::SavedObject& object) {
+    const std::string name = object.kind.substr(object.kind.find('/') + 1);
+    std::ifstream in(fs::path(VELMORA_CONTENT_DIR) / "package" / "wo" / (name + ".wo"));
+    Json::Value definition;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    if (!in || !Json::parseFromStream(reader, in, &definition, &errors)) return 0.5;
+    return std::max(1, definition.get("collide_width", 1).asInt()) / 2.0;
   }
   // The objects in the way struck so far.
   std::set<std::pair<int, int>> struckObjects;
