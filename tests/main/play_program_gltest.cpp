@@ -985,17 +985,16 @@ class PlayProgramTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The nearest solid object standing just ahead on the player's floor,
-  // not a door (doors are opened), struck with the held tool until it gives
-  // way. Each is struck once: one that does not break is left to the jumps.
+  // The nearest crate or barrel standing just ahead on the player's floor,
+  // struck with the held tool until it gives way (chests, beds and benches
+  // are the house's own and left standing). Each is struck once: one that
+  // does not break is left to the jumps.
   void breakInTheWay(test::ProgramRun& run, const Kept& from, int direction) {
+    static const std::set<std::string> kClutter = {"wo/barrel", "wo/crates"};
     const test::SavedObject* nearest = nullptr;
     double nearestAhead = 0.0;
     for (const test::SavedObject& object : from.region.objects) {
-      if (object.kind.rfind("wo/door", 0) == 0 ||
-          !std::binary_search(solidObjects.begin(), solidObjects.end(), object.kind)) {
-        continue;
-      }
+      if (kClutter.count(object.kind) == 0) continue;
       const double ahead = (object.px - from.cell.x) * direction;
       if (ahead <= 0.0 || ahead > 5.0 || std::abs(object.py - from.cell.y) > 1.5) continue;
       if (struckObjects.count({object.x, object.y}) != 0) continue;
