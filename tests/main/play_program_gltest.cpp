@@ -1007,23 +1007,50 @@ class PlayProgramTest : public ::testing::Test {
     struckObjects.insert({nearest->x, nearest->y});
     std::cout << "[play] striking the " << nearest->kind << " in the way at " << nearest->px << "," << nearest->py
               << std::endl;
-    // Up against it first, walking (a swing reaches a cell or two), then
-    // its middle struck: the objects in the way stand on their bottom middle
-    // and are about two cells high. The camera has followed the player to
-    // its near side.
-    constexpr double kHalfBody = 0.45;
-    const double nearSide = nearest->px - direction * (HalfWidthOf(*nearest) + kHalfBody);
-    const double walk = std::abs(nearSide - arrivalFeet(from).x);
-    if (walk > 0.3) {
-      const double seconds = std::clamp(walk / (runSpeed * 0.66) + 0.5, 0.6, 4.0);
-      step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), false, true);
-    }
-    const test::RegionView against = test::SettledView(
-        from.region, {nearSide, static_cast<double>(from.cell.y)},
-        {static_cast<unsigned>(run.window.width), static_cast<unsigned>(run.window.height)});
-    const bool broke = mineAt(run, against.toWindow(nearest->px, nearest->py + 1.0), 60s, 500ms);
+    // Up against it first (a swing reaches a cell or two), the way the
+    // walk's steps go: at a few frames a second a walk alone does not get
+    // over the doorway's sill. Where the player got to shows in how far
+    // the camera followed them; the trail does not keep that place.
+    const sf::Image before = run.grab();
+    const double nearSide = nearest->px - direction * (HalfWidthOf(*nearest) + 0.45);
+    const double feet = arrivalFeet(from).x;
+    const double seconds = std::clamp(std::abs(nearSide - feet) / runSpeed + 0.5, 0.6, 4.0);
+    step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), true);
+    const int shift = SceneShift(before, run.grab());
+    const double reached = feet - shift / view.cellPixels;
+    std::cout << "[play] up to the " << nearest->kind << ": the player moved " << reached - feet << " cells" << std::endl;
+    if (std::abs(reached - nearSide) > 1.0) return;
+    // Its middle: the objects in the way stand on their bottom middle and
+    // are about two cells high.
+    const sf::Vector2i middle = view.toWindow(nearest->px, nearest->py + 1.0) + sf::Vector2i(shift, 0);
+    const bool broke = mineAt(run, middle, 60s, 500ms);
     std::cout << "[play] the " << nearest->kind << (broke ? " gave way" : " did not seem to give way") << std::endl;
     parkPointer(run);
+  }
+  // How far the scene moved right from one picture to the next, in pixels
+  // (the camera moved left as far): the rows of the floor about the
+  // window's middle compared at each shift, the best match taken.
+  static int SceneShift(const sf::Image& a, const sf::Image& b) {
+    const int w = static_cast<int>(std::min(a.getSize().x, b.getSize().x));
+    const int h = static_cast<int>(std::min(a.getSize().y, b.getSize().y));
+    constexpr int kFarthest = 200;
+    const auto grey = [](sf::Color c) { return static_cast<int>(c.r) + c.g + c.b; };
+    int best = 0;
+    long bestDifference = -1;
+    for (int dx = -kFarthest; dx <= kFarthest; ++dx) {
+      long difference = 0;
+      for (int y = h * 70 / 100; y < h * 80 / 100; y += 2) {
+        for (int x = kFarthest; x < w - kFarthest; x += 2) {
+          difference += std::abs(grey(a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) -
+                                 grey(b.getPixel(static_cast<unsigned>(x + dx), static_cast<unsigned>(y))));
+        }
+      }
+      if (bestDifference < 0 || difference < bestDifference) {
+        bestDifference = difference;
+        best = dx;
+      }
+    }
+    return best;
   }
   // Half the width of a solid object's collision box, from its kind's
   // definition (a cell when it names none).
