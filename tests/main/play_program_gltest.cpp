@@ -924,6 +924,10 @@ class PlayProgramTest : public ::testing::Test {
       if (arrived(from)) return std::optional<Kept>(from);
       const int gap = column - from.cell.x;
       const int direction = gap > 0 ? 1 : -1;
+      // A crate or a barrel that stopped the last step is broken with the
+      // tool in hand, as a player does: beside a doorway there is no room to
+      // jump over it (the lintel is over the run-up).
+      if (shut > 0) breakInTheWay(run, from, direction);
       int target = column;
       for (const auto& [ahead, door] : doorsAhead(from, direction, std::abs(gap) + 1)) {
         // A door this walk opened is used again only when the player is
@@ -1004,6 +1008,86 @@ class PlayProgramTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The nearest crate or barrel standing just ahead on the player's floor,
+  // struck with the held tool until it gives way (chests, beds and benches
+  // are the house's own and left standing). Each is struck once: one that
+  // does not break is left to the jumps.
+  void breakInTheWay(test::ProgramRun& run, const Kept& from, int direction) {
+    static const std::set<std::string> kClutter = {"wo/barrel", "wo/crates"};
+    const test::SavedObject* nearest = nullptr;
+    double nearestAhead = 0.0;
+    for (const test::SavedObject& object : from.region.objects) {
+      if (kClutter.count(object.kind) == 0) continue;
+      const double ahead = (object.px - from.cell.x) * direction;
+      if (ahead <= 0.0 || ahead > 5.0 || std::abs(object.py - from.cell.y) > 1.5) continue;
+      if (struckObjects.count({object.x, object.y}) != 0) continue;
+      if (nearest == nullptr || ahead < nearestAhead) {
+        nearest = &object;
+        nearestAhead = ahead;
+      }
+    }
+    if (nearest == nullptr) return;
+    struckObjects.insert({nearest->x, nearest->y});
+    std::cout << "[play] striking the " << nearest->kind << " in the way at " << nearest->px << "," << nearest->py
+              << std::endl;
+    // Up against it first (a swing reaches a cell or two), the way the
+    // walk's steps go: at a few frames a second a walk alone does not get
+    // over the doorway's sill. Where the player got to shows in how far
+    // the camera followed them; the trail does not keep that place.
+    const sf::Image before = run.grab();
+    const double nearSide = nearest->px - direction * (HalfWidthOf(*nearest) + 0.45);
+    const double feet = arrivalFeet(from).x;
+    const double seconds = std::clamp(std::abs(nearSide - feet) / runSpeed + 0.5, 0.6, 4.0);
+    step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), true);
+    const int shift = SceneShift(before, run.grab());
+    const double reached = feet - shift / view.cellPixels;
+    std::cout << "[play] up to the " << nearest->kind << ": the player moved " << reached - feet << " cells" << std::endl;
+    if (std::abs(reached - nearSide) > 1.0) return;
+    // Its middle: the objects in the way stand on their bottom middle and
+    // are about two cells high.
+    const sf::Vector2i middle = view.toWindow(nearest->px, nearest->py + 1.0) + sf::Vector2i(shift, 0);
+    const bool broke = mineAt(run, middle, 60s, 500ms);
+    std::cout << "[play] the " << nearest->kind << (broke ? " gave way" : " did not seem to give way") << std::endl;
+    parkPointer(run);
+  }
+  // How far the scene moved right from one picture to the next, in pixels
+  // (the camera moved left as far): the rows of the floor about the
+  // window's middle compared at each shift, the best match taken.
+  static int SceneShift(const sf::Image& a, const sf::Image& b) {
+    const int w = static_cast<int>(std::min(a.getSize().x, b.getSize().x));
+    const int h = static_cast<int>(std::min(a.getSize().y, b.getSize().y));
+    constexpr int kFarthest = 200;
+    const auto grey = [](sf::Color c) { return static_cast<int>(c.r) + c.g + c.b; };
+    int best = 0;
+    long bestDifference = -1;
+    for (int dx = -kFarthest; dx <= kFarthest; ++dx) {
+      long difference = 0;
+      for (int y = h * 70 / 100; y < h * 80 / 100; y += 2) {
+        for (int x = kFarthest; x < w - kFarthest; x += 2) {
+          difference += std::abs(grey(a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) -
+                                 grey(b.getPixel(static_cast<unsigned>(x + dx), static_cast<unsigned>(y))));
+        }
+      }
+      if (bestDifference < 0 || difference < bestDifference) {
+        bestDifference = difference;
+        best = dx;
+      }
+    }
+    return best;
+  }
+  // Half the width of a solid object's collision box, from its kind's
+  // definition (a cell when it names none).
+  static double HalfWidthOf(const test::SavedObject& object) {
+    const std::string name = object.kind.substr(object.kind.find('/') + 1);
+    std::ifstream in(fs::path(VELMORA_CONTENT_DIR) / "package" / "wo" / (name + ".wo"));
+    Json::Value definition;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    if (!in || !Json::parseFromStream(reader, in, &definition, &errors)) return 0.5;
+    return std::max(1, definition.get("collide_width", 1).asInt()) / 2.0;
+  }
+  // The objects in the way struck so far.
+  std::set<std::pair<int, int>> struckObjects;
   // The house doors the walks opened.
   std::set<std::pair<int, int>> openedDoors;
   // Whether the player walked since the last Continue (which stood them on
