@@ -942,11 +942,11 @@ class PlayProgramTest : public ::testing::Test {
       }
       const int cells = std::abs(target - from.cell.x);
       // A column nearer than the trail's least distance, once a step missed
-      // it, may never be kept as the player's place from here (a place that
-      // near the trail's last one is kept only when the quit finds the
-      // player safe on the ground, and the walk went to and fro past the
-      // column): back away first, far enough that the step in lands on a
-      // place the trail takes.
+      // it, cannot be kept as the player's place from here (every step is at
+      // least that long, and one that lands short of it leaves the trail
+      // where it was, so the walk went to and fro past the column): back
+      // away first, far enough that the step in lands on a place the trail
+      // takes.
       if (leg > 0 && target == column && cells <= kTrailCells && shut == 0 && !backedAway) {
         const double back = kTrailCells + 1.5;
         parkPointer(run);
