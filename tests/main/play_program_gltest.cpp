@@ -919,7 +919,6 @@ class PlayProgramTest : public ::testing::Test {
     // did not move.
     double shortest = 0.5;
     int shut = 0;
-    bool backedAway = false;
     for (int leg = 0; leg < (legs > 0 ? legs : 14); ++leg) {
       if (arrived(from)) return std::optional<Kept>(from);
       const int gap = column - from.cell.x;
@@ -941,26 +940,6 @@ class PlayProgramTest : public ::testing::Test {
         break;
       }
       const int cells = std::abs(target - from.cell.x);
-      // A column nearer than the trail's least distance, once a step missed
-      // it, cannot be kept as the player's place from here (every step is at
-      // least that long, and one that lands short of it leaves the trail
-      // where it was, so the walk went to and fro past the column): back
-      // away first, far enough that the step in lands on a place the trail
-      // takes.
-      if (leg > 0 && target == column && cells <= kTrailCells && shut == 0 && !backedAway) {
-        const double back = kTrailCells + 1.5;
-        parkPointer(run);
-        step(run, -direction,
-             std::chrono::milliseconds(static_cast<int>(std::clamp(back / (speed * 0.66), shortest, 10.0) * 1000)),
-             false, true);
-        std::optional<Kept> now = trip(run, entries, name + "_" + std::to_string(leg) + "_back");
-        if (!now) return std::nullopt;
-        std::cout << "[play] " << name << " step " << leg << ": backed away to " << now->cell.x << std::endl;
-        from = *now;
-        backedAway = true;
-        continue;
-      }
-      backedAway = false;
       // A step that moved nothing may have run past the column into a place
       // the game does not keep (a pool's floor, a creature's side: Continue
       // stands the player on the last safe ground again): the next one walks
