@@ -231,14 +231,9 @@ void MobSpawner::spawnPass(bool initial) {
         }
         const sf::Vector2<double> position{request.x, request.y};
         bool valid = !isOutsideActiveArea(position);
-        if (valid && i < 10) {
-          if (mode == SpawnPlacement::OutsideFieldOfView) valid = !InView(position);
-          if (mode == SpawnPlacement::AwayFromPlayer) {
-            const sf::Vector2<int> d = subchunkDistance(position);
-            valid = d.x > 1 || d.y > 1;
-          }
-        }
-        if (valid && keepAway) {
+        if (valid && i < 10 && mode == SpawnPlacement::OutsideFieldOfView) valid = !InView(position);
+        const bool awayFromPlayer = keepAway || (i < 10 && mode == SpawnPlacement::AwayFromPlayer);
+        if (valid && awayFromPlayer) {
           const sf::Vector2<int> d = subchunkDistance(position);
           valid = d.x > 1 || d.y > 1;
         }
