@@ -35,12 +35,15 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/spritedriver.h"
+#include "tq/component/worldobject.h"
 #include "tq/game/gameseed.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/gui/gui.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/gamemenu/gamemenu.h"
@@ -52,7 +55,9 @@
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
 #include "tq/system/resources/womanager.h"
+#include "tq/world/blockdatabase.h"
 #include "tq/world/world.h"
+#include "tq/world/worldobjectinfo.h"
 
 namespace tq::test {
 namespace {
@@ -425,6 +430,150 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5), 0.05) << resumed.x << " " << atQuit.x;
   EXPECT_LE(std::abs(resumed.x - atQuit.x), 0.55) << resumed.x << " " << atQuit.x;
   EXPECT_NEAR(resumed.y, std::floor(atQuit.y + 0.5), 0.05) << resumed.y << " " << atQuit.y;
+}
+
+// Quit To Menu beside a rock one cell wide or a crate, on top of either, or
+// in a doorway they opened, keeps the place the player stood on: Continue
+// stands them on the same ground within a cell of it, on the same side of
+// the obstacle, never on the trail's older place.
+TEST_F(WholeGame, QuitToMenuBesideOrOnAnObstacleResumesThere) {
+  const std::string path = startTestGame();
+  ASSERT_TRUE(runUntilRunning());
+  frames(60);
+
+  struct Case {
+    const char* name;
+    const char* object;  // else a column of rock one cell wide
+    int height;     // the column's cells
+    double gap;     // cells between the player's side and the obstacle
+    int side;       // where the obstacle stands: 1 right, -1 left
+    bool walkedIn;  // walked up to it and let go, else set down
+    bool onTop;     // set down on it
+    double between = 0.0;  // a second one beyond it, about that many cells between them: set down there
+  };
+  const Case cases[] = {
+      {"touching the column", nullptr, 4, 0.0, 1, false, false},
+      {"half a cell from the column", nullptr, 4, 0.5, 1, false, false},
+      {"a cell from the column", nullptr, 4, 1.0, 1, false, false},
+      {"two cells from the column", nullptr, 4, 2.0, 1, false, false},
+      {"three cells from the column", nullptr, 4, 3.0, 1, false, false},
+      {"left of the column", nullptr, 4, 0.2, -1, false, false},
+      {"walked into the column", nullptr, 4, 0.0, 1, true, false},
+      {"walked into the column leftward", nullptr, 4, 0.0, -1, true, false},
+      {"on a low rock", nullptr, 1, 0.0, 1, false, true},
+      {"beside the crate", "wo/crates", 0, 0.3, 1, false, false},
+      {"on the crate", "wo/crates", 0, 0.0, 1, false, true},
+      {"between two crates", "wo/crates", 0, 0.0, 1, false, false, 0.8},
+      {"in the open doorway", "wo/door_wooden", 0, 0.0, 1, false, true},
+  };
+
+  const sf::Vector2<double> start = entity(player()).position;
+  const int floorRow = static_cast<int>(std::floor(start.y + 0.01)) - 1;
+  const int cx = static_cast<int>(std::floor(start.x));
+  const std::uint16_t stone = FindForegroundBlockId("STONE");
+  ASSERT_NE(stone, 0);
+  const auto set = [&](int x, int y, std::uint16_t type) {
+    EvSetBlock write;
+    write.x = static_cast<std::uint32_t>(x);
+    write.y = static_cast<std::uint32_t>(y);
+    write.type = type;
+    scene().stream(write);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Flat open ground about the start, the last case's obstacle gone.
+    for (WorldObject& object : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (object.id == InvalidComponentID) continue;
+      if (object.type == GetResourceID("wo/crates") || object.type == GetResourceID("wo/door_wooden")) {
+        gCore->entitySystem->removeEntity(object.entityId, 0);
+      }
+    }
+    for (int x = cx - 8; x <= cx + 8; ++x) {
+      set(x, floorRow, stone);
+      for (int y = floorRow + 1; y <= floorRow + 5; ++y) set(x, y, 0);
+    }
+    frames(2);
+    const int obstacle = cx + 3 * c.side;
+    EntityID made = InvalidID;
+    double gapMiddle = 0.0;
+    if (c.object != nullptr) {
+      const WOInfo* info = FindWOInfo(GetResourceID(c.object));
+      ASSERT_NE(info, nullptr);
+      if (info->attachment == AttachmentType::Door) set(obstacle, floorRow + 1 + info->doorSize, stone);  // its lintel
+      frames(2);
+      made = CreateWorldObject(MakeWorldObject(GetResourceID(c.object), obstacle, floorRow + 1, obstacle, floorRow));
+      ASSERT_NE(made, InvalidID);
+      if (c.between > 0.0) {
+        const Physics& body = entity(made).get<Physics>();
+        const double width = body.secondQuad.right - body.secondQuad.left;
+        const int next = obstacle + static_cast<int>(std::ceil(width + c.between));
+        ASSERT_NE(CreateWorldObject(MakeWorldObject(GetResourceID(c.object), next, floorRow + 1, next, floorRow)),
+                  InvalidID);
+        // The gap's middle, where neither cell beside the nearest corner is
+        // clear of both.
+        gapMiddle = entity(made).position.x + body.offset.x + body.secondQuad.right + (next - obstacle - width) / 2.0;
+      }
+    } else {
+      for (int y = floorRow + 1; y <= floorRow + c.height; ++y) set(obstacle, y, stone);
+    }
+    frames(2);
+    const bool door = made != InvalidID && entity(made).has<Interactive>() &&
+                      entity(made).get<Interactive>().kind == static_cast<int>(InteractiveType::Door);
+    if (door) {
+      use(made);
+      frames(10);
+      ASSERT_TRUE(entity(made).get<Interactive>().open);
+    }
+    constexpr double kHalfWidth = 0.35;
+    const double face = c.side > 0 ? obstacle : obstacle + 1.0;  // its side toward the player
+    const double x = c.between > 0.0 ? gapMiddle
+                     : door         ? entity(made).position.x
+                     : c.onTop    ? obstacle + 0.5
+                     : c.walkedIn ? cx + 0.5 - c.side
+                                  : face - c.side * (kHalfWidth + c.gap + 0.02);
+    SetEntityPosition(player(), x, floorRow + (c.onTop && !door ? 4.0 : 1.0), true);
+    SetEntityVelocity(player(), 0.0, 0.0);
+    frames(30);
+    if (c.walkedIn) {
+      // The move key held for a second, as a player walks up to it.
+      InputManager& input = *gCore->inputManager;
+      const int key = input.keyForAction(c.side > 0 ? IA_PLAYER_MOVE_RIGHT : IA_PLAYER_MOVE_LEFT);
+      input.setKeyReader([key](int asked) { return asked == key; });
+      frames(60);
+      input.setKeyReader([](int) { return false; });
+    }
+    frames(120);
+    const sf::Vector2<double> atQuit = entity(player()).position;
+    ASSERT_TRUE(entity(player()).get<Physics>().onGround);
+    // The trail's newest place well away, as after a walk.
+    std::deque<sf::Vector2i>& trail = scene().mSafePositions;
+    if (trail.size() >= 16) trail.pop_front();
+    trail.push_back({cx - 7 * c.side, floorRow + 1});
+
+    scene().respawnPlayer(ExitState(ExitType::QuitToMenu), true);
+    for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
+    ASSERT_EQ(game().sceneState(), GameSceneState::Finished) << "Quit To Menu did not end the game";
+    ASSERT_TRUE(game().shutdown());
+    endProgram();
+    freshGameObject();
+    SaveFileEntry entry;
+    entry.path = path;
+    entry.label = "1234.sav";
+    game().prepareLoadGame(entry);
+    game().setupGame();
+    ASSERT_TRUE(runUntilRunning());
+    frames(3);
+    const sf::Vector2<double> resumed = entity(player()).position;
+    const std::string where = "quit at " + std::to_string(atQuit.x) + "," + std::to_string(atQuit.y) + ", resumed at " +
+                              std::to_string(resumed.x) + "," + std::to_string(resumed.y);
+    // On the corner kept, or in the middle of the free cell beside it.
+    EXPECT_LT(std::abs(resumed.x - atQuit.x), 1.0) << where;
+    if (door) EXPECT_LE(std::abs(resumed.x - atQuit.x), 0.55) << where;  // both cells free
+    EXPECT_NEAR(resumed.y, atQuit.y, 0.1) << where;
+    const double middle = obstacle + 0.5;
+    if (!c.onTop) EXPECT_EQ(resumed.x < middle, atQuit.x < middle) << where;
+    frames(60);
+  }
 }
 
 // The planned game of this seed locks its start region's only door with a

@@ -191,6 +191,9 @@ void AddDoorBodies(WorldObjectBuild& build) {
   }
 
   if (woi.openAtStart && gItemFactoryStreamer != nullptr) {
+    // Open to the placement of the player, which comes before the event: a
+    // player who quit in an open doorway stands in it again.
+    if (e.has<Physics>()) e.get<Physics>().opened = true;
     EvActivateWorldObject event;
     event.who = InvalidID;
     event.what = e.id;

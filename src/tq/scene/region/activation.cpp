@@ -352,6 +352,8 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
       if (left && leftBlocked) left = false;
       if (!left && rightBlocked) left = true;
       if (left && leftBlocked) {
+        // Shut, also when it was made to open at the start.
+        if (e.has<Physics>()) e.get<Physics>().opened = false;
         if (e.has<Renderable>()) AddShake(use.what, 1.0, 0.0, 0.125);
         use.sound(CloseSound(*woinfo));
         break;

@@ -129,9 +129,72 @@ bool SolidObjectInTheWay(const std::vector<sf::Rect<double>>& boxes, int x, int 
   return false;
 }
 
+// Whether the cell's middle stands on the top of a solid object (a crate, a
+// chest) with three cells of air over it. The trail keeps the row rounded to
+// the nearest, so the top lies within half a cell below the row, never in
+// the room above it.
+bool StandsOnSolidObject(const World& world, const std::vector<sf::Rect<double>>& boxes, int x, int y) {
+  for (int dy = 0; dy < kHeadroom; ++dy) {
+    if (!IsAirCell(world, x, y + dy)) return false;
+  }
+  const double middle = x + 0.5;
+  for (const sf::Rect<double>& box : boxes) {
+    if (box.left < middle && middle < box.left + box.width && box.top <= y + 0.05 && box.top >= y - 0.55) return true;
+  }
+  return false;
+}
+
+// One cell of the arrival search, the world's bounds and the exclusion aside.
+bool RoomToStand(const World& world, const std::vector<sf::Rect<double>>& solids, int x, int y, bool safe,
+                 bool onObjects) {
+  if (!CanStandAt(world, x, y) && !(onObjects && StandsOnSolidObject(world, solids, x, y))) return false;
+  if (SolidObjectInTheWay(solids, x, y)) return false;
+  return !safe || (!IsHazardous(x, y) && !IsWet(x, y));
+}
+
+// Half the player's width; the humanoid's before the body is made.
+double PlayerHalfWidth(EntityID player) {
+  constexpr double kHumanoidHalfWidth = 0.35;
+  if (gCore->entitySystem == nullptr || player == InvalidID || !gCore->entitySystem->has(player)) {
+    return kHumanoidHalfWidth;
+  }
+  Entity& entity = gCore->entitySystem->getEntity(player);
+  if (!entity.has<Physics>() || entity.get<Physics>().size.x <= 0.0f) return kHumanoidHalfWidth;
+  return entity.get<Physics>().size.x / 2.0;
+}
+
+// Whether a body of that half width stands on the cell corner: air in the
+// cells either side for the headroom, no solid object in its own room, and
+// ground (a block or an object's top) under it. Between two objects a cell
+// and a bit apart (a barrel and a door) neither cell is free, though the
+// player stood there.
+bool BodyFitsOnCorner(const World& world, sf::Vector2i corner, double half, bool safe) {
+  const int x = corner.x;
+  const int y = corner.y;
+  const sf::IntRect& bounds = world.bounds;
+  if (x - 1 < bounds.left || x >= bounds.left + bounds.width || y > bounds.top || y <= bounds.top - bounds.height) {
+    return false;
+  }
+  for (int dy = 0; dy < kHeadroom; ++dy) {
+    if (!IsAirCell(world, x - 1, y + dy) || !IsAirCell(world, x, y + dy)) return false;
+  }
+  const std::vector<sf::Rect<double>> boxes = SolidObjectBoxes(SpawnRect{x - 1, y, 2, 1});
+  constexpr double kInset = 0.05;
+  const sf::Rect<double> room(x - half, y + kHeadroom - kInset, 2.0 * half, kHeadroom - 2.0 * kInset);
+  bool ground = !IsAirCell(world, x - 1, y - 1) || !IsAirCell(world, x, y - 1);
+  for (const sf::Rect<double>& box : boxes) {
+    if (Overlap(box, room)) return false;
+    ground = ground || (box.left < x + half && x - half < box.left + box.width && box.top <= y + 0.05 &&
+                        box.top >= y - 0.55);
+  }
+  if (!ground) return false;
+  return !safe || (!IsHazardous(x - 1, y) && !IsHazardous(x, y) && !IsWet(x - 1, y) && !IsWet(x, y));
+}
+
 }  // namespace
 
-bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion, bool safe, sf::Vector2i& cell) {
+bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion, bool safe, sf::Vector2i& cell,
+                             bool onObjects) {
   const World* world = gCore->world;
   // An empty square has no cells (and nothing to wrap round).
   if (world == nullptr || square.width <= 0 || square.height <= 0) return false;
@@ -146,9 +209,7 @@ bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion
       const int y = square.top - (sy + j) % square.height;
       if (exclusion.width != 0 && Contains(exclusion, x, y)) continue;
       if (!Contains(worldRect, x, y)) continue;
-      if (!CanStandAt(*world, x, y)) continue;
-      if (SolidObjectInTheWay(solids, x, y)) continue;
-      if (safe && (IsHazardous(x, y) || IsWet(x, y))) continue;
+      if (!RoomToStand(*world, solids, x, y, safe, onObjects)) continue;
       cell = {x, y};
       return true;
     }
@@ -212,18 +273,23 @@ void RegionScene::placePlayer() {
     // trail keeps the position rounded to the nearest cell corner, so the
     // player stood within half a cell of it: on the corner itself when the
     // cells either side are free (and is kept on it again), else in the free
-    // one of the two.
+    // one of the two. The ground they stood on may be the top of a crate or
+    // a chest: the search for a new place would put them down beside it, on
+    // either side. Where neither cell is free, the corner still is when the
+    // player's own width fits on it.
     if (!found && !kept && !mHasDeathPosition && !mSafePositions.empty()) {
       const sf::Vector2i corner = mSafePositions.back();
       sf::Vector2i left;
       sf::Vector2i right;
-      const bool leftFree = FindSpawnLocationInRect(SpawnRect{corner.x - 1, corner.y, 1, 1}, none, safe, left);
-      const bool rightFree = FindSpawnLocationInRect(SpawnRect{corner.x, corner.y, 1, 1}, none, safe, right);
+      const bool leftFree = FindSpawnLocationInRect(SpawnRect{corner.x - 1, corner.y, 1, 1}, none, safe, left, true);
+      const bool rightFree = FindSpawnLocationInRect(SpawnRect{corner.x, corner.y, 1, 1}, none, safe, right, true);
       if (leftFree && rightFree) {
         kept = sf::Vector2<double>(corner.x, corner.y);
       } else if (leftFree || rightFree) {
         cell = leftFree ? left : right;
         found = true;
+      } else if (BodyFitsOnCorner(*gCore->world, corner, PlayerHalfWidth(mEventState.mPlayerEntity), safe)) {
+        kept = sf::Vector2<double>(corner.x, corner.y);
       }
     }
     for (auto at = mSafePositions.rbegin(); !found && !kept && at != mSafePositions.rend(); ++at) {

@@ -141,8 +141,10 @@ struct UnlockedDoor {
   int door = -1;
 };
 
-// The searches of the arrival placement.
-bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion, bool safe, sf::Vector2i& cell);
+// The searches of the arrival placement. onObjects: the top of a solid
+// object counts as ground under a cell.
+bool FindSpawnLocationInRect(const SpawnRect& square, const SpawnRect& exclusion, bool safe, sf::Vector2i& cell,
+                             bool onObjects = false);
 bool FindSpawnLocation(sf::Vector2<double> origin, int maxRadius, const SpawnRect& exclusion, sf::Vector2i& cell,
                        bool safe);
 // The emitter world objects of the foreground block at the cell.
