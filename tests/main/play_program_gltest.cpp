@@ -690,14 +690,69 @@ class PlayProgramTest : public ::testing::Test {
   }
   // Where Continue stands the player, from the cell corner the trail kept
   // (the nearest to where they stood): on the corner when the cells either
-  // side of it are free, else in the middle of the free one.
-  static sf::Vector2<double> ArrivalFeet(bool leftFree, bool rightFree, sf::Vector2i corner) {
-    const double x = leftFree && rightFree ? corner.x : leftFree ? corner.x - 0.5 : corner.x + 0.5;
+  // side of it are free, else in the middle of the free one; where neither
+  // is, on the corner when the player's width fits there.
+  static sf::Vector2<double> ArrivalFeet(bool leftFree, bool rightFree, bool bodyFits, sf::Vector2i corner) {
+    const double x = (leftFree && rightFree) || (!leftFree && !rightFree && bodyFits) ? corner.x
+                     : leftFree                                                      ? corner.x - 0.5
+                                                                                     : corner.x + 0.5;
     return {x, static_cast<double>(corner.y)};
   }
   sf::Vector2<double> arrivalFeet(const Kept& kept) const {
-    return ArrivalFeet(standing(kept.region, kept.cell.x - 1, kept.cell.y) && !shutDoorAt(kept, kept.cell.x - 1),
-                       standing(kept.region, kept.cell.x, kept.cell.y) && !shutDoorAt(kept, kept.cell.x), kept.cell);
+    const sf::Vector2i c = kept.cell;
+    return ArrivalFeet(freeCell(kept, c.x - 1, c.y), freeCell(kept, c.x, c.y), bodyFits(kept, c), c);
+  }
+  // The collision box of a solid object that is no door (y up), as the
+  // object's definition gives its size about its bottom middle.
+  struct Box {
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+  };
+  std::vector<Box> solidBoxes(const test::SavedRegionState& region) const {
+    std::vector<Box> boxes;
+    for (const test::SavedObject& object : region.objects) {
+      if (object.kind.rfind("wo/door", 0) == 0 ||
+          !std::binary_search(solidObjects.begin(), solidObjects.end(), object.kind)) {
+        continue;
+      }
+      const sf::Vector2<double> size = SizeOf(object);
+      boxes.push_back({object.px - size.x / 2.0, object.px + size.x / 2.0, object.py, object.py + size.y});
+    }
+    return boxes;
+  }
+  // A cell the arrival takes: ground under it (a block, or the top of a
+  // solid object under its middle), three cells of air, no solid object in
+  // that room and no shut door in its column.
+  bool freeCell(const Kept& kept, int cx, int cy) const {
+    if (shutDoorAt(kept, cx)) return false;
+    const bool air = kindOf(kept.region, cx, cy).air && kindOf(kept.region, cx, cy + 1).air &&
+                     kindOf(kept.region, cx, cy + 2).air;
+    if (!air) return false;
+    bool ground = !kindOf(kept.region, cx, cy - 1).air;
+    for (const Box& box : solidBoxes(kept.region)) {
+      if (box.left < cx + 0.95 && cx + 0.05 < box.right && box.bottom < cy + 2.95 && cy + 0.05 < box.top) return false;
+      ground = ground || (box.left < cx + 0.5 && cx + 0.5 < box.right && box.top <= cy + 0.05 && box.top >= cy - 0.55);
+    }
+    return ground;
+  }
+  // Whether the player's width (0.7 cells) fits on the corner between two
+  // cells that are not free.
+  bool bodyFits(const Kept& kept, sf::Vector2i corner) const {
+    constexpr double kHalf = 0.35;
+    const int cx = corner.x;
+    const int cy = corner.y;
+    if (shutDoorAt(kept, cx - 1) || shutDoorAt(kept, cx)) return false;
+    for (int dy = 0; dy < 3; ++dy) {
+      if (!kindOf(kept.region, cx - 1, cy + dy).air || !kindOf(kept.region, cx, cy + dy).air) return false;
+    }
+    bool ground = !kindOf(kept.region, cx - 1, cy - 1).air || !kindOf(kept.region, cx, cy - 1).air;
+    for (const Box& box : solidBoxes(kept.region)) {
+      if (box.left < cx + kHalf && cx - kHalf < box.right && box.bottom < cy + 2.95 && cy + 0.05 < box.top) return false;
+      ground = ground || (box.left < cx + kHalf && cx - kHalf < box.right && box.top <= cy + 0.05 && box.top >= cy - 0.55);
+    }
+    return ground;
   }
   // A house door in the column that the walks have not opened (they start
   // shut).
@@ -1056,14 +1111,25 @@ class PlayProgramTest : public ::testing::Test {
   }
   // Half the width of a solid object's collision box, from its kind's
   // definition (a cell when it names none).
-  static double HalfWidthOf(const test::SavedObject& object) {
+  static double HalfWidthOf(const test::SavedObject& object) { return SizeOf(object).x / 2.0; }
+  // An object's collision size (width, height) from its definition, a cell
+  // each way when it gives none.
+  static sf::Vector2<double> SizeOf(const test::SavedObject& object) {
+    static std::map<std::string, sf::Vector2<double>> sizes;
+    const auto known = sizes.find(object.kind);
+    if (known != sizes.end()) return known->second;
     const std::string name = object.kind.substr(object.kind.find('/') + 1);
     std::ifstream in(fs::path(VELMORA_CONTENT_DIR) / "package" / "wo" / (name + ".wo"));
     Json::Value definition;
     Json::CharReaderBuilder reader;
     std::string errors;
-    if (!in || !Json::parseFromStream(reader, in, &definition, &errors)) return 0.5;
-    return std::max(1, definition.get("collide_width", 1).asInt()) / 2.0;
+    sf::Vector2<double> size(1.0, 1.0);
+    if (in && Json::parseFromStream(reader, in, &definition, &errors)) {
+      size = {static_cast<double>(std::max(1, definition.get("collide_width", 1).asInt())),
+              static_cast<double>(std::max(1, definition.get("collide_height", 1).asInt()))};
+    }
+    sizes.emplace(object.kind, size);
+    return size;
   }
   // The objects in the way struck so far.
   std::set<std::pair<int, int>> struckObjects;
