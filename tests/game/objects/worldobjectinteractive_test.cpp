@@ -412,6 +412,8 @@ TEST_F(WorldObjectInteractiveTest, OnlyADoorPlacedOpenPostsOneQuietForcedOpening
     const EntityID id = make(record).id;
     const std::vector<EvActivateWorldObject> posted = PostedEvents<EvActivateWorldObject>(streamer, &delays);
     ASSERT_EQ(posted.size(), c.openAtStart ? 1u : 0u);
+    // Open to the player's placement, which comes before the event.
+    EXPECT_EQ(entities().getEntity(id).get<Physics>().opened, c.openAtStart);
     if (c.openAtStart) {
       EXPECT_EQ(posted[0].who, InvalidID);
       EXPECT_EQ(posted[0].what, id);
