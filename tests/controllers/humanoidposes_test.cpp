@@ -26,7 +26,7 @@
 namespace tq::test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPosePi = 3.14159265358979323846;
 
 // Settled in the stand pose: on the ground, off the ladder.
 class HumanoidPoses : public HumanoidAnimationTest {
@@ -395,7 +395,7 @@ TEST_F(HumanoidPoses, TheRagdollsPiecesMoveTheirEntities) {
   Physics& physics = body();
   ASSERT_TRUE(physics.ragdollActive);
   physics.ragdoll[0].renderPosition = {390.0, 310.0};
-  physics.ragdoll[0].renderAngle = static_cast<float>(kPi / 2.0);
+  physics.ragdoll[0].renderAngle = static_cast<float>(kPosePi / 2.0);
   physics.ragdoll[2].renderPosition = {389.0, 309.0};
   physics.ragdoll[2].renderAngle = 0.0f;
   partRenderable(o.parts.legs).scaleMultiplier = {1.0f, 1.0f};

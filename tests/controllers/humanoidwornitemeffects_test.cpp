@@ -67,7 +67,7 @@ class WornItemEffects : public WornItemsTest {
   EntityID worn = InvalidID;
 };
 
-StatusEffect Effect(StatusEffectType type, double value, bool notify) {
+StatusEffect WornItemEffect(StatusEffectType type, double value, bool notify) {
   StatusEffect effect;
   effect.type = type;
   effect.durationType = EffectDuration::Used;
@@ -78,8 +78,8 @@ StatusEffect Effect(StatusEffectType type, double value, bool notify) {
 
 TEST_F(WornItemEffects, ABrokenItemKeepsOnlyTheWearEffectsThatHarm) {
   ItemInfo& mail = addArmour("mail");
-  mail.onWear.push_back(Effect(StatusEffectType::Armoured, 2.0, false));
-  mail.onWear.push_back(Effect(StatusEffectType::Poison, 1.0, true));
+  mail.onWear.push_back(WornItemEffect(StatusEffectType::Armoured, 2.0, false));
+  mail.onWear.push_back(WornItemEffect(StatusEffectType::Poison, 1.0, true));
   for (bool broken : {false, true}) {
     const std::vector<EvApplyStatusEffect> posted = wearWith("mail", kArmour, broken);
     std::vector<StatusEffectType> types;
@@ -101,7 +101,7 @@ TEST_F(WornItemEffects, ABrokenItemKeepsOnlyTheWearEffectsThatHarm) {
 
 TEST_F(WornItemEffects, TheItemsAspectsGiveTheirStatuses) {
   addHeadwear("cap", true, false);  // a broken hat adds nothing of its own
-  addHeadwear("cursed_cap", true, false).onWear.push_back(Effect(StatusEffectType::Curse, 0.0, true));
+  addHeadwear("cursed_cap", true, false).onWear.push_back(WornItemEffect(StatusEffectType::Curse, 0.0, true));
   struct Case {
     const char* what;
     const char* item;

@@ -43,17 +43,17 @@
 namespace tq::test {
 namespace {
 
-int gCharacter = 272;
-GameState Playing() {
+int gControlledCharacter = 272;
+GameState PlayingWithCharacter() {
   GameState state;
   state.running = true;
-  state.playerCharacterId = gCharacter;
+  state.playerCharacterId = gControlledCharacter;
   return state;
 }
 
 constexpr int kStretchSlot = 7;  // the humanoid's stretch tween
 
-struct Posted {
+struct PlayerPosted {
   std::vector<EvInventoryChanged> changes;
   std::vector<EvTryPickupItem> pickups;
 };
@@ -63,8 +63,8 @@ class PlayerControllerTest : public HumanoidWorldTest {
   void SetUp() override {
     HumanoidWorldTest::SetUp();
     ResetPlayerControllerTimersForTests();
-    gCharacter = 272;
-    SetGameStateSource(&Playing);
+    gControlledCharacter = 272;
+    SetGameStateSource(&PlayingWithCharacter);
     SetItemInfoLookupForTests([this](ResourceID id) -> const ItemInfo* {
       auto it = infos.find(id);
       return it == infos.end() ? nullptr : &it->second;
@@ -174,8 +174,8 @@ class PlayerControllerTest : public HumanoidWorldTest {
   }
   Physics& physicsOf(EntityID id) { return GetEntity(id).get<Physics>(); }
 
-  Posted drain() {
-    Posted out;
+  PlayerPosted drain() {
+    PlayerPosted out;
     VisitPostedEvents(pc(), [&](int kind, int delay, const void* record) {
       EXPECT_EQ(delay, 0);
       if (kind == EvInventoryChanged::kKind) out.changes.push_back(*static_cast<const EvInventoryChanged*>(record));
@@ -264,7 +264,7 @@ TEST_F(PlayerControllerTest, RechargesOnlyForTheTwoCharactersOncePastASecond) {
   };
   for (const Case& c : {Case{"Radizid", 272, true}, Case{"Zezurud", 273, true}, Case{"Ririri", 264, false},
                         Case{"no character", 0, false}}) {
-    gCharacter = c.character;
+    gControlledCharacter = c.character;
     GetEntity(staff).get<Item>().energy = 0.0;
     PlayerController::sRechargeTimer = 0.0;
     pc().update(1, 0.5);
@@ -278,7 +278,7 @@ TEST_F(PlayerControllerTest, RechargesOnlyForTheTwoCharactersOncePastASecond) {
   }
 
   // Nothing advances the timer outside unpaused phase-1 updates with a player.
-  gCharacter = 272;
+  gControlledCharacter = 272;
   PlayerController::sRechargeTimer = 0.75;
   pc().update(0, 0.5);
   pc().update(2, 0.5);

@@ -31,9 +31,9 @@
 namespace tq::test {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kOperationsNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct FixtureSpec {
+struct BoxFixtureSpec {
   FixtureKind kind = FixtureKind::Other;
   float halfWidth = 0.5f;
   float halfHeight = 0.5f;
@@ -43,7 +43,7 @@ struct FixtureSpec {
   std::uint16_t mask = 0xFFFF;
 };
 
-b2Fixture* AddBox(b2Body* body, const FixtureSpec& spec) {
+b2Fixture* AddBox(b2Body* body, const BoxFixtureSpec& spec) {
   b2PolygonShape box;
   box.SetAsBox(spec.halfWidth, spec.halfHeight, spec.centre, 0.0f);
   b2FixtureDef def;
@@ -68,7 +68,7 @@ b2AABB LocalBox(b2Fixture* fixture) {
   return box;
 }
 
-int FixtureCount(b2Body* body) {
+int BodyFixtureCount(b2Body* body) {
   int n = 0;
   for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) ++n;
   return n;
@@ -141,7 +141,7 @@ TEST_F(PhysicsOperations, VelocityIsKeptUntilTheBodyExistsAndOnlyFiniteNumbersRe
   SetEntityVelocity(live, 2.0, 1.0);
   EXPECT_TRUE(body->IsAwake());
   EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(2.0f, 1.0f));
-  SetEntityVelocity(live, kNaN, 1.0);
+  SetEntityVelocity(live, kOperationsNaN, 1.0);
   EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(2.0f, 1.0f));
   EXPECT_FALSE(phys(live).hasPendingVelocity);
 
@@ -166,7 +166,7 @@ TEST_F(PhysicsOperations, PositionMovesTheBodyByItsOffsetAndCanResetInterpolatio
   EXPECT_TRUE(body->IsAwake());
   EXPECT_EQ(phys(id).position, sf::Vector2<double>(0.0, 0.0));
 
-  SetEntityPosition(id, 311.0, kNaN, true);  // the body stays
+  SetEntityPosition(id, 311.0, kOperationsNaN, true);  // the body stays
   EXPECT_EQ(body->GetPosition(), b2Vec2(310.0f, 320.5f));
   SetEntityPosition(id, 312.0, 330.0, true);
   EXPECT_EQ(phys(id).position, sf::Vector2<double>(312.0, 330.5));
@@ -227,12 +227,12 @@ TEST_F(PhysicsOperations, JumpTimerStartsOnlyOnThePressEdge) {
 TEST_F(PhysicsOperations, ShieldIsRebuiltWithItsSizeOffsetAndFacing) {
   auto [id, body] = bodyEntity({300.0f, 300.0f}, PHYSICS_KIND_HUMANOID);
   AddBox(body, {FixtureKind::Hitbox});
-  FixtureSpec shieldSpec{FixtureKind::Other, 0.4f, 0.4f, {0.0f, 0.0f}, true, 0x0010, 0x0120};
+  BoxFixtureSpec shieldSpec{FixtureKind::Other, 0.4f, 0.4f, {0.0f, 0.0f}, true, 0x0010, 0x0120};
   b2Fixture* original = AddBox(body, shieldSpec);
   original->SetFriction(0.3f);
   original->SetRestitution(0.5f);
   phys(id).shieldFixture = original;
-  const int fixtures = FixtureCount(body);
+  const int fixtures = BodyFixtureCount(body);
 
   {
     LogCapture log;
@@ -241,7 +241,7 @@ TEST_F(PhysicsOperations, ShieldIsRebuiltWithItsSizeOffsetAndFacing) {
   }
   b2Fixture* shield = phys(id).shieldFixture;
   ASSERT_NE(shield, nullptr);
-  EXPECT_EQ(FixtureCount(body), fixtures);
+  EXPECT_EQ(BodyFixtureCount(body), fixtures);
   EXPECT_EQ(phys(id).shieldSize, sf::Vector2f(0.2f, 0.2f));
   b2AABB box = LocalBox(shield);
   EXPECT_NEAR(box.lowerBound.x, 0.4f, 1e-5f);
@@ -275,7 +275,7 @@ TEST_F(PhysicsOperations, ShieldIsRebuiltWithItsSizeOffsetAndFacing) {
   // A flat box Box2D would refuse keeps the old fixture.
   SetHumanoidShield(id, true, 0.5f, 0.0f, 0.0f, 0.0f);
   EXPECT_EQ(phys(id).shieldFixture, shield);
-  EXPECT_EQ(FixtureCount(body), fixtures);
+  EXPECT_EQ(BodyFixtureCount(body), fixtures);
 }
 
 TEST_F(PhysicsOperations, ShieldBeforeTheBodyIsKeptForCreation) {
@@ -440,7 +440,7 @@ TEST_F(PhysicsOperations, BodyMovesAndVelocitiesNeedFiniteNumbers) {
   const Case cases[] = {
       {"zero keeps it asleep", {0.0f, 0.0f}, false, {0.0f, 0.0f}},
       {"moving wakes it", {1.0f, 0.0f}, true, {1.0f, 0.0f}},
-      {"NaN changes nothing", {kNaN, 0.0f}, false, {0.0f, 0.0f}},
+      {"NaN changes nothing", {kOperationsNaN, 0.0f}, false, {0.0f, 0.0f}},
   };
   for (const Case& c : cases) {
     b2Body* body = makeBody(InvalidID, {300.0f, 300.0f});

@@ -18,7 +18,7 @@
 namespace tq::test {
 namespace {
 
-constexpr double kSub = PhysicsSystem::kSubStep;
+constexpr double kParticleSub = PhysicsSystem::kSubStep;
 constexpr int kWallX = 390;
 
 class ParticlesTest : public PhysicsWorldTest {
@@ -35,7 +35,7 @@ class ParticlesTest : public PhysicsWorldTest {
   PhysicsParticleRing& ring() { return physics().mParticles; }
   PhysicsParticle& newest() { return ring().slots[(ring().oldest + ring().count - 1) % PhysicsParticleRing::kSlots]; }
   void substeps(int n) {
-    for (int i = 0; i < n; ++i) physics().updateParticles(kSub);
+    for (int i = 0; i < n; ++i) physics().updateParticles(kParticleSub);
   }
   // A column of the block at x over rows 370..400, with its static bodies.
   void column(int x, const std::string& block) {
@@ -115,7 +115,7 @@ TEST_F(ParticlesTest, AParticleEnteringABlockBouncesOrStops) {
     ring().count = 0;
     physics().addParticle(sf::Color::White, c.startX + shift, 385.5, c.speed, 0.0f);
     PhysicsParticle& p = newest();
-    physics().updateParticles(kSub);
+    physics().updateParticles(kParticleSub);
     switch (c.outcome) {
       case Case::Stop:
         EXPECT_DOUBLE_EQ(p.position.x, c.startX + shift);
@@ -236,7 +236,7 @@ TEST_F(ParticlesTest, TheRendererSeesTheRingTheFixedStepMoves) {
 
   // One fixed step moves them four sub-steps.
   frame(PhysicsSystem::kFixedStep + 1e-9);
-  EXPECT_NEAR(seen->slots[0].age, 4.0 * kSub, 1e-6);
+  EXPECT_NEAR(seen->slots[0].age, 4.0 * kParticleSub, 1e-6);
   EXPECT_LT(seen->slots[0].position.y, 450.0);
 
   // A new region starts with an empty ring.

@@ -36,7 +36,7 @@ namespace {
 
 using K = FixtureKind;
 
-constexpr std::uint16_t kBlockCategory = 0x0004;
+constexpr std::uint16_t kQueryBlockCategory = 0x0004;
 
 struct BoxSpec {
   K kind;
@@ -84,7 +84,7 @@ class QueriesTest : public PhysicsWorldTest {
   // A one-cell block of the static world (no entity).
   void block(K kind, b2Vec2 centre) {
     BoxSpec spec{kind};
-    spec.category = kBlockCategory;
+    spec.category = kQueryBlockCategory;
     makeBody(InvalidID, b2_staticBody, centre, {spec});
   }
   // An entity whose Physics component carries a body with the fixtures.
@@ -105,7 +105,7 @@ class QueriesTest : public PhysicsWorldTest {
   Physics& physicsOf(EntityID id) { return entities().getEntity(id).get<Physics>(); }
   static BoxSpec worldFixture(K kind) {
     BoxSpec spec{kind};
-    spec.category = kBlockCategory;
+    spec.category = kQueryBlockCategory;
     return spec;
   }
   // A humanoid: main hitbox 1 x 2 at the body, wide hitbox reaching 1.5 to

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "renderer/support/block_tiles.h"
+#include "renderer/support/colour_text.h"
 #include "renderer/support/entity_systems.h"
 #include "renderer/support/fatal.h"
 #include "renderer/support/gltest.h"
@@ -61,10 +62,7 @@ bool Near(sf::Color a, sf::Color b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Text(sf::Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-         std::to_string(c.a) + ")";
-}
+using test::Text;
 
 std::string Joined(const Names& names) {
   std::string out;

@@ -43,8 +43,8 @@
 namespace tq {
 namespace {
 
-constexpr unsigned kW = 512;
-constexpr unsigned kH = 384;
+constexpr unsigned kLightW = 512;
+constexpr unsigned kLightH = 384;
 const sf::Color kUnpainted(0, 255, 0, 255);
 // A frame's light may differ from the settled one by this much per channel
 // (rounding of the blended edges between pictures).
@@ -76,7 +76,7 @@ class LightAfterChange : public test::EntitySystemsTest {
     ASSERT_NO_FATAL_FAILURE(test::InstallMossBlocks(content, installed, sprites, savedSprites, sheet));
     buildRegion();
 
-    test::UseContentHost({kW, kH});
+    test::UseContentHost({kLightW, kLightH});
     gCore->camera->setCentre(384.0, 350.0);
     gCore->camera->setZoom(0.3f);
     gRenderHost.camera = gCore->camera;
@@ -87,7 +87,7 @@ class LightAfterChange : public test::EntitySystemsTest {
     r.mDrawBackdrop = false;
     installed.world->region = &region;
     installed.world->bounds = sf::IntRect(256, 511, 256, 256);
-    target = gCore->textureManager->createRenderTexture("light-target", kW, kH);
+    target = gCore->textureManager->createRenderTexture("light-target", kLightW, kLightH);
     ASSERT_NE(target, nullptr);
   }
   void TearDown() override {
@@ -134,7 +134,7 @@ class LightAfterChange : public test::EntitySystemsTest {
     gRenderHost.resolutionScale = settings.resolutionScale;
     RenderTextureManager& pool = *gCore->renderTextureManager;
     if (pool.isCreated()) pool.destroyRenderTextures();
-    pool.createRenderTextures(kW, kH);
+    pool.createRenderTextures(kLightW, kLightH);
     renderer().onGraphicsSettingsChanged(before, settings);
     // The pool is made for the target.
     renderer().mRenderTexturesDirty = false;
@@ -148,7 +148,7 @@ class LightAfterChange : public test::EntitySystemsTest {
     gRenderHost.tileModeFBO = settings.tileModeFBO;
     RenderTextureManager& pool = *gCore->renderTextureManager;
     if (pool.isCreated()) pool.destroyRenderTextures();
-    pool.createRenderTextures(kW, kH);
+    pool.createRenderTextures(kLightW, kLightH);
     Renderer& r = renderer();
     r.mTileRenderer = Renderer::makeTileRenderer(settings, &sheet);
     r.mStarted = true;

@@ -88,7 +88,7 @@ class HealthBarDraw : public test::EntitySystemsTest {
   RenderTextureFBO* target = nullptr;
 };
 
-void ExpectColour(const sf::Image& image, unsigned x, sf::Color expected) {
+void ExpectEffectColour(const sf::Image& image, unsigned x, sf::Color expected) {
   const sf::Color c = image.getPixel(x, 9);
   EXPECT_LE(std::abs(c.r - expected.r), 1) << "x " << x << " red " << int(c.r);
   EXPECT_LE(std::abs(c.g - expected.g), 1) << "x " << x << " green " << int(c.g);
@@ -111,17 +111,17 @@ TEST_F(HealthBarDraw, SegmentsInTheirColoursOnceTheSheetIsThere) {
     const sf::Image empty = drawBar(effect, e, &drawCalls);
     EXPECT_EQ(drawCalls, 0);
     EXPECT_TRUE(log.contains("Can't load gui.png"));
-    ExpectColour(empty, 12, sf::Color::Transparent);
+    ExpectEffectColour(empty, 12, sf::Color::Transparent);
   }
 
   sheetPresent = true;
   const sf::Image bar = drawBar(effect, e, &drawCalls);
   EXPECT_EQ(drawCalls, 9);
-  ExpectColour(bar, 12, sf::Color(186, 85, 85));   // health
-  ExpectColour(bar, 24, sf::Color(186, 250, 85));  // recent loss
-  ExpectColour(bar, 36, sf::Color::Black);         // the rest
-  ExpectColour(bar, 44, sf::Color::Transparent);
-  ExpectColour(bar, 4, sf::Color::Transparent);
+  ExpectEffectColour(bar, 12, sf::Color(186, 85, 85));   // health
+  ExpectEffectColour(bar, 24, sf::Color(186, 250, 85));  // recent loss
+  ExpectEffectColour(bar, 36, sf::Color::Black);         // the rest
+  ExpectEffectColour(bar, 44, sf::Color::Transparent);
+  ExpectEffectColour(bar, 4, sf::Color::Transparent);
   EXPECT_EQ(bar.getPixel(24, 6).a, 0);  // above the bar
   EXPECT_EQ(bar.getPixel(24, 11).a, 0);  // below it
 

@@ -31,12 +31,12 @@
 namespace tq {
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kPassSize = 32;
 
-sf::Image Pixels(RenderTextureFBO* fbo) { return fbo->getRenderTexture().getTexture().copyToImage(); }
+sf::Image TargetPixels(RenderTextureFBO* fbo) { return fbo->getRenderTexture().getTexture().copyToImage(); }
 
 // Replaces the FBO's pixels by the image's (no blending).
-void Fill(RenderTextureFBO* fbo, const sf::Image& image) {
+void FillTarget(RenderTextureFBO* fbo, const sf::Image& image) {
   sf::Texture texture;
   texture.loadFromImage(image);
   sf::RenderTexture& rt = fbo->getRenderTexture();
@@ -48,13 +48,13 @@ void Fill(RenderTextureFBO* fbo, const sf::Image& image) {
   rt.display();
 }
 
-sf::Image Uniform(sf::Color colour, unsigned size = kSize) {
+sf::Image Uniform(sf::Color colour, unsigned size = kPassSize) {
   sf::Image image;
   image.create(size, size, colour);
   return image;
 }
 
-bool Near(sf::Color a, sf::Color b, int tolerance = 2) {
+bool NearColour(sf::Color a, sf::Color b, int tolerance = 2) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
          std::abs(a.a - b.a) <= tolerance;
 }
@@ -65,7 +65,7 @@ class RendererPasses : public test::CoreTest {
  protected:
   void SetUp() override {
     start();
-    test::UseContentHost({kSize, kSize});
+    test::UseContentHost({kPassSize, kPassSize});
     textured.load();
     gRenderHost.defaultTexturedShader = &textured;
     camera.setCentre(300.0, 300.0);
@@ -76,7 +76,7 @@ class RendererPasses : public test::CoreTest {
     };
     fog.image = std::make_unique<sf::Image>(Uniform(sf::Color::White, 4));
     for (RenderTextureFBO*& fbo : fbos) {
-      fbo = textures.createRenderTexture("passes-" + std::to_string(&fbo - fbos), kSize, kSize);
+      fbo = textures.createRenderTexture("passes-" + std::to_string(&fbo - fbos), kPassSize, kPassSize);
       ASSERT_NE(fbo, nullptr);
     }
     renderer.mApplyLightingShader = std::make_unique<Shaders::apply_lighting>();
@@ -127,12 +127,12 @@ TEST_F(RendererPasses, LightingReplacesTheLayerByTheLitCopy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.call));
-    Fill(layer, Uniform(scene));
+    FillTarget(layer, Uniform(scene));
     // Half the block light (red), no object light (blue).
-    Fill(lighting, Uniform(sf::Color(128, 0, 0, 0)));
-    Fill(torch, Uniform(sf::Color(0, 0, 0, 255)));
-    Fill(scratch, Uniform(sf::Color::Red));
-    Fill(emit, Uniform(sf::Color::White));
+    FillTarget(lighting, Uniform(sf::Color(128, 0, 0, 0)));
+    FillTarget(torch, Uniform(sf::Color(0, 0, 0, 255)));
+    FillTarget(scratch, Uniform(sf::Color::Red));
+    FillTarget(emit, Uniform(sf::Color::White));
     RenderContext context(target(), "lighting");
     switch (c.call) {
       case Foreground: renderer.applyLighting(context, true, layer, lighting, torch, scratch, false, nullptr); break;
@@ -142,11 +142,11 @@ TEST_F(RendererPasses, LightingReplacesTheLayerByTheLitCopy) {
     }
     EXPECT_EQ(context.getBoundFBO(), nullptr);
     EXPECT_EQ(context.getBoundShader(), nullptr);
-    const sf::Image out = Pixels(layer);
-    ASSERT_EQ(out.getSize(), sf::Vector2u(kSize, kSize));
-    for (unsigned y : {0u, 13u, kSize - 1u})
-      for (unsigned x : {0u, 21u, kSize - 1u})
-        EXPECT_TRUE(Near(out.getPixel(x, y), c.expected)) << x << "," << y << " " << Text(out.getPixel(x, y));
+    const sf::Image out = TargetPixels(layer);
+    ASSERT_EQ(out.getSize(), sf::Vector2u(kPassSize, kPassSize));
+    for (unsigned y : {0u, 13u, kPassSize - 1u})
+      for (unsigned x : {0u, 21u, kPassSize - 1u})
+        EXPECT_TRUE(NearColour(out.getPixel(x, y), c.expected)) << x << "," << y << " " << Text(out.getPixel(x, y));
   }
 }
 
@@ -157,10 +157,10 @@ TEST_F(RendererPasses, DropShadowFallsDownRightOntoTheReceiversOwnPixels) {
   sf::Image square = Uniform(sf::Color::Transparent);
   for (unsigned y = 10; y < 14; ++y)
     for (unsigned x = 10; x < 14; ++x) square.setPixel(x, y, sf::Color::Green);
-  Fill(caster, square);
+  FillTarget(caster, square);
   sf::Image receiving = Uniform(sf::Color::White);
-  for (unsigned x = 0; x < kSize; ++x) receiving.setPixel(x, 20, sf::Color::Transparent);  // no pixel of its own
-  Fill(receiver, receiving);
+  for (unsigned x = 0; x < kPassSize; ++x) receiving.setPixel(x, 20, sf::Color::Transparent);  // no pixel of its own
+  FillTarget(receiver, receiving);
 
   {
     RenderContext context(target(), "shadow");
@@ -168,7 +168,7 @@ TEST_F(RendererPasses, DropShadowFallsDownRightOntoTheReceiversOwnPixels) {
     EXPECT_EQ(context.getBoundFBO(), nullptr);
     EXPECT_EQ(context.getBoundShader(), nullptr);
   }
-  const sf::Image out = Pixels(receiver);
+  const sf::Image out = TargetPixels(receiver);
   struct Case {
     unsigned x, y;
     int grey;  // 255 x (1 - 0.3 x the shadow's weight)
@@ -182,7 +182,7 @@ TEST_F(RendererPasses, DropShadowFallsDownRightOntoTheReceiversOwnPixels) {
   };
   for (const Case& c : cases) {
     const sf::Color p = out.getPixel(c.x, c.y);
-    EXPECT_TRUE(Near(p, sf::Color(c.grey, c.grey, c.grey, 255))) << c.x << "," << c.y << " " << Text(p);
+    EXPECT_TRUE(NearColour(p, sf::Color(c.grey, c.grey, c.grey, 255))) << c.x << "," << c.y << " " << Text(p);
   }
   EXPECT_EQ(out.getPixel(15, 20).a, 0) << "the shadow falls only on the receiver's pixels";
 }
@@ -206,7 +206,7 @@ TEST_F(RendererPasses, ParticlesAndStreaksDrawInOneCallEach) {
   bullets[1].dying = true;
 
   auto draw = [&](auto&& call) {
-    Fill(target(), Uniform(sf::Color::Black));
+    FillTarget(target(), Uniform(sf::Color::Black));
     RenderContext context(target(), "overlays");
     context.pushView(ViewMode::Camera);
     call(context);
@@ -214,10 +214,10 @@ TEST_F(RendererPasses, ParticlesAndStreaksDrawInOneCallEach) {
     return context.mDrawCalls;
   };
   EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, false, false); }), 1);
-  sf::Image out = Pixels(target());
+  sf::Image out = TargetPixels(target());
   int red = 0;
-  for (unsigned y = 0; y < kSize; ++y)
-    for (unsigned x = 0; x < kSize; ++x) red += out.getPixel(x, y) == sf::Color::Red;
+  for (unsigned y = 0; y < kPassSize; ++y)
+    for (unsigned x = 0; x < kPassSize; ++x) red += out.getPixel(x, y) == sf::Color::Red;
   EXPECT_EQ(red, 8 * 8) << "one block-sized quad";
   // The glowing selection without glow colours draws nothing at all; with
   // them, one call even when no particle qualifies.
@@ -225,15 +225,15 @@ TEST_F(RendererPasses, ParticlesAndStreaksDrawInOneCallEach) {
   EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawPhysicsParticles(c, ring, true, true); }), 1);
 
   EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, bullets, false); }), 1);
-  out = Pixels(target());
+  out = TargetPixels(target());
   // The streak's widest point (world 298.5, 300.5) in the kind's colour.
-  EXPECT_TRUE(Near(out.getPixel(4, 12), sf::Color(246, 246, 246, 255))) << Text(out.getPixel(4, 12));
+  EXPECT_TRUE(NearColour(out.getPixel(4, 12), sf::Color(246, 246, 246, 255))) << Text(out.getPixel(4, 12));
   EXPECT_EQ(out.getPixel(28, 12), sf::Color::Black) << "where the dying bullet's streak would be";
   // Kind 8 has no glow; the buffer starts from zero on every call.
   bullets[0].type = 8;
   EXPECT_EQ(draw([&](RenderContext& c) { renderer.drawProjectiles(c, bullets, true); }), 1);
   EXPECT_EQ(renderer.mStreakVertexCount, 0u);
-  EXPECT_EQ(Pixels(target()).getPixel(4, 12), sf::Color::Black);
+  EXPECT_EQ(TargetPixels(target()).getPixel(4, 12), sf::Color::Black);
 }
 
 class FogPasses : public RendererPasses {
@@ -253,7 +253,7 @@ class FogPasses : public RendererPasses {
   // The centre pixel after drawing the fog once over a uniform target.
   sf::Color drawOnce(sf::Color background, float offset, std::uint8_t alpha, const sf::RenderStates& states,
                      int* drawCalls = nullptr) {
-    Fill(target(), Uniform(background));
+    FillTarget(target(), Uniform(background));
     {
       RenderContext context(target(), "fog");
       const std::size_t views = context.getViewStackSize();
@@ -261,7 +261,7 @@ class FogPasses : public RendererPasses {
       EXPECT_EQ(context.getViewStackSize(), views);
       if (drawCalls) *drawCalls = context.mDrawCalls;
     }
-    return Pixels(target()).getPixel(kSize / 2, kSize / 2);
+    return TargetPixels(target()).getPixel(kPassSize / 2, kPassSize / 2);
   }
 
   Region region;
@@ -273,17 +273,17 @@ TEST_F(FogPasses, DarkUnderTheBandOnlyWellBelowTheFogLine) {
   int calls = 0;
   // Fog line 400: the dark fills rows 256..336 (the camera looks at 300).
   world->fogHeight = 400.0;
-  EXPECT_TRUE(Near(drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default, &calls), sf::Color::Black));
+  EXPECT_TRUE(NearColour(drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default, &calls), sf::Color::Black));
   EXPECT_EQ(calls, 2);
   // Fog line 320: only the band (rows 256..320; at 300, 44/64 of the way to the fog colour).
   world->fogHeight = 320.0;
   region.attributes.kindB = 9;
   const sf::Color band = drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default, &calls);
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(Near(band, sf::Color(135, 135, 135, 255))) << Text(band);
+  EXPECT_TRUE(NearColour(band, sf::Color(135, 135, 135, 255))) << Text(band);
   // Fog line 200: nothing over the camera's rows.
   world->fogHeight = 200.0;
-  EXPECT_TRUE(Near(drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default), sf::Color::White));
+  EXPECT_TRUE(NearColour(drawOnce(sf::Color::White, 0.f, 255, sf::RenderStates::Default), sf::Color::White));
 }
 
 TEST_F(FogPasses, SecondFogAddsItsKindsColourAtItsKindsAlpha) {
@@ -300,7 +300,7 @@ TEST_F(FogPasses, SecondFogAddsItsKindsColourAtItsKindsAlpha) {
       auto channel = [alpha](sf::Uint8 c) { return static_cast<sf::Uint8>(c * (60.0 / 64.0) * alpha / 255.0 + 0.5); };
       expected = sf::Color(channel(colour.r), channel(colour.g), channel(colour.b), 255);
       const sf::Color p = drawOnce(sf::Color::Black, 0.5f, alpha, additive);
-      EXPECT_TRUE(Near(p, expected, 1)) << Text(p) << " expected " << Text(expected);
+      EXPECT_TRUE(NearColour(p, expected, 1)) << Text(p) << " expected " << Text(expected);
     }
   }
   // Kinds 3, 6, 9 add twice what 1, 4, 7 add.
@@ -334,22 +334,22 @@ TEST_F(RendererPasses, BlockHighlightDrawsItsStagesSprite) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     renderer.mBlockHighlight.stage = i;
-    Fill(target(), Uniform(sf::Color::Black));
+    FillTarget(target(), Uniform(sf::Color::Black));
     {
       RenderContext context(target(), "highlight");
       context.pushView(ViewMode::Camera);
       renderer.drawBlockHighlight(context);
       context.popView();
     }
-    const sf::Image out = Pixels(target());
+    const sf::Image out = TargetPixels(target());
     const sf::Color half(stages[i].r / 2, stages[i].g / 2, stages[i].b / 2, 255);
     int covered = 0;
-    for (unsigned y = 0; y < kSize; ++y)
-      for (unsigned x = 0; x < kSize; ++x) {
+    for (unsigned y = 0; y < kPassSize; ++y)
+      for (unsigned x = 0; x < kPassSize; ++x) {
         const sf::Color p = out.getPixel(x, y);
-        if (Near(p, half)) {
+        if (NearColour(p, half)) {
           ++covered;
-          EXPECT_TRUE(x >= kSize / 2 + kSize / 4) << x << "," << y;
+          EXPECT_TRUE(x >= kPassSize / 2 + kPassSize / 4) << x << "," << y;
         } else {
           EXPECT_EQ(p, sf::Color::Black) << x << "," << y << " " << Text(p);
         }

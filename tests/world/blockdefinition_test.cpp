@@ -32,7 +32,7 @@ std::string Simple(const std::string& extra = "") {
   return json + "}";
 }
 
-std::string Sprite(const std::string& keys) { return R"({"name": "Test", )" + keys + "}"; }
+std::string SpriteName(const std::string& keys) { return R"({"name": "Test", )" + keys + "}"; }
 
 // ---- Definitions ----
 
@@ -260,13 +260,13 @@ TEST(BlockSprite, SimpleTileSampleAndFreeTile) {
   EXPECT_EQ(moved.sprite.freeTileX, 17);
   EXPECT_EQ(moved.sprite.freeTileY, 24);
   EXPECT_EQ(moved.sprite.renderLayerIndex, 3);
-  const BlockInfo edged = Parse(Sprite(R"("type": "BLOCK_TYPE_EDGED", "edges": {}, "free_tile": {"dx": 1, "dy": 0})"));
+  const BlockInfo edged = Parse(SpriteName(R"("type": "BLOCK_TYPE_EDGED", "edges": {}, "free_tile": {"dx": 1, "dy": 0})"));
   EXPECT_EQ(edged.sprite.freeTileX, 1);
   EXPECT_EQ(edged.sprite.freeTileY, 0);
 }
 
 TEST(BlockSprite, TiledWithOnePaddedTile) {
-  const BlockInfo b = Parse(Sprite(R"("type": "BLOCK_TYPE_TILED", "tiles_wide": 2, "tiles_high": 2,
+  const BlockInfo b = Parse(SpriteName(R"("type": "BLOCK_TYPE_TILED", "tiles_wide": 2, "tiles_high": 2,
                                       "tile": {"x": 0, "y": 0, "padding": 1})"));
   const BlockSprite& s = b.sprite;
   EXPECT_EQ(s.tiledCells[0][0], (PaddedTile{0, 0, 1}));
@@ -280,7 +280,7 @@ TEST(BlockSprite, TiledWithOnePaddedTile) {
   EXPECT_EQ(b.sampleRects[3], sf::Rect<int>(9, 11, 10, 10));
   for (double p : b.spritePadding) EXPECT_DOUBLE_EQ(p, 0.125);
 
-  const BlockInfo listed = Parse(Sprite(R"("type": "BLOCK_TYPE_TILED", "tiles_wide": 2, "tiles_high": 2,
+  const BlockInfo listed = Parse(SpriteName(R"("type": "BLOCK_TYPE_TILED", "tiles_wide": 2, "tiles_high": 2,
       "tiles": [{"x": 1, "y": 2}, {"x": 3, "y": 4}, {"x": 5, "y": 6, "padding": 2}])"));
   EXPECT_EQ(listed.sprite.tiledCells[0][1], (PaddedTile{3, 4, 0}));
   EXPECT_EQ(listed.sprite.tiledCells[1][0], (PaddedTile{5, 6, 2}));
@@ -290,7 +290,7 @@ TEST(BlockSprite, TiledWithOnePaddedTile) {
 
 TEST(BlockSprite, EdgedListsAndSidePaddings) {
   const std::string four = R"([{"x": 0, "y": 0}, {"x": 8, "y": 0}, {"x": 16, "y": 0}, {"x": 24, "y": 0, "padding": 2}])";
-  const BlockInfo b = Parse(Sprite(R"("type": "BLOCK_TYPE_EDGED", "fill_colour": "#102030", "fill_pattern": "FILL_PATTERN_MOSS",
+  const BlockInfo b = Parse(SpriteName(R"("type": "BLOCK_TYPE_EDGED", "fill_colour": "#102030", "fill_pattern": "FILL_PATTERN_MOSS",
       "edge_group": 4, "edges": {"north": )" + four + R"(, "north_east": [{"x": 1, "y": 2, "padding": 4}]})"));
   const EdgedBlockSprite& e = b.sprite.edged;
   EXPECT_EQ(e.edges[SPRITE_DIR_NORTH].size(), 4u);
@@ -305,14 +305,14 @@ TEST(BlockSprite, EdgedListsAndSidePaddings) {
   EXPECT_EQ(b.sampleRects[3], sf::Rect<int>(22, 2, 12, 12));
 
   LogCapture log;
-  const BlockInfo odd = Parse(Sprite(R"("type": "BLOCK_TYPE_EDGED", "fill_pattern": "STRIPES", "edges": {})"));
+  const BlockInfo odd = Parse(SpriteName(R"("type": "BLOCK_TYPE_EDGED", "fill_pattern": "STRIPES", "edges": {})"));
   EXPECT_EQ(odd.sprite.edged.fillPattern, FILL_PATTERN_SOLID);
   EXPECT_TRUE(log.contains("Unknown fill pattern STRIPES in Test"));
 
 }
 
 TEST(BlockSprite, OrientedTreeBranchAndSnake) {
-  const BlockInfo oriented = Parse(Sprite(R"("type": "BLOCK_TYPE_SIMPLE_ORIENTED", "tile_00": {"x": 8, "y": 16, "padding": 1})"));
+  const BlockInfo oriented = Parse(SpriteName(R"("type": "BLOCK_TYPE_SIMPLE_ORIENTED", "tile_00": {"x": 8, "y": 16, "padding": 1})"));
   ASSERT_EQ(oriented.sampleRects.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(oriented.sprite.orientedTiles[i], (PaddedTile{8, 16, 1}));
@@ -322,7 +322,7 @@ TEST(BlockSprite, OrientedTreeBranchAndSnake) {
 
   BlockInfo parent;
   for (double& p : parent.spritePadding) p = 1.0;
-  const BlockInfo tree = Parse(Sprite(R"("type": "BLOCK_TYPE_TREE", "tiles_wide": 3, "tiles_high": 2,
+  const BlockInfo tree = Parse(SpriteName(R"("type": "BLOCK_TYPE_TREE", "tiles_wide": 3, "tiles_high": 2,
       "tile": {"x": 40, "y": 48}, "tile_e": {"x": 1, "y": 2}, "tile_w": {"x": 3, "y": 4})"), &parent);
   EXPECT_DOUBLE_EQ(tree.spritePadding[0], 0.0);
   EXPECT_DOUBLE_EQ(tree.spritePadding[1], 0.0);
@@ -332,13 +332,13 @@ TEST(BlockSprite, OrientedTreeBranchAndSnake) {
   EXPECT_EQ(tree.sampleRects[0], sf::Rect<int>(40, 48, 24, 16));
   EXPECT_EQ(tree.sprite.treeTiles[2].x, 3);
 
-  const BlockInfo branch = Parse(Sprite(R"("type": "BLOCK_TYPE_BRANCH",
+  const BlockInfo branch = Parse(SpriteName(R"("type": "BLOCK_TYPE_BRANCH",
       "tile_00": [{"x": 0, "y": 0}, {"x": 8, "y": 0}], "tile_01": [{"x": 16, "y": 0}, {"x": 24, "y": 0}],
       "tile_10": [{"x": 32, "y": 0}, {"x": 40, "y": 0}], "tile_11": [{"x": 48, "y": 0, "padding": 1}, {"x": 56, "y": 0}])"));
   EXPECT_EQ(branch.sprite.branchTiles[3][0], (PaddedTile{48, 0, 1}));
   EXPECT_EQ(branch.sampleRects.size(), 4u);
 
-  const BlockInfo snake = Parse(Sprite(R"("type": "BLOCK_TYPE_SNAKE", "tiles_wide": 2, "tiles_high": 3,
+  const BlockInfo snake = Parse(SpriteName(R"("type": "BLOCK_TYPE_SNAKE", "tiles_wide": 2, "tiles_high": 3,
       "layers": {"north": [{"x": 8, "y": 8, "padding": 2}], "west": [{"x": 0, "y": 0, "padding": 8}]},
       "internal_corners": {"north_east": [{"x": 5, "y": 6}]}, "internal_decorations": {"x": 7, "y": 9, "padding": 1})"));
   EXPECT_EQ(snake.sprite.snake.fillColour, sf::Color(0, 0, 0, 255));
@@ -354,7 +354,7 @@ TEST(BlockSprite, VaryingCountsPaddingsAndWarnings) {
   std::string tiles = R"({"x": 0, "y": 0})";
   for (int i = 1; i < 20; ++i) tiles += R"(, {"dx": )" + std::to_string(8 * i) + R"(, "dy": 0, "padding": 2})";
   LogCapture log;
-  const BlockInfo b = Parse(Sprite(R"("type": "BLOCK_TYPE_SIMPLE_VARYING", "num_variations": 3, "tiles": [)" + tiles + "]"));
+  const BlockInfo b = Parse(SpriteName(R"("type": "BLOCK_TYPE_SIMPLE_VARYING", "num_variations": 3, "tiles": [)" + tiles + "]"));
   EXPECT_EQ(b.sprite.variationCount, 16);
   EXPECT_EQ(log.count("Block Test has too many variations!"), 4);
   EXPECT_EQ(log.count("num_variations is deprecated. Block Test is still using it."), 1);
@@ -369,7 +369,7 @@ TEST(BlockSprite, VaryingCountsPaddingsAndWarnings) {
 }
 
 TEST(BlockSprite, TiledWithEdgesTilesDefaultToTheFirst) {
-  const BlockInfo b = Parse(Sprite(R"("type": "BLOCK_TYPE_TILED_WITH_EDGES", "tiles_wide": 2, "tiles_high": 1,
+  const BlockInfo b = Parse(SpriteName(R"("type": "BLOCK_TYPE_TILED_WITH_EDGES", "tiles_wide": 2, "tiles_high": 1,
       "use_manual_edges": true, "tile": {"x": 64, "y": 32}, "tile_n": {"dx": 8, "dy": 0}, "tile_nesw": {"x": 1, "y": 2})"));
   const BlockSprite& s = b.sprite;
   EXPECT_TRUE(s.useManualEdges);
@@ -475,7 +475,7 @@ TEST(BlockSprite, NumbersOffTheSheetAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     LogCapture log;
-    const BlockInfo b = Parse(Sprite(c.keys));
+    const BlockInfo b = Parse(SpriteName(c.keys));
     EXPECT_TRUE(log.contains(c.warning));
     c.check(b);
   }

@@ -64,7 +64,7 @@ std::string DatabaseOf(std::uint32_t stamp, const std::vector<std::string>& fore
   return b.str();
 }
 
-std::vector<std::string> Names(std::span<const char* const> names) { return {names.begin(), names.end()}; }
+std::vector<std::string> NamesOf(std::span<const char* const> names) { return {names.begin(), names.end()}; }
 
 // One layer of the cell (lx, ly) inside a chunk's records (column by column).
 void PutLayer(std::string& chunk, std::uint32_t lx, std::uint32_t ly, bool background, const Bytes& eight) {
@@ -355,10 +355,10 @@ TEST_F(WorldSave, OldBlockFormatsConvert) {
 }
 
 TEST_F(WorldSave, CellsOfAnotherBuildAreMappedByName) {
-  std::vector<std::string> foreground = Names(tq::ForegroundBlockNames());
+  std::vector<std::string> foreground = NamesOf(tq::ForegroundBlockNames());
   foreground.erase(foreground.begin() + 1);  // without ALTAR: BASALT is stored as 2
   foreground.push_back("OLD_BLOCK");         // stored id 266, unknown here
-  std::vector<std::string> walls = Names(tq::WallBlockNames());
+  std::vector<std::string> walls = NamesOf(tq::WallBlockNames());
   walls[0] = "PYRESTONE_WALL";
 
   std::string chunk(kChunkBytes, '\0');

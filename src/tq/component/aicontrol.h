@@ -23,10 +23,11 @@ struct AIControl : Component {
     float timer = 0.0f;
   };
 
-  AIControl() = default;
-  AIControl(const AIControl&) = default;
-  AIControl& operator=(const AIControl&) = default;
-  ~AIControl() { plan.clear(); }
+  // Defined in component.cpp, not inline: the plan list is big.
+  AIControl();
+  AIControl(const AIControl&);
+  AIControl& operator=(const AIControl&);
+  ~AIControl();
 
   // ---- configuration and behaviour ----
   bool friendly = false;   // the villager flag: talks and trades, does not attack

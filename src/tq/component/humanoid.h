@@ -135,10 +135,11 @@ struct Humanoid : Component {
   static constexpr int kBodyPartCount = 6;
   static constexpr int kAllPartCount = 19;
 
-  Humanoid() = default;
-  Humanoid(const Humanoid&) = default;
-  Humanoid& operator=(const Humanoid&) = default;
-  ~Humanoid() { wieldedAspects.clear(); }
+  // Defined in component.cpp, not inline: the record is big.
+  Humanoid();
+  Humanoid(const Humanoid&);
+  Humanoid& operator=(const Humanoid&);
+  ~Humanoid();
 
   bool wieldsRanged() const;      // itemInfo of type Ranged, Staff or Wand
   bool wieldsAttachable() const;  // itemInfo of type 6

@@ -21,10 +21,10 @@ enum class MobVariant : std::int32_t { Normal = 0, Small = 1, Big = 2, Giant = 3
 
 struct Mob : Component {
   // The null component is built with type 0.
-  explicit Mob(std::int32_t mobType = 0) : type(mobType) {}
-  Mob(const Mob&) = default;
-  Mob& operator=(const Mob&) = default;
-  ~Mob() { specialItems.clear(); }
+  explicit Mob(std::int32_t mobType = 0);
+  Mob(const Mob&);  // component.cpp, with the constructor: the sprites are big
+  Mob& operator=(const Mob&);
+  ~Mob();
 
   std::int32_t type;  // kind of creature (tq::MobType)
   std::int32_t npcKind = 0;  // 9: the castle folk, who stand together

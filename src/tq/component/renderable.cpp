@@ -6,6 +6,9 @@ Renderable::Renderable() {
   for (sf::Color& colour : palette) colour = sf::Color(255, 0, 255, 255);
 }
 
+Renderable::Renderable(const Renderable&) = default;
+Renderable& Renderable::operator=(const Renderable&) = default;
+
 Renderable::~Renderable() {
   lightPoints.clear();
   children.clear();

@@ -48,8 +48,8 @@ struct Renderable : Component {
   };
 
   Renderable();
-  Renderable(const Renderable&) = default;
-  Renderable& operator=(const Renderable&) = default;
+  Renderable(const Renderable&);  // renderable.cpp: the record is big
+  Renderable& operator=(const Renderable&);
   ~Renderable();
 
   // paletteVectors from palette, each byte divided by 255.

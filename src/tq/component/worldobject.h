@@ -20,11 +20,12 @@ namespace tq {
 struct WOInfo;
 
 struct WorldObject : Component {
-  WorldObject() = default;
-  WorldObject(const WorldObject&) = default;
-  WorldObject(WorldObject&&) = default;  // moves the string, copies the lists
-  WorldObject& operator=(const WorldObject&) = default;
-  WorldObject& operator=(WorldObject&&) = default;
+  // Defined in worldobject.cpp, not inline: the record is big.
+  WorldObject();
+  WorldObject(const WorldObject&);
+  WorldObject(WorldObject&&);  // moves the string, copies the lists
+  WorldObject& operator=(const WorldObject&);
+  WorldObject& operator=(WorldObject&&);
   ~WorldObject();
 
   // Kind and placement.

@@ -2,6 +2,13 @@
 
 namespace tq {
 
+Physics::Physics() = default;
+Physics::Physics(const Physics&) = default;
+Physics::Physics(Physics&&) = default;
+Physics& Physics::operator=(const Physics&) = default;
+Physics& Physics::operator=(Physics&&) = default;
+Physics::~Physics() { reset(); }
+
 void Physics::reset() {
   fixtures.clear();
   polygons.clear();

@@ -114,12 +114,14 @@ struct Physics : Component {
 
   using PolygonSet = vek::inlined_vector<b2PolygonShape, 8, true>;
 
-  Physics() = default;
-  Physics(const Physics&) = default;
-  Physics(Physics&&) = default;  // takes over the polygon cache
-  Physics& operator=(const Physics&) = default;
-  Physics& operator=(Physics&&) = default;
-  ~Physics() { reset(); }
+  // Defined in one place (physicscomponent.cpp): the record is big, and
+  // made inline these were compiled again in every file that copies one.
+  Physics();
+  Physics(const Physics&);
+  Physics(Physics&&);  // takes over the polygon cache
+  Physics& operator=(const Physics&);
+  Physics& operator=(Physics&&);
+  ~Physics();
 
   // Empties the fixture list, the polygon set, the polygon cache and the
   // four rectangle lists. Never touches Box2D objects.

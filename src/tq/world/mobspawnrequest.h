@@ -25,6 +25,15 @@ enum class MobType : std::int32_t {
 };
 
 struct MobSpawnRequest {
+  // Defined in mobspawnrequest.cpp: inline, the record's lists and texts were set up and
+  // copied again in every file that makes one.
+  MobSpawnRequest();
+  MobSpawnRequest(const MobSpawnRequest&);
+  MobSpawnRequest(MobSpawnRequest&&);
+  MobSpawnRequest& operator=(const MobSpawnRequest&);
+  MobSpawnRequest& operator=(MobSpawnRequest&&);
+  ~MobSpawnRequest();
+
   int seed = 0;  // 0: the spawner draws one
   MobType type = MobType::Mob;
   int variant = 0;  // the NPC kind; 8, 11, 12, 13: the special talking characters
@@ -64,3 +73,9 @@ using MobSpawnRequestList = vek::inlined_vector<MobSpawnRequest, 16, true>;
 using FixedMobSpawnRequestList = vek::inlined_vector<MobSpawnRequest, 16>;
 
 }  // namespace tq
+
+// Compiled once, in mobspawnrequest.cpp: the lists' virtual operations were
+// otherwise compiled again in every generator and spawner file.
+extern template class vek::inlined_vector<tq::ResourceID, 8>;
+extern template class vek::inlined_vector<tq::MobSpawnRequest, 16, true>;
+extern template class vek::inlined_vector<tq::MobSpawnRequest, 16>;

@@ -33,6 +33,15 @@ inline RegionWOItem EmptyWorldObjectSlot() {
 struct WorldObjectInfo {
   static constexpr int kInventorySize = 16;
 
+  // Defined in worldobjectinfo.cpp: inline, the sixteen slots' set-up was
+  // compiled again in every file that makes or copies a record.
+  WorldObjectInfo();
+  WorldObjectInfo(const WorldObjectInfo&);
+  WorldObjectInfo(WorldObjectInfo&&) noexcept;
+  WorldObjectInfo& operator=(const WorldObjectInfo&);
+  WorldObjectInfo& operator=(WorldObjectInfo&&) noexcept;
+  ~WorldObjectInfo();
+
   WorldObjectType kind = WorldObjectType::Invalid;
   ResourceID type;
   ResourceID sprite;  // invalid: placement picks one

@@ -59,7 +59,7 @@ RegionFeature ObstructionFeature(std::uint16_t block, RegionPosition position = 
 // What the seed decides before the furnishing, replayed in the documented
 // order for a corridor without doors, obstruction or planned wall, of the
 // default height 8.
-struct Shape {
+struct CorridorShape {
   int length = 0;
   int rooms = 0;
   bool deepened = false;
@@ -68,9 +68,9 @@ struct Shape {
   bool rightRamp = false;
 };
 
-Shape ReplayShape(std::uint32_t seed, int connectorSize) {
+CorridorShape ReplayShape(std::uint32_t seed, int connectorSize) {
   Random r(seed);
-  Shape s;
+  CorridorShape s;
   if (connectorSize == 0) {
     s.length = r.uniform() < 0.2 ? 10 : r.uniformInt(16, 20);
   } else if (connectorSize == 2) {
@@ -164,7 +164,7 @@ TEST_F(CorridorTest, LengthRoomsSunkenMiddleAndRampsFollowTheSeed) {
       mRegion.attributes.styleD = size;
       mRegion.attributes.rareFlag = true;
       g.generate();
-      const Shape s = ReplayShape(seed, size);
+      const CorridorShape s = ReplayShape(seed, size);
       const int t = s.length + 8;
       const int hc = mRegion.attributes.sizeA;
       ASSERT_EQ(g.mPlan.rect.width, t);

@@ -30,10 +30,10 @@ using test::SameCells;
 // The shell of the room most cases use: columns 4..15, rows 11..20.
 constexpr int kX = 4;
 constexpr int kY = 20;
-constexpr int kW = 12;
-constexpr int kH = 10;
-constexpr int kShellRight = kX + kW - 1;
-constexpr int kBottom = kY - kH + 1;
+constexpr int kDecorW = 12;
+constexpr int kDecorH = 10;
+constexpr int kShellRight = kX + kDecorW - 1;
+constexpr int kBottom = kY - kDecorH + 1;
 
 using Kind = test::DungeonKind;
 
@@ -148,7 +148,7 @@ TEST_F(DungeonDecor, StyleAndFlagsByKindAndRoomType) {
       reset(seed);
       const int material = c.wallAlt == 162 ? 1 : 0;
       // The low rooms are 4 high inside, too low for bunks or ledges.
-      shell(kX, kY, kW, c.drawsAfter > 0 ? 6 : kH, material);
+      shell(kX, kY, kDecorW, c.drawsAfter > 0 ? 6 : kDecorH, material);
       ASSERT_TRUE(setKind(c.kind));
       dungeon->mWallBlockAlt = c.wallAlt;
       syncDungeon(seed);
@@ -170,7 +170,7 @@ TEST_F(DungeonDecor, CathedralRoomsDrawTheirStyleThenTheFlag) {
   bool saw21 = false;
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     reset(seed);
-    shell(kX, kY, kW, kH, 1);
+    shell(kX, kY, kDecorW, kDecorH, 1);
     ASSERT_TRUE(setKind(Kind::Cathedral));
     dungeon->mWallBlockAlt = 162;
     syncDungeon(seed);
@@ -194,14 +194,14 @@ TEST_F(DungeonDecor, OrdinaryRuinRoomsDrawTheFlagOnlyWhereTheNoiseIsAboveZero) {
   int undrawn = 0;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     reset(seed);
-    shell(kX, kY, kW, kH);
+    shell(kX, kY, kDecorW, kDecorH);
     ASSERT_TRUE(setKind(Kind::Ruins));
     syncDungeon(seed);
     DungeonGenerator::RoomInfo i = info(seed % 2 == 0 ? RoomType::Hall : RoomType::Room);
     dungeon->DecorateRoom(i);
 
     // The noise is read at the centre of the inside of the room.
-    const double n = random.noise(0.01 * (kX + 1 + (kW - 2) / 2), 0.01 * ((kY - 1) - (kH - 2) / 2), 0.0);
+    const double n = random.noise(0.01 * (kX + 1 + (kDecorW - 2) / 2), 0.01 * ((kY - 1) - (kDecorH - 2) / 2), 0.0);
     bool furnished = false;
     if (n > 0.0) {
       furnished = random.uniform() < 0.3;
@@ -220,7 +220,7 @@ TEST_F(DungeonDecor, OrdinaryRuinRoomsDrawTheFlagOnlyWhereTheNoiseIsAboveZero) {
 TEST_F(DungeonDecor, AnUnknownWallBlockWarnsAndUsesTheGraystonePalette) {
   if (!kindsBuilt()) GTEST_SKIP() << "the dungeon kinds are not told apart in this tree";
   reset(3);
-  shell(kX, kY, kW, kH);
+  shell(kX, kY, kDecorW, kDecorH);
   ASSERT_TRUE(setKind(Kind::Tomb));
   dungeon->mWallBlockAlt = 214;
   syncDungeon(3);
@@ -257,7 +257,7 @@ TEST_F(DungeonDecor, TreasureRoomStyleFollowsTheLastChestBesideItsFeature) {
   };
   for (const auto& c : cases) {
     reset(4);
-    shell(kX, kY, kW, kH);
+    shell(kX, kY, kDecorW, kDecorH);
     ASSERT_TRUE(setKind(Kind::Castle));
     region.wos = c.wos;
     syncDungeon(4);
@@ -288,7 +288,7 @@ TEST_F(DungeonDecor, LivingRoomBunksStandOnTheLowestWallCellAboveTheDoorway) {
   int bare = 0;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     reset(seed);
-    shell(kX, kY, kW, kH);
+    shell(kX, kY, kDecorW, kDecorH);
     OpenLeftDoorway(grid());
     ASSERT_TRUE(setKind(Kind::Ruins));
     syncDungeon(seed);
@@ -329,7 +329,7 @@ TEST_F(DungeonDecor, SpikeLedgesClimbOverAnOpeningAndCarryBoneSpikes) {
   int spikes = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     reset(seed);
-    shell(kX, kY, kW, kH);
+    shell(kX, kY, kDecorW, kDecorH);
     OpenLeftDoorway(grid());
     ASSERT_TRUE(setKind(Kind::Ruins));
     syncDungeon(seed);
@@ -343,7 +343,7 @@ TEST_F(DungeonDecor, SpikeLedgesClimbOverAnOpeningAndCarryBoneSpikes) {
     }
     for (int side = 0; side < 2; ++side) {
       if (random.uniform() < 0.33) continue;
-      int row = random.uniformInt(3, kH - 3) + kY - kH;
+      int row = random.uniformInt(3, kDecorH - 3) + kY - kDecorH;
       if (row >= kY - 2) continue;
       if (side == 0 && row <= kBottom + 4) {
         row = kBottom + 5;

@@ -41,7 +41,7 @@ std::string Picture(const Dungeon& d) {
   return text;
 }
 
-Dungeon Generate(const DungeonSpec& spec, std::uint32_t seed) {
+Dungeon DungeonOfSeed(const DungeonSpec& spec, std::uint32_t seed) {
   Random random(seed);
   return GenerateDungeon(spec, random);
 }
@@ -75,7 +75,7 @@ TEST(DungeonLayoutTest, LayoutsOfEveryKindAndSizeAreSound) {
       if (band > 0) test::BlockMiddleBand(spec, band == 1);
       for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(std::string(layout.name) + ", band " + std::to_string(band) + ", seed " + std::to_string(seed));
-        const Dungeon d = Generate(spec, seed);
+        const Dungeon d = DungeonOfSeed(spec, seed);
         const int n = static_cast<int>(d.rooms.size());
         ASSERT_GT(n, 0);
         int used = 0;
@@ -129,8 +129,8 @@ TEST(DungeonLayoutTest, LayoutsOfEveryKindAndSizeAreSound) {
 TEST(DungeonLayoutTest, TheSameSeedGivesTheSameDungeon) {
   DungeonSpec spec = test::LayoutSpec(test::kDungeonLayouts[2]);
   test::BlockMiddleBand(spec, true);
-  const Dungeon a = Generate(spec, 99);
-  const Dungeon b = Generate(spec, 99);
+  const Dungeon a = DungeonOfSeed(spec, 99);
+  const Dungeon b = DungeonOfSeed(spec, 99);
   EXPECT_TRUE(a.cells == b.cells);
   EXPECT_TRUE(a.roomIds == b.roomIds);
   EXPECT_TRUE(a.spec.mask == b.spec.mask);
@@ -139,7 +139,7 @@ TEST(DungeonLayoutTest, TheSameSeedGivesTheSameDungeon) {
     EXPECT_EQ(a.doors[i].x, b.doors[i].x);
     EXPECT_EQ(a.doors[i].y, b.doors[i].y);
   }
-  EXPECT_FALSE(a.cells == Generate(spec, 100).cells);
+  EXPECT_FALSE(a.cells == DungeonOfSeed(spec, 100).cells);
 }
 
 // A fixed seed pins the order of every draw: intact, ruined and filled rooms,
@@ -150,7 +150,7 @@ TEST(DungeonLayoutTest, AFixedSeedGivesTheRecordedLayout) {
   spec.fillChance = 0.6;
   spec.archChance = 0.5;
   spec.dropOrphans = false;
-  const Dungeon d = Generate(spec, 7);
+  const Dungeon d = DungeonOfSeed(spec, 7);
   EXPECT_EQ(Picture(d),
             ".......,...........+%%%%%%%%%%%%\n"
             ".......,...........+%%%%%%%%%%%%\n"
@@ -182,7 +182,7 @@ TEST(DungeonLayoutTest, LargeLayoutsKeepTheirRecordedDigest) {
   const DungeonSpec spec = test::LayoutSpec(test::kDungeonLayouts[4]);
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    const Dungeon d = Generate(spec, seed);
+    const Dungeon d = DungeonOfSeed(spec, seed);
     for (int x = 0; x < d.width; ++x) {
       for (int y = 0; y < d.height; ++y) {
         for (const int v : {static_cast<int>(d.cells.at(x, y)), d.roomIds.at(x, y)}) {
@@ -200,7 +200,7 @@ TEST(DungeonLayoutTest, RoomsOffEveryPathStayClosed) {
   const DungeonSpec spec = test::LayoutSpec(test::kDungeonLayouts[5]);  // no ruins to merge
   std::size_t unused = 0;
   for (std::uint32_t seed = 1; seed <= 50; ++seed) {
-    const Dungeon d = Generate(spec, seed);
+    const Dungeon d = DungeonOfSeed(spec, seed);
     for (const DungeonRoom& room : d.rooms) {
       if (room.used || room.links.empty()) continue;
       ++unused;
@@ -235,7 +235,7 @@ TEST(DungeonLayoutTest, BandsWithoutDeviationHaveTheMeanHeightAndASolidRowBetwee
     spec.minRoomHeight = c.bandHeight;  // no cuts across a band
     spec.minRoomWidth = 4;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-      const Dungeon d = Generate(spec, seed);
+      const Dungeon d = DungeonOfSeed(spec, seed);
       ASSERT_FALSE(d.rooms.empty());
       for (const DungeonRoom& room : d.rooms) {
         EXPECT_EQ(room.rect.height, c.bandHeight);
@@ -253,7 +253,7 @@ TEST(DungeonLayoutTest, BandHeightsStayWithinTwiceTheMean) {
   spec.bandSigma = 50;
   spec.minRoomHeight = 6;  // no cuts across a band
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    for (const DungeonRoom& room : Generate(spec, seed).rooms) {
+    for (const DungeonRoom& room : DungeonOfSeed(spec, seed).rooms) {
       EXPECT_GE(room.rect.height, 6);
       EXPECT_LE(room.rect.height, 10);
     }
@@ -289,7 +289,7 @@ TEST(DungeonLayoutTest, ALeafOverBlockedCellsGrowsTheRectangleOfItsFirstFreeCell
     };
     fill(c.blocked, M::Blocked);
     fill(c.outside, M::Outside);
-    const Dungeon d = Generate(spec, 3);
+    const Dungeon d = DungeonOfSeed(spec, 3);
     ASSERT_EQ(d.rooms.size(), c.rooms.size());
     for (std::size_t i = 0; i < c.rooms.size(); ++i) EXPECT_EQ(d.rooms[i].rect, c.rooms[i]);
   }
@@ -297,7 +297,7 @@ TEST(DungeonLayoutTest, ALeafOverBlockedCellsGrowsTheRectangleOfItsFirstFreeCell
 
 TEST(DungeonLayoutTest, WithoutAMaskEveryRoomIsALeftEdgeRoomAndNothingIsMarkedToExtend) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    const Dungeon d = Generate(DungeonSpec(), seed);
+    const Dungeon d = DungeonOfSeed(DungeonSpec(), seed);
     ASSERT_GT(d.rooms.size(), 1u);
     for (const DungeonRoom& room : d.rooms) {
       EXPECT_TRUE(room.edge);
@@ -312,14 +312,14 @@ TEST(DungeonLayoutTest, AnEmptyMaskIsNoMask) {
   DungeonSpec spec;
   spec.mask.resize(0, 7, DungeonMask::Blocked);
   for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-    EXPECT_TRUE(Generate(spec, seed).cells == Generate(DungeonSpec(), seed).cells);
+    EXPECT_TRUE(DungeonOfSeed(spec, seed).cells == DungeonOfSeed(DungeonSpec(), seed).cells);
   }
 }
 
 TEST(DungeonLayoutDeathTest, AMaskOfAnotherSizeIsAFailedCheck) {
   DungeonSpec spec;
   spec.mask.resize(32, 31, DungeonMask::Free);
-  EXPECT_DEATH(test::DiesByFatal([&] { Generate(spec, 1); }),
+  EXPECT_DEATH(test::DiesByFatal([&] { DungeonOfSeed(spec, 1); }),
                "Check failed: \\(dungeon.spec.mask.w == dungeon.spec.dimensions.x && dungeon.spec.mask.h == "
                "dungeon.spec.dimensions.y\\): GenerateDungeon:: Dungeon mask has different dimensions to dungeon!");
 }
@@ -348,7 +348,7 @@ TEST(DungeonLayoutTest, IntactRoomsShareADoorOrABreachByTheArchChance) {
     spec.archChance = archChance;
     std::size_t passages = 0;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-      const Dungeon d = Generate(spec, seed);
+      const Dungeon d = DungeonOfSeed(spec, seed);
       for (const auto& [index, link] : IntactPassages(d)) {
         ++passages;
         // Copied: clang 14 captures no structured binding.
@@ -373,7 +373,7 @@ TEST(DungeonLayoutTest, SideDoorsOfIntactRoomsLieOnTheLowestCommonRow) {
   DungeonSpec spec = test::LayoutSpec(test::kDungeonLayouts[3]);
   std::size_t checked = 0;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    const Dungeon d = Generate(spec, seed);
+    const Dungeon d = DungeonOfSeed(spec, seed);
     for (const DungeonRoom& room : d.rooms) {
       for (const DungeonRoomLink& link : room.links) {
         const DungeonRoom& other = d.rooms[static_cast<std::size_t>(link.room)];
@@ -409,7 +409,7 @@ TEST(DungeonLayoutTest, FilledRoomsAreRubbleWithTunnelsFromTheCentreToEveryDoor)
   std::size_t filled = 0;
   std::size_t doubled = 0;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    const Dungeon d = Generate(spec, seed);
+    const Dungeon d = DungeonOfSeed(spec, seed);
     for (const DungeonRoom& room : d.rooms) {
       if (room.kind != 3) continue;
       ++filled;
@@ -462,7 +462,7 @@ TEST(DungeonLayoutTest, WallsGoIntoBlockedCellsOnlyWhenTheSpecAllowsIt) {
     std::size_t cleared = 0;
     std::size_t faced = 0;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-      const Dungeon d = Generate(spec, seed);
+      const Dungeon d = DungeonOfSeed(spec, seed);
       // Intact rooms wall off their own cells that face a blocked cell (the
       // grid wraps round).
       auto blocked = [&](int x, int y) {
@@ -646,7 +646,7 @@ TEST(DungeonLayoutTest, AStretchStopsAtBlockedCellsAndOnlyEdgeRoomsDrawForIt) {
 TEST(DungeonLayoutTest, MaskRectangleTestsReadTheDungeonsMask) {
   DungeonSpec spec = test::LayoutSpec(test::kDungeonLayouts[2]);  // 48 x 24
   test::BlockMiddleBand(spec, true);                             // columns 18 .. 29 blocked
-  const Dungeon d = Generate(spec, 4);
+  const Dungeon d = DungeonOfSeed(spec, 4);
   ASSERT_TRUE(d.spec.mask == spec.mask);  // no walls go into the mask
   const struct {
     sf::IntRect rect;

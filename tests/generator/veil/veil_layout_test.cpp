@@ -15,7 +15,7 @@ namespace tq {
 namespace {
 
 using Veil = test::VeilTest;
-using Cell = VeilDungeonGenerator::PlanCell;
+using VeilCell = VeilDungeonGenerator::PlanCell;
 
 // ---- Layout attempts ----
 
@@ -216,7 +216,7 @@ TEST_F(Veil, EachCellValueBecomesItsBlocks) {
     }
     EXPECT_EQ(cell.foreground, fg);
     EXPECT_EQ(cell.background, Block(Wall(c.wall)));
-    const Cell& plan = g.mPlanGrid.at(41 / 4, 73 / 4);
+    const VeilCell& plan = g.mPlanGrid.at(41 / 4, 73 / 4);
     EXPECT_EQ(plan.room, c.plan == kPlanRoom);
     EXPECT_EQ(plan.roomIndex, c.plan == kPlanRoom ? 1 : -1);
     // The cell's rock neighbour.
@@ -311,7 +311,7 @@ struct VeilPlanCells {
   static bool OnePiece(const VeilDungeonGenerator& g) {
     for (int x = 0; x < g.mPlanGrid.width(); ++x) {
       for (int y = 0; y < g.mPlanGrid.height(); ++y) {
-        const Cell& c = g.mPlanGrid.at(x, y);
+        const VeilCell& c = g.mPlanGrid.at(x, y);
         if (c.component != ((c.room || c.corridor) ? 0 : -1)) return false;
       }
     }
@@ -377,7 +377,7 @@ TEST_F(Veil, ScatteredPartsEndAsOnePieceByStepsRightAndTowardTheEnd) {
     for (const sf::Vector2i p : VeilPlanCells::Corridors(g)) {
       int neighbours = 0;
       for (const sf::Vector2i d : {sf::Vector2i(1, 0), sf::Vector2i(-1, 0), sf::Vector2i(0, 1), sf::Vector2i(0, -1)}) {
-        const Cell& n = g.mPlanGrid.at(p + d);
+        const VeilCell& n = g.mPlanGrid.at(p + d);
         neighbours += n.room || n.corridor;
       }
       EXPECT_GE(neighbours, 1);

@@ -43,7 +43,7 @@ std::unique_ptr<sf::Texture> Solid(sf::Color colour, unsigned size = 4) {
   return texture;
 }
 
-sf::Image Pixels(tq::RenderTextureFBO& fbo) { return fbo.getRenderTexture().getTexture().copyToImage(); }
+sf::Image FboPixels(tq::RenderTextureFBO& fbo) { return fbo.getRenderTexture().getTexture().copyToImage(); }
 
 class RenderContextTest : public testing::Test {
  protected:
@@ -92,7 +92,7 @@ TEST_F(RenderContextTest, DrawsThroughAProgramIntoARenderTexture) {
     EXPECT_EQ(context.mDrawCalls, 3);
     EXPECT_EQ(context.mShaderBinds, 1);
   }
-  const sf::Image image = Pixels(*target);
+  const sf::Image image = FboPixels(*target);
   ExpectPixel(image, 0, 1, sf::Color(51, 102, 153, 255));
   ExpectPixel(image, 3, 2, sf::Color(255, 0, 0, 255));
 }
@@ -118,7 +118,7 @@ TEST_F(RenderContextTest, SamplerTexturesFollowTheirProgram) {
     context.drawFullScreenEffect();
     context.unbindShader();
     context.display();
-    ExpectPixel(Pixels(*target), 2, 2, expected);
+    ExpectPixel(FboPixels(*target), 2, 2, expected);
 
     // Another program takes the same texture units...
     context.bindFBO(other);
@@ -138,7 +138,7 @@ TEST_F(RenderContextTest, SamplerTexturesFollowTheirProgram) {
     context.unbindShader();
     context.display();
   }
-  ExpectPixel(Pixels(*target), 1, 3, expected);
+  ExpectPixel(FboPixels(*target), 1, 3, expected);
 }
 
 TEST_F(RenderContextTest, DrawRenderTextureColoursFromBrightnessAndAlpha) {
@@ -153,14 +153,14 @@ TEST_F(RenderContextTest, DrawRenderTextureColoursFromBrightnessAndAlpha) {
     context.drawRenderTexture(other, sf::RenderStates::Default, 0.5f, 1.f);
     context.display();
   }
-  ExpectPixel(Pixels(*target), 1, 1, sf::Color(128, 128, 128, 255));
+  ExpectPixel(FboPixels(*target), 1, 1, sf::Color(128, 128, 128, 255));
   {
     RenderContext context(target, "test");
     context.drawRenderTexture(other, sf::RenderStates(sf::BlendNone), 2.f, -1.f);
     context.display();
     EXPECT_EQ(context.getViewMode(), ViewMode::Screen);
   }
-  ExpectPixel(Pixels(*target), 2, 0, sf::Color(255, 255, 255, 0));
+  ExpectPixel(FboPixels(*target), 2, 0, sf::Color(255, 255, 255, 0));
 }
 
 // The partial copy and the partial program draw touch their rectangle and
@@ -206,7 +206,7 @@ TEST_F(RenderContextTest, PartialDrawsAndCoverage) {
   }
   // The sprite covers (20, 2) to (24, 6); a pixel more on every side.
   EXPECT_EQ(area, sf::IntRect(19, 1, 6, 6));
-  const sf::Image pixels = Pixels(*big);
+  const sf::Image pixels = FboPixels(*big);
   ExpectPixel(pixels, 4, 8, sf::Color::White);
   ExpectPixel(pixels, 9, 10, sf::Color::White);
   ExpectPixel(pixels, 3, 8, sf::Color::Black);
@@ -284,7 +284,7 @@ TEST_F(RenderContextTest, FillScreenDrawsInScreenPixelsAndKeepsTheView) {
     context.popView();
     context.display();
   }
-  const sf::Image image = Pixels(*target);
+  const sf::Image image = FboPixels(*target);
   ExpectPixel(image, 0, 0, sf::Color(0, 255, 0, 255));
   ExpectPixel(image, 3, 3, sf::Color(0, 255, 0, 255));
 }

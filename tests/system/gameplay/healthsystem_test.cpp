@@ -38,8 +38,8 @@
 namespace tq::test {
 namespace {
 
-constexpr double kX = 300.0;
-constexpr double kY = 300.0;
+constexpr double kHealthX = 300.0;
+constexpr double kHealthY = 300.0;
 
 // Makes plain item entities of any type, so provoked villagers can arm.
 class MakingFactory : public NullItemFactory {
@@ -100,7 +100,7 @@ class HealthSystemTest : public PhysicsWorldTest {
   Entity& entity(EntityID id) { return entities().getEntity(id); }
 
   Entity& creature(const std::string& name, double dx = 0.0, float hp = 20.0f) {
-    Entity& e = makeEntity(name, {kX + dx, kY});
+    Entity& e = makeEntity(name, {kHealthX + dx, kHealthY});
     e.add(Health(hp, 0, true));
     e.add(Mob(8));
     return e;

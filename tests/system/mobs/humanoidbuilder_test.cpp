@@ -154,7 +154,7 @@ class HumanoidBuilderTest : public PhysicsWorldTest {
 };
 
 // Every field the builder writes, as text.
-std::string Describe(Entity& e) {
+std::string DescribeBuilt(Entity& e) {
   std::ostringstream out;
   out << e.name.c_str() << ' ' << e.position.x << ',' << e.position.y << '\n';
   const Health& h = e.get<Health>();
@@ -220,10 +220,10 @@ TEST_F(HumanoidBuilderTest, OneRequestAndSeedGiveTheSameHumanoidInAFreshStore) {
 
   for (const MobSpawnRequest& request : requests) {
     SCOPED_TRACE(static_cast<int>(request.humanType));
-    const std::string first = Describe(build(request));
+    const std::string first = DescribeBuilt(build(request));
     PostedEvents<EvApplyStatusEffect>(spawner);
     entities().clear();
-    const std::string again = Describe(build(request));
+    const std::string again = DescribeBuilt(build(request));
     PostedEvents<EvApplyStatusEffect>(spawner);
     EXPECT_EQ(first, again);
     entities().clear();
@@ -231,7 +231,7 @@ TEST_F(HumanoidBuilderTest, OneRequestAndSeedGiveTheSameHumanoidInAFreshStore) {
 
   // Another seed draws other values.
   std::set<std::string> seen;
-  for (const int seed : {1, 2, 3, 4}) seen.insert(Describe(build(Request(MobType::Humanoid, HumanType::Zombie, seed))));
+  for (const int seed : {1, 2, 3, 4}) seen.insert(DescribeBuilt(build(Request(MobType::Humanoid, HumanType::Zombie, seed))));
   EXPECT_GT(seen.size(), 1u);
 }
 

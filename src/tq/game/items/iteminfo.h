@@ -121,6 +121,15 @@ struct AttachPoints {
 };
 
 struct ItemInfo {
+  // Defined in iteminfo.cpp: inline, the record's lists and texts were set up and
+  // copied again in every file that makes one.
+  ItemInfo();
+  ItemInfo(const ItemInfo&);
+  ItemInfo(ItemInfo&&);
+  ItemInfo& operator=(const ItemInfo&);
+  ItemInfo& operator=(ItemInfo&&);
+  ~ItemInfo();
+
   ResourceID id;
   std::string resourceName;  // "item/" + the item's own name
   ResourceID sprite;
@@ -189,3 +198,8 @@ struct ItemInfo {
 };
 
 }  // namespace tq
+
+// Compiled once, in iteminfo.cpp: an item record's lists are in many files.
+extern template class vek::inlined_vector<tq::StatusEffect, 8>;
+extern template class vek::inlined_vector<tq::ItemTag, 16>;
+extern template class vek::inlined_vector<tq::ItemAspect, 8>;

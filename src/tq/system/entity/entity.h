@@ -392,4 +392,46 @@ void EntitySystem::resetComponentArray() {
   TQ_GCHECK(pair.second->id == InvalidComponentID);
 }
 
+// The component operations (add, enable, disable, replace, remove, mark and
+// the store's side of them) are compiled once per type, in the entity
+// system's own files (entitycomponents_*.cpp), rather than again in every
+// file that adds or removes a component: their copies of the big records
+// made up much of those files' compile time.
+#define TQ_ENTITY_COMPONENT_OPERATIONS(prefix, C)                             \
+  prefix template C& Entity::add<C>(const C&);                               \
+  prefix template void Entity::enable<C>();                                  \
+  prefix template void Entity::disable<C>();                                 \
+  prefix template void Entity::replace<C>();                                 \
+  prefix template void Entity::remove<C>();                                  \
+  prefix template void Entity::mark<C>();                                    \
+  prefix template C& EntitySystem::addComponent<C>(Entity&, const C&);       \
+  prefix template void EntitySystem::destroyComponent<C>(ComponentID);       \
+  prefix template void EntitySystem::queueComponentRemoval<C>(ComponentID);  \
+  prefix template void EntitySystem::onComponentEnabled<C>(Entity&, C&);     \
+  prefix template void EntitySystem::onComponentDisabled<C>(Entity&, C&);
+
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Physics)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, AIControl)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Mob)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Animal)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Humanoid)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, PlayerControl)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Inventory)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Interactive)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Shape)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, SimpleSprite)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, SpriteDriver)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, CompositeDriver)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Health)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Renderable)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, WorldObject)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Projectile)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Item)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Breather)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, ParticleEmitter)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Spawner)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Bridge)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Effectable)
+TQ_ENTITY_COMPONENT_OPERATIONS(extern, Decoration)
+
 }  // namespace tq
