@@ -12,10 +12,13 @@
 //   house's lamps, by the cave's torch) is brighter than one in the dark;
 // - no one-pixel column is darker than both of its neighbours across any row
 //   of foreground cells (a seam between the cached tile pictures), with the
-//   camera also moved by fractions of a pixel at the presets that cache them;
+//   camera also moved by fractions of a pixel at the presets that cache them,
+//   and the particles out of those pictures;
 // - the first frame drawn after the change is the frame drawn once things
 //   have settled (frames stepped, not time waited).
-// VELMORA_KEEP_PICTURES names a folder for the pictures.
+// The cosmetic random source is seeded after the region's entry, so that
+// every run draws the same particles. VELMORA_KEEP_PICTURES names a folder
+// for the pictures.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@
 #include "tq/common/random/crandom.h"
 #include "tq/component/renderable.h"
 #include "tq/component/mob.h"
+#include "tq/component/particleemitter.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/main/folders.h"
@@ -178,6 +182,10 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
   void enter() {
     std::string whyNot;
     ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
+    // The entry seeds the cosmetic source from the clock, so that sparks and
+    // flames differ from visit to visit: seeded again, the pictures are the
+    // same in every run, not those of the second the test started in.
+    CSrand(7);
     for (int i = 0; i < 900 && game->scene().mInCutscene; ++i) game->frame(kFrame);
     ASSERT_FALSE(game->scene().mInCutscene);
     player = game->scene().mEventState.mPlayerEntity;
@@ -369,15 +377,26 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
   static sf::Vector2i screen(double x, double y) { return gCore->camera->worldToScreen({x, y}); }
 
   // The settled scene without the HUD (whose frames are columns of their
-  // own), with the camera moved by `shift` screen pixels, and its dark
-  // columns.
+  // own) and without the particles, with the camera moved by `shift` screen
+  // pixels, and its dark columns. A particle is snapped to a grid fixed to
+  // the view, not to the blocks' texels: at a fractional camera position a
+  // spark of the cave door or a torch's flame can cover two of the three
+  // pixels of a mortar line and leave a one-pixel dark column that is no
+  // seam.
   std::vector<int> seamsAt(double shift, double* worst) {
     const double pixel = 1.0 / (screen(1, 0).x - screen(0, 0).x);
     const sf::Vector2<double> held = gCore->camera->getCentre();
     cameraBase = held;
     cameraShift = {shift * pixel, shift * pixel};
+    std::vector<EntityID> emitters;
+    for (ParticleEmitter& e : gCore->entitySystem->getComponentArray<ParticleEmitter>()) {
+      Entity& owner = e.getEntity();
+      if (owner.has<Renderable>() && owner.get<Renderable>().show) emitters.push_back(owner.id);
+    }
+    for (const EntityID id : emitters) gCore->entitySystem->getEntity(id).get<Renderable>().show = false;
     frame(kFrame, false);
     const sf::Image picture = frame(kFrame, false);
+    for (const EntityID id : emitters) gCore->entitySystem->getEntity(id).get<Renderable>().show = true;
     cameraShift = {0.0, 0.0};
     const std::vector<int> dark = darkColumns(picture, worst);
     if (!dark.empty()) keep(picture, "seams_" + std::to_string(dark.front()));
