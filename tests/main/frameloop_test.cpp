@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ class FrameLoopTest : public test::ProgramFixture {
     loop.host.gameActive = [] { return true; };
     loop.host.playSound = [this](int effect) { calls.push_back("sound " + std::to_string(effect)); };
     loop.host.menuToMainPage = [this] { calls.push_back("menu main page"); };
+    // A program whose resources are loaded.
+    input.mInitialised = true;
   }
 
   // One pass's events.
@@ -359,6 +362,26 @@ TEST_F(FrameLoopTest, AReleasedSinglePressKeyIsArmedAgain) {
   entry.pressFrame = 12;
   pass({KeyEvent(E::KeyReleased, K::Escape)});
   EXPECT_EQ(input.mKeyMap[static_cast<int>(K::Escape)].pressFrame, -1);
+}
+
+// At start-up the resource loading thread fills the input manager (switches,
+// bindings, the key map made anew) while the main thread routes the window's
+// events and runs the controller step. Until it is done the events still
+// reach the scene but leave the manager alone. Under ThreadSanitizer this
+// test reports the race when the loop touches the manager early.
+TEST_F(FrameLoopTest, WhileTheLoadingThreadFillsTheInputManagerEventsReachOnlyTheScene) {
+  input.mInitialised = false;
+  input.mKeyMap[static_cast<int>(K::Escape)] = MakeKeyAction(IA_MENU);
+  std::thread loader([this] { input.initialise(); });
+  constexpr int kPasses = 50;
+  for (int i = 0; i < kPasses; ++i) {
+    pass({KeyEvent(E::KeyPressed, K::A), KeyEvent(E::KeyReleased, K::Escape), Plain(E::LostFocus),
+          Plain(E::GainedFocus)});
+    loop.handleControllers();
+  }
+  loader.join();
+  EXPECT_TRUE(input.isInitialised());
+  EXPECT_EQ(menu.events.size(), 2u * kPasses);
 }
 
 TEST(AllowedGameKeys, AreTheTwentyOfTheList) {

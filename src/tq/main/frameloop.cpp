@@ -44,6 +44,14 @@ namespace {
 
 bool Ask(const std::function<bool()>& query) { return query && query(); }
 
+// The input manager once the resource loading thread has filled it. Until
+// then that thread writes its key map and switches, so the window's events
+// and the controller step leave it alone.
+InputManager* ReadyInput(CoreSystem* core) {
+  InputManager* input = core != nullptr ? core->inputManager : nullptr;
+  return input != nullptr && input->isInitialised() ? input : nullptr;
+}
+
 // A graphics failure while the window is made again or resized: the legacy
 // preset is stored for the next start, and the error ends the program.
 template <typename F>
@@ -112,7 +120,7 @@ void FrameLoop::routeEvent(const sf::Event& event) {
   if (event.type == sf::Event::MouseButtonReleased) gui::Menu::sClickConsumed = false;
 
   CoreSystem* core = gCore;
-  InputManager* input = core ? core->inputManager : nullptr;
+  InputManager* input = ReadyInput(core);
   Scene* scene = gCurrentScene;
 
   // A released single-press key counts again at its next press, focus or
@@ -325,7 +333,7 @@ void FrameLoop::handleWindowRequests() {
 
 void FrameLoop::handleControllers() {
   CoreSystem* core = gCore;
-  InputManager* input = core ? core->inputManager : nullptr;
+  InputManager* input = ReadyInput(core);
   if (input == nullptr) return;
   Scene* scene = gCurrentScene;
 
