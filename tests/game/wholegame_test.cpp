@@ -133,6 +133,26 @@ class WholeGame : public GameRegionTest {
     }
   }
 
+  // Quit To Menu as its button does: the game ends once its save is written.
+  void quitToMenu() {
+    scene().respawnPlayer(ExitState(ExitType::QuitToMenu), true);
+    for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
+    ASSERT_EQ(game().sceneState(), GameSceneState::Finished) << "Quit To Menu did not end the game";
+  }
+
+  // The program ended and started again, and the save loaded as Continue
+  // loads it.
+  void restartAndLoad(const std::string& path) {
+    ASSERT_TRUE(game().shutdown());
+    endProgram();
+    freshGameObject();
+    SaveFileEntry entry;
+    entry.path = path;
+    entry.label = "1234.sav";
+    game().prepareLoadGame(entry);
+    game().setupGame();
+  }
+
   bool runUntilRunning(int frames = 3000) {
     for (int i = 0; i < frames && game().sceneState() != GameSceneState::Running; ++i) frame();
     return game().sceneState() == GameSceneState::Running;
@@ -407,19 +427,8 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   ASSERT_GT(std::abs(older.x - std::floor(atQuit.x + 0.5)) + std::abs(older.y - std::floor(atQuit.y + 0.5)), 4);
   scene().mSafePositions.push_back(older);
 
-  scene().respawnPlayer(ExitState(ExitType::QuitToMenu), true);
-  for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
-  ASSERT_EQ(game().sceneState(), GameSceneState::Finished) << "Quit To Menu did not end the game";
-  ASSERT_TRUE(game().shutdown());
-  endProgram();
-
-  // Continue.
-  freshGameObject();
-  SaveFileEntry entry;
-  entry.path = path;
-  entry.label = "1234.sav";
-  game().prepareLoadGame(entry);
-  game().setupGame();
+  ASSERT_NO_FATAL_FAILURE(quitToMenu());
+  ASSERT_NO_FATAL_FAILURE(restartAndLoad(path));
   ASSERT_TRUE(runUntilRunning());
   EXPECT_EQ(game().mCurrentRegion->i, 9);
   frames(3);
@@ -550,17 +559,8 @@ TEST_F(WholeGame, QuitToMenuBesideOrOnAnObstacleResumesThere) {
     if (trail.size() >= 16) trail.pop_front();
     trail.push_back({cx - 7 * c.side, floorRow + 1});
 
-    scene().respawnPlayer(ExitState(ExitType::QuitToMenu), true);
-    for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
-    ASSERT_EQ(game().sceneState(), GameSceneState::Finished) << "Quit To Menu did not end the game";
-    ASSERT_TRUE(game().shutdown());
-    endProgram();
-    freshGameObject();
-    SaveFileEntry entry;
-    entry.path = path;
-    entry.label = "1234.sav";
-    game().prepareLoadGame(entry);
-    game().setupGame();
+    ASSERT_NO_FATAL_FAILURE(quitToMenu());
+    ASSERT_NO_FATAL_FAILURE(restartAndLoad(path));
     ASSERT_TRUE(runUntilRunning());
     frames(3);
     const sf::Vector2<double> resumed = entity(player()).position;
@@ -964,14 +964,7 @@ TEST_F(CarriedItems, EveryPlaceKeepsItsItemThroughADoorAndASave) {
 
   frames(30);
   game().saveOnQuit();
-  ASSERT_TRUE(game().shutdown());
-  endProgram();
-  freshGameObject();
-  SaveFileEntry entry;
-  entry.path = path;
-  entry.label = "1234.sav";
-  game().prepareLoadGame(entry);
-  game().setupGame();
+  ASSERT_NO_FATAL_FAILURE(restartAndLoad(path));
   ASSERT_TRUE(runUntilRunning());
   frames(3);  // the saved inventory's events
   expectPlaces("after the save");
@@ -1048,14 +1041,7 @@ TEST_F(CarriedItems, AWonGameLoadsWithItsWornItemsHeldToolAndAUsableMachine) {
   scene().respawnPlayer(ExitState(ExitType::GameCompleted), false);
   for (int i = 0; i < 600 && game().sceneState() != GameSceneState::Finished; ++i) frame();
   ASSERT_EQ(game().sceneState(), GameSceneState::Finished);
-  ASSERT_TRUE(game().shutdown());
-  endProgram();
-  freshGameObject();
-  SaveFileEntry entry;
-  entry.path = path;
-  entry.label = "1234.sav";
-  game().prepareLoadGame(entry);
-  game().setupGame();
+  ASSERT_NO_FATAL_FAILURE(restartAndLoad(path));
   ASSERT_TRUE(runUntilRunning());
   ASSERT_TRUE(runUntilNoCutscene());
   frames(3);  // the saved inventory's events
