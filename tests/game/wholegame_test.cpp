@@ -145,6 +145,11 @@ class WholeGame : public GameRegionTest {
   void restartAndLoad(const std::string& path) {
     ASSERT_TRUE(game().shutdown());
     endProgram();
+    loadSave(path);
+  }
+
+  // A fresh start of the program loading the save as Continue does.
+  void loadSave(const std::string& path) {
     freshGameObject();
     SaveFileEntry entry;
     entry.path = path;
@@ -379,12 +384,7 @@ TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedW
   endProgram();
 
   // The next start of the program resumes the save.
-  freshGameObject();
-  SaveFileEntry entry;
-  entry.path = path;
-  entry.label = "1234.sav";
-  game().prepareLoadGame(entry);
-  game().setupGame();
+  loadSave(path);
   ASSERT_TRUE(game().hasSetupGame());
   {
     LogCapture log;
