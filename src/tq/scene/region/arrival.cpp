@@ -129,6 +129,13 @@ bool SolidObjectInTheWay(const std::vector<sf::Rect<double>>& boxes, int x, int 
   return false;
 }
 
+// Whether the object's top carries feet spanning [left, right] on the row:
+// the trail keeps the row rounded to the nearest, so the top lies within
+// half a cell below it.
+bool TopCarries(const sf::Rect<double>& box, double left, double right, int y) {
+  return box.left < right && left < box.left + box.width && box.top <= y + 0.05 && box.top >= y - 0.55;
+}
+
 // Whether the cell's middle stands on the top of a solid object (a crate, a
 // chest) with three cells of air over it. The trail keeps the row rounded to
 // the nearest, so the top lies within half a cell below the row, never in
@@ -139,7 +146,7 @@ bool StandsOnSolidObject(const World& world, const std::vector<sf::Rect<double>>
   }
   const double middle = x + 0.5;
   for (const sf::Rect<double>& box : boxes) {
-    if (box.left < middle && middle < box.left + box.width && box.top <= y + 0.05 && box.top >= y - 0.55) return true;
+    if (TopCarries(box, middle, middle, y)) return true;
   }
   return false;
 }
@@ -184,8 +191,7 @@ bool BodyFitsOnCorner(const World& world, sf::Vector2i corner, double half, bool
   bool ground = !IsAirCell(world, x - 1, y - 1) || !IsAirCell(world, x, y - 1);
   for (const sf::Rect<double>& box : boxes) {
     if (Overlap(box, room)) return false;
-    ground = ground || (box.left < x + half && x - half < box.left + box.width && box.top <= y + 0.05 &&
-                        box.top >= y - 0.55);
+    ground = ground || TopCarries(box, x - half, x + half, y);
   }
   if (!ground) return false;
   return !safe || (!IsHazardous(x - 1, y) && !IsHazardous(x, y) && !IsWet(x - 1, y) && !IsWet(x, y));
