@@ -18,6 +18,7 @@
 #include "tq/main/imguibinding.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/system/core/core.h"
+#include "tq/system/core/rasterizersync.h"
 #include "tq/system/core/settingskeys.h"
 #include "tq/system/core/systemerror.h"
 #include "tq/system/core/windowgl.h"
@@ -175,7 +176,15 @@ void CoreSystem::recreateWindow() {
     throw SystemError("Couldn't create OpenGL context!");
   }
 
-  TQ_LOG(INFO) << kCorePrefix << "Graphics: " << GlVendor() << " " << GlRenderer();
+  const std::string rendererName = GlRenderer();
+  TQ_LOG(INFO) << kCorePrefix << "Graphics: " << GlVendor() << " " << rendererName;
+  // The threaded software rasterizer is waited for at each change of target
+  // (rasterizersync.cpp).
+  const bool waitForRasterizer = NeedsRasterizerSync(rendererName);
+  if (waitForRasterizer && !RasterizerSyncOn()) {
+    TQ_LOG(INFO) << kCorePrefix << "Graphics: the software rasterizer finishes its work at each change of target";
+  }
+  SetRasterizerSync(waitForRasterizer);
   TQ_LOG(INFO) << kCorePrefix << "Window: " << (windowSettings.fullscreen ? "Fullscreen" : "Windowed") << " "
                << windowSettings.width << "x" << windowSettings.height;
   // The line above gives the stored size; what the system was asked for (the
