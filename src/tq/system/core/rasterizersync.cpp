@@ -53,26 +53,30 @@ bool Wait() {
   return true;
 }
 
+// A bind of the GL library's, found through the lookup, waited for first.
+template <std::atomic<BindFramebuffer>& found>
 void WaitThenBind(GLenum target, GLuint framebuffer) {
   Wait();
-  if (const BindFramebuffer bind = gBind.load()) bind(target, framebuffer);
+  if (const BindFramebuffer bind = found.load()) bind(target, framebuffer);
 }
 
-void WaitThenBindExt(GLenum target, GLuint framebuffer) {
-  Wait();
-  if (const BindFramebuffer bind = gBindExt.load()) bind(target, framebuffer);
-}
+// The binds taken over: the core name and the extension's.
+struct TakenOverBind {
+  const char* name;
+  std::atomic<BindFramebuffer>& found;
+  BindFramebuffer wrapper;
+};
+const TakenOverBind kTakenOverBinds[] = {
+    {"glBindFramebuffer", gBind, &WaitThenBind<gBind>},
+    {"glBindFramebufferEXT", gBindExt, &WaitThenBind<gBindExt>},
+};
 
 __GLXextFuncPtr Wrap(const GLubyte* name, __GLXextFuncPtr found) {
   if (found == nullptr || name == nullptr) return found;
-  const char* text = reinterpret_cast<const char*>(name);
-  if (std::strcmp(text, "glBindFramebuffer") == 0) {
-    gBind.store(reinterpret_cast<BindFramebuffer>(found));
-    return reinterpret_cast<__GLXextFuncPtr>(&WaitThenBind);
-  }
-  if (std::strcmp(text, "glBindFramebufferEXT") == 0) {
-    gBindExt.store(reinterpret_cast<BindFramebuffer>(found));
-    return reinterpret_cast<__GLXextFuncPtr>(&WaitThenBindExt);
+  for (const TakenOverBind& bind : kTakenOverBinds) {
+    if (std::strcmp(reinterpret_cast<const char*>(name), bind.name) != 0) continue;
+    bind.found.store(reinterpret_cast<BindFramebuffer>(found));
+    return reinterpret_cast<__GLXextFuncPtr>(bind.wrapper);
   }
   return found;
 }
