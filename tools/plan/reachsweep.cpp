@@ -14,9 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/childruns.h"
-#include "common/headlesscore.h"
 #include "plan.h"
+#include "planitems.h"
 #include "regiongen.h"
 #include "sweep.h"
 #include "tq/common/data/resourceid.h"
@@ -62,8 +61,9 @@ fs::path GameFolder(const fs::path& scratch, std::uint32_t game) {
   return scratch / ("game_" + std::to_string(game));
 }
 
-using regiongen::ChildFolder;
-using regiongen::FatalKeeper;
+ItemRunOptions ItemOptions(const ReachSweepOptions& options) {
+  return ItemRunOptions{options.scratch, options.package, options.timeoutMs, options.jobs};
+}
 
 struct PlannedRegion {
   std::uint32_t game = 0;
@@ -73,67 +73,6 @@ struct PlannedRegion {
   bool start = false;
   std::vector<std::string> bearerKeys;
 };
-
-// Children at a time, a fresh folder each with the core started over the
-// package; the body runs per item, its message the item's answer.
-bool RunItems(const ReachSweepOptions& options, std::uint64_t count,
-              const std::function<std::string(std::uint64_t)>& body,
-              const std::function<void(std::uint64_t, const std::string&, bool)>& answer, std::string& stoppedBy) {
-  std::unique_ptr<FatalKeeper> keeper;
-  tq::tools::ChildWork work;
-  work.setUp = [&] {
-    tq::gFatalRaised = false;
-    keeper = std::make_unique<FatalKeeper>(tq::gLogger);
-    tq::gLogger = keeper.get();
-    const fs::path folder = ChildFolder(options.scratch, ::getpid());
-    fs::create_directories(folder);
-    if (!tq::tools::StartHeadlessCore(folder, options.package)) {
-      throw std::runtime_error("can't load the package " + options.package);
-    }
-  };
-  work.run = [&](std::uint64_t index) {
-    keeper->fatal.clear();
-    std::string message;
-    std::string threw;
-    try {
-      message = body(index);
-    } catch (const tq::FatalError&) {
-    } catch (const std::exception& error) {
-      threw = error.what();
-    }
-    if (!keeper->fatal.empty()) return tq::tools::ChildItem{"!FATAL: " + keeper->fatal, true};
-    if (!threw.empty()) return tq::tools::ChildItem{"!threw: " + threw, true};
-    return tq::tools::ChildItem{message, false};
-  };
-  work.tearDown = [&] {
-    tq::tools::StopHeadlessCore();
-    tq::gLogger = nullptr;
-    std::error_code ignored;
-    fs::remove_all(ChildFolder(options.scratch, ::getpid()), ignored);
-  };
-  tq::tools::ChildRunOptions run;
-  run.timeoutMs = options.timeoutMs;
-  run.jobs = std::max(1, options.jobs);
-  const std::uint64_t perJob = (count + run.jobs - 1) / run.jobs;
-  run.batch = static_cast<int>(std::clamp<std::uint64_t>(perJob, 1, 50));
-  run.outputFolder = options.scratch.string();
-  run.childEnded = [&options](pid_t child) {
-    std::error_code ignored;
-    fs::remove_all(ChildFolder(options.scratch, child), ignored);
-  };
-  return tq::tools::RunInChildren(0, count, run, work, [&](const tq::tools::ChildOutcome& outcome) {
-    if (outcome.index == tq::tools::kOutsideItems) {
-      if (stoppedBy.empty()) stoppedBy = outcome.message;
-      return;
-    }
-    if (outcome.end == tq::tools::ChildEnd::Done) {
-      answer(outcome.index, outcome.message, outcome.message.rfind('!', 0) != 0);
-    } else {
-      answer(outcome.index, (outcome.end == tq::tools::ChildEnd::Hang ? "hang: " : "crash: ") + outcome.message,
-             false);
-    }
-  });
-}
 
 std::string Percent(int part, int whole) {
   if (whole == 0) return "-";
@@ -475,7 +414,7 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
     return out.str();
   };
   std::vector<std::string> planErrors;
-  RunItems(options, options.games, planGame,
+  RunPlanItems(ItemOptions(options), options.games, planGame,
            [&](std::uint64_t index, const std::string& message, bool ok) {
              const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
              if (!ok) {
@@ -551,7 +490,7 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
     return EncodeRegionReach(out);
   };
   result.regions.resize(planned.size());
-  RunItems(options, planned.size(), checkRegion,
+  RunPlanItems(ItemOptions(options), planned.size(), checkRegion,
            [&](std::uint64_t index, const std::string& message, bool ok) {
              RegionReach& region = result.regions[static_cast<std::size_t>(index)];
              const PlannedRegion& p = planned[static_cast<std::size_t>(index)];
