@@ -36,7 +36,7 @@ Region& GameRegions::addRegion(RegionType type, std::uint32_t seed, const std::s
   return region;
 }
 
-bool GameRegions::enter(int index, std::string* whyNot) {
+bool GameRegions::enter(int index, std::string* whyNot, const Arrival& arrival) {
   leave();
   Game& g = *game;
   g.mCurrentRegionIndex = index;
@@ -66,7 +66,7 @@ bool GameRegions::enter(int index, std::string* whyNot) {
   const auto state = [&] { stateLoaded = g.loadRegionState(); };
   // From here on the scene is shut down on the way out, also after a throw.
   mInRegion = true;
-  if (!BringRegionIn(*g.mRegionScene, index, {}, load, state, whyNot)) {
+  if (!BringRegionIn(*g.mRegionScene, index, arrival, load, state, whyNot)) {
     mInRegion = false;
     return false;
   }

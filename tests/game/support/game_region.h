@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/support/test_game.h"
 #include "tq/game/game.h"
 #include "tq/world/regiontype.h"
 
@@ -37,9 +38,10 @@ class GameRegions {
   // A region record of the type with its generator (index, name and seed
   // filled in).
   Region& addRegion(RegionType type, std::uint32_t seed, const std::string& name = "Test Region");
-  // Makes the region current and brings it in; false (with the reason) when
-  // its world could not be loaded or generated or its state not read.
-  bool enter(int index, std::string* whyNot = nullptr);
+  // Makes the region current and brings it in, the player arriving as
+  // asked (fresh by default); false (with the reason) when its world could
+  // not be loaded or generated or its state not read.
+  bool enter(int index, std::string* whyNot = nullptr, const Arrival& arrival = {});
   // Shuts the region scene down.
   void leave();
 
