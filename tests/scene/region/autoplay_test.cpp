@@ -1,0 +1,308 @@
+// The autoplayer on small maps built into the flat test region: each map's
+// route, written by hand as the reach check writes its routes (cells in the
+// region map's coordinates), played with a player's keys and mouse, and the
+// outcome the game gives: a walk that digs through a soil wall, a held jump
+// up a four-row rise and the same rise with a tapped jump, a shaft climbed
+// out of on a pillar of placed blocks, a wall the carried pick cannot break.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "autoplay.h"
+#include "reach.h"
+#include "route.h"
+#include "scene/support/package_game.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/random/crandom.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/game/items/itemfactory.h"
+#include "tq/generator/framework/worldgenerator.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/events/events.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
+
+namespace tq::test::autoplayed {
+namespace {
+
+using velmora::autoplay::Failure;
+using velmora::autoplay::PlayOptions;
+using velmora::autoplay::PlayResult;
+using velmora::autoplay::PlayRoute;
+using velmora::reach::MoveKind;
+using velmora::reach::Route;
+using velmora::reach::RouteStep;
+
+// The flat region's ground: sixteen rows of soil, the feet on map row 16.
+constexpr int kFeetRow = 16;
+
+// A block put into the map before the region is entered: columns from the
+// arrival's column, rows from the feet row.
+struct Put {
+  int dx;
+  int dy;
+  const char* block;
+};
+
+// What the player carries in the hotbar: slot 1 a tool, slot 2 a block stack
+// (slot 0 is the one chosen at the start: the keys choose the others).
+struct Kit {
+  const char* tool = "item/minipick";
+  const char* block = "block/soil";
+  int blocks = 10;
+};
+
+class Autoplay : public PackageGameTest {
+ protected:
+  void SetUp() override {
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
+    mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+  }
+  void TearDown() override {
+    PackageGameTest::TearDown();
+    gRenderHost.windowSize = mWindowSize;
+  }
+
+  static std::uint16_t Id(const char* name) {
+    const std::uint16_t id = gCore->blockManager->findBlockId(name);
+    EXPECT_NE(id, 0) << name;
+    return id;
+  }
+
+  // The flat region entered, the blocks put round where the arrival left
+  // the player (as the game sets blocks, so that the physics has them), the
+  // kit in the hotbar.
+  void enter(const std::vector<Put>& puts, const Kit& kit) {
+    game.reset();
+    enterTheFlat(17, 1401u, {});
+    if (HasFatalFailure()) return;
+    const sf::Vector2<double> p =
+        gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity).position;
+    middle = static_cast<int>(std::floor(p.x));
+    ASSERT_EQ(static_cast<int>(std::floor(p.y + 0.02)), feet()) << "the player stands on the flat";
+    for (const Put& put : puts) {
+      EvSetBlock set;
+      set.type = Id(put.block);
+      set.x = static_cast<std::uint32_t>(middle + put.dx);
+      set.y = static_cast<std::uint32_t>(feet() + put.dy);
+      game->scene().stream(set);
+    }
+    game->runFrames(2);
+    Entity& player = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity);
+    Inventory& inventory = player.get<Inventory>();
+    const auto give = [&](int slot, EntityID item) {
+      Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+      record.inInventory = true;
+      record.owner = player.id;
+      inventory.getSlot(slot).item = item;
+    };
+    if (kit.tool != nullptr) {
+      EntityID tool;
+      CreateItem(tool, GetResourceID(kit.tool));
+      give(1, tool);
+    }
+    if (kit.block != nullptr) {
+      const EntityID stack = CreateBlockItem(Id(kit.block), false);
+      gCore->entitySystem->getEntity(stack).get<Item>().count = kit.blocks;
+      give(2, stack);
+    }
+    game->runFrames(10);
+  }
+  int feet() const { return kFeetRow + kWorldFrame; }  // the world's feet row
+
+ public:
+  // The map cell dx columns from the arrival's and dy rows over the feet row.
+  sf::Vector2i at(int dx, int dy) const { return {middle + dx - kWorldFrame, kFeetRow + dy}; }
+
+ protected:
+
+  PlayResult play(const Route& route, sf::Vector2i goal, PlayOptions options = {}) {
+    options.goal = goal;
+    return PlayRoute(game->scene(), route, options, [this] { game->frame(1.0f / 60.0f); });
+  }
+
+  int middle = 0;
+  sf::Vector2u mWindowSize;
+};
+
+RouteStep Step(MoveKind kind, sf::Vector2i from, sf::Vector2i to) {
+  RouteStep step;
+  step.kind = kind;
+  step.from = from;
+  step.to = to;
+  return step;
+}
+
+struct Row {
+  const char* name;
+  std::vector<Put> puts;
+  Kit kit;
+  // The route, from the arrival's column (dx 0) on the feet row.
+  Route (*route)(const Autoplay&);
+  sf::Vector2i goal;  // from the arrival's column and the feet row
+  Failure expected;
+  sf::Vector2i failedAt{0, 0};  // the failure's cell, from the same
+};
+
+std::vector<Put> Wall(int dx, int fromRow, int toRow, const char* block) {
+  std::vector<Put> puts;
+  for (int dy = fromRow; dy <= toRow; ++dy) puts.push_back({dx, dy, block});
+  return puts;
+}
+std::vector<Put> Box(int dx0, int dx1, int dy0, int dy1, const char* block) {
+  std::vector<Put> puts;
+  for (int dx = dx0; dx <= dx1; ++dx) {
+    for (int dy = dy0; dy <= dy1; ++dy) puts.push_back({dx, dy, block});
+  }
+  return puts;
+}
+template <class... Lists>
+std::vector<Put> Join(Lists... lists) {
+  std::vector<Put> all;
+  (all.insert(all.end(), lists.begin(), lists.end()), ...);
+  return all;
+}
+
+Route Walled(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(6, 0);
+  RouteStep walk = Step(MoveKind::Walk, t.at(0, 0), t.at(6, 0));
+  walk.dug = {t.at(3, 0), t.at(3, 1), t.at(3, 2)};
+  route.steps = {walk};
+  return route;
+}
+
+Route Rise(const Autoplay& t, bool held) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(3, 4);
+  RouteStep jump = Step(MoveKind::Jump, t.at(1, 0), t.at(2, 4));
+  jump.held = held;
+  jump.apexRow = t.at(0, 4).y;
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), jump, Step(MoveKind::Walk, t.at(2, 4), t.at(3, 4))};
+  return route;
+}
+
+Route Shaft(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(1, 6);
+  RouteStep first = Step(MoveKind::Pillar, t.at(0, 0), t.at(0, 1));
+  first.placed = {t.at(0, 0)};
+  RouteStep second = Step(MoveKind::Pillar, t.at(0, 1), t.at(0, 2));
+  second.placed = {t.at(0, 1)};
+  RouteStep out = Step(MoveKind::Jump, t.at(0, 2), t.at(1, 6));
+  out.held = true;
+  route.steps = {first, second, out};
+  return route;
+}
+
+TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
+  const std::vector<Row> rows = {
+      {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None},
+      {"a held jump up a four-row rise", Box(2, 9, 0, 3, "block/granite"), {},
+       [](const Autoplay& t) { return Rise(t, true); }, {3, 4}, Failure::None},
+      {"the rise with a tapped jump", Box(2, 9, 0, 3, "block/granite"), {},
+       [](const Autoplay& t) { return Rise(t, false); }, {3, 4}, Failure::JumpTooLow, {1, 0}},
+      {"a shaft left on a pillar of placed blocks",
+       Join(Wall(-1, 0, 5, "block/granite"), Wall(1, 0, 5, "block/granite")), {}, Shaft, {1, 6}, Failure::None},
+      {"a basalt wall the minipick cannot break", Wall(3, 0, 3, "block/basalt"), {}, Walled, {6, 0},
+       Failure::DigRefused, {3, 0}},
+  };
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    enter(row.puts, row.kit);
+    if (HasFatalFailure()) return;
+    const Route route = row.route(*this);
+    const auto started = std::chrono::steady_clock::now();
+    const PlayResult result = play(route, at(row.goal.x, row.goal.y));
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    gameSeconds += result.gameSeconds;
+    const std::string seen = velmora::autoplay::DescribeResult(result, route);
+    EXPECT_EQ(result.failure, row.expected) << seen;
+    EXPECT_EQ(result.reached, row.expected == Failure::None) << seen;
+    if (row.expected != Failure::None) {
+      EXPECT_EQ(result.cell, at(row.failedAt.x, row.failedAt.y)) << seen;
+    } else {
+      // The route's digging and placing are in the world, done by the game.
+      const auto type = [](sf::Vector2i c) {
+        return gCore->world->getBlock(static_cast<std::uint32_t>(c.x + kWorldFrame),
+                                      static_cast<std::uint32_t>(c.y + kWorldFrame)).type;
+      };
+      for (const RouteStep& step : route.steps) {
+        for (const sf::Vector2i& c : step.dug) EXPECT_EQ(type(c), 0) << "dug " << c.x << "," << c.y;
+        for (const sf::Vector2i& c : step.placed) EXPECT_NE(type(c), 0) << "placed " << c.x << "," << c.y;
+      }
+    }
+    EXPECT_GT(result.gameSeconds, 0.0);
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+  // A figure for the eye (no bound: the machine may be busy).
+  std::printf("autoplay: %.1f game seconds in %.3f wall seconds, %.0f game seconds a wall second\n", gameSeconds,
+              wallSeconds, wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0);
+}
+
+// The route's cells are the region map's, as the reach check reads it from
+// the finished generator; the live world holds map cell (x, y) at
+// (x + kWorldFrame, y + kWorldFrame), and the spawn likewise.
+class MapCapture : public GenerationObserver {
+ public:
+  void generated(WorldGeneratorImpl& generator) override { map = velmora::reach::MapOfGenerator(generator); }
+  velmora::reach::RegionMap map;
+};
+
+TEST_F(Autoplay, TheLiveWorldHoldsTheRegionMapsCellsOffsetByTheGeneratorsFrame) {
+  CSrand(17);
+  game = std::make_unique<TestGame>();
+  Region& region = game->addRegion(RegionType::Test, 1401u, "The Flat");
+  region.generator = CreateWorldGenerator(region);
+  MapCapture capture;
+  region.generator->setObserver(&capture);
+  ASSERT_TRUE(game->enterRegion(0));
+  region.generator->setObserver(nullptr);
+  const velmora::reach::RegionMap& map = capture.map;
+  ASSERT_GT(map.width, 0);
+  const World& world = *gCore->world;
+  int differ = 0;
+  int solid = 0;
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      const std::uint16_t live =
+          world.getBlock(static_cast<std::uint32_t>(x + kWorldFrame), static_cast<std::uint32_t>(y + kWorldFrame)).type;
+      if (live != map.at(x, y).block) ++differ;
+      if (live != 0) ++solid;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(solid, map.width * (kFeetRow - 1)) << "the ground is in the compared cells";
+  ASSERT_TRUE(map.spawn.has_value());
+  EXPECT_EQ(static_cast<int>(world.spawnX), map.spawn->x + kWorldFrame);
+  EXPECT_EQ(static_cast<int>(world.spawnY), map.spawn->y + kWorldFrame);
+  EXPECT_EQ(map.spawn->y, kFeetRow);
+  // The arrival stands the player on the map's feet row.
+  const sf::Vector2<double> p = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity).position;
+  game->runFrames(80);
+  EXPECT_EQ(static_cast<int>(std::floor(p.y + 0.02)) - kWorldFrame, kFeetRow);
+}
+
+}  // namespace
+}  // namespace tq::test::autoplayed

@@ -1,0 +1,742 @@
+#include "autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <SFML/Window/Event.hpp>
+
+#include "tq/component/health.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/controllers/humanoidcontroller.h"
+#include "tq/gui/gui.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/gameplay/combatsystem.h"
+#include "tq/system/gameplay/healthsystem.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+#include "tq/world/world.h"
+
+namespace velmora::autoplay {
+
+namespace {
+
+using reach::MoveKind;
+using reach::Route;
+using reach::RouteStep;
+using Vec = sf::Vector2<double>;
+
+// How far a use reaches from a goal's anchor (the reach check's rule).
+constexpr int kUseColumns = 2;
+constexpr int kUseRows = 3;
+// The body's half width, and how high it stands, in cells.
+constexpr double kHalfWidth = 0.4;
+constexpr int kBodyRows = 3;
+// A walk lets go of its key when the body, coasting, would come to rest
+// this close to the column's centre: the release's glide and the braking
+// carry it about this many seconds' worth of its speed.
+constexpr double kCoastSeconds = 0.1;
+// The body's centre counts as in the column within this of its middle.
+constexpr double kColumnTolerance = 0.3;
+// No progress toward a walk's column for this long is being stuck.
+constexpr double kWalkPatience = 2.0;
+// A jump that has not left the ground this long after its press did not start.
+constexpr double kTakeOffSeconds = 0.4;
+// A pillar's block goes in once the feet are this far over the cell's top.
+constexpr double kPillarClearance = 0.1;
+// The death cause and damage cause of the stuck check's damage.
+constexpr int kBuriedCause = 11;
+
+const char* KindName(MoveKind kind) {
+  switch (kind) {
+    case MoveKind::Walk:
+      return "walk";
+    case MoveKind::Jump:
+      return "jump";
+    case MoveKind::Fall:
+      return "fall";
+    case MoveKind::Climb:
+      return "climb";
+    case MoveKind::Swim:
+      return "swim";
+    case MoveKind::Drop:
+      return "drop";
+    case MoveKind::Pillar:
+      return "pillar";
+  }
+  return "?";
+}
+
+std::string CellText(sf::Vector2i cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
+
+std::string StepText(const RouteStep& step) {
+  std::string text = KindName(step.kind);
+  if (step.kind == MoveKind::Jump) text += step.held ? " held" : " tapped";
+  text += " " + CellText(step.from) + " -> " + CellText(step.to);
+  return text;
+}
+
+// A play stops with this, thrown from wherever it is found out.
+struct Stop {
+  Failure failure = Failure::None;
+  sf::Vector2i cell{0, 0};  // world cell
+  std::string detail;
+};
+
+int Floor(double v) { return static_cast<int>(std::floor(v)); }
+
+class Driver {
+ public:
+  Driver(tq::RegionScene& scene, const Route& route, const PlayOptions& options, const std::function<void()>& frame)
+      : mScene(scene), mRoute(route), mOptions(options), mFrame(frame), mHeld(std::make_shared<std::vector<int>>()) {}
+
+  PlayResult play() {
+    PlayResult result;
+    tq::InputManager& input = *tq::gCore->inputManager;
+    std::shared_ptr<std::vector<int>> held = mHeld;
+    input.setKeyReader([held](int key) { return std::find(held->begin(), held->end(), key) != held->end(); });
+    try {
+      if (!alive()) throw Stop{Failure::Killed, feetCell(), "the player is not alive"};
+      mLastHealth = health();
+      mStepStart = mClock;
+      mStepLimit = mOptions.stepSeconds;
+      settle();
+      for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {
+        mStep = static_cast<int>(i);
+        playStep(mRoute.steps[i]);
+      }
+      mStep = static_cast<int>(mRoute.steps.size()) - 1;
+      finish();
+      result.reached = true;
+      result.step = -1;
+    } catch (const Stop& stop) {
+      result.failure = stop.failure;
+      result.step = mStep;
+      result.cell = toMap(stop.cell);
+      result.detail = stop.detail;
+    }
+    releaseAll();
+    pointNowhere();
+    input.setKeyReader([](int) { return false; });
+    if (mButtonDown) {
+      mScene.handleEvent(Button(mButton, false));
+      mButtonDown = false;
+    }
+    result.gameSeconds = mClock;
+    result.frames = mFrames;
+    result.healthLost = mHealthLost;
+    if (alive()) result.feet = toMap(feetCell());
+    return result;
+  }
+
+ private:
+  // ---- cells ----
+  sf::Vector2i toWorld(sf::Vector2i map) const { return map + mOptions.worldOffset; }
+  sf::Vector2i toMap(sf::Vector2i world) const { return world - mOptions.worldOffset; }
+  static tq::Block blockAt(sf::Vector2i cell) {
+    if (cell.x < 0 || cell.y < 0) return tq::Block();
+    return tq::gCore->world->getBlock(static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y));
+  }
+  static bool solidAt(sf::Vector2i cell) {
+    const tq::Block block = blockAt(cell);
+    return block.type != 0 && !tq::IsPassableCollision(tq::GetBlockInfo(block.type, true).collision);
+  }
+
+  // ---- what the player sees of their body ----
+  tq::EntityID player() const { return mScene.mEventState.mPlayerEntity; }
+  bool alive() const {
+    return mScene.mEventState.mAlive && player() != tq::InvalidID && tq::gCore->entitySystem->has(player());
+  }
+  tq::Entity& body() const { return tq::gCore->entitySystem->getEntity(player()); }
+  const tq::Physics& physics() const { return body().get<tq::Physics>(); }
+  Vec position() const { return body().position; }
+  double vx() const { return physics().velocity.x; }
+  double vy() const { return physics().velocity.y; }
+  bool grounded() const { return physics().onGround; }
+  float health() const { return body().has<tq::Health>() ? body().get<tq::Health>().health : 0.0f; }
+  // The cell the feet stand in (a hair over a floor's top is on it).
+  sf::Vector2i feetCell() const {
+    if (!alive()) return mLastFeet;
+    const Vec p = position();
+    return {Floor(p.x), Floor(p.y + 0.02)};
+  }
+
+  // ---- a player's input ----
+  int key(int action) const {
+    const int k = tq::gCore->inputManager->keyForAction(action);
+    if (k < 0) throw Stop{Failure::Stuck, feetCell(), "no key is bound to an action the route needs"};
+    return k;
+  }
+  void setKey(int action, bool down) {
+    const int k = key(action);
+    std::vector<int>& held = *mHeld;
+    const auto at = std::find(held.begin(), held.end(), k);
+    if (down && at == held.end()) held.push_back(k);
+    if (!down && at != held.end()) held.erase(at);
+  }
+  void releaseAll() { mHeld->clear(); }
+  void steerKeys(int direction) {
+    setKey(tq::IA_PLAYER_MOVE_LEFT, direction < 0);
+    setKey(tq::IA_PLAYER_MOVE_RIGHT, direction > 0);
+  }
+  static sf::Event Button(sf::Mouse::Button button, bool pressed) {
+    sf::Event event{};
+    event.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+    event.mouseButton.button = button;
+    return event;
+  }
+  void pressButton(sf::Mouse::Button button) {
+    if (mButtonDown) releaseButton();
+    aimPointer();
+    mScene.handleEvent(Button(button, true));
+    mButton = button;
+    mButtonDown = true;
+  }
+  void releaseButton() {
+    if (!mButtonDown) return;
+    mScene.handleEvent(Button(mButton, false));
+    mButtonDown = false;
+  }
+  // The 1 to 8 key of the slot, pressed and let go.
+  void selectSlot(int slot) {
+    if (slot < 0 || slot > 7 || mScene.mEventState.mSelectedHotbarIndex == slot) return;
+    sf::Event event{};
+    event.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
+    for (int attempt = 0; attempt < 30 && mScene.mEventState.mSelectedHotbarIndex != slot; ++attempt) {
+      event.type = sf::Event::KeyPressed;
+      mScene.handleEvent(event);
+      tick();
+      event.type = sf::Event::KeyReleased;
+      mScene.handleEvent(event);
+      for (int i = 0; i < 3; ++i) tick();
+    }
+    if (mScene.mEventState.mSelectedHotbarIndex != slot) {
+      throw Stop{Failure::Stuck, feetCell(), "hotbar slot " + std::to_string(slot + 1) + " could not be chosen"};
+    }
+  }
+  void pointAt(sf::Vector2i worldCell) {
+    mPointing = true;
+    mPointCell = worldCell;
+    aimPointer();
+  }
+  void pointNowhere() { mPointing = false; }
+  // The window pixel over the cell's centre with the camera as it is now,
+  // set as the window's mouse moves set it.
+  void aimPointer() {
+    if (!mPointing) return;
+    const Vec want(mPointCell.x + 0.5, mPointCell.y + 0.5);
+    const auto worldAt = [](int px, int py) {
+      tq::gCore->mousePosition = {px, py};
+      tq::gui::gMousePosition = {px, py};
+      return tq::GetMouseWorldPosition();
+    };
+    int px = mPixel.x;
+    int py = mPixel.y;
+    if (px == 0 && py == 0) {
+      px = static_cast<int>(tq::gRenderHost.windowSize.x) / 2;
+      py = static_cast<int>(tq::gRenderHost.windowSize.y) / 2;
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+      const Vec here = worldAt(px, py);
+      if (Floor(here.x) == mPointCell.x && Floor(here.y) == mPointCell.y && pass > 0) break;
+      const Vec step = worldAt(px + 100, py + 100) - here;  // cells per 100 pixels
+      if (step.x == 0.0 || step.y == 0.0) break;
+      px += static_cast<int>(std::lround((want.x - here.x) * 100.0 / step.x));
+      py += static_cast<int>(std::lround((want.y - here.y) * 100.0 / step.y));
+    }
+    worldAt(px, py);
+    mPixel = {px, py};
+  }
+
+  // ---- the clock and the watch ----
+  void tick() {
+    aimPointer();
+    mFrame();
+    ++mFrames;
+    mClock += mOptions.frameSeconds;
+    watch();
+    if (mClock - mStepStart > mStepLimit) {
+      throw Stop{Failure::Stuck, feetCell(), "the step took longer than its " + Seconds(mStepLimit) + " s"};
+    }
+  }
+  static std::string Seconds(double s) {
+    std::ostringstream text;
+    text.precision(3);
+    text << s;
+    return text.str();
+  }
+  void watch() {
+    if (!alive()) {
+      const tq::HealthSystem* system = tq::gCore->healthSystem;
+      const int cause = system != nullptr ? static_cast<int>(system->mLastPlayerDamage.damageCause) : 0;
+      if (cause == kBuriedCause || mBuriedLast) throw Stop{Failure::Buried, mLastFeet, "died buried"};
+      throw Stop{Failure::Killed, mLastFeet, "died (cause " + std::to_string(cause) + ")"};
+    }
+    mLastFeet = feetCell();
+    const tq::Physics& p = physics();
+    const bool buried = p.heartContacts > 0 || p.stuckTime > 0.0f;
+    const float now = health();
+    if (now < mLastHealth) {
+      const float lost = mLastHealth - now;
+      mHealthLost += lost;
+      if (buried || mBuriedLast) {
+        throw Stop{Failure::Buried, mLastFeet, "stuck damage " + Seconds(lost) + " inside a block"};
+      }
+      if (mOptions.failWhenHurt) throw Stop{Failure::Hurt, mLastFeet, "lost " + Seconds(lost) + " health"};
+    }
+    mLastHealth = now;
+    mBuriedLast = buried;
+  }
+  void wait(double seconds) {
+    const double until = mClock + seconds;
+    while (mClock < until) tick();
+  }
+  // Until the body rests on something (or holds a ladder, or swims), at
+  // most the seconds.
+  void settle(double seconds = 2.0) {
+    releaseAll();
+    const double until = mClock + seconds;
+    int still = 0;
+    while (mClock < until && still < 3) {
+      tick();
+      const bool resting = (grounded() && std::fabs(vy()) < 0.5) || physics().climbing || physics().submerged;
+      still = resting && std::fabs(vx()) < 0.3 ? still + 1 : 0;
+    }
+  }
+
+  // ---- walking ----
+  // One frame's keys toward the world column x's centre: held while the
+  // body, let go now, would stop short of it; a wall beside the body at its
+  // height is not pushed into while it is in the air.
+  void steerToward(double x) {
+    const Vec p = position();
+    const double e = x - p.x;
+    const double coast = vx() * kCoastSeconds;
+    int direction = 0;
+    if (e > kColumnTolerance * 0.5 && e - coast > kColumnTolerance * 0.5) direction = 1;
+    if (e < -kColumnTolerance * 0.5 && e - coast < -kColumnTolerance * 0.5) direction = -1;
+    if (direction != 0 && !grounded() && wallAhead(direction)) direction = 0;
+    steerKeys(direction);
+  }
+  bool wallAhead(int direction) const {
+    const Vec p = position();
+    const int column = Floor(p.x + direction * (kHalfWidth + 0.15));
+    const int feet = Floor(p.y + 0.05);
+    for (int row = feet; row < feet + kBodyRows; ++row) {
+      if (solidAt({column, row})) return true;
+    }
+    return false;
+  }
+  bool inColumn(int column) const { return std::fabs(position().x - (column + 0.5)) <= kColumnTolerance; }
+  // Walks until the body's centre stands in the world column (and has come
+  // to rest there); a fall on the way is followed through.
+  void walkTo(int column) {
+    double best = std::fabs(position().x - (column + 0.5));
+    double since = mClock;
+    int resting = 0;
+    while (resting < 3) {
+      steerToward(column + 0.5);
+      tick();
+      const double e = std::fabs(position().x - (column + 0.5));
+      if (e < best - 0.05) {
+        best = e;
+        since = mClock;
+      }
+      const bool rests = grounded() || physics().climbing || physics().submerged;
+      resting = inColumn(column) && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
+      if (!inColumn(column) && mClock - since > kWalkPatience) {
+        steerKeys(0);
+        throw Stop{Failure::Stuck, feetCell(),
+                   "no nearer to column " + std::to_string(toMap({column, 0}).x) + " for " + Seconds(kWalkPatience) +
+                       " s"};
+      }
+    }
+    steerKeys(0);
+  }
+
+  // ---- tools and blocks ----
+  tq::Inventory* inventory() const { return body().has<tq::Inventory>() ? &body().get<tq::Inventory>() : nullptr; }
+  int hotbarSlots() const {
+    const tq::Inventory* inv = inventory();
+    return inv == nullptr ? 0 : std::clamp(static_cast<int>(inv->hotbarSize), 0, 8);
+  }
+  tq::EntityID slotItem(int slot) const {
+    tq::Inventory* inv = inventory();
+    if (inv == nullptr) return tq::InvalidID;
+    const tq::EntityID id = inv->getSlot(slot).item;
+    return id != tq::InvalidID && tq::gCore->entitySystem->has(id) ? id : tq::InvalidID;
+  }
+  // The hotbar slot whose item mines the block fastest by the game's rule
+  // (an empty slot is the bare hand); -1 when none mines it.
+  int toolFor(std::uint16_t type, bool* mines) const {
+    if (mOptions.toolSlot >= 0) {
+      *mines = true;
+      return mOptions.toolSlot;
+    }
+    const tq::BlockInfo& info = tq::GetBlockInfo(type, true);
+    int best = -1;
+    double bestSpeed = -1.0;
+    for (int slot = 0; slot < hotbarSlots(); ++slot) {
+      const tq::MiningAbility ability = tq::GetMiningAbility(player(), slotItem(slot), info);
+      if (!ability.canMine || !ability.canDestroy) continue;
+      if (ability.speed > bestSpeed) {
+        best = slot;
+        bestSpeed = ability.speed;
+      }
+    }
+    *mines = best >= 0;
+    return best;
+  }
+  // The first hotbar stack of a solid block, else of any foreground block.
+  int blockSlot() const {
+    if (mOptions.blockSlot >= 0) return mOptions.blockSlot;
+    int any = -1;
+    for (int slot = 0; slot < hotbarSlots(); ++slot) {
+      const tq::EntityID id = slotItem(slot);
+      if (id == tq::InvalidID) continue;
+      const tq::Item& item = tq::gCore->entitySystem->getEntity(id).get<tq::Item>();
+      if (item.itemBaseType != static_cast<std::int32_t>(tq::ItemBaseType::Block) || item.isWall || item.count <= 0) {
+        continue;
+      }
+      if (tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL) return slot;
+      if (any < 0) any = slot;
+    }
+    return any;
+  }
+
+  // Near enough to the cell to work on it: by the game's reach rule, else
+  // walked along the row to the column beside it.
+  void approach(sf::Vector2i cell) {
+    const sf::Vector2i feet = feetCell();
+    if (tq::IsCellWithinReach(feet.x, feet.y, cell.x, cell.y)) return;
+    const int side = cell.x > feet.x ? 1 : -1;
+    walkTo(cell.x - side);
+  }
+
+  void dig(sf::Vector2i cell) {
+    const tq::Block block = blockAt(cell);
+    if (block.type == 0) return;  // open already
+    const std::string name = tq::GetBlockInfo(block.type, true).name;
+    approach(cell);
+    bool mines = false;
+    const int tool = toolFor(block.type, &mines);
+    // With no tool that mines it, the player swings what is in hand.
+    if (tool >= 0) selectSlot(tool);
+    pointAt(cell);
+    tick();
+    tick();
+    pressButton(sf::Mouse::Left);
+    const double until = mClock + mOptions.digSeconds;
+    while (mClock < until && blockAt(cell).type != 0) tick();
+    releaseButton();
+    pointNowhere();
+    if (blockAt(cell).type != 0) {
+      const std::string why = mines ? "held " + Seconds(mOptions.digSeconds) + " s" : "no hotbar tool mines it";
+      throw Stop{Failure::DigRefused, cell, name + " stayed: " + why};
+    }
+    tick();
+  }
+
+  void selectBlock() {
+    const int slot = blockSlot();
+    if (slot < 0) throw Stop{Failure::BlockRefused, feetCell(), "no block in the hotbar"};
+    selectSlot(slot);
+  }
+  // A right click on the cell; true once a block is in it.
+  bool clickPlace(sf::Vector2i cell, double seconds) {
+    pointAt(cell);
+    tick();
+    pressButton(sf::Mouse::Right);
+    const double until = mClock + seconds;
+    while (mClock < until && blockAt(cell).type == 0) tick();
+    releaseButton();
+    pointNowhere();
+    return blockAt(cell).type != 0;
+  }
+  void place(sf::Vector2i cell) {
+    if (blockAt(cell).type != 0 && !tq::GetBlockInfo(blockAt(cell).type, true).isCover) return;
+    selectBlock();
+    if (!clickPlace(cell, mOptions.placeSeconds)) throw Stop{Failure::BlockRefused, cell, placeRefusal(cell)};
+    tick();
+  }
+  std::string placeRefusal(sf::Vector2i cell) const {
+    if (mScene.mHoverInteractive) return "the click used the object under the pointer";
+    if (!tq::IsHumanoidHoldingBlock(player())) return "no block in hand";
+    return mScene.mTargetPlaceable && mScene.mTargetInReach ? "the block was not placed" : "the cell was not offered";
+  }
+
+  // ---- the moves ----
+  void playStep(const RouteStep& step) {
+    mStepStart = mClock;
+    mStepLimit = mOptions.stepSeconds + mOptions.digSeconds * static_cast<double>(step.dug.size()) +
+                 mOptions.placeSeconds * static_cast<double>(step.placed.size());
+    const sf::Vector2i from = toWorld(step.from);
+    const sf::Vector2i to = toWorld(step.to);
+    const bool walks = step.kind == MoveKind::Walk || step.kind == MoveKind::Fall;
+    if (!walks) align(from, mStep == 0);
+    for (const sf::Vector2i& cell : step.dug) dig(toWorld(cell));
+    if (step.kind != MoveKind::Pillar) {
+      for (const sf::Vector2i& cell : step.placed) place(toWorld(cell));
+    }
+    if (!walks) align(from, mStep == 0);
+    mHighest = position().y;
+    switch (step.kind) {
+      case MoveKind::Walk:
+      case MoveKind::Fall:
+        walkTo(to.x);
+        break;
+      case MoveKind::Jump:
+        jump(step, from, to, nullptr);
+        break;
+      case MoveKind::Pillar: {
+        const sf::Vector2i under = step.placed.empty() ? from : toWorld(step.placed.front());
+        selectBlock();
+        jump(step, from, to, &under);
+        break;
+      }
+      case MoveKind::Climb:
+        climbOrSwim(to, to.y > from.y ? tq::IA_PLAYER_MOVE_UP : tq::IA_PLAYER_MOVE_DOWN);
+        break;
+      case MoveKind::Swim:
+        climbOrSwim(to, to.y > from.y ? tq::IA_JUMP : tq::IA_PLAYER_MOVE_DOWN);
+        break;
+      case MoveKind::Drop:
+        drop(to);
+        break;
+    }
+    arrive(step, to);
+  }
+
+  // Onto the start column when the body stands on its row a column off
+  // (or, before the first step, anywhere on it: the game's arrival may put
+  // the player a few columns from the cell the check arrives in).
+  void align(sf::Vector2i from, bool anywhere) {
+    const sf::Vector2i feet = feetCell();
+    if (feet.y != from.y || (feet.x == from.x && inColumn(from.x))) return;
+    if (!anywhere && std::abs(feet.x - from.x) > 1) return;
+    if (!grounded()) return;
+    walkTo(from.x);
+  }
+
+  // A jump from where the body stands: pressed for the boost window when
+  // held, for a frame or two when tapped; steered toward the landing column
+  // (never into a wall beside it in the air), and, for a pillar, the block
+  // placed under the feet once they are clear of its cell.
+  void jump(const RouteStep& step, sf::Vector2i from, sf::Vector2i to, const sf::Vector2i* pillar) {
+    const double start = mClock;
+    const double y0 = position().y;
+    bool leftGround = false;
+    bool placed = false;
+    bool clicking = false;
+    int frames = 0;
+    if (pillar != nullptr) pointAt(*pillar);
+    setKey(tq::IA_JUMP, true);
+    while (true) {
+      const double t = mClock - start;
+      const bool keep = step.held || pillar != nullptr ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
+                                                       : frames < mOptions.tapFrames;
+      setKey(tq::IA_JUMP, keep);
+      if (to.x != from.x) {
+        steerToward(to.x + 0.5);
+      } else {
+        steerKeys(0);
+      }
+      if (pillar != nullptr && !placed) {
+        const bool clear = position().y >= pillar->y + 1 + kPillarClearance;
+        if (clear && !clicking) {
+          pressButton(sf::Mouse::Right);
+          clicking = true;
+        }
+        if (blockAt(*pillar).type != 0 && clicking) {
+          releaseButton();
+          placed = true;
+          pointNowhere();
+        }
+      }
+      tick();
+      ++frames;
+      mHighest = std::max(mHighest, position().y);
+      if (!leftGround && (!grounded() || position().y > y0 + 0.1)) leftGround = true;
+      if (!leftGround && mClock - start > kTakeOffSeconds) {
+        setKey(tq::IA_JUMP, false);
+        throw Stop{Failure::JumpTooLow, feetCell(), "the jump did not leave the ground"};
+      }
+      if (leftGround && mClock - start > 0.1) {
+        const bool landed = (grounded() && vy() <= 0.05) || physics().climbing;
+        const bool swimming = physics().submerged && vy() <= 0.0;
+        if (landed || swimming) break;
+      }
+    }
+    setKey(tq::IA_JUMP, false);
+    if (pillar != nullptr) {
+      if (clicking && !placed && blockAt(*pillar).type != 0) placed = true;
+      releaseButton();
+      pointNowhere();
+      if (!placed) {
+        throw Stop{Failure::BlockRefused, *pillar,
+                   clicking ? placeRefusal(*pillar) : "the feet never rose clear of the cell"};
+      }
+    }
+    // Brought to rest in the landing column when it is on this row.
+    if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded()) {
+      walkTo(to.x);
+    }
+    settle(0.5);
+  }
+
+  void climbOrSwim(sf::Vector2i to, int action) {
+    const bool up = action != tq::IA_PLAYER_MOVE_DOWN;
+    double best = position().y;
+    double since = mClock;
+    setKey(action, true);
+    while (up ? feetCell().y < to.y : feetCell().y > to.y) {
+      if (to.x != feetCell().x) {
+        steerToward(to.x + 0.5);
+      } else {
+        steerKeys(0);
+      }
+      tick();
+      const double y = position().y;
+      if (up ? y > best + 0.05 : y < best - 0.05) {
+        best = y;
+        since = mClock;
+      }
+      if (mClock - since > kWalkPatience) {
+        releaseAll();
+        throw Stop{Failure::Stuck, feetCell(), std::string(up ? "rose" : "sank") + " no further"};
+      }
+    }
+    releaseAll();
+    if (to.x != feetCell().x || !inColumn(to.x)) walkTo(to.x);
+    wait(0.2);
+  }
+
+  // Down held and jump tapped on a platform: through it, down to the row.
+  void drop(sf::Vector2i to) {
+    setKey(tq::IA_PLAYER_MOVE_DOWN, true);
+    tick();
+    setKey(tq::IA_JUMP, true);
+    tick();
+    tick();
+    setKey(tq::IA_JUMP, false);
+    const double start = mClock;
+    while (feetCell().y > to.y || !grounded()) {
+      tick();
+      if (mClock - start > 1.0 && feetCell().y > to.y && grounded()) {
+        releaseAll();
+        throw Stop{Failure::Stuck, feetCell(), "the platform held the body"};
+      }
+    }
+    releaseAll();
+    settle(1.0);
+  }
+
+  // Where the move ended against its target (see the header's rule).
+  void arrive(const RouteStep& step, sf::Vector2i to) {
+    const sf::Vector2i feet = feetCell();
+    if (feet.y == to.y && std::abs(feet.x - to.x) <= 1) return;
+    const bool rising = step.kind == MoveKind::Jump || step.kind == MoveKind::Pillar;
+    const double highestRow = std::floor(mHighest + 0.02);
+    if (rising && to.y > toWorld(step.from).y && highestRow < to.y) {
+      throw Stop{Failure::JumpTooLow, feet,
+                 "the feet rose to row " + std::to_string(static_cast<int>(highestRow) - mOptions.worldOffset.y) +
+                     ", the landing is row " + std::to_string(step.to.y)};
+    }
+    throw Stop{Failure::LandingMissed, feet, "ended at " + CellText(toMap(feet)) + ", not " + CellText(step.to)};
+  }
+
+  // At the end: within use range of the goal, or on the route's end.
+  void finish() {
+    const sf::Vector2i feet = toMap(feetCell());
+    if (mOptions.goal) {
+      const sf::Vector2i goal = *mOptions.goal;
+      if (std::abs(feet.x - goal.x) <= kUseColumns && std::abs(feet.y - goal.y) <= kUseRows) return;
+      throw Stop{Failure::LandingMissed, feetCell(), "out of use range of the goal at " + CellText(goal)};
+    }
+    const sf::Vector2i end = mRoute.end;
+    if (feet.y == end.y && std::abs(feet.x - end.x) <= 1) return;
+    throw Stop{Failure::LandingMissed, feetCell(), "ended away from the route's end " + CellText(end)};
+  }
+
+  tq::RegionScene& mScene;
+  const Route& mRoute;
+  PlayOptions mOptions;
+  const std::function<void()>& mFrame;
+  std::shared_ptr<std::vector<int>> mHeld;  // the keys down, as the key reader answers
+  bool mPointing = false;
+  sf::Vector2i mPointCell{0, 0};
+  sf::Vector2i mPixel{0, 0};
+  bool mButtonDown = false;
+  sf::Mouse::Button mButton = sf::Mouse::Left;
+  double mClock = 0.0;
+  int mFrames = 0;
+  int mStep = -1;
+  double mStepStart = 0.0;
+  double mStepLimit = 0.0;
+  float mLastHealth = 0.0f;
+  float mHealthLost = 0.0f;
+  bool mBuriedLast = false;
+  sf::Vector2i mLastFeet{0, 0};
+  double mHighest = 0.0;
+};
+
+}  // namespace
+
+const char* FailureName(Failure failure) {
+  switch (failure) {
+    case Failure::None:
+      return "none";
+    case Failure::JumpTooLow:
+      return "jump too low";
+    case Failure::LandingMissed:
+      return "landing missed";
+    case Failure::DigRefused:
+      return "dig refused";
+    case Failure::BlockRefused:
+      return "block refused";
+    case Failure::Buried:
+      return "buried";
+    case Failure::Hurt:
+      return "hurt";
+    case Failure::Killed:
+      return "killed";
+    case Failure::Stuck:
+      return "stuck";
+  }
+  return "?";
+}
+
+std::string DescribeResult(const PlayResult& result, const Route& route) {
+  std::ostringstream text;
+  text.precision(3);
+  if (result.reached) {
+    text << "reached in " << result.gameSeconds << " s";
+    return text.str();
+  }
+  text << "step " << result.step;
+  if (result.step >= 0 && result.step < static_cast<int>(route.steps.size())) {
+    text << " (" << StepText(route.steps[static_cast<std::size_t>(result.step)]) << ")";
+  }
+  text << " at " << CellText(result.cell) << ": " << FailureName(result.failure);
+  if (!result.detail.empty()) text << ": " << result.detail;
+  text << " (" << result.gameSeconds << " s)";
+  return text.str();
+}
+
+PlayResult PlayRoute(tq::RegionScene& scene, const Route& route, const PlayOptions& options,
+                     const std::function<void()>& frame) {
+  Driver driver(scene, route, options, frame);
+  return driver.play();
+}
+
+}  // namespace velmora::autoplay

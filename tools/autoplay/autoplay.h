@@ -1,0 +1,104 @@
+#pragma once
+// The autoplayer: plays a route of the reach check in the running game as a
+// player does, with nothing but a player's input. Keys are held through the
+// input manager's key reader (the movement and jump actions' keys), the
+// hotbar slot is chosen with the 1 to 8 keys and the mouse buttons are
+// pressed as the window's events to the region scene, the pointer is kept on
+// a cell through the window's mouse position as the camera follows the
+// player. It never moves the body, sets a velocity or edits the world: what
+// happens is the game's own physics, controllers, creatures and fluids.
+//
+// Each step: the listed cells are dug (a hotbar tool that breaks the block
+// is chosen by the game's mining rule, the pointer put on the cell and the
+// left button held until the cell is open or a time-out), the listed blocks
+// placed (a hotbar block chosen, the pointer on the cell, a right click),
+// then the move is made: a walk holds the direction and lets go early enough
+// to stop in the target column (taps take up the rest), a jump presses jump
+// for the whole boost window when held or for a frame or two when tapped
+// and steers toward the landing column, a climb holds up or down on the
+// ladder, a swim holds jump or down, a drop holds down and taps jump on the
+// platform, a fall walks off the edge (or waits, through a dug floor), and a
+// pillar jumps and places the block under the feet once they are above it.
+//
+// Where a move ends: in the step's target cell, or on its row one column
+// beside it. Every move starts by walking onto its own start column when the
+// body stands on that row a column off (a walk or a fall simply walks on to
+// its target), so a landing a column short costs a step, not the route. A
+// body on another row, or further off, is a miss.
+//
+// The route's cells are the region map's; the live world's cell is the
+// map's plus the generator's frame (tq::kWorldFrame) on both axes.
+//
+// The scene must be running (entered, past the arrival), its camera sized by
+// the render host's window size, and the caller's frame must run one game
+// frame (a test game's frame, or the game's own loop body). The key reader is
+// left reading nothing held when the play ends.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <SFML/System/Vector2.hpp>
+
+#include "route.h"
+
+namespace tq {
+class RegionScene;
+}
+
+namespace velmora::autoplay {
+
+// Why a play stopped short of the goal.
+enum class Failure : std::uint8_t {
+  None,
+  JumpTooLow,     // the jump never rose to the landing row (or did not start)
+  LandingMissed,  // a move ended on another row or too far from its column
+  DigRefused,     // the block stayed under the held button
+  BlockRefused,   // the right click placed no block
+  Buried,         // the body took the stuck damage of a block it is inside
+  Hurt,           // health lost (a failure only when the options ask)
+  Killed,         // the player died
+  Stuck,          // no progress within the step's time limit
+};
+const char* FailureName(Failure failure);
+
+struct PlayOptions {
+  float frameSeconds = 1.0f / 60.0f;  // the length of the caller's frame: the play's clock counts it
+  double stepSeconds = 15.0;          // the time limit of one step, digging and placing included
+  double digSeconds = 8.0;            // the longest the button is held on one cell
+  double placeSeconds = 1.0;          // the longest a right click waits for its block
+  int tapFrames = 1;                  // frames a tapped jump is held
+  double heldJumpSeconds = 0.35;      // a held jump's hold: the whole boost window (0.3 s) and a little
+  // Hotbar slots (0 to 7) of the digging tool and the block to place; -1: the
+  // driver finds them (the tool by the game's mining rule for each block, the
+  // block as the first hotbar stack of a solid block).
+  int toolSlot = -1;
+  int blockSlot = -1;
+  bool failWhenHurt = false;
+  // The goal's anchor cell (the map's): the play is over when the feet are
+  // within use range of it. Without one, the feet must reach the route's end.
+  std::optional<sf::Vector2i> goal;
+  // The live world's cell of map cell (0, 0).
+  sf::Vector2i worldOffset{256, 256};
+};
+
+struct PlayResult {
+  bool reached = false;
+  Failure failure = Failure::None;
+  int step = -1;              // the step that failed; -1 when reached (or before any step)
+  sf::Vector2i cell{0, 0};    // the map cell it failed at: the feet, or the cell dug or placed
+  std::string detail;         // a line of what was seen
+  double gameSeconds = 0.0;   // game time played
+  int frames = 0;
+  float healthLost = 0.0f;    // all health lost on the way
+  sf::Vector2i feet{0, 0};    // where the feet ended (map cell)
+};
+
+// One line: "reached in 12.3 s" or "step 3 (jump held 12,40 -> 15,43) at 13,41: jump too low: ...".
+std::string DescribeResult(const PlayResult& result, const reach::Route& route);
+
+PlayResult PlayRoute(tq::RegionScene& scene, const reach::Route& route, const PlayOptions& options,
+                     const std::function<void()>& frame);
+
+}  // namespace velmora::autoplay
