@@ -3,7 +3,10 @@
 // region map's coordinates), played with a player's keys and mouse, and the
 // outcome the game gives: a walk that digs through a soil wall, a held jump
 // up a four-row rise and the same rise with a tapped jump, a shaft climbed
-// out of on a pillar of placed blocks, a wall the carried pick cannot break.
+// out of on a pillar of placed blocks, a wall the carried pick cannot break,
+// a ladder, a platform jumped through and dropped through, and the ways a
+// play goes wrong (a wall with nothing dug, a body walled in, a jump too
+// wide).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +60,7 @@ constexpr int kFeetRow = 16;
 struct Put {
   int dx;
   int dy;
-  const char* block;
+  const char* block;  // nullptr: air
 };
 
 // What the player carries in the hotbar: slot 1 a tool, slot 2 a block stack
@@ -98,7 +102,7 @@ class Autoplay : public PackageGameTest {
     ASSERT_EQ(static_cast<int>(std::floor(p.y + 0.02)), feet()) << "the player stands on the flat";
     for (const Put& put : puts) {
       EvSetBlock set;
-      set.type = Id(put.block);
+      set.type = put.block != nullptr ? Id(put.block) : 0;
       set.x = static_cast<std::uint32_t>(middle + put.dx);
       set.y = static_cast<std::uint32_t>(feet() + put.dy);
       game->scene().stream(set);
@@ -157,7 +161,7 @@ struct Row {
   Route (*route)(const Autoplay&);
   sf::Vector2i goal;  // from the arrival's column and the feet row
   Failure expected;
-  sf::Vector2i failedAt{0, 0};  // the failure's cell, from the same
+  std::optional<sf::Vector2i> failedAt;  // the failure's cell, from the same
 };
 
 std::vector<Put> Wall(int dx, int fromRow, int toRow, const char* block) {
@@ -214,17 +218,64 @@ Route Shaft(const Autoplay& t) {
   return route;
 }
 
+Route Ladder(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(3, 6);
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), Step(MoveKind::Climb, t.at(1, 0), t.at(1, 6)),
+                 Step(MoveKind::Walk, t.at(1, 6), t.at(3, 6))};
+  return route;
+}
+
+Route UpAndDown(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(0, 0);
+  RouteStep up = Step(MoveKind::Jump, t.at(0, 0), t.at(0, 4));
+  up.held = true;
+  route.steps = {up, Step(MoveKind::Drop, t.at(0, 4), t.at(0, 0))};
+  return route;
+}
+
+Route Plain(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(6, 0);
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(6, 0))};
+  return route;
+}
+
+Route OverThePit(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(15, 0);
+  RouteStep jump = Step(MoveKind::Jump, t.at(1, 0), t.at(15, 0));
+  jump.held = true;
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), jump};
+  return route;
+}
+
 TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
   const std::vector<Row> rows = {
-      {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None},
+      {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None, std::nullopt},
       {"a held jump up a four-row rise", Box(2, 9, 0, 3, "block/granite"), {},
-       [](const Autoplay& t) { return Rise(t, true); }, {3, 4}, Failure::None},
+       [](const Autoplay& t) { return Rise(t, true); }, {3, 4}, Failure::None, std::nullopt},
       {"the rise with a tapped jump", Box(2, 9, 0, 3, "block/granite"), {},
-       [](const Autoplay& t) { return Rise(t, false); }, {3, 4}, Failure::JumpTooLow, {1, 0}},
+       [](const Autoplay& t) { return Rise(t, false); }, {3, 4}, Failure::JumpTooLow, sf::Vector2i(1, 0)},
       {"a shaft left on a pillar of placed blocks",
-       Join(Wall(-1, 0, 5, "block/granite"), Wall(1, 0, 5, "block/granite")), {}, Shaft, {1, 6}, Failure::None},
+       Join(Wall(-1, 0, 5, "block/granite"), Wall(1, 0, 5, "block/granite")), {}, Shaft, {1, 6}, Failure::None, std::nullopt},
       {"a basalt wall the minipick cannot break", Wall(3, 0, 3, "block/basalt"), {}, Walled, {6, 0},
-       Failure::DigRefused, {3, 0}},
+       Failure::DigRefused, sf::Vector2i(3, 0)},
+      {"up a ladder onto a ledge", Join(Box(2, 9, 0, 5, "block/granite"), Wall(1, 0, 5, "block/ladder")), {}, Ladder,
+       {3, 6}, Failure::None, std::nullopt},
+      {"up through a platform and dropped back down", Box(-2, 2, 3, 3, "block/platform"), {}, UpAndDown, {0, 0},
+       Failure::None, std::nullopt},
+      {"a granite wall walked into with nothing dug", Wall(3, 0, 3, "block/granite"), {}, Plain, {6, 0},
+       Failure::Stuck, sf::Vector2i(2, 0)},
+      {"blocks set in and round the body before a walk", Box(-1, 1, 0, 3, "block/granite"), {}, Plain, {6, 0},
+       Failure::Buried, std::nullopt},
+      {"a jump claimed over a pit wider than a jump", Box(2, 14, -3, -1, nullptr), {}, OverThePit, {15, 0},
+       Failure::LandingMissed, std::nullopt},
   };
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
@@ -241,7 +292,9 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
     EXPECT_EQ(result.failure, row.expected) << seen;
     EXPECT_EQ(result.reached, row.expected == Failure::None) << seen;
     if (row.expected != Failure::None) {
-      EXPECT_EQ(result.cell, at(row.failedAt.x, row.failedAt.y)) << seen;
+      if (row.failedAt) {
+        EXPECT_EQ(result.cell, at(row.failedAt->x, row.failedAt->y)) << seen;
+      }
     } else {
       // The route's digging and placing are in the world, done by the game.
       const auto type = [](sf::Vector2i c) {
