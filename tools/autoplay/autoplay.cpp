@@ -12,6 +12,7 @@
 #include "tq/component/health.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/controllers/aipath.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/gui/gui.h"
 #include "tq/physics/physicscomponent.h"
@@ -164,11 +165,20 @@ class Driver {
   double vy() const { return physics().velocity.y; }
   bool grounded() const { return physics().onGround; }
   float health() const { return body().has<tq::Health>() ? body().get<tq::Health>().health : 0.0f; }
-  // The cell the feet stand in (a hair over a floor's top is on it).
+  // The cell the feet stand in (a hair over a floor's top is on it). On a
+  // slope the feet are in the slope's cell, as the reach check has them:
+  // the body's box rests on the slope's high side, up to half a cell over
+  // the cell's top.
   sf::Vector2i feetCell() const {
     if (!alive()) return mLastFeet;
     const Vec p = position();
-    return {Floor(p.x), Floor(p.y + 0.02)};
+    const sf::Vector2i cell(Floor(p.x), Floor(p.y + 0.02));
+    if (p.y - cell.y < 0.5 && blockAt(cell).type == 0 && slopeAt({cell.x, cell.y - 1})) return {cell.x, cell.y - 1};
+    return cell;
+  }
+  static bool slopeAt(sf::Vector2i cell) {
+    const tq::Block block = blockAt(cell);
+    return block.type != 0 && tq::IsWalkableSlope(tq::GetBlockInfo(block.type, true), block);
   }
 
   // ---- a player's input ----
@@ -339,22 +349,35 @@ class Driver {
   }
   bool inColumn(int column) const { return std::fabs(position().x - (column + 0.5)) <= kColumnTolerance; }
   // Walks until the body's centre stands in the world column (and has come
-  // to rest there); a fall on the way is followed through.
+  // to rest there). Off an edge on the way, the fall is steered only on the
+  // way it goes (see land()), and a body landed within a column of the
+  // column ends the walk there.
   void walkTo(int column) {
     double best = std::fabs(position().x - (column + 0.5));
     double since = mClock;
     int resting = 0;
+    int airborne = 0;
+    bool fell = false;
     while (resting < 3) {
-      steerToward(column + 0.5);
+      if (airborne >= 3) {
+        const int side = column + 0.5 > position().x ? 1 : -1;
+        const double short_ = (column + 0.5 - position().x) * side;
+        steerKeys(short_ > kColumnTolerance && side == mTravel ? side : 0);
+      } else {
+        steerToward(column + 0.5);
+      }
       tick();
+      airborne = grounded() || physics().climbing || physics().submerged ? 0 : airborne + 1;
+      if (airborne >= 3) fell = true;
       const double e = std::fabs(position().x - (column + 0.5));
       if (e < best - 0.05) {
         best = e;
         since = mClock;
       }
-      const bool rests = grounded() || physics().climbing || physics().submerged;
-      resting = inColumn(column) && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
-      if (!inColumn(column) && mClock - since > kWalkPatience) {
+      const bool rests = airborne == 0 && (grounded() ? vy() <= 0.05 : true);
+      const bool there = inColumn(column) || (fell && std::abs(feetCell().x - column) <= 1);
+      resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
+      if (!there && mClock - since > kWalkPatience) {
         steerKeys(0);
         throw Stop{Failure::Stuck, feetCell(),
                    "no nearer to column " + std::to_string(toMap({column, 0}).x) + " for " + Seconds(kWalkPatience) +
@@ -362,6 +385,35 @@ class Driver {
       }
     }
     steerKeys(0);
+  }
+
+  // A body whose centre is over the column while it still stands on the
+  // edge it came from: on toward the far side of the column until it drops,
+  // then landed.
+  void stepOff(sf::Vector2i to, int side) {
+    const int row = feetCell().y;
+    const double start = mClock;
+    while (feetCell().y >= row && grounded() && mClock - start < 1.0) {
+      steerToward(to.x + 0.5 + side * (kHalfWidth + 0.1));
+      tick();
+    }
+    land(to, side);
+  }
+  // Until the body rests again (at most the step's time), steered in the air
+  // on the way it fell while short of the column's middle, never back: held
+  // toward the edge it left, a foot touching that edge's side steps the body
+  // back up onto it. A landing a column off on the row walks into the column.
+  void land(sf::Vector2i to, int side) {
+    int resting = 0;
+    while (resting < 3) {
+      const double short_ = (to.x + 0.5 - position().x) * side;
+      steerKeys(!grounded() && short_ > kColumnTolerance ? side : 0);
+      tick();
+      const bool rests = (grounded() && vy() <= 0.05) || physics().climbing || physics().submerged;
+      resting = rests ? resting + 1 : 0;
+    }
+    steerKeys(0);
+    if (feetCell().y == to.y && std::abs(feetCell().x - to.x) == 1) walkTo(to.x);
   }
 
   // ---- tools and blocks ----
@@ -483,6 +535,7 @@ class Driver {
     const sf::Vector2i from = toWorld(step.from);
     const sf::Vector2i to = toWorld(step.to);
     const bool walks = step.kind == MoveKind::Walk || step.kind == MoveKind::Fall;
+    mTravel = to.x > from.x ? 1 : to.x < from.x ? -1 : 0;
     if (!walks) align(from, mStep == 0);
     for (const sf::Vector2i& cell : step.dug) dig(toWorld(cell));
     if (step.kind != MoveKind::Pillar) {
@@ -494,6 +547,7 @@ class Driver {
       case MoveKind::Walk:
       case MoveKind::Fall:
         walkTo(to.x);
+        if (feetCell().y > to.y) stepOff(to, to.x > from.x ? 1 : to.x < from.x ? -1 : 0);
         break;
       case MoveKind::Jump:
         jump(step, from, to, nullptr);
@@ -517,14 +571,18 @@ class Driver {
     arrive(step, to);
   }
 
-  // Onto the start column when the body stands on its row a column off
-  // (or, before the first step, anywhere on it: the game's arrival may put
-  // the player a few columns from the cell the check arrives in).
+  // Onto the start column when the body stands on its row a column off, or
+  // on a slope a cell off diagonally (or, before the first step, anywhere
+  // on the row: the game's arrival may put the player a few columns from the
+  // cell the check arrives in).
   void align(sf::Vector2i from, bool anywhere) {
     const sf::Vector2i feet = feetCell();
-    if (feet.y != from.y || (feet.x == from.x && inColumn(from.x))) return;
-    if (!anywhere && std::abs(feet.x - from.x) > 1) return;
+    if (feet == from && inColumn(from.x)) return;
     if (!grounded()) return;
+    const bool slope = slopeAt(feet) || slopeAt(from) || slopeAt({feet.x, feet.y - 1});
+    const bool row = feet.y == from.y && (anywhere || std::abs(feet.x - from.x) <= 1);
+    const bool diagonal = slope && std::abs(feet.y - from.y) <= 1 && std::abs(feet.x - from.x) <= 1;
+    if (!row && !diagonal) return;
     walkTo(from.x);
   }
 
@@ -645,6 +703,9 @@ class Driver {
   void arrive(const RouteStep& step, sf::Vector2i to) {
     const sf::Vector2i feet = feetCell();
     if (feet.y == to.y && std::abs(feet.x - to.x) <= 1) return;
+    // Along a slope the feet's cell steps a row with each column.
+    const bool slope = slopeAt(feet) || slopeAt(to) || slopeAt({feet.x, feet.y - 1});
+    if (slope && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
     const bool rising = step.kind == MoveKind::Jump || step.kind == MoveKind::Pillar;
     const double highestRow = std::floor(mHighest + 0.02);
     if (rising && to.y > toWorld(step.from).y && highestRow < to.y) {
@@ -688,6 +749,7 @@ class Driver {
   bool mBuriedLast = false;
   sf::Vector2i mLastFeet{0, 0};
   double mHighest = 0.0;
+  int mTravel = 0;  // the step's way along the row: -1, 0 or 1
 };
 
 }  // namespace

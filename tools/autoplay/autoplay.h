@@ -21,10 +21,13 @@
 // pillar jumps and places the block under the feet once they are above it.
 //
 // Where a move ends: in the step's target cell, or on its row one column
-// beside it. Every move starts by walking onto its own start column when the
-// body stands on that row a column off (a walk or a fall simply walks on to
-// its target), so a landing a column short costs a step, not the route. A
-// body on another row, or further off, is a miss.
+// beside it (on a slope, where the feet's cell steps a row with each column,
+// a diagonal neighbour too). Every move starts by walking onto its own start
+// column when the body stands on that row a column off (a walk or a fall
+// simply walks on to its target), so a landing a column short costs a step,
+// not the route. A body on another row, or further off, is a miss. The feet
+// stand in a slope's cell, as the reach check has them, when the body rests
+// on the slope's high side up to half a cell over the cell.
 //
 // The route's cells are the region map's; the live world's cell is the
 // map's plus the generator's frame (tq::kWorldFrame) on both axes.

@@ -27,6 +27,7 @@
 #include "scene/support/package_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
+#include "tq/controllers/aipath.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/items/itemfactory.h"
@@ -312,6 +313,96 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
   // A figure for the eye (no bound: the machine may be busy).
   std::printf("autoplay: %.1f game seconds in %.3f wall seconds, %.0f game seconds a wall second\n", gameSeconds,
               wallSeconds, wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0);
+}
+
+// A walk along a forest's ground from the arrival, written as the reach check
+// writes one: the cell the feet rest in on each column, a walk where the
+// ground steps a row at most, a held jump up a rise of two to four rows, a
+// fall off a drop, to the first column the body cannot stand in or get to.
+// Played with the forest's creatures, it gives the autoplayer's game seconds
+// a wall second (printed, not bound: the machine may be busy). The play may
+// stop short where the game stops the body (in this forest, the notch
+// between a slope and the block a row above its foot, which no step-up
+// takes): the test reads the figure, not the outcome.
+Block CellAt(int x, int y) {
+  return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+// A slope one walks on: the feet stand in its cell.
+bool Slope(int x, int y) {
+  const Block b = CellAt(x, y);
+  return b.type != 0 && IsWalkableSlope(GetBlockInfo(b.type, true), b);
+}
+bool BodyFits(int x, int y) {
+  for (int k = 0; k < 3; ++k) {
+    const Block b = CellAt(x, y + k);
+    if (b.type == 0 || IsPassableCollision(GetBlockInfo(b.type, true).collision)) continue;
+    if (k == 0 && Slope(x, y)) continue;
+    return false;
+  }
+  return true;
+}
+bool StandsOn(int x, int y) {
+  const Block b = CellAt(x, y);
+  return b.type != 0 && GetBlockInfo(b.type, true).collision != COLLISION_TYPE_NONE && !Slope(x, y);
+}
+// The highest rest row of the column from four over the row to twelve under.
+std::optional<int> RestRow(int x, int row) {
+  for (int y = row + 4; y >= row - 12; --y) {
+    if (BodyFits(x, y) && (Slope(x, y) || StandsOn(x, y - 1))) return y;
+  }
+  return std::nullopt;
+}
+
+Route SurfaceWalk(sf::Vector2i start, int side, int columns) {
+  Route route;
+  route.start = start - sf::Vector2i(kWorldFrame, kWorldFrame);
+  sf::Vector2i at = start;
+  for (int k = 0; k < columns; ++k) {
+    const std::optional<int> row = RestRow(at.x + side, at.y);
+    if (!row || !BodyFits(at.x, std::max(*row, at.y))) break;
+    const sf::Vector2i next(at.x + side, *row);
+    const int rise = next.y - at.y;
+    const MoveKind kind = rise > 1 ? MoveKind::Jump : rise < -1 ? MoveKind::Fall : MoveKind::Walk;
+    const sf::Vector2i from = at - sf::Vector2i(kWorldFrame, kWorldFrame);
+    const sf::Vector2i to = next - sf::Vector2i(kWorldFrame, kWorldFrame);
+    if (kind == MoveKind::Walk && !route.steps.empty() && route.steps.back().kind == MoveKind::Walk) {
+      route.steps.back().to = to;  // one walk along the ground
+    } else {
+      RouteStep step = Step(kind, from, to);
+      step.held = true;
+      route.steps.push_back(step);
+    }
+    at = next;
+  }
+  route.end = at - sf::Vector2i(kWorldFrame, kWorldFrame);
+  return route;
+}
+
+TEST_F(Autoplay, AWalkAlongAForestsGroundGivesTheGameSecondsAWallSecond) {
+  CSrand(23);
+  game = std::make_unique<TestGame>();
+  game->addRegion(RegionType::ForestNew, 5103u, "The Wood");
+  game->props.worldTime = 30000.0;
+  std::string whyNot;
+  ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
+  game->runFrames(80);
+  ASSERT_FALSE(game->scene().mInCutscene);
+  const sf::Vector2<double> p = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity).position;
+  const sf::Vector2i start(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y + 0.02)));
+  Route route = SurfaceWalk(start, 1, 60);
+  const Route left = SurfaceWalk(start, -1, 60);
+  if (left.steps.size() > route.steps.size()) route = left;
+  ASSERT_FALSE(route.steps.empty()) << "no ground to walk beside the arrival";
+  const auto started = std::chrono::steady_clock::now();
+  const PlayResult result = play(route, route.end);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("autoplay in a forest: %zu steps, %d columns, %s; %.1f game seconds in %.3f wall seconds, %.0f game "
+              "seconds a wall second\n",
+              route.steps.size(), std::abs(route.end.x - route.start.x),
+              velmora::autoplay::DescribeResult(result, route).c_str(), result.gameSeconds, wall,
+              wall > 0.0 ? result.gameSeconds / wall : 0.0);
+  EXPECT_GT(result.gameSeconds, 1.0);
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 // The route's cells are the region map's, as the reach check reads it from
