@@ -359,6 +359,7 @@ class Driver {
     int airborne = 0;
     bool fell = false;
     while (resting < 3) {
+      if (mSwimAlong) setKey(tq::IA_JUMP, physics().submerged);
       if (airborne >= 3) {
         const int side = column + 0.5 > position().x ? 1 : -1;
         const double short_ = (column + 0.5 - position().x) * side;
@@ -385,6 +386,7 @@ class Driver {
       }
     }
     steerKeys(0);
+    if (mSwimAlong) setKey(tq::IA_JUMP, false);
   }
 
   // A body whose centre is over the column while it still stands on the
@@ -546,7 +548,10 @@ class Driver {
     switch (step.kind) {
       case MoveKind::Walk:
       case MoveKind::Fall:
+        // A step up out of the water onto a bank: the body swims as it goes.
+        mSwimAlong = to.y > from.y;
         walkTo(to.x);
+        mSwimAlong = false;
         if (feetCell().y > to.y) stepOff(to, to.x > from.x ? 1 : to.x < from.x ? -1 : 0);
         break;
       case MoveKind::Jump:
@@ -676,25 +681,33 @@ class Driver {
     }
     releaseAll();
     if (to.x != feetCell().x || !inColumn(to.x)) walkTo(to.x);
-    wait(0.2);
+    mWet = false;
+    const double until = mClock + 0.2;
+    while (mClock < until) {
+      tick();
+      mWet = mWet || physics().submerged;
+    }
   }
 
-  // Down held and jump tapped on a platform: through it, down to the row.
+  // Down held and jump tapped on a platform: through it, down to the row. A
+  // press the platform held through is pressed again, as a player would,
+  // three times in all.
   void drop(sf::Vector2i to) {
+    const int row = feetCell().y;
     setKey(tq::IA_PLAYER_MOVE_DOWN, true);
-    tick();
-    setKey(tq::IA_JUMP, true);
-    tick();
-    tick();
-    setKey(tq::IA_JUMP, false);
-    const double start = mClock;
-    while (feetCell().y > to.y || !grounded()) {
+    for (int press = 0; press < 3 && feetCell().y >= row && grounded(); ++press) {
       tick();
-      if (mClock - start > 1.0 && feetCell().y > to.y && grounded()) {
-        releaseAll();
-        throw Stop{Failure::Stuck, feetCell(), "the platform held the body"};
-      }
+      setKey(tq::IA_JUMP, true);
+      tick();
+      tick();
+      setKey(tq::IA_JUMP, false);
+      for (int i = 0; i < 18 && feetCell().y >= row && grounded(); ++i) tick();
     }
+    if (feetCell().y >= row && grounded()) {
+      releaseAll();
+      throw Stop{Failure::Stuck, feetCell(), "the platform held the body"};
+    }
+    while (feetCell().y > to.y || !grounded()) tick();
     releaseAll();
     settle(1.0);
   }
@@ -703,6 +716,8 @@ class Driver {
   void arrive(const RouteStep& step, sf::Vector2i to) {
     const sf::Vector2i feet = feetCell();
     if (feet.y == to.y && std::abs(feet.x - to.x) <= 1) return;
+    // The water bobs a floating body a row up and down.
+    if (step.kind == MoveKind::Swim && mWet && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
     // Along a slope the feet's cell steps a row with each column.
     const bool slope = slopeAt(feet) || slopeAt(to) || slopeAt({feet.x, feet.y - 1});
     if (slope && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
@@ -750,6 +765,8 @@ class Driver {
   sf::Vector2i mLastFeet{0, 0};
   double mHighest = 0.0;
   int mTravel = 0;  // the step's way along the row: -1, 0 or 1
+  bool mSwimAlong = false;  // a walk up holds jump while the body is in water
+  bool mWet = false;        // the body was in water at the end of a climb or swim
 };
 
 }  // namespace

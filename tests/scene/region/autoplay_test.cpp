@@ -38,6 +38,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
+#include "tq/system/fluids/fluidmanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -61,8 +62,9 @@ constexpr int kFeetRow = 16;
 struct Put {
   int dx;
   int dy;
-  const char* block;  // nullptr: air
+  const char* block;  // nullptr: air; kWater: water
 };
+constexpr const char* kWater = "water";
 
 // What the player carries in the hotbar: slot 1 a tool, slot 2 a block stack
 // (slot 0 is the one chosen at the start: the keys choose the others).
@@ -102,11 +104,23 @@ class Autoplay : public PackageGameTest {
     middle = static_cast<int>(std::floor(p.x));
     ASSERT_EQ(static_cast<int>(std::floor(p.y + 0.02)), feet()) << "the player stands on the flat";
     for (const Put& put : puts) {
+      if (put.block == kWater) continue;
       EvSetBlock set;
       set.type = put.block != nullptr ? Id(put.block) : 0;
       set.x = static_cast<std::uint32_t>(middle + put.dx);
       set.y = static_cast<std::uint32_t>(feet() + put.dy);
       game->scene().stream(set);
+    }
+    game->runFrames(2);
+    FluidManager& fluids = *gCore->fluidManager;
+    for (const Put& cell : puts) {
+      if (cell.block != kWater) continue;
+      const int x = middle + cell.dx;
+      const int y = feet() + cell.dy;
+      fluids.getChunk(x / 256 - 1, y / 256 - 1)
+          .findCell(static_cast<unsigned>(x % 256), static_cast<unsigned>(y % 256))
+          ->set(static_cast<std::uint8_t>(Fluid::Water), FluidCell::kFull, true);
+      fluids.wakeAround(x, y);
     }
     game->runFrames(2);
     Entity& player = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity);
@@ -256,6 +270,16 @@ Route OverThePit(const Autoplay& t) {
   return route;
 }
 
+Route Pool(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(0, 0);
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), Step(MoveKind::Fall, t.at(1, 0), t.at(2, -1)),
+                 Step(MoveKind::Swim, t.at(2, -1), t.at(2, -4)), Step(MoveKind::Swim, t.at(2, -4), t.at(2, -1)),
+                 Step(MoveKind::Walk, t.at(2, -1), t.at(1, 0))};
+  return route;
+}
+
 TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
   const std::vector<Row> rows = {
       {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None, std::nullopt},
@@ -271,6 +295,8 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
        {3, 6}, Failure::None, std::nullopt},
       {"up through a platform and dropped back down", Box(-2, 2, 3, 3, "block/platform"), {}, UpAndDown, {0, 0},
        Failure::None, std::nullopt},
+      {"into a pool, down to its floor, up and out", Join(Box(2, 6, -4, -1, nullptr), Box(2, 6, -4, -1, kWater)), {},
+       Pool, {0, 0}, Failure::None, std::nullopt},
       {"a granite wall walked into with nothing dug", Wall(3, 0, 3, "block/granite"), {}, Plain, {6, 0},
        Failure::Stuck, sf::Vector2i(2, 0)},
       {"blocks set in and round the body before a walk", Box(-1, 1, 0, 3, "block/granite"), {}, Plain, {6, 0},
