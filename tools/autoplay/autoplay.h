@@ -27,7 +27,14 @@
 // simply walks on to its target), so a landing a column short costs a step,
 // not the route. A body on another row, or further off, is a miss. The feet
 // stand in a slope's cell, as the reach check has them, when the body rests
-// on the slope's high side up to half a cell over the cell.
+// on the slope's high side up to half a cell over the cell. Before the first
+// step the body walks along its row to the route's start from wherever the
+// game's arrival put it.
+//
+// The watch, every frame: health lost while the body's heart sensor touches
+// a block (or the stuck check's timer runs) is burial, and so is a death the
+// health system names as one; any other death is a kill; other health lost
+// (a fall, a creature) is counted, and stops the play only when asked.
 //
 // The route's cells are the region map's; the live world's cell is the
 // map's plus the generator's frame (tq::kWorldFrame) on both axes.
