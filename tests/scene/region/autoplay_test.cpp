@@ -4,9 +4,9 @@
 // outcome the game gives: a walk that digs through a soil wall, a held jump
 // up a four-row rise and the same rise with a tapped jump, a shaft climbed
 // out of on a pillar of placed blocks, a wall the carried pick cannot break,
-// a ladder, a platform jumped through and dropped through, and the ways a
-// play goes wrong (a wall with nothing dug, a body walled in, a jump too
-// wide).
+// a ladder, a platform jumped through and dropped through, a pool swum down
+// and up and out of, and the ways a play goes wrong (a wall with nothing
+// dug, a body walled in, a block with nothing to hold it, a jump too wide).
 
 #include <gtest/gtest.h>
 
@@ -280,6 +280,12 @@ Route Pool(const Autoplay& t) {
   return route;
 }
 
+Route InTheAir(const Autoplay& t) {
+  Route route = Plain(t);
+  route.steps.front().placed = {t.at(3, 5)};
+  return route;
+}
+
 TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
   const std::vector<Row> rows = {
       {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None, std::nullopt},
@@ -301,6 +307,8 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
        Failure::Stuck, sf::Vector2i(2, 0)},
       {"blocks set in and round the body before a walk", Box(-1, 1, 0, 3, "block/granite"), {}, Plain, {6, 0},
        Failure::Buried, std::nullopt},
+      {"a block placed in the open air, touching nothing", {}, {}, InTheAir, {6, 0}, Failure::BlockRefused,
+       sf::Vector2i(3, 5)},
       {"a jump claimed over a pit wider than a jump", Box(2, 14, -3, -1, nullptr), {}, OverThePit, {15, 0},
        Failure::LandingMissed, std::nullopt},
   };
