@@ -335,6 +335,15 @@ sf::Vector2<double> GetBodyOrEntityPosition(Entity& entity);
 // height; all zero for a component without a body.
 sf::Rect<double> GetPhysicsBounds(const Physics& physics);
 
+// The half-size of a humanoid body's heart sensor, a box at the body's centre
+// (the body of the given size, blocks). A block touching it buries the body.
+sf::Vector2f HumanoidHeartHalfSize(const sf::Vector2f& bodySize);
+// Whether a solid block placed in the cell (x, y) would touch the heart
+// sensor of the humanoid's body, as the contacts count touching (the shapes'
+// skins included), from where the body is now along the way it goes before
+// the block is solid; false for a component without a humanoid body.
+bool HeartWouldTouchCell(const Physics& physics, int x, int y);
+
 // Whether the entity's body touches an enemy's attack fixture with its
 // sensory body (touching or only overlapping boxes).
 bool IsInContactWithEnemy(EntityID entity);

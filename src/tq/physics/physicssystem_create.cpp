@@ -307,7 +307,8 @@ void PhysicsSystem::createHumanoidBody(Entity& entity, Physics& pd, bool mobVari
     AddRect(body, -hw + 0.05f, d + 0.05f, hw - 0.05f, hh - 0.05f, id,
             {FixtureKind::SensorMobOverlap, {0x2000, 0x2000}, 0.2f});
   }
-  AddBox(body, 0.1f, hh / 2.0f, {0.0f, 0.0f}, id, {FixtureKind::SensorHeart, sensorFilter});
+  const sf::Vector2f heart = HumanoidHeartHalfSize({w, h});
+  AddBox(body, heart.x, heart.y, {0.0f, 0.0f}, id, {FixtureKind::SensorHeart, sensorFilter});
   AddBox(body, hw - 0.1f, 0.15f, {0.0f, -hh}, id, {FixtureKind::SensorFoot, sensorFilter});
   const float footHalf = (hw - 0.02f) / 2.0f;
   AddBox(body, footHalf, 0.15f, {-hw / 2.0f, -hh}, id, {FixtureKind::SensorLeftFoot, sensorFilter});

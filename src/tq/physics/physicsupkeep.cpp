@@ -1,10 +1,12 @@
 // Services around a body's life: finite-only moves, checked destruction, the
 // pickup sensor scan, free spots for stuck entities, and where a body is.
 
+#include <algorithm>
 #include <cmath>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_common.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -186,6 +188,35 @@ sf::Vector2<double> GetEntityBodyPosition(EntityID id) {
 
 sf::Vector2<double> GetBodyOrEntityPosition(Entity& entity) {
   return entity.has<Physics>() ? GetBodyPosition(entity, entity.get<Physics>()) : entity.position;
+}
+
+sf::Vector2f HumanoidHeartHalfSize(const sf::Vector2f& bodySize) { return {0.1f, bodySize.y / 4.0f}; }
+
+bool HeartWouldTouchCell(const Physics& physics, int x, int y) {
+  if (physics.id == InvalidComponentID || !physics.enabled || !physics.init || physics.body == nullptr ||
+      physics.kind != PHYSICS_KIND_HUMANOID || physics.ragdollActive) {
+    return false;
+  }
+  const b2Body& body = *physics.body;
+  const b2Vec2 centre = body.GetPosition();
+  // A placed block is written, and becomes solid, with the next frame's
+  // events, after the body has taken that frame's steps: the heart is taken
+  // over the whole way the body goes in them, falling as it does.
+  const double t = PhysicsSystem::kMaxStepsPerFrame * PhysicsSystem::kFixedStep;
+  const b2Vec2 v = body.GetLinearVelocity();
+  const b2World* world = body.GetWorld();
+  const double g = world != nullptr ? static_cast<double>(world->GetGravity().y * body.GetGravityScale()) : 0.0;
+  const double dx = static_cast<double>(v.x) * t;
+  const double dy = static_cast<double>(v.y) * t + 0.5 * g * t * t;
+  const sf::Vector2f half = HumanoidHeartHalfSize(physics.size);
+  // Both shapes carry a skin of the polygon radius, and a sensor counts as
+  // touched once the skins meet.
+  const double reach = 2.0 * static_cast<double>(b2_polygonRadius);
+  const double left = centre.x - half.x - reach + std::min(dx, 0.0);
+  const double right = centre.x + half.x + reach + std::max(dx, 0.0);
+  const double bottom = centre.y - half.y - reach + std::min(dy, 0.0);
+  const double top = centre.y + half.y + reach + std::max(dy, 0.0);
+  return left < x + 1.0 && right > x && bottom < y + 1.0 && top > y;
 }
 
 sf::Rect<double> GetPhysicsBounds(const Physics& physics) {

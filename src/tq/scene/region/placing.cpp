@@ -299,7 +299,14 @@ void EventPump::handle<EvTryPlaceBlock>(EvTryPlaceBlock& record) {
           for (const EntityID found : gCore->physicsSystem->queryEntitiesInBlock(Cell(x), Cell(y))) {
             if (found != player) overlaps = true;
           }
-          // The player keeps a margin around its body free, listed or not.
+          // The player keeps a margin around its body free, listed or not,
+          // and never gets a block against its heart: the physics pushes a
+          // body out of a block it partly covers, but one touching the heart
+          // holds it buried.
+          Entity& placer = entities.getEntity(record.entity);
+          if (placer.valid() && placer.has<Physics>() && HeartWouldTouchCell(placer.get<Physics>(), x, y)) {
+            overlaps = true;
+          }
           Entity& playerEntity = entities.getEntity(player);
           if (player != InvalidID && playerEntity.valid() && playerEntity.has<Physics>()) {
             const sf::Rect<double> box = ExpandRect(GetPhysicsBounds(playerEntity.get<Physics>()), 0.35, 0.1, 0.35);
