@@ -208,6 +208,13 @@ TEST_F(ContactsTest, SensorsCountBlockContactsByKind) {
       {K::SensorFoot, K::Ladder, ladder},
       {K::SensorHead, K::Cobweb, cobweb},
       {K::SensorLeftEdge, K::Ladder, nullptr},  // side sensors ignore ladders
+      // and cobwebs, the humanoid mob's low-block sensors (a cell out, at
+      // the knees) as well as the others' edge and block sensors
+      {K::SensorRightBlock, K::Cobweb, nullptr},
+      {K::SensorLeftLowBlock, K::Cobweb, nullptr},
+      {K::SensorRightLowBlock, K::Cobweb, nullptr},
+      {K::SensorRightLowBlock, K::Ladder, nullptr},
+      {K::SensorCircle, K::Cobweb, cobweb},
   };
   const Get all[] = {foot, head, leftFull, leftPlatform, rightLeftSlope, rightRightSlope, leftEdge,
                      leftBlock, rightBlock, heart, leftLow, rightLow, ladder, cobweb};

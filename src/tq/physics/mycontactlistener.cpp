@@ -39,9 +39,15 @@ constexpr const char* kMissingSensorEntity = "Check failed: (eA != InvalidID): "
 // The foot-side counters, in the order of Physics::FootContacts.
 enum FootSlot { kFootFull = 0, kFootPlatform = 1, kFootLeftSlope = 2, kFootRightSlope = 3, kFootLowBlock = 4 };
 
+// The sensors that reach out beside a body rather than cover it: they count
+// the blocks there, but a ladder, a cobweb or an item's pickup sensor beside
+// the body is not the body touching it. A humanoid mob's body has the two
+// low-block sensors (a cell out, at its knees) where other bodies have the
+// edge and block sensors.
 bool IsSideSensor(std::int32_t kind) {
   return kind == Kind(K::SensorMobOverlap) || kind == Kind(K::SensorLeftEdge) || kind == Kind(K::SensorRightEdge) ||
-         kind == Kind(K::SensorLeftBlock) || kind == Kind(K::SensorRightBlock);
+         kind == Kind(K::SensorLeftBlock) || kind == Kind(K::SensorRightBlock) ||
+         kind == Kind(K::SensorLeftLowBlock) || kind == Kind(K::SensorRightLowBlock);
 }
 
 bool IsHitboxKind(std::int32_t kind) { return kind == Kind(K::Hitbox) || kind == Kind(K::HitboxPassive); }
