@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -259,25 +260,40 @@ void PostSavedEffects(EventStreamer& streamer, EntityID target, const Serialised
   }
 }
 
-// A saved inner door's lock whose value is a key that names no item would
-// shut a door nothing opens: the door keeps the key its region planned for
-// it when that is an item, and is unlocked otherwise. The invalid id is a
+// The keys a plan locks a door with: the four the planner hands out, the iron
+// key of the gates it builds, and the four the plan files name.
+bool IsPlanKey(ResourceID item) {
+  static const ResourceID kKeys[] = {GetResourceID("item/key_bone"),  GetResourceID("item/key_eye"),
+                                     GetResourceID("item/key_glass"), GetResourceID("item/key_witch"),
+                                     GetResourceID("item/key_iron"),  GetResourceID("item/key_silver"),
+                                     GetResourceID("item/key_gold")};
+  return item != ResourceID() && std::find(std::begin(kKeys), std::end(kKeys), item) != std::end(kKeys) &&
+         FindItemInfo(item) != nullptr;
+}
+
+// A saved inner door's lock is kept only where it names a key a plan makes,
+// and where the region plans the door's own key, only that key: a lock of a
+// bone, a moonstone or lumber would shut a door for good, or open it with
+// what the player did not earn. Such a door keeps the key its region plans
+// for it, and is unlocked where the region plans none. The invalid id is a
 // lock without a key (a door locked from its other side) and stays.
-void RefuseUnknownKey(const SerialisedWorldObject& record, const Region* region, WorldObjectInfo& woi) {
-  if (woi.keyItem == ResourceID() || FindItemInfo(woi.keyItem) != nullptr) return;
+void KeepOnlyPlannedKeys(const SerialisedWorldObject& record, const Region* region, WorldObjectInfo& woi) {
+  if (woi.keyItem == ResourceID()) return;
   const WOInfo* kind = FindWOInfo(woi.type);
   if (kind == nullptr || kind->type != WOType::IDoor) return;
   const int index = record.doorLink[0];
   const RegionDoor* planned = region != nullptr && index >= 0 && static_cast<std::size_t>(index) < region->doors.size()
                                   ? &region->doors[static_cast<std::size_t>(index)]
                                   : nullptr;
-  if (planned != nullptr && planned->locked && planned->key != ResourceID() && FindItemInfo(planned->key) != nullptr) {
+  if (planned != nullptr && planned->locked && IsPlanKey(planned->key)) {
+    if (woi.keyItem == planned->key) return;
     TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem
-                 << ", which is no item; it keeps its planned key " << planned->key;
+                 << ", which is not its planned key; it keeps its planned key " << planned->key;
     woi.keyItem = planned->key;
     return;
   }
-  TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem << ", which is no item; it is unlocked";
+  if (IsPlanKey(woi.keyItem)) return;
+  TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem << ", which is no key; it is unlocked";
   woi.locked = false;
   woi.keyItem = ResourceID();
   woi.lockedSprite = ResourceID();
@@ -312,7 +328,7 @@ WorldObjectInfo WorldObjectOf(const SerialisedWorldObject& record, const Region*
   if (record.locked) {
     woi.keyItem = ResourceID(record.lockValue);
     woi.lockedSprite = ResourceID(record.lockItemId);
-    RefuseUnknownKey(record, region, woi);
+    KeepOnlyPlannedKeys(record, region, woi);
   }
   return woi;
 }
