@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -406,6 +407,45 @@ TEST_F(SavedWorldObjects, RecordsThatCannotBeMadeAreSkippedWithTheirWarningsAndB
   EXPECT_FALSE(game().loadWorldObjects(in));
   EXPECT_EQ(log.count("Couldn't allocate buffer"), 1);
   EXPECT_FALSE(log.contains("Spawner deprecated"));
+}
+
+// A save of an older game that let a player put a station down on another's
+// cell: the later of two standing objects on one cell comes back as the item
+// that places it, lying there; objects side by side, and a chest that holds
+// things, come back as they were.
+TEST_F(SavedWorldObjects, TheLaterOfTwoStandingObjectsSavedOnOneCellComesBackAsItsItem) {
+  enter();
+  object("wo/workbench", 330);
+  object("wo/toolbench", 330);  // on the workbench's cell
+  object("wo/workbench", 340);
+  object("wo/toolbench", 343);  // beside it
+  object("wo/table_1", 350);
+  object("wo/chair_left", 350);  // on the table's cell
+  object("wo/workbench", 360);
+  object("wo/chest_wooden", 360);  // on its cell, with its slots
+  const std::string saved = section();
+  regions->leave();
+  enter();
+  LogCapture log;
+  std::istringstream in(saved, std::ios::binary);
+  ASSERT_TRUE(game().loadWorldObjects(in));
+  std::multimap<std::string, int> standing;
+  for (WorldObject& o : entities().getComponentArray<WorldObject>()) {
+    if (o.id == InvalidComponentID || o.marked || o.isPlant || o.type == ResourceID()) continue;
+    standing.emplace(GetResourceName(o.type), static_cast<int>(o.x));
+  }
+  const std::multimap<std::string, int> expected = {
+      {"wo/workbench", 330}, {"wo/workbench", 340},     {"wo/toolbench", 343},
+      {"wo/table_1", 350},   {"wo/workbench", 360},     {"wo/chest_wooden", 360}};
+  EXPECT_EQ(standing, expected);
+  std::vector<std::pair<std::string, int>> spawned;
+  for (const EvSpawnItemOther& spawn : PostedEvents<EvSpawnItemOther>(game())) {
+    spawned.emplace_back(GetResourceName(spawn.itemInfoID), static_cast<int>(std::floor(spawn.x)));
+    EXPECT_EQ(static_cast<int>(std::floor(spawn.y)), kStandRow);
+  }
+  const std::vector<std::pair<std::string, int>> items = {{"item/toolbench", 330}, {"item/chair_left", 350}};
+  EXPECT_EQ(spawned, items);
+  EXPECT_EQ(log.count("Saved wo/toolbench shares its cell 330,272 with another object; it comes back as its item"), 1);
 }
 
 // An inner door's saved lock is kept only where it names a key a plan makes,

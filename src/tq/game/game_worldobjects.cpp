@@ -299,6 +299,30 @@ void KeepOnlyPlannedKeys(const SerialisedWorldObject& record, const Region* regi
   woi.lockedSprite = ResourceID();
 }
 
+// The item a player puts a standing object of the kind down with; the
+// invalid id for a kind no item places.
+ResourceID PlacingItemOf(ResourceID kind) {
+  if (gCore == nullptr || gCore->itemManager == nullptr) return ResourceID();
+  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
+    if (info->type == ItemType::Attachable && info->wo == kind) return info->id;
+  }
+  return ResourceID();
+}
+
+// A standing object saved on the cell of another standing object saved before
+// it (an older game let a player put a station down on another): the two
+// would hide each other and neither would open. The later comes back as the
+// item that places it, lying on its cell, when it is a kind a player places
+// and holds nothing; the item to put back, else the invalid id.
+ResourceID SharedCellItem(const SerialisedWorldObject& record, const std::vector<sf::Vector2i>& standingCells) {
+  if (record.hasInventory) return ResourceID();
+  const WOInfo* kind = FindWOInfo(ResourceID(record.kindId));
+  if (kind == nullptr || kind->attachment != AttachmentType::Normal || kind->type == WOType::Door) return ResourceID();
+  const sf::Vector2i cell(record.cellX, record.cellY);
+  if (std::find(standingCells.begin(), standingCells.end(), cell) == standingCells.end()) return ResourceID();
+  return PlacingItemOf(kind->id);
+}
+
 // The world object a record of type 1 describes, in the region being read.
 WorldObjectInfo WorldObjectOf(const SerialisedWorldObject& record, const Region* region) {
   WorldObjectInfo woi;
@@ -741,6 +765,7 @@ bool Game::loadWorldObjects(std::istream& in) {
   std::unordered_map<std::uint32_t, EntityID> newIds;
   std::unordered_set<std::uint32_t> reportedKinds;
   std::vector<EntityID> inventoryList;
+  std::vector<sf::Vector2i> standingCells;  // of the standing objects made so far
   for (std::uint32_t i = 0; i < count; ++i) {
     archive.serialiseMarker();
     if (archive.fail()) return false;
@@ -759,6 +784,17 @@ bool Game::loadWorldObjects(std::istream& in) {
           if (reportedKinds.insert(record.kindId).second) TQ_LOG(WARN) << "Couldn't load world object: " << kindName;
           break;
         }
+        if (const ResourceID item = SharedCellItem(record, standingCells); item != ResourceID()) {
+          TQ_LOG(WARN) << "Saved " << kindName << " shares its cell " << record.cellX << "," << record.cellY
+                       << " with another object; it comes back as its item";
+          EvSpawnItemOther spawn;
+          spawn.itemInfoID = item;
+          spawn.count = 1;
+          spawn.x = record.cellX + 0.5;
+          spawn.y = record.cellY + 0.5;
+          stream(spawn);
+          break;
+        }
         WorldObjectInfo woi = WorldObjectOf(record, currentRegion());
         bool targetFound = false;
         if (record.sensorTarget != 0) {
@@ -774,6 +810,9 @@ bool Game::loadWorldObjects(std::istream& in) {
         if (made == InvalidID) {
           TQ_LOG(WARN) << "Couldn't create world object: " << kindName;
           break;
+        }
+        if (const WOInfo* kind = FindWOInfo(woi.type); kind->attachment == AttachmentType::Normal) {
+          standingCells.emplace_back(record.cellX, record.cellY);
         }
         Entity& e = Entities().getEntity(made);
         if (e.has<Inventory>()) {
