@@ -4,10 +4,11 @@
 // held item not restored, records beyond the owner's slots read and
 // dropped, an unknown item reported once per section), status effects
 // handed over as events, the damaged records the reader refuses or skips,
-// and a door's lock value that names no item.
+// and a door's lock that names no key its plan makes.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -408,42 +409,102 @@ TEST_F(SavedWorldObjects, RecordsThatCannotBeMadeAreSkippedWithTheirWarningsAndB
   EXPECT_FALSE(log.contains("Spawner deprecated"));
 }
 
-// An inner door's saved lock value that names no item would make a door no
-// key opens: it keeps its planned key where the region plans one, and is
-// unlocked otherwise. A key that is an item, and the no-key value of a door
-// locked from its other side, come back as saved.
-TEST_F(SavedWorldObjects, ADoorLockedByAValueNamingNoItemKeepsItsPlannedKeyOrIsUnlocked) {
+// A save of an older game that let a player put a station down on another's
+// cell: the later of two standing objects on one cell comes back as the item
+// that places it, lying there; objects side by side, and a chest that holds
+// things, come back as they were.
+TEST_F(SavedWorldObjects, TheLaterOfTwoStandingObjectsSavedOnOneCellComesBackAsItsItem) {
+  enter();
+  object("wo/workbench", 330);
+  object("wo/toolbench", 330);  // on the workbench's cell
+  object("wo/workbench", 340);
+  object("wo/toolbench", 343);  // beside it
+  object("wo/table_1", 350);
+  object("wo/chair_left", 350);  // on the table's cell
+  object("wo/workbench", 360);
+  object("wo/chest_wooden", 360);  // on its cell, with its slots
+  const std::string saved = section();
+  regions->leave();
+  enter();
+  LogCapture log;
+  std::istringstream in(saved, std::ios::binary);
+  ASSERT_TRUE(game().loadWorldObjects(in));
+  std::multimap<std::string, int> standing;
+  for (WorldObject& o : entities().getComponentArray<WorldObject>()) {
+    if (o.id == InvalidComponentID || o.marked || o.isPlant || o.type == ResourceID()) continue;
+    standing.emplace(GetResourceName(o.type), static_cast<int>(o.x));
+  }
+  const std::multimap<std::string, int> expected = {
+      {"wo/workbench", 330}, {"wo/workbench", 340},     {"wo/toolbench", 343},
+      {"wo/table_1", 350},   {"wo/workbench", 360},     {"wo/chest_wooden", 360}};
+  EXPECT_EQ(standing, expected);
+  std::vector<std::pair<std::string, int>> spawned;
+  for (const EvSpawnItemOther& spawn : PostedEvents<EvSpawnItemOther>(game())) {
+    spawned.emplace_back(GetResourceName(spawn.itemInfoID), static_cast<int>(std::floor(spawn.x)));
+    EXPECT_EQ(static_cast<int>(std::floor(spawn.y)), kStandRow);
+  }
+  const std::vector<std::pair<std::string, int>> items = {{"item/toolbench", 330}, {"item/chair_left", 350}};
+  EXPECT_EQ(spawned, items);
+  EXPECT_EQ(log.count("Saved wo/toolbench shares its cell 330,272 with another object; it comes back as its item"), 1);
+}
+
+// An inner door's saved lock is kept only where it names a key a plan makes,
+// and where the region plans the door's own key, only that one. A lock of a
+// value that names no item, or of an item that is no key (a bone, a
+// moonstone, lumber), keeps the planned key where the region plans one, and
+// is unlocked otherwise; a plan's key, and the no-key value of a door locked
+// from its other side, come back as saved.
+TEST_F(SavedWorldObjects, ADoorLockedByWhatIsNoPlannedKeyKeepsItsPlannedKeyOrIsUnlocked) {
+  const auto ToString = [](ResourceID id) {
+    std::ostringstream text;
+    text << id;
+    return text.str();
+  };
   enter();
   const ResourceID gold = GetResourceID("item/key_gold");
   const ResourceID iron = GetResourceID("item/key_iron");
-  ASSERT_NE(FindItemInfo(gold), nullptr);
-  ASSERT_NE(FindItemInfo(iron), nullptr);
+  const ResourceID boneKey = GetResourceID("item/key_bone");
+  const ResourceID bone = GetResourceID("item/bone");
+  const ResourceID moonstone = GetResourceID("item/moonstone_pale");
+  const ResourceID lumber = GetResourceID("item/lumber");
+  for (const ResourceID item : {gold, iron, boneKey, bone, moonstone, lumber}) ASSERT_NE(FindItemInfo(item), nullptr);
   constexpr std::uint32_t kNoItem = 0xdeadbeefu;
   ASSERT_EQ(FindItemInfo(ResourceID(kNoItem)), nullptr);
   std::vector<RegionDoor>& doors = game().currentRegion()->doors;
-  doors.assign(3, RegionDoor());
+  doors.assign(4, RegionDoor());
   doors[0].locked = true;
   doors[0].key = gold;
   doors[2].locked = true;
   doors[2].key = ResourceID(kNoItem);
+  doors[3].locked = true;
+  doors[3].key = boneKey;
 
+  const std::string planned = "it keeps its planned key";
+  const std::string unlocked = "it is unlocked";
   struct Case {
     int door;
-    std::uint32_t lockValue;
+    ResourceID lock;
     bool locked;
     std::vector<ResourceID> keys;
-    const char* warning;
+    std::string warning;  // after "Saved door N is locked by RES(..), which is "
   };
   const Case cases[] = {
-      {0, kNoItem, true, {gold}, "it keeps its planned key"},
-      {1, kNoItem, false, {}, "it is unlocked"},
-      {2, kNoItem, false, {}, "it is unlocked"},  // planned with no item either
-      {9, kNoItem, false, {}, "it is unlocked"},  // no such door planned
-      {1, iron.value, true, {iron}, nullptr},
-      {1, ResourceID().value, true, {ResourceID()}, nullptr},
+      {0, ResourceID(kNoItem), true, {gold}, "not its planned key; " + planned + " " + ToString(gold)},
+      {1, ResourceID(kNoItem), false, {}, "no key; " + unlocked},
+      {2, ResourceID(kNoItem), false, {}, "no key; " + unlocked},  // planned with no item either
+      {9, ResourceID(kNoItem), false, {}, "no key; " + unlocked},  // no such door planned
+      {3, bone, true, {boneKey}, "not its planned key; " + planned + " " + ToString(boneKey)},
+      {3, moonstone, true, {boneKey}, "not its planned key; " + planned + " " + ToString(boneKey)},
+      {3, lumber, true, {boneKey}, "not its planned key; " + planned + " " + ToString(boneKey)},
+      {3, iron, true, {boneKey}, "not its planned key; " + planned + " " + ToString(boneKey)},
+      {1, bone, false, {}, "no key; " + unlocked},
+      {1, lumber, false, {}, "no key; " + unlocked},
+      {3, boneKey, true, {boneKey}, ""},
+      {1, iron, true, {iron}, ""},
+      {1, ResourceID(), true, {ResourceID()}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "door " << c.door << " lock " << c.lockValue);
+    SCOPED_TRACE(testing::Message() << "door " << c.door << " lock " << c.lock.value);
     regions->leave();
     enter();
     SerialisedWorldObject door = Saved(WoSerialType::WorldObject, "wo/door_internal");
@@ -452,7 +513,7 @@ TEST_F(SavedWorldObjects, ADoorLockedByAValueNamingNoItemKeepsItsPlannedKeyOrIsU
     door.anchorY = kGroundRow;
     door.doorLink[0] = c.door;
     door.locked = true;
-    door.lockValue = c.lockValue;
+    door.lockValue = c.lock.value;
     door.lockItemId = GetResourceID("sprite/wo/door_internal_locked").value;
     LogCapture log;
     std::istringstream in(ObjectSection({door}), std::ios::binary);
@@ -465,12 +526,12 @@ TEST_F(SavedWorldObjects, ADoorLockedByAValueNamingNoItemKeepsItsPlannedKeyOrIsU
     EXPECT_EQ(loaded->locked, c.locked);
     EXPECT_EQ(std::vector<ResourceID>(loaded->keys.begin(), loaded->keys.end()), c.keys);
     EXPECT_EQ(loaded->lockEntity != InvalidID, c.locked);
-    if (c.warning != nullptr) {
-      EXPECT_EQ(log.count("Saved door " + std::to_string(c.door) + " is locked by RES(3735928559), which is no item; " +
-                          c.warning),
+    if (!c.warning.empty()) {
+      EXPECT_EQ(log.count("Saved door " + std::to_string(c.door) + " is locked by " + ToString(c.lock) +
+                          ", which is " + c.warning),
                 1);
     } else {
-      EXPECT_FALSE(log.contains("which is no item"));
+      EXPECT_FALSE(log.contains("Saved door"));
     }
   }
 }

@@ -15,7 +15,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -439,6 +441,71 @@ TEST_F(WholeGame, QuitToMenuResumesWhereThePlayerStood) {
   EXPECT_NEAR(resumed.x, std::floor(atQuit.x + 0.5), 0.05) << resumed.x << " " << atQuit.x;
   EXPECT_LE(std::abs(resumed.x - atQuit.x), 0.55) << resumed.x << " " << atQuit.x;
   EXPECT_NEAR(resumed.y, std::floor(atQuit.y + 0.5), 0.05) << resumed.y << " " << atQuit.y;
+}
+
+// A damaged region file whose trail of safe places names a cell at the ends
+// of the int range, in either coordinate, as its newest place: Continue
+// drops the cell and resumes on the trail's next place, in the world.
+TEST_F(WholeGame, ContinueWithATrailCellAtTheEndsOfTheRangeResumesOnTheTrailsNextPlace) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const std::string path = startTestGame();
+  ASSERT_TRUE(runUntilRunning());
+  frames(60);
+  const sf::Vector2i older = scene().mSafePositions.back();
+  ASSERT_NO_FATAL_FAILURE(quitToMenu());
+  const std::string entry = std::to_string(game().mCurrentRegion->i) + ".dat";
+  ASSERT_TRUE(game().shutdown());
+  endProgram();
+  std::string saved;
+  ASSERT_TRUE(ReadZipEntry(path, entry, saved));
+
+  // The header's trail: sixteen (x, y) pairs from byte 20, up to the first
+  // unused pair (-1, -1); the quit place is the newest, after `older`.
+  int used = 0;
+  const auto cellAt = [&](int k, int c) {
+    std::int32_t v = 0;
+    std::memcpy(&v, saved.data() + 20 + 8 * k + 4 * c, 4);
+    return v;
+  };
+  while (used < 16 && !(cellAt(used, 0) == -1 && cellAt(used, 1) == -1)) ++used;
+  ASSERT_GE(used, 1);
+  ASSERT_LT(used, 16) << "no room for one more place";
+  ASSERT_EQ(sf::Vector2i(cellAt(used - 1, 0), cellAt(used - 1, 1)), older);
+
+  struct Case {
+    std::int32_t x;  // 0: the older place's own
+    std::int32_t y;
+  };
+  for (const Case c : {Case{kMax, 0}, Case{kMin, 0}, Case{0, kMax}, Case{0, kMin}, Case{kMax, kMax},
+                       Case{kMin, kMin}, Case{kMax, kMin}}) {
+    SCOPED_TRACE(testing::Message() << "newest place " << c.x << "," << c.y);
+    std::string damaged = saved;
+    const std::int32_t cell[2] = {c.x != 0 ? c.x : older.x, c.y != 0 ? c.y : older.y};
+    std::memcpy(damaged.data() + 20 + 8 * used, cell, 8);
+    ASSERT_TRUE(WriteSaveZip({{&damaged, &entry}}, path));
+
+    LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(loadSave(path));
+    ASSERT_TRUE(runUntilRunning());
+    frames(30);
+    EXPECT_FALSE(log.contains("GameError")) << "the game ended";
+    EXPECT_EQ(log.count("Region file: the safe place " + std::to_string(cell[0]) + "," + std::to_string(cell[1]) +
+                        " lies outside the region"),
+              1);
+    for (const sf::Vector2i& kept : scene().mSafePositions) {
+      EXPECT_NE(kept, sf::Vector2i(cell[0], cell[1])) << "the damaged place stayed in the trail";
+    }
+    const sf::Vector2<double> p = entity(player()).position;
+    const sf::IntRect& bounds = gCore->world->bounds;
+    EXPECT_TRUE(p.x >= bounds.left && p.x < bounds.left + bounds.width && p.y <= bounds.top &&
+                p.y > bounds.top - bounds.height)
+        << "the player at " << p.x << "," << p.y;
+    EXPECT_LE(std::abs(p.x - older.x), 2.0) << p.x << " " << older.x;
+    EXPECT_LE(std::abs(p.y - older.y), 2.0) << p.y << " " << older.y;
+    ASSERT_TRUE(game().shutdown());
+    endProgram();
+  }
 }
 
 // Quit To Menu beside a rock one cell wide or a crate, on top of either, or

@@ -88,10 +88,11 @@ bool TakeMinedBlock(HumanoidMiningBlock& cmb, std::uint32_t x, std::uint32_t y, 
 }
 
 // Wears the mined block down by one hit: HitBlock while it holds, else the
-// mining sound and MineBlock (and the record is done). miningLevel is passed
-// on only by the latched-target hit. Returns whether the block survived.
-bool StrikeMinedBlock(EventStreamer& out, Humanoid& h, const HeldTool& tool, const MiningAbility& r,
-                      bool passLevel) {
+// mining sound and MineBlock (and the record is done). The break carries the
+// tool's level on every path: the block's own drop asks for it, and a swing
+// at the aim point (in a jump, say, where no target was latched) breaks the
+// same block with the same tool. Returns whether the block survived.
+bool StrikeMinedBlock(EventStreamer& out, Humanoid& h, const HeldTool& tool, const MiningAbility& r) {
   HumanoidMiningBlock& cmb = h.cmb;
   bool damaged = false;
   if (r.canDestroy && r.canMine) {
@@ -122,7 +123,7 @@ bool StrikeMinedBlock(EventStreamer& out, Humanoid& h, const HeldTool& tool, con
   mine.y = cmb.y;
   mine.wall = cmb.wall;
   mine.miningType = r.miningType;
-  mine.miningLevel = passLevel ? r.miningLevel : 0;
+  mine.miningLevel = r.miningLevel;
   mine.crumble = tool.info != nullptr && tool.info->hasTag(ItemTag::Crumble);
   mine.indexInChain = 0;
   mine.damage = r.speed;
@@ -309,7 +310,7 @@ void HumanoidController::hitBlock(Humanoid& h, std::uint32_t x, std::uint32_t y)
   if (!ChooseHitLayer(x, y, canMineWall, wall)) return;
   if (!TakeMinedBlock(h.cmb, x, y, wall)) return;
   const MiningAbility r = GetMiningAbility(h.entityId, h.wieldedItem, *h.cmb.info);
-  StrikeMinedBlock(*this, h, tool, r, false);
+  StrikeMinedBlock(*this, h, tool, r);
 }
 
 void HumanoidController::hitTargetBlock(Humanoid& h, std::uint32_t x, std::uint32_t y) {
@@ -323,7 +324,7 @@ void HumanoidController::hitTargetBlock(Humanoid& h, std::uint32_t x, std::uint3
   if (!TakeMinedBlock(h.cmb, x, y, wall)) return;
   const BlockInfo& block = *h.cmb.info;
   const MiningAbility r = GetMiningAbility(h.entityId, h.wieldedItem, block);
-  if (StrikeMinedBlock(*this, h, tool, r, true) && fire) {
+  if (StrikeMinedBlock(*this, h, tool, r) && fire) {
     PostSetFire(*this, h.entityId, x, y);
     if (gCore->world->getBlock(x, y + 1).type == 0) PostSetFire(*this, h.entityId, x, y + 1);
   }

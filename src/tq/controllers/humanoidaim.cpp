@@ -5,6 +5,7 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/controllers/humanoidcontroller_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,8 +19,11 @@
 #include "tq/component/renderable.h"
 #include "tq/component/spritedriver.h"
 #include "tq/game/items/iteminfo.h"
+#include "tq/game/objects/entitysetup.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/compositespritesystem.h"
 #include "tq/renderer/sprites/spriteattachpoint.h"
+#include "tq/renderer/sprites/spriteloader.h"
 #include "tq/renderer/sprites/spriteresource.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -77,6 +81,48 @@ bool DoorFitsAt(const WOInfo& door, int x, int y) {
   return true;
 }
 
+// The cells a standing object of the kind would cover standing on (x, y): its
+// box as its placement builds it from the picture, over every picture the
+// kind may be drawn with. False when no picture is known.
+bool StandingCells(const WOInfo& object, int x, int y, CellSpan& cells) {
+  const SpriteLoader* loader = GetActiveSpriteLoader();
+  if (loader == nullptr) return false;
+  vek::inlined_vector<ResourceID, 64> pictures;
+  if (object.sprite.value != 0) {
+    pictures.push_back(object.sprite);
+  } else {
+    pictures = object.sprites;
+  }
+  bool found = false;
+  for (const ResourceID picture : pictures) {
+    const SpriteMap* map = loader->findSpriteMap(picture);
+    if (map == nullptr) continue;
+    Physics body;
+    SetBodyRectsFromSpriteMap(body, *map);
+    const PhysicsQuad& box = body.hitQuad;
+    // Placed a little right of the cell's left edge, as a standing object is.
+    const CellSpan span = CellsUnderBox({x + 0.4375, static_cast<double>(y)}, box.left, box.right, box.bottom, box.top);
+    if (!found) {
+      cells = span;
+    } else {
+      cells.left = std::min(cells.left, span.left);
+      cells.right = std::max(cells.right, span.right);
+      cells.bottom = std::min(cells.bottom, span.bottom);
+      cells.top = std::max(cells.top, span.top);
+    }
+    found = true;
+  }
+  return found;
+}
+
+// A standing object may not go where its cells would cover another world
+// object's: two objects in one place hide each other, and neither opens.
+bool StandingRoomAt(const WOInfo& object, int x, int y) {
+  CellSpan cells;
+  if (!StandingCells(object, x, y, cells)) cells = {x, x + 1, y, y + 1};
+  return !IsSpanTakenByWorldObject(cells);
+}
+
 }  // namespace
 
 bool FindHumanoidAttachPoint(EntityID entity, sf::Vector2<double> aim, int& x, int& y, int& dx, int& dy) {
@@ -110,6 +156,12 @@ bool FindAttachPoint(const ItemInfo* info, sf::Vector2<double> aim, int& x, int&
     }
   }
 
+  // A standing kind (a station, a chest, furniture) also needs room for its
+  // whole box.
+  const WOInfo* object = info->wo.value != 0 ? GetWOInfo(info->wo) : nullptr;
+  const bool standing =
+      object != nullptr && object->attachment == AttachmentType::Normal && object->type != WOType::Door;
+
   bool found = false;
   for (int i = 0; i < 3 && !found; ++i) {
     x = cx;
@@ -125,13 +177,11 @@ bool FindAttachPoint(const ItemInfo* info, sf::Vector2<double> aim, int& x, int&
       dy = d.dy;
       found = CanHang(x, y, x + dx, y + dy);
     }
+    if (found && standing && !StandingRoomAt(*object, x, y)) found = false;
   }
   if (!found) return false;
 
-  if (info->wo.value != 0) {
-    const WOInfo* object = GetWOInfo(info->wo);
-    if (object != nullptr && object->type == WOType::Door && !DoorFitsAt(*object, x, y)) return false;
-  }
+  if (object != nullptr && object->type == WOType::Door && !DoorFitsAt(*object, x, y)) return false;
   return true;
 }
 

@@ -271,8 +271,17 @@ bool Game::loadRegionHeader() {
   if (mCurrentRegion->w != header.width - 2 || mCurrentRegion->h != header.height - 2) return false;
 
   mRegionHasFreeItems = header.hasFreeItems;
+  // A place of the trail outside the region's own chunks (a damaged file)
+  // is dropped: nobody is put down there, and the searches for a place
+  // around the others stay far inside the range of a cell.
+  const std::int64_t right = (std::int64_t{header.width} - 1) * kChunkCells;
+  const std::int64_t top = (std::int64_t{header.height} - 1) * kChunkCells;
   for (const auto& cell : header.recentCells) {
     if (cell[0] == -1 && cell[1] == -1) break;
+    if (cell[0] < kChunkCells || cell[0] >= right || cell[1] < kChunkCells || cell[1] >= top) {
+      TQ_LOG(WARN) << "Region file: the safe place " << cell[0] << "," << cell[1] << " lies outside the region";
+      continue;
+    }
     mRegionScene->mSafePositions.push_back({cell[0], cell[1]});
   }
   return true;

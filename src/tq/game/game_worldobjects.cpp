@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -259,28 +260,67 @@ void PostSavedEffects(EventStreamer& streamer, EntityID target, const Serialised
   }
 }
 
-// A saved inner door's lock whose value is a key that names no item would
-// shut a door nothing opens: the door keeps the key its region planned for
-// it when that is an item, and is unlocked otherwise. The invalid id is a
+// The keys a plan locks a door with: the four the planner hands out, the iron
+// key of the gates it builds, and the four the plan files name.
+bool IsPlanKey(ResourceID item) {
+  static const ResourceID kKeys[] = {GetResourceID("item/key_bone"),  GetResourceID("item/key_eye"),
+                                     GetResourceID("item/key_glass"), GetResourceID("item/key_witch"),
+                                     GetResourceID("item/key_iron"),  GetResourceID("item/key_silver"),
+                                     GetResourceID("item/key_gold")};
+  return item != ResourceID() && std::find(std::begin(kKeys), std::end(kKeys), item) != std::end(kKeys) &&
+         FindItemInfo(item) != nullptr;
+}
+
+// A saved inner door's lock is kept only where it names a key a plan makes,
+// and where the region plans the door's own key, only that key: a lock of a
+// bone, a moonstone or lumber would shut a door for good, or open it with
+// what the player did not earn. Such a door keeps the key its region plans
+// for it, and is unlocked where the region plans none. The invalid id is a
 // lock without a key (a door locked from its other side) and stays.
-void RefuseUnknownKey(const SerialisedWorldObject& record, const Region* region, WorldObjectInfo& woi) {
-  if (woi.keyItem == ResourceID() || FindItemInfo(woi.keyItem) != nullptr) return;
+void KeepOnlyPlannedKeys(const SerialisedWorldObject& record, const Region* region, WorldObjectInfo& woi) {
+  if (woi.keyItem == ResourceID()) return;
   const WOInfo* kind = FindWOInfo(woi.type);
   if (kind == nullptr || kind->type != WOType::IDoor) return;
   const int index = record.doorLink[0];
   const RegionDoor* planned = region != nullptr && index >= 0 && static_cast<std::size_t>(index) < region->doors.size()
                                   ? &region->doors[static_cast<std::size_t>(index)]
                                   : nullptr;
-  if (planned != nullptr && planned->locked && planned->key != ResourceID() && FindItemInfo(planned->key) != nullptr) {
+  if (planned != nullptr && planned->locked && IsPlanKey(planned->key)) {
+    if (woi.keyItem == planned->key) return;
     TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem
-                 << ", which is no item; it keeps its planned key " << planned->key;
+                 << ", which is not its planned key; it keeps its planned key " << planned->key;
     woi.keyItem = planned->key;
     return;
   }
-  TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem << ", which is no item; it is unlocked";
+  if (IsPlanKey(woi.keyItem)) return;
+  TQ_LOG(WARN) << "Saved door " << index << " is locked by " << woi.keyItem << ", which is no key; it is unlocked";
   woi.locked = false;
   woi.keyItem = ResourceID();
   woi.lockedSprite = ResourceID();
+}
+
+// The item a player puts a standing object of the kind down with; the
+// invalid id for a kind no item places.
+ResourceID PlacingItemOf(ResourceID kind) {
+  if (gCore == nullptr || gCore->itemManager == nullptr) return ResourceID();
+  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
+    if (info->type == ItemType::Attachable && info->wo == kind) return info->id;
+  }
+  return ResourceID();
+}
+
+// A standing object saved on the cell of another standing object saved before
+// it (an older game let a player put a station down on another): the two
+// would hide each other and neither would open. The later comes back as the
+// item that places it, lying on its cell, when it is a kind a player places
+// and holds nothing; the item to put back, else the invalid id.
+ResourceID SharedCellItem(const SerialisedWorldObject& record, const std::vector<sf::Vector2i>& standingCells) {
+  if (record.hasInventory) return ResourceID();
+  const WOInfo* kind = FindWOInfo(ResourceID(record.kindId));
+  if (kind == nullptr || kind->attachment != AttachmentType::Normal || kind->type == WOType::Door) return ResourceID();
+  const sf::Vector2i cell(record.cellX, record.cellY);
+  if (std::find(standingCells.begin(), standingCells.end(), cell) == standingCells.end()) return ResourceID();
+  return PlacingItemOf(kind->id);
 }
 
 // The world object a record of type 1 describes, in the region being read.
@@ -312,7 +352,7 @@ WorldObjectInfo WorldObjectOf(const SerialisedWorldObject& record, const Region*
   if (record.locked) {
     woi.keyItem = ResourceID(record.lockValue);
     woi.lockedSprite = ResourceID(record.lockItemId);
-    RefuseUnknownKey(record, region, woi);
+    KeepOnlyPlannedKeys(record, region, woi);
   }
   return woi;
 }
@@ -725,6 +765,7 @@ bool Game::loadWorldObjects(std::istream& in) {
   std::unordered_map<std::uint32_t, EntityID> newIds;
   std::unordered_set<std::uint32_t> reportedKinds;
   std::vector<EntityID> inventoryList;
+  std::vector<sf::Vector2i> standingCells;  // of the standing objects made so far
   for (std::uint32_t i = 0; i < count; ++i) {
     archive.serialiseMarker();
     if (archive.fail()) return false;
@@ -743,6 +784,17 @@ bool Game::loadWorldObjects(std::istream& in) {
           if (reportedKinds.insert(record.kindId).second) TQ_LOG(WARN) << "Couldn't load world object: " << kindName;
           break;
         }
+        if (const ResourceID item = SharedCellItem(record, standingCells); item != ResourceID()) {
+          TQ_LOG(WARN) << "Saved " << kindName << " shares its cell " << record.cellX << "," << record.cellY
+                       << " with another object; it comes back as its item";
+          EvSpawnItemOther spawn;
+          spawn.itemInfoID = item;
+          spawn.count = 1;
+          spawn.x = record.cellX + 0.5;
+          spawn.y = record.cellY + 0.5;
+          stream(spawn);
+          break;
+        }
         WorldObjectInfo woi = WorldObjectOf(record, currentRegion());
         bool targetFound = false;
         if (record.sensorTarget != 0) {
@@ -758,6 +810,9 @@ bool Game::loadWorldObjects(std::istream& in) {
         if (made == InvalidID) {
           TQ_LOG(WARN) << "Couldn't create world object: " << kindName;
           break;
+        }
+        if (const WOInfo* kind = FindWOInfo(woi.type); kind->attachment == AttachmentType::Normal) {
+          standingCells.emplace_back(record.cellX, record.cellY);
         }
         Entity& e = Entities().getEntity(made);
         if (e.has<Inventory>()) {

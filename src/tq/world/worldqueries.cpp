@@ -7,8 +7,12 @@
 
 #include "tq/common/angles.h"
 #include "tq/common/log.h"
+#include "tq/component/worldobject.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -93,6 +97,64 @@ bool CanAttachWorldObject(unsigned x1, unsigned y1, unsigned x2, unsigned y2) {
   const bool inCentre = x1 >= 256 && x1 <= 511 && y1 >= 256 && y1 <= 511;
   if (inCentre && gCore->worldObjectSystem != nullptr && gCore->worldObjectSystem->hasDoorAt(x1, y1)) return false;
   return true;
+}
+
+CellSpan CellsUnderBox(sf::Vector2<double> position, double left, double right, double bottom, double top) {
+  CellSpan span;
+  span.left = static_cast<int>(std::lround(position.x + left - 0.1));
+  span.right = static_cast<int>(std::lround(position.x + right));
+  span.bottom = static_cast<int>(std::lround(position.y + bottom));
+  span.top = static_cast<int>(std::lround(position.y + top));
+  return span;
+}
+
+namespace {
+
+// How far from a span the cell of a standing object whose box may reach into
+// it can lie: more than the widest and tallest box of the package.
+constexpr int kStandingReach = 8;
+
+bool Overlap(const CellSpan& a, const CellSpan& b) {
+  return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool Contains(const CellSpan& span, int x, int y) {
+  return span.left <= x && x < span.right && span.bottom <= y && y < span.top;
+}
+
+// A world object that stands on the ground and is as big as its box.
+bool IsStanding(const WorldObject& object) {
+  const WOInfo* info = object.info != nullptr ? object.info : FindWOInfo(object.type);
+  return info != nullptr &&
+         (info->attachment == AttachmentType::Normal || info->attachment == AttachmentType::Floating);
+}
+
+}  // namespace
+
+bool IsSpanTakenByWorldObject(const CellSpan& span) {
+  if (gCore == nullptr || gCore->worldObjectSystem == nullptr || gCore->entitySystem == nullptr) return false;
+  const WorldObjectSystem& objects = *gCore->worldObjectSystem;
+  EntitySystem& entities = *gCore->entitySystem;
+  for (int x = span.left - kStandingReach; x < span.right + kStandingReach; ++x) {
+    for (int y = span.bottom - kStandingReach; y < span.top + kStandingReach; ++y) {
+      if (x < 0 || y < 0) continue;
+      const auto ux = static_cast<unsigned>(x);
+      const auto uy = static_cast<unsigned>(y);
+      for (const EntityID id : objects.getAtMap(objects.mObjectCells, ux, uy)) {
+        Entity& e = entities.getEntity(id);
+        if (!e.valid() || !e.has<WorldObject>()) continue;
+        const WorldObject& object = e.get<WorldObject>();
+        if (object.isPlant || object.isDroppedItem) continue;
+        if (IsStanding(object) && e.has<Physics>()) {
+          const PhysicsQuad& box = e.get<Physics>().hitQuad;
+          if (Overlap(span, CellsUnderBox(e.position, box.left, box.right, box.bottom, box.top))) return true;
+        } else if (Contains(span, x, y)) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 bool IsSolidBlockAt(unsigned x, unsigned y) { return IsSolidCell(x, y); }

@@ -25,6 +25,24 @@ bool IsValidAttachmentTarget(const Block& objectBlock, const Block& targetBlock,
 // neighbouring cell (x2, y2)? Never where a door of the centre chunk stands.
 bool CanAttachWorldObject(unsigned x1, unsigned y1, unsigned x2, unsigned y2);
 
+// The cells a box covers, counted as the plants under a new object are
+// crushed: columns [left, right) and rows [bottom, top), y up.
+struct CellSpan {
+  int left = 0;
+  int right = 0;
+  int bottom = 0;
+  int top = 0;
+};
+// The cells under a box given by its sides (in blocks, from the position).
+CellSpan CellsUnderBox(sf::Vector2<double> position, double left, double right, double bottom, double top);
+
+// Whether a world object that takes room covers a cell of the span: a
+// standing object (a station, a chest, furniture) by the cells under its
+// box, any other (a door, a torch, a trap) by the cells it holds in the
+// world-object system. Plants, which a new object crushes, and loose items
+// do not count.
+bool IsSpanTakenByWorldObject(const CellSpan& span);
+
 // The foreground block collides fully (not air, a platform, a stackable or
 // a ladder).
 bool IsSolidBlockAt(unsigned x, unsigned y);

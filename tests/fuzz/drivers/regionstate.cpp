@@ -5,12 +5,15 @@
 // them are held whole (they have drivers of their own). A damaged file ends
 // in the documented error paths; what a load that reports success makes is
 // sound: items of one to 999, of aspects and fluids the game knows, world
-// objects of known kinds, locked doors that a key item opens (or no key);
-// an undamaged file loads with all it holds.
+// objects of known kinds, locked doors that a key a plan makes opens (or no
+// key), a trail of safe places inside the region; an undamaged file loads
+// with all it holds. One seed is damaged as found: its trail names cells at
+// both ends of the int range and a door is locked by a bone.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -90,7 +93,9 @@ SerialisedItem Blocks(std::uint16_t type, int count) {
   return record;
 }
 
-std::string Header(std::uint32_t version) {
+// A region file's header; a damaged one's trail has places at the ends of
+// the int range among its own.
+std::string Header(std::uint32_t version, bool damaged = false) {
   std::ostringstream out(std::ios::binary);
   Archive archive(&out, "OutArchive");
   archive.serialiseMarker();
@@ -102,6 +107,15 @@ std::string Header(std::uint32_t version) {
     header.recentCells[k][0] = 300 + 6 * k;
     header.recentCells[k][1] = static_cast<std::int32_t>(kGroundTop) + 1;
   }
+  if (damaged) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t ends[4][2] = {{kMax, 300}, {300, kMin}, {kMin, kMin}, {kMax, kMax}};
+    for (int k = 0; k < 4; ++k) {
+      header.recentCells[5 + k][0] = ends[k][0];
+      header.recentCells[5 + k][1] = ends[k][1];
+    }
+  }
   archive.serialiseStruct(header);
   archive.serialiseMarker();
   archive.serialiseMarker();
@@ -111,8 +125,8 @@ std::string Header(std::uint32_t version) {
 // The sections behind the fog of war as the game writes them: a chest with
 // its inventory, a glowing barrel, a plant, a trap, a stuck arrow, loose
 // items (a version 3 header announces them) and a bridge over the pit the
-// set-up digs.
-std::string Sections(bool looseItems) {
+// set-up digs; damaged, a second inner door locked by a bone.
+std::string Sections(bool looseItems, bool damaged = false) {
   std::ostringstream out(std::ios::binary);
   {
     Archive archive(&out, "OutArchive");
@@ -139,6 +153,15 @@ std::string Sections(bool looseItems) {
     objects[5].locked = true;
     objects[5].lockValue = GetResourceID("item/key_gold").value;
     objects[5].lockItemId = GetResourceID("sprite/wo/door_internal_locked").value;
+    if (damaged) {
+      SerialisedWorldObject boneLock = objects[5];
+      boneLock.entityId = 17;
+      boneLock.cellX = boneLock.anchorX = 344;
+      boneLock.position[0] = 344.4375;
+      boneLock.doorLink[0] = 1;
+      boneLock.lockValue = GetResourceID("item/bone").value;
+      objects.push_back(boneLock);
+    }
     archive.serialise(static_cast<std::uint32_t>(objects.size()));
     for (SerialisedWorldObject& record : objects) {
       archive.serialiseMarker();
@@ -202,8 +225,9 @@ bool KnownAspect(ItemAspect aspect) {
   return (value >= 16 && value <= 31) || value == 128;
 }
 
-// What is wrong with the items and objects a load made; empty when sound.
-std::string Unsound() {
+// What is wrong with the items, objects and trail a load made; empty when
+// sound.
+std::string Unsound(const RegionScene& scene) {
   EntitySystem& entities = *gCore->entitySystem;
   for (Item& item : entities.getComponentArray<Item>()) {
     if (item.count < 1 || item.count > kMaxStackCount) return "an item of " + std::to_string(item.count);
@@ -219,12 +243,26 @@ std::string Unsound() {
   for (Inventory& inventory : entities.getComponentArray<Inventory>()) {
     if (inventory.size < 0 || inventory.size > Inventory::MaxItems) return "an inventory of a bad size";
   }
-  // A locked inner door opens with an item, or is one locked from its other
-  // side (no key).
+  // A locked inner door opens with a key a plan makes, or is one locked
+  // from its other side (no key).
+  static const std::vector<ResourceID> kPlanKeys = {
+      GetResourceID("item/key_bone"), GetResourceID("item/key_eye"),    GetResourceID("item/key_glass"),
+      GetResourceID("item/key_witch"), GetResourceID("item/key_iron"),  GetResourceID("item/key_silver"),
+      GetResourceID("item/key_gold")};
   for (Interactive& door : entities.getComponentArray<Interactive>()) {
     if (door.kind != kInnerDoor || !door.locked) continue;
     for (const ResourceID key : door.keys) {
-      if (key != ResourceID() && FindItemInfo(key) == nullptr) return "a door locked by a key that is no item";
+      if (key != ResourceID() && std::find(kPlanKeys.begin(), kPlanKeys.end(), key) == kPlanKeys.end()) {
+        return "a door locked by what is no key a plan makes";
+      }
+    }
+  }
+  // The trail of safe places lies inside the region's own chunks.
+  const std::int64_t right = (std::int64_t{gCore->world->chunksWide()} - 1) * kChunkCells;
+  const std::int64_t top = (std::int64_t{gCore->world->chunksHigh()} - 1) * kChunkCells;
+  for (const sf::Vector2i& cell : scene.mSafePositions) {
+    if (cell.x < kChunkCells || cell.x >= right || cell.y < kChunkCells || cell.y >= top) {
+      return "a safe place outside the region";
     }
   }
   return {};
@@ -241,8 +279,11 @@ class RegionStateDriver : public Driver {
   std::vector<Seed> seeds() override {
     const std::string header3 = Header(3);
     const std::string header2 = Header(2);
+    const std::string damaged = Header(3, true);
     return {{"region state, version 3", header3 + Sections(true), 0, static_cast<int>(header3.size())},
-            {"region state, version 2 header", header2 + Sections(false), 0, static_cast<int>(header2.size())}};
+            {"region state, version 2 header", header2 + Sections(false), 0, static_cast<int>(header2.size())},
+            {"region state, a trail at the ends of the range and a door locked by a bone",
+             damaged + Sections(true, true), 0, static_cast<int>(damaged.size())}};
   }
 
   void setUp() override {
@@ -391,7 +432,7 @@ class RegionStateDriver : public Driver {
     const bool undamaged = bytes == input.seed->bytes;
     if (undamaged && !loaded) return "an undamaged file did not load";
     if (!loaded) return {};
-    if (std::string unsound = Unsound(); !unsound.empty()) return "loaded " + unsound;
+    if (std::string unsound = Unsound(*mGame->mRegionScene); !unsound.empty()) return "loaded " + unsound;
     // What was read saves as a file that reads again.
     const std::string again = WrittenBack();
     shutDownScene();

@@ -1,8 +1,11 @@
-// Digging at a few frames a second: the region scene run at 0.3 s frames (its
-// step clamped to 0.2 s), the player digging the soil beside and below their
-// feet down a shaft. Every drop of the blocks (the block itself, the raw
-// stone and the pebbles soil gives now and then) ends in the inventory; one
-// that does not is told with where it went.
+// What breaking a block gives. Digging at a few frames a second: the region
+// scene run at 0.3 s frames (its step clamped to 0.2 s), the player digging
+// the soil beside and below their feet down a shaft. Every drop of the
+// blocks (the block itself, the raw stone and the pebbles soil gives now and
+// then) ends in the inventory; one that does not is told with where it went.
+// And the drops of each block of the first regions, broken by the player's
+// own hand with each of the first tools: the tool chosen in the hotbar, the
+// pointer on the block, the left button held.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/mouse_button_event.h"
 #include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
@@ -23,7 +27,9 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/controllers/playercontroller.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/gui/gui.h"
+#include "tq/renderer/camera.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
@@ -31,6 +37,8 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -114,9 +122,159 @@ class DigDrops : public PackageGameTest {
     return found;
   }
 
+  // The pointer over the cell's centre, in window pixels, corrected over a
+  // few frames while the camera follows the player.
+  void pointAtCell(int x, int y) {
+    const sf::Vector2<double> world(x + 0.5, y + 0.5);
+    auto worldAt = [](int px, int py) {
+      gCore->mousePosition = {px, py};
+      gui::gMousePosition = {px, py};
+      return GetMouseWorldPosition();
+    };
+    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
+    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
+    for (int pass = 0; pass < 6; ++pass) {
+      const sf::Vector2<double> here = worldAt(px, py);
+      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;
+      if (step.x == 0.0 || step.y == 0.0) break;
+      px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
+      py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
+      gCore->mousePosition = {px, py};
+      gui::gMousePosition = {px, py};
+      game->runFrames(1);
+    }
+    game->runFrames(2);
+    const sf::Vector2<double> seen = GetMouseWorldPosition();
+    ASSERT_EQ(FloorToInt(seen.x), x) << "the pointer does not land in the cell";
+    ASSERT_EQ(FloorToInt(seen.y), y);
+  }
+
+  // The item of the type (none for an empty hand) put into the hotbar slot
+  // and chosen with the slot's number key.
+  void holdInHotbar(const char* type, int slot) {
+    Inventory& inventory = playerEntity().get<Inventory>();
+    EntityID item = InvalidID;
+    if (type != nullptr) {
+      CreateItem(item, GetResourceID(type));
+      Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+      record.inInventory = true;
+      record.owner = player;
+    }
+    inventory.getSlot(slot).item = item;
+    sf::Event key{};
+    key.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
+    for (const sf::Event::EventType kind : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+      key.type = kind;
+      game->scene().handleEvent(key);
+      game->runFrames(2);
+    }
+    game->runFrames(10);
+  }
+
+  // Everything of the kind there is, carried or loose: stacks that merge
+  // keep the sum.
+  int heldOrLying(const std::string& kind) const {
+    int count = carried(kind);
+    for (Item& item : gCore->entitySystem->getComponentArray<Item>()) {
+      if (item.id == InvalidComponentID || item.marked || item.inInventory) continue;
+      if (KindOf(item) == kind) count += item.count;
+    }
+    return count;
+  }
+
   EntityID player = InvalidID;
   sf::Vector2u mWindowSize;
 };
+
+// Each block of the first regions set into the floor beside the player and
+// broken with each of the first tools (the starting kit's digging stick, the
+// hatchet, the Minipick, the pickaxe, and the bare hand), the left button
+// held until it breaks, standing and again with the jump key held (a swing
+// begun in the air hits the point aimed at, no target being latched). A
+// block the tool cannot break stays; one it breaks gives its own drop:
+// itself, its raw item, or both, the same either way. The chance drops (the
+// raw stone of soil, clay and moss, pebbles, a fruit from leaves) are not
+// counted.
+TEST_F(DigDrops, EachBlockOfTheFirstRegionsGivesItsOwnDropToEachFirstToolThatBreaksIt) {
+  enterTheFlat();
+  if (HasFatalFailure()) return;
+  const char* const tools[] = {"item/digstick", "item/hatchet", "item/minipick", "item/pickaxe", nullptr};
+  struct Case {
+    const char* block;
+    const char* breaks;  // the tools that break it, by initial: d h m p, b for the bare hand
+    bool self;           // drops its own block
+    const char* item;    // the item it always gives besides, or none
+    const char* chance = nullptr;  // an item it gives now and then, not counted
+  };
+  const Case cases[] = {
+      {"block/soil", "dmp", true, nullptr, "item/stone_raw"},
+      {"block/clay", "dmp", true, nullptr, "item/stone_raw"},
+      {"block/moss", "dmp", true, nullptr, "item/stone_raw"},
+      {"block/stone", "mp", true, "item/stone_raw"},
+      {"block/granite", "mp", true, "item/stone_raw"},
+      {"block/coal", "mp", false, "item/coal"},
+      {"block/iron_ore", "mp", false, "item/iron_raw"},
+      {"block/wood_planks", "h", true, nullptr},
+      {"block/lumber", "dhmpb", false, "item/lumber"},
+      {"block/ironoak_lumber", "dhmpb", false, "item/lumber"},
+      {"block/leaves", "dhmpb", false, nullptr},
+      {"block/cobweb", "dhmpb", false, "item/web"},
+  };
+  const char* const initials = "dhmpb";
+  const std::vector<std::string> counted = {"item/stone_raw", "item/coal", "item/iron_raw", "item/lumber",
+                                            "item/web"};
+  InputManager& input = *gCore->inputManager;
+  const int jump = input.keyForAction(IA_JUMP);
+  ASSERT_GE(jump, 0);
+  int side = 1;
+  for (const bool jumping : {false, true}) {
+    SCOPED_TRACE(jumping ? "jumping" : "standing");
+    for (int t = 0; t < 5; ++t) {
+      holdInHotbar(tools[t], t + 1);  // a slot of its own, so that the key chooses it
+      if (HasFatalFailure()) return;
+      for (const Case& c : cases) {
+        // Each block goes into the floor on the other side from the last:
+        // the tool's record of the cell it works on belongs to that block.
+        side = -side;
+        SCOPED_TRACE(testing::Message() << c.block << " with " << (tools[t] != nullptr ? tools[t] : "the bare hand"));
+        const std::uint16_t type = gCore->blockManager->findBlockId(c.block);
+        ASSERT_NE(type, 0);
+        const std::string self = GetBlockInfo(type, true).name;
+        const sf::Vector2<double> p = playerEntity().position;
+        const int x = FloorToInt(p.x) + side;
+        const int y = FloorToInt(p.y) - 1;
+        setCell(x, y, type);
+        game->runFrames(2);
+        std::map<std::string, int> before;
+        before[self] = heldOrLying(self);
+        for (const std::string& kind : counted) before[kind] = heldOrLying(kind);
+
+        pointAtCell(x, y);
+        if (HasFatalFailure()) return;
+        const auto broken = [x, y] {
+          return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type == 0;
+        };
+        if (jumping) input.setKeyReader([jump](int key) { return key == jump; });
+        game->scene().handleEvent(Button(sf::Mouse::Left, true));
+        for (int frame = 0; frame < 600 && !broken(); ++frame) game->runFrames(1);
+        game->scene().handleEvent(Button(sf::Mouse::Left, false));
+        input.setKeyReader([](int) { return false; });
+        game->runFrames(60);
+
+        const bool breaks = std::string(c.breaks).find(initials[t]) != std::string::npos;
+        EXPECT_EQ(broken(), breaks);
+        EXPECT_EQ(heldOrLying(self) - before[self], breaks && c.self ? 1 : 0) << "its own block";
+        for (const std::string& kind : counted) {
+          if (c.chance != nullptr && kind == c.chance) continue;
+          const bool gives = breaks && c.item != nullptr && kind == c.item;
+          EXPECT_EQ(heldOrLying(kind) - before[kind], gives ? 1 : 0) << kind;
+        }
+        game->runFrames(5);
+      }
+    }
+  }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
 
 // Twenty soil blocks dug down a shaft three cells wide: at each level the
 // cells either side of the feet, then the one under them (the player drops

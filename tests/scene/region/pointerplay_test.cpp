@@ -21,6 +21,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/item.h"
+#include "tq/component/worldobject.h"
 #include "tq/component/inventory.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/items/recipe.h"
@@ -44,6 +45,7 @@
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
 #include "tq/world/worldobjectinfo.h"
+#include "tq/world/worldqueries.h"
 
 namespace tq::test {
 namespace {
@@ -554,6 +556,125 @@ TEST_F(PointerPlay, ChoppedLumberIsCraftedIntoPlatformsAndMinedStoneGivesRawSton
   mineFloorBlockBeside(stone, -1);
   EXPECT_EQ(carriedOfItem("item/stone_raw"), 1) << "the stone gave no raw stone";
   EXPECT_EQ(carriedOfBlock(stone), stoneBefore + 1) << "the stone block itself stays a drop";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// Every standing kind a player places (stations, the chest, furniture) put
+// down with the right button onto, above and beside every other one already
+// standing on the floor: the pointer on the standing object's own cell, or
+// on the cell just above its box (the search down from there reaches the
+// object's own cell), is refused, as is a cell whose object would overlap
+// the standing one by a column; the cell whose object's box begins where
+// the other's ends takes it. A refused object stays in the hand; a placed
+// one stands on the cell pointed at.
+TEST_F(PointerPlay, AStandingObjectIsPutDownBesideAnotherButNeverOntoOrAboveIt) {
+  const char* const kinds[] = {"workbench", "toolbench", "chest_wooden", "table_1",  "chair_left", "chair_right",
+                               "bed",       "crates",    "cauldron",     "bloomery", "forge_iron"};
+  const sf::Vector2<double> p = playerPosition();
+  const int anchor = FloorToInt(p.x) - 1;
+  const int floor = floorRow(anchor, FloorToInt(p.y));
+  const int row = floor + 1;
+  // The objects standing now, by kind.
+  const auto standing = [](const std::string& kind) {
+    std::vector<EntityID> found;
+    for (WorldObject& object : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (object.id == InvalidComponentID || object.marked || object.type != GetResourceID("wo/" + kind)) continue;
+      found.push_back(object.entityId);
+    }
+    return found;
+  };
+  const auto cellOf = [](EntityID id) {
+    const WorldObject& object = gCore->entitySystem->getEntity(id).get<WorldObject>();
+    return sf::Vector2i(static_cast<int>(object.x), static_cast<int>(object.y));
+  };
+  const auto spanOf = [](EntityID id) {
+    Entity& e = gCore->entitySystem->getEntity(id);
+    const PhysicsQuad& box = e.get<Physics>().hitQuad;
+    return CellsUnderBox(e.position, box.left, box.right, box.bottom, box.top);
+  };
+  const auto removeAll = [&] {
+    for (const char* kind : kinds) {
+      for (const EntityID id : standing(kind)) gCore->entitySystem->removeEntity(id, 1);
+    }
+    game->runFrames(5);
+  };
+  // The kind held in the hotbar slot, the pointer on the cell, the right
+  // button held and let go; the object of the kind it put down, or none.
+  const auto put = [&](const char* kind, int slot, int x, int y) -> EntityID {
+    const std::vector<EntityID> before = standing(kind);
+    holdInHotbar(("item/" + std::string(kind)).c_str(), slot);
+    pointAtCell(x, y);
+    const auto made = [&]() -> EntityID {
+      for (const EntityID id : standing(kind)) {
+        if (std::find(before.begin(), before.end(), id) == before.end()) return id;
+      }
+      return InvalidID;
+    };
+    // Held for a second, as a player who sees nothing happen holds on.
+    holdButton(sf::Mouse::Right, 60, [&] { return made() != InvalidID; });
+    // A station under the pointer opens instead: its screen is closed again
+    // with the inventory key.
+    if (game->scene().mInGameGUI != nullptr && game->scene().mInGameGUI->mInventoryOpen) {
+      game->scene().performInputAction(IA_INVENTORY, false);
+      game->runFrames(5);
+    }
+    return made();
+  };
+  const auto held = [&](const char* kind, int slot) {
+    const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+    const EntityID id = inventory.slots[slot].item;
+    return gCore->entitySystem->has(id) &&
+           gCore->entitySystem->getEntity(id).get<Item>().itemInfoId == GetResourceID("item/" + std::string(kind));
+  };
+
+  // Each kind alone, on the cell pointed at; its box measured from there.
+  std::map<std::string, CellSpan> boxes;
+  int slot = 1;
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    slot = 3 - slot;  // another slot each time, so that its key chooses it
+    const EntityID id = put(kind, slot, anchor, row);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(id, InvalidID) << "not placed on the floor";
+    EXPECT_EQ(cellOf(id), sf::Vector2i(anchor, row));
+    EXPECT_FALSE(held(kind, slot)) << "placed, yet still in the hand";
+    CellSpan box = spanOf(id);
+    box.left -= anchor;
+    box.right -= anchor;
+    boxes[kind] = box;
+    removeAll();
+  }
+
+  for (const char* first : kinds) {
+    for (const char* second : kinds) {
+      const CellSpan& a = boxes[first];
+      const CellSpan& b = boxes[second];
+      const int besideX = anchor + a.right - b.left;
+      struct Case {
+        const char* where;
+        sf::Vector2i cell;
+        bool placed;
+      };
+      const Case cases[] = {{"onto", {anchor, row}, false},
+                            {"above", {anchor, a.top}, false},
+                            {"overlapping a column", {besideX - 1, row}, false},
+                            {"beside", {besideX, row}, true}};
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << second << " " << c.where << " " << first << " (pointer on " << c.cell.x
+                                        << "," << c.cell.y << ")");
+        ASSERT_NE(put(first, 1, anchor, row), InvalidID);
+        if (HasFatalFailure()) return;
+        const std::size_t before = standing(second).size();
+        const EntityID made = put(second, 2, c.cell.x, c.cell.y);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(standing(second).size(), before + (c.placed ? 1u : 0u));
+        EXPECT_EQ(made != InvalidID, c.placed);
+        if (made != InvalidID) EXPECT_EQ(cellOf(made), sf::Vector2i(c.cell.x, row)) << "placed elsewhere";
+        EXPECT_EQ(held(second, 2), !c.placed) << (c.placed ? "placed, yet still in the hand" : "not kept in the hand");
+        removeAll();
+      }
+    }
+  }
   EXPECT_EQ(game->gameErrors(), 0);
 }
 

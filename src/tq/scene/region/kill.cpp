@@ -81,6 +81,17 @@ void RemoveVictim(EntityID id) {
 }
 bool Live(EntityID id) { return id != InvalidID && Entities().has(id) && Entities().getEntity(id).valid(); }
 
+// A creature whose death has been handled: the humanoid controller marks the
+// body dead (or, keeping no corpse, lets it decay at once), and an animal's
+// is marked for removal.
+bool AlreadyDead(Entity& victim) {
+  if (!victim.has<Mob>()) return false;
+  if (victim.has<Humanoid>() && victim.get<Humanoid>().dead) return true;
+  if (!victim.has<WorldObject>()) return false;
+  const WorldObject& object = victim.get<WorldObject>();
+  return object.decays || object.isCorpse;
+}
+
 void PostKill(EventStreamer& out, EntityID victim, bool instantly) {
   EvKillEntity kill;
   kill.entity = victim;
@@ -390,6 +401,14 @@ void EventPump::handle<EvKillEntity>(EvKillEntity& record) {
   if (gCore == nullptr || gCore->entitySystem == nullptr || !Live(record.entity)) return;
   const EntityID id = record.entity;
   Entity& victim = Entities().getEntity(id);
+  // A creature dies once. Its controller keeps the body of a humanoid as a
+  // corpse until it decays; more blows at it, in the frame of the killing
+  // blow or after, a fall or a fire, count and drop nothing and leave it
+  // lying. A kill that asks for the body at once still takes it away.
+  if (AlreadyDead(victim)) {
+    if (record.removeInstantly) RemoveVictim(id);
+    return;
+  }
   const bool killerIsPlayer = IsScenePlayer(mHost, record.killer);
   const bool victimIsPlayer = IsScenePlayer(mHost, id);
 
