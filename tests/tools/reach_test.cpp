@@ -17,6 +17,8 @@
 #include "winsweep.h"
 #include "system/support/core_fixture.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/controllers/aipath.h"
+#include "tq/physics/physicsblocks.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/world/blockinfo.h"
@@ -29,11 +31,12 @@ using velmora::reach::GoalKind;
 using velmora::reach::RegionMap;
 using velmora::reach::ToolSet;
 
-// The fixture's block types by id.
-enum : std::uint16_t { kAir, kDirt, kOre, kBedrock, kLadder, kCount };
+// The fixture's block types by id; the web has the game's cobweb id.
+enum : std::uint16_t { kAir, kDirt, kOre, kBedrock, kLadder, kPlank, kMoss, kWeb = tq::kCobwebBlockId, kCount };
 
 // A block table: dirt digs at level 0, the ore needs ORE 1, bedrock never
-// breaks, the ladder is climbed.
+// breaks, the ladder is climbed, the plank is a platform, hanging moss has no
+// collision, the web needs NET 1 (no fixture tool breaks it).
 std::vector<tq::BlockInfo> FixtureBlocks() {
   std::vector<tq::BlockInfo> blocks(kCount);
   blocks[kAir].name = "Air";
@@ -51,6 +54,19 @@ std::vector<tq::BlockInfo> FixtureBlocks() {
   blocks[kLadder].id = kLadder;
   blocks[kLadder].name = "Ladder";
   blocks[kLadder].collision = tq::COLLISION_TYPE_LADDER;
+  blocks[kPlank].id = kPlank;
+  blocks[kPlank].name = "Plank";
+  blocks[kPlank].collision = tq::COLLISION_TYPE_PLATFORM;
+  blocks[kMoss].id = kMoss;
+  blocks[kMoss].name = "Hanging moss";
+  blocks[kMoss].collision = tq::COLLISION_TYPE_NONE;
+  blocks[kMoss].canDestroy = true;
+  blocks[kWeb].id = kWeb;
+  blocks[kWeb].name = "Cobweb";
+  blocks[kWeb].collision = tq::COLLISION_TYPE_NONE;
+  blocks[kWeb].damageType = tq::MiningType::Net;
+  blocks[kWeb].miningLevel = 1;
+  blocks[kWeb].canDestroy = true;
   return blocks;
 }
 
@@ -210,7 +226,7 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   };
   // With no blocks carried; the one that would climb or span it is named.
   for (const Case& c :
-       {Case{4, true, ""}, Case{5, false, "1 placed block: a rise of 5 cells (a jump rises 4), from 14,2"}}) {
+       {Case{4, true, ""}, Case{5, false, "1 placed block: a rise of 5 cells (a jump rises 4), from 19,2"}}) {
     // A floor of bedrock and, from column 20 on, a bedrock step.
     MapBuilder built(40, 30, kAir);
     built.paint(0, 0, 39, 1, kBedrock).paint(20, 2, 39, 1 + c.rise, kBedrock).door(30, 2 + c.rise, 1);
@@ -287,6 +303,117 @@ TEST_F(ReachTest, NoBlockIsPlacedIntoTheBody) {
     const ArrivalReach reach = from(built.map, {10, 2}, kit, 10);
     EXPECT_EQ(reach.goals[0].reached, room == 4) << room;
     EXPECT_EQ(reach.goals[0].blocks, room == 4 ? 0 : -1) << room;
+  }
+}
+
+TEST_F(ReachTest, TheRouteToAGoalIsPrintedMoveByMove) {
+  // Bedrock with a corridor three rows high, a dirt plug in it, a shaft one
+  // cell wide whose ledge is four rows up, a second corridor and a shaft
+  // whose ledge is five rows up: a walk digging the plug, a held jump, a
+  // walk, a pillar and a held jump.
+  MapBuilder built(40, 30, kBedrock);
+  built.paint(2, 2, 12, 4, kAir)
+      .paint(8, 2, 8, 4, kDirt)
+      .paint(13, 2, 13, 9, kAir)
+      .paint(14, 6, 25, 8, kAir)
+      .paint(26, 6, 26, 15, kAir)
+      .paint(27, 11, 35, 13, kAir)
+      .door(33, 11, 1);
+  const ArrivalReach reach = from(built.map, {3, 2}, kit, 1);
+  ASSERT_TRUE(reach.goals[0].reached);
+  ASSERT_TRUE(reach.goals[0].route.has_value());
+  const velmora::reach::Route& route = *reach.goals[0].route;
+  EXPECT_EQ(route.goal, 0);
+  EXPECT_EQ(route.start, sf::Vector2i(3, 2));
+  EXPECT_EQ(route.placedBlocks(), 1);
+  EXPECT_EQ(velmora::reach::DescribeRoute(route),
+            "walk 3,2 -> 13,2 dig 8,2 8,3 8,4\n"
+            "jump held 13,2 -> 14,6 (apex 6)\n"
+            "walk 14,6 -> 26,6\n"
+            "pillar 26,6 -> 26,7 place 26,6\n"
+            "jump held 26,7 -> 27,11 (apex 11)\n"
+            "walk 27,11 -> 31,11\n");
+  ASSERT_EQ(route.steps.size(), 6u);
+  EXPECT_EQ(route.steps[1].kind, velmora::reach::MoveKind::Jump);
+  EXPECT_GT(route.steps[1].holdSteps, 1);
+  EXPECT_EQ(route.end, sf::Vector2i(31, 11));
+  // Carrying none, the goal is not reached and has no route.
+  EXPECT_FALSE(from(built.map, {3, 2}, kit, 0).goals[0].route.has_value());
+}
+
+TEST(JumpRiseTest, TheTapAndTheHeldJumpRiseAsTheMeasuredTableHasThem) {
+  // The shortest press and the whole boost, stepped as the game steps them,
+  // rise as the humanoid's measured jumps: about 1 cell and 4.86.
+  using velmora::reach::JumpRise;
+  const int boost = velmora::reach::JumpBoostSteps();
+  EXPECT_EQ(boost, 9);
+  EXPECT_NEAR(JumpRise(1), tq::AIJumpTable.minimal[1].apex, 1e-3);
+  EXPECT_NEAR(JumpRise(boost), tq::AIJumpTable.maximal[1].apex, 1e-3);
+  EXPECT_EQ(JumpRise(boost + 5), JumpRise(boost));
+  for (int hold = 1; hold < boost; ++hold) {
+    EXPECT_LT(JumpRise(hold), JumpRise(hold + 1)) << hold;
+    // A web's halved start and drag take a good part of the rise.
+    EXPECT_LT(JumpRise(hold, true), 0.75 * JumpRise(hold)) << hold;
+  }
+  // A tap lands no row higher; in webs the whole boost climbs one row.
+  EXPECT_LT(JumpRise(1), 1.1);
+  EXPECT_GT(JumpRise(boost, true), 1.1);
+  EXPECT_LT(JumpRise(boost, true), 2.1);
+}
+
+TEST_F(ReachTest, AJumpIsTappedUnlessItsLandingNeedsMoreRise) {
+  // A bedrock floor over a pit whose fall takes all the health, a far floor
+  // `gap` columns on and `rise` rows up: the jump from the edge is tapped
+  // while the tap's rise carries it, held (the shortest hold that does) when
+  // the landing is higher or farther.
+  struct Case {
+    int gap;
+    int rise;
+    const char* step;  // the jump's line
+    int holdSteps;
+  };
+  for (const Case& c : {Case{2, 0, "jump tap 19,81 -> 22,81 (apex 82)", 1},
+                        Case{2, 2, "jump held 19,81 -> 22,83 (apex 83)", 2},
+                        Case{2, 4, "jump held 19,81 -> 22,85 (apex 85)", 4},
+                        Case{5, 0, "jump held 19,81 -> 25,81 (apex 84)", 3}}) {
+    MapBuilder built(60, 100, kAir);
+    built.paint(0, 0, 19, 80, kBedrock).paint(20 + c.gap, 0, 59, 80 + c.rise, kBedrock).door(50, 81 + c.rise, 1);
+    const ArrivalReach reach = from(built.map, {16, 81}, kit);
+    ASSERT_TRUE(reach.goals[0].route.has_value()) << c.step;
+    const velmora::reach::Route& route = *reach.goals[0].route;
+    ASSERT_EQ(route.steps.size(), 3u) << velmora::reach::DescribeRoute(route);
+    const velmora::reach::RouteStep& jump = route.steps[1];
+    EXPECT_EQ(velmora::reach::DescribeRoute(velmora::reach::Route{0, {}, {}, {jump}}), std::string(c.step) + "\n");
+    EXPECT_EQ(jump.holdSteps, c.holdSteps) << c.step;
+    EXPECT_EQ(jump.held, c.holdSteps > 1) << c.step;
+  }
+}
+
+TEST_F(ReachTest, NoJumpWhileABlockTouchesTheHeadSensor) {
+  // A corridor three rows high, a shaft one cell wide whose ledge is four
+  // rows up, and in the cell over the head at the shaft's foot a block of
+  // each kind. A block or slope there refuses the jump; one the tools break
+  // is dug first (the flood used to sweep the jump through it as it stood
+  // and refuse it); a platform or a ladder makes no head contact.
+  struct Case {
+    std::uint16_t head;
+    bool reached;
+    const char* jump;  // the jump's line, when checked
+  };
+  for (const Case& c : {Case{kAir, true, "jump held 11,2 -> 12,6 (apex 6)\n"}, Case{kBedrock, false, ""},
+                        Case{kDirt, true, "jump held 11,2 -> 12,6 (apex 6) dig 11,5\n"}, Case{kPlank, true, ""},
+                        Case{kLadder, true, ""}}) {
+    MapBuilder built(40, 30, kBedrock);
+    built.paint(2, 2, 10, 4, kAir).paint(11, 2, 11, 9, kAir).paint(12, 6, 20, 8, kAir).paint(11, 5, 11, 5, c.head);
+    built.door(18, 6, 1);
+    const ArrivalReach reach = from(built.map, {3, 2}, kit);
+    EXPECT_EQ(reach.goals[0].reached, c.reached) << blocks[c.head].name;
+    if (*c.jump == '\0' || !reach.goals[0].route) continue;
+    std::string jump;
+    for (const velmora::reach::RouteStep& step : reach.goals[0].route->steps) {
+      if (step.kind == velmora::reach::MoveKind::Jump) jump += velmora::reach::DescribeRoute({0, {}, {}, {step}});
+    }
+    EXPECT_EQ(jump, c.jump) << blocks[c.head].name;
   }
 }
 

@@ -2,7 +2,8 @@
 // a range of seeds.
 //
 //   velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE]
-//                     [--html FILE] [--character C] [--blocks B] [--package PATH] [--verbose]
+//                     [--html FILE] [--character C] [--blocks B] [--route GOAL]
+//                     [--package PATH] [--verbose]
 //   velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME]
 //                     [--timeout-ms T] [-j N] [--package PATH] [--verbose]
 //
@@ -15,8 +16,13 @@
 // (default 0), with a Minipick besides and with each of the toolbench's tools
 // besides, placing up to B carried blocks (default 0), and for each not
 // reached what shut it (a block beyond the tools, the placed blocks it needs
-// and the gap they climb or cross, or no way). The
-// package defaults to the built data.dat.
+// and the gap they climb or cross, or no way). With --route, the way to goal
+// GOAL (its index in the region's goal list, doors first as the check lists
+// them) from every arrival that reaches it, with the first tool set that
+// does: one line per move (walks, jumps held or tapped with their apex row,
+// falls, drops through platforms, ladder climbs, swims and pillars) with the
+// cells dug and the blocks placed on the way. The package defaults to the
+// built data.dat.
 //
 // --sweep generates seeds FIRST .. FIRST + COUNT - 1, each in a child process
 // (N at a time, default 1) under a time bound of T ms per seed (default
@@ -59,7 +65,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] [--character C] [--blocks B] "
+    "usage: velmora_regiongen <type> <seed> [--spec FILE] [--name NAME] [--print FILE] [--html FILE] [--character C] [--blocks B] [--route GOAL] "
     "[--package PATH] [--verbose], or velmora_regiongen <type> --sweep FIRST COUNT [--spec FILE] [--name NAME] "
     "[--timeout-ms T] [-j N] [--package PATH] [--verbose]";
 
@@ -174,6 +180,7 @@ struct Options {
   bool verbose = false;
   int character = 0;  // whose starting kit the reach check digs with
   int blocks = 0;     // the blocks the reach check places
+  int route = -1;     // the goal whose routes are printed, -1 for none
 };
 
 // A whole number from 1 to the limit.
@@ -211,7 +218,8 @@ Options ParseArguments(int argc, char** argv) {
       continue;
     }
     const bool sweepOption = option == "--timeout-ms" || option == "-j";
-    const bool singleOption = option == "--print" || option == "--html" || option == "--character" || option == "--blocks";
+    const bool singleOption = option == "--print" || option == "--html" || option == "--character" || option == "--blocks" ||
+                              option == "--route";
     if (option != "--spec" && option != "--name" && option != "--package" && !sweepOption && !singleOption) {
       throw UsageError("unknown option " + option);
     }
@@ -235,6 +243,10 @@ Options ParseArguments(int argc, char** argv) {
       std::uint32_t blocks = 0;
       if (!ParseSeed(value, blocks) || blocks > 100000) throw UsageError("--blocks must be from 0 to 100000");
       options.blocks = static_cast<int>(blocks);
+    } else if (option == "--route") {
+      std::uint32_t goal = 0;
+      if (!ParseSeed(value, goal) || goal > 100000) throw UsageError("--route must be a goal index from 0 to 100000");
+      options.route = static_cast<int>(goal);
     } else if (option == "--html") {
       options.htmlPath = value;
       request.html = true;
@@ -288,8 +300,17 @@ void Generate(const Options& options, const Logger& logger) {
   reach::AddBridges(map, report.entities);
   reach::Movement movement = reach::PlayerMovement();
   movement.carried = options.blocks;
+  std::vector<std::vector<reach::ArrivalReach>> checks;
   for (const reach::ToolSet& set : toolSets) {
-    std::cout << reach::DescribeReach(map, set, reach::CheckRegion(map, set, blocks, movement, true));
+    checks.push_back(reach::CheckRegion(map, set, blocks, movement, true));
+    std::cout << reach::DescribeReach(map, set, checks.back());
+  }
+  if (options.route >= 0) {
+    if (static_cast<std::size_t>(options.route) >= map.goals.size()) {
+      throw Failure("no goal " + std::to_string(options.route) + ": the region has " +
+                    std::to_string(map.goals.size()));
+    }
+    std::cout << reach::DescribeRoutes(map, options.route, toolSets, checks);
   }
   const std::string picture = velmora::regiongen::PictureText(report.picture);
   if (options.printPath == "-") {

@@ -6,6 +6,7 @@
 #include <queue>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tq/common/gametypes.h"
 #include "tq/common/random/random.h"
@@ -14,6 +15,9 @@
 #include "tq/controllers/aipath.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/physics/physicsblocks.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/gameplay/combatsystem.h"
@@ -44,6 +48,10 @@ constexpr int kPlaceAbove = 8;
 // blocks, so the explaining flood places where it can and names only what
 // no placing passes.
 constexpr int kHardBlockCost = 100000;
+// Of ways that place as few blocks, the route takes the one with the least
+// effort: a move counts 1 (a jump 2 more and twice its span), a cell dug this
+// many more.
+constexpr int kDigEffort = 4;
 
 // What a cell is to the body.
 enum Kind : std::uint8_t {
@@ -53,6 +61,7 @@ enum Kind : std::uint8_t {
   kSlope,   // a slope one walks on: the feet stand in it
   kSolid,   // in the way, stood on
   kWater,   // swum in: the body rises and sinks as on a ladder
+  kWeb,     // a cobweb the tools don't break: passed through, it halves a jump and drags
 };
 // Whether a slope or a solid block breaks.
 enum Breaks : std::uint8_t {
@@ -68,6 +77,7 @@ struct Grid {
   std::vector<std::uint8_t> breaks;
   std::vector<std::uint16_t> blocks;
   std::vector<std::uint8_t> placeable;  // empty, next to a block or before a wall
+  std::vector<std::uint8_t> web;        // a cobweb (air to the flood when the tools break it)
 
   std::uint8_t kind(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
@@ -78,6 +88,9 @@ struct Grid {
     return breaks[static_cast<std::size_t>(y) * width + x];
   }
   std::uint16_t block(int x, int y) const { return blocks[static_cast<std::size_t>(y) * width + x]; }
+  bool isWeb(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && web[static_cast<std::size_t>(y) * width + x] != 0;
+  }
   bool canPlace(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height && placeable[static_cast<std::size_t>(y) * width + x] != 0;
   }
@@ -90,6 +103,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   grid.kinds.resize(map.cells.size());
   grid.breaks.assign(map.cells.size(), kNever);
   grid.blocks.resize(map.cells.size());
+  grid.web.assign(map.cells.size(), 0);
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
@@ -104,7 +118,16 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
     std::uint8_t kind = kAir;
     switch (info.collision) {
       case tq::COLLISION_TYPE_NONE:
-        kind = kAir;
+        // The physics gives a cobweb a sensor that slows the body; every
+        // other block without collision (hanging moss, cover) is nothing to it.
+        if (info.id == tq::kCobwebBlockId) {
+          grid.web[i] = 1;
+          const bool breaks = tools.breaksBlock(cell.block);
+          kind = breaks ? kAir : kWeb;
+          grid.breaks[i] = breaks ? kByTools : info.canDestroy ? kBeyond : kNever;
+        } else {
+          kind = kAir;
+        }
         break;
       case tq::COLLISION_TYPE_PLATFORM:
       case tq::COLLISION_TYPE_STACKABLE:
@@ -134,7 +157,10 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
       const Cell& cell = map.at(x, y);
       const std::uint8_t kind = grid.kind(x, y);
       if (cell.floor || (kind != kAir && kind != kWater)) continue;
-      if (cell.block != 0 && !blocks(cell.block).isCover) continue;
+      // A web the tools break is dug before the block goes in.
+      if (cell.block != 0 && !blocks(cell.block).isCover && grid.web[static_cast<std::size_t>(y) * map.width + x] == 0) {
+        continue;
+      }
       bool near = cell.wall;
       for (int dy = -1; dy <= 1 && !near; ++dy) {
         for (int dx = -1; dx <= 1 && !near; ++dx) near = (dx != 0 || dy != 0) && holds(x + dx, y + dy);
@@ -145,20 +171,93 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   return grid;
 }
 
+// The player's body as its sensors touch a web: from the foot sensor's
+// bottom, 0.15 under the feet, to the head sensor's top, 3.6 over them (0.8
+// over the 2.8 of the body); a web's sensor is the middle half of its cell.
+constexpr double kSenseBelow = 0.15;
+constexpr double kSenseAbove = 3.6;
+constexpr double kWebHalf = 0.25;
+
+// The player's jump as the game's control steps it (30 steps a second):
+// the take-off's step sets the rising speed to the start impulse (halved
+// while a web touches the body); each later step jump is still held within
+// the boost window adds the impulse times the cube of the window's share
+// left, squared again; gravity is the world's times the humanoid's scale;
+// a touching web drags the rise by a quarter of the speed squared. The rise
+// is the feet's highest point above the take-off.
+constexpr double kWorldGravity = -10.0;
+constexpr double kHumanoidGravityScale = 10.0;
+constexpr double kWebImpulse = 0.5;
+constexpr double kWebDrag = 0.25;
+
+double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed) {
+  const tq::Physics body;  // the player's jump speed, strength and window are the defaults
+  const double dt = tq::PhysicsSystem::kFixedStep;
+  const double gravity = kWorldGravity * kHumanoidGravityScale * body.gravityFactor;
+  const double base = body.jumpSpeed * body.jumpStrength * 1.2;
+  double v = 0.0;
+  double y = 0.0;
+  double top = 0.0;
+  double timer = 0.0;
+  bool boosting = true;
+  for (int step = 0; step < 1000; ++step) {
+    const bool web = webbed && webbed(y);
+    if (step == 0) {
+      timer = 0.0;
+      v = base * (web ? kWebImpulse : 1.0);
+    } else {
+      timer += dt;
+      if (boosting && step < holdSteps && timer * 1000.0 < body.jumpWindow) {
+        const double left = 1.0 - timer * 1000.0 / body.jumpWindow;
+        v += left * left * left * left * base;
+      } else {
+        boosting = false;
+      }
+    }
+    const double drag = web ? -v * std::fabs(v) * kWebDrag : 0.0;
+    v += (gravity + drag) * dt;
+    y += v * dt;
+    top = std::max(top, y);
+    if (v <= 0.0) break;
+  }
+  return top;
+}
+
 // One flood over the cells the feet rest in.
 struct FloodOptions {
   Movement movement;
   bool breakHard = false;  // destroyable blocks beyond the tools break too, each at a cost
 };
 
+// How a feet cell was entered: the move, and for jumps and pillars how long
+// jump is held and how high the feet rise.
 struct Flood {
   int width = 0;
   std::vector<int> cost;        // per feet cell; kUnreached when never reached
   std::vector<int> parent;      // the cell it was reached from, -1 for the start
+  // Of ways with the one cost, the flood keeps the least effort (moves and
+  // cells dug, see kDigEffort).
+  std::vector<int> effort;
   std::vector<std::uint16_t> paid;  // the block broken beyond the tools on the way in, 0 for none
   std::vector<std::uint8_t> onPlaced;  // the feet rest on a block placed on the way in
+  std::vector<std::uint8_t> move;      // the MoveKind it was entered by
+  std::vector<std::uint8_t> placed;    // a block was placed on the way in (under the cell entered)
+  std::vector<std::uint8_t> hold;      // jumps and pillars: the steps jump is held
+  std::vector<std::uint8_t> jumpFlags;  // jumps: kHeadDug, kStraightUp
+  std::vector<float> apex;             // jumps: the feet's highest rise above the take-off
   static constexpr int kUnreached = std::numeric_limits<int>::max();
 };
+
+// One move into a cell, as the flood records it.
+struct Move {
+  MoveKind kind = MoveKind::Walk;
+  int hold = 0;
+  double apex = 0.0;
+  bool headDug = false;   // the block in the head sensor dug first
+  bool straightUp = false;  // straight up, steered aside at the top
+};
+constexpr std::uint8_t kHeadDug = 1;
+constexpr std::uint8_t kStraightUp = 2;
 
 class Flooder {
  public:
@@ -167,14 +266,26 @@ class Flooder {
     const std::size_t n = grid.kinds.size();
     mFlood.cost.assign(n, Flood::kUnreached);
     mFlood.parent.assign(n, -1);
+    mFlood.effort.assign(n, 0);
     mFlood.paid.assign(n, 0);
     mFlood.onPlaced.assign(n, 0);
+    mFlood.move.assign(n, 0);
+    mFlood.placed.assign(n, 0);
+    mFlood.hold.assign(n, 0);
+    mFlood.jumpFlags.assign(n, 0);
+    mFlood.apex.assign(n, 0.0f);
     // The lowest apex that carries a jump so many columns, from the minimal
     // rows of the jump table; beyond the table only the full jump does.
     for (int columns = 0; columns < 8; ++columns) {
       mApexFor[columns] = std::max(tq::AIJumpTable.minimal[columns].apex, 0.5);
     }
-    mFullApex = tq::AIJumpTable.maximal[1].apex + (mMove.jumpRise - PlayerMovement().jumpRise);
+    // The rise of each hold, out of webs; a wider movement (the explaining
+    // floods) makes the whole boost rise more.
+    mBoostSteps = JumpBoostSteps();
+    mRise.assign(static_cast<std::size_t>(mBoostSteps) + 1, 0.0);
+    for (int hold = 1; hold <= mBoostSteps; ++hold) mRise[static_cast<std::size_t>(hold)] = JumpRise(hold);
+    mRise.back() += mMove.jumpRise - PlayerMovement().jumpRise;
+    mFullApex = mRise.back();
     mFits.assign(n, 0);
     for (int y = 0; y < grid.height; ++y) {
       for (int x = 0; x < grid.width; ++x) {
@@ -190,16 +301,59 @@ class Flooder {
     }
   }
 
-  Flood run(sf::Vector2i start) {
-    if (!rests(start.x, start.y, true)) return std::move(mFlood);
-    push(start.x, start.y, 0, -1, 0, false);
+  const Flood& run(sf::Vector2i start) {
+    if (!rests(start.x, start.y, true)) return mFlood;
+    push(start.x, start.y, 0, 0, -1, 0, false, Move{});
     while (!mQueue.empty()) {
-      const auto [cost, index] = mQueue.top();
+      const auto [cost, effort, index] = mQueue.top();
       mQueue.pop();
-      if (cost != mFlood.cost[static_cast<std::size_t>(index)]) continue;
+      if (cost != mFlood.cost[static_cast<std::size_t>(index)] ||
+          effort != mFlood.effort[static_cast<std::size_t>(index)]) {
+        continue;
+      }
       expand(index % mGrid.width, index / mGrid.width, cost);
     }
-    return std::move(mFlood);
+    return mFlood;
+  }
+
+  // The moves from the start to a reached cell, each with what is dug and
+  // placed on the way; walks along one way merged.
+  Route routeTo(int cell, sf::Vector2i start) const {
+    Route route;
+    route.start = start;
+    route.end = {cell % mGrid.width, cell / mGrid.width};
+    std::vector<int> way;
+    for (int at = cell; at >= 0; at = mFlood.parent[static_cast<std::size_t>(at)]) way.push_back(at);
+    std::reverse(way.begin(), way.end());
+    std::set<int> dug;  // cells already dug on the way
+    for (std::size_t i = 1; i < way.size(); ++i) {
+      const std::size_t to = static_cast<std::size_t>(way[i]);
+      RouteStep step;
+      step.kind = static_cast<MoveKind>(mFlood.move[to]);
+      step.from = {way[i - 1] % mGrid.width, way[i - 1] / mGrid.width};
+      step.to = {way[i] % mGrid.width, way[i] / mGrid.width};
+      if (step.kind == MoveKind::Jump || step.kind == MoveKind::Pillar) {
+        step.holdSteps = mFlood.hold[to];
+        step.held = step.holdSteps > 1;
+        step.apexRow = step.from.y + static_cast<int>(std::floor(mFlood.apex[to] + 1e-6));
+      }
+      for (const sf::Vector2i& c : sweptCells(step, mFlood.jumpFlags[to], mFlood.apex[to])) {
+        if (!diggable(c.x, c.y, step, (mFlood.jumpFlags[to] & kHeadDug) != 0) || !dug.insert(c.y * mGrid.width + c.x).second) continue;
+        step.dug.push_back(c);
+      }
+      if (mFlood.placed[to] != 0) step.placed.push_back({step.to.x, step.to.y - 1});
+      RouteStep* last = route.steps.empty() ? nullptr : &route.steps.back();
+      const auto walks = [](const RouteStep& s) {
+        return s.kind == MoveKind::Walk && s.placed.empty() && s.to.x != s.from.x && s.to.y - s.from.y >= 0;
+      };
+      if (last != nullptr && walks(*last) && walks(step) && (last->to.x > last->from.x) == (step.to.x > step.from.x)) {
+        last->to = step.to;
+        last->dug.insert(last->dug.end(), step.dug.begin(), step.dug.end());
+        continue;
+      }
+      route.steps.push_back(std::move(step));
+    }
+    return route;
   }
 
  private:
@@ -211,11 +365,13 @@ class Flooder {
   }
   // Whether the body may fill the cell; the feet stand in a slope.
   bool passable(int x, int y, bool feet, bool dig) const {
+    if (mDugHead >= 0 && y * mGrid.width + x == mDugHead && x >= 0 && x < mGrid.width) return true;
     switch (mGrid.kind(x, y)) {
       case kAir:
       case kFloor:
       case kLadder:
       case kWater:
+      case kWeb:
         return true;
       case kSlope:
         return feet || broken(x, y, dig);
@@ -235,23 +391,38 @@ class Flooder {
     return (mFits[static_cast<std::size_t>(y) * mGrid.width + x] & (dig ? kFitsDug : kFitsAsIs)) != 0;
   }
   bool bodyFits(int x, int y, bool dig) const {
+    if (x < 0 || y < 0 || x >= mGrid.width || y >= mGrid.height) return false;
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (!passable(x, y + k, k == 0, dig)) return false;
     }
     return true;
   }
+  static bool emptyKind(std::uint8_t kind) { return kind == kAir || kind == kWater || kind == kWeb; }
   // Standing: on anything but air, or in a slope; inside a ladder is
   // climbing, not standing on it.
   bool supported(int x, int y) const {
     const std::uint8_t here = mGrid.kind(x, y);
     const std::uint8_t below = mGrid.kind(x, y - 1);
-    return here == kSlope || (below != kAir && below != kWater && !(below == kLadder && here == kLadder));
+    return here == kSlope || (!emptyKind(below) && !(below == kLadder && here == kLadder));
   }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
   bool touchesLadder(int x, int y) const {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (mGrid.kind(x, y + k) == kLadder) return true;
+    }
+    return false;
+  }
+  // Whether the body, its feet `feet` cells above row y of column x, touches
+  // a web it does not break: the web's sensor is the middle half of its
+  // cell, the body's sensors reach from the foot sensor's bottom to the head
+  // sensor's top.
+  bool touchesWeb(int x, int y, double feet) const {
+    const double bottom = y + feet - kSenseBelow;
+    const double top = y + feet + kSenseAbove;
+    for (int row = static_cast<int>(std::floor(bottom - kWebHalf)); row <= static_cast<int>(std::floor(top)); ++row) {
+      if (mGrid.kind(x, row) != kWeb) continue;
+      if (bottom < row + 0.5 + kWebHalf && top > row + 0.5 - kWebHalf) return true;
     }
     return false;
   }
@@ -265,21 +436,28 @@ class Flooder {
     return supported(x, y) || mFlood.onPlaced[static_cast<std::size_t>(y) * mGrid.width + x] != 0;
   }
 
-  void push(int x, int y, int cost, int from, std::uint16_t paid, bool onPlaced) {
+  void push(int x, int y, int cost, int effort, int from, std::uint16_t paid, bool onPlaced, const Move& move,
+            bool placed = false) {
     const auto index = static_cast<std::size_t>(y) * mGrid.width + x;
-    if (cost >= mFlood.cost[index]) return;
+    if (cost > mFlood.cost[index] || (cost == mFlood.cost[index] && effort >= mFlood.effort[index])) return;
     mFlood.cost[index] = cost;
+    mFlood.effort[index] = effort;
     mFlood.parent[index] = from;
     mFlood.paid[index] = paid;
     mFlood.onPlaced[index] = onPlaced ? 1 : 0;
-    mQueue.push({cost, static_cast<int>(index)});
+    mFlood.move[index] = static_cast<std::uint8_t>(move.kind);
+    mFlood.placed[index] = placed ? 1 : 0;
+    mFlood.hold[index] = static_cast<std::uint8_t>(move.hold);
+    mFlood.jumpFlags[index] = (move.headDug ? kHeadDug : 0) | (move.straightUp ? kStraightUp : 0);
+    mFlood.apex[index] = static_cast<float>(move.apex);
+    mQueue.push({cost, effort, static_cast<int>(index)});
   }
   // Into a resting cell from the cell at `from`: hard blocks in the body cost
   // kHardBlockCost each; with placed, the feet rest on a block placed for
   // one more.
   // A slope beyond the tools dug out from above (the feet then stand in its
   // cell) is named by dug.
-  void enter(int x, int y, int cost, int from, bool placed = false, std::uint16_t dug = 0) {
+  void enter(int x, int y, int cost, int from, const Move& move, bool placed = false, std::uint16_t dug = 0) {
     std::uint16_t paid = dug;
     int extra = (placed ? 1 : 0) + (dug != 0 ? kHardBlockCost : 0);
     if (mOptions.breakHard) {
@@ -289,19 +467,47 @@ class Flooder {
         if (paid == 0) paid = mGrid.block(x, y + k);
       }
     }
-    push(x, y, cost + extra, from, paid, placed && !supported(x, y));
+    // A jump weighs more than walking its span: walks are the surer way.
+    const int jumpEffort = move.kind == MoveKind::Jump ? 2 + 2 * std::abs(x - from % mGrid.width) : 0;
+    const int effort =
+        mFlood.effort[static_cast<std::size_t>(from)] + 1 + jumpEffort + kDigEffort * digsInto(x, y, from, move);
+    push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed);
+  }
+
+  // The cells a move into (x, y) from the cell at `from` digs, about: those
+  // of the body there, the head room a step up or a rise takes over the
+  // feet and the floor a move down takes.
+  int digsInto(int x, int y, int from, const Move& move) const {
+    const int fx = from % mGrid.width;
+    const int fy = from / mGrid.width;
+    int digs = move.headDug ? 1 : 0;
+    if (move.kind == MoveKind::Jump) return digs;
+    auto dig = [&](int cx, int cy, bool feet) { digs += passable(cx, cy, feet, false) ? 0 : 1; };
+    if (x == fx && y < fy) {
+      dig(fx, fy - 1, false);
+      return digs;
+    }
+    if (y > fy) dig(fx, fy + mMove.bodyHeight, false);
+    if (move.kind == MoveKind::Fall && x != fx) {
+      for (int k = 0; k < mMove.bodyHeight; ++k) dig(x, fy + k, k == 0);
+      return digs;
+    }
+    if (x != fx) {
+      for (int k = 0; k < mMove.bodyHeight; ++k) dig(x, y + k, k == 0);
+    }
+    return digs;
   }
 
   // Straight down from a cell the body fits but does not rest in, to the
   // first it stands in, within a fall that leaves some health. (A ladder
   // passed on the way is not counted as grabbed, nor one a jump passes.)
-  void fall(int x, int y, int cost, int from) {
+  void fall(int x, int y, int cost, int from, MoveKind kind = MoveKind::Fall) {
     for (int k = 1; k <= mMove.safeFall; ++k) {
       const int ny = y - k;
       if (!fits(x, ny, false)) return;
       // Water softens a fall: the body lands in it.
       if (supported(x, ny) || swims(x, ny)) {
-        enter(x, ny, cost, from);
+        enter(x, ny, cost, from, Move{kind});
         return;
       }
     }
@@ -313,7 +519,7 @@ class Flooder {
       // A walk, digging through what the tools break.
       if (fits(x + d, y, true)) {
         if (rests(x + d, y, true)) {
-          enter(x + d, y, cost, from);
+          enter(x + d, y, cost, from, Move{MoveKind::Walk});
         } else {
           fall(x + d, y, cost, from);
         }
@@ -325,39 +531,84 @@ class Flooder {
       if (stepOn && fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
         const int head = y + mMove.bodyHeight;
         const bool hardHead = mOptions.breakHard && costs(x, head, false);
-        enter(x + d, y + 1, cost, from, false, hardHead ? mGrid.block(x, head) : 0);
+        enter(x + d, y + 1, cost, from, Move{MoveKind::Walk}, false, hardHead ? mGrid.block(x, head) : 0);
       }
     }
     // Up a ladder or swimming; standing, onto a ladder that starts just
     // above the head.
     const bool floats = swims(x, y) && !supported(x, y);
-    if ((touchesLadder(x, y) || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, true)) {
-      enter(x, y + 1, cost, from);
+    const bool onLadder = touchesLadder(x, y);
+    if ((onLadder || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, true)) {
+      enter(x, y + 1, cost, from, Move{onLadder ? MoveKind::Climb : MoveKind::Swim});
     }
-    if (supported(x, y) && !touchesLadder(x, y)) {
+    if (supported(x, y) && !onLadder) {
       for (int k = 1; k <= mMove.ladderReach; ++k) {
         if (!fits(x, y + k, true)) break;
         if (mGrid.kind(x, y + mMove.bodyHeight - 1 + k) == kLadder) {
-          enter(x, y + k, cost, from);
+          enter(x, y + k, cost, from, Move{MoveKind::Climb});
           break;
         }
       }
     }
     // Down: through a platform or ladder, or digging the floor away.
     const std::uint8_t below = mGrid.kind(x, y - 1);
-    if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, true) || touchesLadder(x, y)) &&
+    if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, true) || onLadder) &&
         fits(x, y - 1, true)) {
+      const MoveKind kind = below == kFloor                 ? MoveKind::Drop
+                            : below == kLadder || onLadder ? MoveKind::Climb
+                            : below == kWater               ? MoveKind::Swim
+                                                            : MoveKind::Fall;
       const bool hardSlope = mOptions.breakHard && mGrid.kind(x, y - 1) == kSlope && costs(x, y - 1, false);
       if (hardSlope) {
-        enter(x, y - 1, cost, from, false, mGrid.block(x, y - 1));
+        enter(x, y - 1, cost, from, Move{MoveKind::Fall}, false, mGrid.block(x, y - 1));
       } else if (rests(x, y - 1, true)) {
-        enter(x, y - 1, cost, from);
+        enter(x, y - 1, cost, from, Move{kind});
       } else {
-        fall(x, y - 1, cost, from);
+        fall(x, y - 1, cost, from, kind == MoveKind::Drop ? MoveKind::Drop : MoveKind::Fall);
       }
     }
-    if (fits(x, y, false) && (mMove.swimsUp || !floats || touchesLadder(x, y))) jump(x, y, cost, from);
+    if (fits(x, y, false) && (mMove.swimsUp || !floats || onLadder)) jump(x, y, cost, from);
     if (mMove.places && stands(x, y)) place(x, y, cost, from);
+  }
+
+  // The block in the head sensor at take-off (the cell over the head): the
+  // game refuses a jump while a block or a slope touches that sensor
+  // (platforms, ladders and webs do not). One the tools break is dug first.
+  // False when it refuses the jump; sets mDugHead for a dug one.
+  bool headClear(int x, int y) {
+    mDugHead = -1;
+    const int head = y + mMove.bodyHeight;
+    const std::uint8_t kind = mGrid.kind(x, head);
+    if (kind != kSolid && kind != kSlope) return true;
+    if (mGrid.breaking(x, head) != kByTools) return false;
+    mDugHead = head * mGrid.width + x;
+    return true;
+  }
+
+  // The rises of each hold from the take-off at (x, y), webs in the column
+  // counted: a take-off touching one starts with half the impulse, and the
+  // web drags the body while it touches it.
+  std::vector<double> risesFrom(int x, int y) const {
+    bool webs = false;
+    for (int row = y - 1; row <= y + mMove.jumpRise + mMove.bodyHeight + 1 && !webs; ++row) {
+      webs = mGrid.kind(x, row) == kWeb;
+    }
+    if (!webs) return mRise;
+    std::vector<double> rises(mRise.size(), 0.0);
+    for (int hold = 1; hold <= mBoostSteps; ++hold) {
+      rises[static_cast<std::size_t>(hold)] =
+          SimulateRise(hold, [&](double feet) { return touchesWeb(x, y, feet); });
+    }
+    rises.back() += mMove.jumpRise - PlayerMovement().jumpRise;
+    return rises;
+  }
+  // The shortest hold that rises at least so high (within the thousandth
+  // the table of measured jumps differs by); 0 for none.
+  static int HoldFor(const std::vector<double>& rises, double apex) {
+    for (std::size_t hold = 1; hold < rises.size(); ++hold) {
+      if (rises[hold] >= apex - 1e-3) return static_cast<int>(hold);
+    }
+    return 0;
   }
 
   // From where the body stands: a pillar (jump a row and place the block
@@ -365,11 +616,18 @@ class Flooder {
   // feet over a drop, next to the one stood on).
   void place(int x, int y, int cost, int from) {
     const std::uint8_t feet = mGrid.kind(x, y);
-    if ((feet == kAir || feet == kWater) && fits(x, y + 1, true)) enter(x, y + 1, cost, from, true);
+    if ((feet == kAir || feet == kWater) && fits(x, y + 1, true)) {
+      // The feet clear the block's top with a tenth of a cell to spare.
+      const std::vector<double> rises = risesFrom(x, y);
+      const int hold = HoldFor(rises, 1.1);
+      if (hold > 0) {
+        enter(x, y + 1, cost, from, Move{MoveKind::Pillar, hold, rises[static_cast<std::size_t>(hold)]}, true);
+      }
+    }
     for (const int d : {-1, 1}) {
       const std::uint8_t under = mGrid.kind(x + d, y - 1);
       if (under != kAir && under != kWater) continue;
-      if (fits(x + d, y, true) && !supported(x + d, y)) enter(x + d, y, cost, from, true);
+      if (fits(x + d, y, true) && !supported(x + d, y)) enter(x + d, y, cost, from, Move{MoveKind::Walk}, true);
     }
   }
   // A block placed, before a jump, under the cell it lands on: within the
@@ -381,50 +639,82 @@ class Flooder {
   }
 
   // Jumps from open air: straight up (onto a platform or a ladder) and
-  // sideways to every resting cell within the jump whose arc is clear.
+  // sideways to every resting cell within the jump whose arc is clear. None
+  // while a block touches the head sensor.
   void jump(int x, int y, int cost, int from) {
-    for (int k = 1; k <= mMove.jumpRise; ++k) {
-      if (!fits(x, y + k, false)) break;
-      if (supported(x, y + k)) enter(x, y + k, cost, from);
+    if (!headClear(x, y)) return;
+    const bool headDug = mDugHead >= 0;
+    const std::vector<double> rises = risesFrom(x, y);
+    const int rise = std::min(mMove.jumpRise, static_cast<int>(std::floor(rises.back() - 0.1)));
+    for (int k = 1; k <= rise; ++k) {
+      if (!bodyFits(x, y + k, false)) break;
+      const int hold = HoldFor(rises, k + 0.1);
+      const Move move{MoveKind::Jump, hold, rises[static_cast<std::size_t>(hold)], headDug, true};
+      // Not on the block over the head: it is dug.
+      const bool onDug = headDug && k == mMove.bodyHeight + 1;
+      if (supported(x, y + k) && !onDug) enter(x, y + k, cost, from, move);
       // Steered at the top onto the ledge beside the column: out of a
       // shaft one cell wide.
       for (const int d : {-1, 1}) {
-        if (fits(x + d, y + k, false) && supported(x + d, y + k)) enter(x + d, y + k, cost, from);
+        if (fits(x + d, y + k, false) && supported(x + d, y + k)) enter(x + d, y + k, cost, from, move);
       }
     }
+    // A web at the take-off drags the run-up and the rise: no jump across.
+    if (touchesWeb(x, y, 0.0)) {
+      mDugHead = -1;
+      return;
+    }
     const bool standing = mMove.places && stands(x, y);
+    // The least effort a jump from here arrives with (see enter).
+    const int effort = mFlood.effort[static_cast<std::size_t>(from)] + (headDug ? kDigEffort : 0);
     for (int dy = -mMove.jumpDrop; dy <= mMove.jumpRise; ++dy) {
       const int ty = y + dy;
       if (ty < 0 || ty >= mGrid.height) continue;
       const std::uint8_t* row = mFits.data() + static_cast<std::size_t>(ty) * mGrid.width;
       for (int dx = -mMove.jumpReach; dx <= mMove.jumpReach; ++dx) {
         const int tx = x + dx;
+        const int n = std::abs(dx);
         if (dx == 0 || tx < 0 || tx >= mGrid.width) continue;
         const std::uint8_t bits = row[tx];
         if ((bits & kFitsAsIs) == 0) continue;
         const bool onBlock = (bits & kStands) != 0;
         if (!onBlock && !(standing && placesUnder(x, y, tx, ty))) continue;
         const int arrive = onBlock ? cost : cost + 1;
-        if (mFlood.cost[static_cast<std::size_t>(ty) * mGrid.width + tx] <= arrive) continue;
-        if (arcClear(x, y, dx, dy)) enter(tx, ty, cost, from, !onBlock);
+        const std::size_t target = static_cast<std::size_t>(ty) * mGrid.width + tx;
+        if (mFlood.cost[target] < arrive || (mFlood.cost[target] == arrive && mFlood.effort[target] <= effort + 3 + 2 * n)) {
+          continue;
+        }
+        const int hold = arcClear(x, y, dx, dy);
+        if (hold > 0) {
+          enter(tx, ty, cost, from, Move{MoveKind::Jump, hold, mRise[static_cast<std::size_t>(hold)], headDug},
+                !onBlock);
+        }
       }
     }
+    mDugHead = -1;
   }
 
-  bool arcClear(int x, int y, int dx, int dy) const {
+  // The shortest hold whose arc is clear, 0 for none: the least that carries
+  // the jump so far and high, and a few longer.
+  int arcClear(int x, int y, int dx, int dy) const {
     const int n = std::abs(dx);
     const double lowest = n < 8 ? mApexFor[n] : mFullApex;
     const double least = std::max(lowest, dy + 0.1);
-    if (least > mFullApex) return false;
+    if (least > mFullApex) return 0;
+    int tried = 0;
     for (const double apex : {least, least + 1.0, least + 2.0, mFullApex}) {
-      if (apex > mFullApex) continue;
-      if (arcClear(x, y, dx, dy, apex)) return true;
+      const int hold = HoldFor(mRise, std::min(apex, mFullApex));
+      if (hold <= tried) continue;
+      tried = hold;
+      if (arcClear(x, y, dx, dy, mRise[static_cast<std::size_t>(hold)], nullptr)) return hold;
     }
-    return false;
+    return 0;
   }
 
-  // The parabola through the apex and the target, swept with the body.
-  bool arcClear(int x, int y, int dx, int dy, double apex) const {
+  // The parabola through the apex and the target, swept with the body; the
+  // cells it passes go to swept when given. A web it passes drags it: not
+  // clear.
+  bool arcClear(int x, int y, int dx, int dy, double apex, std::vector<sf::Vector2i>* swept) const {
     const int n = std::abs(dx);
     const int side = dx < 0 ? -1 : 1;
     const double q = std::sqrt(std::max(0.0, 1.0 - dy / apex));
@@ -441,21 +731,96 @@ class Flooder {
       const int top = static_cast<int>(std::floor(y + lift + kBodyHeight));
       for (int column = left; column <= right; ++column) {
         for (int row = bottom; row <= top; ++row) {
-          if (!passable(column, row, row == bottom, false)) return false;
+          if (!passable(column, row, row == bottom, false) || mGrid.kind(column, row) == kWeb) return false;
+          if (swept != nullptr) swept->push_back({column, row});
         }
       }
     }
     return true;
   }
 
-  using Entry = std::pair<int, int>;  // cost, cell
+  // Whether the route digs the cell on this step: a block or slope in the
+  // way that the tools break (not the slope the feet stand in), or a web
+  // they break.
+  bool diggable(int x, int y, const RouteStep& step, bool headDug) const {
+    if (x < 0 || y < 0 || x >= mGrid.width || y >= mGrid.height) return false;
+    if (mGrid.breaking(x, y) != kByTools) return false;
+    const std::uint8_t kind = mGrid.kind(x, y);
+    if (mGrid.isWeb(x, y)) return kind == kAir;
+    // A jump digs nothing but the block over the head at the take-off.
+    if (step.kind == MoveKind::Jump) return headDug && x == step.from.x && y == step.from.y + mMove.bodyHeight;
+    if (kind == kSlope) return !(x == step.to.x && y == step.to.y);
+    return kind == kSolid;
+  }
+  // The cells a step's body passes, in the order a player digs them: the
+  // way ahead from the feet up, then the floor; for a jump the block over
+  // the head, the webs it touches at the take-off, then the arc.
+  std::vector<sf::Vector2i> sweptCells(const RouteStep& step, std::uint8_t flags, double apex) const {
+    const bool headDug = (flags & kHeadDug) != 0;
+    const bool straightUp = (flags & kStraightUp) != 0;
+    std::vector<sf::Vector2i> cells;
+    const sf::Vector2i a = step.from;
+    const sf::Vector2i b = step.to;
+    const int h = mMove.bodyHeight;
+    auto body = [&](int x, int y) {
+      for (int k = 0; k < h; ++k) cells.push_back({x, y + k});
+    };
+    switch (step.kind) {
+      case MoveKind::Walk:
+        if (b.y > a.y) cells.push_back({a.x, a.y + h});
+        body(b.x, b.y);
+        break;
+      case MoveKind::Fall:
+      case MoveKind::Drop:
+        if (b.x != a.x) {
+          body(b.x, a.y);
+        } else {
+          cells.push_back({a.x, a.y - 1});
+        }
+        break;
+      case MoveKind::Climb:
+      case MoveKind::Swim:
+        if (b.y < a.y) {
+          cells.push_back({a.x, a.y - 1});
+        } else {
+          for (int y = a.y + h; y < b.y + h; ++y) cells.push_back({a.x, y});
+        }
+        break;
+      case MoveKind::Pillar:
+        for (int k = 0; k <= h; ++k) cells.push_back({a.x, a.y + k});
+        break;
+      case MoveKind::Jump: {
+        if (headDug) cells.push_back({a.x, a.y + h});
+        for (int k = 0; k <= h; ++k) cells.push_back({a.x, a.y + k});
+        if (straightUp) {
+          // Straight up, steered aside at the top.
+          for (int y = a.y; y < b.y + h; ++y) cells.push_back({a.x, y});
+          body(b.x, b.y);
+        } else {
+          // Swept as the flood swept it (the block over the head dug).
+          std::vector<sf::Vector2i> arc;
+          mDugHead = headDug ? (a.y + h) * mGrid.width + a.x : -1;
+          arcClear(a.x, a.y, b.x - a.x, b.y - a.y, apex, &arc);
+          mDugHead = -1;
+          cells.insert(cells.end(), arc.begin(), arc.end());
+        }
+        break;
+      }
+    }
+    return cells;
+  }
+
+  using Entry = std::tuple<int, int, int>;  // cost, effort, cell
   const Grid& mGrid;
   FloodOptions mOptions;
   Movement mMove;
   Flood mFlood;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> mQueue;
   double mApexFor[8] = {};
+  std::vector<double> mRise;  // by hold steps, out of webs
+  int mBoostSteps = 0;
   double mFullApex = 0.0;
+  mutable int mDugHead = -1;  // during a jump: the cell over the head, dug before it
   static constexpr std::uint8_t kFitsAsIs = 1;  // the body fits without digging
   static constexpr std::uint8_t kFitsDug = 2;   // with the tools' digging
   static constexpr std::uint8_t kStands = 4;    // supported
@@ -521,6 +886,20 @@ int FirstStepBeyond(const Flood& wider, const Flood& narrower, int cell) {
 bool IsKeyItem(const std::string& name) { return name.rfind("item/key", 0) == 0; }
 
 }  // namespace
+
+double JumpRise(int holdSteps, bool inWebs) {
+  if (!inWebs) return SimulateRise(holdSteps, {});
+  return SimulateRise(holdSteps, [](double) { return true; });
+}
+
+int JumpBoostSteps() {
+  static const int steps = [] {
+    int hold = 1;
+    while (hold < 100 && JumpRise(hold + 1) > JumpRise(hold)) ++hold;
+    return hold;
+  }();
+  return steps;
+}
 
 Movement PlayerMovement() {
   Movement movement;
@@ -743,7 +1122,8 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
   result.cell = start;
   result.goals.resize(map.goals.size());
   const Grid grid = MakeGrid(map, tools, blocks);
-  const Flood placing = Flooder(grid, FloodOptions{movement, false}).run(start);
+  Flooder flooder(grid, FloodOptions{movement, false});
+  const Flood& placing = flooder.run(start);
   std::vector<std::size_t> open;  // goals not reached and not yet explained
   for (std::size_t i = 0; i < map.goals.size(); ++i) {
     const Goal& goal = map.goals[i];
@@ -755,6 +1135,8 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
     (door ? result.doorsTotal : result.goalsTotal) += 1;
     if (reach.reached) {
       (door ? result.doorsReached : result.goalsReached) += 1;
+      reach.route = flooder.routeTo(cell, start);
+      reach.route->goal = static_cast<int>(i);
     } else {
       reach.shutBy = "no way";
       open.push_back(i);
@@ -883,6 +1265,37 @@ std::string DescribeReach(const RegionMap& map, const ToolSet& tools, const std:
       if (goal.kind == GoalKind::Door) out << " " << goal.door;
       out << " " << goal.name << " at " << goal.x << "," << goal.y << ": " << arrival.goals[i].shutBy << "\n";
     }
+  }
+  return out.str();
+}
+
+std::string DescribeRoutes(const RegionMap& map, int goal, const std::vector<ToolSet>& sets,
+                           const std::vector<std::vector<ArrivalReach>>& checks) {
+  std::ostringstream out;
+  const Goal& g = map.goals[static_cast<std::size_t>(goal)];
+  out << "route to goal " << goal << ": " << GoalKindName(g.kind);
+  if (g.kind == GoalKind::Door) out << " " << g.door;
+  out << " " << g.name << " at " << g.x << "," << g.y << "\n";
+  const std::size_t arrivals = checks.empty() ? 0 : checks.front().size();
+  for (std::size_t a = 0; a < arrivals; ++a) {
+    const ArrivalReach& first = checks.front()[a];
+    out << "  from " << first.from;
+    if (first.placed) out << " at " << first.cell.x << "," << first.cell.y;
+    bool found = false;
+    for (std::size_t s = 0; s < checks.size() && s < sets.size() && !found; ++s) {
+      const ArrivalReach& arrival = checks[s][a];
+      if (static_cast<std::size_t>(goal) >= arrival.goals.size()) continue;
+      const GoalReach& reach = arrival.goals[static_cast<std::size_t>(goal)];
+      if (!reach.reached || !reach.route) continue;
+      found = true;
+      const Route& route = *reach.route;
+      out << " with " << sets[s].label << ", " << route.placedBlocks()
+          << (route.placedBlocks() == 1 ? " placed block" : " placed blocks") << ", used from " << route.end.x << ","
+          << route.end.y << ":\n";
+      std::istringstream lines(DescribeRoute(route));
+      for (std::string line; std::getline(lines, line);) out << "    " << line << "\n";
+    }
+    if (!found) out << ": not reached\n";
   }
   return out.str();
 }

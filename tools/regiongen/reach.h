@@ -30,6 +30,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "regiongen.h"
+#include "route.h"
 #include "tq/common/strongalias.h"
 
 namespace tq {
@@ -58,6 +59,14 @@ struct Movement {
   // across and sinks, and jumps from the ground or a ladder only.
   bool swimsUp = true;
 };
+// The feet's highest rise, in cells, of the player's jump with jump held
+// for so many physics steps (1/30 s) from the take-off's on: 1 is a tap,
+// JumpBoostSteps() the whole boost (holding longer adds nothing); in webs,
+// touching one from the take-off to the top (half the start impulse, the
+// drag on the rise). Stepped as the game's movement control steps it.
+double JumpRise(int holdSteps, bool inWebs = false);
+int JumpBoostSteps();
+
 // From the table of the humanoid's measured jumps (the highest apex and the
 // widest row), the fall damage of a full-health player and the ladder probe
 // above the head.
@@ -144,6 +153,9 @@ struct GoalReach {
                        // rises 4), from 31,40", "a span of 9 cells (a jump spans 7), from
                        // 8,12", "no way"; a gap names the feet cell it is met from; one
                        // that more blocks open starts "5 placed blocks: " and names the gap
+  // The way found, when reached: from the arrival's cell to the cell the goal
+  // is used from.
+  std::optional<Route> route;
 };
 
 struct ArrivalReach {
@@ -176,5 +188,10 @@ std::vector<ArrivalReach> CheckRegion(const RegionMap& map, const ToolSet& tools
 
 // The lines velmora_regiongen prints for one tool set.
 std::string DescribeReach(const RegionMap& map, const ToolSet& tools, const std::vector<ArrivalReach>& arrivals);
+// The routes to one goal: from every arrival, with the first of the tool
+// sets (in their order, checks[i] made with sets[i]) that reaches it, each
+// move a line; an arrival none reaches says so.
+std::string DescribeRoutes(const RegionMap& map, int goal, const std::vector<ToolSet>& sets,
+                           const std::vector<std::vector<ArrivalReach>>& checks);
 
 }  // namespace velmora::reach

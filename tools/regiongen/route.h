@@ -29,9 +29,12 @@ struct RouteStep {
   MoveKind kind = MoveKind::Walk;
   sf::Vector2i from{0, 0};  // the feet cell before the move
   sf::Vector2i to{0, 0};    // the feet cell after it
-  // Jumps: whether jump is held for the whole boost (else a tap), and the
-  // highest row the feet pass.
+  // Jumps and pillars: whether jump is held past the take-off's step (else a
+  // tap: the rise of the start impulse alone), for how many physics steps
+  // of 1/30 s from the take-off's on (1 for a tap, 9 for the whole boost),
+  // and the highest row the feet pass.
   bool held = false;
+  int holdSteps = 0;
   int apexRow = 0;
   // The cells the tools break on the way (before the move, in the order a
   // player digs them: the way ahead from the feet up, then the floor).
