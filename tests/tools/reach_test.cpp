@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +112,11 @@ class ReachTest : public tq::test::CoreTest {
     pick.melee.miningType = tq::MiningType::Ore;
     pick.melee.miningLevel[static_cast<int>(tq::MiningType::Ore)] = 1;
     infos[tq::GetResourceID("item/fixture_minipick")] = pick;
+    tq::ItemInfo net;
+    net.type = tq::ItemType::Melee;
+    net.melee.miningType = tq::MiningType::Net;
+    net.melee.miningLevel[static_cast<int>(tq::MiningType::Net)] = 1;
+    infos[tq::GetResourceID("item/fixture_net")] = net;
     tq::SetItemInfoLookupForTests([this](tq::ResourceID id) -> const tq::ItemInfo* {
       const auto it = infos.find(id);
       return it == infos.end() ? nullptr : &it->second;
@@ -119,6 +125,7 @@ class ReachTest : public tq::test::CoreTest {
     kit = velmora::reach::JudgeTools("kit", {"item/fixture_digstick"}, kCount, lookup);
     minipick = velmora::reach::JudgeTools("minipick", {"item/fixture_digstick", "item/fixture_minipick"}, kCount,
                                           lookup);
+    withNet = velmora::reach::JudgeTools("net", {"item/fixture_digstick", "item/fixture_net"}, kCount, lookup);
   }
   void TearDown() override {
     tq::SetItemInfoLookupForTests(nullptr);
@@ -136,6 +143,7 @@ class ReachTest : public tq::test::CoreTest {
   velmora::reach::BlockLookup lookup;
   ToolSet kit;
   ToolSet minipick;
+  ToolSet withNet;
 };
 
 TEST_F(ReachTest, ToolsBreakByTheMiningRule) {
@@ -414,6 +422,43 @@ TEST_F(ReachTest, NoJumpWhileABlockTouchesTheHeadSensor) {
       if (step.kind == velmora::reach::MoveKind::Jump) jump += velmora::reach::DescribeRoute({0, {}, {}, {step}});
     }
     EXPECT_EQ(jump, c.jump) << blocks[c.head].name;
+  }
+}
+
+TEST_F(ReachTest, WebsHalveTheJumpAndAreDugWhenTheToolsBreakThem) {
+  // A room five rows high with a ledge `step` rows up, filled with webs or
+  // hanging moss. A web that touches the body at the take-off halves the
+  // jump's start and drags the rise: no jump climbs two rows (the check
+  // used to take webs for air); walking up one row is the step-up's, which
+  // webs leave alone; tools that break webs dig them on the way; hanging
+  // moss is nothing to the body.
+  struct Case {
+    const char* what;
+    std::uint16_t fill;
+    int step;
+    bool net;
+    bool reached;
+  };
+  for (const Case& c : {Case{"open, two rows", kAir, 2, false, true}, Case{"webs, two rows", kWeb, 2, false, false},
+                        Case{"webs, one row", kWeb, 1, false, true}, Case{"webs and a net", kWeb, 2, true, true},
+                        Case{"hanging moss", kMoss, 2, false, true}}) {
+    MapBuilder built(30, 20, kBedrock);
+    built.paint(3, 2, 15, 6, c.fill).paint(12, 2, 15, 1 + c.step, kBedrock).door(14, 2 + c.step, 1);
+    const ArrivalReach reach = from(built.map, {4, 2}, c.net ? withNet : kit);
+    EXPECT_EQ(reach.goals[0].reached, c.reached) << c.what;
+    if (!c.net || !reach.goals[0].route) continue;
+    // The webs the jump's take-off touches are dug before it.
+    const velmora::reach::Route& route = *reach.goals[0].route;
+    const auto jump = std::find_if(route.steps.begin(), route.steps.end(), [](const velmora::reach::RouteStep& s) {
+      return s.kind == velmora::reach::MoveKind::Jump;
+    });
+    ASSERT_NE(jump, route.steps.end()) << velmora::reach::DescribeRoute(route);
+    std::vector<sf::Vector2i> dug;
+    for (auto it = route.steps.begin(); it <= jump; ++it) dug.insert(dug.end(), it->dug.begin(), it->dug.end());
+    for (int y = jump->from.y; y <= jump->from.y + 3; ++y) {
+      EXPECT_NE(std::find(dug.begin(), dug.end(), sf::Vector2i(jump->from.x, y)), dug.end())
+          << y << "\n" << velmora::reach::DescribeRoute(route);
+    }
   }
 }
 
