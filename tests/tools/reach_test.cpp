@@ -462,6 +462,98 @@ TEST_F(ReachTest, WebsHalveTheJumpAndAreDugWhenTheToolsBreakThem) {
   }
 }
 
+TEST(PlacementTest, ABlockIsRefusedWhereItWouldOverlapTheBodyOrItsHeart) {
+  // The cell's middle inside the hit box (0.8 wide, 0.1 to 2.9 over the
+  // feet) grown by 0.1 sideways and 0.35 up and down, or the cell
+  // overlapping the heart sensor (0.2 wide, 0.7 to 2.1 over the feet).
+  struct Case {
+    double x, y;  // the feet
+    int cx, cy;   // the cell
+    bool refused;
+  };
+  for (const Case& c : {Case{10.5, 5.0, 10, 4, false},    // under the feet
+                        Case{10.5, 5.0, 11, 5, false},    // beside the feet
+                        Case{10.5, 5.0, 10, 7, true},     // in the head
+                        Case{10.5, 5.0, 10, 8, false},    // over the head: 8.5 is past 5 + 3.25
+                        Case{10.5, 4.3, 10, 4, true},     // a pillar's block while the feet are low
+                        Case{10.5, 4.76, 10, 4, false},   // and once they are over it
+                        Case{10.95, 5.0, 11, 6, true},    // the heart reaches into the cell
+                        Case{11.0, 5.0, 11, 6, true},     // the grown box holds its middle, edge included
+                        Case{10.45, 5.0, 11, 6, false}}) {
+    EXPECT_EQ(velmora::reach::PlacementOverlapsBody({c.x, c.y}, {c.cx, c.cy}), c.refused)
+        << c.x << "," << c.y << " cell " << c.cx << "," << c.cy;
+  }
+  // The heart alone: its middle outside the grown box, the sensor in the cell.
+  EXPECT_TRUE(velmora::reach::PlacementOverlapsBody({10.95, 5.0}, {11, 6}));
+  EXPECT_FALSE(velmora::reach::PlacementOverlapsBody({10.9, 5.0}, {11, 9}));
+}
+
+TEST_F(ReachTest, WorldObjectsAreInTheWayStoodOnOrTakeTheRightClick) {
+  velmora::reach::ObjectBox chest;
+  chest.name = "wo/chest_fixture";
+  chest.solid = true;
+  chest.interactive = true;
+  // A crate two wide and a row high in a corridor: three rows of room walk
+  // no body over it (the check used to take objects for air), four do.
+  for (const int room : {3, 4}) {
+    MapBuilder built(40, 20, kBedrock);
+    built.paint(2, 2, 30, 1 + room, kAir).door(25, 2, 1);
+    velmora::reach::ObjectBox crate = chest;
+    crate.left = 14.4375;
+    crate.right = 16.4375;
+    crate.bottom = 2.0;
+    crate.top = 3.0;
+    built.map.objects.push_back(crate);
+    EXPECT_EQ(from(built.map, {4, 2}, kit).goals[0].reached, room == 4) << room;
+  }
+  // A closed door in the corridor: the player opens it; locked, it shuts
+  // the way.
+  for (const bool locked : {false, true}) {
+    MapBuilder built(40, 20, kBedrock);
+    built.paint(2, 2, 30, 4, kAir).door(25, 2, 1);
+    velmora::reach::ObjectBox door;
+    door.name = "wo/door_fixture";
+    door.left = 14.9375;
+    door.right = 15.9375;
+    door.bottom = 2.0;
+    door.top = 5.0;
+    door.solid = door.interactive = door.door = true;
+    door.locked = locked;
+    door.cell = sf::Vector2i(15, 2);
+    built.map.objects.push_back(door);
+    EXPECT_EQ(from(built.map, {4, 2}, kit).goals[0].reached, !locked) << locked;
+  }
+  // A shaft six deep climbed by two pillars: a door standing in its foot
+  // takes the right click meant for the first block (the check used to
+  // place it), and a block never goes into an object's cell.
+  struct Case {
+    const char* what;
+    bool door;
+    bool cellOnly;
+    int blocks;  // -1: none reach it
+  };
+  for (const Case& c : {Case{"open", false, false, 2}, Case{"a door", true, false, -1},
+                        Case{"an object's cell", false, true, -1}}) {
+    MapBuilder shaft(40, 30, kBedrock);
+    shaft.paint(10, 2, 10, 7, kAir).paint(0, 8, 39, 29, kAir).door(30, 8, 1);
+    if (c.door) {
+      velmora::reach::ObjectBox door;
+      door.left = 9.9375;
+      door.right = 10.9375;
+      door.bottom = 2.0;
+      door.top = 5.0;
+      door.solid = door.interactive = door.door = true;
+      shaft.map.objects.push_back(door);
+    }
+    if (c.cellOnly) {
+      velmora::reach::ObjectBox plant;
+      plant.cell = sf::Vector2i(10, 2);
+      shaft.map.objects.push_back(plant);
+    }
+    EXPECT_EQ(from(shaft.map, {10, 2}, kit, 10).goals[0].blocks, c.blocks) << c.what;
+  }
+}
+
 TEST_F(ReachTest, ArrivalCellIsTheNearestRestingCell) {
   MapBuilder built(40, 30, kAir);
   built.paint(0, 0, 39, 1, kBedrock).paint(0, 2, 9, 5, kBedrock);

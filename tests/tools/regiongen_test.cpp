@@ -108,6 +108,8 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
       {{"28", "--sweep", "0", "2", "--timeout-ms", "1s"}, 2, "--timeout-ms must be from 1 to 3600000"},
       {{"28", "--sweep", "0", "2", "--print", "-"}, 2, "--print does not go with --sweep"},
       {{"28", "1", "-j", "2"}, 2, "-j belongs to --sweep"},
+      {{"28", "1", "--route", "first"}, 2, "--route must be a goal index from 0 to 100000"},
+      {{"28", "--sweep", "0", "2", "--route", "1"}, 2, "--route does not go with --sweep"},
       {{"12", "--sweep", "0", "2"}, 2, "RT_SUB_CASTLE is built from the template its region record names"},
       // Failures.
       {{"28", "1", "--package", f + "garbage.dat"}, 1, "can't load the package "},
@@ -117,6 +119,7 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
       {{"12", "1", "--spec", f + "bare.json"}, 1, "couldn't generate RT_SUB_CASTLE 1"},
       {{"RT_SUB_ROOM", "1"}, 1, "no generator for RT_SUB_ROOM: No generator for region Region"},
       {{"28", "1", "--print", f + "folder"}, 1, "can't write "},
+      {{"28", "1", "--print", "-", "--route", "0"}, 1, "no goal 0: the region has 0"},
       {{"28", "1", "--print", "-", "--html", f + "no/such/folder/x.html"}, 1, "can't write "},
       // Sweeps that find something.
       {{"20", "--sweep", "1", "2", "--spec", f + "bare.json"}, 1,
@@ -139,7 +142,7 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
     EXPECT_TRUE(run.err.ends_with(lines[0] + "\n")) << "not the last line";
     EXPECT_TRUE(tmp.listing().empty()) << "left behind: " << tmp.listing().front();
     // Only a region that was generated has a digest (the outputs come after it).
-    if (std::string(c.says) != "can't write ") {
+    if (std::string(c.says) != "can't write " && std::string(c.says).rfind("no goal ", 0) != 0) {
       EXPECT_EQ(run.out.find("digest"), std::string::npos) << run.out;
     }
   }

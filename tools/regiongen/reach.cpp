@@ -18,6 +18,14 @@
 #include "tq/physics/physicsblocks.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
+#include "tq/physics/box2dcompat.h"
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include "tq/component/interactive.h"
+#include "tq/component/worldobject.h"
+#include "tq/renderer/sprites/spriteloader.h"
+#include "tq/system/fluids/fluidmanager.h"
+#include "tq/world/world.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/gameplay/combatsystem.h"
@@ -34,6 +42,15 @@ namespace {
 // jump sweep takes them.
 constexpr double kBodyHeight = 2.8;
 constexpr double kBodyHalfWidth = 0.4;
+// The player's hit box over the feet and the margin the block placement
+// keeps round it; the heart sensor's half size (centred in the body).
+constexpr double kHitHalfWidth = 0.4;
+constexpr double kHitBottom = 0.1;
+constexpr double kHitTop = 2.9;
+constexpr double kPlaceMarginSide = 0.1;
+constexpr double kPlaceMarginUpDown = 0.35;
+constexpr double kHeartHalfWidth = 0.1;
+constexpr double kHeartHalfHeight = 0.7;
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
 // How far from a goal's anchor the player stands to use it.
@@ -78,6 +95,7 @@ struct Grid {
   std::vector<std::uint16_t> blocks;
   std::vector<std::uint8_t> placeable;  // empty, next to a block or before a wall
   std::vector<std::uint8_t> web;        // a cobweb (air to the flood when the tools break it)
+  std::vector<std::uint8_t> refused;    // no block goes in: a world object's cell or under the pointer's object
 
   std::uint8_t kind(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
@@ -91,10 +109,69 @@ struct Grid {
   bool isWeb(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height && web[static_cast<std::size_t>(y) * width + x] != 0;
   }
+  bool isRefused(int x, int y) const {
+    return x < 0 || y < 0 || x >= width || y >= height || refused[static_cast<std::size_t>(y) * width + x] != 0;
+  }
   bool canPlace(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height && placeable[static_cast<std::size_t>(y) * width + x] != 0;
   }
 };
+
+// The cells whose middle the box covers: those the body can't stand in.
+template <class Visit>
+void CellsUnder(const ObjectBox& box, int width, int height, Visit visit) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.left - 0.5)));
+  const int x1 = std::min(width - 1, static_cast<int>(std::ceil(box.right - 0.5)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(box.bottom - 0.5)));
+  const int y1 = std::min(height - 1, static_cast<int>(std::ceil(box.top - 0.5)));
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (x + 0.5 > box.left && x + 0.5 < box.right && y + 0.5 > box.bottom && y + 0.5 < box.top) visit(x, y);
+    }
+  }
+}
+
+// World objects on the grid: a solid one (or a locked door) is a block
+// nothing breaks, a closed hatch a platform; no block goes into an object's
+// cell (the game says the tile is blocked) nor where the pointer finds an
+// interactive object's box (the right click uses the object).
+void AddObjects(Grid& grid, const RegionMap& map) {
+  grid.refused.assign(grid.kinds.size(), 0);
+  for (const ObjectBox& object : map.objects) {
+    const bool blocks = object.solid && !object.door;
+    CellsUnder(object, grid.width, grid.height, [&](int x, int y) {
+      const std::size_t i = static_cast<std::size_t>(y) * grid.width + x;
+      if (blocks || (object.door && object.locked)) {
+        grid.kinds[i] = kSolid;
+        grid.breaks[i] = kNever;
+      } else if (object.hatch && (grid.kinds[i] == kAir || grid.kinds[i] == kWater)) {
+        grid.kinds[i] = kFloor;
+      }
+      grid.refused[i] = 1;
+      grid.placeable[i] = 0;
+    });
+    if (object.interactive || object.door) {
+      // The pointer is a square of an eighth of a cell at the cell's middle.
+      constexpr double kPointer = 0.0625;
+      for (int y = std::max(0, static_cast<int>(std::floor(object.bottom)) - 1);
+           y <= std::min(grid.height - 1, static_cast<int>(std::ceil(object.top))); ++y) {
+        for (int x = std::max(0, static_cast<int>(std::floor(object.left)) - 1);
+             x <= std::min(grid.width - 1, static_cast<int>(std::ceil(object.right))); ++x) {
+          const bool under = x + 0.5 + kPointer > object.left && x + 0.5 - kPointer < object.right &&
+                             y + 0.5 + kPointer > object.bottom && y + 0.5 - kPointer < object.top;
+          if (!under) continue;
+          grid.refused[static_cast<std::size_t>(y) * grid.width + x] = 1;
+          grid.placeable[static_cast<std::size_t>(y) * grid.width + x] = 0;
+        }
+      }
+    }
+    if (object.cell && map.inside(object.cell->x, object.cell->y)) {
+      const std::size_t i = static_cast<std::size_t>(object.cell->y) * grid.width + object.cell->x;
+      grid.refused[i] = 1;
+      grid.placeable[i] = 0;
+    }
+  }
+}
 
 Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blocks) {
   Grid grid;
@@ -168,6 +245,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
       grid.placeable[static_cast<std::size_t>(y) * map.width + x] = near ? 1 : 0;
     }
   }
+  AddObjects(grid, map);
   return grid;
 }
 
@@ -612,29 +690,36 @@ class Flooder {
   }
 
   // From where the body stands: a pillar (jump a row and place the block
-  // under the feet, the body clear of it) and a bridge (a block beside the
-  // feet over a drop, next to the one stood on).
+  // under the feet at the jump's top, the body clear of it) and a bridge (a
+  // block beside the feet over a drop, next to the one stood on); neither
+  // where the game refuses the block.
   void place(int x, int y, int cost, int from) {
     const std::uint8_t feet = mGrid.kind(x, y);
-    if ((feet == kAir || feet == kWater) && fits(x, y + 1, true)) {
+    if ((feet == kAir || feet == kWater) && fits(x, y + 1, true) && !mGrid.isRefused(x, y)) {
       // The feet clear the block's top with a tenth of a cell to spare.
       const std::vector<double> rises = risesFrom(x, y);
       const int hold = HoldFor(rises, 1.1);
-      if (hold > 0) {
-        enter(x, y + 1, cost, from, Move{MoveKind::Pillar, hold, rises[static_cast<std::size_t>(hold)]}, true);
+      const double top = hold > 0 ? rises[static_cast<std::size_t>(hold)] : 0.0;
+      if (hold > 0 && !PlacementOverlapsBody({x + 0.5, y + top}, {x, y})) {
+        enter(x, y + 1, cost, from, Move{MoveKind::Pillar, hold, top}, true);
       }
     }
     for (const int d : {-1, 1}) {
       const std::uint8_t under = mGrid.kind(x + d, y - 1);
       if (under != kAir && under != kWater) continue;
+      if (mGrid.isRefused(x + d, y - 1) || PlacementOverlapsBody({x + 0.5, static_cast<double>(y)}, {x + d, y - 1})) {
+        continue;
+      }
       if (fits(x + d, y, true) && !supported(x + d, y)) enter(x + d, y, cost, from, Move{MoveKind::Walk}, true);
     }
   }
+
   // A block placed, before a jump, under the cell it lands on: within the
   // place distance of the take-off and out of the body there.
   bool placesUnder(int x, int y, int tx, int ty) const {
     if (!mMove.places || !mGrid.canPlace(tx, ty - 1)) return false;
     if (std::abs(tx - x) > kPlaceSideways || ty - 1 - y < -kPlaceBelow || ty - 1 - y > kPlaceAbove) return false;
+    if (PlacementOverlapsBody({x + 0.5, static_cast<double>(y)}, {tx, ty - 1})) return false;
     return tx != x || ty - 1 < y || ty - 1 >= y + mMove.bodyHeight;
   }
 
@@ -885,7 +970,83 @@ int FirstStepBeyond(const Flood& wider, const Flood& narrower, int cell) {
 
 bool IsKeyItem(const std::string& name) { return name.rfind("item/key", 0) == 0; }
 
+// The box of a world object the generator placed, as the game builds its
+// body: a standing object's origin is 0.4375 into its cell on its floor; a
+// collision box of the record's size stands on it, centred; a door is a
+// column of its size over its cell, a hatch a row; the pointer finds the
+// picture's collision rectangle, inset by up to 0.15 a side. Null for what
+// neither the body nor the pointer meets.
+std::optional<ObjectBox> ObjectOfRecord(const tq::WOInfo& info, const tq::WorldObjectInfo& woi) {
+  constexpr double kStandingOrigin = 0.4375;
+  constexpr double kPixelsPerBlock = 8.0;
+  ObjectBox box;
+  box.name = tq::GetResourceName(woi.type);
+  const double px = woi.x + kStandingOrigin;
+  const double py = woi.y;
+  if (info.attachment != tq::AttachmentType::Wall && info.attachment != tq::AttachmentType::Floating) {
+    box.cell = sf::Vector2i(woi.x, woi.y);
+  }
+  box.interactive = info.interactive != 0;
+  if (info.attachment == tq::AttachmentType::Door) {
+    box = ObjectBox{box.name, px - 0.5, py, px + 0.5, py + info.doorSize, false, true, true, false, woi.locked, box.cell};
+    return box;
+  }
+  if (info.attachment == tq::AttachmentType::HDoor) {
+    box = ObjectBox{box.name, static_cast<double>(woi.x), py, woi.x + static_cast<double>(info.doorSize), py + 1.0,
+                    false, true, true, true, woi.locked, box.cell};
+    return box;
+  }
+  if (info.hasCollisionBox) {
+    box.solid = true;
+    box.left = px - info.collideWidth / 2.0;
+    box.right = px + info.collideWidth / 2.0;
+    box.bottom = py;
+    box.top = py + info.collideHeight;
+  }
+  if (box.interactive && !box.solid) {
+    // The picture's collision rectangle, else the default item box.
+    double left = 0.25, right = 0.75, top = 0.25, bottom = -0.25;
+    const tq::SpriteLoader* loader = tq::GetActiveSpriteLoader();
+    const tq::ResourceID sprite = info.sprite.value != 0 ? info.sprite : woi.sprite.value != 0 ? woi.sprite
+                                  : info.sprites.empty()                                  ? tq::ResourceID{}
+                                                                                          : info.sprites[0];
+    const tq::SpriteMap* pictures = loader != nullptr && sprite.value != 0 ? loader->findSpriteMap(sprite) : nullptr;
+    if (pictures != nullptr && pictures->hasColRect) {
+      const sf::IntRect& r = pictures->colRect;
+      left = r.left / kPixelsPerBlock;
+      right = (r.left + r.width) / kPixelsPerBlock;
+      top = (1.0 - r.top) / kPixelsPerBlock;
+      bottom = top - r.height / kPixelsPerBlock;
+    }
+    const double ix = std::min(0.15, (right - left) / 2.0 - 0.25);
+    const double iy = std::min(0.15, (top - bottom) / 2.0 - 0.25);
+    box.left = px + left + ix;
+    box.right = px + right - ix;
+    box.bottom = py + bottom + iy;
+    box.top = py + top - iy;
+  }
+  if (!box.solid && !box.interactive && !box.cell) return std::nullopt;
+  return box;
+}
+
 }  // namespace
+
+bool PlacementOverlapsBody(sf::Vector2<double> feet, sf::Vector2i cell) {
+  // The player's hit box, 0.8 wide from 0.1 to 2.9 over the feet, grown as
+  // the game grows it; the cell's middle is tested, edges included.
+  const double cx = cell.x + 0.5;
+  const double cy = cell.y + 0.5;
+  if (cx >= feet.x - kHitHalfWidth - kPlaceMarginSide && cx <= feet.x + kHitHalfWidth + kPlaceMarginSide &&
+      cy >= feet.y + kHitBottom - kPlaceMarginUpDown && cy <= feet.y + kHitTop + kPlaceMarginUpDown) {
+    return true;
+  }
+  // The heart sensor: the cell overlapping it, more than touching.
+  const double left = feet.x - kHeartHalfWidth;
+  const double right = feet.x + kHeartHalfWidth;
+  const double bottom = feet.y + kBodyHeight / 2.0 - kHeartHalfHeight;
+  const double top = feet.y + kBodyHeight / 2.0 + kHeartHalfHeight;
+  return cell.x < right && cell.x + 1 > left && cell.y < top && cell.y + 1 > bottom;
+}
 
 double JumpRise(int holdSteps, bool inWebs) {
   if (!inWebs) return SimulateRise(holdSteps, {});
@@ -951,6 +1112,9 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
       goal.x = woi.x;
       goal.y = woi.y;
       const tq::WOInfo* info = tq::FindWOInfo(woi.type);
+      if (info != nullptr) {
+        if (std::optional<ObjectBox> object = ObjectOfRecord(*info, woi)) map.objects.push_back(std::move(*object));
+      }
       for (const tq::RegionWOItem& item : woi.items) {
         if (item.kind != 2) continue;
         const std::string name = tq::GetResourceName(item.item);
@@ -979,6 +1143,103 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
   }
   const sf::Vector2<double> spawn = generator.mSpawnPosition;
   map.spawn = sf::Vector2i(static_cast<int>(std::floor(spawn.x)), static_cast<int>(std::floor(spawn.y)));
+  return map;
+}
+
+RegionMap MapOfWorld() {
+  RegionMap map;
+  const tq::World* world = tq::gCore != nullptr ? tq::gCore->world : nullptr;
+  if (world == nullptr) return map;
+  // Columns bounds.left .. left + width - 1, rows up to bounds.top.
+  const sf::IntRect& bounds = world->bounds;
+  map.width = std::max(0, bounds.left + bounds.width - tq::kWorldFrame);
+  map.height = std::max(0, bounds.top + 1 - tq::kWorldFrame);
+  map.cells.resize(static_cast<std::size_t>(map.width) * map.height);
+  const tq::FluidManager* fluids = tq::gCore->fluidManager;
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      const auto wx = static_cast<std::uint32_t>(x + tq::kWorldFrame);
+      const auto wy = static_cast<std::uint32_t>(y + tq::kWorldFrame);
+      const tq::Block block = world->getBlock(wx, wy);
+      bool swim = false;
+      if (fluids != nullptr) {
+        const tq::FluidCell& fluid = fluids->getCell(static_cast<int>(wx), static_cast<int>(wy));
+        swim = fluid.amount > 0 && fluid.type != static_cast<std::uint8_t>(tq::Fluid::Lava);
+      }
+      map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, world->getBackgroundBlock(wx, wy).type != 0};
+    }
+  }
+  if (tq::gCore->entitySystem == nullptr) return map;
+  int doors = 0;
+  for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
+    tq::Entity& entity = object.getEntity();
+    if (!entity.valid() || !object.inWorld) continue;
+    const tq::WOInfo* info = object.info != nullptr ? object.info : tq::FindWOInfo(object.type);
+    const std::string name = tq::GetResourceName(object.type);
+    // A bridge's planks and posts are stood on.
+    if (entity.name.view() == "a bridge") {
+      const int x = static_cast<int>(object.x) - tq::kWorldFrame;
+      const int y = static_cast<int>(object.y) - tq::kWorldFrame;
+      if (map.inside(x, y)) map.at(x, y).floor = true;
+      continue;
+    }
+    const tq::Interactive* interactive = entity.has<tq::Interactive>() ? &entity.get<tq::Interactive>() : nullptr;
+    ObjectBox box;
+    box.name = name;
+    if (object.occupiesCell) {
+      box.cell = sf::Vector2i(static_cast<int>(object.x) - tq::kWorldFrame, static_cast<int>(object.y) - tq::kWorldFrame);
+    }
+    box.interactive = interactive != nullptr;
+    box.door = interactive != nullptr && (interactive->kind == static_cast<int>(tq::WOType::Door) ||
+                                          interactive->kind == static_cast<int>(tq::WOType::HDoor));
+    box.hatch = interactive != nullptr && interactive->kind == static_cast<int>(tq::WOType::HDoor);
+    box.locked = interactive != nullptr && interactive->locked;
+    // The boxes of the body's fixtures: a solid one the body meets, the hit
+    // box the pointer finds.
+    bool boxed = false;
+    if (entity.has<tq::Physics>() && entity.get<tq::Physics>().body != nullptr) {
+      const tq::Physics& physics = entity.get<tq::Physics>();
+      for (b2Fixture* f = physics.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const tq::FixtureKind kind = tq::FixtureKindOf(f);
+        const bool solid = kind == tq::FixtureKind::BlockFull;
+        if (!solid && !(kind == tq::FixtureKind::Hitbox && box.interactive)) continue;
+        const b2AABB& aabb = f->GetAABB(0);
+        const double left = aabb.lowerBound.x - tq::kWorldFrame;
+        const double bottom = aabb.lowerBound.y - tq::kWorldFrame;
+        const double right = aabb.upperBound.x - tq::kWorldFrame;
+        const double top = aabb.upperBound.y - tq::kWorldFrame;
+        if (solid) box.solid = !(box.door && interactive->open);
+        if (!boxed || solid) {
+          box.left = left;
+          box.bottom = bottom;
+          box.right = right;
+          box.top = top;
+          boxed = true;
+        }
+      }
+    }
+    if (boxed || box.cell) map.objects.push_back(box);
+    // The goals: what a player comes to use.
+    if (info == nullptr) continue;
+    Goal goal;
+    goal.name = name;
+    goal.x = static_cast<int>(object.x) - tq::kWorldFrame;
+    goal.y = static_cast<int>(object.y) - tq::kWorldFrame;
+    if (object.isDoor && info->attachment != tq::AttachmentType::Door && info->attachment != tq::AttachmentType::HDoor) {
+      goal.kind = GoalKind::Door;
+      goal.door = doors++;
+      goal.locked = box.locked;
+    } else if (info->isMoonstone) {
+      goal.kind = GoalKind::Moonstone;
+    } else if (info->type == tq::WOType::MoonMachine) {
+      goal.kind = GoalKind::Machine;
+    } else if (info->type == tq::WOType::Crafter) {
+      goal.kind = GoalKind::Station;
+    } else {
+      continue;
+    }
+    map.goals.push_back(std::move(goal));
+  }
   return map;
 }
 
@@ -1090,10 +1351,12 @@ std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near,
     if (!map.inside(x, y) || !map.inside(x, y + movement.bodyHeight - 1)) return false;
     for (int k = 0; k < movement.bodyHeight; ++k) {
       const std::uint8_t kind = grid.kind(x, y + k);
-      if (!(kind == kAir || kind == kFloor || kind == kLadder || (k == 0 && kind == kSlope))) return false;
+      if (!(kind == kAir || kind == kFloor || kind == kLadder || kind == kWeb || (k == 0 && kind == kSlope))) {
+        return false;
+      }
     }
     const std::uint8_t under = grid.kind(x, y - 1);
-    return (under != kAir && under != kWater) || grid.kind(x, y) == kSlope;
+    return (under != kAir && under != kWater && under != kWeb) || grid.kind(x, y) == kSlope;
   };
   for (int r = 0; r <= kArrivalSearch; ++r) {
     // The ring of the square of half-size r, nearest cells first.

@@ -99,11 +99,29 @@ struct Goal {
   std::vector<std::string> keys;  // key chests: the key items inside
 };
 
+// A world object as the body and the pointer meet it, in map cells (y up).
+struct ObjectBox {
+  std::string name;  // the world-object type's resource name
+  // The box the body collides with (solid ones, doors) or the pointer finds
+  // (interactive ones): left, bottom, right, top.
+  double left = 0.0;
+  double bottom = 0.0;
+  double right = 0.0;
+  double top = 0.0;
+  bool solid = false;        // in the body's way and stood on: chests, crates, stations, tables
+  bool interactive = false;  // a right click over it uses it instead of placing a block
+  bool door = false;         // closed, solid to the body, but the player opens it
+  bool hatch = false;        // a door in a floor: stood on, opened to drop through
+  bool locked = false;       // a door locked (its key is not counted as held)
+  std::optional<sf::Vector2i> cell;  // the cell it takes, where no block goes
+};
+
 struct RegionMap {
   int width = 0;
   int height = 0;
   std::vector<Cell> cells;  // row by row from the bottom row (y up)
   std::vector<Goal> goals;
+  std::vector<ObjectBox> objects;
   std::optional<sf::Vector2i> spawn;  // the region's spawn cell, when it has one
 
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -111,8 +129,23 @@ struct RegionMap {
   Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The finished generator's blocks, doors and goals, and its spawn cell.
+// The finished generator's blocks, doors and goals, its world objects (their
+// boxes from their records' collision sizes and their pictures' hit boxes,
+// placed as the game places them) and its spawn cell.
 RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator);
+// The live game world's region (gCore->world's cells inside its bounds, the
+// fluids, the world objects with the boxes of their physics bodies), in the
+// generator's frame: map cell = world cell - the generator's frame. Goals
+// are the world objects a player uses (doors, moonstones, key chests,
+// stations, the moon machine).
+RegionMap MapOfWorld();
+
+// Whether the game refuses a solid block in the cell for the placer's body
+// standing with the middle of its feet at `feet`: the cell's centre inside
+// the body's box grown by 0.1 sideways and 0.35 up and down, or the cell
+// overlapping the heart sensor (0.2 wide, 1.4 high, centred 1.4 over the
+// feet), where a block would bury the player.
+bool PlacementOverlapsBody(sf::Vector2<double> feet, sf::Vector2i cell);
 // The bridges the population built between cliff edges, from the region's
 // entities (in world cells, as regiongen::ListEntities gives them): their
 // planks and posts are stood on.
