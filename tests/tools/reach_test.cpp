@@ -22,7 +22,9 @@
 #include "tq/physics/physicsblocks.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/system/core/core.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/world/blockinfo.h"
+#include "tq/world/world.h"
 
 namespace {
 
@@ -552,6 +554,24 @@ TEST_F(ReachTest, WorldObjectsAreInTheWayStoodOnOrTakeTheRightClick) {
     }
     EXPECT_EQ(from(shaft.map, {10, 2}, kit, 10).goals[0].blocks, c.blocks) << c.what;
   }
+}
+
+TEST_F(ReachTest, TheLiveWorldsMapIsInTheGeneratorsFrame) {
+  // The world's centre chunk, its cell (x, y) the map's (x - 256, y - 256).
+  tq::World world(3, 3);
+  tq::Block dirt(kDirt);
+  world.setBlock(tq::kWorldFrame + 5, tq::kWorldFrame + 3, dirt);
+  world.setBackgroundBlock(tq::kWorldFrame + 6, tq::kWorldFrame + 3, dirt);
+  tq::World* saved = tq::gCore->world;
+  tq::gCore->world = &world;
+  const RegionMap map = velmora::reach::MapOfWorld();
+  tq::gCore->world = saved;
+  ASSERT_EQ(map.width, tq::kChunkCells);
+  ASSERT_EQ(map.height, tq::kChunkCells);
+  EXPECT_EQ(map.at(5, 3).block, kDirt);
+  EXPECT_EQ(map.at(5, 4).block, kAir);
+  EXPECT_TRUE(map.at(6, 3).wall);
+  EXPECT_FALSE(map.at(5, 3).wall);
 }
 
 TEST_F(ReachTest, ArrivalCellIsTheNearestRestingCell) {

@@ -1150,10 +1150,10 @@ RegionMap MapOfWorld() {
   RegionMap map;
   const tq::World* world = tq::gCore != nullptr ? tq::gCore->world : nullptr;
   if (world == nullptr) return map;
-  // Columns bounds.left .. left + width - 1, rows up to bounds.top.
-  const sf::IntRect& bounds = world->bounds;
-  map.width = std::max(0, bounds.left + bounds.width - tq::kWorldFrame);
-  map.height = std::max(0, bounds.top + 1 - tq::kWorldFrame);
+  // The region is the world's centre chunk, where the generator's cell
+  // (0, 0) lands on world cell (kWorldFrame, kWorldFrame).
+  map.width = tq::kChunkCells;
+  map.height = tq::kChunkCells;
   map.cells.resize(static_cast<std::size_t>(map.width) * map.height);
   const tq::FluidManager* fluids = tq::gCore->fluidManager;
   for (int y = 0; y < map.height; ++y) {

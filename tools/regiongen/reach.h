@@ -133,8 +133,8 @@ struct RegionMap {
 // boxes from their records' collision sizes and their pictures' hit boxes,
 // placed as the game places them) and its spawn cell.
 RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator);
-// The live game world's region (gCore->world's cells inside its bounds, the
-// fluids, the world objects with the boxes of their physics bodies), in the
+// The live game world's region (gCore->world's centre chunk, the fluids,
+// the world objects with the boxes of their physics bodies), in the
 // generator's frame: map cell = world cell - the generator's frame. Goals
 // are the world objects a player uses (doors, moonstones, key chests,
 // stations, the moon machine).
