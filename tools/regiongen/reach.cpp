@@ -51,6 +51,7 @@ constexpr double kPlaceMarginSide = 0.1;
 constexpr double kPlaceMarginUpDown = 0.35;
 constexpr double kHeartHalfWidth = 0.1;
 constexpr double kHeartHalfHeight = 0.7;
+constexpr double kSkins = 2.0 * 0.01;  // two of Box2D's polygon radius
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
 // How far from a goal's anchor the player stands to use it.
@@ -1040,11 +1041,12 @@ bool PlacementOverlapsBody(sf::Vector2<double> feet, sf::Vector2i cell) {
       cy >= feet.y + kHitBottom - kPlaceMarginUpDown && cy <= feet.y + kHitTop + kPlaceMarginUpDown) {
     return true;
   }
-  // The heart sensor: the cell overlapping it, more than touching.
-  const double left = feet.x - kHeartHalfWidth;
-  const double right = feet.x + kHeartHalfWidth;
-  const double bottom = feet.y + kBodyHeight / 2.0 - kHeartHalfHeight;
-  const double top = feet.y + kBodyHeight / 2.0 + kHeartHalfHeight;
+  // The heart sensor and the skin both shapes carry: the cell overlapping
+  // them, as the game's placement tests a still body.
+  const double left = feet.x - kHeartHalfWidth - kSkins;
+  const double right = feet.x + kHeartHalfWidth + kSkins;
+  const double bottom = feet.y + kBodyHeight / 2.0 - kHeartHalfHeight - kSkins;
+  const double top = feet.y + kBodyHeight / 2.0 + kHeartHalfHeight + kSkins;
   return cell.x < right && cell.x + 1 > left && cell.y < top && cell.y + 1 > bottom;
 }
 

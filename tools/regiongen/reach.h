@@ -144,7 +144,8 @@ RegionMap MapOfWorld();
 // standing with the middle of its feet at `feet`: the cell's centre inside
 // the body's box grown by 0.1 sideways and 0.35 up and down, or the cell
 // overlapping the heart sensor (0.2 wide, 1.4 high, centred 1.4 over the
-// feet), where a block would bury the player.
+// feet, with the shapes' skins of 0.01 each), where a block would bury the
+// player.
 bool PlacementOverlapsBody(sf::Vector2<double> feet, sf::Vector2i cell);
 // The bridges the population built between cliff edges, from the region's
 // entities (in world cells, as regiongen::ListEntities gives them): their
