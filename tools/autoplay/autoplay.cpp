@@ -87,6 +87,9 @@ std::string StepText(const RouteStep& step) {
   return text;
 }
 
+// The physics' fixed step: a route counts a jump's hold in these.
+constexpr double kPhysicsStep = 1.0 / 30.0;
+
 // A play stops with this, thrown from wherever it is found out.
 struct Stop {
   Failure failure = Failure::None;
@@ -606,8 +609,11 @@ class Driver {
     setKey(tq::IA_JUMP, true);
     while (true) {
       const double t = mClock - start;
-      const bool keep = step.held || pillar != nullptr ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
-                                                       : frames < mOptions.tapFrames;
+      // A route's jump says how many physics steps jump is held; a pillar,
+      // or a jump that does not say, holds the whole boost.
+      const bool keep = step.holdSteps > 0 && pillar == nullptr ? t < step.holdSteps * kPhysicsStep
+                        : step.held || pillar != nullptr        ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
+                                                                : frames < mOptions.tapFrames;
       setKey(tq::IA_JUMP, keep);
       if (to.x != from.x) {
         steerToward(to.x + 0.5);
