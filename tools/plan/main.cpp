@@ -5,6 +5,9 @@
 //   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]
 //                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
+//   velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]
+//                [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]
+//                [--verbose]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
 // menu or the graves, or the log's "Seed: " line): every field of it, the
@@ -35,6 +38,18 @@
 // game is won (see winsweep.h): writes the win table to --table (default
 // win_sweep.md) and the reach sweep's to --reach-table (default
 // reach_sweep.md), and prints the win table and the reach table's head.
+//
+// --play-sweep plans the first games FIRST .. FIRST + COUNT - 1 and enters,
+// in the real region scene, the start region and the regions at most D doors
+// from it (default 2), from the start's spawn and from every door; from each
+// arrival the reach check runs on the world as entered (the kit at the start,
+// a Minipick besides elsewhere, no carried blocks) and the autoplayer plays
+// every route it claims, each in a fresh entry, with only a player's input,
+// each step for at most S game seconds (default 15). --start-only plays the start's
+// spawn to its doors alone; --no-creatures plays with no creatures. Writes
+// the table (per region type the routes claimed and played to their goal,
+// every disagreement with its step and cause) to --table (default
+// play_sweep.md) and prints its head.
 
 #include <cstdlib>
 #include <exception>
@@ -49,6 +64,7 @@
 
 #include "common/headlesscore.h"
 #include "plan.h"
+#include "playsweep.h"
 #include "reachsweep.h"
 #include "winsweep.h"
 #include "tq/common/log.h"
@@ -64,7 +80,9 @@ int Usage() {
                "       velmora_plan <seed> <mode> <character> [...the same options]\n"
                "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]\n"
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
-               "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n";
+               "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
+               "       velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]\n"
+               "                    [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n";
   return 2;
 }
 
@@ -165,11 +183,86 @@ int ReachSweepMain(int argc, char** argv, bool win) {
   return 0;
 }
 
+int PlaySweepMain(int argc, char** argv) {
+  velmora::plan::PlaySweepOptions options;
+  options.package = VELMORA_DEFAULT_PACKAGE;
+  std::string table = "play_sweep.md";
+  bool verbose = false;
+  long first = 0;
+  long count = 0;
+  if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
+    return BadArgument(std::string(argv[1]) + " needs the first seed number and the number of games");
+  }
+  options.firstGame = static_cast<std::uint32_t>(first);
+  options.games = static_cast<std::uint32_t>(count);
+  for (int i = 4; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--verbose" || option == "--no-creatures" || option == "--start-only") {
+      verbose = verbose || option == "--verbose";
+      options.creatures = options.creatures && option != "--no-creatures";
+      options.startOnly = options.startOnly || option == "--start-only";
+      continue;
+    }
+    if (i + 1 >= argc) return BadArgument(option + " needs a value");
+    const std::string value = argv[++i];
+    long number = 0;
+    if (option == "--mode") {
+      options.mode = value;
+    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+      options.character = static_cast<int>(number);
+    } else if (option == "--doors" && ParseNumber(value, 0, 100, number)) {
+      options.doorsFromStart = static_cast<int>(number);
+    } else if (option == "--seconds" && ParseNumber(value, 1, 36000, number)) {
+      options.secondsPerStep = static_cast<double>(number);
+    } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
+      options.jobs = static_cast<int>(number);
+    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 36000000, number)) {
+      options.timeoutMs = static_cast<int>(number);
+    } else if (option == "--table") {
+      table = value;
+    } else if (option == "--package") {
+      if (value.empty()) return BadArgument("--package needs a path");
+      options.package = fs::absolute(value).string();
+    } else {
+      return BadArgument("bad option " + option + " " + value);
+    }
+  }
+  std::error_code error;
+  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
+  fs::create_directories(options.scratch, error);
+  if (error) {
+    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
+    return 1;
+  }
+  tq::tools::ToolLogger logger(verbose);
+  tq::gLogger = &logger;
+  const velmora::plan::PlaySweepResult result = velmora::plan::PlaySweep(options);
+  tq::gLogger = nullptr;
+  fs::remove_all(options.scratch, error);
+  if (!result.error.empty()) {
+    std::cerr << "velmora_plan: the play sweep stopped: " << result.error << "\n";
+    return 1;
+  }
+  const std::string text = "Character " + std::to_string(options.character) + ", mode " + options.mode + ", " +
+                           (options.creatures ? "creatures as the regions make them" : "no creatures") + ", " +
+                           (options.startOnly ? "the start's spawn to its doors"
+                                              : "regions up to " + std::to_string(options.doorsFromStart) +
+                                                    " doors from the start") +
+                           "\n\n" + velmora::plan::PlayTable(result);
+  if (!(std::ofstream(table, std::ios::binary) << text)) {
+    std::cerr << "velmora_plan: can't write " << table << "\n";
+    return 1;
+  }
+  std::cout << text.substr(0, text.find("\nEvery route not played")) << "\ntable " << table << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--reach-sweep") return ReachSweepMain(argc, argv, false);
   if (argc > 1 && std::string(argv[1]) == "--win-sweep") return ReachSweepMain(argc, argv, true);
+  if (argc > 1 && std::string(argv[1]) == "--play-sweep") return PlaySweepMain(argc, argv);
   std::vector<std::string> seedArguments;
   int i = 1;
   for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i) seedArguments.push_back(argv[i]);

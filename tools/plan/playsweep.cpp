@@ -1,0 +1,458 @@
+#include "playsweep.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "autoplay.h"
+#include "game/support/game_region.h"
+#include "plan.h"
+#include "planitems.h"
+#include "reach.h"
+#include "route.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/common/random/crandom.h"
+#include "tq/game/game.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/renderer/renderhost.h"
+#include "tq/renderer/sprites/blockspritemanager.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/system/gameplay/inventorysystem.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/mob.h"
+#include "tq/game/items/itemfactory.h"
+#include "tq/world/region.h"
+#include "tq/world/regiontype.h"
+
+namespace velmora::plan {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames after an entry before the player moves: landed, and the arrival's
+// iris open.
+constexpr int kLandingFrames = 80;
+
+std::string Percent(int part, int whole) {
+  if (whole == 0) return "-";
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(0) << 100.0 * part / whole << "%";
+  return out.str();
+}
+
+// Tabs and line breaks would break the child's answer.
+std::string Flat(std::string text) {
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::string GoalText(const reach::Goal& goal) {
+  std::ostringstream out;
+  out << reach::GoalKindName(goal.kind);
+  if (goal.kind == reach::GoalKind::Door) out << " " << goal.door;
+  out << " " << goal.name << " at " << goal.x << "," << goal.y;
+  return out.str();
+}
+
+// The first cause of a failure, without its step and cell: "stuck",
+// "jump too low".
+std::string FailureKind(const std::string& failure) {
+  const std::size_t colon = failure.rfind(": ");
+  return colon == std::string::npos ? failure : failure.substr(colon + 2);
+}
+
+// The player's feet cell in the world.
+sf::Vector2i PlayerFeetCell(const tq::RegionScene& scene) {
+  const tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  return {static_cast<int>(std::floor(player.position.x)), static_cast<int>(std::floor(player.position.y + 0.05))};
+}
+
+// The tools a player has made by now, into the inventory as a pickup puts
+// them (the kit's own are there already).
+void GiveTools(const tq::RegionScene& scene, const std::vector<std::string>& tools) {
+  const tq::EntityID player = scene.mEventState.mPlayerEntity;
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  const tq::Inventory& inventory = entities.getEntity(player).get<tq::Inventory>();
+  for (const std::string& tool : tools) {
+    const tq::ResourceID id = tq::GetResourceID(tool);
+    bool carried = false;
+    for (int i = 0; i < inventory.size && !carried; ++i) {
+      const tq::EntityID item = inventory.slots[i].item;
+      carried = item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id;
+    }
+    if (carried) continue;
+    tq::EntityID item;
+    tq::CreateItem(item, id);
+    int index = 0;
+    bool joined = false;
+    if (!tq::AddOtherItemToInventory(player, entities.getEntity(item), false, false, index, joined)) {
+      entities.removeEntity(item, 0);
+    }
+  }
+}
+
+// No creature made from now on, and none of those the region made.
+void RemoveCreatures(const tq::RegionScene& scene) {
+  tq::gCore->mobSpawner->mSpawningEnabled = false;
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  std::vector<tq::EntityID> creatures;
+  for (tq::Mob& mob : entities.getComponentArray<tq::Mob>()) {
+    if (mob.entityId != scene.mEventState.mPlayerEntity && entities.has(mob.entityId)) creatures.push_back(mob.entityId);
+  }
+  for (const tq::EntityID id : creatures) entities.removeEntity(id, 0);
+}
+
+// One region of one game in a child: its game planned once per child, the
+// regions entered on a real game's region scene.
+class RegionPlayer {
+ public:
+  explicit RegionPlayer(const PlaySweepOptions& options) : mOptions(options) {}
+  ~RegionPlayer() { drop(); }
+
+  RegionPlays play(std::uint32_t game, int region) {
+    RegionPlays out;
+    out.game = static_cast<int>(game);
+    out.region = region;
+    if (!setUpGame(game, out.error)) return out;
+    tq::Region* record = mRegions->game->region(region);
+    if (record == nullptr) {
+      out.error = "no region " + std::to_string(region);
+      return out;
+    }
+    out.type = tq::RegionTypeToString(record->type);
+    out.start = region == mStart;
+    std::vector<Arrival> arrivals;
+    if (out.start) arrivals.push_back({"spawn", -1});
+    if (!mOptions.startOnly || !out.start) {
+      for (std::size_t d = 0; d < record->doors.size(); ++d) {
+        arrivals.push_back({"door " + std::to_string(d), static_cast<int>(d)});
+      }
+    }
+    const std::vector<reach::ToolSet>& sets = toolSets();
+    // The start is played with the kit; further on a player has made the
+    // Minipick.
+    const reach::ToolSet& tools = out.start || sets.size() < 2 ? sets.front() : sets[1];
+    for (const Arrival& arrival : arrivals) {
+      std::string why;
+      if (!enter(region, arrival, tools, why)) {
+        out.plays.push_back({arrival.from, -1, "", 0, false, "not entered: " + why, 0.0});
+        continue;
+      }
+      ++out.arrivals;
+      const reach::RegionMap map = reach::MapOfWorld();
+      const sf::Vector2i feet = PlayerCell();
+      reach::Movement movement = reach::PlayerMovement();
+      movement.carried = 0;
+      const reach::ArrivalReach claims = reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
+      std::vector<std::pair<int, reach::Route>> routes;
+      for (std::size_t g = 0; g < claims.goals.size() && g < map.goals.size(); ++g) {
+        if (mOptions.startOnly && map.goals[g].kind != reach::GoalKind::Door) continue;
+        if (!claims.goals[g].reached || !claims.goals[g].route) continue;
+        // The door arrived by is stood at already.
+        if (map.goals[g].kind == reach::GoalKind::Door && map.goals[g].door == arrival.door) continue;
+        routes.emplace_back(static_cast<int>(g), *claims.goals[g].route);
+      }
+      for (std::size_t i = 0; i < routes.size(); ++i) {
+        const auto& [goal, route] = routes[i];
+        // Each route from the region as entered: the last one's digging and
+        // wandering undone.
+        if (i > 0 && !enter(region, arrival, tools, why)) {
+          out.plays.push_back({arrival.from, goal, GoalText(map.goals[goal]), static_cast<int>(route.steps.size()),
+                               false, "not entered again: " + why, 0.0});
+          continue;
+        }
+        autoplay::PlayOptions play;
+        play.frameSeconds = kFrame;
+        play.goal = sf::Vector2i(map.goals[goal].x, map.goals[goal].y);
+        play.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+        tq::RegionScene& scene = mRegions->scene();
+        play.stepSeconds = mOptions.secondsPerStep;
+        const autoplay::PlayResult result =
+            autoplay::PlayRoute(scene, route, play, [&scene] { scene.update(kFrame); });
+        out.plays.push_back({arrival.from, goal, GoalText(map.goals[goal]), static_cast<int>(route.steps.size()),
+                             result.reached, result.reached ? "" : Flat(autoplay::DescribeResult(result, route)),
+                             result.gameSeconds});
+      }
+      mRegions->leave();
+    }
+    return out;
+  }
+
+ private:
+  struct Arrival {
+    std::string from;
+    int door = -1;
+  };
+
+  bool setUpGame(std::uint32_t game, std::string& error) {
+    if (mRegions != nullptr && mGame == game) return true;
+    drop();
+    const SeedArguments read =
+        ReadSeedArguments({std::to_string(game), mOptions.mode, std::to_string(mOptions.character)});
+    if (!read.error.empty()) {
+      error = read.error;
+      return false;
+    }
+    tq::CSrand(game);
+    // The camera, and so the pointer's cell, is sized by the window.
+    tq::gRenderHost.windowSize = sf::Vector2u(1280, 720);
+    mBlockSprites = std::exchange(tq::gCore->blockSprites, nullptr);
+    mRegions = std::make_unique<tq::test::GameRegions>();
+    mRegions->game->mGameProperties.seed = read.seed;
+    mRegions->game->newGame();
+    mStart = mRegions->game->mCurrentRegionIndex;
+    mGame = game;
+    return true;
+  }
+
+  void drop() {
+    mRegions.reset();
+    if (mBlockSprites != nullptr && tq::gCore != nullptr) tq::gCore->blockSprites = mBlockSprites;
+    mBlockSprites = nullptr;
+  }
+
+  const std::vector<reach::ToolSet>& toolSets() {
+    if (mToolSets.empty()) {
+      mToolSets = reach::PlayerToolSets(mOptions.character, reach::GameBlockCount(), reach::GameBlocks());
+    }
+    return mToolSets;
+  }
+
+  // The region entered fresh at the arrival, the player landed, carrying
+  // the set's tools.
+  bool enter(int region, const Arrival& arrival, const reach::ToolSet& tools, std::string& why) {
+    tq::test::Arrival how;
+    how.door = arrival.door;
+    if (!mRegions->enter(region, &why, how)) return false;
+    tq::RegionScene& scene = mRegions->scene();
+    for (int i = 0; i < kLandingFrames; ++i) {
+      if (!mOptions.creatures) RemoveCreatures(scene);
+      scene.update(kFrame);
+    }
+    GiveTools(scene, tools.tools);
+    for (int i = 0; i < 10; ++i) scene.update(kFrame);
+    return true;
+  }
+
+  sf::Vector2i PlayerCell() {
+    const sf::Vector2i world = PlayerFeetCell(mRegions->scene());
+    return {world.x - tq::kWorldFrame, world.y - tq::kWorldFrame};
+  }
+
+  const PlaySweepOptions& mOptions;
+  std::unique_ptr<tq::test::GameRegions> mRegions;
+  tq::BlockSpriteManager* mBlockSprites = nullptr;
+  std::uint32_t mGame = 0;
+  int mStart = 0;
+  std::vector<reach::ToolSet> mToolSets;
+};
+
+}  // namespace
+
+std::vector<int> RegionsNear(const std::vector<tq::Region>& regions, int start, int hops) {
+  std::vector<int> order;
+  std::vector<int> distance(regions.size(), -1);
+  if (start < 0 || start >= static_cast<int>(regions.size())) return order;
+  std::deque<int> queue{start};
+  distance[static_cast<std::size_t>(start)] = 0;
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    order.push_back(at);
+    if (distance[static_cast<std::size_t>(at)] == hops) continue;
+    for (const tq::RegionDoor& door : regions[static_cast<std::size_t>(at)].doors) {
+      const int to = door.toRegion;
+      if (to < 0 || to >= static_cast<int>(regions.size()) || distance[static_cast<std::size_t>(to)] >= 0) continue;
+      distance[static_cast<std::size_t>(to)] = distance[static_cast<std::size_t>(at)] + 1;
+      queue.push_back(to);
+    }
+  }
+  return order;
+}
+
+std::string EncodeRegionPlays(const RegionPlays& region) {
+  std::ostringstream out;
+  out << "R\t" << region.game << "\t" << region.region << "\t" << region.type << "\t" << (region.start ? 1 : 0)
+      << "\t" << region.arrivals << "\t" << Flat(region.error) << "\n";
+  for (const RoutePlay& play : region.plays) {
+    out << "P\t" << play.from << "\t" << play.goal << "\t" << Flat(play.goalText) << "\t" << play.steps << "\t"
+        << (play.reached ? 1 : 0) << "\t" << std::setprecision(6) << play.gameSeconds << "\t" << Flat(play.failure)
+        << "\n";
+  }
+  return out.str();
+}
+
+bool DecodeRegionPlays(const std::string& text, RegionPlays& region) {
+  std::istringstream in(text);
+  std::string line;
+  bool header = false;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream row(line);
+    while (std::getline(row, field, '\t')) fields.push_back(field);
+    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    try {
+      if (fields.size() == 7 && fields[0] == "R") {
+        region.game = std::stoi(fields[1]);
+        region.region = std::stoi(fields[2]);
+        region.type = fields[3];
+        region.start = fields[4] == "1";
+        region.arrivals = std::stoi(fields[5]);
+        region.error = fields[6];
+        header = true;
+      } else if (fields.size() == 8 && fields[0] == "P" && header) {
+        region.plays.push_back({fields[1], std::stoi(fields[2]), fields[3], std::stoi(fields[4]), fields[5] == "1",
+                                fields[7], std::stod(fields[6])});
+      } else {
+        return false;
+      }
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return header;
+}
+
+PlaySweepResult PlaySweep(const PlaySweepOptions& options) {
+  PlaySweepResult result;
+  const auto began = std::chrono::steady_clock::now();
+  const ItemRunOptions items{options.scratch, options.package, options.timeoutMs, options.jobs};
+
+  // Which regions of each game are played: planned in a child each.
+  std::vector<std::pair<std::uint32_t, int>> chosen;
+  std::string stoppedBy;
+  std::vector<std::string> planErrors;
+  RunPlanItems(
+      items, options.games,
+      [&options](std::uint64_t index) {
+        const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
+        const SeedArguments read =
+            ReadSeedArguments({std::to_string(number), options.mode, std::to_string(options.character)});
+        if (!read.error.empty()) return "!" + read.error;
+        const tq::NewGamePlan plan = tq::PlanNewGame(read.seed);
+        const int hops = options.startOnly ? 0 : options.doorsFromStart;
+        std::ostringstream out;
+        for (const int region : RegionsNear(plan.game.regions, plan.game.startRegionIndex, hops)) out << region << " ";
+        return out.str();
+      },
+      [&](std::uint64_t index, const std::string& message, bool ok) {
+        const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
+        if (!ok) {
+          planErrors.push_back("game " + std::to_string(number) + ": " + message);
+          return;
+        }
+        std::istringstream in(message);
+        int region = 0;
+        while (in >> region) chosen.emplace_back(number, region);
+      },
+      stoppedBy);
+  if (!stoppedBy.empty() || !planErrors.empty()) {
+    result.error = !stoppedBy.empty() ? stoppedBy : planErrors.front();
+    return result;
+  }
+  std::sort(chosen.begin(), chosen.end());
+
+  std::unique_ptr<RegionPlayer> player;
+  result.regions.resize(chosen.size());
+  RunPlanItems(
+      items, chosen.size(),
+      [&](std::uint64_t index) {
+        if (player == nullptr) player = std::make_unique<RegionPlayer>(options);
+        const auto& [game, region] = chosen[static_cast<std::size_t>(index)];
+        return EncodeRegionPlays(player->play(game, region));
+      },
+      [&](std::uint64_t index, const std::string& message, bool ok) {
+        RegionPlays& region = result.regions[static_cast<std::size_t>(index)];
+        if (!ok || !DecodeRegionPlays(message, region)) {
+          region = RegionPlays();
+          region.error = ok ? "an answer that does not read" : message.substr(message.rfind('!', 0) == 0);
+        }
+        region.game = static_cast<int>(chosen[static_cast<std::size_t>(index)].first);
+        region.region = chosen[static_cast<std::size_t>(index)].second;
+      },
+      stoppedBy);
+  if (!stoppedBy.empty()) result.error = stoppedBy;
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return result;
+}
+
+std::string PlayTable(const PlaySweepResult& result) {
+  struct Row {
+    int regions = 0;
+    int arrivals = 0;
+    int claimed = 0;
+    int played = 0;
+    std::map<std::string, int> causes;
+  };
+  std::map<std::string, Row> rows;
+  std::ostringstream cases;
+  std::vector<std::string> failed;
+  for (const RegionPlays& region : result.regions) {
+    if (!region.error.empty()) {
+      failed.push_back("game " + std::to_string(region.game) + " region " + std::to_string(region.region) + ": " +
+                       region.error);
+      continue;
+    }
+    Row& row = rows[region.type];
+    ++row.regions;
+    row.arrivals += region.arrivals;
+    for (const RoutePlay& play : region.plays) {
+      if (play.goal < 0) {
+        failed.push_back("game " + std::to_string(region.game) + " region " + std::to_string(region.region) +
+                         " from " + play.from + ": " + play.failure);
+        continue;
+      }
+      ++row.claimed;
+      if (play.reached) {
+        ++row.played;
+        continue;
+      }
+      ++row.causes[FailureKind(play.failure)];
+      cases << "game " << region.game << " region " << region.region << " " << region.type << " from " << play.from
+            << " to " << play.goalText << " (" << play.steps << " steps): " << play.failure << "\n";
+    }
+  }
+  std::ostringstream out;
+  out << "Routes the reach check claims, played by the autoplayer, by region type\n\n";
+  out << "| region type | regions | arrivals | routes claimed | played to the goal |\n|---|---|---|---|---|\n";
+  Row total;
+  for (const auto& [type, row] : rows) {
+    out << "| " << type << " | " << row.regions << " | " << row.arrivals << " | " << row.claimed << " | "
+        << row.played << " (" << Percent(row.played, row.claimed) << ") |\n";
+    total.regions += row.regions;
+    total.arrivals += row.arrivals;
+    total.claimed += row.claimed;
+    total.played += row.played;
+    for (const auto& [cause, n] : row.causes) total.causes[cause] += n;
+  }
+  out << "| all | " << total.regions << " | " << total.arrivals << " | " << total.claimed << " | " << total.played
+      << " (" << Percent(total.played, total.claimed) << ") |\n";
+  out << "\nWhy the routes not played to their goal stopped\n\n";
+  std::vector<std::pair<int, std::string>> sorted;
+  for (const auto& [cause, n] : total.causes) sorted.push_back({-n, cause});
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto& [n, cause] : sorted) out << "  " << -n << "  " << cause << "\n";
+  if (sorted.empty()) out << "  none\n";
+  if (!failed.empty()) {
+    out << "\nNot played\n\n";
+    for (const std::string& line : failed) out << line << "\n";
+  }
+  out << "\nEvery route not played to its goal\n\n" << cases.str();
+  out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
+  return out.str();
+}
+
+}  // namespace velmora::plan

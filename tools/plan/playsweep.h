@@ -1,0 +1,76 @@
+#pragma once
+// The play sweep: in a run of planned first games, the start region and the
+// regions a door or two from it are entered in the real region scene, from
+// the start's spawn and from every door; from each arrival the reach check
+// (regiongen/reach.h) runs on the world as entered, and every route it
+// claims to a door or a goal is played by the autoplayer (autoplay/autoplay.h)
+// in a fresh entry of the same region, with only a player's input. Per region
+// type: the routes claimed, the routes played to their goal, and each
+// disagreement with its step and cause. Each region plays in a forked child
+// (common/childruns.h), N at a time.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tq {
+struct Region;
+}
+
+namespace velmora::plan {
+
+struct PlaySweepOptions {
+  std::uint32_t firstGame = 1;
+  std::uint32_t games = 20;
+  std::string mode = "beta";
+  int character = 0;
+  int doorsFromStart = 2;  // the regions this many doors or fewer from the start
+  bool startOnly = false;  // only the start region's spawn, to its exit doors
+  bool creatures = true;   // the region's creatures as it makes them; off: none spawn and the planned ones go
+  double secondsPerStep = 15.0;  // game seconds a step may take before the route counts as stuck
+  int jobs = 1;
+  int timeoutMs = 900000;  // per region
+  std::string package;
+  std::filesystem::path scratch;  // must exist
+};
+
+// One route claimed and played.
+struct RoutePlay {
+  std::string from;  // "spawn" or "door N"
+  int goal = -1;     // the goal's index in the region's map
+  std::string goalText;  // "door 3 wo/door_cave at 40,77"
+  int steps = 0;
+  bool reached = false;
+  std::string failure;  // the step, its cell and the cause, when not reached
+  double gameSeconds = 0.0;
+};
+
+struct RegionPlays {
+  int game = 0;
+  int region = 0;
+  std::string type;  // the region type's "RT_" name
+  bool start = false;
+  std::string error;  // why it was not played
+  int arrivals = 0;
+  std::vector<RoutePlay> plays;
+};
+std::string EncodeRegionPlays(const RegionPlays& region);
+bool DecodeRegionPlays(const std::string& text, RegionPlays& region);
+
+struct PlaySweepResult {
+  std::vector<RegionPlays> regions;
+  std::string error;
+  double wallSeconds = 0.0;
+};
+PlaySweepResult PlaySweep(const PlaySweepOptions& options);
+
+// Per region type: regions, arrivals, routes claimed, played to the goal
+// (and the share), then every disagreement.
+std::string PlayTable(const PlaySweepResult& result);
+
+// The indices of the regions at most `hops` doors from the start (the start
+// first, then by the doors' order, each region once).
+std::vector<int> RegionsNear(const std::vector<tq::Region>& regions, int start, int hops);
+
+}  // namespace velmora::plan
