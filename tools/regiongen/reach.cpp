@@ -32,6 +32,7 @@
 #include "tq/system/gameplay/startingkit.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
+#include "tq/world/region.h"
 #include "tq/world/blockmanager.h"
 
 namespace velmora::reach {
@@ -921,9 +922,13 @@ int UsedFrom(const Flood& flood, int height, const Goal& goal) {
       if (x < 0 || y < 0 || x >= flood.width || y >= height) continue;
       const int index = y * flood.width + x;
       if (flood.cost[static_cast<std::size_t>(index)] == Flood::kUnreached) continue;
-      if (best < 0 || flood.cost[static_cast<std::size_t>(index)] < flood.cost[static_cast<std::size_t>(best)]) {
-        best = index;
-      }
+      // The fewest blocks, then the least effort: a goal in reach from the
+      // ground is not dug down to.
+      const auto at = static_cast<std::size_t>(index);
+      const bool better = best < 0 || flood.cost[at] < flood.cost[static_cast<std::size_t>(best)] ||
+                          (flood.cost[at] == flood.cost[static_cast<std::size_t>(best)] &&
+                           flood.effort[at] < flood.effort[static_cast<std::size_t>(best)]);
+      if (better) best = index;
     }
   }
   return best;
@@ -1152,10 +1157,13 @@ RegionMap MapOfWorld() {
   RegionMap map;
   const tq::World* world = tq::gCore != nullptr ? tq::gCore->world : nullptr;
   if (world == nullptr) return map;
-  // The region is the world's centre chunk, where the generator's cell
-  // (0, 0) lands on world cell (kWorldFrame, kWorldFrame).
-  map.width = tq::kChunkCells;
-  map.height = tq::kChunkCells;
+  // The region is the world's inner chunks, a frame of one chunk round
+  // them: the generator's cell (0, 0) lands on world cell (kWorldFrame,
+  // kWorldFrame).
+  const int chunksWide = world->region != nullptr ? std::max(world->region->w, 1) : 1;
+  const int chunksHigh = world->region != nullptr ? std::max(world->region->h, 1) : 1;
+  map.width = chunksWide * tq::kChunkCells;
+  map.height = chunksHigh * tq::kChunkCells;
   map.cells.resize(static_cast<std::size_t>(map.width) * map.height);
   const tq::FluidManager* fluids = tq::gCore->fluidManager;
   for (int y = 0; y < map.height; ++y) {
@@ -1172,7 +1180,6 @@ RegionMap MapOfWorld() {
     }
   }
   if (tq::gCore->entitySystem == nullptr) return map;
-  int doors = 0;
   for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
     tq::Entity& entity = object.getEntity();
     if (!entity.valid() || !object.inWorld) continue;
@@ -1227,9 +1234,13 @@ RegionMap MapOfWorld() {
     goal.name = name;
     goal.x = static_cast<int>(object.x) - tq::kWorldFrame;
     goal.y = static_cast<int>(object.y) - tq::kWorldFrame;
-    if (object.isDoor && info->attachment != tq::AttachmentType::Door && info->attachment != tq::AttachmentType::HDoor) {
+    // A region's door leads on; the doors that open and close in a room are
+    // only in the way.
+    if (interactive != nullptr && interactive->kind == static_cast<int>(tq::WOType::IDoor)) {
       goal.kind = GoalKind::Door;
-      goal.door = doors++;
+      goal.door = interactive->doorIndex;
+      goal.toRegion = interactive->toRegion;
+      goal.toDoor = interactive->toRegionDoor;
       goal.locked = box.locked;
     } else if (info->isMoonstone) {
       goal.kind = GoalKind::Moonstone;
