@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "tq/component/health.h"
+#include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/controllers/aipath.h"
@@ -24,6 +26,7 @@
 #include "tq/system/gameplay/healthsystem.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -87,6 +90,16 @@ std::string StepText(const RouteStep& step) {
   return text;
 }
 
+// A walk that stalls this long looks for a closed door in its way, within
+// this many cells, and gives the door these frames to swing open.
+constexpr double kDoorPatience = 0.4;
+constexpr double kDoorReach = 2.5;
+constexpr int kDoorFrames = 20;
+
+// How long a story on arrival may take, and the frames between clicks.
+constexpr double kStorySeconds = 120.0;
+constexpr int kStoryClickFrames = 20;
+
 // The physics' fixed step: a route counts a jump's hold in these.
 constexpr double kPhysicsStep = 1.0 / 30.0;
 
@@ -114,6 +127,7 @@ class Driver {
       mLastHealth = health();
       mStepStart = mClock;
       mStepLimit = mOptions.stepSeconds;
+      readThroughStory();
       settle();
       for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {
         mStep = static_cast<int>(i);
@@ -316,6 +330,22 @@ class Driver {
   }
   // Until the body rests on something (or holds a ladder, or swims), at
   // most the seconds.
+  // A story told on arrival (a new game's opening lines) is clicked
+  // through as a player does: the left button pressed and let go once a
+  // line may be passed.
+  void readThroughStory() {
+    const double until = mClock + kStorySeconds;
+    while (mScene.mInCutscene && mClock < until) {
+      if (mScene.mCutscene.promptDelay <= 0.0f) {
+        mScene.handleEvent(Button(sf::Mouse::Left, true));
+        mScene.handleEvent(Button(sf::Mouse::Left, false));
+      }
+      for (int i = 0; i < kStoryClickFrames; ++i) tick();
+    }
+    mStepStart = mClock;
+    if (mScene.mInCutscene) throw Stop{Failure::Stuck, feetCell(), "the story on arrival did not end"};
+  }
+
   void settle(double seconds = 2.0) {
     releaseAll();
     const double until = mClock + seconds;
@@ -381,6 +411,13 @@ class Driver {
       const bool rests = airborne == 0 && (grounded() ? vy() <= 0.05 : true);
       const bool there = inColumn(column) || (fell && std::abs(feetCell().x - column) <= 1);
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
+      // A closed door in the way is opened as a player opens it: the
+      // pointer on it and the right button.
+      if (!there && mClock - since > kDoorPatience && openDoorAhead(column + 0.5 > position().x ? 1 : -1)) {
+        since = mClock;
+        best = std::fabs(position().x - (column + 0.5));
+        continue;
+      }
       if (!there && mClock - since > kWalkPatience) {
         steerKeys(0);
         throw Stop{Failure::Stuck, feetCell(),
@@ -392,13 +429,48 @@ class Driver {
     if (mSwimAlong) setKey(tq::IA_JUMP, false);
   }
 
+
+  // The nearest closed door beside the body on the side, at the body's
+  // height, clicked open; false when there is none to open.
+  bool openDoorAhead(int side) {
+    const Vec p = position();
+    tq::EntitySystem& entities = *tq::gCore->entitySystem;
+    tq::EntityID door = tq::InvalidID;
+    Vec at;
+    double nearest = kDoorReach;
+    for (tq::Interactive& interactive : entities.getComponentArray<tq::Interactive>()) {
+      if (interactive.id == tq::InvalidComponentID || interactive.open || interactive.locked) continue;
+      if (interactive.kind != static_cast<int>(tq::WOType::Door)) continue;
+      if (!entities.has(interactive.entityId)) continue;
+      const Vec q = entities.getEntity(interactive.entityId).position;
+      const double ahead = (q.x - p.x) * side;
+      if (ahead < -0.5 || ahead > nearest || q.y > p.y + 2.0 || q.y < p.y - 3.0) continue;
+      nearest = ahead;
+      door = interactive.entityId;
+      at = q;
+    }
+    if (door == tq::InvalidID || mOpened.count(door) != 0) return false;
+    mOpened.insert(door);
+    steerKeys(0);
+    pointAt({static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y + 1.0))});
+    tick();
+    pressButton(sf::Mouse::Right);
+    tick();
+    releaseButton();
+    for (int i = 0; i < kDoorFrames; ++i) tick();
+    pointNowhere();
+    return true;
+  }
+
   // A body whose centre is over the column while it still stands on the
   // edge it came from: on toward the far side of the column until it drops,
   // then landed.
   void stepOff(sf::Vector2i to, int side) {
     const int row = feetCell().y;
     const double start = mClock;
-    while (feetCell().y >= row && grounded() && mClock - start < 1.0) {
+    // On until the feet leave the row: a body on the very corner of the edge
+    // may rest there with its feet sensors clear of it.
+    while (feetCell().y >= row && mClock - start < 1.0) {
       steerToward(to.x + 0.5 + side * (kHalfWidth + 0.1));
       tick();
     }
@@ -418,7 +490,11 @@ class Driver {
       resting = rests ? resting + 1 : 0;
     }
     steerKeys(0);
-    if (feetCell().y == to.y && std::abs(feetCell().x - to.x) == 1) walkTo(to.x);
+    // Back toward the edge it fell from the body is not walked: beside a
+    // one-cell step the game steps it up onto the edge again. A column past
+    // the target passes (see arrive).
+    const int off = feetCell().x - to.x;
+    if (feetCell().y == to.y && std::abs(off) == 1 && (side == 0 || off != side)) walkTo(to.x);
   }
 
   // ---- tools and blocks ----
@@ -587,7 +663,7 @@ class Driver {
     const sf::Vector2i feet = feetCell();
     if (feet == from && inColumn(from.x)) return;
     if (!grounded()) return;
-    const bool slope = slopeAt(feet) || slopeAt(from) || slopeAt({feet.x, feet.y - 1});
+    const bool slope = slopeAt(feet) || slopeAt(from) || slopeAt({feet.x, feet.y - 1}) || slopeAt({from.x, from.y - 1});
     const bool row = feet.y == from.y && (anywhere || std::abs(feet.x - from.x) <= 1);
     const bool diagonal = slope && std::abs(feet.y - from.y) <= 1 && std::abs(feet.x - from.x) <= 1;
     if (!row && !diagonal) return;
@@ -725,7 +801,7 @@ class Driver {
     // The water bobs a floating body a row up and down.
     if (step.kind == MoveKind::Swim && mWet && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
     // Along a slope the feet's cell steps a row with each column.
-    const bool slope = slopeAt(feet) || slopeAt(to) || slopeAt({feet.x, feet.y - 1});
+    const bool slope = slopeAt(feet) || slopeAt(to) || slopeAt({feet.x, feet.y - 1}) || slopeAt({to.x, to.y - 1});
     if (slope && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
     const bool rising = step.kind == MoveKind::Jump || step.kind == MoveKind::Pillar;
     const double highestRow = std::floor(mHighest + 0.02);
@@ -755,6 +831,7 @@ class Driver {
   PlayOptions mOptions;
   const std::function<void()>& mFrame;
   std::shared_ptr<std::vector<int>> mHeld;  // the keys down, as the key reader answers
+  std::set<tq::EntityID> mOpened;  // the doors clicked open on the way
   bool mPointing = false;
   sf::Vector2i mPointCell{0, 0};
   sf::Vector2i mPixel{0, 0};
