@@ -56,7 +56,7 @@ bool RunPlanItems(const ItemRunOptions& options, std::uint64_t count,
   run.timeoutMs = options.timeoutMs;
   run.jobs = std::max(1, options.jobs);
   const std::uint64_t perJob = (count + run.jobs - 1) / run.jobs;
-  run.batch = static_cast<int>(std::clamp<std::uint64_t>(perJob, 1, 50));
+  run.batch = options.batch > 0 ? options.batch : static_cast<int>(std::clamp<std::uint64_t>(perJob, 1, 50));
   run.outputFolder = options.scratch.string();
   run.childEnded = [&options](pid_t child) {
     std::error_code ignored;

@@ -15,6 +15,9 @@ struct ItemRunOptions {
   std::string package;
   int timeoutMs = 120000;  // per item
   int jobs = 1;
+  // Items per child; 0 shares them out among the jobs (at most 50 a child).
+  // 1 runs every item in a fresh process.
+  int batch = 0;
 };
 
 // Runs the body for items 0 .. count - 1, children at a time. Each answer

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <utility>
 
 #include "autoplay.h"
@@ -20,6 +21,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/game/game.h"
+#include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
@@ -33,6 +35,9 @@
 #include "tq/component/mob.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/world/region.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/world.h"
+#include "tq/world/blockmanager.h"
 #include "tq/world/regiontype.h"
 
 namespace velmora::plan {
@@ -121,16 +126,14 @@ class RegionPlayer {
   explicit RegionPlayer(const PlaySweepOptions& options) : mOptions(options) {}
   ~RegionPlayer() { drop(); }
 
-  RegionPlays play(std::uint32_t game, int region) {
+  // The routes the check claims from every arrival of the region, not yet
+  // played (each entry's check, on the world as entered).
+  RegionPlays claim(std::uint32_t game, int region) {
     RegionPlays out;
     out.game = static_cast<int>(game);
     out.region = region;
-    if (!setUpGame(game, out.error)) return out;
-    tq::Region* record = mRegions->game->region(region);
-    if (record == nullptr) {
-      out.error = "no region " + std::to_string(region);
-      return out;
-    }
+    const tq::Region* record = setUp(game, region, out.error);
+    if (record == nullptr) return out;
     out.type = tq::RegionTypeToString(record->type);
     out.start = region == mStart;
     std::vector<Arrival> arrivals;
@@ -140,53 +143,59 @@ class RegionPlayer {
         arrivals.push_back({"door " + std::to_string(d), static_cast<int>(d)});
       }
     }
-    const std::vector<reach::ToolSet>& sets = toolSets();
-    // The start is played with the kit; further on a player has made the
-    // Minipick.
-    const reach::ToolSet& tools = out.start || sets.size() < 2 ? sets.front() : sets[1];
     for (const Arrival& arrival : arrivals) {
       std::string why;
-      if (!enter(region, arrival, tools, why)) {
+      const std::optional<Claims> claims = enterAndCheck(region, arrival, out.start, why);
+      if (!claims) {
         out.plays.push_back({arrival.from, -1, "", 0, false, "not entered: " + why, 0.0});
         continue;
       }
       ++out.arrivals;
-      const reach::RegionMap map = reach::MapOfWorld();
-      const sf::Vector2i feet = PlayerCell();
-      reach::Movement movement = reach::PlayerMovement();
-      movement.carried = 0;
-      const reach::ArrivalReach claims = reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
-      std::vector<std::pair<int, reach::Route>> routes;
-      for (std::size_t g = 0; g < claims.goals.size() && g < map.goals.size(); ++g) {
-        if (mOptions.startOnly && map.goals[g].kind != reach::GoalKind::Door) continue;
-        if (!claims.goals[g].reached || !claims.goals[g].route) continue;
-        // The door arrived by is stood at already.
-        if (map.goals[g].kind == reach::GoalKind::Door && map.goals[g].door == arrival.door) continue;
-        routes.emplace_back(static_cast<int>(g), *claims.goals[g].route);
-      }
-      for (std::size_t i = 0; i < routes.size(); ++i) {
-        const auto& [goal, route] = routes[i];
-        // Each route from the region as entered: the last one's digging and
-        // wandering undone.
-        if (i > 0 && !enter(region, arrival, tools, why)) {
-          out.plays.push_back({arrival.from, goal, GoalText(map.goals[goal]), static_cast<int>(route.steps.size()),
-                               false, "not entered again: " + why, 0.0});
-          continue;
-        }
-        autoplay::PlayOptions play;
-        play.frameSeconds = kFrame;
-        play.goal = sf::Vector2i(map.goals[goal].x, map.goals[goal].y);
-        play.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-        tq::RegionScene& scene = mRegions->scene();
-        play.stepSeconds = mOptions.secondsPerStep;
-        const autoplay::PlayResult result =
-            autoplay::PlayRoute(scene, route, play, [&scene] { scene.update(kFrame); });
-        out.plays.push_back({arrival.from, goal, GoalText(map.goals[goal]), static_cast<int>(route.steps.size()),
-                             result.reached, result.reached ? "" : Flat(autoplay::DescribeResult(result, route)),
-                             result.gameSeconds});
+      for (const auto& [goal, route] : claims->routes) {
+        out.plays.push_back({arrival.from, goal, GoalText(claims->map.goals[static_cast<std::size_t>(goal)]),
+                             static_cast<int>(route.steps.size()), false, "", 0.0});
       }
       mRegions->leave();
     }
+    return out;
+  }
+
+  // One claimed route played by the autoplayer in a fresh entry.
+  RoutePlay play(std::uint32_t game, int region, const RoutePlay& claimed) {
+    RoutePlay out = claimed;
+    std::string why;
+    const tq::Region* record = setUp(game, region, why);
+    if (record == nullptr) {
+      out.failure = why;
+      return out;
+    }
+    const Arrival arrival{claimed.from, claimed.from == "spawn" ? -1 : std::stoi(claimed.from.substr(5))};
+    const std::optional<Claims> claims = enterAndCheck(region, arrival, region == mStart, why);
+    if (!claims) {
+      out.failure = "not entered: " + why;
+      return out;
+    }
+    const auto found = std::find_if(claims->routes.begin(), claims->routes.end(),
+                                    [&](const auto& route) { return route.first == claimed.goal; });
+    if (found == claims->routes.end()) {
+      out.failure = "not claimed again from where the player arrived this time";
+      mRegions->leave();
+      return out;
+    }
+    const reach::Route& route = found->second;
+    const reach::Goal& goal = claims->map.goals[static_cast<std::size_t>(claimed.goal)];
+    autoplay::PlayOptions options;
+    options.frameSeconds = kFrame;
+    options.stepSeconds = mOptions.secondsPerStep;
+    options.goal = sf::Vector2i(goal.x, goal.y);
+    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+    tq::RegionScene& scene = mRegions->scene();
+    const autoplay::PlayResult result = autoplay::PlayRoute(scene, route, options, [&scene] { scene.update(kFrame); });
+    out.steps = static_cast<int>(route.steps.size());
+    out.reached = result.reached;
+    out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, route));
+    out.gameSeconds = result.gameSeconds;
+    mRegions->leave();
     return out;
   }
 
@@ -195,6 +204,42 @@ class RegionPlayer {
     std::string from;
     int door = -1;
   };
+
+  struct Claims {
+    reach::RegionMap map;
+    std::vector<std::pair<int, reach::Route>> routes;  // by goal index
+  };
+
+  const tq::Region* setUp(std::uint32_t game, int region, std::string& error) {
+    if (!setUpGame(game, error)) return nullptr;
+    const tq::Region* record = mRegions->game->region(region);
+    if (record == nullptr) error = "no region " + std::to_string(region);
+    return record;
+  }
+
+  // The region entered at the arrival and checked from where the player
+  // landed: the kit at the start, a Minipick besides further on (a player
+  // makes one before leaving the start's neighbours), no carried blocks.
+  std::optional<Claims> enterAndCheck(int region, const Arrival& arrival, bool start, std::string& why) {
+    const std::vector<reach::ToolSet>& sets = toolSets();
+    const reach::ToolSet& tools = start || sets.size() < 2 ? sets.front() : sets[1];
+    if (!enter(region, arrival, tools, why)) return std::nullopt;
+    Claims claims;
+    claims.map = reach::MapOfWorld();
+    reach::Movement movement = reach::PlayerMovement();
+    movement.carried = 0;
+    const reach::ArrivalReach reach =
+        reach::CheckFrom(claims.map, PlayerCell(), tools, reach::GameBlocks(), movement, false);
+    for (std::size_t g = 0; g < reach.goals.size() && g < claims.map.goals.size(); ++g) {
+      const reach::Goal& goal = claims.map.goals[g];
+      if (mOptions.startOnly && goal.kind != reach::GoalKind::Door) continue;
+      if (!reach.goals[g].reached || !reach.goals[g].route) continue;
+      // The door arrived by is stood at already.
+      if (goal.kind == reach::GoalKind::Door && goal.door == arrival.door) continue;
+      claims.routes.emplace_back(static_cast<int>(g), *reach.goals[g].route);
+    }
+    return claims;
+  }
 
   bool setUpGame(std::uint32_t game, std::string& error) {
     if (mRegions != nullptr && mGame == game) return true;
@@ -233,6 +278,9 @@ class RegionPlayer {
   // The region entered fresh at the arrival, the player landed, carrying
   // the set's tools.
   bool enter(int region, const Arrival& arrival, const reach::ToolSet& tools, std::string& why) {
+    // Each entry generates the region anew, with a generator of its own.
+    tq::Region* record = mRegions->game->region(region);
+    record->generator = tq::CreateWorldGenerator(*record);
     tq::test::Arrival how;
     how.door = arrival.door;
     if (!mRegions->enter(region, &why, how)) return false;
@@ -365,6 +413,7 @@ PlaySweepResult PlaySweep(const PlaySweepOptions& options) {
   }
   std::sort(chosen.begin(), chosen.end());
 
+  // What the check claims from every arrival, a region an item.
   std::unique_ptr<RegionPlayer> player;
   result.regions.resize(chosen.size());
   RunPlanItems(
@@ -372,7 +421,7 @@ PlaySweepResult PlaySweep(const PlaySweepOptions& options) {
       [&](std::uint64_t index) {
         if (player == nullptr) player = std::make_unique<RegionPlayer>(options);
         const auto& [game, region] = chosen[static_cast<std::size_t>(index)];
-        return EncodeRegionPlays(player->play(game, region));
+        return EncodeRegionPlays(player->claim(game, region));
       },
       [&](std::uint64_t index, const std::string& message, bool ok) {
         RegionPlays& region = result.regions[static_cast<std::size_t>(index)];
@@ -382,6 +431,47 @@ PlaySweepResult PlaySweep(const PlaySweepOptions& options) {
         }
         region.game = static_cast<int>(chosen[static_cast<std::size_t>(index)].first);
         region.region = chosen[static_cast<std::size_t>(index)].second;
+      },
+      stoppedBy);
+  if (!stoppedBy.empty()) {
+    result.error = stoppedBy;
+    return result;
+  }
+
+  // Every claimed route played in a process of its own: a region entered
+  // again in one process is not the region a player meets.
+  std::vector<std::pair<std::size_t, std::size_t>> routes;  // region, play
+  for (std::size_t r = 0; r < result.regions.size(); ++r) {
+    for (std::size_t p = 0; p < result.regions[r].plays.size(); ++p) {
+      if (result.regions[r].plays[p].goal >= 0) routes.emplace_back(r, p);
+    }
+  }
+  ItemRunOptions fresh = items;
+  fresh.batch = 1;
+  player.reset();
+  RunPlanItems(
+      fresh, routes.size(),
+      [&](std::uint64_t index) {
+        if (player == nullptr) player = std::make_unique<RegionPlayer>(options);
+        const auto [r, p] = routes[static_cast<std::size_t>(index)];
+        const RegionPlays& region = result.regions[r];
+        RegionPlays one;
+        one.game = region.game;
+        one.region = region.region;
+        one.type = region.type;
+        one.plays.push_back(player->play(static_cast<std::uint32_t>(region.game), region.region, region.plays[p]));
+        return EncodeRegionPlays(one);
+      },
+      [&](std::uint64_t index, const std::string& message, bool ok) {
+        const auto [r, p] = routes[static_cast<std::size_t>(index)];
+        RoutePlay& play = result.regions[r].plays[p];
+        RegionPlays one;
+        if (ok && DecodeRegionPlays(message, one) && one.plays.size() == 1) {
+          play = one.plays.front();
+        } else {
+          play.reached = false;
+          play.failure = ok ? "an answer that does not read" : message.substr(message.rfind('!', 0) == 0);
+        }
       },
       stoppedBy);
   if (!stoppedBy.empty()) result.error = stoppedBy;
