@@ -35,7 +35,7 @@ const test::GoldenRegion kMountainGolden[] = {
 };
 
 const test::GoldenRegion kMountainUnderAGame[] = {
-    {RegionType::Mountain, "mountain_features", 1u, 0xe178dbcd23c02e2ull},
+    {RegionType::Mountain, "mountain_features", 1u, 0x508c19f5bfbb2fc9ull},
 };
 
 using MountainRegions = test::DefaultPackageRegions;
