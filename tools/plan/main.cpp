@@ -5,6 +5,8 @@
 //   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]
 //                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
+//   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [--no-objects] [-j N]
+//                [--timeout-ms T] [--package PATH] [--verbose]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
 // menu or the graves, or the log's "Seed: " line): every field of it, the
@@ -35,7 +37,18 @@
 // game is won (see winsweep.h): writes the win table to --table (default
 // win_sweep.md) and the reach sweep's to --reach-table (default
 // reach_sweep.md), and prints the win table and the reach table's head.
+//
+// --start-check plans the first games FIRST .. FIRST + COUNT - 1 (mode M,
+// default beta) for each character C given (default 0 and 1), generates each
+// start region and checks that every one of its doors is reached from the
+// spawn with the character's starting kit and no block to place, solid world
+// objects (chests, beds, stations) standing in as blocks unless
+// --no-objects (see startcheck.h), and names every solid object standing in
+// a doorway's approach. Prints a line per start not left and per such
+// object, the starts by region type, then "N of M starts reach the exit";
+// the exit code is 1 when a start is not left or a doorway is blocked.
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -50,6 +63,7 @@
 #include "common/headlesscore.h"
 #include "plan.h"
 #include "reachsweep.h"
+#include "startcheck.h"
 #include "winsweep.h"
 #include "tq/common/log.h"
 #include "tq/game/newgameplan.h"
@@ -64,7 +78,9 @@ int Usage() {
                "       velmora_plan <seed> <mode> <character> [...the same options]\n"
                "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]\n"
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
-               "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n";
+               "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
+               "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [--no-objects] [-j N]\n"
+               "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
 }
 
@@ -165,9 +181,75 @@ int ReachSweepMain(int argc, char** argv, bool win) {
   return 0;
 }
 
+int StartCheckMain(int argc, char** argv) {
+  velmora::plan::StartCheckOptions options;
+  options.package = VELMORA_DEFAULT_PACKAGE;
+  bool verbose = false;
+  long first = 0;
+  long count = 0;
+  if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
+    return BadArgument("--start-check needs the first seed number and the number of games");
+  }
+  options.firstGame = static_cast<std::uint32_t>(first);
+  options.games = static_cast<std::uint32_t>(count);
+  std::vector<int> characters;
+  for (int i = 4; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--verbose") {
+      verbose = true;
+      continue;
+    }
+    if (option == "--no-objects") {
+      options.solidObjects = false;
+      continue;
+    }
+    if (i + 1 >= argc) return BadArgument(option + " needs a value");
+    const std::string value = argv[++i];
+    long number = 0;
+    if (option == "--mode") {
+      options.mode = value;
+    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+      characters.push_back(static_cast<int>(number));
+    } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
+      options.jobs = static_cast<int>(number);
+    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 3600000, number)) {
+      options.timeoutMs = static_cast<int>(number);
+    } else if (option == "--package") {
+      if (value.empty()) return BadArgument("--package needs a path");
+      options.package = fs::absolute(value).string();
+    } else {
+      return BadArgument("bad option " + option + " " + value);
+    }
+  }
+  if (!characters.empty()) options.characters = characters;
+  std::error_code error;
+  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
+  fs::create_directories(options.scratch, error);
+  if (error) {
+    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
+    return 1;
+  }
+  tq::tools::ToolLogger logger(verbose);
+  tq::gLogger = &logger;
+  const velmora::plan::StartCheckResult result = velmora::plan::StartCheck(options);
+  tq::gLogger = nullptr;
+  fs::remove_all(options.scratch, error);
+  if (!result.error.empty()) {
+    std::cerr << "velmora_plan: the start check stopped: " << result.error << "\n";
+    return 1;
+  }
+  std::cout << velmora::plan::StartCheckReport(result.starts);
+  const bool all = std::all_of(result.starts.begin(), result.starts.end(),
+                               [](const velmora::plan::StartCase& start) {
+                                 return start.out() && start.doorways.empty();
+                               });
+  return all ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--start-check") return StartCheckMain(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--reach-sweep") return ReachSweepMain(argc, argv, false);
   if (argc > 1 && std::string(argv[1]) == "--win-sweep") return ReachSweepMain(argc, argv, true);
   std::vector<std::string> seedArguments;
