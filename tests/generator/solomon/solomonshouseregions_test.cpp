@@ -1,6 +1,7 @@
 // The start regions generated as the region tool generates them, from region
 // records of planned games (tests/generator/regions/solomon_*: Solomon's
-// house with two doors, and the temple, crash site, grove, werewolf den and
+// house with two doors, the third house whose stone chest stood against its
+// door, and the temple, crash site, grove, werewolf den and
 // contract house of the characters that start there): recorded digests of
 // three seeds each, on the test's thread and on a second one. A digest covers
 // the plan string, the grid, the object layers, the world save and the
@@ -35,6 +36,9 @@ const test::GoldenRegion kStartGolden[] = {
     {kStartRegionType, "solomon_house", 1u, 0xee3678531cb2f74bull},
     {kStartRegionType, "solomon_house", 977u, 0xec75099be0c5381dull},
     {kStartRegionType, "solomon_house", 4000000000u, 0x5601ae6be190dfd3ull},
+    {kStartRegionType, "solomon_house3_chest", 1u, 0x5a59a5ca2fcf89c2ull},
+    {kStartRegionType, "solomon_house3_chest", 977u, 0x4795a2dff6d40612ull},
+    {kStartRegionType, "solomon_house3_chest", 4000000000u, 0x74b5d1712a6c031dull},
     {kStartRegionType, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
     {kStartRegionType, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
     {kStartRegionType, "solomon_grove", 4000000000u, 0x06553f123777956full},
