@@ -1,7 +1,6 @@
 // The start check of velmora_plan: each planned start region generated as
 // the game does and checked from its spawn with the starting kit and no
-// block, its solid objects standing in as blocks, and every solid object in
-// a doorway's approach named.
+// block, and every solid object in a doorway's approach named.
 
 #include <gtest/gtest.h>
 
@@ -80,8 +79,6 @@ TEST(StartCheck, PlannedStartsLetThePlayerOut) {
     for (const StartCase& start : result.starts) {
       EXPECT_TRUE(start.out()) << velmora::plan::StartCheckReport({start});
       EXPECT_TRUE(start.doorways.empty()) << velmora::plan::StartCheckReport({start});
-      EXPECT_GT(start.solidCells, 0) << "the start chest and the furniture stand in as blocks: game " << start.game
-                                     << " character " << start.character;
     }
   }
 }

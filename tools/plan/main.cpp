@@ -5,7 +5,7 @@
 //   velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]
 //                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
-//   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [--no-objects] [-j N]
+//   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]
 //                [--timeout-ms T] [--package PATH] [--verbose]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
@@ -41,10 +41,9 @@
 // --start-check plans the first games FIRST .. FIRST + COUNT - 1 (mode M,
 // default beta) for each character C given (default 0 and 1), generates each
 // start region and checks that every one of its doors is reached from the
-// spawn with the character's starting kit and no block to place, solid world
-// objects (chests, beds, stations) standing in as blocks unless
-// --no-objects (see startcheck.h), and names every solid object standing in
-// a doorway's approach. Prints a line per start not left and per such
+// spawn with the character's starting kit and no block to place, and names
+// every solid object (a chest, a bed, a station) standing in a doorway's
+// approach (see startcheck.h). Prints a line per start not left and per such
 // object, the starts by region type, then "N of M starts reach the exit";
 // the exit code is 1 when a start is not left or a doorway is blocked.
 
@@ -79,7 +78,7 @@ int Usage() {
                "       velmora_plan --reach-sweep FIRST COUNT [--mode M] [--character C] [--blocks B] [--no-swim-up]\n"
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
-               "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [--no-objects] [-j N]\n"
+               "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
                "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
 }
@@ -197,10 +196,6 @@ int StartCheckMain(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--verbose") {
       verbose = true;
-      continue;
-    }
-    if (option == "--no-objects") {
-      options.solidObjects = false;
       continue;
     }
     if (i + 1 >= argc) return BadArgument(option + " needs a value");

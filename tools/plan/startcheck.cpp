@@ -1,8 +1,8 @@
 #include "startcheck.h"
 
 #include <algorithm>
-#include <optional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "plan.h"
@@ -12,9 +12,7 @@
 #include "tq/game/newgameplan.h"
 #include "tq/generator/framework/doorapproach.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
-#include "tq/system/core/core.h"
 #include "tq/system/resources/womanager.h"
-#include "tq/world/blockmanager.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
 
@@ -61,14 +59,8 @@ std::string CheckOneStart(const StartCheckOptions& options, std::uint32_t number
   request.specPath = written.paths[static_cast<std::size_t>(start)].string();
   reach::RegionMap map;
   bool mapped = false;
-  const std::uint16_t stand = tq::gCore->blockManager->findBlockId("block/indestructium");
-  if (stand == 0) {
-    out.error = "the block table has no block/indestructium to stand in for solid objects";
-    return EncodeStartCase(out);
-  }
   request.inspect = [&](tq::WorldGeneratorImpl& generator) {
     map = reach::MapOfGenerator(generator);
-    if (options.solidObjects) out.solidCells = StandInSolidObjects(generator, map, stand);
     out.doorways = SolidObjectsInDoorways(generator);
     mapped = true;
   };
@@ -113,27 +105,6 @@ std::string CheckOneStart(const StartCheckOptions& options, std::uint32_t number
 
 }  // namespace
 
-int StandInSolidObjects(const tq::WorldGeneratorImpl& generator, reach::RegionMap& map, std::uint16_t block) {
-  int changed = 0;
-  for (const auto& layer : generator.mObjects) {
-    for (const tq::WorldObjectInfo& woi : layer) {
-      if (woi.kind != tq::WorldObjectType::WorldObject) continue;
-      const tq::WOInfo* info = tq::FindWOInfo(woi.type);
-      const std::optional<sf::IntRect> box = info != nullptr ? tq::SolidObjectCells(*info, woi.x, woi.y) : std::nullopt;
-      if (!box) continue;
-      for (int x = box->left; x < box->left + box->width; ++x) {
-        for (int y = box->top - box->height + 1; y <= box->top; ++y) {
-          if (!map.inside(x, y) || map.at(x, y).block == block) continue;
-          map.at(x, y).block = block;
-          map.at(x, y).floor = false;
-          ++changed;
-        }
-      }
-    }
-  }
-  return changed;
-}
-
 std::vector<std::string> SolidObjectsInDoorways(const tq::WorldGeneratorImpl& generator) {
   std::vector<std::string> found;
   const auto cell = [](const tq::WorldObjectInfo& woi) {
@@ -160,7 +131,7 @@ std::string EncodeStartCase(const StartCase& start) {
   std::ostringstream out;
   out << "S\t" << start.game << "\t" << start.character << "\t" << start.region << "\t" << start.type << "\t"
       << start.seed << "\t" << start.error << "\t" << start.spawn.x << "\t" << start.spawn.y << "\t"
-      << start.doorsReached << "\t" << start.doorsTotal << "\t" << start.solidCells << "\n";
+      << start.doorsReached << "\t" << start.doorsTotal << "\n";
   for (const std::string& line : start.shut) out << "d\t" << line << "\n";
   for (const std::string& line : start.doorways) out << "w\t" << line << "\n";
   return out.str();
@@ -175,7 +146,7 @@ bool DecodeStartCase(const std::string& text, StartCase& start) {
     while (std::getline(in, line)) {
       const std::vector<std::string> f = Split(line, '\t');
       if (f.empty()) continue;
-      if (f[0] == "S" && f.size() == 12 && !head) {
+      if (f[0] == "S" && f.size() == 11 && !head) {
         start.game = std::stoi(f[1]);
         start.character = std::stoi(f[2]);
         start.region = std::stoi(f[3]);
@@ -185,7 +156,6 @@ bool DecodeStartCase(const std::string& text, StartCase& start) {
         start.spawn = {std::stoi(f[7]), std::stoi(f[8])};
         start.doorsReached = std::stoi(f[9]);
         start.doorsTotal = std::stoi(f[10]);
-        start.solidCells = std::stoi(f[11]);
         head = true;
       } else if (f[0] == "d" && f.size() >= 2 && head) {
         start.shut.push_back(line.substr(2));

@@ -6,13 +6,11 @@
 // the character's starting kit and no block to place; every door of the
 // start region must be reached.
 //
-// The reach check reads blocks and bridges only, so the check first stands
-// the region's solid world objects (those with a collision box: chests,
-// beds, stations) in as unbreakable blocks over every cell their box covers,
-// since a player can neither walk through them nor dig them. It also names
-// every solid object that stands in a door's approach, where the generator
-// never sets one down: a doorway a step too high to walk into is a trap the
-// reach check can miss when another way round is open to its jumps.
+// The reach check meets the region's solid world objects as the body does.
+// The start check also names every solid object (a chest, a bed, a station)
+// that stands in a door's approach, where the generator never sets one
+// down: a doorway a step too high to walk into is a trap the reach check can
+// miss when another way round lies open to its jumps.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +25,6 @@ class WorldGeneratorImpl;
 
 namespace velmora::plan {
 
-// Every cell a solid world object's collision box covers (tq::SolidObjectCells,
-// as the generator reads it) becomes the given block. The number of cells
-// changed.
-int StandInSolidObjects(const tq::WorldGeneratorImpl& generator, reach::RegionMap& map, std::uint16_t block);
 // Each solid world object whose box reaches into a door's approach
 // (tq::DoorApproach), as "wo/chest_stone at 122,129 by wo/door_wooden at
 // 120,129".
@@ -47,7 +41,6 @@ struct StartCase {
   int doorsReached = 0;
   int doorsTotal = 0;
   std::vector<std::string> shut;  // "door 0 <what shut it>" for each door not reached
-  int solidCells = 0;             // cells the solid objects stood in for
   std::vector<std::string> doorways;  // SolidObjectsInDoorways
   bool out() const { return error.empty() && doorsTotal > 0 && doorsReached == doorsTotal; }
 };
@@ -59,7 +52,6 @@ struct StartCheckOptions {
   std::uint32_t games = 40;
   std::string mode = "beta";
   std::vector<int> characters{0, 1};
-  bool solidObjects = true;  // stand the solid objects in (StandInSolidObjects)
   int jobs = 1;
   int timeoutMs = 120000;
   std::string package;
