@@ -128,7 +128,7 @@ const std::vector<Group>& Groups() {
        {"start"}},
       {"Solomon houses", Lay::Box, 3, 3, Points::CaveDoors, 2,
        Prefixed("template/Solomon_abode/", {"solomon_house", "solomon_house2", "solomon_house3", "solomon_house4"}),
-       {"start", "spawn_solomon", "tree"}},
+       {"start", "spawn_solomon", "tree", "wo"}},
       {"start caves", Lay::Box, 8, 8, Points::CaveDoors, 2,
        Prefixed("template/starting_areas/", {"radizid_house", "fibb_start"}), {"start"}},
   };

@@ -8,6 +8,8 @@
 //   velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]
 //                [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]
 //                [--verbose]
+//   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]
+//                [--timeout-ms T] [--package PATH] [--verbose]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
 // menu or the graves, or the log's "Seed: " line): every field of it, the
@@ -50,7 +52,17 @@
 // the table (per region type the routes claimed and played to their goal,
 // every disagreement with its step and cause) to --table (default
 // play_sweep.md) and prints its head.
+//
+// --start-check plans the first games FIRST .. FIRST + COUNT - 1 (mode M,
+// default beta) for each character C given (default 0 and 1), generates each
+// start region and checks that every one of its doors is reached from the
+// spawn with the character's starting kit and no block to place, and names
+// every solid object (a chest, a bed, a station) standing in a doorway's
+// approach (see startcheck.h). Prints a line per start not left and per such
+// object, the starts by region type, then "N of M starts reach the exit";
+// the exit code is 1 when a start is not left or a doorway is blocked.
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -66,6 +78,7 @@
 #include "plan.h"
 #include "playsweep.h"
 #include "reachsweep.h"
+#include "startcheck.h"
 #include "winsweep.h"
 #include "tq/common/log.h"
 #include "tq/game/newgameplan.h"
@@ -82,7 +95,9 @@ int Usage() {
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
                "       velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]\n"
-               "                    [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n";
+               "                    [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n"
+               "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
+               "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
 }
 
@@ -183,6 +198,67 @@ int ReachSweepMain(int argc, char** argv, bool win) {
   return 0;
 }
 
+int StartCheckMain(int argc, char** argv) {
+  velmora::plan::StartCheckOptions options;
+  options.package = VELMORA_DEFAULT_PACKAGE;
+  bool verbose = false;
+  long first = 0;
+  long count = 0;
+  if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
+    return BadArgument("--start-check needs the first seed number and the number of games");
+  }
+  options.firstGame = static_cast<std::uint32_t>(first);
+  options.games = static_cast<std::uint32_t>(count);
+  std::vector<int> characters;
+  for (int i = 4; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--verbose") {
+      verbose = true;
+      continue;
+    }
+    if (i + 1 >= argc) return BadArgument(option + " needs a value");
+    const std::string value = argv[++i];
+    long number = 0;
+    if (option == "--mode") {
+      options.mode = value;
+    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+      characters.push_back(static_cast<int>(number));
+    } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
+      options.jobs = static_cast<int>(number);
+    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 3600000, number)) {
+      options.timeoutMs = static_cast<int>(number);
+    } else if (option == "--package") {
+      if (value.empty()) return BadArgument("--package needs a path");
+      options.package = fs::absolute(value).string();
+    } else {
+      return BadArgument("bad option " + option + " " + value);
+    }
+  }
+  if (!characters.empty()) options.characters = characters;
+  std::error_code error;
+  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
+  fs::create_directories(options.scratch, error);
+  if (error) {
+    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
+    return 1;
+  }
+  tq::tools::ToolLogger logger(verbose);
+  tq::gLogger = &logger;
+  const velmora::plan::StartCheckResult result = velmora::plan::StartCheck(options);
+  tq::gLogger = nullptr;
+  fs::remove_all(options.scratch, error);
+  if (!result.error.empty()) {
+    std::cerr << "velmora_plan: the start check stopped: " << result.error << "\n";
+    return 1;
+  }
+  std::cout << velmora::plan::StartCheckReport(result.starts);
+  const bool all = std::all_of(result.starts.begin(), result.starts.end(),
+                               [](const velmora::plan::StartCase& start) {
+                                 return start.out() && start.doorways.empty();
+                               });
+  return all ? 0 : 1;
+}
+
 int PlaySweepMain(int argc, char** argv) {
   velmora::plan::PlaySweepOptions options;
   options.package = VELMORA_DEFAULT_PACKAGE;
@@ -263,6 +339,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--reach-sweep") return ReachSweepMain(argc, argv, false);
   if (argc > 1 && std::string(argv[1]) == "--win-sweep") return ReachSweepMain(argc, argv, true);
   if (argc > 1 && std::string(argv[1]) == "--play-sweep") return PlaySweepMain(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--start-check") return StartCheckMain(argc, argv);
   std::vector<std::string> seedArguments;
   int i = 1;
   for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i) seedArguments.push_back(argv[i]);

@@ -85,19 +85,20 @@ object wo/torch_wall 10 21
 object wo/bed 12 25
 object wo/bookshelves 16 25
 object wo/moon_machine 21 25
-object wo/table_1 26 25
-object wo/chair_left 28 25
+object wo/table_1 28 25
 object wo/torch_wall 29 21
-object wo/barrel 34 25
+object wo/barrel 41 25
 element door 3 4
 element door_2 60 4
 element start 14 4
-element spawn_solomon 24 4
+element spawn_solomon 28 4
 element tree 38 4
 element tree 45 4
 element tree 57 4
+# The chests and the checkpoint the plan puts by the house (see the README).
 element wo 18 4
 element wo 24 4
+element wo 26 4
 fluid water 49 26
 fluid water 50 26
 fluid water 51 26

@@ -98,7 +98,6 @@ object wo/bed 33 20
 object wo/bookshelves 38 20
 object wo/crates 42 20
 object wo/torch_wall 44 18
-object wo/stone_pile 27 26
 element door 3 5
 element door_2 55 5
 element start 37 5
@@ -106,8 +105,11 @@ element spawn_solomon 35 11
 element tree 5 5
 element tree 12 5
 element tree 23 5
-element wo 37 5
-element wo 46 5
+# The chests and the checkpoint the plan puts by the house: the ground
+# floor is too low to hop a chest in comfort, so they stand in the garden.
+element wo 8 5
+element wo 15 5
+element wo 26 5
 fluid water 18 27
 fluid water 19 27
 fluid water 20 27

@@ -29,19 +29,19 @@ S......................................................S
 S......................................................S
 S......................................................S
 S......................................................S
-S......................./RRRRRR\.......................S
 S...................../RRRRRRRRRR\.....................S
 S................../RRRRRRRRRRRRRRRR\..................S
-S...................################...................S
-S...................#..............#...................S
-S...................#..............#...................S
+S................/RRRRRRRRRRRRRRRRRRRR\................S
+S.................####################.................S
+S.................#..................#.................S
+S.................#..................#.................S
 S......................................................S
 S......................................................S
 S......................................................S
 S......................................................S
-Sddddd....dddddddddS================SddddddddddddddddddS
-Sddddd....dddddddddSSSSSSSSSSSSSSSSSSddddddddddddddddddS
-SddddddddddddddddddSSSSSSSSSSSSSSSSSSddddddddddddddddddS
+Sddddd....dddddddS====================SddddddddddddddddS
+Sddddd....dddddddSSSSSSSSSSSSSSSSSSSSSSddddddddddddddddS
+SddddddddddddddddSSSSSSSSSSSSSSSSSSSSSSddddddddddddddddS
 SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS
 SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS
 end
@@ -65,38 +65,39 @@ cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
-ccccccccccccccccccccsssssssssssssssscccccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
+ccccccccccccccccccsssssssssssssssssssscccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 end
 
-object wo/door_wooden 20 24
-object wo/door_wooden 35 24
-object wo/torch_wall 22 20
-object wo/bed 23 24
-object wo/moon_machine 27 24
-object wo/stool 30 24
-object wo/bookshelves 32 24
-object wo/torch_wall 33 20
-object wo/stone_pile 17 24
+object wo/door_wooden 18 24
+object wo/door_wooden 37 24
+object wo/torch_wall 21 20
+object wo/bed 22 24
+object wo/moon_machine 28 24
+object wo/bookshelves 35 24
+object wo/torch_wall 34 20
+object wo/stone_pile 15 24
 element door 3 5
 element door_2 52 5
-element start 29 5
-element spawn_solomon 44 5
-element tree 14 5
-element tree 41 5
+element start 28 5
+element spawn_solomon 46 5
+element tree 13 5
+element tree 43 5
 element tree 49 5
+# The chests and the checkpoint the plan puts by the house (see the README).
 element wo 25 5
-element wo 29 5
+element wo 31 5
+element wo 33 5
 fluid water 6 25
 fluid water 7 25
 fluid water 8 25

@@ -1,5 +1,6 @@
-# Contract house start: a timber hideout in a low cave, crates stacked
-# outside, the contract machine by the east wall. Ways in at both ends.
+# Contract house start: a timber hideout in a low cave, crates by the
+# contract machine at the east wall. Ways in at both ends; the solid
+# furniture keeps two columns clear of either door.
 name outlaw_start
 anchor 24 20
 
@@ -66,19 +67,17 @@ cccccccccccccccccccccccccccccccccccccccccccccccc
 cccccccccccccccccccccccccccccccccccccccccccccccc
 end
 
-object wo/crates 9 19
 object wo/door_wooden 12 19
 object wo/torch_wall 14 15
-object wo/bed 15 19
+object wo/bed 16 19
 object wo/chair_right 19 19
 object wo/table_2 21 19
 object wo/chair_left 23 19
 object wo/hanging_lantern 24 13
 object wo/moon_machine_contract 29 19
-object wo/crates 33 19
+object wo/crates 25 19
 object wo/torch_wall 33 15
 object wo/door_wooden 35 19
-object wo/barrel 38 19
 element door 5 4
 element door_2 42 4
-element start 17 4
+element start 18 4

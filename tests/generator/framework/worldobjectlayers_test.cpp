@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "system/support/package_fixture.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/generator/framework/doorapproach.h"
 #include "tq/generator/framework/worldobjectlayers.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
 #include "tq/renderer/sprites/spritedb.h"
@@ -107,6 +109,13 @@ TestPackage LayersPackage() {
   p.add("wo", "wo/crate", R"({"name": "Crate", "att": "normal", "sprite": "sprite/t/crate"})");
   p.add("wo", "wo/pick", R"({"name": "Pick", "att": "normal", "sprites": ["sprite/t/plain", "sprite/t/crate"]})");
   p.add("wo", "wo/door_wooden_barricade", R"({"name": "Barricade", "att": "normal", "sprite": "sprite/t/crate"})");
+  // Solid: a box two cells wide and high, as chests have; a three-wide bed.
+  p.add("wo", "wo/chest",
+        R"({"name": "Chest", "att": "normal", "collide_width": 2, "collide_height": 2, "sprite": "sprite/t/crate"})");
+  p.add("wo", "wo/bed",
+        R"({"name": "Bed", "att": "normal", "collide_width": 3, "collide_height": 1, "sprite": "sprite/t/crate"})");
+  p.add("wo", "wo/door", R"({"name": "Door", "type": "door", "sprite": "sprite/t/plain"})");
+  p.add("wo", "wo/hatch", R"({"name": "Hatch", "type": "hdoor", "door_size": 3, "sprite": "sprite/t/plain"})");
 
   SpriteDbFile sprites;
   // 16 by 16 standing on its origin's row, centred.
@@ -577,6 +586,92 @@ TEST_F(WorldObjectLayers, FloatingObjectsNeedNoSupportAndLateRoundsFlattenTheirC
     EXPECT_TRUE(result.reasons.empty());
     EXPECT_TRUE(g.mBlocks.at(8, 8).foreground == Block(kVines));
     EXPECT_EQ(g.mBlocks.at(8, 8).foregroundExtra, 0);
+  }
+}
+
+// Rectangles as the generator writes them: top the highest row.
+sf::IntRect Cells(int left, int bottom, int right, int top) { return {left, top, right - left + 1, top - bottom + 1}; }
+
+TEST_F(WorldObjectLayers, DoorApproachesAndSolidBoxes) {
+  // A box stands on the origin 7/16 of a cell into its cell: two cells wide
+  // it reaches into the columns either side.
+  struct BoxCase {
+    const char* type;
+    int x;
+    std::optional<sf::IntRect> cells;
+  };
+  for (const BoxCase& c : {BoxCase{"wo/chest", 10, Cells(9, 5, 11, 6)}, BoxCase{"wo/bed", 10, Cells(9, 5, 11, 5)},
+                           BoxCase{"wo/crate", 10, std::nullopt}}) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(SolidObjectCells(*FindWOInfo(GetResourceID(c.type)), c.x, 5), c.cells);
+  }
+  WOInfo narrow;
+  narrow.hasCollisionBox = true;
+  narrow.collideWidth = 1;
+  narrow.collideHeight = 3;
+  EXPECT_EQ(SolidObjectCells(narrow, 4, 2), Cells(4, 2, 4, 4));
+  narrow.attachment = AttachmentType::Wall;
+  EXPECT_EQ(SolidObjectCells(narrow, 4, 2), std::nullopt);
+
+  WorldObjectInfo regionDoor = ObjectAt("wo/crate", 8, 5);
+  regionDoor.isDoor = true;
+  struct DoorCase {
+    WorldObjectInfo door;
+    std::optional<sf::IntRect> approach;
+  };
+  for (const DoorCase& c : {DoorCase{regionDoor, Cells(6, 5, 10, 7)}, DoorCase{ObjectAt("wo/door", 8, 5), Cells(6, 5, 10, 8)},
+                            DoorCase{ObjectAt("wo/hatch", 8, 5), Cells(7, 2, 11, 8)},
+                            DoorCase{ObjectAt("wo/chest", 8, 5), std::nullopt}}) {
+    SCOPED_TRACE(GetResourceName(c.door.type));
+    EXPECT_EQ(DoorApproach(c.door), c.approach);
+  }
+  EXPECT_TRUE(RectsOverlap(Cells(6, 5, 10, 7), Cells(10, 7, 12, 8)));
+  EXPECT_FALSE(RectsOverlap(Cells(6, 5, 10, 7), Cells(11, 5, 12, 8)));
+  EXPECT_FALSE(RectsOverlap(Cells(6, 5, 10, 7), Cells(6, 8, 10, 9)));
+}
+
+// A chest set down beside a door left its body no way into the doorway:
+// standing on the chest the head meets the lintel, and there is no floor
+// between. The search passes over every candidate whose box reaches into a
+// door's approach, up to its last two rounds; objects with no box (the
+// player walks through them) may stand there.
+TEST_F(WorldObjectLayers, SolidObjectsKeepOutOfDoorApproaches) {
+  WorldGeneratorImpl& g = *generator;
+  for (int x = 0; x < kGrid; ++x) setFg(x, 4, kStone);
+  WorldObjectInfo regionDoor = ObjectAt("wo/crate", 3, 5);
+  regionDoor.isDoor = true;
+  struct Case {
+    const char* what;
+    WorldObjectInfo door;
+    const char* object;
+    std::vector<std::vector<sf::Vector2<int>>> rounds;
+    sf::Vector2<int> placed;
+    std::size_t calls;
+  };
+  const std::vector<Case> cases = {
+      // The passage door at 8 keeps 6 to 10 clear: a chest at 11 still
+      // reaches into 10.
+      {"beside a house door", ObjectAt("wo/door", 8, 5), "wo/chest", {{{9, 5}}, {{11, 5}, {7, 5}}, {{12, 5}}}, {12, 5}, 3},
+      {"a region door's use spot", regionDoor, "wo/chest", {{{6, 5}}, {{7, 5}}}, {7, 5}, 2},
+      {"a bed by a door", ObjectAt("wo/door", 8, 5), "wo/bed", {{{5, 5}}, {{4, 5}}}, {4, 5}, 2},
+      {"an object with no box", ObjectAt("wo/door", 8, 5), "wo/crate", {{{9, 5}}}, {9, 5}, 1},
+      {"only the approach is offered", ObjectAt("wo/door", 8, 5), "wo/chest",
+       std::vector<std::vector<sf::Vector2<int>>>(16, {{9, 5}}), {9, 5}, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int layer = 0; layer < 4; ++layer) {
+      g.mObjects[layer].clear();
+      g.mObjectGrids[layer].resize(kGrid, kGrid, -1);
+    }
+    g.insertWorldObject(1, c.door);
+    FakeSearch search(c.rounds);
+    WorldObjectInfo woi = ObjectAt(c.object, 0, 0);
+    const PlacementResult result = g.tryPlaceWorldObject(woi, AttachmentType::Normal, 9, 5, {0, kGrid - 1, kGrid, kGrid});
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(search.calls.size(), c.calls);
+    ASSERT_EQ(g.mObjects[3].size(), 1u);
+    EXPECT_EQ(sf::Vector2<int>(g.mObjects[3][0].x, g.mObjects[3][0].y), c.placed);
   }
 }
 

@@ -1,6 +1,7 @@
 // The start regions generated as the region tool generates them, from region
 // records of planned games (tests/generator/regions/solomon_*: Solomon's
-// house with two doors, and the temple, crash site, grove, werewolf den and
+// house with two doors, the third house whose stone chest stood against its
+// door, and the temple, crash site, grove, werewolf den and
 // contract house of the characters that start there): recorded digests of
 // three seeds each, on the test's thread and on a second one. A digest covers
 // the plan string, the grid, the object layers, the world save and the
@@ -13,14 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "generator/support/golden_regions.h"
 #include "regiongen.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/generator/framework/doorapproach.h"
 #include "tq/generator/solomon/solomonshousegenerator.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
+#include "tq/system/resources/womanager.h"
 
 namespace tq {
 namespace {
@@ -28,9 +33,12 @@ namespace {
 constexpr RegionType kStartRegionType = RegionType::SolomonsHouse;
 
 const test::GoldenRegion kStartGolden[] = {
-    {kStartRegionType, "solomon_house", 1u, 0xd493a5247879ede1ull},
-    {kStartRegionType, "solomon_house", 977u, 0x133463b7d1bed5dbull},
-    {kStartRegionType, "solomon_house", 4000000000u, 0xbd087d2880617e5dull},
+    {kStartRegionType, "solomon_house", 1u, 0xee3678531cb2f74bull},
+    {kStartRegionType, "solomon_house", 977u, 0xec75099be0c5381dull},
+    {kStartRegionType, "solomon_house", 4000000000u, 0x5601ae6be190dfd3ull},
+    {kStartRegionType, "solomon_house3_chest", 1u, 0x5a59a5ca2fcf89c2ull},
+    {kStartRegionType, "solomon_house3_chest", 977u, 0x4795a2dff6d40612ull},
+    {kStartRegionType, "solomon_house3_chest", 4000000000u, 0x74b5d1712a6c031dull},
     {kStartRegionType, "solomon_grove", 1u, 0x3230e41a2cc6df8aull},
     {kStartRegionType, "solomon_grove", 977u, 0xedd4c5c48765db00ull},
     {kStartRegionType, "solomon_grove", 4000000000u, 0x06553f123777956full},
@@ -40,9 +48,9 @@ const test::GoldenRegion kStartGolden[] = {
     {kStartRegionType, "solomon_temple", 1u, 0x59800af54a934fa7ull},
     {kStartRegionType, "solomon_temple", 977u, 0x1c0a4c90a68c0ccdull},
     {kStartRegionType, "solomon_temple", 4000000000u, 0x7b1166b7ff765acaull},
-    {kStartRegionType, "solomon_contract", 1u, 0x7a501e3562e32d8cull},
-    {kStartRegionType, "solomon_contract", 977u, 0xff6319d27474ce75ull},
-    {kStartRegionType, "solomon_contract", 4000000000u, 0x29efc687f0011f5eull},
+    {kStartRegionType, "solomon_contract", 1u, 0x8b8e9a3bd55a24c9ull},
+    {kStartRegionType, "solomon_contract", 977u, 0x7a658d236fb2d33eull},
+    {kStartRegionType, "solomon_contract", 4000000000u, 0x7a04169c3402ce71ull},
     {kStartRegionType, "solomon_den", 1u, 0xa5536da6d2ddc8b1ull},
     {kStartRegionType, "solomon_den", 977u, 0xb66490e9a4f375fbull},
     {kStartRegionType, "solomon_den", 4000000000u, 0x3c6a2ad895748feaull},
@@ -63,8 +71,9 @@ TEST_F(SolomonsHouseRegions, GoldenDigestsOnASecondThread) {
 // What a whole start region must hold whatever its seed: the player starts
 // inside the house; Solomon stands inside his own; the objects planned for
 // Solomon's house (the start chest) stand on the floor the player starts on,
-// not on the roof out of reach; the den keeps no moss and the crash site's
-// wreck all burns.
+// not on the roof out of reach; no solid object (a chest, a bed, a barrel)
+// stands in a door's approach, where it made the doorway a step too high to
+// walk into; the den keeps no moss and the crash site's wreck all burns.
 struct WholeStartRegion {
   bool made = false;
   CustomRegionType type = CustomRegionType::Unknown;
@@ -72,15 +81,36 @@ struct WholeStartRegion {
   bool solomonInside = false;
   int objects = 0;
   int objectsOffTheStartFloor = 0;
+  std::vector<std::string> inDoorways;
   int moss = 0;
   int unlitWreck = 0;
   int litWreck = 0;
 };
 
+// Each solid object whose box reaches into a door's approach, with the door.
+std::vector<std::string> SolidObjectsInDoorways(const WorldGeneratorImpl& g) {
+  std::vector<std::string> found;
+  for (const std::vector<WorldObjectInfo>& layer : g.mObjects) {
+    for (const WorldObjectInfo& object : layer) {
+      const WOInfo* info = object.kind == WorldObjectType::WorldObject ? FindWOInfo(object.type) : nullptr;
+      const std::optional<sf::IntRect> box = info != nullptr ? SolidObjectCells(*info, object.x, object.y) : std::nullopt;
+      if (!box) continue;
+      for (const sf::IntRect& approach : DoorApproaches(g.mObjects)) {
+        if (!RectsOverlap(*box, approach)) continue;
+        found.push_back(GetResourceName(object.type) + " at " + std::to_string(object.x) + "," +
+                        std::to_string(object.y));
+      }
+    }
+  }
+  return found;
+}
+
 TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds) {
-  for (const char* record : {"solomon_house", "solomon_grove", "solomon_crashsite", "solomon_temple",
-                             "solomon_contract", "solomon_den"}) {
-    for (std::uint32_t seed = 100; seed < 106; ++seed) {
+  // solomon_house3_chest: the start of a game whose stone chest stood against
+  // the house's door on the exit's side (seed 1127576978 its own).
+  for (const char* record : {"solomon_house", "solomon_house3_chest", "solomon_grove", "solomon_crashsite",
+                             "solomon_temple", "solomon_contract", "solomon_den"}) {
+    for (const std::uint32_t seed : {100u, 101u, 102u, 103u, 104u, 105u, 1127576978u}) {
       SCOPED_TRACE(testing::Message() << record << " seed " << seed);
       velmora::regiongen::Request request;
       request.type = kStartRegionType;
@@ -97,6 +127,7 @@ TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds
           return x >= house.left && x <= house.left + house.width && y <= house.top && y >= house.top - house.height;
         };
         whole.spawnInside = inside(g->mSpawnPosition.x, g->mSpawnPosition.y);
+        whole.inDoorways = SolidObjectsInDoorways(*g);
         whole.solomonInside = inside(g->mPlan.solomonSpawn.x, g->mPlan.solomonSpawn.y);
         for (const sf::Vector2<int>& cell : g->mRegionWOPositions) {
           if (cell.x < 0 && cell.y < 0) continue;  // given up
@@ -116,6 +147,7 @@ TEST_F(SolomonsHouseRegions, EveryStartKeepsItsPlayerAndItsDressingOverManySeeds
       ASSERT_TRUE(report.generated) << report.error;
       ASSERT_TRUE(whole.made);
       EXPECT_TRUE(whole.spawnInside);
+      EXPECT_TRUE(whole.inDoorways.empty()) << ::testing::PrintToString(whole.inDoorways);
       if (whole.type == CustomRegionType::StartSolomonsHouse) {
         EXPECT_TRUE(whole.solomonInside);
         EXPECT_GT(whole.objects, 0);

@@ -13,6 +13,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/generator/forest/forestgenerator.h"
+#include "tq/generator/framework/doorapproach.h"
 #include "tq/generator/toolkit/epitaph.h"
 #include "tq/generator/toolkit/placementsearch.h"
 #include "tq/generator/toolkit/templatestamp.h"
@@ -24,6 +25,12 @@
 namespace tq {
 
 namespace {
+
+// The room kept free of egg nests round a door: the columns either side and
+// the rows above and below its feet.
+constexpr int kNestDoorColumns = 8;
+constexpr int kNestDoorRowsAbove = 14;
+constexpr int kNestDoorRowsBelow = 4;
 
 const Block kEmpty;
 
@@ -143,6 +150,20 @@ void ForestGenerator::placeCaveFeatures() {
   const int limit = std::min(static_cast<int>(areas.size()), std::max(target, quotaSum));
   int usedCounts[4] = {0, 0, 0, 0};
 
+  // Round each door the room a player arrives in, stands in to use it and
+  // leaves it by: no egg nest goes there. Its webs halve a jump and drag the
+  // body, the starting tools do not cut them, and its spider weaves more.
+  std::vector<sf::IntRect> arrivals;
+  for (const WorldObjectInfo& door : mObjects[3]) {
+    if (!door.isDoor) continue;
+    arrivals.emplace_back(door.x - kNestDoorColumns, door.y + kNestDoorRowsAbove, 2 * kNestDoorColumns + 1,
+                          kNestDoorRowsAbove + kNestDoorRowsBelow + 1);
+  }
+  const auto byADoor = [&](const sf::IntRect& rect) {
+    return std::any_of(arrivals.begin(), arrivals.end(),
+                       [&](const sf::IntRect& arrival) { return RectsOverlap(rect, arrival); });
+  };
+
   const auto onFloor = [&](const WorldObjectInfo& object, int strength) {
     WorldObjectInfo copy = object;
     return canAttach(object.x, object.y, 0, -1, strength) && canPlaceWorldObject(0, copy).ok;
@@ -196,6 +217,7 @@ void ForestGenerator::placeCaveFeatures() {
         break;
       }
       case CF_EGG_NEST: {
+        if (byADoor(grown)) break;
         std::vector<sf::Vector2i> cells = FindFloorPositions(mBlocks, grown, false);
         int n = static_cast<int>(std::floor(mRandom->normal(8, 3)));
         n = std::min(n, static_cast<int>(cells.size()));

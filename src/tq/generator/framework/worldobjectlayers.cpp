@@ -2,13 +2,16 @@
 // removal, fit and attachment tests, the searching placement and clearing
 // room around an object.
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/generator/framework/doorapproach.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
 #include "tq/system/resources/womanager.h"
@@ -22,6 +25,10 @@ namespace {
 
 constexpr std::uint16_t kSoil = 205;
 constexpr int kSearchRounds = 16;
+// The last rounds of the search set a solid object down in a door's
+// approach rather than give it up (a key chest given up locks a door for
+// good).
+constexpr int kApproachRounds = kSearchRounds - 2;
 
 PlacementPositionSearch& PositionSearchOverride() {
   static PlacementPositionSearch search;
@@ -300,6 +307,16 @@ PlacementResult WorldGeneratorImpl::tryPlaceWorldObject(WorldObjectInfo& woi, At
   const int adx = 0;
   const int ady = floating ? 0 : -1;  // standing objects rest on the cell below
 
+  // A solid object keeps out of every door's approach.
+  const WOInfo* info = woi.kind == WorldObjectType::WorldObject ? FindWOInfo(woi.type) : nullptr;
+  const bool solid = info != nullptr && info->hasCollisionBox;
+  const std::vector<sf::IntRect> approaches = solid ? DoorApproaches(mObjects) : std::vector<sf::IntRect>();
+  const auto inApproach = [&](sf::Vector2<int> cell) {
+    const std::optional<sf::IntRect> box = SolidObjectCells(*info, cell.x, cell.y);
+    return box && std::any_of(approaches.begin(), approaches.end(),
+                              [&](const sf::IntRect& approach) { return RectsOverlap(*box, approach); });
+  };
+
   const PlacementPositionSearch& fake = PositionSearchOverride();
   for (int round = 0; round < kSearchRounds; ++round) {
     const int r = round == 0 ? 0 : 4 * round - 3;
@@ -323,6 +340,10 @@ PlacementResult WorldGeneratorImpl::tryPlaceWorldObject(WorldObjectInfo& woi, At
       if (c.x < allowed.left || c.x >= allowed.left + allowed.width || c.y > allowed.top ||
           c.y <= allowed.top - allowed.height) {
         result.reasons.insert(OUT_OF_BOUNDS);
+        continue;
+      }
+      if (solid && round < kApproachRounds && inApproach(c)) {
+        result.reasons.insert(OVERLAPS_WO);
         continue;
       }
       if (!floating) {

@@ -155,6 +155,10 @@ class MountainGenerator : public WorldGeneratorImpl {
   void planHeights();
   void fillBlocks();
   void findSpawnPosition();
+  // After the flood: a signpost door the water reached stands on a mound of
+  // its ground raised to the water's top, with dry room round it to arrive
+  // in and use it.
+  void keepSignpostsDry();
   void carveCracks();
   void coatTierSides();
   std::array<int, 8> placeLedgeOres(const std::vector<std::pair<int, int>>& ores, RegionPosition position);

@@ -23,6 +23,10 @@ namespace tq {
 
 namespace {
 
+bool IsSolidGround(const Block& block) {
+  return block != Block() && !IsPassableCollision(GetBlockInfo(block.type, true).collision);
+}
+
 constexpr std::uint16_t kRubbleRock = 197;
 constexpr std::uint16_t kStone = 214;
 
@@ -43,6 +47,44 @@ int RoomKindAt(const Dungeon& dungeon, int x, int y) {
 }
 
 }  // namespace
+
+void MountainGenerator::keepSignpostsDry() {
+  // The columns either side of the sign kept dry: its drawn width, a body
+  // standing beside it and the arrival's first search square.
+  constexpr int kReach = 3;
+  // Water deeper than this beside the sign is left to swim in.
+  constexpr int kMostFill = 12;
+  const std::vector<RegionDoor>& doors = region().doors;
+  for (WorldObjectInfo& door : mObjects[3]) {
+    if (!door.isDoor || door.doorIndex < 0 || door.doorIndex >= static_cast<int>(doors.size())) continue;
+    const RegionPosition position = doors[static_cast<std::size_t>(door.doorIndex)].position;
+    if (position != RegionPosition::SignLeft && position != RegionPosition::SignRight &&
+        position != RegionPosition::MountainSignLeft && position != RegionPosition::MountainSignRight) {
+      continue;
+    }
+    const int x = door.x;
+    if (!mBlocks.inBounds(x, door.y) || !mBlocks.inBounds(x, door.y - 1) || !mBlocks.at(x, door.y).fluid) continue;
+    int top = door.y;
+    while (mBlocks.inBounds(x, top + 1) && mBlocks.at(x, top + 1).fluid) ++top;
+    Block ground = mBlocks.at(x, door.y - 1).foreground;
+    if (!IsSolidGround(ground)) continue;
+    if (GetBlockInfo(ground.type, true).isSloped()) {
+      const std::uint16_t flat = ResolveSlopedBlock(ground.type);
+      if (flat != 0) ground = Block(flat);
+    }
+    for (int c = x - kReach; c <= x + kReach; ++c) {
+      for (int y = top, filled = 0; mBlocks.inBounds(c, y) && filled < kMostFill; --y, ++filled) {
+        BlockData& cell = mBlocks.at(c, y);
+        if (!cell.fluid && IsSolidGround(cell.foreground)) break;
+        cell.fluid = false;
+        cell.fluidKind = 0;
+        cell.foreground = ground;
+        cell.foregroundExtra = 0;
+      }
+    }
+    moveDoorTo(door, x, top + 1);
+  }
+}
 
 void MountainGenerator::planHeights() {
   const int width = mWidth * 256;
@@ -117,7 +159,10 @@ void MountainGenerator::buildMountain() {
   mFogHeight = mMountain.groundLevel - static_cast<int>(4.0 - 44.0 * attributes.fractionB);
 
   const sf::IntRect whole(0, height, width, height);
-  if (attributes.flooded) floodColumns(1, whole, sf::IntRect(0, height / 2, 16, height / 2));
+  if (attributes.flooded) {
+    floodColumns(1, whole, sf::IntRect(0, height / 2, 16, height / 2));
+    keepSignpostsDry();
+  }
   applyBlockProcesses(whole);
   applyProcessToBlockSet(whole);
 
