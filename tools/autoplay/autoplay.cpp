@@ -680,16 +680,23 @@ class Driver {
     bool leftGround = false;
     bool placed = false;
     bool clicking = false;
+    bool boostSeen = false;
     int frames = 0;
     if (pillar != nullptr) pointAt(*pillar);
     setKey(tq::IA_JUMP, true);
     while (true) {
       const double t = mClock - start;
-      // A route's jump says how many physics steps jump is held; a pillar,
-      // or a jump that does not say, holds the whole boost.
-      const bool keep = step.holdSteps > 0 && pillar == nullptr ? t < step.holdSteps * kPhysicsStep
-                        : step.held || pillar != nullptr        ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
-                                                                : frames < mOptions.tapFrames;
+      // A route's jump says for how many physics steps jump is held, the
+      // take-off's among them: after the k-th the jump timer reads k - 1
+      // steps, so jump stays down while it reads fewer than the count less
+      // one and a half. A pillar, or a jump that does not say, holds the
+      // whole boost.
+      if (!boostSeen && physics().jumpBoosting) boostSeen = true;
+      const bool keep =
+          step.holdSteps > 0 && pillar == nullptr
+              ? !boostSeen ? t < kTakeOffSeconds : physics().jumpTimer < (step.holdSteps - 1.5) * kPhysicsStep
+          : step.held || pillar != nullptr ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
+                                           : frames < mOptions.tapFrames;
       setKey(tq::IA_JUMP, keep);
       if (to.x != from.x) {
         steerToward(to.x + 0.5);
