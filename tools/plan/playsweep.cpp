@@ -71,11 +71,15 @@ std::string GoalText(const reach::Goal& goal) {
   return out.str();
 }
 
-// The first cause of a failure, without its step and cell: "stuck",
-// "jump too low".
+// The cause of a failure, without its step, cell and numbers: "stuck",
+// "jump too low", "dig refused" (the autoplayer's text reads "step N (...)
+// at X,Y: cause: what was seen").
 std::string FailureKind(const std::string& failure) {
-  const std::size_t colon = failure.rfind(": ");
-  return colon == std::string::npos ? failure : failure.substr(colon + 2);
+  const std::size_t at = failure.find(") at ");
+  const std::size_t colon = at == std::string::npos ? std::string::npos : failure.find(": ", at);
+  if (colon == std::string::npos) return failure.substr(0, failure.find(':'));
+  const std::size_t end = failure.find(':', colon + 2);
+  return failure.substr(colon + 2, end == std::string::npos ? std::string::npos : end - colon - 2);
 }
 
 // The player's feet cell in the world.
