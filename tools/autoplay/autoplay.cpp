@@ -61,30 +61,10 @@ constexpr double kPillarClearance = 0.1;
 // The death cause and damage cause of the stuck check's damage.
 constexpr int kBuriedCause = 11;
 
-const char* KindName(MoveKind kind) {
-  switch (kind) {
-    case MoveKind::Walk:
-      return "walk";
-    case MoveKind::Jump:
-      return "jump";
-    case MoveKind::Fall:
-      return "fall";
-    case MoveKind::Climb:
-      return "climb";
-    case MoveKind::Swim:
-      return "swim";
-    case MoveKind::Drop:
-      return "drop";
-    case MoveKind::Pillar:
-      return "pillar";
-  }
-  return "?";
-}
-
 std::string CellText(sf::Vector2i cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
 
 std::string StepText(const RouteStep& step) {
-  std::string text = KindName(step.kind);
+  std::string text = reach::MoveKindName(step.kind);
   if (step.kind == MoveKind::Jump) text += step.held ? " held" : " tapped";
   text += " " + CellText(step.from) + " -> " + CellText(step.to);
   return text;

@@ -67,6 +67,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <string>
@@ -112,65 +113,115 @@ bool ParseNumber(const std::string& text, long low, long high, long& value) {
   return !text.empty() && *end == '\0' && value >= low && value <= high;
 }
 
-int ReachSweepMain(int argc, char** argv, bool win) {
-  velmora::plan::ReachSweepOptions options;
-  options.package = VELMORA_DEFAULT_PACKAGE;
-  std::string table = win ? "win_sweep.md" : "reach_sweep.md";
-  std::string reachTable = "reach_sweep.md";
+// The arguments every sweep takes: FIRST COUNT, then --mode, -j,
+// --timeout-ms, --package and --verbose; the sweep's own flags and valued
+// options go to `flag` and `valued`, which say whether they took them.
+struct SweepArguments {
+  std::uint32_t first = 0;
+  std::uint32_t games = 0;
+  std::string mode = "beta";
+  int jobs = 1;
+  int timeoutMs = 0;  // 0: the sweep's own default
+  std::string package = VELMORA_DEFAULT_PACKAGE;
   bool verbose = false;
+};
+
+// 0 when the arguments are good, else the exit code of the bad argument
+// (already reported).
+int ReadSweepArguments(int argc, char** argv, SweepArguments& out, const std::function<bool(const std::string&)>& flag,
+                       const std::function<bool(const std::string&, const std::string&)>& valued) {
   long first = 0;
   long count = 0;
   if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
     return BadArgument(std::string(argv[1]) + " needs the first seed number and the number of games");
   }
-  options.firstGame = static_cast<std::uint32_t>(first);
-  options.games = static_cast<std::uint32_t>(count);
+  out.first = static_cast<std::uint32_t>(first);
+  out.games = static_cast<std::uint32_t>(count);
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--verbose") {
-      verbose = true;
+      out.verbose = true;
       continue;
     }
-    if (option == "--no-swim-up") {
-      options.swimsUp = false;
-      continue;
-    }
+    if (flag(option)) continue;
     if (i + 1 >= argc) return BadArgument(option + " needs a value");
     const std::string value = argv[++i];
     long number = 0;
     if (option == "--mode") {
-      options.mode = value;
-    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
-      options.character = static_cast<int>(number);
-    } else if (option == "--blocks" && ParseNumber(value, 0, 100000, number)) {
-      options.blocks = static_cast<int>(number);
-    } else if (option == "--reach-table" && win) {
-      reachTable = value;
+      out.mode = value;
     } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
-      options.jobs = static_cast<int>(number);
-    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 3600000, number)) {
-      options.timeoutMs = static_cast<int>(number);
-    } else if (option == "--table") {
-      table = value;
+      out.jobs = static_cast<int>(number);
+    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 36000000, number)) {
+      out.timeoutMs = static_cast<int>(number);
     } else if (option == "--package") {
       if (value.empty()) return BadArgument("--package needs a path");
-      options.package = fs::absolute(value).string();
-    } else {
+      out.package = fs::absolute(value).string();
+    } else if (!valued(option, value)) {
       return BadArgument("bad option " + option + " " + value);
     }
   }
+  return 0;
+}
+
+// Runs the sweep with a scratch folder of its own (made, handed in and
+// removed after) and the tool's logger; false when the folder can't be made.
+bool RunInScratch(bool verbose, const std::function<void(const fs::path&)>& sweep) {
   std::error_code error;
-  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
-  fs::create_directories(options.scratch, error);
+  const fs::path scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
+  fs::create_directories(scratch, error);
   if (error) {
-    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
-    return 1;
+    std::cerr << "velmora_plan: can't make " << scratch << ": " << error.message() << "\n";
+    return false;
   }
   tq::tools::ToolLogger logger(verbose);
   tq::gLogger = &logger;
-  const velmora::plan::ReachSweepResult result = velmora::plan::ReachSweep(options);
+  sweep(scratch);
   tq::gLogger = nullptr;
-  fs::remove_all(options.scratch, error);
+  fs::remove_all(scratch, error);
+  return true;
+}
+
+int ReachSweepMain(int argc, char** argv, bool win) {
+  velmora::plan::ReachSweepOptions options;
+  std::string table = win ? "win_sweep.md" : "reach_sweep.md";
+  std::string reachTable = "reach_sweep.md";
+  SweepArguments common;
+  const int bad = ReadSweepArguments(
+      argc, argv, common,
+      [&](const std::string& option) {
+        if (option != "--no-swim-up") return false;
+        options.swimsUp = false;
+        return true;
+      },
+      [&](const std::string& option, const std::string& value) {
+        long number = 0;
+        if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+          options.character = static_cast<int>(number);
+        } else if (option == "--blocks" && ParseNumber(value, 0, 100000, number)) {
+          options.blocks = static_cast<int>(number);
+        } else if (option == "--reach-table" && win) {
+          reachTable = value;
+        } else if (option == "--table") {
+          table = value;
+        } else {
+          return false;
+        }
+        return true;
+      });
+  if (bad != 0) return bad;
+  options.firstGame = common.first;
+  options.games = common.games;
+  options.mode = common.mode;
+  options.jobs = common.jobs;
+  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
+  options.package = common.package;
+  velmora::plan::ReachSweepResult result;
+  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
+        options.scratch = scratch;
+        result = velmora::plan::ReachSweep(options);
+      })) {
+    return 1;
+  }
   if (!result.error.empty()) {
     std::cerr << "velmora_plan: the reach sweep stopped: " << result.error << "\n";
     return 1;
@@ -200,53 +251,31 @@ int ReachSweepMain(int argc, char** argv, bool win) {
 
 int StartCheckMain(int argc, char** argv) {
   velmora::plan::StartCheckOptions options;
-  options.package = VELMORA_DEFAULT_PACKAGE;
-  bool verbose = false;
-  long first = 0;
-  long count = 0;
-  if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
-    return BadArgument("--start-check needs the first seed number and the number of games");
-  }
-  options.firstGame = static_cast<std::uint32_t>(first);
-  options.games = static_cast<std::uint32_t>(count);
   std::vector<int> characters;
-  for (int i = 4; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--verbose") {
-      verbose = true;
-      continue;
-    }
-    if (i + 1 >= argc) return BadArgument(option + " needs a value");
-    const std::string value = argv[++i];
-    long number = 0;
-    if (option == "--mode") {
-      options.mode = value;
-    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
-      characters.push_back(static_cast<int>(number));
-    } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
-      options.jobs = static_cast<int>(number);
-    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 3600000, number)) {
-      options.timeoutMs = static_cast<int>(number);
-    } else if (option == "--package") {
-      if (value.empty()) return BadArgument("--package needs a path");
-      options.package = fs::absolute(value).string();
-    } else {
-      return BadArgument("bad option " + option + " " + value);
-    }
-  }
+  SweepArguments common;
+  const int bad = ReadSweepArguments(
+      argc, argv, common, [](const std::string&) { return false; },
+      [&](const std::string& option, const std::string& value) {
+        long number = 0;
+        if (option != "--character" || !ParseNumber(value, 0, 65535, number)) return false;
+        characters.push_back(static_cast<int>(number));
+        return true;
+      });
+  if (bad != 0) return bad;
   if (!characters.empty()) options.characters = characters;
-  std::error_code error;
-  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
-  fs::create_directories(options.scratch, error);
-  if (error) {
-    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
+  options.firstGame = common.first;
+  options.games = common.games;
+  options.mode = common.mode;
+  options.jobs = common.jobs;
+  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
+  options.package = common.package;
+  velmora::plan::StartCheckResult result;
+  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
+        options.scratch = scratch;
+        result = velmora::plan::StartCheck(options);
+      })) {
     return 1;
   }
-  tq::tools::ToolLogger logger(verbose);
-  tq::gLogger = &logger;
-  const velmora::plan::StartCheckResult result = velmora::plan::StartCheck(options);
-  tq::gLogger = nullptr;
-  fs::remove_all(options.scratch, error);
   if (!result.error.empty()) {
     std::cerr << "velmora_plan: the start check stopped: " << result.error << "\n";
     return 1;
@@ -261,60 +290,49 @@ int StartCheckMain(int argc, char** argv) {
 
 int PlaySweepMain(int argc, char** argv) {
   velmora::plan::PlaySweepOptions options;
-  options.package = VELMORA_DEFAULT_PACKAGE;
   std::string table = "play_sweep.md";
-  bool verbose = false;
-  long first = 0;
-  long count = 0;
-  if (argc < 4 || !ParseNumber(argv[2], 0, 0x7fffffffL, first) || !ParseNumber(argv[3], 1, 10000, count)) {
-    return BadArgument(std::string(argv[1]) + " needs the first seed number and the number of games");
-  }
-  options.firstGame = static_cast<std::uint32_t>(first);
-  options.games = static_cast<std::uint32_t>(count);
-  for (int i = 4; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--verbose" || option == "--no-creatures" || option == "--start-only") {
-      verbose = verbose || option == "--verbose";
-      options.creatures = options.creatures && option != "--no-creatures";
-      options.startOnly = options.startOnly || option == "--start-only";
-      continue;
-    }
-    if (i + 1 >= argc) return BadArgument(option + " needs a value");
-    const std::string value = argv[++i];
-    long number = 0;
-    if (option == "--mode") {
-      options.mode = value;
-    } else if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
-      options.character = static_cast<int>(number);
-    } else if (option == "--doors" && ParseNumber(value, 0, 100, number)) {
-      options.doorsFromStart = static_cast<int>(number);
-    } else if (option == "--seconds" && ParseNumber(value, 1, 36000, number)) {
-      options.secondsPerStep = static_cast<double>(number);
-    } else if (option == "-j" && ParseNumber(value, 1, 256, number)) {
-      options.jobs = static_cast<int>(number);
-    } else if (option == "--timeout-ms" && ParseNumber(value, 1, 36000000, number)) {
-      options.timeoutMs = static_cast<int>(number);
-    } else if (option == "--table") {
-      table = value;
-    } else if (option == "--package") {
-      if (value.empty()) return BadArgument("--package needs a path");
-      options.package = fs::absolute(value).string();
-    } else {
-      return BadArgument("bad option " + option + " " + value);
-    }
-  }
-  std::error_code error;
-  options.scratch = fs::temp_directory_path() / ("velmora_plan_" + std::to_string(::getpid()));
-  fs::create_directories(options.scratch, error);
-  if (error) {
-    std::cerr << "velmora_plan: can't make " << options.scratch << ": " << error.message() << "\n";
+  SweepArguments common;
+  const int bad = ReadSweepArguments(
+      argc, argv, common,
+      [&](const std::string& option) {
+        if (option == "--no-creatures") {
+          options.creatures = false;
+        } else if (option == "--start-only") {
+          options.startOnly = true;
+        } else {
+          return false;
+        }
+        return true;
+      },
+      [&](const std::string& option, const std::string& value) {
+        long number = 0;
+        if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+          options.character = static_cast<int>(number);
+        } else if (option == "--doors" && ParseNumber(value, 0, 100, number)) {
+          options.doorsFromStart = static_cast<int>(number);
+        } else if (option == "--seconds" && ParseNumber(value, 1, 36000, number)) {
+          options.secondsPerStep = static_cast<double>(number);
+        } else if (option == "--table") {
+          table = value;
+        } else {
+          return false;
+        }
+        return true;
+      });
+  if (bad != 0) return bad;
+  options.firstGame = common.first;
+  options.games = common.games;
+  options.mode = common.mode;
+  options.jobs = common.jobs;
+  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
+  options.package = common.package;
+  velmora::plan::PlaySweepResult result;
+  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
+        options.scratch = scratch;
+        result = velmora::plan::PlaySweep(options);
+      })) {
     return 1;
   }
-  tq::tools::ToolLogger logger(verbose);
-  tq::gLogger = &logger;
-  const velmora::plan::PlaySweepResult result = velmora::plan::PlaySweep(options);
-  tq::gLogger = nullptr;
-  fs::remove_all(options.scratch, error);
   if (!result.error.empty()) {
     std::cerr << "velmora_plan: the play sweep stopped: " << result.error << "\n";
     return 1;

@@ -92,6 +92,15 @@ void DescribeRegion(std::ostream& out, const tq::Region& region) {
 
 }  // namespace
 
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, separator)) fields.push_back(field);
+  if (!line.empty() && line.back() == separator) fields.emplace_back();
+  return fields;
+}
+
 SeedArguments ReadSeedArguments(const std::vector<std::string>& arguments) {
   SeedArguments read;
   if (arguments.size() == 1) {

@@ -27,6 +27,10 @@ struct SeedArguments {
 };
 SeedArguments ReadSeedArguments(const std::vector<std::string>& arguments);
 
+// The fields of a line of a child's answer; a separator at the end gives an
+// empty last field.
+std::vector<std::string> Split(const std::string& line, char separator);
+
 // Each region's spec as written into a save (JSON text), in index order.
 // Writing a spec settles a few fields of the records (see
 // tq::Region::writeSpec), which is why the game is not const.

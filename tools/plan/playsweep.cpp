@@ -351,11 +351,7 @@ bool DecodeRegionPlays(const std::string& text, RegionPlays& region) {
   std::string line;
   bool header = false;
   while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream row(line);
-    while (std::getline(row, field, '\t')) fields.push_back(field);
-    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    const std::vector<std::string> fields = Split(line, '\t');
     try {
       if (fields.size() == 7 && fields[0] == "R") {
         region.game = std::stoi(fields[1]);

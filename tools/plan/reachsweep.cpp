@@ -31,15 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, separator)) fields.push_back(field);
-  if (!line.empty() && line.back() == separator) fields.emplace_back();
-  return fields;
-}
-
 std::string Join(const std::vector<std::string>& items, char separator) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? std::string(1, separator) : "") + items[i];
