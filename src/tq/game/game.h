@@ -256,6 +256,10 @@ class Game : public Scene, public GameServices, public EventStreamer {
   // megabytes, and an emptied string keeps its capacity). Nothing is pending
   // afterwards: saveRegionFiles writes only after the next preparation.
   void releaseRegionBuffers();
+  // The game is over: what the core's systems kept for its regions (storage
+  // sized by the largest region played) is given back, so that the menu and
+  // the next game start from what they need.
+  void releaseGameMemory();
   // Stands in for loadRegion on the loading thread when set (tests hold a
   // load with it).
   std::function<bool()> mLoadForTests;
