@@ -456,6 +456,7 @@ void Game::releaseRegionBuffers() {
 void Game::releaseGameMemory() {
   if (gCore == nullptr) return;
   if (gCore->aiController != nullptr) gCore->aiController->releasePathGrid();
+  if (gCore->entitySystem != nullptr) gCore->entitySystem->releaseUnusedStorage();
 }
 
 void Game::onGameError() {
