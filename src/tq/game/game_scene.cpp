@@ -454,6 +454,7 @@ void Game::releaseRegionBuffers() {
 }
 
 void Game::releaseGameMemory() {
+  releaseLoaderMemory();
   if (gCore == nullptr) return;
   if (gCore->aiController != nullptr) gCore->aiController->releasePathGrid();
   if (gCore->entitySystem != nullptr) gCore->entitySystem->releaseUnusedStorage();
