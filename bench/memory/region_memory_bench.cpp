@@ -14,10 +14,19 @@
 //
 // Resident memory is read from /proc/self/statm after each region's first
 // frames, once the save of the arrival is written and malloc_trim(0) has
-// handed back what glibc's arenas keep of freed memory: the region is
-// generated on the loading thread, whose arena otherwise keeps the freed
-// generation buffers resident, and the figure is to show what the game
-// holds, not what the allocator has yet to return.
+// handed back what glibc's arenas keep of freed memory, and the figure is to
+// show what the game holds, not what the allocator has yet to return. The
+// trim reaches the free chunks of every arena but the free top of the main
+// one only: what a worker thread allocates and frees at the end of its heap
+// stays resident (the saving thread writes the prepared save texts where
+// they lie, uncopied, for that reason). Beside each reading the heap in use
+// (mallinfo2: chunks allocated, mapped ones included) tells the heap's share
+// from the rest (the GL driver's mappings, code pages).
+//
+// The menu is read twice: before the first game (the core loaded and its
+// window open, no game set up) and after Quit To Menu, once the game's
+// shutdown has given back what its regions made the systems keep; the two
+// are printed side by side.
 //
 // Targets: resident memory after the tenth region at most 60 MB over the
 // second's, and after the new game's first region at most 60 MB over the
@@ -75,6 +84,7 @@ double ResidentMb() {
 struct Reading {
   double untrimmed = 0.0;
   double mb = 0.0;
+  double heapMb = 0.0;  // the heap in use after the trim
 };
 
 Reading Read() {
@@ -82,6 +92,8 @@ Reading Read() {
   reading.untrimmed = ResidentMb();
   malloc_trim(0);
   reading.mb = ResidentMb();
+  const struct mallinfo2 heap = mallinfo2();
+  reading.heapMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
   return reading;
 }
 
@@ -181,8 +193,8 @@ Reading Settled(tq::Game& game) {
 }
 
 void Print(const char* what, const tq::Region& region, const Reading& reading) {
-  std::printf("%s %d (%s): %.1f MB (%.1f MB before the trim)\n", what, region.i, region.name.c_str(), reading.mb,
-              reading.untrimmed);
+  std::printf("%s %d (%s): %.1f MB (%.1f MB before the trim, %.1f MB heap in use)\n", what, region.i,
+              region.name.c_str(), reading.mb, reading.untrimmed, reading.heapMb);
 }
 
 bool StartNewGame(tq::Game& game, unsigned number, std::string& failure) {
@@ -205,7 +217,9 @@ bool StartNewGame(tq::Game& game, unsigned number, std::string& failure) {
 }
 
 struct Play {
+  Reading menuBefore;             // in the menu before the first game
   std::vector<Reading> byRegion;  // after each new region
+  Reading menuAfter;              // in the menu after the first game
   Reading newGameFirst;           // after the new game's first region
   std::string failure;
 };
@@ -222,6 +236,7 @@ Play PlayTenRegions() {
     tq::test::GameRegions regions(timings);
     tq::Game& game = *regions.game;
     [&] {
+      play.menuBefore = Read();
       if (!StartNewGame(game, kFirstSeed, play.failure)) return;
       play.byRegion.push_back(Settled(game));
       Print("region", *game.mCurrentRegion, play.byRegion.back());
@@ -246,8 +261,9 @@ Play PlayTenRegions() {
         return;
       }
       game.shutdown();
-      const Reading menu = Read();
-      std::printf("in the menu: %.1f MB (%.1f MB before the trim)\n", menu.mb, menu.untrimmed);
+      play.menuAfter = Read();
+      std::printf("the menu: %.1f MB before the first game, %.1f MB after a game (heap in use %.1f and %.1f MB)\n",
+                  play.menuBefore.mb, play.menuAfter.mb, play.menuBefore.heapMb, play.menuAfter.heapMb);
       if (!StartNewGame(game, kSecondSeed, play.failure)) return;
       play.newGameFirst = Settled(game);
       Print("new game, region", *game.mCurrentRegion, play.newGameFirst);
@@ -287,6 +303,11 @@ void BM_RegionMemory(benchmark::State& state) {
   state.counters["from_mb"] = from.mb;
   state.counters["to_mb"] = to.mb;
   state.counters["untrimmed_growth_mb"] = to.untrimmed - from.untrimmed;
+  state.counters["heap_growth_mb"] = to.heapMb - from.heapMb;
+  if (newGame) {
+    state.counters["menu_before_mb"] = play.menuBefore.mb;
+    state.counters["menu_after_mb"] = play.menuAfter.mb;
+  }
   const std::string what = newGame ? "resident memory, a new game's first region over the first game's"
                                     : "resident memory, the tenth region over the second";
   tq::bench::ReportFigure(state, what, to.mb - from.mb,

@@ -427,5 +427,24 @@ TEST_F(AIPathGrid, RecordsAreReusedAndCellsOutsideTheGridReadAsDefault) {
   EXPECT_FALSE(ai().getPathCell({-1, 0}).standable);
 }
 
+// The game's end gives the records back; the next world's update builds the
+// whole grid anew, the same cells as before the release.
+TEST_F(AIPathGrid, ReleaseFreesTheRecordsAndTheNextUpdateRebuildsTheGrid) {
+  rebuildGrid();
+  const std::size_t inUse = ai().mPathCellPool->inUse();
+  ASSERT_GT(inUse, 0u);
+  ASSERT_TRUE(cellAt(300, 300).standable);
+
+  ai().releasePathGrid();
+  EXPECT_EQ(ai().mPathCellPool->records.size(), 0u);
+  EXPECT_EQ(ai().mPathCellPool->inUse(), 0u);
+  EXPECT_FALSE(ai().hasPathCell(G(300, 300)));
+  EXPECT_TRUE(ai().mWholeWorldChanged);
+
+  ai().refreshPathGrid();
+  EXPECT_EQ(ai().mPathCellPool->inUse(), inUse);
+  EXPECT_TRUE(cellAt(300, 300).standable);
+}
+
 }  // namespace
 }  // namespace tq::test

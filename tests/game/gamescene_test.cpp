@@ -27,6 +27,8 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/common/gameerror.h"
+#include "tq/controllers/aicontroller.h"
+#include "tq/controllers/aicontroller_internal.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/frameloop.h"
 #include "tq/main/sceneswitch.h"
@@ -489,6 +491,38 @@ TEST_F(GameSceneTest, ARegionsSaveTextsAndStateStreamAreGivenBackAtItsEnd) {
   EXPECT_TRUE(log.contains("Loading world"));
   EXPECT_FALSE(log.contains("Generating world..."));
   EXPECT_EQ(streamCapacity(), none) << "the region state read stays in the stream";
+}
+
+// What the core's systems kept for a game's regions goes with the game: at
+// its shutdown (Quit To Menu) the AI's path cells are freed and the entity
+// store's pages past entity 0 handed back (they read as zeros); the next
+// game's region builds its own.
+TEST_F(GameSceneTest, AFinishedGameGivesBackThePathCellsAndTheEntityPagesOfItsRegions) {
+  const auto entityPagesZero = [] {
+    const auto& page = gCore->entitySystem->mEntities.storage().pages().front();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(page.objects);
+    for (std::size_t b = sizeof(Entity) + 4096; b + 4096 < static_cast<std::size_t>(page.bytes); ++b) {
+      if (bytes[b] != 0) return false;
+    }
+    return true;
+  };
+  AIController& ai = *gCore->aiController;
+  enterFirstRegion();
+  for (int i = 0; i < 5; ++i) frame();
+  ASSERT_GT(ai.mPathCellPool->inUse(), 0u);
+  ASSERT_GT(gCore->entitySystem->entityCount(), 1);
+  game().exitRegion(ExitState(ExitType::QuitToMenu));
+  ASSERT_TRUE(runUntil(State::Finished));
+  EXPECT_FALSE(entityPagesZero()) << "the region's entities were written there";
+
+  game().shutdown();
+  EXPECT_EQ(ai.mPathCellPool->records.size(), 0u);
+  EXPECT_TRUE(entityPagesZero());
+
+  newGame(gameTimings, "next.sav");
+  enterFirstRegion();
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_GT(ai.mPathCellPool->inUse(), 0u);
 }
 
 TEST_F(GameSceneTest, AGeneratorFindsItsRegionInTheGamesListAfterTheListMoved) {

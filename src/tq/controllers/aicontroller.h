@@ -126,6 +126,9 @@ class AIController final : public ComponentSystem {
   // ---- path grid (aipathgrid.cpp) ----
   // A region's world is ready: the next update rebuilds the whole grid.
   void resetPathGrid();
+  // The game is over: the grid is emptied and the cell records the regions
+  // filled are given back (the next region's build takes fresh ones).
+  void releasePathGrid();
   // A block, wall, fluid or fire cell changed (byObject false), or the
   // world-object system entered or cleared an object's cell (byObject true).
   void onBlockChanged(int x, int y, bool byObject);

@@ -34,6 +34,12 @@ struct AIController::PathCellPool {
     freed.clear();
     next = 0;
   }
+  // Every record back and its storage freed.
+  void release() {
+    std::deque<PathCell>().swap(records);
+    std::vector<PathCell*>().swap(freed);
+    next = 0;
+  }
   std::size_t inUse() const { return next - freed.size(); }
 
   std::deque<PathCell> records;  // stable addresses

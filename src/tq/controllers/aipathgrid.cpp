@@ -198,6 +198,15 @@ void AIController::clearPathGrid() {
   mPathCellPool->reset();
 }
 
+void AIController::releasePathGrid() {
+  clearPathGrid();
+  mPathCellPool->release();
+  mChangedCells.clear();
+  // Whatever world comes next is built whole.
+  mWorldChanged = true;
+  mWholeWorldChanged = true;
+}
+
 void AIController::rebuildPathGrid() {
   clearPathGrid();
   for (int i = 0; i < kPathGridSize; ++i) {

@@ -256,6 +256,13 @@ class Game : public Scene, public GameServices, public EventStreamer {
   // megabytes, and an emptied string keeps its capacity). Nothing is pending
   // afterwards: saveRegionFiles writes only after the next preparation.
   void releaseRegionBuffers();
+  // The game is over: what the core's systems kept for its regions (storage
+  // sized by the largest region played) is given back, so that the menu and
+  // the next game start from what they need.
+  void releaseGameMemory();
+  // The grid storage the generations kept on the loading thread is freed
+  // there (on this thread when loads run here); returns once it is.
+  void releaseLoaderMemory();
   // Stands in for loadRegion on the loading thread when set (tests hold a
   // load with it).
   std::function<bool()> mLoadForTests;
@@ -266,6 +273,9 @@ class Game : public Scene, public GameServices, public EventStreamer {
   std::atomic<bool> mLoadDone{false};
   std::atomic<bool> mLoadSucceeded{false};
   std::atomic<bool> mStopLoading{false};
+  // The loading thread is asked to free what its generations keep for the
+  // next one (the game is over).
+  std::atomic<bool> mLoaderReleaseRequested{false};
   std::exception_ptr mLoaderException;
   double mLoadRequestTime = 0.0;  // the clock when the load was asked for
   bool mSavingThreadRunning = true;

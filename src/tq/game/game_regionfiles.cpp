@@ -154,50 +154,39 @@ void Game::prepareRegionSave() {
 
 void Game::saveRegionFiles() {
   const std::lock_guard<std::mutex> files(mSaveFilesMutex);
-  // The texts are copied out, so that a preparation on the main thread may
-  // replace them while the zip is written.
-  std::string editor;
-  std::string plan;
-  std::string state;
-  std::string player;
-  std::string headerText;
-  int index = -1;
-  {
-    const std::lock_guard<std::mutex> data(mSaveDataMutex);
-    if (mCurrentRegion == nullptr) {
-      TQ_LOG(WARN) << "mCurrentRegion == nullptr";
-      return;
-    }
-    if (mPendingRegionIndex < 0) {
-      TQ_LOG(WARN) << "No region save was prepared";
-      return;
-    }
-    index = mPendingRegionIndex;
-    editor = mPendingEditorData;
-    plan = mPendingPlanData;
-    state = mPendingRegionData;
-    player = mPendingStateData;
-    headerText = mPendingHeaderText;
+  // The prepared texts are written where they lie, under the data lock: a
+  // region's state is tens of megabytes, and a copy made on the saving
+  // thread would stay resident in that thread's heap after it is freed (the
+  // allocator keeps a thread's freed memory for it). A preparation meanwhile
+  // waits for the write; every preparation finishes the pending save first.
+  const std::lock_guard<std::mutex> data(mSaveDataMutex);
+  if (mCurrentRegion == nullptr) {
+    TQ_LOG(WARN) << "mCurrentRegion == nullptr";
+    return;
   }
-
+  if (mPendingRegionIndex < 0) {
+    TQ_LOG(WARN) << "No region save was prepared";
+    return;
+  }
+  const int index = mPendingRegionIndex;
   const std::string editorName = RegionEntry(index, "e.dat");
   const std::string planName = RegionEntry(index, "p.dat");
   const std::string stateName = RegionEntry(index, ".dat");
   const std::string playerName = kStateEntry;
-  if (!WriteSaveZip({{&editor, &editorName}, {&plan, &planName}, {&state, &stateName}, {&player, &playerName}},
+  if (!WriteSaveZip({{&mPendingEditorData, &editorName},
+                     {&mPendingPlanData, &planName},
+                     {&mPendingRegionData, &stateName},
+                     {&mPendingStateData, &playerName}},
                     mSavePath)) {
     TQ_LOG(WARN) << "Couldn't save region!";
     return;
   }
-  {
-    // Marked already when the texts were prepared, and the main thread reads
-    // the record unlocked: only a region not marked yet is written to.
-    const std::lock_guard<std::mutex> data(mSaveDataMutex);
-    Region* saved = region(index);
-    if (saved != nullptr && !saved->visited) saved->visited = true;
-  }
+  // Marked already when the texts were prepared, and the main thread reads
+  // the record unlocked: only a region not marked yet is written to.
+  Region* saved = region(index);
+  if (saved != nullptr && !saved->visited) saved->visited = true;
   const std::string headerName = "save.json";
-  if (!WriteSaveZip({{&headerText, &headerName}}, mSavePath)) TQ_LOG(WARN) << "Couldn't save header!";
+  if (!WriteSaveZip({{&mPendingHeaderText, &headerName}}, mSavePath)) TQ_LOG(WARN) << "Couldn't save header!";
 }
 
 void Game::saveRegionPlans() {

@@ -18,6 +18,7 @@
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
 #include "tq/common/stringtools.h"
+#include "tq/controllers/aicontroller.h"
 #include "tq/game/game.h"
 #include "tq/game/savedregion.h"
 #include "tq/gui/gui.h"
@@ -80,6 +81,7 @@ bool Game::shutdown() {
   }
   if (gCore != nullptr && gCore->soundManager != nullptr) gCore->soundManager->setAmbienceActive(false);
   reset();
+  releaseGameMemory();
   return true;
 }
 
@@ -449,6 +451,13 @@ void Game::releaseRegionBuffers() {
   std::unordered_map<EntityID, CachedWorldObject>().swap(mCachedWorldObjects);
   mCachedRegion = nullptr;
   std::stringstream().swap(mRegionStream);
+}
+
+void Game::releaseGameMemory() {
+  releaseLoaderMemory();
+  if (gCore == nullptr) return;
+  if (gCore->aiController != nullptr) gCore->aiController->releasePathGrid();
+  if (gCore->entitySystem != nullptr) gCore->entitySystem->releaseUnusedStorage();
 }
 
 void Game::onGameError() {

@@ -18,6 +18,7 @@
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/crashreporting.h"
 #include "tq/system/core/core.h"
+#include "tq/world/sparegrids.h"
 
 namespace tq {
 
@@ -70,8 +71,17 @@ void Game::loadingThread() {
   while (!mStopLoading.load()) {
     {
       std::unique_lock<std::mutex> lock(mWakeMutex);
-      mWake.wait_for(lock, Seconds(mTimings.loaderPollSeconds),
-                     [this] { return mStopLoading.load() || mLoadRequested.load(); });
+      mWake.wait_for(lock, Seconds(mTimings.loaderPollSeconds), [this] {
+        return mStopLoading.load() || mLoadRequested.load() || mLoaderReleaseRequested.load();
+      });
+    }
+    if (mLoaderReleaseRequested.load()) {
+      ReleaseSpareGrids();
+      {
+        const std::lock_guard<std::mutex> lock(mWakeMutex);
+        mLoaderReleaseRequested.exchange(false);
+      }
+      mWake.notify_all();
     }
     if (mStopLoading.load() || !mLoadRequested.load()) continue;
     try {
@@ -115,6 +125,20 @@ void Game::finishPendingSave() {
   if (!mSavingThreadRunning || !mSavingThread.joinable()) return;
   std::unique_lock<std::mutex> lock(mWakeMutex);
   mWake.wait(lock, [this] { return !mSaveThreadRequested.load(); });
+}
+
+void Game::releaseLoaderMemory() {
+  if (!mLoadingThreadRunning || !mLoadingThread.joinable()) {
+    ReleaseSpareGrids();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mWakeMutex);
+  mLoaderReleaseRequested.exchange(true);
+  mWake.notify_all();
+  // A load still running is not waited for: the release follows it.
+  mWake.wait(lock, [this] {
+    return !mLoaderReleaseRequested.load() || mStopLoading.load() || mLoadRequested.load();
+  });
 }
 
 void Game::stopLoadingThread() {

@@ -13,6 +13,20 @@
 
 namespace tq {
 
+namespace detail {
+// The release functions of the grid types that keep storage on this thread.
+inline std::vector<void (*)()>& SpareGridReleasers() {
+  thread_local std::vector<void (*)()> releasers;
+  return releasers;
+}
+}  // namespace detail
+
+// Frees the storage every grid type keeps on this thread (a game is over:
+// the next generation takes fresh memory).
+inline void ReleaseSpareGrids() {
+  for (void (*release)() : detail::SpareGridReleasers()) release();
+}
+
 template <typename T>
 class SpareGrids {
  public:
@@ -40,10 +54,17 @@ class SpareGrids {
   // A generation holds at most two grids of a type at once.
   static constexpr std::size_t kKept = 2;
 
+  struct Kept {
+    Kept() { detail::SpareGridReleasers().push_back(&release); }
+    std::vector<Array2D<T>> grids;
+  };
+
   static std::vector<Array2D<T>>& spares() {
-    thread_local std::vector<Array2D<T>> kept;
-    return kept;
+    thread_local Kept kept;
+    return kept.grids;
   }
+
+  static void release() { std::vector<Array2D<T>>().swap(spares()); }
 };
 
 }  // namespace tq

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -431,6 +432,45 @@ TEST_F(EntitySystemTest, AStoreGrowsOnePageBeforeItIsFull) {
   es.createEntity().add(AIControl());
   EXPECT_EQ(arr.capacity(), 1024);
   EXPECT_EQ(arr.storage().pages().size(), 2u);
+}
+
+// The game's end hands back the stores' pages past their live records: the
+// pages stay, read as zeros where whole system pages lay past the records,
+// and the store fills again as before.
+TEST_F(EntitySystemTest, ReleasedStorageReadsZeroPastTheLiveRecordsAndFillsAgain) {
+  PackedArray<AIControl>& arr = es.getComponentArray<AIControl>();
+  const auto fill = [&] {
+    for (int i = 0; i < 600; ++i) es.createEntity().add(AIControl()).reactionLevel = i;
+  };
+  // The system page-aligned part of a store's storage from the dense position
+  // on.
+  const auto allZeroFrom = [](const auto& storage, std::size_t objectSize, std::int32_t dense) {
+    bool zero = true;
+    for (const auto& page : storage.pages()) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(page.objects);
+      const std::size_t from = static_cast<std::size_t>(std::max(dense - page.first, 0)) * objectSize + 4096;
+      for (std::size_t b = from; b + 4096 < static_cast<std::size_t>(page.bytes); ++b) zero = zero && bytes[b] == 0;
+    }
+    return zero;
+  };
+  fill();
+  ASSERT_EQ(arr.storage().pages().size(), 2u);
+  EXPECT_FALSE(allZeroFrom(arr.storage(), sizeof(AIControl), 1));
+  es.clear();
+  es.releaseUnusedStorage();
+
+  EXPECT_EQ(arr.storage().pages().size(), 2u);
+  EXPECT_TRUE(allZeroFrom(arr.storage(), sizeof(AIControl), 1));
+  EXPECT_TRUE(allZeroFrom(es.mEntities.storage(), sizeof(Entity), 1));
+  EXPECT_EQ(es.getComponent<AIControl>(InvalidComponentID).id, InvalidComponentID);
+  EXPECT_EQ(es.getEntity(InvalidID).id, InvalidID);
+
+  fill();
+  ASSERT_EQ(arr.size(), 601);
+  for (int d = 1; d < arr.size(); ++d) {
+    ASSERT_EQ(arr.at(d).reactionLevel, d - 1) << d;
+    ASSERT_TRUE(es.has(arr.at(d).entityId)) << d;
+  }
 }
 
 TEST_F(EntitySystemTest, TheActiveRangeSkipsDisabledAndMarkedRecords) {

@@ -1,9 +1,11 @@
 #include "tq/system/entity/entity.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "tq/component/allcomponents.h"
+#include "tq/platform/memory.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 
@@ -17,6 +19,15 @@ std::string NameEntityForEvents(EntityID id) {
   EntitySystem& system = *gCore->entitySystem;
   if (system.mEntities.count(id) == 0) return "";
   return system.getEntity(id).name.str();
+}
+
+// Hands back the pages of a store's storage past its first `live` records.
+template <class T>
+void DiscardPastLive(const vek::storage_pool_fixed<T>& storage, std::int32_t live) {
+  for (const auto& page : storage.pages()) {
+    const std::int32_t kept = std::clamp(live - page.first, 0, page.count);
+    platform::DiscardPages(page.objects + kept, static_cast<std::size_t>(page.count - kept) * sizeof(T));
+  }
 }
 
 }  // namespace
@@ -52,6 +63,14 @@ void EntitySystem::clear() {
   mPendingRemoval.clear();
   for (std::vector<ComponentID>& list : mComponentsToBeRemoved) list.clear();
   resetComponentArrays();
+}
+
+void EntitySystem::releaseUnusedStorage() {
+  DiscardPastLive(mEntities.storage(), mEntities.size());
+  ForEachComponentType([this]<class C>() {
+    const PackedArray<C>& arr = getComponentArray<C>();
+    DiscardPastLive(arr.storage(), arr.size());
+  });
 }
 
 void EntitySystem::clearComponentArrays() {

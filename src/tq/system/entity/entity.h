@@ -121,6 +121,11 @@ class EntitySystem : public EventStreamer {
   // store holds only its null component, only entity 0 exists, no queue
   // holds anything. No notifications, no events.
   void clear();
+  // The stores' storage past their live records goes back to the system (it
+  // stays allocated, and a record placed there later touches it anew): the
+  // memory a crowded region made resident does not stay with the menu and
+  // the next game.
+  void releaseUnusedStorage();
 
   Entity& createEntity();
   // Destroys the entity after that many further updates (0 and 1: at the
