@@ -392,6 +392,47 @@ TEST_F(PointerPlay, ARightPressOpensTheDoorUnderThePointerAndASecondClosesIt) {
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
+// The same region left and brought in again in one game (the scene shut
+// down, the world generated afresh, as a door out and back does), the player
+// arriving the second and third time on the region's checkpoint, unlit in the
+// fresh world, as a start region entered again arrives: the checkpoint lights
+// and shows "Saving...", which holds the player's clicks for its second. A
+// second and a half later the right press on a closed door beside the player
+// opens it on every entry.
+TEST_F(PointerPlay, ADoorOpensOnARightPressOnEveryEntryOfTheRegionOnceTheSavingLockIsOver) {
+  for (int entry = 0; entry < 3; ++entry) {
+    SCOPED_TRACE(testing::Message() << "entry " << entry + 1);
+    if (entry > 0) {
+      game->leaveRegion();
+      ASSERT_TRUE(game->enterRegion(0));
+      game->runFrames(80);
+      ASSERT_FALSE(game->scene().mInCutscene);
+      player = game->scene().mEventState.mPlayerEntity;
+      ASSERT_TRUE(gCore->entitySystem->has(player));
+      const sf::Vector2<double> p = playerPosition();
+      const int x = FloorToInt(p.x);
+      const EntityID checkpoint = placeObject("wo/checkpoint", x, floorRow(x, FloorToInt(p.y)) + 1);
+      ASSERT_TRUE(gCore->entitySystem->has(checkpoint));
+      game->runFrames(5);
+      ASSERT_TRUE(gCore->entitySystem->getEntity(checkpoint).get<Interactive>().activated) << "the checkpoint did not light";
+      ASSERT_GT(gCore->savingIndicatorTime, 0.0f) << "lighting it showed no saving indicator";
+      game->runFrames(90);
+    }
+    const sf::Vector2<double> p = playerPosition();
+    const int x = FloorToInt(p.x) + 3;
+    const int floor = floorRow(x, FloorToInt(p.y));
+    const EntityID door = framedDoor(x, floor);
+    ASSERT_TRUE(gCore->entitySystem->has(door));
+    ASSERT_FALSE(gCore->entitySystem->getEntity(door).get<Interactive>().open);
+    pointAt({x + 0.5, floor + 2.5});
+    ASSERT_EQ(game->scene().mHoverEntity, door) << "the door under the pointer is not hovered";
+    EXPECT_FALSE(gCore->isInputLocked()) << "the saving indicator still shows";
+    holdButton(sf::Mouse::Right, 1);
+    EXPECT_TRUE(gCore->entitySystem->getEntity(door).get<Interactive>().open) << "a right press did not open the door";
+  }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
 // A quick click, its press and release in one batch of window events (a tap,
 // or any click at a few frames a second): the object is used all the same.
 TEST_F(PointerPlay, AClickLetGoOfBeforeTheNextFrameStillUsesTheDoorAndTheChest) {

@@ -47,6 +47,11 @@ bool TestGame::enterRegion(int index, const Arrival& arrival, std::string* whyNo
   return bringIn(whyNot);
 }
 
+void RunRegionFrame(RegionScene& scene, float seconds) {
+  scene.update(seconds);
+  if (gCore != nullptr) gCore->update(seconds);
+}
+
 bool GenerateOnWorker(Region& region) {
   if (!region.generator) region.generator = CreateWorldGenerator(region);
   bool generated = false;
@@ -129,7 +134,7 @@ bool TestGame::bringIn(std::string* whyNot) {
 void TestGame::frame(float seconds, RenderContext* context) {
   if (!mInRegion) return;
   try {
-    mScene->update(seconds);
+    RunRegionFrame(*mScene, seconds);
     if (context != nullptr) {
       mScene->draw(*context, 0);
       context->pushView(ViewMode::Screen);

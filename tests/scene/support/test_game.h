@@ -45,6 +45,13 @@ void PrepareHeadlessRegionCore();
 bool BringRegionIn(RegionScene& scene, int index, const Arrival& arrival,
                    const std::function<bool(std::string*)>& load, const std::function<void()>& afterPrepare,
                    std::string* whyNot);
+// One frame of a running region as the program's frame loop runs it: the
+// scene's update, then the core's clock (CoreSystem::update: the saving and
+// loading indicators' time, the notices' ages). Without the clock a lit
+// checkpoint's "Saving..." never ends, and while it shows the player's
+// presses are refused. Every headless driver of a region scene runs its
+// frames through this.
+void RunRegionFrame(RegionScene& scene, float seconds);
 // Generates the region into the core's world on a worker thread, as the
 // game's loading thread does (its generator made when it has none); what the
 // generation throws is thrown here.
