@@ -194,7 +194,7 @@ class RegionPlayer {
     options.goal = sf::Vector2i(goal.x, goal.y);
     options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
     tq::RegionScene& scene = mRegions->scene();
-    const autoplay::PlayResult result = autoplay::PlayRoute(scene, route, options, [&scene] { scene.update(kFrame); });
+    const autoplay::PlayResult result = autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame); });
     out.steps = static_cast<int>(route.steps.size());
     out.reached = result.reached;
     out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, route));
@@ -291,10 +291,10 @@ class RegionPlayer {
     tq::RegionScene& scene = mRegions->scene();
     for (int i = 0; i < kLandingFrames; ++i) {
       if (!mOptions.creatures) RemoveCreatures(scene);
-      scene.update(kFrame);
+      tq::test::RunRegionFrame(scene, kFrame);
     }
     GiveTools(scene, tools.tools);
-    for (int i = 0; i < 10; ++i) scene.update(kFrame);
+    for (int i = 0; i < 10; ++i) tq::test::RunRegionFrame(scene, kFrame);
     return true;
   }
 
@@ -438,8 +438,9 @@ PlaySweepResult PlaySweep(const PlaySweepOptions& options) {
     return result;
   }
 
-  // Every claimed route played in a process of its own: a region entered
-  // again in one process is not the region a player meets.
+  // Every claimed route played in a process of its own, in the region as a
+  // player first meets it: nothing an earlier play dug, placed, opened or
+  // woke carries over.
   std::vector<std::pair<std::size_t, std::size_t>> routes;  // region, play
   for (std::size_t r = 0; r < result.regions.size(); ++r) {
     for (std::size_t p = 0; p < result.regions[r].plays.size(); ++p) {
