@@ -680,7 +680,7 @@ TEST_F(PointerPlay, AStandingObjectIsPutDownBesideAnotherButNeverOntoOrAboveIt) 
 
 // A cave door on a ledge six cells above the player's feet (the door seen
 // from below a forest's cliff). Straight under the ledge the rock hides the
-// door: the door cursor is dimmed, "Interact" still offered, and the press
+// door: the door cursor is dimmed, "Interact" not offered, and the press
 // leads nowhere and says nothing. Three cells aside the door is in sight: the
 // same cursor undimmed, and the press leads out.
 TEST_F(PointerPlay, ACaveDoorSixCellsUpIsDimmedAndStaysShutOutOfSightAndLeadsOutInSight) {
@@ -703,6 +703,7 @@ TEST_F(PointerPlay, ACaveDoorSixCellsUpIsDimmedAndStaysShutOutOfSightAndLeadsOut
     ASSERT_EQ(game->scene().mHoverEntity, door);
     EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_DOOR), !c.inSight));
     EXPECT_TRUE(game->scene().mInteractHint);
+    EXPECT_EQ(game->scene().mInteractActs, c.inSight);
     holdButton(sf::Mouse::Right, 6);
     EXPECT_EQ(game->scene().mInCutscene, c.inSight) << "the way out did not start as the cursor said";
     EXPECT_TRUE(noticesOver(door).empty());
