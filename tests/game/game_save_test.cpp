@@ -696,6 +696,29 @@ TEST(GameProperties, EveryWorldTimeIsWrittenAsACountTheReaderTakes) {
   }
 }
 
+// The part of a 3 s step of the play clock under way at the save, in
+// milliseconds: read as written, none in an older header, and a damaged
+// value held under one step.
+TEST(GameProperties, ThePlayTimeCarryIsReadInMillisecondsUnderOneStep) {
+  const struct {
+    const char* header;
+    int carry;
+  } cases[] = {
+      {R"({"gp.playTimeCarry": 1234})", 1234}, {R"({})", 0},
+      {R"({"gp.playTimeCarry": 3000})", 2999}, {R"({"gp.playTimeCarry": 2147483647})", 2999},
+      {R"({"gp.playTimeCarry": -5})", 0},      {R"({"gp.playTimeCarry": "soon"})", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    GameProperties p;
+    ASSERT_TRUE(p.load(HeaderOf(c.header)));
+    EXPECT_EQ(p.playTimeCarry, c.carry);
+    Dictionary saved;
+    ASSERT_TRUE(p.save(saved));
+    EXPECT_EQ(saved.get<int>("gp.playTimeCarry", -1), c.carry);
+  }
+}
+
 TEST(GameProperties, OnlyAReadableSeedTextReplacesTheSeed) {
   GameSeed made;
   made.number = 31337;

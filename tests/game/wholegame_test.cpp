@@ -126,8 +126,11 @@ class WholeGame : public GameRegionTest {
   }
 
   // One frame of the frame loop; the loader gets a moment while it works.
+  // A frame the region ran through unpaused counts as one played.
   void frame() {
+    const bool running = game().sceneState() == GameSceneState::Running;
     game().update(kTick);
+    if (running && game().sceneState() == GameSceneState::Running && !scene().mGamePaused) ++playedFrames;
     seconds += kTick;
     if (game().sceneState() == GameSceneState::WaitForLoader) {
       sawLoader = true;
@@ -311,6 +314,7 @@ class WholeGame : public GameRegionTest {
 
   double seconds = 10.0;
   bool sawLoader = false;
+  int playedFrames = 0;
 };
 
 TEST_F(WholeGame, ATestGameIsWalkedThroughDoorsQuitByClosingTheWindowAndResumedWhereItWasLeft) {
@@ -854,6 +858,98 @@ struct Kept {
   int count;
   int slot;  // the inventory slot it ends in
 };
+
+// The play clock through what a player's hour holds: play in the start
+// region, a door, a death and its respawn, the game menu open a while, Quit
+// To Menu and Continue in the same program, and the window closed and the
+// save resumed by the next start. The game's clock (its counter of 3 s steps
+// and the part of a step under way) equals the frames played unpaused at
+// every point, and the save holds it to the millisecond.
+TEST_F(WholeGame, ThePlayClockEqualsTheFramesPlayedThroughDoorsADeathQuitToMenuAndContinue) {
+  const std::string path = startTestGame();
+  ASSERT_TRUE(runUntilRunning());
+  const auto clock = [this] {
+    return game().properties().stats.totalSecondsPlayed + static_cast<double>(game().mPlayTimeAccumulator);
+  };
+  const auto expectClock = [&](const char* when) {
+    EXPECT_NEAR(clock(), playedFrames * kTick, 2.0 * kTick) << when << ": " << playedFrames << " frames played";
+  };
+  const auto savedClock = [&] {
+    const Json::Value header = SaveHeader(path);
+    return header["gp.stats"]["totalSecondsPlayed"].asInt() + header["gp.playTimeCarry"].asInt() / 1000.0;
+  };
+  const auto press = [this](sf::Keyboard::Key code) {
+    // The saving indicator holds the keys back until the frame loop's core
+    // update has run it down.
+    gCore->savingIndicatorTime = 0.0f;
+    sf::Event key{};
+    key.key.code = code;
+    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+      key.type = type;
+      game().handleEvent(key);
+      frame();
+    }
+  };
+
+  frames(1000);  // 16.7 s: not a whole number of 3 s steps
+  expectClock("in the start region");
+  ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
+  frames(1000);
+  expectClock("through a door");
+
+  // A death: its scene runs, the page waits paused, its respawn goes on.
+  scene().killPlayer();
+  for (int i = 0; i < 2000 && !scene().mGameMenu->isShown(); ++i) frame();
+  ASSERT_TRUE(scene().mGameMenu->isShown()) << "no death page";
+  const int atPage = playedFrames;
+  frames(600);
+  EXPECT_EQ(playedFrames, atPage) << "the death page is not paused";
+  press(sf::Keyboard::Return);  // the page's row selected
+  press(sf::Keyboard::Return);  // and used
+  ASSERT_TRUE(runUntilRunning());
+  for (int i = 0; i < 600 && !scene().mEventState.mAlive; ++i) frame();
+  ASSERT_TRUE(scene().mEventState.mAlive) << "the player did not respawn";
+  frames(1000);
+  expectClock("after the death and respawn");
+
+  // The game menu open a while pauses the clock.
+  scene().performInputAction(IA_MENU, false);
+  frames(300);
+  press(sf::Keyboard::Escape);
+  for (int i = 0; i < 60 && scene().mGameMenu->isShown(); ++i) frame();
+  EXPECT_FALSE(scene().mGameMenu->isShown());
+  frames(1000);
+  expectClock("after the game menu");
+
+  // Quit To Menu (its iris plays on), and Continue in the same program: the
+  // same game object loads the save.
+  ASSERT_NO_FATAL_FAILURE(quitToMenu());
+  const double atQuit = playedFrames * kTick;
+  EXPECT_NEAR(savedClock(), atQuit, 2.0 * kTick);
+  ASSERT_TRUE(game().shutdown());
+  SaveFileEntry entry;
+  entry.path = path;
+  entry.label = "1234.sav";
+  game().prepareLoadGame(entry);
+  ASSERT_TRUE(game().setupLoadedGame());
+  ASSERT_TRUE(game().start());
+  ASSERT_TRUE(runUntilRunning());
+  EXPECT_NEAR(clock(), savedClock(), 0.002) << "Continue did not go on from the quit";
+  frames(1000);
+  expectClock("after Continue");
+
+  // The window closed in the game and the save resumed by the next start.
+  const double atClose = clock();
+  game().saveOnQuit();
+  EXPECT_NEAR(savedClock(), atClose, 0.002);
+  expectClock("at the close");
+  ASSERT_NO_FATAL_FAILURE(restartAndLoad(path));
+  ASSERT_TRUE(runUntilRunning());
+  EXPECT_NEAR(clock(), atClose, 0.002) << "the next start did not go on from the close";
+  frames(1000);
+  expectClock("after the next start");
+  EXPECT_GT(game().properties().stats.totalSecondsPlayed, 90);
+}
 
 class CarriedItems : public WholeGame {
  protected:

@@ -25,31 +25,32 @@ TEST(Pictures, EveryCursorIsDrawnAtItsHotSpotInsideItsCell) {
     const unsigned y = static_cast<unsigned>(cell.rect.top + cell.hotSpot.y);
     EXPECT_GE(cursors.getPixel(x, y).a, 128) << "cursor " << i;
   }
-  // The dimmed cursor (an object out of reach) is a grey hand struck through
-  // by a red ring: no pixel of the interaction hand's warm skin, a red mark a
-  // player sees at a glance, and most of its drawn pixels unlike the hand's.
-  const sf::IntRect dimmed = CursorCells()[2].rect;
-  const sf::IntRect hand = CursorCells()[3].rect;
-  int grey = 0;
-  int red = 0;
-  int unlike = 0;
+  // The dimmed cursor (a usable object out of reach, the player off the
+  // ground) is the interaction hand itself, dimmed: the same shape about its
+  // own hot spot, every pixel darker and see-through, and no mark of its own
+  // (a red ring read as "forbidden").
+  const CursorCell& dimmed = CursorCells()[2];
+  const CursorCell& hand = CursorCells()[3];
+  const sf::Vector2i shift = hand.hotSpot - dimmed.hotSpot;
   int drawn = 0;
-  for (int y = 0; y < dimmed.height; ++y) {
-    for (int x = 0; x < dimmed.width; ++x) {
-      const sf::Color c = cursors.getPixel(static_cast<unsigned>(dimmed.left + x), static_cast<unsigned>(dimmed.top + y));
-      const sf::Color h = cursors.getPixel(static_cast<unsigned>(hand.left + x), static_cast<unsigned>(hand.top + y));
+  for (int y = 0; y < dimmed.rect.height; ++y) {
+    for (int x = 0; x < dimmed.rect.width; ++x) {
+      const int hx = x + shift.x;
+      const int hy = y + shift.y;
+      if (hx < 0 || hy < 0 || hx >= hand.rect.width || hy >= hand.rect.height) continue;
+      const sf::Color c = cursors.getPixel(static_cast<unsigned>(dimmed.rect.left + x), static_cast<unsigned>(dimmed.rect.top + y));
+      const sf::Color h = cursors.getPixel(static_cast<unsigned>(hand.rect.left + hx), static_cast<unsigned>(hand.rect.top + hy));
+      ASSERT_EQ(c.a >= 128, h.a >= 128) << "the shapes differ at " << x << "," << y;
       if (c.a < 128) continue;
       ++drawn;
-      unlike += c != h;
-      const int spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-      if (spread <= 16 && c.r > 60) ++grey;
-      if (c.r >= 200 && c.g <= 60 && c.b <= 60) ++red;
-      EXPECT_FALSE(c.r > 200 && c.g > 180 && c.b > 150) << "skin at " << x << "," << y;
+      EXPECT_LT(c.a, 255) << x << "," << y;
+      EXPECT_LE(c.r, h.r) << x << "," << y;
+      EXPECT_LE(c.g, h.g) << x << "," << y;
+      EXPECT_LE(c.b, h.b) << x << "," << y;
+      EXPECT_FALSE(c.r >= 160 && c.g <= 80 && c.b <= 80) << "a red mark at " << x << "," << y;
     }
   }
-  EXPECT_GT(grey, 30);
-  EXPECT_GT(red, 30);
-  EXPECT_GT(unlike * 4, drawn * 3);
+  EXPECT_GT(drawn, 40);
   // Nothing is drawn in the unused top row of cells.
   for (unsigned y = 0; y < 16; ++y)
     for (unsigned x = 0; x < 112; ++x) ASSERT_EQ(cursors.getPixel(x, y).a, 0);

@@ -110,25 +110,24 @@ void VerticalArrow(PixelCanvas& c, sf::Vector2i hot, bool up, sf::Color fill) {
   c.outline(kInk);
 }
 
-// The "out of reach" mark over the greyed hand: a red ring struck through,
-// so the cursor reads as "not from here" at a glance, not as a paler hand.
-void OutOfReach(PixelCanvas& c, sf::Vector2i centre, sf::Color colour) {
+// The whole drawing made see-through, so it reads as the same cursor dimmed.
+void Dim(PixelCanvas& c, sf::Uint8 alpha) {
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
-      const double d = std::hypot(x - centre.x, y - centre.y);
-      if (d >= 5.5 && d <= 7.3) c.set(x, y, colour);
+      sf::Color colour = c.get(x, y);
+      if (colour.a == 0) continue;
+      colour.a = std::min(colour.a, alpha);
+      c.set(x, y, colour);
     }
-  }
-  for (int k = -5; k <= 5; ++k) {
-    c.set(centre.x + k, centre.y + k, colour);
-    c.set(centre.x + k + 1, centre.y + k, colour);
   }
 }
 
 }  // namespace
 
-const sf::Color kDimmedHand(140, 140, 150);
-const sf::Color kOutOfReachMark(220, 40, 40);
+const sf::Color kHandSkin(250, 225, 200);
+// The interaction hand's skin in shadow.
+const sf::Color kDimmedHand(150, 135, 122);
+constexpr sf::Uint8 kDimmedAlpha = 176;
 
 sf::Image MakeCursors() {
   sf::Image image;
@@ -143,14 +142,15 @@ sf::Image MakeCursors() {
     switch (i) {
       case 0: Arrow(c, hot, kWhite, none); break;                          // arrow
       case 1: Arrow(c, hot, sf::Color(250, 220, 120), none); break;        // unreachable, block (drawn larger)
-      // Any kind dimmed (an object out of reach or out of sight): the
-      // interaction hand greyed, its palm on the hot spot.
+      // Any kind dimmed (a usable object out of reach or out of sight, or
+      // the player off the ground): the interaction hand itself, darker and
+      // see-through, its fingertip on the hot spot like the bright one's, so
+      // it reads as "not from here", never as "forbidden".
       case 2:
-        Hand(c, {hot.x, hot.y - 5}, kDimmedHand);
-        OutOfReach(c, hot, kOutOfReachMark);
-        c.outline(kInk);
+        Hand(c, hot, kDimmedHand);
+        Dim(c, kDimmedAlpha);
         break;
-      case 3: Hand(c, hot, sf::Color(250, 225, 200)); break;              // interact
+      case 3: Hand(c, hot, kHandSkin); break;                             // interact
       case 4: Bubble(c, hot, kWhite); break;                              // talk
       case 5: Crosshair(c, hot, kWhite); break;                  // attack, aim
       case 7: Door(c, hot, sf::Color(190, 140, 90), false); break;        // door

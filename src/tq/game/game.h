@@ -128,6 +128,8 @@ class Game : public Scene, public GameServices, public EventStreamer {
   bool isInRegion() const { return mRegionEntered && mState == GameSceneState::Running; }
   // The next autosave comes at most this many seconds from now.
   void requestSaveWithin(float seconds);
+  // The play time not yet counted, into the properties that a save writes.
+  void keepPlayTimeCarry();
   // A GameError in the region: the region is loaded again, up to five times
   // before another region is selected; the sixth is FATAL.
   void onGameError();

@@ -147,6 +147,7 @@ void Game::prepareRegionSave() {
   header.set("lastRegionName", region.name);
   writeRegionSpecs();
   mGameProperties.worldTime = static_cast<float>(scene.mWorldClock);
+  keepPlayTimeCarry();
   mGameProperties.save(header);
   mPendingHeaderText = JsonTools::SaveToString(&header);
   mPendingRegionIndex = region.i;

@@ -116,6 +116,7 @@ void Game::saveGame() {
     header.set("_littleEndian", !IsBigEndian());
     header.set("_version", MajorSerialisationVersion);
     header.set("lastSaved", SaveTimestamp());
+    keepPlayTimeCarry();
     mGameProperties.save(header);
     header.set("numRegions", static_cast<double>(mRegions.size()));
     const Region* last = mCurrentRegion != nullptr ? mCurrentRegion : region(mCurrentRegionIndex);
@@ -179,6 +180,8 @@ void Game::loadSaveHeader() {
 
   mGameProperties = GameProperties();
   if (!mGameProperties.load(header)) TQ_LOG(WARN) << "Couldn't load properties!";
+  // The play clock goes on from the moment of the save.
+  mPlayTimeAccumulator = static_cast<float>(mGameProperties.playTimeCarry) / 1000.0f;
 
   mName = header.get<std::string>("name", "World");
   mPlanName = header.get<std::string>("plan", "None");

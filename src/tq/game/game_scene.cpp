@@ -4,6 +4,7 @@
 // loads it; the loading screen; what the game does with the errors the
 // region scene throws.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
@@ -114,6 +115,11 @@ void Game::exitRegion(const ExitState& exit) {
   }
 }
 
+void Game::keepPlayTimeCarry() {
+  const long carry = std::lround(static_cast<double>(mPlayTimeAccumulator) * 1000.0);
+  mGameProperties.playTimeCarry = static_cast<std::int32_t>(std::clamp(carry, 0L, 2999L));
+}
+
 void Game::requestSaveWithin(float seconds) {
   mAutosaveInterval = std::min(mAutosaveInterval, mAutosaveTimer + seconds);
 }
@@ -162,7 +168,8 @@ void Game::startGame() {
     return;
   }
   mAutosaveTimer = 0.0f;
-  mPlayTimeAccumulator = 0.0f;
+  // A new game starts at 0; a loaded one goes on from the moment it saved.
+  mPlayTimeAccumulator = static_cast<float>(mGameProperties.playTimeCarry) / 1000.0f;
   mExitState = ExitState(ExitType::None);
   mState = GameSceneState::StartLoad;
 }
@@ -329,9 +336,11 @@ void Game::runRegion(float seconds) {
 
   if (!mRegionScene->mGamePaused) {
     mPlayTimeAccumulator += seconds;
-    if (mPlayTimeAccumulator >= kPlayTimeStep) {
+    // What a step's last frame brought past the step counts towards the
+    // next one: dropped, it lost half a frame every 3 s.
+    while (mPlayTimeAccumulator >= kPlayTimeStep) {
       mGameProperties.stats.totalSecondsPlayed += 3;
-      mPlayTimeAccumulator = 0.0f;
+      mPlayTimeAccumulator -= kPlayTimeStep;
     }
   }
 

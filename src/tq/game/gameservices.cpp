@@ -1,5 +1,6 @@
 #include "tq/game/gameservices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,9 @@ constexpr StatKey kStatKeys[] = {
     {"foodEaten", &GameStats::foodEaten},
     {"potionsQuaffed", &GameStats::potionsQuaffed},
 };
+
+// The carried play time stays under one step of the counter (3 s).
+constexpr int kMostPlayTimeCarry = 2999;
 
 // The first four counters were once kept at the top level of the header.
 constexpr int kOlderTopLevelStats = 4;
@@ -82,6 +86,7 @@ bool GameProperties::save(Dictionary& header) const {
   Dictionary counters;
   for (const StatKey& key : kStatKeys) counters.set(key.name, static_cast<int>(stats.*key.field));
   header.set("gp.stats", counters);
+  header.set("gp.playTimeCarry", static_cast<int>(std::clamp(playTimeCarry, 0, kMostPlayTimeCarry)));
   return true;
 }
 
@@ -120,6 +125,8 @@ bool GameProperties::load(const Dictionary& header) {
     if (index++ < kOlderTopLevelStats) fallback = header.get<int>(std::string("gp.") + key.name, 0);
     stats.*key.field = counters.get<int>(key.name, fallback);
   }
+  // Older headers have none; a damaged one is held to the range.
+  playTimeCarry = std::clamp(header.get<int>("gp.playTimeCarry", 0), 0, kMostPlayTimeCarry);
   return true;
 }
 

@@ -62,6 +62,10 @@ struct GameProperties {
   bool playerAlive = true;
   GameStats stats;
   float worldTime = 0.0f;  // seconds of the world's clock
+  // The play time not yet counted in stats.totalSecondsPlayed (which grows
+  // in steps of 3 s), in milliseconds, 0 to 2999: kept in the save so that
+  // Continue goes on from the same moment.
+  std::int32_t playTimeCarry = 0;
 
   // Writes the "gp." keys. A version other than 1 or 2 writes only
   // "gp.version" and answers whether it is 0.

@@ -132,7 +132,7 @@ TEST_F(RegionMarkersDrawing, HintRowDrawsInTheCornerAndBlockCursorDrawsAtItsCell
   ASSERT_TRUE(assets.textures["png/gui/rmb"].loadFromImage(white));
   scene->mTargetCellSet = scene->mTargetInReach = scene->mTargetHasBlock = true;
   scene->mTargetCell = {302, 300};
-  scene->mInteractHint = true;
+  scene->mInteractHint = scene->mInteractActs = true;
   const sf::Image image = frame(0.05f);
   EXPECT_EQ(gui->draws, 1);
   // The "Interact" hint's right-button picture.

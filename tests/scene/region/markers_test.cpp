@@ -617,27 +617,35 @@ TEST_F(RegionMarkersTest, HintRowsPerDeviceAndHeldItem) {
   const std::string rmb = " @(png/gui/rmb)";
   ItemInfo infos[8];
   for (int t = 0; t < 8; ++t) infos[t].type = static_cast<ItemType>(t);
+  // interact: 0 nothing to use, 1 a target out of reach (the press goes to
+  // it and does nothing), 2 a target the press uses.
   struct Case {
     int itemType;  // -1 empty hands, -2 a block held
-    bool interact;
+    int interact;
     Hints hints;
   };
   const std::vector<Case> cases = {
-      {2, false, {"Fire" + lmb}},
-      {3, false, {"Use Item" + lmb}},
-      {4, true, {"Use Item" + lmb, "Interact" + rmb}},
-      {6, false, {"Attack" + lmb, "Place" + rmb}},
-      {6, true, {"Attack" + lmb, "Interact" + rmb}},
-      {7, false, {"Attack" + lmb, "Use Item" + rmb}},
-      {1, false, {"Attack" + lmb}},
-      {-2, false, {"Attack" + lmb, "Place" + rmb}},
-      {-1, false, {}},
-      {-1, true, {"Interact" + rmb}},
+      {2, 0, {"Fire" + lmb}},
+      {3, 0, {"Use Item" + lmb}},
+      {4, 2, {"Use Item" + lmb, "Interact" + rmb}},
+      {4, 1, {"Use Item" + lmb}},
+      {6, 0, {"Attack" + lmb, "Place" + rmb}},
+      {6, 2, {"Attack" + lmb, "Interact" + rmb}},
+      {6, 1, {"Attack" + lmb}},
+      {7, 0, {"Attack" + lmb, "Use Item" + rmb}},
+      {7, 1, {"Attack" + lmb}},
+      {1, 0, {"Attack" + lmb}},
+      {-2, 0, {"Attack" + lmb, "Place" + rmb}},
+      {-2, 1, {"Attack" + lmb}},
+      {-1, 0, {}},
+      {-1, 2, {"Interact" + rmb}},
+      {-1, 1, {}},
   };
   for (const Case& c : cases) {
     wield(c.itemType >= 0 ? &infos[c.itemType] : nullptr);
     humanoid().holdingBlock = c.itemType == -2;
-    scene->mInteractHint = c.interact;
+    scene->mInteractHint = c.interact >= 1;
+    scene->mInteractActs = c.interact == 2;
     EXPECT_EQ(row(), c.hints) << c.itemType << " " << c.interact;
   }
   scene->mInGameGUI->mTooltipHintMode = false;
@@ -678,24 +686,25 @@ TEST_F(RegionMarkersTest, CursorKinds) {
     std::function<void()> arrange;
     int kind;
     bool dim;
-    bool interactHint;
+    bool interactHint;  // the right button goes to the target
+    bool acts;          // and would use it: the hint row offers "Interact"
   };
   const std::vector<Case> cases = {
-      {"nothing", [] {}, CURSOR_ARROW, false, false},
-      {"block", [&] { scene->mTargetCellSet = true; }, CURSOR_BLOCK, false, false},
-      {"weapon", [&] { wield(&bow); }, CURSOR_ATTACK, false, false},
+      {"nothing", [] {}, CURSOR_ARROW, false, false, false},
+      {"block", [&] { scene->mTargetCellSet = true; }, CURSOR_BLOCK, false, false, false},
+      {"weapon", [&] { wield(&bow); }, CURSOR_ATTACK, false, false, false},
       {"chest in reach",
        [&] {
          scene->mHoverEntity = chest;
          scene->mHoverInteractive = scene->mHoverInReach = true;
        },
-       CURSOR_INTERACT, false, true},
+       CURSOR_INTERACT, false, true, true},
       {"chest out of reach",
        [&] {
          scene->mHoverEntity = chest;
          scene->mHoverInteractive = true;
        },
-       CURSOR_INTERACT, true, true},
+       CURSOR_INTERACT, true, true, false},
       {"chest while airborne",
        [&] {
          scene->mHoverEntity = chest;
@@ -704,7 +713,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
          body.onGround = false;
          body.airTime = 0.4;
        },
-       CURSOR_INTERACT, true, true},
+       CURSOR_INTERACT, true, true, false},
       {"door while airborne",
        [&] {
          scene->mHoverEntity = door;
@@ -713,44 +722,44 @@ TEST_F(RegionMarkersTest, CursorKinds) {
          body.onGround = false;
          body.airTime = 0.4;
        },
-       CURSOR_DOOR, false, true},
+       CURSOR_DOOR, false, true, true},
       {"locked door",
        [&] {
          scene->mHoverEntity = door;
          scene->mHoverInteractive = scene->mHoverInReach = true;
          entities().getEntity(door).get<Interactive>().locked = true;
        },
-       CURSOR_LOCKED_DOOR, false, true},
+       CURSOR_LOCKED_DOOR, false, true, true},
       {"talker",
        [&] {
          scene->mHoverEntity = talker;
          scene->mHoverInteractive = true;
        },
-       CURSOR_TALK, true, true},
+       CURSOR_TALK, true, true, false},
       {"the block target wins",
        [&] {
          scene->mHoverEntity = chest;
          scene->mHoverInteractive = scene->mHoverInReach = true;
          scene->mHoverPrefersBlock = scene->mTargetCellSet = true;
        },
-       CURSOR_UNREACHABLE, false, false},
+       CURSOR_UNREACHABLE, false, false, false},
       {"a pickup behind",
        [&] {
          scene->mHoverEntity = chest;
          scene->mHoverSecondary = talker;
        },
-       CURSOR_INTERACT, true, true},
+       CURSOR_INTERACT, true, true, false},
       {"unusable, weapon",
        [&] {
          scene->mHoverEntity = chest;
          wield(&bow);
        },
-       CURSOR_ATTACK, false, false},
-      {"over the GUI", [&] { scene->mInGameGUI->mHotbarHovered = true; }, CURSOR_ARROW, false, false},
+       CURSOR_ATTACK, false, false, false},
+      {"over the GUI", [&] { scene->mInGameGUI->mHotbarHovered = true; }, CURSOR_ARROW, false, false, false},
       {"peek up", [&] {
          scene->mPeekActive = true;
          scene->mPeekDirection = 1.0;
-       }, CURSOR_PEEK_UP, false, false},
+       }, CURSOR_PEEK_UP, false, false, false},
       {"peek down over a far chest",
        [&] {
          scene->mHoverEntity = chest;
@@ -758,32 +767,32 @@ TEST_F(RegionMarkersTest, CursorKinds) {
          scene->mPeekActive = true;
          scene->mPeekDirection = -1.0;
        },
-       CURSOR_PEEK_DOWN, false, true},
+       CURSOR_PEEK_DOWN, false, true, false},
       {"peek while aiming ahead",
        [&] {
          scene->mPeekActive = true;
          scene->mPeekDirection = 1.0;
          scene->mCameraController.setAimLookAhead(true, 4.0);
        },
-       CURSOR_ARROW, false, false},
-      {"no player", [&] { scene->mEventState.mAlive = false; }, CURSOR_ARROW, false, false},
+       CURSOR_ARROW, false, false, false},
+      {"no player", [&] { scene->mEventState.mAlive = false; }, CURSOR_ARROW, false, false, false},
       {"controller aiming",
        [&] {
          gCore->controllerMode = true;
          scene->mTargetCellSet = true;
          scene->mEventState.mAimLock.state = 2;
        },
-       CURSOR_AIM, false, false},
+       CURSOR_AIM, false, false, false},
       {"controller aiming a weapon",
        [&] {
          gCore->controllerMode = true;
          wield(&bow);
          scene->mEventState.mAimLock.state = 5;
        },
-       CURSOR_ATTACK, false, false},
-      {"no HUD", [&] { scene->mShowHUD = false; }, CURSOR_NONE, false, false},
-      {"inventory screen", [&] { scene->mInGameGUI->mInventoryOpen = true; }, CURSOR_ARROW, false, false},
-      {"cutscene", [&] { scene->mInCutscene = true; }, CURSOR_ARROW, false, false},
+       CURSOR_ATTACK, false, false, false},
+      {"no HUD", [&] { scene->mShowHUD = false; }, CURSOR_NONE, false, false, false},
+      {"inventory screen", [&] { scene->mInGameGUI->mInventoryOpen = true; }, CURSOR_ARROW, false, false, false},
+      {"cutscene", [&] { scene->mInCutscene = true; }, CURSOR_ARROW, false, false, false},
   };
   for (const Case& c : cases) {
     // A clean slate for every case.
@@ -797,7 +806,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
     scene->mShowHUD = true;
     scene->mInCutscene = false;
     scene->mInGameGUI->mHotbarHovered = scene->mInGameGUI->mInventoryOpen = false;
-    scene->mInteractHint = false;
+    scene->mInteractHint = scene->mInteractActs = false;
     gCore->controllerMode = false;
     wield(nullptr);
     Physics& body = entities().getEntity(player).get<Physics>();
@@ -810,6 +819,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
     EXPECT_EQ(gCore->cursorKind, c.kind) << c.name;
     EXPECT_EQ(gCore->alternateCursor, c.dim) << c.name;
     EXPECT_EQ(scene->mInteractHint, c.interactHint) << c.name;
+    EXPECT_EQ(scene->mInteractActs, c.acts) << c.name;
   }
 }
 

@@ -721,7 +721,7 @@ TEST_F(PointerPlay, AStandingObjectIsPutDownBesideAnotherButNeverOntoOrAboveIt) 
 
 // A cave door on a ledge six cells above the player's feet (the door seen
 // from below a forest's cliff). Straight under the ledge the rock hides the
-// door: the door cursor is dimmed, "Interact" still offered, and the press
+// door: the door cursor is dimmed, "Interact" not offered, and the press
 // leads nowhere and says nothing. Three cells aside the door is in sight: the
 // same cursor undimmed, and the press leads out.
 TEST_F(PointerPlay, ACaveDoorSixCellsUpIsDimmedAndStaysShutOutOfSightAndLeadsOutInSight) {
@@ -744,6 +744,7 @@ TEST_F(PointerPlay, ACaveDoorSixCellsUpIsDimmedAndStaysShutOutOfSightAndLeadsOut
     ASSERT_EQ(game->scene().mHoverEntity, door);
     EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_DOOR), !c.inSight));
     EXPECT_TRUE(game->scene().mInteractHint);
+    EXPECT_EQ(game->scene().mInteractActs, c.inSight);
     holdButton(sf::Mouse::Right, 6);
     EXPECT_EQ(game->scene().mInCutscene, c.inSight) << "the way out did not start as the cursor said";
     EXPECT_TRUE(noticesOver(door).empty());
@@ -818,6 +819,99 @@ TEST_F(PointerPlay, ACreatureUnderThePointerIsNamedOnce) {
   const std::size_t first = shown.find("Snail");
   ASSERT_NE(first, std::string::npos) << shown;
   EXPECT_EQ(shown.find("Snail", first + 1), std::string::npos) << shown;
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A station stands on the floor one cell from the player, to one side and
+// then to the other, with another station, a chest or a wall on its far side:
+// a right press on it opens it, wherever on it the pointer is, with the
+// interaction cursor undimmed and "Interact" offered.
+TEST_F(PointerPlay, AStationBesideThePlayerOpensWithTheRightButtonWhateverStandsBehindIt) {
+  struct Case {
+    const char* station;
+    const char* behind;  // an object's type, or "wall": a stone column
+  };
+  const Case cases[] = {
+      {"wo/workbench", "wo/toolbench"}, {"wo/toolbench", "wo/workbench"}, {"wo/workbench", "wo/chest_wooden"},
+      {"wo/toolbench", "wall"},         {"wo/cauldron", "wo/workbench"},  {"wo/cauldron", "wall"},
+  };
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  ASSERT_NE(stone, 0);
+  const std::string rmb = " @(png/gui/rmb)";
+  for (const Case& c : cases) {
+    for (const int side : {1, -1}) {
+      SCOPED_TRACE(testing::Message() << c.station << " with " << c.behind << " behind it, to the "
+                                      << (side > 0 ? "right" : "left"));
+      enterTheFlat();
+      game->scene().mInGameGUI->mTooltipHintMode = true;
+      const sf::Vector2<double> p = playerPosition();
+      const int px = FloorToInt(p.x);
+      const int floor = floorRow(px, FloorToInt(p.y));
+      // The station's box starts one cell out from the player's; its far
+      // neighbour's box starts where the station's ends.
+      const EntityID station = placeObject(c.station, px + side * 3, floor + 1);
+      ASSERT_TRUE(gCore->entitySystem->has(station));
+      Entity& e = gCore->entitySystem->getEntity(station);
+      const double farEdge = e.position.x + side * e.get<Physics>().size.x / 2.0;
+      if (std::string(c.behind) == "wall") {
+        for (int dy = 1; dy <= 4; ++dy) {
+          EvSetBlock block;
+          block.type = stone;
+          block.x = static_cast<std::uint32_t>(FloorToInt(farEdge + (side > 0 ? 0.1 : -0.1)));
+          block.y = static_cast<std::uint32_t>(floor + dy);
+          game->scene().stream(block);
+        }
+        game->runFrames(2);
+      } else {
+        const int cells = std::string(c.behind) == "wo/chest_wooden" ? 1 : 2;
+        ASSERT_TRUE(gCore->entitySystem->has(placeObject(c.behind, FloorToInt(farEdge) + side * cells, floor + 1)));
+      }
+      for (const double up : {0.4, 1.0, 1.6}) {
+        SCOPED_TRACE(testing::Message() << "pointed at " << up << " above its foot");
+        pointAt(e.position + sf::Vector2<double>(-side * 0.8, up));
+        game->runFrames(2);
+        ASSERT_EQ(game->scene().mHoverEntity, station);
+        EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_INTERACT), false));
+        gui::HintBar bar;
+        game->scene().buildHintBar(bar);
+        EXPECT_EQ(bar.mHints, std::vector<std::string>{"Interact" + rmb});
+        holdButton(sf::Mouse::Right, 20);
+        gui::InGameGUI& gui = *game->scene().mInGameGUI;
+        EXPECT_TRUE(gui.mInventoryOpen) << "a right press did not open the station";
+        EXPECT_EQ(gui.getExternalEntityId(), station);
+        if (gui.mInventoryOpen) game->scene().performInputAction(IA_INVENTORY, false);  // closed as a player closes it
+        game->runFrames(30);
+        ASSERT_FALSE(gui.mInventoryOpen);
+      }
+      EXPECT_EQ(game->gameErrors(), 0);
+    }
+  }
+}
+
+// A station seven cells away, beyond the reach: the interaction cursor
+// dimmed, no "Interact" and no "Place" offered (the press goes to the
+// station and does nothing), and a right press opens nothing.
+TEST_F(PointerPlay, AStationOutOfReachDimsTheCursorOffersNothingAndStaysShut) {
+  game->scene().mInGameGUI->mTooltipHintMode = true;
+  const sf::Vector2<double> p = playerPosition();
+  const int px = FloorToInt(p.x);
+  const int floor = floorRow(px, FloorToInt(p.y));
+  const EntityID station = placeObject("wo/toolbench", px + 8, floor + 1);
+  ASSERT_TRUE(gCore->entitySystem->has(station));
+  Entity& e = gCore->entitySystem->getEntity(station);
+  pointAt(e.position + sf::Vector2<double>(0.0, 1.0));
+  game->runFrames(2);
+  ASSERT_EQ(game->scene().mHoverEntity, station);
+  EXPECT_FALSE(game->scene().mHoverInReach);
+  EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_INTERACT), true));
+  gui::HintBar bar;
+  game->scene().buildHintBar(bar);
+  for (const std::string& hint : bar.mHints) {
+    EXPECT_EQ(hint.find("Interact"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("Place"), std::string::npos) << hint;
+  }
+  holdButton(sf::Mouse::Right, 20);
+  EXPECT_FALSE(game->scene().mInGameGUI->mInventoryOpen) << "a station out of reach opened";
   EXPECT_EQ(game->gameErrors(), 0);
 }
 

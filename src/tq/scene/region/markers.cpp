@@ -552,7 +552,9 @@ void RegionScene::buildHintBar(gui::HintBar& bar) {
     bar.addMouseHint("Attack", left, "");
     if (!mInteractHint) bar.addMouseHint("Place", right, "");
   }
-  if (mInteractHint) bar.addMouseHint("Interact", right, "");
+  // Only what the press would use is offered: a dimmed cursor takes the
+  // press and does nothing, so it gets neither "Interact" nor "Place".
+  if (mInteractHint && mInteractActs) bar.addMouseHint("Interact", right, "");
 }
 
 void RegionScene::drawMobPanel() {
@@ -630,6 +632,7 @@ void RegionScene::updateCursor() {
   }
 
   mInteractHint = false;
+  mInteractActs = false;
   const bool controller = gCore->isControllerMode();
   int kind = CURSOR_ARROW;
   bool dim = false;
@@ -648,6 +651,7 @@ void RegionScene::updateCursor() {
       // A door still opens in mid-jump; other things wait for the ground.
       dim = !mHoverInReach || (isPlayerAirborne() && !door);
       mInteractHint = true;
+      mInteractActs = !dim;
       if (e.has<AIControl>() && e.get<AIControl>().friendly) {
         kind = CURSOR_TALK;
       } else if (door) {
@@ -659,6 +663,12 @@ void RegionScene::updateCursor() {
         kind = CURSOR_INTERACT;
         dim = !mHoverSecondaryInReach;
         mInteractHint = true;
+        // The cursor keeps its look in mid-jump, but the press waits for the
+        // ground as it does for the hovered entity.
+        Entity* second = FindLiveEntity(mHoverSecondary);
+        const bool door = second != nullptr && second->has<Interactive>() &&
+                          second->get<Interactive>().kind == static_cast<int>(WOType::IDoor);
+        mInteractActs = !dim && (door || !isPlayerAirborne());
         chosen = true;
       } else if (!weapon) {
         kind = CURSOR_UNREACHABLE;

@@ -866,7 +866,11 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   std::string mHoverText2;
   bool mHoverTextMoved = false;
   sf::Vector2<double> mHoverAnchor{0.0, 0.0};
+  // The right button goes to an interaction target (not to placing), and
+  // whether it would act on it now: in reach and, but for doors, not in
+  // mid-jump. A target out of reach takes the press and does nothing.
   bool mInteractHint = false;
+  bool mInteractActs = false;
   bool mShowMouseCell = false;
   std::string mTooltipText;
   bool mShowMobPanel = false;
