@@ -7,6 +7,7 @@
 
 #include "tq/common/angles.h"
 #include "tq/common/log.h"
+#include "tq/component/interactive.h"
 #include "tq/component/worldobject.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
@@ -233,6 +234,49 @@ bool IsPathBlocked(unsigned tx, unsigned ty, double px, double py, double height
   return true;
 }
 
+namespace {
+
+// A standing object a player sets down (a station, a chest, furniture) that
+// is not a door: one reaches over it, so it hides nothing behind it.
+bool IsFurnitureAt(PhysicsSystem& physics, sf::Vector2<double> p) {
+  for (const EntityID id : physics.queryInteractables(false, p.x, p.y, 0.02)) {
+    Entity* e = FindLiveEntity(id);
+    if (e == nullptr || !e->has<WorldObject>() || !e->has<Physics>() || !e->get<Physics>().solidQuad) continue;
+    if (e->has<Interactive>()) {
+      const int kind = e->get<Interactive>().kind;
+      if (kind == static_cast<int>(InteractiveType::Door) || kind == static_cast<int>(InteractiveType::IDoor) ||
+          kind == static_cast<int>(InteractiveType::HDoor)) {
+        continue;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+// One probe from start to end, whose target lies halfway: clear when nothing
+// but furniture lies before the target.
+bool ProbeIsClear(PhysicsSystem& physics, EntityID ignore, sf::Vector2<double> start, sf::Vector2<double> end,
+                  sf::Vector2<double> to) {
+  const sf::Vector2<double> way = end - start;
+  const double length = std::hypot(way.x, way.y);
+  const sf::Vector2<double> dir = way / length;
+  double at = 0.0;  // along the probe, in blocks
+  const double target = std::hypot(to.x - start.x, to.y - start.y);
+  for (int pass = 0; pass < 4; ++pass) {
+    const sf::Vector2<double> from = start + dir * at;
+    const double fraction = physics.rayCastWorldFraction(true, ignore, from.x, from.y, end.x, end.y);
+    if (fraction < 0.0) return true;
+    const double hit = at + fraction * (length - at);
+    if (hit > target) return true;
+    if (!IsFurnitureAt(physics, start + dir * (hit + 0.05))) return false;
+    at = hit + 0.05;  // from inside it, the cast passes out of it
+  }
+  return false;
+}
+
+}  // namespace
+
 bool HasClearLine(EntityID ignore, sf::Vector2<double> from, sf::Vector2<double> to) {
   PhysicsSystem* physics = gCore != nullptr ? gCore->physicsSystem : nullptr;
   if (physics == nullptr) return true;
@@ -250,8 +294,7 @@ bool HasClearLine(EntityID ignore, sf::Vector2<double> from, sf::Vector2<double>
                                           : from + across * (i * 0.125 - 0.5);
     const sf::Vector2<double> end = start + 2.0 * (to - start);
     if (end == start) return true;  // nothing lies on an empty probe
-    const double fraction = physics->rayCastWorldFraction(true, ignore, start.x, start.y, end.x, end.y);
-    if (fraction < 0.0 || fraction > 0.5) return true;
+    if (ProbeIsClear(*physics, ignore, start, end, to)) return true;
   }
   return false;
 }

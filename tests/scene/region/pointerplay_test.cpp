@@ -915,6 +915,43 @@ TEST_F(PointerPlay, AStationOutOfReachDimsTheCursorOffersNothingAndStaysShut) {
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
+// A Workbench and a Toolbench set down side by side, the player beside the
+// pair on its one side and then on its other: each opens with a right press,
+// the near one and the one behind it, reached over the near one (a bench
+// hides nothing behind it), wherever on it the pointer is.
+TEST_F(PointerPlay, AWorkbenchAndAToolbenchSideBySideEachOpenFromEitherSideOfThePair) {
+  for (const int side : {1, -1}) {
+    SCOPED_TRACE(side > 0 ? "the pair to the right" : "the pair to the left");
+    enterTheFlat();
+    const sf::Vector2<double> p = playerPosition();
+    const int px = FloorToInt(p.x);
+    const int floor = floorRow(px, FloorToInt(p.y));
+    const EntityID workbench = placeObject("wo/workbench", px + 2 * side, floor + 1);
+    const EntityID toolbench = placeObject("wo/toolbench", px + 5 * side, floor + 1);
+    ASSERT_TRUE(gCore->entitySystem->has(workbench));
+    ASSERT_TRUE(gCore->entitySystem->has(toolbench));
+    for (const EntityID station : {workbench, toolbench}) {
+      Entity& e = gCore->entitySystem->getEntity(station);
+      SCOPED_TRACE(e.get<WorldObject>().type == GetResourceID("wo/workbench") ? "workbench" : "toolbench");
+      for (const double up : {0.4, 1.0, 1.6}) {
+        SCOPED_TRACE(testing::Message() << "pointed at " << up << " above its foot");
+        pointAt(e.position + sf::Vector2<double>(0.0, up));
+        game->runFrames(2);
+        ASSERT_EQ(game->scene().mHoverEntity, station);
+        EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_INTERACT), false));
+        holdButton(sf::Mouse::Right, 20);
+        gui::InGameGUI& gui = *game->scene().mInGameGUI;
+        EXPECT_TRUE(gui.mInventoryOpen) << "a right press did not open the station";
+        EXPECT_EQ(gui.getExternalEntityId(), station);
+        if (gui.mInventoryOpen) game->scene().performInputAction(IA_INVENTORY, false);  // closed as a player closes it
+        game->runFrames(30);
+        ASSERT_FALSE(gui.mInventoryOpen);
+      }
+    }
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace tq::test
 
