@@ -485,6 +485,21 @@ class Flooder {
     const std::uint8_t below = mGrid.kind(x, y - 1);
     return here == kSlope || (!emptyKind(below) && !(below == kLadder && here == kLadder));
   }
+  // Whether a walk takes the body a row up beside it: the game's step-up
+  // lifts a walking body only onto a full block (not a platform, an
+  // object's top or a slope's edge) and only from a floor of blocks (not
+  // from an object's top); along a slope, up a ladder and in water the body
+  // rises by itself.
+  bool stepsUp(int x, int y, int d) const {
+    if (mGrid.kind(x, y) == kSlope || mGrid.kind(x + d, y) == kSlope) return true;
+    if (swims(x, y) || touchesLadder(x, y) || touchesLadder(x + d, y + 1)) return true;
+    const auto blockAt = [this](int cx, int cy) -> std::uint16_t {
+      return cx >= 0 && cy >= 0 && cx < mGrid.width && cy < mGrid.height ? mGrid.block(cx, cy) : 0;
+    };
+    if (mGrid.kind(x + d, y) != kSolid || blockAt(x + d, y) == 0) return false;
+    const std::uint8_t under = mGrid.kind(x, y - 1);
+    return under != kAir && under != kWater && under != kWeb && blockAt(x, y - 1) != 0;
+  }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
   bool touchesLadder(int x, int y) const {
@@ -608,7 +623,7 @@ class Flooder {
       // the tools, at a cost).
       // A body the water does not lift steps up onto ground or a ladder only.
       const bool stepOn = mMove.swimsUp || supported(x + d, y + 1) || touchesLadder(x + d, y + 1);
-      if (stepOn && fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
+      if (stepOn && stepsUp(x, y, d) && fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
         const int head = y + mMove.bodyHeight;
         const bool hardHead = mOptions.breakHard && costs(x, head, false);
         enter(x + d, y + 1, cost, from, Move{MoveKind::Walk}, false, hardHead ? mGrid.block(x, head) : 0);
