@@ -70,6 +70,7 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,26 @@ bool RunInScratch(bool verbose, const std::function<void(const fs::path&)>& swee
   return true;
 }
 
+// The sweep over the shared arguments, run in a scratch folder of its own;
+// nothing when the folder can't be made.
+template <class Options, class Sweep>
+auto RunSweep(const SweepArguments& common, Options& options, Sweep sweep) -> std::optional<decltype(sweep(options))> {
+  options.firstGame = common.first;
+  options.games = common.games;
+  options.mode = common.mode;
+  options.jobs = common.jobs;
+  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
+  options.package = common.package;
+  std::optional<decltype(sweep(options))> result;
+  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
+        options.scratch = scratch;
+        result = sweep(options);
+      })) {
+    return std::nullopt;
+  }
+  return result;
+}
+
 int ReachSweepMain(int argc, char** argv, bool win) {
   velmora::plan::ReachSweepOptions options;
   std::string table = win ? "win_sweep.md" : "reach_sweep.md";
@@ -209,19 +230,9 @@ int ReachSweepMain(int argc, char** argv, bool win) {
         return true;
       });
   if (bad != 0) return bad;
-  options.firstGame = common.first;
-  options.games = common.games;
-  options.mode = common.mode;
-  options.jobs = common.jobs;
-  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
-  options.package = common.package;
-  velmora::plan::ReachSweepResult result;
-  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
-        options.scratch = scratch;
-        result = velmora::plan::ReachSweep(options);
-      })) {
-    return 1;
-  }
+  const auto swept = RunSweep(common, options, velmora::plan::ReachSweep);
+  if (!swept) return 1;
+  const velmora::plan::ReachSweepResult& result = *swept;
   if (!result.error.empty()) {
     std::cerr << "velmora_plan: the reach sweep stopped: " << result.error << "\n";
     return 1;
@@ -263,19 +274,9 @@ int StartCheckMain(int argc, char** argv) {
       });
   if (bad != 0) return bad;
   if (!characters.empty()) options.characters = characters;
-  options.firstGame = common.first;
-  options.games = common.games;
-  options.mode = common.mode;
-  options.jobs = common.jobs;
-  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
-  options.package = common.package;
-  velmora::plan::StartCheckResult result;
-  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
-        options.scratch = scratch;
-        result = velmora::plan::StartCheck(options);
-      })) {
-    return 1;
-  }
+  const auto swept = RunSweep(common, options, velmora::plan::StartCheck);
+  if (!swept) return 1;
+  const velmora::plan::StartCheckResult& result = *swept;
   if (!result.error.empty()) {
     std::cerr << "velmora_plan: the start check stopped: " << result.error << "\n";
     return 1;
@@ -320,19 +321,9 @@ int PlaySweepMain(int argc, char** argv) {
         return true;
       });
   if (bad != 0) return bad;
-  options.firstGame = common.first;
-  options.games = common.games;
-  options.mode = common.mode;
-  options.jobs = common.jobs;
-  if (common.timeoutMs > 0) options.timeoutMs = common.timeoutMs;
-  options.package = common.package;
-  velmora::plan::PlaySweepResult result;
-  if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
-        options.scratch = scratch;
-        result = velmora::plan::PlaySweep(options);
-      })) {
-    return 1;
-  }
+  const auto swept = RunSweep(common, options, velmora::plan::PlaySweep);
+  if (!swept) return 1;
+  const velmora::plan::PlaySweepResult& result = *swept;
   if (!result.error.empty()) {
     std::cerr << "velmora_plan: the play sweep stopped: " << result.error << "\n";
     return 1;

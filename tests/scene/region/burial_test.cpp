@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/player_input.h"
 #include "scene/support/mouse_button_event.h"
 #include "scene/support/package_game.h"
 #include "tq/common/gametypes.h"
@@ -122,15 +123,7 @@ class Burial : public PackageGameTest {
     game->runFrames(10);
   }
 
-  void hold(std::initializer_list<InputAction> actions) {
-    InputManager& input = *gCore->inputManager;
-    std::vector<int> keys;
-    for (InputAction action : actions) {
-      keys.push_back(input.keyForAction(action));
-      EXPECT_GE(keys.back(), 0);
-    }
-    input.setKeyReader([keys](int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); });
-  }
+  void hold(std::initializer_list<InputAction> actions) { EXPECT_TRUE(HoldActions(actions)) << "an action has no key"; }
   void moveTo(double x, double y) {
     body().position = {x, y};
     SetEntityPosition(player(), x, y, true);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/player_input.h"
 #include "scene/support/mouse_button_event.h"
 #include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
@@ -125,24 +126,7 @@ class DigDrops : public PackageGameTest {
   // The pointer over the cell's centre, in window pixels, corrected over a
   // few frames while the camera follows the player.
   void pointAtCell(int x, int y) {
-    const sf::Vector2<double> world(x + 0.5, y + 0.5);
-    auto worldAt = [](int px, int py) {
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};
-      return GetMouseWorldPosition();
-    };
-    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
-    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
-    for (int pass = 0; pass < 6; ++pass) {
-      const sf::Vector2<double> here = worldAt(px, py);
-      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;
-      if (step.x == 0.0 || step.y == 0.0) break;
-      px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
-      py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};
-      game->runFrames(1);
-    }
+    PointAtWorld({x + 0.5, y + 0.5}, 6, [this] { game->runFrames(1); });
     game->runFrames(2);
     const sf::Vector2<double> seen = GetMouseWorldPosition();
     ASSERT_EQ(FloorToInt(seen.x), x) << "the pointer does not land in the cell";

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "scene/support/player_input.h"
 #include "scene/support/package_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
@@ -62,15 +63,7 @@ class JumpPlaces : public PackageGameTest {
   Physics& physics() { return body().get<Physics>(); }
   sf::Vector2<double> at() { return body().position; }
 
-  void hold(std::initializer_list<InputAction> actions) {
-    InputManager& input = *gCore->inputManager;
-    std::vector<int> keys;
-    for (InputAction action : actions) {
-      keys.push_back(input.keyForAction(action));
-      EXPECT_GE(keys.back(), 0);
-    }
-    input.setKeyReader([keys](int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); });
-  }
+  void hold(std::initializer_list<InputAction> actions) { EXPECT_TRUE(HoldActions(actions)) << "an action has no key"; }
   void moveTo(double x, double y) {
     body().position = {x, y};
     SetEntityPosition(player(), x, y, true);

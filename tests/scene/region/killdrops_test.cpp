@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/player_input.h"
 #include "scene/support/package_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/health.h"
@@ -83,25 +84,7 @@ class KillDrops : public PackageGameTest {
 
   // The pointer over the world point, in window pixels, corrected over a few
   // frames while the camera follows the player.
-  void pointAt(sf::Vector2<double> world) {
-    auto worldAt = [](int px, int py) {
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};
-      return GetMouseWorldPosition();
-    };
-    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
-    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
-    for (int pass = 0; pass < 6; ++pass) {
-      const sf::Vector2<double> here = worldAt(px, py);
-      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;
-      if (step.x == 0.0 || step.y == 0.0) break;
-      px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
-      py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};
-      game->runFrames(1);
-    }
-  }
+  void pointAt(sf::Vector2<double> world) { PointAtWorld(world, 6, [this] { game->runFrames(1); }); }
 
   // The cost of every kill the spawner has been told of.
   static float KillsCredited() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/player_input.h"
 #include "scene/support/mouse_button_event.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
@@ -86,25 +87,7 @@ class PointerPlay : public PhysicsWorldTest {
   // the window's mouse moves report it.
   // The camera follows the player: the pixel is corrected over a few frames
   // until the pointer's world point is the one asked for.
-  void pointAt(sf::Vector2<double> world) {
-    auto worldAt = [](int px, int py) {
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};  // the GUI's copy, as the frame loop sets both
-      return GetMouseWorldPosition();
-    };
-    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
-    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
-    for (int pass = 0; pass < 6; ++pass) {
-      const sf::Vector2<double> here = worldAt(px, py);
-      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;  // blocks per 100 pixels
-      if (step.x == 0.0 || step.y == 0.0) break;
-      px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
-      py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};
-      game->runFrames(1);
-    }
-  }
+  void pointAt(sf::Vector2<double> world) { PointAtWorld(world, 6, [this] { game->runFrames(1); }); }
   void pointAtCell(int x, int y) {
     pointAt({x + 0.5, y + 0.5});
     game->runFrames(2);

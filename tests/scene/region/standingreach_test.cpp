@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/player_input.h"
 #include "scene/support/mouse_button_event.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
@@ -75,23 +76,7 @@ class StandingReachTest : public PhysicsWorldTest {
   }
 
   // The pointer over a world point, found through the region's own camera.
-  void pointAt(sf::Vector2<double> world) {
-    const auto worldAt = [](int px, int py) {
-      gCore->mousePosition = {px, py};
-      gui::gMousePosition = {px, py};
-      return GetMouseWorldPosition();
-    };
-    int px = static_cast<int>(gRenderHost.windowSize.x) / 2;
-    int py = static_cast<int>(gRenderHost.windowSize.y) / 2;
-    for (int pass = 0; pass < 3; ++pass) {
-      const sf::Vector2<double> here = worldAt(px, py);
-      const sf::Vector2<double> step = worldAt(px + 100, py + 100) - here;
-      if (step.x == 0.0 || step.y == 0.0) break;
-      px += static_cast<int>(std::lround((world.x - here.x) * 100.0 / step.x));
-      py += static_cast<int>(std::lround((world.y - here.y) * 100.0 / step.y));
-      worldAt(px, py);
-    }
-  }
+  void pointAt(sf::Vector2<double> world) { PointAtWorld(world, 3); }
   void pointAtCell(sf::Vector2i c) { pointAt({c.x + 0.5, c.y + 0.5}); }
 
   void holdInHotbar(const std::string& type, int slot) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "physics/support/physics_world.h"
+#include "scene/support/player_input.h"
 #include "scene/support/package_game.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
@@ -107,15 +108,7 @@ class Swimming : public PackageGameTest {
     SetEntityPosition(player(), x, y, true);
     SetEntityVelocity(player(), 0.0, 0.0);
   }
-  void hold(std::initializer_list<InputAction> actions) {
-    InputManager& input = *gCore->inputManager;
-    std::vector<int> keys;
-    for (InputAction action : actions) {
-      keys.push_back(input.keyForAction(action));
-      EXPECT_GE(keys.back(), 0);
-    }
-    input.setKeyReader([keys](int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); });
-  }
+  void hold(std::initializer_list<InputAction> actions) { EXPECT_TRUE(HoldActions(actions)) << "an action has no key"; }
   // On the floor, let the body settle there.
   void startOnTheFloor() {
     moveTo(middle + (kLeft + kRight) / 2 + 0.5, floor() + 1.0);

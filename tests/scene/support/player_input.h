@@ -1,0 +1,25 @@
+#pragma once
+// A player's input as the window gives it, for the region tests: keys held
+// through the input manager's key reader, and the pointer put on a world
+// point through the window's mouse position.
+
+#include <functional>
+#include <initializer_list>
+
+#include <SFML/System/Vector2.hpp>
+
+#include "tq/system/input/inputaction.h"
+
+namespace tq::test {
+
+// Exactly the actions' keys held (nothing else); false when an action has
+// no key.
+bool HoldActions(std::initializer_list<InputAction> actions);
+
+// The pointer over the world point, in window pixels (rows downward), as the
+// window's mouse moves report it: the pixel is corrected in passes from the
+// camera's scale, running `frame` after each (when given), as the camera
+// follows the player.
+void PointAtWorld(sf::Vector2<double> world, int passes, const std::function<void()>& frame = {});
+
+}  // namespace tq::test
