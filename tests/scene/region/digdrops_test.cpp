@@ -136,23 +136,7 @@ class DigDrops : public PackageGameTest {
   // The item of the type (none for an empty hand) put into the hotbar slot
   // and chosen with the slot's number key.
   void holdInHotbar(const char* type, int slot) {
-    Inventory& inventory = playerEntity().get<Inventory>();
-    EntityID item = InvalidID;
-    if (type != nullptr) {
-      CreateItem(item, GetResourceID(type));
-      Item& record = gCore->entitySystem->getEntity(item).get<Item>();
-      record.inInventory = true;
-      record.owner = player;
-    }
-    inventory.getSlot(slot).item = item;
-    sf::Event key{};
-    key.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
-    for (const sf::Event::EventType kind : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
-      key.type = kind;
-      game->scene().handleEvent(key);
-      game->runFrames(2);
-    }
-    game->runFrames(10);
+    PutInHotbar(game->scene(), player, type, slot, [this](int frames) { game->runFrames(frames); });
   }
 
   // Everything of the kind there is, carried or loose: stacks that merge

@@ -143,21 +143,7 @@ class PointerPlay : public PhysicsWorldTest {
   // A new item of the type into the hotbar slot, chosen as the 1 to 8 keys
   // choose it (a key of the slot already chosen does nothing).
   void holdInHotbar(const char* type, int slot) {
-    Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
-    EntityID item;
-    CreateItem(item, GetResourceID(type));
-    Item& record = gCore->entitySystem->getEntity(item).get<Item>();
-    record.inInventory = true;
-    record.owner = player;
-    inventory.getSlot(slot).item = item;
-    sf::Event key{};
-    key.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
-    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
-      key.type = type;
-      game->scene().handleEvent(key);
-      game->runFrames(2);
-    }
-    game->runFrames(10);
+    PutInHotbar(game->scene(), player, type, slot, [this](int frames) { game->runFrames(frames); });
   }
 
   // The floor cell beside the player (on the side, one column away) made of

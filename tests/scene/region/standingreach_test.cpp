@@ -80,21 +80,7 @@ class StandingReachTest : public PhysicsWorldTest {
   void pointAtCell(sf::Vector2i c) { pointAt({c.x + 0.5, c.y + 0.5}); }
 
   void holdInHotbar(const std::string& type, int slot) {
-    Inventory& inventory = body().get<Inventory>();
-    EntityID item;
-    CreateItem(item, GetResourceID(type.c_str()));
-    Item& record = gCore->entitySystem->getEntity(item).get<Item>();
-    record.inInventory = true;
-    record.owner = player;
-    inventory.getSlot(slot).item = item;
-    sf::Event key{};
-    key.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
-    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
-      key.type = type;
-      game->scene().handleEvent(key);
-      game->runFrames(2);
-    }
-    game->runFrames(10);
+    PutInHotbar(game->scene(), player, type.c_str(), slot, [this](int frames) { game->runFrames(frames); });
   }
 
   std::unique_ptr<TestGame> game;

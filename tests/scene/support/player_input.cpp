@@ -4,10 +4,17 @@
 #include <cmath>
 #include <vector>
 
+#include <SFML/Window/Event.hpp>
+
+#include "tq/common/data/resourceid.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/gui/gui.h"
-#include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/input/inputmanager.h"
 
 namespace tq::test {
@@ -41,6 +48,27 @@ void PointAtWorld(sf::Vector2<double> world, int passes, const std::function<voi
     worldAt(px, py);
     if (frame) frame();
   }
+}
+
+void PutInHotbar(RegionScene& scene, EntityID player, const char* type, int slot,
+                 const std::function<void(int)>& frames) {
+  Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+  EntityID item = InvalidID;
+  if (type != nullptr) {
+    CreateItem(item, GetResourceID(type));
+    Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+    record.inInventory = true;
+    record.owner = player;
+  }
+  inventory.getSlot(slot).item = item;
+  sf::Event key{};
+  key.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
+  for (const sf::Event::EventType kind : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+    key.type = kind;
+    scene.handleEvent(key);
+    frames(2);
+  }
+  frames(10);
 }
 
 }  // namespace tq::test

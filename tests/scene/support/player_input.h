@@ -8,7 +8,12 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include "tq/common/strongalias.h"
 #include "tq/system/input/inputaction.h"
+
+namespace tq {
+class RegionScene;
+}
 
 namespace tq::test {
 
@@ -21,5 +26,12 @@ bool HoldActions(std::initializer_list<InputAction> actions);
 // camera's scale, running `frame` after each (when given), as the camera
 // follows the player.
 void PointAtWorld(sf::Vector2<double> world, int passes, const std::function<void()>& frame = {});
+
+// A new item of the type ("item/minipick"; none for nullptr) put into the
+// player's hotbar slot, and the slot chosen with its 1 to 8 key as the window
+// sends it (a key of the slot already chosen does nothing); `frames` runs so
+// many frames of the game.
+void PutInHotbar(RegionScene& scene, EntityID player, const char* type, int slot,
+                 const std::function<void(int)>& frames);
 
 }  // namespace tq::test
