@@ -456,13 +456,9 @@ void EventPump::handle<EvTryAttachItem>(EvTryAttachItem& record) {
           Entity& object = entities.getEntity(created);
           if (created == InvalidID || !object.valid() || !object.has<Physics>()) break;
           const PhysicsQuad& box = object.get<Physics>().hitQuad;
-          const sf::Vector2<double> at = object.position;
-          const int x0 = static_cast<int>(std::lround(at.x + box.left - 0.1));
-          const int x1 = static_cast<int>(std::lround(at.x + box.right));
-          const int y0 = static_cast<int>(std::lround(at.y + box.bottom));
-          const int y1 = static_cast<int>(std::lround(at.y + box.top));
-          for (int cx = x0; cx < x1; ++cx) {
-            for (int cy = y0; cy < y1; ++cy) crush(cx, cy);
+          const CellSpan cells = CellsUnderBox(object.position, box.left, box.right, box.bottom, box.top);
+          for (int cx = cells.left; cx < cells.right; ++cx) {
+            for (int cy = cells.bottom; cy < cells.top; ++cy) crush(cx, cy);
           }
           break;
         }
