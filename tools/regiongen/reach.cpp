@@ -14,6 +14,7 @@
 #include "tq/component/item.h"
 #include "tq/controllers/aipath.h"
 #include "tq/game/items/itemmanager.h"
+#include "tq/game/objects/entitysetup.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/physics/physicsblocks.h"
 #include "tq/physics/physicscomponent.h"
@@ -999,7 +1000,6 @@ bool IsKeyItem(const std::string& name) { return name.rfind("item/key", 0) == 0;
 // neither the body nor the pointer meets.
 std::optional<ObjectBox> ObjectOfRecord(const tq::WOInfo& info, const tq::WorldObjectInfo& woi) {
   constexpr double kStandingOrigin = 0.4375;
-  constexpr double kPixelsPerBlock = 8.0;
   ObjectBox box;
   box.name = tq::GetResourceName(woi.type);
   const double px = woi.x + kStandingOrigin;
@@ -1025,20 +1025,20 @@ std::optional<ObjectBox> ObjectOfRecord(const tq::WOInfo& info, const tq::WorldO
     box.top = py + info.collideHeight;
   }
   if (box.interactive && !box.solid) {
-    // The picture's collision rectangle, else the default item box.
-    double left = 0.25, right = 0.75, top = 0.25, bottom = -0.25;
+    // The picture's collision rectangle, else the default item box, as the
+    // object's body takes them.
+    tq::Physics body;
+    body.hitQuad = tq::PhysicsQuad{0.25f, 0.75f, 0.25f, -0.25f};
     const tq::SpriteLoader* loader = tq::GetActiveSpriteLoader();
     const tq::ResourceID sprite = info.sprite.value != 0 ? info.sprite : woi.sprite.value != 0 ? woi.sprite
                                   : info.sprites.empty()                                  ? tq::ResourceID{}
                                                                                           : info.sprites[0];
     const tq::SpriteMap* pictures = loader != nullptr && sprite.value != 0 ? loader->findSpriteMap(sprite) : nullptr;
-    if (pictures != nullptr && pictures->hasColRect) {
-      const sf::IntRect& r = pictures->colRect;
-      left = r.left / kPixelsPerBlock;
-      right = (r.left + r.width) / kPixelsPerBlock;
-      top = (1.0 - r.top) / kPixelsPerBlock;
-      bottom = top - r.height / kPixelsPerBlock;
-    }
+    if (pictures != nullptr) tq::SetBodyRectsFromSpriteMap(body, *pictures);
+    const double left = body.hitQuad.left;
+    const double right = body.hitQuad.right;
+    const double top = body.hitQuad.top;
+    const double bottom = body.hitQuad.bottom;
     const double ix = std::min(0.15, (right - left) / 2.0 - 0.25);
     const double iy = std::min(0.15, (top - bottom) / 2.0 - 0.25);
     box.left = px + left + ix;
