@@ -374,6 +374,22 @@ std::string ReachTable(const std::vector<RegionReach>& regions, const std::vecto
   return out.str();
 }
 
+std::optional<reach::RegionMap> GenerateRegionMap(regiongen::Request request, std::string& error,
+                                                  const std::function<void(tq::WorldGeneratorImpl&)>& inspect) {
+  std::optional<reach::RegionMap> map;
+  request.inspect = [&](tq::WorldGeneratorImpl& generator) {
+    map = reach::MapOfGenerator(generator);
+    if (inspect) inspect(generator);
+  };
+  const regiongen::Report report = regiongen::GenerateRegion(request);
+  if (!report.error.empty() || !report.generated || !map) {
+    error = !report.error.empty() ? report.error : "no region after " + std::to_string(report.attempts) + " attempts";
+    return std::nullopt;
+  }
+  reach::AddBridges(*map, report.entities);
+  return map;
+}
+
 ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
   ReachSweepResult result;
 
@@ -452,19 +468,9 @@ ReachSweepResult ReachSweep(const ReachSweepOptions& options) {
     request.seed = planned_.seed;
     request.specPath =
         (GameFolder(options.scratch, planned_.game) / ("region_" + std::to_string(planned_.region) + ".json")).string();
-    reach::RegionMap map;
-    bool mapped = false;
-    request.inspect = [&](tq::WorldGeneratorImpl& generator) {
-      map = reach::MapOfGenerator(generator);
-      mapped = true;
-    };
-    const regiongen::Report report = regiongen::GenerateRegion(request);
-    if (!report.error.empty() || !report.generated || !mapped) {
-      out.error = !report.error.empty() ? report.error : "no region after " + std::to_string(report.attempts) +
-                                                             " attempts";
-      return EncodeRegionReach(out);
-    }
-    reach::AddBridges(map, report.entities);
+    const std::optional<reach::RegionMap> generated = GenerateRegionMap(request, out.error);
+    if (!generated) return EncodeRegionReach(out);
+    const reach::RegionMap& map = *generated;
     reach::Movement movement = reach::PlayerMovement();
     movement.carried = options.blocks;
     movement.swimsUp = options.swimsUp;

@@ -11,12 +11,26 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "reach.h"
+#include "regiongen.h"
+
+namespace tq {
+class WorldGeneratorImpl;
+}
 
 namespace velmora::plan {
+
+// The region the request names, generated as velmora_regiongen does, and its
+// map for the reach check with the bridges its population built; `inspect`
+// also sees the finished generator. Nothing, with the reason in error, when
+// no region came.
+std::optional<reach::RegionMap> GenerateRegionMap(regiongen::Request request, std::string& error,
+                                                  const std::function<void(tq::WorldGeneratorImpl&)>& inspect = {});
 
 // The tool set the near-side check of locked doors digs with.
 inline constexpr const char* kLockToolSet = "minipick";

@@ -7,6 +7,7 @@
 
 #include "plan.h"
 #include "planitems.h"
+#include "reachsweep.h"
 #include "regiongen.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/game/newgameplan.h"
@@ -48,22 +49,12 @@ std::string CheckOneStart(const StartCheckOptions& options, std::uint32_t number
   request.type = region.type;
   request.seed = region.seed;
   request.specPath = written.paths[static_cast<std::size_t>(start)].string();
-  reach::RegionMap map;
-  bool mapped = false;
-  request.inspect = [&](tq::WorldGeneratorImpl& generator) {
-    map = reach::MapOfGenerator(generator);
-    out.doorways = SolidObjectsInDoorways(generator);
-    mapped = true;
-  };
-  const regiongen::Report report = regiongen::GenerateRegion(request);
+  const std::optional<reach::RegionMap> generated = GenerateRegionMap(
+      request, out.error, [&](tq::WorldGeneratorImpl& generator) { out.doorways = SolidObjectsInDoorways(generator); });
   std::error_code ignored;
   fs::remove_all(folder, ignored);
-  if (!report.error.empty() || !report.generated || !mapped) {
-    out.error = !report.error.empty() ? report.error
-                                      : "no region after " + std::to_string(report.attempts) + " attempts";
-    return EncodeStartCase(out);
-  }
-  reach::AddBridges(map, report.entities);
+  if (!generated) return EncodeStartCase(out);
+  const reach::RegionMap& map = *generated;
   const reach::BlockLookup blocks = reach::GameBlocks();
   const std::vector<reach::ToolSet> sets = reach::PlayerToolSets(character, reach::GameBlockCount(), blocks);
   reach::Movement movement = reach::PlayerMovement();
