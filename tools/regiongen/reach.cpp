@@ -8,6 +8,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <box2d/b2_common.h>
+
 #include "tq/common/gametypes.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
@@ -51,9 +53,8 @@ constexpr double kHitBottom = 0.1;
 constexpr double kHitTop = 2.9;
 constexpr double kPlaceMarginSide = 0.1;
 constexpr double kPlaceMarginUpDown = 0.35;
-constexpr double kHeartHalfWidth = 0.1;
-constexpr double kHeartHalfHeight = 0.7;
-constexpr double kSkins = 2.0 * 0.01;  // two of Box2D's polygon radius
+// Two of Box2D's polygon radius: the skins of the heart sensor and a block.
+constexpr double kSkins = 2.0 * static_cast<double>(b2_polygonRadius);
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
 // How far from a goal's anchor the player stands to use it.
@@ -1063,10 +1064,12 @@ bool PlacementOverlapsBody(sf::Vector2<double> feet, sf::Vector2i cell) {
   }
   // The heart sensor and the skin both shapes carry: the cell overlapping
   // them, as the game's placement tests a still body.
-  const double left = feet.x - kHeartHalfWidth - kSkins;
-  const double right = feet.x + kHeartHalfWidth + kSkins;
-  const double bottom = feet.y + kBodyHeight / 2.0 - kHeartHalfHeight - kSkins;
-  const double top = feet.y + kBodyHeight / 2.0 + kHeartHalfHeight + kSkins;
+  const sf::Vector2f heart = tq::HumanoidHeartHalfSize({2.0f * static_cast<float>(kBodyHalfWidth),
+                                                        static_cast<float>(kBodyHeight)});
+  const double left = feet.x - heart.x - kSkins;
+  const double right = feet.x + heart.x + kSkins;
+  const double bottom = feet.y + kBodyHeight / 2.0 - heart.y - kSkins;
+  const double top = feet.y + kBodyHeight / 2.0 + heart.y + kSkins;
   return cell.x < right && cell.x + 1 > left && cell.y < top && cell.y + 1 > bottom;
 }
 
