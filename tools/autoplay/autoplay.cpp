@@ -308,8 +308,6 @@ class Driver {
     const double until = mClock + seconds;
     while (mClock < until) tick();
   }
-  // Until the body rests on something (or holds a ladder, or swims), at
-  // most the seconds.
   // A story told on arrival (a new game's opening lines) is clicked
   // through as a player does: the left button pressed and let go once a
   // line may be passed.
@@ -326,6 +324,8 @@ class Driver {
     if (mScene.mInCutscene) throw Stop{Failure::Stuck, feetCell(), "the story on arrival did not end"};
   }
 
+  // Until the body rests on something (or holds a ladder, or swims), at
+  // most the seconds.
   void settle(double seconds = 2.0) {
     releaseAll();
     const double until = mClock + seconds;
@@ -408,7 +408,6 @@ class Driver {
     steerKeys(0);
     if (mSwimAlong) setKey(tq::IA_JUMP, false);
   }
-
 
   // The nearest closed door beside the body on the side, at the body's
   // height, clicked open; false when there is none to open.
