@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 #include <system_error>
 
@@ -99,6 +100,13 @@ std::vector<std::string> Split(const std::string& line, char separator) {
   while (std::getline(in, field, separator)) fields.push_back(field);
   if (!line.empty() && line.back() == separator) fields.emplace_back();
   return fields;
+}
+
+std::string Percent(int part, int whole) {
+  if (whole == 0) return "-";
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(0) << 100.0 * part / whole << "%";
+  return out.str();
 }
 
 SeedArguments ReadSeedArguments(const std::vector<std::string>& arguments) {

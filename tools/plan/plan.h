@@ -30,6 +30,8 @@ SeedArguments ReadSeedArguments(const std::vector<std::string>& arguments);
 // The fields of a line of a child's answer; a separator at the end gives an
 // empty last field.
 std::vector<std::string> Split(const std::string& line, char separator);
+// The share as the sweeps' tables print it: "37%", or "-" of nothing.
+std::string Percent(int part, int whole);
 
 // Each region's spec as written into a save (JSON text), in index order.
 // Writing a spec settles a few fields of the records (see

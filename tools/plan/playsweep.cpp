@@ -49,13 +49,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // iris open.
 constexpr int kLandingFrames = 80;
 
-std::string Percent(int part, int whole) {
-  if (whole == 0) return "-";
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(0) << 100.0 * part / whole << "%";
-  return out.str();
-}
-
 // Tabs and line breaks would break the child's answer.
 std::string Flat(std::string text) {
   std::replace(text.begin(), text.end(), '\t', ' ');

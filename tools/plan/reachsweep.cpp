@@ -65,13 +65,6 @@ struct PlannedRegion {
   std::vector<std::string> bearerKeys;
 };
 
-std::string Percent(int part, int whole) {
-  if (whole == 0) return "-";
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(0) << 100.0 * part / whole << "%";
-  return out.str();
-}
-
 // What shut a door, without the numbers that differ between cases of one
 // kind ("block Granite needs ORE 2", "gap of 5 cells up").
 std::string FirstReason(const std::string& shutBy) { return shutBy.substr(0, shutBy.find(", ")); }
