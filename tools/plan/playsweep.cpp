@@ -7,9 +7,8 @@
 #include <iomanip>
 #include <map>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "autoplay.h"
@@ -20,7 +19,11 @@
 #include "route.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/game/game.h"
+#include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/renderer/renderhost.h"
@@ -28,16 +31,9 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
-#include "tq/system/mobs/mobspawner.h"
 #include "tq/system/gameplay/inventorysystem.h"
-#include "tq/component/inventory.h"
-#include "tq/component/item.h"
-#include "tq/component/mob.h"
-#include "tq/game/items/itemfactory.h"
+#include "tq/system/mobs/mobspawner.h"
 #include "tq/world/region.h"
-#include "tq/world/blockinfo.h"
-#include "tq/world/world.h"
-#include "tq/world/blockmanager.h"
 #include "tq/world/regiontype.h"
 
 namespace velmora::plan {
