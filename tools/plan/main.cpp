@@ -46,7 +46,7 @@
 // from it (default 2), from the start's spawn and from every door; from each
 // arrival the reach check runs on the world as entered (the kit at the start,
 // a Minipick besides elsewhere, no carried blocks) and the autoplayer plays
-// every route it claims, each in a fresh entry, with only a player's input,
+// every route it claims, each in a process of its own, with only a player's input,
 // each step for at most S game seconds (default 15). --start-only plays the start's
 // spawn to its doors alone; --no-creatures plays with no creatures. Writes
 // the table (per region type the routes claimed and played to their goal,
