@@ -224,7 +224,11 @@ TEST_F(DigDrops, EachBlockOfTheFirstRegionsGivesItsOwnDropToEachFirstToolThatBre
         };
         if (jumping) input.setKeyReader([jump](int key) { return key == jump; });
         game->scene().handleEvent(Button(sf::Mouse::Left, true));
-        for (int frame = 0; frame < 600 && !broken(); ++frame) game->runFrames(1);
+        // The pointer kept on the block as the camera follows the jump.
+        for (int frame = 0; frame < 600 && !broken(); ++frame) {
+          PointAtWorld({x + 0.5, y + 0.5}, 2);
+          game->runFrames(1);
+        }
         game->scene().handleEvent(Button(sf::Mouse::Left, false));
         input.setKeyReader([](int) { return false; });
         game->runFrames(60);

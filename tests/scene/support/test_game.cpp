@@ -50,6 +50,7 @@ bool TestGame::enterRegion(int index, const Arrival& arrival, std::string* whyNo
 void RunRegionFrame(RegionScene& scene, float seconds) {
   scene.update(seconds);
   if (gCore != nullptr) gCore->update(seconds);
+  if (gCore != nullptr && gCore->camera != nullptr) scene.updateCamera(scene.mLastFrameTime);
 }
 
 bool GenerateOnWorker(Region& region) {
