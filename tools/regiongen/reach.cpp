@@ -27,6 +27,7 @@
 #include "tq/component/interactive.h"
 #include "tq/component/worldobject.h"
 #include "tq/renderer/sprites/spriteloader.h"
+#include "tq/scene/region/regioncamera.h"
 #include "tq/system/fluids/fluidmanager.h"
 #include "tq/world/world.h"
 #include "tq/system/core/core.h"
@@ -188,6 +189,10 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
+    if (cell.outside) {
+      grid.kinds[i] = kSolid;
+      continue;
+    }
     if (cell.block == 0) {
       grid.kinds[i] = cell.floor ? kFloor : cell.swim ? kWater : kAir;
       continue;
@@ -1115,6 +1120,25 @@ const char* GoalKindName(GoalKind kind) {
   return "?";
 }
 
+namespace {
+
+// The cells the region's camera never shows marked outside: the camera keeps
+// inside the limits it gives the region's bounds (world cells, the top row's
+// top edge first).
+void MarkOutsideView(RegionMap& map, const sf::IntRect& bounds, int regionType) {
+  const sf::IntRect view = tq::RegionCameraLimits(bounds, regionType);
+  for (int y = 0; y < map.height; ++y) {
+    const int wy = y + tq::kWorldFrame;
+    const bool row = view.top - view.height <= wy && wy + 1 <= view.top;
+    for (int x = 0; x < map.width; ++x) {
+      const int wx = x + tq::kWorldFrame;
+      map.at(x, y).outside = !row || wx < view.left || wx + 1 > view.left + view.width;
+    }
+  }
+}
+
+}  // namespace
+
 RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
   RegionMap map;
   const auto& blocks = generator.mBlocks;
@@ -1129,6 +1153,7 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
       map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, data.background.type != 0};
     }
   }
+  MarkOutsideView(map, generator.mBounds, static_cast<int>(generator.region().type));
   for (const auto& layer : generator.mObjects) {
     for (const tq::WorldObjectInfo& woi : layer) {
       if (woi.kind != tq::WorldObjectType::WorldObject) continue;
@@ -1197,6 +1222,7 @@ RegionMap MapOfWorld() {
       map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, world->getBackgroundBlock(wx, wy).type != 0};
     }
   }
+  if (world->region != nullptr) MarkOutsideView(map, world->bounds, static_cast<int>(world->region->type));
   if (tq::gCore->entitySystem == nullptr) return map;
   for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
     tq::Entity& entity = object.getEntity();
