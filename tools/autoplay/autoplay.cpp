@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -80,6 +82,10 @@ constexpr int kDoorFrames = 20;
 constexpr double kStorySeconds = 120.0;
 constexpr int kStoryClickFrames = 20;
 
+// How many times a play may take up the route again where a move left the
+// body, on past its landing or back at an earlier step.
+constexpr int kRejoins = 4;
+
 // The physics' fixed step: a route counts a jump's hold in these.
 constexpr double kPhysicsStep = 1.0 / 30.0;
 
@@ -109,9 +115,22 @@ class Driver {
       mStepLimit = mOptions.stepSeconds;
       readThroughStory();
       settle();
+      int rejoins = 0;
       for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {
         mStep = static_cast<int>(i);
-        playStep(mRoute.steps[i]);
+        try {
+          playStep(mRoute.steps[i]);
+        } catch (const Stop& stop) {
+          // A move that carried the body elsewhere on the route (on past the
+          // landing to a later step's, or back to where an earlier step
+          // starts) goes on from there, as a player would.
+          const std::optional<std::size_t> next = stop.failure == Failure::LandingMissed && rejoins < kRejoins
+                                                      ? rejoinAt(i)
+                                                      : std::nullopt;
+          if (!next) throw;
+          ++rejoins;
+          i = *next - 1;
+        }
       }
       mStep = static_cast<int>(mRoute.steps.size()) - 1;
       finish();
@@ -271,10 +290,26 @@ class Driver {
     mFrame();
     ++mFrames;
     mClock += mOptions.frameSeconds;
+    if (mOptions.trace != nullptr) traceFrame(*mOptions.trace);
     watch();
     if (mClock - mStepStart > mStepLimit) {
       throw Stop{Failure::Stuck, feetCell(), "the step took longer than its " + Seconds(mStepLimit) + " s"};
     }
+  }
+  void traceFrame(std::ostream& out) const {
+    if (!alive()) return;
+    const Vec p = position() - Vec(mOptions.worldOffset.x, mOptions.worldOffset.y);
+    const auto down = [this](int action) {
+      const int k = tq::gCore->inputManager->keyForAction(action);
+      return std::find(mHeld->begin(), mHeld->end(), k) != mHeld->end();
+    };
+    const sf::Vector2i feet = toMap(feetCell());
+    out << std::fixed << std::setprecision(3) << "step " << mStep << " t " << mClock << " at " << p.x << ","
+        << p.y << " v " << vx() << "," << vy() << " feet " << CellText(feet) << (grounded() ? " ground" : " air")
+        << (physics().climbing ? " ladder" : "") << (physics().submerged ? " water" : "") << " keys "
+        << (down(tq::IA_PLAYER_MOVE_LEFT) ? "L" : "") << (down(tq::IA_PLAYER_MOVE_RIGHT) ? "R" : "")
+        << (down(tq::IA_JUMP) ? "J" : "") << (down(tq::IA_PLAYER_MOVE_DOWN) ? "D" : "")
+        << (down(tq::IA_PLAYER_MOVE_UP) ? "U" : "") << (mButtonDown ? " button" : "") << "\n";
   }
   static std::string Seconds(double s) {
     std::ostringstream text;
@@ -372,7 +407,9 @@ class Driver {
     int airborne = 0;
     bool fell = false;
     while (resting < 3) {
-      if (mSwimAlong) setKey(tq::IA_JUMP, physics().submerged);
+      // In water the body is kept up to the row walked along: jump, which
+      // swims up, held while the feet are under it.
+      if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && feetCell().y < *mSwimRow);
       if (airborne >= 3) {
         const int side = column + 0.5 > position().x ? 1 : -1;
         const double short_ = (column + 0.5 - position().x) * side;
@@ -406,7 +443,8 @@ class Driver {
       }
     }
     steerKeys(0);
-    if (mSwimAlong) setKey(tq::IA_JUMP, false);
+    if (mSwimRow) setKey(tq::IA_JUMP, false);
+    mWet = physics().submerged;
   }
 
   // The nearest closed door beside the body on the side, at the body's
@@ -469,6 +507,7 @@ class Driver {
       resting = rests ? resting + 1 : 0;
     }
     steerKeys(0);
+    mWet = mWet || physics().submerged;
     // Back toward the edge it fell from the body is not walked: beside a
     // one-cell step the game steps it up onto the edge again. A column past
     // the target passes (see arrive).
@@ -550,10 +589,34 @@ class Driver {
     pressButton(sf::Mouse::Left);
     const double until = mClock + mOptions.digSeconds;
     while (mClock < until && blockAt(cell).type != 0) tick();
+    // What the scene made of the pointer, for the refusal's line.
+    std::string aimed;
+    if (mScene.mTargetCellSet && toMap(mScene.mTargetCell) != toMap(cell)) {
+      aimed += ", the pointer's target " + CellText(toMap(mScene.mTargetCell));
+    }
+    if (!mScene.mTargetInReach) {
+      aimed += ", out of reach";
+      if (!tq::IsBlockWithinReach(position(), static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y))) {
+        aimed += " (beyond the reach or behind a block)";
+      } else if (!grounded()) {
+        aimed += " (the body off the ground)";
+      } else if (blockAt(cell).locked) {
+        aimed += " (an object holds the block)";
+      } else if (!tq::IsMouseInWindow()) {
+        aimed += " (the pointer off the window at " + std::to_string(tq::gCore->mousePosition.first) + "," +
+                 std::to_string(tq::gCore->mousePosition.second) + ")";
+        const auto keep = tq::gCore->mousePosition;
+        tq::gCore->mousePosition = {static_cast<int>(tq::gRenderHost.windowSize.x) / 2,
+                                    static_cast<int>(tq::gRenderHost.windowSize.y) / 2};
+        const Vec mid = tq::GetMouseWorldPosition() - Vec(mOptions.worldOffset.x, mOptions.worldOffset.y);
+        tq::gCore->mousePosition = keep;
+        aimed += " window centre " + std::to_string(mid.x) + "," + std::to_string(mid.y);
+      }
+    }
     releaseButton();
     pointNowhere();
     if (blockAt(cell).type != 0) {
-      const std::string why = mines ? "held " + Seconds(mOptions.digSeconds) + " s" : "no hotbar tool mines it";
+      const std::string why = (mines ? "held " + Seconds(mOptions.digSeconds) + " s" : "no hotbar tool mines it") + aimed;
       throw Stop{Failure::DigRefused, cell, name + " stayed: " + why};
     }
     tick();
@@ -590,6 +653,7 @@ class Driver {
   // ---- the moves ----
   void playStep(const RouteStep& step) {
     mStepStart = mClock;
+    mWet = false;
     mStepLimit = mOptions.stepSeconds + mOptions.digSeconds * static_cast<double>(step.dug.size()) +
                  mOptions.placeSeconds * static_cast<double>(step.placed.size());
     const sf::Vector2i from = toWorld(step.from);
@@ -606,10 +670,11 @@ class Driver {
     switch (step.kind) {
       case MoveKind::Walk:
       case MoveKind::Fall:
-        // A step up out of the water onto a bank: the body swims as it goes.
-        mSwimAlong = to.y > from.y;
+        // In water (a step up out of it onto a bank among them) the body
+        // swims as it goes.
+        mSwimRow = to.y;
         walkTo(to.x);
-        mSwimAlong = false;
+        mSwimRow.reset();
         if (feetCell().y > to.y) stepOff(to, to.x > from.x ? 1 : to.x < from.x ? -1 : 0);
         break;
       case MoveKind::Jump:
@@ -785,7 +850,8 @@ class Driver {
     const sf::Vector2i feet = feetCell();
     if (feet.y == to.y && std::abs(feet.x - to.x) <= 1) return;
     // The water bobs a floating body a row up and down.
-    if (step.kind == MoveKind::Swim && mWet && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
+    const bool wades = step.kind == MoveKind::Walk || step.kind == MoveKind::Fall || step.kind == MoveKind::Swim;
+    if (wades && mWet && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
     // Along a slope the feet's cell steps a row with each column.
     const bool slope = slopeAt(feet) || slopeAt(to) || slopeAt({feet.x, feet.y - 1}) || slopeAt({to.x, to.y - 1});
     if (slope && std::abs(feet.y - to.y) <= 1 && std::abs(feet.x - to.x) <= 1) return;
@@ -797,6 +863,30 @@ class Driver {
                      ", the landing is row " + std::to_string(step.to.y)};
     }
     throw Stop{Failure::LandingMissed, feet, "ended at " + CellText(toMap(feet)) + ", not " + CellText(step.to)};
+  }
+
+  // Whether the feet stand where the route has them at `cell`, by arrive's
+  // rule: on its row a column off at most, or a cell off along a slope.
+  bool standsAt(sf::Vector2i feet, sf::Vector2i cell) const {
+    if (feet.y == cell.y && std::abs(feet.x - cell.x) <= 1) return true;
+    const bool slope =
+        slopeAt(feet) || slopeAt(cell) || slopeAt({feet.x, feet.y - 1}) || slopeAt({cell.x, cell.y - 1});
+    return slope && std::abs(feet.y - cell.y) <= 1 && std::abs(feet.x - cell.x) <= 1;
+  }
+  // The step to go on with after a move ended off its landing, resting: the
+  // one after a later step whose landing the feet stand on, else an earlier
+  // (or this) step that starts there; none when the body is off the route.
+  std::optional<std::size_t> rejoinAt(std::size_t failed) {
+    if (!alive()) return std::nullopt;
+    settle(1.0);
+    const sf::Vector2i feet = feetCell();
+    for (std::size_t j = mRoute.steps.size(); j-- > failed + 1;) {
+      if (standsAt(feet, toWorld(mRoute.steps[j].to))) return j + 1;
+    }
+    for (std::size_t j = failed + 1; j-- > 0;) {
+      if (standsAt(feet, toWorld(mRoute.steps[j].from))) return j;
+    }
+    return std::nullopt;
   }
 
   // At the end: within use range of the goal, or on the route's end.
@@ -834,8 +924,8 @@ class Driver {
   sf::Vector2i mLastFeet{0, 0};
   double mHighest = 0.0;
   int mTravel = 0;  // the step's way along the row: -1, 0 or 1
-  bool mSwimAlong = false;  // a walk up holds jump while the body is in water
-  bool mWet = false;        // the body was in water at the end of a climb or swim
+  std::optional<int> mSwimRow;  // a walk's row: in water, jump is held while the feet are under it
+  bool mWet = false;        // the body was in water at the end of the step's move
 };
 
 }  // namespace

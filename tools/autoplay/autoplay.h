@@ -46,6 +46,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -91,6 +92,9 @@ struct PlayOptions {
   std::optional<sf::Vector2i> goal;
   // The live world's cell of map cell (0, 0).
   sf::Vector2i worldOffset{256, 256};
+  // A line a frame of the body and the keys held, for finding out why a
+  // play went wrong.
+  std::ostream* trace = nullptr;
 };
 
 struct PlayResult {

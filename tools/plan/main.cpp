@@ -51,7 +51,10 @@
 // spawn to its doors alone; --no-creatures plays with no creatures. Writes
 // the table (per region type the routes claimed and played to their goal,
 // every disagreement with its step and cause) to --table (default
-// play_sweep.md) and prints its head.
+// play_sweep.md) and prints its head. --trace 'REGION|FROM|GOAL' plays one
+// route of game FIRST in this process instead: the region entered at FROM
+// ("spawn" or "door N"), the route to the goal whose text starts with GOAL
+// ("door 3"), printed with the map round it, then a line a frame.
 //
 // --start-check plans the first games FIRST .. FIRST + COUNT - 1 (mode M,
 // default beta) for each character C given (default 0 and 1), generates each
@@ -98,6 +101,7 @@ int Usage() {
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
                "       velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]\n"
                "                    [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n"
+               "                    [--trace 'REGION|FROM|GOAL']\n"
                "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
                "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
@@ -292,6 +296,7 @@ int StartCheckMain(int argc, char** argv) {
 int PlaySweepMain(int argc, char** argv) {
   velmora::plan::PlaySweepOptions options;
   std::string table = "play_sweep.md";
+  std::string traced;  // "REGION|FROM|GOAL": one route played with a line a frame
   SweepArguments common;
   const int bad = ReadSweepArguments(
       argc, argv, common,
@@ -315,12 +320,31 @@ int PlaySweepMain(int argc, char** argv) {
           options.secondsPerStep = static_cast<double>(number);
         } else if (option == "--table") {
           table = value;
+        } else if (option == "--trace") {
+          traced = value;
         } else {
           return false;
         }
         return true;
       });
   if (bad != 0) return bad;
+  if (!traced.empty()) {
+    const std::size_t a = traced.find('|');
+    const std::size_t b = a == std::string::npos ? a : traced.find('|', a + 1);
+    long region = 0;
+    if (b == std::string::npos || !ParseNumber(traced.substr(0, a), 0, 100000, region)) return Usage();
+    options.firstGame = common.first;
+    options.mode = common.mode;
+    options.package = common.package;
+    if (!RunInScratch(common.verbose, [&](const fs::path& scratch) {
+          options.scratch = scratch;
+          std::cout << velmora::plan::TraceRoute(options, static_cast<int>(region),
+                                                 traced.substr(a + 1, b - a - 1), traced.substr(b + 1));
+        })) {
+      return 1;
+    }
+    return 0;
+  }
   const auto swept = RunSweep(common, options, velmora::plan::PlaySweep);
   if (!swept) return 1;
   const velmora::plan::PlaySweepResult& result = *swept;

@@ -33,6 +33,8 @@
 #include "tq/system/entity/entity.h"
 #include "tq/system/gameplay/inventorysystem.h"
 #include "tq/system/mobs/mobspawner.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
 
@@ -112,6 +114,60 @@ void RemoveCreatures(const tq::RegionScene& scene) {
   for (const tq::EntityID id : creatures) entities.removeEntity(id, 0);
 }
 
+// The map round a cell as the check sees it, the top row first: # a
+// solid block, / a slope, = a platform, H a ladder, ~ water, B a solid
+// object, and the route's feet cells numbered by step (0-9, then a-z), S the
+// arrival, x a cell dug, + a block placed.
+std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf::Vector2i centre, bool marked) {
+  int left = centre.x - 20;
+  int right = centre.x + 20;
+  int bottom = centre.y - 8;
+  int top = centre.y + 8;
+  left = std::max(0, left);
+  right = std::min(map.width - 1, right);
+  bottom = std::max(0, bottom);
+  top = std::min(map.height - 1, top);
+  std::map<std::pair<int, int>, char> marks;
+  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t i = 0; i < route.steps.size(); ++i) {
+    const reach::RouteStep& step = route.steps[i];
+    for (const sf::Vector2i& c : step.dug) marks[{c.x, c.y}] = 'x';
+    for (const sf::Vector2i& c : step.placed) marks[{c.x, c.y}] = '+';
+    marks[{step.to.x, step.to.y}] = digits[std::min<std::size_t>(i, 35)];
+  }
+  marks[{route.start.x, route.start.y}] = 'S';
+  std::ostringstream out;
+  for (int y = top; y >= bottom; --y) {
+    out << std::setw(4) << y << " ";
+    for (int x = left; x <= right; ++x) {
+      const auto mark = marks.find({x, y});
+      if (marked && mark != marks.end()) {
+        out << mark->second;
+        continue;
+      }
+      bool object = false;
+      for (const reach::ObjectBox& box : map.objects) {
+        object = object || (box.solid && x + 0.5 > box.left && x + 0.5 < box.right && y + 0.5 > box.bottom &&
+                            y + 0.5 < box.top);
+      }
+      const reach::Cell& cell = map.at(x, y);
+      char c = cell.swim ? '~' : cell.floor ? '=' : '.';
+      if (cell.block != 0) {
+        const tq::BlockInfo& info = tq::GetBlockInfo(cell.block, true);
+        c = info.isSloped() && info.isSolid()             ? '/'
+            : info.isSolid()                              ? '#'
+            : info.collision == tq::COLLISION_TYPE_PLATFORM ? '='
+            : info.collision == tq::COLLISION_TYPE_LADDER   ? 'H'
+                                                            : ',';
+      }
+      out << (object && c == '.' ? 'B' : c);
+    }
+    out << "\n";
+  }
+  out << "     x from " << left << ", the first column\n";
+  return out.str();
+}
+
 // One region of one game in a child: its game planned once per child, the
 // regions entered on a real game's region scene.
 class RegionPlayer {
@@ -151,6 +207,50 @@ class RegionPlayer {
       mRegions->leave();
     }
     return out;
+  }
+
+  // The route to the goal whose text starts with `goalText`, claimed from
+  // the arrival, printed with the map round it and played with a line a
+  // frame. False when the region or the route is not there.
+  bool trace(std::uint32_t game, int region, const std::string& from, const std::string& goalText,
+             std::ostream& out) {
+    std::string why;
+    if (setUp(game, region, why) == nullptr) {
+      out << why << "\n";
+      return false;
+    }
+    const Arrival arrival{from, from == "spawn" ? -1 : std::stoi(from.substr(5))};
+    const std::optional<Claims> claims = enterAndCheck(region, arrival, region == mStart, why);
+    if (!claims) {
+      out << "not entered: " << why << "\n";
+      return false;
+    }
+    for (const auto& [goal, route] : claims->routes) {
+      const reach::Goal& target = claims->map.goals[static_cast<std::size_t>(goal)];
+      if (GoalText(target).rfind(goalText, 0) != 0) continue;
+      out << "route to " << GoalText(target) << " from " << from << "\n" << reach::DescribeRoute(route) << "\n";
+      autoplay::PlayOptions options;
+      options.frameSeconds = kFrame;
+      options.stepSeconds = mOptions.secondsPerStep;
+      options.goal = sf::Vector2i(target.x, target.y);
+      options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+      options.trace = &out;
+      tq::RegionScene& scene = mRegions->scene();
+      const autoplay::PlayResult result =
+          autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame); });
+      out << autoplay::DescribeResult(result, route) << "\n";
+      const sf::Vector2i centre = result.step >= 0 && result.step < static_cast<int>(route.steps.size())
+                                      ? route.steps[static_cast<std::size_t>(result.step)].to
+                                      : route.end;
+      out << "\nthe map round the end, as the check has it\n"
+          << DrawRoute(claims->map, route, centre, false) << "\nthe route's cells\n"
+          << DrawRoute(claims->map, route, centre, true);
+      mRegions->leave();
+      return true;
+    }
+    out << "no route claimed to a goal \"" << goalText << "\" from " << from << "\n";
+    mRegions->leave();
+    return false;
   }
 
   // One claimed route played by the autoplayer in a fresh entry.
@@ -301,6 +401,23 @@ class RegionPlayer {
 };
 
 }  // namespace
+
+std::string TraceRoute(const PlaySweepOptions& options, int region, const std::string& from,
+                       const std::string& goal) {
+  ItemRunOptions items{options.scratch, options.package, options.timeoutMs, 1};
+  std::string text;
+  std::string stoppedBy;
+  RunPlanItems(
+      items, 1,
+      [&](std::uint64_t) {
+        std::ostringstream out;
+        RegionPlayer player(options);
+        player.trace(options.firstGame, region, from, goal, out);
+        return out.str();
+      },
+      [&](std::uint64_t, const std::string& message, bool) { text = message; }, stoppedBy);
+  return stoppedBy.empty() ? text : text + stoppedBy + "\n";
+}
 
 std::vector<int> RegionsNear(const std::vector<tq::Region>& regions, int start, int hops) {
   std::vector<int> order;

@@ -65,6 +65,13 @@ struct PlaySweepResult {
 };
 PlaySweepResult PlaySweep(const PlaySweepOptions& options);
 
+// One route played in this process, for finding out why it went wrong:
+// game options.firstGame's region entered at `from` ("spawn" or "door N"),
+// the route claimed to the goal whose text starts with `goal` ("door 3"),
+// printed with the map round it, then played with a line a frame.
+std::string TraceRoute(const PlaySweepOptions& options, int region, const std::string& from,
+                       const std::string& goal);
+
 // Per region type: regions, arrivals, routes claimed, played to the goal
 // (and the share), then every disagreement.
 std::string PlayTable(const PlaySweepResult& result);
