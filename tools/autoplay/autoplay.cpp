@@ -52,8 +52,18 @@ constexpr int kBodyRows = 3;
 // this close to the column's centre: the release's glide and the braking
 // carry it about this many seconds' worth of its speed.
 constexpr double kCoastSeconds = 0.1;
+// A body slower than this (cells a second) is tapped on, not held: a step
+// off an edge in taps, the air's brake let go.
+constexpr double kTapSpeed = 0.5;
+// Hops a fall makes into its column from beside it.
+constexpr int kHops = 2;
+// The longest a step off an edge taps on before it lands, seconds.
+constexpr double kStepOffSeconds = 2.0;
 // The body's centre counts as in the column within this of its middle.
 constexpr double kColumnTolerance = 0.3;
+// Walking up to a cell to dig it gives up after this long without getting
+// nearer (the dig then says whether it reaches).
+constexpr double kApproachPatience = 1.0;
 // No progress toward a walk's column for this long is being stuck.
 constexpr double kWalkPatience = 2.0;
 // A jump that has not left the ground this long after its press did not start.
@@ -127,6 +137,11 @@ class Driver {
           const std::optional<std::size_t> next = stop.failure == Failure::LandingMissed && rejoins < kRejoins
                                                       ? rejoinAt(i)
                                                       : std::nullopt;
+          if (mOptions.trace != nullptr) {
+            *mOptions.trace << "step " << i << " stopped at " << mClock << ": " << FailureName(stop.failure) << ": "
+                            << stop.detail
+                            << (next ? ", taken up again at step " + std::to_string(*next) : std::string()) << "\n";
+          }
           if (!next) throw;
           ++rejoins;
           i = *next - 1;
@@ -192,6 +207,15 @@ class Driver {
     if (p.y - cell.y < 0.5 && blockAt(cell).type == 0 && slopeAt({cell.x, cell.y - 1})) return {cell.x, cell.y - 1};
     return cell;
   }
+  // A ladder in the body's column, from the feet up.
+  bool ladderAtBody() const {
+    const sf::Vector2i feet = feetCell();
+    for (int row = feet.y; row < feet.y + kBodyRows; ++row) {
+      const tq::Block block = blockAt({feet.x, row});
+      if (block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER) return true;
+    }
+    return false;
+  }
   static bool slopeAt(sf::Vector2i cell) {
     const tq::Block block = blockAt(cell);
     return block.type != 0 && tq::IsWalkableSlope(tq::GetBlockInfo(block.type, true), block);
@@ -250,9 +274,10 @@ class Driver {
       throw Stop{Failure::Stuck, feetCell(), "hotbar slot " + std::to_string(slot + 1) + " could not be chosen"};
     }
   }
-  void pointAt(sf::Vector2i worldCell) {
+  void pointAt(sf::Vector2i worldCell, Vec within = {0.5, 0.5}) {
     mPointing = true;
     mPointCell = worldCell;
+    mPointWithin = within;
     aimPointer();
   }
   void pointNowhere() { mPointing = false; }
@@ -260,7 +285,7 @@ class Driver {
   // set as the window's mouse moves set it.
   void aimPointer() {
     if (!mPointing) return;
-    const Vec want(mPointCell.x + 0.5, mPointCell.y + 0.5);
+    const Vec want(mPointCell.x + mPointWithin.x, mPointCell.y + mPointWithin.y);
     const auto worldAt = [](int px, int py) {
       tq::gCore->mousePosition = {px, py};
       tq::gui::gMousePosition = {px, py};
@@ -410,10 +435,11 @@ class Driver {
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
       if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && feetCell().y < *mSwimRow);
+      // A walk up past a ladder climbs it, up held while the feet are under
+      // the row.
+      if (mSwimRow) setKey(tq::IA_PLAYER_MOVE_UP, feetCell().y < *mSwimRow && ladderAtBody());
       if (airborne >= 3) {
-        const int side = column + 0.5 > position().x ? 1 : -1;
-        const double short_ = (column + 0.5 - position().x) * side;
-        steerKeys(short_ > kColumnTolerance && side == mTravel ? side : 0);
+        steerInAir(column, mTravel);
       } else {
         steerToward(column + 0.5);
       }
@@ -443,7 +469,10 @@ class Driver {
       }
     }
     steerKeys(0);
-    if (mSwimRow) setKey(tq::IA_JUMP, false);
+    if (mSwimRow) {
+      setKey(tq::IA_JUMP, false);
+      setKey(tq::IA_PLAYER_MOVE_UP, false);
+    }
     mWet = physics().submerged;
   }
 
@@ -485,23 +514,58 @@ class Driver {
   void stepOff(sf::Vector2i to, int side) {
     const int row = feetCell().y;
     const double start = mClock;
-    // On until the feet leave the row: a body on the very corner of the edge
-    // may rest there with its feet sensors clear of it.
-    while (feetCell().y >= row && mClock - start < 1.0) {
-      steerToward(to.x + 0.5 + side * (kHalfWidth + 0.1));
+    // On until the feet leave the row, in taps, so that the body goes over
+    // the edge slowly enough to drop into a pit no wider than itself: a
+    // body on the very corner of the edge may rest there with its feet
+    // sensors clear of it.
+    while (feetCell().y >= row && grounded() && mClock - start < kStepOffSeconds) {
+      steerKeys(std::fabs(vx()) < kTapSpeed ? side : 0);
       tick();
     }
     land(to, side);
   }
+  // One frame's keys in the air on the way of travel toward the column's
+  // middle: on while short of it, back against the way (the air's brake)
+  // once the body would coast past it, never back further: held toward the
+  // edge it left, a foot touching that edge's side steps the body back up
+  // onto it.
+  void steerInAir(int column, int side) {
+    if (side == 0) {
+      steerKeys(0);
+      return;
+    }
+    const double short_ = (column + 0.5 - position().x) * side;
+    const double speed = vx() * side;
+    if (short_ > kColumnTolerance) {
+      steerKeys(side);
+    } else if (speed > kTapSpeed && short_ - speed * kCoastSeconds < 0.0) {
+      steerKeys(-side);
+    } else {
+      steerKeys(0);
+    }
+  }
+  // A tapped jump toward the column, steered and braked in the air so as to
+  // come down in it.
+  void hopInto(sf::Vector2i to) {
+    const int side = to.x + 0.5 > position().x ? 1 : -1;
+    setKey(tq::IA_JUMP, true);
+    tick();
+    setKey(tq::IA_JUMP, false);
+    const double start = mClock;
+    while (grounded() && mClock - start < kTakeOffSeconds) tick();
+    land(to, side);
+  }
   // Until the body rests again (at most the step's time), steered in the air
-  // on the way it fell while short of the column's middle, never back: held
-  // toward the edge it left, a foot touching that edge's side steps the body
-  // back up onto it. A landing a column off on the row walks into the column.
+  // (see steerInAir). A landing a column off on the row walks into the
+  // column.
   void land(sf::Vector2i to, int side) {
     int resting = 0;
     while (resting < 3) {
-      const double short_ = (to.x + 0.5 - position().x) * side;
-      steerKeys(!grounded() && short_ > kColumnTolerance ? side : 0);
+      if (grounded()) {
+        steerKeys(0);
+      } else {
+        steerInAir(to.x, side);
+      }
       tick();
       const bool rests = (grounded() && vy() <= 0.05) || physics().climbing || physics().submerged;
       resting = rests ? resting + 1 : 0;
@@ -565,13 +629,29 @@ class Driver {
     return any;
   }
 
-  // Near enough to the cell to work on it: by the game's reach rule, else
-  // walked along the row to the column beside it.
+  // Near enough to the cell to work on it: by the game's reach rule (the
+  // reach window and a way to it clear of blocks), else walked along the
+  // row toward the column beside it until it is, or a wall stops the body.
+  bool inReach(sf::Vector2i cell) const {
+    return tq::IsBlockWithinReach(position(), static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y));
+  }
   void approach(sf::Vector2i cell) {
-    const sf::Vector2i feet = feetCell();
-    if (tq::IsCellWithinReach(feet.x, feet.y, cell.x, cell.y)) return;
-    const int side = cell.x > feet.x ? 1 : -1;
-    walkTo(cell.x - side);
+    if (inReach(cell) || !grounded()) return;
+    const int side = cell.x + 0.5 > position().x ? 1 : -1;
+    const double goal = cell.x - side + 0.5;
+    double best = std::fabs(position().x - goal);
+    double since = mClock;
+    while (!inReach(cell) && !inColumn(cell.x - side) && mClock - since < kApproachPatience) {
+      steerToward(goal);
+      tick();
+      const double e = std::fabs(position().x - goal);
+      if (e < best - 0.05) {
+        best = e;
+        since = mClock;
+      }
+    }
+    steerKeys(0);
+    settle(0.5);
   }
 
   void dig(sf::Vector2i cell) {
@@ -583,9 +663,7 @@ class Driver {
     const int tool = toolFor(block.type, &mines);
     // With no tool that mines it, the player swings what is in hand.
     if (tool >= 0) selectSlot(tool);
-    pointAt(cell);
-    tick();
-    tick();
+    aimClearOf(cell);
     pressButton(sf::Mouse::Left);
     const double until = mClock + mOptions.digSeconds;
     while (mClock < until && blockAt(cell).type != 0) tick();
@@ -594,6 +672,10 @@ class Driver {
     if (mScene.mTargetCellSet && toMap(mScene.mTargetCell) != toMap(cell)) {
       aimed += ", the pointer's target " + CellText(toMap(mScene.mTargetCell));
     }
+    if (mScene.mHoverEntity != tq::InvalidID && tq::gCore->entitySystem->has(mScene.mHoverEntity)) {
+      aimed += ", the pointer over " + std::string(tq::gCore->entitySystem->getEntity(mScene.mHoverEntity).name.view());
+    }
+    if (!mScene.mTargetHasBlock) aimed += ", no block under the pointer for the scene";
     if (!mScene.mTargetInReach) {
       aimed += ", out of reach";
       if (!tq::IsBlockWithinReach(position(), static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y))) {
@@ -619,6 +701,24 @@ class Driver {
       const std::string why = (mines ? "held " + Seconds(mOptions.digSeconds) + " s" : "no hotbar tool mines it") + aimed;
       throw Stop{Failure::DigRefused, cell, name + " stayed: " + why};
     }
+    tick();
+  }
+
+  // The pointer on the cell where no object over it takes the swing (a
+  // crystal or a plant on a block's face is hit instead of the block): the
+  // middle first, then nearer its corners and edges, as a player moves the
+  // mouse off the thing in the way.
+  void aimClearOf(sf::Vector2i cell) {
+    static constexpr double kSpots[][2] = {{0.5, 0.5},  {0.2, 0.2},  {0.8, 0.2}, {0.2, 0.8}, {0.8, 0.8},
+                                           {0.5, 0.12}, {0.5, 0.88}, {0.12, 0.5}, {0.88, 0.5}};
+    for (const auto& spot : kSpots) {
+      pointAt(cell, {spot[0], spot[1]});
+      tick();
+      tick();
+      const bool over = mScene.mHoverEntity != tq::InvalidID && mScene.mHoverTargetable && !mScene.mHoverPrefersBlock;
+      if (!over) return;
+    }
+    pointAt(cell);
     tick();
   }
 
@@ -654,6 +754,7 @@ class Driver {
   void playStep(const RouteStep& step) {
     mStepStart = mClock;
     mWet = false;
+    if (mOptions.trace != nullptr) *mOptions.trace << "step " << mStep << " begins: " << StepText(step) << "\n";
     mStepLimit = mOptions.stepSeconds + mOptions.digSeconds * static_cast<double>(step.dug.size()) +
                  mOptions.placeSeconds * static_cast<double>(step.placed.size());
     const sf::Vector2i from = toWorld(step.from);
@@ -676,6 +777,13 @@ class Driver {
         walkTo(to.x);
         mSwimRow.reset();
         if (feetCell().y > to.y) stepOff(to, to.x > from.x ? 1 : to.x < from.x ? -1 : 0);
+        // Carried onto the far side of a pit (the walk's pull onto the
+        // ground ahead takes a body over a gap it would drop into): hopped
+        // over it and braked in the air above it.
+        for (int hop = 0; hop < kHops && grounded() && feetCell().y > to.y && std::abs(feetCell().x - to.x) <= 2;
+             ++hop) {
+          hopInto(to);
+        }
         break;
       case MoveKind::Jump:
         jump(step, from, to, nullptr);
@@ -910,6 +1018,7 @@ class Driver {
   std::set<tq::EntityID> mOpened;  // the doors clicked open on the way
   bool mPointing = false;
   sf::Vector2i mPointCell{0, 0};
+  Vec mPointWithin{0.5, 0.5};  // the point in the cell, from its lower left corner
   sf::Vector2i mPixel{0, 0};
   bool mButtonDown = false;
   sf::Mouse::Button mButton = sf::Mouse::Left;

@@ -22,6 +22,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
+#include "tq/controllers/aipath.h"
 #include "tq/game/game.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
@@ -115,7 +116,7 @@ void RemoveCreatures(const tq::RegionScene& scene) {
 }
 
 // The map round a cell as the check sees it, the top row first: # a
-// solid block, / a slope, = a platform, H a ladder, ~ water, B a solid
+// solid block, / a slope rising to the right, \ one rising to the left, = a platform, H a ladder, ~ water, B a solid
 // object, and the route's feet cells numbered by step (0-9, then a-z), S the
 // arrival, x a cell dug, + a block placed.
 std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf::Vector2i centre, bool marked) {
@@ -154,7 +155,11 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
       char c = cell.swim ? '~' : cell.floor ? '=' : '.';
       if (cell.block != 0) {
         const tq::BlockInfo& info = tq::GetBlockInfo(cell.block, true);
-        c = info.isSloped() && info.isSolid()             ? '/'
+        tq::Block block(cell.block);
+        block.flipH = cell.flipH;
+        block.flipV = cell.flipV;
+        const char slope = tq::SlopeStateOf(info, block) != 0 ? '\\' : '/';
+        c = info.isSloped() && info.isSolid()             ? slope
             : info.isSolid()                              ? '#'
             : info.collision == tq::COLLISION_TYPE_PLATFORM ? '='
             : info.collision == tq::COLLISION_TYPE_LADDER   ? 'H'
@@ -228,7 +233,14 @@ class RegionPlayer {
     for (const auto& [goal, route] : claims->routes) {
       const reach::Goal& target = claims->map.goals[static_cast<std::size_t>(goal)];
       if (GoalText(target).rfind(goalText, 0) != 0) continue;
-      out << "route to " << GoalText(target) << " from " << from << "\n" << reach::DescribeRoute(route) << "\n";
+      out << "route to " << GoalText(target) << " from " << from << "\n" << reach::DescribeRoute(route);
+      for (std::size_t i = 0; i < route.steps.size(); ++i) {
+        if (route.steps[i].via.empty()) continue;
+        out << "step " << i << " walks by";
+        for (const sf::Vector2i& c : route.steps[i].via) out << " " << c.x << "," << c.y;
+        out << "\n";
+      }
+      out << "\n";
       autoplay::PlayOptions options;
       options.frameSeconds = kFrame;
       options.stepSeconds = mOptions.secondsPerStep;

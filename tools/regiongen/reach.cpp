@@ -101,6 +101,7 @@ struct Grid {
   std::vector<std::uint8_t> placeable;  // empty, next to a block or before a wall
   std::vector<std::uint8_t> web;        // a cobweb (air to the flood when the tools break it)
   std::vector<std::uint8_t> refused;    // no block goes in: a world object's cell or under the pointer's object
+  std::vector<std::uint8_t> risesLeft;  // a slope whose high side is its left one
 
   std::uint8_t kind(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
@@ -119,6 +120,13 @@ struct Grid {
   }
   bool canPlace(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height && placeable[static_cast<std::size_t>(y) * width + x] != 0;
+  }
+  // The height of the ground at the side `side` (-1 left, 1 right) of the
+  // cell the feet stand in at row y: a slope's high side is a row up.
+  int edgeHeight(int x, int y, int side) const {
+    if (kind(x, y) != kSlope) return y;
+    const bool left = risesLeft[static_cast<std::size_t>(y) * width + x] != 0;
+    return y + ((side < 0) == left ? 1 : 0);
   }
 };
 
@@ -186,13 +194,10 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   grid.breaks.assign(map.cells.size(), kNever);
   grid.blocks.resize(map.cells.size());
   grid.web.assign(map.cells.size(), 0);
+  grid.risesLeft.assign(map.cells.size(), 0);
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
-    if (cell.outside) {
-      grid.kinds[i] = kSolid;
-      continue;
-    }
     if (cell.block == 0) {
       grid.kinds[i] = cell.floor ? kFloor : cell.swim ? kWater : kAir;
       continue;
@@ -224,9 +229,12 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
         break;
       default:
         kind = tq::IsWalkableSlope(info, block) ? kSlope : kSolid;
+        if (kind == kSlope) grid.risesLeft[i] = tq::SlopeStateOf(info, block) != 0 ? 1 : 0;
         grid.breaks[i] = tools.breaksBlock(cell.block) ? kByTools : info.canDestroy ? kBeyond : kNever;
     }
     grid.kinds[i] = kind;
+    // No pointer reaches there to dig it.
+    if (cell.outside) grid.breaks[i] = kNever;
   }
   // A block goes into a free cell (air or cover, no bridge) that has a
   // block other than cover in the 3 by 3 cells round it or a wall behind.
@@ -242,7 +250,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
     for (int x = 0; x < map.width; ++x) {
       const Cell& cell = map.at(x, y);
       const std::uint8_t kind = grid.kind(x, y);
-      if (cell.floor || (kind != kAir && kind != kWater)) continue;
+      if (cell.floor || cell.outside || (kind != kAir && kind != kWater)) continue;
       // A web the tools break is dug before the block goes in.
       if (cell.block != 0 && !blocks(cell.block).isCover && grid.web[static_cast<std::size_t>(y) * map.width + x] == 0) {
         continue;
@@ -434,6 +442,7 @@ class Flooder {
         return s.kind == MoveKind::Walk && s.placed.empty() && s.to.x != s.from.x && s.to.y - s.from.y >= 0;
       };
       if (last != nullptr && walks(*last) && walks(step) && (last->to.x > last->from.x) == (step.to.x > step.from.x)) {
+        last->via.push_back(last->to);
         last->to = step.to;
         last->dug.insert(last->dug.end(), step.dug.begin(), step.dug.end());
         continue;
@@ -506,6 +515,24 @@ class Flooder {
     if (mGrid.kind(x + d, y) != kSolid || blockAt(x + d, y) == 0) return false;
     const std::uint8_t under = mGrid.kind(x, y - 1);
     return under != kAir && under != kWater && under != kWeb && blockAt(x, y - 1) != 0;
+  }
+  // Whether walking from the feet cell (x, y) to the next column's row
+  // `row` meets the ground there no higher than it leaves it, or a row
+  // higher where the game's step-up lifts the body (onto a full block from
+  // a floor of blocks): a slope's high side met on the level is a face no
+  // walk climbs, and from a slope's low side no step-up takes the row over
+  // it. In water and on ladders the body rises by itself.
+  bool walksOnto(int x, int y, int d, int row) const {
+    if (swims(x, y) || touchesLadder(x, y) || touchesLadder(x + d, row)) return true;
+    const int leaves = mGrid.edgeHeight(x, y, d);
+    // The ground met: a slope in the feet cell, or under it (stood on as
+    // the body steps onto its surface).
+    const int meets = mGrid.kind(x + d, row) == kSlope       ? mGrid.edgeHeight(x + d, row, -d)
+                      : mGrid.kind(x + d, row - 1) == kSlope ? mGrid.edgeHeight(x + d, row - 1, -d)
+                                                             : row;
+    if (meets <= leaves) return true;
+    if (meets > leaves + 1 || mGrid.kind(x, y) == kSlope) return false;
+    return mGrid.kind(x + d, meets - 1) == kSolid;
   }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
@@ -621,7 +648,7 @@ class Flooder {
       // A walk, digging through what the tools break.
       if (fits(x + d, y, true)) {
         if (rests(x + d, y, true)) {
-          enter(x + d, y, cost, from, Move{MoveKind::Walk});
+          if (walksOnto(x, y, d, y)) enter(x + d, y, cost, from, Move{MoveKind::Walk});
         } else {
           fall(x + d, y, cost, from);
         }
@@ -630,7 +657,8 @@ class Flooder {
       // the tools, at a cost).
       // A body the water does not lift steps up onto ground or a ladder only.
       const bool stepOn = mMove.swimsUp || supported(x + d, y + 1) || touchesLadder(x + d, y + 1);
-      if (stepOn && stepsUp(x, y, d) && fits(x, y + 1, true) && rests(x + d, y + 1, true)) {
+      if (stepOn && stepsUp(x, y, d) && walksOnto(x, y, d, y + 1) && fits(x, y + 1, true) &&
+          rests(x + d, y + 1, true)) {
         const int head = y + mMove.bodyHeight;
         const bool hardHead = mOptions.breakHard && costs(x, head, false);
         enter(x + d, y + 1, cost, from, Move{MoveKind::Walk}, false, hardHead ? mGrid.block(x, head) : 0);
@@ -1124,15 +1152,19 @@ namespace {
 
 // The cells the region's camera never shows marked outside: the camera keeps
 // inside the limits it gives the region's bounds (world cells, the top row's
-// top edge first).
+// top edge first), along an axis where they are wider than its view (it
+// zooms a narrower region in to 64 cells across; 36 up a 16:9 window).
 void MarkOutsideView(RegionMap& map, const sf::IntRect& bounds, int regionType) {
+  constexpr int kViewWide = 64;
+  constexpr int kViewHigh = 36;
   const sf::IntRect view = tq::RegionCameraLimits(bounds, regionType);
   for (int y = 0; y < map.height; ++y) {
     const int wy = y + tq::kWorldFrame;
-    const bool row = view.top - view.height <= wy && wy + 1 <= view.top;
+    const bool row = view.height <= kViewHigh || (view.top - view.height <= wy && wy + 1 <= view.top);
     for (int x = 0; x < map.width; ++x) {
       const int wx = x + tq::kWorldFrame;
-      map.at(x, y).outside = !row || wx < view.left || wx + 1 > view.left + view.width;
+      const bool column = view.width <= kViewWide || (view.left <= wx && wx + 1 <= view.left + view.width);
+      map.at(x, y).outside = !row || !column;
     }
   }
 }

@@ -80,8 +80,8 @@ struct Cell {
   bool swim = false;  // water, swamp or mud that the body swims in (not lava)
   bool floor = false;  // a world object stood on like a platform (a bridge's part)
   bool wall = false;   // a background wall behind: blocks may be placed against it
-  // Beyond the rows and columns the region's camera ever shows: no pointer
-  // reaches it, so the check keeps the body out of it as out of a wall.
+  // Beyond the rows and columns the region's camera ever shows: the body
+  // may go there, but no pointer reaches it to dig or place a block.
   bool outside = false;
 };
 

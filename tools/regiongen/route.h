@@ -42,6 +42,9 @@ struct RouteStep {
   // The cells a carried block is placed into before the move (a pillar's
   // block goes in while the body is in the air, under the feet).
   std::vector<sf::Vector2i> placed;
+  // A walk merged from one-column walks: the feet cells between from and
+  // to, in order.
+  std::vector<sf::Vector2i> via;
 };
 
 struct Route {
