@@ -252,15 +252,18 @@ TEST(SpriteBuild, TheSameManifestDrawsTheSameSheet) {
             std::string(reinterpret_cast<const char*>(b.sheet.getPixelsPtr()), bytes));
 }
 
-// The item grid's overlays and the empty merchant slot: each shape keeps the
-// icon's clear edge where it has no outline and looks like no other.
+// The item grid's overlays, the empty merchant slot and the recipe lists'
+// tools over a crafter: each shape keeps the icon's clear edge where it has
+// no outline and looks like no other.
 TEST(SpriteBuild, TheWidgetIconShapesAreDistinctPictures) {
   const auto specs = Parse(R"({"defaults": {"kind": "gui", "size": [8, 8], "modes": [{"name": "icon"}]},
       "sprites": [{"name": "sprite/gui/it_broken", "shape": "crack", "colour": "#e86a3c"},
                   {"name": "sprite/gui/it_locked", "shape": "padlock", "colour": "#e0b040"},
                   {"name": "sprite/gui/empty_merchant_slot", "shape": "empty", "colour": "#8a92a4"},
-                  {"name": "sprite/gui/plain", "shape": "circle", "colour": "#8a92a4"}]})");
-  ASSERT_EQ(specs.size(), 4u);
+                  {"name": "sprite/gui/plain", "shape": "circle", "colour": "#8a92a4"},
+                  {"name": "sprite/gui/i_craft_build", "shape": "hammer", "colour": "#a07040"},
+                  {"name": "sprite/gui/i_craft", "shape": "pick", "colour": "#a07040"}]})");
+  ASSERT_EQ(specs.size(), 6u);
   std::vector<std::vector<sf::Color>> pictures;
   for (const SpriteSpec& spec : specs) {
     PixelCanvas canvas(8, 8);
@@ -385,6 +388,13 @@ TEST(ItemPictures, AnItemsKeyNamesItsFamilyAndItsMaterial) {
       {"sprite/item/key_bone", "key", sf::Color(232, 224, 200)},
       {"sprite/item/net", "net", sf::Color(200, 196, 170)},
       {"sprite/item/bascinet", "helmet", sf::Color(142, 146, 156)},
+      // Each crafting station is a picture of its own.
+      {"sprite/item/workbench", "workbench", sf::Color(160, 112, 64)},
+      {"sprite/item/toolbench", "toolbench", sf::Color(160, 112, 64)},
+      {"sprite/item/toolbox", "toolbox", sf::Color(196, 52, 40)},
+      {"sprite/item/forge_iron", "forge", sf::Color(142, 146, 156)},
+      {"sprite/item/bloomery", "bloomery", sf::Color(172, 96, 60)},
+      {"sprite/item/cauldron", "cauldron", sf::Color(64, 64, 76)},
       {"sprite/item/qurial", "", std::nullopt},                        // its manifest says
       {"sprite/armour/iron/chest", "", std::nullopt},                  // not an item map
   };

@@ -190,8 +190,22 @@ const FamilyPicture kPictures[] = {
      {"........", ".MMMMMM.", "MLLLLLLM", "MmmYYmmM", "MMMYYMMM", "MMMMMMMM", "mmmmmmmm", "........"}},
     {"door",
      {".MMMMM..", ".MLMLM..", ".MLMLM..", ".MMMMY..", ".MLMLM..", ".MLMLM..", ".MMMMM..", "........"}},
-    {"crafter",
-     {"........", "..KKK...", "..KFK...", "MMMMMMMM", "MLLLLLLM", "MM.mm.MM", "MM....MM", "........"}},
+    // The crafting stations, each as what it is, so that a player tells
+    // them apart in a slot: a bench with a hammer on it, an anvil on its
+    // block, a carried box with a handle, a stone forge with its chimney, a
+    // clay furnace and a pot of brew over a fire.
+    {"workbench",
+     {".RRR....", "..w..R..", "..w..R..", "LLLLLLLL", "MMMMMMMm", "Mm....Mm", "Mm....Mm", "m......m"}},
+    {"toolbench",
+     {"........", "RRLLLLLR", ".RRRRRr.", "...RRr..", "..RRRRr.", "MMMMMMMm", "Mm....Mm", "m......m"}},
+    {"toolbox",
+     {"........", "..KKKK..", "..K..K..", "MMMMMMMM", "MLLLLLLm", "MMMYYMMm", "MMMMMMMm", "mmmmmmmm"}},
+    {"forge",
+     {".....Mm.", ".....Mm.", ".MMMMMMm", "MLMMMMMm", "MMKKKKMm", "MKFffFKm", "MMMMMMMm", "mmmmmmmm"}},
+    {"bloomery",
+     {"...KK...", "..MLMm..", "..MLMm..", ".MMLMMm.", ".MMMMMm.", "MMKFFKMm", "MMKffKMm", "mmmmmmmm"}},
+    {"cauldron",
+     {"..E..E..", ".EEEEEE.", "MLMMMMMm", "MMMMMMMm", ".MMMMMm.", "..mmmm..", ".m.FF.m.", "..FffF.."}},
     {"bridge",
      {"........", "M......M", "MMMMMMMM", "M.M..M.M", "........", "........", "........", "........"}},
 };
@@ -366,12 +380,12 @@ const ShapeRule kShapeRules[] = {
     {Match::Part, "crate", "crate"},
     {Match::Part, "chest", "chest"},
     {Match::Part, "door", "door"},
-    {Match::Part, "workbench", "crafter"},
-    {Match::Part, "toolbench", "crafter"},
-    {Match::Part, "toolbox", "crafter"},
-    {Match::Part, "forge", "crafter"},
-    {Match::Part, "bloomery", "crafter"},
-    {Match::Part, "cauldron", "crafter"},
+    {Match::Part, "workbench", "workbench"},
+    {Match::Part, "toolbench", "toolbench"},
+    {Match::Part, "toolbox", "toolbox"},
+    {Match::Part, "forge", "forge"},
+    {Match::Part, "bloomery", "bloomery"},
+    {Match::Part, "cauldron", "cauldron"},
 };
 
 struct ColourRule {
@@ -473,7 +487,9 @@ const FamilyColour kFamilyColours[] = {
     {"stick", kWood},      {"guitar", kWood},      {"crossbow", kWood},   {"sling", kWood},
     {"planks", kWood},     {"bridge", kWood},      {"bed", kWood},        {"chair", kWood},
     {"table", kWood},      {"crate", kWood},       {"chest", kWood},      {"door", kWood},
-    {"crafter", kWood},    {"container", kWood},   {"coin", kGoldMetal},  {"bell", kGoldMetal},
+    {"workbench", kWood},  {"toolbench", kWood},   {"toolbox", sf::Color(196, 52, 40)},
+    {"forge", sf::Color(120, 116, 112)},           {"bloomery", sf::Color(172, 96, 60)},
+    {"cauldron", sf::Color(64, 64, 76)},           {"container", kWood},   {"coin", kGoldMetal},  {"bell", kGoldMetal},
     {"dial", kGoldMetal},  {"spyglass", kGoldMetal},                      {"bone", kBone},
     {"skull", kBone},      {"skin", kBone},        {"feather", sf::Color(240, 240, 240)},
     {"hide", sf::Color(160, 120, 80)},             {"leaf", sf::Color(80, 160, 64)},

@@ -353,6 +353,36 @@ void DrawGui(const SpriteSpec& spec, const SpritePalette& pal, PixelCanvas& c) {
     c.outline(kInk);
     return;
   }
+  // The recipe lists' tools over a crafter: a claw hammer for building, a
+  // pickaxe for tools, steel heads on handles of the icon's colour.
+  if (shape == "hammer" || shape == "pick") {
+    const sf::Color steel(196, 200, 210);
+    const sf::Color edge = Shade(steel, 0.7);
+    const int mid = w / 2;
+    const int handleTop = shape == "hammer" ? 3 : 2;
+    c.fillRect(mid - 1, handleTop, 2, h - 1 - handleTop, pal.base);
+    c.fillRect(mid, handleTop, 1, h - 1 - handleTop, pal.dark);
+    if (shape == "hammer") {
+      // The striking face on the left, the bar, and the claw bent down on
+      // the right.
+      const int face = std::max(2, w / 4);
+      c.fillRect(1, 0, face, std::max(3, h / 3), steel);
+      c.fillRect(1, 0, face, 1, Shade(steel, 1.2));
+      c.fillRect(1 + face, 1, w - 3 - face, 2, steel);
+      c.line(w - 3, 2, w - 2, 4, edge);
+      c.line(w - 4, 2, w - 3, 4, steel);
+    } else {
+      // A head curving down to a point at each end.
+      c.fillRect(3, 1, w - 6, 2, steel);
+      c.fillRect(3, 1, w - 6, 1, Shade(steel, 1.2));
+      c.line(2, 2, 1, std::max(4, h / 3 + 1), steel);
+      c.line(w - 3, 2, w - 2, std::max(4, h / 3 + 1), steel);
+      c.line(3, 3, 2, std::max(4, h / 3 + 1), edge);
+      c.line(w - 4, 3, w - 3, std::max(4, h / 3 + 1), edge);
+    }
+    c.outline(kInk);
+    return;
+  }
   if (shape == "empty") {
     // The sign for nothing: a quiet ring crossed by a slash, no outline.
     c.fillEllipse(0, 0, w, h, pal.base);

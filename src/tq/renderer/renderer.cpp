@@ -30,12 +30,13 @@ constexpr std::int64_t kViewMargin = 6;
 
 // A sprite over a whole decoration texture, drawn at an eighth of its size
 // around its centre; empty (with the warning) when the texture is missing.
-void LoadCentredSprite(Sprite& sprite, const char* name, const char* warning) {
+void LoadCentredSprite(Sprite& sprite, const char* name, const char* warning, bool smooth = false) {
   sf::Texture* texture = TextureManager::getTexture(GetResourceID(name));
   if (texture == nullptr) {
     TQ_LOG(WARN) << warning;
     return;
   }
+  if (smooth) texture->setSmooth(true);
   const sf::Vector2u size = texture->getSize();
   sprite = Sprite(*texture, sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
   sprite.setOrigin(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
@@ -127,9 +128,12 @@ void Renderer::start() {
     TQ_LOG(WARN) << "Couldn't find gui texture";
   }
 
-  LoadCentredSprite(mTorchHaloSprite, "png/torch_halo", "Couldn't find torch halo texture");
-  LoadCentredSprite(mTorchFlareSimpleSprite, "png/torch_flare_simple", "Couldn't find png/torch_flare_simple");
-  LoadCentredSprite(mTorchFlareHardSprite, "png/torch_flare_hard", "Couldn't find png/torch_flare_hard");
+  // The light sprites are drawn many times their size (a lamp's halo spans
+  // 48 blocks from a 128-texel picture): sampled nearest, their falloff
+  // showed as squares of brightness a few pixels wide across the lit walls.
+  LoadCentredSprite(mTorchHaloSprite, "png/torch_halo", "Couldn't find torch halo texture", true);
+  LoadCentredSprite(mTorchFlareSimpleSprite, "png/torch_flare_simple", "Couldn't find png/torch_flare_simple", true);
+  LoadCentredSprite(mTorchFlareHardSprite, "png/torch_flare_hard", "Couldn't find png/torch_flare_hard", true);
   LoadCentredSprite(mSpyglassSprite, "png/spyglass", "Couldn't find spyglass texture");
 
   mSnowTexture = LoadRepeatedTexture("png/bg/layer_snow", "Couldn't find png/bg/layer_snow");

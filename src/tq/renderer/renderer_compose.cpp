@@ -390,6 +390,7 @@ void Distortion(Renderer& r, ComposeFrame& f) {
   c.pushView(ViewMode::Camera);
   r.drawDistortionSources(c);
   c.popView();
+  r.dumpPass(c, "distort_sources");
 
   ProfileScope scope("Distortion");
   c.rebindFBO(f.distortion.get());

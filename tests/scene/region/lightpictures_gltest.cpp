@@ -15,7 +15,10 @@
 //   camera also moved by fractions of a pixel at the presets that cache them,
 //   and the particles out of those pictures;
 // - the first frame drawn after the change is the frame drawn once things
-//   have settled (frames stepped, not time waited).
+//   have settled (frames stepped, not time waited);
+// - Highest, which adds only the heat and water warp to High, draws the
+//   dry scenes as High does wherever no flame is near: the warp stays within
+//   a few blocks of each of its sources.
 // The cosmetic random source is seeded after the region's entry, so that
 // every run draws the same particles. VELMORA_KEEP_PICTURES names a folder
 // for the pictures.
@@ -93,6 +96,15 @@ constexpr int kFrameLevels = 24;
 // tile pictures are looked at for seams: their quads land on fractions of a
 // pixel.
 constexpr double kCameraSteps[] = {0.0, 0.2, 0.45, 0.7, 0.9};
+// How far from a flame (a torch's or glow's cell, a light that heats the air)
+// Highest's heat shimmer may reach, in blocks.
+constexpr double kHeatReach = 4.0;
+// Away from the flames Highest and High draw the same picture: the share of
+// pixels that may differ there by more than kWarpLevels. A warp moves the
+// rows of planks and bricks sideways by a pixel or two, which shows as a few
+// percent of such pixels.
+constexpr double kWarpShare = 0.002;
+constexpr int kWarpLevels = 8;
 
 double Luma(sf::Color c) { return (c.r + c.g + c.b) / 3.0; }
 int ChannelGap(sf::Color a, sf::Color b) {
@@ -103,11 +115,12 @@ struct Preset {
   GraphicsPreset preset;
   const char* shown;
 };
-// The Quality list's first four entries, as the player names them.
+// The Quality list's entries, as the player names them.
 constexpr Preset kLowest = {GraphicsPreset::Legacy, "Lowest"};
 constexpr Preset kPresets[] = {{GraphicsPreset::Lower, "Low"},
                                {GraphicsPreset::Low, "Medium"},
                                {GraphicsPreset::Medium, "High"},
+                               {GraphicsPreset::High, "Highest"},
                                kLowest};
 
 struct Colour {
@@ -231,6 +244,8 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
       ASSERT_NE(id, InvalidID) << type << " is not in view";
       looked.push_back({type, id, {}, {}});
     }
+    // The machine's orbs turn on their own, frame after frame.
+    restless.push_back(looked.front().id);
     looked.push_back({"player", player, {}, {}});
     // The floor under the hanging lamps, and towards the far door, where only
     // the halos reach.
@@ -376,6 +391,32 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
 
   static sf::Vector2i screen(double x, double y) { return gCore->camera->worldToScreen({x, y}); }
 
+  // The share of the shown pixels (not black) farther than kHeatReach from
+  // every source of the heat shimmer that differ between two pictures by more
+  // than kWarpLevels.
+  static double shareAwayFromHeat(const sf::Image& a, const sf::Image& b) {
+    std::vector<sf::Vector2<double>> sources = gCore->renderer->mTorchLights;
+    sources.insert(sources.end(), gCore->renderer->mGlowLights.begin(), gCore->renderer->mGlowLights.end());
+    for (const Renderer::LightPoint& p : gCore->renderer->mProjectileLights) sources.push_back(p.position);
+    for (const RenderSystem::EntityLight& light : gCore->renderSystem->mLights) {
+      if (light.pointLight && light.intensity > 0.0f) sources.push_back(light.position);
+    }
+    std::size_t counted = 0, differing = 0;
+    for (unsigned y = 0; y < kH; ++y) {
+      for (unsigned x = 0; x < kW; ++x) {
+        const sf::Vector2<double> w =
+            gCore->camera->screenToWorld({static_cast<int>(x), static_cast<int>(kH) - static_cast<int>(y)});
+        const bool near = std::any_of(sources.begin(), sources.end(), [&](const sf::Vector2<double>& s) {
+          return std::hypot(w.x - s.x, w.y - s.y) < kHeatReach;
+        });
+        if (near || Luma(a.getPixel(x, y)) < 16.0) continue;
+        ++counted;
+        differing += ChannelGap(a.getPixel(x, y), b.getPixel(x, y)) > kWarpLevels;
+      }
+    }
+    return static_cast<double>(differing) / static_cast<double>(std::max<std::size_t>(counted, 1));
+  }
+
   // The settled scene without the HUD (whose frames are columns of their
   // own) and without the particles, with the camera moved by `shift` screen
   // pixels, and its dark columns. A particle is snapped to a grid fixed to
@@ -476,7 +517,18 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
     return dark;
   }
 
+  // A settled picture without the sprites that move on their own.
+  sf::Image stillFrame() {
+    for (const EntityID id : restless) ShowTree(id, false);
+    frame();
+    const sf::Image still = frame();
+    for (const EntityID id : restless) ShowTree(id, true);
+    frame();
+    return still;
+  }
+
   test::TempFolder folder;
+  std::vector<EntityID> restless;
   std::unique_ptr<test::TestGame> game;
   EntityID player = InvalidID;
   std::vector<Looked> looked;
@@ -501,6 +553,7 @@ TEST_P(LightPictures, EveryPresetLightsTheSceneAsLowestDoes) {
     ASSERT_GT(l.pixels.size(), 50u) << l.name << " is hardly on screen";
   }
 
+  sf::Image high;
   for (const Preset& preset : kPresets) {
     SCOPED_TRACE(preset.shown);
     ASSERT_NO_FATAL_FAILURE(choose(preset));
@@ -529,6 +582,13 @@ TEST_P(LightPictures, EveryPresetLightsTheSceneAsLowestDoes) {
     }
     EXPECT_LE(DifferingShare(first, settled, kFrameLevels), kFrameShare)
         << "the first frame after the change is not the settled picture";
+    if (preset.preset == GraphicsPreset::Medium) high = stillFrame();
+    if (preset.preset == GraphicsPreset::High) {
+      ASSERT_FALSE(gCore->renderer->mFluidVisible) << "the scene is meant to be dry";
+      const sf::Image still = stillFrame();
+      keep(still, "Highest_still");
+      EXPECT_LE(shareAwayFromHeat(high, still), kWarpShare) << "Highest warps the scene away from every flame";
+    }
   }
 }
 
