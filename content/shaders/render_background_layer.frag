@@ -41,8 +41,10 @@ vec3 rotateHue(vec3 c, float angle)
 void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
-    // A picture shown once has nothing beside it.
-    if (!repeat && (uv.x < 0.0 || uv.x > 1.0)) {
+    // A picture shown once has nothing beside it, and one not repeated up
+    // the view nothing above or below it: a layer's body ends where its
+    // picture does, instead of its edge rows running on over the view.
+    if ((!repeat && (uv.x < 0.0 || uv.x > 1.0)) || (!repeatVertically && (uv.y < 0.0 || uv.y > 1.0))) {
         gl_FragColor = vec4(0.0);
         return;
     }
@@ -51,6 +53,16 @@ void main()
     if (repeatVertically)
         uv.y = fract(uv.y);
     vec4 c = texture2D(texture, uv);
+    // A scenery picture is seen at a texel a block and filtered smoothly, so
+    // an outline that turns from clear to solid within a texel or two (a
+    // ridge, a crown, a roof) would be a blur a block wide: it is drawn as a
+    // crisp line instead, about a pixel and a half wide. Gentle changes of
+    // cover (a body fading out below its base line, clouds) stay as they are.
+    if (sinkIntoSky) {
+        float perPixel = fwidth(c.a);
+        float crisp = clamp((c.a - 0.5) / max(perPixel * 1.5, 0.0001) + 0.5, 0.0, 1.0);
+        c.a = mix(c.a, crisp, smoothstep(0.3, 0.6, perPixel * zoom));
+    }
     // Haze grows towards the horizon line (pixels from the top) and fades a
     // quarter of the view away from it.
     float fromTop = windowSize.y - gl_FragCoord.y;
@@ -64,8 +76,10 @@ void main()
     c.rgb = mix(c.rgb, skyMaxColour.rgb, haze);
     if (hueShift)
         c.rgb = rotateHue(c.rgb, sin(time * 0.05) * 0.3);
-    // The grain moves with the sky, not with the screen.
-    vec2 grainUv = (gl_FragCoord.xy + vec2(horizontalShift * layerDepth, 0.0)) / (256.0 * max(zoom, 0.001));
+    // A fine grain, a texel of the noise to a pixel, that moves with the
+    // sky: at a texel a block it showed as a mosaic of block-sized squares
+    // over every flat colour.
+    vec2 grainUv = (gl_FragCoord.xy + vec2(floor(horizontalShift), 0.0)) / 256.0;
     float noise = texture2D(randomTexture, grainUv).r - 0.5;
     c.rgb += noise * 0.02;
     gl_FragColor = c * gl_Color;

@@ -284,14 +284,18 @@ TEST(DefaultPackage, PicturesAndFontsDecode) {
   ASSERT_TRUE(image.loadFromFile((kPackage / "png" / "gui" / "controller.png").string()));
   EXPECT_EQ(image.getSize(), sf::Vector2u(230, 150));
 
-  // The backdrop's layers are silhouettes under a transparent sky.
+  // The backdrop's layers are country under a transparent sky, whose bodies
+  // fade out before the picture's bottom row.
   for (const char* name : {"bg/new/path_fg", "bg/new/path_front", "bg/new/rocky_hills", "bg/new/bluffs", "bg/new/town",
                            "bg/new/town_wall", "bg/new/town_wall_alt", "bg/new/forest_hills",
                            "bg/new/trees_overgrowth", "bg/new/lumps_and_junk", "bg/new/trees", "bg/new/mesa_towers",
                            "bg/new/mesa_stacks_bg", "bg/new/mesa_stacks_fg", "bg/new/basalt", "bg/new/dunes"}) {
     ASSERT_TRUE(image.loadFromFile((kPackage / "png" / (std::string(name) + ".png")).string())) << name;
     EXPECT_EQ(image.getPixel(0, 0).a, 0) << name;
-    EXPECT_EQ(image.getPixel(0, image.getSize().y - 1).a, 255) << name;
+    EXPECT_LT(image.getPixel(0, image.getSize().y - 1).a, 16) << name;
+    unsigned solid = 0;
+    for (unsigned y = 0; y < image.getSize().y; ++y) solid += image.getPixel(0, y).a == 255;
+    EXPECT_GE(solid, 4u) << name;
   }
   // The menu's pan layer ends in a transparent row, which its edge repeats
   // over the sky below it.

@@ -95,13 +95,15 @@ class RendererBackdrop : public test::CoreTest {
   }
 
   // A layer that passes the texture through unshaded: no parallax, the
-  // texture's left edge at the target's left edge at zoom 0.5 (4 pixels a
-  // texel), no depth (the renderer's darkness 0.5, no shade, full natural
-  // light) so that no sky is mixed in.
+  // texture's top left corner at the target's at zoom 0.5 (4 pixels a
+  // texel; lowered by 4 texels, the view's 8 texel rows begin at its top),
+  // no depth (the renderer's darkness 0.5, no shade, full natural light) so
+  // that no sky is mixed in.
   Renderer::BackgroundLayer plainLayer(sf::Texture* texture) {
     Renderer::BackgroundLayer layer;
     layer.sfTexture = texture;
     layer.xOffset = -4.0;
+    layer.height = -4;
     layer.shade = 0.0f;
     return layer;
   }
@@ -194,6 +196,24 @@ TEST_F(RendererBackdrop, LayersGoDarkWithTheSkyAtNight) {
   // The same depth on a body in the sky (the stars, like the moon and the
   // shards) leaves its picture as it is, at midnight too.
   EXPECT_NEAR(meanLuma(0.0, true), (200.0 + 160.0 + 110.0) / 3.0, 6.0);
+}
+
+// A layer's body ends where its picture does: no edge row runs on over the
+// view below it, unless the layer repeats up the view.
+TEST_F(RendererBackdrop, ALayerShowsNothingBelowItsPictureUnlessRepeatedUp) {
+  // Four rows, lowered by eight: the picture covers the target's top half.
+  auto texture = MakeTexture(Swatch(sf::Color(40, 120, 60, 255), 8, 4));
+  Renderer::BackgroundLayer layer = plainLayer(texture.get());
+  layer.height = -8;
+  const sf::Color ground(10, 20, 30, 255);
+  for (const bool up : {false, true}) {
+    layer.repeatVertically = up;
+    const sf::Image out =
+        draw(ground, [&](RenderContext& ctx) { renderer.drawLayer(ctx, {0.0, 0.0}, 0.0, 0.5f, layer, false); });
+    EXPECT_TRUE(NearRgb(out.getPixel(9, 5), sf::Color(40, 120, 60))) << up << " " << Text(out.getPixel(9, 5));
+    const sf::Color below = out.getPixel(9, kBackdropSize - 5);
+    EXPECT_TRUE(NearRgb(below, up ? sf::Color(40, 120, 60) : ground)) << up << " " << Text(below);
+  }
 }
 
 TEST_F(RendererBackdrop, SwayMovesOnlyTheTopEdge) {

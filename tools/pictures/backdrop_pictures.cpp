@@ -1,10 +1,12 @@
-// The backdrop's pictures: parallax layers (silhouettes under a transparent
-// sky, tiling horizontally), the rainbow, the clouds, the menu's star layer
+// The backdrop's pictures: parallax layers (distant country under a
+// transparent sky, tiling horizontally), the rainbow, the clouds, the menu's star layer
 // and panorama, and the moons with their glows and halos.
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "../common/toolsupport.h"
 #include "pictures.h"
@@ -27,26 +29,191 @@ void Put(sf::Image& image, int x, int y, sf::Color c) {
   image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), AvoidKeyColour(c));
 }
 
-// A silhouette whose top edge is a sum of whole waves across the width (so
-// that it tiles), darker towards the bottom; `spikes` adds narrow peaks
-// (trees, towers). The layer shows the rows above `cut` (its lift) over its
-// base line, so the outline rises from there.
-sf::Image Silhouette(const char* name, sf::Color colour, int cut, double amplitude, int waves, int spikes) {
-  sf::Image image = Blank(kLayerW, kLayerH);
-  const double base = std::min(kLayerH - cut - 16, kLayerH - 24);
-  const double phase = (HashText(name) % 1000) / 1000.0 * kTau;
-  for (int x = 0; x < kLayerW; ++x) {
-    const double u = static_cast<double>(x) / kLayerW;
-    const double wave = 0.6 * std::sin(kTau * waves * u + phase) + 0.4 * std::sin(kTau * (waves * 3 + 1) * u);
-    double top = base - amplitude * (0.5 + 0.5 * wave);
-    if (spikes > 0) top -= amplitude * std::pow(std::max(0.0, std::sin(kTau * spikes * u + phase)), 12.0);
-    const int y0 = std::clamp(static_cast<int>(top), 0, kLayerH - 1);
-    for (int y = y0; y < kLayerH; ++y) {
-      const double shade = 1.0 - 0.5 * (y - y0) / static_cast<double>(kLayerH);
-      Put(image, x, y,
-          sf::Color(static_cast<sf::Uint8>(colour.r * shade), static_cast<sf::Uint8>(colour.g * shade),
-                    static_cast<sf::Uint8>(colour.b * shade), 255));
+// The scenery layers are distant country seen against the sky. The renderer
+// shows a layer's picture at one texel a block, filtered smoothly, with the
+// row 256 - lift on the layer's base line, about eight blocks below the
+// middle of the view when the camera is at the region's horizon; rows past
+// the picture's edges show nothing. So each picture is drawn for the lifts
+// its layers are given: a band per lift, whose ridge stands a few blocks
+// above that base line (low enough to be seen from the ground in a small
+// window, with sky above it), whose body is solid under the ridge and fades
+// out a little below the base line (the ground hides it there; where it does
+// not, it reads as mist, and it never covers the band of the next lift). A
+// texture that two or three layers share (the trees, the lumps) thus holds a
+// band for each of them. Every outline is a sum of whole waves across the
+// width, so the picture tiles.
+
+enum class Outline { Hills, Crags, Bluffs, Canopy, Towers, Roofs, Wall, Columns, Dunes, Lumps };
+
+struct Band {
+  int lift;            // the layer's height: rows of the picture below its base line
+  double low, high;    // the ridge's range, in blocks above the base line
+  Outline outline;
+  sf::Color colour;
+};
+
+// A wave of whole periods across the width, in -1..1.
+double Wave(double u, int periods, double phase) { return std::sin(kTau * periods * u + phase); }
+
+// Distance along the width from u to c, across the seam too.
+double WrappedGap(double u, double c) {
+  const double d = std::fabs(u - c);
+  return std::min(d, 1.0 - d);
+}
+
+// A value 0..1 per item i of a picture, from its name.
+double Pick(std::uint32_t seed, int i, int salt) {
+  std::uint32_t h = seed ^ (static_cast<std::uint32_t>(i) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(salt) * 0x85EBCA77u);
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return (h % 100000u) / 100000.0;
+}
+
+// The ridge's height above the base line at u (0..1 across the width), in
+// blocks: low..high, with the outline's shape.
+double Ridge(const Band& band, double u, std::uint32_t seed) {
+  const double p = (seed % 997) / 997.0 * kTau;
+  const double span = band.high - band.low;
+  // A rolling line 0..1 under everything.
+  const double roll = 0.5 + 0.3 * Wave(u, 1, p) + 0.15 * Wave(u, 3, p * 2.0) + 0.05 * Wave(u, 7, p * 3.0);
+  auto bumps = [&](int count, double widthBlocks, double lowShare, int salt, bool round) {
+    double top = 0.0;
+    for (int i = 0; i < count; ++i) {
+      const double c = (i + 0.2 + 0.6 * Pick(seed, i, salt)) / count;
+      const double w = widthBlocks * (0.7 + 0.6 * Pick(seed, i, salt + 1)) / kLayerW;
+      const double g = WrappedGap(u, c) / w;
+      if (g >= 1.0) continue;
+      const double tall = lowShare + (1.0 - lowShare) * Pick(seed, i, salt + 2);
+      top = std::max(top, tall * (round ? std::sqrt(1.0 - g * g) : 1.0));
     }
+    return top;
+  };
+  switch (band.outline) {
+    case Outline::Hills: return band.low + span * roll;
+    case Outline::Crags: {
+      // Hills broken by sharp peaks.
+      const double tri = 1.0 - 2.0 * std::fabs(std::fmod(u * 11.0 + p, 1.0) - 0.5);
+      return band.low + span * std::clamp(0.55 * roll + 0.45 * tri * tri, 0.0, 1.0);
+    }
+    case Outline::Bluffs: {
+      // Flat tops with steep sides: a rolling line pressed into steps.
+      const double level = std::clamp((roll - 0.35) * 3.0, 0.0, 1.0);
+      const double step = level * level * (3.0 - 2.0 * level);
+      return band.low + span * (0.2 + 0.8 * step);
+    }
+    case Outline::Canopy: {
+      // Round crowns over a low line of undergrowth.
+      const double crowns = bumps(18, 9.0, 0.45, 11, true);
+      return band.low + span * std::max(0.35 * roll, crowns);
+    }
+    case Outline::Towers: return band.low + span * std::max(0.25 * roll, bumps(7, 7.0, 0.5, 21, false));
+    case Outline::Roofs: {
+      // Houses with pitched roofs, a few taller towers among them.
+      double top = 0.0;
+      const int houses = 16;
+      for (int i = 0; i < houses; ++i) {
+        const double c = (i + 0.5) / houses;
+        const double half = (5.0 + 3.0 * Pick(seed, i, 31)) / kLayerW;
+        const double g = WrappedGap(u, c) / half;
+        if (g >= 1.0) continue;
+        const double wall = 0.35 + 0.25 * Pick(seed, i, 32);
+        const bool tower = Pick(seed, i, 33) < 0.25;
+        const double roof = tower ? (g < 0.35 ? 1.0 - g * 0.5 : 0.0) : 0.3 * (1.0 - g);
+        top = std::max(top, wall + roof);
+      }
+      return band.low + span * std::min(top, 1.0);
+    }
+    case Outline::Wall: {
+      // A wall with merlons, and a tower every so often.
+      const double merlon = std::fmod(u * kLayerW / 4.0, 1.0) < 0.5 ? 0.2 : 0.0;
+      const double towers = bumps(4, 6.0, 1.0, 41, false);
+      return band.low + span * std::max(0.55 + merlon, towers);
+    }
+    case Outline::Columns: {
+      // Stacks of basalt columns: flat tops four blocks wide.
+      const double column = std::floor(u * kLayerW / 4.0);
+      const double h = Pick(seed, static_cast<int>(column), 51);
+      return band.low + span * (0.4 * roll + 0.6 * h * h);
+    }
+    case Outline::Dunes: {
+      // Long gentle windward slopes, short lee faces.
+      const double f = std::fmod(u * 5.0 + p, 1.0);
+      const double crest = f < 0.8 ? f / 0.8 : (1.0 - f) / 0.2;
+      const double soft = crest * crest * (3.0 - 2.0 * crest);
+      return band.low + span * (0.3 * roll + 0.7 * soft);
+    }
+    case Outline::Lumps: return band.low + span * std::max(0.3 * roll, bumps(12, 10.0, 0.4, 61, true));
+  }
+  return band.low;
+}
+
+// The picture of one or more bands, each at the rows its lift puts on its
+// layer's base line. A band's body ends before the next band's ridge, or at
+// the picture's bottom.
+sf::Image Silhouette(const char* name, std::initializer_list<Band> bands) {
+  sf::Image image = Blank(kLayerW, kLayerH);
+  const std::uint32_t seed = HashText(name);
+  std::vector<Band> list(bands);
+  std::sort(list.begin(), list.end(), [](const Band& a, const Band& b) { return a.lift > b.lift; });
+  // list[0] is the highest band in the picture (the largest lift).
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const Band& band = list[k];
+    const int baseRow = kLayerH - band.lift;
+    // How far below its base line this band may reach: to the bottom of the
+    // picture, or to a few rows above the next band's highest ridge.
+    double below = band.lift;
+    if (k + 1 < list.size()) below = (kLayerH - list[k + 1].lift - list[k + 1].high - 4.0) - baseRow;
+    const double solid = std::min(6.0, below * 0.3);
+    // The last row's middle is clear.
+    const double fade = std::max(1.0, std::min(24.0, below - solid - 0.5));
+    const std::uint32_t bandSeed = seed + static_cast<std::uint32_t>(k) * 7919u;
+    for (int x = 0; x < kLayerW; ++x) {
+      const double ridge = Ridge(band, (x + 0.5) / kLayerW, bandSeed);
+      for (int y = 0; y < kLayerH; ++y) {
+        const double above = baseRow - (y + 0.5);
+        // The ridge row is covered in part, so the smoothed edge lies where
+        // the outline does.
+        double a = std::clamp(ridge - above + 0.5, 0.0, 1.0);
+        if (a <= 0.0) continue;
+        const double depth = -above;
+        if (depth > solid) a *= std::clamp(1.0 - (depth - solid) / fade, 0.0, 1.0);
+        if (a <= 0.0) continue;
+        // A lit rim along the ridge, darker down the body.
+        const double fromRidge = ridge - above;
+        const double lit = fromRidge < 1.0 ? 1.12 : 1.0 - 0.25 * std::min(1.0, (fromRidge - 1.0) / 16.0);
+        auto c = [lit](sf::Uint8 v) { return static_cast<sf::Uint8>(std::clamp(v * lit, 0.0, 255.0)); };
+        const sf::Color was = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        if (was.a >= static_cast<sf::Uint8>(std::lround(a * 255.0))) continue;
+        Put(image, x, y, sf::Color(c(band.colour.r), c(band.colour.g), c(band.colour.b),
+                                   static_cast<sf::Uint8>(std::lround(a * 255.0))));
+      }
+    }
+  }
+  // The clear texels take the colour of the body nearest below them (or
+  // above, under the lowest band), so that filtering blends the edge into
+  // clear sky, not into black.
+  for (int x = 0; x < kLayerW; ++x) {
+    const auto ux = static_cast<unsigned>(x);
+    std::vector<sf::Color> column(kLayerH);
+    for (int y = 0; y < kLayerH; ++y) column[static_cast<std::size_t>(y)] = image.getPixel(ux, static_cast<unsigned>(y));
+    std::vector<bool> filled(kLayerH, false);
+    auto carry = [&](int from, int to, int step) {
+      const sf::Color* carried = nullptr;
+      for (int y = from; y != to; y += step) {
+        const auto i = static_cast<std::size_t>(y);
+        if (column[i].a > 0) {
+          carried = &column[i];
+        } else if (carried != nullptr && !filled[i]) {
+          image.setPixel(ux, static_cast<unsigned>(y), sf::Color(carried->r, carried->g, carried->b, 0));
+          filled[i] = true;
+        }
+      }
+    };
+    carry(kLayerH - 1, -1, -1);
+    carry(0, kLayerH, 1);
   }
   return image;
 }
@@ -60,7 +227,12 @@ sf::Image MakeRainbow() {
     for (int x = 0; x < w; ++x) {
       const double r = std::hypot(x - w / 2.0, y - static_cast<double>(h));
       const int band = static_cast<int>((r - 90.0) / 5.0);
-      if (band >= 0 && band < 6) Put(image, x, y, sf::Color(bands[band].r, bands[band].g, bands[band].b, 160));
+      // The bow fades in and out over its first and last few texels: seen at
+      // a texel a block and filtered, a hard rim would be a block-wide step.
+      const double rim = std::clamp(std::min(r - 90.0, 120.0 - r) / 3.0, 0.0, 1.0);
+      if (band >= 0 && band < 6)
+        Put(image, x, y,
+            sf::Color(bands[band].r, bands[band].g, bands[band].b, static_cast<sf::Uint8>(std::lround(160.0 * rim))));
     }
   }
   return image;
@@ -81,10 +253,10 @@ sf::Image MakeClouds() {
   return image;
 }
 
-// The menu's panorama hangs lowered below its base line, so the view shows
-// the picture's last row stretched below it: that row stays transparent.
+// The menu's panorama hangs lowered below its base line (a lift of -50), its
+// ridge high in the menu's view; its last row stays transparent as well.
 sf::Image MakePanorama() {
-  sf::Image image = Silhouette("pan2", {60, 60, 90}, -50, 40, 2, 5);
+  sf::Image image = Silhouette("pan2", {{-50, 74, 114, Outline::Hills, {60, 60, 90}}});
   for (int x = 0; x < kLayerW; ++x) image.setPixel(static_cast<unsigned>(x), kLayerH - 1, sf::Color::Transparent);
   return image;
 }
@@ -141,23 +313,41 @@ sf::Image MoonOf() {
 
 const std::vector<NamedPicture>& BackdropPictures() {
   static const std::vector<NamedPicture> pictures = {
-      {"png/bg/new/path_fg.png", [] { return Silhouette("path_fg", {70, 90, 80}, 30, 14, 2, 0); }},
-      {"png/bg/new/path_front.png", [] { return Silhouette("path_front", {50, 70, 60}, 60, 10, 3, 0); }},
-      {"png/bg/new/rocky_hills.png", [] { return Silhouette("rocky_hills", {110, 100, 90}, 30, 30, 3, 0); }},
-      {"png/bg/new/bluffs.png", [] { return Silhouette("bluffs", {150, 120, 90}, 50, 40, 1, 0); }},
-      {"png/bg/new/town.png", [] { return Silhouette("town", {90, 80, 100}, 128, 6, 4, 16); }},
-      {"png/bg/new/town_wall.png", [] { return Silhouette("town_wall", {120, 110, 100}, 128, 2, 1, 8); }},
-      {"png/bg/new/town_wall_alt.png", [] { return Silhouette("town_wall_alt", {100, 100, 120}, 128, 2, 1, 12); }},
-      {"png/bg/new/forest_hills.png", [] { return Silhouette("forest_hills", {40, 90, 50}, 50, 25, 2, 0); }},
+      // The layers, each band at the lift the renderer gives its layer.
+      {"png/bg/new/path_fg.png", [] { return Silhouette("path_fg", {{30, 8, 12, Outline::Hills, {70, 90, 80}}}); }},
+      {"png/bg/new/path_front.png",
+       [] { return Silhouette("path_front", {{60, 4, 8, Outline::Hills, {50, 70, 60}}}); }},
+      {"png/bg/new/rocky_hills.png",
+       [] { return Silhouette("rocky_hills", {{30, 6, 12, Outline::Crags, {110, 100, 90}}}); }},
+      {"png/bg/new/bluffs.png", [] { return Silhouette("bluffs", {{50, 6, 13, Outline::Bluffs, {150, 120, 90}}}); }},
+      {"png/bg/new/town.png", [] { return Silhouette("town", {{128, 6, 14, Outline::Roofs, {90, 80, 100}}}); }},
+      {"png/bg/new/town_wall.png",
+       [] { return Silhouette("town_wall", {{128, 3, 7, Outline::Wall, {120, 110, 100}}}); }},
+      {"png/bg/new/town_wall_alt.png",
+       [] { return Silhouette("town_wall_alt", {{128, 3, 8, Outline::Wall, {100, 100, 120}}}); }},
+      {"png/bg/new/forest_hills.png",
+       [] { return Silhouette("forest_hills", {{50, 7, 12, Outline::Hills, {40, 90, 50}}}); }},
       {"png/bg/new/trees_overgrowth.png",
-       [] { return Silhouette("trees_overgrowth", {30, 70, 40}, 100, 20, 3, 24); }},
-      {"png/bg/new/lumps_and_junk.png", [] { return Silhouette("lumps_and_junk", {100, 80, 60}, 30, 20, 5, 0); }},
-      {"png/bg/new/trees.png", [] { return Silhouette("trees", {30, 80, 45}, 75, 30, 2, 20); }},
-      {"png/bg/new/mesa_towers.png", [] { return Silhouette("mesa_towers", {170, 100, 70}, 24, 20, 1, 6); }},
-      {"png/bg/new/mesa_stacks_bg.png", [] { return Silhouette("mesa_stacks_bg", {160, 110, 80}, 64, 30, 2, 0); }},
-      {"png/bg/new/mesa_stacks_fg.png", [] { return Silhouette("mesa_stacks_fg", {140, 80, 60}, 76, 30, 3, 4); }},
-      {"png/bg/new/basalt.png", [] { return Silhouette("basalt", {50, 45, 55}, 50, 25, 4, 10); }},
-      {"png/bg/new/dunes.png", [] { return Silhouette("dunes", {220, 190, 120}, 120, 20, 2, 0); }},
+       [] { return Silhouette("trees_overgrowth", {{100, 3, 9, Outline::Canopy, {22, 56, 30}}}); }},
+      {"png/bg/new/lumps_and_junk.png",
+       [] {
+         return Silhouette("lumps_and_junk",
+                           {{5, 8, 12, Outline::Lumps, {100, 80, 60}}, {55, 3, 7, Outline::Lumps, {90, 70, 50}}});
+       }},
+      {"png/bg/new/trees.png",
+       [] {
+         return Silhouette("trees", {{25, 8, 13, Outline::Canopy, {30, 80, 45}},
+                                     {75, 5, 10, Outline::Canopy, {28, 72, 42}},
+                                     {125, 3, 8, Outline::Canopy, {25, 64, 38}}});
+       }},
+      {"png/bg/new/mesa_towers.png",
+       [] { return Silhouette("mesa_towers", {{24, 8, 16, Outline::Towers, {170, 100, 70}}}); }},
+      {"png/bg/new/mesa_stacks_bg.png",
+       [] { return Silhouette("mesa_stacks_bg", {{64, 8, 14, Outline::Bluffs, {160, 110, 80}}}); }},
+      {"png/bg/new/mesa_stacks_fg.png",
+       [] { return Silhouette("mesa_stacks_fg", {{76, 4, 10, Outline::Towers, {140, 80, 60}}}); }},
+      {"png/bg/new/basalt.png", [] { return Silhouette("basalt", {{50, 6, 12, Outline::Columns, {50, 45, 55}}}); }},
+      {"png/bg/new/dunes.png", [] { return Silhouette("dunes", {{120, 4, 9, Outline::Dunes, {220, 190, 120}}}); }},
       {"png/bg/new/rainbow.png", &MakeRainbow},
       {"png/bg/new/clouds.png", &MakeClouds},
       {"png/bg/layer_stars.png", &MakeStarsLayer},

@@ -192,9 +192,13 @@ void Renderer::setUpBackground(const Region& region, bool backgroundOnly) {
 
   if (backgroundOnly) mBackgroundLayers.clear();
 
+  // The layers show their pictures at one texel a block: filtered smoothly,
+  // a distant ridge is a line across the sky, not a staircase of blocks.
   for (Layer& layer : mBackgroundLayers) {
     layer.sfTexture = TextureManager::getTexture(layer.texture);
-    if (layer.sfTexture != nullptr) layer.sfTexture->setRepeated(false);
+    if (layer.sfTexture == nullptr) continue;
+    layer.sfTexture->setRepeated(false);
+    layer.sfTexture->setSmooth(true);
   }
 
   setSkyColourById(victory ? 1 : attributes.sky);
