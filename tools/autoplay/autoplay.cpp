@@ -52,6 +52,14 @@ constexpr int kBodyRows = 3;
 // this close to the column's centre: the release's glide and the braking
 // carry it about this many seconds' worth of its speed.
 constexpr double kCoastSeconds = 0.1;
+// A grounded body falls no faster than this (cells a second) at rest: a
+// foot sensor brushing a corner on the way down reads ground too.
+constexpr double kRestSpeed = 0.5;
+// A jump lets go of its key once the feet, coasting up, would rise this far
+// over the landing's row above its column; the world's pull in cells a
+// second a second.
+constexpr double kOverLanding = 0.5;
+constexpr double kGravity = 100.0;
 // A body slower than this (cells a second) is tapped on, not held: a step
 // off an edge in taps, the air's brake let go.
 constexpr double kTapSpeed = 0.5;
@@ -195,6 +203,11 @@ class Driver {
   double vx() const { return physics().velocity.x; }
   double vy() const { return physics().velocity.y; }
   bool grounded() const { return physics().onGround; }
+  // Not moving at all: resting on something, an object's top among them,
+  // which the physics does not count as ground.
+  bool still() const { return std::fabs(vx()) < 0.05 && std::fabs(vy()) < 0.05; }
+  // On the ground, a ladder, in water, or still on something.
+  bool held() const { return grounded() || physics().climbing || physics().submerged || still(); }
   float health() const { return body().has<tq::Health>() ? body().get<tq::Health>().health : 0.0f; }
   // The cell the feet stand in (a hair over a floor's top is on it). On a
   // slope the feet are in the slope's cell, as the reach check has them:
@@ -444,15 +457,17 @@ class Driver {
         steerToward(column + 0.5);
       }
       tick();
-      airborne = grounded() || physics().climbing || physics().submerged ? 0 : airborne + 1;
+      airborne = held() ? 0 : airborne + 1;
       if (airborne >= 3) fell = true;
       const double e = std::fabs(position().x - (column + 0.5));
       if (e < best - 0.05) {
         best = e;
         since = mClock;
       }
-      const bool rests = airborne == 0 && (grounded() ? vy() <= 0.05 : true);
-      const bool there = inColumn(column) || (fell && std::abs(feetCell().x - column) <= 1);
+      const bool rests = airborne == 0 && (grounded() ? std::fabs(vy()) < kRestSpeed : true);
+      // In the column, or in its cell at rest, or landed beside it.
+      const bool there = inColumn(column) || (still() && feetCell().x == column) ||
+                         (fell && std::abs(feetCell().x - column) <= 1);
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
       // A closed door in the way is opened as a player opens it: the
       // pointer on it and the right button.
@@ -567,7 +582,8 @@ class Driver {
         steerInAir(to.x, side);
       }
       tick();
-      const bool rests = (grounded() && vy() <= 0.05) || physics().climbing || physics().submerged;
+      const bool rests = (grounded() && std::fabs(vy()) < kRestSpeed) || physics().climbing || physics().submerged ||
+                         still();
       resting = rests ? resting + 1 : 0;
     }
     steerKeys(0);
@@ -849,7 +865,13 @@ class Driver {
               ? !boostSeen ? t < kTakeOffSeconds : physics().jumpTimer < (step.holdSteps - 1.5) * kPhysicsStep
           : step.held || pillar != nullptr ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
                                            : frames < mOptions.tapFrames;
-      setKey(tq::IA_JUMP, keep);
+      // Rising far enough over the landing already, above its column (a
+      // jump out of water rises higher, a platform lets the body through
+      // from below): let go, as a player does, rather than rise on past it.
+      const double apex = position().y + std::max(vy(), 0.0) * std::max(vy(), 0.0) / (2.0 * kGravity);
+      const bool over = leftGround && pillar == nullptr && apex > to.y + kOverLanding &&
+                        std::fabs(position().x - (to.x + 0.5)) < 0.5;
+      setKey(tq::IA_JUMP, keep && !over);
       if (to.x != from.x) {
         steerToward(to.x + 0.5);
       } else {
@@ -876,7 +898,7 @@ class Driver {
         throw Stop{Failure::JumpTooLow, feetCell(), "the jump did not leave the ground"};
       }
       if (leftGround && mClock - start > 0.1) {
-        const bool landed = (grounded() && vy() <= 0.05) || physics().climbing;
+        const bool landed = (grounded() && std::fabs(vy()) < kRestSpeed) || physics().climbing;
         const bool swimming = physics().submerged && vy() <= 0.0;
         if (landed || swimming) break;
       }
@@ -982,13 +1004,14 @@ class Driver {
     return slope && std::abs(feet.y - cell.y) <= 1 && std::abs(feet.x - cell.x) <= 1;
   }
   // The step to go on with after a move ended off its landing, resting: the
-  // one after a later step whose landing the feet stand on, else an earlier
+  // one after a later step (or this one: the body came to rest on it at
+  // last) whose landing the feet stand on, else an earlier
   // (or this) step that starts there; none when the body is off the route.
   std::optional<std::size_t> rejoinAt(std::size_t failed) {
     if (!alive()) return std::nullopt;
     settle(1.0);
     const sf::Vector2i feet = feetCell();
-    for (std::size_t j = mRoute.steps.size(); j-- > failed + 1;) {
+    for (std::size_t j = mRoute.steps.size(); j-- > failed;) {
       if (standsAt(feet, toWorld(mRoute.steps[j].to))) return j + 1;
     }
     for (std::size_t j = failed + 1; j-- > 0;) {
