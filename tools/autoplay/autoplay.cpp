@@ -55,6 +55,9 @@ constexpr double kCoastSeconds = 0.1;
 // A grounded body falls no faster than this (cells a second) at rest: a
 // foot sensor brushing a corner on the way down reads ground too.
 constexpr double kRestSpeed = 0.5;
+// How far past the body's side a jump looks for a face in its way before it
+// steers across (cells).
+constexpr double kJumpLookAhead = 0.35;
 // A jump lets go of its key once the feet, coasting up, would rise this far
 // over the landing's row above its column; the world's pull in cells a
 // second a second.
@@ -424,9 +427,9 @@ class Driver {
     if (direction != 0 && !grounded() && wallAhead(direction)) direction = 0;
     steerKeys(direction);
   }
-  bool wallAhead(int direction) const {
+  bool wallAhead(int direction, double reach = 0.15) const {
     const Vec p = position();
-    const int column = Floor(p.x + direction * (kHalfWidth + 0.15));
+    const int column = Floor(p.x + direction * (kHalfWidth + reach));
     const int feet = Floor(p.y + 0.05);
     for (int row = feet; row < feet + kBodyRows; ++row) {
       if (solidAt({column, row})) return true;
@@ -872,7 +875,11 @@ class Driver {
       const bool over = leftGround && pillar == nullptr && apex > to.y + kOverLanding &&
                         std::fabs(position().x - (to.x + 0.5)) < 0.5;
       setKey(tq::IA_JUMP, keep && !over);
-      if (to.x != from.x) {
+      // Up the face of what stands between first, as a player does: the
+      // body is steered across only once nothing solid is beside it at its
+      // height; pushed into the face, it would catch on its corner.
+      const int way = to.x > from.x ? 1 : to.x < from.x ? -1 : 0;
+      if (way != 0 && !wallAhead(way, kJumpLookAhead)) {
         steerToward(to.x + 0.5);
       } else {
         steerKeys(0);
