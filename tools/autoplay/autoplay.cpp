@@ -832,7 +832,9 @@ class Driver {
   // cell the check arrives in).
   void align(sf::Vector2i from, bool anywhere) {
     const sf::Vector2i feet = feetCell();
-    if (feet == from && inColumn(from.x)) return;
+    // In the start cell is near enough: walking to its middle from its edge
+    // may set off the step-up onto what stands beside it.
+    if (feet == from) return;
     if (!grounded()) return;
     const bool slope = slopeAt(feet) || slopeAt(from) || slopeAt({feet.x, feet.y - 1}) || slopeAt({from.x, from.y - 1});
     const bool row = feet.y == from.y && (anywhere || std::abs(feet.x - from.x) <= 1);

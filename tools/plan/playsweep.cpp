@@ -170,6 +170,13 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
     out << "\n";
   }
   out << "     x from " << left << ", the first column\n";
+  if (!marked) {
+    for (const reach::ObjectBox& box : map.objects) {
+      if (!box.solid || box.right < left || box.left > right + 1 || box.top < bottom || box.bottom > top + 1) continue;
+      out << "     " << box.name << " " << box.left << "," << box.bottom << " to " << box.right << "," << box.top
+          << "\n";
+    }
+  }
   return out.str();
 }
 
