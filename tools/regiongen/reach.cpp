@@ -491,6 +491,10 @@ class Flooder {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (!passable(x, y + k, k == 0, dig)) return false;
     }
+    // On a slope the body rides up to a row over its cell toward the high
+    // side: the head needs the row over it clear too (dug, when the tools
+    // break it).
+    if (mGrid.kind(x, y) == kSlope && !passable(x, y + mMove.bodyHeight, false, dig)) return false;
     return true;
   }
   static bool emptyKind(std::uint8_t kind) { return kind == kAir || kind == kWater || kind == kWeb; }
@@ -533,6 +537,13 @@ class Flooder {
     if (meets <= leaves) return true;
     if (meets > leaves + 1 || mGrid.kind(x, y) == kSlope) return false;
     return mGrid.kind(x + d, meets - 1) == kSolid;
+  }
+  // Off a slope's high side on the level or down: over its top edge the
+  // body stands a row up, its head in the row over the body's in the next
+  // column, which must be clear (dug, when the tools break it).
+  bool overSlopeTop(int x, int y, int d) const {
+    if (mGrid.kind(x, y) != kSlope || mGrid.edgeHeight(x, y, d) == y) return true;
+    return passable(x + d, y + mMove.bodyHeight, false, true);
   }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
@@ -646,7 +657,7 @@ class Flooder {
     const int from = y * mGrid.width + x;
     for (const int d : {-1, 1}) {
       // A walk, digging through what the tools break.
-      if (fits(x + d, y, true)) {
+      if (fits(x + d, y, true) && overSlopeTop(x, y, d)) {
         if (rests(x + d, y, true)) {
           if (walksOnto(x, y, d, y)) enter(x + d, y, cost, from, Move{MoveKind::Walk});
         } else {
@@ -901,15 +912,23 @@ class Flooder {
     const int h = mMove.bodyHeight;
     auto body = [&](int x, int y) {
       for (int k = 0; k < h; ++k) cells.push_back({x, y + k});
+      if (mGrid.kind(x, y) == kSlope) cells.push_back({x, y + h});  // the row a slope lifts the head into
     };
     switch (step.kind) {
       case MoveKind::Walk:
         if (b.y > a.y) cells.push_back({a.x, a.y + h});
+        if (b.y <= a.y && b.x != a.x && mGrid.kind(a.x, a.y) == kSlope &&
+            mGrid.edgeHeight(a.x, a.y, b.x - a.x) > a.y) {
+          cells.push_back({b.x, a.y + h});  // over a slope's top edge
+        }
         body(b.x, b.y);
         break;
       case MoveKind::Fall:
       case MoveKind::Drop:
         if (b.x != a.x) {
+          if (mGrid.kind(a.x, a.y) == kSlope && mGrid.edgeHeight(a.x, a.y, b.x - a.x) > a.y) {
+            cells.push_back({b.x, a.y + h});  // over a slope's top edge
+          }
           body(b.x, a.y);
         } else {
           cells.push_back({a.x, a.y - 1});
