@@ -248,10 +248,9 @@ TEST_F(TreeFelling, AFelledTreeOfEveryKindTheFirstRegionsGrowLeavesNoWoodInTheAi
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
-// A forest's trees whose crowns grew into each other: felling one leaves
-// the other whole (its crown, held by its own trunk, keeps the leaves knitted
-// into it), and a bush, leaves resting on the ground, keeps what the pulled
-// leaf did not hold.
+// A forest's trees whose crowns grew into each other: felling one takes the
+// leaves nearer to its wood and leaves the other whole, and a bush, leaves
+// resting on the ground, keeps what the pulled leaf did not hold.
 TEST_F(TreeFelling, AFelledTreeLeavesItsNeighbourAndABushItsLeaves) {
   newFlat();
   if (HasFatalFailure()) return;
@@ -280,6 +279,7 @@ TEST_F(TreeFelling, AFelledTreeLeavesItsNeighbourAndABushItsLeaves) {
   if (HasFatalFailure()) return;
   game->runFrames(240);
   EXPECT_EQ(count(Wood(), trunk - 3, trunk + 2), 0) << "the felled tree's wood stays";
+  EXPECT_EQ(count(Leaves(), trunk - 3, trunk + 1), 0) << "the felled tree's own leaves stay";
   EXPECT_EQ(count(Wood(), trunk + 3, trunk + 7), neighbourWood) << "the neighbour lost wood";
   EXPECT_EQ(count(Leaves(), trunk + 3, trunk + 7), neighbourLeaves) << "the neighbour lost leaves";
 

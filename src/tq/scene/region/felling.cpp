@@ -1,8 +1,10 @@
 #include "tq/scene/region/felling.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "tq/common/data/resourceid.h"
@@ -112,29 +114,72 @@ std::vector<sf::Vector2i> FelledTreeCells(int x, int y, const ForegroundReader& 
     falling.insert(falling.end(), piece.begin(), piece.end());
   }
 
-  // The leaves beside the cut and beside the falling wood, crown by crown:
-  // a crown that touches no wood left standing and rests nowhere on the
-  // ground falls with it.
+  // The leaves round the cut and the falling wood, crown by crown. Each
+  // leaf of a crown belongs to the wood nearest to it (counted in steps
+  // from leaf to leaf; a tie to the standing wood): those whose wood falls
+  // fall with it, also when no wood is left beside them, and the others
+  // stay. A crown resting on the ground (a bush) stays whole.
+  const bool cutWood = IsTreeWood(read(x, y).type);
+  const auto fallingAt = [&](int ax, int ay) {
+    return fallingWood.count(Key(ax, ay)) != 0 || (cutWood && ax == x && ay == y);
+  };
   CellSet leaves;
   std::vector<sf::Vector2i> sources{{x, y}};
   sources.insert(sources.end(), falling.begin(), falling.end());
   for (const sf::Vector2i& source : sources) {
-    for (const auto& step : kSides) {
+    for (const auto& step : kAround) {
       const int nx = source.x + step[0];
       const int ny = source.y + step[1];
       if (leaves.count(Key(nx, ny)) != 0 || !IsTreeLeaves(readCell(nx, ny).type)) continue;
       const std::vector<sf::Vector2i> crown = Flood(nx, ny, kSides, cut, read, IsTreeLeaves, leaves, kMostLeaves);
-      bool held = crown.size() > kMostLeaves;
-      for (std::size_t i = 0; i < crown.size() && !held; ++i) {
-        held = IsGround(readCell(crown[i].x, crown[i].y - 1));
-        for (const auto& around : kAround) {
-          const int ax = crown[i].x + around[0];
-          const int ay = crown[i].y + around[1];
-          if (held) break;
-          held = fallingWood.count(Key(ax, ay)) == 0 && IsTreeWood(readCell(ax, ay).type);
+      if (crown.size() > kMostLeaves) continue;
+      bool grounded = false;
+      for (std::size_t i = 0; i < crown.size() && !grounded; ++i) {
+        grounded = IsGround(readCell(crown[i].x, crown[i].y - 1));
+      }
+      if (grounded) continue;
+
+      // Standing wood's leaves first, so that they win a tie.
+      std::unordered_map<std::int64_t, bool> fallsWith;  // leaf -> its wood falls
+      std::vector<sf::Vector2i> queue;
+      for (const bool withFalling : {false, true}) {
+        for (const sf::Vector2i& leaf : crown) {
+          if (fallsWith.count(Key(leaf.x, leaf.y)) != 0) continue;
+          bool touches = false;
+          for (const auto& around : kAround) {
+            const int ax = leaf.x + around[0];
+            const int ay = leaf.y + around[1];
+            touches = withFalling ? fallingAt(ax, ay) : !fallingAt(ax, ay) && IsTreeWood(readCell(ax, ay).type);
+            if (touches) break;
+          }
+          if (!touches) continue;
+          fallsWith[Key(leaf.x, leaf.y)] = withFalling;
+          queue.push_back(leaf);
         }
       }
-      if (!held) falling.insert(falling.end(), crown.begin(), crown.end());
+      const bool anyFalls = std::any_of(fallsWith.begin(), fallsWith.end(), [](const auto& e) { return e.second; });
+      if (!anyFalls) continue;
+      const CellSet inCrown = [&] {
+        CellSet set;
+        for (const sf::Vector2i& leaf : crown) set.insert(Key(leaf.x, leaf.y));
+        return set;
+      }();
+      for (std::size_t i = 0; i < queue.size(); ++i) {
+        const bool withFalling = fallsWith[Key(queue[i].x, queue[i].y)];
+        for (const auto& side : kSides) {
+          const int ax = queue[i].x + side[0];
+          const int ay = queue[i].y + side[1];
+          const std::int64_t key = Key(ax, ay);
+          if (inCrown.count(key) == 0 || fallsWith.count(key) != 0) continue;
+          fallsWith[key] = withFalling;
+          queue.push_back({ax, ay});
+        }
+      }
+      // Leaves no wood reaches fall with the crown that let them go.
+      for (const sf::Vector2i& leaf : crown) {
+        const auto it = fallsWith.find(Key(leaf.x, leaf.y));
+        if (it == fallsWith.end() || it->second) falling.push_back(leaf);
+      }
     }
   }
   return falling;

@@ -4,8 +4,8 @@
 // also reaches off that column (the slopes of a crown's boughs, a second
 // trunk column), and its crown spreads beside it. When a cut leaves a piece
 // of a tree's wood with no cell of it standing on the ground, that piece
-// comes down whole, and so does a crown left touching no standing wood,
-// unless it rests on the ground (a bush).
+// comes down whole, and so do the leaves of the crowns round it whose
+// nearest wood falls, unless the crown rests on the ground (a bush).
 
 #include <cstdint>
 #include <functional>
@@ -29,11 +29,15 @@ using ForegroundReader = std::function<Block(int x, int y)>;
 // breaks, the cell itself left out and read as air: every piece of wood
 // beside it (side by side or corner to corner) that no longer stands on the
 // ground (a cell of it on a block that is neither air, a tree's wood or
-// leaves, nor a block without collision), then every crown of leaves (joined
-// side by side) beside the cell or that wood which touches no other wood and
-// rests nowhere on the ground. Wood first, then leaves. A locked cell holds
-// its piece; a piece or a crown too large for a tree stays. The reader
-// answers air for cells already on their way down.
+// leaves, nor a block without collision); then, of each crown of leaves
+// (joined side by side) round the cell or that wood, the leaves nearer to
+// the falling wood (the cell itself when it was wood) than to any wood
+// still standing, counted in steps through the crown, a tie to the
+// standing wood, and those no wood reaches. A crown that rests on the
+// ground anywhere, or in which no leaf is nearer to falling wood, stays.
+// Wood first, then leaves. A locked cell holds its piece; a piece or a
+// crown too large for a tree stays. The reader answers air for cells
+// already on their way down.
 std::vector<sf::Vector2i> FelledTreeCells(int x, int y, const ForegroundReader& read);
 
 }  // namespace tq
