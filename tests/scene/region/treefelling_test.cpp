@@ -142,7 +142,7 @@ class TreeFelling : public PackageGameTest {
     body.position = {stand + 0.5, ground + 1.0};
     SetEntityPosition(player, stand + 0.5, ground + 1.0, true);
     SetEntityVelocity(player, 0.0, 0.0);
-    game->runFrames(10);
+    game->runFrames(30);  // the camera come to rest over the player
     PointAtWorld({x + 0.5, y + 0.5}, 6, [this] { game->runFrames(1); });
     game->runFrames(2);
     const sf::Vector2<double> seen = GetMouseWorldPosition();
@@ -150,7 +150,11 @@ class TreeFelling : public PackageGameTest {
     ASSERT_EQ(FloorToInt(seen.y), y);
     const std::uint16_t was = cell(x, y).type;
     game->scene().handleEvent(Button(sf::Mouse::Left, true));
-    for (int i = 0; i < 600 && cell(x, y).type == was; ++i) game->runFrames(1);
+    // The pointer kept on the foot as the camera follows the player.
+    for (int i = 0; i < 600 && cell(x, y).type == was; ++i) {
+      PointAtWorld({x + 0.5, y + 0.5}, 2);
+      game->runFrames(1);
+    }
     game->scene().handleEvent(Button(sf::Mouse::Left, false));
     ASSERT_NE(cell(x, y).type, was) << "the foot at " << x << " was not cut";
     game->runFrames(10);
