@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <json/json.h>
 
@@ -44,6 +45,7 @@
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/test/testgenerator.h"
 #include "tq/gui/gui.h"
+#include "tq/gui/menu.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/gui/ingame/ingamegui.h"
@@ -949,6 +951,74 @@ TEST_F(WholeGame, ThePlayClockEqualsTheFramesPlayedThroughDoorsADeathQuitToMenuA
   frames(1000);
   expectClock("after the next start");
   EXPECT_GT(game().properties().stats.totalSecondsPlayed, 90);
+}
+
+// A death away from the start: the respawn page offers a respawn nearby and
+// one at the start, named as the region the game began in, and that entry
+// leads there. So it is before the program restarts and after, when the
+// save resumes in the other region.
+TEST_F(WholeGame, ADeathAwayFromTheStartOffersTheStartBeforeAndAfterARestart) {
+  const std::string path = startTestGame();
+  ASSERT_TRUE(runUntilRunning());
+  const int start = game().mCurrentRegion->i;
+  const std::string startName = game().mCurrentRegion->name;
+  ASSERT_FALSE(startName.empty());
+
+  const auto dieAndRespawnAtTheStart = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_NE(game().mCurrentRegion->i, start);
+    scene().killPlayer();
+    const gui::Menu* page = nullptr;
+    for (int i = 0; i < 2000 && page == nullptr; ++i) {
+      frame();
+      page = scene().mGameMenu->respawnPage();
+    }
+    ASSERT_NE(page, nullptr) << "no respawn page";
+    std::vector<std::string> offered;
+    int atStart = -1;
+    for (const gui::Menu::MenuItem& item : page->mMenuItems) {
+      if (!item.action) continue;
+      offered.push_back(item.label);
+      if (item.label.find(startName) != std::string::npos) atStart = item.index;
+    }
+    ASSERT_GE(atStart, 0) << "the page offers no respawn at " << startName << ", only " << ::testing::PrintToString(offered);
+    EXPECT_EQ(offered.size(), 2u) << ::testing::PrintToString(offered);
+    // Chosen with the keys: the first press selects a row, Down the next
+    // one, Return uses it.
+    const auto press = [this](sf::Keyboard::Key code) {
+      gCore->savingIndicatorTime = 0.0f;
+      sf::Event key{};
+      key.key.code = code;
+      for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+        key.type = type;
+        game().handleEvent(key);
+        frame();
+      }
+    };
+    press(sf::Keyboard::Return);
+    for (int i = 0; i < 4 && page->mSelectedIndex != atStart; ++i) press(sf::Keyboard::Down);
+    ASSERT_EQ(page->mSelectedIndex, atStart) << "the start's row is not selected";
+    press(sf::Keyboard::Return);
+    for (int i = 0; i < 3000 && !(game().sceneState() == GameSceneState::Running && scene().mEventState.mAlive &&
+                                  game().mCurrentRegion->i == start);
+         ++i) {
+      frame();
+    }
+    EXPECT_EQ(game().mCurrentRegion->i, start) << "the respawn at the start went elsewhere";
+    EXPECT_TRUE(scene().mEventState.mAlive) << "the player did not respawn";
+  };
+
+  ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, true}));
+  ASSERT_NO_FATAL_FAILURE(dieAndRespawnAtTheStart("before a restart"));
+
+  // Back through the door, saved there, and the program started again.
+  ASSERT_NO_FATAL_FAILURE(walkThrough({1, 9, 1, false}));
+  frames(30);
+  game().saveOnQuit();
+  ASSERT_NO_FATAL_FAILURE(restartAndLoad(path));
+  ASSERT_TRUE(runUntilRunning());
+  ASSERT_EQ(game().mCurrentRegion->i, 9) << "the save did not resume where it was left";
+  ASSERT_NO_FATAL_FAILURE(dieAndRespawnAtTheStart("after a restart"));
 }
 
 class CarriedItems : public WholeGame {

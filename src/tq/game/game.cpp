@@ -51,6 +51,8 @@ GameState Game::state() const {
                          : listed                  ? &mRegions[static_cast<std::size_t>(mCurrentRegionIndex)]
                                                    : nullptr;
   state.currentRegion = played != nullptr ? played->i : mCurrentRegionIndex;
+  const bool started = mStartRegionIndex >= 0 && mStartRegionIndex < static_cast<int>(mRegions.size());
+  state.startRegion = started ? mStartRegionIndex : -1;
   if (played != nullptr) {
     state.regionType = static_cast<int>(played->type);
     state.regionSeed = static_cast<int>(played->seed);

@@ -148,6 +148,7 @@ class Game : public Scene, public GameServices, public EventStreamer {
   Region* region(int index) override;
   Region* currentRegion() override { return region(mCurrentRegionIndex); }
   int currentRegionIndex() const override { return mCurrentRegionIndex; }
+  Region* startRegion() override { return region(mStartRegionIndex); }
   RegionScene* runningRegionScene() override { return mRegionScene.get(); }
 
   void addStatistic(GameStatistic statistic) override;
@@ -381,6 +382,8 @@ class Game : public Scene, public GameServices, public EventStreamer {
   std::vector<Region> mRegions;
   // The region the game starts or resumes at.
   int mCurrentRegionIndex = 0;
+  // The region the game began in (the plan's start), kept in the save.
+  int mStartRegionIndex = -1;
   std::vector<RegionWOItem> mStartingItems;
 
  private:

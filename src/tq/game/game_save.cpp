@@ -122,6 +122,7 @@ void Game::saveGame() {
     const Region* last = mCurrentRegion != nullptr ? mCurrentRegion : region(mCurrentRegionIndex);
     header.set("lastRegion", last != nullptr ? last->i : mCurrentRegionIndex);
     header.set("lastRegionName", last != nullptr ? last->name : std::string());
+    header.set("startRegion", mStartRegionIndex);
     writeRegionSpecs();
     if (mOverworld != nullptr) {
       Dictionary overworld;
@@ -194,6 +195,10 @@ void Game::loadSaveHeader() {
   }
   const int numRegions = static_cast<int>(count);
   mCurrentRegionIndex = header.get<int>("lastRegion", 0);
+  // Where a respawn at the start goes; a save from before it was kept
+  // starts where it resumes.
+  mStartRegionIndex = header.get<int>("startRegion", mCurrentRegionIndex);
+  if (mStartRegionIndex < 0 || mStartRegionIndex >= numRegions) mStartRegionIndex = mCurrentRegionIndex;
   mStartingItems.clear();
   const bool resumesAtSafeRegion = !mGameProperties.playerAlive && mGameProperties.lastVisitedSafeRegion != -1;
   if (resumesAtSafeRegion) mCurrentRegionIndex = mGameProperties.lastVisitedSafeRegion;

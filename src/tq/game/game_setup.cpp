@@ -218,6 +218,7 @@ void Game::newGame() {
   // fails.
   mCurrentRegion = nullptr;
   mCurrentRegionIndex = 0;
+  mStartRegionIndex = -1;
   mRegions.clear();
   mStartingItems.clear();
   mPlanName = "None";
@@ -226,6 +227,7 @@ void Game::newGame() {
   mGameProperties.worldTime = plan.worldTime;
   mPlanName = plan.game.planName;
   mCurrentRegionIndex = plan.game.startRegionIndex;
+  mStartRegionIndex = mCurrentRegionIndex;
   mStartingItems = std::move(plan.game.giveToPlayerItems);
 
   // Only planned games get a map, from a random source of its own.

@@ -90,6 +90,9 @@ class GameServices {
   // Null when the current index is out of range.
   virtual Region* currentRegion() = 0;
   virtual int currentRegionIndex() const = 0;
+  // The region the game began in, where a respawn at the start goes, also
+  // after the game was saved and resumed elsewhere; null when unknown.
+  virtual Region* startRegion() { return currentRegion(); }
   // The scene of the region being played; null between regions.
   virtual RegionScene* runningRegionScene() { return nullptr; }
 

@@ -25,6 +25,7 @@ struct GameState {
   GameMode gameMode = GameMode::Beta;  // Freeplay stops item wear
   int currentRegion = -1;     // index in the game's regions; -1 none
   int checkpointRegion = -1;  // the region of the last lit checkpoint; -1 none
+  int startRegion = -1;       // the region the game began in; -1 none
   // The moon machine's story: repaired at last, its state, and whether the
   // pale, mesa and pyre moonstones have been found. Repaired is the game
   // having ended: a running game answers its properties' hasEnded here.

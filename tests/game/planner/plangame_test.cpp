@@ -67,13 +67,13 @@ TEST_F(PlannedGames, TestAndStarterGamesAreAsRecorded) {
     std::uint64_t digest;
   };
   const Golden goldens[] = {
-      {GameMode::Test, 1234, 32, "test", 0xd6efdfc6010f211dull},
-      {GameMode::Test, 7, 100, "test", 0xb93803324c9cd1d9ull},
-      {GameMode::Test, 99, 0, "test", 0xae500f3d1a803db4ull},
+      {GameMode::Test, 1234, 32, "test", 0xf15994bc1de4d099ull},
+      {GameMode::Test, 7, 100, "test", 0x8024c7770e28df05ull},
+      {GameMode::Test, 99, 0, "test", 0x7c40ddaeeb1f6ba0ull},
       {GameMode::Test, 5, 260, "test", 0xafddacfd6f978e92ull},
-      {GameMode::Beta, 11, 41, "b0_4_iron_silver_3", 0x38d027cfc4dd79f9ull},
-      {GameMode::Beta, 12, 33, "b0_1_gold_iron_0", 0xe44943b4715aa08full},
-      {GameMode::Beta, 13, 100, "b0_4_iron_silver_5", 0x35ea329550c9fd98ull},
+      {GameMode::Beta, 11, 41, "b0_4_iron_silver_3", 0xffc5b08071ce4935ull},
+      {GameMode::Beta, 12, 33, "b0_1_gold_iron_0", 0x81206833bfdeeddfull},
+      {GameMode::Beta, 13, 100, "b0_4_iron_silver_5", 0x16c7d0ba422bcc54ull},
   };
   for (const Golden& g : goldens) {
     GameSeed seed = testSeed(g.number, g.character);

@@ -194,35 +194,8 @@ TEST_F(SolomonsHouseDressingTest, SolomonsFluidsFillTheOpenSpaceTheyReach) {
 
 // ---- Solomon's trees ----
 
-TEST_F(SolomonsHouseDressingTest, OneTreeAnchorStaysBare) {
-  addHouse(kHouse, HouseElements());
-  addHouse("template/Solomon_abode/one_tree", {TemplateElement("start", 4, 1), TemplateElement("tree", 7, 1)});
-  struct Case {
-    const char* house;
-    std::size_t saplings;
-  };
-  for (const Case& c : {Case{kHouse, 1}, Case{"template/Solomon_abode/one_tree", 0}}) {
-    Region r = HouseRegion(CRT::StartSolomonsHouse);
-    r.features = {HouseFeature(c.house), TreesFeature()};
-    SolomonsHouseGenerator& g = generated(std::move(r));
-    const std::vector<WorldObjectInfo> saplings = ObjectsOf(g, 0, "wo/caveoak_sapling");
-    ASSERT_EQ(saplings.size(), c.saplings) << c.house;
-    for (const WorldObjectInfo& sapling : saplings) {
-      // On the floor, within two columns of a tree anchor (124 or 132).
-      EXPECT_EQ(sapling.y, 125);
-      EXPECT_EQ(V(sapling.attachX, sapling.attachY), V(sapling.x, 124));
-      EXPECT_TRUE((sapling.x >= 122 && sapling.x <= 125) || (sapling.x >= 130 && sapling.x <= 133)) << sapling.x;
-    }
-  }
-  // Without a trees feature nothing is planted.
-  SolomonsHouseGenerator& bare = generated(HouseRegion(CRT::StartSolomonsHouse));
-  EXPECT_TRUE(ObjectsOf(bare, 0, "wo/caveoak_sapling").empty());
-}
-
-TEST_F(SolomonsHouseDressingTest, WithoutRoomForASaplingATreeTemplateIsStamped) {
-  // The tree anchors hang in the air, four rows over the floor: no cell
-  // for a sapling.
-  addHouse(kHouse, {TemplateElement("start", 4, 1), TemplateElement("tree", 3, 5), TemplateElement("tree", 11, 5)});
+// The medium trees as two cells of trunk each, standing on their anchor.
+void InstallTwoCellTrees() {
   for (const char* name : {"template/tree/tree_m1", "template/tree/tree_m2", "template/tree/tree_m3"}) {
     test::TemplatePicture tree;
     tree.name = name;
@@ -231,15 +204,52 @@ TEST_F(SolomonsHouseDressingTest, WithoutRoomForASaplingATreeTemplateIsStamped) 
     tree.anchorY = 1;
     test::InstallTemplate(BuildTemplate(tree));
   }
+}
+
+TEST_F(SolomonsHouseDressingTest, EveryTreeAnchorGrowsATree) {
+  InstallTwoCellTrees();
+  addHouse(kHouse, HouseElements());
+  addHouse("template/Solomon_abode/one_tree", {TemplateElement("start", 4, 1), TemplateElement("tree", 7, 1)});
+  struct Case {
+    const char* house;
+    int trees;
+  };
+  for (const Case& c : {Case{kHouse, 2}, Case{"template/Solomon_abode/one_tree", 1}}) {
+    Region r = HouseRegion(CRT::StartSolomonsHouse);
+    r.features = {HouseFeature(c.house), TreesFeature()};
+    SolomonsHouseGenerator& g = generated(std::move(r));
+    EXPECT_TRUE(ObjectsOf(g, 0, "wo/caveoak_sapling").empty()) << c.house;
+    // Each trunk at its anchor on the floor (row 124), two cells high.
+    int lumber = 0;
+    for (int x = 115; x <= 140; ++x) {
+      for (int y = 120; y <= 132; ++y) {
+        if (g.mBlocks.at(x, y).foreground.type != Fg("LUMBER")) continue;
+        ++lumber;
+        EXPECT_TRUE(y == 125 || y == 126) << c.house << ": " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(lumber, 2 * c.trees) << c.house;
+  }
+  // Without a trees feature nothing is planted.
+  SolomonsHouseGenerator& bare = generated(HouseRegion(CRT::StartSolomonsHouse));
+  EXPECT_TRUE(ObjectsOf(bare, 0, "wo/caveoak_sapling").empty());
+  for (int x = 115; x <= 140; ++x) EXPECT_NE(bare.mBlocks.at(x, 124).foreground.type, Fg("LUMBER")) << x;
+}
+
+TEST_F(SolomonsHouseDressingTest, WhereNoTreeStandsASaplingGrowsBesideTheAnchor) {
+  // No medium tree template: no tree stands anywhere.
+  addHouse(kHouse, HouseElements());
   Region r = HouseRegion(CRT::StartSolomonsHouse);
   r.features = {HouseFeature(kHouse), TreesFeature()};
   SolomonsHouseGenerator& g = generated(std::move(r));
-  EXPECT_TRUE(ObjectsOf(g, 0, "wo/caveoak_sapling").empty());
-  int lumber = 0;
-  for (int x = 121; x <= 135; ++x) {
-    for (int y = 124; y <= 132; ++y) lumber += g.mBlocks.at(x, y).foreground.type == Fg("LUMBER");
+  const std::vector<WorldObjectInfo> saplings = ObjectsOf(g, 0, "wo/caveoak_sapling");
+  ASSERT_EQ(saplings.size(), 2u);
+  for (const WorldObjectInfo& sapling : saplings) {
+    // On the floor, within two columns of a tree anchor (124 or 132).
+    EXPECT_EQ(sapling.y, 125);
+    EXPECT_EQ(V(sapling.attachX, sapling.attachY), V(sapling.x, 124));
+    EXPECT_TRUE((sapling.x >= 122 && sapling.x <= 125) || (sapling.x >= 130 && sapling.x <= 133)) << sapling.x;
   }
-  EXPECT_EQ(lumber, 2);
 }
 
 TEST_F(SolomonsHouseDressingTest, TreesGrowOnlyInSolomonsOwnHouse) {

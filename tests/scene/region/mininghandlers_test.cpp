@@ -127,7 +127,9 @@ class MiningHandlers : public EventHandlerTest {
     std::vector<EvSpawnItemBlock> blockItems;
     std::vector<EvSpawnItemOther> otherItems;
   };
+  // Taken, they are never delivered: the pump forgets the breaks they held.
   Posted takePosted() {
+    pump.forgetPendingBreaks();
     Posted out;
     VisitPostedEvents(scene, [&](int kind, int /*delay*/, const void* record) {
       if (kind == EV_MINE_BLOCK) out.mined.push_back(*static_cast<const EvMineBlock*>(record));

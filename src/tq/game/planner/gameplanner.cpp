@@ -112,6 +112,7 @@ PlannedGame GamePlanner::plan() {
   consolidateHomes();
   addHomesAndDoorFeatures();
   applyPlanToRegions();
+  addStartHouseTrees();
   mergeRegionOres();
   nameRegions();
   chooseRegionScenery();

@@ -93,6 +93,10 @@ class GamePlanner {
   // Writes every live plan feature into its region's doors, NPCs, objects,
   // items and features; homes become region features on the way.
   void applyPlanToRegions();
+  // Solomon's house grows the trees its template asks for in every game:
+  // its trees feature, which otherwise only the starting lumber's hand-out
+  // brings (after it, which still turns that lumber into the trees).
+  void addStartHouseTrees();
   void mergeRegionOres();
   void nameRegions();
   void chooseRegionScenery();

@@ -393,4 +393,19 @@ void GamePlanner::applyPlanToRegions() {
   }
 }
 
+void GamePlanner::addStartHouseTrees() {
+  if (mStartRegionIndex < 0 || mStartRegionIndex >= static_cast<int>(mRegions.size())) return;
+  Region& start = regionAtIndex(mStartRegionIndex);
+  if (start.type != RegionType::SolomonsHouse ||
+      start.attributes.customRegionType != CustomRegionType::StartSolomonsHouse) {
+    return;
+  }
+  for (const RegionFeature& feature : start.features) {
+    if (feature.type == 16) return;
+  }
+  RegionFeature trees;
+  trees.type = 16;
+  start.features.push_back(trees);
+}
+
 }  // namespace tq

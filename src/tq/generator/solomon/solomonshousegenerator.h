@@ -69,7 +69,8 @@ class SolomonsHouseGenerator : public MobSetGenerator {
   // The stamp's objects on their layers, moon machines on layer 3 dressed
   // for the custom type.
   void placeTemplateObjects(const std::vector<WorldObjectInfo>& objects);
-  // The trees of Solomon's house at its "tree" anchors (one stays bare).
+  // The trees of Solomon's house, one at each of its "tree" anchors (a
+  // sapling beside an anchor with no room for a tree).
   void plantTrees(const RegionTemplateStamp& stamp);
   void plantTreeAt(int tx, int ty);
   void hangLamps();

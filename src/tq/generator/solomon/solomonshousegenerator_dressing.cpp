@@ -83,8 +83,7 @@ void SolomonsHouseGenerator::plantTrees(const RegionTemplateStamp& stamp) {
   std::vector<Template::Element> treePoses = stamp.tmpl->getElements("tree", stamp.flip);
   TQ_CHECK(!treePoses.empty());
   mRandom->shuffle(treePoses.begin(), treePoses.end());
-  // One anchor stays bare.
-  treePoses.pop_back();
+  // Every anchor grows its tree: the first lumber of a game is cut here.
   for (const Template::Element& pose : treePoses) {
     const std::optional<sf::Vector2i> cell = ElementCell(mBlocks, stamp.result.origin, pose.x, pose.y);
     if (cell) plantTreeAt(cell->x, cell->y);
@@ -94,32 +93,32 @@ void SolomonsHouseGenerator::plantTrees(const RegionTemplateStamp& stamp) {
 void SolomonsHouseGenerator::plantTreeAt(int tx, int ty) {
   static const ResourceID kSapling = GetResourceID("wo/caveoak_sapling");
 
-  std::vector<sf::Vector2<int>> candidates =
-      FindPlacementPositions(mBlocks, sf::IntRect(tx - 2, ty + 2, 4, 4), false, 1, false, false, 0, -1, 0, 0, 1, 1);
-  mRandom->shuffle(candidates.begin(), candidates.end());
-  bool planted = false;
-  while (!candidates.empty() && !planted) {
-    const sf::Vector2i at = candidates.back();
-    candidates.pop_back();
-    WorldObjectInfo sapling = AttachedObject(kSapling, at, at - sf::Vector2i(0, 1));
-    const PlacementCheck check = canPlaceWorldObject(0, sapling);
-    // A sapling may stand in a block that only blocks objects: it grows
-    // through.
-    if (check.ok || check.reason == OVERLAPS_BLOCK) {
-      insertWorldObject(0, sapling);
-      planted = true;
-    }
-  }
-
-  if (!planted) {
-    static constexpr std::array<const char*, 3> kTrees = {"template/tree/tree_m1", "template/tree/tree_m2",
-                                                         "template/tree/tree_m3"};
-    StampOptions options;
-    options.flip = mRandom->uniform() < 0.5;
-    const Template* tree = GetTemplateByName(kTrees[static_cast<std::size_t>(mRandom->uniformInt(0, 2))]);
-    const StampResult result = StampTemplate(mBlocks, *mRandom, tree, tx, ty, StampMode::Tree, std::move(options));
-    if (result.success) {
-      for (const WorldObjectInfo& object : result.objects) insertWorldObject(object.layer, object);
+  // A medium tree stands on the anchor; a sapling beside it only where no
+  // tree finds room.
+  static constexpr std::array<const char*, 3> kTrees = {"template/tree/tree_m1", "template/tree/tree_m2",
+                                                       "template/tree/tree_m3"};
+  StampOptions options;
+  options.flip = mRandom->uniform() < 0.5;
+  const Template* tree = GetTemplateByName(kTrees[static_cast<std::size_t>(mRandom->uniformInt(0, 2))]);
+  const StampResult result = StampTemplate(mBlocks, *mRandom, tree, tx, ty, StampMode::Tree, std::move(options));
+  if (result.success) {
+    for (const WorldObjectInfo& object : result.objects) insertWorldObject(object.layer, object);
+  } else {
+    std::vector<sf::Vector2<int>> candidates =
+        FindPlacementPositions(mBlocks, sf::IntRect(tx - 2, ty + 2, 4, 4), false, 1, false, false, 0, -1, 0, 0, 1, 1);
+    mRandom->shuffle(candidates.begin(), candidates.end());
+    bool planted = false;
+    while (!candidates.empty() && !planted) {
+      const sf::Vector2i at = candidates.back();
+      candidates.pop_back();
+      WorldObjectInfo sapling = AttachedObject(kSapling, at, at - sf::Vector2i(0, 1));
+      const PlacementCheck check = canPlaceWorldObject(0, sapling);
+      // A sapling may stand in a block that only blocks objects: it grows
+      // through.
+      if (check.ok || check.reason == OVERLAPS_BLOCK) {
+        insertWorldObject(0, sapling);
+        planted = true;
+      }
     }
   }
 

@@ -213,7 +213,7 @@ void GameMenu::openRespawnLocation() {
   discardPage(mRespawnLocationMenu);
 
   GameServices* const g = game();
-  const Region* start = g != nullptr ? g->currentRegion() : nullptr;
+  const Region* start = g != nullptr ? g->startRegion() : nullptr;
   const bool choice = start != nullptr && start != PlayedRegion(g, mScene.mRegionIndex);
 
   mRespawnLocationMenu = NewTravelPage();

@@ -217,9 +217,11 @@ void EventPump::handle<EvRespawnPlayer>(EvRespawnPlayer& record) {
 
   const GameState game = CurrentGameState();
   const bool elsewhere = game.checkpointRegion != -1 && game.checkpointRegion != game.currentRegion;
-  if (record.respawnAtStart && game.currentRegion >= 0) {
+  // At the start: the region the game began in (the respawn page names it).
+  const int start = game.startRegion >= 0 ? game.startRegion : game.currentRegion;
+  if (record.respawnAtStart && start >= 0) {
     ExitState exit(ExitType::Died);
-    exit.targetRegion = game.currentRegion;
+    exit.targetRegion = start;
     mHost->respawnPlayer(exit);
     return;
   }

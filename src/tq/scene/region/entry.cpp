@@ -303,6 +303,7 @@ void RegionScene::prepare() {
   mGuiReceiver = std::make_unique<GuiReceiver>(mInGameGUI.get());
   mPump.setInGameGui(mGuiReceiver.get());
   mPump.setHost(this);
+  mPump.forgetPendingBreaks();
 
   setPaused(false);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,13 @@ class EventPump {
   void setShowSystemMessages(bool show) { mShowSystemMessages = show; }
   bool showSystemMessages() const { return mShowSystemMessages; }
 
+  // A region entered anew: the cells noted for the breaks the last one had
+  // still to come, which were dropped with it, are forgotten.
+  void forgetPendingBreaks() {
+    mPendingBreaks.clear();
+    mFelled.clear();
+  }
+
   // One processing pass: swaps the buffers of every source first, then pumps
   // the sources in the given order.
   void processEvents(const std::vector<EventSource>& sources);
@@ -117,6 +125,15 @@ class EventPump {
   EventReceiver* mWorldGenerator = nullptr;
   InGameGuiEventReceiver* mInGameGui = nullptr;
   RegionEventHost* mHost = nullptr;
+  // The cells (and their layer) of the MineBlocks a break has posted and
+  // that are still to come: a second one posted for the same cell would
+  // break it again before its ClearBlock and drop its items twice. And of
+  // those, the cells a felled tree brings down.
+  static std::uint64_t CellKey(std::uint32_t x, std::uint32_t y, bool wall) {
+    return (static_cast<std::uint64_t>(x) << 33) | (static_cast<std::uint64_t>(y) << 1) | (wall ? 1u : 0u);
+  }
+  std::unordered_set<std::uint64_t> mPendingBreaks;
+  std::unordered_set<std::uint64_t> mFelled;
   bool mShowSystemMessages = false;
   bool mSeparatorShown = false;
 };

@@ -16,8 +16,9 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regioneventhost.h"
+#include "tq/scene/region/felling.h"
 #include "tq/scene/region/handlers.h"
+#include "tq/scene/region/regioneventhost.h"
 #include "tq/scene/region/slotiteminfo.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -252,6 +253,9 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
   const bool isPlayer = IsScenePlayer(mHost, record.entity);
   if (isPlayer) HideBlockHighlight();
 
+  const std::uint64_t key = CellKey(record.x, record.y, record.wall);
+  mPendingBreaks.erase(key);
+  const bool felled = mFelled.erase(key) != 0;
   if (info.id == 0 || block.type == 0 || (foreground && block.locked)) return;
 
   if (isPlayer && ShowDamageNumbers(mHost) && record.damage > 0.0) ShowBlockDamage(record.damage, record.x, record.y);
@@ -362,7 +366,7 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
       }
       if (!breaks && foreground && orthogonal) breaks = LosesSupport(nx, ny, dx, dy, neighbour, ninfo);
 
-      if (breaks) {
+      if (breaks && mPendingBreaks.insert(CellKey(nx, ny, record.wall)).second) {
         EvMineBlock next;
         next.entity = record.entity;
         next.x = nx;
@@ -375,6 +379,36 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
         next.damage = record.damage;
         post(next);
       }
+    }
+  }
+
+  // A break that leaves a tree's wood standing on nothing fells it: the
+  // wood and the crown it carried come down as the held cells above a cut
+  // do, each giving what it gives. The cells a fall brings down are the
+  // whole of it, and look no further themselves.
+  if (foreground && !felled && (IsTreeWood(block.type) || IsTreeLeaves(block.type))) {
+    const ForegroundReader read = [this](int cx, int cy) {
+      if (cx < 0 || cy < 0) return Block();
+      const auto ux = static_cast<std::uint32_t>(cx);
+      const auto uy = static_cast<std::uint32_t>(cy);
+      if (mPendingBreaks.count(CellKey(ux, uy, false)) != 0) return Block();
+      return CellBlock(ux, uy, true);
+    };
+    for (const sf::Vector2i& cell : FelledTreeCells(static_cast<int>(record.x), static_cast<int>(record.y), read)) {
+      const std::uint64_t at = CellKey(static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y), false);
+      if (!mPendingBreaks.insert(at).second) continue;
+      mFelled.insert(at);
+      EvMineBlock next;
+      next.entity = record.entity;
+      next.x = static_cast<std::uint32_t>(cell.x);
+      next.y = static_cast<std::uint32_t>(cell.y);
+      next.wall = false;
+      next.miningType = record.miningType;
+      next.miningLevel = record.miningLevel;
+      next.crumble = false;
+      next.indexInChain = record.indexInChain + 1;
+      next.damage = record.damage;
+      post(next);
     }
   }
 
