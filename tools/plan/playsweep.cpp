@@ -256,7 +256,7 @@ class RegionPlayer {
       options.trace = &out;
       tq::RegionScene& scene = mRegions->scene();
       const autoplay::PlayResult result =
-          autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame); });
+          autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
       out << autoplay::DescribeResult(result, route) << "\n";
       const sf::Vector2i centre = result.step >= 0 && result.step < static_cast<int>(route.steps.size())
                                       ? route.steps[static_cast<std::size_t>(result.step)].to
@@ -302,7 +302,7 @@ class RegionPlayer {
     options.goal = sf::Vector2i(goal.x, goal.y);
     options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
     tq::RegionScene& scene = mRegions->scene();
-    const autoplay::PlayResult result = autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame); });
+    const autoplay::PlayResult result = autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
     out.steps = static_cast<int>(route.steps.size());
     out.reached = result.reached;
     out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, route));

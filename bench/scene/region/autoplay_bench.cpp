@@ -103,7 +103,7 @@ void BM_AutoplayForest(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const velmora::autoplay::PlayResult result =
         velmora::autoplay::PlayRoute(regions->scene(), *route, options,
-                                     [&] { tq::test::RunRegionFrame(regions->scene(), kFrame); });
+                                     [&] { tq::test::RunRegionFrame(regions->scene(), kFrame, true); });
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gameSeconds += result.gameSeconds;
     reached += result.reached ? 1 : 0;

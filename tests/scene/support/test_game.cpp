@@ -47,10 +47,10 @@ bool TestGame::enterRegion(int index, const Arrival& arrival, std::string* whyNo
   return bringIn(whyNot);
 }
 
-void RunRegionFrame(RegionScene& scene, float seconds) {
+void RunRegionFrame(RegionScene& scene, float seconds, bool followCamera) {
   scene.update(seconds);
   if (gCore != nullptr) gCore->update(seconds);
-  if (gCore != nullptr && gCore->camera != nullptr) scene.updateCamera(scene.mLastFrameTime);
+  if (followCamera && gCore != nullptr && gCore->camera != nullptr) scene.updateCamera(scene.mLastFrameTime);
 }
 
 bool GenerateOnWorker(Region& region) {

@@ -49,11 +49,12 @@ bool BringRegionIn(RegionScene& scene, int index, const Arrival& arrival,
 // scene's update, then the core's clock (CoreSystem::update: the saving and
 // loading indicators' time, the notices' ages). Without the clock a lit
 // checkpoint's "Saving..." never ends, and while it shows the player's
-// presses are refused. Then the camera's follow, which the program runs as
-// it draws the world: without it the camera stays where the region was
-// entered and the pointer cannot reach cells the window would show. Every
-// headless driver of a region scene runs its frames through this.
-void RunRegionFrame(RegionScene& scene, float seconds);
+// presses are refused. With followCamera, then the camera's follow, which
+// the program runs as it draws the world: a driver that draws nothing needs
+// it, or the camera stays where the region was entered and the pointer
+// cannot reach cells the window would show round a player who walked on.
+// Every headless driver of a region scene runs its frames through this.
+void RunRegionFrame(RegionScene& scene, float seconds, bool followCamera = false);
 // Generates the region into the core's world on a worker thread, as the
 // game's loading thread does (its generator made when it has none); what the
 // generation throws is thrown here.
