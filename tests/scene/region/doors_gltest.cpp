@@ -25,6 +25,7 @@
 #include "scene/support/test_game.h"
 #include "scene/support/window_core.h"
 #include "support/temp_folder.h"
+#include "tq/renderer/renderer.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/common/data/resourceid.h"
@@ -107,6 +108,9 @@ class DoorPicturesOnScreen : public ::testing::Test {
     ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
     for (int i = 0; i < 900 && game->scene().mInCutscene; ++i) game->frame(kDoorsFrame);
     ASSERT_FALSE(game->scene().mInCutscene);
+    // A sky of one colour: the sky's twinkling stars change between two
+    // frames and would read as drawn by a door in front of them.
+    gCore->renderer->mSkyFlat = true;
     // The camera eases towards its place over the player for a while; the
     // pictures are compared where it has come to rest.
     sf::Vector2<double> was = gCore->camera->getCentre();
@@ -247,14 +251,24 @@ TEST_F(DoorPicturesOnScreen, EveryDoorSpansItsCellsShutAndOpenAndNothingAboveThe
     for (const EntityID id : all) gCore->spriteSystem->setAnimation(id, FourCC(state), false);
     // The hatch swings one way only.
     if (state == "ope2") gCore->spriteSystem->setAnimation(hatch, FourCC(std::string("open")), false);
-    showAll(all, true);
+    // The doors and the hatch drawn apart: an open hatch hangs down beside
+    // the doors' columns, and read with them it looks like a door drawn
+    // out of its column.
+    std::vector<EntityID> doors(all.begin(), all.end() - 1);
+    showAll(all, false);
+    showAll(doors, true);
     frame();
     const sf::Image with = frame();
+    showAll(doors, false);
+    showAll({hatch}, true);
+    frame();
+    const sf::Image withHatch = frame();
     showAll(all, false);
     frame();
     const sf::Image without = frame();
     if (keepTo != nullptr) {
       with.saveToFile(std::string(keepTo) + "/doors_" + state + ".png");
+      withHatch.saveToFile(std::string(keepTo) + "/doors_hatch_" + state + ".png");
       without.saveToFile(std::string(keepTo) + "/doors_hidden_" + state + ".png");
     }
     // Snapping to whole pixels may move an edge by a pixel or two.
@@ -297,7 +311,7 @@ TEST_F(DoorPicturesOnScreen, EveryDoorSpansItsCellsShutAndOpenAndNothingAboveThe
     const int left = screen(hatchX, hatchY).x;
     const int right = screen(hatchX + size, hatchY).x;
     const sf::IntRect drawn =
-        DrawnBetween(with, without, {left - 2 * cell, top - 3 * cell, right - left + 4 * cell, (size + 4) * cell});
+        DrawnBetween(withHatch, without, {left - 2 * cell, top - 3 * cell, right - left + 4 * cell, (size + 4) * cell});
     ASSERT_GT(drawn.height, 0) << "the hatch draws nothing";
     EXPECT_GE(drawn.top, top - slack) << "the hatch is drawn above its row";
     EXPECT_LE(drawn.top, top + slack) << "the hatch sinks below the floor's top";
@@ -306,7 +320,7 @@ TEST_F(DoorPicturesOnScreen, EveryDoorSpansItsCellsShutAndOpenAndNothingAboveThe
       EXPECT_LE(drawn.top + drawn.height, base + slack) << "the hatch is drawn below its row";
       // Across its row, between the blocks at its ends.
       const sf::IntRect across =
-          DrawnBetween(with, without, {left - 2 * cell, top + slack, right - left + 4 * cell, cell - 2 * slack});
+          DrawnBetween(withHatch, without, {left - 2 * cell, top + slack, right - left + 4 * cell, cell - 2 * slack});
       EXPECT_NEAR(across.left, left, slack);
       EXPECT_NEAR(across.width, size * cell, slack) << "the hatch spans its opening";
     } else {
