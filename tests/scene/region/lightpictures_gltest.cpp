@@ -26,8 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +38,7 @@
 #include <vector>
 
 #include "scene/support/test_game.h"
+#include "scene/support/whole_frame.h"
 #include "scene/support/window_core.h"
 #include "support/temp_folder.h"
 #include "tq/common/data/dictionary.h"
@@ -47,14 +46,12 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/renderable.h"
-#include "tq/component/mob.h"
 #include "tq/component/particleemitter.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/camera.h"
-#include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
 #include "tq/scene/region/regionscene.h"
@@ -111,17 +108,12 @@ int ChannelGap(sf::Color a, sf::Color b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-struct Preset {
-  GraphicsPreset preset;
-  const char* shown;
-};
-// The Quality list's entries, as the player names them.
-constexpr Preset kLowest = {GraphicsPreset::Legacy, "Lowest"};
-constexpr Preset kPresets[] = {{GraphicsPreset::Lower, "Low"},
-                               {GraphicsPreset::Low, "Medium"},
-                               {GraphicsPreset::Medium, "High"},
-                               {GraphicsPreset::High, "Highest"},
-                               kLowest};
+// The Quality list's entries after Lowest, and Lowest again at the end.
+const std::vector<test::QualityPreset> kPresets = [] {
+  std::vector<test::QualityPreset> presets(std::begin(test::kQualityPresets) + 1, std::end(test::kQualityPresets));
+  presets.push_back(test::kQualityPresets[0]);
+  return presets;
+}();
 
 struct Colour {
   double rgb[3] = {0.0, 0.0, 0.0};
@@ -193,32 +185,8 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
 
   // Brings the region in, past its opening, with the camera at rest.
   void enter() {
-    std::string whyNot;
-    ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
-    // The entry seeds the cosmetic source from the clock, so that sparks and
-    // flames differ from visit to visit: seeded again, the pictures are the
-    // same in every run, not those of the second the test started in.
-    CSrand(7);
-    for (int i = 0; i < 900 && game->scene().mInCutscene; ++i) game->frame(kFrame);
-    ASSERT_FALSE(game->scene().mInCutscene);
-    player = game->scene().mEventState.mPlayerEntity;
+    player = test::EnterRegionAtRest(*game, 0, 7, kFrame);
     ASSERT_NE(player, InvalidID);
-    sf::Vector2<double> was = gCore->camera->getCentre();
-    int still = 0;
-    for (int i = 0; i < 3000 && still < 10; ++i) {
-      game->frame(kFrame);
-      const sf::Vector2<double> now = gCore->camera->getCentre();
-      still = std::abs(now.x - was.x) + std::abs(now.y - was.y) < 1e-4 ? still + 1 : 0;
-      was = now;
-    }
-    ASSERT_EQ(still, 10) << "the camera never came to rest";
-    game->scene().mCameraHold = true;
-    std::vector<EntityID> mobs;
-    for (Mob& m : gCore->entitySystem->getComponentArray<Mob>()) {
-      if (m.getEntity().id != player) mobs.push_back(m.getEntity().id);
-    }
-    for (const EntityID id : mobs) gCore->entitySystem->removeEntity(id, 0);
-    game->frame(kFrame);
   }
 
   void enterStartHouse() {
@@ -308,59 +276,11 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
     if (cameraShift.x != 0.0 || cameraShift.y != 0.0) {
       gCore->camera->setCentre(cameraBase.x + cameraShift.x, cameraBase.y + cameraShift.y);
     }
-    gCore->renderSystem->mTime = 100.0;
-    gCore->renderer->mTime = 100.0;
-    CoreSystem& core = *gCore;
-    Scene& scene = game->scene();
-    sf::RenderWindow& window = *core.window;
-    if (core.renderLayerTexture != nullptr) {
-      {
-        RenderContext main(core.renderLayerTexture, "Main");
-        scene.draw(main, 0);
-        main.flush();
-        main.display();
-      }
-      RenderContext ui(window, "UI");
-      ui.clear(sf::Color::Black);
-      ui.drawRenderTextureToWindow(*core.renderLayerTexture);
-      if (withUi) scene.draw(ui, 1);
-      ui.flush();
-    } else {
-      EXPECT_TRUE(core.renderToFBO());
-      {
-        RenderContext main(core.renderLayerMainFBO, "Main");
-        scene.draw(main, 0);
-        main.flush();
-        main.display();
-      }
-      {
-        RenderContext ui(core.renderLayerUIFBO, "UI");
-        ui.clear(sf::Color(0, 0, 0, 0));
-        if (withUi) scene.draw(ui, 1);
-        ui.flush();
-        ui.display();
-      }
-      (void)window.setActive(true);
-      RenderContext context(window, "window");
-      context.clear(sf::Color::Black);
-      core.presentFrame(context);
-    }
-    sf::Texture grab;
-    EXPECT_TRUE(grab.create(kW, kH));
-    grab.update(window);
-    window.display();
-    return grab.copyToImage();
+    return test::DrawWholeFrame(game->scene(), withUi);
   }
   sf::Image settle() {
     for (int i = 1; i < kSettleFrames; ++i) frame();
     return frame();
-  }
-
-  // The preset switched to as the graphics menu's Apply does.
-  void choose(const Preset& preset) {
-    gCore->setGraphicsSettings(preset.preset);
-    gCore->windowRequests.clear();
-    ASSERT_EQ(gCore->graphicsPreset, preset.preset);
   }
 
   void keep(const sf::Image& image, const std::string& name) {
@@ -554,9 +474,9 @@ TEST_P(LightPictures, EveryPresetLightsTheSceneAsLowestDoes) {
   }
 
   sf::Image high;
-  for (const Preset& preset : kPresets) {
+  for (const test::QualityPreset& preset : kPresets) {
     SCOPED_TRACE(preset.shown);
-    ASSERT_NO_FATAL_FAILURE(choose(preset));
+    ASSERT_NO_FATAL_FAILURE(test::ChoosePresetAsApplyDoes(preset.preset));
     sf::Image first = frame(0.25f);
     for (int waited = 0; gCore->renderer->drawPath() == Renderer::DrawPath::Flush && waited < 600; ++waited) {
       first = frame(0.25f);
