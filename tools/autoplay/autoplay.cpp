@@ -66,6 +66,8 @@ constexpr double kGravity = 100.0;
 // A body slower than this (cells a second) is tapped on, not held: a step
 // off an edge in taps, the air's brake let go.
 constexpr double kTapSpeed = 0.5;
+// The longest a body off its route in water swims back to the cell.
+constexpr double kSwimBackSeconds = 4.0;
 // Hops a fall makes into its column from beside it.
 constexpr int kHops = 2;
 // The longest a step off an edge taps on before it lands, seconds.
@@ -781,7 +783,12 @@ class Driver {
     const bool walks = step.kind == MoveKind::Walk || step.kind == MoveKind::Fall;
     mTravel = to.x > from.x ? 1 : to.x < from.x ? -1 : 0;
     if (!walks) align(from, mStep == 0);
-    for (const sf::Vector2i& cell : step.dug) dig(toWorld(cell));
+    // A long walk digs on the way, each cell once it is within reach; any
+    // other move digs its cells before it starts.
+    const bool digsAlong = step.kind == MoveKind::Walk && !step.via.empty() && !step.dug.empty();
+    if (!digsAlong) {
+      for (const sf::Vector2i& cell : step.dug) dig(toWorld(cell));
+    }
     if (step.kind != MoveKind::Pillar) {
       for (const sf::Vector2i& cell : step.placed) place(toWorld(cell));
     }
@@ -792,9 +799,13 @@ class Driver {
       case MoveKind::Fall:
         // In water (a step up out of it onto a bank among them) the body
         // swims as it goes.
-        mSwimRow = to.y;
-        walkTo(to.x);
-        mSwimRow.reset();
+        if (digsAlong) {
+          walkDigging(step);
+        } else {
+          mSwimRow = to.y;
+          walkTo(to.x);
+          mSwimRow.reset();
+        }
         if (feetCell().y > to.y) stepOff(to, to.x > from.x ? 1 : to.x < from.x ? -1 : 0);
         // Carried onto the far side of a pit (the walk's pull onto the
         // ground ahead takes a body over a gap it would drop into): hopped
@@ -824,6 +835,45 @@ class Driver {
         break;
     }
     arrive(step, to);
+  }
+
+  // A walk merged from many, digging as it goes: the cells in reach dug
+  // (in the route's order), then on to the next column the route stands
+  // in, until nothing is left to dig; then on to the end. A cell left at
+  // the end is dug from there or refused.
+  void walkDigging(const RouteStep& step) {
+    std::vector<sf::Vector2i> pending;
+    for (const sf::Vector2i& cell : step.dug) pending.push_back(toWorld(cell));
+    const auto digInReach = [&] {
+      for (auto it = pending.begin(); it != pending.end();) {
+        if (blockAt(*it).type == 0) {
+          it = pending.erase(it);
+        } else if (inReach(*it)) {
+          dig(*it);
+          it = pending.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    };
+    std::vector<sf::Vector2i> stops;
+    for (const sf::Vector2i& cell : step.via) stops.push_back(toWorld(cell));
+    stops.push_back(toWorld(step.to));
+    digInReach();
+    for (const sf::Vector2i& stop : stops) {
+      const sf::Vector2i at = pending.empty() ? stops.back() : stop;
+      mSwimRow = at.y;
+      walkTo(at.x);
+      mSwimRow.reset();
+      digInReach();
+      if (pending.empty() && at == stops.back()) break;
+    }
+    for (const sf::Vector2i& cell : pending) dig(cell);
+    if (!pending.empty()) {
+      mSwimRow = stops.back().y;
+      walkTo(stops.back().x);
+      mSwimRow.reset();
+    }
   }
 
   // Onto the start column when the body stands on its row a column off, or
@@ -984,8 +1034,26 @@ class Driver {
     settle(1.0);
   }
 
+  // Swum toward the cell while the body is in water: down held while above
+  // its row, jump while below, steered to its column; at most a few seconds.
+  void swimTo(sf::Vector2i to) {
+    const double until = mClock + kSwimBackSeconds;
+    while (mClock < until && physics().submerged && feetCell() != to) {
+      const int feet = feetCell().y;
+      setKey(tq::IA_PLAYER_MOVE_DOWN, feet > to.y);
+      setKey(tq::IA_JUMP, feet < to.y);
+      steerToward(to.x + 0.5);
+      tick();
+    }
+    releaseAll();
+    settle(0.5);
+  }
+
   // Where the move ended against its target (see the header's rule).
   void arrive(const RouteStep& step, sf::Vector2i to) {
+    // Water let in on the way (a dug floor under a lake floods the tunnel)
+    // floats the body off the route: it swims back to the cell.
+    if (physics().submerged && feetCell() != to) swimTo(to);
     const sf::Vector2i feet = feetCell();
     if (feet.y == to.y && std::abs(feet.x - to.x) <= 1) return;
     // The water bobs a floating body a row up and down.

@@ -43,6 +43,7 @@
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
+#include "tq/world/worldobjectinfo.h"
 
 namespace tq::test {
 namespace {
@@ -355,6 +356,48 @@ TEST_F(DigDrops, EveryDropOfTwentySoilBlocksDugAtAFewFramesASecondReachesThePlay
                             << " from the start; drops left:" << lost.str();
     EXPECT_EQ(game->gameErrors(), 0);
   }
+}
+
+// A wall decoration no swing strikes (mushrooms on the rock behind a block)
+// under the pointer gives the pointer up to the block in front: the held
+// left button breaks the block, where the decoration used to take every
+// swing and the block could never be mined.
+TEST_F(DigDrops, ABlockUnderAWallDecorationIsMinedThroughIt) {
+  enterTheFlat();
+  if (HasFatalFailure()) return;
+  holdInHotbar("item/minipick", 1);
+  if (HasFatalFailure()) return;
+  const std::uint16_t soil = gCore->blockManager->findBlockId("block/soil");
+  const std::uint16_t wall = gCore->blockManager->findWallId("block/basalt_wall");
+  ASSERT_NE(soil, 0);
+  const sf::Vector2<double> p = playerEntity().position;
+  const int x = FloorToInt(p.x) + 1;
+  const int y = FloorToInt(p.y) + 1;
+  setCell(x, y, soil);
+  if (wall != 0) {
+    gCore->world->setBackgroundBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), Block(wall));
+  }
+  game->runFrames(2);
+  WorldObjectInfo info;
+  info.kind = WorldObjectType::WorldObject;
+  info.type = GetResourceID("wo/moss_wall_edge_mushrooms_top");
+  info.x = info.attachX = x;
+  info.y = info.attachY = y;
+  const EntityID mushrooms = CreateWorldObject(info);
+  ASSERT_NE(mushrooms, InvalidID);
+  game->runFrames(5);
+
+  pointAtCell(x, y);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(game->scene().mHoverEntity, mushrooms) << "the decoration is under the pointer";
+  const auto broken = [x, y] {
+    return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).type == 0;
+  };
+  game->scene().handleEvent(Button(sf::Mouse::Left, true));
+  for (int frame = 0; frame < 600 && !broken(); ++frame) game->runFrames(1);
+  game->scene().handleEvent(Button(sf::Mouse::Left, false));
+  EXPECT_TRUE(broken()) << "the block behind the decoration stayed";
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 }  // namespace

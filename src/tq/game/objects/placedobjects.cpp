@@ -331,6 +331,10 @@ EntityID& CreateWallObject(EntityID& out, int x, int y, ResourceID sprite, const
   object.attached = true;
   object.attachedToWall = true;
   object.isWallButCanBeAttacked = info.isWallButCanBeAttacked;
+  // A wall decoration no swing strikes (moss, mushrooms, crystals on the
+  // rock) gives the pointer up to the block in front of it: else a block it
+  // is drawn over could never be mined.
+  object.hoverPrefersBlock = !info.isWallButCanBeAttacked;
   object.attachX = object.x = static_cast<std::uint32_t>(x);
   object.attachY = object.y = static_cast<std::uint32_t>(y);
   object.spriteMap = sprite;
