@@ -598,6 +598,9 @@ class Flooder {
   // A slope beyond the tools dug out from above (the feet then stand in its
   // cell) is named by dug.
   void enter(int x, int y, int cost, int from, const Move& move, bool placed = false, std::uint16_t dug = 0) {
+    // No standing on a block the body itself dug its way through earlier on
+    // this way (a zigzag up a shaft two cells wide): it is gone.
+    if (!placed && mGrid.kind(x, y) != kSlope && passedThrough(from, x, y - 1)) return;
     std::uint16_t paid = dug;
     int extra = (placed ? 1 : 0) + (dug != 0 ? kHardBlockCost : 0);
     if (mOptions.breakHard) {
@@ -612,6 +615,20 @@ class Flooder {
     const int effort =
         mFlood.effort[static_cast<std::size_t>(from)] + 1 + jumpEffort + kDigEffort * digsInto(x, y, from, move);
     push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed);
+  }
+
+  // Whether the solid cell lay in the body at the cell `from` or at one of
+  // the few before it on its way: dug out for the body to pass.
+  bool passedThrough(int from, int cx, int cy) const {
+    if (cy < 0 || mGrid.kind(cx, cy) != kSolid) return false;
+    int at = from;
+    for (int depth = 0; depth < kPassedDepth && at >= 0; ++depth) {
+      const int ax = at % mGrid.width;
+      const int ay = at / mGrid.width;
+      if (ax == cx && ay <= cy && cy < ay + mMove.bodyHeight) return true;
+      at = mFlood.parent[static_cast<std::size_t>(at)];
+    }
+    return false;
   }
 
   // The cells a move into (x, y) from the cell at `from` digs, about: those
@@ -977,6 +994,7 @@ class Flooder {
   int mBoostSteps = 0;
   double mFullApex = 0.0;
   mutable int mDugHead = -1;  // during a jump: the cell over the head, dug before it
+  static constexpr int kPassedDepth = 6;  // how far back a way is searched for cells the body dug through
   static constexpr std::uint8_t kFitsAsIs = 1;  // the body fits without digging
   static constexpr std::uint8_t kFitsDug = 2;   // with the tools' digging
   static constexpr std::uint8_t kStands = 4;    // supported
