@@ -63,6 +63,12 @@ constexpr double kJumpLookAhead = 0.35;
 // second a second.
 constexpr double kOverLanding = 0.5;
 constexpr double kGravity = 100.0;
+// A drop centres the body within this of its column's middle, taking at
+// most these seconds.
+constexpr double kCentred = 0.1;
+constexpr double kCentreSeconds = 1.5;
+// Frames a body must stay still to count as come to rest.
+constexpr int kRestFrames = 3;
 // A body slower than this (cells a second) is tapped on, not held: a step
 // off an edge in taps, the air's brake let go.
 constexpr double kTapSpeed = 0.5;
@@ -775,6 +781,7 @@ class Driver {
   void playStep(const RouteStep& step) {
     mStepStart = mClock;
     mWet = false;
+    mHeldBy.clear();
     if (mOptions.trace != nullptr) *mOptions.trace << "step " << mStep << " begins: " << StepText(step) << "\n";
     mStepLimit = mOptions.stepSeconds + mOptions.digSeconds * static_cast<double>(step.dug.size()) +
                  mOptions.placeSeconds * static_cast<double>(step.placed.size());
@@ -1015,6 +1022,7 @@ class Driver {
   // press the platform held through is pressed again, as a player would,
   // three times in all.
   void drop(sf::Vector2i to) {
+    centreOn(to.x);
     const int row = feetCell().y;
     setKey(tq::IA_PLAYER_MOVE_DOWN, true);
     for (int press = 0; press < 3 && feetCell().y >= row && grounded(); ++press) {
@@ -1029,9 +1037,19 @@ class Driver {
       releaseAll();
       throw Stop{Failure::Stuck, feetCell(), "the platform held the body"};
     }
-    while (feetCell().y > to.y || !grounded()) tick();
+    // Down to the row; a body come to rest above it is a landing missed
+    // (arrive says where), and the line names what holds it.
+    int resting = 0;
+    while ((feetCell().y > to.y || !grounded()) && resting < kRestFrames * 10) {
+      tick();
+      resting = grounded() && still() ? resting + 1 : 0;
+    }
     releaseAll();
     settle(1.0);
+    if (feetCell().y > to.y) {
+      const tq::Block under = blockAt({feetCell().x, feetCell().y - 1});
+      mHeldBy = under.type != 0 ? tq::GetBlockInfo(under.type, true).name : "nothing under the feet";
+    }
   }
 
   // Swum toward the cell while the body is in water: down held while above
@@ -1047,6 +1065,20 @@ class Driver {
     }
     releaseAll();
     settle(0.5);
+  }
+
+  // The body nudged, in taps, to the middle of the column: a drop into a
+  // hole the body's width goes down it only from there, not from its edge.
+  void centreOn(int column) {
+    const double until = mClock + kCentreSeconds;
+    while (mClock < until && grounded()) {
+      const double e = column + 0.5 - position().x;
+      if (std::fabs(e) < kCentred && std::fabs(vx()) < kTapSpeed) break;
+      steerKeys(std::fabs(vx()) < kTapSpeed && std::fabs(e) >= kCentred ? (e > 0 ? 1 : -1) : 0);
+      tick();
+    }
+    steerKeys(0);
+    settle(0.3);
   }
 
   // Where the move ended against its target (see the header's rule).
@@ -1069,7 +1101,9 @@ class Driver {
                  "the feet rose to row " + std::to_string(static_cast<int>(highestRow) - mOptions.worldOffset.y) +
                      ", the landing is row " + std::to_string(step.to.y)};
     }
-    throw Stop{Failure::LandingMissed, feet, "ended at " + CellText(toMap(feet)) + ", not " + CellText(step.to)};
+    throw Stop{Failure::LandingMissed, feet,
+               "ended at " + CellText(toMap(feet)) + ", not " + CellText(step.to) +
+                   (mHeldBy.empty() ? std::string() : ", held by " + mHeldBy)};
   }
 
   // Whether the feet stand where the route has them at `cell`, by arrive's
@@ -1135,6 +1169,7 @@ class Driver {
   int mTravel = 0;  // the step's way along the row: -1, 0 or 1
   std::optional<int> mSwimRow;  // a walk's row: in water, jump is held while the feet are under it
   bool mWet = false;        // the body was in water at the end of the step's move
+  std::string mHeldBy;      // what held a drop above its row
 };
 
 }  // namespace
