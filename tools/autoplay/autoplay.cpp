@@ -933,7 +933,13 @@ class Driver {
       const double apex = position().y + std::max(vy(), 0.0) * std::max(vy(), 0.0) / (2.0 * kGravity);
       const bool over = leftGround && pillar == nullptr && apex > to.y + kOverLanding &&
                         std::fabs(position().x - (to.x + 0.5)) < 0.5;
-      setKey(tq::IA_JUMP, keep && !over);
+      // Up to a higher landing, a held jump stays down past the route's count while
+      // the rise it has would not carry the feet over the landing's row (a
+      // take-off low on a slope starts under the row the route counts from),
+      // within the boost's window.
+      const bool short_ = step.held && to.y > from.y && pillar == nullptr && vy() > 0.0 &&
+                          apex < to.y + kOverLanding && t < mOptions.heldJumpSeconds;
+      setKey(tq::IA_JUMP, (keep || short_) && !over);
       // Up the face of what stands between first, as a player does: the
       // body is steered across only once nothing solid is beside it at its
       // height; pushed into the face, it would catch on its corner.
