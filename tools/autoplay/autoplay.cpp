@@ -89,6 +89,8 @@ constexpr double kWalkPatience = 2.0;
 constexpr double kTakeOffSeconds = 0.4;
 // A pillar's block goes in once the feet are this far over the cell's top.
 constexpr double kPillarClearance = 0.1;
+// How high over the feet the heart sensor sits (cells).
+constexpr double kHeartHeight = 1.4;
 // The death cause and damage cause of the stuck check's damage.
 constexpr int kBuriedCause = 11;
 
@@ -381,7 +383,10 @@ class Driver {
       const float lost = mLastHealth - now;
       mHealthLost += lost;
       if (buried || mBuriedLast) {
-        throw Stop{Failure::Buried, mLastFeet, "stuck damage " + Seconds(lost) + " inside a block"};
+        const Vec heart = position() + Vec(0.0, kHeartHeight);
+        const tq::Block in = blockAt({Floor(heart.x), Floor(heart.y)});
+        const std::string what = in.type != 0 ? tq::GetBlockInfo(in.type, true).name : "a block";
+        throw Stop{Failure::Buried, mLastFeet, "stuck damage " + Seconds(lost) + " inside " + what};
       }
       if (mOptions.failWhenHurt) throw Stop{Failure::Hurt, mLastFeet, "lost " + Seconds(lost) + " health"};
     }
