@@ -25,9 +25,10 @@ void main()
     vec3 c = mix(mix(top, vec3(1.0), 0.45), top, t);
     if (hueShift)
         c = mix(c, c.gbr, 0.1 + 0.1 * sin(time * 0.1));
-    // A star is a point two pixels across, not a texel of the noise to a
-    // block, which showed as pale block-sized squares over the sky.
-    vec2 starUv = (gl_FragCoord.xy + vec2(horizontalShift, 0.0)) / (2.0 * 256.0);
+    // A star is a point one to three pixels across as the view is zoomed,
+    // not a texel of the noise to a block, which showed as pale block-sized
+    // squares over the sky.
+    vec2 starUv = (gl_FragCoord.xy + vec2(horizontalShift, 0.0)) / (256.0 * clamp(zoom / 12.0, 1.0, 3.0));
     float star = texture2D(randomTexture, starUv).r;
     float twinkle = 0.5 + 0.5 * sin(time * 3.0 + star * 40.0);
     c += vec3(step(0.998, star) * twinkle * t * (1.0 - dot(top, vec3(0.333))));

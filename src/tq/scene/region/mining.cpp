@@ -337,6 +337,22 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
     gCore->soundManager->playDestroySound(info.sfxMaterial, record.x + 0.5, record.y + 0.5);
   }
 
+  // A further break in the chain this one starts, with its tool's kind,
+  // level and blow.
+  const auto postChainBreak = [this, &record](std::uint32_t x, std::uint32_t y, bool wall) {
+    EvMineBlock next;
+    next.entity = record.entity;
+    next.x = x;
+    next.y = y;
+    next.wall = wall;
+    next.miningType = record.miningType;
+    next.miningLevel = record.miningLevel;
+    next.crumble = false;
+    next.indexInChain = record.indexInChain + 1;
+    next.damage = record.damage;
+    post(next);
+  };
+
   // The break spreads to the neighbours, starting from a random one.
   const int a = RandInt(0, 2);
   const int b = RandInt(0, 2);
@@ -366,19 +382,7 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
       }
       if (!breaks && foreground && orthogonal) breaks = LosesSupport(nx, ny, dx, dy, neighbour, ninfo);
 
-      if (breaks && mPendingBreaks.insert(CellKey(nx, ny, record.wall)).second) {
-        EvMineBlock next;
-        next.entity = record.entity;
-        next.x = nx;
-        next.y = ny;
-        next.wall = record.wall;
-        next.miningType = record.miningType;
-        next.miningLevel = record.miningLevel;
-        next.crumble = false;
-        next.indexInChain = record.indexInChain + 1;
-        next.damage = record.damage;
-        post(next);
-      }
+      if (breaks && mPendingBreaks.insert(CellKey(nx, ny, record.wall)).second) postChainBreak(nx, ny, record.wall);
     }
   }
 
@@ -398,17 +402,7 @@ void EventPump::handle<EvMineBlock>(EvMineBlock& record) {
       const std::uint64_t at = CellKey(static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y), false);
       if (!mPendingBreaks.insert(at).second) continue;
       mFelled.insert(at);
-      EvMineBlock next;
-      next.entity = record.entity;
-      next.x = static_cast<std::uint32_t>(cell.x);
-      next.y = static_cast<std::uint32_t>(cell.y);
-      next.wall = false;
-      next.miningType = record.miningType;
-      next.miningLevel = record.miningLevel;
-      next.crumble = false;
-      next.indexInChain = record.indexInChain + 1;
-      next.damage = record.damage;
-      post(next);
+      postChainBreak(static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y), false);
     }
   }
 
