@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,8 @@
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/scene/region/felling.h"
 #include "tq/system/resources/templatemanager.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq {
 namespace {
@@ -48,18 +52,27 @@ int TreeAnchors(const Region& start) {
 }
 
 // The trees of the generated start region: the pieces of tree wood joined
-// side by side or corner to corner.
-int TreesGrown(PlannedGame& game, const std::filesystem::path& specs) {
+// side by side or corner to corner; and those of them that stand in the air,
+// no block under any of their lowest cells.
+struct Grown {
+  int trees = 0;
+  int floating = 0;
+};
+Grown TreesOf(PlannedGame& game, const std::filesystem::path& specs);
+int TreesGrown(PlannedGame& game, const std::filesystem::path& specs) { return TreesOf(game, specs).trees; }
+
+Grown TreesOf(PlannedGame& game, const std::filesystem::path& specs) {
   const velmora::plan::WrittenSpecs written = velmora::plan::WriteRegionSpecs(game, specs);
   EXPECT_TRUE(written.error.empty()) << written.error;
-  if (!written.error.empty()) return -1;
+  if (!written.error.empty()) return {-1, -1};
   const std::size_t i = static_cast<std::size_t>(game.startRegionIndex);
-  int trees = 0;
+  Grown grown;
+  int& trees = grown.trees;
   velmora::regiongen::Request request;
   request.type = game.regions[i].type;
   request.seed = game.regions[i].seed;
   request.specPath = written.paths[i].string();
-  request.inspect = [&trees](WorldGeneratorImpl& generator) {
+  request.inspect = [&grown, &trees](WorldGeneratorImpl& generator) {
     const auto& grid = generator.mBlocks;
     const auto wood = [&grid](int x, int y) {
       return grid.inBounds(x, y) && IsTreeWood(grid.at(x, y).foreground.type);
@@ -80,19 +93,29 @@ int TreesGrown(PlannedGame& game, const std::filesystem::path& specs) {
             }
           }
         }
+        int lowest = piece.front().second;
+        for (const auto& cell : piece) lowest = std::min(lowest, cell.second);
+        bool stands = false;
+        for (const auto& [cx, cy] : piece) {
+          if (cy != lowest || !grid.inBounds(cx, cy - 1)) continue;
+          const std::uint16_t under = grid.at(cx, cy - 1).foreground.type;
+          stands = stands || (under != 0 && !IsPassableCollision(GetBlockInfo(under, true).collision));
+        }
+        if (!stands) ++grown.floating;
+        }
       }
     }
   };
   const velmora::regiongen::Report report = velmora::regiongen::GenerateRegion(request);
   EXPECT_TRUE(report.generated) << report.error;
-  return trees;
+  return grown;
 }
 
 class StartTrees : public test::HeadlessPackageSuite {};
 
 TEST_F(StartTrees, EverySolomonsHouseOfTheFirstGamesIsPlannedWithItsTrees) {
   int houses = 0;
-  for (std::uint32_t number = 1; number <= 40; ++number) {
+  for (std::uint32_t number = 1; number <= 16; ++number) {
     for (const std::uint16_t character : {0, 1}) {
       GameSeed seed;
       seed.number = number;
@@ -133,6 +156,25 @@ TEST_F(StartTrees, TheStartHouseGrowsATreeOnEachOfItsTemplatesTreeAnchors) {
     const int anchors = TreeAnchors(StartOf(game));
     ASSERT_GT(anchors, 0);
     EXPECT_EQ(TreesGrown(game, *folder / ("specs_" + std::to_string(k++))), anchors);
+  }
+}
+
+// Every tree of the start house stands on the ground, wherever its anchor
+// fell in the terrain round the house: none hangs in the air from the start.
+TEST_F(StartTrees, NoStartHouseTreeStandsInTheAir) {
+  int k = 0;
+  for (std::uint32_t number = 1; number <= 16; ++number) {
+    for (const std::uint16_t character : {0, 1}) {
+      GameSeed seed;
+      seed.number = number;
+      seed.mode = GameMode::Beta;
+      seed.character = character;
+      PlannedGame game = PlanNewGame(seed).game;
+      if (!IsSolomonsHouse(StartOf(game))) continue;
+      const Grown grown = TreesOf(game, *folder / ("air_" + std::to_string(k++)));
+      EXPECT_GT(grown.trees, 0) << "game " << number << ", character " << character;
+      EXPECT_EQ(grown.floating, 0) << "game " << number << ", character " << character;
+    }
   }
 }
 

@@ -94,13 +94,6 @@ void SolomonsHouseGenerator::generate() {
   }
   stamp.recordFeature(*this, mPlan.houseRect, mPlan.door);
 
-  if (trees) {
-    if (type == CustomRegionType::StartSolomonsHouse) {
-      plantTrees(stamp);
-    } else {
-      TQ_LOG(WARN) << "Trees not supported in " << region().name << "!";
-    }
-  }
   if (type == CustomRegionType::StartSolomonsHouse) hangLamps();
   if (type == CustomRegionType::StartWerewolfDen) hangTorches();
   if (type == CustomRegionType::StartSolomonsHouse) refloodHouse();
@@ -128,6 +121,15 @@ void SolomonsHouseGenerator::generate() {
   mSolomon = EntityID();
 
   placeDoors();
+  // The trees after the doors: a door's way cleared under a tree planted
+  // before it left the trunk hanging in the air.
+  if (trees) {
+    if (type == CustomRegionType::StartSolomonsHouse) {
+      plantTrees(stamp);
+    } else {
+      TQ_LOG(WARN) << "Trees not supported in " << region().name << "!";
+    }
+  }
   if (region().attributes.checkpointMode != 0) {
     addCheckpoint(RegionPosition::NearFeatureWo, 0, "", 0, 0, house);
   }

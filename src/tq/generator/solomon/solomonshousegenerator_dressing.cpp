@@ -16,6 +16,7 @@
 #include "tq/generator/toolkit/placementsearch.h"
 #include "tq/generator/toolkit/plantplacement.h"
 #include "tq/generator/toolkit/templatestamp.h"
+#include "tq/generator/toolkit/treeplacement.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/region.h"
 
@@ -93,14 +94,15 @@ void SolomonsHouseGenerator::plantTrees(const RegionTemplateStamp& stamp) {
 void SolomonsHouseGenerator::plantTreeAt(int tx, int ty) {
   static const ResourceID kSapling = GetResourceID("wo/caveoak_sapling");
 
-  // A medium tree stands on the anchor; a sapling beside it only where no
-  // tree finds room.
+  // A medium tree stands on the ground at the anchor, or a few rows under
+  // it where the terrain round the house lies lower, rooted as the forests'
+  // trees are; a sapling beside it only where no tree finds ground.
   static constexpr std::array<const char*, 3> kTrees = {"template/tree/tree_m1", "template/tree/tree_m2",
                                                        "template/tree/tree_m3"};
-  StampOptions options;
-  options.flip = mRandom->uniform() < 0.5;
+  constexpr int kMediumTreeKind = 0;
   const Template* tree = GetTemplateByName(kTrees[static_cast<std::size_t>(mRandom->uniformInt(0, 2))]);
-  const StampResult result = StampTemplate(mBlocks, *mRandom, tree, tx, ty, StampMode::Tree, std::move(options));
+  const StampResult result = tree != nullptr ? TryPlaceTree(mBlocks, *mRandom, tree, tx, ty, kMediumTreeKind)
+                                             : StampResult();
   if (result.success) {
     for (const WorldObjectInfo& object : result.objects) insertWorldObject(object.layer, object);
   } else {
