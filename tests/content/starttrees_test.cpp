@@ -102,7 +102,6 @@ Grown TreesOf(PlannedGame& game, const std::filesystem::path& specs) {
           stands = stands || (under != 0 && !IsPassableCollision(GetBlockInfo(under, true).collision));
         }
         if (!stands) ++grown.floating;
-        }
       }
     }
   };
@@ -115,7 +114,7 @@ class StartTrees : public test::HeadlessPackageSuite {};
 
 TEST_F(StartTrees, EverySolomonsHouseOfTheFirstGamesIsPlannedWithItsTrees) {
   int houses = 0;
-  for (std::uint32_t number = 1; number <= 16; ++number) {
+  for (std::uint32_t number = 1; number <= 40; ++number) {
     for (const std::uint16_t character : {0, 1}) {
       GameSeed seed;
       seed.number = number;

@@ -973,6 +973,11 @@ class PlayProgramTest : public ::testing::Test {
     // after a short press went past the column and grows after one that
     // did not move.
     double shortest = 0.5;
+    // A press's length against the learned speed: it shrinks after a press
+    // that went well past the column (at a few frames a second the walk
+    // runs on past a press), so that the steps do not swing past the
+    // column both ways in turn, and grows back after one that fell short.
+    double pace = 1.0;
     int shut = 0;
     for (int leg = 0; leg < (legs > 0 ? legs : 14); ++leg) {
       if (arrived(from)) return std::optional<Kept>(from);
@@ -1007,7 +1012,7 @@ class PlayProgramTest : public ::testing::Test {
       const bool walking = (cells <= 3 && shut == 0) || careful;
       const double share = careful ? 0.5 : 1.0;
       const double length = std::max(share * (cells - 0.5), std::min(cells, kTrailCells) + 0.5);
-      const double seconds = std::clamp(length / (walking ? speed * 0.66 : speed), shortest, 10.0);
+      const double seconds = std::clamp(pace * length / (walking ? speed * 0.66 : speed), shortest, 10.0);
       parkPointer(run);
       step(run, direction, std::chrono::milliseconds(static_cast<int>(seconds * 1000)),
            shut > 1 || (cells > 2 && !careful), walking);
@@ -1018,6 +1023,8 @@ class PlayProgramTest : public ::testing::Test {
                 << " s" << std::endl;
       const bool atShortest = seconds <= shortest + 1e-6;
       if (atShortest && moved > cells + 1) shortest = std::max(0.06, shortest * 0.6);
+      if (moved > cells + 1) pace = std::max(0.2, pace * 0.6);
+      if (moved >= 1 && moved < cells - 1) pace = std::min(1.0, pace * 1.25);
       // At a few frames a second a press of half a second may fall between
       // two frames, and the game reads walking from held keys: after a
       // short press that moved nothing the shortest one grows past it, up to
