@@ -127,6 +127,20 @@ class WholeGame : public GameRegionTest {
     regions.reset();
   }
 
+  // A key pressed and let go as the window gives it, a frame after each.
+  // The saving indicator holds the keys back until the frame loop's core
+  // update has run it down.
+  void pressKey(sf::Keyboard::Key code) {
+    gCore->savingIndicatorTime = 0.0f;
+    sf::Event key{};
+    key.key.code = code;
+    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+      key.type = type;
+      game().handleEvent(key);
+      frame();
+    }
+  }
+
   // One frame of the frame loop; the loader gets a moment while it works.
   // A frame the region ran through unpaused counts as one played.
   void frame() {
@@ -880,18 +894,7 @@ TEST_F(WholeGame, ThePlayClockEqualsTheFramesPlayedThroughDoorsADeathQuitToMenuA
     const Json::Value header = SaveHeader(path);
     return header["gp.stats"]["totalSecondsPlayed"].asInt() + header["gp.playTimeCarry"].asInt() / 1000.0;
   };
-  const auto press = [this](sf::Keyboard::Key code) {
-    // The saving indicator holds the keys back until the frame loop's core
-    // update has run it down.
-    gCore->savingIndicatorTime = 0.0f;
-    sf::Event key{};
-    key.key.code = code;
-    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
-      key.type = type;
-      game().handleEvent(key);
-      frame();
-    }
-  };
+  const auto press = [this](sf::Keyboard::Key code) { pressKey(code); };
 
   frames(1000);  // 16.7 s: not a whole number of 3 s steps
   expectClock("in the start region");
@@ -985,16 +988,7 @@ TEST_F(WholeGame, ADeathAwayFromTheStartOffersTheStartBeforeAndAfterARestart) {
     EXPECT_EQ(offered.size(), 2u) << ::testing::PrintToString(offered);
     // Chosen with the keys: the first press selects a row, Down the next
     // one, Return uses it.
-    const auto press = [this](sf::Keyboard::Key code) {
-      gCore->savingIndicatorTime = 0.0f;
-      sf::Event key{};
-      key.key.code = code;
-      for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
-        key.type = type;
-        game().handleEvent(key);
-        frame();
-      }
-    };
+    const auto press = [this](sf::Keyboard::Key code) { pressKey(code); };
     press(sf::Keyboard::Return);
     for (int i = 0; i < 4 && page->mSelectedIndex != atStart; ++i) press(sf::Keyboard::Down);
     ASSERT_EQ(page->mSelectedIndex, atStart) << "the start's row is not selected";
