@@ -104,6 +104,18 @@ class PointerPlay : public PhysicsWorldTest {
     game->runFrames(10);
   }
 
+  // A right press opens the station's panel, which is closed again as a
+  // player closes it.
+  void opensAndCloses(EntityID station) {
+    holdButton(sf::Mouse::Right, 20);
+    gui::InGameGUI& gui = *game->scene().mInGameGUI;
+    EXPECT_TRUE(gui.mInventoryOpen) << "a right press did not open the station";
+    EXPECT_EQ(gui.getExternalEntityId(), station);
+    if (gui.mInventoryOpen) game->scene().performInputAction(IA_INVENTORY, false);
+    game->runFrames(30);
+    ASSERT_FALSE(gui.mInventoryOpen);
+  }
+
   // The first cell of the floor below the column's open air, counted from
   // the player's feet.
   static int floorRow(int x, int from) {
@@ -844,13 +856,8 @@ TEST_F(PointerPlay, AStationBesideThePlayerOpensWithTheRightButtonWhateverStands
         gui::HintBar bar;
         game->scene().buildHintBar(bar);
         EXPECT_EQ(bar.mHints, std::vector<std::string>{"Interact" + rmb});
-        holdButton(sf::Mouse::Right, 20);
-        gui::InGameGUI& gui = *game->scene().mInGameGUI;
-        EXPECT_TRUE(gui.mInventoryOpen) << "a right press did not open the station";
-        EXPECT_EQ(gui.getExternalEntityId(), station);
-        if (gui.mInventoryOpen) game->scene().performInputAction(IA_INVENTORY, false);  // closed as a player closes it
-        game->runFrames(30);
-        ASSERT_FALSE(gui.mInventoryOpen);
+        opensAndCloses(station);
+        if (HasFatalFailure()) return;
       }
       EXPECT_EQ(game->gameErrors(), 0);
     }
@@ -908,13 +915,8 @@ TEST_F(PointerPlay, AWorkbenchAndAToolbenchSideBySideEachOpenFromEitherSideOfThe
         game->runFrames(2);
         ASSERT_EQ(game->scene().mHoverEntity, station);
         EXPECT_EQ(cursorNow(), std::make_pair(static_cast<int>(CURSOR_INTERACT), false));
-        holdButton(sf::Mouse::Right, 20);
-        gui::InGameGUI& gui = *game->scene().mInGameGUI;
-        EXPECT_TRUE(gui.mInventoryOpen) << "a right press did not open the station";
-        EXPECT_EQ(gui.getExternalEntityId(), station);
-        if (gui.mInventoryOpen) game->scene().performInputAction(IA_INVENTORY, false);  // closed as a player closes it
-        game->runFrames(30);
-        ASSERT_FALSE(gui.mInventoryOpen);
+        opensAndCloses(station);
+        if (HasFatalFailure()) return;
       }
     }
     EXPECT_EQ(game->gameErrors(), 0);
