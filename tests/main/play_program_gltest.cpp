@@ -1491,7 +1491,9 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
     }
     const PlayWorldChange change = PlayCompare(digging.region, after->region);
     EXPECT_EQ(change.emptied.empty(), batch == 0) << change.describe(digging.region, after->region);
-    dug += static_cast<int>(change.emptied.size());
+    // The ground dug counts toward the bound, not a tree that a dug cell
+    // under its trunk brought down (its wood and leaves are chopped kinds).
+    for (const auto& [cx, cy] : change.emptied) dug += kindOf(digging.region, cx, cy).mining == "CHP" ? 0 : 1;
     stones = carriedCount(after->game, "item/stone_raw");
     std::cout << "[play] stop " << stop << ": " << change.emptied.size() << " dug, " << stones
               << " raw stones; carried:" << describeCarried(after->game) << "; "
