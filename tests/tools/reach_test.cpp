@@ -225,6 +225,21 @@ TEST_F(ReachTest, ALadderHangingFiveCellsAboveTheFloorIsNotTaken) {
             "2 placed blocks: a ladder starting 5 cells above the floor (one 3 up is reached), from 10,2");
 }
 
+TEST_F(ReachTest, NothingIsDugFromALadder) {
+  // The game mines only with the feet on the ground: a block of dirt in a
+  // ladder's shaft through the ceiling stops the climb, though the kit digs
+  // dirt (the check used to dig it from the ladder).
+  EXPECT_TRUE(from(HangingLadder(0), {4, 2}, kit).goals[1].reached);
+  RegionMap plugged = HangingLadder(0);
+  plugged.at(10, 15).block = kDirt;
+  EXPECT_FALSE(from(plugged, {4, 2}, kit).goals[1].reached);
+  // Standing on the hall's floor, the player digs a plug over the head and
+  // climbs through.
+  plugged.at(10, 15).block = kLadder;
+  plugged.at(10, 5).block = kDirt;
+  EXPECT_TRUE(from(plugged, {4, 2}, kit).goals[1].reached);
+}
+
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   const velmora::reach::Movement movement = velmora::reach::PlayerMovement();
   ASSERT_EQ(movement.jumpRise, 4);

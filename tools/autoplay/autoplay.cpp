@@ -78,6 +78,8 @@ constexpr double kSwimBackSeconds = 4.0;
 constexpr int kHops = 2;
 // The longest a step off an edge taps on before it lands, seconds.
 constexpr double kStepOffSeconds = 2.0;
+// How many physics steps ahead the air's steering looks.
+constexpr int kAirLookAhead = 45;
 // The body's centre counts as in the column within this of its middle.
 constexpr double kColumnTolerance = 0.3;
 // Walking up to a cell to dig it gives up after this long without getting
@@ -555,25 +557,68 @@ class Driver {
     }
     land(to, side);
   }
-  // One frame's keys in the air on the way of travel toward the column's
-  // middle: on while short of it, back against the way (the air's brake)
-  // once the body would coast past it, never back further: held toward the
-  // edge it left, a foot touching that edge's side steps the body back up
-  // onto it.
-  void steerInAir(int column, int side) {
-    if (side == 0) {
-      steerKeys(0);
-      return;
+  // One frame's keys in the air toward the column's middle, chosen by
+  // looking ahead: the game's air control is plain (a key adds or takes off
+  // 1.5 cells a second a physics step, up to the walk's limit; none keeps
+  // nine tenths of the speed), so each frame the body's way down is played
+  // forward for every "this key for k steps, then none" and the first key of
+  // the plan that comes down nearest the middle is pressed. Where the feet
+  // come down is where they fall past the landing's row (`row`); a body that
+  // never rises to it is steered by where it tops out. Never back against
+  // the way of travel once the body is slow: held toward the edge it left, a
+  // foot touching that edge's side steps the body back up onto it.
+  void steerInAir(int column, int side, std::optional<int> row = std::nullopt) {
+    const int key = airKey(column + 0.5, side, row.value_or(landingRowBelow(column)));
+    steerKeys(key);
+  }
+  int airKey(double target, int side, int row) const {
+    const tq::Physics& body = physics();
+    double limit = std::fabs(body.walkSpeed * body.moveFactor * 1.2);
+    if (body.cobwebContacts > 0) limit *= 0.6;
+    const double gravity = kGravity * body.gravityFactor;
+    const auto airStep = [limit](double v, int key) {
+      if (key != 0) return std::clamp(v + 1.5 * key, -limit, limit);
+      return std::fabs(v) < 0.3 ? 0.0 : 0.9 * v;
+    };
+    // Where the centre comes down with the key pressed for the first k steps.
+    const auto downAt = [&](int key, int k) {
+      double x = position().x;
+      double vxNow = vx();
+      double y = position().y;
+      double v = vy();
+      for (int n = 0; n < kAirLookAhead; ++n) {
+        int pressed = n < k ? key : 0;
+        if (side != 0 && pressed == -side && vxNow * side <= kTapSpeed) pressed = 0;
+        vxNow = airStep(vxNow, pressed);
+        v -= gravity * kPhysicsStep;
+        x += vxNow * kPhysicsStep;
+        y += v * kPhysicsStep;
+        if (v < 0.0 && y <= row) break;
+      }
+      return x;
+    };
+    int best = 0;
+    double bestMiss = std::fabs(downAt(0, 0) - target);
+    for (const int key : {-1, 1}) {
+      if (side != 0 && key == -side && vx() * side <= kTapSpeed) continue;
+      for (int k = 1; k <= kAirLookAhead; ++k) {
+        const double miss = std::fabs(downAt(key, k) - target);
+        if (miss < bestMiss - 1e-3) {
+          bestMiss = miss;
+          best = key;
+        }
+      }
     }
-    const double short_ = (column + 0.5 - position().x) * side;
-    const double speed = vx() * side;
-    if (short_ > kColumnTolerance) {
-      steerKeys(side);
-    } else if (speed > kTapSpeed && short_ - speed * kCoastSeconds < 0.0) {
-      steerKeys(-side);
-    } else {
-      steerKeys(0);
+    return best;
+  }
+  // The row a body over the column comes down on: the feet's row over the
+  // first solid block under them.
+  int landingRowBelow(int column) const {
+    const int feet = Floor(position().y);
+    for (int row = feet; row > feet - kAirLookAhead; --row) {
+      if (solidAt({column, row - 1})) return row;
     }
+    return feet - kAirLookAhead;
   }
   // A tapped jump toward the column, steered and braked in the air so as to
   // come down in it.
@@ -595,7 +640,7 @@ class Driver {
       if (grounded()) {
         steerKeys(0);
       } else {
-        steerInAir(to.x, side);
+        steerInAir(to.x, side, to.y);
       }
       tick();
       const bool rests = (grounded() && std::fabs(vy()) < kRestSpeed) || physics().climbing || physics().submerged ||
@@ -949,10 +994,12 @@ class Driver {
       // body is steered across only once nothing solid is beside it at its
       // height; pushed into the face, it would catch on its corner.
       const int way = to.x > from.x ? 1 : to.x < from.x ? -1 : 0;
-      if (way != 0 && !wallAhead(way, kJumpLookAhead)) {
+      if (way != 0 && wallAhead(way, kJumpLookAhead)) {
+        steerKeys(0);
+      } else if (grounded() || !leftGround) {
         steerToward(to.x + 0.5);
       } else {
-        steerKeys(0);
+        steerInAir(to.x, way, to.y);
       }
       if (pillar != nullptr && !placed) {
         const bool clear = position().y >= pillar->y + 1 + kPillarClearance;

@@ -6,7 +6,7 @@
 //                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
 //   velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]
-//                [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]
+//                [--no-creatures] [--seconds S] [--retakes R] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]
 //                [--verbose]
 //   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]
 //                [--timeout-ms T] [--package PATH] [--verbose]
@@ -48,7 +48,10 @@
 // a Minipick besides elsewhere, no carried blocks) and the autoplayer plays
 // every route it claims, each in a process of its own, with only a player's input,
 // each step for at most S game seconds (default 15). --start-only plays the start's
-// spawn to its doors alone; --no-creatures plays with no creatures. Writes
+// spawn to its doors alone; --no-creatures plays with no creatures. A play
+// that goes wrong short of death is taken up again from where the body ended,
+// by the check's route from there, at most R times (default 3; 0 plays each
+// claimed route once); the table counts both. Writes
 // the table (per region type the routes claimed and played to their goal,
 // every disagreement with its step and cause) to --table (default
 // play_sweep.md) and prints its head. --trace 'REGION|FROM|GOAL' plays one
@@ -100,7 +103,7 @@ int Usage() {
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
                "       velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]\n"
-               "                    [--no-creatures] [--seconds S] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n"
+               "                    [--no-creatures] [--seconds S] [--retakes R] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n"
                "                    [--trace 'REGION|FROM|GOAL']\n"
                "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
                "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
@@ -318,6 +321,8 @@ int PlaySweepMain(int argc, char** argv) {
           options.doorsFromStart = static_cast<int>(number);
         } else if (option == "--seconds" && ParseNumber(value, 1, 36000, number)) {
           options.secondsPerStep = static_cast<double>(number);
+        } else if (option == "--retakes" && ParseNumber(value, 0, 100, number)) {
+          options.retakes = static_cast<int>(number);
         } else if (option == "--table") {
           table = value;
         } else if (option == "--trace") {
@@ -333,6 +338,11 @@ int PlaySweepMain(int argc, char** argv) {
     const std::size_t b = a == std::string::npos ? a : traced.find('|', a + 1);
     long region = 0;
     if (b == std::string::npos || !ParseNumber(traced.substr(0, a), 0, 100000, region)) return Usage();
+    const std::string from = traced.substr(a + 1, b - a - 1);
+    long door = 0;
+    if (from != "spawn" && (from.rfind("door ", 0) != 0 || !ParseNumber(from.substr(5), 0, 1000, door))) {
+      return Usage();
+    }
     options.firstGame = common.first;
     options.mode = common.mode;
     options.package = common.package;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -137,6 +138,7 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
     marks[{step.to.x, step.to.y}] = digits[std::min<std::size_t>(i, 35)];
   }
   marks[{route.start.x, route.start.y}] = 'S';
+  std::map<char, std::set<std::string>> names;  // the blocks drawn as each sign
   std::ostringstream out;
   for (int y = top; y >= bottom; --y) {
     out << std::setw(4) << y << " ";
@@ -166,10 +168,16 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
                                                             : ',';
       }
       out << (object && c == '.' ? 'B' : c);
+      if (cell.block != 0 && !marked) names[c].insert(tq::GetBlockInfo(cell.block, true).name);
     }
     out << "\n";
   }
   out << "     x from " << left << ", the first column\n";
+  for (const auto& [c, seen] : names) {
+    out << "     " << c << ":";
+    for (const std::string& name : seen) out << " " << name;
+    out << "\n";
+  }
   if (!marked) {
     for (const reach::ObjectBox& box : map.objects) {
       if (!box.solid || box.right < left || box.left > right + 1 || box.top < bottom || box.bottom > top + 1) continue;
@@ -248,22 +256,29 @@ class RegionPlayer {
         out << "\n";
       }
       out << "\n";
-      autoplay::PlayOptions options;
-      options.frameSeconds = kFrame;
-      options.stepSeconds = mOptions.secondsPerStep;
-      options.goal = sf::Vector2i(target.x, target.y);
-      options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-      options.trace = &out;
-      tq::RegionScene& scene = mRegions->scene();
-      const autoplay::PlayResult result =
-          autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
-      out << autoplay::DescribeResult(result, route) << "\n";
-      const sf::Vector2i centre = result.step >= 0 && result.step < static_cast<int>(route.steps.size())
-                                      ? route.steps[static_cast<std::size_t>(result.step)].to
-                                      : route.end;
+      const Played played = playWithRetakes(*claims, route, target, &out);
+      const autoplay::PlayResult& result = played.result;
+      out << autoplay::DescribeResult(result, played.route) << "\n";
+      const reach::Route& last = played.route;
+      const sf::Vector2i centre = result.step >= 0 && result.step < static_cast<int>(last.steps.size())
+                                      ? last.steps[static_cast<std::size_t>(result.step)].to
+                                      : last.end;
       out << "\nthe map round the end, as the check has it\n"
-          << DrawRoute(claims->map, route, centre, false) << "\nthe route's cells\n"
-          << DrawRoute(claims->map, route, centre, true);
+          << DrawRoute(claims->map, last, centre, false) << "\nthe route's cells\n"
+          << DrawRoute(claims->map, last, centre, true);
+      // Where the step began and where the body ended, when far from the
+      // step's landing.
+      std::vector<std::pair<std::string, sf::Vector2i>> more;
+      if (result.step >= 0 && result.step < static_cast<int>(last.steps.size())) {
+        more.emplace_back("the step began", last.steps[static_cast<std::size_t>(result.step)].from);
+      }
+      more.emplace_back("the body ended", result.cell);
+      for (const auto& [what, where] : more) {
+        if (std::abs(where.x - centre.x) <= 12 && std::abs(where.y - centre.y) <= 6) continue;
+        out << "\nthe map round where " << what << ", as the check has it\n"
+            << DrawRoute(claims->map, last, where, false) << "\nthe route's cells\n"
+            << DrawRoute(claims->map, last, where, true);
+      }
       mRegions->leave();
       return true;
     }
@@ -296,17 +311,14 @@ class RegionPlayer {
     }
     const reach::Route& route = found->second;
     const reach::Goal& goal = claims->map.goals[static_cast<std::size_t>(claimed.goal)];
-    autoplay::PlayOptions options;
-    options.frameSeconds = kFrame;
-    options.stepSeconds = mOptions.secondsPerStep;
-    options.goal = sf::Vector2i(goal.x, goal.y);
-    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-    tq::RegionScene& scene = mRegions->scene();
-    const autoplay::PlayResult result = autoplay::PlayRoute(scene, route, options, [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
+    const Played played = playWithRetakes(*claims, route, goal, nullptr);
+    const autoplay::PlayResult& result = played.result;
     out.steps = static_cast<int>(route.steps.size());
     out.reached = result.reached;
-    out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, route));
+    out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, played.route));
     out.gameSeconds = result.gameSeconds;
+    out.retakes = played.retakes;
+    out.firstMiss = Flat(played.firstMiss);
     mRegions->leave();
     return out;
   }
@@ -319,8 +331,74 @@ class RegionPlayer {
 
   struct Claims {
     reach::RegionMap map;
+    reach::ToolSet tools;
     std::vector<std::pair<int, reach::Route>> routes;  // by goal index
   };
+
+  // One claimed route played; where a play goes wrong and the body lives on
+  // unburied, the check runs again on the world as it now is, from where the
+  // feet ended, and its route to the same goal is played on, at most
+  // mOptions.retakes times. A retake from a cell an earlier play began at
+  // makes no progress and ends it; so does a check that finds no way on.
+  struct Played {
+    autoplay::PlayResult result;
+    reach::Route route;  // the last route played
+    int retakes = 0;
+    std::string firstMiss;
+    double gameSeconds = 0.0;
+  };
+  Played playWithRetakes(const Claims& claims, const reach::Route& claimed, const reach::Goal& goal,
+                         std::ostream* trace) {
+    autoplay::PlayOptions options;
+    options.frameSeconds = kFrame;
+    options.stepSeconds = mOptions.secondsPerStep;
+    options.goal = sf::Vector2i(goal.x, goal.y);
+    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+    options.trace = trace;
+    tq::RegionScene& scene = mRegions->scene();
+    Played played;
+    played.route = claimed;
+    std::vector<sf::Vector2i> begun{claimed.start};
+    while (true) {
+      played.result = autoplay::PlayRoute(scene, played.route, options,
+                                          [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
+      played.gameSeconds += played.result.gameSeconds;
+      if (played.result.reached) break;
+      const std::string missed = autoplay::DescribeResult(played.result, played.route);
+      if (played.firstMiss.empty()) played.firstMiss = missed;
+      if (played.retakes >= mOptions.retakes || played.result.failure == autoplay::Failure::Killed ||
+          played.result.failure == autoplay::Failure::Buried) {
+        break;
+      }
+      const sf::Vector2i at = PlayerCell();
+      if (std::find(begun.begin(), begun.end(), at) != begun.end()) break;
+      const reach::RegionMap now = reach::MapOfWorld();
+      reach::Movement movement = reach::PlayerMovement();
+      movement.carried = 0;
+      const reach::ArrivalReach again = reach::CheckFrom(now, at, claims.tools, reach::GameBlocks(), movement, false);
+      std::optional<reach::Route> onward;
+      for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size(); ++g) {
+        const reach::Goal& same = now.goals[g];
+        if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
+          onward = again.goals[g].route;
+        }
+      }
+      if (!onward) {
+        played.result.detail += "; from " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                                " the check finds no way on";
+        break;
+      }
+      ++played.retakes;
+      begun.push_back(at);
+      played.route = *onward;
+      if (trace != nullptr) {
+        *trace << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
+               << reach::DescribeRoute(played.route) << "\n";
+      }
+    }
+    played.result.gameSeconds = played.gameSeconds;
+    return played;
+  }
 
   const tq::Region* setUp(std::uint32_t game, int region, std::string& error) {
     if (!setUpGame(game, error)) return nullptr;
@@ -338,6 +416,7 @@ class RegionPlayer {
     if (!enter(region, arrival, tools, why)) return std::nullopt;
     Claims claims;
     claims.map = reach::MapOfWorld();
+    claims.tools = tools;
     reach::Movement movement = reach::PlayerMovement();
     movement.carried = 0;
     const reach::ArrivalReach reach =
@@ -466,7 +545,7 @@ std::string EncodeRegionPlays(const RegionPlays& region) {
   for (const RoutePlay& play : region.plays) {
     out << "P\t" << play.from << "\t" << play.goal << "\t" << Flat(play.goalText) << "\t" << play.steps << "\t"
         << (play.reached ? 1 : 0) << "\t" << std::setprecision(6) << play.gameSeconds << "\t" << Flat(play.failure)
-        << "\n";
+        << "\t" << play.retakes << "\t" << Flat(play.firstMiss) << "\n";
   }
   return out.str();
 }
@@ -486,9 +565,9 @@ bool DecodeRegionPlays(const std::string& text, RegionPlays& region) {
         region.arrivals = std::stoi(fields[5]);
         region.error = fields[6];
         header = true;
-      } else if (fields.size() == 8 && fields[0] == "P" && header) {
+      } else if (fields.size() == 10 && fields[0] == "P" && header) {
         region.plays.push_back({fields[1], std::stoi(fields[2]), fields[3], std::stoi(fields[4]), fields[5] == "1",
-                                fields[7], std::stod(fields[6])});
+                                fields[7], std::stod(fields[6]), std::stoi(fields[8]), fields[9]});
       } else {
         return false;
       }
@@ -611,7 +690,9 @@ std::string PlayTable(const PlaySweepResult& result) {
     int arrivals = 0;
     int claimed = 0;
     int played = 0;
+    int firstGo = 0;  // played to the goal with no retake
     std::map<std::string, int> causes;
+    std::map<std::string, int> firstCauses;  // why first plays went wrong that retakes then finished
   };
   std::map<std::string, Row> rows;
   std::ostringstream cases;
@@ -634,34 +715,48 @@ std::string PlayTable(const PlaySweepResult& result) {
       ++row.claimed;
       if (play.reached) {
         ++row.played;
+        if (play.retakes == 0) ++row.firstGo;
+        if (!play.firstMiss.empty()) ++row.firstCauses[FailureKind(play.firstMiss)];
         continue;
       }
       ++row.causes[FailureKind(play.failure)];
       cases << "game " << region.game << " region " << region.region << " " << region.type << " from " << play.from
-            << " to " << play.goalText << " (" << play.steps << " steps): " << play.failure << "\n";
+            << " to " << play.goalText << " (" << play.steps << " steps"
+            << (play.retakes > 0 ? ", " + std::to_string(play.retakes) + " retakes" : std::string()) << "): " << play.failure
+            << "\n";
     }
   }
   std::ostringstream out;
   out << "Routes the reach check claims, played by the autoplayer, by region type\n\n";
-  out << "| region type | regions | arrivals | routes claimed | played to the goal |\n|---|---|---|---|---|\n";
+  out << "| region type | regions | arrivals | routes claimed | played to the goal | at the first go |\n"
+      << "|---|---|---|---|---|---|\n";
   Row total;
   for (const auto& [type, row] : rows) {
     out << "| " << type << " | " << row.regions << " | " << row.arrivals << " | " << row.claimed << " | "
-        << row.played << " (" << Percent(row.played, row.claimed) << ") |\n";
+        << row.played << " (" << Percent(row.played, row.claimed) << ") | " << row.firstGo << " ("
+        << Percent(row.firstGo, row.claimed) << ") |\n";
     total.regions += row.regions;
     total.arrivals += row.arrivals;
     total.claimed += row.claimed;
     total.played += row.played;
+    total.firstGo += row.firstGo;
     for (const auto& [cause, n] : row.causes) total.causes[cause] += n;
+    for (const auto& [cause, n] : row.firstCauses) total.firstCauses[cause] += n;
   }
   out << "| all | " << total.regions << " | " << total.arrivals << " | " << total.claimed << " | " << total.played
-      << " (" << Percent(total.played, total.claimed) << ") |\n";
+      << " (" << Percent(total.played, total.claimed) << ") | " << total.firstGo << " ("
+      << Percent(total.firstGo, total.claimed) << ") |\n";
+  const auto listCauses = [&out](const std::map<std::string, int>& causes) {
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [cause, n] : causes) sorted.push_back({-n, cause});
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& [n, cause] : sorted) out << "  " << -n << "  " << cause << "\n";
+    if (sorted.empty()) out << "  none\n";
+  };
   out << "\nWhy the routes not played to their goal stopped\n\n";
-  std::vector<std::pair<int, std::string>> sorted;
-  for (const auto& [cause, n] : total.causes) sorted.push_back({-n, cause});
-  std::sort(sorted.begin(), sorted.end());
-  for (const auto& [n, cause] : sorted) out << "  " << -n << "  " << cause << "\n";
-  if (sorted.empty()) out << "  none\n";
+  listCauses(total.causes);
+  out << "\nWhere first plays went wrong that were then played to the goal from where the body ended\n\n";
+  listCauses(total.firstCauses);
   if (!failed.empty()) {
     out << "\nNot played\n\n";
     for (const std::string& line : failed) out << line << "\n";

@@ -29,6 +29,11 @@ struct PlaySweepOptions {
   bool startOnly = false;  // only the start region's spawn, to its exit doors
   bool creatures = true;   // the region's creatures as it makes them; off: none spawn and the planned ones go
   double secondsPerStep = 15.0;  // game seconds a step may take before the route counts as stuck
+  // A play that goes wrong without dying is taken up again this many times
+  // from where the body ended, by the check's route from there (as a player
+  // who misses a jump looks for the way on from where they fell); 0 plays
+  // each claimed route once.
+  int retakes = 3;
   int jobs = 1;
   int timeoutMs = 900000;  // per region
   std::string package;
@@ -44,6 +49,8 @@ struct RoutePlay {
   bool reached = false;
   std::string failure;  // the step, its cell and the cause, when not reached
   double gameSeconds = 0.0;
+  int retakes = 0;        // plays taken up again from where one went wrong
+  std::string firstMiss;  // where the first play went wrong, when it did
 };
 
 struct RegionPlays {

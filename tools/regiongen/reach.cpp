@@ -102,6 +102,9 @@ struct Grid {
   std::vector<std::uint8_t> web;        // a cobweb (air to the flood when the tools break it)
   std::vector<std::uint8_t> refused;    // no block goes in: a world object's cell or under the pointer's object
   std::vector<std::uint8_t> risesLeft;  // a slope whose high side is its left one
+  // A sloped platform in the air: two steps the feet ride up as on a slope
+  // (to 0.3 and 0.85 of the cell), which the rest of the body passes.
+  std::vector<std::uint8_t> steps;
 
   std::uint8_t kind(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
@@ -117,6 +120,9 @@ struct Grid {
   }
   bool isRefused(int x, int y) const {
     return x < 0 || y < 0 || x >= width || y >= height || refused[static_cast<std::size_t>(y) * width + x] != 0;
+  }
+  bool isSteps(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && steps[static_cast<std::size_t>(y) * width + x] != 0;
   }
   bool canPlace(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height && placeable[static_cast<std::size_t>(y) * width + x] != 0;
@@ -195,6 +201,7 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   grid.blocks.resize(map.cells.size());
   grid.web.assign(map.cells.size(), 0);
   grid.risesLeft.assign(map.cells.size(), 0);
+  grid.steps.assign(map.cells.size(), 0);
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
@@ -221,9 +228,28 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
         }
         break;
       case tq::COLLISION_TYPE_PLATFORM:
-      case tq::COLLISION_TYPE_STACKABLE:
+      case tq::COLLISION_TYPE_STACKABLE: {
+        // The physics gives a sloped platform two steps rising to its high
+        // side where it hangs in the air, and nothing where it rests on a
+        // full block; an upside-down one is a plain platform.
+        const bool flippedV = info.isFlippableVertically && cell.flipV;
         kind = kFloor;
+        if (info.isSloped() && !flippedV) {
+          const std::size_t below = i >= static_cast<std::size_t>(map.width) ? i - map.width : i;
+          const std::uint16_t under = below != i ? map.cells[below].block : 0;
+          const tq::BlockInfo& underInfo = blocks(under);
+          const bool onFull = under != 0 && underInfo.id != 0 && underInfo.collision == tq::COLLISION_TYPE_FULL &&
+                              underInfo.geometry == tq::GEOMETRY_TYPE_FULL;
+          if (onFull) {
+            kind = kAir;
+          } else {
+            kind = kSlope;
+            grid.steps[i] = 1;
+            grid.risesLeft[i] = info.isFlippableHorizontally && cell.flipH ? 1 : 0;
+          }
+        }
         break;
+      }
       case tq::COLLISION_TYPE_LADDER:
         kind = kLadder;
         break;
@@ -470,7 +496,7 @@ class Flooder {
       case kWeb:
         return true;
       case kSlope:
-        return feet || broken(x, y, dig);
+        return feet || mGrid.isSteps(x, y) || broken(x, y, dig);
       default:
         return broken(x, y, dig);
     }
@@ -566,6 +592,13 @@ class Flooder {
     }
     return false;
   }
+  // The feet on the ground (a block, platform or slope under them), not
+  // held by a ladder or water.
+  bool onGround(int x, int y) const {
+    const std::uint8_t below = mGrid.kind(x, y - 1);
+    return mGrid.kind(x, y) == kSlope || below == kSolid || below == kFloor || below == kSlope ||
+           (below == kLadder && !touchesLadder(x, y));
+  }
   bool rests(int x, int y, bool dig) const {
     return fits(x, y, dig) && (supported(x, y) || touchesLadder(x, y) || swims(x, y));
   }
@@ -600,7 +633,15 @@ class Flooder {
   void enter(int x, int y, int cost, int from, const Move& move, bool placed = false, std::uint16_t dug = 0) {
     // No standing on a block the body itself dug its way through earlier on
     // this way (a zigzag up a shaft two cells wide): it is gone.
-    if (!placed && mGrid.kind(x, y) != kSlope && passedThrough(from, x, y - 1)) return;
+    // A slope the feet would stand in that the way dug through is gone too:
+    // the feet then stand on what is under it.
+    // (A ladder or water holds the body without it.)
+    if (!placed && !touchesLadder(x, y) && !swims(x, y)) {
+      const bool slope = mGrid.kind(x, y) == kSlope;
+      const bool slopeDug = slope && passedThrough(from, x, y);
+      if (slopeDug && emptyKind(mGrid.kind(x, y - 1))) return;
+      if ((!slope || slopeDug) && passedThrough(from, x, y - 1)) return;
+    }
     std::uint16_t paid = dug;
     int extra = (placed ? 1 : 0) + (dug != 0 ? kHardBlockCost : 0);
     if (mOptions.breakHard) {
@@ -617,15 +658,18 @@ class Flooder {
     push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed);
   }
 
-  // Whether the solid cell lay in the body at the cell `from` or at one of
-  // the few before it on its way: dug out for the body to pass.
+  // Whether the solid cell or slope lay in the body at the cell `from` or at
+  // one of the few before it on its way: dug out for the body to pass (a
+  // slope the feet stood in was not).
   bool passedThrough(int from, int cx, int cy) const {
-    if (cy < 0 || mGrid.kind(cx, cy) != kSolid) return false;
+    const std::uint8_t kind = cy < 0 ? kAir : mGrid.kind(cx, cy);
+    if ((kind != kSolid && kind != kSlope) || mGrid.isSteps(cx, cy)) return false;
+    const int above = kind == kSlope ? 1 : 0;
     int at = from;
     for (int depth = 0; depth < kPassedDepth && at >= 0; ++depth) {
       const int ax = at % mGrid.width;
       const int ay = at / mGrid.width;
-      if (ax == cx && ay <= cy && cy < ay + mMove.bodyHeight) return true;
+      if (ax == cx && ay + above <= cy && cy < ay + mMove.bodyHeight) return true;
       at = mFlood.parent[static_cast<std::size_t>(at)];
     }
     return false;
@@ -696,7 +740,10 @@ class Flooder {
     // above the head.
     const bool floats = swims(x, y) && !supported(x, y);
     const bool onLadder = touchesLadder(x, y);
-    if ((onLadder || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, true)) {
+    // The game lets a player mine only with the feet on the ground: a body
+    // climbing or swimming digs nothing on its way.
+    const bool digs = onGround(x, y);
+    if ((onLadder || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, digs)) {
       enter(x, y + 1, cost, from, Move{onLadder ? MoveKind::Climb : MoveKind::Swim});
     }
     if (supported(x, y) && !onLadder) {
@@ -710,8 +757,8 @@ class Flooder {
     }
     // Down: through a platform or ladder, or digging the floor away.
     const std::uint8_t below = mGrid.kind(x, y - 1);
-    if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, true) || onLadder) &&
-        fits(x, y - 1, true)) {
+    if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, digs) || onLadder) &&
+        fits(x, y - 1, digs)) {
       const MoveKind kind = below == kFloor                 ? MoveKind::Drop
                             : below == kLadder || onLadder ? MoveKind::Climb
                             : below == kWater               ? MoveKind::Swim
@@ -719,7 +766,7 @@ class Flooder {
       const bool hardSlope = mOptions.breakHard && mGrid.kind(x, y - 1) == kSlope && costs(x, y - 1, false);
       if (hardSlope) {
         enter(x, y - 1, cost, from, Move{MoveKind::Fall}, false, mGrid.block(x, y - 1));
-      } else if (rests(x, y - 1, true)) {
+      } else if (rests(x, y - 1, digs)) {
         enter(x, y - 1, cost, from, Move{kind});
       } else {
         fall(x, y - 1, cost, from, kind == MoveKind::Drop ? MoveKind::Drop : MoveKind::Fall);
@@ -737,8 +784,9 @@ class Flooder {
     mDugHead = -1;
     const int head = y + mMove.bodyHeight;
     const std::uint8_t kind = mGrid.kind(x, head);
-    if (kind != kSolid && kind != kSlope) return true;
-    if (mGrid.breaking(x, head) != kByTools) return false;
+    if ((kind != kSolid && kind != kSlope) || mGrid.isSteps(x, head)) return true;
+    // Dug only from the ground (see onGround).
+    if (mGrid.breaking(x, head) != kByTools || !onGround(x, y)) return false;
     mDugHead = head * mGrid.width + x;
     return true;
   }
