@@ -365,6 +365,8 @@ TEST_F(ForestTest, FeatureWalkWarnsAboutUnsupportedPlacesAndSortsOres) {
   // (its fatal check, which throws once a process, or too few trees), long
   // after the walk.
   EXPECT_ANY_THROW(g.generate());
+  // Later fatal checks in this process throw again.
+  tq::gFatalRaised = false;
   EXPECT_EQ(g.mTreeDensity, 0.4);
   EXPECT_TRUE(log.contains("Trees found in unsupported location in forest: 1"));
   EXPECT_TRUE(log.contains("Trees found in unsupported location in forest: 68"));
