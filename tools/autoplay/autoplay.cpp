@@ -78,6 +78,13 @@ constexpr double kSwimBackSeconds = 4.0;
 constexpr int kHops = 2;
 // The longest a step off an edge taps on before it lands, seconds.
 constexpr double kStepOffSeconds = 2.0;
+// Jumps of at most this many columns follow the check's arc while they
+// rise, this far (cells) ahead of it at most.
+constexpr int kTrackedSpan = 2;
+// Jumps of at most this many columns take off with no key across (the air's
+// control carries the body five columns in a full jump).
+constexpr int kStraightTakeOffSpan = 4;
+constexpr double kArcSlack = 0.15;
 // How many physics steps ahead the air's steering looks.
 constexpr int kAirLookAhead = 45;
 // The body's centre counts as in the column within this of its middle.
@@ -442,12 +449,16 @@ class Driver {
     if (direction != 0 && !grounded() && wallAhead(direction)) direction = 0;
     steerKeys(direction);
   }
-  bool wallAhead(int direction, double reach = 0.15) const {
+  // A solid block beside the body at its height; a slope the body lands in
+  // (`landing`) is not in the way: the feet ride onto it.
+  bool wallAhead(int direction, double reach = 0.15, std::optional<sf::Vector2i> landing = std::nullopt) const {
     const Vec p = position();
     const int column = Floor(p.x + direction * (kHalfWidth + reach));
     const int feet = Floor(p.y + 0.05);
     for (int row = feet; row < feet + kBodyRows; ++row) {
-      if (solidAt({column, row})) return true;
+      const sf::Vector2i cell{column, row};
+      if (landing && cell == *landing && slopeAt(cell)) continue;
+      if (solidAt(cell)) return true;
     }
     return false;
   }
@@ -954,9 +965,40 @@ class Driver {
   // held, for a frame or two when tapped; steered toward the landing column
   // (never into a wall beside it in the air), and, for a pillar, the block
   // placed under the feet once they are clear of its cell.
+  // The arc the check swept a jump's body along: the feet's lift over the
+  // take-off after s columns across is a s^2 + b s, through the rise and the
+  // landing. Jumps of a column or two are held to it while they rise.
+  struct Arc {
+    bool tracked = false;
+    double rise = 0.0;
+    double b = 0.0;
+    // How far across the body is on the arc when the feet have lifted so far,
+    // rising.
+    double across(double lift) const {
+      if (lift <= 0.0) return 0.0;
+      if (lift >= rise) return 2.0 * rise / b;
+      return 2.0 * rise * (1.0 - std::sqrt(1.0 - lift / rise)) / b;
+    }
+  };
+  static Arc ArcOf(const RouteStep& step) {
+    Arc arc;
+    const int n = std::abs(step.to.x - step.from.x);
+    const int dy = step.to.y - step.from.y;
+    if (step.kind != MoveKind::Jump || step.straightUp || n == 0 || n > kTrackedSpan || step.rise <= 0.0 ||
+        dy >= step.rise) {
+      return arc;
+    }
+    arc.tracked = true;
+    arc.rise = step.rise;
+    const double q = std::sqrt(std::max(0.0, 1.0 - dy / step.rise));
+    arc.b = 2.0 * step.rise * (1.0 + q) / n;
+    return arc;
+  }
+
   void jump(const RouteStep& step, sf::Vector2i from, sf::Vector2i to, const sf::Vector2i* pillar) {
     const double start = mClock;
     const double y0 = position().y;
+    const Arc arc = pillar == nullptr ? ArcOf(step) : Arc{};
     bool leftGround = false;
     bool placed = false;
     bool clicking = false;
@@ -994,10 +1036,35 @@ class Driver {
       // body is steered across only once nothing solid is beside it at its
       // height; pushed into the face, it would catch on its corner.
       const int way = to.x > from.x ? 1 : to.x < from.x ? -1 : 0;
-      if (way != 0 && wallAhead(way, kJumpLookAhead)) {
+      const double lift = position().y - y0;
+      if (way != 0 && wallAhead(way, kJumpLookAhead, to)) {
         steerKeys(0);
       } else if (grounded() || !leftGround) {
-        steerToward(to.x + 0.5);
+        // A jump of a few columns takes off straight and is steered across
+        // in the air: a run-up's speed would carry the body ahead of the arc
+        // the check swept, into what it rises past, and on a slope the walk
+        // along it takes from the take-off's rise.
+        if (std::abs(to.x - from.x) <= kStraightTakeOffSpan || step.straightUp) {
+          steerKeys(0);
+        } else {
+          steerToward(to.x + 0.5);
+        }
+      } else if (step.straightUp && lift < to.y - from.y) {
+        // Up the column until the feet are over the landing's row.
+        steerToward(from.x + 0.5);
+      } else if (arc.tracked && vy() > 0.0) {
+        // Rising: no further across than the check's arc has the body at the
+        // height it will have a step on.
+        const double ahead = (position().x - (from.x + 0.5)) * way;
+        const double allowed = arc.across(lift + vy() * kPhysicsStep) + kArcSlack;
+        const double speed = vx() * way;
+        if (ahead > allowed) {
+          steerKeys(speed > kTapSpeed ? -way : 0);
+        } else if (ahead + speed * kPhysicsStep < allowed) {
+          steerKeys(way);
+        } else {
+          steerKeys(0);
+        }
       } else {
         steerInAir(to.x, way, to.y);
       }

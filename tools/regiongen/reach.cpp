@@ -457,6 +457,8 @@ class Flooder {
         step.holdSteps = mFlood.hold[to];
         step.held = step.holdSteps > 1;
         step.apexRow = step.from.y + static_cast<int>(std::floor(mFlood.apex[to] + 1e-6));
+        step.rise = mFlood.apex[to];
+        step.straightUp = (mFlood.jumpFlags[to] & kStraightUp) != 0;
       }
       for (const sf::Vector2i& c : sweptCells(step, mFlood.jumpFlags[to], mFlood.apex[to])) {
         if (!diggable(c.x, c.y, step, (mFlood.jumpFlags[to] & kHeadDug) != 0) || !dug.insert(c.y * mGrid.width + c.x).second) continue;
@@ -716,10 +718,14 @@ class Flooder {
 
   void expand(int x, int y, int cost) {
     const int from = y * mGrid.width + x;
+    // The game lets a player mine only with the feet on the ground: a body
+    // climbing or swimming digs nothing on its way.
+    const bool digs = onGround(x, y);
+    const bool walkDigs = digs || !touchesLadder(x, y);
     for (const int d : {-1, 1}) {
       // A walk, digging through what the tools break.
-      if (fits(x + d, y, true) && overSlopeTop(x, y, d)) {
-        if (rests(x + d, y, true)) {
+      if (fits(x + d, y, walkDigs) && overSlopeTop(x, y, d)) {
+        if (rests(x + d, y, walkDigs)) {
           if (walksOnto(x, y, d, y)) enter(x + d, y, cost, from, Move{MoveKind::Walk});
         } else {
           fall(x + d, y, cost, from);
@@ -729,8 +735,8 @@ class Flooder {
       // the tools, at a cost).
       // A body the water does not lift steps up onto ground or a ladder only.
       const bool stepOn = mMove.swimsUp || supported(x + d, y + 1) || touchesLadder(x + d, y + 1);
-      if (stepOn && stepsUp(x, y, d) && walksOnto(x, y, d, y + 1) && fits(x, y + 1, true) &&
-          rests(x + d, y + 1, true)) {
+      if (stepOn && stepsUp(x, y, d) && walksOnto(x, y, d, y + 1) && fits(x, y + 1, walkDigs) &&
+          rests(x + d, y + 1, walkDigs)) {
         const int head = y + mMove.bodyHeight;
         const bool hardHead = mOptions.breakHard && costs(x, head, false);
         enter(x + d, y + 1, cost, from, Move{MoveKind::Walk}, false, hardHead ? mGrid.block(x, head) : 0);
@@ -740,9 +746,6 @@ class Flooder {
     // above the head.
     const bool floats = swims(x, y) && !supported(x, y);
     const bool onLadder = touchesLadder(x, y);
-    // The game lets a player mine only with the feet on the ground: a body
-    // climbing or swimming digs nothing on its way.
-    const bool digs = onGround(x, y);
     if ((onLadder || (mMove.swimsUp && swims(x, y))) && rests(x, y + 1, digs)) {
       enter(x, y + 1, cost, from, Move{onLadder ? MoveKind::Climb : MoveKind::Swim});
     }

@@ -36,6 +36,11 @@ struct RouteStep {
   bool held = false;
   int holdSteps = 0;
   int apexRow = 0;
+  // Jumps: the feet's rise over the take-off the check swept the arc with
+  // (0 when not known), and whether the body goes straight up its column and
+  // is steered aside onto the landing only at the top.
+  double rise = 0.0;
+  bool straightUp = false;
   // The cells the tools break on the way (before the move, in the order a
   // player digs them: the way ahead from the feet up, then the floor).
   std::vector<sf::Vector2i> dug;

@@ -2,7 +2,8 @@
 // route, written by hand as the reach check writes its routes (cells in the
 // region map's coordinates), played with a player's keys and mouse, and the
 // outcome the game gives: a walk that digs through a soil wall, a held jump
-// up a four-row rise and the same rise with a tapped jump, a shaft climbed
+// up a four-row rise and the same rise with a tapped jump, a jump onto a
+// step one cell wide, a shaft climbed
 // out of on a pillar of placed blocks, a wall the carried pick cannot break,
 // a ladder, a platform jumped through and dropped through, a pool swum down
 // and up and out of, and the ways a play goes wrong (a wall with nothing
@@ -219,6 +220,19 @@ Route Rise(const Autoplay& t, bool held) {
   return route;
 }
 
+// Onto a step one cell wide with a block a row higher beside it: a body
+// that comes down past the step's middle stands on the block instead.
+Route Niche(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(2, 3);
+  RouteStep jump = Step(MoveKind::Jump, t.at(1, 0), t.at(2, 3));
+  jump.held = true;
+  jump.apexRow = t.at(0, 4).y;
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), jump};
+  return route;
+}
+
 Route Shaft(const Autoplay& t) {
   Route route;
   route.start = t.at(0, 0);
@@ -291,6 +305,9 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
       {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None, std::nullopt},
       {"a held jump up a four-row rise", Box(2, 9, 0, 3, "block/granite"), {},
        [](const Autoplay& t) { return Rise(t, true); }, {3, 4}, Failure::None, std::nullopt},
+      {"a held jump onto a step one cell wide, a block a row higher beside it",
+       Join(Box(2, 9, 0, 2, "block/granite"), Box(3, 9, 3, 3, "block/granite")), {}, Niche, {2, 3}, Failure::None,
+       std::nullopt},
       {"the rise with a tapped jump", Box(2, 9, 0, 3, "block/granite"), {},
        [](const Autoplay& t) { return Rise(t, false); }, {3, 4}, Failure::JumpTooLow, sf::Vector2i(1, 0)},
       {"a shaft left on a pillar of placed blocks",
