@@ -240,6 +240,22 @@ TEST_F(ReachTest, NothingIsDugFromALadder) {
   EXPECT_TRUE(from(plugged, {4, 2}, kit).goals[1].reached);
 }
 
+TEST_F(ReachTest, NoFallDownAColumnBetweenLipsOnBothSides) {
+  // A shelf whose left end overhangs a column, and a lone block a row lower
+  // on the column's far side: the physics' lip of each reaches into the
+  // column, one from each side, and no body comes down clear of both. With
+  // the lone block gone the fall down the column is taken.
+  const auto routeText = [&](bool lowBlock) {
+    MapBuilder built(30, 30, kBedrock);
+    built.paint(2, 2, 20, 20, kAir).paint(11, 8, 20, 8, kBedrock).door(10, 2, 0);
+    if (lowBlock) built.paint(9, 7, 9, 7, kBedrock);
+    const ArrivalReach reach = from(built.map, {14, 9}, kit);
+    return reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : std::string("none");
+  };
+  EXPECT_NE(routeText(false).find("fall 11,9 -> 10,2"), std::string::npos) << routeText(false);
+  EXPECT_EQ(routeText(true).find("fall 11,9 -> 10,2"), std::string::npos) << routeText(true);
+}
+
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   const velmora::reach::Movement movement = velmora::reach::PlayerMovement();
   ASSERT_EQ(movement.jumpRise, 4);

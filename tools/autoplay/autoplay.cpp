@@ -85,6 +85,8 @@ constexpr int kTrackedSpan = 2;
 // control carries the body five columns in a full jump).
 constexpr int kStraightTakeOffSpan = 4;
 constexpr double kArcSlack = 0.15;
+// How far from a column's middle a fall past lips on one side comes down.
+constexpr double kLipShift = 0.1;
 // How many physics steps ahead the air's steering looks.
 constexpr int kAirLookAhead = 45;
 // The body's centre counts as in the column within this of its middle.
@@ -622,6 +624,45 @@ class Driver {
     }
     return best;
   }
+  // Where in the landing's column (from its left edge) a body falling from
+  // row `from` down to the landing comes down clear of the lips on its way.
+  // The physics gives a block whose top is open a lip on each side where the
+  // next two cells of its row are empty: a platform reaching 0.45 into the
+  // first of them, at the block's top, which holds a foot circle whose middle
+  // is not a little past its edge. A column with lips on one side is dropped
+  // down nearer its other side; with lips on both, down its middle.
+  double lipClearMiddle(sf::Vector2i to, int from) const {
+    bool left = false;
+    bool right = false;
+    for (int top = to.y + 1; top <= from; ++top) {
+      left = left || lipInto({to.x, top}, 1);
+      right = right || lipInto({to.x, top}, -1);
+    }
+    if (left == right) return 0.5;
+    return left ? 0.5 + kLipShift : 0.5 - kLipShift;
+  }
+  // A lip at the height `cell.y` reaching into the column `cell.x` from the
+  // block beside it on the side against `side` (1: from the left).
+  static bool lipInto(sf::Vector2i cell, int side) {
+    const sf::Vector2i block{cell.x - side, cell.y - 1};
+    const auto empty = [](sf::Vector2i c) { return blockAt(c) == tq::Block(); };
+    if (!empty({cell.x, cell.y - 1}) || !empty({cell.x + side, cell.y - 1}) || !makesLips(block)) return false;
+    const tq::Block above = blockAt({block.x, block.y + 1});
+    return above == tq::Block() || tq::GetBlockInfo(above.type, true).isCover;
+  }
+  // Full blocks, flat platforms and a ladder's top have lips.
+  static bool makesLips(sf::Vector2i cell) {
+    const tq::Block block = blockAt(cell);
+    if (block.type == 0) return false;
+    const tq::BlockInfo& info = tq::GetBlockInfo(block.type, true);
+    if (info.collision == tq::COLLISION_TYPE_FULL) return info.geometry == tq::GEOMETRY_TYPE_FULL;
+    if (info.collision == tq::COLLISION_TYPE_PLATFORM) return !info.isSloped();
+    if (info.collision == tq::COLLISION_TYPE_LADDER) {
+      const tq::Block above = blockAt({cell.x, cell.y + 1});
+      return above.type == 0 || tq::GetBlockInfo(above.type, true).collision != tq::COLLISION_TYPE_LADDER;
+    }
+    return false;
+  }
   // The row a body over the column comes down on: the feet's row over the
   // first solid block under them.
   int landingRowBelow(int column) const {
@@ -647,11 +688,12 @@ class Driver {
   // column.
   void land(sf::Vector2i to, int side) {
     int resting = 0;
+    const double aim = to.x + lipClearMiddle(to, feetCell().y);
     while (resting < 3) {
       if (grounded()) {
         steerKeys(0);
       } else {
-        steerInAir(to.x, side, to.y);
+        steerKeys(airKey(aim, side, to.y));
       }
       tick();
       const bool rests = (grounded() && std::fabs(vy()) < kRestSpeed) || physics().climbing || physics().submerged ||
@@ -660,6 +702,10 @@ class Driver {
     }
     steerKeys(0);
     mWet = mWet || physics().submerged;
+    // Into water over a landing on its floor: swum down to it.
+    if (physics().submerged && feetCell().y > to.y && std::abs(feetCell().x - to.x) <= 1) {
+      climbOrSwim(to, tq::IA_PLAYER_MOVE_DOWN);
+    }
     // Back toward the edge it fell from the body is not walked: beside a
     // one-cell step the game steps it up onto the edge again. A column past
     // the target passes (see arrive).
@@ -1107,6 +1153,11 @@ class Driver {
     // Brought to rest in the landing column when it is on this row.
     if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded()) {
       walkTo(to.x);
+    }
+    // Into water over a landing on its floor: the water holds the body up,
+    // so it swims down as a player dives.
+    if (physics().submerged && feetCell().y > to.y && std::abs(feetCell().x - to.x) <= 1) {
+      climbOrSwim(to, tq::IA_PLAYER_MOVE_DOWN);
     }
     settle(0.5);
   }

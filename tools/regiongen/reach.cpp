@@ -556,14 +556,22 @@ class Flooder {
   // it. In water and on ladders the body rises by itself.
   bool walksOnto(int x, int y, int d, int row) const {
     if (swims(x, y) || touchesLadder(x, y) || touchesLadder(x + d, row)) return true;
-    const int leaves = mGrid.edgeHeight(x, y, d);
+    int leaves = mGrid.edgeHeight(x, y, d);
+    bool fromSlope = mGrid.kind(x, y) == kSlope;
+    // Over a slope's low side the body slides down into the slope's cell:
+    // it leaves from the slope's low edge, a row down, and no step-up takes
+    // it out of that notch.
+    if (!fromSlope && mGrid.kind(x, y - 1) == kSlope && mGrid.edgeHeight(x, y - 1, d) < y) {
+      leaves = y - 1;
+      fromSlope = true;
+    }
     // The ground met: a slope in the feet cell, or under it (stood on as
     // the body steps onto its surface).
     const int meets = mGrid.kind(x + d, row) == kSlope       ? mGrid.edgeHeight(x + d, row, -d)
                       : mGrid.kind(x + d, row - 1) == kSlope ? mGrid.edgeHeight(x + d, row - 1, -d)
                                                              : row;
     if (meets <= leaves) return true;
-    if (meets > leaves + 1 || mGrid.kind(x, y) == kSlope) return false;
+    if (meets > leaves + 1 || fromSlope) return false;
     return mGrid.kind(x + d, meets - 1) == kSolid;
   }
   // Off a slope's high side on the level or down: over its top edge the
@@ -704,16 +712,41 @@ class Flooder {
   // Straight down from a cell the body fits but does not rest in, to the
   // first it stands in, within a fall that leaves some health. (A ladder
   // passed on the way is not counted as grabbed, nor one a jump passes.)
+  // Lips on both sides of the column on the way down hold the body: it
+  // cannot come down clear of both.
   void fall(int x, int y, int cost, int from, MoveKind kind = MoveKind::Fall) {
+    bool left = false;
+    bool right = false;
     for (int k = 1; k <= mMove.safeFall; ++k) {
       const int ny = y - k;
+      left = left || lipInto(x, ny + 1, 1);
+      right = right || lipInto(x, ny + 1, -1);
       if (!fits(x, ny, false)) return;
       // Water softens a fall: the body lands in it.
       if (supported(x, ny) || swims(x, ny)) {
-        enter(x, ny, cost, from, Move{kind});
+        if (!(left && right)) enter(x, ny, cost, from, Move{kind});
         return;
       }
     }
+  }
+  // The physics gives a block whose top is open a lip on each side where the
+  // next two cells of its row are empty: a platform reaching 0.45 into the
+  // first of them at the block's top, which holds a foot circle whose middle
+  // is not a little past its edge. Whether one reaches into column x at the
+  // height `top` from the block beside it against `side` (1: from the left).
+  // Full blocks, platforms and a ladder's top have lips.
+  bool lipInto(int x, int top, int side) const {
+    const int bx = x - side;
+    const int by = top - 1;
+    const auto inside = [this](int cx, int cy) { return cx >= 0 && cy >= 0 && cx < mGrid.width && cy < mGrid.height; };
+    const auto empty = [&](int cx, int cy) {
+      return inside(cx, cy) && mGrid.block(cx, cy) == 0 && mGrid.kind(cx, cy) != kFloor;
+    };
+    if (!inside(bx, by) || !inside(bx, top) || !empty(x, by) || !empty(x + side, by)) return false;
+    const std::uint8_t kind = mGrid.kind(bx, by);
+    const bool lips = (kind == kSolid && mGrid.block(bx, by) != 0) || (kind == kFloor && mGrid.block(bx, by) != 0) ||
+                      (kind == kLadder && mGrid.kind(bx, top) != kLadder);
+    return lips && mGrid.kind(bx, top) == kAir && !mGrid.isWeb(bx, top);
   }
 
   void expand(int x, int y, int cost) {
@@ -947,7 +980,10 @@ class Flooder {
       const int top = static_cast<int>(std::floor(y + lift + kBodyHeight));
       for (int column = left; column <= right; ++column) {
         for (int row = bottom; row <= top; ++row) {
-          if (!passable(column, row, row == bottom, false) || mGrid.kind(column, row) == kWeb) return false;
+          // The feet stand in a slope's cell at the take-off and the landing
+          // only: on the way the slope is in the body's way.
+          const bool feet = row == bottom && (i == 0 || i == steps || mGrid.isSteps(column, row));
+          if (!passable(column, row, feet, false) || mGrid.kind(column, row) == kWeb) return false;
           if (swept != nullptr) swept->push_back({column, row});
         }
       }
