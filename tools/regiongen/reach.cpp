@@ -969,9 +969,11 @@ class Flooder {
     const double q = std::sqrt(std::max(0.0, 1.0 - dy / apex));
     const double b = 2.0 * apex * (1.0 + q) / n;
     const double a = -b * b / (4.0 * apex);
-    const int steps = 6 * n;
+    // Six samples a column, and at least three a row of the way up and
+    // down: a steep drop passed a slope between two samples.
+    const int steps = std::max(6 * n, static_cast<int>(std::ceil((2.0 * apex - dy) * 3.0)));
     for (int i = 0; i <= steps; ++i) {
-      const double s = static_cast<double>(i) / 6.0;
+      const double s = static_cast<double>(i) * n / steps;
       const double lift = i == steps ? dy : a * s * s + b * s;
       const double centre = x + 0.5 + side * s;
       const int left = static_cast<int>(std::floor(centre - kBodyHalfWidth));
