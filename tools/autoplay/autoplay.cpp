@@ -593,20 +593,24 @@ class Driver {
       if (key != 0) return std::clamp(v + 1.5 * key, -limit, limit);
       return std::fabs(v) < 0.3 ? 0.0 : 0.9 * v;
     };
+    // The steps until the feet fall past the row: the keys do not change
+    // the way down.
+    int steps = 0;
+    for (double y = position().y, v = vy(); steps < kAirLookAhead;) {
+      ++steps;
+      v -= gravity * kPhysicsStep;
+      y += v * kPhysicsStep;
+      if (v < 0.0 && y <= row) break;
+    }
     // Where the centre comes down with the key pressed for the first k steps.
     const auto downAt = [&](int key, int k) {
       double x = position().x;
       double vxNow = vx();
-      double y = position().y;
-      double v = vy();
-      for (int n = 0; n < kAirLookAhead; ++n) {
+      for (int n = 0; n < steps; ++n) {
         int pressed = n < k ? key : 0;
         if (side != 0 && pressed == -side && vxNow * side <= kTapSpeed) pressed = 0;
         vxNow = airStep(vxNow, pressed);
-        v -= gravity * kPhysicsStep;
         x += vxNow * kPhysicsStep;
-        y += v * kPhysicsStep;
-        if (v < 0.0 && y <= row) break;
       }
       return x;
     };
@@ -614,7 +618,7 @@ class Driver {
     double bestMiss = std::fabs(downAt(0, 0) - target);
     for (const int key : {-1, 1}) {
       if (side != 0 && key == -side && vx() * side <= kTapSpeed) continue;
-      for (int k = 1; k <= kAirLookAhead; ++k) {
+      for (int k = 1; k <= steps; ++k) {
         const double miss = std::fabs(downAt(key, k) - target);
         if (miss < bestMiss - 1e-3) {
           bestMiss = miss;
@@ -702,10 +706,7 @@ class Driver {
     }
     steerKeys(0);
     mWet = mWet || physics().submerged;
-    // Into water over a landing on its floor: swum down to it.
-    if (physics().submerged && feetCell().y > to.y && std::abs(feetCell().x - to.x) <= 1) {
-      climbOrSwim(to, tq::IA_PLAYER_MOVE_DOWN);
-    }
+    diveTo(to);
     // Back toward the edge it fell from the body is not walked: beside a
     // one-cell step the game steps it up onto the edge again. A column past
     // the target passes (see arrive).
@@ -1007,10 +1008,6 @@ class Driver {
     walkTo(from.x);
   }
 
-  // A jump from where the body stands: pressed for the boost window when
-  // held, for a frame or two when tapped; steered toward the landing column
-  // (never into a wall beside it in the air), and, for a pillar, the block
-  // placed under the feet once they are clear of its cell.
   // The arc the check swept a jump's body along: the feet's lift over the
   // take-off after s columns across is a s^2 + b s, through the rise and the
   // landing. Jumps of a column or two are held to it while they rise.
@@ -1041,6 +1038,10 @@ class Driver {
     return arc;
   }
 
+  // A jump from where the body stands: pressed for the boost window when
+  // held, for a frame or two when tapped; steered toward the landing column
+  // (never into a wall beside it in the air), and, for a pillar, the block
+  // placed under the feet once they are clear of its cell.
   void jump(const RouteStep& step, sf::Vector2i from, sf::Vector2i to, const sf::Vector2i* pillar) {
     const double start = mClock;
     const double y0 = position().y;
@@ -1154,12 +1155,15 @@ class Driver {
     if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded()) {
       walkTo(to.x);
     }
-    // Into water over a landing on its floor: the water holds the body up,
-    // so it swims down as a player dives.
+    diveTo(to);
+    settle(0.5);
+  }
+  // Come down into water over a landing on its floor: the water holds the
+  // body up, so it swims down to it as a player dives.
+  void diveTo(sf::Vector2i to) {
     if (physics().submerged && feetCell().y > to.y && std::abs(feetCell().x - to.x) <= 1) {
       climbOrSwim(to, tq::IA_PLAYER_MOVE_DOWN);
     }
-    settle(0.5);
   }
 
   void climbOrSwim(sf::Vector2i to, int action) {

@@ -75,6 +75,14 @@ std::string FailureKind(const std::string& failure) {
   return failure.substr(colon + 2, end == std::string::npos ? std::string::npos : end - colon - 2);
 }
 
+// The check on the live world's map from the feet cell, with the tools and
+// no carried blocks.
+reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools) {
+  reach::Movement movement = reach::PlayerMovement();
+  movement.carried = 0;
+  return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
+}
+
 // The player's feet cell in the world.
 sf::Vector2i PlayerFeetCell(const tq::RegionScene& scene) {
   const tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
@@ -345,7 +353,6 @@ class RegionPlayer {
     reach::Route route;  // the last route played
     int retakes = 0;
     std::string firstMiss;
-    double gameSeconds = 0.0;
   };
   Played playWithRetakes(const Claims& claims, const reach::Route& claimed, const reach::Goal& goal,
                          std::ostream* trace) {
@@ -359,10 +366,11 @@ class RegionPlayer {
     Played played;
     played.route = claimed;
     std::vector<sf::Vector2i> begun{claimed.start};
+    double seconds = 0.0;  // game time over all the plays
     while (true) {
       played.result = autoplay::PlayRoute(scene, played.route, options,
                                           [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
-      played.gameSeconds += played.result.gameSeconds;
+      seconds += played.result.gameSeconds;
       if (played.result.reached) break;
       const std::string missed = autoplay::DescribeResult(played.result, played.route);
       if (played.firstMiss.empty()) played.firstMiss = missed;
@@ -373,9 +381,7 @@ class RegionPlayer {
       const sf::Vector2i at = PlayerCell();
       if (std::find(begun.begin(), begun.end(), at) != begun.end()) break;
       const reach::RegionMap now = reach::MapOfWorld();
-      reach::Movement movement = reach::PlayerMovement();
-      movement.carried = 0;
-      const reach::ArrivalReach again = reach::CheckFrom(now, at, claims.tools, reach::GameBlocks(), movement, false);
+      const reach::ArrivalReach again = CheckHere(now, at, claims.tools);
       std::optional<reach::Route> onward;
       for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size(); ++g) {
         const reach::Goal& same = now.goals[g];
@@ -396,7 +402,7 @@ class RegionPlayer {
                << reach::DescribeRoute(played.route) << "\n";
       }
     }
-    played.result.gameSeconds = played.gameSeconds;
+    played.result.gameSeconds = seconds;
     return played;
   }
 
@@ -417,10 +423,7 @@ class RegionPlayer {
     Claims claims;
     claims.map = reach::MapOfWorld();
     claims.tools = tools;
-    reach::Movement movement = reach::PlayerMovement();
-    movement.carried = 0;
-    const reach::ArrivalReach reach =
-        reach::CheckFrom(claims.map, PlayerCell(), tools, reach::GameBlocks(), movement, false);
+    const reach::ArrivalReach reach = CheckHere(claims.map, PlayerCell(), tools);
     for (std::size_t g = 0; g < reach.goals.size() && g < claims.map.goals.size(); ++g) {
       const reach::Goal& goal = claims.map.goals[g];
       if (mOptions.startOnly && goal.kind != reach::GoalKind::Door) continue;

@@ -235,8 +235,8 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
         const bool flippedV = info.isFlippableVertically && cell.flipV;
         kind = kFloor;
         if (info.isSloped() && !flippedV) {
-          const std::size_t below = i >= static_cast<std::size_t>(map.width) ? i - map.width : i;
-          const std::uint16_t under = below != i ? map.cells[below].block : 0;
+          const std::size_t width = static_cast<std::size_t>(map.width);
+          const std::uint16_t under = i >= width ? map.cells[i - width].block : 0;
           const tq::BlockInfo& underInfo = blocks(under);
           const bool onFull = under != 0 && underInfo.id != 0 && underInfo.collision == tq::COLLISION_TYPE_FULL &&
                               underInfo.geometry == tq::GEOMETRY_TYPE_FULL;

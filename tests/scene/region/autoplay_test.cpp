@@ -209,27 +209,17 @@ Route Walled(const Autoplay& t) {
   return route;
 }
 
-Route Rise(const Autoplay& t, bool held) {
+// A walk to the foot of a rise and a jump up it, `rows` high, onto the cell
+// beside; walked on a column once up when `walkOn`.
+Route Rise(const Autoplay& t, bool held, int rows = 4, bool walkOn = true) {
   Route route;
   route.start = t.at(0, 0);
-  route.end = t.at(3, 4);
-  RouteStep jump = Step(MoveKind::Jump, t.at(1, 0), t.at(2, 4));
+  route.end = t.at(walkOn ? 3 : 2, rows);
+  RouteStep jump = Step(MoveKind::Jump, t.at(1, 0), t.at(2, rows));
   jump.held = held;
   jump.apexRow = t.at(0, 4).y;
-  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), jump, Step(MoveKind::Walk, t.at(2, 4), t.at(3, 4))};
-  return route;
-}
-
-// Onto a step one cell wide with a block a row higher beside it: a body
-// that comes down past the step's middle stands on the block instead.
-Route Niche(const Autoplay& t) {
-  Route route;
-  route.start = t.at(0, 0);
-  route.end = t.at(2, 3);
-  RouteStep jump = Step(MoveKind::Jump, t.at(1, 0), t.at(2, 3));
-  jump.held = true;
-  jump.apexRow = t.at(0, 4).y;
   route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(1, 0)), jump};
+  if (walkOn) route.steps.push_back(Step(MoveKind::Walk, t.at(2, rows), t.at(3, rows)));
   return route;
 }
 
@@ -305,9 +295,11 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
       {"a walk digging through a soil wall", Wall(3, 0, 3, "block/soil"), {}, Walled, {6, 0}, Failure::None, std::nullopt},
       {"a held jump up a four-row rise", Box(2, 9, 0, 3, "block/granite"), {},
        [](const Autoplay& t) { return Rise(t, true); }, {3, 4}, Failure::None, std::nullopt},
+      // A body that comes down past the step's middle stands on the block
+      // beside it instead.
       {"a held jump onto a step one cell wide, a block a row higher beside it",
-       Join(Box(2, 9, 0, 2, "block/granite"), Box(3, 9, 3, 3, "block/granite")), {}, Niche, {2, 3}, Failure::None,
-       std::nullopt},
+       Join(Box(2, 9, 0, 2, "block/granite"), Box(3, 9, 3, 3, "block/granite")), {},
+       [](const Autoplay& t) { return Rise(t, true, 3, false); }, {2, 3}, Failure::None, std::nullopt},
       {"the rise with a tapped jump", Box(2, 9, 0, 3, "block/granite"), {},
        [](const Autoplay& t) { return Rise(t, false); }, {3, 4}, Failure::JumpTooLow, sf::Vector2i(1, 0)},
       {"a shaft left on a pillar of placed blocks",
