@@ -384,7 +384,13 @@ class Driver {
       const tq::HealthSystem* system = tq::gCore->healthSystem;
       const int cause = system != nullptr ? static_cast<int>(system->mLastPlayerDamage.damageCause) : 0;
       if (cause == kBuriedCause || mBuriedLast) throw Stop{Failure::Buried, mLastFeet, "died buried"};
-      throw Stop{Failure::Killed, mLastFeet, "died (cause " + std::to_string(cause) + ")"};
+      std::string by;
+      if (system != nullptr) {
+        if (const tq::Entity* killer = tq::FindLiveEntity(system->mLastPlayerDamage.damager)) {
+          by = std::string(" by ") + killer->name.c_str();
+        }
+      }
+      throw Stop{Failure::Killed, mLastFeet, "died (cause " + std::to_string(cause) + ")" + by};
     }
     mLastFeet = feetCell();
     const tq::Physics& p = physics();
@@ -1174,6 +1180,10 @@ class Driver {
     while (up ? feetCell().y < to.y : feetCell().y > to.y) {
       if (to.x != feetCell().x) {
         steerToward(to.x + 0.5);
+      } else if (!up) {
+        // A lip beside the column holds a body sinking past it: nudged clear.
+        const double e = to.x + lipClearMiddle(to, feetCell().y) - position().x;
+        steerKeys(std::fabs(e) >= kCentred && std::fabs(vx()) < kTapSpeed ? (e > 0 ? 1 : -1) : 0);
       } else {
         steerKeys(0);
       }

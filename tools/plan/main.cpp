@@ -51,7 +51,8 @@
 // spawn to its doors alone; --no-creatures plays with no creatures. A play
 // that goes wrong short of death is taken up again from where the body ended,
 // by the check's route from there, at most R times (default 3; 0 plays each
-// claimed route once); the table counts both. Writes
+// claimed route once); the table counts both. --seed-text plays the one
+// game of that seed text (as the game shows it; COUNT must be 1). Writes
 // the table (per region type the routes claimed and played to their goal,
 // every disagreement with its step and cause) to --table (default
 // play_sweep.md) and prints its head. --trace 'REGION|FROM|GOAL' plays one
@@ -103,8 +104,8 @@ int Usage() {
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
                "       velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]\n"
-               "                    [--no-creatures] [--seconds S] [--retakes R] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]\n"
-               "                    [--trace 'REGION|FROM|GOAL']\n"
+               "                    [--no-creatures] [--seconds S] [--retakes R] [--seed-text TEXT] [-j N] [--table FILE]\n"
+               "                    [--timeout-ms T] [--package PATH] [--trace 'REGION|FROM|GOAL']\n"
                "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
                "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
@@ -325,6 +326,8 @@ int PlaySweepMain(int argc, char** argv) {
           options.retakes = static_cast<int>(number);
         } else if (option == "--table") {
           table = value;
+        } else if (option == "--seed-text") {
+          options.seedText = value;
         } else if (option == "--trace") {
           traced = value;
         } else {
@@ -333,6 +336,7 @@ int PlaySweepMain(int argc, char** argv) {
         return true;
       });
   if (bad != 0) return bad;
+  if (!options.seedText.empty() && common.games != 1) return BadArgument("--seed-text plays one game: COUNT must be 1");
   if (!traced.empty()) {
     const std::size_t a = traced.find('|');
     const std::size_t b = a == std::string::npos ? a : traced.find('|', a + 1);
@@ -362,7 +366,10 @@ int PlaySweepMain(int argc, char** argv) {
     std::cerr << "velmora_plan: the play sweep stopped: " << result.error << "\n";
     return 1;
   }
-  const std::string text = "Character " + std::to_string(options.character) + ", mode " + options.mode + ", " +
+  const std::string game = !options.seedText.empty()
+                               ? "Seed text " + options.seedText
+                               : "Character " + std::to_string(options.character) + ", mode " + options.mode;
+  const std::string text = game + ", " +
                            (options.creatures ? "creatures as the regions make them" : "no creatures") + ", " +
                            (options.startOnly ? "the start's spawn to its doors"
                                               : "regions up to " + std::to_string(options.doorsFromStart) +

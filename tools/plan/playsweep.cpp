@@ -49,6 +49,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // iris open.
 constexpr int kLandingFrames = 80;
 
+// The seed arguments of the sweep's game `number` (its seed text, if given).
+std::vector<std::string> GameSeedArguments(const PlaySweepOptions& options, std::uint32_t number) {
+  if (!options.seedText.empty()) return {options.seedText};
+  return {std::to_string(number), options.mode, std::to_string(options.character)};
+}
+
 // Tabs and line breaks would break the child's answer.
 std::string Flat(std::string text) {
   std::replace(text.begin(), text.end(), '\t', ' ');
@@ -439,7 +445,7 @@ class RegionPlayer {
     if (mRegions != nullptr && mGame == game) return true;
     drop();
     const SeedArguments read =
-        ReadSeedArguments({std::to_string(game), mOptions.mode, std::to_string(mOptions.character)});
+        ReadSeedArguments(GameSeedArguments(mOptions, game));
     if (!read.error.empty()) {
       error = read.error;
       return false;
@@ -595,7 +601,7 @@ PlaySweepResult PlaySweep(const PlaySweepOptions& options) {
       [&options](std::uint64_t index) {
         const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
         const SeedArguments read =
-            ReadSeedArguments({std::to_string(number), options.mode, std::to_string(options.character)});
+            ReadSeedArguments(GameSeedArguments(options, number));
         if (!read.error.empty()) return "!" + read.error;
         const tq::NewGamePlan plan = tq::PlanNewGame(read.seed);
         const int hops = options.startOnly ? 0 : options.doorsFromStart;
@@ -699,8 +705,25 @@ std::string PlayTable(const PlaySweepResult& result) {
   };
   std::map<std::string, Row> rows;
   std::ostringstream cases;
+  std::ostringstream arrivals;  // the soonest other door reached from each arrival
   std::vector<std::string> failed;
   for (const RegionPlays& region : result.regions) {
+    std::map<std::string, const RoutePlay*> soonest;
+    for (const RoutePlay& play : region.plays) {
+      const bool leaves = play.goal >= 0 && play.goalText.rfind("door ", 0) == 0;
+      const RoutePlay*& best = soonest[play.from];
+      if (leaves && play.reached && (best == nullptr || play.gameSeconds < best->gameSeconds)) best = &play;
+    }
+    for (const auto& [from, play] : soonest) {
+      arrivals << "game " << region.game << " region " << region.region << " " << region.type << " from " << from
+               << ": ";
+      if (play == nullptr) {
+        arrivals << "no other door reached\n";
+      } else {
+        arrivals << "to " << play->goalText << " in " << std::fixed << std::setprecision(0) << play->gameSeconds
+                 << " s\n";
+      }
+    }
     if (!region.error.empty()) {
       failed.push_back("game " + std::to_string(region.game) + " region " + std::to_string(region.region) + ": " +
                        region.error);
@@ -765,6 +788,7 @@ std::string PlayTable(const PlaySweepResult& result) {
     for (const std::string& line : failed) out << line << "\n";
   }
   out << "\nEvery route not played to its goal\n\n" << cases.str();
+  out << "\nThe soonest other door each arrival was left by, in game seconds\n\n" << arrivals.str();
   out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
   return out.str();
 }

@@ -25,6 +25,9 @@ struct PlaySweepOptions {
   std::uint32_t games = 20;
   std::string mode = "beta";
   int character = 0;
+  // A game's seed text (as the game shows it) in place of the game number,
+  // mode and character: the sweep plays that one game.
+  std::string seedText;
   int doorsFromStart = 2;  // the regions this many doors or fewer from the start
   bool startOnly = false;  // only the start region's spawn, to its exit doors
   bool creatures = true;   // the region's creatures as it makes them; off: none spawn and the planned ones go
