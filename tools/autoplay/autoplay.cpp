@@ -87,6 +87,8 @@ constexpr int kStraightTakeOffSpan = 4;
 constexpr double kArcSlack = 0.15;
 // How far from a column's middle a fall past lips on one side comes down.
 constexpr double kLipShift = 0.1;
+// Seconds ahead a swimmer's feet are foreseen when it holds a row.
+constexpr double kSwimLookAhead = 0.15;
 // How many physics steps ahead the air's steering looks.
 constexpr int kAirLookAhead = 45;
 // The body's centre counts as in the column within this of its middle.
@@ -252,6 +254,21 @@ class Driver {
       if (block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER) return true;
     }
     return false;
+  }
+  bool ladderUnderFeet() const {
+    const tq::Block block = blockAt({feetCell().x, feetCell().y - 1});
+    return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER;
+  }
+  // A body a ladder still holds where the route walks on the ground (it
+  // grabbed one on the way) is let down onto it: the game mines only from
+  // the ground, and down at the ground takes the body off the ladder.
+  void offLadder() {
+    const double until = mClock + kCentreSeconds;
+    while (physics().climbing && !ladderUnderFeet() && mClock < until) {
+      setKey(tq::IA_PLAYER_MOVE_DOWN, true);
+      tick();
+    }
+    setKey(tq::IA_PLAYER_MOVE_DOWN, false);
   }
   static bool slopeAt(sf::Vector2i cell) {
     const tq::Block block = blockAt(cell);
@@ -454,7 +471,8 @@ class Driver {
     int direction = 0;
     if (e > kColumnTolerance * 0.5 && e - coast > kColumnTolerance * 0.5) direction = 1;
     if (e < -kColumnTolerance * 0.5 && e - coast < -kColumnTolerance * 0.5) direction = -1;
-    if (direction != 0 && !grounded() && wallAhead(direction)) direction = 0;
+    // (A body on a ladder is not falling: it may press against the wall.)
+    if (direction != 0 && !grounded() && !physics().climbing && wallAhead(direction)) direction = 0;
     steerKeys(direction);
   }
   // A solid block beside the body at its height; a slope the body lands in
@@ -484,10 +502,17 @@ class Driver {
     while (resting < 3) {
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
-      if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && feetCell().y < *mSwimRow);
+      if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*mSwimRow));
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
-      if (mSwimRow) setKey(tq::IA_PLAYER_MOVE_UP, feetCell().y < *mSwimRow && ladderAtBody());
+      // Past the row, a body still held by a ladder it has left behind is
+      // let down onto the ground (down at the ground takes it off).
+      if (mSwimRow) {
+        const bool under = feetCell().y < *mSwimRow;
+        const bool climbing = physics().climbing;
+        setKey(tq::IA_PLAYER_MOVE_UP, under && (ladderAtBody() || climbing));
+        setKey(tq::IA_PLAYER_MOVE_DOWN, !under && climbing && !ladderUnderFeet());
+      }
       if (airborne >= 3) {
         steerInAir(column, mTravel);
       } else {
@@ -524,6 +549,7 @@ class Driver {
     if (mSwimRow) {
       setKey(tq::IA_JUMP, false);
       setKey(tq::IA_PLAYER_MOVE_UP, false);
+      setKey(tq::IA_PLAYER_MOVE_DOWN, false);
     }
     mWet = physics().submerged;
   }
@@ -799,6 +825,7 @@ class Driver {
     const tq::Block block = blockAt(cell);
     if (block.type == 0) return;  // open already
     const std::string name = tq::GetBlockInfo(block.type, true).name;
+    offLadder();
     approach(cell);
     bool mines = false;
     const int tool = toolFor(block.type, &mines);
@@ -1247,15 +1274,20 @@ class Driver {
   void swimTo(sf::Vector2i to) {
     const double until = mClock + kSwimBackSeconds;
     while (mClock < until && physics().submerged && feetCell() != to) {
-      const int feet = feetCell().y;
-      setKey(tq::IA_PLAYER_MOVE_DOWN, feet > to.y);
-      setKey(tq::IA_JUMP, feet < to.y);
+      setKey(tq::IA_PLAYER_MOVE_DOWN, risesAbove(to.y));
+      setKey(tq::IA_JUMP, sinksBelow(to.y));
       steerToward(to.x + 0.5);
       tick();
     }
     releaseAll();
     settle(0.5);
   }
+
+  // A swimmer holds a row as a player does: swims up, or down, before the
+  // way the body moves carries its feet out of the row, not once they are.
+  double feetAhead() const { return position().y + vy() * kSwimLookAhead; }
+  bool sinksBelow(int row) const { return feetAhead() < row + 0.15; }
+  bool risesAbove(int row) const { return feetAhead() > row + 0.85; }
 
   // The body nudged, in taps, to the middle of the column: a drop into a
   // hole the body's width goes down it only from there, not from its edge.

@@ -402,6 +402,14 @@ class RegionPlayer {
       }
       ++played.retakes;
       begun.push_back(at);
+      if (trace != nullptr) {
+        const int step = played.result.step;
+        const bool named = step >= 0 && step < static_cast<int>(played.route.steps.size());
+        const sf::Vector2i centre = named ? played.route.steps[static_cast<std::size_t>(step)].to : at;
+        *trace << "the map round where the play went wrong, as the check has it now\n"
+               << DrawRoute(now, played.route, centre, false) << "\nthe route's cells\n"
+               << DrawRoute(now, played.route, centre, true) << "\n";
+      }
       played.route = *onward;
       if (trace != nullptr) {
         *trace << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"

@@ -581,6 +581,17 @@ class Flooder {
     if (mGrid.kind(x, y) != kSlope || mGrid.edgeHeight(x, y, d) == y) return true;
     return passable(x + d, y + mMove.bodyHeight, false, true);
   }
+  // The game takes a body onto a ladder from above or below it only where
+  // the ladder's cell and the cells over and under it let a body through.
+  bool ladderColumnFree(int x, int row) const {
+    for (int y = row - 1; y <= row + 1; ++y) {
+      if (!emptyKind(mGrid.kind(x, y)) && mGrid.kind(x, y) != kFloor && mGrid.kind(x, y) != kLadder &&
+          !mGrid.isSteps(x, y)) {
+        return false;
+      }
+    }
+    return true;
+  }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
   bool touchesLadder(int x, int y) const {
@@ -785,16 +796,18 @@ class Flooder {
     if (supported(x, y) && !onLadder) {
       for (int k = 1; k <= mMove.ladderReach; ++k) {
         if (!fits(x, y + k, true)) break;
-        if (mGrid.kind(x, y + mMove.bodyHeight - 1 + k) == kLadder) {
-          enter(x, y + k, cost, from, Move{MoveKind::Climb});
+        const int rung = y + mMove.bodyHeight - 1 + k;
+        if (mGrid.kind(x, rung) == kLadder) {
+          if (ladderColumnFree(x, rung)) enter(x, y + k, cost, from, Move{MoveKind::Climb});
           break;
         }
       }
     }
     // Down: through a platform or ladder, or digging the floor away.
     const std::uint8_t below = mGrid.kind(x, y - 1);
+    const bool ontoLadder = below == kLadder && !onLadder;
     if ((below == kFloor || below == kLadder || below == kWater || broken(x, y - 1, digs) || onLadder) &&
-        fits(x, y - 1, digs)) {
+        fits(x, y - 1, digs) && (!ontoLadder || ladderColumnFree(x, y - 1))) {
       const MoveKind kind = below == kFloor                 ? MoveKind::Drop
                             : below == kLadder || onLadder ? MoveKind::Climb
                             : below == kWater               ? MoveKind::Swim
@@ -1037,12 +1050,15 @@ class Flooder {
           }
           body(b.x, a.y);
         } else {
+          // Feet standing in a slope stay on it until it is dug too.
+          if (mGrid.kind(a.x, a.y) == kSlope) cells.push_back(a);
           cells.push_back({a.x, a.y - 1});
         }
         break;
       case MoveKind::Climb:
       case MoveKind::Swim:
         if (b.y < a.y) {
+          if (mGrid.kind(a.x, a.y) == kSlope) cells.push_back(a);
           cells.push_back({a.x, a.y - 1});
         } else {
           for (int y = a.y + h; y < b.y + h; ++y) cells.push_back({a.x, y});
