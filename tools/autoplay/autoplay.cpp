@@ -98,6 +98,8 @@ constexpr double kColumnTolerance = 0.3;
 constexpr double kApproachPatience = 1.0;
 // No progress toward a walk's column for this long is being stuck.
 constexpr double kWalkPatience = 2.0;
+// Seconds a walk is held on the ground with no way made before a hop.
+constexpr double kSnagPatience = 1.0;
 // A jump that has not left the ground this long after its press did not start.
 constexpr double kTakeOffSeconds = 0.4;
 // A pillar's block goes in once the feet are this far over the cell's top.
@@ -388,7 +390,18 @@ class Driver {
         << (physics().climbing ? " ladder" : "") << (physics().submerged ? " water" : "") << " keys "
         << (down(tq::IA_PLAYER_MOVE_LEFT) ? "L" : "") << (down(tq::IA_PLAYER_MOVE_RIGHT) ? "R" : "")
         << (down(tq::IA_JUMP) ? "J" : "") << (down(tq::IA_PLAYER_MOVE_DOWN) ? "D" : "")
-        << (down(tq::IA_PLAYER_MOVE_UP) ? "U" : "") << (mButtonDown ? " button" : "") << "\n";
+        << (down(tq::IA_PLAYER_MOVE_UP) ? "U" : "") << (mButtonDown ? " button" : "");
+    // The foot sensors' counts (full, platform, left slope, right slope, low
+    // block) and the ground's normal, where the walk's rules read them.
+    const tq::Physics& ph = physics();
+    const auto foot = [&out](const tq::Physics::FootContacts& f) {
+      for (int i = 0; i < 5; ++i) out << f[i];
+    };
+    out << " feet L";
+    foot(ph.leftFoot);
+    out << " R";
+    foot(ph.rightFoot);
+    out << std::setprecision(2) << " n " << ph.groundNormal.x << "," << ph.groundNormal.y << "\n";
   }
   static std::string Seconds(double s) {
     std::ostringstream text;
@@ -499,6 +512,7 @@ class Driver {
     int resting = 0;
     int airborne = 0;
     bool fell = false;
+    bool hopped = false;
     while (resting < 3) {
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
@@ -536,6 +550,16 @@ class Driver {
       if (!there && mClock - since > kDoorPatience && openDoorAhead(column + 0.5 > position().x ? 1 : -1)) {
         since = mClock;
         best = std::fabs(position().x - (column + 0.5));
+        continue;
+      }
+      // Snagged on the ground (a block's corner can hold the body where the
+      // way is open): a player hops on, once a walk.
+      if (!there && !hopped && grounded() && mClock - since > kSnagPatience) {
+        hopped = true;
+        since = mClock;
+        setKey(tq::IA_JUMP, true);
+        tick();
+        setKey(tq::IA_JUMP, false);
         continue;
       }
       if (!there && mClock - since > kWalkPatience) {
@@ -941,6 +965,11 @@ class Driver {
       for (const sf::Vector2i& cell : step.placed) place(toWorld(cell));
     }
     if (!walks) align(from, mStep == 0);
+    // Straight down a column a lip reaches into, from where it is clear.
+    if (step.kind == MoveKind::Fall && to.x == from.x && feetCell().x == to.x) {
+      const double at = lipClearMiddle(to, feetCell().y);
+      if (at != 0.5) centreOn(to.x, at);
+    }
     mHighest = position().y;
     switch (step.kind) {
       case MoveKind::Walk:
@@ -1291,10 +1320,10 @@ class Driver {
 
   // The body nudged, in taps, to the middle of the column: a drop into a
   // hole the body's width goes down it only from there, not from its edge.
-  void centreOn(int column) {
+  void centreOn(int column, double at = 0.5) {
     const double until = mClock + kCentreSeconds;
     while (mClock < until && grounded()) {
-      const double e = column + 0.5 - position().x;
+      const double e = column + at - position().x;
       if (std::fabs(e) < kCentred && std::fabs(vx()) < kTapSpeed) break;
       steerKeys(std::fabs(vx()) < kTapSpeed && std::fabs(e) >= kCentred ? (e > 0 ? 1 : -1) : 0);
       tick();

@@ -74,7 +74,10 @@ std::string GoalText(const reach::Goal& goal) {
 // "jump too low", "dig refused" (the autoplayer's text reads "step N (...)
 // at X,Y: cause: what was seen").
 std::string FailureKind(const std::string& failure) {
-  const std::size_t at = failure.find(") at ");
+  // "step N (what) at X,Y: cause: detail", or "step -1 at X,Y: ..." for
+  // what happened before a play's first step.
+  std::size_t at = failure.find(") at ");
+  if (at == std::string::npos) at = failure.find(" at ");
   const std::size_t colon = at == std::string::npos ? std::string::npos : failure.find(": ", at);
   if (colon == std::string::npos) return failure.substr(0, failure.find(':'));
   const std::size_t end = failure.find(':', colon + 2);
