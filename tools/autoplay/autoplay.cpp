@@ -513,6 +513,7 @@ class Driver {
     int airborne = 0;
     bool fell = false;
     bool hopped = false;
+    double highest = position().y;
     while (resting < 3) {
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
@@ -541,9 +542,17 @@ class Driver {
         since = mClock;
       }
       const bool rests = airborne == 0 && (grounded() ? std::fabs(vy()) < kRestSpeed : true);
+      // A ladder or the water lifts the body to the row walked along: not
+      // there while it is under the row and rising.
+      const bool lifted = physics().climbing || physics().submerged;
+      const bool under = mSwimRow && lifted && feetCell().y < *mSwimRow;
+      if (under && position().y > highest + 0.05) {
+        highest = position().y;
+        since = mClock;
+      }
       // In the column, or in its cell at rest, or landed beside it.
-      const bool there = inColumn(column) || (still() && feetCell().x == column) ||
-                         (fell && std::abs(feetCell().x - column) <= 1);
+      const bool there = !under && (inColumn(column) || (still() && feetCell().x == column) ||
+                                    (fell && std::abs(feetCell().x - column) <= 1));
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
       // A closed door in the way is opened as a player opens it: the
       // pointer on it and the right button.
@@ -1022,6 +1031,9 @@ class Driver {
     std::vector<sf::Vector2i> pending;
     for (const sf::Vector2i& cell : step.dug) pending.push_back(toWorld(cell));
     const auto digInReach = [&] {
+      // The game mines only from the ground: not while a ladder holds the
+      // body (the way digs from the cells after it).
+      if (physics().climbing) return;
       for (auto it = pending.begin(); it != pending.end();) {
         if (blockAt(*it).type == 0) {
           it = pending.erase(it);

@@ -24,6 +24,7 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/controllers/aipath.h"
+#include "tq/controllers/animalcontroller.h"
 #include "tq/game/game.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
@@ -48,6 +49,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames after an entry before the player moves: landed, and the arrival's
 // iris open.
 constexpr int kLandingFrames = 80;
+
+// The game time the sweep has played, in seconds. The game times a few
+// things by the running clock (creatures' bites, the retry of a queued
+// player action); played far faster than real time they would come a
+// hundred times too seldom, and differently each run, so the sweep's
+// clock stands in for it.
+double gPlayedSeconds = 0.0;
+double PlayedSeconds() { return gPlayedSeconds; }
+void PlayFrame(tq::RegionScene& scene, bool drawn = false) {
+  gPlayedSeconds += kFrame;
+  tq::test::RunRegionFrame(scene, kFrame, drawn);
+}
 
 // The seed arguments of the sweep's game `number` (its seed text, if given).
 std::vector<std::string> GameSeedArguments(const PlaySweepOptions& options, std::uint32_t number) {
@@ -209,8 +222,15 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
 // regions entered on a real game's region scene.
 class RegionPlayer {
  public:
-  explicit RegionPlayer(const PlaySweepOptions& options) : mOptions(options) {}
-  ~RegionPlayer() { drop(); }
+  explicit RegionPlayer(const PlaySweepOptions& options) : mOptions(options) {
+    tq::SetAnimalClockForTests(&PlayedSeconds);
+    tq::SetQueuedActionClockForTests(&PlayedSeconds);
+  }
+  ~RegionPlayer() {
+    drop();
+    tq::SetAnimalClockForTests(nullptr);
+    tq::SetQueuedActionClockForTests(nullptr);
+  }
 
   // The routes the check claims from every arrival of the region, not yet
   // played (each entry's check, on the world as entered).
@@ -378,7 +398,7 @@ class RegionPlayer {
     double seconds = 0.0;  // game time over all the plays
     while (true) {
       played.result = autoplay::PlayRoute(scene, played.route, options,
-                                          [&scene] { tq::test::RunRegionFrame(scene, kFrame, true); });
+                                          [&scene] { PlayFrame(scene, true); });
       seconds += played.result.gameSeconds;
       if (played.result.reached) break;
       const std::string missed = autoplay::DescribeResult(played.result, played.route);
@@ -494,14 +514,18 @@ class RegionPlayer {
     record->generator = tq::CreateWorldGenerator(*record);
     tq::test::Arrival how;
     how.door = arrival.door;
+    // The game's random numbers start where they start for every play from
+    // this arrival: a play does not depend on what the process played before.
+    tq::CSrand(mGame * 1000003u + static_cast<std::uint32_t>(region) * 1009u +
+               static_cast<std::uint32_t>(arrival.door + 1));
     if (!mRegions->enter(region, &why, how)) return false;
     tq::RegionScene& scene = mRegions->scene();
     for (int i = 0; i < kLandingFrames; ++i) {
       if (!mOptions.creatures) RemoveCreatures(scene);
-      tq::test::RunRegionFrame(scene, kFrame);
+      PlayFrame(scene);
     }
     GiveTools(scene, tools.tools);
-    for (int i = 0; i < 10; ++i) tq::test::RunRegionFrame(scene, kFrame);
+    for (int i = 0; i < 10; ++i) PlayFrame(scene);
     return true;
   }
 

@@ -84,6 +84,11 @@ sf::Clock& QueuedActionClock() {
   static sf::Clock clock;
   return clock;
 }
+std::function<double()>& QueuedActionClockSeam() {
+  static std::function<double()> clock;
+  return clock;
+}
+double gQueuedActionRetried = 0.0;  // the seam's time of the last retry
 
 sf::Vector2<double> EntityPosition(EntityID id) {
   if (gCore == nullptr || gCore->entitySystem == nullptr || id == InvalidID) return {0.0, 0.0};
@@ -409,9 +414,15 @@ int RegionScene::getPlayerToolKind() {
 }
 
 void RegionScene::updateQueuedActions(bool force) {
-  sf::Clock& clock = QueuedActionClock();
-  if (!force && clock.getElapsedTime().asSeconds() <= kQueuedActionRetry) return;
-  clock.restart();
+  if (QueuedActionClockSeam()) {
+    const double now = QueuedActionClockSeam()();
+    if (!force && now - gQueuedActionRetried <= kQueuedActionRetry) return;
+    gQueuedActionRetried = now;
+  } else {
+    sf::Clock& clock = QueuedActionClock();
+    if (!force && clock.getElapsedTime().asSeconds() <= kQueuedActionRetry) return;
+    clock.restart();
+  }
   const bool blocked = isPlayerBusy() || isPlayerActionBlocked();
   // The action handler may queue while it runs: work on the list taken out.
   std::vector<QueuedAction> pending;
@@ -427,5 +438,10 @@ void RegionScene::updateQueuedActions(bool force) {
   mQueuedActions.swap(kept);
 }
 
+
+void SetQueuedActionClockForTests(std::function<double()> clock) {
+  QueuedActionClockSeam() = std::move(clock);
+  gQueuedActionRetried = QueuedActionClockSeam() ? QueuedActionClockSeam()() - 1.0 : 0.0;
+}
 
 }  // namespace tq

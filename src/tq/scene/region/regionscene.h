@@ -328,6 +328,10 @@ void SetSystemCrashForTests(std::function<void()> function);
 // all three), and which mouse buttons (sf::Mouse::Button) are held.
 void SetPaintClockForTests(std::function<double()> clock);
 void SetPaintMouseButtonsForTests(std::function<bool(int button)> held);
+// While set: the clock in seconds the queued player actions are retried by
+// (a tenth of a second apart), in place of the process's running time; for
+// drivers that play faster than real time.
+void SetQueuedActionClockForTests(std::function<double()> clock);
 // The editor's process-wide rate limits: true when more than period seconds
 // passed since the limit last let a call through (it restarts then).
 enum PaintThrottle : int { kPaintGateThrottle, kFogResetThrottle, kPlaceSoundThrottle, kPaintThrottleCount };
