@@ -311,7 +311,13 @@ constexpr double kHumanoidGravityScale = 10.0;
 constexpr double kWebImpulse = 0.5;
 constexpr double kWebDrag = 0.25;
 
-double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed) {
+// The body's feet count as on the ground once they are this far under a
+// platform's top on their way up through it; that spends the press, and the
+// boost ends there.
+constexpr double kPlatformSenseBelow = 0.95;
+
+double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed,
+                    double boostEnds = std::numeric_limits<double>::infinity()) {
   const tq::Physics body;  // the player's jump speed, strength and window are the defaults
   const double dt = tq::PhysicsSystem::kFixedStep;
   const double gravity = kWorldGravity * kHumanoidGravityScale * body.gravityFactor;
@@ -328,7 +334,7 @@ double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed) {
       v = base * (web ? kWebImpulse : 1.0);
     } else {
       timer += dt;
-      if (boosting && step < holdSteps && timer * 1000.0 < body.jumpWindow) {
+      if (boosting && step < holdSteps && timer * 1000.0 < body.jumpWindow && y < boostEnds) {
         const double left = 1.0 - timer * 1000.0 / body.jumpWindow;
         v += left * left * left * left * base;
       } else {
@@ -843,16 +849,28 @@ class Flooder {
   // The rises of each hold from the take-off at (x, y), webs in the column
   // counted: a take-off touching one starts with half the impulse, and the
   // web drags the body while it touches it.
-  std::vector<double> risesFrom(int x, int y) const {
+  // A platform or a ladder's top just over the feet (the feet rise through
+  // it) ends the boost where the feet meet it.
+  // (countWebs false: the platform alone, for a jump that leaves the column.)
+  std::vector<double> risesFrom(int x, int y, bool countWebs = true) const {
     bool webs = false;
-    for (int row = y - 1; row <= y + mMove.jumpRise + mMove.bodyHeight + 1 && !webs; ++row) {
+    for (int row = y - 1; countWebs && row <= y + mMove.jumpRise + mMove.bodyHeight + 1 && !webs; ++row) {
       webs = mGrid.kind(x, row) == kWeb;
     }
-    if (!webs) return mRise;
+    double boostEnds = std::numeric_limits<double>::infinity();
+    for (int row = y; row <= y + 1; ++row) {
+      const std::uint8_t kind = mGrid.kind(x, row);
+      const bool ladderTop = kind == kLadder && mGrid.kind(x, row + 1) != kLadder;
+      if ((kind == kFloor && !mGrid.isSteps(x, row)) || ladderTop) {
+        boostEnds = row + 1 - kPlatformSenseBelow - y;
+        break;
+      }
+    }
+    if (!webs && !std::isfinite(boostEnds)) return mRise;
     std::vector<double> rises(mRise.size(), 0.0);
     for (int hold = 1; hold <= mBoostSteps; ++hold) {
-      rises[static_cast<std::size_t>(hold)] =
-          SimulateRise(hold, [&](double feet) { return touchesWeb(x, y, feet); });
+      const auto webbed = [&](double feet) { return webs && touchesWeb(x, y, feet); };
+      rises[static_cast<std::size_t>(hold)] = SimulateRise(hold, webbed, boostEnds);
     }
     rises.back() += mMove.jumpRise - PlayerMovement().jumpRise;
     return rises;
@@ -927,6 +945,7 @@ class Flooder {
       return;
     }
     const bool standing = mMove.places && stands(x, y);
+    const std::vector<double> across = risesFrom(x, y, false);
     // The least effort a jump from here arrives with (see enter).
     const int effort = mFlood.effort[static_cast<std::size_t>(from)] + (headDug ? kDigEffort : 0);
     for (int dy = -mMove.jumpDrop; dy <= mMove.jumpRise; ++dy) {
@@ -946,9 +965,9 @@ class Flooder {
         if (mFlood.cost[target] < arrive || (mFlood.cost[target] == arrive && mFlood.effort[target] <= effort + 3 + 2 * n)) {
           continue;
         }
-        const int hold = arcClear(x, y, dx, dy);
+        const int hold = arcClear(x, y, dx, dy, across);
         if (hold > 0) {
-          enter(tx, ty, cost, from, Move{MoveKind::Jump, hold, mRise[static_cast<std::size_t>(hold)], headDug},
+          enter(tx, ty, cost, from, Move{MoveKind::Jump, hold, across[static_cast<std::size_t>(hold)], headDug},
                 !onBlock);
         }
       }
@@ -958,17 +977,19 @@ class Flooder {
 
   // The shortest hold whose arc is clear, 0 for none: the least that carries
   // the jump so far and high, and a few longer.
-  int arcClear(int x, int y, int dx, int dy) const {
+  // `rises` are the take-off's (see risesFrom).
+  int arcClear(int x, int y, int dx, int dy, const std::vector<double>& rises) const {
     const int n = std::abs(dx);
+    const double full = rises.back();
     const double lowest = n < 8 ? mApexFor[n] : mFullApex;
     const double least = std::max(lowest, dy + 0.1);
-    if (least > mFullApex) return 0;
+    if (least > full) return 0;
     int tried = 0;
-    for (const double apex : {least, least + 1.0, least + 2.0, mFullApex}) {
-      const int hold = HoldFor(mRise, std::min(apex, mFullApex));
+    for (const double apex : {least, least + 1.0, least + 2.0, full}) {
+      const int hold = HoldFor(rises, std::min(apex, full));
       if (hold <= tried) continue;
       tried = hold;
-      if (arcClear(x, y, dx, dy, mRise[static_cast<std::size_t>(hold)], nullptr)) return hold;
+      if (arcClear(x, y, dx, dy, rises[static_cast<std::size_t>(hold)], nullptr)) return hold;
     }
     return 0;
   }
