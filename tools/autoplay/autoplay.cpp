@@ -1280,7 +1280,7 @@ class Driver {
   // press the platform held through is pressed again, as a player would,
   // three times in all.
   void drop(sf::Vector2i to) {
-    centreOn(to.x);
+    centreOn(to.x, lipClearMiddle(to, feetCell().y));
     const int row = feetCell().y;
     setKey(tq::IA_PLAYER_MOVE_DOWN, true);
     for (int press = 0; press < 3 && feetCell().y >= row && grounded(); ++press) {

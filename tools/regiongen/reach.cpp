@@ -311,10 +311,11 @@ constexpr double kHumanoidGravityScale = 10.0;
 constexpr double kWebImpulse = 0.5;
 constexpr double kWebDrag = 0.25;
 
-// The body's feet count as on the ground once they are this far under a
-// platform's top on their way up through it; that spends the press, and the
+// The body's foot sensors meet a platform a row over the feet (a ladder's
+// top, a block's lip beside the column) once the feet have risen this far;
+// the body counts as on the ground then, which spends the press, and the
 // boost ends there.
-constexpr double kPlatformSenseBelow = 0.95;
+constexpr double kPlatformMet = 0.95;
 
 double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed,
                     double boostEnds = std::numeric_limits<double>::infinity()) {
@@ -858,13 +859,14 @@ class Flooder {
       webs = mGrid.kind(x, row) == kWeb;
     }
     double boostEnds = std::numeric_limits<double>::infinity();
-    for (int row = y; row <= y + 1; ++row) {
-      const std::uint8_t kind = mGrid.kind(x, row);
-      const bool ladderTop = kind == kLadder && mGrid.kind(x, row + 1) != kLadder;
-      if ((kind == kFloor && !mGrid.isSteps(x, row)) || ladderTop) {
-        boostEnds = row + 1 - kPlatformSenseBelow - y;
-        break;
-      }
+    const auto ladderTop = [&](int row) {
+      return mGrid.kind(x, row) == kLadder && mGrid.kind(x, row + 1) != kLadder;
+    };
+    if (ladderTop(y)) {
+      boostEnds = 0.0;  // the feet start in the platform at its top
+    } else if ((mGrid.kind(x, y + 1) == kFloor && !mGrid.isSteps(x, y + 1)) || ladderTop(y + 1) ||
+               lipInto(x, y + 1, 1) || lipInto(x, y + 1, -1)) {
+      boostEnds = kPlatformMet;
     }
     if (!webs && !std::isfinite(boostEnds)) return mRise;
     std::vector<double> rises(mRise.size(), 0.0);
