@@ -1244,6 +1244,7 @@ class Driver {
     const bool up = action != tq::IA_PLAYER_MOVE_DOWN;
     double best = position().y;
     double since = mClock;
+    bool hopped = false;
     setKey(action, true);
     while (up ? feetCell().y < to.y : feetCell().y > to.y) {
       if (to.x != feetCell().x) {
@@ -1260,6 +1261,17 @@ class Driver {
       if (up ? y > best + 0.05 : y < best - 0.05) {
         best = y;
         since = mClock;
+      }
+      // Standing under a ladder that up alone does not take: a player jumps
+      // for it, up held. Once a climb.
+      if (up && !hopped && action == tq::IA_PLAYER_MOVE_UP && grounded() && !physics().climbing &&
+          mClock - since > kSnagPatience) {
+        hopped = true;
+        since = mClock;
+        setKey(tq::IA_JUMP, true);
+        tick();
+        setKey(tq::IA_JUMP, false);
+        continue;
       }
       if (mClock - since > kWalkPatience) {
         releaseAll();
