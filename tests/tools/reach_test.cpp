@@ -256,6 +256,25 @@ TEST_F(ReachTest, NoFallDownAColumnBetweenLipsOnBothSides) {
   EXPECT_EQ(routeText(true).find("fall 11,9 -> 10,2"), std::string::npos) << routeText(true);
 }
 
+TEST_F(ReachTest, AHeldJumpBesideALipRisesLess) {
+  // A four-row step across a one-cell pit, two columns off the foot of a
+  // lone block. The block's lip reaches into the take-off's column a row
+  // over the feet: the feet meet it on the way up, the body counts as on the
+  // ground and the held jump's boost ends, so the step is out of reach (a
+  // ceiling over the block keeps every other take-off down, and from the pit
+  // the step is five rows up). With the block gone the jump is taken.
+  for (const bool block : {false, true}) {
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 1, kBedrock).paint(20, 1, 20, 1, kAir).paint(21, 2, 39, 5, kBedrock);
+    built.paint(10, 6, 18, 6, kBedrock).door(30, 6, 1);
+    if (block) built.paint(18, 2, 18, 2, kBedrock);
+    const ArrivalReach reach = from(built.map, {5, 2}, kit);
+    EXPECT_EQ(reach.goals[0].reached, !block)
+        << (block ? "with" : "without") << " the block: "
+        << (reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : std::string("no route"));
+  }
+}
+
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   const velmora::reach::Movement movement = velmora::reach::PlayerMovement();
   ASSERT_EQ(movement.jumpRise, 4);

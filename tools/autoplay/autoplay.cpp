@@ -257,6 +257,12 @@ class Driver {
     }
     return false;
   }
+  // A ladder starting just over the head: up takes it (the game jumps the
+  // body to it).
+  bool ladderOverHead() const {
+    const tq::Block block = blockAt({feetCell().x, feetCell().y + kBodyRows});
+    return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER;
+  }
   bool ladderUnderFeet() const {
     const tq::Block block = blockAt({feetCell().x, feetCell().y - 1});
     return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER;
@@ -525,7 +531,7 @@ class Driver {
       if (mSwimRow) {
         const bool under = feetCell().y < *mSwimRow;
         const bool climbing = physics().climbing;
-        setKey(tq::IA_PLAYER_MOVE_UP, under && (ladderAtBody() || climbing));
+        setKey(tq::IA_PLAYER_MOVE_UP, under && (ladderAtBody() || climbing || ladderOverHead()));
         setKey(tq::IA_PLAYER_MOVE_DOWN, !under && climbing && !ladderUnderFeet());
       }
       if (airborne >= 3) {

@@ -859,12 +859,17 @@ class Flooder {
       webs = mGrid.kind(x, row) == kWeb;
     }
     double boostEnds = std::numeric_limits<double>::infinity();
-    const auto ladderTop = [&](int row) {
-      return mGrid.kind(x, row) == kLadder && mGrid.kind(x, row + 1) != kLadder;
+    // A ladder's top is a platform reaching a little past its column on both
+    // sides (`beside`: a ladder in the next columns counts too).
+    const auto ladderTop = [&](int row, bool beside) {
+      for (int cx = beside ? x - 1 : x; cx <= (beside ? x + 1 : x); ++cx) {
+        if (mGrid.kind(cx, row) == kLadder && mGrid.kind(cx, row + 1) != kLadder) return true;
+      }
+      return false;
     };
-    if (ladderTop(y)) {
+    if (ladderTop(y, false)) {
       boostEnds = 0.0;  // the feet start in the platform at its top
-    } else if ((mGrid.kind(x, y + 1) == kFloor && !mGrid.isSteps(x, y + 1)) || ladderTop(y + 1) ||
+    } else if ((mGrid.kind(x, y + 1) == kFloor && !mGrid.isSteps(x, y + 1)) || ladderTop(y + 1, true) ||
                lipInto(x, y + 1, 1) || lipInto(x, y + 1, -1)) {
       boostEnds = kPlatformMet;
     }
