@@ -57,8 +57,13 @@ constexpr int kLandingFrames = 80;
 // clock stands in for it.
 double gPlayedSeconds = 0.0;
 double PlayedSeconds() { return gPlayedSeconds; }
+// With creatures off, none that a spawner, a grave or a summons brings in
+// while the route plays stays either.
+bool gNoCreatures = false;
+void RemoveCreatures(const tq::RegionScene& scene);
 void PlayFrame(tq::RegionScene& scene, bool drawn = false) {
   gPlayedSeconds += kFrame;
+  if (gNoCreatures) RemoveCreatures(scene);
   tq::test::RunRegionFrame(scene, kFrame, drawn);
 }
 
@@ -223,6 +228,7 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
 class RegionPlayer {
  public:
   explicit RegionPlayer(const PlaySweepOptions& options) : mOptions(options) {
+    gNoCreatures = !options.creatures;
     tq::SetAnimalClockForTests(&PlayedSeconds);
     tq::SetQueuedActionClockForTests(&PlayedSeconds);
   }
@@ -520,10 +526,7 @@ class RegionPlayer {
                static_cast<std::uint32_t>(arrival.door + 1));
     if (!mRegions->enter(region, &why, how)) return false;
     tq::RegionScene& scene = mRegions->scene();
-    for (int i = 0; i < kLandingFrames; ++i) {
-      if (!mOptions.creatures) RemoveCreatures(scene);
-      PlayFrame(scene);
-    }
+    for (int i = 0; i < kLandingFrames; ++i) PlayFrame(scene);
     GiveTools(scene, tools.tools);
     for (int i = 0; i < 10; ++i) PlayFrame(scene);
     return true;
