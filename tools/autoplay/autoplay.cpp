@@ -252,19 +252,16 @@ class Driver {
   bool ladderAtBody() const {
     const sf::Vector2i feet = feetCell();
     for (int row = feet.y; row < feet.y + kBodyRows; ++row) {
-      const tq::Block block = blockAt({feet.x, row});
-      if (block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER) return true;
+      if (LadderAt({feet.x, row})) return true;
     }
     return false;
   }
   // A ladder starting just over the head: up takes it (the game jumps the
   // body to it).
-  bool ladderOverHead() const {
-    const tq::Block block = blockAt({feetCell().x, feetCell().y + kBodyRows});
-    return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER;
-  }
-  bool ladderUnderFeet() const {
-    const tq::Block block = blockAt({feetCell().x, feetCell().y - 1});
+  bool ladderOverHead() const { return LadderAt({feetCell().x, feetCell().y + kBodyRows}); }
+  bool ladderUnderFeet() const { return LadderAt({feetCell().x, feetCell().y - 1}); }
+  static bool LadderAt(sf::Vector2i cell) {
+    const tq::Block block = blockAt(cell);
     return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER;
   }
   // A body a ladder still holds where the route walks on the ground (it
