@@ -100,6 +100,8 @@ constexpr double kApproachPatience = 1.0;
 constexpr double kWalkPatience = 2.0;
 // Seconds a walk is held on the ground with no way made before a hop.
 constexpr double kSnagPatience = 1.0;
+// Seconds of the step back a snagged walk takes before it goes on.
+constexpr double kSnagBackSeconds = 0.2;
 // A jump that has not left the ground this long after its press did not start.
 constexpr double kTakeOffSeconds = 0.4;
 // A pillar's block goes in once the feet are this far over the cell's top.
@@ -516,6 +518,7 @@ class Driver {
     int airborne = 0;
     bool fell = false;
     bool hopped = false;
+    bool backed = false;
     double highest = position().y;
     while (resting < 3) {
       // In water the body is kept up to the row walked along: jump, which
@@ -566,12 +569,24 @@ class Driver {
       }
       // Snagged on the ground (a block's corner can hold the body where the
       // way is open): a player hops on, once a walk.
+      // Still held (a ceiling can refuse the hop): a step back the other way
+      // and on again, once too.
       if (!there && !hopped && grounded() && mClock - since > kSnagPatience) {
         hopped = true;
         since = mClock;
         setKey(tq::IA_JUMP, true);
         tick();
         setKey(tq::IA_JUMP, false);
+        continue;
+      }
+      if (!there && hopped && !backed && grounded() && mClock - since > kSnagPatience) {
+        backed = true;
+        since = mClock;
+        const int back = column + 0.5 > position().x ? -1 : 1;
+        for (const double until = mClock + kSnagBackSeconds; mClock < until;) {
+          steerKeys(back);
+          tick();
+        }
         continue;
       }
       if (!there && mClock - since > kWalkPatience) {
