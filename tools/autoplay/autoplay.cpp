@@ -526,13 +526,17 @@ class Driver {
       if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*mSwimRow));
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
-      // Past the row, a body still held by a ladder it has left behind is
-      // let down onto the ground (down at the ground takes it off).
+      // Over the row, a body still held by a ladder it has left behind is
+      // let down onto the ground (down at the ground takes it off); on the
+      // row it is left be, or up and down would take turns.
       if (mSwimRow) {
         const bool under = feetCell().y < *mSwimRow;
         const bool climbing = physics().climbing;
-        setKey(tq::IA_PLAYER_MOVE_UP, under && (ladderAtBody() || climbing || ladderOverHead()));
-        setKey(tq::IA_PLAYER_MOVE_DOWN, !under && climbing && !ladderUnderFeet());
+        // On a ladder against a wall the way on, a player climbs over it.
+        const int way = column + 0.5 > position().x ? 1 : -1;
+        const bool walled = climbing && !inColumn(column) && wallAhead(way);
+        setKey(tq::IA_PLAYER_MOVE_UP, (under && (ladderAtBody() || climbing || ladderOverHead())) || walled);
+        setKey(tq::IA_PLAYER_MOVE_DOWN, feetCell().y > *mSwimRow && climbing && !ladderUnderFeet());
       }
       if (airborne >= 3) {
         steerInAir(column, mTravel);
