@@ -573,16 +573,14 @@ class Driver {
       }
       // Snagged on the ground (a block's corner can hold the body where the
       // way is open): a player hops on, once a walk.
-      // Still held (a ceiling can refuse the hop): a step back the other way
-      // and on again, once too.
       if (!there && !hopped && grounded() && mClock - since > kSnagPatience) {
         hopped = true;
         since = mClock;
-        setKey(tq::IA_JUMP, true);
-        tick();
-        setKey(tq::IA_JUMP, false);
+        tapJump();
         continue;
       }
+      // Still held (a ceiling can refuse the hop): a step back the other way
+      // and on again, once too.
       if (!there && hopped && !backed && grounded() && mClock - since > kSnagPatience) {
         backed = true;
         since = mClock;
@@ -763,13 +761,17 @@ class Driver {
     }
     return feet - kAirLookAhead;
   }
+  // Jump pressed for one frame.
+  void tapJump() {
+    setKey(tq::IA_JUMP, true);
+    tick();
+    setKey(tq::IA_JUMP, false);
+  }
   // A tapped jump toward the column, steered and braked in the air so as to
   // come down in it.
   void hopInto(sf::Vector2i to) {
     const int side = to.x + 0.5 > position().x ? 1 : -1;
-    setKey(tq::IA_JUMP, true);
-    tick();
-    setKey(tq::IA_JUMP, false);
+    tapJump();
     const double start = mClock;
     while (grounded() && mClock - start < kTakeOffSeconds) tick();
     land(to, side);
@@ -1290,9 +1292,7 @@ class Driver {
           mClock - since > kSnagPatience) {
         hopped = true;
         since = mClock;
-        setKey(tq::IA_JUMP, true);
-        tick();
-        setKey(tq::IA_JUMP, false);
+        tapJump();
         continue;
       }
       if (mClock - since > kWalkPatience) {

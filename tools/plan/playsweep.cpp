@@ -50,23 +50,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // iris open.
 constexpr int kLandingFrames = 80;
 
-// The game time the sweep has played, in seconds. The game times a few
-// things by the running clock (creatures' bites, the retry of a queued
-// player action); played far faster than real time they would come a
-// hundred times too seldom, and differently each run, so the sweep's
-// clock stands in for it.
-double gPlayedSeconds = 0.0;
-double PlayedSeconds() { return gPlayedSeconds; }
-// With creatures off, none that a spawner, a grave or a summons brings in
-// while the route plays stays either.
-bool gNoCreatures = false;
-void RemoveCreatures(const tq::RegionScene& scene);
-void PlayFrame(tq::RegionScene& scene, bool drawn = false) {
-  gPlayedSeconds += kFrame;
-  if (gNoCreatures) RemoveCreatures(scene);
-  tq::test::RunRegionFrame(scene, kFrame, drawn);
-}
-
 // The seed arguments of the sweep's game `number` (its seed text, if given).
 std::vector<std::string> GameSeedArguments(const PlaySweepOptions& options, std::uint32_t number) {
   if (!options.seedText.empty()) return {options.seedText};
@@ -151,6 +134,22 @@ void RemoveCreatures(const tq::RegionScene& scene) {
   for (const tq::EntityID id : creatures) entities.removeEntity(id, 0);
 }
 
+// The game time the sweep has played, in seconds. The game times a few
+// things by the running clock (creatures' bites, the retry of a queued
+// player action); played far faster than real time they would come a
+// hundred times too seldom, and differently each run, so the sweep's
+// clock stands in for it.
+double gPlayedSeconds = 0.0;
+double PlayedSeconds() { return gPlayedSeconds; }
+// With creatures off, none that a spawner, a grave or a summons brings in
+// while the route plays stays either.
+bool gNoCreatures = false;
+void PlayFrame(tq::RegionScene& scene, bool drawn = false) {
+  gPlayedSeconds += kFrame;
+  if (gNoCreatures) RemoveCreatures(scene);
+  tq::test::RunRegionFrame(scene, kFrame, drawn);
+}
+
 // The map round a cell as the check sees it, the top row first: # a
 // solid block, / a slope rising to the right, \ one rising to the left, = a platform, H a ladder, ~ water, B a solid
 // object, and the route's feet cells numbered by step (0-9, then a-z), S the
@@ -221,6 +220,14 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
     }
   }
   return out.str();
+}
+
+// The map round a cell under a heading, plain and then with the route's
+// cells marked.
+std::string MapsRound(const std::string& heading, const reach::RegionMap& map, const reach::Route& route,
+                      sf::Vector2i centre) {
+  return heading + "\n" + DrawRoute(map, route, centre, false) + "\nthe route's cells\n" +
+         DrawRoute(map, route, centre, true);
 }
 
 // One region of one game in a child: its game planned once per child, the
@@ -306,9 +313,7 @@ class RegionPlayer {
       const sf::Vector2i centre = result.step >= 0 && result.step < static_cast<int>(last.steps.size())
                                       ? last.steps[static_cast<std::size_t>(result.step)].to
                                       : last.end;
-      out << "\nthe map round the end, as the check has it\n"
-          << DrawRoute(claims->map, last, centre, false) << "\nthe route's cells\n"
-          << DrawRoute(claims->map, last, centre, true);
+      out << "\n" << MapsRound("the map round the end, as the check has it", claims->map, last, centre);
       // Where the step began and where the body ended, when far from the
       // step's landing.
       std::vector<std::pair<std::string, sf::Vector2i>> more;
@@ -318,9 +323,7 @@ class RegionPlayer {
       more.emplace_back("the body ended", result.cell);
       for (const auto& [what, where] : more) {
         if (std::abs(where.x - centre.x) <= 12 && std::abs(where.y - centre.y) <= 6) continue;
-        out << "\nthe map round where " << what << ", as the check has it\n"
-            << DrawRoute(claims->map, last, where, false) << "\nthe route's cells\n"
-            << DrawRoute(claims->map, last, where, true);
+        out << "\n" << MapsRound("the map round where " + what + ", as the check has it", claims->map, last, where);
       }
       mRegions->leave();
       return true;
@@ -435,15 +438,13 @@ class RegionPlayer {
         const int step = played.result.step;
         const bool named = step >= 0 && step < static_cast<int>(played.route.steps.size());
         const sf::Vector2i centre = named ? played.route.steps[static_cast<std::size_t>(step)].to : at;
-        *trace << "the map round where the play went wrong, as the check has it now\n"
-               << DrawRoute(now, played.route, centre, false) << "\nthe route's cells\n"
-               << DrawRoute(now, played.route, centre, true) << "\n";
+        *trace << MapsRound("the map round where the play went wrong, as the check has it now", now, played.route,
+                            centre)
+               << "\n"
+               << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
+               << reach::DescribeRoute(*onward) << "\n";
       }
       played.route = *onward;
-      if (trace != nullptr) {
-        *trace << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
-               << reach::DescribeRoute(played.route) << "\n";
-      }
     }
     played.result.gameSeconds = seconds;
     return played;
