@@ -854,10 +854,7 @@ class Flooder {
   // it) ends the boost where the feet meet it.
   // (countWebs false: the platform alone, for a jump that leaves the column.)
   std::vector<double> risesFrom(int x, int y, bool countWebs = true) const {
-    bool webs = false;
-    for (int row = y - 1; countWebs && row <= y + mMove.jumpRise + mMove.bodyHeight + 1 && !webs; ++row) {
-      webs = mGrid.kind(x, row) == kWeb;
-    }
+    const bool webs = countWebs && websInColumn(x, y);
     double boostEnds = std::numeric_limits<double>::infinity();
     // A ladder's top is a platform reaching a little past its column on both
     // sides (`beside`: a ladder in the next columns counts too).
@@ -881,6 +878,14 @@ class Flooder {
     }
     rises.back() += mMove.jumpRise - PlayerMovement().jumpRise;
     return rises;
+  }
+  // A web in the column of a jump from (x, y), from under the feet to over
+  // the head at the top of the rise.
+  bool websInColumn(int x, int y) const {
+    for (int row = y - 1; row <= y + mMove.jumpRise + mMove.bodyHeight + 1; ++row) {
+      if (mGrid.kind(x, row) == kWeb) return true;
+    }
+    return false;
   }
   // The shortest hold that rises at least so high (within the thousandth
   // the table of measured jumps differs by); 0 for none.
@@ -952,7 +957,7 @@ class Flooder {
       return;
     }
     const bool standing = mMove.places && stands(x, y);
-    const std::vector<double> across = risesFrom(x, y, false);
+    const std::vector<double> across = websInColumn(x, y) ? risesFrom(x, y, false) : rises;
     // The least effort a jump from here arrives with (see enter).
     const int effort = mFlood.effort[static_cast<std::size_t>(from)] + (headDug ? kDigEffort : 0);
     for (int dy = -mMove.jumpDrop; dy <= mMove.jumpRise; ++dy) {
