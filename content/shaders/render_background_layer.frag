@@ -38,9 +38,26 @@ vec3 rotateHue(vec3 c, float angle)
     return c * cosA + cross(k, c) * sin(angle) + k * dot(k, c) * (1.0 - cosA);
 }
 
+// The picture at p, wrapped as the layer repeats; clear past the edges that
+// do not repeat.
+vec4 picture(vec2 p)
+{
+    if ((!repeat && (p.x < 0.0 || p.x > 1.0)) || (!repeatVertically && (p.y < 0.0 || p.y > 1.0)))
+        return vec4(0.0);
+    if (repeat)
+        p.x = fract(p.x);
+    if (repeatVertically)
+        p.y = fract(p.y);
+    return texture2D(texture, p);
+}
+
 void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
+    // The texture window moves by these per pixel (taken before any branch:
+    // they are the same over the whole quad).
+    vec2 acrossPixel = dFdx(uv);
+    vec2 downPixel = dFdy(uv);
     // A picture shown once has nothing beside it, and one not repeated up
     // the view nothing above or below it: a layer's body ends where its
     // picture does, instead of its edge rows running on over the view.
@@ -48,20 +65,27 @@ void main()
         gl_FragColor = vec4(0.0);
         return;
     }
-    if (repeat)
-        uv.x = fract(uv.x);
-    if (repeatVertically)
-        uv.y = fract(uv.y);
-    vec4 c = texture2D(texture, uv);
+    vec4 c = picture(uv);
     // A scenery picture is seen at a texel a block and filtered smoothly, so
     // an outline that turns from clear to solid within a texel or two (a
     // ridge, a crown, a roof) would be a blur a block wide: it is drawn as a
     // crisp line instead, about a pixel and a half wide. Gentle changes of
     // cover (a body fading out below its base line, clouds) stay as they are.
+    // How sharp the cover changes is read from the picture a texel either
+    // side of the pixel, not from the screen derivatives of the filtered
+    // cover: those come from 8-bit filtering over a pixel or two, shared by
+    // four pixels, and at a ridge whose slope lay near the threshold they
+    // turned the outline on and off in two-pixel flecks, noisy pale patches
+    // along the top of the hills, with a misty fringe a texel high above it.
     if (sinkIntoSky) {
-        float perPixel = fwidth(c.a);
+        float texel = max(zoom, 1.0);
+        vec2 across = acrossPixel * texel;
+        vec2 down = downPixel * texel;
+        float change = abs(picture(uv + across).a - picture(uv - across).a)
+                       + abs(picture(uv + down).a - picture(uv - down).a);
+        float perPixel = change / (2.0 * texel);
         float crisp = clamp((c.a - 0.5) / max(perPixel * 1.5, 0.0001) + 0.5, 0.0, 1.0);
-        c.a = mix(c.a, crisp, smoothstep(0.3, 0.6, perPixel * zoom));
+        c.a = mix(c.a, crisp, smoothstep(0.3, 0.6, change));
     }
     // Haze grows towards the horizon line (pixels from the top) and fades a
     // quarter of the view away from it.

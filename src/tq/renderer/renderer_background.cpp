@@ -193,11 +193,15 @@ void Renderer::setUpBackground(const Region& region, bool backgroundOnly) {
   if (backgroundOnly) mBackgroundLayers.clear();
 
   // The layers show their pictures at one texel a block: filtered smoothly,
-  // a distant ridge is a line across the sky, not a staircase of blocks.
+  // a distant ridge is a line across the sky, not a staircase of blocks. A
+  // picture that repeats is filtered across its seam as well (the program
+  // wraps the coordinates; clamped at the picture's edges, each seam showed
+  // as a pale line down the hills). The edge rows of every layer picture
+  // are clear, so wrapping up and down adds nothing.
   for (Layer& layer : mBackgroundLayers) {
     layer.sfTexture = TextureManager::getTexture(layer.texture);
     if (layer.sfTexture == nullptr) continue;
-    layer.sfTexture->setRepeated(false);
+    layer.sfTexture->setRepeated(layer.repeat || layer.repeatVertically);
     layer.sfTexture->setSmooth(true);
   }
 

@@ -11,6 +11,10 @@
 //   Lowest's over the same pixels;
 // - no mosaic: along the rows of the sky, a step between two runs of half a
 //   block that are each flat (the look of block-sized squares) is rare;
+// - no flecks: hardly any patch of two by two pixels of the sky stands out
+//   from the four patches beside it (an outline that flickers on and off
+//   between neighbouring pixels), beyond the stars the frame without its
+//   layers shows;
 // - no flood: no more nearly white pixels than Lowest has, give or take.
 // VELMORA_KEEP_PICTURES names a folder for the pictures.
 
@@ -69,6 +73,11 @@ constexpr double kOpenSkyShare = 0.15;
 constexpr double kStepLevels = 2.5;
 constexpr double kFlatLevels = 1.0;
 constexpr double kMosaicShare = 0.0015;
+// A fleck: a patch of two by two pixels whose mean luma lies at least
+// kFleckLevels above, or below, each of the four patches beside it. The
+// share of the sky's pixels that may be flecks the layers add.
+constexpr double kFleckLevels = 3.0;
+constexpr double kFleckShare = 0.0003;
 // The share of nearly white pixels a preset may add to Lowest's.
 constexpr double kFloodShare = 0.01;
 
@@ -86,6 +95,7 @@ struct SkyVerdict {
   std::size_t open = 0;       // of them, above the ridge
   double openGap = 0.0;       // the mean colour's gap there
   std::size_t steps = 0;      // mosaic steps along the sky's rows
+  std::size_t flecks = 0;     // flecks the layers add to the sky
   double floodShare = 0.0;    // nearly white pixels beyond Lowest's share
 };
 
@@ -167,6 +177,26 @@ class BackdropPictures : public ::testing::TestWithParam<Hour> {
     return static_cast<double>(white) / (kBackdropW * kBackdropH);
   }
 
+  static std::vector<double> lumas(const sf::Image& image) {
+    std::vector<double> luma(kBackdropW * kBackdropH);
+    for (unsigned y = 0; y < kBackdropH; ++y) {
+      for (unsigned x = 0; x < kBackdropW; ++x) luma[y * kBackdropW + x] = BackdropLuma(image.getPixel(x, y));
+    }
+    return luma;
+  }
+  // Whether the patch of two by two pixels at (x, y) is a fleck.
+  static bool fleck(const std::vector<double>& luma, unsigned x, unsigned y) {
+    auto patch = [&](unsigned px, unsigned py) {
+      const std::size_t at = py * kBackdropW + px;
+      return (luma[at] + luma[at + 1] + luma[at + kBackdropW] + luma[at + kBackdropW + 1]) / 4.0;
+    };
+    const double centre = patch(x, y);
+    const double beside[4] = {patch(x - 2, y), patch(x + 2, y), patch(x, y - 2), patch(x, y + 2)};
+    const bool above = std::all_of(std::begin(beside), std::end(beside), [&](double b) { return centre - b >= kFleckLevels; });
+    const bool below = std::all_of(std::begin(beside), std::end(beside), [&](double b) { return b - centre >= kFleckLevels; });
+    return above || below;
+  }
+
   // Lowest's sky: the pixels of its plain sky colour.
   void findSky(const sf::Image& lowest) {
     const sf::Color colour = gCore->renderer->skyColour();
@@ -235,6 +265,15 @@ class BackdropPictures : public ::testing::TestWithParam<Hour> {
         }
       }
     }
+
+    const std::vector<double> shownLuma = lumas(shown);
+    const std::vector<double> bareLuma = lumas(bare);
+    for (unsigned y = 2; y + 4 <= kBackdropH; ++y) {
+      for (unsigned x = 2; x + 4 <= kBackdropW; ++x) {
+        if (!sky(x, y) || !sky(x - 2, y) || !sky(x + 3, y) || !sky(x, y - 2) || !sky(x, y + 3)) continue;
+        v.flecks += fleck(shownLuma, x, y) && !fleck(bareLuma, x, y);
+      }
+    }
     v.floodShare = whiteShare(shown) - whiteShare(lowest);
     return v;
   }
@@ -267,6 +306,8 @@ TEST_P(BackdropPictures, EveryPresetShowsTheForestsBackdropUnderLowestsSky) {
     EXPECT_LE(v.openGap, kSkyBound) << "the sky above the ridge against Lowest's";
     EXPECT_LE(static_cast<double>(v.steps), kMosaicShare * static_cast<double>(v.sky))
         << v.steps << " sharp steps between flat half blocks over " << v.sky << " sky pixels";
+    EXPECT_LE(static_cast<double>(v.flecks), kFleckShare * static_cast<double>(v.sky))
+        << v.flecks << " flecks over " << v.sky << " sky pixels";
     EXPECT_LE(v.floodShare, kFloodShare) << "nearly white beyond Lowest's";
   }
 }
