@@ -545,6 +545,31 @@ TEST_F(ControlTest, PressingDownOnALadderTopSnapsToItAndDropsThroughTheTop) {
   EXPECT_TRUE(grabbed) << "down held on the ladder grabs it";
 }
 
+TEST_F(ControlTest, UpSnapsUnderALadderOverTheHeadOnlyWhereTheBodyFitsItsColumn) {
+  struct Case {
+    const char* name;
+    bool blockInTheColumn;
+    double x;  // where the body ends across
+  };
+  for (const Case& c : {Case{"the column open: snapped under the ladder", false, 311.5},
+                        Case{"a block at the feet in the ladder's column: left where it stands", true, 310.75}}) {
+    SCOPED_TRACE(c.name);
+    for (int x = 300; x < 320; ++x) {
+      for (int y = 299; y < 310; ++y) setCell(x, y, y == 299 ? blocks.id("stone") : 0);
+    }
+    for (int y = 302; y < 306; ++y) setCell(311, y, blocks.id("ladder"));
+    if (c.blockInTheColumn) setCell(311, 300, blocks.id("stone"));
+    // Off its column's middle toward the ladder, as a walk leaves it.
+    const EntityID id = humanoid({310.75, 300.0}).id;
+    for (int i = 0; i < 15; ++i) step(id, false, false);
+    Physics& p = body(entities().getEntity(id));
+    ASSERT_NEAR(p.body->GetPosition().x, 310.75f, 0.05);
+    step(id, false, false, false, true);
+    EXPECT_NEAR(p.body->GetPosition().x, c.x, 1e-3);
+    entities().removeEntity(id, 0);
+  }
+}
+
 // ---- step-up ----
 
 TEST_F(ControlTest, StepUpMovesThroughEventsWhenThereIsRoom) {

@@ -35,7 +35,18 @@ using velmora::reach::RegionMap;
 using velmora::reach::ToolSet;
 
 // The fixture's block types by id; the web has the game's cobweb id.
-enum : std::uint16_t { kAir, kDirt, kOre, kBedrock, kLadder, kPlank, kMoss, kWeb = tq::kCobwebBlockId, kCount };
+enum : std::uint16_t {
+  kAir,
+  kDirt,
+  kOre,
+  kBedrock,
+  kLadder,
+  kPlank,
+  kMoss,
+  kWeb = tq::kCobwebBlockId,
+  kSlopedBedrock,
+  kCount
+};
 
 // A block table: dirt digs at level 0, the ore needs ORE 1, bedrock never
 // breaks, the ladder is climbed, the plank is a platform, hanging moss has no
@@ -70,6 +81,9 @@ std::vector<tq::BlockInfo> FixtureBlocks() {
   blocks[kWeb].damageType = tq::MiningType::Net;
   blocks[kWeb].miningLevel = 1;
   blocks[kWeb].canDestroy = true;
+  solid(kSlopedBedrock, "Sloped bedrock", tq::MiningType::Ore, 9, false);
+  blocks[kSlopedBedrock].geometry = tq::GEOMETRY_TYPE_SLOPED;
+  blocks[kSlopedBedrock].isFlippableHorizontally = true;
   return blocks;
 }
 
@@ -273,6 +287,61 @@ TEST_F(ReachTest, AHeldJumpBesideALipRisesLess) {
         << (block ? "with" : "without") << " the block: "
         << (reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : std::string("no route"));
   }
+}
+
+// Whether a step of the route (a walk, when asked) moves from one feet cell
+// to the other, a long walk's cells between included.
+bool RouteMoves(const velmora::reach::Route& route, sf::Vector2i from, sf::Vector2i to, bool walks = false) {
+  for (const velmora::reach::RouteStep& step : route.steps) {
+    if (walks && step.kind != velmora::reach::MoveKind::Walk) continue;
+    std::vector<sf::Vector2i> cells{step.from};
+    cells.insert(cells.end(), step.via.begin(), step.via.end());
+    cells.push_back(step.to);
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
+      if (cells[i] == from && cells[i + 1] == to) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ReachTest, AWalkTakesALadderBesideItOnlyWhereTheBodyGetsNearEnoughToTouchIt) {
+  // A notch: the floor slopes down into the foot of a block that carries a
+  // slope rising the other way, two rows of wall in all, with a ladder over
+  // them. From the notch the body cannot lean into the ladder's column, so
+  // no walk takes it up beside the ladder there (a jump does); with the
+  // wall a single block high it steps up beside the ladder.
+  const auto route = [&](bool notch) {
+    MapBuilder built(30, 30, kAir);
+    built.paint(0, 0, 29, 1, kBedrock).paint(0, 2, 13, 2, kBedrock).paint(15, 2, 15, 2, kBedrock);
+    built.paint(15, 4, 15, 9, kLadder).paint(16, 9, 25, 9, kBedrock).door(20, 10, 0);
+    if (notch) {
+      built.paint(14, 2, 14, 2, kSlopedBedrock).paint(15, 3, 15, 3, kSlopedBedrock);
+      built.map.at(14, 2).flipH = built.map.at(15, 3).flipH = true;  // both rise to the left
+    }
+    const ArrivalReach reach = from(built.map, {5, 3}, kit);
+    EXPECT_TRUE(reach.goals[0].reached);
+    return reach.goals[0].route.value_or(velmora::reach::Route{});
+  };
+  const velmora::reach::Route notched = route(true);
+  EXPECT_FALSE(RouteMoves(notched, {14, 3}, {15, 4}, true) || RouteMoves(notched, {14, 2}, {15, 3}, true))
+      << velmora::reach::DescribeRoute(notched);
+  EXPECT_TRUE(RouteMoves(route(false), {14, 2}, {15, 3}, true)) << velmora::reach::DescribeRoute(route(false));
+}
+
+TEST_F(ReachTest, ARefusedMoveIsNotTakenAgain) {
+  // A play found the game does not make a move: the check goes another way
+  // (over the cell with a jump), and with every way past refused, none.
+  MapBuilder built(30, 30, kAir);
+  built.paint(0, 0, 29, 1, kBedrock).paint(0, 6, 29, 29, kBedrock).door(20, 2, 0);
+  velmora::reach::Movement movement = velmora::reach::PlayerMovement();
+  const auto reach = [&] { return velmora::reach::CheckFrom(built.map, {5, 2}, kit, lookup, movement); };
+  ASSERT_TRUE(reach().goals[0].route);
+  EXPECT_TRUE(RouteMoves(*reach().goals[0].route, {14, 2}, {15, 2}));
+  movement.refusedMoves = {{{14, 2}, {15, 2}}};
+  const ArrivalReach around = reach();
+  ASSERT_TRUE(around.goals[0].route);
+  EXPECT_FALSE(RouteMoves(*around.goals[0].route, {14, 2}, {15, 2}))
+      << velmora::reach::DescribeRoute(*around.goals[0].route);
 }
 
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {

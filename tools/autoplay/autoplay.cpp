@@ -48,6 +48,7 @@ constexpr int kUseRows = 3;
 // The body's half width, and how high it stands, in cells.
 constexpr double kHalfWidth = 0.4;
 constexpr int kBodyRows = 3;
+constexpr double kBodyHeight = 2.8;
 // A walk lets go of its key when the body, coasting, would come to rest
 // this close to the column's centre: the release's glide and the braking
 // carry it about this many seconds' worth of its speed.
@@ -262,6 +263,32 @@ class Driver {
   // body to it).
   bool ladderOverHead() const { return LadderAt({feetCell().x, feetCell().y + kBodyRows}); }
   bool ladderUnderFeet() const { return LadderAt({feetCell().x, feetCell().y - 1}); }
+  // A ladder in the next column on the side, among the rows the body fills
+  // where it is now.
+  bool ladderBesideBody(int side) const {
+    const Vec p = position();
+    for (int row = Floor(p.y); row <= Floor(p.y + kBodyHeight); ++row) {
+      if (LadderAt({Floor(p.x) + side, row})) return true;
+    }
+    return false;
+  }
+  // Whether a walk's way rises a row onto a ladder on the way (live world).
+  static bool ClimbsALadder(const RouteStep& step, sf::Vector2i offset) {
+    sf::Vector2i before = step.from;
+    for (std::size_t i = 0; i <= step.via.size(); ++i) {
+      const sf::Vector2i cell = i < step.via.size() ? step.via[i] : step.to;
+      if (cell.y != before.y && LadderInBodyAt(cell + offset)) return true;
+      before = cell;
+    }
+    return false;
+  }
+  // A ladder among the rows a body standing in the cell fills.
+  static bool LadderInBodyAt(sf::Vector2i feet) {
+    for (int row = feet.y; row < feet.y + kBodyRows; ++row) {
+      if (LadderAt({feet.x, row})) return true;
+    }
+    return false;
+  }
   static bool LadderAt(sf::Vector2i cell) {
     const tq::Block block = blockAt(cell);
     return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_LADDER;
@@ -535,10 +562,22 @@ class Driver {
         // On a ladder against a wall the way on, a player climbs over it.
         const int way = column + 0.5 > position().x ? 1 : -1;
         const bool walled = climbing && !inColumn(column) && wallAhead(way);
-        setKey(tq::IA_PLAYER_MOVE_UP, (under && (ladderAtBody() || climbing || ladderOverHead())) || walled);
+        // A ladder beside the body the way on, where the row is higher than
+        // the body steps: up takes it where the body touches it.
+        const bool ladderAhead = under && !climbing && grounded() && ladderBesideBody(way);
+        setKey(tq::IA_PLAYER_MOVE_UP,
+               (under && (ladderAtBody() || climbing || ladderOverHead())) || walled || ladderAhead);
         setKey(tq::IA_PLAYER_MOVE_DOWN, feetCell().y > *mSwimRow && climbing && !ladderUnderFeet());
       }
-      if (airborne >= 3) {
+      // Climbing to the row, the body keeps to its ladder until it is there:
+      // sideways it would leave the ladder under a cell whose ladder is not
+      // yet within its reach and fall. Held by a ceiling, it goes on across.
+      const int toward = column + 0.5 > position().x ? 1 : -1;
+      const bool keepsToLadder = mSwimRow && physics().climbing && feetCell().y < *mSwimRow && vy() >= 0.0 &&
+                                 !inColumn(column) && !ladderBesideBody(toward);
+      if (keepsToLadder) {
+        steerKeys(0);
+      } else if (airborne >= 3) {
         steerInAir(column, mTravel);
       } else {
         steerToward(column + 0.5);
@@ -990,7 +1029,8 @@ class Driver {
     if (!walks) align(from, mStep == 0);
     // A long walk digs on the way, each cell once it is within reach; any
     // other move digs its cells before it starts.
-    const bool digsAlong = step.kind == MoveKind::Walk && !step.via.empty() && !step.dug.empty();
+    const bool digsAlong = step.kind == MoveKind::Walk && !step.via.empty() &&
+                           (!step.dug.empty() || ClimbsALadder(step, mOptions.worldOffset));
     if (!digsAlong) {
       for (const sf::Vector2i& cell : step.dug) dig(toWorld(cell));
     }
@@ -1072,14 +1112,24 @@ class Driver {
     std::vector<sf::Vector2i> stops;
     for (const sf::Vector2i& cell : step.via) stops.push_back(toWorld(cell));
     stops.push_back(toWorld(step.to));
+    // Where the way climbs a ladder a row, the walk goes cell by cell, each
+    // row climbed before the next column: a walk straight to its end leaves
+    // the ladder sideways.
+    std::vector<bool> climbed(stops.size(), false);
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      const int before = i == 0 ? toWorld(step.from).y : stops[i - 1].y;
+      climbed[i] = stops[i].y != before && LadderInBodyAt(stops[i]);
+    }
     digInReach();
-    for (const sf::Vector2i& stop : stops) {
-      const sf::Vector2i at = pending.empty() ? stops.back() : stop;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      if (pending.empty()) {
+        while (i + 1 < stops.size() && !climbed[i]) ++i;
+      }
+      const sf::Vector2i at = stops[i];
       mSwimRow = at.y;
       walkTo(at.x);
       mSwimRow.reset();
       digInReach();
-      if (pending.empty() && at == stops.back()) break;
     }
     for (const sf::Vector2i& cell : pending) dig(cell);
     if (!pending.empty()) {

@@ -86,10 +86,13 @@ std::string FailureKind(const std::string& failure) {
 }
 
 // The check on the live world's map from the feet cell, with the tools and
-// no carried blocks.
-reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools) {
+// so many blocks to place.
+reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
+                              int carried = 0,
+                              const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused = {}) {
   reach::Movement movement = reach::PlayerMovement();
-  movement.carried = 0;
+  movement.carried = carried;
+  movement.refusedMoves = refused;
   return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
 }
 
@@ -97,6 +100,41 @@ reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, co
 sf::Vector2i PlayerFeetCell(const tq::RegionScene& scene) {
   const tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
   return {static_cast<int>(std::floor(player.position.x)), static_cast<int>(std::floor(player.position.y + 0.05))};
+}
+
+// The move of a route that a play went wrong in, from a feet cell to a
+// feet cell as the check makes it: the one-column move of a long walk that
+// the feet stood at the start of, else the step's own.
+std::optional<std::pair<sf::Vector2i, sf::Vector2i>> FailedMove(const reach::Route& route,
+                                                                const autoplay::PlayResult& result) {
+  if (result.step < 0 || result.step >= static_cast<int>(route.steps.size())) return std::nullopt;
+  const reach::RouteStep& step = route.steps[static_cast<std::size_t>(result.step)];
+  if (step.via.empty()) return std::make_pair(step.from, step.to);
+  std::vector<sf::Vector2i> cells{step.from};
+  cells.insert(cells.end(), step.via.begin(), step.via.end());
+  cells.push_back(step.to);
+  for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
+    if (cells[i].x == result.feet.x) return std::make_pair(cells[i], cells[i + 1]);
+  }
+  return std::nullopt;
+}
+
+// The solid blocks in the player's hotbar: what the dig so far has put
+// there, and what a player who fell short builds back up with.
+int HotbarSolidBlocks(const tq::RegionScene& scene) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  tq::Entity& player = entities.getEntity(scene.mEventState.mPlayerEntity);
+  if (!player.has<tq::Inventory>()) return 0;
+  const tq::Inventory& inventory = player.get<tq::Inventory>();
+  int blocks = 0;
+  for (int slot = 0; slot < std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8); ++slot) {
+    const tq::EntityID id = inventory.slots[slot].item;
+    if (id == tq::InvalidID || !entities.has(id)) continue;
+    const tq::Item& item = entities.getEntity(id).get<tq::Item>();
+    if (item.itemBaseType != static_cast<std::int32_t>(tq::ItemBaseType::Block) || item.isWall) continue;
+    if (tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL) blocks += std::max(0, item.count);
+  }
+  return blocks;
 }
 
 // The tools a player has made by now, into the inventory as a pickup puts
@@ -383,9 +421,11 @@ class RegionPlayer {
 
   // One claimed route played; where a play goes wrong and the body lives on
   // unburied, the check runs again on the world as it now is, from where the
-  // feet ended, and its route to the same goal is played on, at most
-  // mOptions.retakes times. A retake from a cell an earlier play began at
-  // makes no progress and ends it; so does a check that finds no way on.
+  // feet ended, with the solid blocks in the hotbar to place and without
+  // the moves that went wrong so far, and its route to the same goal is
+  // played on, at most mOptions.retakes times. A retake from a cell an
+  // earlier play began at, with no new move refused, makes no progress and
+  // ends it; so does a check that finds no way on.
   struct Played {
     autoplay::PlayResult result;
     reach::Route route;  // the last route played
@@ -404,6 +444,7 @@ class RegionPlayer {
     Played played;
     played.route = claimed;
     std::vector<sf::Vector2i> begun{claimed.start};
+    std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refused;
     double seconds = 0.0;  // game time over all the plays
     while (true) {
       played.result = autoplay::PlayRoute(scene, played.route, options,
@@ -416,16 +457,27 @@ class RegionPlayer {
           played.result.failure == autoplay::Failure::Buried) {
         break;
       }
-      const sf::Vector2i at = PlayerCell();
-      if (std::find(begun.begin(), begun.end(), at) != begun.end()) break;
+      // A player goes another way than the move that went wrong; from where
+      // a play began already, only when that move is a new one.
+      const auto failed = FailedMove(played.route, played.result);
+      const bool newRefusal = failed && std::find(refused.begin(), refused.end(), *failed) == refused.end();
+      if (newRefusal) refused.push_back(*failed);
+      const sf::Vector2i at = played.result.feet;
+      if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
       const reach::RegionMap now = reach::MapOfWorld();
-      const reach::ArrivalReach again = CheckHere(now, at, claims.tools);
+      // A body held on a block's lip stands in a cell the check has as air:
+      // the way on starts from the block's top beside it, a step away.
       std::optional<reach::Route> onward;
-      for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size(); ++g) {
-        const reach::Goal& same = now.goals[g];
-        if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
-          onward = again.goals[g].route;
+      for (const int side : {0, -1, 1}) {
+        const reach::ArrivalReach again =
+            CheckHere(now, at + sf::Vector2i(side, 0), claims.tools, HotbarSolidBlocks(scene), refused);
+        for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
+          const reach::Goal& same = now.goals[g];
+          if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
+            onward = again.goals[g].route;
+          }
         }
+        if (onward) break;
       }
       if (!onward) {
         played.result.detail += "; from " + std::to_string(at.x) + "," + std::to_string(at.y) +

@@ -34,9 +34,10 @@ struct PlaySweepOptions {
   double secondsPerStep = 15.0;  // game seconds a step may take before the route counts as stuck
   // A play that goes wrong without dying is taken up again this many times
   // from where the body ended, by the check's route from there (as a player
-  // who misses a jump looks for the way on from where they fell); 0 plays
-  // each claimed route once.
-  int retakes = 3;
+  // who misses a jump looks for the way on from where they fell, with the
+  // blocks dug so far, and goes another way than the move that failed); 0
+  // plays each claimed route once.
+  int retakes = 10;
   int jobs = 1;
   int timeoutMs = 900000;  // per region
   std::string package;

@@ -414,6 +414,12 @@ class Flooder {
     for (int hold = 1; hold <= mBoostSteps; ++hold) mRise[static_cast<std::size_t>(hold)] = JumpRise(hold);
     mRise.back() += mMove.jumpRise - PlayerMovement().jumpRise;
     mFullApex = mRise.back();
+    for (const auto& [from, to] : mMove.refusedMoves) {
+      const auto inside = [&grid](sf::Vector2i c) { return c.x >= 0 && c.y >= 0 && c.x < grid.width && c.y < grid.height; };
+      if (inside(from) && inside(to)) {
+        mRefused.insert({from.y * grid.width + from.x, to.y * grid.width + to.x});
+      }
+    }
     mFits.assign(n, 0);
     for (int y = 0; y < grid.height; ++y) {
       for (int x = 0; x < grid.width; ++x) {
@@ -562,7 +568,9 @@ class Flooder {
   // walk climbs, and from a slope's low side no step-up takes the row over
   // it. In water and on ladders the body rises by itself.
   bool walksOnto(int x, int y, int d, int row) const {
-    if (swims(x, y) || touchesLadder(x, y) || touchesLadder(x + d, row)) return true;
+    // A ladder in the next column is taken only where the body gets near
+    // enough to touch it: its rows there, at the height it stands, clear.
+    if (swims(x, y) || touchesLadder(x, y) || (touchesLadder(x + d, row) && sideClear(x + d, y))) return true;
     int leaves = mGrid.edgeHeight(x, y, d);
     bool fromSlope = mGrid.kind(x, y) == kSlope;
     // Over a slope's low side the body slides down into the slope's cell:
@@ -580,6 +588,13 @@ class Flooder {
     if (meets <= leaves) return true;
     if (meets > leaves + 1 || fromSlope) return false;
     return mGrid.kind(x + d, meets - 1) == kSolid;
+  }
+  bool sideClear(int x, int y) const {
+    for (int k = 0; k < mMove.bodyHeight; ++k) {
+      const std::uint8_t kind = mGrid.kind(x, y + k);
+      if (!emptyKind(kind) && kind != kLadder && kind != kFloor) return false;
+    }
+    return true;
   }
   // Off a slope's high side on the level or down: over its top edge the
   // body stands a row up, its head in the row over the body's in the next
@@ -659,6 +674,7 @@ class Flooder {
   // A slope beyond the tools dug out from above (the feet then stand in its
   // cell) is named by dug.
   void enter(int x, int y, int cost, int from, const Move& move, bool placed = false, std::uint16_t dug = 0) {
+    if (!mRefused.empty() && mRefused.count({from, y * mGrid.width + x}) != 0) return;
     // No standing on a block the body itself dug its way through earlier on
     // this way (a zigzag up a shaft two cells wide): it is gone.
     // A slope the feet would stand in that the way dug through is gone too:
@@ -1126,6 +1142,7 @@ class Flooder {
   FloodOptions mOptions;
   Movement mMove;
   Flood mFlood;
+  std::set<std::pair<int, int>> mRefused;  // from, to: feet cell indices
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> mQueue;
   double mApexFor[8] = {};
   std::vector<double> mRise;  // by hold steps, out of webs

@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SFML/System/Vector2.hpp>
@@ -58,6 +59,9 @@ struct Movement {
   // jump or up held and jumps off the surface); without, the body swims
   // across and sinks, and jumps from the ground or a ladder only.
   bool swimsUp = true;
+  // Moves (from a feet cell to a feet cell) a play found the game does not
+  // make: the check goes another way.
+  std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refusedMoves;
 };
 // The feet's highest rise, in cells, of the player's jump with jump held
 // for so many physics steps (1/30 s) from the take-off's on: 1 is a tap,

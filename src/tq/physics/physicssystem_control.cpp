@@ -320,6 +320,16 @@ Vec FixtureCentre(b2Fixture* fixture) {
 // Probe offsets across the body, nearest first.
 constexpr int kProbeSteps[] = {0, -1, 1, -2, 2};
 
+// Whether the body, its feet and head where they are, fits in column x: a
+// snap sideways onto a ladder never puts it inside a block.
+bool BodyFitsColumn(double x, double feet, double head) {
+  const int cx = static_cast<int>(std::floor(x));
+  for (int y = static_cast<int>(std::floor(feet + 0.05)); y <= static_cast<int>(std::floor(head - 0.05)); ++y) {
+    if (!CellPassable(cx, y)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- block tests ----
@@ -405,7 +415,7 @@ void PhysicsSystem::controlHumanoid(Entity& entity, Physics& physics, double dt)
       b2Fixture* ladder = LadderOnRay(*this, x, feet - 0.1, x, feet - 0.6);
       if (ladder == nullptr) continue;
       const Vec centre = FixtureCentre(ladder);
-      if (IsLadderColumnFree(centre)) {
+      if (IsLadderColumnFree(centre) && BodyFitsColumn(centre.x, feet, p.y + offset.y)) {
         s.request = true;
         physics.offsetTweenRequest[1] = true;
         SetBodyPosition(body, centre.x, p.y);
@@ -424,7 +434,7 @@ void PhysicsSystem::controlHumanoid(Entity& entity, Physics& physics, double dt)
       b2Fixture* ladder = LadderOnRay(*this, x, head, x, head + 1.0);
       if (ladder == nullptr) continue;
       const Vec centre = FixtureCentre(ladder);
-      if (!IsLadderColumnFree(centre)) continue;
+      if (!IsLadderColumnFree(centre) || !BodyFitsColumn(centre.x, p.y - offset.y, p.y + offset.y)) continue;
       physics.offsetTweenRequest[1] = true;
       SetBodyPosition(body, centre.x, p.y);
       Wake(body);
