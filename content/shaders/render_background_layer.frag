@@ -17,6 +17,15 @@
 //   any hour; only near the horizon does the sky's haze creep in, by
 //   1 - layerDepth. Sunk by their depth (the moon's alpha, the shards' near 1
 //   at night) they vanished into the sky.
+//
+// starPictureSize (the stars layer; zero for every other picture): the
+// picture's size in texels. Each texel of it is a star, drawn as a point an
+// eighth of a texel across (a pixel of the blocks' art) at the texel's
+// centre, and the rest of the texel is clear. The picture is seen at a texel
+// a block like the scenery, so a star filled its whole texel: pale squares a
+// block wide drifting over the menu's sky. (The size is told, not worked out
+// from the screen derivatives: their rounding, times the texel's distance
+// from the picture's origin, moved the points by a pixel or two.)
 uniform vec4 skyMaxColour;
 uniform vec2 windowSize;
 uniform float horizon;
@@ -30,6 +39,7 @@ uniform float layerDepth;
 uniform bool repeat;
 uniform bool repeatVertically;
 uniform bool sinkIntoSky;
+uniform vec2 starPictureSize;
 
 vec3 rotateHue(vec3 c, float angle)
 {
@@ -65,7 +75,24 @@ void main()
         gl_FragColor = vec4(0.0);
         return;
     }
-    vec4 c = picture(uv);
+    vec4 c;
+    if (starPictureSize.x > 0.0 && starPictureSize.y > 0.0) {
+        vec2 texels = starPictureSize;
+        vec2 t = uv * texels;
+        vec2 cell = floor(t);
+        c = picture((cell + 0.5) / texels);
+        // Pixels from the texel's centre. A half-open span of a whole number
+        // of pixels holds that many pixel centres wherever it lies, so every
+        // star is the same size; it is set a quarter pixel off the centre,
+        // which often falls on a pixel's edge (a texel spans whole pixels).
+        vec2 fromCentre = (t - cell - 0.5) * max(zoom, 1.0);
+        float across = max(floor(zoom / 8.0 + 0.5), 1.0);
+        vec2 from = vec2(-0.5 * across - 0.25);
+        vec2 inside = step(from, fromCentre) * (1.0 - step(from + across, fromCentre));
+        c.a *= inside.x * inside.y;
+    } else {
+        c = picture(uv);
+    }
     // A scenery picture is seen at a texel a block and filtered smoothly, so
     // an outline that turns from clear to solid within a texel or two (a
     // ridge, a crown, a roof) would be a blur a block wide: it is drawn as a

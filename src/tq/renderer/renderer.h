@@ -597,9 +597,10 @@ class Renderer {
   void setUpBackground(const Region& region, bool backgroundOnly);
   void clearBackground();
   // One layer record into the current target. Scenery sinks into the sky
-  // colour by its depth; a body in the sky (skyBody) keeps its colours.
+  // colour by its depth; a body in the sky (skyBody) keeps its colours;
+  // with starPoints each texel is a star, a point at the texel's centre.
   void drawLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom,
-                 const BackgroundLayer& layer, bool glow, bool skyBody = false);
+                 const BackgroundLayer& layer, bool glow, bool skyBody = false, bool starPoints = false);
   // The menus' shared layers.
   void drawStarsLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);
   void drawMenuClouds(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom);

@@ -240,7 +240,7 @@ void Renderer::drawBackgroundLayer(RenderContext& context, double centreX, doubl
 }
 
 void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom,
-                         const BackgroundLayer& layer, bool glow, bool skyBody) {
+                         const BackgroundLayer& layer, bool glow, bool skyBody, bool starPoints) {
   if (Legacy() || layer.sfTexture == nullptr || mBackgroundLayerShader == nullptr) return;
   const double z = zoom * 8.0;
   const sf::Vector2f size = context.getViewSize();
@@ -264,6 +264,7 @@ void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, dou
   program.setRepeat(layer.repeat);
   program.setRepeatVertically(layer.repeatVertically);
   program.setSinkIntoSky(!skyBody);
+  program.setStarPictureSize(starPoints ? sf::Vector2f(layer.sfTexture->getSize()) : sf::Vector2f());
   program.setSkyMaxColour(skyColour());
   program.setWindowSize(size);
   program.setHorizon(static_cast<float>(horizonPx));
@@ -301,7 +302,7 @@ void Renderer::drawStarsLayer(RenderContext& context, sf::Vector2<double> centre
   shape.repeatVertically = true;
   // The stars shine at night: they keep their colours instead of sinking
   // into the darkening sky as the scenery does.
-  drawLayer(context, centre, horizon, zoom, *SharedLayer(mStarsLayer, shape, true), false, true);
+  drawLayer(context, centre, horizon, zoom, *SharedLayer(mStarsLayer, shape, true), false, true, true);
 }
 
 void Renderer::drawMenuClouds(RenderContext& context, sf::Vector2<double> centre, double horizon, float zoom) {

@@ -240,6 +240,7 @@ void Renderer::drawMoon(RenderContext& context, sf::Vector2<double> centre, doub
   program.setRepeat(false);
   program.setRepeatVertically(false);
   program.setSinkIntoSky(false);
+  program.setStarPictureSize({0.0f, 0.0f});
   program.setSkyMaxColour(skyColour());
   program.setWindowSize(size);
   program.setHorizon(static_cast<float>(horizonPx));

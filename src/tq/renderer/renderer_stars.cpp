@@ -387,6 +387,7 @@ void Renderer::drawAsteroids(RenderContext& context, sf::Vector2<double> centre,
     program.setRepeat(false);
     program.setRepeatVertically(false);
     program.setSinkIntoSky(false);
+    program.setStarPictureSize({0.0f, 0.0f});
     program.setSkyMaxColour(DarkenColor(skyColour(), 0.4f));
     program.setWindowSize({width, height});
     program.setHorizon(static_cast<float>(((centre.y - horizon) * 0.01 + view.height / pixelsPerBlock * 0.5) *

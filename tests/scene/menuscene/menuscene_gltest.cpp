@@ -349,5 +349,41 @@ TEST_F(MenuSceneDrawTest, TheBackdropsShardsStayOnTheMainLayerUnderTheMenu) {
   EXPECT_TRUE(std::equal(bare.ui.getPixelsPtr(), bare.ui.getPixelsPtr() + bytes, shards.ui.getPixelsPtr()));
 }
 
+// The longest run of pale pixels along any row or column of the picture.
+int MsLongestPaleRun(const sf::Image& image) {
+  const sf::Vector2u size = image.getSize();
+  int longest = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const unsigned lines = pass == 0 ? size.y : size.x;
+    const unsigned length = pass == 0 ? size.x : size.y;
+    for (unsigned line = 0; line < lines; ++line) {
+      int run = 0;
+      for (unsigned i = 0; i < length; ++i) {
+        const sf::Color c = pass == 0 ? image.getPixel(i, line) : image.getPixel(line, i);
+        run = MsPale(c) ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    }
+  }
+  return longest;
+}
+
+TEST_F(MenuSceneDrawTest, TheStarsLayerShowsPointsOfLightNotBlockSizedSquares) {
+  // A stars picture of single bright texels, one in every four by four.
+  sf::Image stars = MsSolid(128, 128, sf::Color::Transparent);
+  for (unsigned y = 1; y < 128; y += 4) {
+    for (unsigned x = 2; x < 128; x += 4) stars.setPixel(x, y, sf::Color(240, 246, 210, 255));
+  }
+  addPicture("png/bg/layer_stars", stars);
+  MenuScene& menus = open(1280, 720);
+  menus.openMenu(ensure(menus.mSettingsMenu), false);
+  const MsFrame frame = draw("menuscene_stars");
+  // A texel of the picture spans a block of the backdrop (24 pixels at its
+  // zoom of 3): the stars are points of a few pixels within it, many of them
+  // over the view.
+  EXPECT_GT(CountPixels(frame.main, {0, 0, 1280, 720}, MsPale), 300);
+  EXPECT_LE(MsLongestPaleRun(frame.main), 4);
+}
+
 }  // namespace
 }  // namespace tq::test

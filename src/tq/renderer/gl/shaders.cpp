@@ -39,7 +39,7 @@ void light_and_composite_fluid::load() {
 }
 
 void render_background_layer::load() {
-  uniform::LoadResourceProgram(*this, "shader/render_background_layer", {&skyMaxColour_, &windowSize_, &horizon_, &horizontalShift_, &zoom_, &time_, &hueShift_, &randomTexture_, &texture_, &layerDepth_, &repeat_, &repeatVertically_, &sinkIntoSky_});
+  uniform::LoadResourceProgram(*this, "shader/render_background_layer", {&skyMaxColour_, &windowSize_, &horizon_, &horizontalShift_, &zoom_, &time_, &hueShift_, &randomTexture_, &texture_, &layerDepth_, &repeat_, &repeatVertically_, &sinkIntoSky_, &starPictureSize_});
 }
 
 void render_drop_shadow::load() {

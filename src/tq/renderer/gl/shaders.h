@@ -267,6 +267,7 @@ class render_background_layer final : public Shader {
   void setRepeat(const bool& v) { repeat_.set(*this, v); }
   void setRepeatVertically(const bool& v) { repeatVertically_.set(*this, v); }
   void setSinkIntoSky(const bool& v) { sinkIntoSky_.set(*this, v); }
+  void setStarPictureSize(const sf::Vector2f& v) { starPictureSize_.set(*this, v); }
 
  private:
   uniform::Vec4 skyMaxColour_{"skyMaxColour"};
@@ -282,6 +283,7 @@ class render_background_layer final : public Shader {
   uniform::Bool repeat_{"repeat"};
   uniform::Bool repeatVertically_{"repeatVertically"};
   uniform::Bool sinkIntoSky_{"sinkIntoSky"};
+  uniform::Vec2 starPictureSize_{"starPictureSize"};
 };
 
 class render_drop_shadow final : public Shader {
