@@ -394,6 +394,20 @@ TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
   }
 }
 
+TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
+  // A flooded tunnel three rows high, the head under all the way, between
+  // two dry halls: thirty cells are swum on one breath, forty-eight are not.
+  for (const int length : {30, 48}) {
+    MapBuilder built(80, 20, kBedrock);
+    built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, 4, kAir).paint(11 + length, 2, 78, 12, kAir);
+    built.door(11 + length + 5, 2, 0);
+    for (int x = 11; x <= 10 + length; ++x) {
+      for (int y = 2; y <= 4; ++y) built.map.at(x, y).swim = true;
+    }
+    EXPECT_EQ(from(built.map, {5, 2}, kit).goals[0].reached, length == 30) << length << " cells";
+  }
+}
+
 TEST_F(ReachTest, PlacedBlocksClimbAShaftAndCrossAPit) {
   // A shaft one cell wide and six deep in bedrock: two blocks under the feet,
   // then a jump of four; one block leaves the jump a row short.

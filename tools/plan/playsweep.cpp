@@ -20,6 +20,7 @@
 #include "route.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
+#include "tq/component/breather.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
@@ -89,10 +90,12 @@ std::string FailureKind(const std::string& failure) {
 // so many blocks to place.
 reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
                               int carried = 0,
-                              const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused = {}) {
+                              const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused = {},
+                              double breathUsed = 0.0) {
   reach::Movement movement = reach::PlayerMovement();
   movement.carried = carried;
   movement.refusedMoves = refused;
+  movement.breathUsed = breathUsed;
   return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
 }
 
@@ -135,6 +138,14 @@ int HotbarSolidBlocks(const tq::RegionScene& scene) {
     if (tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL) blocks += std::max(0, item.count);
   }
   return blocks;
+}
+
+// The seconds of the player's lung spent under water so far.
+double BreathUsed(const tq::RegionScene& scene) {
+  tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  if (!player.has<tq::Breather>()) return 0.0;
+  const tq::Breather& lung = player.get<tq::Breather>();
+  return std::max(0.0, static_cast<double>(lung.maxBreath - lung.breath));
 }
 
 // The tools a player has made by now, into the inventory as a pickup puts
@@ -470,7 +481,8 @@ class RegionPlayer {
       std::optional<reach::Route> onward;
       for (const int side : {0, -1, 1}) {
         const reach::ArrivalReach again =
-            CheckHere(now, at + sf::Vector2i(side, 0), claims.tools, HotbarSolidBlocks(scene), refused);
+            CheckHere(now, at + sf::Vector2i(side, 0), claims.tools, HotbarSolidBlocks(scene), refused,
+                      BreathUsed(scene));
         for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
           const reach::Goal& same = now.goals[g];
           if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {

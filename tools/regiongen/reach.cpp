@@ -58,6 +58,12 @@ constexpr double kPlaceMarginUpDown = 0.35;
 constexpr double kSkins = 2.0 * static_cast<double>(b2_polygonRadius);
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
+// The player's lung: seconds with the head under water before drowning
+// starts to hurt. A way under water takes about this long a cell moved and
+// a block dug (the mining's hold, and the aim).
+constexpr double kPlayerBreath = 20.0;
+constexpr double kUnderwaterSecondsPerCell = 0.5;
+constexpr double kUnderwaterSecondsPerDig = 1.5;
 // How far from a goal's anchor the player stands to use it.
 constexpr int kUseColumns = 2;
 constexpr int kUseRows = 3;
@@ -373,6 +379,7 @@ struct Flood {
   std::vector<std::uint8_t> hold;      // jumps and pillars: the steps jump is held
   std::vector<std::uint8_t> jumpFlags;  // jumps: kHeadDug, kStraightUp
   std::vector<float> apex;             // jumps: the feet's highest rise above the take-off
+  std::vector<float> underwater;       // seconds the head has been under water on the way in
   static constexpr int kUnreached = std::numeric_limits<int>::max();
 };
 
@@ -402,6 +409,7 @@ class Flooder {
     mFlood.hold.assign(n, 0);
     mFlood.jumpFlags.assign(n, 0);
     mFlood.apex.assign(n, 0.0f);
+    mFlood.underwater.assign(n, 0.0f);
     // The lowest apex that carries a jump so many columns, from the minimal
     // rows of the jump table; beyond the table only the full jump does.
     for (int columns = 0; columns < 8; ++columns) {
@@ -437,7 +445,7 @@ class Flooder {
 
   const Flood& run(sf::Vector2i start) {
     if (!rests(start.x, start.y, true)) return mFlood;
-    push(start.x, start.y, 0, 0, -1, 0, false, Move{});
+    push(start.x, start.y, 0, 0, -1, 0, false, Move{}, false, static_cast<float>(mMove.breathUsed));
     while (!mQueue.empty()) {
       const auto [cost, effort, index] = mQueue.top();
       mQueue.pop();
@@ -653,7 +661,7 @@ class Flooder {
   }
 
   void push(int x, int y, int cost, int effort, int from, std::uint16_t paid, bool onPlaced, const Move& move,
-            bool placed = false) {
+            bool placed = false, float underwater = 0.0f) {
     const auto index = static_cast<std::size_t>(y) * mGrid.width + x;
     if (cost > mFlood.cost[index] || (cost == mFlood.cost[index] && effort >= mFlood.effort[index])) return;
     mFlood.cost[index] = cost;
@@ -666,6 +674,7 @@ class Flooder {
     mFlood.hold[index] = static_cast<std::uint8_t>(move.hold);
     mFlood.jumpFlags[index] = (move.headDug ? kHeadDug : 0) | (move.straightUp ? kStraightUp : 0);
     mFlood.apex[index] = static_cast<float>(move.apex);
+    mFlood.underwater[index] = underwater;
     mQueue.push({cost, effort, static_cast<int>(index)});
   }
   // Into a resting cell from the cell at `from`: hard blocks in the body cost
@@ -697,9 +706,18 @@ class Flooder {
     }
     // A jump weighs more than walking its span: walks are the surer way.
     const int jumpEffort = move.kind == MoveKind::Jump ? 2 + 2 * std::abs(x - from % mGrid.width) : 0;
-    const int effort =
-        mFlood.effort[static_cast<std::size_t>(from)] + 1 + jumpEffort + kDigEffort * digsInto(x, y, from, move);
-    push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed);
+    const int digs = digsInto(x, y, from, move);
+    const int effort = mFlood.effort[static_cast<std::size_t>(from)] + 1 + jumpEffort + kDigEffort * digs;
+    // No way under water longer than a lungful: the head comes up for air
+    // (where the way lets it) before the breath runs out.
+    float underwater = 0.0f;
+    if (mMove.breath > 0.0 && mGrid.kind(x, y + mMove.bodyHeight - 1) == kWater) {
+      const int moved = std::abs(x - from % mGrid.width) + std::abs(y - from / mGrid.width);
+      underwater = mFlood.underwater[static_cast<std::size_t>(from)] +
+                   static_cast<float>(kUnderwaterSecondsPerCell * moved + kUnderwaterSecondsPerDig * digs);
+      if (underwater > mMove.breath) return;
+    }
+    push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed, underwater);
   }
 
   // Whether the solid cell or slope lay in the body at the cell `from` or at
@@ -1321,6 +1339,7 @@ Movement PlayerMovement() {
   movement.safeFall = kDeadlyFall;
   // Up pressed under a ladder probes a cell above the head and jumps to it.
   movement.ladderReach = 1;
+  movement.breath = kPlayerBreath;
   return movement;
 }
 
