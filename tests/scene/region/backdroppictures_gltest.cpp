@@ -16,6 +16,8 @@
 //   between neighbouring pixels), beyond the stars the frame without its
 //   layers shows;
 // - no flood: no more nearly white pixels than Lowest has, give or take.
+// - no step down the sky: from row to row the open sky's brightness follows
+//   the sky's gradient, with no line across the view where it jumps.
 // VELMORA_KEEP_PICTURES names a folder for the pictures.
 
 #include <gtest/gtest.h>
@@ -45,6 +47,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/world/region.h"
+#include "tq/world/world.h"
 
 namespace tq {
 namespace {
@@ -80,6 +83,9 @@ constexpr double kFleckLevels = 3.0;
 constexpr double kFleckShare = 0.0003;
 // The share of nearly white pixels a preset may add to Lowest's.
 constexpr double kFloodShare = 0.01;
+// A brightness step down the sky: the median luma of a row against the row
+// two below it, beyond twice the gradient's own slope, in 8-bit levels.
+constexpr double kRowStepLevels = 2.5;
 
 double BackdropLuma(sf::Color c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 int BackdropGap(sf::Color a, sf::Color b) {
@@ -309,6 +315,46 @@ TEST_P(BackdropPictures, EveryPresetShowsTheForestsBackdropUnderLowestsSky) {
     EXPECT_LE(static_cast<double>(v.flecks), kFleckShare * static_cast<double>(v.sky))
         << v.flecks << " flecks over " << v.sky << " sky pixels";
     EXPECT_LE(v.floodShare, kFloodShare) << "nearly white beyond Lowest's";
+  }
+}
+
+// The median luma of each row over the pixels of Lowest's sky that the
+// layers leave as the bare sky is (NaN where too few are).
+std::vector<double> SkyRowMedians(const sf::Image& shown, const sf::Image& bare, const std::vector<bool>& skyMask) {
+  std::vector<double> medians(kBackdropH, std::nan(""));
+  for (unsigned y = 0; y < kBackdropH; ++y) {
+    std::vector<double> row;
+    for (unsigned x = 0; x < kBackdropW; ++x) {
+      if (skyMask[y * kBackdropW + x] && BackdropGap(shown.getPixel(x, y), bare.getPixel(x, y)) <= 6)
+        row.push_back(BackdropLuma(shown.getPixel(x, y)));
+    }
+    if (row.size() < kBackdropW / 4) continue;
+    std::nth_element(row.begin(), row.begin() + static_cast<long>(row.size() / 2), row.end());
+    medians[y] = row[row.size() / 2];
+  }
+  return medians;
+}
+
+TEST_P(BackdropPictures, TheOpenSkyHasNoBrightnessStepDownTheView) {
+  ASSERT_NO_FATAL_FAILURE(enterForest());
+  findSky(settle());
+  for (const test::QualityPreset& preset : test::kQualityPresets) {
+    SCOPED_TRACE(preset.shown);
+    ASSERT_NO_FATAL_FAILURE(test::ChoosePresetAsApplyDoes(preset.preset));
+    const sf::Image shown = settle();
+    const sf::Image bare = withoutLayers();
+    const std::vector<double> m = SkyRowMedians(shown, bare, skyMask);
+    std::vector<double> slopes;
+    for (unsigned y = 2; y < kBackdropH; ++y) {
+      if (!std::isnan(m[y]) && !std::isnan(m[y - 2])) slopes.push_back(m[y] - m[y - 2]);
+    }
+    ASSERT_GT(slopes.size(), kBackdropH / 8) << "too little open sky";
+    std::nth_element(slopes.begin(), slopes.begin() + static_cast<long>(slopes.size() / 2), slopes.end());
+    const double slope = slopes[slopes.size() / 2];
+    for (unsigned y = 2; y < kBackdropH; ++y) {
+      if (std::isnan(m[y]) || std::isnan(m[y - 2])) continue;
+      EXPECT_LT(std::abs(m[y] - m[y - 2] - slope), kRowStepLevels) << "a brightness step at row " << y - 1;
+    }
   }
 }
 
