@@ -16,6 +16,7 @@
 
 #include "tq/component/animal.h"
 #include "tq/generator/shapes/rectangles.h"
+#include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicscontrol.h"
@@ -330,6 +331,42 @@ bool BodyFitsColumn(double x, double feet, double head) {
   return true;
 }
 
+// Finds a solid fixture of another body (a block or a solid object's box)
+// overlapping a box.
+class SolidInBox : public b2QueryCallback {
+ public:
+  SolidInBox(const b2Body* self, const b2AABB& box) : mSelf(self), mBox(box) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    if (fixture->GetBody() == mSelf || fixture->IsSensor()) return true;
+    const auto kind = static_cast<FixtureKind>(FixtureKindValue(fixture));
+    if (kind != FixtureKind::BlockFull && kind != FixtureKind::BlockLeftSlope && kind != FixtureKind::BlockRightSlope) {
+      return true;
+    }
+    if (!b2TestOverlap(fixture->GetAABB(0), mBox)) return true;
+    found = true;
+    return false;
+  }
+  bool found = false;
+
+ private:
+  const b2Body* mSelf;
+  b2AABB mBox;
+};
+
+// Whether a body of that size, its feet on row y, would meet something
+// solid on its way from x0 to x1: the step-up reads the block grid for its
+// clearance, and an object's box (a chest two cells high) is not in it.
+bool StepMeetsSolid(b2World* world, const b2Body* self, const sf::Vector2f& size, double x0, double x1, double y) {
+  if (world == nullptr) return false;
+  const float hw = size.x / 2.0f;
+  b2AABB box;
+  box.lowerBound = {static_cast<float>(std::min(x0, x1)) - hw + 0.05f, static_cast<float>(y) + 0.05f};
+  box.upperBound = {static_cast<float>(std::max(x0, x1)) + hw - 0.05f, static_cast<float>(y) + size.y - 0.05f};
+  SolidInBox query(self, box);
+  world->QueryAABB(&query, box);
+  return query.found;
+}
+
 }  // namespace
 
 // ---- block tests ----
@@ -502,12 +539,15 @@ void PhysicsSystem::controlHumanoid(Entity& entity, Physics& physics, double dt)
                                   static_cast<int>(std::floor(p.y - offset.y + 0.25)));
           const World* world = gCore != nullptr ? gCore->world : nullptr;
           const sf::Vector2i landing(static_cast<int>(p.x + 2.0 * dir), static_cast<int>(cell.y + 0.9));
+          const double stepX = cell.x + 0.5 + 0.6 * dir;
+          const double stepY = cell.y + 1.0;
           if (world != nullptr && HasStepClearance(cell, dir) && !IsCellBelowPassable(cell) &&
-              InsideRect(world->bounds, landing, 0)) {
+              InsideRect(world->bounds, landing, 0) &&
+              !StepMeetsSolid(mBodyWorld.get(), body, physics.size, stepX, cell.x + dir + 0.5, stepY)) {
             EvSetPosition position;
             position.entity = entity.id;
-            position.x = cell.x + 0.5 + 0.6 * dir;
-            position.y = cell.y + 1.0;
+            position.x = stepX;
+            position.y = stepY;
             position.instant = true;
             stream(position);
             EvSetVelocity velocity;
