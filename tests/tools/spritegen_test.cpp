@@ -238,6 +238,28 @@ TEST(SpriteBuild, GibsAreDrawnInTheirKeyColoursAloneAndCarryThem) {
   EXPECT_EQ(built.database.maps[0].header.keyColours[0], spritedb::kEmptyColour);
 }
 
+// A chest's box is its frame: the picture reaches the frame's every edge,
+// so what a player sees is what stops them (one drawn a cell short of its
+// box stood on air).
+TEST(SpriteBuild, AChestFillsItsFrame) {
+  const auto specs = Parse(R"({"sprites": [
+      {"name": "sprite/wo/chest_a", "kind": "wo", "shape": "chest", "size": [16, 16], "modes": [{"name": "wrld"}]},
+      {"name": "sprite/wo/chest_b", "kind": "wo", "shape": "chest", "size": [24, 16], "modes": [{"name": "wrld"}]}]})");
+  BuiltSprites built;
+  std::string error;
+  ASSERT_TRUE(BuildSprites(specs, 64, built, error)) << error;
+  for (const auto& map : built.database.maps) {
+    SCOPED_TRACE(std::string(map.header.nameText()));
+    const auto& f = map.modes[0].frames[0].header;
+    for (int y = f.top; y < f.top + f.height; ++y) {
+      for (int x = f.left; x < f.left + f.width; ++x) {
+        EXPECT_GT(built.sheet.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a, 0)
+            << "pixel " << x - f.left << "," << y - f.top;
+      }
+    }
+  }
+}
+
 TEST(SpriteBuild, TheSameManifestDrawsTheSameSheet) {
   const auto specs = Parse(R"({"sprites": [
       {"name": "sprite/wo/plant_fern", "kind": "plant", "size": [8, 16], "modes": [{"name": "wrld", "frames": 2}]},

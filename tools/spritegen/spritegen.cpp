@@ -540,10 +540,13 @@ void DrawWorldObject(const SpriteSpec& spec, const SpritePalette& pal, int frame
     c.set(w - 2, h / 2, kGold);
     c.strokeRect(0, 0, w, h, kInk);
   } else if (shape == "chest") {
-    c.fillRect(0, h / 4, w, h - h / 4, pal.base);
-    c.fillRect(0, h / 4, w, std::max(1, h / 4), pal.light);
-    c.fillRect(w / 2 - 1, h / 2 - 1, 2, 3, kGold);
-    c.strokeRect(0, h / 4, w, h - h / 4, kInk);
+    // The whole frame: a chest's box is its frame, and a player has to see
+    // how high it stands to jump it.
+    c.fillRect(0, 0, w, h, pal.base);
+    c.fillRect(0, 0, w, std::max(1, h / 4), pal.light);
+    c.fillRect(0, h / 4, w, 1, pal.dark);
+    c.fillRect(w / 2 - 1, h / 4, 2, 3, kGold);
+    c.strokeRect(0, 0, w, h, kInk);
   } else if (shape == "window") {
     c.fillRect(0, 0, w, h, pal.dark);
     c.fillRect(1, 1, w - 2, h - 2, kGlass);
