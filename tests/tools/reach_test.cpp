@@ -328,6 +328,23 @@ TEST_F(ReachTest, AWalkTakesALadderBesideItOnlyWhereTheBodyGetsNearEnoughToTouch
   EXPECT_TRUE(RouteMoves(route(false), {14, 2}, {15, 3}, true)) << velmora::reach::DescribeRoute(route(false));
 }
 
+TEST_F(ReachTest, AJumpComingDownOntoAPlatformLandsOnIt) {
+  // A jump off a ledge over a plank: the feet come down onto the plank's top
+  // on the way, and the game's platform holds them there, so no jump's arc
+  // passes down through it to the floor beyond.
+  const auto route = [&](bool plank) {
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 9, kBedrock).paint(10, 2, 15, 9, kAir).paint(0, 10, 9, 12, kBedrock).door(30, 10, 0);
+    if (plank) built.paint(14, 10, 15, 10, kPlank);
+    const ArrivalReach reach = from(built.map, {5, 13}, kit);
+    EXPECT_TRUE(reach.goals[0].reached);
+    return reach.goals[0].route.value_or(velmora::reach::Route{});
+  };
+  EXPECT_TRUE(RouteMoves(route(false), {9, 13}, {16, 10})) << velmora::reach::DescribeRoute(route(false));
+  const velmora::reach::Route overPlank = route(true);
+  EXPECT_FALSE(RouteMoves(overPlank, {9, 13}, {16, 10})) << velmora::reach::DescribeRoute(overPlank);
+}
+
 TEST_F(ReachTest, ARefusedMoveIsNotTakenAgain) {
   // A play found the game does not make a move: the check goes another way
   // (over the cell with a jump), and with every way past refused, none.
@@ -396,10 +413,12 @@ TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
 
 TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
   // A flooded tunnel three rows high, the head under all the way, between
-  // two dry halls: thirty cells are swum on one breath, forty-eight are not.
-  for (const int length : {30, 48}) {
-    MapBuilder built(80, 20, kBedrock);
-    built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, 4, kAir).paint(11 + length, 2, 78, 12, kAir);
+  // two dry halls: thirty cells are swum on one breath, a hundred and thirty
+  // would drown the player (a lungful, then the health a point every two
+  // seconds).
+  for (const int length : {30, 130}) {
+    MapBuilder built(180, 20, kBedrock);
+    built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, 4, kAir).paint(11 + length, 2, 178, 12, kAir);
     built.door(11 + length + 5, 2, 0);
     for (int x = 11; x <= 10 + length; ++x) {
       for (int y = 2; y <= 4; ++y) built.map.at(x, y).swim = true;

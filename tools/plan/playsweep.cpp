@@ -21,6 +21,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/component/breather.h"
+#include "tq/component/health.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
@@ -140,12 +141,16 @@ int HotbarSolidBlocks(const tq::RegionScene& scene) {
   return blocks;
 }
 
-// The seconds of the player's lung spent under water so far.
+// Of the seconds the check lets a way stay under water (a full lung and
+// the health drowning takes), those the player has spent: the breath gone
+// and every point of health lost, two seconds of drowning each.
 double BreathUsed(const tq::RegionScene& scene) {
   tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
-  if (!player.has<tq::Breather>()) return 0.0;
+  if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return 0.0;
   const tq::Breather& lung = player.get<tq::Breather>();
-  return std::max(0.0, static_cast<double>(lung.maxBreath - lung.breath));
+  const tq::Health& health = player.get<tq::Health>();
+  const double left = lung.breath + 2.0 * std::max(0.0f, health.health - 1.0f);
+  return std::max(0.0, reach::PlayerMovement().breath - left);
 }
 
 // The tools a player has made by now, into the inventory as a pickup puts

@@ -58,10 +58,12 @@ constexpr double kPlaceMarginUpDown = 0.35;
 constexpr double kSkins = 2.0 * static_cast<double>(b2_polygonRadius);
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
-// The player's lung: seconds with the head under water before drowning
-// starts to hurt. A way under water takes about this long a cell moved and
-// a block dug (the mining's hold, and the aim).
-constexpr double kPlayerBreath = 20.0;
+// The player's lung and health: twenty seconds with the head under water
+// before drowning starts to hurt, then a point of the twenty a couple of
+// seconds; a way under water leaves some health, as a fall must. It takes
+// about this long a cell moved and a block dug (the mining's hold, and the
+// aim).
+constexpr double kPlayerBreath = 20.0 + 2.0 * (20.0 - 1.0);
 constexpr double kUnderwaterSecondsPerCell = 0.5;
 constexpr double kUnderwaterSecondsPerDig = 1.5;
 // How far from a goal's anchor the player stands to use it.
@@ -1052,10 +1054,25 @@ class Flooder {
     // Six samples a column, and at least three a row of the way up and
     // down: a steep drop passed a slope between two samples.
     const int steps = std::max(6 * n, static_cast<int>(std::ceil((2.0 * apex - dy) * 3.0)));
+    double feetBefore = y;
     for (int i = 0; i <= steps; ++i) {
       const double s = static_cast<double>(i) * n / steps;
       const double lift = i == steps ? dy : a * s * s + b * s;
       const double centre = x + 0.5 + side * s;
+      // On the way down the feet land on a platform (a ladder's top among
+      // them) they come down onto before the landing: no jump falls
+      // through one.
+      const double feet = y + lift;
+      if (feet < feetBefore) {
+        const int column = static_cast<int>(std::floor(centre));
+        // The platforms whose tops (a row's top edge) the feet passed down.
+        for (int top = static_cast<int>(std::floor(feet)) + 1; top <= static_cast<int>(std::floor(feetBefore)); ++top) {
+          const std::uint8_t kind = mGrid.kind(column, top - 1);
+          const bool ladderTop = kind == kLadder && mGrid.kind(column, top) != kLadder;
+          if (kind == kFloor || ladderTop) return false;
+        }
+      }
+      feetBefore = feet;
       const int left = static_cast<int>(std::floor(centre - kBodyHalfWidth));
       const int right = static_cast<int>(std::floor(centre + kBodyHalfWidth));
       const int bottom = static_cast<int>(std::floor(y + lift + 0.01));

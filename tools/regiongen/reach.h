@@ -59,8 +59,8 @@ struct Movement {
   // jump or up held and jumps off the surface); without, the body swims
   // across and sinks, and jumps from the ground or a ladder only.
   bool swimsUp = true;
-  // Seconds the head may stay under water on the way (the player's lung);
-  // 0: no limit.
+  // Seconds the head may stay under water on the way (the player's lung and
+  // the health drowning takes before the last point); 0: no limit.
   double breath = 0.0;
   double breathUsed = 0.0;  // of it, the seconds the head has been under at the start
   // Moves (from a feet cell to a feet cell) a play found the game does not

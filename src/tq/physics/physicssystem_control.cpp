@@ -331,17 +331,17 @@ bool BodyFitsColumn(double x, double feet, double head) {
   return true;
 }
 
-// Finds a solid fixture of another body (a block or a solid object's box)
-// overlapping a box.
+// Finds a full solid fixture of another body (a block or a solid object's
+// box) overlapping a box.
 class SolidInBox : public b2QueryCallback {
  public:
   SolidInBox(const b2Body* self, const b2AABB& box) : mSelf(self), mBox(box) {}
   bool ReportFixture(b2Fixture* fixture) override {
     if (fixture->GetBody() == mSelf || fixture->IsSensor()) return true;
     const auto kind = static_cast<FixtureKind>(FixtureKindValue(fixture));
-    if (kind != FixtureKind::BlockFull && kind != FixtureKind::BlockLeftSlope && kind != FixtureKind::BlockRightSlope) {
-      return true;
-    }
+    // Full boxes only: a ramp rising the way the body walks never blocks the
+    // step (the clearance's own rule), and a slope's bounds are its whole cell.
+    if (kind != FixtureKind::BlockFull) return true;
     if (!b2TestOverlap(fixture->GetAABB(0), mBox)) return true;
     found = true;
     return false;
