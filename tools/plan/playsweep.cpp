@@ -482,12 +482,13 @@ class RegionPlayer {
       if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
       const reach::RegionMap now = reach::MapOfWorld();
       // A body held on a block's lip stands in a cell the check has as air:
-      // the way on starts from the block's top beside it, a step away.
+      // the way on starts from the block's top beside it, a step away. Feet
+      // on an object's top a hair under a row's edge are counted in the
+      // object's cells: the way on starts a row up.
       std::optional<reach::Route> onward;
-      for (const int side : {0, -1, 1}) {
+      for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
         const reach::ArrivalReach again =
-            CheckHere(now, at + sf::Vector2i(side, 0), claims.tools, HotbarSolidBlocks(scene), refused,
-                      BreathUsed(scene));
+            CheckHere(now, at + off, claims.tools, HotbarSolidBlocks(scene), refused, BreathUsed(scene));
         for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
           const reach::Goal& same = now.goals[g];
           if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
