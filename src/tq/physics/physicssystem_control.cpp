@@ -331,40 +331,39 @@ bool BodyFitsColumn(double x, double feet, double head) {
   return true;
 }
 
-// Finds a full solid fixture of another body (a block or a solid object's
-// box) overlapping a box.
-class SolidInBox : public b2QueryCallback {
+// The world's blocking fixtures by the shared query rule (no opened door, no
+// platform, ladder or web, not the body's own) that are full boxes
+// overlapping the box: a slope's bounds are its whole cell, and a ramp
+// rising the way the body walks never blocks the step (the clearance's own
+// rule).
+class FullBoxInBox : public CollidableWorldCallback {
  public:
-  SolidInBox(const b2Body* self, const b2AABB& box) : mSelf(self), mBox(box) {}
-  bool ReportFixture(b2Fixture* fixture) override {
-    if (fixture->GetBody() == mSelf || fixture->IsSensor()) return true;
-    const auto kind = static_cast<FixtureKind>(FixtureKindValue(fixture));
-    // Full boxes only: a ramp rising the way the body walks never blocks the
-    // step (the clearance's own rule), and a slope's bounds are its whole cell.
-    if (kind != FixtureKind::BlockFull) return true;
-    if (!b2TestOverlap(fixture->GetAABB(0), mBox)) return true;
-    found = true;
-    return false;
+  FullBoxInBox(PhysicsSystem* system, EntityID self, const b2AABB& box) : CollidableWorldCallback(system), mBox(box) {
+    mIgnore = self;
   }
-  bool found = false;
+  using CollidableWorldCallback::ReportFixture;
+  bool ReportFixture(b2Fixture* fixture) override {
+    if (FixtureKindOf(fixture) != FixtureKind::BlockFull || !b2TestOverlap(fixture->GetAABB(0), mBox)) return true;
+    return CollidableWorldCallback::ReportFixture(fixture);
+  }
 
  private:
-  const b2Body* mSelf;
   b2AABB mBox;
 };
 
 // Whether a body of that size, its feet on row y, would meet something
 // solid on its way from x0 to x1: the step-up reads the block grid for its
 // clearance, and an object's box (a chest two cells high) is not in it.
-bool StepMeetsSolid(b2World* world, const b2Body* self, const sf::Vector2f& size, double x0, double x1, double y) {
+bool StepMeetsSolid(PhysicsSystem& system, EntityID self, const sf::Vector2f& size, double x0, double x1, double y) {
+  b2World* world = system.bodyWorld();
   if (world == nullptr) return false;
   const float hw = size.x / 2.0f;
   b2AABB box;
   box.lowerBound = {static_cast<float>(std::min(x0, x1)) - hw + 0.05f, static_cast<float>(y) + 0.05f};
   box.upperBound = {static_cast<float>(std::max(x0, x1)) + hw - 0.05f, static_cast<float>(y) + size.y - 0.05f};
-  SolidInBox query(self, box);
+  FullBoxInBox query(&system, self, box);
   world->QueryAABB(&query, box);
-  return query.found;
+  return query.mHit;
 }
 
 }  // namespace
@@ -543,7 +542,7 @@ void PhysicsSystem::controlHumanoid(Entity& entity, Physics& physics, double dt)
           const double stepY = cell.y + 1.0;
           if (world != nullptr && HasStepClearance(cell, dir) && !IsCellBelowPassable(cell) &&
               InsideRect(world->bounds, landing, 0) &&
-              !StepMeetsSolid(mBodyWorld.get(), body, physics.size, stepX, cell.x + dir + 0.5, stepY)) {
+              !StepMeetsSolid(*this, entity.id, physics.size, stepX, cell.x + dir + 0.5, stepY)) {
             EvSetPosition position;
             position.entity = entity.id;
             position.x = stepX;
