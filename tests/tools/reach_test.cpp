@@ -294,9 +294,7 @@ TEST_F(ReachTest, AHeldJumpBesideALipRisesLess) {
 bool RouteMoves(const velmora::reach::Route& route, sf::Vector2i from, sf::Vector2i to, bool walks = false) {
   for (const velmora::reach::RouteStep& step : route.steps) {
     if (walks && step.kind != velmora::reach::MoveKind::Walk) continue;
-    std::vector<sf::Vector2i> cells{step.from};
-    cells.insert(cells.end(), step.via.begin(), step.via.end());
-    cells.push_back(step.to);
+    const std::vector<sf::Vector2i> cells = step.feetCells();
     for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
       if (cells[i] == from && cells[i + 1] == to) return true;
     }

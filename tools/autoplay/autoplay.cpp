@@ -252,13 +252,7 @@ class Driver {
     return cell;
   }
   // A ladder in the body's column, from the feet up.
-  bool ladderAtBody() const {
-    const sf::Vector2i feet = feetCell();
-    for (int row = feet.y; row < feet.y + kBodyRows; ++row) {
-      if (LadderAt({feet.x, row})) return true;
-    }
-    return false;
-  }
+  bool ladderAtBody() const { return LadderInBodyAt(feetCell()); }
   // A ladder starting just over the head: up takes it (the game jumps the
   // body to it).
   bool ladderOverHead() const { return LadderAt({feetCell().x, feetCell().y + kBodyRows}); }
@@ -272,15 +266,16 @@ class Driver {
     }
     return false;
   }
-  // Whether a walk's way rises a row onto a ladder on the way (live world).
-  static bool ClimbsALadder(const RouteStep& step, sf::Vector2i offset) {
-    sf::Vector2i before = step.from;
-    for (std::size_t i = 0; i <= step.via.size(); ++i) {
-      const sf::Vector2i cell = i < step.via.size() ? step.via[i] : step.to;
-      if (cell.y != before.y && LadderInBodyAt(cell + offset)) return true;
-      before = cell;
+  // For each cell of a walk's way after its start (the cells between, then
+  // the end), whether the way rises or sinks a row there onto a ladder in
+  // the live world.
+  static std::vector<bool> LadderRows(const RouteStep& step, sf::Vector2i offset) {
+    const std::vector<sf::Vector2i> cells = step.feetCells();
+    std::vector<bool> rows;
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+      rows.push_back(cells[i].y != cells[i - 1].y && LadderInBodyAt(cells[i] + offset));
     }
-    return false;
+    return rows;
   }
   // A ladder among the rows a body standing in the cell fills.
   static bool LadderInBodyAt(sf::Vector2i feet) {
@@ -551,6 +546,7 @@ class Driver {
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
       if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*mSwimRow));
+      const int way = column + 0.5 > position().x ? 1 : -1;
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
       // Over the row, a body still held by a ladder it has left behind is
@@ -560,7 +556,6 @@ class Driver {
         const bool under = feetCell().y < *mSwimRow;
         const bool climbing = physics().climbing;
         // On a ladder against a wall the way on, a player climbs over it.
-        const int way = column + 0.5 > position().x ? 1 : -1;
         const bool walled = climbing && !inColumn(column) && wallAhead(way);
         // A ladder beside the body the way on, where the row is higher than
         // the body steps: up takes it where the body touches it.
@@ -572,9 +567,8 @@ class Driver {
       // Climbing to the row, the body keeps to its ladder until it is there:
       // sideways it would leave the ladder under a cell whose ladder is not
       // yet within its reach and fall. Held by a ceiling, it goes on across.
-      const int toward = column + 0.5 > position().x ? 1 : -1;
       const bool keepsToLadder = mSwimRow && physics().climbing && feetCell().y < *mSwimRow && vy() >= 0.0 &&
-                                 !inColumn(column) && !ladderBesideBody(toward);
+                                 !inColumn(column) && !ladderBesideBody(way);
       if (keepsToLadder) {
         steerKeys(0);
       } else if (airborne >= 3) {
@@ -1030,7 +1024,8 @@ class Driver {
     // A long walk digs on the way, each cell once it is within reach; any
     // other move digs its cells before it starts.
     const bool digsAlong = step.kind == MoveKind::Walk && !step.via.empty() &&
-                           (!step.dug.empty() || ClimbsALadder(step, mOptions.worldOffset));
+                           (!step.dug.empty() || std::ranges::any_of(LadderRows(step, mOptions.worldOffset),
+                                                                     [](bool row) { return row; }));
     if (!digsAlong) {
       for (const sf::Vector2i& cell : step.dug) dig(toWorld(cell));
     }
@@ -1115,11 +1110,7 @@ class Driver {
     // Where the way climbs a ladder a row, the walk goes cell by cell, each
     // row climbed before the next column: a walk straight to its end leaves
     // the ladder sideways.
-    std::vector<bool> climbed(stops.size(), false);
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-      const int before = i == 0 ? toWorld(step.from).y : stops[i - 1].y;
-      climbed[i] = stops[i].y != before && LadderInBodyAt(stops[i]);
-    }
+    const std::vector<bool> climbed = LadderRows(step, mOptions.worldOffset);
     digInReach();
     for (std::size_t i = 0; i < stops.size(); ++i) {
       if (pending.empty()) {

@@ -114,9 +114,7 @@ std::optional<std::pair<sf::Vector2i, sf::Vector2i>> FailedMove(const reach::Rou
   if (result.step < 0 || result.step >= static_cast<int>(route.steps.size())) return std::nullopt;
   const reach::RouteStep& step = route.steps[static_cast<std::size_t>(result.step)];
   if (step.via.empty()) return std::make_pair(step.from, step.to);
-  std::vector<sf::Vector2i> cells{step.from};
-  cells.insert(cells.end(), step.via.begin(), step.via.end());
-  cells.push_back(step.to);
+  const std::vector<sf::Vector2i> cells = step.feetCells();
   for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
     if (cells[i].x == result.feet.x) return std::make_pair(cells[i], cells[i + 1]);
   }
@@ -486,9 +484,10 @@ class RegionPlayer {
       // on an object's top a hair under a row's edge are counted in the
       // object's cells: the way on starts a row up.
       std::optional<reach::Route> onward;
+      const int carried = HotbarSolidBlocks(scene);
+      const double breathUsed = BreathUsed(scene);
       for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
-        const reach::ArrivalReach again =
-            CheckHere(now, at + off, claims.tools, HotbarSolidBlocks(scene), refused, BreathUsed(scene));
+        const reach::ArrivalReach again = CheckHere(now, at + off, claims.tools, carried, refused, breathUsed);
         for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
           const reach::Goal& same = now.goals[g];
           if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {

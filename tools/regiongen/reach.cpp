@@ -114,8 +114,9 @@ struct Grid {
   // (to 0.3 and 0.85 of the cell), which the rest of the body passes.
   std::vector<std::uint8_t> steps;
 
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint8_t kind(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return kSolid;
+    if (!inside(x, y)) return kSolid;
     return kinds[static_cast<std::size_t>(y) * width + x];
   }
   std::uint8_t breaking(int x, int y) const {
@@ -425,8 +426,7 @@ class Flooder {
     mRise.back() += mMove.jumpRise - PlayerMovement().jumpRise;
     mFullApex = mRise.back();
     for (const auto& [from, to] : mMove.refusedMoves) {
-      const auto inside = [&grid](sf::Vector2i c) { return c.x >= 0 && c.y >= 0 && c.x < grid.width && c.y < grid.height; };
-      if (inside(from) && inside(to)) {
+      if (grid.inside(from.x, from.y) && grid.inside(to.x, to.y)) {
         mRefused.insert({from.y * grid.width + from.x, to.y * grid.width + to.x});
       }
     }
@@ -599,6 +599,8 @@ class Flooder {
     if (meets > leaves + 1 || fromSlope) return false;
     return mGrid.kind(x + d, meets - 1) == kSolid;
   }
+  // A ladder's top cell: the platform over it holds a body from above.
+  bool ladderTopAt(int x, int y) const { return mGrid.kind(x, y) == kLadder && mGrid.kind(x, y + 1) != kLadder; }
   bool sideClear(int x, int y) const {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       const std::uint8_t kind = mGrid.kind(x, y + k);
@@ -792,14 +794,13 @@ class Flooder {
   bool lipInto(int x, int top, int side) const {
     const int bx = x - side;
     const int by = top - 1;
-    const auto inside = [this](int cx, int cy) { return cx >= 0 && cy >= 0 && cx < mGrid.width && cy < mGrid.height; };
     const auto empty = [&](int cx, int cy) {
-      return inside(cx, cy) && mGrid.block(cx, cy) == 0 && mGrid.kind(cx, cy) != kFloor;
+      return mGrid.inside(cx, cy) && mGrid.block(cx, cy) == 0 && mGrid.kind(cx, cy) != kFloor;
     };
-    if (!inside(bx, by) || !inside(bx, top) || !empty(x, by) || !empty(x + side, by)) return false;
+    if (!mGrid.inside(bx, by) || !mGrid.inside(bx, top) || !empty(x, by) || !empty(x + side, by)) return false;
     const std::uint8_t kind = mGrid.kind(bx, by);
     const bool lips = (kind == kSolid && mGrid.block(bx, by) != 0) || (kind == kFloor && mGrid.block(bx, by) != 0) ||
-                      (kind == kLadder && mGrid.kind(bx, top) != kLadder);
+                      ladderTopAt(bx, by);
     return lips && mGrid.kind(bx, top) == kAir && !mGrid.isWeb(bx, top);
   }
 
@@ -896,7 +897,7 @@ class Flooder {
     // sides (`beside`: a ladder in the next columns counts too).
     const auto ladderTop = [&](int row, bool beside) {
       for (int cx = beside ? x - 1 : x; cx <= (beside ? x + 1 : x); ++cx) {
-        if (mGrid.kind(cx, row) == kLadder && mGrid.kind(cx, row + 1) != kLadder) return true;
+        if (ladderTopAt(cx, row)) return true;
       }
       return false;
     };
@@ -1067,9 +1068,7 @@ class Flooder {
         const int column = static_cast<int>(std::floor(centre));
         // The platforms whose tops (a row's top edge) the feet passed down.
         for (int top = static_cast<int>(std::floor(feet)) + 1; top <= static_cast<int>(std::floor(feetBefore)); ++top) {
-          const std::uint8_t kind = mGrid.kind(column, top - 1);
-          const bool ladderTop = kind == kLadder && mGrid.kind(column, top) != kLadder;
-          if (kind == kFloor || ladderTop) return false;
+          if (mGrid.kind(column, top - 1) == kFloor || ladderTopAt(column, top - 1)) return false;
         }
       }
       feetBefore = feet;

@@ -50,6 +50,14 @@ struct RouteStep {
   // A walk merged from one-column walks: the feet cells between from and
   // to, in order.
   std::vector<sf::Vector2i> via;
+  // The feet cells the step stands in, in order: from, the cells between,
+  // to.
+  std::vector<sf::Vector2i> feetCells() const {
+    std::vector<sf::Vector2i> cells{from};
+    cells.insert(cells.end(), via.begin(), via.end());
+    cells.push_back(to);
+    return cells;
+  }
 };
 
 struct Route {
