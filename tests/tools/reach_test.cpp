@@ -254,6 +254,20 @@ TEST_F(ReachTest, NothingIsDugFromALadder) {
   EXPECT_TRUE(from(plugged, {4, 2}, kit).goals[1].reached);
 }
 
+TEST_F(ReachTest, NothingIsDugAfloat) {
+  // A pool against a wall with a plug of dirt in it, the goal beyond. The
+  // body stands on the pool's floor and digs a plug at the floor's level;
+  // one higher up it would dig only afloat, which the game refuses.
+  for (const int plug : {2, 8}) {
+    MapBuilder built(40, 30, kBedrock);
+    built.paint(2, 2, 14, 20, kAir).paint(16, 2, 30, 12, kAir).paint(15, plug, 15, plug + 2, kDirt).door(25, 2, 0);
+    for (int x = 2; x <= 14; ++x) {
+      for (int y = 2; y <= 12; ++y) built.map.at(x, y).swim = true;
+    }
+    EXPECT_EQ(from(built.map, {8, 2}, kit).goals[0].reached, plug == 2) << "plug at row " << plug;
+  }
+}
+
 TEST_F(ReachTest, NoFallDownAColumnBetweenLipsOnBothSides) {
   // A shelf whose left end overhangs a column, and a lone block a row lower
   // on the column's far side: the physics' lip of each reaches into the

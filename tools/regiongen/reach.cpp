@@ -809,7 +809,8 @@ class Flooder {
     // The game lets a player mine only with the feet on the ground: a body
     // climbing or swimming digs nothing on its way.
     const bool digs = onGround(x, y);
-    const bool walkDigs = digs || !touchesLadder(x, y);
+    // Nor does a body the water holds off the ground.
+    const bool walkDigs = digs || (!touchesLadder(x, y) && !swims(x, y));
     for (const int d : {-1, 1}) {
       // A walk, digging through what the tools break.
       if (fits(x + d, y, walkDigs) && overSlopeTop(x, y, d)) {
