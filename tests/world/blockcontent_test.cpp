@@ -126,6 +126,18 @@ TEST_F(BlockContent, SlopesBelongToTheirBlocks) {
   EXPECT_EQ(ResolveSlopedBlock(0), 0);
 }
 
+TEST_F(BlockContent, AHangingMossColumnIsOneLadder) {
+  // The forests hang moss ladders as a top piece over plain pieces, often
+  // one column under another: the physics joins ladder cells of one base
+  // and puts a platform over the last, so the pieces must share a base or a
+  // platform stands inside the column.
+  const std::uint16_t moss = FindForegroundBlockId("LADDER_MOSS");
+  const std::uint16_t top = FindForegroundBlockId("LADDER_MOSS_TOP");
+  EXPECT_TRUE(manager().sameBaseBlock(moss, top));
+  EXPECT_TRUE(manager().sameBaseBlock(top, moss));
+  EXPECT_EQ(fg("LADDER_MOSS_TOP").collision, COLLISION_TYPE_LADDER);
+}
+
 TEST_F(BlockContent, BlocksBehaveAsTheirNamesSay) {
   for (const char* name : ForegroundBlockNames()) {
     const std::string key = name;
