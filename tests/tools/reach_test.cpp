@@ -672,6 +672,21 @@ TEST_F(ReachTest, WorldObjectsAreInTheWayStoodOnOrTakeTheRightClick) {
     built.map.objects.push_back(crate);
     EXPECT_EQ(from(built.map, {4, 2}, kit).goals[0].reached, room == 4) << room;
   }
+  // A barrel beside a one-cell hole down to the goal, reaching into the
+  // hole's column: by a tenth of a cell the body still drops past it, by
+  // half a cell the hole is too narrow for the body (0.8 wide).
+  for (const double reach : {0.1, 0.45}) {
+    MapBuilder built(30, 20, kBedrock);
+    built.paint(2, 10, 27, 18, kAir).paint(15, 2, 15, 9, kAir).door(15, 2, 1);
+    velmora::reach::ObjectBox barrel = chest;
+    barrel.interactive = false;
+    barrel.left = 13.0 + reach;
+    barrel.right = 15.0 + reach;
+    barrel.bottom = 10.0;
+    barrel.top = 12.0;
+    built.map.objects.push_back(barrel);
+    EXPECT_EQ(from(built.map, {5, 10}, kit).goals[0].reached, reach < 0.2) << reach;
+  }
   // A closed door in the corridor: the player opens it; locked, it shuts
   // the way.
   for (const bool locked : {false, true}) {
