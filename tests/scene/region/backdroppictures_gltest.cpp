@@ -17,7 +17,9 @@
 //   layers shows;
 // - no flood: no more nearly white pixels than Lowest has, give or take.
 // - no step down the sky: from row to row the open sky's brightness follows
-//   the sky's gradient, with no line across the view where it jumps.
+//   the sky's gradient, with no line across the view where it jumps;
+// - no dark column: no one-pixel column of the frame is darker than both of
+//   its neighbours down most of the view.
 // VELMORA_KEEP_PICTURES names a folder for the pictures.
 
 #include <gtest/gtest.h>
@@ -83,6 +85,10 @@ constexpr double kFleckLevels = 3.0;
 constexpr double kFleckShare = 0.0003;
 // The share of nearly white pixels a preset may add to Lowest's.
 constexpr double kFloodShare = 0.01;
+// A dark column down the frame: darker than both neighbours in more than
+// kColumnShare of the rows where anything shows (a column darkened by 5%
+// is so in about four rows of five, the frames' own columns in under half).
+constexpr double kColumnShare = 0.65;
 // A brightness step down the sky: the median luma of a row against the row
 // two below it, beyond twice the gradient's own slope, in 8-bit levels.
 constexpr double kRowStepLevels = 2.5;
@@ -315,6 +321,9 @@ TEST_P(BackdropPictures, EveryPresetShowsTheForestsBackdropUnderLowestsSky) {
     EXPECT_LE(static_cast<double>(v.flecks), kFleckShare * static_cast<double>(v.sky))
         << v.flecks << " flecks over " << v.sky << " sky pixels";
     EXPECT_LE(v.floodShare, kFloodShare) << "nearly white beyond Lowest's";
+    const std::vector<unsigned> columns = test::DarkFrameColumns(shown, kColumnShare);
+    EXPECT_TRUE(columns.empty()) << columns.size() << " dark one-pixel columns down the frame, the first at x = "
+                                 << columns.front();
   }
 }
 

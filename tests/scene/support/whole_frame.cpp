@@ -5,6 +5,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -70,6 +71,28 @@ sf::Image DrawWholeFrame(Scene& scene, bool withUi) {
   grab.update(window);
   window.display();
   return grab.copyToImage();
+}
+
+std::vector<unsigned> DarkFrameColumns(const sf::Image& image, double share) {
+  // Rows where a neighbour is nearly black show nothing a line could darken.
+  constexpr double kShown = 16.0;
+  const sf::Vector2u size = image.getSize();
+  auto luma = [&](unsigned x, unsigned y) {
+    const sf::Color c = image.getPixel(x, y);
+    return (c.r + c.g + c.b) / 3.0;
+  };
+  std::vector<unsigned> dark;
+  for (unsigned x = 1; x + 1 < size.x; ++x) {
+    unsigned shown = 0, darker = 0;
+    for (unsigned y = 0; y < size.y; ++y) {
+      const double beside = std::min(luma(x - 1, y), luma(x + 1, y));
+      if (beside < kShown) continue;
+      ++shown;
+      darker += luma(x, y) < beside;
+    }
+    if (shown >= size.y / 4 && darker > share * shown) dark.push_back(x);
+  }
+  return dark;
 }
 
 EntityID EnterRegionAtRest(TestGame& game, int index, unsigned cosmeticSeed, float frameSeconds) {

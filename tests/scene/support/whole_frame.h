@@ -7,6 +7,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <vector>
+
 #include "tq/system/core/graphicssettings.h"
 #include "tq/common/strongalias.h"
 
@@ -36,6 +38,14 @@ void ChoosePresetAsApplyDoes(GraphicsPreset preset);
 // returns the window's picture. The clocks that animate sprites and light are
 // held, so that frames compare.
 sf::Image DrawWholeFrame(Scene& scene, bool withUi = true);
+
+// The one-pixel columns of a picture that are darker than both neighbours
+// in more than `share` of the rows where the neighbours show anything (not
+// nearly black; at least a quarter of the rows): a dark line down the whole
+// frame, such as a seam between two of the renderer's pictures or a column
+// read twice. The window's dither and the block art leave a column darker
+// than both neighbours in well under half of such rows.
+std::vector<unsigned> DarkFrameColumns(const sf::Image& image, double share);
 
 // Brings the game's region `index` in, past its opening, with the camera at
 // rest and then held, and every creature but the player taken away; the
