@@ -533,7 +533,10 @@ class Driver {
   // to rest there). Off an edge on the way, the fall is steered only on the
   // way it goes (see land()), and a body landed within a column of the
   // column ends the walk there.
-  void walkTo(int column) {
+  // `through`: a stop on the way, not the walk's end: reached once the body
+  // crosses the column's middle, with no braking there.
+  void walkTo(int column, bool through = false) {
+    const int heading = column + 0.5 > position().x ? 1 : -1;
     double best = std::fabs(position().x - (column + 0.5));
     double since = mClock;
     int resting = 0;
@@ -571,6 +574,8 @@ class Driver {
                                  !inColumn(column) && !ladderBesideBody(way);
       if (keepsToLadder) {
         steerKeys(0);
+      } else if (through) {
+        steerKeys(heading);
       } else if (airborne >= 3) {
         steerInAir(column, mTravel);
       } else {
@@ -596,6 +601,7 @@ class Driver {
       // In the column, or in its cell at rest, or landed beside it.
       const bool there = !under && (inColumn(column) || (still() && feetCell().x == column) ||
                                     (fell && std::abs(feetCell().x - column) <= 1));
+      if (through && !under && (position().x - (column + 0.5)) * heading >= 0.0) break;
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
       // A closed door in the way is opened as a player opens it: the
       // pointer on it and the right button.
@@ -1118,7 +1124,13 @@ class Driver {
       }
       const sf::Vector2i at = stops[i];
       mSwimRow = at.y;
-      walkTo(at.x);
+      // Afloat, the body digs nothing (the game mines only from the
+      // ground): it swims on past a stop on the way instead of stopping at
+      // each, as a player swims through.
+      const bool afloat = physics().submerged && !grounded() && !physics().climbing;
+      const bool onward = i + 1 < stops.size() && !climbed[i] &&
+                          (stops[i + 1].x - at.x) * (at.x - feetCell().x) > 0;
+      walkTo(at.x, afloat && onward);
       mSwimRow.reset();
       digInReach();
     }

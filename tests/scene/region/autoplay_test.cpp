@@ -358,6 +358,30 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
               wallSeconds, wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0);
 }
 
+// A walk across a flooded trench to a soil wall on its far bank, written as
+// the check writes it: a stop at each cell of the way, the wall dug from the
+// bank. Afloat the body digs nothing, so it swims on past the stops over the
+// water instead of stopping at each, as a player swims across; stopping at
+// every cell took it about twice as long (15 game seconds against 7.6).
+TEST_F(Autoplay, AWalkAfloatSwimsOnPastTheStopsOnItsWay) {
+  enter(Join(Box(2, 12, -4, -1, nullptr), Box(2, 12, -4, -1, kWater), Wall(16, 0, 2, "block/soil")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(16, 0);
+  RouteStep walk = Step(MoveKind::Walk, at(0, 0), at(16, 0));
+  walk.via.push_back(at(1, 0));
+  for (int dx = 2; dx <= 12; ++dx) walk.via.push_back(at(dx, -1));
+  for (int dx = 13; dx <= 15; ++dx) walk.via.push_back(at(dx, 0));
+  walk.dug = {at(16, 0), at(16, 1), at(16, 2)};
+  route.steps = {walk};
+  const PlayResult result = play(route, at(16, 0));
+  const std::string seen = velmora::autoplay::DescribeResult(result, route);
+  EXPECT_TRUE(result.reached) << seen;
+  EXPECT_LT(result.gameSeconds, 11.0) << seen;
+  std::printf("across the trench in %.2f game seconds\n", result.gameSeconds);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
