@@ -167,7 +167,20 @@ void AddObjects(Grid& grid, const RegionMap& map) {
   grid.refused.assign(grid.kinds.size(), 0);
   for (const ObjectBox& object : map.objects) {
     const bool blocks = object.solid && !object.door;
-    CellsUnder(object, grid.width, grid.height, [&](int x, int y) {
+    // A solid box reaching into the next column further than the body's
+    // slack there (a cell less the body's width) leaves the body no room in
+    // that column beside it: a barrel overhanging a one-cell hole by half a
+    // cell keeps the body out of the hole. Its box counts as covering that
+    // column's middle.
+    ObjectBox covered = object;
+    if (blocks) {
+      constexpr double kSlack = 1.0 - 2.0 * kBodyHalfWidth + 0.01;
+      const double right = std::floor(object.right);
+      const double left = std::floor(object.left);
+      if (right + 0.5 >= object.right && object.right - right > kSlack) covered.right = right + 0.75;
+      if (left + 0.5 <= object.left && left + 1.0 - object.left > kSlack) covered.left = left + 0.25;
+    }
+    CellsUnder(covered, grid.width, grid.height, [&](int x, int y) {
       const std::size_t i = static_cast<std::size_t>(y) * grid.width + x;
       if (blocks || (object.door && object.locked)) {
         grid.kinds[i] = kSolid;
@@ -178,29 +191,6 @@ void AddObjects(Grid& grid, const RegionMap& map) {
       grid.refused[i] = 1;
       grid.placeable[i] = 0;
     });
-    // A solid box reaching into the next column further than the body's
-    // slack there (a cell less the body's width) leaves the body no room in
-    // that column beside it: a barrel overhanging a one-cell hole by half a
-    // cell keeps the body out of the hole.
-    if (blocks) {
-      constexpr double kSlack = 1.0 - 2.0 * kBodyHalfWidth + 0.01;
-      const auto close = [&](int x, int y) {
-        if (x < 0 || x >= grid.width) return;
-        const std::size_t i = static_cast<std::size_t>(y) * grid.width + x;
-        grid.kinds[i] = kSolid;
-        grid.breaks[i] = kNever;
-        grid.refused[i] = 1;
-        grid.placeable[i] = 0;
-      };
-      const int right = static_cast<int>(std::floor(object.right));
-      const int left = static_cast<int>(std::floor(object.left));
-      for (int y = std::max(0, static_cast<int>(std::floor(object.bottom - 0.5)));
-           y <= std::min(grid.height - 1, static_cast<int>(std::ceil(object.top - 0.5))); ++y) {
-        if (y + 0.5 <= object.bottom || y + 0.5 >= object.top) continue;
-        if (right + 0.5 >= object.right && object.right - right > kSlack) close(right, y);
-        if (left + 0.5 <= object.left && left + 1.0 - object.left > kSlack) close(left, y);
-      }
-    }
     if (object.interactive || object.door) {
       // The pointer is a square of an eighth of a cell at the cell's middle.
       constexpr double kPointer = 0.0625;
