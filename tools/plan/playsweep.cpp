@@ -276,6 +276,19 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
 
 // The map round a cell under a heading, plain and then with the route's
 // cells marked.
+// The route's steps, then the stops each walk makes on its way.
+std::string DescribeWithStops(const reach::Route& route) {
+  std::ostringstream out;
+  out << reach::DescribeRoute(route);
+  for (std::size_t i = 0; i < route.steps.size(); ++i) {
+    if (route.steps[i].via.empty()) continue;
+    out << "step " << i << " walks by";
+    for (const sf::Vector2i& c : route.steps[i].via) out << " " << c.x << "," << c.y;
+    out << "\n";
+  }
+  return out.str();
+}
+
 std::string MapsRound(const std::string& heading, const reach::RegionMap& map, const reach::Route& route,
                       sf::Vector2i centre) {
   return heading + "\n" + DrawRoute(map, route, centre, false) + "\nthe route's cells\n" +
@@ -350,14 +363,7 @@ class RegionPlayer {
     for (const auto& [goal, route] : claims->routes) {
       const reach::Goal& target = claims->map.goals[static_cast<std::size_t>(goal)];
       if (GoalText(target).rfind(goalText, 0) != 0) continue;
-      out << "route to " << GoalText(target) << " from " << from << "\n" << reach::DescribeRoute(route);
-      for (std::size_t i = 0; i < route.steps.size(); ++i) {
-        if (route.steps[i].via.empty()) continue;
-        out << "step " << i << " walks by";
-        for (const sf::Vector2i& c : route.steps[i].via) out << " " << c.x << "," << c.y;
-        out << "\n";
-      }
-      out << "\n";
+      out << "route to " << GoalText(target) << " from " << from << "\n" << DescribeWithStops(route) << "\n";
       const Played played = playWithRetakes(*claims, route, target, &out);
       const autoplay::PlayResult& result = played.result;
       out << autoplay::DescribeResult(result, played.route) << "\n";
@@ -511,7 +517,7 @@ class RegionPlayer {
                             centre)
                << "\n"
                << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
-               << reach::DescribeRoute(*onward) << "\n";
+               << DescribeWithStops(*onward) << "\n";
       }
       played.route = *onward;
     }
