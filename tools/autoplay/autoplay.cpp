@@ -546,17 +546,18 @@ class Driver {
     bool backed = false;
     double highest = position().y;
     while (resting < 3) {
+      const int way = column + 0.5 > position().x ? 1 : -1;
+      const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
-      if (mSwimRow) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*mSwimRow));
-      const int way = column + 0.5 > position().x ? 1 : -1;
+      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row));
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
       // Over the row, a body still held by a ladder it has left behind is
       // let down onto the ground (down at the ground takes it off); on the
       // row it is left be, or up and down would take turns.
-      if (mSwimRow) {
-        const bool under = feetCell().y < *mSwimRow;
+      if (row) {
+        const bool under = feetCell().y < *row;
         const bool climbing = physics().climbing;
         // On a ladder against a wall the way on, a player climbs over it.
         const bool walled = climbing && !inColumn(column) && wallAhead(way);
@@ -565,12 +566,12 @@ class Driver {
         const bool ladderAhead = under && !climbing && grounded() && ladderBesideBody(way);
         setKey(tq::IA_PLAYER_MOVE_UP,
                (under && (ladderAtBody() || climbing || ladderOverHead())) || walled || ladderAhead);
-        setKey(tq::IA_PLAYER_MOVE_DOWN, feetCell().y > *mSwimRow && climbing && !ladderUnderFeet());
+        setKey(tq::IA_PLAYER_MOVE_DOWN, feetCell().y > *row && climbing && !ladderUnderFeet());
       }
       // Climbing to the row, the body keeps to its ladder until it is there:
       // sideways it would leave the ladder under a cell whose ladder is not
       // yet within its reach and fall. Held by a ceiling, it goes on across.
-      const bool keepsToLadder = mSwimRow && physics().climbing && feetCell().y < *mSwimRow && vy() >= 0.0 &&
+      const bool keepsToLadder = row && physics().climbing && feetCell().y < *row && vy() >= 0.0 &&
                                  !inColumn(column) && !ladderBesideBody(way);
       if (keepsToLadder) {
         steerKeys(0);
@@ -593,7 +594,7 @@ class Driver {
       // A ladder or the water lifts the body to the row walked along: not
       // there while it is under the row and rising.
       const bool lifted = physics().climbing || physics().submerged;
-      const bool under = mSwimRow && lifted && feetCell().y < *mSwimRow;
+      const bool under = row && lifted && feetCell().y < *row;
       if (under && position().y > highest + 0.05) {
         highest = position().y;
         since = mClock;
@@ -1054,8 +1055,11 @@ class Driver {
           walkDigging(step);
         } else {
           mSwimRow = to.y;
+          for (const sf::Vector2i& cell : step.via) mSwimStops.push_back(toWorld(cell));
+          if (!mSwimStops.empty()) mSwimStops.push_back(to);
           walkTo(to.x);
           mSwimRow.reset();
+          mSwimStops.clear();
         }
         if (feetCell().y > to.y) stepOff(to, to.x > from.x ? 1 : to.x < from.x ? -1 : 0);
         // Carried onto the far side of a pit (the walk's pull onto the
@@ -1119,11 +1123,14 @@ class Driver {
     const std::vector<bool> climbed = LadderRows(step, mOptions.worldOffset);
     digInReach();
     for (std::size_t i = 0; i < stops.size(); ++i) {
+      const std::size_t first = i;
       if (pending.empty()) {
         while (i + 1 < stops.size() && !climbed[i]) ++i;
       }
       const sf::Vector2i at = stops[i];
       mSwimRow = at.y;
+      mSwimStops.assign(stops.begin() + static_cast<std::ptrdiff_t>(first),
+                        stops.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       // Afloat, the body digs nothing (the game mines only from the
       // ground): it swims on past a stop on the way instead of stopping at
       // each, as a player swims through.
@@ -1132,6 +1139,7 @@ class Driver {
                           (stops[i + 1].x - at.x) * (at.x - feetCell().x) > 0;
       walkTo(at.x, afloat && onward);
       mSwimRow.reset();
+      mSwimStops.clear();
       digInReach();
     }
     for (const sf::Vector2i& cell : pending) dig(cell);
@@ -1414,6 +1422,19 @@ class Driver {
   // A swimmer holds a row as a player does: swims up, or down, before the
   // way the body moves carries its feet out of the row, not once they are.
   double feetAhead() const { return position().y + vy() * kSwimLookAhead; }
+  // The row a walk keeps the body up to. In water it is the row of the
+  // route's next stop, the last of its column: a way under a low ceiling
+  // is swum along under it, not up at the end's row against the ceiling.
+  std::optional<int> rowWalked(int way) const {
+    if (!mSwimRow || mSwimStops.empty() || !physics().submerged) return mSwimRow;
+    const int column = feetCell().x;
+    for (std::size_t k = 0; k < mSwimStops.size(); ++k) {
+      if ((mSwimStops[k].x - column) * way < 0) continue;
+      while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
+      return mSwimStops[k].y;
+    }
+    return mSwimRow;
+  }
   bool sinksBelow(int row) const { return feetAhead() < row + 0.15; }
   bool risesAbove(int row) const { return feetAhead() > row + 0.85; }
 
@@ -1518,6 +1539,7 @@ class Driver {
   double mHighest = 0.0;
   int mTravel = 0;  // the step's way along the row: -1, 0 or 1
   std::optional<int> mSwimRow;  // a walk's row: in water, jump is held while the feet are under it
+  std::vector<sf::Vector2i> mSwimStops;  // the route's stops a walk goes straight past, its end last
   bool mWet = false;        // the body was in water at the end of the step's move
   std::string mHeldBy;      // what held a drop above its row
 };

@@ -382,6 +382,30 @@ TEST_F(Autoplay, AWalkAfloatSwimsOnPastTheStopsOnItsWay) {
   std::printf("across the trench in %.2f game seconds\n", result.gameSeconds);
 }
 
+// A walk through a flooded trench whose middle is walled down to two rows
+// over its floor, written as the check writes it: stops on the water's top
+// row, on the floor under the wall, and on the top row again. Nothing is
+// dug, so the walk goes straight on past its stops; the body swims at the
+// height of the stop ahead, down under the wall and up beyond it. Kept up
+// to the end's row instead, it floated against the wall and went no nearer.
+TEST_F(Autoplay, AWalkInWaterSwimsUnderAWallAtItsStopsHeight) {
+  enter(Join(Box(2, 12, -4, -1, nullptr), Box(5, 8, -1, 3, "block/granite"), Box(2, 4, -4, -1, kWater),
+             Box(5, 8, -4, -2, kWater), Box(9, 12, -4, -1, kWater)),
+        {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(14, 0);
+  RouteStep walk = Step(MoveKind::Walk, at(0, 0), at(14, 0));
+  walk.via = {at(1, 0), at(2, -1)};
+  for (int dx = 3; dx <= 9; ++dx) walk.via.push_back(at(dx, -4));
+  for (int dx = 10; dx <= 12; ++dx) walk.via.push_back(at(dx, -1));
+  walk.via.push_back(at(13, 0));
+  route.steps = {walk};
+  const PlayResult result = play(route, at(14, 0));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
