@@ -111,6 +111,9 @@ constexpr double kPillarClearance = 0.1;
 constexpr double kHeartHeight = 1.4;
 // The death cause and damage cause of the stuck check's damage.
 constexpr int kBuriedCause = 11;
+// The least time in a block before the stuck check hurts (with many
+// contacts; a second with few).
+constexpr double kStuckSeconds = 0.25;
 
 std::string CellText(sf::Vector2i cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
 
@@ -440,7 +443,7 @@ class Driver {
     if (!alive()) {
       const tq::HealthSystem* system = tq::gCore->healthSystem;
       const int cause = system != nullptr ? static_cast<int>(system->mLastPlayerDamage.damageCause) : 0;
-      if (cause == kBuriedCause || mBuriedLast) throw Stop{Failure::Buried, mLastFeet, "died buried"};
+      if (cause == kBuriedCause || stuckHurts()) throw Stop{Failure::Buried, mLastFeet, "died buried"};
       std::string by;
       if (system != nullptr) {
         if (const tq::Entity* killer = tq::FindLiveEntity(system->mLastPlayerDamage.damager)) {
@@ -450,13 +453,11 @@ class Driver {
       throw Stop{Failure::Killed, mLastFeet, "died (cause " + std::to_string(cause) + ")" + by};
     }
     mLastFeet = feetCell();
-    const tq::Physics& p = physics();
-    const bool buried = p.heartContacts > 0 || p.stuckTime > 0.0f;
     const float now = health();
     if (now < mLastHealth) {
       const float lost = mLastHealth - now;
       mHealthLost += lost;
-      if (buried || mBuriedLast) {
+      if (stuckHurts()) {
         const Vec heart = position() + Vec(0.0, kHeartHeight);
         const tq::Block in = blockAt({Floor(heart.x), Floor(heart.y)});
         const std::string what = in.type != 0 ? tq::GetBlockInfo(in.type, true).name : "a block";
@@ -465,7 +466,14 @@ class Driver {
       if (mOptions.failWhenHurt) throw Stop{Failure::Hurt, mLastFeet, "lost " + Seconds(lost) + " health"};
     }
     mLastHealth = now;
-    mBuriedLast = buried;
+    mStuckBefore = mStuckLast;
+    mStuckLast = physics().stuckTime;
+  }
+  // Whether the stuck check's timer ran long enough to hurt in the frames
+  // the harm can come from (it starts again once it hurts). A body brushing
+  // blocks runs it a frame at a time: harm then (drowning) is no burial.
+  bool stuckHurts() const {
+    return std::max(mStuckLast, mStuckBefore) + mOptions.frameSeconds >= kStuckSeconds;
   }
   void wait(double seconds) {
     const double until = mClock + seconds;
@@ -1534,7 +1542,8 @@ class Driver {
   double mStepLimit = 0.0;
   float mLastHealth = 0.0f;
   float mHealthLost = 0.0f;
-  bool mBuriedLast = false;
+  float mStuckLast = 0.0f;    // the stuck check's timer at the last frame's watch
+  float mStuckBefore = 0.0f;  // and at the frame before
   sf::Vector2i mLastFeet{0, 0};
   double mHighest = 0.0;
   int mTravel = 0;  // the step's way along the row: -1, 0 or 1

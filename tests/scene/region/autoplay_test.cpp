@@ -29,11 +29,13 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/controllers/aipath.h"
+#include "tq/component/breather.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -404,6 +406,32 @@ TEST_F(Autoplay, AWalkInWaterSwimsUnderAWallAtItsStopsHeight) {
   route.steps = {walk};
   const PlayResult result = play(route, at(14, 0));
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// Harm that is not the stuck check's, taken while the body brushes blocks
+// (its stuck timer run a frame at a time, as a body pressed into a corner
+// runs it), is no burial: the pool's swim with the lungs all but empty
+// stops hurt by the drowning, not buried.
+TEST_F(Autoplay, DrowningWhileBrushingBlocksIsNoBurial) {
+  enter(Join(Box(2, 6, -9, -1, nullptr), Box(2, 6, -9, -1, kWater)), {});
+  if (HasFatalFailure()) return;
+  Entity& player = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity);
+  Breather& lungs = player.get<Breather>();
+  lungs.maxBreath = lungs.breath = 0.0f;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(0, 0);
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Swim, at(2, -1), at(2, -9)), Step(MoveKind::Swim, at(2, -9), at(2, -1)),
+                 Step(MoveKind::Walk, at(2, -1), at(1, 0))};
+  PlayOptions options;
+  options.goal = at(0, 0);
+  options.failWhenHurt = true;
+  const PlayResult result = PlayRoute(game->scene(), route, options, [&] {
+    game->frame(1.0f / 60.0f);
+    player.get<Physics>().stuckTime = 0.02f;
+  });
+  EXPECT_EQ(result.failure, Failure::Hurt) << velmora::autoplay::DescribeResult(result, route);
 }
 
 // A walk along a forest's ground from the arrival, written as the reach check
