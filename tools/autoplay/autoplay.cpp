@@ -68,6 +68,8 @@ constexpr double kGravity = 100.0;
 // most these seconds.
 constexpr double kCentred = 0.1;
 constexpr double kCentreSeconds = 1.5;
+// A walk this near its column's middle (cells) over a slope goes on in taps.
+constexpr double kCreepCells = 1.5;
 // Frames a body must stay still to count as come to rest.
 constexpr int kRestFrames = 3;
 // A body slower than this (cells a second) is tapped on, not held: a step
@@ -512,7 +514,7 @@ class Driver {
   // One frame's keys toward the world column x's centre: held while the
   // body, let go now, would stop short of it; a wall beside the body at its
   // height is not pushed into while it is in the air.
-  void steerToward(double x) {
+  void steerToward(double x, bool careful = false) {
     const Vec p = position();
     const double e = x - p.x;
     const double coast = vx() * kCoastSeconds;
@@ -521,7 +523,17 @@ class Driver {
     if (e < -kColumnTolerance * 0.5 && e - coast < -kColumnTolerance * 0.5) direction = -1;
     // (A body on a ladder is not falling: it may press against the wall.)
     if (direction != 0 && !grounded() && !physics().climbing && wallAhead(direction)) direction = 0;
+    if (direction != 0 && careful && creepsOnSlope(e)) direction = 0;
     steerKeys(direction);
+  }
+  // The last stretch of a walk over a slope is gone in taps: the ground's
+  // brake takes off speed across only, so a body run up a slope's top leaves
+  // the ground there and flies past a lower cell beyond it, and each press
+  // down a slope kicks the body along it.
+  bool creepsOnSlope(double e) const {
+    const sf::Vector2i feet = feetCell();
+    const bool onSlope = slopeAt(feet) || slopeAt({feet.x, feet.y - 1});
+    return grounded() && onSlope && std::fabs(e) < kCreepCells && std::fabs(vx()) > kTapSpeed;
   }
   // A solid block beside the body at its height; a slope the body lands in
   // (`landing`) is not in the way: the feet ride onto it.
@@ -588,7 +600,7 @@ class Driver {
       } else if (airborne >= 3) {
         steerInAir(column, mTravel);
       } else {
-        steerToward(column + 0.5);
+        steerToward(column + 0.5, true);
       }
       tick();
       airborne = held() ? 0 : airborne + 1;

@@ -13,12 +13,13 @@
 // left button held until the cell is open or a time-out), the listed blocks
 // placed (a hotbar block chosen, the pointer on the cell, a right click),
 // then the move is made: a walk holds the direction and lets go early enough
-// to stop in the target column (taps take up the rest), a jump presses jump
-// for the whole boost window when held or for a frame or two when tapped
-// and steers toward the landing column, a climb holds up or down on the
-// ladder, a swim holds jump or down, a drop holds down and taps jump on the
-// platform, a fall walks off the edge (or waits, through a dug floor), and a
-// pillar jumps and places the block under the feet once they are above it.
+// to stop in the target column (taps take up the rest, and its last stretch
+// over a slope), a jump presses jump for the whole boost window when held or
+// for a frame or two when tapped and steers toward the landing column, a
+// climb holds up or down on the ladder, a swim holds jump or down, a drop
+// holds down and taps jump on the platform, a fall walks off the edge (or
+// waits, through a dug floor), and a pillar jumps and places the block under
+// the feet once they are above it.
 //
 // Where a move ends: in the step's target cell, or on its row one column
 // beside it (on a slope, where the feet's cell steps a row with each column,

@@ -6,8 +6,9 @@
 // step one cell wide, a shaft climbed
 // out of on a pillar of placed blocks, a wall the carried pick cannot break,
 // a ladder, a platform jumped through and dropped through, a pool swum down
-// and up and out of, and the ways a play goes wrong (a wall with nothing
-// dug, a body walled in, a block with nothing to hold it, a jump too wide).
+// and up and out of, a walk over a slope's top to a pit's rim, and the ways
+// a play goes wrong (a wall with nothing dug, a body walled in, a block with
+// nothing to hold it, a jump too wide).
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ struct Put {
   int dx;
   int dy;
   const char* block;  // nullptr: air; kWater: water
+  bool flipped = false;  // mirrored: a slope whose high side is its left one
 };
 constexpr const char* kWater = "water";
 
@@ -110,6 +112,7 @@ class Autoplay : public PackageGameTest {
       if (put.block == kWater) continue;
       EvSetBlock set;
       set.type = put.block != nullptr ? Id(put.block) : 0;
+      set.data = put.flipped ? 0x80000000u : 0u;
       set.x = static_cast<std::uint32_t>(middle + put.dx);
       set.y = static_cast<std::uint32_t>(feet() + put.dy);
       game->scene().stream(set);
@@ -266,6 +269,16 @@ Route Plain(const Autoplay& t) {
   return route;
 }
 
+// A walk up a slope and over its top onto the cell beyond it, a row lower,
+// where a slope falls away to a pit.
+Route OverASlopesTop(const Autoplay& t) {
+  Route route;
+  route.start = t.at(0, 0);
+  route.end = t.at(4, 0);
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(4, 0))};
+  return route;
+}
+
 Route OverThePit(const Autoplay& t) {
   Route route;
   route.start = t.at(0, 0);
@@ -314,6 +327,11 @@ TEST_F(Autoplay, PlaysEachMapsRouteToTheOutcomeTheGameGives) {
        Failure::None, std::nullopt},
       {"into a pool, down to its floor, up and out", Join(Box(2, 6, -4, -1, nullptr), Box(2, 6, -4, -1, kWater)), {},
        Pool, {0, 0}, Failure::None, std::nullopt},
+      // Run up the slope, the body left the ground at its top and flew over
+      // the pit.
+      {"a walk over a slope's top onto a lower slope at a pit's rim",
+       Join(std::vector<Put>{{3, 0, "block/soil_slope"}, {4, -1, "block/soil_slope", true}}, Box(5, 8, -6, -1, nullptr)),
+       {}, OverASlopesTop, {4, 0}, Failure::None, std::nullopt},
       {"a granite wall walked into with nothing dug", Wall(3, 0, 3, "block/granite"), {}, Plain, {6, 0},
        Failure::Stuck, sf::Vector2i(2, 0)},
       {"blocks set in and round the body before a walk", Box(-1, 1, 0, 3, "block/granite"), {}, Plain, {6, 0},
