@@ -545,6 +545,29 @@ TEST_F(ControlTest, PressingDownOnALadderTopSnapsToItAndDropsThroughTheTop) {
   EXPECT_TRUE(grabbed) << "down held on the ladder grabs it";
 }
 
+TEST_F(ControlTest, ALadderTopUnderACeilingLowerThanTheBodyHoldsNothingUp) {
+  // A ladder whose top is a row under the ceiling, too low for the body to
+  // stand on it, and a body rising through it with its head at the
+  // ceiling: the top's platform lets the body down the ladder to the floor
+  // instead of holding it squeezed against the ceiling. Where the body fits
+  // above the top, the same platform holds it.
+  for (const bool ceiling : {false, true}) {
+    SCOPED_TRACE(ceiling ? "a ceiling a row over the top" : "open above the top");
+    for (int x = 300; x < 320; ++x) {
+      for (int y = 299; y < 310; ++y) setCell(x, y, y == 299 ? blocks.id("stone") : 0);
+    }
+    for (int y = 300; y < 304; ++y) setCell(310, y, blocks.id("ladder"));
+    if (ceiling) {
+      for (int x = 308; x <= 312; ++x) setCell(x, 305, blocks.id("stone"));
+    }
+    const EntityID id = humanoid({310.85, ceiling ? 303.55 : 304.5}).id;
+    for (int i = 0; i < 30; ++i) step(id, false, false);
+    EXPECT_NEAR(feet(id), ceiling ? 300.0 : 304.0, 0.05);
+    EXPECT_EQ(body(entities().getEntity(id)).stuckTime, 0.0f);
+    entities().removeEntity(id, 0);
+  }
+}
+
 TEST_F(ControlTest, UpSnapsUnderALadderOverTheHeadOnlyWhereTheBodyFitsItsColumn) {
   struct Case {
     const char* name;

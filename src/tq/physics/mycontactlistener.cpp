@@ -18,6 +18,7 @@
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscallbacks.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicscontrol.h"
 #include "tq/physics/physicsshapetests.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -278,6 +279,22 @@ void MyContactListener::EndContact(b2Contact* contact) {
   if (IsEntityCollision(low, high)) mCollisionEnds.push_back({eL, eH, 0.0f, 0.0f, 0});
 }
 
+namespace {
+
+// Whether a humanoid standing on the platform's top would fit under the
+// blocks above it: a platform under a ceiling lower than the body (a
+// ladder's top, a lip) would otherwise hold the body up against the ceiling,
+// squeezed between the two, where the stuck check hurts it.
+bool RoomAbovePlatform(const b2Fixture& platform, const b2Body& body, const Physics& ph) {
+  const float top = platform.GetAABB(0).upperBound.y - b2_polygonRadius;
+  const double x = body.GetPosition().x;
+  const double half = ph.size.x / 2.0 - 0.05;
+  const double head = static_cast<double>(top) + ph.size.y;
+  return BodyFitsColumn(x - half, top, head) && BodyFitsColumn(x + half, top, head);
+}
+
+}  // namespace
+
 void MyContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
   const OrderedFixtures f = OrderContactFixtures(contact);
   const auto low = static_cast<std::int32_t>(f.lowKind);
@@ -310,6 +327,7 @@ void MyContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifo
       const Entity& entity = gCore->entitySystem->getEntity(eL);
       passes = static_cast<double>(p0.y) - 0.5 >= entity.position.y;
     }
+    if (!passes && ph.kind == PHYSICS_KIND_HUMANOID) passes = !RoomAbovePlatform(*f.high, *lowBody, ph);
     if (passes) {
       contact->SetEnabled(false);
       return;

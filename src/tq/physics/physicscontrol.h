@@ -13,6 +13,12 @@ namespace tq {
 // stackable or ladder, and no closed door in the cell.
 bool IsLadderColumnFree(const sf::Vector2<double>& point);
 
+// Whether a body with its feet and head at those heights fits in column x
+// (the column holding x): every cell it spans is passable as for a climber.
+// A snap sideways onto a ladder never puts a body inside a block, and no
+// platform holds up a body the blocks above it leave no room for.
+bool BodyFitsColumn(double x, double feet, double head);
+
 // The cell under the given one is empty or has no collision.
 bool IsCellBelowPassable(const sf::Vector2i& cell);
 

@@ -321,16 +321,6 @@ Vec FixtureCentre(b2Fixture* fixture) {
 // Probe offsets across the body, nearest first.
 constexpr int kProbeSteps[] = {0, -1, 1, -2, 2};
 
-// Whether the body, its feet and head where they are, fits in column x: a
-// snap sideways onto a ladder never puts it inside a block.
-bool BodyFitsColumn(double x, double feet, double head) {
-  const int cx = static_cast<int>(std::floor(x));
-  for (int y = static_cast<int>(std::floor(feet + 0.05)); y <= static_cast<int>(std::floor(head - 0.05)); ++y) {
-    if (!CellPassable(cx, y)) return false;
-  }
-  return true;
-}
-
 // The world's blocking fixtures by the shared query rule (no opened door, no
 // platform, ladder or web, not the body's own) that are full boxes
 // overlapping the box: a slope's bounds are its whole cell, and a ramp
@@ -374,6 +364,14 @@ bool IsLadderColumnFree(const sf::Vector2<double>& point) {
   const int cx = static_cast<int>(point.x);
   const int cy = static_cast<int>(point.y);
   return CellPassable(cx, cy - 1) && CellPassable(cx, cy) && CellPassable(cx, cy + 1);
+}
+
+bool BodyFitsColumn(double x, double feet, double head) {
+  const int cx = static_cast<int>(std::floor(x));
+  for (int y = static_cast<int>(std::floor(feet + 0.05)); y <= static_cast<int>(std::floor(head - 0.05)); ++y) {
+    if (!CellPassable(cx, y)) return false;
+  }
+  return true;
 }
 
 bool IsCellBelowPassable(const sf::Vector2i& cell) {
