@@ -12,10 +12,12 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "tq/component/breather.h"
 #include "tq/component/health.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/worldobject.h"
 #include "tq/controllers/aipath.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/gui/gui.h"
@@ -433,7 +435,13 @@ class Driver {
     foot(ph.leftFoot);
     out << " R";
     foot(ph.rightFoot);
-    out << std::setprecision(2) << " n " << ph.groundNormal.x << "," << ph.groundNormal.y << "\n";
+    out << std::setprecision(2) << " n " << ph.groundNormal.x << "," << ph.groundNormal.y;
+    // The lung and the health, where the head is under.
+    tq::Entity& e = body();
+    if (e.has<tq::WorldObject>() && e.get<tq::WorldObject>().headSubmerged && e.has<tq::Breather>()) {
+      out << std::setprecision(1) << " head under, breath " << e.get<tq::Breather>().breath << " hp " << health();
+    }
+    out << "\n";
   }
   static std::string Seconds(double s) {
     std::ostringstream text;
@@ -1103,7 +1111,11 @@ class Driver {
         climbOrSwim(to, to.y > from.y ? tq::IA_PLAYER_MOVE_UP : tq::IA_PLAYER_MOVE_DOWN);
         break;
       case MoveKind::Swim:
-        climbOrSwim(to, to.y > from.y ? tq::IA_JUMP : tq::IA_PLAYER_MOVE_DOWN);
+        if (to.y < from.y && afloat()) {
+          sinkTo(to);
+        } else {
+          climbOrSwim(to, to.y > from.y ? tq::IA_JUMP : tq::IA_PLAYER_MOVE_DOWN);
+        }
         break;
       case MoveKind::Drop:
         drop(to);
@@ -1381,6 +1393,11 @@ class Driver {
         throw Stop{Failure::Stuck, feetCell(), std::string(up ? "rose" : "sank") + " no further"};
       }
     }
+    // Up a column of water the next row's swim is this one's, jump held on.
+    if (action == tq::IA_JUMP && physics().submerged && swimsOn(to, true) && inColumn(to.x)) {
+      mWet = true;
+      return;
+    }
     releaseAll();
     if (to.x != feetCell().x || !inColumn(to.x)) walkTo(to.x);
     mWet = false;
@@ -1411,18 +1428,83 @@ class Driver {
       throw Stop{Failure::Stuck, feetCell(), "the platform held the body"};
     }
     // Down to the row; a body come to rest above it is a landing missed
-    // (arrive says where), and the line names what holds it.
+    // (arrive says where), and the line names what holds it. Through into
+    // open water the body sinks: it stops at the row, as a swimmer does.
     int resting = 0;
     while ((feetCell().y > to.y || !grounded()) && resting < kRestFrames * 10) {
+      if (feetCell().y <= to.y && afloat() && openUnder(to)) break;
       tick();
       resting = grounded() && still() ? resting + 1 : 0;
     }
     releaseAll();
-    settle(1.0);
+    if (afloat() && openUnder(to)) {
+      holdRow(to);
+    } else {
+      settle(1.0);
+    }
     if (feetCell().y > to.y) {
       const tq::Block under = blockAt({feetCell().x, feetCell().y - 1});
       mHeldBy = under.type != 0 ? tq::GetBlockInfo(under.type, true).name : "nothing under the feet";
     }
+  }
+
+  bool afloat() const { return physics().submerged && !grounded() && !physics().climbing; }
+  // Nothing under the cell to stand on (a swimmer sinks on past it).
+  static bool openUnder(sf::Vector2i cell) {
+    const tq::Block block = blockAt({cell.x, cell.y - 1});
+    return block.type == 0 || tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_NONE;
+  }
+  // Whether the route's next step swims on the same way up or down the same
+  // column: the body swims on through the row instead of stopping in it.
+  bool swimsOn(sf::Vector2i to, bool up) const {
+    const std::size_t next = static_cast<std::size_t>(mStep) + 1;
+    if (mStep < 0 || next >= mRoute.steps.size()) return false;
+    const RouteStep& step = mRoute.steps[next];
+    return step.kind == MoveKind::Swim && toWorld(step.from) == to && step.to.x == step.from.x &&
+           (step.to.y > step.from.y) == up && step.dug.empty() && step.placed.empty();
+  }
+  // Down through open water to the row: the body sinks of itself (the
+  // water's lift is less than its weight), so jump is let go, and swum
+  // against once the row is reached unless the way goes on down.
+  void sinkTo(sf::Vector2i to) {
+    releaseAll();
+    double best = position().y;
+    double since = mClock;
+    while (feetCell().y > to.y) {
+      if (to.x != feetCell().x) {
+        steerToward(to.x + 0.5);
+      } else {
+        const double e = to.x + lipClearMiddle(to, feetCell().y) - position().x;
+        steerKeys(std::fabs(e) >= kCentred && std::fabs(vx()) < kTapSpeed ? (e > 0 ? 1 : -1) : 0);
+      }
+      tick();
+      if (position().y < best - 0.05) {
+        best = position().y;
+        since = mClock;
+      }
+      if (mClock - since > kWalkPatience) {
+        releaseAll();
+        throw Stop{Failure::Stuck, feetCell(), "sank no further"};
+      }
+    }
+    releaseAll();
+    mWet = true;
+    if (!swimsOn(to, false)) holdRow(to);
+  }
+  // The feet held in the row (and steered to the column) while the body
+  // swims: jump held while the sinking would carry them under it, until the
+  // body is about at rest there; at most a second.
+  void holdRow(sf::Vector2i to) {
+    const double until = mClock + 1.0;
+    while (mClock < until && afloat()) {
+      const bool low = sinksBelow(to.y);
+      if (feetCell() == to && !low && std::fabs(vy()) < 1.0) break;
+      setKey(tq::IA_JUMP, low);
+      steerToward(to.x + 0.5);
+      tick();
+    }
+    releaseAll();
+    mWet = true;
   }
 
   // Swum toward the cell while the body is in water: down held while above

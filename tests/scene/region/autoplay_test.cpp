@@ -452,6 +452,29 @@ TEST_F(Autoplay, DrowningWhileBrushingBlocksIsNoBurial) {
   EXPECT_EQ(result.failure, Failure::Hurt) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// Down a flooded shaft to its floor and back up, written as the check writes
+// it: a swim a row at a time. The water's lift is less than the body's
+// weight, so the body sinks on through the rows as a player lets it, and
+// swims on up through them with jump held; stopping in each row (down, it
+// overshot the row by a few and swam back) took over a second a row down
+// and half a second up (about 18 game seconds for the shaft against 6).
+TEST_F(Autoplay, ASwimUpOrDownAFloodedShaftGoesOnThroughItsRows) {
+  enter(Join(Box(2, 3, -12, -1, nullptr), Box(2, 3, -12, -1, kWater)), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(1, 0);
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1))};
+  for (int dy = -1; dy > -12; --dy) route.steps.push_back(Step(MoveKind::Swim, at(2, dy), at(2, dy - 1)));
+  for (int dy = -12; dy < -1; ++dy) route.steps.push_back(Step(MoveKind::Swim, at(2, dy), at(2, dy + 1)));
+  route.steps.push_back(Step(MoveKind::Walk, at(2, -1), at(1, 0)));
+  const PlayResult result = play(route, at(1, 0));
+  const std::string seen = velmora::autoplay::DescribeResult(result, route);
+  EXPECT_TRUE(result.reached) << seen;
+  EXPECT_LT(result.gameSeconds, 11.0) << seen;
+  std::printf("down the shaft and up in %.2f game seconds\n", result.gameSeconds);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
