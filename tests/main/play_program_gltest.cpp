@@ -684,6 +684,13 @@ class PlayProgramTest : public ::testing::Test {
     return id >= 1 && id <= kinds.size() ? kinds[id - 1] : air;
   }
   // A cell the player can be put in: ground under it, three cells of air up.
+  // Whether the feet at the corner stand only on one-way blocks (leaves, a
+  // platform): nothing under them is solid, and something holds them.
+  bool onOneWayOnly(const Kept& k) const {
+    const test::BlockKind& left = kindOf(k.region, k.cell.x - 1, k.cell.y - 1);
+    const test::BlockKind& right = kindOf(k.region, k.cell.x, k.cell.y - 1);
+    return !left.solid && !right.solid && (!left.air || !right.air);
+  }
   bool standing(const test::SavedRegionState& region, int cx, int cy) const {
     return !kindOf(region, cx, cy - 1).air && kindOf(region, cx, cy).air && kindOf(region, cx, cy + 1).air &&
            kindOf(region, cx, cy + 2).air;
@@ -979,8 +986,23 @@ class PlayProgramTest : public ::testing::Test {
     // column both ways in turn, and grows back after one that fell short.
     double pace = 1.0;
     int shut = 0;
+    const int startRow = from.cell.y;
     for (int leg = 0; leg < (legs > 0 ? legs : 14); ++leg) {
       if (arrived(from)) return std::optional<Kept>(from);
+      // A running jump may end high on a tree's leaves: a player drops back
+      // down through them, S held, instead of walking on over the treetops.
+      if (from.cell.y > startRow + 2 && onOneWayOnly(from)) {
+        std::cout << "[play] " << name << ": down off the one-way blocks at " << from.cell.x << "," << from.cell.y
+                  << std::endl;
+        x.pressKey("s");
+        std::this_thread::sleep_for(1500ms);
+        x.releaseKey("s");
+        std::this_thread::sleep_for(1000ms);
+        std::optional<Kept> down = trip(run, entries, name + "_down_" + std::to_string(leg));
+        if (!down) return std::nullopt;
+        from = *down;
+        continue;
+      }
       const int gap = column - from.cell.x;
       const int direction = gap > 0 ? 1 : -1;
       // A crate or a barrel that stopped the last step is broken with the
