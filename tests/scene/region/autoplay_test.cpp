@@ -261,23 +261,20 @@ Route UpAndDown(const Autoplay& t) {
   return route;
 }
 
-Route Plain(const Autoplay& t) {
+// One walk along the row to the column dx over.
+Route WalkAlong(const Autoplay& t, int dx) {
   Route route;
   route.start = t.at(0, 0);
-  route.end = t.at(6, 0);
-  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(6, 0))};
+  route.end = t.at(dx, 0);
+  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(dx, 0))};
   return route;
 }
 
+Route Plain(const Autoplay& t) { return WalkAlong(t, 6); }
+
 // A walk up a slope and over its top onto the cell beyond it, a row lower,
 // where a slope falls away to a pit.
-Route OverASlopesTop(const Autoplay& t) {
-  Route route;
-  route.start = t.at(0, 0);
-  route.end = t.at(4, 0);
-  route.steps = {Step(MoveKind::Walk, t.at(0, 0), t.at(4, 0))};
-  return route;
-}
+Route OverASlopesTop(const Autoplay& t) { return WalkAlong(t, 4); }
 
 Route OverThePit(const Autoplay& t) {
   Route route;
