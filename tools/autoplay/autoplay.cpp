@@ -111,8 +111,6 @@ constexpr double kSnagBackSeconds = 0.2;
 constexpr double kTakeOffSeconds = 0.4;
 // A pillar's block goes in once the feet are this far over the cell's top.
 constexpr double kPillarClearance = 0.1;
-// How high over the feet the heart sensor sits (cells).
-constexpr double kHeartHeight = 1.4;
 // The death cause and damage cause of the stuck check's damage.
 constexpr int kBuriedCause = 11;
 // The least time in a block before the stuck check hurts (with many
@@ -468,7 +466,8 @@ class Driver {
       const float lost = mLastHealth - now;
       mHealthLost += lost;
       if (stuckHurts()) {
-        const Vec heart = position() + Vec(0.0, kHeartHeight);
+        // The heart sensor sits at the body's middle.
+        const Vec heart = position() + Vec(0.0, physics().size.y / 2.0);
         const tq::Block in = blockAt({Floor(heart.x), Floor(heart.y)});
         const std::string what = in.type != 0 ? tq::GetBlockInfo(in.type, true).name : "a block";
         throw Stop{Failure::Buried, mLastFeet, "stuck damage " + Seconds(lost) + " inside " + what};
