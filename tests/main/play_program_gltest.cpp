@@ -683,7 +683,6 @@ class PlayProgramTest : public ::testing::Test {
     const std::uint16_t id = region.blockAt(cx, cy);
     return id >= 1 && id <= kinds.size() ? kinds[id - 1] : air;
   }
-  // A cell the player can be put in: ground under it, three cells of air up.
   // Whether the feet at the corner stand only on one-way blocks (leaves, a
   // platform): nothing under them is solid, and something holds them.
   bool onOneWayOnly(const Kept& k) const {
@@ -691,6 +690,7 @@ class PlayProgramTest : public ::testing::Test {
     const test::BlockKind& right = kindOf(k.region, k.cell.x, k.cell.y - 1);
     return !left.solid && !right.solid && (!left.air || !right.air);
   }
+  // A cell the player can be put in: ground under it, three cells of air up.
   bool standing(const test::SavedRegionState& region, int cx, int cy) const {
     return !kindOf(region, cx, cy - 1).air && kindOf(region, cx, cy).air && kindOf(region, cx, cy + 1).air &&
            kindOf(region, cx, cy + 2).air;

@@ -1165,10 +1165,9 @@ class Driver {
       // Afloat, the body digs nothing (the game mines only from the
       // ground): it swims on past a stop on the way instead of stopping at
       // each, as a player swims through.
-      const bool afloat = physics().submerged && !grounded() && !physics().climbing;
       const bool onward = i + 1 < stops.size() && !climbed[i] &&
                           (stops[i + 1].x - at.x) * (at.x - feetCell().x) > 0;
-      walkTo(at.x, afloat && onward);
+      walkTo(at.x, afloat() && onward);
       mSwimRow.reset();
       mSwimStops.clear();
       digInReach();
@@ -1367,8 +1366,7 @@ class Driver {
         steerToward(to.x + 0.5);
       } else if (!up) {
         // A lip beside the column holds a body sinking past it: nudged clear.
-        const double e = to.x + lipClearMiddle(to, feetCell().y) - position().x;
-        steerKeys(std::fabs(e) >= kCentred && std::fabs(vx()) < kTapSpeed ? (e > 0 ? 1 : -1) : 0);
+        steerKeys(tapToward(to.x + lipClearMiddle(to, feetCell().y)));
       } else {
         steerKeys(0);
       }
@@ -1473,8 +1471,7 @@ class Driver {
       if (to.x != feetCell().x) {
         steerToward(to.x + 0.5);
       } else {
-        const double e = to.x + lipClearMiddle(to, feetCell().y) - position().x;
-        steerKeys(std::fabs(e) >= kCentred && std::fabs(vx()) < kTapSpeed ? (e > 0 ? 1 : -1) : 0);
+        steerKeys(tapToward(to.x + lipClearMiddle(to, feetCell().y)));
       }
       tick();
       if (position().y < best - 0.05) {
@@ -1541,12 +1538,17 @@ class Driver {
 
   // The body nudged, in taps, to the middle of the column: a drop into a
   // hole the body's width goes down it only from there, not from its edge.
+  // A tap's key toward world x, held only while the body is slow and off
+  // centre by more than kCentred: the way a body is nudged onto a point.
+  int tapToward(double x) const {
+    const double e = x - position().x;
+    return std::fabs(vx()) < kTapSpeed && std::fabs(e) >= kCentred ? (e > 0 ? 1 : -1) : 0;
+  }
   void centreOn(int column, double at = 0.5) {
     const double until = mClock + kCentreSeconds;
     while (mClock < until && grounded()) {
-      const double e = column + at - position().x;
-      if (std::fabs(e) < kCentred && std::fabs(vx()) < kTapSpeed) break;
-      steerKeys(std::fabs(vx()) < kTapSpeed && std::fabs(e) >= kCentred ? (e > 0 ? 1 : -1) : 0);
+      if (std::fabs(column + at - position().x) < kCentred && std::fabs(vx()) < kTapSpeed) break;
+      steerKeys(tapToward(column + at));
       tick();
     }
     steerKeys(0);

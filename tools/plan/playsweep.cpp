@@ -274,8 +274,6 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
   return out.str();
 }
 
-// The map round a cell under a heading, plain and then with the route's
-// cells marked.
 // The route's steps, then the stops each walk makes on its way.
 std::string DescribeWithStops(const reach::Route& route) {
   std::ostringstream out;
@@ -289,6 +287,8 @@ std::string DescribeWithStops(const reach::Route& route) {
   return out.str();
 }
 
+// The map round a cell under a heading, plain and then with the route's
+// cells marked.
 std::string MapsRound(const std::string& heading, const reach::RegionMap& map, const reach::Route& route,
                       sf::Vector2i centre) {
   return heading + "\n" + DrawRoute(map, route, centre, false) + "\nthe route's cells\n" +
