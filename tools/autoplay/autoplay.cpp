@@ -1240,6 +1240,11 @@ class Driver {
     bool clicking = false;
     bool boostSeen = false;
     int frames = 0;
+    // Afloat, jump swims the body up, and the jump itself starts off the
+    // water's surface with its whole first push: jump stays down while the
+    // feet are under the landing's row, and after the push only while the
+    // rise would not carry them over it.
+    const bool fromWater = afloat() && pillar == nullptr;
     if (pillar != nullptr) pointAt(*pillar);
     setKey(tq::IA_JUMP, true);
     while (true) {
@@ -1267,7 +1272,9 @@ class Driver {
       // within the boost's window.
       const bool short_ = step.held && to.y > from.y && pillar == nullptr && vy() > 0.0 &&
                           apex < to.y + kOverLanding && t < mOptions.heldJumpSeconds;
-      setKey(tq::IA_JUMP, (keep || short_) && !over);
+      const bool surfacing = !boostSeen ? physics().submerged && position().y < to.y
+                                        : vy() > 0.0 && apex < to.y + kOverLanding;
+      setKey(tq::IA_JUMP, (fromWater ? surfacing : keep || short_) && !over);
       // Up the face of what stands between first, as a player does: the
       // body is steered across only once nothing solid is beside it at its
       // height; pushed into the face, it would catch on its corner.

@@ -472,6 +472,28 @@ TEST_F(Autoplay, ASwimUpOrDownAFloodedShaftGoesOnThroughItsRows) {
   std::printf("down the shaft and up in %.2f game seconds\n", result.gameSeconds);
 }
 
+// A held jump from a body afloat in a flooded shaft one cell wide onto its
+// bank, three rows up, where the water's top is the bank's: in water jump
+// swims the body up, slower than a jump rises, and the jump proper starts
+// only off the surface. Let go once the boost window had passed, the body
+// sank back a row or two under the bank.
+TEST_F(Autoplay, AHeldJumpFromAfloatSwimsUpToTheBank) {
+  // The goal far enough along that the arrival is out of its use range.
+  enter(Join(Box(8, 8, -8, -1, nullptr), Box(8, 8, -8, -1, kWater)), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(14, 0);
+  RouteStep out = Step(MoveKind::Jump, at(8, -3), at(9, 0));
+  out.held = true;
+  out.holdSteps = velmora::reach::JumpBoostSteps();  // the whole boost, as the check counts it
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(7, 0)), Step(MoveKind::Fall, at(7, 0), at(8, -1)),
+                 Step(MoveKind::Swim, at(8, -1), at(8, -2)), Step(MoveKind::Swim, at(8, -2), at(8, -3)), out,
+                 Step(MoveKind::Walk, at(9, 0), at(14, 0))};
+  const PlayResult result = play(route, at(14, 0));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
