@@ -404,6 +404,31 @@ TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   }
 }
 
+// Afloat (or on a ladder) there is no ground to push the body across at the
+// take-off, and up to a landing higher than the take-off the feet come down
+// to it sooner: the widest level jump spans no further a row up, and a row
+// or two more up takes a column or two off the span.
+TEST_F(ReachTest, AJumpFromAfloatUpToAHigherLandingSpansLess) {
+  struct Case {
+    int span;  // columns from the water to the landing
+    int up;    // rows the landing is over the water's top row
+    bool reached;
+  };
+  for (const Case& c : {Case{7, 0, true}, Case{7, 1, false}, Case{6, 2, true}, Case{6, 3, false}, Case{5, 3, true},
+                        Case{4, 4, true}}) {
+    // A column of water beside a bedrock wall, over a pit whose fall takes
+    // all the health, and a bedrock floor across the pit.
+    MapBuilder built(60, 100, kAir);
+    built.paint(0, 0, 59, 0, kBedrock).paint(0, 0, 18, 99, kBedrock);
+    built.paint(19 + c.span, 0, 59, 80 + c.up, kBedrock).door(50, 81 + c.up, 1);
+    for (int y = 60; y <= 81; ++y) built.map.at(19, y).swim = true;
+    const ArrivalReach reach = from(built.map, {19, 81}, kit);
+    EXPECT_EQ(reach.goals[0].reached, c.reached)
+        << "span " << c.span << ", " << c.up << " up: "
+        << (reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : reach.goals[0].shutBy);
+  }
+}
+
 TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
   // A pit eight cells deep in a bedrock floor: dry, no jump climbs out; full
   // of water, the body swims up.
@@ -732,6 +757,43 @@ TEST_F(ReachTest, WorldObjectsAreInTheWayStoodOnOrTakeTheRightClick) {
       shaft.map.objects.push_back(plant);
     }
     EXPECT_EQ(from(shaft.map, {10, 2}, kit, 10).goals[0].blocks, c.blocks) << c.what;
+  }
+}
+
+// A straight jump out of a pocket one cell wide onto the ledge beside it,
+// three rows up, under a ceiling the body just fits under there: the head
+// meets the ceiling and the body falls back soon, so the air's control
+// carries it only about half a cell across while the feet are over the
+// ledge. That is enough for a block's edge at the pocket's side; a chest's
+// box stopping half a cell short of it is out of reach, unless no ceiling
+// stops the jump.
+TEST_F(ReachTest, AJumpSteeredOntoALedgeUnderACeilingHasTimeOnlyForItsEdge) {
+  struct Case {
+    const char* name;
+    bool chest;
+    bool ceiling;
+    bool reached;
+  };
+  for (const Case& c : {Case{"a block ledge under the ceiling", false, true, true},
+                        Case{"a chest under the ceiling", true, true, false},
+                        Case{"a chest under open sky", true, false, true}}) {
+    MapBuilder built(30, 20, kBedrock);
+    built.paint(10, 2, 10, c.ceiling ? 7 : 12, kAir).paint(2, 5, 9, 12, kAir).door(5, 5, 1);
+    if (c.chest) {
+      built.paint(7, 3, 9, 4, kAir);
+      velmora::reach::ObjectBox chest;
+      chest.name = "wo/chest_fixture";
+      chest.solid = true;
+      chest.left = 7.43;
+      chest.right = 9.45;
+      chest.bottom = 3.0;
+      chest.top = 5.01;
+      built.map.objects.push_back(chest);
+    }
+    const ArrivalReach reach = from(built.map, {10, 2}, kit);
+    EXPECT_EQ(reach.goals[0].reached, c.reached)
+        << c.name << ": "
+        << (reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : reach.goals[0].shutBy);
   }
 }
 

@@ -113,6 +113,10 @@ struct Grid {
   // A sloped platform in the air: two steps the feet ride up as on a slope
   // (to 0.3 and 0.85 of the cell), which the rest of the body passes.
   std::vector<std::uint8_t> steps;
+  // A solid object's cell: how far short of the cell's left and right sides
+  // the object's box stops (a block fills its cell to both).
+  std::vector<float> shortLeft;
+  std::vector<float> shortRight;
 
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint8_t kind(int x, int y) const {
@@ -165,6 +169,8 @@ void CellsUnder(const ObjectBox& box, int width, int height, Visit visit) {
 // interactive object's box (the right click uses the object).
 void AddObjects(Grid& grid, const RegionMap& map) {
   grid.refused.assign(grid.kinds.size(), 0);
+  grid.shortLeft.assign(grid.kinds.size(), 0.0f);
+  grid.shortRight.assign(grid.kinds.size(), 0.0f);
   for (const ObjectBox& object : map.objects) {
     const bool blocks = object.solid && !object.door;
     // A solid box reaching into the next column further than the body's
@@ -183,6 +189,10 @@ void AddObjects(Grid& grid, const RegionMap& map) {
     CellsUnder(covered, grid.width, grid.height, [&](int x, int y) {
       const std::size_t i = static_cast<std::size_t>(y) * grid.width + x;
       if (blocks || (object.door && object.locked)) {
+        if (grid.kinds[i] != kSolid) {
+          grid.shortLeft[i] = static_cast<float>(std::max(0.0, object.left - x));
+          grid.shortRight[i] = static_cast<float>(std::max(0.0, x + 1.0 - object.right));
+        }
         grid.kinds[i] = kSolid;
         grid.breaks[i] = kNever;
       } else if (object.hatch && (grid.kinds[i] == kAir || grid.kinds[i] == kWater)) {
@@ -339,15 +349,27 @@ constexpr double kWebDrag = 0.25;
 // boost ends there.
 constexpr double kPlatformMet = 0.95;
 
-double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed,
-                    double boostEnds = std::numeric_limits<double>::infinity()) {
+// The player's physics box (the AI's sweep takes it as kBodyHeight tall and
+// twice kBodyHalfWidth wide): its height and half its width.
+constexpr double kBoxHeight = 2.4;
+constexpr double kBoxHalfWidth = 0.35;
+// In the air the game's control adds this to the sideways speed each
+// physics step, from none at a straight take-off.
+constexpr double kAirPush = 1.5;
+
+// Steps the player's jump, held so many physics steps, from the take-off
+// (feet at 0); a ceiling over it stops the head there, and the body falls
+// from it. After each step `visit(before, after, v)` is given the feet's
+// height before and after it and the rising speed; false ends the jump.
+template <class Visit>
+void StepJump(int holdSteps, const std::function<bool(double)>& webbed, double boostEnds, double ceiling,
+              Visit visit) {
   const tq::Physics body;  // the player's jump speed, strength and window are the defaults
   const double dt = tq::PhysicsSystem::kFixedStep;
   const double gravity = kWorldGravity * kHumanoidGravityScale * body.gravityFactor;
   const double base = body.jumpSpeed * body.jumpStrength * 1.2;
   double v = 0.0;
   double y = 0.0;
-  double top = 0.0;
   double timer = 0.0;
   bool boosting = true;
   for (int step = 0; step < 1000; ++step) {
@@ -366,11 +388,74 @@ double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed,
     }
     const double drag = web ? -v * std::fabs(v) * kWebDrag : 0.0;
     v += (gravity + drag) * dt;
+    const double before = y;
     y += v * dt;
-    top = std::max(top, y);
-    if (v <= 0.0) break;
+    if (y >= ceiling) {
+      y = ceiling;
+      v = 0.0;
+    }
+    if (!visit(before, y, v)) return;
   }
+}
+
+constexpr double kOpenSky = std::numeric_limits<double>::infinity();
+
+double SimulateRise(int holdSteps, const std::function<bool(double)>& webbed, double boostEnds = kOpenSky) {
+  double top = 0.0;
+  StepJump(holdSteps, webbed, boostEnds, kOpenSky, [&](double, double y, double v) {
+    top = std::max(top, y);
+    return v > 0.0;
+  });
   return top;
+}
+
+// The physics steps from the take-off until the feet come back down to
+// `level` (from the take-off), out of webs, 0 when they never rise to it;
+// the crossing taken as linear within its step. The air's control carries
+// a body across only for as long.
+double StepsUntilDown(int holdSteps, double boostEnds, double level) {
+  double steps = 0.0;
+  double top = 0.0;
+  StepJump(holdSteps, {}, boostEnds, kOpenSky, [&](double before, double y, double v) {
+    top = std::max(top, y);
+    if (v >= 0.0 || y > level) {
+      steps += 1.0;
+      return true;
+    }
+    steps = top < level ? 0.0 : steps + (before - level) / (before - y);
+    return false;
+  });
+  return steps;
+}
+
+// The physics steps the feet spend over `level` (from the take-off), out of
+// webs, the crossings taken as linear within their steps.
+double StepsAbove(int holdSteps, double boostEnds, double ceiling, double level) {
+  double above = 0.0;
+  StepJump(holdSteps, {}, boostEnds, ceiling, [&](double before, double y, double v) {
+    if (y > level && before > level) {
+      above += 1.0;
+    } else if (y > level || before > level) {
+      above += (std::max(y, before) - level) / std::fabs(y - before);
+    }
+    return v >= 0.0 || y > level;
+  });
+  return above;
+}
+
+// How far across the game's air control carries a body still sideways at
+// the start in so many physics steps.
+double AcrossInSteps(double steps) {
+  const tq::Physics body;
+  const double dt = tq::PhysicsSystem::kFixedStep;
+  const double limit = body.walkSpeed * body.moveFactor * 1.2;
+  double x = 0.0;
+  double v = 0.0;
+  for (int step = 1; step <= static_cast<int>(std::ceil(steps)); ++step) {
+    v = std::min(v + kAirPush, limit);
+    x += v * dt * std::min(1.0, steps - (step - 1));
+  }
+  return x;
 }
 
 // One flood over the cells the feet rest in.
@@ -438,6 +523,12 @@ class Flooder {
     for (int hold = 1; hold <= mBoostSteps; ++hold) mRise[static_cast<std::size_t>(hold)] = JumpRise(hold);
     mRise.back() += mMove.jumpRise - PlayerMovement().jumpRise;
     mFullApex = mRise.back();
+    // The time in the air of the least jump carrying the body so many
+    // columns on the level.
+    for (int columns = 1; columns < 8; ++columns) {
+      const int hold = std::max(HoldFor(mRise, mApexFor[columns]), 1);
+      mLevelFlight[columns] = StepsUntilDown(hold, kOpenSky, 0.0);
+    }
     for (const auto& [from, to] : mMove.refusedMoves) {
       if (grid.inside(from.x, from.y) && grid.inside(to.x, to.y)) {
         mRefused.insert({from.y * grid.width + from.x, to.y * grid.width + to.x});
@@ -906,6 +997,19 @@ class Flooder {
   // (countWebs false: the platform alone, for a jump that leaves the column.)
   std::vector<double> risesFrom(int x, int y, bool countWebs = true) const {
     const bool webs = countWebs && websInColumn(x, y);
+    const double boostEnds = boostEndsAt(x, y);
+    if (!webs && !std::isfinite(boostEnds)) return mRise;
+    std::vector<double> rises(mRise.size(), 0.0);
+    for (int hold = 1; hold <= mBoostSteps; ++hold) {
+      const auto webbed = [&](double feet) { return webs && touchesWeb(x, y, feet); };
+      rises[static_cast<std::size_t>(hold)] = SimulateRise(hold, webbed, boostEnds);
+    }
+    rises.back() += mMove.jumpRise - PlayerMovement().jumpRise;
+    return rises;
+  }
+  // How far the feet rise from the take-off at (x, y) before a platform or
+  // a ladder's top over them ends the boost; infinite for none.
+  double boostEndsAt(int x, int y) const {
     double boostEnds = std::numeric_limits<double>::infinity();
     // A ladder's top is a platform reaching a little past its column on both
     // sides (`beside`: a ladder in the next columns counts too).
@@ -921,14 +1025,7 @@ class Flooder {
                lipInto(x, y + 1, 1) || lipInto(x, y + 1, -1)) {
       boostEnds = kPlatformMet;
     }
-    if (!webs && !std::isfinite(boostEnds)) return mRise;
-    std::vector<double> rises(mRise.size(), 0.0);
-    for (int hold = 1; hold <= mBoostSteps; ++hold) {
-      const auto webbed = [&](double feet) { return webs && touchesWeb(x, y, feet); };
-      rises[static_cast<std::size_t>(hold)] = SimulateRise(hold, webbed, boostEnds);
-    }
-    rises.back() += mMove.jumpRise - PlayerMovement().jumpRise;
-    return rises;
+    return boostEnds;
   }
   // A web in the column of a jump from (x, y), from under the feet to over
   // the head at the top of the rise.
@@ -999,7 +1096,9 @@ class Flooder {
       // Steered at the top onto the ledge beside the column: out of a
       // shaft one cell wide.
       for (const int d : {-1, 1}) {
-        if (fits(x + d, y + k, false) && supported(x + d, y + k)) enter(x + d, y + k, cost, from, move);
+        if (fits(x + d, y + k, false) && supported(x + d, y + k) && steersOnto(x, y, k, d)) {
+          enter(x + d, y + k, cost, from, move);
+        }
       }
     }
     // A web at the take-off drags the run-up and the rise: no jump across.
@@ -1038,6 +1137,40 @@ class Flooder {
     mDugHead = -1;
   }
 
+  // Whether a straight jump from (x, y) stays over the ledge k rows up beside
+  // it, d columns across, long enough for the air's control to carry the
+  // body's middle over the ledge's edge from as near it as the body rises:
+  // pressed against what stands beside it under the ledge (an object's box
+  // may stop short of its cell's side, the ledge's too). Under open sky the
+  // full jump rises well over the ledge; a ceiling over the column stops the
+  // head and cuts that time short.
+  bool steersOnto(int x, int y, int k, int d) const {
+    int ceiling = -1;
+    for (int row = y + mMove.bodyHeight; row <= y + mMove.jumpRise + mMove.bodyHeight + 1; ++row) {
+      if (!passable(x, row, false, false)) {
+        ceiling = row;
+        break;
+      }
+    }
+    if (ceiling < 0) return true;
+    const double top = ceiling - y - kBoxHeight - kSkins;
+    if (top >= mFullApex) return true;
+    // How far short of the column's side toward the ledge a cell beside it
+    // stops (all of it for an open one).
+    const auto shortOf = [&](int row, bool open) {
+      if (open) return 1.0;
+      const std::size_t i = static_cast<std::size_t>(row) * mGrid.width + (x + d);
+      return static_cast<double>(d < 0 ? mGrid.shortRight[i] : mGrid.shortLeft[i]);
+    };
+    const double ledge = shortOf(y + k - 1, false);
+    double beside = ledge;
+    for (int row = y; row < y + k - 1; ++row) {
+      beside = std::min(beside, shortOf(row, passable(x + d, row, false, false)));
+    }
+    const double steps = StepsAbove(mBoostSteps, boostEndsAt(x, y), top, static_cast<double>(k));
+    return AcrossInSteps(steps) >= kBoxHalfWidth + ledge - beside;
+  }
+
   // The shortest hold whose arc is clear, 0 for none: the least that carries
   // the jump so far and high, and a few longer.
   // `rises` are the take-off's (see risesFrom).
@@ -1052,9 +1185,26 @@ class Flooder {
       const int hold = HoldFor(rises, std::min(apex, full));
       if (hold <= tried) continue;
       tried = hold;
+      if (!longEnough(x, y, n, dy, hold)) continue;
       if (arcClear(x, y, dx, dy, rises[static_cast<std::size_t>(hold)], nullptr)) return hold;
     }
     return 0;
+  }
+  // From a ladder or water (no ground under the feet to push the body
+  // across at the take-off) up to a higher landing, the feet come down to
+  // it sooner than to the take-off's height and the air's control has
+  // carried the body across less far by then: such a jump so many columns
+  // up needs as long in the air before it comes down to the landing's
+  // height as the least jump the table carries that far on the level takes
+  // to come back down. (A wider movement, in the explaining floods, is not
+  // held to it.)
+  bool longEnough(int x, int y, int n, int dy, int hold) const {
+    if (dy <= 0 || n >= 8 || onGround(x, y) || mMove.jumpRise != PlayerMovement().jumpRise ||
+        mMove.jumpReach != PlayerMovement().jumpReach) {
+      return true;
+    }
+    const double boostEnds = boostEndsAt(x, y);
+    return StepsUntilDown(hold, boostEnds, static_cast<double>(dy)) >= mLevelFlight[n] - 1e-6;
   }
 
   // The parabola through the apex and the target, swept with the body; the
@@ -1193,6 +1343,7 @@ class Flooder {
   std::set<std::pair<int, int>> mRefused;  // from, to: feet cell indices
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> mQueue;
   double mApexFor[8] = {};
+  double mLevelFlight[8] = {};  // physics steps, by columns across
   std::vector<double> mRise;  // by hold steps, out of webs
   int mBoostSteps = 0;
   double mFullApex = 0.0;
