@@ -1605,14 +1605,22 @@ class Driver {
     return std::nullopt;
   }
 
-  // At the end: within use range of the goal, or on the route's end.
+  // At the end: within use range of the goal, or on the route's end. A
+  // last move that ended a column off the route's end, out of the goal's
+  // range, walks onto the end first, as a player steps up to what they use.
   void finish() {
-    const sf::Vector2i feet = toMap(feetCell());
     if (mOptions.goal) {
       const sf::Vector2i goal = *mOptions.goal;
-      if (std::abs(feet.x - goal.x) <= kUseColumns && std::abs(feet.y - goal.y) <= kUseRows) return;
+      const auto inRange = [&] {
+        const sf::Vector2i feet = toMap(feetCell());
+        return std::abs(feet.x - goal.x) <= kUseColumns && std::abs(feet.y - goal.y) <= kUseRows;
+      };
+      if (inRange()) return;
+      align(toWorld(mRoute.end), false);
+      if (inRange()) return;
       throw Stop{Failure::LandingMissed, feetCell(), "out of use range of the goal at " + CellText(goal)};
     }
+    const sf::Vector2i feet = toMap(feetCell());
     const sf::Vector2i end = mRoute.end;
     if (feet.y == end.y && std::abs(feet.x - end.x) <= 1) return;
     throw Stop{Failure::LandingMissed, feetCell(), "ended away from the route's end " + CellText(end)};

@@ -423,6 +423,29 @@ TEST_F(Autoplay, AWalkInWaterSwimsUnderAWallAtItsStopsHeight) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A play whose last landing is a column short of the route's end, which is
+// within use range of the goal where the feet are not: the body walks onto
+// the end and the goal is used from there (it stopped "out of use range"
+// before). It walks no further than the end: a goal out of the end's range
+// is still a miss.
+TEST_F(Autoplay, ALastLandingAColumnOffTheEndWalksOntoItForTheGoal) {
+  struct Case {
+    int goal;  // the goal's column; the route ends on column 1, the feet on 0
+    bool reached;
+  };
+  for (const Case& c : {Case{3, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.goal);
+    enter({}, {});
+    if (HasFatalFailure()) return;
+    Route route;
+    route.start = at(1, 0);
+    route.end = at(1, 0);
+    const PlayResult result = play(route, at(c.goal, 0));
+    EXPECT_EQ(result.reached, c.reached) << velmora::autoplay::DescribeResult(result, route);
+    EXPECT_EQ(result.feet, at(1, 0));
+  }
+}
+
 // Harm that is not the stuck check's, taken while the body brushes blocks
 // (its stuck timer run a frame at a time, as a body pressed into a corner
 // runs it), is no burial: the pool's swim with the lungs all but empty
