@@ -577,7 +577,10 @@ class Driver {
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
-      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row));
+      // The feet in a slope's cell a row under the row stand on the slope's
+      // face, which the check has as the row over it: on the row.
+      const bool onSlopeUnder = row && slopeAt(feetCell()) && feetCell().y == *row - 1;
+      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onSlopeUnder);
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
       // Over the row, a body still held by a ladder it has left behind is
@@ -621,7 +624,7 @@ class Driver {
       // A ladder or the water lifts the body to the row walked along: not
       // there while it is under the row and rising.
       const bool lifted = physics().climbing || physics().submerged;
-      const bool under = row && lifted && feetCell().y < *row;
+      const bool under = row && lifted && feetCell().y < *row && !onSlopeUnder;
       if (under && position().y > highest + 0.05) {
         highest = position().y;
         since = mClock;

@@ -446,6 +446,26 @@ TEST_F(Autoplay, ALastLandingAColumnOffTheEndWalksOntoItForTheGoal) {
   }
 }
 
+// A walk into a trench whose floor is a row of slopes under a row of water,
+// written as the check writes it: the stops on the water's row, the end over
+// a slope. The feet rest in the slope's cell, on its face, which the check
+// has as the water's row over it: the body is on the row. Taken for under
+// it, the body was swum up out of the water and fell back, over and over,
+// and stopped "no nearer to column" over the slope.
+TEST_F(Autoplay, AWalkInShallowWaterEndsOnASlopesFace) {
+  enter(Join(Box(2, 12, -2, -1, nullptr), Box(2, 12, -2, -2, "block/soil_slope"), Box(2, 12, -1, -1, kWater)), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(7, -1);
+  RouteStep walk = Step(MoveKind::Walk, at(0, 0), at(7, -1));
+  walk.via.push_back(at(1, 0));
+  for (int dx = 2; dx <= 6; ++dx) walk.via.push_back(at(dx, -1));
+  route.steps = {walk};
+  const PlayResult result = play(route, at(7, -1));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // Harm that is not the stuck check's, taken while the body brushes blocks
 // (its stuck timer run a frame at a time, as a body pressed into a corner
 // runs it), is no burial: the pool's swim with the lungs all but empty
