@@ -373,6 +373,28 @@ TEST_F(ReachTest, ARefusedMoveIsNotTakenAgain) {
       << velmora::reach::DescribeRoute(*around.goals[0].route);
 }
 
+TEST_F(ReachTest, NoBodyStandsOnABlockItsWayDugLongBefore) {
+  // A lower corridor walled by a dirt plug whose top is the floor of a dip
+  // in the upper corridor; the lower one leads to a ladder up to the upper
+  // one, whose far end has the goal. The way digs the plug, goes on twenty
+  // cells, climbs and comes back along the upper corridor: the dip's floor
+  // is gone, so the body jumps the dip instead of coming down into it (the
+  // check forgot the dig a few moves on and stood it there).
+  MapBuilder built(32, 14, kBedrock);
+  built.paint(2, 2, 29, 4, kAir)
+      .paint(8, 2, 8, 4, kDirt)
+      .paint(2, 7, 29, 10, kAir)
+      .paint(8, 5, 8, 6, kAir)
+      .paint(29, 5, 29, 6, kAir)
+      .paint(29, 2, 29, 7, kLadder)
+      .door(3, 7, 0);
+  const ArrivalReach reach = from(built.map, {3, 2}, kit);
+  ASSERT_TRUE(reach.goals[0].route) << reach.goals[0].shutBy;
+  const velmora::reach::Route& route = *reach.goals[0].route;
+  EXPECT_TRUE(RouteMoves(route, {9, 2}, {10, 2})) << velmora::reach::DescribeRoute(route);
+  EXPECT_FALSE(RouteMoves(route, {9, 7}, {8, 5})) << velmora::reach::DescribeRoute(route);
+}
+
 TEST_F(ReachTest, JumpsReachThePlayersHeightAndSpanAndNotOneCellMore) {
   const velmora::reach::Movement movement = velmora::reach::PlayerMovement();
   ASSERT_EQ(movement.jumpRise, 4);

@@ -577,7 +577,10 @@ class Driver {
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
-      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row));
+      // The feet in a slope's cell a row under the row stand on the slope's
+      // face, which the check has as the row over it: on the row.
+      const bool onSlopeUnder = row && slopeAt(feetCell()) && feetCell().y == *row - 1;
+      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onSlopeUnder);
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
       // Over the row, a body still held by a ladder it has left behind is
@@ -621,7 +624,7 @@ class Driver {
       // A ladder or the water lifts the body to the row walked along: not
       // there while it is under the row and rising.
       const bool lifted = physics().climbing || physics().submerged;
-      const bool under = row && lifted && feetCell().y < *row;
+      const bool under = row && lifted && feetCell().y < *row && !onSlopeUnder;
       if (under && position().y > highest + 0.05) {
         highest = position().y;
         since = mClock;
@@ -1612,14 +1615,22 @@ class Driver {
     return std::nullopt;
   }
 
-  // At the end: within use range of the goal, or on the route's end.
+  // At the end: within use range of the goal, or on the route's end. A
+  // last move that ended a column off the route's end, out of the goal's
+  // range, walks onto the end first, as a player steps up to what they use.
   void finish() {
-    const sf::Vector2i feet = toMap(feetCell());
     if (mOptions.goal) {
       const sf::Vector2i goal = *mOptions.goal;
-      if (std::abs(feet.x - goal.x) <= kUseColumns && std::abs(feet.y - goal.y) <= kUseRows) return;
+      const auto inRange = [&] {
+        const sf::Vector2i feet = toMap(feetCell());
+        return std::abs(feet.x - goal.x) <= kUseColumns && std::abs(feet.y - goal.y) <= kUseRows;
+      };
+      if (inRange()) return;
+      align(toWorld(mRoute.end), false);
+      if (inRange()) return;
       throw Stop{Failure::LandingMissed, feetCell(), "out of use range of the goal at " + CellText(goal)};
     }
+    const sf::Vector2i feet = toMap(feetCell());
     const sf::Vector2i end = mRoute.end;
     if (feet.y == end.y && std::abs(feet.x - end.x) <= 1) return;
     throw Stop{Failure::LandingMissed, feetCell(), "ended away from the route's end " + CellText(end)};

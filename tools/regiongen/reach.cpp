@@ -828,19 +828,31 @@ class Flooder {
     push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed, underwater);
   }
 
-  // Whether the solid cell or slope lay in the body at the cell `from` or at
-  // one of the few before it on its way: dug out for the body to pass (a
-  // slope the feet stood in was not).
+  // Whether the solid cell or slope was dug out on the way to the cell
+  // `from`, however long ago (a dug block stays gone): it lay in the body at
+  // a cell of the way (a slope the feet stood in was not dug), in the head
+  // room a walk up or a jump dug over the cell it left, or in the column a
+  // fall passed down from beside.
   bool passedThrough(int from, int cx, int cy) const {
     const std::uint8_t kind = cy < 0 ? kAir : mGrid.kind(cx, cy);
     if ((kind != kSolid && kind != kSlope) || mGrid.isSteps(cx, cy)) return false;
     const int above = kind == kSlope ? 1 : 0;
-    int at = from;
-    for (int depth = 0; depth < kPassedDepth && at >= 0; ++depth) {
+    const int h = mMove.bodyHeight;
+    for (int at = from; at >= 0; at = mFlood.parent[static_cast<std::size_t>(at)]) {
       const int ax = at % mGrid.width;
       const int ay = at / mGrid.width;
-      if (ax == cx && ay + above <= cy && cy < ay + mMove.bodyHeight) return true;
-      at = mFlood.parent[static_cast<std::size_t>(at)];
+      int top = ay + h;
+      const int parent = mFlood.parent[static_cast<std::size_t>(at)];
+      if (parent >= 0) {
+        const int px = parent % mGrid.width;
+        const int py = parent / mGrid.width;
+        const auto move = static_cast<MoveKind>(mFlood.move[static_cast<std::size_t>(at)]);
+        const bool headRoom = (move == MoveKind::Walk && ay > py) ||
+                              (move == MoveKind::Jump && (mFlood.jumpFlags[static_cast<std::size_t>(at)] & kHeadDug) != 0);
+        if (headRoom && cx == px && cy == py + h) return true;
+        if ((move == MoveKind::Fall || move == MoveKind::Drop) && ax != px) top = std::max(top, py + h);
+      }
+      if (ax == cx && ay + above <= cy && cy < top) return true;
     }
     return false;
   }
@@ -1348,7 +1360,6 @@ class Flooder {
   int mBoostSteps = 0;
   double mFullApex = 0.0;
   mutable int mDugHead = -1;  // during a jump: the cell over the head, dug before it
-  static constexpr int kPassedDepth = 6;  // how far back a way is searched for cells the body dug through
   static constexpr std::uint8_t kFitsAsIs = 1;  // the body fits without digging
   static constexpr std::uint8_t kFitsDug = 2;   // with the tools' digging
   static constexpr std::uint8_t kStands = 4;    // supported

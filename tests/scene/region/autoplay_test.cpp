@@ -423,6 +423,49 @@ TEST_F(Autoplay, AWalkInWaterSwimsUnderAWallAtItsStopsHeight) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A play whose last landing is a column short of the route's end, which is
+// within use range of the goal where the feet are not: the body walks onto
+// the end and the goal is used from there (it stopped "out of use range"
+// before). It walks no further than the end: a goal out of the end's range
+// is still a miss.
+TEST_F(Autoplay, ALastLandingAColumnOffTheEndWalksOntoItForTheGoal) {
+  struct Case {
+    int goal;  // the goal's column; the route ends on column 1, the feet on 0
+    bool reached;
+  };
+  for (const Case& c : {Case{3, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.goal);
+    enter({}, {});
+    if (HasFatalFailure()) return;
+    Route route;
+    route.start = at(1, 0);
+    route.end = at(1, 0);
+    const PlayResult result = play(route, at(c.goal, 0));
+    EXPECT_EQ(result.reached, c.reached) << velmora::autoplay::DescribeResult(result, route);
+    EXPECT_EQ(result.feet, at(1, 0));
+  }
+}
+
+// A walk into a trench whose floor is a row of slopes under a row of water,
+// written as the check writes it: the stops on the water's row, the end over
+// a slope. The feet rest in the slope's cell, on its face, which the check
+// has as the water's row over it: the body is on the row. Taken for under
+// it, the body was swum up out of the water and fell back, over and over,
+// and stopped "no nearer to column" over the slope.
+TEST_F(Autoplay, AWalkInShallowWaterEndsOnASlopesFace) {
+  enter(Join(Box(2, 12, -2, -1, nullptr), Box(2, 12, -2, -2, "block/soil_slope"), Box(2, 12, -1, -1, kWater)), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(7, -1);
+  RouteStep walk = Step(MoveKind::Walk, at(0, 0), at(7, -1));
+  walk.via.push_back(at(1, 0));
+  for (int dx = 2; dx <= 6; ++dx) walk.via.push_back(at(dx, -1));
+  route.steps = {walk};
+  const PlayResult result = play(route, at(7, -1));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // Harm that is not the stuck check's, taken while the body brushes blocks
 // (its stuck timer run a frame at a time, as a body pressed into a corner
 // runs it), is no burial: the pool's swim with the lungs all but empty
