@@ -1523,13 +1523,17 @@ class Driver {
   // The row a walk keeps the body up to. In water it is the row of the
   // route's next stop, the last of its column: a way under a low ceiling
   // is swum along under it, not up at the end's row against the ceiling.
+  // A slope's cell is swum into from above: its top row is held until the
+  // body is over its column, as afloat the feet do not ride up its high
+  // side, a wall a row high.
   std::optional<int> rowWalked(int way) const {
     if (!mSwimRow || mSwimStops.empty() || !physics().submerged) return mSwimRow;
     const int column = feetCell().x;
     for (std::size_t k = 0; k < mSwimStops.size(); ++k) {
       if ((mSwimStops[k].x - column) * way < 0) continue;
       while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
-      return mSwimStops[k].y;
+      const sf::Vector2i stop = mSwimStops[k];
+      return slopeAt(stop) && stop.x != column ? stop.y + 1 : stop.y;
     }
     return mSwimRow;
   }

@@ -423,6 +423,28 @@ TEST_F(Autoplay, AWalkInWaterSwimsUnderAWallAtItsStopsHeight) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A walk under water up onto a ledge over a slope whose high side faces the
+// body, written as the check writes it: from the floor beside the ledge, a
+// stop in the slope's cell and one on the ledge beyond. Afloat, the feet do
+// not ride up the slope's high side, a wall a row high: the body swims up to
+// its top and over. Kept to the slope's row, it hung against that side, no
+// nearer.
+TEST_F(Autoplay, AWalkUnderWaterSwimsOverASlopesHighSide) {
+  enter(Join(Box(2, 9, -9, -1, nullptr), Box(2, 9, -9, -1, kWater), Box(6, 9, -9, -8, "block/soil"),
+             std::vector<Put>{{6, -7, "block/soil_slope", true}}, Box(7, 9, -7, -7, "block/soil")),
+        {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(8, -6);
+  RouteStep walk = Step(MoveKind::Walk, at(5, -8), at(8, -6));
+  walk.via = {at(6, -7), at(7, -6)};
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Walk, at(2, -1), at(5, -1)), Step(MoveKind::Swim, at(5, -1), at(5, -8)), walk};
+  const PlayResult result = play(route, at(8, -6));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // Harm that is not the stuck check's, taken while the body brushes blocks
 // (its stuck timer run a frame at a time, as a body pressed into a corner
 // runs it), is no burial: the pool's swim with the lungs all but empty
