@@ -1132,12 +1132,15 @@ class Driver {
     for (const sf::Vector2i& cell : step.dug) pending.push_back(toWorld(cell));
     const auto digInReach = [&] {
       // The game mines only from the ground: not while a ladder holds the
-      // body (the way digs from the cells after it).
+      // body (the way digs from the cells after it), nor afloat over water
+      // (the check digs from a stop on a floor): a block swum within reach
+      // is dug once the body is let down onto the floor under it.
       if (physics().climbing) return;
+      bool grounding = false;
       for (auto it = pending.begin(); it != pending.end();) {
         if (blockAt(*it).type == 0) {
           it = pending.erase(it);
-        } else if (inReach(*it)) {
+        } else if (inReach(*it) && (grounding || (grounding = landsToDig()))) {
           dig(*it);
           it = pending.erase(it);
         } else {
@@ -1446,6 +1449,21 @@ class Driver {
   }
 
   bool afloat() const { return physics().submerged && !grounded() && !physics().climbing; }
+  // On the ground to mine: a body afloat over a floor right under its feet
+  // is let down onto it (at most a second); afloat higher, it is not.
+  bool landsToDig() {
+    if (!afloat()) return true;
+    const sf::Vector2i feet = feetCell();
+    if (!solidAt({feet.x, feet.y - 1}) && !solidAt(feet)) return false;
+    releaseAll();
+    const double until = mClock + 1.0;
+    while (mClock < until && afloat()) {
+      steerKeys(tapToward(feet.x + 0.5));
+      tick();
+    }
+    steerKeys(0);
+    return grounded();
+  }
   // Nothing under the cell to stand on (a swimmer sinks on past it).
   static bool openUnder(sf::Vector2i cell) {
     const tq::Block block = blockAt({cell.x, cell.y - 1});

@@ -399,6 +399,27 @@ TEST_F(Autoplay, AWalkAfloatSwimsOnPastTheStopsOnItsWay) {
   std::printf("across the trench in %.2f game seconds\n", result.gameSeconds);
 }
 
+// A walk across a deep flooded trench to a soil wall right at its far bank,
+// written as the check writes it: the wall dug from the bank. Swimming over
+// the trench's last columns the wall is within reach, but the game mines only
+// from the ground: the body digs once it stands on the bank. Dug from the
+// water, it sank to the trench's floor as the button was held, out of reach.
+TEST_F(Autoplay, AWalkDigsFromTheBankNotAfloat) {
+  enter(Join(Box(2, 8, -6, -1, nullptr), Box(2, 8, -6, -1, kWater), Wall(10, 0, 2, "block/soil")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(10, 0);
+  RouteStep walk = Step(MoveKind::Walk, at(0, 0), at(10, 0));
+  walk.via.push_back(at(1, 0));
+  for (int dx = 2; dx <= 8; ++dx) walk.via.push_back(at(dx, -1));
+  walk.via.push_back(at(9, 0));
+  walk.dug = {at(10, 0), at(10, 1), at(10, 2)};
+  route.steps = {walk};
+  const PlayResult result = play(route, at(10, 0));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk through a flooded trench whose middle is walled down to two rows
 // over its floor, written as the check writes it: stops on the water's top
 // row, on the floor under the wall, and on the top row again. Nothing is
