@@ -593,7 +593,8 @@ class Driver {
         const bool ladderAhead = under && !climbing && grounded() && ladderBesideBody(way);
         setKey(tq::IA_PLAYER_MOVE_UP,
                (under && (ladderAtBody() || climbing || ladderOverHead())) || walled || ladderAhead);
-        setKey(tq::IA_PLAYER_MOVE_DOWN, feetCell().y > *row && climbing && !ladderUnderFeet());
+        setKey(tq::IA_PLAYER_MOVE_DOWN, (feetCell().y > *row && climbing && !ladderUnderFeet()) ||
+                                            (physics().submerged && platformIn(*row) && risesAbove(*row)));
       }
       // Climbing to the row, the body keeps to its ladder until it is there:
       // sideways it would leave the ladder under a cell whose ladder is not
@@ -1514,6 +1515,7 @@ class Driver {
       const bool low = sinksBelow(to.y);
       if (feetCell() == to && !low && std::fabs(vy()) < 1.0) break;
       setKey(tq::IA_JUMP, low);
+      setKey(tq::IA_PLAYER_MOVE_DOWN, platformIn(to.y) && risesAbove(to.y));
       steerToward(to.x + 0.5);
       tick();
     }
@@ -1555,8 +1557,17 @@ class Driver {
     }
     return mSwimRow;
   }
-  bool sinksBelow(int row) const { return feetAhead() < row + 0.15; }
-  bool risesAbove(int row) const { return feetAhead() > row + 0.85; }
+  // In a platform's own cell the feet keep under its box (the cell's top
+  // 0.4): risen into it slowly the platform lifts the body onto its top, and
+  // a stroke while the feet brush it is a jump off the ground.
+  bool sinksBelow(int row) const { return feetAhead() < row + (platformIn(row) ? 0.0 : 0.15); }
+  bool risesAbove(int row) const { return feetAhead() > row + (platformIn(row) ? 0.3 : 0.85); }
+  bool platformIn(int row) const {
+    const tq::Block block = blockAt({feetCell().x, row});
+    if (block.type == 0) return false;
+    const int collision = tq::GetBlockInfo(block.type, true).collision;
+    return collision == tq::COLLISION_TYPE_PLATFORM || collision == tq::COLLISION_TYPE_STACKABLE;
+  }
 
   // The body nudged, in taps, to the middle of the column: a drop into a
   // hole the body's width goes down it only from there, not from its edge.

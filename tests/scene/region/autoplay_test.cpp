@@ -466,6 +466,25 @@ TEST_F(Autoplay, AWalkUnderWaterSwimsOverASlopesHighSide) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A walk under water along the row of a platform, written as the check
+// writes it: the feet in the platform's cells, the body through it. The
+// feet keep under the platform's box (the cell's top 0.4): swum up into it
+// slowly, the platform lifted the body onto its top, and a stroke while the
+// feet brushed it jumped the body up out of the row.
+TEST_F(Autoplay, AWalkUnderWaterAlongAPlatformsRowKeepsUnderItsBox) {
+  enter(Join(Box(2, 9, -9, -1, nullptr), Box(2, 9, -9, -1, kWater), Box(2, 9, -5, -5, "block/platform")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(8, -5);
+  RouteStep walk = Step(MoveKind::Walk, at(2, -5), at(8, -5));
+  for (int dx = 3; dx <= 7; ++dx) walk.via.push_back(at(dx, -5));
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Swim, at(2, -1), at(2, -4)), Step(MoveKind::Drop, at(2, -4), at(2, -5)), walk};
+  const PlayResult result = play(route, at(8, -5));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // Harm that is not the stuck check's, taken while the body brushes blocks
 // (its stuck timer run a frame at a time, as a body pressed into a corner
 // runs it), is no burial: the pool's swim with the lungs all but empty
