@@ -140,14 +140,14 @@ int HotbarSolidBlocks(const tq::RegionScene& scene) {
 }
 
 // Of the seconds the check lets a way stay under water (a full lung and
-// the health drowning takes), those the player has spent: the breath gone
-// and every point of health lost, two seconds of drowning each.
+// the drowning the health lives through), those the player has spent: the
+// breath gone and the drowning the health lost no longer lives through.
 double BreathUsed(const tq::RegionScene& scene) {
   tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
   if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return 0.0;
   const tq::Breather& lung = player.get<tq::Breather>();
   const tq::Health& health = player.get<tq::Health>();
-  const double left = lung.breath + 2.0 * std::max(0.0f, health.health - 1.0f);
+  const double left = lung.breath + reach::DrowningSecondsLived(health.health);
   return std::max(0.0, reach::PlayerMovement().breath - left);
 }
 

@@ -13,6 +13,8 @@
 #include "tq/common/gametypes.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/component/breather.h"
+#include "tq/component/health.h"
 #include "tq/component/item.h"
 #include "tq/controllers/aipath.h"
 #include "tq/game/items/itemmanager.h"
@@ -59,11 +61,12 @@ constexpr double kSkins = 2.0 * static_cast<double>(b2_polygonRadius);
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
 // The player's lung and health: twenty seconds with the head under water
-// before drowning starts to hurt, then a point of the twenty a couple of
-// seconds; a way under water leaves some health, as a fall must. It takes
+// before drowning starts to hurt, then the drowning's hits on the twenty
+// points; a way under water leaves some health, as a fall must. It takes
 // about this long a cell moved and a block dug (the mining's hold, and the
 // aim).
-constexpr double kPlayerBreath = 20.0 + 2.0 * (20.0 - 1.0);
+constexpr double kPlayerLung = 20.0;
+constexpr double kPlayerHealth = 20.0;
 constexpr double kUnderwaterSecondsPerCell = 0.5;
 constexpr double kUnderwaterSecondsPerDig = 1.5;
 // How far from a goal's anchor the player stands to use it.
@@ -1369,8 +1372,16 @@ Movement PlayerMovement() {
   movement.safeFall = kDeadlyFall;
   // Up pressed under a ladder probes a cell above the head and jumps to it.
   movement.ladderReach = 1;
-  movement.breath = kPlayerBreath;
+  movement.breath = kPlayerLung + DrowningSecondsLived(kPlayerHealth);
   return movement;
+}
+
+double DrowningSecondsLived(double health) {
+  const double hit = static_cast<double>(tq::kDrowningDamage) * static_cast<double>(tq::kPlayerDamageTaken);
+  // The hits that leave health over 0 (a hair off: a health of whole hits
+  // is spent by the last of them).
+  const int hits = std::max(0, static_cast<int>(std::ceil(health / hit - 1e-6)) - 1);
+  return static_cast<double>(tq::kDrowningSeconds) * hits;
 }
 
 const char* GoalKindName(GoalKind kind) {

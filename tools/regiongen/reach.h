@@ -60,7 +60,7 @@ struct Movement {
   // across and sinks, and jumps from the ground or a ladder only.
   bool swimsUp = true;
   // Seconds the head may stay under water on the way (the player's lung and
-  // the health drowning takes before the last point); 0: no limit.
+  // the drowning the health lives through); 0: no limit.
   double breath = 0.0;
   double breathUsed = 0.0;  // of it, the seconds the head has been under at the start
   // Moves (from a feet cell to a feet cell) a play found the game does not
@@ -79,6 +79,9 @@ int JumpBoostSteps();
 // widest row), the fall damage of a full-health player and the ladder probe
 // above the head.
 Movement PlayerMovement();
+// The seconds a player of this health drowns for and lives: a hit each
+// interval, up to the last that leaves some health.
+double DrowningSecondsLived(double health);
 
 // One cell of the block grid.
 struct Cell {
