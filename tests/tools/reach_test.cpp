@@ -444,6 +444,20 @@ TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
     }
     EXPECT_EQ(from(built.map, {5, 2}, kit).goals[0].reached, length <= 112) << length << " cells";
   }
+  // Two such tunnels with a dry hall between them: the first, 80 cells (40
+  // s), takes ten hits, lost to the second, which then has 36 s: 60 cells are
+  // swum, 80 would drown the player.
+  for (const int second : {60, 80}) {
+    MapBuilder built(260, 20, kBedrock);
+    built.paint(2, 2, 10, 12, kAir).paint(11, 2, 90, 4, kAir).paint(91, 2, 100, 12, kAir);
+    built.paint(101, 2, 100 + second, 4, kAir).paint(101 + second, 2, 258, 12, kAir);
+    built.door(101 + second + 5, 2, 0);
+    for (int y = 2; y <= 4; ++y) {
+      for (int x = 11; x <= 90; ++x) built.map.at(x, y).swim = true;
+      for (int x = 101; x <= 100 + second; ++x) built.map.at(x, y).swim = true;
+    }
+    EXPECT_EQ(from(built.map, {5, 2}, kit).goals[0].reached, second == 60) << second << " cells after 80";
+  }
 }
 
 TEST_F(ReachTest, PlacedBlocksClimbAShaftAndCrossAPit) {

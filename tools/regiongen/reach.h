@@ -62,7 +62,11 @@ struct Movement {
   // Seconds the head may stay under water on the way (the player's lung and
   // the drowning the health lives through); 0: no limit.
   double breath = 0.0;
+  // Of it, the lungful, before drowning hurts: the health a dive's drowning
+  // takes stays lost on the dives after it (0: each dive has all of it).
+  double lung = 0.0;
   double breathUsed = 0.0;  // of it, the seconds the head has been under at the start
+  double drowningUsed = 0.0;  // of the drowning lived through, the seconds the health lost at the start took
   // Moves (from a feet cell to a feet cell) a play found the game does not
   // make: the check goes another way.
   std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refusedMoves;
