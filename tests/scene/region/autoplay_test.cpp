@@ -461,7 +461,10 @@ TEST_F(Autoplay, AWalkUnderWaterSwimsOverASlopesHighSide) {
   RouteStep walk = Step(MoveKind::Walk, at(5, -8), at(8, -6));
   walk.via = {at(6, -7), at(7, -6)};
   route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
-                 Step(MoveKind::Walk, at(2, -1), at(5, -1)), Step(MoveKind::Swim, at(5, -1), at(5, -8)), walk};
+                 Step(MoveKind::Walk, at(2, -1), at(3, -1))};
+  for (int dy = -1; dy > -8; --dy) route.steps.push_back(Step(MoveKind::Swim, at(3, dy), at(3, dy - 1)));
+  route.steps.push_back(Step(MoveKind::Walk, at(3, -8), at(5, -8)));
+  route.steps.push_back(walk);
   const PlayResult result = play(route, at(8, -6));
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
