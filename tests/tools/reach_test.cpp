@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reach.h"
@@ -471,18 +472,38 @@ TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
 }
 
 TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
+  // The drowning a player lives through: a hit of 1.1 (a point, as a player
+  // takes it) each two seconds, up to the last that leaves some health.
+  for (const auto& [health, seconds] : {std::pair{20.0, 36.0}, {2.3, 4.0}, {2.2, 2.0}, {1.3, 2.0}, {1.1, 0.0},
+                                        {0.5, 0.0}}) {
+    EXPECT_DOUBLE_EQ(velmora::reach::DrowningSecondsLived(health), seconds) << health;
+  }
   // A flooded tunnel three rows high, the head under all the way, between
-  // two dry halls: thirty cells are swum on one breath, a hundred and thirty
-  // would drown the player (a lungful, then the health a point every two
-  // seconds).
-  for (const int length : {30, 130}) {
+  // two dry halls, swum at half a second a cell: thirty cells are swum on
+  // one breath, and 112 on the lungful and the drowning lived through (56
+  // s); 114 would drown the player, whose 19th hit at 58 s kills.
+  for (const int length : {30, 112, 114, 130}) {
     MapBuilder built(180, 20, kBedrock);
     built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, 4, kAir).paint(11 + length, 2, 178, 12, kAir);
     built.door(11 + length + 5, 2, 0);
     for (int x = 11; x <= 10 + length; ++x) {
       for (int y = 2; y <= 4; ++y) built.map.at(x, y).swim = true;
     }
-    EXPECT_EQ(from(built.map, {5, 2}, kit).goals[0].reached, length == 30) << length << " cells";
+    EXPECT_EQ(from(built.map, {5, 2}, kit).goals[0].reached, length <= 112) << length << " cells";
+  }
+  // Two such tunnels with a dry hall between them: the first, 80 cells (40
+  // s), takes ten hits, lost to the second, which then has 36 s: 60 cells are
+  // swum, 80 would drown the player.
+  for (const int second : {60, 80}) {
+    MapBuilder built(260, 20, kBedrock);
+    built.paint(2, 2, 10, 12, kAir).paint(11, 2, 90, 4, kAir).paint(91, 2, 100, 12, kAir);
+    built.paint(101, 2, 100 + second, 4, kAir).paint(101 + second, 2, 258, 12, kAir);
+    built.door(101 + second + 5, 2, 0);
+    for (int y = 2; y <= 4; ++y) {
+      for (int x = 11; x <= 90; ++x) built.map.at(x, y).swim = true;
+      for (int x = 101; x <= 100 + second; ++x) built.map.at(x, y).swim = true;
+    }
+    EXPECT_EQ(from(built.map, {5, 2}, kit).goals[0].reached, second == 60) << second << " cells after 80";
   }
 }
 

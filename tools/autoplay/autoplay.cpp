@@ -596,7 +596,8 @@ class Driver {
         const bool ladderAhead = under && !climbing && grounded() && ladderBesideBody(way);
         setKey(tq::IA_PLAYER_MOVE_UP,
                (under && (ladderAtBody() || climbing || ladderOverHead())) || walled || ladderAhead);
-        setKey(tq::IA_PLAYER_MOVE_DOWN, feetCell().y > *row && climbing && !ladderUnderFeet());
+        setKey(tq::IA_PLAYER_MOVE_DOWN, (feetCell().y > *row && climbing && !ladderUnderFeet()) ||
+                                            (physics().submerged && platformIn(*row) && risesAbove(*row)));
       }
       // Climbing to the row, the body keeps to its ladder until it is there:
       // sideways it would leave the ladder under a cell whose ladder is not
@@ -1135,12 +1136,15 @@ class Driver {
     for (const sf::Vector2i& cell : step.dug) pending.push_back(toWorld(cell));
     const auto digInReach = [&] {
       // The game mines only from the ground: not while a ladder holds the
-      // body (the way digs from the cells after it).
+      // body (the way digs from the cells after it), nor afloat over water
+      // (the check digs from a stop on a floor): a block swum within reach
+      // is dug once the body is let down onto the floor under it.
       if (physics().climbing) return;
+      bool grounding = false;
       for (auto it = pending.begin(); it != pending.end();) {
         if (blockAt(*it).type == 0) {
           it = pending.erase(it);
-        } else if (inReach(*it)) {
+        } else if (inReach(*it) && (grounding || (grounding = landsToDig()))) {
           dig(*it);
           it = pending.erase(it);
         } else {
@@ -1456,6 +1460,21 @@ class Driver {
   }
 
   bool afloat() const { return physics().submerged && !grounded() && !physics().climbing; }
+  // On the ground to mine: a body afloat over a floor right under its feet
+  // is let down onto it (at most a second); afloat higher, it is not.
+  bool landsToDig() {
+    if (!afloat()) return true;
+    const sf::Vector2i feet = feetCell();
+    if (!solidAt({feet.x, feet.y - 1}) && !solidAt(feet)) return false;
+    releaseAll();
+    const double until = mClock + 1.0;
+    while (mClock < until && afloat()) {
+      steerKeys(tapToward(feet.x + 0.5));
+      tick();
+    }
+    steerKeys(0);
+    return grounded();
+  }
   // Nothing under the cell to stand on (a swimmer sinks on past it).
   static bool openUnder(sf::Vector2i cell) {
     const tq::Block block = blockAt({cell.x, cell.y - 1});
@@ -1506,6 +1525,7 @@ class Driver {
       const bool low = sinksBelow(to.y);
       if (feetCell() == to && !low && std::fabs(vy()) < 1.0) break;
       setKey(tq::IA_JUMP, low);
+      setKey(tq::IA_PLAYER_MOVE_DOWN, platformIn(to.y) && risesAbove(to.y));
       steerToward(to.x + 0.5);
       tick();
     }
@@ -1533,18 +1553,31 @@ class Driver {
   // The row a walk keeps the body up to. In water it is the row of the
   // route's next stop, the last of its column: a way under a low ceiling
   // is swum along under it, not up at the end's row against the ceiling.
+  // A slope's cell is swum into from above: its top row is held until the
+  // body is over its column, as afloat the feet do not ride up its high
+  // side, a wall a row high.
   std::optional<int> rowWalked(int way) const {
     if (!mSwimRow || mSwimStops.empty() || !physics().submerged) return mSwimRow;
     const int column = feetCell().x;
     for (std::size_t k = 0; k < mSwimStops.size(); ++k) {
       if ((mSwimStops[k].x - column) * way < 0) continue;
       while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
-      return mSwimStops[k].y;
+      const sf::Vector2i stop = mSwimStops[k];
+      return slopeAt(stop) && stop.x != column ? stop.y + 1 : stop.y;
     }
     return mSwimRow;
   }
-  bool sinksBelow(int row) const { return feetAhead() < row + 0.15; }
-  bool risesAbove(int row) const { return feetAhead() > row + 0.85; }
+  // In a platform's own cell the feet keep under its box (the cell's top
+  // 0.4): risen into it slowly the platform lifts the body onto its top, and
+  // a stroke while the feet brush it is a jump off the ground.
+  bool sinksBelow(int row) const { return feetAhead() < row + (platformIn(row) ? 0.0 : 0.15); }
+  bool risesAbove(int row) const { return feetAhead() > row + (platformIn(row) ? 0.3 : 0.85); }
+  bool platformIn(int row) const {
+    const tq::Block block = blockAt({feetCell().x, row});
+    if (block.type == 0) return false;
+    const int collision = tq::GetBlockInfo(block.type, true).collision;
+    return collision == tq::COLLISION_TYPE_PLATFORM || collision == tq::COLLISION_TYPE_STACKABLE;
+  }
 
   // The body nudged, in taps, to the middle of the column: a drop into a
   // hole the body's width goes down it only from there, not from its edge.

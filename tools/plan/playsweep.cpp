@@ -92,11 +92,12 @@ std::string FailureKind(const std::string& failure) {
 reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
                               int carried = 0,
                               const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused = {},
-                              double breathUsed = 0.0) {
+                              std::pair<double, double> breathUsed = {}) {
   reach::Movement movement = reach::PlayerMovement();
   movement.carried = carried;
   movement.refusedMoves = refused;
-  movement.breathUsed = breathUsed;
+  movement.breathUsed = breathUsed.first;
+  movement.drowningUsed = breathUsed.second;
   return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
 }
 
@@ -140,15 +141,16 @@ int HotbarSolidBlocks(const tq::RegionScene& scene) {
 }
 
 // Of the seconds the check lets a way stay under water (a full lung and
-// the health drowning takes), those the player has spent: the breath gone
-// and every point of health lost, two seconds of drowning each.
-double BreathUsed(const tq::RegionScene& scene) {
+// the drowning the health lives through), those the player has spent: the
+// breath gone, and the drowning the health lost no longer lives through.
+std::pair<double, double> BreathUsed(const tq::RegionScene& scene) {
   tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
-  if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return 0.0;
+  if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return {};
   const tq::Breather& lung = player.get<tq::Breather>();
   const tq::Health& health = player.get<tq::Health>();
-  const double left = lung.breath + 2.0 * std::max(0.0f, health.health - 1.0f);
-  return std::max(0.0, reach::PlayerMovement().breath - left);
+  const reach::Movement full = reach::PlayerMovement();
+  const double drowning = full.breath - full.lung;
+  return {std::max(0.0, full.lung - lung.breath), std::max(0.0, drowning - reach::DrowningSecondsLived(health.health))};
 }
 
 // The tools a player has made by now, into the inventory as a pickup puts
@@ -491,7 +493,7 @@ class RegionPlayer {
       // object's cells: the way on starts a row up.
       std::optional<reach::Route> onward;
       const int carried = HotbarSolidBlocks(scene);
-      const double breathUsed = BreathUsed(scene);
+      const std::pair<double, double> breathUsed = BreathUsed(scene);
       for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
         const reach::ArrivalReach again = CheckHere(now, at + off, claims.tools, carried, refused, breathUsed);
         for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {

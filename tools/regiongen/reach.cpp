@@ -13,6 +13,8 @@
 #include "tq/common/gametypes.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/component/breather.h"
+#include "tq/component/health.h"
 #include "tq/component/item.h"
 #include "tq/controllers/aipath.h"
 #include "tq/game/items/itemmanager.h"
@@ -59,11 +61,12 @@ constexpr double kSkins = 2.0 * static_cast<double>(b2_polygonRadius);
 // The fall damage of a fall higher than this takes all the health.
 constexpr int kDeadlyFall = 64;
 // The player's lung and health: twenty seconds with the head under water
-// before drowning starts to hurt, then a point of the twenty a couple of
-// seconds; a way under water leaves some health, as a fall must. It takes
+// before drowning starts to hurt, then the drowning's hits on the twenty
+// points; a way under water leaves some health, as a fall must. It takes
 // about this long a cell moved and a block dug (the mining's hold, and the
 // aim).
-constexpr double kPlayerBreath = 20.0 + 2.0 * (20.0 - 1.0);
+constexpr double kPlayerLung = 20.0;
+constexpr double kPlayerHealth = 20.0;
 constexpr double kUnderwaterSecondsPerCell = 0.5;
 constexpr double kUnderwaterSecondsPerDig = 1.5;
 // How far from a goal's anchor the player stands to use it.
@@ -481,6 +484,7 @@ struct Flood {
   std::vector<std::uint8_t> jumpFlags;  // jumps: kHeadDug, kStraightUp
   std::vector<float> apex;             // jumps: the feet's highest rise above the take-off
   std::vector<float> underwater;       // seconds the head has been under water on the way in
+  std::vector<float> drowned;          // of the drowning lived through, the seconds spent by dives before
   static constexpr int kUnreached = std::numeric_limits<int>::max();
 };
 
@@ -511,6 +515,7 @@ class Flooder {
     mFlood.jumpFlags.assign(n, 0);
     mFlood.apex.assign(n, 0.0f);
     mFlood.underwater.assign(n, 0.0f);
+    mFlood.drowned.assign(n, 0.0f);
     // The lowest apex that carries a jump so many columns, from the minimal
     // rows of the jump table; beyond the table only the full jump does.
     for (int columns = 0; columns < 8; ++columns) {
@@ -551,7 +556,8 @@ class Flooder {
 
   const Flood& run(sf::Vector2i start) {
     if (!rests(start.x, start.y, true)) return mFlood;
-    push(start.x, start.y, 0, 0, -1, 0, false, Move{}, false, static_cast<float>(mMove.breathUsed));
+    push(start.x, start.y, 0, 0, -1, 0, false, Move{}, false, static_cast<float>(mMove.breathUsed),
+         static_cast<float>(mMove.drowningUsed));
     while (!mQueue.empty()) {
       const auto [cost, effort, index] = mQueue.top();
       mQueue.pop();
@@ -769,7 +775,7 @@ class Flooder {
   }
 
   void push(int x, int y, int cost, int effort, int from, std::uint16_t paid, bool onPlaced, const Move& move,
-            bool placed = false, float underwater = 0.0f) {
+            bool placed = false, float underwater = 0.0f, float drowned = 0.0f) {
     const auto index = static_cast<std::size_t>(y) * mGrid.width + x;
     if (cost > mFlood.cost[index] || (cost == mFlood.cost[index] && effort >= mFlood.effort[index])) return;
     mFlood.cost[index] = cost;
@@ -783,6 +789,7 @@ class Flooder {
     mFlood.jumpFlags[index] = (move.headDug ? kHeadDug : 0) | (move.straightUp ? kStraightUp : 0);
     mFlood.apex[index] = static_cast<float>(move.apex);
     mFlood.underwater[index] = underwater;
+    mFlood.drowned[index] = drowned;
     mQueue.push({cost, effort, static_cast<int>(index)});
   }
   // Into a resting cell from the cell at `from`: hard blocks in the body cost
@@ -817,15 +824,26 @@ class Flooder {
     const int digs = digsInto(x, y, from, move);
     const int effort = mFlood.effort[static_cast<std::size_t>(from)] + 1 + jumpEffort + kDigEffort * digs;
     // No way under water longer than a lungful: the head comes up for air
-    // (where the way lets it) before the breath runs out.
+    // (where the way lets it) before the breath runs out. The health a dive's
+    // drowning took is lost to the dives after it.
     float underwater = 0.0f;
+    float drowned = mFlood.drowned[static_cast<std::size_t>(from)];
     if (mMove.breath > 0.0 && mGrid.kind(x, y + mMove.bodyHeight - 1) == kWater) {
       const int moved = std::abs(x - from % mGrid.width) + std::abs(y - from / mGrid.width);
       underwater = mFlood.underwater[static_cast<std::size_t>(from)] +
                    static_cast<float>(kUnderwaterSecondsPerCell * moved + kUnderwaterSecondsPerDig * digs);
-      if (underwater > mMove.breath) return;
+      if (underwater > mMove.breath - drowned) return;
+    } else if (mMove.lung > 0.0) {
+      drowned += static_cast<float>(DiveDrowning(mFlood.underwater[static_cast<std::size_t>(from)]));
     }
-    push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed, underwater);
+    push(x, y, cost + extra, effort, from, paid, placed && !supported(x, y), move, placed, underwater, drowned);
+  }
+
+  // The seconds of drowning a dive this long dealt (its hits, each the
+  // interval's worth).
+  double DiveDrowning(double underwater) const {
+    const double interval = static_cast<double>(tq::kDrowningSeconds);
+    return interval * std::floor(std::max(0.0, underwater - mMove.lung) / interval + 1e-6);
   }
 
   // Whether the solid cell or slope was dug out on the way to the cell
@@ -1531,8 +1549,17 @@ Movement PlayerMovement() {
   movement.safeFall = kDeadlyFall;
   // Up pressed under a ladder probes a cell above the head and jumps to it.
   movement.ladderReach = 1;
-  movement.breath = kPlayerBreath;
+  movement.breath = kPlayerLung + DrowningSecondsLived(kPlayerHealth);
+  movement.lung = kPlayerLung;
   return movement;
+}
+
+double DrowningSecondsLived(double health) {
+  const double hit = static_cast<double>(tq::kDrowningDamage) * static_cast<double>(tq::kPlayerDamageTaken);
+  // The hits that leave health over 0 (a hair off: a health of whole hits
+  // is spent by the last of them).
+  const int hits = std::max(0, static_cast<int>(std::ceil(health / hit - 1e-6)) - 1);
+  return static_cast<double>(tq::kDrowningSeconds) * hits;
 }
 
 const char* GoalKindName(GoalKind kind) {

@@ -60,9 +60,13 @@ struct Movement {
   // across and sinks, and jumps from the ground or a ladder only.
   bool swimsUp = true;
   // Seconds the head may stay under water on the way (the player's lung and
-  // the health drowning takes before the last point); 0: no limit.
+  // the drowning the health lives through); 0: no limit.
   double breath = 0.0;
+  // Of it, the lungful, before drowning hurts: the health a dive's drowning
+  // takes stays lost on the dives after it (0: each dive has all of it).
+  double lung = 0.0;
   double breathUsed = 0.0;  // of it, the seconds the head has been under at the start
+  double drowningUsed = 0.0;  // of the drowning lived through, the seconds the health lost at the start took
   // Moves (from a feet cell to a feet cell) a play found the game does not
   // make: the check goes another way.
   std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refusedMoves;
@@ -79,6 +83,9 @@ int JumpBoostSteps();
 // widest row), the fall damage of a full-health player and the ladder probe
 // above the head.
 Movement PlayerMovement();
+// The seconds a player of this health drowns for and lives: a hit each
+// interval, up to the last that leaves some health.
+double DrowningSecondsLived(double health);
 
 // One cell of the block grid.
 struct Cell {

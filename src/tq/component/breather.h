@@ -5,6 +5,10 @@
 
 namespace tq {
 
+// With no breath left, drowning deals this damage each this many seconds.
+constexpr float kDrowningDamage = 1.0f;
+constexpr float kDrowningSeconds = 2.0f;
+
 struct Breather : Component {
   Breather() = default;
   explicit Breather(float fullBreath) : breath(fullBreath), maxBreath(fullBreath) {}

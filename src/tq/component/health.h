@@ -9,6 +9,10 @@
 
 namespace tq {
 
+// Of a blow's damage, what a player takes (while protected, the less).
+constexpr float kPlayerDamageTaken = 1.1f;
+constexpr float kProtectedPlayerDamageTaken = 0.9f;
+
 struct Health : Component {
   struct RecentHit {
     EntityID attacker = InvalidID;

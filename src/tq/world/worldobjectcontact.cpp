@@ -439,10 +439,10 @@ void WorldObjectSystem::updateFluid(WorldObject& wo, Entity& e, Physics& ph, flo
       Breather& breather = e.get<Breather>();
       breather.breath = std::min(breather.maxBreath, std::max(0.0f, breather.maxBreath - wo.submergedTime));
       if (breather.breath <= 0.0f) {
-        if (breather.drownTimer + step >= 2.0f) {
+        if (breather.drownTimer + step >= kDrowningSeconds) {
           EvDamageEntity event;
           event.entity = e.id;
-          event.amount = 1.0f;
+          event.amount = kDrowningDamage;
           event.dx = 0.0f;
           event.dy = 0.0f;
           event.damageCause = static_cast<DamageCause>(8);

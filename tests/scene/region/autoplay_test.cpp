@@ -399,6 +399,27 @@ TEST_F(Autoplay, AWalkAfloatSwimsOnPastTheStopsOnItsWay) {
   std::printf("across the trench in %.2f game seconds\n", result.gameSeconds);
 }
 
+// A walk across a deep flooded trench to a soil wall right at its far bank,
+// written as the check writes it: the wall dug from the bank. Swimming over
+// the trench's last columns the wall is within reach, but the game mines only
+// from the ground: the body digs once it stands on the bank. Dug from the
+// water, it sank to the trench's floor as the button was held, out of reach.
+TEST_F(Autoplay, AWalkDigsFromTheBankNotAfloat) {
+  enter(Join(Box(2, 8, -6, -1, nullptr), Box(2, 8, -6, -1, kWater), Wall(10, 0, 2, "block/soil")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(10, 0);
+  RouteStep walk = Step(MoveKind::Walk, at(0, 0), at(10, 0));
+  walk.via.push_back(at(1, 0));
+  for (int dx = 2; dx <= 8; ++dx) walk.via.push_back(at(dx, -1));
+  walk.via.push_back(at(9, 0));
+  walk.dug = {at(10, 0), at(10, 1), at(10, 2)};
+  route.steps = {walk};
+  const PlayResult result = play(route, at(10, 0));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk through a flooded trench whose middle is walled down to two rows
 // over its floor, written as the check writes it: stops on the water's top
 // row, on the floor under the wall, and on the top row again. Nothing is
@@ -463,6 +484,50 @@ TEST_F(Autoplay, AWalkInShallowWaterEndsOnASlopesFace) {
   for (int dx = 2; dx <= 6; ++dx) walk.via.push_back(at(dx, -1));
   route.steps = {walk};
   const PlayResult result = play(route, at(7, -1));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A walk under water up onto a ledge over a slope whose high side faces the
+// body, written as the check writes it: from the floor beside the ledge, a
+// stop in the slope's cell and one on the ledge beyond. Afloat, the feet do
+// not ride up the slope's high side, a wall a row high: the body swims up to
+// its top and over. Kept to the slope's row, it hung against that side, no
+// nearer.
+TEST_F(Autoplay, AWalkUnderWaterSwimsOverASlopesHighSide) {
+  enter(Join(Box(2, 9, -9, -1, nullptr), Box(2, 9, -9, -1, kWater), Box(6, 9, -9, -8, "block/soil"),
+             std::vector<Put>{{6, -7, "block/soil_slope", true}}, Box(7, 9, -7, -7, "block/soil")),
+        {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(8, -6);
+  RouteStep walk = Step(MoveKind::Walk, at(5, -8), at(8, -6));
+  walk.via = {at(6, -7), at(7, -6)};
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Walk, at(2, -1), at(3, -1))};
+  for (int dy = -1; dy > -8; --dy) route.steps.push_back(Step(MoveKind::Swim, at(3, dy), at(3, dy - 1)));
+  route.steps.push_back(Step(MoveKind::Walk, at(3, -8), at(5, -8)));
+  route.steps.push_back(walk);
+  const PlayResult result = play(route, at(8, -6));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A walk under water along the row of a platform, written as the check
+// writes it: the feet in the platform's cells, the body through it. The
+// feet keep under the platform's box (the cell's top 0.4): swum up into it
+// slowly, the platform lifted the body onto its top, and a stroke while the
+// feet brushed it jumped the body up out of the row.
+TEST_F(Autoplay, AWalkUnderWaterAlongAPlatformsRowKeepsUnderItsBox) {
+  enter(Join(Box(2, 9, -9, -1, nullptr), Box(2, 9, -9, -1, kWater), Box(2, 9, -5, -5, "block/platform")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(8, -5);
+  RouteStep walk = Step(MoveKind::Walk, at(2, -5), at(8, -5));
+  for (int dx = 3; dx <= 7; ++dx) walk.via.push_back(at(dx, -5));
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Swim, at(2, -1), at(2, -4)), Step(MoveKind::Drop, at(2, -4), at(2, -5)), walk};
+  const PlayResult result = play(route, at(8, -5));
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 

@@ -415,7 +415,7 @@ void HealthSystem::onDamage(const EvDamageEntity& event) {
   Entity& damager = GetEntity(event.damager);
   const bool byPlayer = IsPlayer(damager);
   float amount = event.amount;
-  if (player) amount *= victim.get<Mob>().mProtected ? 0.9f : 1.1f;
+  if (player) amount *= victim.get<Mob>().mProtected ? kProtectedPlayerDamageTaken : kPlayerDamageTaken;
 
   Health& health = victim.get<Health>();
   const float oldHealth = health.health;
