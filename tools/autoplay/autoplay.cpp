@@ -576,8 +576,13 @@ class Driver {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
-      // swims up, held while the feet are under it.
-      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row));
+      // swims up, held while the feet are under it. Standing on the row it
+      // is there: a jump off a platform (leaves in a flooded canopy) rises
+      // on up through the platforms over it.
+      if (row) {
+        const bool standsOnRow = grounded() && feetCell().y >= *row;
+        setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !standsOnRow);
+      }
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
       // Over the row, a body still held by a ladder it has left behind is

@@ -472,6 +472,24 @@ TEST_F(Autoplay, ASwimUpOrDownAFloodedShaftGoesOnThroughItsRows) {
   std::printf("down the shaft and up in %.2f game seconds\n", result.gameSeconds);
 }
 
+// A flooded pool with three rows of platforms stacked in it, as leaves stand
+// in a flooded canopy: dropped through two of them, a walk along the lowest.
+// Standing on the walk's row the body is at its row: swum up there (jump
+// held while the feet were in the row's bottom), it rose on up through the
+// platforms over it and missed the landing.
+TEST_F(Autoplay, AWalkInWaterAlongAPlatformUnderPlatformsKeepsToItsRow) {
+  enter(Join(Box(2, 8, -6, -1, nullptr), Box(2, 8, -6, -1, kWater), Box(2, 8, -4, -2, "block/platform")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(6, -3);
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Drop, at(2, -1), at(2, -2)), Step(MoveKind::Drop, at(2, -2), at(2, -3)),
+                 Step(MoveKind::Walk, at(2, -3), at(6, -3))};
+  const PlayResult result = play(route, at(6, -3));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
