@@ -963,7 +963,21 @@ class Driver {
     aimClearOf(cell);
     pressButton(sf::Mouse::Left);
     const double until = mClock + mOptions.digSeconds;
-    while (mClock < until && blockAt(cell).type != 0) tick();
+    bool backInReach = false;
+    while (mClock < until && blockAt(cell).type != 0) {
+      // Swung at while the body was off the ground (afloat, or bobbing off
+      // a floor under water), the block was not walked to, and can be out
+      // of reach once the body is down (a glide on landing can step it up
+      // onto a block beside): a player walks to it then, once.
+      if (!backInReach && grounded() && !inReach(cell)) {
+        backInReach = true;
+        releaseButton();
+        approach(cell);
+        aimClearOf(cell);
+        pressButton(sf::Mouse::Left);
+      }
+      tick();
+    }
     // What the scene made of the pointer, for the refusal's line.
     std::string aimed;
     if (mScene.mTargetCellSet && toMap(mScene.mTargetCell) != toMap(cell)) {

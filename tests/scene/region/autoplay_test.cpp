@@ -490,6 +490,26 @@ TEST_F(Autoplay, AWalkInWaterAlongAPlatformUnderPlatformsKeepsToItsRow) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A flooded trench swum down into, then walked along to a soil wall across
+// it five columns on, dug from beside it. Swum down to the floor the body
+// bobs off it as the walk begins, so the swing at the wall starts afloat,
+// where nothing walks it nearer: a player, once down, walks on to the wall
+// (out of reach where the body came down, the wall stayed).
+TEST_F(Autoplay, ADigStartedAfloatWalksToTheBlockOnceDown) {
+  enter(Join(Box(2, 12, -3, -1, nullptr), Box(2, 12, -3, -1, kWater), Wall(8, -3, -1, "block/soil")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(10, -3);
+  RouteStep walk = Step(MoveKind::Walk, at(3, -3), at(10, -3));
+  walk.dug = {at(8, -3), at(8, -2), at(8, -1)};
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Swim, at(2, -1), at(3, -1)), Step(MoveKind::Swim, at(3, -1), at(3, -2)),
+                 Step(MoveKind::Swim, at(3, -2), at(3, -3)), walk};
+  const PlayResult result = play(route, at(10, -3));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
