@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -572,6 +573,8 @@ class Driver {
     bool hopped = false;
     bool backed = false;
     double highest = position().y;
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    double unsettledSince = kNever;
     while (resting < 3) {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
@@ -636,6 +639,16 @@ class Driver {
                                     (fell && std::abs(feetCell().x - column) <= 1));
       if (through && !under && (position().x - (column + 0.5)) * heading >= 0.0) break;
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
+      // There but never at rest (pressed up a slope into the wall at its
+      // top, the body bounces off the wall): stuck once the patience is
+      // spent, or the walk went on until the step's time ran out.
+      unsettledSince = there ? std::min(unsettledSince, mClock) : kNever;
+      if (mClock - unsettledSince > kWalkPatience) {
+        steerKeys(0);
+        throw Stop{Failure::Stuck, feetCell(),
+                   "by column " + std::to_string(toMap({column, 0}).x) + " but not at rest for " +
+                       Seconds(kWalkPatience) + " s"};
+      }
       // A closed door in the way is opened as a player opens it: the
       // pointer on it and the right button.
       if (!there && mClock - since > kDoorPatience && openDoorAhead(column + 0.5 > position().x ? 1 : -1)) {
