@@ -1624,17 +1624,34 @@ class Driver {
   // one after a later step (or this one: the body came to rest on it at
   // last) whose landing the feet stand on, else an earlier
   // (or this) step that starts there; none when the body is off the route.
+  // A later landing counts only when the steps passed over left nothing to
+  // dig or place: a landing a column off, skipped to, leaves the wall its
+  // step digs standing in the next step's way.
   std::optional<std::size_t> rejoinAt(std::size_t failed) {
     if (!alive()) return std::nullopt;
     settle(1.0);
     const sf::Vector2i feet = feetCell();
     for (std::size_t j = mRoute.steps.size(); j-- > failed;) {
-      if (standsAt(feet, toWorld(mRoute.steps[j].to))) return j + 1;
+      if (!standsAt(feet, toWorld(mRoute.steps[j].to))) continue;
+      bool undone = false;
+      for (std::size_t k = failed + 1; k <= j && !undone; ++k) undone = workLeft(mRoute.steps[k]);
+      if (!undone) return j + 1;
     }
     for (std::size_t j = failed + 1; j-- > 0;) {
       if (standsAt(feet, toWorld(mRoute.steps[j].from))) return j;
     }
     return std::nullopt;
+  }
+
+  // A cell the step digs still standing, or one it places still open.
+  bool workLeft(const RouteStep& step) const {
+    for (const sf::Vector2i& cell : step.dug) {
+      if (blockAt(toWorld(cell)).type != 0) return true;
+    }
+    for (const sf::Vector2i& cell : step.placed) {
+      if (blockAt(toWorld(cell)).type == 0) return true;
+    }
+    return false;
   }
 
   // At the end: within use range of the goal, or on the route's end.

@@ -525,6 +525,26 @@ TEST_F(Autoplay, AWalkBouncingBesideItsColumnStopsStuck) {
   EXPECT_LT(result.gameSeconds, 10.0) << seen;
 }
 
+// A fall claimed to land two rows over a pit's floor comes down on the
+// floor, beside a soil wall the route's next walk digs through; the walk
+// after it starts beyond the wall. Taken up again where the feet stand, the
+// play goes on with the walk that digs: the wall walk's landing, a column
+// off, is no place to skip to while its wall stands (the walk beyond it
+// walked into the wall).
+TEST_F(Autoplay, ALandingMissedIsTakenUpAgainWhereNoDiggingIsLeftBehind) {
+  enter(Join(Box(2, 2, -3, -1, nullptr), Box(4, 6, -3, -1, nullptr)), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(5, -3);
+  RouteStep wall = Step(MoveKind::Walk, at(2, -3), at(3, -3));
+  wall.dug = {at(3, -3), at(3, -2), at(3, -1)};
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Fall, at(2, -1), at(2, -3)), wall, Step(MoveKind::Walk, at(3, -3), at(5, -3))};
+  const PlayResult result = play(route, at(5, -3));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
