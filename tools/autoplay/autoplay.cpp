@@ -263,6 +263,10 @@ class Driver {
   // body to it).
   bool ladderOverHead() const { return LadderAt({feetCell().x, feetCell().y + kBodyRows}); }
   bool ladderUnderFeet() const { return LadderAt({feetCell().x, feetCell().y - 1}); }
+  bool platformUnderFeet() const {
+    const tq::Block block = blockAt({feetCell().x, feetCell().y - 1});
+    return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_PLATFORM;
+  }
   // A ladder in the next column on the side, among the rows the body fills
   // where it is now.
   bool ladderBesideBody(int side) const {
@@ -579,12 +583,12 @@ class Driver {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
-      // swims up, held while the feet are under it. Standing on the row it
-      // is there: a jump off a platform (leaves in a flooded canopy) rises
-      // on up through the platforms over it.
+      // swims up, held while the feet are under it. Standing on a platform
+      // in the row (leaves in a flooded canopy) it is there: a jump off it
+      // rises on up through the platforms over it.
       if (row) {
-        const bool standsOnRow = grounded() && feetCell().y >= *row;
-        setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !standsOnRow);
+        const bool onPlatformInRow = grounded() && feetCell().y >= *row && platformUnderFeet();
+        setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onPlatformInRow);
       }
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
