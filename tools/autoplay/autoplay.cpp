@@ -579,6 +579,8 @@ class Driver {
     double highest = position().y;
     constexpr double kNever = std::numeric_limits<double>::infinity();
     double unsettledSince = kNever;
+    int bounces = 0;  // take-offs since the body came by the column
+    bool wasGrounded = grounded();
     while (resting < 3) {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
@@ -643,11 +645,14 @@ class Driver {
                                     (fell && std::abs(feetCell().x - column) <= 1));
       if (through && !under && (position().x - (column + 0.5)) * heading >= 0.0) break;
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
-      // There but never at rest (pressed up a slope into the wall at its
-      // top, the body bounces off the wall): stuck once the patience is
-      // spent, or the walk went on until the step's time ran out.
+      // There but bouncing, never at rest (pressed up a slope into the
+      // wall at its top, the body bounces off the wall): stuck once the
+      // patience is spent, or the walk went on until the step's time ran
+      // out. A body settling slowly on the ground is left to settle.
       unsettledSince = there ? std::min(unsettledSince, mClock) : kNever;
-      if (mClock - unsettledSince > kWalkPatience) {
+      bounces = there ? bounces + (wasGrounded && !grounded() ? 1 : 0) : 0;
+      wasGrounded = grounded();
+      if (bounces >= 2 && mClock - unsettledSince > kWalkPatience) {
         steerKeys(0);
         throw Stop{Failure::Stuck, feetCell(),
                    "by column " + std::to_string(toMap({column, 0}).x) + " but not at rest for " +
