@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
-#include <limits>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -577,10 +576,6 @@ class Driver {
     bool hopped = false;
     bool backed = false;
     double highest = position().y;
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    double unsettledSince = kNever;
-    int bounces = 0;  // take-offs since the body came by the column
-    bool wasGrounded = grounded();
     while (resting < 3) {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
@@ -645,19 +640,6 @@ class Driver {
                                     (fell && std::abs(feetCell().x - column) <= 1));
       if (through && !under && (position().x - (column + 0.5)) * heading >= 0.0) break;
       resting = there && rests && std::fabs(vx()) < 0.5 ? resting + 1 : 0;
-      // There but bouncing, never at rest (pressed up a slope into the
-      // wall at its top, the body bounces off the wall): stuck once the
-      // patience is spent, or the walk went on until the step's time ran
-      // out. A body settling slowly on the ground is left to settle.
-      unsettledSince = there ? std::min(unsettledSince, mClock) : kNever;
-      bounces = there ? bounces + (wasGrounded && !grounded() ? 1 : 0) : 0;
-      wasGrounded = grounded();
-      if (bounces >= 2 && mClock - unsettledSince > kWalkPatience) {
-        steerKeys(0);
-        throw Stop{Failure::Stuck, feetCell(),
-                   "by column " + std::to_string(toMap({column, 0}).x) + " but not at rest for " +
-                       Seconds(kWalkPatience) + " s"};
-      }
       // A closed door in the way is opened as a player opens it: the
       // pointer on it and the right button.
       if (!there && mClock - since > kDoorPatience && openDoorAhead(column + 0.5 > position().x ? 1 : -1)) {

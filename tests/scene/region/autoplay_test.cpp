@@ -510,21 +510,6 @@ TEST_F(Autoplay, ADigStartedAfloatWalksToTheBlockOnceDown) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
-// A walk left onto a slope whose high side meets a wall, to the wall's
-// column: pressed on up the slope into the wall, the body bounces off it
-// and never comes to rest beside the column. The walk stops stuck there
-// after its patience; it bounced on until the step's time ran out (15 s).
-TEST_F(Autoplay, AWalkBouncingBesideItsColumnStopsStuck) {
-  enter(Join(Wall(-2, 0, 4, "block/granite"), std::vector<Put>{{-1, 0, "block/soil_slope", true}}), {});
-  if (HasFatalFailure()) return;
-  const Route route = WalkAlong(*this, -2);
-  const PlayResult result = play(route, at(-2, 12));
-  const std::string seen = velmora::autoplay::DescribeResult(result, route);
-  EXPECT_EQ(result.failure, Failure::Stuck) << seen;
-  EXPECT_EQ(result.cell, at(-1, 0)) << seen;
-  EXPECT_LT(result.gameSeconds, 10.0) << seen;
-}
-
 // A fall claimed to land two rows over a pit's floor comes down on the
 // floor, beside a soil wall the route's next walk digs through; the walk
 // after it starts beyond the wall. Taken up again where the feet stand, the
