@@ -262,6 +262,10 @@ class Driver {
   // body to it).
   bool ladderOverHead() const { return LadderAt({feetCell().x, feetCell().y + kBodyRows}); }
   bool ladderUnderFeet() const { return LadderAt({feetCell().x, feetCell().y - 1}); }
+  bool platformUnderFeet() const {
+    const tq::Block block = blockAt({feetCell().x, feetCell().y - 1});
+    return block.type != 0 && tq::GetBlockInfo(block.type, true).collision == tq::COLLISION_TYPE_PLATFORM;
+  }
   // A ladder in the next column on the side, among the rows the body fills
   // where it is now.
   bool ladderBesideBody(int side) const {
@@ -576,11 +580,16 @@ class Driver {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
-      // swims up, held while the feet are under it.
-      // The feet in a slope's cell a row under the row stand on the slope's
-      // face, which the check has as the row over it: on the row.
+      // swims up, held while the feet are under it. The feet in a slope's
+      // cell a row under the row stand on the slope's face, which the check
+      // has as the row over it: on the row. Standing on a platform in the row
+      // (leaves in a flooded canopy) it is there: a jump off it rises on up
+      // through the platforms over it.
       const bool onSlopeUnder = row && slopeAt(feetCell()) && feetCell().y == *row - 1;
-      if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onSlopeUnder);
+      if (row) {
+        const bool onPlatformInRow = grounded() && feetCell().y >= *row && platformUnderFeet();
+        setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onSlopeUnder && !onPlatformInRow);
+      }
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
       // Over the row, a body still held by a ladder it has left behind is
@@ -962,7 +971,21 @@ class Driver {
     aimClearOf(cell);
     pressButton(sf::Mouse::Left);
     const double until = mClock + mOptions.digSeconds;
-    while (mClock < until && blockAt(cell).type != 0) tick();
+    bool backInReach = false;
+    while (mClock < until && blockAt(cell).type != 0) {
+      // Swung at while the body was off the ground (afloat, or bobbing off
+      // a floor under water), the block was not walked to, and can be out
+      // of reach once the body is down (a glide on landing can step it up
+      // onto a block beside): a player walks to it then, once.
+      if (!backInReach && grounded() && !inReach(cell)) {
+        backInReach = true;
+        releaseButton();
+        approach(cell);
+        aimClearOf(cell);
+        pressButton(sf::Mouse::Left);
+      }
+      tick();
+    }
     // What the scene made of the pointer, for the refusal's line.
     std::string aimed;
     if (mScene.mTargetCellSet && toMap(mScene.mTargetCell) != toMap(cell)) {
@@ -1635,17 +1658,34 @@ class Driver {
   // one after a later step (or this one: the body came to rest on it at
   // last) whose landing the feet stand on, else an earlier
   // (or this) step that starts there; none when the body is off the route.
+  // A later landing counts only when the steps passed over left nothing to
+  // dig or place: a landing a column off, skipped to, leaves the wall its
+  // step digs standing in the next step's way.
   std::optional<std::size_t> rejoinAt(std::size_t failed) {
     if (!alive()) return std::nullopt;
     settle(1.0);
     const sf::Vector2i feet = feetCell();
     for (std::size_t j = mRoute.steps.size(); j-- > failed;) {
-      if (standsAt(feet, toWorld(mRoute.steps[j].to))) return j + 1;
+      if (!standsAt(feet, toWorld(mRoute.steps[j].to))) continue;
+      bool undone = false;
+      for (std::size_t k = failed + 1; k <= j && !undone; ++k) undone = workLeft(mRoute.steps[k]);
+      if (!undone) return j + 1;
     }
     for (std::size_t j = failed + 1; j-- > 0;) {
       if (standsAt(feet, toWorld(mRoute.steps[j].from))) return j;
     }
     return std::nullopt;
+  }
+
+  // A cell the step digs still standing, or one it places still open.
+  bool workLeft(const RouteStep& step) const {
+    for (const sf::Vector2i& cell : step.dug) {
+      if (blockAt(toWorld(cell)).type != 0) return true;
+    }
+    for (const sf::Vector2i& cell : step.placed) {
+      if (blockAt(toWorld(cell)).type == 0) return true;
+    }
+    return false;
   }
 
   // At the end: within use range of the goal, or on the route's end. A

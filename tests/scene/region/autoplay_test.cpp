@@ -602,6 +602,64 @@ TEST_F(Autoplay, AHeldJumpFromAfloatSwimsUpToTheBank) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A flooded pool with three rows of platforms stacked in it, as leaves stand
+// in a flooded canopy: dropped through two of them, a walk along the lowest.
+// Standing on the walk's row the body is at its row: swum up there (jump
+// held while the feet were in the row's bottom), it rose on up through the
+// platforms over it and missed the landing.
+TEST_F(Autoplay, AWalkInWaterAlongAPlatformUnderPlatformsKeepsToItsRow) {
+  enter(Join(Box(2, 8, -6, -1, nullptr), Box(2, 8, -6, -1, kWater), Box(2, 8, -4, -2, "block/platform")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(6, -3);
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Drop, at(2, -1), at(2, -2)), Step(MoveKind::Drop, at(2, -2), at(2, -3)),
+                 Step(MoveKind::Walk, at(2, -3), at(6, -3))};
+  const PlayResult result = play(route, at(6, -3));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A flooded trench swum down into, then walked along to a soil wall across
+// it five columns on, dug from beside it. Swum down to the floor the body
+// bobs off it as the walk begins, so the swing at the wall starts afloat,
+// where nothing walks it nearer: a player, once down, walks on to the wall
+// (out of reach where the body came down, the wall stayed).
+TEST_F(Autoplay, ADigStartedAfloatWalksToTheBlockOnceDown) {
+  enter(Join(Box(2, 12, -3, -1, nullptr), Box(2, 12, -3, -1, kWater), Wall(8, -3, -1, "block/soil")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(10, -3);
+  RouteStep walk = Step(MoveKind::Walk, at(3, -3), at(10, -3));
+  walk.dug = {at(8, -3), at(8, -2), at(8, -1)};
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Swim, at(2, -1), at(3, -1)), Step(MoveKind::Swim, at(3, -1), at(3, -2)),
+                 Step(MoveKind::Swim, at(3, -2), at(3, -3)), walk};
+  const PlayResult result = play(route, at(10, -3));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A fall claimed to land two rows over a pit's floor comes down on the
+// floor, beside a soil wall the route's next walk digs through; the walk
+// after it starts beyond the wall. Taken up again where the feet stand, the
+// play goes on with the walk that digs: the wall walk's landing, a column
+// off, is no place to skip to while its wall stands (the walk beyond it
+// walked into the wall).
+TEST_F(Autoplay, ALandingMissedIsTakenUpAgainWhereNoDiggingIsLeftBehind) {
+  enter(Join(Box(2, 2, -3, -1, nullptr), Box(4, 6, -3, -1, nullptr)), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(5, -3);
+  RouteStep wall = Step(MoveKind::Walk, at(2, -3), at(3, -3));
+  wall.dug = {at(3, -3), at(3, -2), at(3, -1)};
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
+                 Step(MoveKind::Fall, at(2, -1), at(2, -3)), wall, Step(MoveKind::Walk, at(3, -3), at(5, -3))};
+  const PlayResult result = play(route, at(5, -3));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a
