@@ -577,9 +577,9 @@ class Driver {
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
       // swims up, held while the feet are under it.
-      // The feet in a slope's cell a row under the row stand on the slope's
-      // face, which the check has as the row over it: on the row.
-      const bool onSlopeUnder = row && slopeAt(feetCell()) && feetCell().y == *row - 1;
+      // The feet on the face of a slope a row under the row, or coming down
+      // onto it, are on the row: the check has the face as the row over it.
+      const bool onSlopeUnder = row && onSlopeUnderRow(*row);
       if (row) setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onSlopeUnder);
       // A walk up past a ladder climbs it, up held while the feet are under
       // the row.
@@ -1526,15 +1526,29 @@ class Driver {
   // The row a walk keeps the body up to. In water it is the row of the
   // route's next stop, the last of its column: a way under a low ceiling
   // is swum along under it, not up at the end's row against the ceiling.
+  // The stop is the nearest the way goes: a body carried past the end and
+  // heading back keeps to the end's row, not the row of the walk's first
+  // stop behind it.
   std::optional<int> rowWalked(int way) const {
     if (!mSwimRow || mSwimStops.empty() || !physics().submerged) return mSwimRow;
     const int column = feetCell().x;
-    for (std::size_t k = 0; k < mSwimStops.size(); ++k) {
-      if ((mSwimStops[k].x - column) * way < 0) continue;
-      while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
-      return mSwimStops[k].y;
+    std::size_t k = mSwimStops.size();
+    int nearest = 0;
+    for (std::size_t i = 0; i < mSwimStops.size(); ++i) {
+      const int ahead = (mSwimStops[i].x - column) * way;
+      if (ahead < 0 || (k < mSwimStops.size() && ahead >= nearest)) continue;
+      k = i;
+      nearest = ahead;
     }
-    return mSwimRow;
+    if (k == mSwimStops.size()) return mSwimRow;
+    while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
+    return mSwimStops[k].y;
+  }
+  // A slope in the feet's column a row under the row, the feet in its cell
+  // or in the row's over it.
+  bool onSlopeUnderRow(int row) const {
+    const sf::Vector2i feet = feetCell();
+    return (feet.y == row - 1 || feet.y == row) && slopeAt({feet.x, row - 1});
   }
   bool sinksBelow(int row) const { return feetAhead() < row + 0.15; }
   bool risesAbove(int row) const { return feetAhead() > row + 0.85; }
