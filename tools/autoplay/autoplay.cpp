@@ -580,12 +580,12 @@ class Driver {
       const int way = column + 0.5 > position().x ? 1 : -1;
       const std::optional<int> row = rowWalked(way);
       // In water the body is kept up to the row walked along: jump, which
-      // swims up, held while the feet are under it. The feet in a slope's
-      // cell a row under the row stand on the slope's face, which the check
-      // has as the row over it: on the row. Standing on a platform in the row
-      // (leaves in a flooded canopy) it is there: a jump off it rises on up
-      // through the platforms over it.
-      const bool onSlopeUnder = row && slopeAt(feetCell()) && feetCell().y == *row - 1;
+      // swims up, held while the feet are under it. The feet on the face of
+      // a slope a row under the row, or coming down onto it, are on the row:
+      // the check has the face as the row over it. Standing on a platform in
+      // the row (leaves in a flooded canopy) it is there: a jump off it rises
+      // on up through the platforms over it.
+      const bool onSlopeUnder = row && onSlopeUnderRow(*row);
       if (row) {
         const bool onPlatformInRow = grounded() && feetCell().y >= *row && platformUnderFeet();
         setKey(tq::IA_JUMP, physics().submerged && sinksBelow(*row) && !onSlopeUnder && !onPlatformInRow);
@@ -1576,19 +1576,32 @@ class Driver {
   // The row a walk keeps the body up to. In water it is the row of the
   // route's next stop, the last of its column: a way under a low ceiling
   // is swum along under it, not up at the end's row against the ceiling.
-  // A slope's cell is swum into from above: its top row is held until the
-  // body is over its column, as afloat the feet do not ride up its high
-  // side, a wall a row high.
+  // The stop is the nearest the way goes: a body carried past the end and
+  // heading back keeps to the end's row, not the row of the walk's first
+  // stop behind it. A slope's cell is swum into from above: its top row is
+  // held until the body is over its column, as afloat the feet do not ride
+  // up its high side, a wall a row high.
   std::optional<int> rowWalked(int way) const {
     if (!mSwimRow || mSwimStops.empty() || !physics().submerged) return mSwimRow;
     const int column = feetCell().x;
-    for (std::size_t k = 0; k < mSwimStops.size(); ++k) {
-      if ((mSwimStops[k].x - column) * way < 0) continue;
-      while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
-      const sf::Vector2i stop = mSwimStops[k];
-      return slopeAt(stop) && stop.x != column ? stop.y + 1 : stop.y;
+    std::size_t k = mSwimStops.size();
+    int nearest = 0;
+    for (std::size_t i = 0; i < mSwimStops.size(); ++i) {
+      const int ahead = (mSwimStops[i].x - column) * way;
+      if (ahead < 0 || (k < mSwimStops.size() && ahead >= nearest)) continue;
+      k = i;
+      nearest = ahead;
     }
-    return mSwimRow;
+    if (k == mSwimStops.size()) return mSwimRow;
+    while (k + 1 < mSwimStops.size() && mSwimStops[k + 1].x == mSwimStops[k].x) ++k;
+    const sf::Vector2i stop = mSwimStops[k];
+    return slopeAt(stop) && stop.x != column ? stop.y + 1 : stop.y;
+  }
+  // A slope in the feet's column a row under the row, the feet in its cell
+  // or in the row's over it.
+  bool onSlopeUnderRow(int row) const {
+    const sf::Vector2i feet = feetCell();
+    return (feet.y == row - 1 || feet.y == row) && slopeAt({feet.x, row - 1});
   }
   // In a platform's own cell the feet keep under its box (the cell's top
   // 0.4): risen into it slowly the platform lifts the body onto its top, and
