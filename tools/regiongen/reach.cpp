@@ -356,9 +356,6 @@ constexpr double kPlatformMet = 0.95;
 // twice kBodyHalfWidth wide): its height and half its width.
 constexpr double kBoxHeight = 2.4;
 constexpr double kBoxHalfWidth = 0.35;
-// In the air the game's control adds this to the sideways speed each
-// physics step, from none at a straight take-off.
-constexpr double kAirPush = 1.5;
 
 // Steps the player's jump, held so many physics steps, from the take-off
 // (feet at 0); a ceiling over it stops the head there, and the body falls
@@ -447,7 +444,7 @@ double StepsAbove(int holdSteps, double boostEnds, double ceiling, double level)
 }
 
 // How far across the game's air control carries a body still sideways at
-// the start in so many physics steps.
+// the start in so many physics steps (from none at a straight take-off).
 double AcrossInSteps(double steps) {
   const tq::Physics body;
   const double dt = tq::PhysicsSystem::kFixedStep;
@@ -455,7 +452,7 @@ double AcrossInSteps(double steps) {
   double x = 0.0;
   double v = 0.0;
   for (int step = 1; step <= static_cast<int>(std::ceil(steps)); ++step) {
-    v = std::min(v + kAirPush, limit);
+    v = std::min(v + tq::PhysicsSystem::kAirControlPush, limit);
     x += v * dt * std::min(1.0, steps - (step - 1));
   }
   return x;

@@ -61,6 +61,8 @@ struct ContactRecord {
 class PhysicsSystem final : public ComponentSystem {
  public:
   static constexpr double kFixedStep = 1.0 / 30.0;
+  // In the air, a held direction adds this to the sideways speed each step.
+  static constexpr double kAirControlPush = 1.5;
   static constexpr int kMaxStepsPerFrame = 2;
   static constexpr double kMaxFrameTime = 0.25;
   static constexpr double kSubStep = 1.0 / 120.0;

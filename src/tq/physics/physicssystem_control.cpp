@@ -194,7 +194,7 @@ WalkTarget EvaluateWalk(const Physics& physics, const Vec& v, bool grounded, boo
       w.target = -3.5 * v.x;
       settling = true;
     } else if (!grounded) {
-      w.target = v.x - 1.5;
+      w.target = v.x - PhysicsSystem::kAirControlPush;
     } else {
       if (lf[kFootLeftSlope] > 0) {
         w.dir = kDirDown;
@@ -210,7 +210,7 @@ WalkTarget EvaluateWalk(const Physics& physics, const Vec& v, bool grounded, boo
       w.target = -3.5 * v.x;
       settling = true;
     } else if (!grounded) {
-      w.target = v.x + 1.5;
+      w.target = v.x + PhysicsSystem::kAirControlPush;
     } else {
       if (rf[kFootRightSlope] > 0) {
         w.dir = kDirUp;
