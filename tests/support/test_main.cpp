@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tq/common/loggers.h"
+#include "tq/common/random/crandom.h"
 
 namespace {
 
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
   // plays for them whatever the shell says (a test that wants another driver
   // sets its own, and children inherit this one).
   ::setenv("ALSOFT_DRIVERS", "null", 1);
+  // A test plays the same whatever second it starts in: the game reseeds
+  // its cosmetic randomness (a jump's strength among it) from a fixed seed,
+  // not the clock. VELMORA_TEST_FRESH_SEED picks another, to look for a
+  // test that passes only for some.
+  const char* freshSeed = std::getenv("VELMORA_TEST_FRESH_SEED");
+  tq::FixCFreshSeed(freshSeed != nullptr ? static_cast<std::uint32_t>(std::strtoul(freshSeed, nullptr, 10)) : 1u);
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   static tq::platform::Console plainConsole;

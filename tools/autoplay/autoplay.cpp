@@ -14,6 +14,7 @@
 
 #include "tq/component/breather.h"
 #include "tq/component/health.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -92,6 +93,9 @@ constexpr int kStraightTakeOffSpan = 4;
 constexpr double kArcSlack = 0.15;
 // How far from a column's middle a fall past lips on one side comes down.
 constexpr double kLipShift = 0.1;
+// How far over a step's top the feet may still be to count as down beside
+// it (cells).
+constexpr double kStepClearance = 0.25;
 // Seconds ahead a swimmer's feet are foreseen when it holds a row.
 constexpr double kSwimLookAhead = 0.15;
 // How many physics steps ahead the air's steering looks.
@@ -178,17 +182,18 @@ class Driver {
           // A move that carried the body elsewhere on the route (on past the
           // landing to a later step's, or back to where an earlier step
           // starts) goes on from there, as a player would.
-          const std::optional<std::size_t> next = stop.failure == Failure::LandingMissed && rejoins < kRejoins
-                                                      ? rejoinAt(i)
-                                                      : std::nullopt;
+          constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+          const std::size_t next =
+              stop.failure == Failure::LandingMissed && rejoins < kRejoins ? rejoinAt(i).value_or(kNowhere) : kNowhere;
           if (mOptions.trace != nullptr) {
             *mOptions.trace << "step " << i << " stopped at " << mClock << ": " << FailureName(stop.failure) << ": "
                             << stop.detail
-                            << (next ? ", taken up again at step " + std::to_string(*next) : std::string()) << "\n";
+                            << (next != kNowhere ? ", taken up again at step " + std::to_string(next) : std::string())
+                            << "\n";
           }
-          if (!next) throw;
+          if (next == kNowhere) throw;
           ++rejoins;
-          i = *next - 1;
+          i = next - 1;
         }
       }
       mStep = static_cast<int>(mRoute.steps.size()) - 1;
@@ -744,10 +749,14 @@ class Driver {
   // come down is where they fall past the landing's row (`row`); a body that
   // never rises to it is steered by where it tops out. Never back against
   // the way of travel once the body is slow: held toward the edge it left, a
-  // foot touching that edge's side steps the body back up onto it.
+  // foot touching that edge's side steps the body back up onto it. The
+  // middle aimed at is clear of the lips the body still falls past (see
+  // lipClearMiddle): beside a higher block, its lip holds a foot coming down
+  // near the block's side.
   void steerInAir(int column, int side, std::optional<int> row = std::nullopt) {
-    const int key = airKey(column + 0.5, side, row.value_or(landingRowBelow(column)));
-    steerKeys(key);
+    const int landing = row.value_or(landingRowBelow(column));
+    const double aim = column + lipClearMiddle({column, landing}, std::max(landing, feetCell().y));
+    steerKeys(airKey(aim, side, landing));
   }
   int airKey(double target, int side, int row) const {
     const tq::Physics& body = physics();
@@ -779,10 +788,19 @@ class Driver {
       }
       return x;
     };
+    // A walk key let go of leaves a glide that the game plays on landing (a
+    // tap's walk fading out), and beside a step one row up any walk toward
+    // the step lifts the body onto it. Down beside such a step, its key is
+    // not pressed, and a glide left toward it is taken back by a tap the
+    // other way.
+    const int step = stepBeside(Floor(target), row);
+    const bool besideStep = step != 0 && position().y < row + 1 + kStepClearance;
+    if (besideStep && pendingGlide() == step) return -step;
     int best = 0;
     double bestMiss = std::fabs(downAt(0, 0) - target);
     for (const int key : {-1, 1}) {
       if (side != 0 && key == -side && vx() * side <= kTapSpeed) continue;
+      if (besideStep && key == step) continue;
       for (int k = 1; k <= steps; ++k) {
         const double miss = std::fabs(downAt(key, k) - target);
         if (miss < bestMiss - 1e-3) {
@@ -792,6 +810,22 @@ class Driver {
       }
     }
     return best;
+  }
+  // The side (1: the right) of a landing on which a block stands a row up
+  // from it, a step the game lifts a body walking toward it onto; 0 where
+  // there is none or one on each side.
+  static int stepBeside(int column, int row) {
+    const auto step = [&](int s) { return solidAt({column + s, row}) && !solidAt({column + s, row + 1}); };
+    const bool left = step(-1);
+    const bool right = step(1);
+    return left == right ? 0 : right ? 1 : -1;
+  }
+  // The way the glide left by the last walk key let go of goes: 0 when none
+  // is pending or a walk key is down.
+  int pendingGlide() const {
+    const tq::Humanoid& h = body().get<tq::Humanoid>();
+    if (h.leftPressed || h.rightPressed) return 0;
+    return h.rightTapped ? 1 : h.leftTapped ? -1 : 0;
   }
   // Where in the landing's column (from its left edge) a body falling from
   // row `from` down to the landing comes down clear of the lips on its way.
@@ -1377,8 +1411,12 @@ class Driver {
                    clicking ? placeRefusal(*pillar) : "the feet never rose clear of the cell"};
       }
     }
-    // Brought to rest in the landing column when it is on this row.
-    if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded()) {
+    // Brought to rest in the landing column when it is on this row, but
+    // not by a walk toward a step beside it within it: the game lifts the
+    // body onto the step.
+    const int toMiddle = to.x + 0.5 > position().x ? 1 : -1;
+    const bool intoStep = feetCell().x == to.x && stepBeside(to.x, to.y) == toMiddle;
+    if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded() && !intoStep) {
       walkTo(to.x);
     }
     diveTo(to);

@@ -333,13 +333,13 @@ class RegionPlayer {
       std::string why;
       const std::optional<Claims> claims = enterAndCheck(region, arrival, out.start, why);
       if (!claims) {
-        out.plays.push_back({arrival.from, -1, "", 0, false, "not entered: " + why, 0.0});
+        out.plays.push_back({arrival.from, -1, "", 0, false, "not entered: " + why, 0.0, 0, ""});
         continue;
       }
       ++out.arrivals;
       for (const auto& [goal, route] : claims->routes) {
         out.plays.push_back({arrival.from, goal, GoalText(claims->map.goals[static_cast<std::size_t>(goal)]),
-                             static_cast<int>(route.steps.size()), false, "", 0.0});
+                             static_cast<int>(route.steps.size()), false, "", 0.0, 0, ""});
       }
       mRegions->leave();
     }
@@ -599,9 +599,13 @@ class RegionPlayer {
     tq::test::Arrival how;
     how.door = arrival.door;
     // The game's random numbers start where they start for every play from
-    // this arrival: a play does not depend on what the process played before.
-    tq::CSrand(mGame * 1000003u + static_cast<std::uint32_t>(region) * 1009u +
-               static_cast<std::uint32_t>(arrival.door + 1));
+    // this arrival: a play does not depend on what the process played before,
+    // nor on the second it starts in (the game reseeds them from the clock
+    // once the region is made).
+    const std::uint32_t seed =
+        mGame * 1000003u + static_cast<std::uint32_t>(region) * 1009u + static_cast<std::uint32_t>(arrival.door + 1);
+    tq::CSrand(seed);
+    tq::FixCFreshSeed(seed);
     if (!mRegions->enter(region, &why, how)) return false;
     tq::RegionScene& scene = mRegions->scene();
     for (int i = 0; i < kLandingFrames; ++i) PlayFrame(scene);

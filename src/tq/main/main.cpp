@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iomanip>
@@ -241,7 +240,7 @@ int Run(int argc, char** argv) {
   SetWorkingDir(std::filesystem::current_path(ec).string());
   // 2. The graphics-driver profile is a Windows driver's: left out here.
   // 3-4.
-  CSrand(static_cast<unsigned>(std::time(nullptr)));
+  CSrand(CFreshSeed());
   gFrameSeconds = 1.0f / 60.0f;
   gCurrentScene = nullptr;
   InstallCloseSignals();

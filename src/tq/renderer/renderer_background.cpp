@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 #include "tq/common/random/crandom.h"
@@ -213,7 +212,7 @@ void Renderer::setUpBackground(const Region& region, bool backgroundOnly) {
   }
 
   // Cosmetic randomness after set-up must not repeat from region to region.
-  CSrand(static_cast<std::uint32_t>(std::time(nullptr)));
+  CSrand(CFreshSeed());
 }
 
 void Renderer::clearBackground() {

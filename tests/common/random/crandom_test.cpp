@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -62,3 +63,18 @@ TEST(CRandom, StateCanBePutBack) {
 }
 
 }  // namespace
+
+// A fixed fresh seed holds on every thread until it is let go; unfixed, the
+// seed is the clock's seconds.
+TEST(CRandom, AFixedFreshSeedHoldsOnEveryThreadUntilLetGo) {
+  tq::FixCFreshSeed(4242);
+  std::uint32_t other = 0;
+  std::thread t([&other] { other = tq::CFreshSeed(); });
+  t.join();
+  EXPECT_EQ(tq::CFreshSeed(), 4242u);
+  EXPECT_EQ(other, 4242u);
+  tq::UnfixCFreshSeed();
+  const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+  EXPECT_LE(tq::CFreshSeed() - now + 1u, 2u);
+  tq::FixCFreshSeed(1);  // as every test run has it
+}

@@ -21,4 +21,12 @@ int CRand();
 std::uint32_t CRandState();
 void SetCRandState(std::uint32_t state);
 
+// A seed for cosmetic randomness that should differ from run to run: the
+// clock's seconds. A test or a tool that replays a play fixes it (for every
+// thread), so that the play repeats whatever second it starts in; unfixed
+// again, it is the clock's once more.
+std::uint32_t CFreshSeed();
+void FixCFreshSeed(std::uint32_t seed);
+void UnfixCFreshSeed();
+
 }  // namespace tq

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -260,7 +259,7 @@ bool WorldGenerator::generate(World* world, FluidManager* fluidManager, FireMana
   stageDone("release");
 
   if (CRandState() == seededState) {
-    CSrand(static_cast<std::uint32_t>(std::time(nullptr)));
+    CSrand(CFreshSeed());
     return true;
   }
   TQ_LOG(WARN) << "Randomness not reproducible! (rand() was used in the world generator.)";
