@@ -790,11 +790,12 @@ class Driver {
     };
     // A walk key let go of leaves a glide that the game plays on landing (a
     // tap's walk fading out), and beside a step one row up any walk toward
-    // the step lifts the body onto it. Down beside such a step, its key is
-    // not pressed, and a glide left toward it is taken back by a tap the
-    // other way.
+    // the step lifts the body onto it. Coming down over a landing beside
+    // such a step, its key is not pressed, and a glide left toward it is
+    // taken back by a tap the other way.
     const int step = stepBeside(Floor(target), row);
-    const bool besideStep = step != 0 && position().y < row + 1 + kStepClearance;
+    const bool besideStep = step != 0 && vy() <= 0.0 && Floor(position().x) == Floor(target) &&
+                            position().y < row + 1 + kStepClearance;
     if (besideStep && pendingGlide() == step) return -step;
     int best = 0;
     double bestMiss = std::fabs(downAt(0, 0) - target);
