@@ -13,6 +13,10 @@ class b2Fixture;
 namespace tq {
 
 void SetEntityPosition(EntityID entity, double x, double y, bool resetInterpolation);
+// Whether the entity's body, moved from where it stands to the feet at
+// (x, y), would meet a solid block or a solid object's box on the way: a
+// move that does not put it inside a wall.
+bool BodyMoveMeetsSolid(EntityID entity, double x, double y);
 void SetEntityVelocity(EntityID entity, double vx, double vy);
 void SetEntityMoveInput(EntityID entity, bool left, bool right, double factor);
 void SetEntityClimbInput(EntityID entity, bool down, bool up);

@@ -358,6 +358,15 @@ bool StepMeetsSolid(PhysicsSystem& system, EntityID self, const sf::Vector2f& si
 
 }  // namespace
 
+bool BodyMoveMeetsSolid(EntityID entity, double x, double y) {
+  if (gCore == nullptr || gCore->physicsSystem == nullptr || gCore->entitySystem == nullptr) return false;
+  Entity& e = gCore->entitySystem->getEntity(entity);
+  if (!e.valid() || !e.has<Physics>()) return false;
+  const Physics& physics = e.get<Physics>();
+  const double feet = std::min(y, e.position.y);
+  return StepMeetsSolid(*gCore->physicsSystem, entity, physics.size, e.position.x, x, feet);
+}
+
 // ---- block tests ----
 
 bool IsLadderColumnFree(const sf::Vector2<double>& point) {

@@ -378,6 +378,36 @@ TEST_F(Burial, ABlockPlacedUnderAFallingBodyNeverEndsUpInItsMiddle) {
 // by the player) is hurt every second of stuck time it stays buried, and
 // each hit shows its number over the player, as a drowning's does (or, as
 // any hit may, a pain line).
+// A band's blows in one frame each shove the player a quarter cell; shoved
+// toward the shaft's wall, the body stops at the wall's face instead of
+// being put inside it, where the stuck check hurt it to death.
+TEST_F(Burial, BlowsThatShoveThePlayerIntoAWallNeverBuryIt) {
+  const double wallFace = middle + kShaftLeft - 1;
+  for (const bool grounded : {true, false}) {
+    SCOPED_TRACE(grounded ? "standing" : "in the air");
+    freshGame();
+    ASSERT_FALSE(HasFatalFailure());
+    moveTo(wallFace - 0.45, ground + (grounded ? 1.0 : 2.5));
+    game->runFrames(grounded ? 30 : 1);
+    Health& health = body().get<Health>();
+    health.health = health.maxHealth;
+    for (int blow = 0; blow < 5; ++blow) {
+      EvRecoilEntity recoil{};
+      recoil.entity = player();
+      recoil.dx = 1.0f;
+      recoil.dy = 0.5f;
+      recoil.strength = 1.0f;
+      scene().stream(recoil);
+    }
+    for (int frame = 0; frame < 180; ++frame) {
+      game->runFrames(1);
+      ASSERT_LE(at().x + physics().size.x / 2.0, wallFace + 0.1) << "inside the wall, frame " << frame;
+    }
+    EXPECT_EQ(health.health, health.maxHealth) << "hurt as stuck";
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+}
+
 TEST_F(Burial, EachHitOfABuriedPlayerShowsItsDamageNumber) {
   for (const float frameLength : {1.0f / 60.0f, 0.25f}) {
     SCOPED_TRACE(frameLength);

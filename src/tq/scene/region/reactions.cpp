@@ -173,8 +173,12 @@ void RegionScene::recoilEntity(EntityID entity, sf::Vector2f direction) {
   const double dx = grounded ? (direction.x > 0.0f ? 1.0 : -1.0) : direction.x;
   const double x = e.position.x + 0.25 * dx;
   const double y = grounded ? e.position.y : e.position.y + 0.25 * direction.y;
-  SetEntityPosition(entity, x, y, true);
-  e.position = {x, y};
+  // The shove never puts the body into a wall or an object's box, where it
+  // would be stuck and hurt; the push still comes.
+  if (!BodyMoveMeetsSolid(entity, x, y)) {
+    SetEntityPosition(entity, x, y, true);
+    e.position = {x, y};
+  }
   ApplyImpulseToEntity(entity, dx >= 0.0 ? 2.0 : -2.0, grounded ? 0.0 : 2.0);
 }
 
