@@ -354,8 +354,8 @@ constexpr double kPlatformMet = 0.95;
 
 // The player's physics box (the AI's sweep takes it as kBodyHeight tall and
 // twice kBodyHalfWidth wide): its height and half its width.
-constexpr double kBoxHeight = 2.4;
-constexpr double kBoxHalfWidth = 0.35;
+constexpr double kBoxHeight = tq::kHumanoidBodyHeight;
+constexpr double kBoxHalfWidth = tq::kHumanoidBodyWidth / 2.0;
 
 // Steps the player's jump, held so many physics steps, from the take-off
 // (feet at 0); a ceiling over it stops the head there, and the body falls

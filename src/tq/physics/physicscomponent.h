@@ -84,6 +84,11 @@ inline std::uint64_t PolygonCacheKey(std::uint32_t mode, std::int32_t frame) {
   return (static_cast<std::uint64_t>(mode) << 32) | static_cast<std::uint32_t>(frame);
 }
 
+// The body box of the player and of every humanoid creature, never varied
+// (cells).
+constexpr float kHumanoidBodyWidth = 0.7f;
+constexpr float kHumanoidBodyHeight = 2.4f;
+
 struct Physics : Component {
   // Second body of PHYSICS_KIND_PAIR bodies.
   struct Pair {

@@ -75,7 +75,7 @@ EntityID MobSpawner::createPlayerCharacter(std::int16_t characterId, const GameS
   // The player's body is never varied.
   Physics physics;
   physics.kind = PHYSICS_KIND_HUMANOID;
-  physics.size = {0.7f, 2.4f};
+  physics.size = {kHumanoidBodyWidth, kHumanoidBodyHeight};
   physics.walkSpeed = 9.0f;
   physics.tuningFactor = 4.0f;
   physics.hitQuad = PhysicsQuad{-0.4f, 0.4f, 2.9f, 0.1f};

@@ -319,7 +319,7 @@ EntityID MobSpawner::createHumanoid(MobSpawnRequest request) {
   {
     Physics physics;
     physics.kind = PHYSICS_KIND_HUMANOID;
-    physics.size = {0.7f, 2.4f};
+    physics.size = {kHumanoidBodyWidth, kHumanoidBodyHeight};
     const bool slow = body == Body::Skeleton || body == Body::Zombie;
     const double walk = slow ? 6.0 : 8.0;
     const double jump = slow ? 10.0 : 13.2;
