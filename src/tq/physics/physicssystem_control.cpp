@@ -362,9 +362,10 @@ bool BodyMoveMeetsSolid(EntityID entity, double x, double y) {
   if (gCore == nullptr || gCore->physicsSystem == nullptr || gCore->entitySystem == nullptr) return false;
   Entity& e = gCore->entitySystem->getEntity(entity);
   if (!e.valid() || !e.has<Physics>()) return false;
-  const Physics& physics = e.get<Physics>();
-  const double feet = std::min(y, e.position.y);
-  return StepMeetsSolid(*gCore->physicsSystem, entity, physics.size, e.position.x, x, feet);
+  // The box swept from the feet's lower height to the head's higher one.
+  const sf::Vector2f& size = e.get<Physics>().size;
+  const sf::Vector2f swept(size.x, size.y + static_cast<float>(std::fabs(y - e.position.y)));
+  return StepMeetsSolid(*gCore->physicsSystem, entity, swept, e.position.x, x, std::min(y, e.position.y));
 }
 
 // ---- block tests ----
