@@ -12,6 +12,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "tq/component/aicontrol.h"
 #include "tq/component/breather.h"
 #include "tq/component/health.h"
 #include "tq/component/humanoid.h"
@@ -21,6 +22,8 @@
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aipath.h"
 #include "tq/controllers/humanoidcontroller.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/gui/gui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
@@ -120,6 +123,15 @@ constexpr int kBuriedCause = 11;
 // The least time in a block before the stuck check hurts (with many
 // contacts; a second with few).
 constexpr double kStuckSeconds = 0.25;
+// A hostile creature is fought when it comes within this many columns (and
+// rows) of the body, and until it is further off than the draw or the fight
+// has lasted its seconds.
+constexpr double kFightReach = 2.0;
+constexpr double kFightRows = 2.5;
+constexpr double kFightDraw = 3.5;
+constexpr double kFightSeconds = 20.0;
+// Where on a creature the pointer goes: its middle, over its feet.
+constexpr double kFightAimHeight = 1.0;
 
 std::string CellText(sf::Vector2i cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
 
@@ -408,13 +420,17 @@ class Driver {
 
   // ---- the clock and the watch ----
   void tick() {
+    if (!mFighting) {
+      const tq::EntityID foe = foeInReach();
+      if (foe != tq::InvalidID) fightBack(foe);
+    }
     aimPointer();
     mFrame();
     ++mFrames;
     mClock += mOptions.frameSeconds;
     if (mOptions.trace != nullptr) traceFrame(*mOptions.trace);
     watch();
-    if (mClock - mStepStart > mStepLimit) {
+    if (!mFighting && mClock - mStepStart > mStepLimit) {
       throw Stop{Failure::Stuck, feetCell(), "the step took longer than its " + Seconds(mStepLimit) + " s"};
     }
   }
@@ -524,6 +540,104 @@ class Driver {
       const bool resting = (grounded() && std::fabs(vy()) < 0.5) || physics().climbing || physics().submerged;
       still = resting && std::fabs(vx()) < 0.3 ? still + 1 : 0;
     }
+  }
+
+  // ---- fighting back ----
+  // A hostile creature within a swing of the body is fought as a player
+  // would: the hardest-hitting hand weapon of the hotbar chosen, the pointer
+  // on the creature and the left button held until it falls or draws off.
+  // Then the step goes on with the keys, the slot and the pointer it had;
+  // the fight's time is not counted against the step.
+
+  // A humanoid that is not a villager comes at the player on sight.
+  bool isFoe(tq::Entity& e) const {
+    if (e.id == player() || !e.valid() || !e.has<tq::AIControl>() || !e.has<tq::Health>()) return false;
+    return e.get<tq::Health>().health > 0.0f && !e.get<tq::AIControl>().friendly;
+  }
+  bool withinSwing(tq::Entity& e, double reach) const {
+    const Vec d = e.position - position();
+    return std::fabs(d.x) <= reach && std::fabs(d.y) <= kFightRows;
+  }
+  tq::EntityID foeInReach() const {
+    if (!alive()) return tq::InvalidID;
+    tq::EntityID best = tq::InvalidID;
+    double nearest = kFightReach;
+    for (tq::AIControl& ai : tq::gCore->entitySystem->getComponentArray<tq::AIControl>()) {
+      tq::Entity& e = ai.getEntity();
+      if (!isFoe(e) || !withinSwing(e, kFightReach)) continue;
+      const double d = std::fabs(e.position.x - position().x);
+      if (d <= nearest) {
+        nearest = d;
+        best = e.id;
+      }
+    }
+    return best;
+  }
+  // The hotbar slot of the hand weapon with the most damage a second.
+  int weaponSlot() const {
+    int best = -1;
+    double most = 0.0;
+    for (int slot = 0; slot < hotbarSlots(); ++slot) {
+      const tq::EntityID id = slotItem(slot);
+      if (id == tq::InvalidID) continue;
+      const tq::ItemInfo* info = tq::FindItemInfo(tq::gCore->entitySystem->getEntity(id).get<tq::Item>().itemInfoId);
+      if (info == nullptr || info->type != tq::ItemType::Melee) continue;
+      double damage = 0.0;
+      for (const double d : info->melee.damage) damage += d;
+      const double perSecond = damage * info->melee.speed;
+      if (perSecond > most) {
+        most = perSecond;
+        best = slot;
+      }
+    }
+    return best;
+  }
+  void fightBack(tq::EntityID foe) {
+    struct Fighting {
+      bool& flag;
+      explicit Fighting(bool& f) : flag(f) { flag = true; }
+      ~Fighting() { flag = false; }
+    } fighting(mFighting);
+    const std::vector<int> keys = *mHeld;
+    const bool pointing = mPointing;
+    const sf::Vector2i pointCell = mPointCell;
+    const Vec pointWithin = mPointWithin;
+    const bool button = mButtonDown;
+    const sf::Mouse::Button which = mButton;
+    const int slot = mScene.mEventState.mSelectedHotbarIndex;
+    const double start = mClock;
+    releaseButton();
+    releaseAll();
+    const int weapon = weaponSlot();
+    if (weapon >= 0) selectSlot(weapon);
+    if (mOptions.trace != nullptr) {
+      *mOptions.trace << "fight at " << mClock << " with " << tq::gCore->entitySystem->getEntity(foe).name.c_str()
+                      << " at health " << tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health
+                      << " with slot " << weapon << "\n";
+    }
+    while (mClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
+      tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
+      if (!isFoe(e) || !withinSwing(e, kFightDraw)) break;
+      const Vec at = e.position + Vec(0.0, kFightAimHeight);
+      pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
+      if (!mButtonDown) pressButton(sf::Mouse::Left);
+      tick();
+    }
+    releaseButton();
+    if (mOptions.trace != nullptr) {
+      const bool gone = !tq::gCore->entitySystem->has(foe);
+      *mOptions.trace << "fight over at " << mClock << ": the foe "
+                      << (gone ? std::string("gone")
+                               : "at health " + Seconds(tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health))
+                      << ", the player at " << health() << "\n";
+    }
+    if (slot >= 0 && slot < 8) selectSlot(slot);
+    *mHeld = keys;
+    mPointing = pointing;
+    mPointCell = pointCell;
+    mPointWithin = pointWithin;
+    if (button) pressButton(which);
+    mStepStart += mClock - start;
   }
 
   // ---- walking ----
@@ -1772,6 +1886,7 @@ class Driver {
   Vec mPointWithin{0.5, 0.5};  // the point in the cell, from its lower left corner
   sf::Vector2i mPixel{0, 0};
   bool mButtonDown = false;
+  bool mFighting = false;
   sf::Mouse::Button mButton = sf::Mouse::Left;
   double mClock = 0.0;
   int mFrames = 0;

@@ -32,6 +32,12 @@
 // step the body walks along its row to the route's start from wherever the
 // game's arrival put it.
 //
+// A hostile creature (a humanoid that is no villager) that comes within two
+// columns of the body is fought back, as a player would: the hotbar's hand
+// weapon with the most damage a second chosen, the pointer on the creature
+// and the left button held until it falls, draws off or 20 s pass; then the
+// step goes on as it was, the fight's time not counted against it.
+//
 // The watch, every frame: health lost while the body's heart sensor touches
 // a block (or the stuck check's timer runs) is burial, and so is a death the
 // health system names as one; any other death is a kill; other health lost

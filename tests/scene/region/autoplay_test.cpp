@@ -30,7 +30,9 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/controllers/aipath.h"
+#include "tq/component/aicontrol.h"
 #include "tq/component/breather.h"
+#include "tq/component/health.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/items/itemfactory.h"
@@ -43,6 +45,9 @@
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
 #include "tq/system/fluids/fluidmanager.h"
+#include "tq/system/gameplay/healthsystem.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/world/mobspawnrequest.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
@@ -658,6 +663,36 @@ TEST_F(Autoplay, ALandingMissedIsTakenUpAgainWhereNoDiggingIsLeftBehind) {
                  Step(MoveKind::Fall, at(2, -1), at(2, -3)), wall, Step(MoveKind::Walk, at(3, -3), at(5, -3))};
   const PlayResult result = play(route, at(5, -3));
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A walk along the flat with a wild man standing on its way, set on the
+// player: the player fights it as a player would (the hotbar's weapon, the
+// pointer on it, the left button) and walks on to the goal once it is down.
+// Without fighting back, the walk went on with the creature alive at its
+// heels.
+TEST_F(Autoplay, ACreatureSetOnThePlayerOnTheWayIsFoughtAndTheWalkGoesOn) {
+  enter({}, {"item/sword", nullptr, 0});
+  if (HasFatalFailure()) return;
+  gCore->healthSystem->mPlayerInvulnerable = true;
+  MobSpawnRequest request;
+  request.type = MobType::Humanoid;
+  request.humanType = HumanType::PrimalSavageWeak;
+  request.autoPosition = false;
+  request.x = middle + 5.5;
+  request.y = feet() + 0.5;
+  const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+  ASSERT_NE(foe, InvalidID);
+  // Up from its idling, it sees the player and comes at them.
+  game->runFrames(5);
+  gCore->entitySystem->getEntity(foe).get<AIControl>().wanderIdleTimer = 0.0f;
+  const Route route = WalkAlong(*this, 9);
+  const PlayResult result = play(route, at(9, 0));
+  gCore->healthSystem->mPlayerInvulnerable = false;
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+  const bool standing = gCore->entitySystem->has(foe) && gCore->entitySystem->getEntity(foe).valid() &&
+                        gCore->entitySystem->getEntity(foe).get<Health>().health > 0.0f;
+  EXPECT_FALSE(standing) << "the wild man is still up";
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 // A walk along a forest's ground from the arrival, written as the reach check
