@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <map>
 
 #include <SFML/Window/Event.hpp>
 
@@ -123,13 +126,23 @@ constexpr int kBuriedCause = 11;
 // The least time in a block before the stuck check hurts (with many
 // contacts; a second with few).
 constexpr double kStuckSeconds = 0.25;
-// A hostile creature is fought when it comes within this many columns (and
-// rows) of the body, and until it is further off than the draw or the fight
-// has lasted its seconds.
-constexpr double kFightReach = 2.0;
-constexpr double kFightRows = 2.5;
-constexpr double kFightDraw = 3.5;
+// A hostile creature is fought once it comes within this many columns (and
+// rows) of a body on the ground: the player stands and lets it come, the
+// weapon swinging. The fight goes on until the creature is down, further off
+// than the draw, or the fight has lasted its seconds.
+constexpr double kFightReach = 6.0;
+constexpr double kFightRows = 3.0;
+constexpr double kFightDraw = 7.0;
+constexpr double kFightDrawRows = 4.0;
 constexpr double kFightSeconds = 20.0;
+// A foe that keeps further off than a swing for this long is left, and then
+// fought again only once it comes within a swing, or once its time is up.
+constexpr double kSwingReach = 2.0;
+constexpr double kFightWaitSeconds = 3.0;
+constexpr double kLeaveSeconds = 10.0;
+// Fights stop the moves' clock for this long in a step at most, so that a
+// foe that cannot be got at, or a stream of them, cannot hold a step for ever.
+constexpr double kStepFightSeconds = 40.0;
 // Where on a creature the pointer goes: its middle, over its feet.
 constexpr double kFightAimHeight = 1.0;
 
@@ -181,7 +194,7 @@ class Driver {
     try {
       if (!alive()) throw Stop{Failure::Killed, feetCell(), "the player is not alive"};
       mLastHealth = health();
-      mStepStart = mClock;
+      startStepClock();
       mStepLimit = mOptions.stepSeconds;
       readThroughStory();
       settle();
@@ -198,7 +211,7 @@ class Driver {
           const std::size_t next =
               stop.failure == Failure::LandingMissed && rejoins < kRejoins ? rejoinAt(i).value_or(kNowhere) : kNowhere;
           if (mOptions.trace != nullptr) {
-            *mOptions.trace << "step " << i << " stopped at " << mClock << ": " << FailureName(stop.failure) << ": "
+            *mOptions.trace << "step " << i << " stopped at " << mGameClock << ": " << FailureName(stop.failure) << ": "
                             << stop.detail
                             << (next != kNowhere ? ", taken up again at step " + std::to_string(next) : std::string())
                             << "\n";
@@ -225,7 +238,7 @@ class Driver {
       mScene.handleEvent(Button(mButton, false));
       mButtonDown = false;
     }
-    result.gameSeconds = mClock;
+    result.gameSeconds = mGameClock;
     result.frames = mFrames;
     result.healthLost = mHealthLost;
     if (alive()) result.feet = toMap(feetCell());
@@ -419,20 +432,31 @@ class Driver {
   }
 
   // ---- the clock and the watch ----
+  // Two clocks: mGameClock counts every frame; mClock, which the moves time
+  // themselves by, stands still while the player fights, so that a fight
+  // spends none of a move's patience.
   void tick() {
-    if (!mFighting) {
+    if (!mFighting && grounded()) {
       const tq::EntityID foe = foeInReach();
       if (foe != tq::InvalidID) fightBack(foe);
     }
     aimPointer();
     mFrame();
     ++mFrames;
-    mClock += mOptions.frameSeconds;
+    mGameClock += mOptions.frameSeconds;
+    if (mFighting) mStepFought += mOptions.frameSeconds;
+    if (!mFighting || mStepFought > kStepFightSeconds) mClock += mOptions.frameSeconds;
     if (mOptions.trace != nullptr) traceFrame(*mOptions.trace);
     watch();
     if (!mFighting && mClock - mStepStart > mStepLimit) {
-      throw Stop{Failure::Stuck, feetCell(), "the step took longer than its " + Seconds(mStepLimit) + " s"};
+      throw Stop{Failure::Stuck, feetCell(),
+                 "the step took longer than its " + Seconds(mStepLimit) + " s" +
+                     (mStepFought > kStepFightSeconds ? ", after " + Seconds(mStepFought) + " s of fighting" : "")};
     }
+  }
+  void startStepClock() {
+    mStepStart = mClock;
+    mStepFought = 0.0;
   }
   void traceFrame(std::ostream& out) const {
     if (!alive()) return;
@@ -442,7 +466,7 @@ class Driver {
       return std::find(mHeld->begin(), mHeld->end(), k) != mHeld->end();
     };
     const sf::Vector2i feet = toMap(feetCell());
-    out << std::fixed << std::setprecision(3) << "step " << mStep << " t " << mClock << " at " << p.x << ","
+    out << std::fixed << std::setprecision(3) << "step " << mStep << " t " << mGameClock << " at " << p.x << ","
         << p.y << " v " << vx() << "," << vy() << " feet " << CellText(feet) << (grounded() ? " ground" : " air")
         << (physics().climbing ? " ladder" : "") << (physics().submerged ? " water" : "") << " keys "
         << (down(tq::IA_PLAYER_MOVE_LEFT) ? "L" : "") << (down(tq::IA_PLAYER_MOVE_RIGHT) ? "R" : "")
@@ -525,7 +549,7 @@ class Driver {
       }
       for (int i = 0; i < kStoryClickFrames; ++i) tick();
     }
-    mStepStart = mClock;
+    startStepClock();
     if (mScene.mInCutscene) throw Stop{Failure::Stuck, feetCell(), "the story on arrival did not end"};
   }
 
@@ -554,10 +578,11 @@ class Driver {
     if (e.id == player() || !e.valid() || !e.has<tq::AIControl>() || !e.has<tq::Health>()) return false;
     return e.get<tq::Health>().health > 0.0f && !e.get<tq::AIControl>().friendly;
   }
-  bool withinSwing(tq::Entity& e, double reach) const {
+  bool within(tq::Entity& e, double columns, double rows) const {
     const Vec d = e.position - position();
-    return std::fabs(d.x) <= reach && std::fabs(d.y) <= kFightRows;
+    return std::fabs(d.x) <= columns && std::fabs(d.y) <= rows;
   }
+  bool withinSwing(tq::Entity& e, double reach) const { return within(e, reach, kFightRows); }
   tq::EntityID foeInReach() const {
     if (!alive()) return tq::InvalidID;
     tq::EntityID best = tq::InvalidID;
@@ -565,6 +590,8 @@ class Driver {
     for (tq::AIControl& ai : tq::gCore->entitySystem->getComponentArray<tq::AIControl>()) {
       tq::Entity& e = ai.getEntity();
       if (!isFoe(e) || !withinSwing(e, kFightReach)) continue;
+      const auto left = mLeftFoes.find(e.id);
+      if (left != mLeftFoes.end() && mGameClock < left->second && !withinSwing(e, kSwingReach)) continue;
       const double d = std::fabs(e.position.x - position().x);
       if (d <= nearest) {
         nearest = d;
@@ -605,19 +632,25 @@ class Driver {
     const bool button = mButtonDown;
     const sf::Mouse::Button which = mButton;
     const int slot = mScene.mEventState.mSelectedHotbarIndex;
-    const double start = mClock;
+    const double start = mGameClock;
     releaseButton();
     releaseAll();
     const int weapon = weaponSlot();
     if (weapon >= 0) selectSlot(weapon);
     if (mOptions.trace != nullptr) {
-      *mOptions.trace << "fight at " << mClock << " with " << tq::gCore->entitySystem->getEntity(foe).name.c_str()
+      *mOptions.trace << "fight at " << mGameClock << " with " << tq::gCore->entitySystem->getEntity(foe).name.c_str()
                       << " at health " << tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health
                       << " with slot " << weapon << "\n";
     }
-    while (mClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
+    double close = mGameClock;
+    while (mGameClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
       tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
-      if (!isFoe(e) || !withinSwing(e, kFightDraw)) break;
+      if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) break;
+      if (withinSwing(e, kSwingReach)) close = mGameClock;
+      if (mGameClock - close > kFightWaitSeconds) {
+        mLeftFoes[foe] = mGameClock + kLeaveSeconds;
+        break;
+      }
       const Vec at = e.position + Vec(0.0, kFightAimHeight);
       pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
       if (!mButtonDown) pressButton(sf::Mouse::Left);
@@ -626,7 +659,7 @@ class Driver {
     releaseButton();
     if (mOptions.trace != nullptr) {
       const bool gone = !tq::gCore->entitySystem->has(foe);
-      *mOptions.trace << "fight over at " << mClock << ": the foe "
+      *mOptions.trace << "fight over at " << mGameClock << ": the foe "
                       << (gone ? std::string("gone")
                                : "at health " + Seconds(tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health))
                       << ", the player at " << health() << "\n";
@@ -637,7 +670,6 @@ class Driver {
     mPointCell = pointCell;
     mPointWithin = pointWithin;
     if (button) pressButton(which);
-    mStepStart += mClock - start;
   }
 
   // ---- walking ----
@@ -1220,7 +1252,7 @@ class Driver {
 
   // ---- the moves ----
   void playStep(const RouteStep& step) {
-    mStepStart = mClock;
+    startStepClock();
     mWet = false;
     mHeldBy.clear();
     if (mOptions.trace != nullptr) *mOptions.trace << "step " << mStep << " begins: " << StepText(step) << "\n";
@@ -1888,7 +1920,10 @@ class Driver {
   bool mButtonDown = false;
   bool mFighting = false;
   sf::Mouse::Button mButton = sf::Mouse::Left;
-  double mClock = 0.0;
+  double mClock = 0.0;      // the moves' clock: stands still in a fight
+  double mGameClock = 0.0;  // every frame's time
+  double mStepFought = 0.0;  // the fighting time of the step
+  std::map<tq::EntityID, double> mLeftFoes;  // foes left, until when
   int mFrames = 0;
   int mStep = -1;
   double mStepStart = 0.0;

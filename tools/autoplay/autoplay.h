@@ -32,11 +32,14 @@
 // step the body walks along its row to the route's start from wherever the
 // game's arrival put it.
 //
-// A hostile creature (a humanoid that is no villager) that comes within two
-// columns of the body is fought back, as a player would: the hotbar's hand
-// weapon with the most damage a second chosen, the pointer on the creature
-// and the left button held until it falls, draws off or 20 s pass; then the
-// step goes on as it was, the fight's time not counted against it.
+// A hostile creature (a humanoid that is no villager) that comes within six
+// columns and three rows of the body on the ground is fought, as a player
+// would: the step's keys let go, the hotbar's hand weapon with the most
+// damage a second chosen, the pointer on the creature and the left button
+// held until it falls, draws off or 20 s pass. One that keeps out of a
+// swing's reach for 3 s is left for 10 s unless it comes within a swing.
+// Then the step goes on as it was: a fight stops the clock the step's
+// patience is counted by, for 40 s of fighting in a step at most.
 //
 // The watch, every frame: health lost while the body's heart sensor touches
 // a block (or the stuck check's timer runs) is burial, and so is a death the

@@ -669,30 +669,33 @@ TEST_F(Autoplay, ALandingMissedIsTakenUpAgainWhereNoDiggingIsLeftBehind) {
 // player: the player fights it as a player would (the hotbar's weapon, the
 // pointer on it, the left button) and walks on to the goal once it is down.
 // Without fighting back, the walk went on with the creature alive at its
-// heels.
+// heels. Three wild men in turn, each fought with the Minipick by a player
+// who can be hurt: the first costs the player 18 of their 20.
 TEST_F(Autoplay, ACreatureSetOnThePlayerOnTheWayIsFoughtAndTheWalkGoesOn) {
-  enter({}, {"item/sword", nullptr, 0});
-  if (HasFatalFailure()) return;
-  gCore->healthSystem->mPlayerInvulnerable = true;
-  MobSpawnRequest request;
-  request.type = MobType::Humanoid;
-  request.humanType = HumanType::PrimalSavageWeak;
-  request.autoPosition = false;
-  request.x = middle + 5.5;
-  request.y = feet() + 0.5;
-  const EntityID foe = gCore->mobSpawner->spawnHuman(request);
-  ASSERT_NE(foe, InvalidID);
-  // Up from its idling, it sees the player and comes at them.
-  game->runFrames(5);
-  gCore->entitySystem->getEntity(foe).get<AIControl>().wanderIdleTimer = 0.0f;
-  const Route route = WalkAlong(*this, 9);
-  const PlayResult result = play(route, at(9, 0));
-  gCore->healthSystem->mPlayerInvulnerable = false;
-  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
-  const bool standing = gCore->entitySystem->has(foe) && gCore->entitySystem->getEntity(foe).valid() &&
-                        gCore->entitySystem->getEntity(foe).get<Health>().health > 0.0f;
-  EXPECT_FALSE(standing) << "the wild man is still up";
-  EXPECT_EQ(game->gameErrors(), 0);
+  for (const int seed : {100, 101, 102}) {
+    SCOPED_TRACE("the wild man's seed " + std::to_string(seed));
+    enter({}, {});
+    if (HasFatalFailure()) return;
+    MobSpawnRequest request;
+    request.type = MobType::Humanoid;
+    request.humanType = HumanType::PrimalSavageWeak;
+    request.autoPosition = false;
+    request.seed = seed;
+    request.x = middle + 5.5;
+    request.y = feet() + 0.5;
+    const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+    ASSERT_NE(foe, InvalidID);
+    // Up from its idling, it sees the player and comes at them.
+    game->runFrames(5);
+    gCore->entitySystem->getEntity(foe).get<AIControl>().wanderIdleTimer = 0.0f;
+    const Route route = WalkAlong(*this, 9);
+    const PlayResult result = play(route, at(9, 0));
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    const bool standing = gCore->entitySystem->has(foe) && gCore->entitySystem->getEntity(foe).valid() &&
+                          gCore->entitySystem->getEntity(foe).get<Health>().health > 0.0f;
+    EXPECT_FALSE(standing) << "the wild man is still up";
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
 }
 
 // A walk along a forest's ground from the arrival, written as the reach check
