@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <map>
-
 #include <SFML/Window/Event.hpp>
 
 #include "tq/component/aicontrol.h"
@@ -567,11 +565,12 @@ class Driver {
   }
 
   // ---- fighting back ----
-  // A hostile creature within a swing of the body is fought as a player
-  // would: the hardest-hitting hand weapon of the hotbar chosen, the pointer
-  // on the creature and the left button held until it falls or draws off.
-  // Then the step goes on with the keys, the slot and the pointer it had;
-  // the fight's time is not counted against the step.
+  // A hostile creature that comes within kFightReach of the body is fought
+  // as a player would: the hardest-hitting hand weapon of the hotbar chosen,
+  // the pointer on the creature and the left button held until it falls,
+  // draws off or keeps out of a swing. Then the step goes on with the keys,
+  // the slot and the pointer it had; the moves' clock stood still meanwhile
+  // (tick).
 
   // A humanoid that is not a villager comes at the player on sight.
   bool isFoe(tq::Entity& e) const {
@@ -582,16 +581,15 @@ class Driver {
     const Vec d = e.position - position();
     return std::fabs(d.x) <= columns && std::fabs(d.y) <= rows;
   }
-  bool withinSwing(tq::Entity& e, double reach) const { return within(e, reach, kFightRows); }
   tq::EntityID foeInReach() const {
     if (!alive()) return tq::InvalidID;
     tq::EntityID best = tq::InvalidID;
     double nearest = kFightReach;
     for (tq::AIControl& ai : tq::gCore->entitySystem->getComponentArray<tq::AIControl>()) {
       tq::Entity& e = ai.getEntity();
-      if (!isFoe(e) || !withinSwing(e, kFightReach)) continue;
+      if (!isFoe(e) || !within(e, kFightReach, kFightRows)) continue;
       const auto left = mLeftFoes.find(e.id);
-      if (left != mLeftFoes.end() && mGameClock < left->second && !withinSwing(e, kSwingReach)) continue;
+      if (left != mLeftFoes.end() && mGameClock < left->second && !within(e, kSwingReach, kFightRows)) continue;
       const double d = std::fabs(e.position.x - position().x);
       if (d <= nearest) {
         nearest = d;
@@ -646,7 +644,7 @@ class Driver {
     while (mGameClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
       tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
       if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) break;
-      if (withinSwing(e, kSwingReach)) close = mGameClock;
+      if (within(e, kSwingReach, kFightRows)) close = mGameClock;
       if (mGameClock - close > kFightWaitSeconds) {
         mLeftFoes[foe] = mGameClock + kLeaveSeconds;
         break;

@@ -374,10 +374,6 @@ TEST_F(Burial, ABlockPlacedUnderAFallingBodyNeverEndsUpInItsMiddle) {
   }
 }
 
-// A body shut in by stone round its middle (set into the world, not placed
-// by the player) is hurt every second of stuck time it stays buried, and
-// each hit shows its number over the player, as a drowning's does (or, as
-// any hit may, a pain line).
 // A band's blows in one frame each shove the player a quarter cell; shoved
 // toward the shaft's wall, the body stops at the wall's face instead of
 // being put inside it, where the stuck check hurt it to death.
@@ -408,6 +404,10 @@ TEST_F(Burial, BlowsThatShoveThePlayerIntoAWallNeverBuryIt) {
   }
 }
 
+// A body shut in by stone round its middle (set into the world, not placed
+// by the player) is hurt every second of stuck time it stays buried, and
+// each hit shows its number over the player, as a drowning's does (or, as
+// any hit may, a pain line).
 TEST_F(Burial, EachHitOfABuriedPlayerShowsItsDamageNumber) {
   for (const float frameLength : {1.0f / 60.0f, 0.25f}) {
     SCOPED_TRACE(frameLength);
