@@ -192,6 +192,8 @@ class Driver {
     try {
       if (!alive()) throw Stop{Failure::Killed, feetCell(), "the player is not alive"};
       mLastHealth = health();
+      mStartHealth = mLastHealth;
+      mFullHealth = body().has<tq::Health>() ? body().get<tq::Health>().maxHealth : 0.0f;
       startStepClock();
       mStepLimit = mOptions.stepSeconds;
       readThroughStory();
@@ -239,6 +241,7 @@ class Driver {
     result.gameSeconds = mGameClock;
     result.frames = mFrames;
     result.healthLost = mHealthLost;
+    result.drownedHealth = mDrownedHealth;
     if (alive()) result.feet = toMap(feetCell());
     return result;
   }
@@ -505,13 +508,16 @@ class Driver {
           by = std::string(" by ") + killer->name.c_str();
         }
       }
-      throw Stop{Failure::Killed, mLastFeet, "died (cause " + std::to_string(cause) + ")" + by};
+      const std::string hurt = mStartHealth < mFullHealth ? ", the play begun at " + Seconds(mStartHealth) : "";
+      throw Stop{Failure::Killed, mLastFeet, "died (cause " + std::to_string(cause) + ")" + by + hurt};
     }
     mLastFeet = feetCell();
     const float now = health();
     if (now < mLastHealth) {
       const float lost = mLastHealth - now;
       mHealthLost += lost;
+      if (drowning()) mDrownedHealth += lost;
+      if (mOptions.trace != nullptr) traceHurt(lost, now);
       if (stuckHurts()) {
         // The heart sensor sits at the body's middle.
         const Vec heart = position() + Vec(0.0, physics().size.y / 2.0);
@@ -524,6 +530,26 @@ class Driver {
     mLastHealth = now;
     mStuckBefore = mStuckLast;
     mStuckLast = physics().stuckTime;
+  }
+  // Whether the body is out of breath with its head under: what it loses
+  // now it loses drowning.
+  bool drowning() const {
+    tq::Entity& e = body();
+    return e.has<tq::WorldObject>() && e.get<tq::WorldObject>().headSubmerged && e.has<tq::Breather>() &&
+           e.get<tq::Breather>().breath <= 0.0f;
+  }
+  // A line of the trace for each blow or harm the body takes: how much, and
+  // drowning or the nearest foe.
+  void traceHurt(float lost, float now) const {
+    *mOptions.trace << "hurt at " << mGameClock << ": lost " << Seconds(lost) << ", health " << Seconds(now);
+    if (drowning()) {
+      *mOptions.trace << ", drowning";
+    } else if (const tq::EntityID foe = nearestFoe(); foe != tq::InvalidID) {
+      tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
+      const Vec d = e.position - position();
+      *mOptions.trace << ", " << e.name.c_str() << " at " << Seconds(d.x) << "," << Seconds(d.y);
+    }
+    *mOptions.trace << "\n";
   }
   // Whether the stuck check's timer ran long enough to hurt in the frames
   // the harm can come from (it starts again once it hurts). A body brushing
@@ -593,6 +619,22 @@ class Driver {
       const double d = std::fabs(e.position.x - position().x);
       if (d <= nearest) {
         nearest = d;
+        best = e.id;
+      }
+    }
+    return best;
+  }
+  // The nearest foe anywhere, for the trace.
+  tq::EntityID nearestFoe() const {
+    tq::EntityID best = tq::InvalidID;
+    double nearest = 0.0;
+    for (tq::AIControl& ai : tq::gCore->entitySystem->getComponentArray<tq::AIControl>()) {
+      tq::Entity& e = ai.getEntity();
+      if (!isFoe(e)) continue;
+      const Vec d = e.position - position();
+      const double d2 = d.x * d.x + d.y * d.y;
+      if (best == tq::InvalidID || d2 < nearest) {
+        nearest = d2;
         best = e.id;
       }
     }
@@ -1928,6 +1970,9 @@ class Driver {
   double mStepLimit = 0.0;
   float mLastHealth = 0.0f;
   float mHealthLost = 0.0f;
+  float mDrownedHealth = 0.0f;  // of it, lost drowning
+  float mStartHealth = 0.0f;  // at the play's start (a retake's body may be hurt)
+  float mFullHealth = 0.0f;
   float mStuckLast = 0.0f;    // the stuck check's timer at the last frame's watch
   float mStuckBefore = 0.0f;  // and at the frame before
   sf::Vector2i mLastFeet{0, 0};

@@ -116,6 +116,7 @@ struct PlayResult {
   double gameSeconds = 0.0;   // game time played
   int frames = 0;
   float healthLost = 0.0f;    // all health lost on the way
+  float drownedHealth = 0.0f;  // of it, lost drowning
   sf::Vector2i feet{0, 0};    // where the feet ended (map cell)
 };
 

@@ -422,6 +422,10 @@ class RegionPlayer {
     out.steps = static_cast<int>(route.steps.size());
     out.reached = result.reached;
     out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, played.route));
+    if (!result.reached && played.drownedHealth > 0.0f) {
+      out.failure += " (" + std::to_string(std::lround(played.drownedHealth)) +
+                     " health lost drowning on the way)";
+    }
     out.gameSeconds = result.gameSeconds;
     out.retakes = played.retakes;
     out.firstMiss = Flat(played.firstMiss);
@@ -453,6 +457,7 @@ class RegionPlayer {
     reach::Route route;  // the last route played
     int retakes = 0;
     std::string firstMiss;
+    float drownedHealth = 0.0f;  // over all the plays
   };
   Played playWithRetakes(const Claims& claims, const reach::Route& claimed, const reach::Goal& goal,
                          std::ostream* trace) {
@@ -472,6 +477,7 @@ class RegionPlayer {
       played.result = autoplay::PlayRoute(scene, played.route, options,
                                           [&scene] { PlayFrame(scene, true); });
       seconds += played.result.gameSeconds;
+      played.drownedHealth += played.result.drownedHealth;
       if (played.result.reached) break;
       const std::string missed = autoplay::DescribeResult(played.result, played.route);
       if (played.firstMiss.empty()) played.firstMiss = missed;
