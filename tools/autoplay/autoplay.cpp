@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <SFML/Window/Event.hpp>
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 
 #include "tq/component/aicontrol.h"
 #include "tq/component/breather.h"
@@ -26,6 +28,7 @@
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/gui/gui.h"
+#include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
@@ -941,7 +944,7 @@ class Driver {
   // near the block's side.
   void steerInAir(int column, int side, std::optional<int> row = std::nullopt) {
     const int landing = row.value_or(landingRowBelow(column));
-    const double aim = column + lipClearMiddle({column, landing}, std::max(landing, feetCell().y));
+    const double aim = column + landingMiddle({column, landing}, std::max(landing, feetCell().y));
     steerKeys(airKey(aim, side, landing));
   }
   int airKey(double target, int side, int row) const {
@@ -1014,6 +1017,42 @@ class Driver {
     if (h.leftPressed || h.rightPressed) return 0;
     return h.rightTapped ? 1 : h.leftTapped ? -1 : 0;
   }
+  // Where in the landing's column (from its left edge) a body coming down
+  // from row `from` is aimed: over the part of an object's top that holds it
+  // (see objectTopIn), else clear of the lips (see lipClearMiddle).
+  double landingMiddle(sf::Vector2i to, int from) const {
+    if (const std::optional<std::pair<double, double>> top = objectTopIn(to)) return (top->first + top->second) / 2.0;
+    return lipClearMiddle(to, from);
+  }
+  // The stretch of the cell's column (from its left edge) over which a solid
+  // object's top, at the cell's floor with no block under the cell, reaches,
+  // where it reaches over only part of the column: a chest standing half a
+  // cell into it. The feet are round: a body whose middle is past the box's
+  // edge slides off it.
+  static std::optional<std::pair<double, double>> objectTopIn(sf::Vector2i cell) {
+    constexpr double kTopNear = 0.05;
+    if (blockAt({cell.x, cell.y - 1}).type != 0 || tq::gCore->entitySystem == nullptr) return std::nullopt;
+    double left = 1.0;
+    double right = 0.0;
+    for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
+      tq::Entity& entity = object.getEntity();
+      if (!entity.valid() || !object.inWorld || !entity.has<tq::Physics>()) continue;
+      const tq::Physics& physics = entity.get<tq::Physics>();
+      if (physics.body == nullptr) continue;
+      for (b2Fixture* f = physics.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (tq::FixtureKindOf(f) != tq::FixtureKind::BlockFull) continue;
+        const b2AABB& box = f->GetAABB(0);
+        if (std::fabs(box.upperBound.y - cell.y) > kTopNear) continue;
+        const double from = std::max(0.0, static_cast<double>(box.lowerBound.x) - cell.x);
+        const double to = std::min(1.0, static_cast<double>(box.upperBound.x) - cell.x);
+        if (to <= from) continue;
+        left = std::min(left, from);
+        right = std::max(right, to);
+      }
+    }
+    if (right <= left || (left <= 0.0 && right >= 1.0)) return std::nullopt;
+    return std::make_pair(left, right);
+  }
   // Where in the landing's column (from its left edge) a body falling from
   // row `from` down to the landing comes down clear of the lips on its way.
   // The physics gives a block whose top is open a lip on each side where the
@@ -1082,7 +1121,7 @@ class Driver {
   // column.
   void land(sf::Vector2i to, int side) {
     int resting = 0;
-    const double aim = to.x + lipClearMiddle(to, feetCell().y);
+    const double aim = to.x + landingMiddle(to, feetCell().y);
     while (resting < 3) {
       if (grounded()) {
         steerKeys(0);
@@ -1533,11 +1572,13 @@ class Driver {
       const double lift = position().y - y0;
       if (way != 0 && wallAhead(way, kJumpLookAhead, to)) {
         steerKeys(0);
-      } else if (grounded() || !leftGround) {
+      } else if (!leftGround || (grounded() && vy() <= 0.0)) {
         // A jump of a few columns takes off straight and is steered across
         // in the air: a run-up's speed would carry the body ahead of the arc
         // the check swept, into what it rises past, and on a slope the walk
-        // along it takes from the take-off's rise.
+        // along it takes from the take-off's rise. Rising, it is in the air
+        // though a foot brushes a lip it rises past (the physics counts that
+        // as ground).
         if (std::abs(to.x - from.x) <= kStraightTakeOffSpan || step.straightUp) {
           steerKeys(0);
         } else {
@@ -1599,11 +1640,14 @@ class Driver {
       }
     }
     // Brought to rest in the landing column when it is on this row, but
-    // not by a walk toward a step beside it within it: the game lifts the
-    // body onto the step.
+    // not by a walk toward a step beside it within it (the game lifts the
+    // body onto the step), nor toward the column's middle past the edge of
+    // an object's top that holds the body.
     const int toMiddle = to.x + 0.5 > position().x ? 1 : -1;
     const bool intoStep = feetCell().x == to.x && stepBeside(to.x, to.y) == toMiddle;
-    if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded() && !intoStep) {
+    const bool onObject = objectTopIn(to).has_value();
+    if (feetCell().y == to.y && !inColumn(to.x) && std::abs(feetCell().x - to.x) <= 1 && grounded() && !intoStep &&
+        !onObject) {
       walkTo(to.x);
     }
     diveTo(to);

@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
 #include "autoplay.h"
 #include "reach.h"
 #include "route.h"
@@ -38,6 +41,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
@@ -51,6 +55,7 @@
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/world.h"
+#include "tq/world/worldobjectinfo.h"
 
 namespace tq::test::autoplayed {
 namespace {
@@ -469,6 +474,60 @@ TEST_F(Autoplay, ALastLandingAColumnOffTheEndWalksOntoItForTheGoal) {
     const PlayResult result = play(route, at(c.goal, 0));
     EXPECT_EQ(result.reached, c.reached) << velmora::autoplay::DescribeResult(result, route);
     EXPECT_EQ(result.feet, at(1, 0));
+  }
+}
+
+// A held jump four columns over and two rows up onto the near end of a
+// chest whose box reaches only 0.45 into the landing's column, held for as
+// long as the check holds the least jump that spans four columns: the body
+// comes down over the part of the column the chest holds. Aimed at the
+// column's middle, its round feet came down past the box's edge and it slid
+// off beside the chest. With a platform beside the take-off, whose lip the
+// rising foot brushes (the physics counts it as ground), the jump is steered
+// from the take-off on: steered only once the foot was clear, it came down
+// against the chest's side.
+TEST_F(Autoplay, AJumpOntoAChestsEndComesDownOverThePartOfTheColumnItHolds) {
+  int hold = 1;
+  while (velmora::reach::JumpRise(hold) < AIJumpTable.minimal[4].apex - 1e-3) ++hold;
+  struct Case {
+    const char* name;
+    std::vector<Put> puts;
+  };
+  for (const Case& c : {Case{"the open flat", {}}, Case{"a platform beside the take-off", Wall(1, 0, 0, "block/platform")}}) {
+    SCOPED_TRACE(c.name);
+    enter(c.puts, {});
+    if (HasFatalFailure()) return;
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID("wo/chest_wooden");
+    info.x = middle - 5;
+    info.y = feet();
+    info.attachX = info.x;
+    info.attachY = feet() - 1;
+    const EntityID chest = CreateWorldObject(info);
+    ASSERT_NE(chest, InvalidID);
+    game->runFrames(5);
+    // The box's right edge (world cells), 0.45 into the landing's column.
+    double edge = 0.0;
+    for (b2Fixture* f = gCore->entitySystem->getEntity(chest).get<Physics>().body->GetFixtureList(); f != nullptr;
+         f = f->GetNext()) {
+      if (FixtureKindOf(f) == FixtureKind::BlockFull) edge = f->GetAABB(0).upperBound.x;
+    }
+    ASSERT_NEAR(edge, middle - 4 + 0.45, 0.02);
+    Route route;
+    route.start = at(0, 0);
+    route.end = at(-4, 2);
+    RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(-4, 2));
+    jump.held = true;
+    jump.holdSteps = hold;
+    jump.rise = velmora::reach::JumpRise(hold);
+    route.steps = {jump};
+    const PlayResult result = play(route, at(-4, 2));
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    EXPECT_EQ(result.feet, at(-4, 2));
+    const sf::Vector2<double> p = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity).position;
+    EXPECT_LT(p.x, edge - 0.1) << "the middle over the chest";
+    EXPECT_GT(p.y, feet() + 2.0 - 0.01) << "on the chest's top";
   }
 }
 
