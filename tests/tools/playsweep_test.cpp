@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playsweep.h"
@@ -44,6 +45,26 @@ TEST(PlaySweep, TheRegionsNearTheStartAreThoseWithinTheDoorsAsked) {
   for (const Row& row : {Row{0, 0, {0}}, Row{0, 1, {0, 1}}, Row{0, 2, {0, 1, 2, 4}}, Row{0, 9, {0, 1, 2, 4, 3}},
                          Row{3, 2, {3}}, Row{7, 2, {}}}) {
     EXPECT_EQ(velmora::plan::RegionsNear(regions, row.start, row.hops), row.near) << row.start << " " << row.hops;
+  }
+}
+
+TEST(PlaySweep, ARetakeStartsWithTheBreathAndDrowningSpent) {
+  // Breath left: the lung's seconds gone (a drowning timer from an earlier
+  // dive is stale). Out of breath: the lung and the time since the last hit,
+  // so the check's next hit falls where the game's does; the health lost
+  // takes the drowning it no longer lives through (2.4 lives two hits, 4 s
+  // of the 36).
+  struct Row {
+    double breath;
+    double drownTimer;
+    double health;
+    std::pair<double, double> used;
+  };
+  for (const Row& row : {Row{20.0, 0.0, 20.0, {0.0, 0.0}}, Row{5.0, 1.5, 20.0, {15.0, 0.0}},
+                         Row{0.0, 1.5, 20.0, {21.5, 0.0}}, Row{0.0, 1.9, 2.4, {21.9, 32.0}}}) {
+    const std::pair<double, double> used = velmora::plan::BreathUsed(row.breath, row.drownTimer, row.health);
+    EXPECT_NEAR(used.first, row.used.first, 1e-9) << row.breath << " " << row.drownTimer << " " << row.health;
+    EXPECT_NEAR(used.second, row.used.second, 1e-9) << row.breath << " " << row.drownTimer << " " << row.health;
   }
 }
 

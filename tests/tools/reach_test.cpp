@@ -507,6 +507,47 @@ TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
   }
 }
 
+TEST_F(ReachTest, TheHeadIsUnderWhereTheGameTestsIt) {
+  // A tunnel three rows high between two dry halls, wet in its feet row all
+  // the way: the game tests the head at the feet's cell, so the body is
+  // under, whether the water fills the tunnel or only its floor row, whether
+  // hanging moss grows in a stretch of it, and in a dirt plug dug out of it
+  // (the water flows in). 80 cells (40 s, the plug's six digs 9 s more) are
+  // swum; 114 (57 s) drown the player. Where the tunnel ends in three
+  // columns of dirt before the far hall, the water follows the body down the
+  // way it digs: 60 cells and the dirt (nine digs, 15 s in all) are passed
+  // on a breath and the drowning, 100 are not.
+  enum class Kind { Shallow, Moss, Plug, Dug };
+  struct Case {
+    Kind kind;
+    int swum;
+    int drowns;
+  };
+  for (const Case& c : {Case{Kind::Shallow, 80, 114}, Case{Kind::Moss, 80, 114}, Case{Kind::Plug, 80, 114},
+                        Case{Kind::Dug, 60, 100}}) {
+    for (const int length : {c.swum, c.drowns}) {
+      const int dirt = c.kind == Kind::Dug ? 3 : 0;
+      MapBuilder built(180, 20, kBedrock);
+      built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, 4, kAir);
+      built.paint(11 + length + dirt, 2, 178, 12, kAir).door(11 + length + dirt + 5, 2, 0);
+      if (dirt > 0) built.paint(11 + length, 2, 10 + length + dirt, 4, kDirt);
+      const int middle = 11 + length / 2;
+      for (int x = 11; x <= 10 + length; ++x) {
+        for (int y = 2; y <= (c.kind == Kind::Shallow ? 2 : 4); ++y) built.map.at(x, y).swim = true;
+      }
+      if (c.kind == Kind::Moss) built.paint(middle, 2, middle + 3, 4, kMoss);
+      if (c.kind == Kind::Plug) {
+        built.paint(middle, 2, middle + 1, 4, kDirt);
+        for (int y = 2; y <= 4; ++y) built.map.at(middle, y).swim = built.map.at(middle + 1, y).swim = false;
+      }
+      const ArrivalReach reach = from(built.map, {5, 2}, kit);
+      EXPECT_EQ(reach.goals[0].reached, length == c.swum)
+          << static_cast<int>(c.kind) << ", " << length << " cells: "
+          << (reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : reach.goals[0].shutBy);
+    }
+  }
+}
+
 TEST_F(ReachTest, PlacedBlocksClimbAShaftAndCrossAPit) {
   // A shaft one cell wide and six deep in bedrock: two blocks under the feet,
   // then a jump of four; one block leaves the jump a row short.

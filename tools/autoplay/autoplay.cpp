@@ -534,6 +534,10 @@ class Driver {
     mStuckBefore = mStuckLast;
     mStuckLast = physics().stuckTime;
   }
+  bool headUnder() const {
+    tq::Entity& e = body();
+    return e.has<tq::WorldObject>() && e.get<tq::WorldObject>().headSubmerged;
+  }
   // Whether the body is out of breath with its head under: what it loses
   // now it loses drowning.
   bool drowning() const {
@@ -1417,17 +1421,26 @@ class Driver {
   void walkDigging(const RouteStep& step) {
     std::vector<sf::Vector2i> pending;
     for (const sf::Vector2i& cell : step.dug) pending.push_back(toWorld(cell));
+    // With the head under water, only what the way to the next stop needs:
+    // the rest is dug from the stops after it, where the head may be out
+    // (the breath lasts the route only so).
+    std::optional<int> nextColumn;
     const auto digInReach = [&] {
       // The game mines only from the ground: not while a ladder holds the
       // body (the way digs from the cells after it), nor afloat over water
       // (the check digs from a stop on a floor): a block swum within reach
       // is dug once the body is let down onto the floor under it.
       if (physics().climbing) return;
+      const int feetX = feetCell().x;
+      const auto needed = [&](sf::Vector2i cell) {
+        if (!nextColumn || !headUnder()) return true;
+        return std::min(feetX, *nextColumn) <= cell.x && cell.x <= std::max(feetX, *nextColumn);
+      };
       bool grounding = false;
       for (auto it = pending.begin(); it != pending.end();) {
         if (blockAt(*it).type == 0) {
           it = pending.erase(it);
-        } else if (inReach(*it) && (grounding || (grounding = landsToDig()))) {
+        } else if (inReach(*it) && needed(*it) && (grounding || (grounding = landsToDig()))) {
           dig(*it);
           it = pending.erase(it);
         } else {
@@ -1442,6 +1455,7 @@ class Driver {
     // row climbed before the next column: a walk straight to its end leaves
     // the ladder sideways.
     const std::vector<bool> climbed = LadderRows(step, mOptions.worldOffset);
+    nextColumn = stops.front().x;
     digInReach();
     for (std::size_t i = 0; i < stops.size(); ++i) {
       const std::size_t first = i;
@@ -1460,6 +1474,7 @@ class Driver {
       walkTo(at.x, afloat() && onward);
       mSwimRow.reset();
       mSwimStops.clear();
+      nextColumn = i + 1 < stops.size() ? std::optional<int>(stops[i + 1].x) : std::nullopt;
       digInReach();
     }
     for (const sf::Vector2i& cell : pending) dig(cell);

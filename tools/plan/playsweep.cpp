@@ -140,17 +140,12 @@ int HotbarSolidBlocks(const tq::RegionScene& scene) {
   return blocks;
 }
 
-// Of the seconds the check lets a way stay under water (a full lung and
-// the drowning the health lives through), those the player has spent: the
-// breath gone, and the drowning the health lost no longer lives through.
-std::pair<double, double> BreathUsed(const tq::RegionScene& scene) {
+// The player's breath and health as the lung's seconds spent.
+std::pair<double, double> PlayerBreathUsed(const tq::RegionScene& scene) {
   tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
   if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return {};
   const tq::Breather& lung = player.get<tq::Breather>();
-  const tq::Health& health = player.get<tq::Health>();
-  const reach::Movement full = reach::PlayerMovement();
-  const double drowning = full.breath - full.lung;
-  return {std::max(0.0, full.lung - lung.breath), std::max(0.0, drowning - reach::DrowningSecondsLived(health.health))};
+  return BreathUsed(lung.breath, lung.drownTimer, player.get<tq::Health>().health);
 }
 
 // The tools a player has made by now, into the inventory as a pickup puts
@@ -499,7 +494,7 @@ class RegionPlayer {
       // object's cells: the way on starts a row up.
       std::optional<reach::Route> onward;
       const int carried = HotbarSolidBlocks(scene);
-      const std::pair<double, double> breathUsed = BreathUsed(scene);
+      const std::pair<double, double> breathUsed = PlayerBreathUsed(scene);
       for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
         const reach::ArrivalReach again = CheckHere(now, at + off, claims.tools, carried, refused, breathUsed);
         for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
@@ -917,6 +912,14 @@ std::string PlayTable(const PlaySweepResult& result) {
   out << "\nThe soonest other door each arrival was left by, in game seconds\n\n" << arrivals.str();
   out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
   return out.str();
+}
+
+std::pair<double, double> BreathUsed(double breath, double drownTimer, double health) {
+  const reach::Movement full = reach::PlayerMovement();
+  const double drowning = full.breath - full.lung;
+  double gone = std::max(0.0, full.lung - breath);
+  if (breath <= 0.0) gone += drownTimer;
+  return {gone, std::max(0.0, drowning - reach::DrowningSecondsLived(health))};
 }
 
 }  // namespace velmora::plan

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -86,6 +87,13 @@ std::string TraceRoute(const PlaySweepOptions& options, int region, const std::s
 // Per region type: regions, arrivals, routes claimed, played to the goal
 // (and the share), then every disagreement.
 std::string PlayTable(const PlaySweepResult& result);
+
+// Of the seconds the check lets a way stay under water (a full lung and the
+// drowning the health lives through), those a player with this breath left,
+// these seconds since the last drowning hit and this health has spent: the
+// breath gone (and, out of breath, the time towards the next hit), and the
+// drowning the health lost no longer lives through.
+std::pair<double, double> BreathUsed(double breath, double drownTimer, double health);
 
 // The indices of the regions at most `hops` doors from the start (the start
 // first, then by the doors' order, each region once).

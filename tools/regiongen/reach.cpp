@@ -112,6 +112,9 @@ struct Grid {
   std::vector<std::uint8_t> placeable;  // empty, next to a block or before a wall
   std::vector<std::uint8_t> web;        // a cobweb (air to the flood when the tools break it)
   std::vector<std::uint8_t> refused;    // no block goes in: a world object's cell or under the pointer's object
+  // Fluid in the cell, whatever block is there (cover, a ladder): a head in
+  // it is under.
+  std::vector<std::uint8_t> wet;
   std::vector<std::uint8_t> risesLeft;  // a slope whose high side is its left one
   // A sloped platform in the air: two steps the feet ride up as on a slope
   // (to 0.3 and 0.85 of the cell), which the rest of the body passes.
@@ -122,6 +125,7 @@ struct Grid {
   std::vector<float> shortRight;
 
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  bool isWet(int x, int y) const { return inside(x, y) && wet[static_cast<std::size_t>(y) * width + x] != 0; }
   std::uint8_t kind(int x, int y) const {
     if (!inside(x, y)) return kSolid;
     return kinds[static_cast<std::size_t>(y) * width + x];
@@ -237,9 +241,11 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   grid.web.assign(map.cells.size(), 0);
   grid.risesLeft.assign(map.cells.size(), 0);
   grid.steps.assign(map.cells.size(), 0);
+  grid.wet.assign(map.cells.size(), 0);
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
+    grid.wet[i] = cell.swim ? 1 : 0;
     if (cell.block == 0) {
       grid.kinds[i] = cell.floor ? kFloor : cell.swim ? kWater : kAir;
       continue;
@@ -733,6 +739,29 @@ class Flooder {
     }
     return true;
   }
+  // Whether the head of a body with its feet in the cell is under water. The
+  // game tests a player's head at the middle of the feet's cell (its drawn
+  // height is one block), so a body standing in water is under though its
+  // head's row is clear; fluid in the head's row, whatever block holds it
+  // (cover, a ladder), puts it under too. A block the body stands in was
+  // dug out: water beside it or over it flows in.
+  bool headUnder(int x, int y) const {
+    for (const int row : {y, y + mMove.bodyHeight - 1}) {
+      if (mGrid.isWet(x, row)) return true;
+      if (mGrid.kind(x, row) == kSolid &&
+          (mGrid.isWet(x - 1, row) || mGrid.isWet(x + 1, row) || mGrid.isWet(x, row + 1))) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether the water the head was under at the cell `from` follows the body
+  // into the cell: a way dug on from under water along or down its row
+  // (the water runs down the tunnel behind the body).
+  bool floodsAfter(int from, int x, int y) const {
+    return mFlood.underwater[static_cast<std::size_t>(from)] > 0.0f && mGrid.kind(x, y) == kSolid &&
+           y <= from / mGrid.width;
+  }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
   bool touchesLadder(int x, int y) const {
@@ -825,7 +854,7 @@ class Flooder {
     // drowning took is lost to the dives after it.
     float underwater = 0.0f;
     float drowned = mFlood.drowned[static_cast<std::size_t>(from)];
-    if (mMove.breath > 0.0 && mGrid.kind(x, y + mMove.bodyHeight - 1) == kWater) {
+    if (mMove.breath > 0.0 && (headUnder(x, y) || floodsAfter(from, x, y))) {
       const int moved = std::abs(x - from % mGrid.width) + std::abs(y - from / mGrid.width);
       underwater = mFlood.underwater[static_cast<std::size_t>(from)] +
                    static_cast<float>(kUnderwaterSecondsPerCell * moved + kUnderwaterSecondsPerDig * digs);

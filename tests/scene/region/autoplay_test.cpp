@@ -430,6 +430,30 @@ TEST_F(Autoplay, AWalkDigsFromTheBankNotAfloat) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A walk out of a flooded ditch a row deep onto its bank and on through a
+// soil wall two columns thick, written as the check writes it: the wall dug
+// from the bank. The wall is within reach from the ditch, where the game has
+// the head under (it tests it at the feet's cell); with half a second of
+// breath a player walks out before digging: dug from the ditch, the body
+// drowned at it.
+TEST_F(Autoplay, AWalkWithTheHeadUnderDigsOnlyTheWayToItsNextStop) {
+  enter(Join(Box(-1, 2, -1, -1, nullptr), Box(-1, 2, -1, -1, kWater), Box(4, 5, 0, 2, "block/soil")), {});
+  if (HasFatalFailure()) return;
+  Breather& lungs = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity).get<Breather>();
+  lungs.maxBreath = lungs.breath = 0.5f;
+  Route route;
+  route.start = at(0, -1);
+  route.end = at(6, 0);
+  RouteStep walk = Step(MoveKind::Walk, at(0, -1), at(6, 0));
+  walk.via = {at(1, -1), at(2, -1), at(3, 0), at(4, 0), at(5, 0)};
+  walk.dug = {at(4, 0), at(4, 1), at(4, 2), at(5, 0), at(5, 1), at(5, 2)};
+  route.steps = {walk};
+  PlayOptions options;
+  options.failWhenHurt = true;
+  const PlayResult result = play(route, at(6, 0), options);
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A walk through a flooded trench whose middle is walled down to two rows
 // over its floor, written as the check writes it: stops on the water's top
 // row, on the floor under the wall, and on the top row again. Nothing is
