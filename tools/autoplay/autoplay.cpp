@@ -489,7 +489,7 @@ class Driver {
     out << std::setprecision(2) << " n " << ph.groundNormal.x << "," << ph.groundNormal.y;
     // The lung and the health, where the head is under.
     tq::Entity& e = body();
-    if (e.has<tq::WorldObject>() && e.get<tq::WorldObject>().headSubmerged && e.has<tq::Breather>()) {
+    if (headUnder() && e.has<tq::Breather>()) {
       out << std::setprecision(1) << " head under, breath " << e.get<tq::Breather>().breath << " hp " << health();
     }
     out << "\n";
@@ -542,8 +542,7 @@ class Driver {
   // now it loses drowning.
   bool drowning() const {
     tq::Entity& e = body();
-    return e.has<tq::WorldObject>() && e.get<tq::WorldObject>().headSubmerged && e.has<tq::Breather>() &&
-           e.get<tq::Breather>().breath <= 0.0f;
+    return headUnder() && e.has<tq::Breather>() && e.get<tq::Breather>().breath <= 0.0f;
   }
   // A line of the trace for each blow or harm the body takes: how much, and
   // drowning or the nearest foe.
