@@ -508,27 +508,30 @@ TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
 }
 
 TEST_F(ReachTest, TheHeadIsUnderWhereTheGameTestsIt) {
-  // A tunnel three rows high between two dry halls, wet in its feet row all
-  // the way: the game tests the head at the feet's cell, so the body is
-  // under, whether the water fills the tunnel or only its floor row, whether
-  // hanging moss grows in a stretch of it, and in a dirt plug dug out of it
-  // (the water flows in). 80 cells (40 s, the plug's six digs 9 s more) are
-  // swum; 114 (57 s) drown the player. Where the tunnel ends in three
-  // columns of dirt before the far hall, the water follows the body down the
-  // way it digs: 60 cells and the dirt (nine digs, 15 s in all) are passed
-  // on a breath and the drowning, 100 are not.
-  enum class Kind { Shallow, Moss, Plug, Dug };
+  // A tunnel three rows high under a bedrock ceiling between two dry halls.
+  // The game tests the head in the row over the body's, so water that fills
+  // the tunnel puts the head under (the ceiling over it counts), and so it
+  // does where hanging moss grows in a stretch of it and in a dirt plug dug
+  // out of it (the water flows in). 80 cells (40 s, the plug's six digs 9 s
+  // more) are swum; 114 (57 s) drown the player. Water in the feet's row
+  // only, or three rows deep under an open fourth row, leaves the head out:
+  // 114 cells are walked. Where the tunnel ends in three columns of dirt
+  // before the far hall, the water follows the body down the way it digs:
+  // 60 cells and the dirt (nine digs, 15 s in all) are passed on a breath
+  // and the drowning, 100 are not.
+  enum class Kind { Filled, Shallow, Open, Moss, Plug, Dug };
   struct Case {
     Kind kind;
     int swum;
-    int drowns;
+    int drowns;  // 0: never drowns
   };
-  for (const Case& c : {Case{Kind::Shallow, 80, 114}, Case{Kind::Moss, 80, 114}, Case{Kind::Plug, 80, 114},
-                        Case{Kind::Dug, 60, 100}}) {
+  for (const Case& c : {Case{Kind::Filled, 80, 114}, Case{Kind::Shallow, 114, 0}, Case{Kind::Open, 114, 0},
+                        Case{Kind::Moss, 80, 114}, Case{Kind::Plug, 80, 114}, Case{Kind::Dug, 60, 100}}) {
     for (const int length : {c.swum, c.drowns}) {
+      if (length == 0) continue;
       const int dirt = c.kind == Kind::Dug ? 3 : 0;
       MapBuilder built(180, 20, kBedrock);
-      built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, 4, kAir);
+      built.paint(2, 2, 10, 12, kAir).paint(11, 2, 10 + length, c.kind == Kind::Open ? 5 : 4, kAir);
       built.paint(11 + length + dirt, 2, 178, 12, kAir).door(11 + length + dirt + 5, 2, 0);
       if (dirt > 0) built.paint(11 + length, 2, 10 + length + dirt, 4, kDirt);
       const int middle = 11 + length / 2;

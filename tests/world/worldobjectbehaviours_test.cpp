@@ -580,9 +580,10 @@ TEST_F(WorldObjectBehavioursTest, ACorpseRaisesOneRotCloudShapedByItsBody) {
     const EntityID e = corpse.id;
     Renderable look;
     look.depth = 40;
-    // Registration takes the drawn size from the Renderable: 2 wide, 3 high.
-    look.glowRect[2] = 2.0f;
-    look.glowRect[3] = 3.0f;
+    // Registration takes the drawn size from the Renderable, 2 wide and 3
+    // high: a sprite's rectangle, a humanoid figure's body size.
+    look.glowRect[2] = look.bodySize.x = 2.0f;
+    look.glowRect[3] = look.bodySize.y = 3.0f;
     corpse.add(look);
     if (c.animal) {
       entities().getEntity(e).add(Animal());

@@ -14,10 +14,13 @@
 #include "system/support/core_fixture.h"
 #include "tq/common/random/crandom.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/component/compositedriver.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/item.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
@@ -312,6 +315,19 @@ TEST_F(WorldObjectLayersTest, RegistrationRecordsItemDespawnDecayAndDrawnSize) {
   EXPECT_LE(placed.flyTimer, 5.0);
   EXPECT_FLOAT_EQ(placed.spriteWidth, 2.5f);
   EXPECT_FLOAT_EQ(placed.spriteHeight, 1.25f);
+
+  // A humanoid's figure is drawn from parts: its size is its body's, so its
+  // head is tested for water near the figure's top, not a block up.
+  Renderable figure;
+  figure.bodySize = {1.5f, 4.0f};
+  Entity& walker = place(ObjectAt(303, 300), [&](Entity& e) {
+    e.add(CompositeDriver());
+    e.add(Physics());
+    e.add(Humanoid());
+    e.add(figure);
+  });
+  EXPECT_FLOAT_EQ(walker.get<WorldObject>().spriteWidth, 1.5f);
+  EXPECT_FLOAT_EQ(walker.get<WorldObject>().spriteHeight, 4.0f);
 }
 
 TEST_F(WorldObjectLayersTest, DisablingRemovesLinkedEntitiesAndKillsThePartner) {

@@ -740,20 +740,18 @@ class Flooder {
     return true;
   }
   // Whether the head of a body with its feet in the cell is under water. The
-  // game tests a player's head at the middle of the feet's cell (its drawn
-  // height is one block), so a body standing in water is under though its
-  // head's row is clear; fluid in the head's row, whatever block holds it
-  // (cover, a ladder), puts it under too. A block the body stands in was
-  // dug out: water beside it or over it flows in.
+  // game tests a player's head at the top of its drawn figure, half a block
+  // under it: in the row over the body's, its middle. Water in that row,
+  // whatever block holds it (cover, a ladder), puts the head under; so does
+  // a ceiling block there over water in the body's top row. A block of the
+  // body's top row was dug out: water beside it or over it flows in.
   bool headUnder(int x, int y) const {
-    for (const int row : {y, y + mMove.bodyHeight - 1}) {
-      if (mGrid.isWet(x, row)) return true;
-      if (mGrid.kind(x, row) == kSolid &&
-          (mGrid.isWet(x - 1, row) || mGrid.isWet(x + 1, row) || mGrid.isWet(x, row + 1))) {
-        return true;
-      }
-    }
-    return false;
+    const int head = y + mMove.bodyHeight;
+    if (mGrid.isWet(x, head)) return true;
+    if (mGrid.kind(x, head) != kSolid) return false;
+    const int top = head - 1;
+    return mGrid.isWet(x, top) ||
+           (mGrid.kind(x, top) == kSolid && (mGrid.isWet(x - 1, top) || mGrid.isWet(x + 1, top)));
   }
   // Whether the water the head was under at the cell `from` follows the body
   // into the cell: a way dug on from under water along or down its row

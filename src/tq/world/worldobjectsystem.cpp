@@ -7,6 +7,7 @@
 #include "tq/common/log.h"
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/interactive.h"
 #include "tq/component/item.h"
 #include "tq/component/renderable.h"
@@ -310,9 +311,13 @@ void WorldObjectSystem::registerObject(Entity& entity, WorldObject& object) {
   if (object.decays) object.flyTimer = 2.0 + 3.0 * RandUnit();
 
   if (entity.has<Renderable>()) {
+    // A humanoid's figure is built of parts, so its drawn size is the body
+    // size its builder gives; any other sprite is as large as its sprite
+    // map's rectangle.
     const Renderable& renderable = entity.get<Renderable>();
-    object.spriteWidth = renderable.glowRect[2];
-    object.spriteHeight = renderable.glowRect[3];
+    const bool figure = entity.has<Humanoid>();
+    object.spriteWidth = figure ? renderable.bodySize.x : renderable.glowRect[2];
+    object.spriteHeight = figure ? renderable.bodySize.y : renderable.glowRect[3];
   }
 
   createWheels(entity, object);

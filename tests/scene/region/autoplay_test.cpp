@@ -624,7 +624,7 @@ TEST_F(Autoplay, AWalkUnderWaterAlongAPlatformsRowKeepsUnderItsBox) {
 // runs it), is no burial: the pool's swim with the lungs all but empty
 // stops hurt by the drowning, not buried.
 TEST_F(Autoplay, DrowningWhileBrushingBlocksIsNoBurial) {
-  enter(Join(Box(2, 6, -9, -1, nullptr), Box(2, 6, -9, -1, kWater)), {});
+  enter(Join(Box(2, 6, -16, -1, nullptr), Box(2, 6, -16, -1, kWater)), {});
   if (HasFatalFailure()) return;
   Entity& player = gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity);
   Breather& lungs = player.get<Breather>();
@@ -633,7 +633,7 @@ TEST_F(Autoplay, DrowningWhileBrushingBlocksIsNoBurial) {
   route.start = at(0, 0);
   route.end = at(0, 0);
   route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(2, -1)),
-                 Step(MoveKind::Swim, at(2, -1), at(2, -9)), Step(MoveKind::Swim, at(2, -9), at(2, -1)),
+                 Step(MoveKind::Swim, at(2, -1), at(2, -16)), Step(MoveKind::Swim, at(2, -16), at(2, -1)),
                  Step(MoveKind::Walk, at(2, -1), at(1, 0))};
   PlayOptions options;
   options.goal = at(0, 0);
