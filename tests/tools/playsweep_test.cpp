@@ -75,18 +75,24 @@ TEST(PlaySweep, AnswersReadBackAndTheTableCountsEachCause) {
   forest.type = "RT_FOREST_NEW";
   forest.arrivals = 2;
   forest.plays = {
-      {"door 0", 2, "door 2 wo/door_internal_cave at 90,89", 5, true, "", 12.5},
+      {"door 0", 2, "door 2 wo/door_internal_cave at 90,89", 5, true, "", 12.5, 0, "", 0},
+      // Played to its goal after the player was killed and respawned.
+      {"door 0", 1, "door 1 wo/signpost at 20,134", 6, true, "", 80.0, 1,
+       "step 2 (walk 32,143 -> 47,146) at 40,144: killed: died (cause 1) by a wild man (30 s)", 1},
       {"door 0", 3, "door 3 wo/signpost at 230,134", 9, false,
-       "step 1 (walk 32,143 -> 47,146) at 47,144: landing missed: ended at 47,144, not 47,146 (4.85 s)", 4.85},
+       "step 1 (walk 32,143 -> 47,146) at 47,144: landing missed: ended at 47,144, not 47,146 (4.85 s)", 4.85, 0, "", 0},
       {"door 1", 0, "door 0 wo/signpost at 30,143", 7, false,
-       "step 4 (walk 207,126 -> 162,129) at 190,127: dig refused: Stone brick stayed: held 8 s (20.2 s)", 20.2},
+       "step 4 (walk 207,126 -> 162,129) at 190,127: dig refused: Stone brick stayed: held 8 s (20.2 s)", 20.2, 0, "",
+       0},
       // A tab or a line break in a text would cut the answer.
-      {"door 1", 2, "door 2\twith a tab", 3, false, "step 0 (fall 1,2 -> 1,1) at 1,2: landing missed: a\nb", 1.0}};
+      {"door 1", 2, "door 2\twith a tab", 3, false, "step 0 (fall 1,2 -> 1,1) at 1,2: landing missed: a\nb", 1.0, 0,
+       "", 0}};
   RegionPlays read;
   ASSERT_TRUE(velmora::plan::DecodeRegionPlays(velmora::plan::EncodeRegionPlays(forest), read));
   EXPECT_EQ(velmora::plan::EncodeRegionPlays(read), velmora::plan::EncodeRegionPlays(forest));
-  ASSERT_EQ(read.plays.size(), 4u);
-  EXPECT_EQ(read.plays[3].goalText, "door 2 with a tab");
+  ASSERT_EQ(read.plays.size(), 5u);
+  EXPECT_EQ(read.plays[4].goalText, "door 2 with a tab");
+  EXPECT_EQ(read.plays[1].deaths, 1);
   RegionPlays unread;
   EXPECT_FALSE(velmora::plan::DecodeRegionPlays("P\tdoor 0\t1\n", unread));
   EXPECT_FALSE(velmora::plan::DecodeRegionPlays("", unread));
@@ -95,7 +101,8 @@ TEST(PlaySweep, AnswersReadBackAndTheTableCountsEachCause) {
   result.regions = {read};
   result.regions.push_back(RegionPlays{4, 0, "RT_SOLOMONS_HOUSE", true, "FATAL: no region", 0, {}});
   const std::string table = velmora::plan::PlayTable(result);
-  EXPECT_NE(table.find("| RT_FOREST_NEW | 1 | 2 | 4 | 1 (25%) |"), std::string::npos) << table;
+  EXPECT_NE(table.find("| RT_FOREST_NEW | 1 | 2 | 5 | 2 (40%) | 1 (20%) | 1 (20%) |"), std::string::npos) << table;
+  EXPECT_NE(table.find("  1  killed\n"), std::string::npos) << table;
   EXPECT_NE(table.find("  2  landing missed\n"), std::string::npos) << table;
   EXPECT_NE(table.find("  1  dig refused\n"), std::string::npos) << table;
   EXPECT_NE(table.find("game 4 region 0: FATAL: no region"), std::string::npos) << table;

@@ -126,4 +126,11 @@ std::string DescribeResult(const PlayResult& result, const reach::Route& route);
 PlayResult PlayRoute(tq::RegionScene& scene, const reach::Route& route, const PlayOptions& options,
                      const std::function<void()>& frame);
 
+// After the player's death, what a player does: lets the death play out,
+// takes the respawn page's first choice with the confirm key (Return) as the
+// window gives it ("Nearby", or "Respawn" where it is the only one), and
+// waits for the new body to stand in the region. False, with why, when no
+// page or no body came in time, or the respawn took the player elsewhere.
+bool Respawn(tq::RegionScene& scene, const std::function<void()>& frame, float frameSeconds, std::string& why);
+
 }  // namespace velmora::autoplay

@@ -148,20 +148,28 @@ std::pair<double, double> PlayerBreathUsed(const tq::RegionScene& scene) {
   return BreathUsed(lung.breath, lung.drownTimer, player.get<tq::Health>().health);
 }
 
+// Whether the player carries an item of the type.
+bool Carries(const tq::RegionScene& scene, const std::string& type) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  const tq::Inventory& inventory = entities.getEntity(scene.mEventState.mPlayerEntity).get<tq::Inventory>();
+  const tq::ResourceID id = tq::GetResourceID(type);
+  for (int i = 0; i < inventory.size; ++i) {
+    const tq::EntityID item = inventory.slots[i].item;
+    if (item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The tools a player has made by now, into the inventory as a pickup puts
 // them (the kit's own are there already).
 void GiveTools(const tq::RegionScene& scene, const std::vector<std::string>& tools) {
   const tq::EntityID player = scene.mEventState.mPlayerEntity;
   tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  const tq::Inventory& inventory = entities.getEntity(player).get<tq::Inventory>();
   for (const std::string& tool : tools) {
+    if (Carries(scene, tool)) continue;
     const tq::ResourceID id = tq::GetResourceID(tool);
-    bool carried = false;
-    for (int i = 0; i < inventory.size && !carried; ++i) {
-      const tq::EntityID item = inventory.slots[i].item;
-      carried = item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id;
-    }
-    if (carried) continue;
     tq::EntityID item;
     tq::CreateItem(item, id);
     int index = 0;
@@ -170,6 +178,19 @@ void GiveTools(const tq::RegionScene& scene, const std::vector<std::string>& too
       entities.removeEntity(item, 0);
     }
   }
+}
+
+// The set's tools the player still carries, judged again where a death
+// took some (into its stash, or destroyed).
+reach::ToolSet CarriedTools(const tq::RegionScene& scene, const reach::ToolSet& set) {
+  std::vector<std::string> kept;
+  for (const std::string& tool : set.tools) {
+    if (Carries(scene, tool)) kept.push_back(tool);
+  }
+  if (kept.size() == set.tools.size()) return set;
+  reach::ToolSet judged = reach::JudgeTools(set.name, kept, reach::GameBlockCount(), reach::GameBlocks());
+  judged.label = set.label + " less what a death took";
+  return judged;
 }
 
 // No creature made from now on, and none of those the region made.
@@ -424,6 +445,7 @@ class RegionPlayer {
     out.gameSeconds = result.gameSeconds;
     out.retakes = played.retakes;
     out.firstMiss = Flat(played.firstMiss);
+    out.deaths = played.deaths;
     mRegions->leave();
     return out;
   }
@@ -446,13 +468,16 @@ class RegionPlayer {
   // the moves that went wrong so far, and its route to the same goal is
   // played on, at most mOptions.retakes times. A retake from a cell an
   // earlier play began at, with no new move refused, makes no progress and
-  // ends it; so does a check that finds no way on.
+  // ends it; so does a check that finds no way on. A player killed respawns
+  // as a player does (the respawn page's choice) and the check runs from
+  // where the new body stands, with the tools it still carries.
   struct Played {
     autoplay::PlayResult result;
     reach::Route route;  // the last route played
     int retakes = 0;
     std::string firstMiss;
     float drownedHealth = 0.0f;  // over all the plays
+    int deaths = 0;
   };
   Played playWithRetakes(const Claims& claims, const reach::Route& claimed, const reach::Goal& goal,
                          std::ostream* trace) {
@@ -467,6 +492,7 @@ class RegionPlayer {
     played.route = claimed;
     std::vector<sf::Vector2i> begun{claimed.start};
     std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refused;
+    reach::ToolSet tools = claims.tools;  // what the player carries: a death may cost some
     double seconds = 0.0;  // game time over all the plays
     while (true) {
       played.result = autoplay::PlayRoute(scene, played.route, options,
@@ -476,17 +502,26 @@ class RegionPlayer {
       if (played.result.reached) break;
       const std::string missed = autoplay::DescribeResult(played.result, played.route);
       if (played.firstMiss.empty()) played.firstMiss = missed;
-      if (played.retakes >= mOptions.retakes || played.result.failure == autoplay::Failure::Killed ||
-          played.result.failure == autoplay::Failure::Buried) {
-        break;
+      if (played.retakes >= mOptions.retakes || played.result.failure == autoplay::Failure::Buried) break;
+      const bool killed = played.result.failure == autoplay::Failure::Killed;
+      sf::Vector2i at = played.result.feet;
+      if (killed) {
+        std::string why;
+        if (!autoplay::Respawn(scene, [&scene] { PlayFrame(scene, true); }, kFrame, why)) {
+          played.result.detail += "; " + why;
+          break;
+        }
+        ++played.deaths;
+        at = PlayerCell();
+        tools = CarriedTools(scene, claims.tools);
+      } else {
+        // A player goes another way than the move that went wrong; from
+        // where a play began already, only when that move is a new one.
+        const auto failed = FailedMove(played.route, played.result);
+        const bool newRefusal = failed && std::find(refused.begin(), refused.end(), *failed) == refused.end();
+        if (newRefusal) refused.push_back(*failed);
+        if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
       }
-      // A player goes another way than the move that went wrong; from where
-      // a play began already, only when that move is a new one.
-      const auto failed = FailedMove(played.route, played.result);
-      const bool newRefusal = failed && std::find(refused.begin(), refused.end(), *failed) == refused.end();
-      if (newRefusal) refused.push_back(*failed);
-      const sf::Vector2i at = played.result.feet;
-      if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
       const reach::RegionMap now = reach::MapOfWorld();
       // A body held on a block's lip stands in a cell the check has as air:
       // the way on starts from the block's top beside it, a step away. Feet
@@ -496,7 +531,7 @@ class RegionPlayer {
       const int carried = HotbarSolidBlocks(scene);
       const std::pair<double, double> breathUsed = PlayerBreathUsed(scene);
       for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
-        const reach::ArrivalReach again = CheckHere(now, at + off, claims.tools, carried, refused, breathUsed);
+        const reach::ArrivalReach again = CheckHere(now, at + off, tools, carried, refused, breathUsed);
         for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
           const reach::Goal& same = now.goals[g];
           if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
@@ -675,7 +710,7 @@ std::string EncodeRegionPlays(const RegionPlays& region) {
   for (const RoutePlay& play : region.plays) {
     out << "P\t" << play.from << "\t" << play.goal << "\t" << Flat(play.goalText) << "\t" << play.steps << "\t"
         << (play.reached ? 1 : 0) << "\t" << std::setprecision(6) << play.gameSeconds << "\t" << Flat(play.failure)
-        << "\t" << play.retakes << "\t" << Flat(play.firstMiss) << "\n";
+        << "\t" << play.retakes << "\t" << Flat(play.firstMiss) << "\t" << play.deaths << "\n";
   }
   return out.str();
 }
@@ -695,9 +730,10 @@ bool DecodeRegionPlays(const std::string& text, RegionPlays& region) {
         region.arrivals = std::stoi(fields[5]);
         region.error = fields[6];
         header = true;
-      } else if (fields.size() == 10 && fields[0] == "P" && header) {
+      } else if (fields.size() == 11 && fields[0] == "P" && header) {
         region.plays.push_back({fields[1], std::stoi(fields[2]), fields[3], std::stoi(fields[4]), fields[5] == "1",
-                                fields[7], std::stod(fields[6]), std::stoi(fields[8]), fields[9]});
+                                fields[7], std::stod(fields[6]), std::stoi(fields[8]), fields[9],
+                                std::stoi(fields[10])});
       } else {
         return false;
       }
@@ -821,6 +857,7 @@ std::string PlayTable(const PlaySweepResult& result) {
     int claimed = 0;
     int played = 0;
     int firstGo = 0;  // played to the goal with no retake
+    int deathless = 0;  // played to the goal with no respawn on the way
     std::map<std::string, int> causes;
     std::map<std::string, int> firstCauses;  // why first plays went wrong that retakes then finished
   };
@@ -863,35 +900,40 @@ std::string PlayTable(const PlaySweepResult& result) {
       if (play.reached) {
         ++row.played;
         if (play.retakes == 0) ++row.firstGo;
+        if (play.deaths == 0) ++row.deathless;
         if (!play.firstMiss.empty()) ++row.firstCauses[FailureKind(play.firstMiss)];
         continue;
       }
       ++row.causes[FailureKind(play.failure)];
       cases << "game " << region.game << " region " << region.region << " " << region.type << " from " << play.from
             << " to " << play.goalText << " (" << play.steps << " steps"
-            << (play.retakes > 0 ? ", " + std::to_string(play.retakes) + " retakes" : std::string()) << "): " << play.failure
+            << (play.retakes > 0 ? ", " + std::to_string(play.retakes) + " retakes" : std::string())
+            << (play.deaths > 0 ? ", " + std::to_string(play.deaths) + " respawns" : std::string()) << "): " << play.failure
             << "\n";
     }
   }
   std::ostringstream out;
   out << "Routes the reach check claims, played by the autoplayer, by region type\n\n";
-  out << "| region type | regions | arrivals | routes claimed | played to the goal | at the first go |\n"
-      << "|---|---|---|---|---|---|\n";
+  out << "| region type | regions | arrivals | routes claimed | played to the goal | with no death | at the first go |\n"
+      << "|---|---|---|---|---|---|---|\n";
   Row total;
   for (const auto& [type, row] : rows) {
     out << "| " << type << " | " << row.regions << " | " << row.arrivals << " | " << row.claimed << " | "
-        << row.played << " (" << Percent(row.played, row.claimed) << ") | " << row.firstGo << " ("
-        << Percent(row.firstGo, row.claimed) << ") |\n";
+        << row.played << " (" << Percent(row.played, row.claimed) << ") | " << row.deathless << " ("
+        << Percent(row.deathless, row.claimed) << ") | " << row.firstGo << " (" << Percent(row.firstGo, row.claimed)
+        << ") |\n";
     total.regions += row.regions;
     total.arrivals += row.arrivals;
     total.claimed += row.claimed;
     total.played += row.played;
     total.firstGo += row.firstGo;
+    total.deathless += row.deathless;
     for (const auto& [cause, n] : row.causes) total.causes[cause] += n;
     for (const auto& [cause, n] : row.firstCauses) total.firstCauses[cause] += n;
   }
   out << "| all | " << total.regions << " | " << total.arrivals << " | " << total.claimed << " | " << total.played
-      << " (" << Percent(total.played, total.claimed) << ") | " << total.firstGo << " ("
+      << " (" << Percent(total.played, total.claimed) << ") | " << total.deathless << " ("
+      << Percent(total.deathless, total.claimed) << ") | " << total.firstGo << " ("
       << Percent(total.firstGo, total.claimed) << ") |\n";
   const auto listCauses = [&out](const std::map<std::string, int>& causes) {
     std::vector<std::pair<int, std::string>> sorted;

@@ -33,11 +33,12 @@ struct PlaySweepOptions {
   bool startOnly = false;  // only the start region's spawn, to its exit doors
   bool creatures = true;   // the region's creatures as it makes them; off: none spawn and the planned ones go
   double secondsPerStep = 15.0;  // game seconds a step may take before the route counts as stuck
-  // A play that goes wrong without dying is taken up again this many times
-  // from where the body ended, by the check's route from there (as a player
-  // who misses a jump looks for the way on from where they fell, with the
-  // blocks dug so far, and goes another way than the move that failed); 0
-  // plays each claimed route once.
+  // A play that goes wrong is taken up again this many times from where the
+  // body ended, by the check's route from there (as a player who misses a
+  // jump looks for the way on from where they fell, with the blocks dug so
+  // far, and goes another way than the move that failed); a player killed
+  // takes the respawn page's choice first and goes on from where the new
+  // body stands. 0 plays each claimed route once.
   int retakes = 10;
   int jobs = 1;
   int timeoutMs = 900000;  // per region
@@ -56,6 +57,7 @@ struct RoutePlay {
   double gameSeconds = 0.0;
   int retakes = 0;        // plays taken up again from where one went wrong
   std::string firstMiss;  // where the first play went wrong, when it did
+  int deaths = 0;         // of the retakes, those after the player died and respawned
 };
 
 struct RegionPlays {

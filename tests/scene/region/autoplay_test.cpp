@@ -916,3 +916,33 @@ TEST_F(Autoplay, TheLiveWorldHoldsTheRegionMapsCellsOffsetByTheGeneratorsFrame) 
 
 }  // namespace
 }  // namespace tq::test::autoplayed
+
+namespace tq::test::autoplayed {
+namespace {
+
+// A player killed in the region comes back as a player brings them back: the
+// respawn page's choice taken with Return once the death has played out, and
+// a new body standing in the same region with its health whole.
+TEST_F(Autoplay, AKilledPlayerTakesTheRespawnPagesChoiceAndStandsAgain) {
+  enter({}, {});
+  if (HasFatalFailure()) return;
+  RegionScene& scene = game->scene();
+  const EntityID before = scene.mEventState.mPlayerEntity;
+  EvDamageEntity blow;
+  blow.entity = before;
+  blow.amount = 999.0f;
+  scene.stream(blow);
+  game->runFrames(2);
+  ASSERT_FALSE(scene.mEventState.mAlive);
+  std::string why;
+  const int region = scene.mRegionIndex;
+  ASSERT_TRUE(velmora::autoplay::Respawn(scene, [&] { game->frame(1.0f / 60.0f); }, 1.0f / 60.0f, why)) << why;
+  EXPECT_EQ(scene.mRegionIndex, region);
+  ASSERT_TRUE(scene.mEventState.mAlive);
+  const Health& health = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Health>();
+  EXPECT_GT(health.health, 0.0f);
+  EXPECT_EQ(health.health, health.maxHealth);
+}
+
+}  // namespace
+}  // namespace tq::test::autoplayed
