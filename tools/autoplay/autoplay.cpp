@@ -28,9 +28,11 @@
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/gui/gui.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
+#include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -389,6 +391,9 @@ class Driver {
     sf::Event event{};
     event.key.code = static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + slot);
     for (int attempt = 0; attempt < 30 && mScene.mEventState.mSelectedHotbarIndex != slot; ++attempt) {
+      // A story that begins after the arrival holds the keys until it is
+      // read through.
+      if (mScene.mInCutscene) readThroughStory();
       event.type = sf::Event::KeyPressed;
       mScene.handleEvent(event);
       tick();
@@ -397,8 +402,17 @@ class Driver {
       for (int i = 0; i < 3; ++i) tick();
     }
     if (mScene.mEventState.mSelectedHotbarIndex != slot) {
-      throw Stop{Failure::Stuck, feetCell(), "hotbar slot " + std::to_string(slot + 1) + " could not be chosen"};
+      throw Stop{Failure::Stuck, feetCell(), "hotbar slot " + std::to_string(slot + 1) + " could not be chosen" + whyNoInput()};
     }
+  }
+  // What keeps the game from taking a player's action, for a failure's text.
+  std::string whyNoInput() {
+    if (tq::gCore->isInputLocked()) return " (input locked)";
+    if (mScene.gameMenu() != nullptr && mScene.gameMenu()->isShown()) return " (a menu page is open)";
+    if (mScene.mInCutscene) return " (a cutscene runs: " + std::to_string(mScene.mCutsceneKind) + ")";
+    if (mScene.mInGameGUI != nullptr && mScene.mInGameGUI->mInventoryOpen) return " (the inventory is open)";
+    if (mScene.isPlayerBusy()) return " (the player is busy)";
+    return "";
   }
   void pointAt(sf::Vector2i worldCell, Vec within = {0.5, 0.5}) {
     mPointing = true;
