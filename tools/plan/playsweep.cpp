@@ -148,12 +148,14 @@ std::pair<double, double> PlayerBreathUsed(const tq::RegionScene& scene) {
   return BreathUsed(lung.breath, lung.drownTimer, player.get<tq::Health>().health);
 }
 
-// Whether the player carries an item of the type.
-bool Carries(const tq::RegionScene& scene, const std::string& type) {
+// Whether the player carries an item of the type: anywhere, or in the
+// hotbar, where the autoplayer takes its tools from.
+bool Carries(const tq::RegionScene& scene, const std::string& type, bool inHotbar = false) {
   tq::EntitySystem& entities = *tq::gCore->entitySystem;
   const tq::Inventory& inventory = entities.getEntity(scene.mEventState.mPlayerEntity).get<tq::Inventory>();
   const tq::ResourceID id = tq::GetResourceID(type);
-  for (int i = 0; i < inventory.size; ++i) {
+  const int slots = inHotbar ? std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8) : inventory.size;
+  for (int i = 0; i < slots; ++i) {
     const tq::EntityID item = inventory.slots[i].item;
     if (item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id) {
       return true;
@@ -180,16 +182,16 @@ void GiveTools(const tq::RegionScene& scene, const std::vector<std::string>& too
   }
 }
 
-// The set's tools the player still carries, judged again where a death
-// took some (into its stash, or destroyed).
+// The set's tools the player still has in the hotbar, judged again where
+// some went: worn out, or taken by a death (into its stash, or destroyed).
 reach::ToolSet CarriedTools(const tq::RegionScene& scene, const reach::ToolSet& set) {
   std::vector<std::string> kept;
   for (const std::string& tool : set.tools) {
-    if (Carries(scene, tool)) kept.push_back(tool);
+    if (Carries(scene, tool, true)) kept.push_back(tool);
   }
   if (kept.size() == set.tools.size()) return set;
   reach::ToolSet judged = reach::JudgeTools(set.name, kept, reach::GameBlockCount(), reach::GameBlocks());
-  judged.label = set.label + " less what a death took";
+  judged.label = set.label + " less the tools gone";
   return judged;
 }
 
@@ -492,7 +494,6 @@ class RegionPlayer {
     played.route = claimed;
     std::vector<sf::Vector2i> begun{claimed.start};
     std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refused;
-    reach::ToolSet tools = claims.tools;  // what the player carries: a death may cost some
     double seconds = 0.0;  // game time over all the plays
     while (true) {
       played.result = autoplay::PlayRoute(scene, played.route, options,
@@ -513,7 +514,6 @@ class RegionPlayer {
         }
         ++played.deaths;
         at = PlayerCell();
-        tools = CarriedTools(scene, claims.tools);
       } else {
         // A player goes another way than the move that went wrong; from
         // where a play began already, only when that move is a new one.
@@ -523,6 +523,7 @@ class RegionPlayer {
         if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
       }
       const reach::RegionMap now = reach::MapOfWorld();
+      const reach::ToolSet tools = CarriedTools(scene, claims.tools);
       // A body held on a block's lip stands in a cell the check has as air:
       // the way on starts from the block's top beside it, a step away. Feet
       // on an object's top a hair under a row's edge are counted in the
