@@ -902,6 +902,33 @@ TEST_F(ReachTest, TheLiveWorldsMapIsInTheGeneratorsFrame) {
   EXPECT_FALSE(map.at(5, 3).wall);
 }
 
+// The physics stands a wall against each side of the world's bounds: a door
+// past the bounds' right edge, on the floor that runs on under the wall, is
+// not reached; one inside them is.
+TEST_F(ReachTest, TheWorldsBoundaryWallsAreSolidToTheBody) {
+  tq::World world(3, 3);
+  for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y <= 1; ++y) world.setBlock(tq::kWorldFrame + x, tq::kWorldFrame + y, tq::Block(kBedrock));
+  }
+  world.bounds = sf::IntRect(tq::kWorldFrame, tq::kWorldFrame + 30, 20, 30);
+  tq::World* saved = tq::gCore->world;
+  tq::gCore->world = &world;
+  RegionMap map = velmora::reach::MapOfWorld();
+  tq::gCore->world = saved;
+  ASSERT_EQ(map.width, tq::kChunkCells);
+  EXPECT_FALSE(map.at(19, 29).beyond);
+  EXPECT_TRUE(map.at(20, 5).beyond);
+  EXPECT_TRUE(map.at(5, 30).beyond);
+  EXPECT_FALSE(map.at(0, 0).beyond);
+  MapBuilder built(0, 0, kAir);
+  built.map = std::move(map);
+  built.door(15, 2, 1).door(24, 2, 2);
+  const ArrivalReach reach = from(built.map, {5, 2}, kit);
+  EXPECT_TRUE(reach.goals[0].reached);
+  EXPECT_FALSE(reach.goals[1].reached) << (reach.goals[1].route ? velmora::reach::DescribeRoute(*reach.goals[1].route)
+                                                                 : reach.goals[1].shutBy);
+}
+
 TEST_F(ReachTest, ArrivalCellIsTheNearestRestingCell) {
   MapBuilder built(40, 30, kAir);
   built.paint(0, 0, 39, 1, kBedrock).paint(0, 2, 9, 5, kBedrock);

@@ -246,6 +246,10 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
     grid.wet[i] = cell.swim ? 1 : 0;
+    if (cell.beyond) {
+      grid.kinds[i] = kSolid;
+      continue;
+    }
     if (cell.block == 0) {
       grid.kinds[i] = cell.floor ? kFloor : cell.swim ? kWater : kAir;
       continue;
@@ -1623,6 +1627,22 @@ void MarkOutsideView(RegionMap& map, const sf::IntRect& bounds, int regionType) 
   }
 }
 
+// The cells the world's boundary walls fill: the physics stands a wall ten
+// cells thick against each side of the bounds (world cells, the top row's
+// top edge first), its inner faces on the bounds' left and right edges, the
+// bottom row's bottom edge and the top row's bottom edge.
+void MarkBeyondBounds(RegionMap& map, const sf::IntRect& bounds) {
+  for (int y = 0; y < map.height; ++y) {
+    const int wy = y + tq::kWorldFrame;
+    const bool row = bounds.top - bounds.height <= wy && wy < bounds.top;
+    for (int x = 0; x < map.width; ++x) {
+      const int wx = x + tq::kWorldFrame;
+      const bool column = bounds.left <= wx && wx < bounds.left + bounds.width;
+      map.at(x, y).beyond = !row || !column;
+    }
+  }
+}
+
 }  // namespace
 
 RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
@@ -1640,6 +1660,7 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
     }
   }
   MarkOutsideView(map, generator.mBounds, static_cast<int>(generator.region().type));
+  MarkBeyondBounds(map, generator.mBounds);
   for (const auto& layer : generator.mObjects) {
     for (const tq::WorldObjectInfo& woi : layer) {
       if (woi.kind != tq::WorldObjectType::WorldObject) continue;
@@ -1709,6 +1730,7 @@ RegionMap MapOfWorld() {
     }
   }
   if (world->region != nullptr) MarkOutsideView(map, world->bounds, static_cast<int>(world->region->type));
+  MarkBeyondBounds(map, world->bounds);
   if (tq::gCore->entitySystem == nullptr) return map;
   for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
     tq::Entity& entity = object.getEntity();

@@ -98,6 +98,9 @@ struct Cell {
   // Beyond the rows and columns the region's camera ever shows: the body
   // may go there, but no pointer reaches it to dig or place a block.
   bool outside = false;
+  // Beyond the playable bounds: inside the world's boundary wall, which the
+  // body never passes and nothing breaks.
+  bool beyond = false;
 };
 
 enum class GoalKind { Door, Moonstone, KeyChest, Station, Machine };
