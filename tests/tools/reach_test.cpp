@@ -939,6 +939,12 @@ TEST_F(ReachTest, ArrivalCellIsTheNearestRestingCell) {
   EXPECT_EQ(velmora::reach::ArrivalCell(built.map, {20, 3}, lookup, movement), sf::Vector2i(20, 2));
   MapBuilder solid(40, 40, kBedrock);
   EXPECT_EQ(velmora::reach::ArrivalCell(solid.map, {20, 20}, lookup, movement), std::nullopt);
+  // A flooded surface: the body stands on the ground in the water where it
+  // arrives, not on the nearest dry ground.
+  for (int x = 12; x < 40; ++x) {
+    for (int y = 2; y <= 3; ++y) built.map.at(x, y).swim = true;
+  }
+  EXPECT_EQ(velmora::reach::ArrivalCell(built.map, {20, 2}, lookup, movement), sf::Vector2i(20, 2));
 }
 
 // Two regions: the start (its spawn and door 0, locked with the bone key,

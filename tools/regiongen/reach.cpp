@@ -1659,8 +1659,22 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
       map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, data.background.type != 0};
     }
   }
-  MarkOutsideView(map, generator.mBounds, static_cast<int>(generator.region().type));
-  MarkBeyondBounds(map, generator.mBounds);
+  // Populating the world clears the blocks round each door (cover stays) and
+  // widens the bounds over them.
+  for (const tq::WorldObjectInfo& woi : generator.mObjects[3]) {
+    if (!woi.isDoor) continue;
+    const sf::IntRect rect = tq::PopulationClearance(woi);
+    for (int x = rect.left; x < rect.left + rect.width; ++x) {
+      for (int y = rect.top - rect.height + 1; y <= rect.top; ++y) {
+        if (x < 0 || y < 0 || x >= map.width || y >= map.height) continue;
+        Cell& cell = map.at(x, y);
+        if (cell.block != 0 && !tq::GetBlockInfo(cell.block, true).isCover) cell.block = 0;
+      }
+    }
+  }
+  const sf::IntRect bounds = generator.populatedBounds();
+  MarkOutsideView(map, bounds, static_cast<int>(generator.region().type));
+  MarkBeyondBounds(map, bounds);
   for (const auto& layer : generator.mObjects) {
     for (const tq::WorldObjectInfo& woi : layer) {
       if (woi.kind != tq::WorldObjectType::WorldObject) continue;
@@ -1916,7 +1930,8 @@ std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near,
     if (!map.inside(x, y) || !map.inside(x, y + movement.bodyHeight - 1)) return false;
     for (int k = 0; k < movement.bodyHeight; ++k) {
       const std::uint8_t kind = grid.kind(x, y + k);
-      if (!(kind == kAir || kind == kFloor || kind == kLadder || kind == kWeb || (k == 0 && kind == kSlope))) {
+      if (!(kind == kAir || kind == kFloor || kind == kLadder || kind == kWeb || kind == kWater ||
+            (k == 0 && kind == kSlope))) {
         return false;
       }
     }

@@ -227,7 +227,8 @@ struct ArrivalReach {
 };
 
 // Where a player arriving near the cell stands: the nearest cell, in
-// growing squares up to 32 cells out, that the body fits and rests on.
+// growing squares up to 32 cells out, that the body fits and rests on (the
+// ground under it; shallow water over that ground is stood in).
 std::optional<sf::Vector2i> ArrivalCell(const RegionMap& map, sf::Vector2i near, const BlockLookup& blocks,
                                         const Movement& movement);
 

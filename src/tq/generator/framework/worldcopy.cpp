@@ -147,6 +147,20 @@ WorldObjectInfo Mushrooms(ResourceID type, int x, int y) {
 
 }  // namespace
 
+sf::IntRect PopulationClearance(const WorldObjectInfo& woi) {
+  static const ResourceID signpost = GetResourceID("wo/signpost");
+  if (!woi.isDoor) return {woi.x - 1, woi.y + 1, 3, 2};
+  return woi.type == signpost ? sf::IntRect(woi.x - 2, woi.y + 6, 5, 6) : sf::IntRect(woi.x - 1, woi.y + 3, 3, 3);
+}
+
+sf::IntRect WorldGeneratorImpl::populatedBounds() const {
+  sf::IntRect cleared(0, 0, 0, 0);
+  for (const WorldObjectInfo& woi : mObjects[3]) cleared = UnionRect(cleared, PopulationClearance(woi));
+  cleared.left += kWorldFrame;
+  cleared.top += kWorldFrame;
+  return UnionRect(cleared, mBounds);
+}
+
 void WorldGeneratorImpl::populateWorld(World* world, FluidManager* fluidManager, FireManager* fireManager) {
   Random& random = *mRandom;
 
@@ -173,24 +187,14 @@ void WorldGeneratorImpl::populateWorld(World* world, FluidManager* fluidManager,
   }
 
   // 3. Doors and signs clear their surroundings and widen the bounds.
-  static const ResourceID signpost = GetResourceID("wo/signpost");
-  sf::IntRect cleared(0, 0, 0, 0);
   for (std::size_t i = 0; i < mObjects[3].size(); ++i) {
     WorldObjectInfo& woi = mObjects[3][i];
     updateBlockSpan(woi);
-    sf::IntRect rect;
-    if (woi.isDoor) {
-      rect = woi.type == signpost ? sf::IntRect(woi.x - 2, woi.y + 6, 5, 6) : sf::IntRect(woi.x - 1, woi.y + 3, 3, 3);
-      clearBlocksInRect(rect, false);
-    } else {
-      rect = sf::IntRect(woi.x - 1, woi.y + 1, 3, 2);
-    }
+    const sf::IntRect rect = PopulationClearance(woi);
+    if (woi.isDoor) clearBlocksInRect(rect, false);
     for (int layer = 0; layer < 3; ++layer) removeObjectsInRect(layer, rect);
-    cleared = UnionRect(cleared, rect);
   }
-  cleared.left += kWorldFrame;
-  cleared.top += kWorldFrame;
-  mBounds = UnionRect(cleared, mBounds);
+  mBounds = populatedBounds();
 
   // 4. The cells, sub-chunk by sub-chunk.
   static const ResourceID mushroomsTop = GetResourceID("wo/moss_wall_edge_mushrooms_top");

@@ -82,6 +82,12 @@ struct DoorInfo {
   WorldObjectInfo* record = nullptr;
 };
 
+// The cells round a front object (layer 3) that populating the world clears
+// of blocks (for a door) and of other objects, and widens the bounds over: a
+// signpost's five by six, another door's three by three, any other object's
+// three by two (generator cells, top row first).
+sf::IntRect PopulationClearance(const WorldObjectInfo& woi);
+
 class WorldGeneratorImpl {
  public:
   static constexpr int kObjectLayers = 4;
@@ -150,6 +156,9 @@ class WorldGeneratorImpl {
   void placeMoonstones();
   void buildRegionBorder();
   void populateWorld(World* world, FluidManager* fluidManager, FireManager* fireManager);
+  // The bounds as populating the world leaves them: widened over the cells
+  // each door, sign and other front object clears round itself.
+  sf::IntRect populatedBounds() const;
   MobSpawnRequestList getSpawnRequests(int chunkX, int chunkY, int subX, int subY);
   MobSpawnRequestList spawnRequestsFromSpawnSet(int setId);
   void placeDoors();
