@@ -743,6 +743,13 @@ TEST_F(RegionMarkersTest, CursorKinds) {
          scene->mHoverPrefersBlock = scene->mTargetCellSet = true;
        },
        CURSOR_UNREACHABLE, false, false, false},
+      {"a block only beside the pointer does not win",
+       [&] {
+         scene->mHoverEntity = chest;
+         scene->mHoverInteractive = scene->mHoverInReach = true;
+         scene->mHoverPrefersBlock = scene->mTargetCellSet = scene->mTargetSnapped = true;
+       },
+       CURSOR_INTERACT, false, true, true},
       {"a pickup behind",
        [&] {
          scene->mHoverEntity = chest;
@@ -798,7 +805,7 @@ TEST_F(RegionMarkersTest, CursorKinds) {
     // A clean slate for every case.
     scene->mHoverEntity = scene->mHoverSecondary = InvalidID;
     scene->mHoverInteractive = scene->mHoverInReach = scene->mHoverPrefersBlock = false;
-    scene->mTargetCellSet = scene->mPeekActive = false;
+    scene->mTargetCellSet = scene->mTargetSnapped = scene->mPeekActive = false;
     scene->mPeekDirection = 0.0;
     scene->mCameraController.setAimLookAhead(false, 0.0);
     scene->mEventState.mAlive = true;

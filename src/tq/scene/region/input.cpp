@@ -394,7 +394,7 @@ void RegionScene::handPointerTargetsToPlayer() {
                                             static_cast<std::uint32_t>(mTargetCell.y));
   // A live foreground block may win over the entity under the pointer.
   bool entity = mHoverEntity != InvalidID && mHoverTargetable;
-  if (mining && !mTargetBackground && mHoverPrefersBlock) entity = false;
+  if (mining && !mTargetBackground && hoverYieldsToBlock()) entity = false;
   SetHumanoidTarget(player, entity, mHoverEntity);
   SetHumanoidSecondaryTarget(player, entity && !mHoverInteractive && mHoverSecondary != InvalidID, mHoverSecondary);
 }

@@ -488,7 +488,7 @@ void RegionScene::collectWorldMarkers(float dt) {
     }
     sf::Sprite cursor;
     if (mTargetCellSet && mTargetInReach && mTargetHasBlock && !mHoverInteractiveKind3 &&
-        (!hover || mHoverPrefersBlock) && blockCursorSprite(mTargetCell.x, mTargetCell.y, mTargetIsCover, cursor)) {
+        (!hover || hoverYieldsToBlock()) && blockCursorSprite(mTargetCell.x, mTargetCell.y, mTargetIsCover, cursor)) {
       mMarkerDraws.push_back(cursor);
     }
   }
@@ -642,7 +642,7 @@ void RegionScene::updateCursor() {
   } else if (mInGameGUI == nullptr || !mInGameGUI->mHotbarHovered) {
     const bool weapon = IsHumanoidWieldingWeapon(mEventState.mPlayerEntity);
     const bool hover = mHoverEntity != InvalidID;
-    const bool blockWins = mTargetCellSet && mHoverPrefersBlock && !mTargetBackground && !mTargetPlaceable;
+    const bool blockWins = mTargetCellSet && !mTargetBackground && !mTargetPlaceable && hoverYieldsToBlock();
     bool chosen = false;
     if (hover && mHoverInteractive && !blockWins) {
       Entity& e = gCore->entitySystem->getEntity(mHoverEntity);

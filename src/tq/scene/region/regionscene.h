@@ -566,6 +566,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   void setHoverFromLock(EntityID entity, EntityID second, bool keepCombatTarget);
   bool isHoverEntityInReach(EntityID entity, sf::Vector2<double> point);
   void clearPointerTarget();
+  // Whether the hovered entity gives the pointer up to the block target (a
+  // door, a wall decoration, a loose item).
+  bool hoverYieldsToBlock() const;
   // Nothing hovered, every hover flag off and no combat target.
   void clearHover();
 
@@ -838,6 +841,9 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   bool mTargetHasBlock = false;
   bool mTargetIsCover = false;
   bool mTargetPlaceable = false;
+  // The foreground target is a block beside the pointer's own cell (edge
+  // snapping), not one under the pointer.
+  bool mTargetSnapped = false;
   sf::Vector2i mTargetCell{0, 0};
   bool mAttachTargetSet = false;
   AttachSpot mAttachTarget;

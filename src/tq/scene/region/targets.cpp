@@ -199,8 +199,15 @@ void RegionScene::clearPointerTarget() {
   mTargetIsCover = false;
   mTargetPlaceable = false;
   mTargetInReach = false;
+  mTargetSnapped = false;
   mAttachTargetSet = false;
   mAttachTarget = AttachSpot();
+}
+
+bool RegionScene::hoverYieldsToBlock() const {
+  // A door keeps a pointer that is over it and only near a block: else the
+  // floor a door or signpost stands on would take its foot from it.
+  return mHoverPrefersBlock && !(mHoverInteractive && mTargetSnapped);
 }
 
 bool RegionScene::isHoverEntityInReach(EntityID entity, sf::Vector2<double> point) {
@@ -413,6 +420,7 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
   }
 
   const bool fgPresent = fg.type != 0;
+  mTargetSnapped = snapped;
   const bool obstructed = fg.locked;
   mTargetIsCover = GetBlockInfo(fg.type, true).isCover;
   const bool free = !fgPresent || mTargetIsCover;
