@@ -25,7 +25,6 @@
 #include "tq/component/mob.h"
 #include "tq/game/gameseed.h"
 #include "tq/game/gamestate.h"
-#include "tq/game/planner/gameplanner.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -150,11 +149,8 @@ TEST_F(PlannedStartCount, TwoMinutesInANewGamesFirstRegionAddNoCreature) {
       seed.number = static_cast<std::uint32_t>(std::stoul(text));
       seed.mode = GameMode::Beta;
     }
-    PlannedGame planned = PlanGame(seed);
-    ASSERT_FALSE(planned.regions.empty());
-    game->props.seed = seed;
-    game->regions = std::move(planned.regions);
-    const int start = planned.startRegionIndex;
+    const int start = game->takePlannedGame(seed);
+    ASSERT_FALSE(game->regions.empty());
     EXPECT_EQ(game->regions[static_cast<std::size_t>(start)].type, RegionType::SolomonsHouse);
     // Standing still where the game put them, the player comes to no harm,
     // unless the plan itself set humanoids there: under the skull moon the

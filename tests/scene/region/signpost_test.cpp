@@ -21,7 +21,6 @@
 #include "tq/common/random/crandom.h"
 #include "tq/component/interactive.h"
 #include "tq/game/gameseed.h"
-#include "tq/game/planner/gameplanner.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/camera.h"
@@ -64,9 +63,7 @@ class SignpostPointer : public PackageGameTest {
     game = std::make_unique<TestGame>();
     GameSeed seed;
     ASSERT_TRUE(seed.fromString(false, kSeed));
-    PlannedGame planned = PlanGame(seed);
-    game->props.seed = seed;
-    game->regions = std::move(planned.regions);
+    game->takePlannedGame(seed);
     std::string whyNot;
     Arrival arrival;
     arrival.door = 0;

@@ -21,7 +21,6 @@
 #include "tq/common/random/crandom.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gameseed.h"
-#include "tq/game/planner/gameplanner.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
 #include "tq/scene/region/regionscene.h"
@@ -46,11 +45,9 @@ class StartHouse : public PackageGameTest {
     game = std::make_unique<TestGame>();
     GameSeed seed;
     ASSERT_TRUE(seed.fromString(false, kHideaway));
-    PlannedGame planned = PlanGame(seed);
-    game->props.seed = seed;
-    game->regions = std::move(planned.regions);
+    const int start = game->takePlannedGame(seed);
     std::string whyNot;
-    ASSERT_TRUE(game->enterRegion(planned.startRegionIndex, {}, &whyNot)) << whyNot;
+    ASSERT_TRUE(game->enterRegion(start, {}, &whyNot)) << whyNot;
     game->runFrames(60);
   }
 

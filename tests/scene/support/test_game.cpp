@@ -6,6 +6,7 @@
 
 #include "tq/common/gameerror.h"
 #include "tq/common/log.h"
+#include "tq/game/planner/gameplanner.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/tiles/fowmanager.h"
@@ -34,6 +35,13 @@ TestGame::~TestGame() {
   if (mInRegion && gCore != nullptr) leaveRegion();
   mScene.reset();
   if (mOwnsChunks) FreeWorldChunks();
+}
+
+int TestGame::takePlannedGame(const GameSeed& seed) {
+  PlannedGame planned = PlanGame(seed);
+  props.seed = seed;
+  regions = std::move(planned.regions);
+  return planned.startRegionIndex;
 }
 
 bool TestGame::enterRegion(int index, const Arrival& arrival, std::string* whyNot) {

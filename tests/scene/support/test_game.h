@@ -69,6 +69,9 @@ class TestGame : public FakeGame {
 
   RegionScene& scene() { return *mScene; }
 
+  // The seed's game planned as a new game plans it, its seed and regions
+  // taken in; the start region's index.
+  int takePlannedGame(const GameSeed& seed);
   // Brings the region in; false (with the reason) when it could not be
   // generated. The world's chunks are allocated when the core has none.
   bool enterRegion(int index, const Arrival& arrival = {}, std::string* whyNot = nullptr);
