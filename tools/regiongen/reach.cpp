@@ -1608,6 +1608,21 @@ const char* GoalKindName(GoalKind kind) {
 
 namespace {
 
+// Sets the flag of every map cell outside the rectangle (world cells, its
+// top edge first); a direction the rectangle does not limit (free) counts as
+// inside whatever the cell.
+void MarkOutsideRect(RegionMap& map, const sf::IntRect& rect, bool Cell::*flag, bool freeRows, bool freeColumns) {
+  for (int y = 0; y < map.height; ++y) {
+    const int wy = y + tq::kWorldFrame;
+    const bool row = freeRows || (rect.top - rect.height <= wy && wy < rect.top);
+    for (int x = 0; x < map.width; ++x) {
+      const int wx = x + tq::kWorldFrame;
+      const bool column = freeColumns || (rect.left <= wx && wx < rect.left + rect.width);
+      map.at(x, y).*flag = !row || !column;
+    }
+  }
+}
+
 // The cells the region's camera never shows marked outside: the camera keeps
 // inside the limits it gives the region's bounds (world cells, the top row's
 // top edge first), along an axis where they are wider than its view (it
@@ -1616,15 +1631,7 @@ void MarkOutsideView(RegionMap& map, const sf::IntRect& bounds, int regionType) 
   constexpr int kViewWide = 64;
   constexpr int kViewHigh = 36;
   const sf::IntRect view = tq::RegionCameraLimits(bounds, regionType);
-  for (int y = 0; y < map.height; ++y) {
-    const int wy = y + tq::kWorldFrame;
-    const bool row = view.height <= kViewHigh || (view.top - view.height <= wy && wy + 1 <= view.top);
-    for (int x = 0; x < map.width; ++x) {
-      const int wx = x + tq::kWorldFrame;
-      const bool column = view.width <= kViewWide || (view.left <= wx && wx + 1 <= view.left + view.width);
-      map.at(x, y).outside = !row || !column;
-    }
-  }
+  MarkOutsideRect(map, view, &Cell::outside, view.height <= kViewHigh, view.width <= kViewWide);
 }
 
 // The cells the world's boundary walls fill: the physics stands a wall ten
@@ -1632,15 +1639,7 @@ void MarkOutsideView(RegionMap& map, const sf::IntRect& bounds, int regionType) 
 // top edge first), its inner faces on the bounds' left and right edges, the
 // bottom row's bottom edge and the top row's bottom edge.
 void MarkBeyondBounds(RegionMap& map, const sf::IntRect& bounds) {
-  for (int y = 0; y < map.height; ++y) {
-    const int wy = y + tq::kWorldFrame;
-    const bool row = bounds.top - bounds.height <= wy && wy < bounds.top;
-    for (int x = 0; x < map.width; ++x) {
-      const int wx = x + tq::kWorldFrame;
-      const bool column = bounds.left <= wx && wx < bounds.left + bounds.width;
-      map.at(x, y).beyond = !row || !column;
-    }
-  }
+  MarkOutsideRect(map, bounds, &Cell::beyond, false, false);
 }
 
 }  // namespace
