@@ -94,13 +94,8 @@ class Autoplay : public PackageGameTest {
   void SetUp() override {
     PackageGameTest::SetUp();
     if (setUpStopped()) return;
-    mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+    useWindow();
   }
-  void TearDown() override {
-    PackageGameTest::TearDown();
-    gRenderHost.windowSize = mWindowSize;
-  }
-
   static std::uint16_t Id(const char* name) {
     const std::uint16_t id = gCore->blockManager->findBlockId(name);
     EXPECT_NE(id, 0) << name;
@@ -173,7 +168,6 @@ class Autoplay : public PackageGameTest {
   }
 
   int middle = 0;
-  sf::Vector2u mWindowSize;
 };
 
 RouteStep Step(MoveKind kind, sf::Vector2i from, sf::Vector2i to) {

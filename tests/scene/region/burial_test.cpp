@@ -54,7 +54,7 @@ class Burial : public PackageGameTest {
   void SetUp() override {
     PackageGameTest::SetUp();
     if (setUpStopped()) return;
-    mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+    useWindow();
     freshGame();
   }
   // A new game of the flat region with the shaft, the stone in hand.
@@ -67,11 +67,6 @@ class Burial : public PackageGameTest {
     ASSERT_NE(stone, 0);
     giveBlocks();
   }
-  void TearDown() override {
-    gRenderHost.windowSize = mWindowSize;
-    PackageGameTest::TearDown();
-  }
-
   void buildShaft() {
     World& world = *gCore->world;
     middle = world.spawnX;
@@ -178,7 +173,6 @@ class Burial : public PackageGameTest {
   std::uint16_t stone = 0;
   int middle = 0;
   int ground = 0;
-  sf::Vector2u mWindowSize;
 };
 
 // How the body moves when the block is placed.

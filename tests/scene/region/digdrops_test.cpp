@@ -55,11 +55,10 @@ class DigDrops : public PackageGameTest {
   void SetUp() override {
     PackageGameTest::SetUp();
     if (setUpStopped()) return;
-    mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+    useWindow();
   }
   void TearDown() override {
     gui::gFrameRealSeconds = 0.0;
-    gRenderHost.windowSize = mWindowSize;
     PackageGameTest::TearDown();
   }
 
@@ -152,7 +151,6 @@ class DigDrops : public PackageGameTest {
   }
 
   EntityID player = InvalidID;
-  sf::Vector2u mWindowSize;
 };
 
 // Each block of the first regions set into the floor beside the player and

@@ -45,14 +45,13 @@ class SignpostPointer : public PackageGameTest {
   void SetUp() override {
     PackageGameTest::SetUp();
     if (setUpStopped()) return;
-    mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+    useWindow();
     ASSERT_TRUE(HoldActions({}));  // no key left held
     // No creatures: a bandit by the signpost would refuse the way out.
     gCore->settings->set("debug_disable_spawn", true);
   }
   void TearDown() override {
     if (gCore != nullptr && gCore->settings != nullptr) gCore->settings->set("debug_disable_spawn", false);
-    gRenderHost.windowSize = mWindowSize;
     PackageGameTest::TearDown();
   }
 
@@ -98,7 +97,6 @@ class SignpostPointer : public PackageGameTest {
     return {gCore->cursorKind, gCore->alternateCursor};
   }
 
-  sf::Vector2u mWindowSize;
 };
 
 TEST_F(SignpostPointer, TheExitSignpostIsUsedFromBesideItWhereverThePointerIsOnIt) {

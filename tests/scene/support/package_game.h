@@ -16,6 +16,7 @@
 #include "physics/support/physics_world.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
+#include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputmanager.h"
@@ -33,6 +34,11 @@ class PackageGameTest : public PhysicsWorldTest {
     mBlockSprites = std::exchange(gCore->blockSprites, nullptr);
   }
   bool setUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+  // The window a pointer is aimed through, 1280 x 720, until the test ends.
+  void useWindow() {
+    if (!mWindowSet) mWindowSize = std::exchange(gRenderHost.windowSize, sf::Vector2u(1280, 720));
+    mWindowSet = true;
+  }
 
   // A new game in a flat test region at noon, `build` run on its blocks as
   // it is generated, entered and past the arrival's iris.
@@ -51,11 +57,14 @@ class PackageGameTest : public PhysicsWorldTest {
     if (gCore != nullptr && gCore->inputManager != nullptr) gCore->inputManager->setKeyReader([](int) { return false; });
     game.reset();
     if (gCore != nullptr) gCore->blockSprites = mBlockSprites;
+    if (mWindowSet) gRenderHost.windowSize = mWindowSize;
     PhysicsWorldTest::TearDown();
   }
 
   std::unique_ptr<TestGame> game;
   BlockSpriteManager* mBlockSprites = nullptr;
+  bool mWindowSet = false;
+  sf::Vector2u mWindowSize;
 };
 
 }  // namespace tq::test
