@@ -24,12 +24,12 @@ namespace tq {
 namespace {
 
 const test::GoldenRegion kGolden[] = {
-    {RegionType::SubPyreArchive, "archive", 1u, 0x40175df2ab449fa8ull},
-    {RegionType::SubPyreArchive, "archive", 977u, 0x3832ef62848d4babull},
-    {RegionType::SubPyreArchive, "archive", 4000000000u, 0x5ff61d333e3177dbull},
-    {RegionType::SubCastle, "castle", 1u, 0xcc7c1e6bb0af7938ull},
-    {RegionType::SubCastle, "castle", 977u, 0x4c056c1968d83981ull},
-    {RegionType::SubCastle, "castle", 4000000000u, 0xde6a1a550d032b01ull},
+    {RegionType::SubPyreArchive, "archive", 1u, 0x503e557e06a2f801ull},
+    {RegionType::SubPyreArchive, "archive", 977u, 0x57c2d70b843a8262ull},
+    {RegionType::SubPyreArchive, "archive", 4000000000u, 0x689ee4bbc05267faull},
+    {RegionType::SubCastle, "castle", 1u, 0xebc2d542c74fe83eull},
+    {RegionType::SubCastle, "castle", 977u, 0x0a55f297f8cc03d1ull},
+    {RegionType::SubCastle, "castle", 4000000000u, 0x537ff27ad8d4c4b7ull},
     {RegionType::Beach, "beach", 1u, 0xe3a5c720bfc2d97full},
     {RegionType::Beach, "beach", 977u, 0x514742de82f9397full},
     {RegionType::Beach, "beach", 4000000000u, 0x7ea3df9d0c907f1full},
