@@ -2078,6 +2078,8 @@ const char* FailureName(Failure failure) {
       return "killed";
     case Failure::Stuck:
       return "stuck";
+    case Failure::UseRefused:
+      return "use refused";
   }
   return "?";
 }

@@ -62,6 +62,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include "reach.h"
 #include "route.h"
 
 namespace tq {
@@ -81,6 +82,7 @@ enum class Failure : std::uint8_t {
   Hurt,           // health lost (a failure only when the options ask)
   Killed,         // the player died
   Stuck,          // no progress within the step's time limit
+  UseRefused,     // at the goal, the game did not answer its use
 };
 const char* FailureName(Failure failure);
 
@@ -100,6 +102,16 @@ struct PlayOptions {
   // The goal's anchor cell (the map's): the play is over when the feet are
   // within use range of it. Without one, the feet must reach the route's end.
   std::optional<sf::Vector2i> goal;
+  // The goal to use at the route's end, as a player uses it (its anchor is
+  // the map's cell, and it is the goal the play ends by): a door pressed with
+  // the right button (a locked one given its key from the bag through its
+  // slot first), a chest opened and emptied into the bag, a station opened,
+  // a moonstone walked into, the moon machine given the stones in the bag.
+  // The play is done only when the game answers: the way out taken toward
+  // the door's region (an inner door opened), the chest's keys in the bag,
+  // the station's panel open, the stone's found flag set and its item in
+  // the bag, the machine's cutscene begun.
+  std::optional<reach::Goal> use;
   // The live world's cell of map cell (0, 0).
   sf::Vector2i worldOffset{256, 256};
   // A line a frame of the body and the keys held, for finding out why a
@@ -109,6 +121,8 @@ struct PlayOptions {
 
 struct PlayResult {
   bool reached = false;
+  bool done = false;          // the goal to use was used, and the game answered
+  std::string answer;         // what the game answered the use with
   Failure failure = Failure::None;
   int step = -1;              // the step that failed; -1 when reached (or before any step)
   sf::Vector2i cell{0, 0};    // the map cell it failed at: the feet, or the cell dug or placed

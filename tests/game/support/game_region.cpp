@@ -71,6 +71,10 @@ bool GameRegions::enter(int index, std::string* whyNot, const Arrival& arrival) 
     return false;
   }
   std::stringstream().swap(g.mRegionStream);
+  // Running as the game runs a region: a door used asks the game to leave
+  // for the region it leads to, which the exit state then names.
+  g.mState = GameSceneState::Running;
+  g.mExitState = ExitState(ExitType::None);
   if (!stateLoaded && whyNot != nullptr) *whyNot = "the region's state did not load";
   return stateLoaded;
 }

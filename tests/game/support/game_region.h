@@ -5,7 +5,9 @@
 // was visited, else generated on a worker thread), the scene prepared, the
 // region's saved state and the player's file read, the region entered.
 // Leaving shuts the scene down without saving; saving is the test's own
-// call (prepareRegionSave, saveRegionFiles).
+// call (prepareRegionSave, saveRegionFiles). While a region runs, the game's
+// state is Running, so that a door used leaves its exit (the region and door
+// it leads to) in the game's exit state for the caller to follow.
 //
 // The core must run over the default package with its systems and resources
 // loaded (a PhysicsWorldTest after startOverPackage).
