@@ -202,6 +202,33 @@ TEST_F(ReachTest, PocketRingedByOreIsShutWithTheKitAndOpenWithAMinipick) {
 
 // A bedrock shaft with a ladder up to row 10 and, to its right, a passage
 // whose floor lies `gap` cells above the ladder's top.
+// A moonstone is found by touch: the body must reach into its sensor (a
+// column either side of the stone's, from three rows under it), not only
+// stand within a use's reach. A stone in a one-cell shrine of ore is not
+// found from beside the shrine's wall with tools that leave the wall
+// standing.
+TEST_F(ReachTest, AMoonstoneIsReachedOnlyWhereTheBodyTouchesIt) {
+  MapBuilder built(40, 30, kAir);
+  built.paint(0, 0, 39, 1, kBedrock).paint(19, 2, 21, 5, kOre).paint(20, 2, 20, 4, kAir);
+  Goal stone;
+  stone.kind = GoalKind::Moonstone;
+  stone.name = "wo/moonstone_fixture";
+  stone.x = 20;
+  stone.y = 3;
+  built.map.goals.push_back(stone);
+  built.door(5, 2, 0);
+  const RegionMap& map = built.map;
+
+  const ArrivalReach shut = from(map, {5, 2}, kit);
+  EXPECT_FALSE(shut.goals[0].reached) << "found through the shrine's wall";
+  const ArrivalReach open = from(map, {5, 2}, minipick);
+  ASSERT_TRUE(open.goals[0].reached);
+  ASSERT_TRUE(open.goals[0].route);
+  const sf::Vector2i end = open.goals[0].route->end;
+  EXPECT_LE(std::abs(end.x - 20), 1);
+  EXPECT_TRUE(end.y >= 0 && end.y <= 3) << end.y;
+}
+
 RegionMap LadderShaft(int gap) {
   const int floor = 11 + gap;  // the passage's standing row
   MapBuilder built(30, 40, kBedrock);

@@ -108,9 +108,10 @@ struct PlayOptions {
   // slot first), a chest opened and emptied into the bag, a station opened,
   // a moonstone walked into, the moon machine given the stones in the bag.
   // The play is done only when the game answers: the way out taken toward
-  // the door's region (an inner door opened), the chest's keys in the bag,
+  // the door's region, the chest's keys in the bag,
   // the station's panel open, the stone's found flag set and its item in
-  // the bag, the machine's cutscene begun.
+  // the bag, the machine opened (filled, when the bag holds the stones its
+  // slots take, and its ending played through: `ended`).
   std::optional<reach::Goal> use;
   // The live world's cell of map cell (0, 0).
   sf::Vector2i worldOffset{256, 256};
@@ -123,6 +124,7 @@ struct PlayResult {
   bool reached = false;
   bool done = false;          // the goal to use was used, and the game answered
   std::string answer;         // what the game answered the use with
+  bool ended = false;         // the moon machine filled and the game's ending played
   Failure failure = Failure::None;
   int step = -1;              // the step that failed; -1 when reached (or before any step)
   sf::Vector2i cell{0, 0};    // the map cell it failed at: the feet, or the cell dug or placed

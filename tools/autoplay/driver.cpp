@@ -122,6 +122,7 @@ PlayResult Driver::play() {
   result.frames = mFrames;
   result.healthLost = mHealthLost;
   result.drownedHealth = mDrownedHealth;
+  result.ended = mEnded;
   if (alive()) result.feet = toMap(feetCell());
   return result;
 }

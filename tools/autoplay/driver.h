@@ -234,6 +234,7 @@ class Driver {
   // ---- use.cpp: the goal used at the route's end ----
   std::string useGoal();
   tq::EntityID goalObject(const reach::Goal& goal) const;
+  bool hoverOn(tq::EntityID object) const;
   tq::gui::InGameGUI& gui() const;
   void rightPressOn(tq::EntityID object);
   void waitFor(const std::function<bool()>& answered, double seconds);
@@ -287,6 +288,7 @@ class Driver {
   std::vector<sf::Vector2i> mSwimStops;  // the route's stops a walk goes straight past, its end last
   bool mWet = false;        // the body was in water at the end of the step's move
   std::string mHeldBy;      // what held a drop above its row
+  bool mEnded = false;      // the machine filled and the game's ending played
 };
 
 }  // namespace velmora::autoplay::detail

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include <SFML/Window/Event.hpp>
@@ -66,32 +67,62 @@ std::string Driver::useGoal() {
   const reach::Goal& goal = *mOptions.use;
   startStepClock();
   mStepLimit = kEndingSeconds + 60.0;  // the use's own waits bound it
-  switch (goal.kind) {
-    case reach::GoalKind::Door:
-      return useDoor(goal);
-    case reach::GoalKind::KeyChest:
-      return emptyChest(goal);
-    case reach::GoalKind::Station:
-      return openStation(goal);
-    case reach::GoalKind::Moonstone:
-      return findStone(goal);
-    case reach::GoalKind::Machine:
-      return fillMachine(goal);
+  try {
+    switch (goal.kind) {
+      case reach::GoalKind::Door:
+        return useDoor(goal);
+      case reach::GoalKind::KeyChest:
+        return emptyChest(goal);
+      case reach::GoalKind::Station:
+        return openStation(goal);
+      case reach::GoalKind::Moonstone:
+        return findStone(goal);
+      case reach::GoalKind::Machine:
+        return fillMachine(goal);
+    }
+  } catch (const Stop&) {
+    // A player closes a screen the use left open before going on.
+    if (screenOpen()) {
+      try {
+        closeScreen();
+      } catch (const Stop&) {
+      }
+    }
+    throw;
   }
   return "";
 }
 
 tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
+  // The object at the anchor; of several there (a door and the picture it
+  // hangs in front of), the one a player uses.
   const sf::Vector2i at = toWorld({goal.x, goal.y});
+  tq::EntityID found = tq::InvalidID;
   for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
     if (object.id == tq::InvalidComponentID) continue;
     if (static_cast<int>(object.x) != at.x || static_cast<int>(object.y) != at.y) continue;
     if (!tq::gCore->entitySystem->has(object.entityId)) continue;
-    const tq::Entity& e = tq::gCore->entitySystem->getEntity(object.entityId);
+    tq::Entity& e = tq::gCore->entitySystem->getEntity(object.entityId);
     if (e.removing) continue;
-    return object.entityId;
+    if (e.has<tq::Interactive>()) return object.entityId;
+    if (found == tq::InvalidID) found = object.entityId;
   }
-  return tq::InvalidID;
+  return found;
+}
+
+// Whether the scene's hover is on the object, or on another part of it (a
+// world object of the same anchor cell).
+bool Driver::hoverOn(tq::EntityID object) const {
+  const tq::EntityID hover = mScene.mHoverEntity;
+  if (hover == object) return true;
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  if (hover == tq::InvalidID || !entities.has(hover) || !entities.has(object)) return false;
+  tq::Entity& over = entities.getEntity(hover);
+  tq::Entity& goal = entities.getEntity(object);
+  if (!over.has<tq::WorldObject>() || !goal.has<tq::WorldObject>()) return false;
+  const tq::WorldObject& a = over.get<tq::WorldObject>();
+  const tq::WorldObject& b = goal.get<tq::WorldObject>();
+  return a.x == b.x && a.y == b.y;
 }
 
 tq::gui::InGameGUI& Driver::gui() const {
@@ -101,20 +132,41 @@ tq::gui::InGameGUI& Driver::gui() const {
 }
 
 // The right button pressed on the object's body and let go, once the
-// pointer is over it (the scene's hover names it).
+// pointer is over it (the scene's hover names it). A creature in front of
+// it takes the pointer: another part of the body is tried, and then the
+// same again a moment later, as a player waits for it to move off.
 void Driver::rightPressOn(tq::EntityID object) {
   tq::Entity& e = tq::gCore->entitySystem->getEntity(object);
-  Vec middle = e.position + Vec(0.0, 0.5);
+  sf::Rect<double> box(e.position.x - 0.5, e.position.y + 1.0, 1.0, 1.0);  // left, top, width, height (y up)
   if (e.has<tq::Physics>()) {
-    const sf::Rect<double> box = tq::GetPhysicsBounds(e.get<tq::Physics>());
-    if (box.width > 0.0 && box.height > 0.0) middle = {box.left + box.width / 2.0, box.top - box.height / 2.0};
+    const sf::Rect<double> bounds = tq::GetPhysicsBounds(e.get<tq::Physics>());
+    if (bounds.width > 0.0 && bounds.height > 0.0) box = bounds;
   }
   steerKeys(0);
-  const sf::Vector2i cell(Floor(middle.x), Floor(middle.y));
-  pointAt(cell, {middle.x - cell.x, middle.y - cell.y});
-  for (int i = 0; i < 30 && mScene.mHoverEntity != object; ++i) tick();
-  if (mScene.mHoverEntity != object) {
-    throw Stop{Failure::UseRefused, feetCell(), "the pointer on the goal does not take it" + whyNoInput()};
+  // The middle first, then the upper and lower parts, then the sides.
+  const Vec spots[] = {{0.5, 0.5}, {0.5, 0.8}, {0.5, 0.2}, {0.2, 0.5}, {0.8, 0.5}};
+  Vec aimed;
+  for (int round = 0; round < 3 && !hoverOn(object); ++round) {
+    for (const Vec& spot : spots) {
+      aimed = {box.left + box.width * spot.x, box.top - box.height * (1.0 - spot.y)};
+      const sf::Vector2i cell(Floor(aimed.x), Floor(aimed.y));
+      pointAt(cell, {aimed.x - cell.x, aimed.y - cell.y});
+      for (int i = 0; i < 6 && !hoverOn(object); ++i) tick();
+      if (hoverOn(object)) break;
+    }
+    if (!hoverOn(object)) wait(1.0);
+  }
+  if (!hoverOn(object)) {
+    const tq::EntityID hover = mScene.mHoverEntity;
+    const std::string over = hover != tq::InvalidID && tq::gCore->entitySystem->has(hover)
+                                 ? std::string(tq::gCore->entitySystem->getEntity(hover).name.c_str())
+                                 : std::string("nothing");
+    const Vec pointer = tq::GetMouseWorldPosition();
+    std::ostringstream text;
+    text.precision(4);
+    text << "the pointer at " << pointer.x << "," << pointer.y << " on the goal at " << aimed.x << "," << aimed.y
+         << " does not take it (the hover is on " << over << ")" << whyNoInput();
+    throw Stop{Failure::UseRefused, feetCell(), text.str()};
   }
   pressButton(sf::Mouse::Right);
   tick();
@@ -360,9 +412,21 @@ std::string Driver::fillMachine(const reach::Goal& goal) {
   tq::gui::InGameGUI& screen = gui();
   const std::vector<tq::ResourceID>& keys = screen.mSlottedInventory->mKeySlots;
   const tq::Inventory& slots = tq::gCore->entitySystem->getEntity(machine).get<tq::Inventory>();
+  std::string lacking;
   for (int cell = 0; cell < static_cast<int>(keys.size()) && cell < slots.size; ++cell) {
     if (slots.slots[cell].item != tq::InvalidID) continue;
-    putIntoSlot(tq::GetResourceName(keys[static_cast<std::size_t>(cell)]), cell);
+    const std::string stone = tq::GetResourceName(keys[static_cast<std::size_t>(cell)]);
+    if (slotHolding(stone) < 0) {
+      lacking += (lacking.empty() ? "" : ", ") + stone;
+      continue;
+    }
+    putIntoSlot(stone, cell);
+  }
+  if (!lacking.empty()) {
+    // Opened, its slots seen: the stones a player has not found yet stay
+    // to be brought.
+    closeScreen();
+    return "opened the moon machine, which still lacks " + lacking;
   }
   if (!SlotsFilled(machine)) throw Stop{Failure::UseRefused, feetCell(), "the machine's slots are not all filled"};
   closeScreen();
@@ -383,6 +447,7 @@ std::string Driver::fillMachine(const reach::Goal& goal) {
     for (int i = 0; i < kClickFrames * 5; ++i) tick();
   }
   if (!ended()) throw Stop{Failure::UseRefused, feetCell(), "the machine was filled and the ending did not come"};
+  mEnded = true;
   return "the machine filled and the ending played";
 }
 

@@ -438,9 +438,9 @@ class RegionPlayer {
     const Played played = playWithRetakes(*claims, route, goal, nullptr);
     const autoplay::PlayResult& result = played.result;
     out.steps = static_cast<int>(route.steps.size());
-    out.reached = result.reached;
-    out.failure = result.reached ? "" : Flat(autoplay::DescribeResult(result, played.route));
-    if (!result.reached && played.drownedHealth > 0.0f) {
+    out.reached = result.done;
+    out.failure = result.done ? "" : Flat(autoplay::DescribeResult(result, played.route));
+    if (!result.done && played.drownedHealth > 0.0f) {
       out.failure += " (" + std::to_string(std::lround(played.drownedHealth)) +
                      " health lost drowning on the way)";
     }
@@ -487,6 +487,7 @@ class RegionPlayer {
     options.frameSeconds = kFrame;
     options.stepSeconds = mOptions.secondsPerStep;
     options.goal = sf::Vector2i(goal.x, goal.y);
+    options.use = goal;
     options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
     options.trace = trace;
     tq::RegionScene& scene = mRegions->scene();
@@ -500,7 +501,7 @@ class RegionPlayer {
                                           [&scene] { PlayFrame(scene, true); });
       seconds += played.result.gameSeconds;
       played.drownedHealth += played.result.drownedHealth;
-      if (played.result.reached) break;
+      if (played.result.done) break;
       const std::string missed = autoplay::DescribeResult(played.result, played.route);
       if (played.firstMiss.empty()) played.firstMiss = missed;
       if (played.retakes >= mOptions.retakes || played.result.failure == autoplay::Failure::Buried) break;
@@ -588,6 +589,11 @@ class RegionPlayer {
       if (!reach.goals[g].reached || !reach.goals[g].route) continue;
       // The door arrived by is stood at already.
       if (goal.kind == reach::GoalKind::Door && goal.door == arrival.door) continue;
+      // A locked door is used only with its key in the bag.
+      if (goal.kind == reach::GoalKind::Door && goal.locked &&
+          (goal.key.empty() || !Carries(mRegions->scene(), goal.key, false))) {
+        continue;
+      }
       claims.routes.emplace_back(static_cast<int>(g), *reach.goals[g].route);
     }
     return claims;
@@ -915,7 +921,7 @@ std::string PlayTable(const PlaySweepResult& result) {
   }
   std::ostringstream out;
   out << "Routes the reach check claims, played by the autoplayer, by region type\n\n";
-  out << "| region type | regions | arrivals | routes claimed | played to the goal | with no death | at the first go |\n"
+  out << "| region type | regions | arrivals | routes claimed | goal done | with no death | at the first go |\n"
       << "|---|---|---|---|---|---|---|\n";
   Row total;
   for (const auto& [type, row] : rows) {
@@ -943,15 +949,15 @@ std::string PlayTable(const PlaySweepResult& result) {
     for (const auto& [n, cause] : sorted) out << "  " << -n << "  " << cause << "\n";
     if (sorted.empty()) out << "  none\n";
   };
-  out << "\nWhy the routes not played to their goal stopped\n\n";
+  out << "\nWhy the routes whose goal was not done stopped\n\n";
   listCauses(total.causes);
-  out << "\nWhere first plays went wrong that were then played to the goal from where the body ended\n\n";
+  out << "\nWhere first plays went wrong whose goal was then done from where the body ended\n\n";
   listCauses(total.firstCauses);
   if (!failed.empty()) {
     out << "\nNot played\n\n";
     for (const std::string& line : failed) out << line << "\n";
   }
-  out << "\nEvery route not played to its goal\n\n" << cases.str();
+  out << "\nEvery route whose goal was not done\n\n" << cases.str();
   out << "\nThe soonest other door each arrival was left by, in game seconds\n\n" << arrivals.str();
   out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
   return out.str();

@@ -5,8 +5,10 @@
 // (regiongen/reach.h) runs on the world as entered, and every route it
 // claims to a door or a goal is played by the autoplayer (autoplay/autoplay.h)
 // in a fresh entry of the same region, with only a player's input. Per region
-// type: the routes claimed, the routes played to their goal, and each
-// disagreement with its step and cause. Each region plays in a forked child
+// type: the routes claimed, the routes whose goal was done at their end as a
+// player does it (a door used, a station opened, a moonstone found, the
+// machine filled, and the game's answer seen), and each disagreement with
+// its step and cause. Each region plays in a forked child
 // (common/childruns.h), N at a time.
 
 #include <cstdint>
@@ -52,8 +54,8 @@ struct RoutePlay {
   int goal = -1;     // the goal's index in the region's map
   std::string goalText;  // "door 3 wo/door_cave at 40,77"
   int steps = 0;
-  bool reached = false;
-  std::string failure;  // the step, its cell and the cause, when not reached
+  bool reached = false;  // the goal done at the route's end, as a player does it, and the game answered
+  std::string failure;  // the step, its cell and the cause, when not done
   double gameSeconds = 0.0;
   int retakes = 0;        // plays taken up again from where one went wrong
   std::string firstMiss;  // where the first play went wrong, when it did
@@ -86,8 +88,8 @@ PlaySweepResult PlaySweep(const PlaySweepOptions& options);
 std::string TraceRoute(const PlaySweepOptions& options, int region, const std::string& from,
                        const std::string& goal);
 
-// Per region type: regions, arrivals, routes claimed, played to the goal
-// (and the share), then every disagreement.
+// Per region type: regions, arrivals, routes claimed, goals done (and the
+// share), then every disagreement.
 std::string PlayTable(const PlaySweepResult& result);
 
 // Of the seconds the check lets a way stay under water (a full lung and the

@@ -485,6 +485,7 @@ RegionMap MapOfWorld() {
       goal.toRegion = interactive->toRegion;
       goal.toDoor = interactive->toRegionDoor;
       goal.locked = box.locked;
+      if (goal.locked && !interactive->keys.empty()) goal.key = tq::GetResourceName(interactive->keys[0]);
     } else if (info->isMoonstone) {
       goal.kind = GoalKind::Moonstone;
     } else if (info->type == tq::WOType::MoonMachine) {

@@ -27,6 +27,9 @@ constexpr double kUnderwaterSecondsPerDig = 1.5;
 // How far from a goal's anchor the player stands to use it.
 constexpr int kUseColumns = 2;
 constexpr int kUseRows = 3;
+// A moonstone's sensor, as the feet cells of a body that reaches into it.
+constexpr int kTouchColumns = 1;
+constexpr int kTouchRowsBelow = 3;
 constexpr int kArrivalSearch = 32;
 // Breaking a block beyond the tools weighs more than any count of placed
 // blocks, so the explaining flood places where it can and names only what
@@ -236,8 +239,15 @@ namespace {
 // The cheapest reached cell from which the goal is used; -1 for none.
 int UsedFrom(const Flood& flood, int height, const Goal& goal) {
   int best = -1;
-  for (int y = goal.y - kUseRows; y <= goal.y + kUseRows; ++y) {
-    for (int x = goal.x - kUseColumns; x <= goal.x + kUseColumns; ++x) {
+  // A moonstone is found by touch: the body standing in the cells round it
+  // that reach into its sensor (two cells by two round the stone, a column
+  // either side of its own and from three rows under it to its row).
+  const bool touch = goal.kind == GoalKind::Moonstone;
+  const int columns = touch ? kTouchColumns : kUseColumns;
+  const int below = touch ? kTouchRowsBelow : kUseRows;
+  const int above = touch ? 0 : kUseRows;
+  for (int y = goal.y - below; y <= goal.y + above; ++y) {
+    for (int x = goal.x - columns; x <= goal.x + columns; ++x) {
       if (x < 0 || y < 0 || x >= flood.width || y >= height) continue;
       const int index = y * flood.width + x;
       if (flood.cost[static_cast<std::size_t>(index)] == Flood::kUnreached) continue;

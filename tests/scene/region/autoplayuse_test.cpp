@@ -235,7 +235,8 @@ TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
          goal.name = "wo/moon_machine";
          return goal;
        },
-       [](AutoplayUse& t, const PlayResult&) {
+       [](AutoplayUse& t, const PlayResult& result) {
+         EXPECT_TRUE(result.ended);
          EXPECT_EQ(t.carried("item/moonstone_pale") + t.carried("item/moonstone_mesa") +
                        t.carried("item/moonstone_pyre"),
                    0);
