@@ -47,6 +47,8 @@ constexpr double kScreenSeconds = 1.5;
 constexpr int kClickFrames = 4;
 // Presses on the goal before the use counts as refused.
 constexpr int kPresses = 3;
+// How long a door refused for a creature nearby is pressed again, seconds.
+constexpr double kRefusedExitSeconds = 30.0;
 // How long a walk into a moonstone may take, seconds.
 constexpr double kStoneSeconds = 8.0;
 // How long the machine's scene and the ending may take, seconds.
@@ -327,12 +329,29 @@ std::string Driver::useDoor(const reach::Goal& goal) {
     return mScene.mInCutscene && mScene.mPendingExit.type == tq::ExitType::Door &&
            mScene.mPendingExit.targetRegion == interactive().toRegion;
   };
-  for (int press = 0; press < kPresses && !leaving(); ++press) {
+  // A door refuses the way out while a creature is close ("Cannot exit.
+  // X is nearby!"): a player fights off a foe, or waits for the creature to
+  // go, and presses again.
+  std::string refusal;
+  const double until = mGameClock + kRefusedExitSeconds;
+  for (int press = 0; !leaving() && (press < kPresses || mGameClock < until); ++press) {
     rightPressOn(door);
     waitFor(leaving, 1.0);
+    if (leaving()) break;
+    std::string reason;
+    if (mScene.canActivate(position(), false, reason)) continue;
+    refusal = reason;
+    const tq::EntityID foe = foeInReach();
+    if (foe != tq::InvalidID) {
+      fightBack(foe);
+    } else {
+      wait(2.0);
+    }
   }
   if (!leaving()) {
-    throw Stop{Failure::UseRefused, feetCell(), "the door was pressed and the way out did not start" + whyNoInput()};
+    throw Stop{Failure::UseRefused, feetCell(),
+               "the door was pressed and the way out did not start" +
+                   (refusal.empty() ? whyNoInput() : " (Cannot exit. " + refusal + ")")};
   }
   const tq::ExitState exit = mScene.mPendingExit;
   // The iris closes, then the scene hands the exit to the game.

@@ -6,8 +6,8 @@
 //                [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]
 //   velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]
-//                [--no-creatures] [--seconds S] [--retakes R] [-j N] [--table FILE] [--timeout-ms T] [--package PATH]
-//                [--verbose]
+//                [--no-creatures] [--seconds S] [--retakes R] [--seed-text TEXT] [--tool-set NAME] [-j N]
+//                [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]
 //                [--timeout-ms T] [--package PATH] [--verbose]
 //
@@ -52,8 +52,11 @@
 // that goes wrong short of death is taken up again from where the body ended,
 // by the check's route from there, at most R times (default 3; 0 plays each
 // claimed route once); the table counts both. --seed-text plays the one
-// game of that seed text (as the game shows it; COUNT must be 1). Writes
-// the table (per region type the routes claimed and played to their goal,
+// game of that seed text (as the game shows it; COUNT must be 1).
+// --tool-set NAME carries the reach check's tool set of that name ("kit",
+// "minipick", "pickaxe", ... "hammer") everywhere. A route counts as played
+// only when its goal is done at its end as a player does it. Writes
+// the table (per region type the routes claimed and their goals done,
 // every disagreement with its step and cause) to --table (default
 // play_sweep.md) and prints its head. --trace 'REGION|FROM|GOAL' plays one
 // route of game FIRST in this process instead: the region entered at FROM
@@ -104,8 +107,8 @@ int Usage() {
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]\n"
                "       velmora_plan --win-sweep FIRST COUNT [...the same options] [--reach-table FILE]\n"
                "       velmora_plan --play-sweep FIRST COUNT [--mode M] [--character C] [--doors D] [--start-only]\n"
-               "                    [--no-creatures] [--seconds S] [--retakes R] [--seed-text TEXT] [-j N] [--table FILE]\n"
-               "                    [--timeout-ms T] [--package PATH] [--trace 'REGION|FROM|GOAL']\n"
+               "                    [--no-creatures] [--seconds S] [--retakes R] [--seed-text TEXT] [--tool-set NAME]\n"
+               "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--trace 'REGION|FROM|GOAL']\n"
                "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
                "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
   return 2;
@@ -328,6 +331,8 @@ int PlaySweepMain(int argc, char** argv) {
           table = value;
         } else if (option == "--seed-text") {
           options.seedText = value;
+        } else if (option == "--tool-set") {
+          options.toolSet = value;
         } else if (option == "--trace") {
           traced = value;
         } else {

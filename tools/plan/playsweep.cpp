@@ -577,7 +577,17 @@ class RegionPlayer {
   // makes one before leaving the start's neighbours), no carried blocks.
   std::optional<Claims> enterAndCheck(int region, const Arrival& arrival, bool start, std::string& why) {
     const std::vector<reach::ToolSet>& sets = toolSets();
-    const reach::ToolSet& tools = start || sets.size() < 2 ? sets.front() : sets[1];
+    const reach::ToolSet* chosen = start || sets.size() < 2 ? &sets.front() : &sets[1];
+    if (!mOptions.toolSet.empty()) {
+      const auto named = std::find_if(sets.begin(), sets.end(),
+                                      [&](const reach::ToolSet& set) { return set.name == mOptions.toolSet; });
+      if (named == sets.end()) {
+        why = "no tool set " + mOptions.toolSet;
+        return std::nullopt;
+      }
+      chosen = &*named;
+    }
+    const reach::ToolSet& tools = *chosen;
     if (!enter(region, arrival, tools, why)) return std::nullopt;
     Claims claims;
     claims.map = reach::MapOfWorld();

@@ -42,6 +42,10 @@ struct PlaySweepOptions {
   // takes the respawn page's choice first and goes on from where the new
   // body stands. 0 plays each claimed route once.
   int retakes = 10;
+  // The tool set carried (a name of the reach check's sets: "kit",
+  // "minipick", "pickaxe", ... "hammer"); empty: the kit at the start and a
+  // Minipick besides further on.
+  std::string toolSet;
   int jobs = 1;
   int timeoutMs = 900000;  // per region
   std::string package;
