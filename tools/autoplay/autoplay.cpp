@@ -35,8 +35,16 @@ const char* FailureName(Failure failure) {
 std::string DescribeResult(const PlayResult& result, const reach::Route& route) {
   std::ostringstream text;
   text.precision(3);
-  if (result.reached) {
+  if (result.reached && result.failure == Failure::None) {
     text << "reached in " << result.gameSeconds << " s";
+    if (result.done) text << ", " << result.answer;
+    return text.str();
+  }
+  if (result.reached) {
+    // At the goal, its use refused: "use at X,Y: use refused: what was seen".
+    text << "use at " << detail::CellText(result.cell) << ": " << FailureName(result.failure);
+    if (!result.detail.empty()) text << ": " << result.detail;
+    text << " (" << result.gameSeconds << " s)";
     return text.str();
   }
   text << "step " << result.step;

@@ -134,7 +134,8 @@ struct PlayResult {
   sf::Vector2i feet{0, 0};    // where the feet ended (map cell)
 };
 
-// One line: "reached in 12.3 s" or "step 3 (jump held 12,40 -> 15,43) at 13,41: jump too low: ...".
+// One line: "reached in 12.3 s" (with the game's answer to a use), "use at 4,5:
+// use refused: ..." or "step 3 (jump held 12,40 -> 15,43) at 13,41: jump too low: ...".
 std::string DescribeResult(const PlayResult& result, const reach::Route& route);
 
 PlayResult PlayRoute(tq::RegionScene& scene, const reach::Route& route, const PlayOptions& options,

@@ -101,6 +101,10 @@ PlayResult Driver::play() {
     finish();
     result.reached = true;
     result.step = -1;
+    if (mOptions.use) {
+      result.answer = useGoal();
+      result.done = true;
+    }
   } catch (const Stop& stop) {
     result.failure = stop.failure;
     result.step = mStep;

@@ -34,6 +34,9 @@ class Entity;
 struct Inventory;
 struct Physics;
 class RegionScene;
+namespace gui {
+class InGameGUI;
+}
 }  // namespace tq
 
 namespace velmora::autoplay::detail {
@@ -227,6 +230,26 @@ class Driver {
   std::optional<std::size_t> rejoinAt(std::size_t failed);
   bool workLeft(const RouteStep& step) const;
   void finish();
+
+  // ---- use.cpp: the goal used at the route's end ----
+  std::string useGoal();
+  tq::EntityID goalObject(const reach::Goal& goal) const;
+  tq::gui::InGameGUI& gui() const;
+  void rightPressOn(tq::EntityID object);
+  void waitFor(const std::function<bool()>& answered, double seconds);
+  bool screenOpen() const;
+  void openScreenOn(tq::EntityID object, int panelMode);
+  void closeScreen();
+  void clickAt(sf::Vector2f pixel, bool shift);
+  sf::Vector2f slotPixel(int slot);
+  int slotHolding(const std::string& itemName) const;
+  int carried(const std::string& itemName) const;
+  void putIntoSlot(const std::string& itemName, int cell);
+  std::string useDoor(const reach::Goal& goal);
+  std::string emptyChest(const reach::Goal& goal);
+  std::string openStation(const reach::Goal& goal);
+  std::string findStone(const reach::Goal& goal);
+  std::string fillMachine(const reach::Goal& goal);
 
   // ---- the state the moves share ----
   tq::RegionScene& mScene;

@@ -1,0 +1,258 @@
+// The autoplayer ends a route by using its goal as a player does, on the
+// flat test region with the goal's object a few columns along: a region's
+// door pressed and the way out taken (the region then entered where it
+// leads), a locked door given its key from the bag through its slot first,
+// a chest emptied into the bag, a moonstone walked into and found, and the
+// moon machine given the three stones, its ending played to the end. Each
+// row says what the game answered.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay.h"
+#include "reach.h"
+#include "route.h"
+#include "scene/support/package_game.h"
+#include "scene/support/test_game.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/interactive.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/game/items/itemfactory.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/scene/gamemenu/gamemenu.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/world/worldobjectinfo.h"
+
+namespace tq::test {
+namespace {
+
+using velmora::autoplay::DescribeResult;
+using velmora::autoplay::PlayOptions;
+using velmora::autoplay::PlayResult;
+using velmora::autoplay::PlayRoute;
+using velmora::reach::Goal;
+using velmora::reach::GoalKind;
+using velmora::reach::MoveKind;
+using velmora::reach::Route;
+using velmora::reach::RouteStep;
+
+constexpr int kFeetRow = 16;  // the flat's feet row, map cells
+constexpr int kAlong = 4;     // the goal's columns from the arrival
+
+class AutoplayUse : public PackageGameTest {
+ public:
+  void SetUp() override {
+    PackageGameTest::SetUp();
+    if (setUpStopped()) return;
+    useWindow();
+    gCore->settings->set("debug_disable_spawn", true);
+  }
+  // The flat entered afresh, with a second region for its doors to lead to.
+  void enterFlat() {
+    enterTheFlat(17, 1401u, {});
+    if (HasFatalFailure()) return;
+    game->addRegion(RegionType::Test, 1402u, "The Next Flat");
+    middle = static_cast<int>(std::floor(body().position.x));
+  }
+  void TearDown() override {
+    if (gCore != nullptr && gCore->settings != nullptr) gCore->settings->set("debug_disable_spawn", false);
+    PackageGameTest::TearDown();
+  }
+
+  TestGame& played() { return *game; }
+  Entity& body() const { return gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity); }
+  int feet() const { return kFeetRow + kWorldFrame; }
+
+  // An object of the type standing on the flat kAlong columns on.
+  EntityID place(const char* type, const std::function<void(WorldObjectInfo&)>& more = {}) {
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID(type);
+    info.x = middle + kAlong;
+    info.y = feet();
+    info.attachX = info.x;
+    info.attachY = feet() - 1;
+    if (more) more(info);
+    const EntityID id = CreateWorldObject(info);
+    EXPECT_NE(id, InvalidID) << type;
+    game->runFrames(5);
+    return id;
+  }
+  // A stack put into a slot of the object's inventory (a chest's loot).
+  void putInto(EntityID owner, int slot, const char* type, int count) {
+    EntityID item;
+    CreateItem(item, GetResourceID(type));
+    Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+    record.count = count;
+    record.inInventory = true;
+    record.owner = owner;
+    gCore->entitySystem->getEntity(owner).get<Inventory>().slots[slot].item = item;
+  }
+  // An item put into the bag's first free slot after the hotbar.
+  void giveToBag(const char* type, int count = 1) {
+    Inventory& inventory = body().get<Inventory>();
+    for (int slot = inventory.hotbarSize; slot < inventory.size; ++slot) {
+      if (inventory.slots[slot].item != InvalidID) continue;
+      EntityID item;
+      CreateItem(item, GetResourceID(type));
+      Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+      record.count = count;
+      record.inInventory = true;
+      record.owner = body().id;
+      inventory.slots[slot].item = item;
+      return;
+    }
+    ADD_FAILURE() << "the bag is full";
+  }
+  int carried(const char* type) {
+    int count = 0;
+    const Inventory& inventory = body().get<Inventory>();
+    for (int slot = 0; slot < inventory.size; ++slot) {
+      const EntityID id = inventory.slots[slot].item;
+      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
+      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
+      if (GetResourceName(item.itemInfoId) == type) count += item.count;
+    }
+    return count;
+  }
+
+  // The walk to beside the goal, then its use (the goal's y: its rows over
+  // the feet row).
+  PlayResult playTo(Goal goal) {
+    goal.x = middle + kAlong - kWorldFrame;
+    goal.y += kFeetRow;
+    Route route;
+    route.start = sf::Vector2i(middle - kWorldFrame, kFeetRow);
+    route.end = sf::Vector2i(middle + kAlong - 2 - kWorldFrame, kFeetRow);
+    RouteStep walk;
+    walk.kind = MoveKind::Walk;
+    walk.from = route.start;
+    walk.to = route.end;
+    route.steps = {walk};
+    PlayOptions options;
+    options.goal = sf::Vector2i(goal.x, goal.y);
+    options.use = goal;
+    const PlayResult result = PlayRoute(game->scene(), route, options, [this] { game->frame(1.0f / 60.0f); });
+    EXPECT_TRUE(result.reached && result.done) << DescribeResult(result, route);
+    return result;
+  }
+
+  int middle = 0;
+};
+
+TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
+  struct Row {
+    const char* name;
+    std::function<Goal(AutoplayUse&)> setUp;
+    std::function<void(AutoplayUse&, const PlayResult&)> answered;
+  };
+  const auto door = [](bool locked) {
+    return [locked](AutoplayUse& t) {
+      t.place("wo/signpost", [locked](WorldObjectInfo& info) {
+        info.sprite = GetResourceID("sprite/wo/signpost");
+        info.isDoor = true;
+        info.doorIndex = 0;
+        info.toRegion = 1;
+        info.toRegionDoor = 0;
+        info.locked = locked;
+        if (locked) {
+          info.keyItem = GetResourceID("item/key_iron");
+          info.lockedSprite = GetResourceID("sprite/wo/door_internal_locked");
+        }
+      });
+      if (locked) t.giveToBag("item/key_iron");
+      Goal goal;
+      goal.kind = GoalKind::Door;
+      goal.name = "wo/signpost";
+      goal.door = 0;
+      goal.toRegion = 1;
+      goal.toDoor = 0;
+      goal.locked = locked;
+      if (locked) goal.key = "item/key_iron";
+      return goal;
+    };
+  };
+  const auto leftForTheNextRegion = [](AutoplayUse& t, const PlayResult&) {
+    ASSERT_EQ(t.played().exits.size(), 1u) << "the game was not asked to leave";
+    EXPECT_EQ(t.played().exits[0].type, ExitType::Door);
+    EXPECT_EQ(t.played().exits[0].targetRegion, 1);
+    // The region changed: the one the door leads to entered.
+    std::string whyNot;
+    EXPECT_TRUE(t.played().enterRegion(1, {}, &whyNot)) << whyNot;
+    EXPECT_EQ(t.played().scene().mRegionIndex, 1);
+  };
+  const Row rows[] = {
+      {"a door", door(false), leftForTheNextRegion},
+      {"a locked door given its key", door(true),
+       [&](AutoplayUse& t, const PlayResult& result) {
+         EXPECT_EQ(t.carried("item/key_iron"), 0) << "the key stayed in the bag";
+         leftForTheNextRegion(t, result);
+       }},
+      {"a chest",
+       [](AutoplayUse& t) {
+         const EntityID chest = t.place("wo/chest_wooden");
+         t.putInto(chest, 0, "item/key_gold", 1);
+         t.putInto(chest, 3, "item/pebbles", 4);
+         Goal goal;
+         goal.kind = GoalKind::KeyChest;
+         goal.name = "wo/chest_wooden";
+         goal.keys = {"item/key_gold"};
+         return goal;
+       },
+       [](AutoplayUse& t, const PlayResult&) {
+         EXPECT_EQ(t.carried("item/key_gold"), 1);
+         EXPECT_EQ(t.carried("item/pebbles"), 4);
+       }},
+      {"a moonstone",
+       [](AutoplayUse& t) {
+         t.place("wo/moonstone_pale", [](WorldObjectInfo& info) { info.y += 1; });
+         Goal goal;
+         goal.kind = GoalKind::Moonstone;
+         goal.name = "wo/moonstone_pale";
+         goal.y = 1;
+         return goal;
+       },
+       [](AutoplayUse& t, const PlayResult&) {
+         EXPECT_EQ(t.played().moonstonesFound, std::vector<int>{1});
+         EXPECT_EQ(t.carried("item/moonstone_pale"), 1);
+       }},
+      {"the moon machine",
+       [](AutoplayUse& t) {
+         t.place("wo/moon_machine");
+         for (const char* stone : {"item/moonstone_pale", "item/moonstone_mesa", "item/moonstone_pyre"}) {
+           t.giveToBag(stone);
+         }
+         Goal goal;
+         goal.kind = GoalKind::Machine;
+         goal.name = "wo/moon_machine";
+         return goal;
+       },
+       [](AutoplayUse& t, const PlayResult&) {
+         EXPECT_EQ(t.carried("item/moonstone_pale") + t.carried("item/moonstone_mesa") +
+                       t.carried("item/moonstone_pyre"),
+                   0);
+         EXPECT_TRUE(t.played().props.hasEnded) << "the ending did not play";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    enterFlat();
+    if (HasFatalFailure()) return;
+    const Goal goal = row.setUp(*this);
+    if (HasFatalFailure()) return;
+    const PlayResult result = playTo(goal);
+    if (HasFailure()) return;
+    row.answered(*this, result);
+  }
+}
+
+}  // namespace
+}  // namespace tq::test

@@ -1,0 +1,389 @@
+// The goal used at the route's end, as a player uses it, and the game's
+// answer waited for: a door pressed with the right button (a locked one
+// first given its key: the right press opens its slot beside the bag, the
+// key is clicked up from the bag and clicked into the slot, and the screen
+// closed), a chest opened and each of its stacks moved into the bag with a
+// shift click, a station opened, a moonstone walked into, the moon machine
+// opened, the bag's stones clicked into its slots and the screen closed.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <SFML/Window/Event.hpp>
+
+#include "driver.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/interactive.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/worldobject.h"
+#include "tq/game/gameservices.h"
+#include "tq/game/gamestate.h"
+#include "tq/gui/gui.h"
+#include "tq/gui/hotbar.h"
+#include "tq/gui/ingame/ingamegui.h"
+#include "tq/gui/inventory.h"
+#include "tq/gui/inventoryslotted.h"
+#include "tq/gui/itemgrid.h"
+#include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicssystem.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/system/input/inputmanager.h"
+#include "tq/system/resources/womanager.h"
+
+namespace velmora::autoplay::detail {
+
+namespace {
+
+// How long the game may take to answer a use, a screen to open or close, a
+// click in it to be carried out, seconds.
+constexpr double kAnswerSeconds = 4.0;
+constexpr double kScreenSeconds = 1.5;
+constexpr int kClickFrames = 4;
+// Presses on the goal before the use counts as refused.
+constexpr int kPresses = 3;
+// How long a walk into a moonstone may take, seconds.
+constexpr double kStoneSeconds = 8.0;
+// How long the machine's scene and the ending may take, seconds.
+constexpr double kEndingSeconds = 240.0;
+
+const char* StoneItem(const std::string& name) {
+  if (name.find("pale") != std::string::npos) return "item/moonstone_pale";
+  if (name.find("mesa") != std::string::npos) return "item/moonstone_mesa";
+  if (name.find("pyre") != std::string::npos) return "item/moonstone_pyre";
+  return nullptr;
+}
+
+std::string ItemName(const tq::Item& item) { return tq::GetResourceName(item.itemInfoId); }
+
+}  // namespace
+
+std::string Driver::useGoal() {
+  const reach::Goal& goal = *mOptions.use;
+  startStepClock();
+  mStepLimit = kEndingSeconds + 60.0;  // the use's own waits bound it
+  switch (goal.kind) {
+    case reach::GoalKind::Door:
+      return useDoor(goal);
+    case reach::GoalKind::KeyChest:
+      return emptyChest(goal);
+    case reach::GoalKind::Station:
+      return openStation(goal);
+    case reach::GoalKind::Moonstone:
+      return findStone(goal);
+    case reach::GoalKind::Machine:
+      return fillMachine(goal);
+  }
+  return "";
+}
+
+tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
+  const sf::Vector2i at = toWorld({goal.x, goal.y});
+  for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
+    if (object.id == tq::InvalidComponentID) continue;
+    if (static_cast<int>(object.x) != at.x || static_cast<int>(object.y) != at.y) continue;
+    if (!tq::gCore->entitySystem->has(object.entityId)) continue;
+    const tq::Entity& e = tq::gCore->entitySystem->getEntity(object.entityId);
+    if (e.removing) continue;
+    return object.entityId;
+  }
+  return tq::InvalidID;
+}
+
+tq::gui::InGameGUI& Driver::gui() const {
+  tq::gui::InGameGUI* gui = mScene.inGameGui();
+  if (gui == nullptr) throw Stop{Failure::UseRefused, feetCell(), "the region has no in-game GUI"};
+  return *gui;
+}
+
+// The right button pressed on the object's body and let go, once the
+// pointer is over it (the scene's hover names it).
+void Driver::rightPressOn(tq::EntityID object) {
+  tq::Entity& e = tq::gCore->entitySystem->getEntity(object);
+  Vec middle = e.position + Vec(0.0, 0.5);
+  if (e.has<tq::Physics>()) {
+    const sf::Rect<double> box = tq::GetPhysicsBounds(e.get<tq::Physics>());
+    if (box.width > 0.0 && box.height > 0.0) middle = {box.left + box.width / 2.0, box.top - box.height / 2.0};
+  }
+  steerKeys(0);
+  const sf::Vector2i cell(Floor(middle.x), Floor(middle.y));
+  pointAt(cell, {middle.x - cell.x, middle.y - cell.y});
+  for (int i = 0; i < 30 && mScene.mHoverEntity != object; ++i) tick();
+  if (mScene.mHoverEntity != object) {
+    throw Stop{Failure::UseRefused, feetCell(), "the pointer on the goal does not take it" + whyNoInput()};
+  }
+  pressButton(sf::Mouse::Right);
+  tick();
+  releaseButton();
+  tick();
+  pointNowhere();
+}
+
+void Driver::waitFor(const std::function<bool()>& answered, double seconds) {
+  const double until = mGameClock + seconds;
+  while (!answered() && mGameClock < until) tick();
+}
+
+bool Driver::screenOpen() const {
+  const tq::gui::InGameGUI* gui = mScene.inGameGui();
+  return gui != nullptr && gui->mInventoryOpen;
+}
+
+void Driver::openScreenOn(tq::EntityID object, int panelMode) {
+  for (int press = 0; press < kPresses; ++press) {
+    rightPressOn(object);
+    waitFor([&] { return screenOpen() && gui().mPanelMode == panelMode; }, kScreenSeconds);
+    if (screenOpen() && gui().mPanelMode == panelMode) {
+      // The screen's opening: a click in its first half second is not taken.
+      wait(0.6);
+      return;
+    }
+  }
+  throw Stop{Failure::UseRefused, feetCell(), "the right press opened no panel for the goal" + whyNoInput()};
+}
+
+// The inventory key pressed and let go, as the window gives it.
+void Driver::closeScreen() {
+  if (!screenOpen()) return;
+  sf::Event event{};
+  event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_INVENTORY));
+  event.type = sf::Event::KeyPressed;
+  mScene.handleEvent(event);
+  tick();
+  event.type = sf::Event::KeyReleased;
+  mScene.handleEvent(event);
+  waitFor([&] { return !screenOpen(); }, kScreenSeconds);
+  if (screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not close"};
+  tick();
+}
+
+// The left button pressed and let go on the window pixel, the shift key
+// held through it when asked.
+void Driver::clickAt(sf::Vector2f pixel, bool shift) {
+  pointNowhere();
+  const sf::Vector2i at(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
+  tq::gCore->mousePosition = {at.x, at.y};
+  tq::gui::gMousePosition = at;
+  std::vector<int>& held = *mHeld;
+  if (shift) held.push_back(sf::Keyboard::LShift);
+  sf::Event event = Button(sf::Mouse::Left, true);
+  event.mouseButton.x = at.x;
+  event.mouseButton.y = at.y;
+  mScene.handleEvent(event);
+  tick();
+  event.type = sf::Event::MouseButtonReleased;
+  mScene.handleEvent(event);
+  for (int i = 0; i < kClickFrames; ++i) tick();
+  if (shift) held.erase(std::remove(held.begin(), held.end(), sf::Keyboard::LShift), held.end());
+}
+
+// The window pixel over the player's slot as the screen shows it: the
+// hotbar's cells, then the bag's after them.
+sf::Vector2f Driver::slotPixel(int slot) {
+  tq::gui::InGameGUI& screen = gui();
+  const tq::Inventory* bag = inventory();
+  const int hotbar = bag != nullptr ? bag->hotbarSize : 0;
+  if (slot < hotbar) {
+    const tq::gui::ItemGrid& grid = *screen.mHotbar->mGrid;
+    const sf::FloatRect cell = grid.getCellRect(slot, 0);
+    // The hotbar takes its clicks on a layout of its own: the pixel of the
+    // cell it names the slot at.
+    for (float dy = 0.5f; dy < 1.0f; dy += 0.25f) {
+      for (float dx = 0.5f; dx < 1.0f; dx += 0.25f) {
+        const sf::Vector2f p(cell.left + cell.width * dx, cell.top + cell.height * dy);
+        int at = -1;
+        if (screen.mHotbar->findSlotAt(static_cast<int>(p.x), static_cast<int>(p.y), at) && at == slot) return p;
+      }
+    }
+    return grid.getCellCentre(slot, 0);
+  }
+  const tq::gui::Inventory& panel = *screen.mInventory;
+  const int k = slot - hotbar;
+  return panel.mGrid->getCellCentre(k % panel.mColumns, k / panel.mColumns);
+}
+
+// The player's slot holding an item of the type; -1 for none.
+int Driver::slotHolding(const std::string& itemName) const {
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr) return -1;
+  for (int slot = 0; slot < bag->size; ++slot) {
+    const tq::EntityID id = bag->slots[slot].item;
+    if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) continue;
+    if (ItemName(tq::gCore->entitySystem->getEntity(id).get<tq::Item>()) == itemName) return slot;
+  }
+  return -1;
+}
+
+int Driver::carried(const std::string& itemName) const {
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr) return 0;
+  int count = 0;
+  for (int i = 0; i < bag->size; ++i) {
+    const tq::ItemSlot& slot = bag->slots[i];
+    if (slot.item == tq::InvalidID || !tq::gCore->entitySystem->has(slot.item)) continue;
+    const tq::Item& item = tq::gCore->entitySystem->getEntity(slot.item).get<tq::Item>();
+    if (ItemName(item) == itemName) count += item.count;
+  }
+  return count;
+}
+
+// The bag's item of the type clicked up and clicked into the open slotted
+// panel's cell.
+void Driver::putIntoSlot(const std::string& itemName, int cell) {
+  const int slot = slotHolding(itemName);
+  if (slot < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag"};
+  tq::gui::InGameGUI& screen = gui();
+  if (!screen.mSlottedInventory) throw Stop{Failure::UseRefused, feetCell(), "no slotted panel is open"};
+  clickAt(slotPixel(slot), false);
+  const tq::gui::ItemGrid& grid = *screen.mSlottedInventory->mGrid;
+  const int columns = std::max(1, screen.mSlottedInventory->mColumns);
+  clickAt(grid.getCellCentre(cell % columns, cell / columns), false);
+}
+
+// Whether the object's slots all hold their keys.
+static bool SlotsFilled(tq::EntityID object) {
+  tq::Entity& e = tq::gCore->entitySystem->getEntity(object);
+  if (!e.has<tq::Inventory>()) return false;
+  const tq::Inventory& slots = e.get<tq::Inventory>();
+  for (int i = 0; i < slots.size; ++i) {
+    if (slots.slots[i].item == tq::InvalidID) return false;
+  }
+  return slots.size > 0;
+}
+
+std::string Driver::useDoor(const reach::Goal& goal) {
+  const tq::EntityID door = goalObject(goal);
+  if (door == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no door stands at the goal"};
+  const auto interactive = [&]() -> tq::Interactive& {
+    return tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>();
+  };
+  if (interactive().locked) {
+    if (goal.key.empty()) throw Stop{Failure::UseRefused, feetCell(), "the door is locked and takes no key"};
+    openScreenOn(door, static_cast<int>(tq::gui::PanelMode::Slotted));
+    putIntoSlot(goal.key, 0);
+    closeScreen();
+    waitFor([&] { return !interactive().locked; }, kScreenSeconds);
+    if (interactive().locked) {
+      throw Stop{Failure::UseRefused, feetCell(), "the door stayed locked with " + goal.key + " put in"};
+    }
+  }
+  const auto leaving = [&] {
+    return mScene.mInCutscene && mScene.mPendingExit.type == tq::ExitType::Door &&
+           mScene.mPendingExit.targetRegion == interactive().toRegion;
+  };
+  for (int press = 0; press < kPresses && !leaving(); ++press) {
+    rightPressOn(door);
+    waitFor(leaving, 1.0);
+  }
+  if (!leaving()) {
+    throw Stop{Failure::UseRefused, feetCell(), "the door was pressed and the way out did not start" + whyNoInput()};
+  }
+  const tq::ExitState exit = mScene.mPendingExit;
+  // The iris closes, then the scene hands the exit to the game.
+  waitFor([&] { return !mScene.mInCutscene; }, kAnswerSeconds);
+  if (mScene.mInCutscene) throw Stop{Failure::UseRefused, feetCell(), "the way out did not end"};
+  return "left for region " + std::to_string(exit.targetRegion) + " door " + std::to_string(exit.details.targetDoor);
+}
+
+std::string Driver::emptyChest(const reach::Goal& goal) {
+  const tq::EntityID chest = goalObject(goal);
+  if (chest == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no chest stands at the goal"};
+  openScreenOn(chest, static_cast<int>(tq::gui::PanelMode::Container));
+  const auto left = [&] {
+    int stacks = 0;
+    const tq::Inventory& inside = tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
+    for (int i = 0; i < inside.size; ++i) {
+      if (inside.slots[i].item != tq::InvalidID) ++stacks;
+    }
+    return stacks;
+  };
+  const int before = left();
+  tq::gui::InGameGUI& screen = gui();
+  const tq::gui::Inventory& panel = *screen.mExternalInventory;
+  const tq::Inventory& inside = tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
+  for (int cell = 0; cell < inside.size && cell < panel.mColumns * panel.mRows; ++cell) {
+    if (inside.slots[cell].item == tq::InvalidID) continue;
+    clickAt(panel.mGrid->getCellCentre(cell % panel.mColumns, cell / panel.mColumns), true);
+  }
+  const int after = left();
+  closeScreen();
+  for (const std::string& key : goal.keys) {
+    if (carried(key) == 0) throw Stop{Failure::UseRefused, feetCell(), "the chest's " + key + " is not in the bag"};
+  }
+  if (after > 0 && after == before) throw Stop{Failure::UseRefused, feetCell(), "nothing moved out of the chest"};
+  return "emptied the chest: " + std::to_string(before - after) + " stacks taken";
+}
+
+std::string Driver::openStation(const reach::Goal& goal) {
+  const tq::EntityID station = goalObject(goal);
+  if (station == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no station stands at the goal"};
+  openScreenOn(station, static_cast<int>(tq::gui::PanelMode::Crafter));
+  closeScreen();
+  return "opened " + goal.name;
+}
+
+std::string Driver::findStone(const reach::Goal& goal) {
+  const tq::EntityID stone = goalObject(goal);
+  const char* item = StoneItem(goal.name);
+  if (stone == tq::InvalidID || item == nullptr) {
+    throw Stop{Failure::UseRefused, feetCell(), "no moonstone stands at the goal"};
+  }
+  const int had = carried(item);
+  const Vec at = tq::gCore->entitySystem->getEntity(stone).position;
+  const auto found = [&] { return !tq::gCore->entitySystem->has(stone) || goalObject(goal) != stone; };
+  // Into the stone: along its row to its column, jumping where it hangs
+  // over the head.
+  const double until = mGameClock + kStoneSeconds;
+  while (!found() && mGameClock < until) {
+    steerToward(at.x);
+    if (at.y > position().y + kBodyHeight && grounded()) setKey(tq::IA_JUMP, true);
+    tick();
+    setKey(tq::IA_JUMP, false);
+  }
+  steerKeys(0);
+  if (!found()) throw Stop{Failure::UseRefused, feetCell(), "walked into the moonstone and it was not found"};
+  waitFor([&] { return carried(item) > had; }, kAnswerSeconds);
+  if (carried(item) <= had) throw Stop{Failure::UseRefused, feetCell(), "the found stone was not taken up"};
+  const tq::GameState state = tq::CurrentGameState();
+  const bool flagged = state.moonstoneFlags[0] || state.moonstoneFlags[1] || state.moonstoneFlags[2];
+  return std::string("found ") + item + (flagged ? ", the game's found flag set" : "");
+}
+
+std::string Driver::fillMachine(const reach::Goal& goal) {
+  const tq::EntityID machine = goalObject(goal);
+  if (machine == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no moon machine stands at the goal"};
+  openScreenOn(machine, static_cast<int>(tq::gui::PanelMode::Slotted));
+  tq::gui::InGameGUI& screen = gui();
+  const std::vector<tq::ResourceID>& keys = screen.mSlottedInventory->mKeySlots;
+  const tq::Inventory& slots = tq::gCore->entitySystem->getEntity(machine).get<tq::Inventory>();
+  for (int cell = 0; cell < static_cast<int>(keys.size()) && cell < slots.size; ++cell) {
+    if (slots.slots[cell].item != tq::InvalidID) continue;
+    putIntoSlot(tq::GetResourceName(keys[static_cast<std::size_t>(cell)]), cell);
+  }
+  if (!SlotsFilled(machine)) throw Stop{Failure::UseRefused, feetCell(), "the machine's slots are not all filled"};
+  closeScreen();
+  waitFor([&] { return mScene.mInCutscene; }, kAnswerSeconds);
+  if (!mScene.mInCutscene) throw Stop{Failure::UseRefused, feetCell(), "the filled machine started nothing"};
+  // The machine's scene, then the ending's lines clicked through as a
+  // player reads them, and its closing fade, to the game's end.
+  const auto ended = [&] { return mScene.mGame != nullptr && mScene.mGame->properties().hasEnded; };
+  const double until = mGameClock + kEndingSeconds;
+  while (!ended() && mGameClock < until) {
+    // A click past the last line holds the closing fade back: none then.
+    const tq::CutsceneState& scene = mScene.mCutscene;
+    if (mScene.mInCutscene && mScene.mCutsceneKind == tq::CK_ENDING && scene.promptDelay <= 0.0f &&
+        scene.endingLine < static_cast<int>(scene.endingLines.size())) {
+      mScene.handleEvent(Button(sf::Mouse::Left, true));
+      mScene.handleEvent(Button(sf::Mouse::Left, false));
+    }
+    for (int i = 0; i < kClickFrames * 5; ++i) tick();
+  }
+  if (!ended()) throw Stop{Failure::UseRefused, feetCell(), "the machine was filled and the ending did not come"};
+  return "the machine filled and the ending played";
+}
+
+}  // namespace velmora::autoplay::detail
