@@ -87,6 +87,7 @@
 // alone in this process with the autoplayer's line a frame.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -436,6 +437,7 @@ int PlayGameMain(int argc, char** argv) {
     one.first = static_cast<std::uint32_t>(traced);
     one.games = 1;
     std::optional<velmora::plan::GamePlay> play;
+    const auto began = std::chrono::steady_clock::now();
     const auto run = [&](velmora::plan::PlayGameOptions& o) {
       play = velmora::plan::TraceGame(o, std::cout);
       return 0;
@@ -443,6 +445,7 @@ int PlayGameMain(int argc, char** argv) {
     if (!RunSweep(one, options, run)) return 1;
     velmora::plan::PlayGameResult result;
     result.games.push_back(*play);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "\n" << velmora::plan::PlayGameTable(result);
     return 0;
   }

@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <utility>
-
-#include <SFML/Window/Event.hpp>
 
 #include "autoplay.h"
 #include "common/headlesscore.h"
-#include "game/support/game_region.h"
+#include "gamesession.h"
 #include "gameway.h"
 #include "plan.h"
 #include "planitems.h"
@@ -25,23 +22,14 @@
 #include "reach.h"
 #include "reachsweep.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/common/random/crandom.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
-#include "tq/controllers/animalcontroller.h"
+#include "tq/component/worldobject.h"
 #include "tq/game/game.h"
-#include "tq/game/savefileentry.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
-#include "tq/gui/menu.h"
-#include "tq/renderer/renderhost.h"
-#include "tq/renderer/sprites/blockspritemanager.h"
-#include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/cutscenekind.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
-#include "tq/system/input/inputaction.h"
-#include "tq/system/input/inputmanager.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
 #include "winsweep.h"
@@ -51,27 +39,10 @@ namespace velmora::plan {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// Frames after an entry before the player moves: landed, and the arrival's
-// iris open.
-constexpr int kLandingFrames = 80;
-// The wall time a region may take to load (generated on the loading
-// thread), and the frames a door may take to be left, a page to answer.
-constexpr auto kLoadTime = std::chrono::minutes(5);
+// Frames a door may take to be left.
 constexpr int kLeaveFrames = 900;
-// Frames between presses of the confirm key while a story is told, and the
-// longest a story may take.
-constexpr int kStoryPressFrames = 20;
-constexpr int kStoryFrames = 60 * 180;
 // A count of carried blocks past what any way needs.
 constexpr int kAnyNumber = 1 << 28;
-
-// The game time played, in seconds: the game's clock in the play, and the
-// clock of the few things the game times by the running clock (creatures'
-// bites, the retry of a queued player action), which a play hundreds of
-// times faster than real time would otherwise see a hundred times too
-// seldom.
-double gSeconds = 0.0;
-double PlayedSeconds() { return gSeconds; }
 
 // The tool set and carried blocks a way is planned with: the first set, in
 // the order the player comes by them, that wins the game, with the fewest
@@ -96,6 +67,13 @@ WayTools ChooseWayTools(const std::vector<RegionReach>& game) {
   return {sets.back(), kAnyNumber, false};
 }
 
+std::string HotbarToolsText(const reach::ToolSet& tools) {
+  if (tools.tools.empty()) return "no tool";
+  std::string text;
+  for (const std::string& tool : tools.tools) text += (text.empty() ? "" : ", ") + tool;
+  return text;
+}
+
 // The live map's goal that is the planned one: a door by its index, another
 // goal by its kind and name, the nearest to where it was planned.
 std::optional<std::size_t> LiveGoal(const reach::RegionMap& map, const reach::Goal& planned) {
@@ -118,24 +96,36 @@ std::optional<std::size_t> LiveGoal(const reach::RegionMap& map, const reach::Go
   return best;
 }
 
+// The key chest as planned, when the live world holds it: a world object
+// at its anchor cell with one of its keys inside. (The live world's map
+// names no key chests among its goals: it is given this one.)
+bool KeyChestStands(const reach::Goal& planned) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  for (tq::WorldObject& object : entities.getComponentArray<tq::WorldObject>()) {
+    if (object.id == tq::InvalidComponentID || !entities.has(object.entityId)) continue;
+    if (static_cast<int>(object.x) - tq::kWorldFrame != planned.x ||
+        static_cast<int>(object.y) - tq::kWorldFrame != planned.y) {
+      continue;
+    }
+    tq::Entity& chest = entities.getEntity(object.entityId);
+    if (chest.removing || !chest.has<tq::Inventory>()) continue;
+    const tq::Inventory& inside = chest.get<tq::Inventory>();
+    for (int i = 0; i < inside.size; ++i) {
+      const tq::EntityID item = inside.slots[i].item;
+      if (item == tq::InvalidID || !entities.has(item)) continue;
+      const std::string name = tq::GetResourceName(entities.getEntity(item).get<tq::Item>().itemInfoId);
+      if (std::find(planned.keys.begin(), planned.keys.end(), name) != planned.keys.end()) return true;
+    }
+  }
+  return false;
+}
+
 // One game played through the real game object, frame by frame as the
 // program's frame loop runs it.
 class GamePlayer {
  public:
   GamePlayer(const PlayGameOptions& options, const std::vector<RegionReach>& reach, std::ostream* trace)
-      : mOptions(options), mReach(reach), mTrace(trace) {
-    tq::SetAnimalClockForTests(&PlayedSeconds);
-    tq::SetQueuedActionClockForTests(&PlayedSeconds);
-  }
-  ~GamePlayer() {
-    endProgram();
-    if (mBlockSprites != nullptr && tq::gCore != nullptr) tq::gCore->blockSprites = mBlockSprites;
-    tq::SetAnimalClockForTests(nullptr);
-    tq::SetQueuedActionClockForTests(nullptr);
-    tq::UnfixCFreshSeed();
-  }
-  GamePlayer(const GamePlayer&) = delete;
-  GamePlayer& operator=(const GamePlayer&) = delete;
+      : mOptions(options), mReach(reach), mTrace(trace), mSession(trace) {}
 
   GamePlay play(std::uint32_t number) {
     GamePlay out;
@@ -151,27 +141,13 @@ class GamePlayer {
       out.error = read.error;
       return out;
     }
-    // The game's random numbers start alike in every run (the game reseeds
-    // them from the clock once a region is made).
-    tq::CSrand(number);
-    tq::FixCFreshSeed(number * 1000003u);
-    gSeconds = 0.0;
-    // The camera, and so the pointer's cell, is sized by the window.
-    tq::gRenderHost.windowSize = sf::Vector2u(1280, 720);
-    if (mBlockSprites == nullptr) mBlockSprites = std::exchange(tq::gCore->blockSprites, nullptr);
     mToolSets = reach::PlayerToolSets(mOptions.character, reach::GameBlockCount(), reach::GameBlocks());
-
-    // New Game: the game set up from the seed, its start region loaded.
-    freshGame();
-    game().prepareNewGame(read.seed);
-    game().setupGame();
     std::string why;
-    if (!game().hasSetupGame() || !enterRegion(why)) {
+    if (!mSession.newGame(read.seed, why)) {
       out.stops.push_back(stopHere("the start", "not entered", why));
       return finish(out);
     }
     mStart = game().mCurrentRegion->i;
-    mEntered.insert(mStart);
 
     WayStart at;
     at.region = mStart;
@@ -183,7 +159,7 @@ class GamePlayer {
     for (const WayLeg& leg : planned.legs) out.way += " " + DescribeLeg(leg) + ";";
 
     while (true) {
-      if (gSeconds > mOptions.gameMinutes * 60.0) {
+      if (GameSession::Seconds() > mOptions.gameMinutes * 60.0) {
         out.stops.push_back(stopHere("the way", "time", "more than " + std::to_string(std::lround(mOptions.gameMinutes)) +
                                                             " game minutes played"));
         break;
@@ -216,7 +192,7 @@ class GamePlayer {
         at.door = game().exitState().details.targetDoor;
         // Once a region is left, the game is quit to the menu and continued.
         if (!out.continued) {
-          if (!quitAndContinue(why)) {
+          if (!mSession.quitAndContinue(why)) {
             out.stops.push_back(stopHere("Quit To Menu and Continue", "continue", why));
             break;
           }
@@ -228,7 +204,7 @@ class GamePlayer {
       const reach::Goal& goal = plannedGoal(leg);
       at.keys.insert(goal.keys.begin(), goal.keys.end());
       if (leg.kind == reach::GoalKind::Machine) {
-        if (!playEnding(why)) {
+        if (!mSession.playEnding(why)) {
           out.stops.push_back(stopHere(GoalText(goal), "ending", why));
           break;
         }
@@ -240,9 +216,8 @@ class GamePlayer {
   }
 
  private:
-  tq::Game& game() { return *mRegions->game; }
-  tq::RegionScene& scene() { return mRegions->scene(); }
-  bool running() { return game().sceneState() == tq::GameSceneState::Running && game().isInRegion(); }
+  tq::Game& game() { return mSession.game(); }
+  tq::RegionScene& scene() { return mSession.scene(); }
 
   const RegionReach* regionReach(int region) const {
     for (const RegionReach& r : mReach) {
@@ -256,7 +231,7 @@ class GamePlayer {
 
   GameStop stopHere(const std::string& goal, const std::string& cause, const std::string& detail) {
     GameStop stop;
-    if (mRegions != nullptr && game().mCurrentRegion != nullptr) {
+    if (mSession.started() && game().mCurrentRegion != nullptr) {
       stop.region = game().mCurrentRegion->i;
       stop.type = tq::RegionTypeToString(game().mCurrentRegion->type);
     }
@@ -268,117 +243,15 @@ class GamePlayer {
   }
 
   GamePlay& finish(GamePlay& out) {
-    out.regionsEntered = static_cast<int>(mEntered.size());
+    out.regionsEntered = static_cast<int>(mSession.entered().size());
     out.deaths = mDeaths;
-    out.gameSeconds = gSeconds;
-    if (mRegions != nullptr) {
+    out.gameSeconds = GameSession::Seconds();
+    if (mSession.started()) {
       const tq::GameProperties& p = game().properties();
       out.moonstones = (p.paleMoonstone ? 1 : 0) + (p.mesaMoonstone ? 1 : 0) + (p.pyreMoonstone ? 1 : 0);
       out.deaths = std::max(out.deaths, static_cast<int>(p.stats.deaths));
     }
     return out;
-  }
-
-  // ---- the program's frame loop ----
-
-  // A game object as the program makes it at start-up.
-  void freshGame() {
-    endProgram();
-    tq::GameTimings timings;
-    timings.clock = [] { return gSeconds; };
-    timings.loadingHoldSeconds = 0.05;
-    timings.loaderPollSeconds = 0.001;
-    timings.saverPollSeconds = 0.001;
-    mRegions = std::make_unique<tq::test::GameRegions>(std::move(timings));
-    game().start();
-    game().setActive(true);
-  }
-
-  // What the end of the program does to a game left in a region.
-  void endProgram() {
-    if (mRegions == nullptr) return;
-    game().stopLoadingThread();
-    game().mRegionScene->dropDelayedActions();
-    game().mRegionScene->shutdown();
-    mRegions.reset();
-  }
-
-  // One frame of the frame loop: the game, the core, the camera as the draw
-  // moves it; the loader gets a moment while it works.
-  void frame() {
-    gSeconds += kFrame;
-    game().update(kFrame);
-    tq::gCore->update(kFrame);
-    if (running() && tq::gCore->camera != nullptr) scene().updateCamera(scene().mLastFrameTime);
-    if (game().sceneState() == tq::GameSceneState::WaitForLoader) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
-  }
-  // The autoplayer's frame: the region's, while it runs (a door taken ends
-  // it; the next region is the caller's to wait for).
-  void playFrame() {
-    if (running()) {
-      frame();
-    } else {
-      gSeconds += kFrame;
-    }
-  }
-
-  // A key pressed and let go as the window gives it, through the game, once
-  // the saving notice no longer holds the input back.
-  void pressKey(int code) {
-    for (int i = 0; i < 600 && tq::gCore->isInputLocked(); ++i) frame();
-    sf::Event key{};
-    key.key.code = static_cast<sf::Keyboard::Key>(code);
-    for (const sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
-      key.type = type;
-      game().handleEvent(key);
-      frame();
-    }
-  }
-  int keyFor(int action, sf::Keyboard::Key otherwise) {
-    const int key = tq::gCore->inputManager->keyForAction(action);
-    return key < 0 ? otherwise : key;
-  }
-
-  // The region the game is loading, run: landed, its story read.
-  bool enterRegion(std::string& why) {
-    const auto until = std::chrono::steady_clock::now() + kLoadTime;
-    while (game().sceneState() != tq::GameSceneState::Running &&
-           game().sceneState() != tq::GameSceneState::Finished && std::chrono::steady_clock::now() < until) {
-      frame();
-    }
-    if (!running()) {
-      why = "the region did not load (exit " + std::to_string(static_cast<int>(game().exitState().type)) + ")";
-      return false;
-    }
-    mEntered.insert(game().mCurrentRegion->i);
-    frames(kLandingFrames);
-    readStory();
-    if (mTrace != nullptr) {
-      const sf::Vector2i feet = PlayerMapCell(scene());
-      *mTrace << "in region " << game().mCurrentRegion->i << " "
-              << tq::RegionTypeToString(game().mCurrentRegion->type) << " at " << feet.x << "," << feet.y << "\n";
-    }
-    return true;
-  }
-
-  // A story told (the new game's opening, the ending) read through with the
-  // confirm key once each line may be passed.
-  void readStory() {
-    const int confirm = keyFor(tq::IA_MENU_CONFIRM, sf::Keyboard::Enter);
-    for (int i = 0; i < kStoryFrames && running() && scene().mInCutscene; ++i) {
-      const int kind = scene().mCutsceneKind;
-      const bool told = kind == tq::CK_INTRO || kind == tq::CK_ENDING;
-      if (told && scene().mCutscene.promptDelay <= 0.0f && i % kStoryPressFrames == 0) {
-        pressKey(confirm);
-      } else {
-        frame();
-      }
-    }
   }
 
   // ---- the goals ----
@@ -419,10 +292,16 @@ class GamePlayer {
   std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out) {
     const reach::Goal& planned = plannedGoal(leg);
     const std::string goalText = GoalText(planned);
-    const reach::RegionMap map = reach::MapOfWorld();
-    const std::optional<std::size_t> live = LiveGoal(map, planned);
+    reach::RegionMap map = reach::MapOfWorld();
+    std::optional<std::size_t> live = LiveGoal(map, planned);
+    if (!live && planned.kind == reach::GoalKind::KeyChest && KeyChestStands(planned)) {
+      map.goals.push_back(planned);
+      live = map.goals.size() - 1;
+    }
     if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
-    const reach::Goal& goal = map.goals[*live];
+    reach::Goal& goal = map.goals[*live];
+    // The live world's map names no door's key: the door's planned one.
+    if (goal.kind == reach::GoalKind::Door && goal.locked && goal.key.empty()) goal.key = planned.key;
     const sf::Vector2i feet = PlayerMapCell(scene());
     const reach::ToolSet tools = hotbarTools();
     const int blocks = HotbarSolidBlocks(scene());
@@ -437,7 +316,7 @@ class GamePlayer {
         if (more.goals[*live].reached) {
           return stopHere(goalText, "tools",
                           "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + " the way needs " +
-                              set.label + " (the hotbar holds " + std::to_string(tools.tools.size()) + " tools)");
+                              set.label + " (the hotbar holds " + HotbarToolsText(tools) + ")");
         }
       }
       reach::Movement movement = reach::PlayerMovement();
@@ -446,7 +325,7 @@ class GamePlayer {
       const reach::GoalReach& why = explained.goals[*live];
       return stopHere(goalText, why.blocks > blocks ? "blocks" : "no way",
                       "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + ": " + why.shutBy +
-                          " (the hotbar holds " + std::to_string(blocks) + " blocks)");
+                          " (solid blocks in the hotbar: " + std::to_string(blocks) + ")");
     }
     if (mTrace != nullptr) {
       *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << feet.x << "," << feet.y
@@ -463,7 +342,7 @@ class GamePlayer {
     RetakeOptions retakes;
     retakes.retakes = mOptions.retakes;
     const Played played =
-        PlayWithRetakes(scene(), tools, *reached.route, goal, options, retakes, [this] { playFrame(); });
+        PlayWithRetakes(scene(), tools, *reached.route, goal, options, retakes, [this] { mSession.playFrame(); });
     out.retakes += played.retakes;
     mDeaths += played.deaths + (played.result.failure == autoplay::Failure::Killed ? 1 : 0);
     if (played.result.done) return std::nullopt;
@@ -480,14 +359,14 @@ class GamePlayer {
   // and runs it.
   std::optional<GameStop> followDoor(const WayLeg& leg) {
     const std::string goalText = GoalText(plannedGoal(leg));
-    for (int i = 0; i < kLeaveFrames && running(); ++i) frame();
-    if (running()) return stopHere(goalText, "door", "the region was not left");
+    for (int i = 0; i < kLeaveFrames && mSession.running(); ++i) mSession.frame();
+    if (mSession.running()) return stopHere(goalText, "door", "the region was not left");
     const tq::ExitState exit = game().exitState();
     if (exit.type != tq::ExitType::Door) {
       return stopHere(goalText, "door", "the region was left by exit " + std::to_string(static_cast<int>(exit.type)));
     }
     std::string why;
-    if (!enterRegion(why)) return stopHere(goalText, "door", why);
+    if (!mSession.enterRegion(why)) return stopHere(goalText, "door", why);
     if (game().mCurrentRegion->i != leg.toRegion || exit.targetRegion != leg.toRegion) {
       return stopHere(goalText, "door",
                       "the door led to region " + std::to_string(game().mCurrentRegion->i) + ", not " +
@@ -496,104 +375,12 @@ class GamePlayer {
     return std::nullopt;
   }
 
-  // Quit To Menu from the in-game menu with the keys (the menu key, down to
-  // the entry, the confirm key), the game ended once its save is written,
-  // and a fresh game object loading the save as Continue does.
-  bool quitAndContinue(std::string& why) {
-    pressKey(keyFor(tq::IA_MENU, sf::Keyboard::Escape));
-    tq::GameMenu* menu = scene().gameMenu();
-    if (menu == nullptr || !menu->isShown() || menu->mCurrentMenu != menu->mMainMenu) {
-      why = "the in-game menu did not open";
-      return false;
-    }
-    tq::gui::Menu& page = *menu->mMainMenu;
-    int quit = -1;
-    for (const tq::gui::Menu::MenuItem& item : page.mMenuItems) {
-      if (item.label.find("Quit To Menu") != std::string::npos) quit = item.index;
-    }
-    if (quit < 0) {
-      why = "the in-game menu has no Quit To Menu";
-      return false;
-    }
-    // The first press chooses a row, each next one the row below.
-    const int down = keyFor(tq::IA_MOVE_DOWN, sf::Keyboard::Down);
-    for (int i = 0; i < 40 && page.mSelectedIndex != quit; ++i) pressKey(down);
-    if (page.mSelectedIndex != quit) {
-      why = "Quit To Menu could not be chosen with the keys";
-      return false;
-    }
-    const sf::Vector2i feet = PlayerMapCell(scene());
-    pressKey(keyFor(tq::IA_MENU_CONFIRM, sf::Keyboard::Enter));
-    for (int i = 0; i < kLeaveFrames && game().sceneState() != tq::GameSceneState::Finished; ++i) frame();
-    if (game().sceneState() != tq::GameSceneState::Finished) {
-      why = "Quit To Menu did not end the game";
-      return false;
-    }
-    const std::string path = game().getSavePath();
-    const int region = game().mCurrentRegion != nullptr ? game().mCurrentRegion->i : -1;
-    game().shutdown();
-    freshGame();
-    tq::SaveFileEntry entry;
-    entry.path = path;
-    entry.label = std::filesystem::path(path).filename().string();
-    game().prepareLoadGame(entry);
-    if (!game().setupLoadedGame()) {
-      why = "the save " + path + " did not load";
-      return false;
-    }
-    if (!enterRegion(why)) return false;
-    if (game().mCurrentRegion->i != region) {
-      why = "Continue went on in region " + std::to_string(game().mCurrentRegion->i) + ", not " +
-            std::to_string(region);
-      return false;
-    }
-    if (mTrace != nullptr) {
-      const sf::Vector2i now = PlayerMapCell(scene());
-      *mTrace << "quit at " << feet.x << "," << feet.y << ", continued at " << now.x << "," << now.y << "\n";
-    }
-    return true;
-  }
-
-  // The machine's cutscene played out, the ending read through and the
-  // statistics page left by its way out: the game completed.
-  bool playEnding(std::string& why) {
-    const int confirm = keyFor(tq::IA_MENU_CONFIRM, sf::Keyboard::Enter);
-    for (int i = 0; i < kStoryFrames && running() && (scene().mInCutscene || !game().properties().hasEnded); ++i) {
-      const tq::CutsceneState& c = scene().mCutscene;
-      const bool line = scene().mInCutscene && scene().mCutsceneKind == tq::CK_ENDING &&
-                        c.endingLine < static_cast<int>(c.endingLines.size()) && c.promptDelay <= 0.0f;
-      if (line && i % kStoryPressFrames == 0) {
-        pressKey(confirm);
-      } else {
-        frame();
-      }
-    }
-    if (!game().properties().hasEnded) {
-      why = "the ending did not come";
-      return false;
-    }
-    const int back = keyFor(tq::IA_MENU, sf::Keyboard::Escape);
-    for (int attempt = 0; attempt < 10 && running(); ++attempt) {
-      pressKey(back);
-      frames(30);
-    }
-    for (int i = 0; i < kLeaveFrames && game().sceneState() != tq::GameSceneState::Finished; ++i) frame();
-    if (game().exitState().type != tq::ExitType::GameCompleted) {
-      why = "the game ended by exit " + std::to_string(static_cast<int>(game().exitState().type)) +
-            ", not as completed";
-      return false;
-    }
-    return true;
-  }
-
   const PlayGameOptions& mOptions;
   const std::vector<RegionReach>& mReach;
   std::ostream* mTrace = nullptr;
-  std::unique_ptr<tq::test::GameRegions> mRegions;
-  tq::BlockSpriteManager* mBlockSprites = nullptr;
+  GameSession mSession;
   std::vector<reach::ToolSet> mToolSets;
   std::map<std::vector<std::string>, reach::ToolSet> mJudged;
-  std::set<int> mEntered;
   int mStart = -1;
   int mDeaths = 0;
 };
