@@ -10,6 +10,9 @@
 //                [--table FILE] [--timeout-ms T] [--package PATH] [--verbose]
 //   velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]
 //                [--timeout-ms T] [--package PATH] [--verbose]
+//   velmora_plan --play-game FIRST COUNT [--mode M] [--character C] [--seconds S] [--retakes R]
+//                [--minutes MIN] [-j N] [--table FILE] [--trace GAME] [--timeout-ms T] [--package PATH]
+//                [--verbose]
 //
 // <seed text> is a game's seed as the game copies it (Copy Seed in the game
 // menu or the graves, or the log's "Seed: " line): every field of it, the
@@ -71,8 +74,23 @@
 // approach (see startcheck.h). Prints a line per start not left and per such
 // object, the starts by region type, then "N of M starts reach the exit";
 // the exit code is 1 when a start is not left or a doorway is blocked.
+//
+// --play-game plays the first games FIRST .. FIRST + COUNT - 1 (mode M,
+// default beta; character C, default 0) whole through the real game, each in
+// a process of its own, N at a time (see playgame.h): started as New Game
+// starts one, the way planned over the reach sweep's results for the game,
+// each goal's route played by the autoplayer with only a player's input and
+// the goal used as a player uses it, each step for at most S game seconds
+// (default 15), a play that goes wrong taken up again at most R times
+// (default 10), Quit To Menu and Continue once the first region is left, and
+// at most MIN game minutes a game (default 180). Writes the table (per game
+// won or not, the regions entered, the moonstones found, the deaths and the
+// game minutes, then every stop with its region, goal and cause) to --table
+// (default play_game.md) and prints its head. --trace GAME plays game GAME
+// alone in this process with the autoplayer's line a frame.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -88,6 +106,7 @@
 
 #include "common/headlesscore.h"
 #include "plan.h"
+#include "playgame.h"
 #include "playsweep.h"
 #include "reachsweep.h"
 #include "startcheck.h"
@@ -110,7 +129,10 @@ int Usage() {
                "                    [--no-creatures] [--seconds S] [--retakes R] [--seed-text TEXT] [--tool-set NAME]\n"
                "                    [-j N] [--table FILE] [--timeout-ms T] [--package PATH] [--trace 'REGION|FROM|GOAL']\n"
                "       velmora_plan --start-check FIRST COUNT [--mode M] [--character C]... [-j N]\n"
-               "                    [--timeout-ms T] [--package PATH] [--verbose]\n";
+               "                    [--timeout-ms T] [--package PATH] [--verbose]\n"
+               "       velmora_plan --play-game FIRST COUNT [--mode M] [--character C] [--seconds S] [--retakes R]\n"
+               "                    [--minutes MIN] [-j N] [--table FILE] [--trace GAME] [--timeout-ms T]\n"
+               "                    [--package PATH] [--verbose]\n";
   return 2;
 }
 
@@ -388,6 +410,67 @@ int PlaySweepMain(int argc, char** argv) {
   return 0;
 }
 
+int PlayGameMain(int argc, char** argv) {
+  velmora::plan::PlayGameOptions options;
+  std::string table = "play_game.md";
+  long traced = -1;  // a game played alone in this process with the autoplayer's trace
+  SweepArguments common;
+  const int bad = ReadSweepArguments(
+      argc, argv, common, [](const std::string&) { return false; },
+      [&](const std::string& option, const std::string& value) {
+        long number = 0;
+        if (option == "--character" && ParseNumber(value, 0, 65535, number)) {
+          options.character = static_cast<int>(number);
+        } else if (option == "--seconds" && ParseNumber(value, 1, 36000, number)) {
+          options.secondsPerStep = static_cast<double>(number);
+        } else if (option == "--retakes" && ParseNumber(value, 0, 100, number)) {
+          options.retakes = static_cast<int>(number);
+        } else if (option == "--minutes" && ParseNumber(value, 1, 100000, number)) {
+          options.gameMinutes = static_cast<double>(number);
+        } else if (option == "--table") {
+          table = value;
+        } else if (option == "--trace" && ParseNumber(value, 0, 0x7fffffffL, number)) {
+          traced = number;
+        } else {
+          return false;
+        }
+        return true;
+      });
+  if (bad != 0) return bad;
+  if (traced >= 0) {
+    SweepArguments one = common;
+    one.first = static_cast<std::uint32_t>(traced);
+    one.games = 1;
+    std::optional<velmora::plan::GamePlay> play;
+    const auto began = std::chrono::steady_clock::now();
+    const auto run = [&](velmora::plan::PlayGameOptions& o) {
+      play = velmora::plan::TraceGame(o, std::cout);
+      return 0;
+    };
+    if (!RunSweep(one, options, run)) return 1;
+    velmora::plan::PlayGameResult result;
+    result.games.push_back(*play);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "\n" << velmora::plan::PlayGameTable(result);
+    return 0;
+  }
+  const auto played = RunSweep(common, options, velmora::plan::PlayGames);
+  if (!played) return 1;
+  const velmora::plan::PlayGameResult& result = *played;
+  if (!result.error.empty()) {
+    std::cerr << "velmora_plan: the whole-game play stopped: " << result.error << "\n";
+    return 1;
+  }
+  const std::string text = "Character " + std::to_string(options.character) + ", mode " + options.mode + "\n\n" +
+                           velmora::plan::PlayGameTable(result);
+  if (!(std::ofstream(table, std::ios::binary) << text)) {
+    std::cerr << "velmora_plan: can't write " << table << "\n";
+    return 1;
+  }
+  std::cout << text.substr(0, text.find("\nThe way planned for each game")) << "\ntable " << table << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,6 +478,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--win-sweep") return ReachSweepMain(argc, argv, true);
   if (argc > 1 && std::string(argv[1]) == "--play-sweep") return PlaySweepMain(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--start-check") return StartCheckMain(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--play-game") return PlayGameMain(argc, argv);
   std::vector<std::string> seedArguments;
   int i = 1;
   for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i) seedArguments.push_back(argv[i]);

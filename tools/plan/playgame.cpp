@@ -1,0 +1,548 @@
+#include "playgame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "autoplay.h"
+#include "common/headlesscore.h"
+#include "gamesession.h"
+#include "gameway.h"
+#include "plan.h"
+#include "planitems.h"
+#include "playpieces.h"
+#include "reach.h"
+#include "reachsweep.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/worldobject.h"
+#include "tq/game/game.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/world/region.h"
+#include "tq/world/regiontype.h"
+#include "winsweep.h"
+
+namespace velmora::plan {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames a door may take to be left.
+constexpr int kLeaveFrames = 900;
+// A count of carried blocks past what any way needs.
+constexpr int kAnyNumber = 1 << 28;
+
+// The tool set and carried blocks a way is planned with: the first set, in
+// the order the player comes by them, that wins the game, with the fewest
+// blocks that win it; else the last set with any number.
+struct WayTools {
+  std::string set;
+  int blocks = 0;
+  bool wins = false;
+};
+WayTools ChooseWayTools(const std::vector<RegionReach>& game) {
+  std::vector<std::string> sets;
+  for (const RegionReach& region : game) {
+    if (!region.error.empty() || region.sets.empty()) continue;
+    for (const SetReach& set : region.sets) sets.push_back(set.name);
+    break;
+  }
+  if (sets.empty()) return {};
+  for (const std::string& set : sets) {
+    const int least = LeastBlocksToWin(game, set);
+    if (least >= 0) return {set, least, true};
+  }
+  return {sets.back(), kAnyNumber, false};
+}
+
+std::string HotbarToolsText(const reach::ToolSet& tools) {
+  if (tools.tools.empty()) return "no tool";
+  std::string text;
+  for (const std::string& tool : tools.tools) text += (text.empty() ? "" : ", ") + tool;
+  return text;
+}
+
+// The live map's goal that is the planned one: a door by its index, another
+// goal by its kind and name, the nearest to where it was planned.
+std::optional<std::size_t> LiveGoal(const reach::RegionMap& map, const reach::Goal& planned) {
+  std::optional<std::size_t> best;
+  int bestDistance = 0;
+  for (std::size_t g = 0; g < map.goals.size(); ++g) {
+    const reach::Goal& goal = map.goals[g];
+    if (goal.kind != planned.kind) continue;
+    if (goal.kind == reach::GoalKind::Door) {
+      if (goal.door == planned.door) return g;
+      continue;
+    }
+    if (goal.name != planned.name) continue;
+    const int distance = std::abs(goal.x - planned.x) + std::abs(goal.y - planned.y);
+    if (!best || distance < bestDistance) {
+      best = g;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// The key chest as planned, when the live world holds it: a world object
+// at its anchor cell with one of its keys inside. (The live world's map
+// names no key chests among its goals: it is given this one.)
+bool KeyChestStands(const reach::Goal& planned) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  for (tq::WorldObject& object : entities.getComponentArray<tq::WorldObject>()) {
+    if (object.id == tq::InvalidComponentID || !entities.has(object.entityId)) continue;
+    if (static_cast<int>(object.x) - tq::kWorldFrame != planned.x ||
+        static_cast<int>(object.y) - tq::kWorldFrame != planned.y) {
+      continue;
+    }
+    tq::Entity& chest = entities.getEntity(object.entityId);
+    if (chest.removing || !chest.has<tq::Inventory>()) continue;
+    const tq::Inventory& inside = chest.get<tq::Inventory>();
+    for (int i = 0; i < inside.size; ++i) {
+      const tq::EntityID item = inside.slots[i].item;
+      if (item == tq::InvalidID || !entities.has(item)) continue;
+      const std::string name = tq::GetResourceName(entities.getEntity(item).get<tq::Item>().itemInfoId);
+      if (std::find(planned.keys.begin(), planned.keys.end(), name) != planned.keys.end()) return true;
+    }
+  }
+  return false;
+}
+
+// One game played through the real game object, frame by frame as the
+// program's frame loop runs it.
+class GamePlayer {
+ public:
+  GamePlayer(const PlayGameOptions& options, const std::vector<RegionReach>& reach, std::ostream* trace)
+      : mOptions(options), mReach(reach), mTrace(trace), mSession(trace) {}
+
+  GamePlay play(std::uint32_t number) {
+    GamePlay out;
+    out.game = static_cast<int>(number);
+    const WayTools tools = ChooseWayTools(mReach);
+    if (tools.set.empty()) {
+      out.error = "no region of the game was checked";
+      return out;
+    }
+    const SeedArguments read =
+        ReadSeedArguments({std::to_string(number), mOptions.mode, std::to_string(mOptions.character)});
+    if (!read.error.empty()) {
+      out.error = read.error;
+      return out;
+    }
+    mToolSets = reach::PlayerToolSets(mOptions.character, reach::GameBlockCount(), reach::GameBlocks());
+    std::string why;
+    if (!mSession.newGame(read.seed, why)) {
+      out.stops.push_back(stopHere("the start", "not entered", why));
+      return finish(out);
+    }
+    mStart = game().mCurrentRegion->i;
+
+    WayStart at;
+    at.region = mStart;
+    const Way planned = PlanWay(mReach, tools.set, tools.blocks, at);
+    out.way = (tools.wins ? tools.set + " with " + std::to_string(tools.blocks) + " blocks"
+                          : "none wins; " + tools.set + " with any number of blocks") +
+              ", " + std::to_string(planned.legs.size()) + " goals" +
+              (planned.complete ? "" : " (" + planned.missing + ")") + ":";
+    for (const WayLeg& leg : planned.legs) out.way += " " + DescribeLeg(leg) + ";";
+
+    while (true) {
+      if (GameSession::Seconds() > mOptions.gameMinutes * 60.0) {
+        out.stops.push_back(stopHere("the way", "time", "more than " + std::to_string(std::lround(mOptions.gameMinutes)) +
+                                                            " game minutes played"));
+        break;
+      }
+      const Way way = PlanWay(mReach, tools.set, tools.blocks, at);
+      if (way.legs.empty()) {
+        out.stops.push_back(stopHere("the way", "no way", way.missing.empty() ? "no goal left" : way.missing));
+        break;
+      }
+      const WayLeg& leg = way.legs.front();
+      const int here = game().mCurrentRegion->i;
+      if (leg.region != here) {
+        out.stops.push_back(stopHere(DescribeLeg(leg), "lost",
+                                     "the way goes on in region " + std::to_string(leg.region) +
+                                         ", the player is in region " + std::to_string(here)));
+        break;
+      }
+      if (std::optional<GameStop> stop = playLeg(leg, out)) {
+        out.stops.push_back(*stop);
+        break;
+      }
+      ++out.goalsDone;
+      for (const std::string& key : bagKeys()) at.keys.insert(key);
+      if (leg.kind == reach::GoalKind::Door) {
+        if (std::optional<GameStop> stop = followDoor(leg)) {
+          out.stops.push_back(*stop);
+          break;
+        }
+        at.region = game().mCurrentRegion->i;
+        at.door = game().exitState().details.targetDoor;
+        // Once a region is left, the game is quit to the menu and continued.
+        if (!out.continued) {
+          if (!mSession.quitAndContinue(why)) {
+            out.stops.push_back(stopHere("Quit To Menu and Continue", "continue", why));
+            break;
+          }
+          out.continued = true;
+        }
+        continue;
+      }
+      at.used.insert({leg.region, leg.goal});
+      const reach::Goal& goal = plannedGoal(leg);
+      at.keys.insert(goal.keys.begin(), goal.keys.end());
+      if (leg.kind == reach::GoalKind::Machine) {
+        if (!mSession.playEnding(why)) {
+          out.stops.push_back(stopHere(GoalText(goal), "ending", why));
+          break;
+        }
+        out.won = true;
+        break;
+      }
+    }
+    return finish(out);
+  }
+
+ private:
+  tq::Game& game() { return mSession.game(); }
+  tq::RegionScene& scene() { return mSession.scene(); }
+
+  const RegionReach* regionReach(int region) const {
+    for (const RegionReach& r : mReach) {
+      if (r.region == region) return &r;
+    }
+    return nullptr;
+  }
+  const reach::Goal& plannedGoal(const WayLeg& leg) const {
+    return regionReach(leg.region)->goals[static_cast<std::size_t>(leg.goal)];
+  }
+
+  GameStop stopHere(const std::string& goal, const std::string& cause, const std::string& detail) {
+    GameStop stop;
+    if (mSession.started() && game().mCurrentRegion != nullptr) {
+      stop.region = game().mCurrentRegion->i;
+      stop.type = tq::RegionTypeToString(game().mCurrentRegion->type);
+    }
+    stop.goal = goal;
+    stop.cause = cause;
+    stop.detail = Flat(detail);
+    if (mTrace != nullptr) *mTrace << "stopped, going for " << goal << ": " << cause << ": " << detail << "\n";
+    return stop;
+  }
+
+  GamePlay& finish(GamePlay& out) {
+    out.regionsEntered = static_cast<int>(mSession.entered().size());
+    out.deaths = mDeaths;
+    out.gameSeconds = GameSession::Seconds();
+    if (mSession.started()) {
+      const tq::GameProperties& p = game().properties();
+      out.moonstones = (p.paleMoonstone ? 1 : 0) + (p.mesaMoonstone ? 1 : 0) + (p.pyreMoonstone ? 1 : 0);
+      out.deaths = std::max(out.deaths, static_cast<int>(p.stats.deaths));
+    }
+    return out;
+  }
+
+  // ---- the goals ----
+
+  // The tools of the player's sets still in the hotbar, as the check digs
+  // with them.
+  reach::ToolSet hotbarTools() {
+    std::vector<std::string> held;
+    for (const std::string& tool : mToolSets.back().tools) {
+      if (Carries(scene(), tool, true)) held.push_back(tool);
+    }
+    const auto known = mJudged.find(held);
+    if (known != mJudged.end()) return known->second;
+    reach::ToolSet set = reach::JudgeTools("hotbar", held, reach::GameBlockCount(), reach::GameBlocks());
+    set.label = "the hotbar's tools";
+    return mJudged.emplace(held, set).first->second;
+  }
+
+  std::set<std::string> bagKeys() {
+    std::set<std::string> keys;
+    tq::EntitySystem& entities = *tq::gCore->entitySystem;
+    const tq::EntityID player = scene().mEventState.mPlayerEntity;
+    if (player == tq::InvalidID || !entities.has(player) || !entities.getEntity(player).has<tq::Inventory>()) {
+      return keys;
+    }
+    const tq::Inventory& inventory = entities.getEntity(player).get<tq::Inventory>();
+    for (int i = 0; i < inventory.size; ++i) {
+      const tq::EntityID item = inventory.slots[i].item;
+      if (item == tq::InvalidID || !entities.has(item)) continue;
+      const std::string name = tq::GetResourceName(entities.getEntity(item).get<tq::Item>().itemInfoId);
+      if (name.rfind("item/key", 0) == 0) keys.insert(name);
+    }
+    return keys;
+  }
+
+  // The leg's goal reached by the check's route from where the feet stand
+  // and used by the autoplayer; nothing when the game answered the use.
+  std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out) {
+    const reach::Goal& planned = plannedGoal(leg);
+    const std::string goalText = GoalText(planned);
+    reach::RegionMap map = reach::MapOfWorld();
+    std::optional<std::size_t> live = LiveGoal(map, planned);
+    if (!live && planned.kind == reach::GoalKind::KeyChest && KeyChestStands(planned)) {
+      map.goals.push_back(planned);
+      live = map.goals.size() - 1;
+    }
+    if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
+    reach::Goal& goal = map.goals[*live];
+    // The live world's map names no door's key: the door's planned one.
+    if (goal.kind == reach::GoalKind::Door && goal.locked && goal.key.empty()) goal.key = planned.key;
+    const sf::Vector2i feet = PlayerMapCell(scene());
+    const reach::ToolSet tools = hotbarTools();
+    const int blocks = HotbarSolidBlocks(scene());
+    const std::pair<double, double> breath = PlayerBreathUsed(scene());
+    const reach::ArrivalReach here = CheckHere(map, feet, tools, blocks, {}, breath);
+    const reach::GoalReach& reached = here.goals[*live];
+    if (!reached.reached || !reached.route) {
+      // Named by what would open it: a tool the hotbar lacks, more blocks
+      // than it holds, or nothing.
+      for (const reach::ToolSet& set : mToolSets) {
+        const reach::ArrivalReach more = CheckHere(map, feet, set, blocks, {}, breath);
+        if (more.goals[*live].reached) {
+          return stopHere(goalText, "tools",
+                          "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + " the way needs " +
+                              set.label + " (the hotbar holds " + HotbarToolsText(tools) + ")");
+        }
+      }
+      reach::Movement movement = reach::PlayerMovement();
+      movement.carried = blocks;
+      const reach::ArrivalReach explained = reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, true);
+      const reach::GoalReach& why = explained.goals[*live];
+      return stopHere(goalText, why.blocks > blocks ? "blocks" : "no way",
+                      "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + ": " + why.shutBy +
+                          " (solid blocks in the hotbar: " + std::to_string(blocks) + ")");
+    }
+    if (mTrace != nullptr) {
+      *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << feet.x << "," << feet.y
+              << "\n"
+              << reach::DescribeRoute(*reached.route) << "\n";
+    }
+    autoplay::PlayOptions options;
+    options.frameSeconds = kFrame;
+    options.stepSeconds = mOptions.secondsPerStep;
+    options.goal = sf::Vector2i(goal.x, goal.y);
+    options.use = goal;
+    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+    options.trace = mTrace;
+    RetakeOptions retakes;
+    retakes.retakes = mOptions.retakes;
+    const Played played =
+        PlayWithRetakes(scene(), tools, *reached.route, goal, options, retakes, [this] { mSession.playFrame(); });
+    out.retakes += played.retakes;
+    mDeaths += played.deaths + (played.result.failure == autoplay::Failure::Killed ? 1 : 0);
+    if (played.result.done) return std::nullopt;
+    std::string cause = played.result.failure != autoplay::Failure::None
+                            ? autoplay::FailureName(played.result.failure)
+                            : played.result.reached ? "use not answered" : "not reached";
+    std::string detail = autoplay::DescribeResult(played.result, played.route);
+    if (!played.result.answer.empty()) detail += "; the game answered: " + played.result.answer;
+    if (played.retakes > 0) detail += " (" + std::to_string(played.retakes) + " retakes)";
+    return stopHere(goalText, cause, detail);
+  }
+
+  // The door used: the game leaves the region for the one its exit names
+  // and runs it.
+  std::optional<GameStop> followDoor(const WayLeg& leg) {
+    const std::string goalText = GoalText(plannedGoal(leg));
+    for (int i = 0; i < kLeaveFrames && mSession.running(); ++i) mSession.frame();
+    if (mSession.running()) return stopHere(goalText, "door", "the region was not left");
+    const tq::ExitState exit = game().exitState();
+    if (exit.type != tq::ExitType::Door) {
+      return stopHere(goalText, "door", "the region was left by exit " + std::to_string(static_cast<int>(exit.type)));
+    }
+    std::string why;
+    if (!mSession.enterRegion(why)) return stopHere(goalText, "door", why);
+    if (game().mCurrentRegion->i != leg.toRegion || exit.targetRegion != leg.toRegion) {
+      return stopHere(goalText, "door",
+                      "the door led to region " + std::to_string(game().mCurrentRegion->i) + ", not " +
+                          std::to_string(leg.toRegion));
+    }
+    return std::nullopt;
+  }
+
+  const PlayGameOptions& mOptions;
+  const std::vector<RegionReach>& mReach;
+  std::ostream* mTrace = nullptr;
+  GameSession mSession;
+  std::vector<reach::ToolSet> mToolSets;
+  std::map<std::vector<std::string>, reach::ToolSet> mJudged;
+  int mStart = -1;
+  int mDeaths = 0;
+};
+
+// The reach sweep's regions of each game.
+std::map<int, std::vector<RegionReach>> ReachOfGames(const PlayGameOptions& options, std::string& error) {
+  ReachSweepOptions reach;
+  reach.firstGame = options.firstGame;
+  reach.games = options.games;
+  reach.mode = options.mode;
+  reach.character = options.character;
+  reach.jobs = options.jobs;
+  reach.package = options.package;
+  reach.scratch = options.scratch;
+  const ReachSweepResult swept = ReachSweep(reach);
+  std::map<int, std::vector<RegionReach>> games;
+  if (!swept.error.empty()) {
+    error = "the reach sweep stopped: " + swept.error;
+    return games;
+  }
+  for (const RegionReach& region : swept.regions) games[region.game].push_back(region);
+  return games;
+}
+
+}  // namespace
+
+std::string EncodeGamePlay(const GamePlay& play) {
+  std::ostringstream out;
+  out << "G\t" << play.game << "\t" << (play.won ? 1 : 0) << "\t" << Flat(play.way) << "\t" << play.regionsEntered
+      << "\t" << play.moonstones << "\t" << play.deaths << "\t" << play.retakes << "\t" << play.goalsDone << "\t"
+      << std::setprecision(8) << play.gameSeconds << "\t" << (play.continued ? 1 : 0) << "\t" << Flat(play.error)
+      << "\n";
+  for (const GameStop& stop : play.stops) {
+    out << "S\t" << stop.region << "\t" << stop.type << "\t" << Flat(stop.goal) << "\t" << Flat(stop.cause) << "\t"
+        << Flat(stop.detail) << "\n";
+  }
+  return out.str();
+}
+
+bool DecodeGamePlay(const std::string& text, GamePlay& play) {
+  play = GamePlay();
+  std::istringstream in(text);
+  std::string line;
+  bool head = false;
+  try {
+    while (std::getline(in, line)) {
+      const std::vector<std::string> f = Split(line, '\t');
+      if (f.size() == 12 && f[0] == "G") {
+        play.game = std::stoi(f[1]);
+        play.won = f[2] == "1";
+        play.way = f[3];
+        play.regionsEntered = std::stoi(f[4]);
+        play.moonstones = std::stoi(f[5]);
+        play.deaths = std::stoi(f[6]);
+        play.retakes = std::stoi(f[7]);
+        play.goalsDone = std::stoi(f[8]);
+        play.gameSeconds = std::stod(f[9]);
+        play.continued = f[10] == "1";
+        play.error = f[11];
+        head = true;
+      } else if (f.size() == 6 && f[0] == "S" && head) {
+        play.stops.push_back({std::stoi(f[1]), f[2], f[3], f[4], f[5]});
+      } else {
+        return false;
+      }
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return head;
+}
+
+PlayGameResult PlayGames(const PlayGameOptions& options) {
+  PlayGameResult result;
+  const auto began = std::chrono::steady_clock::now();
+  const std::map<int, std::vector<RegionReach>> reach = ReachOfGames(options, result.error);
+  if (!result.error.empty()) return result;
+  result.games.resize(options.games);
+  ItemRunOptions items{options.scratch, options.package, options.timeoutMs, options.jobs};
+  items.batch = 1;  // a game a process: nothing of one carries into the next
+  std::string stoppedBy;
+  RunPlanItems(
+      items, options.games,
+      [&](std::uint64_t index) {
+        const std::uint32_t number = options.firstGame + static_cast<std::uint32_t>(index);
+        static const std::vector<RegionReach> kNone;
+        const auto found = reach.find(static_cast<int>(number));
+        GamePlayer player(options, found == reach.end() ? kNone : found->second, nullptr);
+        return EncodeGamePlay(player.play(number));
+      },
+      [&](std::uint64_t index, const std::string& message, bool ok) {
+        GamePlay& play = result.games[static_cast<std::size_t>(index)];
+        if (!ok || !DecodeGamePlay(message, play)) {
+          play = GamePlay();
+          play.error = ok ? "an answer that does not read" : message.substr(message.rfind('!', 0) == 0);
+        }
+        play.game = static_cast<int>(options.firstGame + index);
+      },
+      stoppedBy);
+  if (!stoppedBy.empty()) result.error = stoppedBy;
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return result;
+}
+
+GamePlay TraceGame(const PlayGameOptions& options, std::ostream& out) {
+  PlayGameOptions one = options;
+  one.games = 1;
+  GamePlay play;
+  play.game = static_cast<int>(options.firstGame);
+  const std::map<int, std::vector<RegionReach>> reach = ReachOfGames(one, play.error);
+  if (!play.error.empty()) return play;
+  const std::filesystem::path folder = options.scratch / "trace";
+  std::filesystem::create_directories(folder);
+  if (!tq::tools::StartHeadlessCore(folder, options.package)) {
+    play.error = "can't load the package " + options.package;
+    return play;
+  }
+  {
+    static const std::vector<RegionReach> kNone;
+    const auto found = reach.find(play.game);
+    GamePlayer player(one, found == reach.end() ? kNone : found->second, &out);
+    play = player.play(options.firstGame);
+  }
+  tq::tools::StopHeadlessCore();
+  return play;
+}
+
+std::string PlayGameTable(const PlayGameResult& result) {
+  std::ostringstream out;
+  out << "Whole games played through the game by the autoplayer, each goal done as a player does it\n\n";
+  out << "| game | won | regions entered | moonstones | deaths | game minutes | goals done | retakes | quit and "
+         "continued |\n|---|---|---|---|---|---|---|---|---|\n";
+  int won = 0;
+  std::map<std::string, int> causes;
+  std::ostringstream stops;
+  std::ostringstream ways;
+  for (const GamePlay& play : result.games) {
+    out << "| " << play.game << " | " << (play.won ? "won" : "no") << " | " << play.regionsEntered << " | "
+        << play.moonstones << " | " << play.deaths << " | " << std::fixed << std::setprecision(1)
+        << play.gameSeconds / 60.0 << " | " << play.goalsDone << " | " << play.retakes << " | "
+        << (play.continued ? "yes" : "no") << " |\n";
+    if (play.won) ++won;
+    if (!play.error.empty()) {
+      ++causes["not played"];
+      stops << "game " << play.game << ": not played: " << play.error << "\n";
+    }
+    for (const GameStop& stop : play.stops) {
+      ++causes[stop.cause];
+      stops << "game " << play.game << " region " << stop.region << " " << stop.type << ", going for " << stop.goal
+            << ": " << stop.cause << ": " << stop.detail << "\n";
+    }
+    if (!play.way.empty()) ways << "game " << play.game << ": " << play.way << "\n";
+  }
+  out << "\n" << won << " of " << result.games.size() << " games won\n";
+  out << "\nWhy the games not won stopped\n\n";
+  if (causes.empty()) out << "  none\n";
+  for (const auto& [cause, n] : causes) out << "  " << n << "  " << cause << "\n";
+  out << "\nEvery stop\n\n" << (stops.str().empty() ? std::string("none\n") : stops.str());
+  out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
+  out << "\nThe way planned for each game (the tool set and carried blocks it was planned with, then its goals)\n\n"
+      << ways.str();
+  return out.str();
+}
+
+}  // namespace velmora::plan

@@ -1,0 +1,204 @@
+#include "playpieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "playsweep.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/breather.h"
+#include "tq/component/health.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+
+namespace velmora::plan {
+
+std::string Flat(std::string text) {
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::string GoalText(const reach::Goal& goal) {
+  std::ostringstream out;
+  out << reach::GoalKindName(goal.kind);
+  if (goal.kind == reach::GoalKind::Door) out << " " << goal.door;
+  out << " " << goal.name << " at " << goal.x << "," << goal.y;
+  return out.str();
+}
+
+std::string FailureKind(const std::string& failure) {
+  // "step N (what) at X,Y: cause: detail", or "step -1 at X,Y: ..." for
+  // what happened before a play's first step.
+  std::size_t at = failure.find(") at ");
+  if (at == std::string::npos) at = failure.find(" at ");
+  const std::size_t colon = at == std::string::npos ? std::string::npos : failure.find(": ", at);
+  if (colon == std::string::npos) return failure.substr(0, failure.find(':'));
+  const std::size_t end = failure.find(':', colon + 2);
+  return failure.substr(colon + 2, end == std::string::npos ? std::string::npos : end - colon - 2);
+}
+
+reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
+                              int carried, const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused,
+                              std::pair<double, double> breathUsed) {
+  reach::Movement movement = reach::PlayerMovement();
+  movement.carried = carried;
+  movement.refusedMoves = refused;
+  movement.breathUsed = breathUsed.first;
+  movement.drowningUsed = breathUsed.second;
+  return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
+}
+
+sf::Vector2i PlayerMapCell(const tq::RegionScene& scene) {
+  const tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  return {static_cast<int>(std::floor(player.position.x)) - tq::kWorldFrame,
+          static_cast<int>(std::floor(player.position.y + 0.05)) - tq::kWorldFrame};
+}
+
+int HotbarSolidBlocks(const tq::RegionScene& scene) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  tq::Entity& player = entities.getEntity(scene.mEventState.mPlayerEntity);
+  if (!player.has<tq::Inventory>()) return 0;
+  const tq::Inventory& inventory = player.get<tq::Inventory>();
+  int blocks = 0;
+  for (int slot = 0; slot < std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8); ++slot) {
+    const tq::EntityID id = inventory.slots[slot].item;
+    if (id == tq::InvalidID || !entities.has(id)) continue;
+    const tq::Item& item = entities.getEntity(id).get<tq::Item>();
+    if (item.itemBaseType != static_cast<std::int32_t>(tq::ItemBaseType::Block) || item.isWall) continue;
+    if (tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL) blocks += std::max(0, item.count);
+  }
+  return blocks;
+}
+
+std::pair<double, double> PlayerBreathUsed(const tq::RegionScene& scene) {
+  tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return {};
+  const tq::Breather& lung = player.get<tq::Breather>();
+  return BreathUsed(lung.breath, lung.drownTimer, player.get<tq::Health>().health);
+}
+
+bool Carries(const tq::RegionScene& scene, const std::string& type, bool inHotbar) {
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  const tq::Inventory& inventory = entities.getEntity(scene.mEventState.mPlayerEntity).get<tq::Inventory>();
+  const tq::ResourceID id = tq::GetResourceID(type);
+  const int slots = inHotbar ? std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8) : inventory.size;
+  for (int i = 0; i < slots; ++i) {
+    const tq::EntityID item = inventory.slots[i].item;
+    if (item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
+reach::ToolSet CarriedTools(const tq::RegionScene& scene, const reach::ToolSet& set) {
+  std::vector<std::string> kept;
+  for (const std::string& tool : set.tools) {
+    if (Carries(scene, tool, true)) kept.push_back(tool);
+  }
+  if (kept.size() == set.tools.size()) return set;
+  reach::ToolSet judged = reach::JudgeTools(set.name, kept, reach::GameBlockCount(), reach::GameBlocks());
+  judged.label = set.label + " less the tools gone";
+  return judged;
+}
+
+std::optional<std::pair<sf::Vector2i, sf::Vector2i>> FailedMove(const reach::Route& route,
+                                                                const autoplay::PlayResult& result) {
+  if (result.step < 0 || result.step >= static_cast<int>(route.steps.size())) return std::nullopt;
+  const reach::RouteStep& step = route.steps[static_cast<std::size_t>(result.step)];
+  if (step.via.empty()) return std::make_pair(step.from, step.to);
+  const std::vector<sf::Vector2i> cells = step.feetCells();
+  for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
+    if (cells[i].x == result.feet.x) return std::make_pair(cells[i], cells[i + 1]);
+  }
+  return std::nullopt;
+}
+
+Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, const reach::Route& claimed,
+                       const reach::Goal& goal, const autoplay::PlayOptions& options, const RetakeOptions& retakes,
+                       const std::function<void()>& frame) {
+  Played played;
+  played.route = claimed;
+  std::vector<sf::Vector2i> begun{claimed.start};
+  std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refused;
+  double seconds = 0.0;  // game time over all the plays
+  while (true) {
+    played.result = autoplay::PlayRoute(scene, played.route, options, frame);
+    seconds += played.result.gameSeconds;
+    played.drownedHealth += played.result.drownedHealth;
+    if (played.result.reached || played.result.done) break;
+    const std::string missed = autoplay::DescribeResult(played.result, played.route);
+    if (played.firstMiss.empty()) played.firstMiss = missed;
+    const autoplay::Failure failure = played.result.failure;
+    if (played.retakes >= retakes.retakes || failure == autoplay::Failure::Buried ||
+        failure == autoplay::Failure::UseRefused) {
+      break;
+    }
+    sf::Vector2i at = played.result.feet;
+    if (failure == autoplay::Failure::Killed) {
+      std::string why;
+      if (!autoplay::Respawn(scene, frame, options.frameSeconds, why)) {
+        played.result.detail += "; " + why;
+        break;
+      }
+      ++played.deaths;
+      at = PlayerMapCell(scene);
+    } else {
+      // A player goes another way than the move that went wrong; from where
+      // a play began already, only when that move is a new one.
+      const auto failed = FailedMove(played.route, played.result);
+      const bool newRefusal = failed && std::find(refused.begin(), refused.end(), *failed) == refused.end();
+      if (newRefusal) refused.push_back(*failed);
+      if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
+    }
+    const reach::RegionMap now = reach::MapOfWorld();
+    const reach::ToolSet carried = CarriedTools(scene, tools);
+    // A body held on a block's lip stands in a cell the check has as air:
+    // the way on starts from the block's top beside it, a step away. Feet on
+    // an object's top a hair under a row's edge are counted in the object's
+    // cells: the way on starts a row up.
+    std::optional<reach::Route> onward;
+    const int blocks = HotbarSolidBlocks(scene);
+    const std::pair<double, double> breathUsed = PlayerBreathUsed(scene);
+    for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
+      const reach::ArrivalReach again = CheckHere(now, at + off, carried, blocks, refused, breathUsed);
+      for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
+        const reach::Goal& same = now.goals[g];
+        if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
+          onward = again.goals[g].route;
+        }
+      }
+      if (onward) break;
+    }
+    if (!onward) {
+      played.result.detail += "; from " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                              " the check finds no way on";
+      break;
+    }
+    ++played.retakes;
+    begun.push_back(at);
+    if (retakes.retaken) {
+      const int step = played.result.step;
+      const bool named = step >= 0 && step < static_cast<int>(played.route.steps.size());
+      retakes.retaken(now, played.route, named ? played.route.steps[static_cast<std::size_t>(step)].to : at, missed,
+                      *onward);
+    }
+    if (options.trace != nullptr) {
+      *options.trace << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
+                     << reach::DescribeRoute(*onward) << "\n";
+    }
+    played.route = *onward;
+  }
+  played.result.gameSeconds = seconds;
+  return played;
+}
+
+}  // namespace velmora::plan
