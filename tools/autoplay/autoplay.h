@@ -59,6 +59,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SFML/System/Vector2.hpp>
 
@@ -111,8 +112,18 @@ struct PlayOptions {
   // the door's region, the chest's keys in the bag,
   // the station's panel open, the stone's found flag set and its item in
   // the bag, the machine opened (filled, when the bag holds the stones its
-  // slots take, and its ending played through: `ended`).
+  // slots take, and its ending played through: `ended`), a block goal dug
+  // out and what it dropped picked up (a trunk fells its tree: the lumber
+  // lying round it is walked to).
   std::optional<reach::Goal> use;
+  // Items crafted at the route's end, in order, each with a shift click on
+  // its recipe (the product goes into the bag): at the station the goal to
+  // use opens, or, with no goal to use, at the inventory screen's toolkit.
+  std::vector<std::string> craft;
+  // An item of the bag (a station, a chest) placed at the route's end, on
+  // the floor beside the body: moved into the hotbar, chosen and put down
+  // with the right button.
+  std::string place;
   // The live world's cell of map cell (0, 0).
   sf::Vector2i worldOffset{256, 256};
   // A line a frame of the body and the keys held, for finding out why a
@@ -125,6 +136,8 @@ struct PlayResult {
   bool done = false;          // the goal to use was used, and the game answered
   std::string answer;         // what the game answered the use with
   bool ended = false;         // the moon machine filled and the game's ending played
+  std::vector<std::string> crafted;  // of the items to craft, those the game made
+  bool placed = false;        // the item to place stands in the world
   Failure failure = Failure::None;
   int step = -1;              // the step that failed; -1 when reached (or before any step)
   sf::Vector2i cell{0, 0};    // the map cell it failed at: the feet, or the cell dug or placed

@@ -81,6 +81,8 @@ std::string Driver::useGoal() {
         return findStone(goal);
       case reach::GoalKind::Machine:
         return fillMachine(goal);
+      case reach::GoalKind::Block:
+        throw Stop{Failure::UseRefused, feetCell(), "block goals are not used yet"};
     }
   } catch (const Stop&) {
     // A player closes a screen the use left open before going on.

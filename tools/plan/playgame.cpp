@@ -96,30 +96,6 @@ std::optional<std::size_t> LiveGoal(const reach::RegionMap& map, const reach::Go
   return best;
 }
 
-// The key chest as planned, when the live world holds it: a world object
-// at its anchor cell with one of its keys inside. (The live world's map
-// names no key chests among its goals: it is given this one.)
-bool KeyChestStands(const reach::Goal& planned) {
-  tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  for (tq::WorldObject& object : entities.getComponentArray<tq::WorldObject>()) {
-    if (object.id == tq::InvalidComponentID || !entities.has(object.entityId)) continue;
-    if (static_cast<int>(object.x) - tq::kWorldFrame != planned.x ||
-        static_cast<int>(object.y) - tq::kWorldFrame != planned.y) {
-      continue;
-    }
-    tq::Entity& chest = entities.getEntity(object.entityId);
-    if (chest.removing || !chest.has<tq::Inventory>()) continue;
-    const tq::Inventory& inside = chest.get<tq::Inventory>();
-    for (int i = 0; i < inside.size; ++i) {
-      const tq::EntityID item = inside.slots[i].item;
-      if (item == tq::InvalidID || !entities.has(item)) continue;
-      const std::string name = tq::GetResourceName(entities.getEntity(item).get<tq::Item>().itemInfoId);
-      if (std::find(planned.keys.begin(), planned.keys.end(), name) != planned.keys.end()) return true;
-    }
-  }
-  return false;
-}
-
 // One game played through the real game object, frame by frame as the
 // program's frame loop runs it.
 class GamePlayer {
@@ -293,15 +269,9 @@ class GamePlayer {
     const reach::Goal& planned = plannedGoal(leg);
     const std::string goalText = GoalText(planned);
     reach::RegionMap map = reach::MapOfWorld();
-    std::optional<std::size_t> live = LiveGoal(map, planned);
-    if (!live && planned.kind == reach::GoalKind::KeyChest && KeyChestStands(planned)) {
-      map.goals.push_back(planned);
-      live = map.goals.size() - 1;
-    }
+    const std::optional<std::size_t> live = LiveGoal(map, planned);
     if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
-    reach::Goal& goal = map.goals[*live];
-    // The live world's map names no door's key: the door's planned one.
-    if (goal.kind == reach::GoalKind::Door && goal.locked && goal.key.empty()) goal.key = planned.key;
+    const reach::Goal& goal = map.goals[*live];
     const sf::Vector2i feet = PlayerMapCell(scene());
     const reach::ToolSet tools = hotbarTools();
     const int blocks = HotbarSolidBlocks(scene());

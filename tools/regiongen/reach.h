@@ -103,7 +103,10 @@ struct Cell {
   bool beyond = false;
 };
 
-enum class GoalKind { Door, Moonstone, KeyChest, Station, Machine };
+// Block: a block cell a player digs for what it drops (a tree's trunk for
+// its lumber, rock for raw stone); the maps never list one of their own, a
+// player choosing what to gather adds it.
+enum class GoalKind { Door, Moonstone, KeyChest, Station, Machine, Block };
 const char* GoalKindName(GoalKind kind);
 
 struct Goal {

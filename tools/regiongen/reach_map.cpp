@@ -15,6 +15,7 @@
 #include "tq/common/random/random.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
+#include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aipath.h"
@@ -394,6 +395,21 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
   return map;
 }
 
+// The key items an object holds (a chest's loot), by name.
+std::vector<std::string> KeysInside(tq::Entity& entity) {
+  std::vector<std::string> keys;
+  if (!entity.has<tq::Inventory>()) return keys;
+  tq::EntitySystem& entities = *tq::gCore->entitySystem;
+  const tq::Inventory& inside = entity.get<tq::Inventory>();
+  for (int i = 0; i < inside.size; ++i) {
+    const tq::EntityID item = inside.slots[i].item;
+    if (item == tq::InvalidID || !entities.has(item)) continue;
+    const std::string name = tq::GetResourceName(entities.getEntity(item).get<tq::Item>().itemInfoId);
+    if (IsKeyItem(name)) keys.push_back(name);
+  }
+  return keys;
+}
+
 RegionMap MapOfWorld() {
   RegionMap map;
   const tq::World* world = tq::gCore != nullptr ? tq::gCore->world : nullptr;
@@ -488,6 +504,8 @@ RegionMap MapOfWorld() {
       if (goal.locked && !interactive->keys.empty()) goal.key = tq::GetResourceName(interactive->keys[0]);
     } else if (info->isMoonstone) {
       goal.kind = GoalKind::Moonstone;
+    } else if (goal.keys = KeysInside(entity); !goal.keys.empty()) {
+      goal.kind = GoalKind::KeyChest;
     } else if (info->type == tq::WOType::MoonMachine) {
       goal.kind = GoalKind::Machine;
     } else if (info->type == tq::WOType::Crafter) {

@@ -148,6 +148,8 @@ const char* GoalKindName(GoalKind kind) {
       return "station";
     case GoalKind::Machine:
       return "machine";
+    case GoalKind::Block:
+      return "block";
   }
   return "?";
 }
