@@ -105,6 +105,11 @@ PlayResult Driver::play() {
       result.answer = useGoal();
       result.done = true;
     }
+    if (!mOptions.craft.empty() && !mOptions.use) craftAtToolkit(mCrafted);
+    if (!mOptions.place.empty()) {
+      placeItem(mOptions.place);
+      result.placed = true;
+    }
   } catch (const Stop& stop) {
     result.failure = stop.failure;
     result.step = mStep;
@@ -123,6 +128,7 @@ PlayResult Driver::play() {
   result.healthLost = mHealthLost;
   result.drownedHealth = mDrownedHealth;
   result.ended = mEnded;
+  result.crafted = mCrafted;
   if (alive()) result.feet = toMap(feetCell());
   return result;
 }

@@ -35,8 +35,9 @@ struct Inventory;
 struct Physics;
 class RegionScene;
 namespace gui {
+class CraftGrid;
 class InGameGUI;
-}
+}  // namespace gui
 }  // namespace tq
 
 namespace velmora::autoplay::detail {
@@ -252,6 +253,13 @@ class Driver {
   std::string findStone(const reach::Goal& goal);
   std::string fillMachine(const reach::Goal& goal);
 
+  // ---- craft.cpp: digging for drops, crafting and placing at the end ----
+  std::string digBlock(const reach::Goal& goal);
+  tq::EntityID looseItemNear(Vec around, const std::string& itemName) const;
+  void craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted);
+  void craftAtToolkit(std::vector<std::string>& crafted);
+  void placeItem(const std::string& itemName);
+
   // ---- the state the moves share ----
   tq::RegionScene& mScene;
   const Route& mRoute;
@@ -289,6 +297,7 @@ class Driver {
   bool mWet = false;        // the body was in water at the end of the step's move
   std::string mHeldBy;      // what held a drop above its row
   bool mEnded = false;      // the machine filled and the game's ending played
+  std::vector<std::string> mCrafted;  // the items the game made of those to craft
 };
 
 }  // namespace velmora::autoplay::detail

@@ -23,6 +23,7 @@
 #include "tq/game/gamestate.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/hotbar.h"
+#include "tq/gui/craftgrid.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/inventory.h"
 #include "tq/gui/inventoryslotted.h"
@@ -82,7 +83,7 @@ std::string Driver::useGoal() {
       case reach::GoalKind::Machine:
         return fillMachine(goal);
       case reach::GoalKind::Block:
-        throw Stop{Failure::UseRefused, feetCell(), "block goals are not used yet"};
+        return digBlock(goal);
     }
   } catch (const Stop&) {
     // A player closes a screen the use left open before going on.
@@ -395,8 +396,12 @@ std::string Driver::openStation(const reach::Goal& goal) {
   const tq::EntityID station = goalObject(goal);
   if (station == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no station stands at the goal"};
   openScreenOn(station, static_cast<int>(tq::gui::PanelMode::Crafter));
+  if (!mOptions.craft.empty()) {
+    if (!gui().mCraftGrid) throw Stop{Failure::UseRefused, feetCell(), "the station's panel shows no recipes"};
+    craftIn(*gui().mCraftGrid, mCrafted);
+  }
   closeScreen();
-  return "opened " + goal.name;
+  return "opened " + goal.name + (mCrafted.empty() ? "" : " and crafted " + std::to_string(mCrafted.size()));
 }
 
 std::string Driver::findStone(const reach::Goal& goal) {

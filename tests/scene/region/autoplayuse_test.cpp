@@ -29,6 +29,9 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/component/worldobject.h"
+#include "tq/system/events/events.h"
+#include "tq/world/blockmanager.h"
 #include "tq/world/worldobjectinfo.h"
 
 namespace tq::test {
@@ -125,8 +128,8 @@ class AutoplayUse : public PackageGameTest {
   }
 
   // The walk to beside the goal, then its use (the goal's y: its rows over
-  // the feet row).
-  PlayResult playTo(Goal goal) {
+  // the feet row), the crafting and the placing the options ask.
+  PlayResult playTo(Goal goal, PlayOptions options = {}) {
     goal.x = middle + kAlong - kWorldFrame;
     goal.y += kFeetRow;
     Route route;
@@ -137,12 +140,29 @@ class AutoplayUse : public PackageGameTest {
     walk.from = route.start;
     walk.to = route.end;
     route.steps = {walk};
-    PlayOptions options;
     options.goal = sf::Vector2i(goal.x, goal.y);
     options.use = goal;
     const PlayResult result = PlayRoute(game->scene(), route, options, [this] { game->frame(1.0f / 60.0f); });
     EXPECT_TRUE(result.reached && result.done) << DescribeResult(result, route);
     return result;
+  }
+  // Played where the player stands: no route, no goal, only the crafting or
+  // placing the options ask.
+  PlayResult playHere(PlayOptions options) {
+    Route route;
+    route.start = sf::Vector2i(static_cast<int>(std::floor(body().position.x)) - kWorldFrame, kFeetRow);
+    route.end = route.start;
+    options.goal = route.end;
+    const PlayResult result = PlayRoute(game->scene(), route, options, [this] { game->frame(1.0f / 60.0f); });
+    EXPECT_TRUE(result.reached && result.failure == velmora::autoplay::Failure::None) << DescribeResult(result, route);
+    return result;
+  }
+  int standing(const char* type) const {
+    int count = 0;
+    for (WorldObject& object : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (object.id != InvalidComponentID && object.type == GetResourceID(type)) ++count;
+    }
+    return count;
   }
 
   int middle = 0;
@@ -253,6 +273,51 @@ TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
     if (HasFailure()) return;
     row.answered(*this, result);
   }
+}
+
+// What a player makes tools with: a tree's trunk cut at its foot and its
+// wood taken up, a Workbench made at the toolkit and put down on the floor,
+// and a Hammer made at a Toolbench standing in the region.
+TEST_F(AutoplayUse, ATreeIsFelledForItsWoodAndToolsAreMadeAndPutDown) {
+  enterFlat();
+  if (HasFatalFailure()) return;
+  // A trunk four cells high standing on the flat.
+  const std::uint16_t lumber = gCore->blockManager->findBlockId("block/lumber");
+  ASSERT_NE(lumber, 0);
+  for (int dy = 0; dy < 4; ++dy) {
+    EvSetBlock set;
+    set.type = lumber;
+    set.x = static_cast<std::uint32_t>(middle + kAlong);
+    set.y = static_cast<std::uint32_t>(feet() + dy);
+    game->scene().stream(set);
+  }
+  game->runFrames(3);
+  Goal trunk;
+  trunk.kind = GoalKind::Block;
+  trunk.name = "block/lumber";
+  const PlayResult felled = playTo(trunk);
+  EXPECT_GE(carried("item/lumber"), 4) << felled.answer;
+
+  place("wo/toolbench");
+  giveToBag("item/stone_raw", 10);
+  giveToBag("item/lumber", 20);
+  Goal bench;
+  bench.kind = GoalKind::Station;
+  bench.name = "wo/toolbench";
+  PlayOptions atBench;
+  atBench.craft = {"item/hammer"};
+  const PlayResult hammer = playTo(bench, atBench);
+  EXPECT_EQ(hammer.crafted, std::vector<std::string>{"item/hammer"});
+  EXPECT_EQ(carried("item/hammer"), 1);
+
+  PlayOptions atToolkit;
+  atToolkit.craft = {"item/workbench"};
+  atToolkit.place = "item/workbench";
+  const PlayResult made = playHere(atToolkit);
+  EXPECT_EQ(made.crafted, std::vector<std::string>{"item/workbench"});
+  EXPECT_TRUE(made.placed);
+  EXPECT_EQ(standing("wo/workbench"), 1);
+  EXPECT_EQ(carried("item/workbench"), 0);
 }
 
 }  // namespace

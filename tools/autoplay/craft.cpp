@@ -1,0 +1,224 @@
+// What a player does at the end of a route besides using its goal: a block
+// dug for what it drops (a tree's trunk cut and the lumber round its foot
+// walked to, rock dug for its stone), items crafted with a shift click on
+// their recipes at an opened station or at the inventory screen's toolkit,
+// and a station from the bag put down on the floor beside the body.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <SFML/Window/Event.hpp>
+
+#include "driver.h"
+#include "tq/common/data/resourceid.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
+#include "tq/component/worldobject.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
+#include "tq/game/items/recipe.h"
+#include "tq/gui/craftgrid.h"
+#include "tq/gui/ingame/ingamegui.h"
+#include "tq/gui/inventory.h"
+#include "tq/gui/itemgrid.h"
+#include "tq/scene/region/regionscene.h"
+#include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
+#include "tq/system/input/inputaction.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
+
+namespace velmora::autoplay::detail {
+
+namespace {
+
+// How long a felled tree's wood takes to come down, and how long the loose
+// wood round it is walked after, seconds; how far from the cut it is looked
+// for, cells.
+constexpr double kFallSeconds = 1.5;
+constexpr double kGatherSeconds = 12.0;
+constexpr double kGatherColumns = 8.0;
+constexpr double kGatherRows = 6.0;
+// How long a crafted product may take to reach the bag, and a placed
+// station to stand, seconds.
+constexpr double kCraftSeconds = 1.0;
+constexpr double kPlaceSeconds = 1.0;
+
+// A tree's trunk: the wood that fells its tree (content/blocks/README.md).
+bool IsTrunk(std::uint16_t type) {
+  std::string name = tq::GetBlockInfo(type, true).name;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name.find("lumber") != std::string::npos || name.find("ironoak") != std::string::npos ||
+         name.find("mangrove") != std::string::npos;
+}
+
+}  // namespace
+
+// The block dug out with the hotbar's best tool for it; a trunk fells its
+// tree, and the loose wood lying round its foot is walked to until it is
+// taken up (the player draws in what lies near).
+std::string Driver::digBlock(const reach::Goal& goal) {
+  const sf::Vector2i cell = toWorld({goal.x, goal.y});
+  const tq::Block block = blockAt(cell);
+  if (block.type == 0) throw Stop{Failure::UseRefused, feetCell(), "the block to dig is open already"};
+  const bool trunk = IsTrunk(block.type);
+  const std::string name = tq::GetBlockInfo(block.type, true).name;
+  const int lumber = carried("item/lumber");
+  const int stone = carried("item/stone_raw");
+  dig(cell);
+  if (trunk) {
+    wait(kFallSeconds);
+    const double until = mGameClock + kGatherSeconds;
+    while (mGameClock < until) {
+      const tq::EntityID wood = looseItemNear(Vec(cell.x + 0.5, cell.y), "item/lumber");
+      if (wood == tq::InvalidID) break;
+      steerToward(tq::gCore->entitySystem->getEntity(wood).position.x);
+      tick();
+    }
+    steerKeys(0);
+    settle(0.5);
+  }
+  return "dug " + name + ": " + std::to_string(carried("item/lumber") - lumber) + " lumber, " +
+         std::to_string(carried("item/stone_raw") - stone) + " raw stone taken up";
+}
+
+// The nearest loose item of the type lying within the gathering box round
+// the point, on the body's side of any wall: what a walk along the ground
+// can reach.
+tq::EntityID Driver::looseItemNear(Vec around, const std::string& itemName) const {
+  tq::EntityID best = tq::InvalidID;
+  double nearest = 0.0;
+  for (tq::Item& item : tq::gCore->entitySystem->getComponentArray<tq::Item>()) {
+    if (item.id == tq::InvalidComponentID || item.inInventory || item.marked) continue;
+    if (tq::GetResourceName(item.itemInfoId) != itemName) continue;
+    if (!tq::gCore->entitySystem->has(item.entityId)) continue;
+    const Vec at = tq::gCore->entitySystem->getEntity(item.entityId).position;
+    if (std::fabs(at.x - around.x) > kGatherColumns || std::fabs(at.y - around.y) > kGatherRows) continue;
+    const double d = std::fabs(at.x - position().x) + std::fabs(at.y - position().y);
+    if (best == tq::InvalidID || d < nearest) {
+      nearest = d;
+      best = item.entityId;
+    }
+  }
+  return best;
+}
+
+// Each item crafted with a shift click on its recipe's cell in the open
+// craft grid (the product goes into the bag), as often as it is listed.
+void Driver::craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted) {
+  for (const std::string& item : mOptions.craft) {
+    const tq::ResourceID id = tq::GetResourceID(item);
+    const int had = carried(item);
+    int cell = -1;
+    for (int i = 0; i < static_cast<int>(grid.mCellRecipes.size()); ++i) {
+      const tq::gui::CraftGrid::CellRecipe& recipe = grid.mCellRecipes[static_cast<std::size_t>(i)];
+      if (recipe.valid && recipe.recipe != nullptr && !recipe.recipe->targetIsBlock && recipe.recipe->targetItem == id) {
+        cell = i;
+        if (recipe.craftable) break;
+      }
+    }
+    if (cell < 0) throw Stop{Failure::UseRefused, feetCell(), "no recipe for " + item + " here"};
+    if (!grid.mCellRecipes[static_cast<std::size_t>(cell)].craftable) {
+      throw Stop{Failure::UseRefused, feetCell(), "the bag lacks what " + item + " is made of"};
+    }
+    const int columns = std::max(1, grid.mColumns);
+    clickAt(grid.mGrid->getCellCentre(cell % columns, cell / columns), true);
+    waitFor([&] { return carried(item) > had; }, kCraftSeconds);
+    if (carried(item) <= had) throw Stop{Failure::UseRefused, feetCell(), item + " was clicked and not made"};
+    crafted.push_back(item);
+  }
+}
+
+// At the inventory screen's toolkit: the screen opened with the inventory
+// key, the items crafted, the screen closed.
+void Driver::craftAtToolkit(std::vector<std::string>& crafted) {
+  if (!screenOpen()) {
+    sf::Event event{};
+    event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_INVENTORY));
+    event.type = sf::Event::KeyPressed;
+    mScene.handleEvent(event);
+    tick();
+    event.type = sf::Event::KeyReleased;
+    mScene.handleEvent(event);
+    waitFor([&] { return screenOpen(); }, 1.5);
+    if (!screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not open"};
+    wait(0.6);
+  }
+  tq::gui::InGameGUI& screen = gui();
+  if (!screen.mToolkitGrid) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen shows no toolkit"};
+  craftIn(*screen.mToolkitGrid, crafted);
+  closeScreen();
+}
+
+// The item taken from the bag into a free hotbar slot (clicked up, clicked
+// down), chosen, and put down with the right button on the floor beside the
+// body, on either side, nearest first.
+void Driver::placeItem(const std::string& itemName) {
+  int slot = slotHolding(itemName);
+  if (slot < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag to place"};
+  if (slot >= hotbarSlots()) {
+    int free = -1;
+    for (int s = hotbarSlots() - 1; s >= 0 && free < 0; --s) {
+      if (slotItem(s) == tq::InvalidID) free = s;
+    }
+    if (free < 0) free = hotbarSlots() - 1;  // the last slot's item is swapped into the bag
+    const bool opened = !screenOpen();
+    if (opened) {
+      sf::Event event{};
+      event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_INVENTORY));
+      event.type = sf::Event::KeyPressed;
+      mScene.handleEvent(event);
+      tick();
+      event.type = sf::Event::KeyReleased;
+      mScene.handleEvent(event);
+      waitFor([&] { return screenOpen(); }, 1.5);
+      wait(0.6);
+    }
+    clickAt(slotPixel(slot), false);
+    clickAt(slotPixel(free), false);
+    // A swapped item left on the pointer goes back into the bag's cell.
+    if (gui().mDragging) clickAt(slotPixel(slot), false);
+    closeScreen();
+    slot = slotHolding(itemName);
+    if (slot < 0 || slot >= hotbarSlots()) {
+      throw Stop{Failure::UseRefused, feetCell(), itemName + " did not go into the hotbar"};
+    }
+  }
+  selectSlot(slot);
+  const tq::ItemInfo* info = tq::FindItemInfo(tq::GetResourceID(itemName));
+  if (info == nullptr || info->wo == tq::ResourceID()) {
+    throw Stop{Failure::UseRefused, feetCell(), itemName + " places no world object"};
+  }
+  const tq::ResourceID type = info->wo;
+  const auto standing = [&] {
+    int count = 0;
+    for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
+      if (object.id != tq::InvalidComponentID && object.type == type) ++count;
+    }
+    return count;
+  };
+  const int before = standing();
+  const sf::Vector2i feet = feetCell();
+  for (const int dx : {2, -2, 3, -3, 1, -1, 4, -4}) {
+    const sf::Vector2i cell(feet.x + dx, feet.y);
+    if (solidAt(cell) || !solidAt({cell.x, cell.y - 1})) continue;
+    pointAt(cell, {0.5, 0.3});
+    tick();
+    tick();
+    // Not where the press would use an object under the pointer instead,
+    // nor where the game offers no spot to put it.
+    if (mScene.mHoverInteractive || !mScene.mAttachTargetSet) continue;
+    // Held, as for a block, until the object stands.
+    pressButton(sf::Mouse::Right);
+    waitFor([&] { return standing() > before; }, kPlaceSeconds);
+    releaseButton();
+    pointNowhere();
+    if (standing() > before) return;
+  }
+  throw Stop{Failure::UseRefused, feetCell(), itemName + " was refused on the floor round the body"};
+}
+
+}  // namespace velmora::autoplay::detail
