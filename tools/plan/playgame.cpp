@@ -302,13 +302,7 @@ class GamePlayer {
               << "\n"
               << reach::DescribeRoute(*reached.route) << "\n";
     }
-    autoplay::PlayOptions options;
-    options.frameSeconds = kFrame;
-    options.stepSeconds = mOptions.secondsPerStep;
-    options.goal = sf::Vector2i(goal.x, goal.y);
-    options.use = goal;
-    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-    options.trace = mTrace;
+    const autoplay::PlayOptions options = GoalPlayOptions(goal, kFrame, mOptions.secondsPerStep, mTrace);
     RetakeOptions retakes;
     retakes.retakes = mOptions.retakes;
     const Played played =
