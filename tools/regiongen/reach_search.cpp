@@ -247,9 +247,11 @@ constexpr double kLineStep = 0.1;
 // feet on the ground (not on a ladder, not afloat), as the game waits for
 // the ground before it opens a chest or a station. The line is clear where
 // it passes no block of the map (an object's own cells do not stop it).
-bool UsableFrom(const Grid& grid, const Goal& goal, int x, int y) {
+// A cell whose feet rest on a block placed on the way stands too.
+bool UsableFrom(const Grid& grid, const Goal& goal, int x, int y, bool onPlaced) {
   if (goal.kind == GoalKind::Moonstone) return true;
-  if (goal.kind != GoalKind::Door && (!Supported(grid, x, y) || grid.kind(x, y) == kWater)) return false;
+  const bool stands = onPlaced || Supported(grid, x, y);
+  if (goal.kind != GoalKind::Door && (!stands || grid.kind(x, y) == kWater)) return false;
   const double x0 = x + 0.5;
   const double y0 = y + kAimHeight;
   const double x1 = goal.x + 0.5;
@@ -282,7 +284,7 @@ int UsedFrom(const Flood& flood, const Grid& grid, const Goal& goal) {
       if (x < 0 || y < 0 || x >= flood.width || y >= grid.height) continue;
       const int index = y * flood.width + x;
       if (flood.cost[static_cast<std::size_t>(index)] == Flood::kUnreached) continue;
-      if (!UsableFrom(grid, goal, x, y)) continue;
+      if (!UsableFrom(grid, goal, x, y, flood.onPlaced[static_cast<std::size_t>(index)] != 0)) continue;
       // The fewest blocks, then the least effort: a goal in reach from the
       // ground is not dug down to.
       const auto at = static_cast<std::size_t>(index);
