@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <SFML/Window/Event.hpp>
-
 #include "driver.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/inventory.h"
@@ -27,7 +25,6 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
-#include "tq/system/input/inputaction.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 
@@ -135,18 +132,7 @@ void Driver::craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted
 // At the inventory screen's toolkit: the screen opened with the inventory
 // key, the items crafted, the screen closed.
 void Driver::craftAtToolkit(std::vector<std::string>& crafted) {
-  if (!screenOpen()) {
-    sf::Event event{};
-    event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_INVENTORY));
-    event.type = sf::Event::KeyPressed;
-    mScene.handleEvent(event);
-    tick();
-    event.type = sf::Event::KeyReleased;
-    mScene.handleEvent(event);
-    waitFor([&] { return screenOpen(); }, 1.5);
-    if (!screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not open"};
-    wait(0.6);
-  }
+  openScreen();
   tq::gui::InGameGUI& screen = gui();
   if (!screen.mToolkitGrid) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen shows no toolkit"};
   craftIn(*screen.mToolkitGrid, crafted);
@@ -165,18 +151,7 @@ void Driver::placeItem(const std::string& itemName) {
       if (slotItem(s) == tq::InvalidID) free = s;
     }
     if (free < 0) free = hotbarSlots() - 1;  // the last slot's item is swapped into the bag
-    const bool opened = !screenOpen();
-    if (opened) {
-      sf::Event event{};
-      event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_INVENTORY));
-      event.type = sf::Event::KeyPressed;
-      mScene.handleEvent(event);
-      tick();
-      event.type = sf::Event::KeyReleased;
-      mScene.handleEvent(event);
-      waitFor([&] { return screenOpen(); }, 1.5);
-      wait(0.6);
-    }
+    openScreen();
     clickAt(slotPixel(slot), false);
     clickAt(slotPixel(free), false);
     // A swapped item left on the pointer goes back into the bag's cell.

@@ -241,6 +241,8 @@ class Driver {
   void waitFor(const std::function<bool()>& answered, double seconds);
   bool screenOpen() const;
   void openScreenOn(tq::EntityID object, int panelMode);
+  void pressInventoryKey();
+  void openScreen();
   void closeScreen();
   void clickAt(sf::Vector2f pixel, bool shift);
   sf::Vector2f slotPixel(int slot);

@@ -204,8 +204,7 @@ void Driver::openScreenOn(tq::EntityID object, int panelMode) {
 }
 
 // The inventory key pressed and let go, as the window gives it.
-void Driver::closeScreen() {
-  if (!screenOpen()) return;
+void Driver::pressInventoryKey() {
   sf::Event event{};
   event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_INVENTORY));
   event.type = sf::Event::KeyPressed;
@@ -213,6 +212,21 @@ void Driver::closeScreen() {
   tick();
   event.type = sf::Event::KeyReleased;
   mScene.handleEvent(event);
+}
+
+// The inventory screen opened with its key, past its opening (a click in
+// its first half second is not taken).
+void Driver::openScreen() {
+  if (screenOpen()) return;
+  pressInventoryKey();
+  waitFor([&] { return screenOpen(); }, kScreenSeconds);
+  if (!screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not open"};
+  wait(0.6);
+}
+
+void Driver::closeScreen() {
+  if (!screenOpen()) return;
+  pressInventoryKey();
   waitFor([&] { return !screenOpen(); }, kScreenSeconds);
   if (screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not close"};
   tick();

@@ -18,6 +18,7 @@
 #include "reach.h"
 #include "route.h"
 #include "scene/support/package_game.h"
+#include "scene/support/player_input.h"
 #include "scene/support/test_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/interactive.h"
@@ -115,17 +116,8 @@ class AutoplayUse : public PackageGameTest {
     }
     ADD_FAILURE() << "the bag is full";
   }
-  int carried(const char* type) {
-    int count = 0;
-    const Inventory& inventory = body().get<Inventory>();
-    for (int slot = 0; slot < inventory.size; ++slot) {
-      const EntityID id = inventory.slots[slot].item;
-      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
-      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
-      if (GetResourceName(item.itemInfoId) == type) count += item.count;
-    }
-    return count;
-  }
+  int carried(const char* type) { return CarriedCount(body().id, type); }
+
 
   // The walk to beside the goal, then its use (the goal's y: its rows over
   // the feet row), the crafting and the placing the options ask.

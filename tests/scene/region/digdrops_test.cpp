@@ -97,21 +97,8 @@ class DigDrops : public PackageGameTest {
   }
 
   // What the player carries of a kind of drop.
-  int carried(const std::string& kind) const {
-    int count = 0;
-    const Inventory& inventory = playerEntity().get<Inventory>();
-    for (int i = 0; i < inventory.size; ++i) {
-      const EntityID id = inventory.slots[i].item;
-      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
-      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
-      if (KindOf(item) == kind) count += item.count;
-    }
-    return count;
-  }
-  static std::string KindOf(const Item& item) {
-    return item.itemBaseType == static_cast<std::int32_t>(ItemBaseType::Block) ? GetBlockInfo(item.blockType, true).name
-                                                                                : GetResourceName(item.itemInfoId);
-  }
+  int carried(const std::string& kind) const { return CarriedCount(playerEntity().id, kind); }
+  static std::string KindOf(const Item& item) { return ItemKind(item); }
 
   // The loose items lying in the world now.
   std::vector<EntityID> looseItems() const {

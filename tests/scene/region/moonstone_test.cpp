@@ -12,6 +12,7 @@
 #include <string>
 
 #include "scene/support/package_game.h"
+#include "scene/support/player_input.h"
 #include "scene/support/test_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
@@ -46,19 +47,7 @@ class PlannedMoonstone : public PackageGameTest {
     PackageGameTest::TearDown();
   }
 
-  void enter(int region) {
-    game.reset();
-    CSrand(7);
-    game = std::make_unique<TestGame>();
-    GameSeed seed;
-    ASSERT_TRUE(seed.fromString(false, kSeed));
-    game->takePlannedGame(seed);
-    std::string whyNot;
-    Arrival arrival;
-    arrival.door = 0;
-    ASSERT_TRUE(game->enterRegion(region, arrival, &whyNot)) << whyNot;
-    game->runFrames(80);
-  }
+  void enter(int region) { enterPlannedRegion(kSeed, 7, region, 0); }
 
   // The region's moonstone object, or null.
   static Entity* moonstone() {
@@ -70,17 +59,7 @@ class PlannedMoonstone : public PackageGameTest {
     return nullptr;
   }
 
-  int carried(const std::string& kind) const {
-    int count = 0;
-    const Inventory& inventory = playerEntity().get<Inventory>();
-    for (int i = 0; i < inventory.size; ++i) {
-      const EntityID id = inventory.slots[i].item;
-      if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
-      const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
-      if (GetResourceName(item.itemInfoId) == kind) count += item.count;
-    }
-    return count;
-  }
+  int carried(const std::string& kind) const { return CarriedCount(playerEntity().id, kind); }
   Entity& playerEntity() const { return gCore->entitySystem->getEntity(game->scene().mEventState.mPlayerEntity); }
 };
 

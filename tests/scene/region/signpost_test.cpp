@@ -57,17 +57,8 @@ class SignpostPointer : public PackageGameTest {
 
   // The mine entered afresh from the start house's side.
   void enterTheMine() {
-    game.reset();
-    CSrand(11);
-    game = std::make_unique<TestGame>();
-    GameSeed seed;
-    ASSERT_TRUE(seed.fromString(false, kSeed));
-    game->takePlannedGame(seed);
-    std::string whyNot;
-    Arrival arrival;
-    arrival.door = 0;
-    ASSERT_TRUE(game->enterRegion(kMine, arrival, &whyNot)) << whyNot;
-    frames(80);
+    enterPlannedRegion(kSeed, 11, kMine, 0);
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(game->scene().mInCutscene);
   }
   // Frames with the camera following the player, as the window draws them.

@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "physics/support/physics_world.h"
 #include "scene/support/test_game.h"
 #include "tq/common/random/crandom.h"
+#include "tq/game/gameseed.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
@@ -51,6 +53,23 @@ class PackageGameTest : public PhysicsWorldTest {
     ASSERT_TRUE(game->enterRegion(0));
     game->runFrames(80);
     ASSERT_FALSE(game->scene().mInCutscene);
+  }
+
+  // A new game planned from the seed text as a new game plans it, the
+  // region entered by its door (the cosmetic randomness seeded first) and
+  // past the arrival's landing.
+  void enterPlannedRegion(const char* seedText, unsigned randomSeed, int region, int door) {
+    game.reset();
+    CSrand(randomSeed);
+    game = std::make_unique<TestGame>();
+    GameSeed seed;
+    ASSERT_TRUE(seed.fromString(false, seedText));
+    game->takePlannedGame(seed);
+    std::string whyNot;
+    Arrival arrival;
+    arrival.door = door;
+    ASSERT_TRUE(game->enterRegion(region, arrival, &whyNot)) << whyNot;
+    game->runFrames(80);
   }
 
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputmanager.h"
+#include "tq/world/blockmanager.h"
 
 namespace tq::test {
 
@@ -69,6 +70,27 @@ void PutInHotbar(RegionScene& scene, EntityID player, const char* type, int slot
     frames(2);
   }
   frames(10);
+}
+
+}  // namespace tq::test
+
+namespace tq::test {
+
+std::string ItemKind(const Item& item) {
+  return item.itemBaseType == static_cast<std::int32_t>(ItemBaseType::Block) ? GetBlockInfo(item.blockType, true).name
+                                                                              : GetResourceName(item.itemInfoId);
+}
+
+int CarriedCount(EntityID who, const std::string& kind) {
+  int count = 0;
+  const Inventory& inventory = gCore->entitySystem->getEntity(who).get<Inventory>();
+  for (int i = 0; i < inventory.size; ++i) {
+    const EntityID id = inventory.slots[i].item;
+    if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
+    const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
+    if (ItemKind(item) == kind) count += item.count;
+  }
+  return count;
 }
 
 }  // namespace tq::test

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include <SFML/System/Vector2.hpp>
 
@@ -13,7 +14,8 @@
 
 namespace tq {
 class RegionScene;
-}
+struct Item;
+}  // namespace tq
 
 namespace tq::test {
 
@@ -33,5 +35,11 @@ void PointAtWorld(sf::Vector2<double> world, int passes, const std::function<voi
 // many frames of the game.
 void PutInHotbar(RegionScene& scene, EntityID player, const char* type, int slot,
                  const std::function<void(int)>& frames);
+
+// What the entity carries of a kind: items by their type's name
+// ("item/lumber"), blocks by their block's ("block/soil"), stacks counted.
+int CarriedCount(EntityID who, const std::string& kind);
+// The kind CarriedCount counts an item by.
+std::string ItemKind(const Item& item);
 
 }  // namespace tq::test
