@@ -46,6 +46,7 @@ namespace {
 constexpr double kAnswerSeconds = 4.0;
 constexpr double kScreenSeconds = 1.5;
 constexpr int kClickFrames = 4;
+constexpr int kPressFrames = 6;
 // Presses on the goal before the use counts as refused.
 constexpr int kPresses = 3;
 // How long a door refused for a creature nearby is pressed again, seconds.
@@ -99,9 +100,10 @@ std::string Driver::useGoal() {
 }
 
 tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
-  // The object at the anchor; of several there (a door and the picture it
-  // hangs in front of), the one a player uses.
+  // The object of the goal's type at its anchor: another may share the cell
+  // (a gravestone before a door, the picture a door hangs in front of).
   const sf::Vector2i at = toWorld({goal.x, goal.y});
+  const tq::ResourceID type = tq::GetResourceID(goal.name);
   tq::EntityID found = tq::InvalidID;
   for (tq::WorldObject& object : tq::gCore->entitySystem->getComponentArray<tq::WorldObject>()) {
     if (object.id == tq::InvalidComponentID) continue;
@@ -109,14 +111,16 @@ tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
     if (!tq::gCore->entitySystem->has(object.entityId)) continue;
     tq::Entity& e = tq::gCore->entitySystem->getEntity(object.entityId);
     if (e.removing) continue;
-    if (e.has<tq::Interactive>()) return object.entityId;
-    if (found == tq::InvalidID) found = object.entityId;
+    if (object.type == type && (e.has<tq::Interactive>() || goal.kind == reach::GoalKind::Moonstone)) {
+      return object.entityId;
+    }
+    if (found == tq::InvalidID && e.has<tq::Interactive>()) found = object.entityId;
   }
   return found;
 }
 
 // Whether the scene's hover is on the object, or on another part of it (a
-// world object of the same anchor cell).
+// world object of its type at its anchor cell).
 bool Driver::hoverOn(tq::EntityID object) const {
   const tq::EntityID hover = mScene.mHoverEntity;
   if (hover == object) return true;
@@ -127,7 +131,7 @@ bool Driver::hoverOn(tq::EntityID object) const {
   if (!over.has<tq::WorldObject>() || !goal.has<tq::WorldObject>()) return false;
   const tq::WorldObject& a = over.get<tq::WorldObject>();
   const tq::WorldObject& b = goal.get<tq::WorldObject>();
-  return a.x == b.x && a.y == b.y;
+  return a.x == b.x && a.y == b.y && a.type == b.type;
 }
 
 tq::gui::InGameGUI& Driver::gui() const {
@@ -173,8 +177,9 @@ void Driver::rightPressOn(tq::EntityID object) {
          << " does not take it (the hover is on " << over << ")" << whyNoInput();
     throw Stop{Failure::UseRefused, feetCell(), text.str()};
   }
+  // Held for a few frames, as a player's click lasts.
   pressButton(sf::Mouse::Right);
-  tick();
+  for (int i = 0; i < kPressFrames; ++i) tick();
   releaseButton();
   tick();
   pointNowhere();
@@ -355,8 +360,9 @@ std::string Driver::useDoor(const reach::Goal& goal) {
     rightPressOn(door);
     waitFor(leaving, 1.0);
     if (leaving()) break;
+    // The game asks it of the door's place, as the door is used.
     std::string reason;
-    if (mScene.canActivate(position(), false, reason)) continue;
+    if (mScene.canActivate(tq::gCore->entitySystem->getEntity(door).position, false, reason)) continue;
     refusal = reason;
     const tq::EntityID foe = foeInReach();
     if (foe != tq::InvalidID) {
@@ -366,9 +372,19 @@ std::string Driver::useDoor(const reach::Goal& goal) {
     }
   }
   if (!leaving()) {
-    throw Stop{Failure::UseRefused, feetCell(),
-               "the door was pressed and the way out did not start" +
-                   (refusal.empty() ? whyNoInput() : " (Cannot exit. " + refusal + ")")};
+    std::string seen = refusal.empty() ? whyNoInput() : " (Cannot exit. " + refusal + ")";
+    if (refusal.empty()) {
+      // What the pointer showed over the door at the last press.
+      mScene.updateCursor();
+      seen += std::string(" (the door ") + (interactive().locked ? "locked" : "not locked") + ", leading to region " +
+              std::to_string(interactive().toRegion) + "; the pointer " +
+              (mScene.mInteractActs ? "offers Interact" : "offers no Interact") +
+              (mScene.mHoverInReach ? "" : ", out of reach") + "; " +
+              (mScene.mInCutscene ? "a cutscene runs: " + std::to_string(mScene.mCutsceneKind) : "no cutscene") +
+              ", the pending exit " + std::to_string(static_cast<int>(mScene.mPendingExit.type)) + " to region " +
+              std::to_string(mScene.mPendingExit.targetRegion) + ")";
+    }
+    throw Stop{Failure::UseRefused, feetCell(), "the door was pressed and the way out did not start" + seen};
   }
   const tq::ExitState exit = mScene.mPendingExit;
   // The iris closes, then the scene hands the exit to the game.
