@@ -241,32 +241,47 @@ namespace {
 constexpr double kAimHeight = 1.5;
 constexpr double kLineStep = 0.1;
 
-// Whether the body standing in the feet cell uses the goal as the game lets
-// it: a moonstone by touch (the range says where); a door from anywhere
-// with a clear line from the eyes to it; anything else also only with the
-// feet on the ground (not on a ladder, not afloat), as the game waits for
-// the ground before it opens a chest or a station. The line is clear where
-// it passes no block of the map (an object's own cells do not stop it).
-// A cell whose feet rest on a block placed on the way stands too.
-bool UsableFrom(const Grid& grid, const Goal& goal, int x, int y, bool onPlaced) {
-  if (goal.kind == GoalKind::Moonstone) return true;
-  const bool stands = onPlaced || Supported(grid, x, y);
-  if (goal.kind != GoalKind::Door && (!stands || grid.kind(x, y) == kWater)) return false;
-  const double x0 = x + 0.5;
-  const double y0 = y + kAimHeight;
-  const double x1 = goal.x + 0.5;
-  const double y1 = goal.y + 0.5;
+// Whether a line from the point to the middle of the target cell passes no
+// block of the map (an object's own cells do not stop it).
+bool ClearLine(const Grid& grid, double x0, double y0, int tx, int ty) {
+  const double x1 = tx + 0.5;
+  const double y1 = ty + 0.5;
   const double length = std::hypot(x1 - x0, y1 - y0);
   const int samples = std::max(1, static_cast<int>(std::ceil(length / kLineStep)));
   for (int i = 0; i <= samples; ++i) {
     const double t = static_cast<double>(i) / samples;
     const int cx = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
     const int cy = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
-    if (cx == goal.x && cy == goal.y) break;
+    if (cx == tx && cy == ty) return true;
     if (!grid.inside(cx, cy)) return false;
     if (grid.kind(cx, cy) == kSolid && grid.block(cx, cy) != 0) return false;
   }
   return true;
+}
+
+// Whether the body standing in the feet cell uses the goal as the game lets
+// it: a moonstone by touch (the range says where); a door from anywhere
+// with a clear line from the eyes to it; anything else also only with the
+// feet on the ground (not on a ladder, not afloat), as the game waits for
+// the ground before it opens a chest or a station.
+// A cell whose feet rest on a block placed on the way stands too.
+bool UsableFrom(const Grid& grid, const Goal& goal, int x, int y, bool onPlaced) {
+  if (goal.kind == GoalKind::Moonstone) return true;
+  const bool stands = onPlaced || Supported(grid, x, y);
+  if (goal.kind != GoalKind::Door && (!stands || grid.kind(x, y) == kWater)) return false;
+  // The pointer may be anywhere on the object: its anchor cell and the
+  // cells over and beside it that a door's, chest's or station's box covers.
+  const double x0 = x + 0.5;
+  const double y0 = y + kAimHeight;
+  for (int dy = 0; dy <= 2; ++dy) {
+    for (int dx = 0; dx <= 1; ++dx) {
+      const int tx = goal.x + dx;
+      const int ty = goal.y + dy;
+      const bool block = !grid.inside(tx, ty) || (grid.kind(tx, ty) == kSolid && grid.block(tx, ty) != 0);
+      if (!block && ClearLine(grid, x0, y0, tx, ty)) return true;
+    }
+  }
+  return false;
 }
 
 // The cheapest reached cell from which the goal is used; -1 for none.
