@@ -16,6 +16,7 @@
 #include "common/headlesscore.h"
 #include "gamesession.h"
 #include "gameway.h"
+#include "kitplay.h"
 #include "plan.h"
 #include "planitems.h"
 #include "playpieces.h"
@@ -43,6 +44,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLeaveFrames = 900;
 // A count of carried blocks past what any way needs.
 constexpr int kAnyNumber = 1 << 28;
+// Kitting up for one goal, at most: the tools, the blocks, and the tools
+// again where the digging changed the way.
+constexpr int kKitRounds = 4;
+// Blocks dug past the fewest a way needs, for a placing that goes wrong.
+constexpr int kSpareBlocks = 2;
+// The most blocks a player digs for one way: a tool that opens a way only
+// with blocks placed is wanted when the blocks are dug besides.
+constexpr int kBlocksAtMost = 30;
 
 // The tool set and carried blocks a way is planned with: the first set, in
 // the order the player comes by them, that wins the game, with the fewest
@@ -220,7 +229,15 @@ class GamePlayer {
 
   GamePlay& finish(GamePlay& out) {
     out.regionsEntered = static_cast<int>(mSession.entered().size());
-    out.deaths = mDeaths;
+    out.deaths = mDeaths + mKit.deaths;
+    out.retakes += mKit.retakes;
+    out.trees = mKit.trees;
+    out.lumber = mKit.lumber;
+    out.dug = mKit.dug;
+    out.stone = mKit.stone;
+    out.blocks = mKit.blocks;
+    out.crafted = mKit.crafted;
+    out.placed = mKit.placed;
     out.gameSeconds = GameSession::Seconds();
     if (mSession.started()) {
       const tq::GameProperties& p = game().properties();
@@ -239,11 +256,7 @@ class GamePlayer {
     for (const std::string& tool : mToolSets.back().tools) {
       if (Carries(scene(), tool, true)) held.push_back(tool);
     }
-    const auto known = mJudged.find(held);
-    if (known != mJudged.end()) return known->second;
-    reach::ToolSet set = reach::JudgeTools("hotbar", held, reach::GameBlockCount(), reach::GameBlocks());
-    set.label = "the hotbar's tools";
-    return mJudged.emplace(held, set).first->second;
+    return judged(held);
   }
 
   std::set<std::string> bagKeys() {
@@ -263,44 +276,111 @@ class GamePlayer {
     return keys;
   }
 
+  // The hotbar's tools judged with one more.
+  reach::ToolSet judged(std::vector<std::string> held) {
+    const auto known = mJudged.find(held);
+    if (known != mJudged.end()) return known->second;
+    reach::ToolSet set = reach::JudgeTools("hotbar", held, reach::GameBlockCount(), reach::GameBlocks());
+    set.label = "the hotbar's tools";
+    return mJudged.emplace(held, set).first->second;
+  }
+
+  // The tools a player makes for a goal the hotbar's tools do not reach:
+  // of the first of the player's tool sets that reaches it (with the blocks
+  // in the hotbar, else with blocks to be dug besides), the one tool the
+  // hotbar lacks that reaches it added alone, else all it lacks. The set's
+  // label goes to `label`; nothing when no set reaches it.
+  std::vector<std::string> wantedTools(const reach::RegionMap& map, sf::Vector2i feet, int blocks,
+                                       std::pair<double, double> breath, std::size_t live, std::string& label) {
+    const reach::ToolSet held = hotbarTools();
+    for (const int carried : {blocks, std::max(blocks, kBlocksAtMost)}) {
+      for (const reach::ToolSet& set : mToolSets) {
+        if (!CheckHere(map, feet, set, carried, {}, breath).goals[live].reached) continue;
+        std::vector<std::string> missing;
+        for (const std::string& tool : set.tools) {
+          if (std::find(held.tools.begin(), held.tools.end(), tool) == held.tools.end()) missing.push_back(tool);
+        }
+        if (missing.empty()) return {};
+        label = set.label;
+        if (missing.size() == 1) return missing;
+        for (const std::string& tool : missing) {
+          std::vector<std::string> more = held.tools;
+          more.push_back(tool);
+          if (CheckHere(map, feet, judged(more), carried, {}, breath).goals[live].reached) return {tool};
+        }
+        return missing;
+      }
+    }
+    return {};
+  }
+
+  KitContext kitContext() {
+    KitContext context;
+    context.scene = &scene();
+    context.frame = [this] { mSession.playFrame(); };
+    context.tools = [this] { return hotbarTools(); };
+    context.options.frameSeconds = kFrame;
+    context.options.stepSeconds = mOptions.secondsPerStep;
+    context.options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+    context.options.trace = mTrace;
+    context.retakes = mOptions.retakes;
+    return context;
+  }
+
   // The leg's goal reached by the check's route from where the feet stand
   // and used by the autoplayer; nothing when the game answered the use.
+  // A goal the hotbar's tools do not reach is kitted up for first (the
+  // tools gathered for and crafted), one that needs more blocks than the
+  // hotbar holds dug for, and the check run again.
   std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out) {
     const reach::Goal& planned = plannedGoal(leg);
     const std::string goalText = GoalText(planned);
-    reach::RegionMap map = reach::MapOfWorld();
-    const std::optional<std::size_t> live = LiveGoal(map, planned);
-    if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
-    const reach::Goal& goal = map.goals[*live];
-    const sf::Vector2i feet = PlayerMapCell(scene());
-    const reach::ToolSet tools = hotbarTools();
-    const int blocks = HotbarSolidBlocks(scene());
-    const std::pair<double, double> breath = PlayerBreathUsed(scene());
-    const reach::ArrivalReach here = CheckHere(map, feet, tools, blocks, {}, breath);
-    const reach::GoalReach& reached = here.goals[*live];
-    if (!reached.reached || !reached.route) {
+    for (int round = 0;; ++round) {
+      reach::RegionMap map = reach::MapOfWorld();
+      const std::optional<std::size_t> live = LiveGoal(map, planned);
+      if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
+      const reach::Goal goal = map.goals[*live];
+      const sf::Vector2i feet = PlayerMapCell(scene());
+      const reach::ToolSet tools = hotbarTools();
+      const int blocks = HotbarSolidBlocks(scene());
+      const std::pair<double, double> breath = PlayerBreathUsed(scene());
+      const reach::ArrivalReach here = CheckHere(map, feet, tools, blocks, {}, breath);
+      const reach::GoalReach& reached = here.goals[*live];
+      if (reached.reached && reached.route) return playRoute(leg, goal, *reached.route, tools, out);
+      const std::string from = "from " + std::to_string(feet.x) + "," + std::to_string(feet.y);
+      const std::string again = round > 0 ? " (after kitting up " + std::to_string(round) + " times)" : "";
       // Named by what would open it: a tool the hotbar lacks, more blocks
       // than it holds, or nothing.
-      for (const reach::ToolSet& set : mToolSets) {
-        const reach::ArrivalReach more = CheckHere(map, feet, set, blocks, {}, breath);
-        if (more.goals[*live].reached) {
-          return stopHere(goalText, "tools",
-                          "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + " the way needs " +
-                              set.label + " (the hotbar holds " + HotbarToolsText(tools) + ")");
-        }
+      std::string label;
+      const std::vector<std::string> wanted = wantedTools(map, feet, blocks, breath, *live, label);
+      if (!wanted.empty()) {
+        const std::string need = from + " the way needs " + label + " (the hotbar holds " + HotbarToolsText(tools) + ")";
+        if (round >= kKitRounds) return stopHere(goalText, "tools", need + again);
+        const KitContext context = kitContext();
+        const std::string failed = KitUp(context, wanted, mKit);
+        if (!failed.empty()) return stopHere(goalText, "tools", need + "; kitting up: " + failed + again);
+        continue;
       }
       reach::Movement movement = reach::PlayerMovement();
       movement.carried = blocks;
       const reach::ArrivalReach explained = reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, true);
       const reach::GoalReach& why = explained.goals[*live];
-      return stopHere(goalText, why.blocks > blocks ? "blocks" : "no way",
-                      "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + ": " + why.shutBy +
-                          " (solid blocks in the hotbar: " + std::to_string(blocks) + ")");
+      const std::string shut = from + ": " + why.shutBy + " (solid blocks in the hotbar: " + std::to_string(blocks) + ")";
+      if (why.blocks <= blocks) return stopHere(goalText, "no way", shut + again);
+      if (round >= kKitRounds) return stopHere(goalText, "blocks", shut + again);
+      const KitContext context = kitContext();
+      const std::string failed = GatherBlocks(context, why.blocks + kSpareBlocks, mKit);
+      if (!failed.empty()) return stopHere(goalText, "blocks", shut + "; digging for blocks: " + failed + again);
     }
+  }
+
+  std::optional<GameStop> playRoute(const WayLeg& leg, const reach::Goal& goal, const reach::Route& route,
+                                    const reach::ToolSet& tools, GamePlay& out) {
+    const std::string goalText = GoalText(plannedGoal(leg));
     if (mTrace != nullptr) {
-      *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << feet.x << "," << feet.y
-              << "\n"
-              << reach::DescribeRoute(*reached.route) << "\n";
+      *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << route.start.x << ","
+              << route.start.y << "\n"
+              << reach::DescribeRoute(route) << "\n";
     }
     autoplay::PlayOptions options;
     options.frameSeconds = kFrame;
@@ -312,7 +392,7 @@ class GamePlayer {
     RetakeOptions retakes;
     retakes.retakes = mOptions.retakes;
     const Played played =
-        PlayWithRetakes(scene(), tools, *reached.route, goal, options, retakes, [this] { mSession.playFrame(); });
+        PlayWithRetakes(scene(), tools, route, goal, options, retakes, [this] { mSession.playFrame(); });
     out.retakes += played.retakes;
     mDeaths += played.deaths + (played.result.failure == autoplay::Failure::Killed ? 1 : 0);
     if (played.result.done) return std::nullopt;
@@ -353,6 +433,7 @@ class GamePlayer {
   std::map<std::vector<std::string>, reach::ToolSet> mJudged;
   int mStart = -1;
   int mDeaths = 0;
+  KitTally mKit;
 };
 
 // The reach sweep's regions of each game.
@@ -375,6 +456,12 @@ std::map<int, std::vector<RegionReach>> ReachOfGames(const PlayGameOptions& opti
   return games;
 }
 
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
+}
+
 }  // namespace
 
 std::string EncodeGamePlay(const GamePlay& play) {
@@ -383,6 +470,8 @@ std::string EncodeGamePlay(const GamePlay& play) {
       << "\t" << play.moonstones << "\t" << play.deaths << "\t" << play.retakes << "\t" << play.goalsDone << "\t"
       << std::setprecision(8) << play.gameSeconds << "\t" << (play.continued ? 1 : 0) << "\t" << Flat(play.error)
       << "\n";
+  out << "K\t" << play.trees << "\t" << play.lumber << "\t" << play.dug << "\t" << play.stone << "\t" << play.blocks
+      << "\t" << Flat(Joined(play.crafted, ",")) << "\t" << Flat(Joined(play.placed, ",")) << "\n";
   for (const GameStop& stop : play.stops) {
     out << "S\t" << stop.region << "\t" << stop.type << "\t" << Flat(stop.goal) << "\t" << Flat(stop.cause) << "\t"
         << Flat(stop.detail) << "\n";
@@ -411,6 +500,14 @@ bool DecodeGamePlay(const std::string& text, GamePlay& play) {
         play.continued = f[10] == "1";
         play.error = f[11];
         head = true;
+      } else if (f.size() == 8 && f[0] == "K" && head) {
+        play.trees = std::stoi(f[1]);
+        play.lumber = std::stoi(f[2]);
+        play.dug = std::stoi(f[3]);
+        play.stone = std::stoi(f[4]);
+        play.blocks = std::stoi(f[5]);
+        play.crafted = f[6].empty() ? std::vector<std::string>() : Split(f[6], ',');
+        play.placed = f[7].empty() ? std::vector<std::string>() : Split(f[7], ',');
       } else if (f.size() == 6 && f[0] == "S" && head) {
         play.stops.push_back({std::stoi(f[1]), f[2], f[3], f[4], f[5]});
       } else {
@@ -482,16 +579,24 @@ std::string PlayGameTable(const PlayGameResult& result) {
   std::ostringstream out;
   out << "Whole games played through the game by the autoplayer, each goal done as a player does it\n\n";
   out << "| game | won | regions entered | moonstones | deaths | game minutes | goals done | retakes | quit and "
-         "continued |\n|---|---|---|---|---|---|---|---|---|\n";
+         "continued | lumber cut | stone dug | crafted | placed |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   int won = 0;
   std::map<std::string, int> causes;
   std::ostringstream stops;
   std::ostringstream ways;
+  std::ostringstream kits;
   for (const GamePlay& play : result.games) {
     out << "| " << play.game << " | " << (play.won ? "won" : "no") << " | " << play.regionsEntered << " | "
         << play.moonstones << " | " << play.deaths << " | " << std::fixed << std::setprecision(1)
         << play.gameSeconds / 60.0 << " | " << play.goalsDone << " | " << play.retakes << " | "
-        << (play.continued ? "yes" : "no") << " |\n";
+        << (play.continued ? "yes" : "no") << " | " << play.lumber << " | " << play.stone << " | "
+        << play.crafted.size() << " | " << play.placed.size() << " |\n";
+    if (play.trees + play.dug > 0 || !play.crafted.empty() || !play.placed.empty()) {
+      kits << "game " << play.game << ": " << play.trees << " trunks cut for " << play.lumber << " lumber, "
+           << play.dug << " cells dug for " << play.stone << " raw stone and " << play.blocks << " blocks; crafted "
+           << (play.crafted.empty() ? "nothing" : Joined(play.crafted, ", ")) << "; placed "
+           << (play.placed.empty() ? "nothing" : Joined(play.placed, ", ")) << "\n";
+    }
     if (play.won) ++won;
     if (!play.error.empty()) {
       ++causes["not played"];
@@ -509,6 +614,8 @@ std::string PlayGameTable(const PlayGameResult& result) {
   if (causes.empty()) out << "  none\n";
   for (const auto& [cause, n] : causes) out << "  " << n << "  " << cause << "\n";
   out << "\nEvery stop\n\n" << (stops.str().empty() ? std::string("none\n") : stops.str());
+  out << "\nWhat each game gathered, crafted and put down to kit up\n\n"
+      << (kits.str().empty() ? std::string("none\n") : kits.str());
   out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
   out << "\nThe way planned for each game (the tool set and carried blocks it was planned with, then its goals)\n\n"
       << ways.str();

@@ -159,7 +159,9 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
       if (newRefusal) refused.push_back(*failed);
       if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
     }
-    const reach::RegionMap now = reach::MapOfWorld();
+    reach::RegionMap now = reach::MapOfWorld();
+    // A block to dig is no goal of the live map's own: it is added again.
+    if (goal.kind == reach::GoalKind::Block) now.goals.push_back(goal);
     const reach::ToolSet carried = CarriedTools(scene, tools);
     // A body held on a block's lip stands in a cell the check has as air:
     // the way on starts from the block's top beside it, a step away. Feet on
