@@ -229,6 +229,35 @@ TEST_F(ReachTest, AMoonstoneIsReachedOnlyWhereTheBodyTouchesIt) {
   EXPECT_TRUE(end.y >= 0 && end.y <= 3) << end.y;
 }
 
+// A chest is opened only with the feet on the ground (a placed block's top
+// among it) and a clear line from the eyes to it: not from a ladder beside
+// its ledge, and not from under the block it stands on; a door opens from
+// the ladder too.
+TEST_F(ReachTest, AGoalIsUsedOnlyWhereTheGameLetsAPlayerUseIt) {
+  // A bedrock room; a ladder up the wall beside a ledge of bedrock two
+  // cells wide whose top holds the goal, under a ceiling too low to stand
+  // on the ledge.
+  const auto room = [](GoalKind kind) {
+    MapBuilder built(30, 20, kBedrock);
+    built.paint(1, 2, 28, 12, kAir).paint(10, 2, 10, 9, kLadder).paint(11, 2, 12, 6, kBedrock);
+    built.paint(11, 9, 28, 12, kBedrock);
+    Goal goal;
+    goal.kind = kind;
+    goal.name = "wo/fixture";
+    goal.x = 11;
+    goal.y = 7;
+    built.map.goals.push_back(goal);
+    return built.map;
+  };
+  const ArrivalReach chest = from(room(GoalKind::KeyChest), {4, 2}, kit);
+  EXPECT_FALSE(chest.goals[0].reached) << "opened from the ladder";
+  // Placed blocks build a pillar beside the ladder to stand on.
+  const ArrivalReach built = from(room(GoalKind::KeyChest), {4, 2}, kit, 8);
+  EXPECT_TRUE(built.goals[0].reached) << "not from a pillar of placed blocks";
+  const ArrivalReach door = from(room(GoalKind::Door), {4, 2}, kit);
+  EXPECT_TRUE(door.goals[0].reached) << "a door is used from the ladder";
+}
+
 RegionMap LadderShaft(int gap) {
   const int floor = 11 + gap;  // the passage's standing row
   MapBuilder built(30, 40, kBedrock);

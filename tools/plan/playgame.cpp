@@ -382,13 +382,7 @@ class GamePlayer {
               << route.start.y << "\n"
               << reach::DescribeRoute(route) << "\n";
     }
-    autoplay::PlayOptions options;
-    options.frameSeconds = kFrame;
-    options.stepSeconds = mOptions.secondsPerStep;
-    options.goal = sf::Vector2i(goal.x, goal.y);
-    options.use = goal;
-    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-    options.trace = mTrace;
+    const autoplay::PlayOptions options = GoalPlayOptions(goal, kFrame, mOptions.secondsPerStep, mTrace);
     RetakeOptions retakes;
     retakes.retakes = mOptions.retakes;
     const Played played =

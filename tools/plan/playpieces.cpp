@@ -34,6 +34,18 @@ std::string GoalText(const reach::Goal& goal) {
   return out.str();
 }
 
+std::string DescribeWithStops(const reach::Route& route) {
+  std::ostringstream out;
+  out << reach::DescribeRoute(route);
+  for (std::size_t i = 0; i < route.steps.size(); ++i) {
+    if (route.steps[i].via.empty()) continue;
+    out << "step " << i << " walks by";
+    for (const sf::Vector2i& c : route.steps[i].via) out << " " << c.x << "," << c.y;
+    out << "\n";
+  }
+  return out.str();
+}
+
 std::string FailureKind(const std::string& failure) {
   // "step N (what) at X,Y: cause: detail", or "step -1 at X,Y: ..." for
   // what happened before a play's first step.
@@ -122,6 +134,18 @@ std::optional<std::pair<sf::Vector2i, sf::Vector2i>> FailedMove(const reach::Rou
   return std::nullopt;
 }
 
+autoplay::PlayOptions GoalPlayOptions(const reach::Goal& goal, float frameSeconds, double stepSeconds,
+                                      std::ostream* trace) {
+  autoplay::PlayOptions options;
+  options.frameSeconds = frameSeconds;
+  options.stepSeconds = stepSeconds;
+  options.goal = sf::Vector2i(goal.x, goal.y);
+  options.use = goal;
+  options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
+  options.trace = trace;
+  return options;
+}
+
 Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, const reach::Route& claimed,
                        const reach::Goal& goal, const autoplay::PlayOptions& options, const RetakeOptions& retakes,
                        const std::function<void()>& frame) {
@@ -134,7 +158,10 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
     played.result = autoplay::PlayRoute(scene, played.route, options, frame);
     seconds += played.result.gameSeconds;
     played.drownedHealth += played.result.drownedHealth;
-    if (played.result.reached || played.result.done) break;
+    // With a goal to use, only the game's answer ends the play: a death or a
+    // stall at the goal is taken up again as one on the way is (a use the
+    // game refused ends it below).
+    if (played.result.done || (played.result.reached && !options.use)) break;
     const std::string missed = autoplay::DescribeResult(played.result, played.route);
     if (played.firstMiss.empty()) played.firstMiss = missed;
     const autoplay::Failure failure = played.result.failure;
@@ -195,7 +222,7 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
     }
     if (options.trace != nullptr) {
       *options.trace << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
-                     << reach::DescribeRoute(*onward) << "\n";
+                     << DescribeWithStops(*onward) << "\n";
     }
     played.route = *onward;
   }

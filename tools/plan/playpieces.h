@@ -32,6 +32,9 @@ std::string Flat(std::string text);
 // "door 3 wo/door_cave at 40,77", "moonstone wo/moonstone_pale at 12,30".
 std::string GoalText(const reach::Goal& goal);
 
+// The route's steps, then the stops each walk makes on its way.
+std::string DescribeWithStops(const reach::Route& route);
+
 // The cause of an autoplayer's failure text without its step, cell and
 // numbers: "stuck", "jump too low", "dig refused" (the text reads "step N
 // (...) at X,Y: cause: what was seen").
@@ -69,6 +72,12 @@ reach::ToolSet CarriedTools(const tq::RegionScene& scene, const reach::ToolSet& 
 std::optional<std::pair<sf::Vector2i, sf::Vector2i>> FailedMove(const reach::Route& route,
                                                                 const autoplay::PlayResult& result);
 
+// The autoplayer's options for a route to the goal and the goal's use in the
+// region scene (whose world frames the map), a game frame of `frameSeconds`
+// a call, each step given `stepSeconds`, with a line a frame into `trace`.
+autoplay::PlayOptions GoalPlayOptions(const reach::Goal& goal, float frameSeconds, double stepSeconds,
+                                      std::ostream* trace);
+
 // A route played, taken up again where it went wrong.
 struct Played {
   autoplay::PlayResult result;  // of the last play, its game seconds those of all of them
@@ -98,7 +107,8 @@ struct RetakeOptions {
 // goal is played on. A retake from a cell an earlier play began at with no
 // new move refused, a check that finds no way on, a use the game refused and
 // the retakes spent end it. A player killed respawns as a player does
-// (autoplay::Respawn) and goes on from where the new body stands.
+// (autoplay::Respawn) and goes on from where the new body stands, at the
+// goal's use as anywhere on the way.
 Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, const reach::Route& claimed,
                        const reach::Goal& goal, const autoplay::PlayOptions& options, const RetakeOptions& retakes,
                        const std::function<void()>& frame);

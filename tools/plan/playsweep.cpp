@@ -16,21 +16,17 @@
 #include "game/support/game_region.h"
 #include "plan.h"
 #include "planitems.h"
+#include "playpieces.h"
 #include "reach.h"
 #include "route.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
-#include "tq/component/breather.h"
-#include "tq/component/health.h"
-#include "tq/component/inventory.h"
-#include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/controllers/aipath.h"
 #include "tq/controllers/animalcontroller.h"
 #include "tq/game/game.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldgenerator.h"
-#include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/scene/region/regionscene.h"
@@ -58,112 +54,6 @@ std::vector<std::string> GameSeedArguments(const PlaySweepOptions& options, std:
   return {std::to_string(number), options.mode, std::to_string(options.character)};
 }
 
-// Tabs and line breaks would break the child's answer.
-std::string Flat(std::string text) {
-  std::replace(text.begin(), text.end(), '\t', ' ');
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
-}
-
-std::string GoalText(const reach::Goal& goal) {
-  std::ostringstream out;
-  out << reach::GoalKindName(goal.kind);
-  if (goal.kind == reach::GoalKind::Door) out << " " << goal.door;
-  out << " " << goal.name << " at " << goal.x << "," << goal.y;
-  return out.str();
-}
-
-// The cause of a failure, without its step, cell and numbers: "stuck",
-// "jump too low", "dig refused" (the autoplayer's text reads "step N (...)
-// at X,Y: cause: what was seen").
-std::string FailureKind(const std::string& failure) {
-  // "step N (what) at X,Y: cause: detail", or "step -1 at X,Y: ..." for
-  // what happened before a play's first step.
-  std::size_t at = failure.find(") at ");
-  if (at == std::string::npos) at = failure.find(" at ");
-  const std::size_t colon = at == std::string::npos ? std::string::npos : failure.find(": ", at);
-  if (colon == std::string::npos) return failure.substr(0, failure.find(':'));
-  const std::size_t end = failure.find(':', colon + 2);
-  return failure.substr(colon + 2, end == std::string::npos ? std::string::npos : end - colon - 2);
-}
-
-// The check on the live world's map from the feet cell, with the tools and
-// so many blocks to place.
-reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
-                              int carried = 0,
-                              const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused = {},
-                              std::pair<double, double> breathUsed = {}) {
-  reach::Movement movement = reach::PlayerMovement();
-  movement.carried = carried;
-  movement.refusedMoves = refused;
-  movement.breathUsed = breathUsed.first;
-  movement.drowningUsed = breathUsed.second;
-  return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
-}
-
-// The player's feet cell in the world.
-sf::Vector2i PlayerFeetCell(const tq::RegionScene& scene) {
-  const tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
-  return {static_cast<int>(std::floor(player.position.x)), static_cast<int>(std::floor(player.position.y + 0.05))};
-}
-
-// The move of a route that a play went wrong in, from a feet cell to a
-// feet cell as the check makes it: the one-column move of a long walk that
-// the feet stood at the start of, else the step's own.
-std::optional<std::pair<sf::Vector2i, sf::Vector2i>> FailedMove(const reach::Route& route,
-                                                                const autoplay::PlayResult& result) {
-  if (result.step < 0 || result.step >= static_cast<int>(route.steps.size())) return std::nullopt;
-  const reach::RouteStep& step = route.steps[static_cast<std::size_t>(result.step)];
-  if (step.via.empty()) return std::make_pair(step.from, step.to);
-  const std::vector<sf::Vector2i> cells = step.feetCells();
-  for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
-    if (cells[i].x == result.feet.x) return std::make_pair(cells[i], cells[i + 1]);
-  }
-  return std::nullopt;
-}
-
-// The solid blocks in the player's hotbar: what the dig so far has put
-// there, and what a player who fell short builds back up with.
-int HotbarSolidBlocks(const tq::RegionScene& scene) {
-  tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  tq::Entity& player = entities.getEntity(scene.mEventState.mPlayerEntity);
-  if (!player.has<tq::Inventory>()) return 0;
-  const tq::Inventory& inventory = player.get<tq::Inventory>();
-  int blocks = 0;
-  for (int slot = 0; slot < std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8); ++slot) {
-    const tq::EntityID id = inventory.slots[slot].item;
-    if (id == tq::InvalidID || !entities.has(id)) continue;
-    const tq::Item& item = entities.getEntity(id).get<tq::Item>();
-    if (item.itemBaseType != static_cast<std::int32_t>(tq::ItemBaseType::Block) || item.isWall) continue;
-    if (tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL) blocks += std::max(0, item.count);
-  }
-  return blocks;
-}
-
-// The player's breath and health as the lung's seconds spent.
-std::pair<double, double> PlayerBreathUsed(const tq::RegionScene& scene) {
-  tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
-  if (!player.has<tq::Breather>() || !player.has<tq::Health>()) return {};
-  const tq::Breather& lung = player.get<tq::Breather>();
-  return BreathUsed(lung.breath, lung.drownTimer, player.get<tq::Health>().health);
-}
-
-// Whether the player carries an item of the type: anywhere, or in the
-// hotbar, where the autoplayer takes its tools from.
-bool Carries(const tq::RegionScene& scene, const std::string& type, bool inHotbar = false) {
-  tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  const tq::Inventory& inventory = entities.getEntity(scene.mEventState.mPlayerEntity).get<tq::Inventory>();
-  const tq::ResourceID id = tq::GetResourceID(type);
-  const int slots = inHotbar ? std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8) : inventory.size;
-  for (int i = 0; i < slots; ++i) {
-    const tq::EntityID item = inventory.slots[i].item;
-    if (item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The tools a player has made by now, into the inventory as a pickup puts
 // them (the kit's own are there already).
 void GiveTools(const tq::RegionScene& scene, const std::vector<std::string>& tools) {
@@ -180,19 +70,6 @@ void GiveTools(const tq::RegionScene& scene, const std::vector<std::string>& too
       entities.removeEntity(item, 0);
     }
   }
-}
-
-// The set's tools the player still has in the hotbar, judged again where
-// some went: worn out, or taken by a death (into its stash, or destroyed).
-reach::ToolSet CarriedTools(const tq::RegionScene& scene, const reach::ToolSet& set) {
-  std::vector<std::string> kept;
-  for (const std::string& tool : set.tools) {
-    if (Carries(scene, tool, true)) kept.push_back(tool);
-  }
-  if (kept.size() == set.tools.size()) return set;
-  reach::ToolSet judged = reach::JudgeTools(set.name, kept, reach::GameBlockCount(), reach::GameBlocks());
-  judged.label = set.label + " less the tools gone";
-  return judged;
 }
 
 // No creature made from now on, and none of those the region made.
@@ -290,19 +167,6 @@ std::string DrawRoute(const reach::RegionMap& map, const reach::Route& route, sf
       out << "     " << box.name << " " << box.left << "," << box.bottom << " to " << box.right << "," << box.top
           << "\n";
     }
-  }
-  return out.str();
-}
-
-// The route's steps, then the stops each walk makes on its way.
-std::string DescribeWithStops(const reach::Route& route) {
-  std::ostringstream out;
-  out << reach::DescribeRoute(route);
-  for (std::size_t i = 0; i < route.steps.size(); ++i) {
-    if (route.steps[i].via.empty()) continue;
-    out << "step " << i << " walks by";
-    for (const sf::Vector2i& c : route.steps[i].via) out << " " << c.x << "," << c.y;
-    out << "\n";
   }
   return out.str();
 }
@@ -464,105 +328,23 @@ class RegionPlayer {
     std::vector<std::pair<int, reach::Route>> routes;  // by goal index
   };
 
-  // One claimed route played; where a play goes wrong and the body lives on
-  // unburied, the check runs again on the world as it now is, from where the
-  // feet ended, with the solid blocks in the hotbar to place and without
-  // the moves that went wrong so far, and its route to the same goal is
-  // played on, at most mOptions.retakes times. A retake from a cell an
-  // earlier play began at, with no new move refused, makes no progress and
-  // ends it; so does a check that finds no way on. A player killed respawns
-  // as a player does (the respawn page's choice) and the check runs from
-  // where the new body stands, with the tools it still carries.
-  struct Played {
-    autoplay::PlayResult result;
-    reach::Route route;  // the last route played
-    int retakes = 0;
-    std::string firstMiss;
-    float drownedHealth = 0.0f;  // over all the plays
-    int deaths = 0;
-  };
+  // One claimed route played, taken up again where it goes wrong, at most
+  // mOptions.retakes times; with a trace, the map round where each play went
+  // wrong as the check then has it.
   Played playWithRetakes(const Claims& claims, const reach::Route& claimed, const reach::Goal& goal,
                          std::ostream* trace) {
-    autoplay::PlayOptions options;
-    options.frameSeconds = kFrame;
-    options.stepSeconds = mOptions.secondsPerStep;
-    options.goal = sf::Vector2i(goal.x, goal.y);
-    options.use = goal;
-    options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-    options.trace = trace;
-    tq::RegionScene& scene = mRegions->scene();
-    Played played;
-    played.route = claimed;
-    std::vector<sf::Vector2i> begun{claimed.start};
-    std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refused;
-    double seconds = 0.0;  // game time over all the plays
-    while (true) {
-      played.result = autoplay::PlayRoute(scene, played.route, options,
-                                          [&scene] { PlayFrame(scene, true); });
-      seconds += played.result.gameSeconds;
-      played.drownedHealth += played.result.drownedHealth;
-      if (played.result.done) break;
-      const std::string missed = autoplay::DescribeResult(played.result, played.route);
-      if (played.firstMiss.empty()) played.firstMiss = missed;
-      if (played.retakes >= mOptions.retakes || played.result.failure == autoplay::Failure::Buried) break;
-      const bool killed = played.result.failure == autoplay::Failure::Killed;
-      sf::Vector2i at = played.result.feet;
-      if (killed) {
-        std::string why;
-        if (!autoplay::Respawn(scene, [&scene] { PlayFrame(scene, true); }, kFrame, why)) {
-          played.result.detail += "; " + why;
-          break;
-        }
-        ++played.deaths;
-        at = PlayerCell();
-      } else {
-        // A player goes another way than the move that went wrong; from
-        // where a play began already, only when that move is a new one.
-        const auto failed = FailedMove(played.route, played.result);
-        const bool newRefusal = failed && std::find(refused.begin(), refused.end(), *failed) == refused.end();
-        if (newRefusal) refused.push_back(*failed);
-        if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
-      }
-      const reach::RegionMap now = reach::MapOfWorld();
-      const reach::ToolSet tools = CarriedTools(scene, claims.tools);
-      // A body held on a block's lip stands in a cell the check has as air:
-      // the way on starts from the block's top beside it, a step away. Feet
-      // on an object's top a hair under a row's edge are counted in the
-      // object's cells: the way on starts a row up.
-      std::optional<reach::Route> onward;
-      const int carried = HotbarSolidBlocks(scene);
-      const std::pair<double, double> breathUsed = PlayerBreathUsed(scene);
-      for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
-        const reach::ArrivalReach again = CheckHere(now, at + off, tools, carried, refused, breathUsed);
-        for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
-          const reach::Goal& same = now.goals[g];
-          if (same.kind == goal.kind && same.x == goal.x && same.y == goal.y && again.goals[g].reached) {
-            onward = again.goals[g].route;
-          }
-        }
-        if (onward) break;
-      }
-      if (!onward) {
-        played.result.detail += "; from " + std::to_string(at.x) + "," + std::to_string(at.y) +
-                                " the check finds no way on";
-        break;
-      }
-      ++played.retakes;
-      begun.push_back(at);
-      if (trace != nullptr) {
-        const int step = played.result.step;
-        const bool named = step >= 0 && step < static_cast<int>(played.route.steps.size());
-        const sf::Vector2i centre = named ? played.route.steps[static_cast<std::size_t>(step)].to : at;
-        *trace << MapsRound("the map round where the play went wrong, as the check has it now", now, played.route,
-                            centre)
-               << "\n"
-               << "taken up again from " << at.x << "," << at.y << " after: " << missed << "\n"
-               << DescribeWithStops(*onward) << "\n";
-      }
-      played.route = *onward;
+    const autoplay::PlayOptions options = GoalPlayOptions(goal, kFrame, mOptions.secondsPerStep, trace);
+    RetakeOptions retakes;
+    retakes.retakes = mOptions.retakes;
+    if (trace != nullptr) {
+      retakes.retaken = [trace](const reach::RegionMap& now, const reach::Route& failed, sf::Vector2i at,
+                                const std::string&, const reach::Route&) {
+        *trace << MapsRound("the map round where the play went wrong, as the check has it now", now, failed, at)
+               << "\n";
+      };
     }
-    played.result.gameSeconds = seconds;
-    return played;
+    tq::RegionScene& scene = mRegions->scene();
+    return PlayWithRetakes(scene, claims.tools, claimed, goal, options, retakes, [&scene] { PlayFrame(scene, true); });
   }
 
   const tq::Region* setUp(std::uint32_t game, int region, std::string& error) {
@@ -592,7 +374,7 @@ class RegionPlayer {
     Claims claims;
     claims.map = reach::MapOfWorld();
     claims.tools = tools;
-    const reach::ArrivalReach reach = CheckHere(claims.map, PlayerCell(), tools);
+    const reach::ArrivalReach reach = CheckHere(claims.map, PlayerMapCell(mRegions->scene()), tools);
     for (std::size_t g = 0; g < reach.goals.size() && g < claims.map.goals.size(); ++g) {
       const reach::Goal& goal = claims.map.goals[g];
       if (mOptions.startOnly && goal.kind != reach::GoalKind::Door) continue;
@@ -665,11 +447,6 @@ class RegionPlayer {
     GiveTools(scene, tools.tools);
     for (int i = 0; i < 10; ++i) PlayFrame(scene);
     return true;
-  }
-
-  sf::Vector2i PlayerCell() {
-    const sf::Vector2i world = PlayerFeetCell(mRegions->scene());
-    return {world.x - tq::kWorldFrame, world.y - tq::kWorldFrame};
   }
 
   const PlaySweepOptions& mOptions;

@@ -155,6 +155,15 @@ struct Move {
 inline constexpr std::uint8_t kHeadDug = 1;
 inline constexpr std::uint8_t kStraightUp = 2;
 
+inline bool EmptyKind(std::uint8_t kind) { return kind == kAir || kind == kWater || kind == kWeb; }
+// Standing: on anything but air, or in a slope; inside a ladder is
+// climbing, not standing on it.
+inline bool Supported(const Grid& grid, int x, int y) {
+  const std::uint8_t here = grid.kind(x, y);
+  const std::uint8_t below = grid.kind(x, y - 1);
+  return here == kSlope || (!EmptyKind(below) && !(below == kLadder && here == kLadder));
+}
+
 class Flooder {
  public:
   Flooder(const Grid& grid, const FloodOptions& options);
@@ -209,14 +218,8 @@ class Flooder {
     if (mGrid.kind(x, y) == kSlope && !passable(x, y + mMove.bodyHeight, false, dig)) return false;
     return true;
   }
-  static bool emptyKind(std::uint8_t kind) { return kind == kAir || kind == kWater || kind == kWeb; }
-  // Standing: on anything but air, or in a slope; inside a ladder is
-  // climbing, not standing on it.
-  bool supported(int x, int y) const {
-    const std::uint8_t here = mGrid.kind(x, y);
-    const std::uint8_t below = mGrid.kind(x, y - 1);
-    return here == kSlope || (!emptyKind(below) && !(below == kLadder && here == kLadder));
-  }
+  static bool emptyKind(std::uint8_t kind) { return EmptyKind(kind); }
+  bool supported(int x, int y) const { return Supported(mGrid, x, y); }
   // Whether a walk takes the body a row up beside it: the game's step-up
   // lifts a walking body only onto a full block (not a platform, an
   // object's top or a slope's edge) and only from a floor of blocks (not

@@ -236,8 +236,41 @@ int Flooder::digsInto(int x, int y, int from, const Move& move) const {
 
 namespace {
 
+// Where the player's eyes are, over the feet (the game aims interactions
+// from there), and how finely a line is walked, cells.
+constexpr double kAimHeight = 1.5;
+constexpr double kLineStep = 0.1;
+
+// Whether the body standing in the feet cell uses the goal as the game lets
+// it: a moonstone by touch (the range says where); a door from anywhere
+// with a clear line from the eyes to it; anything else also only with the
+// feet on the ground (not on a ladder, not afloat), as the game waits for
+// the ground before it opens a chest or a station. The line is clear where
+// it passes no block of the map (an object's own cells do not stop it).
+// A cell whose feet rest on a block placed on the way stands too.
+bool UsableFrom(const Grid& grid, const Goal& goal, int x, int y, bool onPlaced) {
+  if (goal.kind == GoalKind::Moonstone) return true;
+  const bool stands = onPlaced || Supported(grid, x, y);
+  if (goal.kind != GoalKind::Door && (!stands || grid.kind(x, y) == kWater)) return false;
+  const double x0 = x + 0.5;
+  const double y0 = y + kAimHeight;
+  const double x1 = goal.x + 0.5;
+  const double y1 = goal.y + 0.5;
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  const int samples = std::max(1, static_cast<int>(std::ceil(length / kLineStep)));
+  for (int i = 0; i <= samples; ++i) {
+    const double t = static_cast<double>(i) / samples;
+    const int cx = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
+    const int cy = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
+    if (cx == goal.x && cy == goal.y) break;
+    if (!grid.inside(cx, cy)) return false;
+    if (grid.kind(cx, cy) == kSolid && grid.block(cx, cy) != 0) return false;
+  }
+  return true;
+}
+
 // The cheapest reached cell from which the goal is used; -1 for none.
-int UsedFrom(const Flood& flood, int height, const Goal& goal) {
+int UsedFrom(const Flood& flood, const Grid& grid, const Goal& goal) {
   int best = -1;
   // A moonstone is found by touch: the body standing in the cells round it
   // that reach into its sensor (two cells by two round the stone, a column
@@ -248,9 +281,10 @@ int UsedFrom(const Flood& flood, int height, const Goal& goal) {
   const int above = touch ? 0 : kUseRows;
   for (int y = goal.y - below; y <= goal.y + above; ++y) {
     for (int x = goal.x - columns; x <= goal.x + columns; ++x) {
-      if (x < 0 || y < 0 || x >= flood.width || y >= height) continue;
+      if (x < 0 || y < 0 || x >= flood.width || y >= grid.height) continue;
       const int index = y * flood.width + x;
       if (flood.cost[static_cast<std::size_t>(index)] == Flood::kUnreached) continue;
+      if (!UsableFrom(grid, goal, x, y, flood.onPlaced[static_cast<std::size_t>(index)] != 0)) continue;
       // The fewest blocks, then the least effort: a goal in reach from the
       // ground is not dug down to.
       const auto at = static_cast<std::size_t>(index);
@@ -354,7 +388,7 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
   for (std::size_t i = 0; i < map.goals.size(); ++i) {
     const Goal& goal = map.goals[i];
     GoalReach& reach = result.goals[i];
-    const int cell = UsedFrom(placing, map.height, goal);
+    const int cell = UsedFrom(placing, grid, goal);
     reach.blocks = cell >= 0 ? placing.cost[static_cast<std::size_t>(cell)] : -1;
     reach.reached = cell >= 0 && (reach.blocks <= movement.carried || !movement.places);
     const bool door = goal.kind == GoalKind::Door;
@@ -381,7 +415,7 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
     const Flood hard = Flooder(grid, FloodOptions{movement, true}).run(start);
     std::vector<std::size_t> left;
     for (const std::size_t i : open) {
-      const int cell = UsedFrom(hard, map.height, map.goals[i]);
+      const int cell = UsedFrom(hard, grid, map.goals[i]);
       const std::string text =
           cell >= 0 && result.goals[i].blocks < 0 ? BlocksOnTheWay(hard, cell, blocks) : "";
       if (text.empty()) {
@@ -406,7 +440,7 @@ ArrivalReach CheckFrom(const RegionMap& map, sf::Vector2i start, const ToolSet& 
       const Flood flood = Flooder(grid, FloodOptions{wider, false}).run(start);
       std::vector<std::size_t> left;
       for (const std::size_t i : open) {
-        const int cell = UsedFrom(flood, map.height, map.goals[i]);
+        const int cell = UsedFrom(flood, grid, map.goals[i]);
         if (cell < 0) {
           left.push_back(i);
           continue;
