@@ -13,6 +13,7 @@
 // in.
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,8 +45,10 @@ struct KitContext {
   tq::RegionScene* scene = nullptr;
   std::function<void()> frame;             // one game frame
   std::function<reach::ToolSet()> tools;   // the hotbar's tools, as the check digs with them
-  autoplay::PlayOptions options;           // the frame's length, a step's seconds, the world's offset, the trace
-  int retakes = 10;
+  float frameSeconds = 1.0f / 60.0f;       // the length of a frame
+  double stepSeconds = 15.0;               // game seconds a route's step may take
+  int retakes = 10;                        // plays of one route taken up again at most
+  std::ostream* trace = nullptr;           // the autoplayer's line a frame, and a line a step
 };
 
 // The game's recipes as the planner reads them (item products only), and the
@@ -58,9 +61,11 @@ std::map<std::string, int> BagCounts(const tq::RegionScene& scene);
 // object's own), 0 when none stands there.
 int StationRecipeList(const reach::Goal& station);
 
-// The wanted items (tools) had in the bag: planned and each step played.
-// Empty once done, else why not: "no tree in reach", "no station in reach
-// offers item/net", "craft item/minipick at the toolkit: ...".
+// The wanted items (tools) had in the bag, one after another in the order
+// given: planned and each step played.
+// The wanted items crafted are moved into the hotbar, where a player digs
+// with them. Empty once done, else why not: "no tree in reach", "no station
+// in reach offers item/net", "craft item/minipick at the toolkit: ...".
 std::string KitUp(const KitContext& context, const std::vector<std::string>& wanted, KitTally& tally);
 
 // Soil and rock dug near the body until the hotbar holds `blocks` solid

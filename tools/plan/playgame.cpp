@@ -47,6 +47,8 @@ constexpr int kAnyNumber = 1 << 28;
 // Kitting up for one goal, at most: the tools, the blocks, and the tools
 // again where the digging changed the way.
 constexpr int kKitRounds = 4;
+// The legs of the way looked ahead over for the tools they need.
+constexpr std::size_t kLegsAhead = 8;
 // Blocks dug past the fewest a way needs, for a placing that goes wrong.
 constexpr int kSpareBlocks = 2;
 // The most blocks a player digs for one way: a tool that opens a way only
@@ -74,6 +76,12 @@ WayTools ChooseWayTools(const std::vector<RegionReach>& game) {
     if (least >= 0) return {set, least, true};
   }
   return {sets.back(), kAnyNumber, false};
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
 }
 
 std::string HotbarToolsText(const reach::ToolSet& tools) {
@@ -162,6 +170,7 @@ class GamePlayer {
                                          ", the player is in region " + std::to_string(here)));
         break;
       }
+      if (leg.kind == reach::GoalKind::Door) kitAhead(way, at);
       if (std::optional<GameStop> stop = playLeg(leg, out)) {
         out.stops.push_back(*stop);
         break;
@@ -287,31 +296,109 @@ class GamePlayer {
 
   // The tools a player makes for a goal the hotbar's tools do not reach:
   // of the first of the player's tool sets that reaches it (with the blocks
-  // in the hotbar, else with blocks to be dug besides), the one tool the
-  // hotbar lacks that reaches it added alone, else all it lacks. The set's
-  // label goes to `label`; nothing when no set reaches it.
+  // in the hotbar, else with blocks to be dug besides), the one tool some
+  // recipe makes that the hotbar lacks and that reaches it added alone,
+  // else all of them (a tool of the kit lost on the way is made up for by
+  // the tools made after it). The set's label goes to `label`; nothing when
+  // no set reaches it.
   std::vector<std::string> wantedTools(const reach::RegionMap& map, sf::Vector2i feet, int blocks,
                                        std::pair<double, double> breath, std::size_t live, std::string& label) {
+    const auto made = [&](const std::string& tool) { return madeByRecipe(tool); };
     const reach::ToolSet held = hotbarTools();
+    const auto reaches = [&](const reach::ToolSet& set, int carried) {
+      return CheckHere(map, feet, set, carried, {}, breath).goals[live].reached;
+    };
     for (const int carried : {blocks, std::max(blocks, kBlocksAtMost)}) {
+      // What the hotbar's tools reach with blocks dug is the blocks' to open.
+      if (carried > blocks && reaches(held, carried)) return {};
       for (const reach::ToolSet& set : mToolSets) {
-        if (!CheckHere(map, feet, set, carried, {}, breath).goals[live].reached) continue;
+        if (!reaches(set, carried)) continue;
         std::vector<std::string> missing;
         for (const std::string& tool : set.tools) {
-          if (std::find(held.tools.begin(), held.tools.end(), tool) == held.tools.end()) missing.push_back(tool);
+          if (std::find(held.tools.begin(), held.tools.end(), tool) == held.tools.end() && made(tool)) {
+            missing.push_back(tool);
+          }
         }
-        if (missing.empty()) return {};
-        label = set.label;
-        if (missing.size() == 1) return missing;
+        if (missing.empty()) continue;
         for (const std::string& tool : missing) {
           std::vector<std::string> more = held.tools;
           more.push_back(tool);
-          if (CheckHere(map, feet, judged(more), carried, {}, breath).goals[live].reached) return {tool};
+          if (!reaches(judged(more), carried)) continue;
+          label = set.label;
+          return {tool};
         }
+        std::vector<std::string> all = held.tools;
+        all.insert(all.end(), missing.begin(), missing.end());
+        if (!reaches(judged(all), carried)) continue;
+        label = set.label;
         return missing;
       }
     }
     return {};
+  }
+
+  bool madeByRecipe(const std::string& tool) {
+    if (mRecipes.empty()) mRecipes = GameRecipes();
+    return std::any_of(mRecipes.begin(), mRecipes.end(), [&](const CraftRecipe& r) { return r.item == tool; });
+  }
+
+  // The tool a leg of the way needs, by the reach sweep's check of its
+  // region from the arrival (the door arrived by, -1 the spawn): the tool
+  // the first of the player's sets that reaches its goal (with blocks
+  // placed, as many as it takes) adds; none for the kit.
+  std::string toolFor(const WayLeg& leg, int arrivalDoor) const {
+    const RegionReach* region = regionReach(leg.region);
+    if (region == nullptr) return "";
+    for (const SetReach& set : region->sets) {
+      const auto arrival = std::find_if(set.arrivals.begin(), set.arrivals.end(), [&](const reach::ArrivalReach& a) {
+        return a.door == arrivalDoor || (arrivalDoor < 0 && a.door < 0);
+      });
+      if (arrival == set.arrivals.end()) return "";
+      const auto goal = static_cast<std::size_t>(leg.goal);
+      if (goal >= arrival->goals.size() || arrival->goals[goal].blocks < 0) continue;
+      for (std::size_t i = 1; i < mToolSets.size(); ++i) {
+        if (mToolSets[i].name == set.name) return mToolSets[i].tools.back();
+      }
+      return "";
+    }
+    return "";
+  }
+
+  // Before a door out of the region, as a player readies for the way on:
+  // the tools the way's next legs in other regions need that the hotbar
+  // lacks, made here, once a region and tool. A region that does not give
+  // what they are made of leaves them to the region the way needs them in,
+  // and nothing here stops the game.
+  void kitAhead(const Way& way, const WayStart& at) {
+    const int here = game().mCurrentRegion->i;
+    std::vector<std::string> wanted;
+    int arrival = at.door;
+    for (std::size_t i = 0; i < way.legs.size() && i < kLegsAhead; ++i) {
+      const WayLeg& leg = way.legs[i];
+      if (leg.region != here) {
+        const std::string tool = toolFor(leg, arrival);
+        if (!tool.empty() && !Carries(scene(), tool, true) && madeByRecipe(tool) &&
+            std::find(wanted.begin(), wanted.end(), tool) == wanted.end() && mAhead.insert({here, tool}).second) {
+          wanted.push_back(tool);
+        }
+      }
+      if (leg.kind == reach::GoalKind::Door) arrival = leg.toDoor;
+    }
+    if (wanted.empty()) return;
+    // In the order the player comes by them: the Minipick first.
+    const auto order = [&](const std::string& tool) {
+      for (std::size_t i = 0; i < mToolSets.size(); ++i) {
+        if (!mToolSets[i].tools.empty() && mToolSets[i].tools.back() == tool) return i;
+      }
+      return mToolSets.size();
+    };
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    const KitContext context = kitContext();
+    const std::string failed = KitUp(context, wanted, mKit);
+    if (mTrace != nullptr) {
+      *mTrace << "kitting up ahead for " << Joined(wanted, ", ") << ": " << (failed.empty() ? "done" : failed) << "\n";
+    }
   }
 
   KitContext kitContext() {
@@ -319,10 +406,9 @@ class GamePlayer {
     context.scene = &scene();
     context.frame = [this] { mSession.playFrame(); };
     context.tools = [this] { return hotbarTools(); };
-    context.options.frameSeconds = kFrame;
-    context.options.stepSeconds = mOptions.secondsPerStep;
-    context.options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
-    context.options.trace = mTrace;
+    context.frameSeconds = kFrame;
+    context.stepSeconds = mOptions.secondsPerStep;
+    context.trace = mTrace;
     context.retakes = mOptions.retakes;
     return context;
   }
@@ -340,11 +426,11 @@ class GamePlayer {
       const std::optional<std::size_t> live = LiveGoal(map, planned);
       if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
       const reach::Goal goal = map.goals[*live];
-      const sf::Vector2i feet = PlayerMapCell(scene());
       const reach::ToolSet tools = hotbarTools();
       const int blocks = HotbarSolidBlocks(scene());
       const std::pair<double, double> breath = PlayerBreathUsed(scene());
-      const reach::ArrivalReach here = CheckHere(map, feet, tools, blocks, {}, breath);
+      const reach::ArrivalReach here = CheckFromBody(map, PlayerMapCell(scene()), tools, blocks, breath);
+      const sf::Vector2i feet = here.cell;
       const reach::GoalReach& reached = here.goals[*live];
       if (reached.reached && reached.route) return playRoute(leg, goal, *reached.route, tools, out);
       const std::string from = "from " + std::to_string(feet.x) + "," + std::to_string(feet.y);
@@ -428,6 +514,8 @@ class GamePlayer {
   int mStart = -1;
   int mDeaths = 0;
   KitTally mKit;
+  std::vector<CraftRecipe> mRecipes;  // the game's, for the tools a player can make
+  std::set<std::pair<int, std::string>> mAhead;  // the tools kitted up for ahead, by region
 };
 
 // The reach sweep's regions of each game.
@@ -448,12 +536,6 @@ std::map<int, std::vector<RegionReach>> ReachOfGames(const PlayGameOptions& opti
   }
   for (const RegionReach& region : swept.regions) games[region.game].push_back(region);
   return games;
-}
-
-std::string Joined(const std::vector<std::string>& items, const char* separator) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
-  return text;
 }
 
 }  // namespace
