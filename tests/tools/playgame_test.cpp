@@ -233,6 +233,13 @@ TEST(PlayGame, AGamesAnswerReadsBackAsItWasWritten) {
   play.goalsDone = 4;
   play.gameSeconds = 812.5;
   play.continued = true;
+  play.trees = 2;
+  play.lumber = 13;
+  play.dug = 9;
+  play.stone = 6;
+  play.blocks = 9;
+  play.crafted = {"item/workbench", "item/toolbench", "item/pickaxe"};
+  play.placed = {"item/workbench", "item/toolbench"};
   play.stops.push_back({4, "RT_FOREST_NEW", "door 2 wo/door_cave at 40,77", "tools",
                         "from 12,30 the way needs a Minipick (the hotbar holds 2 tools)"});
   GamePlay read;
@@ -240,6 +247,16 @@ TEST(PlayGame, AGamesAnswerReadsBackAsItWasWritten) {
   EXPECT_EQ(velmora::plan::EncodeGamePlay(read), velmora::plan::EncodeGamePlay(play));
   EXPECT_EQ(read.stops.size(), 1u);
   EXPECT_EQ(read.stops[0].detail, play.stops[0].detail);
+  EXPECT_EQ(read.crafted, play.crafted);
+  EXPECT_EQ(read.placed, play.placed);
+  EXPECT_EQ(read.lumber, 13);
+
+  // A game that made nothing reads back with nothing made.
+  GamePlay bare;
+  bare.game = 3;
+  ASSERT_TRUE(velmora::plan::DecodeGamePlay(velmora::plan::EncodeGamePlay(bare), read));
+  EXPECT_TRUE(read.crafted.empty());
+  EXPECT_TRUE(read.placed.empty());
 
   // Tabs and line breaks in a text stay inside their field.
   play.stops[0].detail = "a\tb\nc";

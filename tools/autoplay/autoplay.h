@@ -124,6 +124,12 @@ struct PlayOptions {
   // the floor beside the body: moved into the hotbar, chosen and put down
   // with the right button.
   std::string place;
+  // Items of the bag (tools crafted, "block:SOIL" for a stack of blocks to
+  // place) moved into the hotbar at the route's end, after the crafting, as
+  // a player moves them on the inventory screen: into a free slot, or in
+  // place of the last slot's item that is neither a hand tool nor a block,
+  // which goes into the bag. One already in the hotbar stays where it is.
+  std::vector<std::string> hotbar;
   // The live world's cell of map cell (0, 0).
   sf::Vector2i worldOffset{256, 256};
   // A line a frame of the body and the keys held, for finding out why a

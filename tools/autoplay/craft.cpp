@@ -25,6 +25,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 
@@ -140,15 +141,22 @@ void Driver::craftAtToolkit(std::vector<std::string>& crafted) {
 }
 
 // The item taken from the bag into a free hotbar slot (clicked up, clicked
-// down), chosen, and put down with the right button on the floor beside the
-// body, on either side, nearest first.
-void Driver::placeItem(const std::string& itemName) {
+// down; with none free, the item of the last slot that holds neither a hand
+// tool nor a block to place goes into the bag in its place, else the last
+// slot's): its hotbar slot.
+int Driver::toHotbar(const std::string& itemName) {
   int slot = slotHolding(itemName);
-  if (slot < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag to place"};
+  if (slot < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag"};
   if (slot >= hotbarSlots()) {
     int free = -1;
     for (int s = hotbarSlots() - 1; s >= 0 && free < 0; --s) {
       if (slotItem(s) == tq::InvalidID) free = s;
+    }
+    for (int s = hotbarSlots() - 1; s >= 0 && free < 0; --s) {
+      const tq::Item& held = tq::gCore->entitySystem->getEntity(slotItem(s)).get<tq::Item>();
+      if (held.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block)) continue;
+      const tq::ItemInfo* info = tq::FindItemInfo(held.itemInfoId);
+      if (info == nullptr || info->type != tq::ItemType::Melee) free = s;
     }
     if (free < 0) free = hotbarSlots() - 1;  // the last slot's item is swapped into the bag
     openScreen();
@@ -162,6 +170,14 @@ void Driver::placeItem(const std::string& itemName) {
       throw Stop{Failure::UseRefused, feetCell(), itemName + " did not go into the hotbar"};
     }
   }
+  return slot;
+}
+
+// The item from the bag chosen in the hotbar and put down with the right
+// button on the floor beside the body, on either side, nearest first.
+void Driver::placeItem(const std::string& itemName) {
+  if (slotHolding(itemName) < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag to place"};
+  const int slot = toHotbar(itemName);
   selectSlot(slot);
   const tq::ItemInfo* info = tq::FindItemInfo(tq::GetResourceID(itemName));
   if (info == nullptr || info->wo == tq::ResourceID()) {
@@ -177,9 +193,16 @@ void Driver::placeItem(const std::string& itemName) {
   };
   const int before = standing();
   const sf::Vector2i feet = feetCell();
+  // A standing object's box is centred a little right of its cell's left
+  // edge; it goes down nowhere it would stand over the body (the game lets
+  // it, and the body is shut inside a solid box).
+  const tq::WOInfo* object = tq::FindWOInfo(type);
+  const double half = object != nullptr && object->hasCollisionBox ? object->collideWidth / 2.0 : 0.5;
   for (const int dx : {2, -2, 3, -3, 1, -1, 4, -4}) {
     const sf::Vector2i cell(feet.x + dx, feet.y);
     if (solidAt(cell) || !solidAt({cell.x, cell.y - 1})) continue;
+    const double middle = cell.x + 0.4375;
+    if (middle - half < position().x + 0.45 && middle + half > position().x - 0.45) continue;
     pointAt(cell, {0.5, 0.3});
     tick();
     tick();

@@ -106,6 +106,9 @@ PlayResult Driver::play() {
       result.done = true;
     }
     if (!mOptions.craft.empty() && !mOptions.use) craftAtToolkit(mCrafted);
+    for (const std::string& item : mOptions.hotbar) {
+      if (slotHolding(item) < 0 || slotHolding(item) >= hotbarSlots()) toHotbar(item);
+    }
     if (!mOptions.place.empty()) {
       placeItem(mOptions.place);
       result.placed = true;

@@ -260,6 +260,7 @@ class Driver {
   tq::EntityID looseItemNear(Vec around, const std::string& itemName) const;
   void craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted);
   void craftAtToolkit(std::vector<std::string>& crafted);
+  int toHotbar(const std::string& itemName);
   void placeItem(const std::string& itemName);
 
   // ---- the state the moves share ----

@@ -27,6 +27,8 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/inventory.h"
 #include "tq/gui/inventoryslotted.h"
+#include "tq/world/blockinfo.h"
+#include "tq/world/blockmanager.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
@@ -63,7 +65,13 @@ const char* StoneItem(const std::string& name) {
   return nullptr;
 }
 
-std::string ItemName(const tq::Item& item) { return tq::GetResourceName(item.itemInfoId); }
+// A block item is named by its block: "block:SOIL".
+std::string ItemName(const tq::Item& item) {
+  if (item.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block)) {
+    return (item.isWall ? "wall:" : "block:") + tq::GetBlockInfo(item.blockType, !item.isWall).name;
+  }
+  return tq::GetResourceName(item.itemInfoId);
+}
 
 }  // namespace
 

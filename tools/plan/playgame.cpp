@@ -16,6 +16,7 @@
 #include "common/headlesscore.h"
 #include "gamesession.h"
 #include "gameway.h"
+#include "kitplay.h"
 #include "plan.h"
 #include "planitems.h"
 #include "playpieces.h"
@@ -43,6 +44,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLeaveFrames = 900;
 // A count of carried blocks past what any way needs.
 constexpr int kAnyNumber = 1 << 28;
+// Kitting up for one goal, at most: the tools, the blocks, and the tools
+// again where the digging changed the way.
+constexpr int kKitRounds = 4;
+// The legs of the way looked ahead over for the tools they need.
+constexpr std::size_t kLegsAhead = 8;
+// Blocks dug past the fewest a way needs, for a placing that goes wrong.
+constexpr int kSpareBlocks = 2;
+// The most blocks a player digs for one way: a tool that opens a way only
+// with blocks placed is wanted when the blocks are dug besides.
+constexpr int kBlocksAtMost = 30;
 
 // The tool set and carried blocks a way is planned with: the first set, in
 // the order the player comes by them, that wins the game, with the fewest
@@ -65,6 +76,12 @@ WayTools ChooseWayTools(const std::vector<RegionReach>& game) {
     if (least >= 0) return {set, least, true};
   }
   return {sets.back(), kAnyNumber, false};
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
 }
 
 std::string HotbarToolsText(const reach::ToolSet& tools) {
@@ -153,6 +170,7 @@ class GamePlayer {
                                          ", the player is in region " + std::to_string(here)));
         break;
       }
+      if (leg.kind == reach::GoalKind::Door) kitAhead(way, at);
       if (std::optional<GameStop> stop = playLeg(leg, out)) {
         out.stops.push_back(*stop);
         break;
@@ -220,7 +238,15 @@ class GamePlayer {
 
   GamePlay& finish(GamePlay& out) {
     out.regionsEntered = static_cast<int>(mSession.entered().size());
-    out.deaths = mDeaths;
+    out.deaths = mDeaths + mKit.deaths;
+    out.retakes += mKit.retakes;
+    out.trees = mKit.trees;
+    out.lumber = mKit.lumber;
+    out.dug = mKit.dug;
+    out.stone = mKit.stone;
+    out.blocks = mKit.blocks;
+    out.crafted = mKit.crafted;
+    out.placed = mKit.placed;
     out.gameSeconds = GameSession::Seconds();
     if (mSession.started()) {
       const tq::GameProperties& p = game().properties();
@@ -239,11 +265,7 @@ class GamePlayer {
     for (const std::string& tool : mToolSets.back().tools) {
       if (Carries(scene(), tool, true)) held.push_back(tool);
     }
-    const auto known = mJudged.find(held);
-    if (known != mJudged.end()) return known->second;
-    reach::ToolSet set = reach::JudgeTools("hotbar", held, reach::GameBlockCount(), reach::GameBlocks());
-    set.label = "the hotbar's tools";
-    return mJudged.emplace(held, set).first->second;
+    return judged(held);
   }
 
   std::set<std::string> bagKeys() {
@@ -263,50 +285,194 @@ class GamePlayer {
     return keys;
   }
 
+  // The hotbar's tools judged with one more.
+  reach::ToolSet judged(std::vector<std::string> held) {
+    const auto known = mJudged.find(held);
+    if (known != mJudged.end()) return known->second;
+    reach::ToolSet set = reach::JudgeTools("hotbar", held, reach::GameBlockCount(), reach::GameBlocks());
+    set.label = "the hotbar's tools";
+    return mJudged.emplace(held, set).first->second;
+  }
+
+  // The tools a player makes for a goal the hotbar's tools do not reach:
+  // of the first of the player's tool sets that reaches it (with the blocks
+  // in the hotbar, else with blocks to be dug besides), the one tool some
+  // recipe makes that the hotbar lacks and that reaches it added alone,
+  // else all of them (a tool of the kit lost on the way is made up for by
+  // the tools made after it). The set's label goes to `label`; nothing when
+  // no set reaches it.
+  std::vector<std::string> wantedTools(const reach::RegionMap& map, sf::Vector2i feet, int blocks,
+                                       std::pair<double, double> breath, std::size_t live, std::string& label) {
+    const auto made = [&](const std::string& tool) { return madeByRecipe(tool); };
+    const reach::ToolSet held = hotbarTools();
+    const auto reaches = [&](const reach::ToolSet& set, int carried) {
+      return CheckHere(map, feet, set, carried, {}, breath).goals[live].reached;
+    };
+    for (const int carried : {blocks, std::max(blocks, kBlocksAtMost)}) {
+      // What the hotbar's tools reach with blocks dug is the blocks' to open.
+      if (carried > blocks && reaches(held, carried)) return {};
+      for (const reach::ToolSet& set : mToolSets) {
+        if (!reaches(set, carried)) continue;
+        std::vector<std::string> missing;
+        for (const std::string& tool : set.tools) {
+          if (std::find(held.tools.begin(), held.tools.end(), tool) == held.tools.end() && made(tool)) {
+            missing.push_back(tool);
+          }
+        }
+        if (missing.empty()) continue;
+        for (const std::string& tool : missing) {
+          std::vector<std::string> more = held.tools;
+          more.push_back(tool);
+          if (!reaches(judged(more), carried)) continue;
+          label = set.label;
+          return {tool};
+        }
+        std::vector<std::string> all = held.tools;
+        all.insert(all.end(), missing.begin(), missing.end());
+        if (!reaches(judged(all), carried)) continue;
+        label = set.label;
+        return missing;
+      }
+    }
+    return {};
+  }
+
+  bool madeByRecipe(const std::string& tool) {
+    if (mRecipes.empty()) mRecipes = GameRecipes();
+    return std::any_of(mRecipes.begin(), mRecipes.end(), [&](const CraftRecipe& r) { return r.item == tool; });
+  }
+
+  // The tool a leg of the way needs, by the reach sweep's check of its
+  // region from the arrival (the door arrived by, -1 the spawn): the tool
+  // the first of the player's sets that reaches its goal (with blocks
+  // placed, as many as it takes) adds; none for the kit.
+  std::string toolFor(const WayLeg& leg, int arrivalDoor) const {
+    const RegionReach* region = regionReach(leg.region);
+    if (region == nullptr) return "";
+    for (const SetReach& set : region->sets) {
+      const auto arrival = std::find_if(set.arrivals.begin(), set.arrivals.end(), [&](const reach::ArrivalReach& a) {
+        return a.door == arrivalDoor || (arrivalDoor < 0 && a.door < 0);
+      });
+      if (arrival == set.arrivals.end()) return "";
+      const auto goal = static_cast<std::size_t>(leg.goal);
+      if (goal >= arrival->goals.size() || arrival->goals[goal].blocks < 0) continue;
+      for (std::size_t i = 1; i < mToolSets.size(); ++i) {
+        if (mToolSets[i].name == set.name) return mToolSets[i].tools.back();
+      }
+      return "";
+    }
+    return "";
+  }
+
+  // Before a door out of the region, as a player readies for the way on:
+  // the tools the way's next legs in other regions need that the hotbar
+  // lacks, made here, once a region and tool. A region that does not give
+  // what they are made of leaves them to the region the way needs them in,
+  // and nothing here stops the game.
+  void kitAhead(const Way& way, const WayStart& at) {
+    const int here = game().mCurrentRegion->i;
+    std::vector<std::string> wanted;
+    int arrival = at.door;
+    for (std::size_t i = 0; i < way.legs.size() && i < kLegsAhead; ++i) {
+      const WayLeg& leg = way.legs[i];
+      if (leg.region != here) {
+        const std::string tool = toolFor(leg, arrival);
+        if (!tool.empty() && !Carries(scene(), tool, true) && madeByRecipe(tool) &&
+            std::find(wanted.begin(), wanted.end(), tool) == wanted.end() && mAhead.insert({here, tool}).second) {
+          wanted.push_back(tool);
+        }
+      }
+      if (leg.kind == reach::GoalKind::Door) arrival = leg.toDoor;
+    }
+    if (wanted.empty()) return;
+    // In the order the player comes by them: the Minipick first.
+    const auto order = [&](const std::string& tool) {
+      for (std::size_t i = 0; i < mToolSets.size(); ++i) {
+        if (!mToolSets[i].tools.empty() && mToolSets[i].tools.back() == tool) return i;
+      }
+      return mToolSets.size();
+    };
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    const KitContext context = kitContext();
+    const std::string failed = KitUp(context, wanted, mKit);
+    if (mTrace != nullptr) {
+      *mTrace << "kitting up ahead for " << Joined(wanted, ", ") << ": " << (failed.empty() ? "done" : failed) << "\n";
+    }
+  }
+
+  KitContext kitContext() {
+    KitContext context;
+    context.scene = &scene();
+    context.frame = [this] { mSession.playFrame(); };
+    context.tools = [this] { return hotbarTools(); };
+    context.frameSeconds = kFrame;
+    context.stepSeconds = mOptions.secondsPerStep;
+    context.trace = mTrace;
+    context.retakes = mOptions.retakes;
+    return context;
+  }
+
   // The leg's goal reached by the check's route from where the feet stand
   // and used by the autoplayer; nothing when the game answered the use.
+  // A goal the hotbar's tools do not reach is kitted up for first (the
+  // tools gathered for and crafted), one that needs more blocks than the
+  // hotbar holds dug for, and the check run again.
   std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out) {
     const reach::Goal& planned = plannedGoal(leg);
     const std::string goalText = GoalText(planned);
-    reach::RegionMap map = reach::MapOfWorld();
-    const std::optional<std::size_t> live = LiveGoal(map, planned);
-    if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
-    const reach::Goal& goal = map.goals[*live];
-    const sf::Vector2i feet = PlayerMapCell(scene());
-    const reach::ToolSet tools = hotbarTools();
-    const int blocks = HotbarSolidBlocks(scene());
-    const std::pair<double, double> breath = PlayerBreathUsed(scene());
-    const reach::ArrivalReach here = CheckHere(map, feet, tools, blocks, {}, breath);
-    const reach::GoalReach& reached = here.goals[*live];
-    if (!reached.reached || !reached.route) {
+    for (int round = 0;; ++round) {
+      reach::RegionMap map = reach::MapOfWorld();
+      const std::optional<std::size_t> live = LiveGoal(map, planned);
+      if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
+      const reach::Goal goal = map.goals[*live];
+      const reach::ToolSet tools = hotbarTools();
+      const int blocks = HotbarSolidBlocks(scene());
+      const std::pair<double, double> breath = PlayerBreathUsed(scene());
+      const reach::ArrivalReach here = CheckFromBody(map, PlayerMapCell(scene()), tools, blocks, breath);
+      const sf::Vector2i feet = here.cell;
+      const reach::GoalReach& reached = here.goals[*live];
+      if (reached.reached && reached.route) return playRoute(leg, goal, *reached.route, tools, out);
+      const std::string from = "from " + std::to_string(feet.x) + "," + std::to_string(feet.y);
+      const std::string again = round > 0 ? " (after kitting up " + std::to_string(round) + " times)" : "";
       // Named by what would open it: a tool the hotbar lacks, more blocks
       // than it holds, or nothing.
-      for (const reach::ToolSet& set : mToolSets) {
-        const reach::ArrivalReach more = CheckHere(map, feet, set, blocks, {}, breath);
-        if (more.goals[*live].reached) {
-          return stopHere(goalText, "tools",
-                          "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + " the way needs " +
-                              set.label + " (the hotbar holds " + HotbarToolsText(tools) + ")");
-        }
+      std::string label;
+      const std::vector<std::string> wanted = wantedTools(map, feet, blocks, breath, *live, label);
+      if (!wanted.empty()) {
+        const std::string need = from + " the way needs " + label + " (the hotbar holds " + HotbarToolsText(tools) + ")";
+        if (round >= kKitRounds) return stopHere(goalText, "tools", need + again);
+        const KitContext context = kitContext();
+        const std::string failed = KitUp(context, wanted, mKit);
+        if (!failed.empty()) return stopHere(goalText, "tools", need + "; kitting up: " + failed + again);
+        continue;
       }
       reach::Movement movement = reach::PlayerMovement();
       movement.carried = blocks;
       const reach::ArrivalReach explained = reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, true);
       const reach::GoalReach& why = explained.goals[*live];
-      return stopHere(goalText, why.blocks > blocks ? "blocks" : "no way",
-                      "from " + std::to_string(feet.x) + "," + std::to_string(feet.y) + ": " + why.shutBy +
-                          " (solid blocks in the hotbar: " + std::to_string(blocks) + ")");
+      const std::string shut = from + ": " + why.shutBy + " (solid blocks in the hotbar: " + std::to_string(blocks) + ")";
+      if (why.blocks <= blocks) return stopHere(goalText, "no way", shut + again);
+      if (round >= kKitRounds) return stopHere(goalText, "blocks", shut + again);
+      const KitContext context = kitContext();
+      const std::string failed = GatherBlocks(context, why.blocks + kSpareBlocks, mKit);
+      if (!failed.empty()) return stopHere(goalText, "blocks", shut + "; digging for blocks: " + failed + again);
     }
+  }
+
+  std::optional<GameStop> playRoute(const WayLeg& leg, const reach::Goal& goal, const reach::Route& route,
+                                    const reach::ToolSet& tools, GamePlay& out) {
+    const std::string goalText = GoalText(plannedGoal(leg));
     if (mTrace != nullptr) {
-      *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << feet.x << "," << feet.y
-              << "\n"
-              << reach::DescribeRoute(*reached.route) << "\n";
+      *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << route.start.x << ","
+              << route.start.y << "\n"
+              << reach::DescribeRoute(route) << "\n";
     }
     const autoplay::PlayOptions options = GoalPlayOptions(goal, kFrame, mOptions.secondsPerStep, mTrace);
     RetakeOptions retakes;
     retakes.retakes = mOptions.retakes;
     const Played played =
-        PlayWithRetakes(scene(), tools, *reached.route, goal, options, retakes, [this] { mSession.playFrame(); });
+        PlayWithRetakes(scene(), tools, route, goal, options, retakes, [this] { mSession.playFrame(); });
     out.retakes += played.retakes;
     mDeaths += played.deaths + (played.result.failure == autoplay::Failure::Killed ? 1 : 0);
     if (played.result.done) return std::nullopt;
@@ -347,6 +513,9 @@ class GamePlayer {
   std::map<std::vector<std::string>, reach::ToolSet> mJudged;
   int mStart = -1;
   int mDeaths = 0;
+  KitTally mKit;
+  std::vector<CraftRecipe> mRecipes;  // the game's, for the tools a player can make
+  std::set<std::pair<int, std::string>> mAhead;  // the tools kitted up for ahead, by region
 };
 
 // The reach sweep's regions of each game.
@@ -377,6 +546,8 @@ std::string EncodeGamePlay(const GamePlay& play) {
       << "\t" << play.moonstones << "\t" << play.deaths << "\t" << play.retakes << "\t" << play.goalsDone << "\t"
       << std::setprecision(8) << play.gameSeconds << "\t" << (play.continued ? 1 : 0) << "\t" << Flat(play.error)
       << "\n";
+  out << "K\t" << play.trees << "\t" << play.lumber << "\t" << play.dug << "\t" << play.stone << "\t" << play.blocks
+      << "\t" << Flat(Joined(play.crafted, ",")) << "\t" << Flat(Joined(play.placed, ",")) << "\n";
   for (const GameStop& stop : play.stops) {
     out << "S\t" << stop.region << "\t" << stop.type << "\t" << Flat(stop.goal) << "\t" << Flat(stop.cause) << "\t"
         << Flat(stop.detail) << "\n";
@@ -405,6 +576,14 @@ bool DecodeGamePlay(const std::string& text, GamePlay& play) {
         play.continued = f[10] == "1";
         play.error = f[11];
         head = true;
+      } else if (f.size() == 8 && f[0] == "K" && head) {
+        play.trees = std::stoi(f[1]);
+        play.lumber = std::stoi(f[2]);
+        play.dug = std::stoi(f[3]);
+        play.stone = std::stoi(f[4]);
+        play.blocks = std::stoi(f[5]);
+        play.crafted = f[6].empty() ? std::vector<std::string>() : Split(f[6], ',');
+        play.placed = f[7].empty() ? std::vector<std::string>() : Split(f[7], ',');
       } else if (f.size() == 6 && f[0] == "S" && head) {
         play.stops.push_back({std::stoi(f[1]), f[2], f[3], f[4], f[5]});
       } else {
@@ -476,16 +655,24 @@ std::string PlayGameTable(const PlayGameResult& result) {
   std::ostringstream out;
   out << "Whole games played through the game by the autoplayer, each goal done as a player does it\n\n";
   out << "| game | won | regions entered | moonstones | deaths | game minutes | goals done | retakes | quit and "
-         "continued |\n|---|---|---|---|---|---|---|---|---|\n";
+         "continued | lumber cut | stone dug | crafted | placed |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   int won = 0;
   std::map<std::string, int> causes;
   std::ostringstream stops;
   std::ostringstream ways;
+  std::ostringstream kits;
   for (const GamePlay& play : result.games) {
     out << "| " << play.game << " | " << (play.won ? "won" : "no") << " | " << play.regionsEntered << " | "
         << play.moonstones << " | " << play.deaths << " | " << std::fixed << std::setprecision(1)
         << play.gameSeconds / 60.0 << " | " << play.goalsDone << " | " << play.retakes << " | "
-        << (play.continued ? "yes" : "no") << " |\n";
+        << (play.continued ? "yes" : "no") << " | " << play.lumber << " | " << play.stone << " | "
+        << play.crafted.size() << " | " << play.placed.size() << " |\n";
+    if (play.trees + play.dug > 0 || !play.crafted.empty() || !play.placed.empty()) {
+      kits << "game " << play.game << ": " << play.trees << " trunks cut for " << play.lumber << " lumber, "
+           << play.dug << " cells dug for " << play.stone << " raw stone and " << play.blocks << " blocks; crafted "
+           << (play.crafted.empty() ? "nothing" : Joined(play.crafted, ", ")) << "; placed "
+           << (play.placed.empty() ? "nothing" : Joined(play.placed, ", ")) << "\n";
+    }
     if (play.won) ++won;
     if (!play.error.empty()) {
       ++causes["not played"];
@@ -503,6 +690,8 @@ std::string PlayGameTable(const PlayGameResult& result) {
   if (causes.empty()) out << "  none\n";
   for (const auto& [cause, n] : causes) out << "  " << n << "  " << cause << "\n";
   out << "\nEvery stop\n\n" << (stops.str().empty() ? std::string("none\n") : stops.str());
+  out << "\nWhat each game gathered, crafted and put down to kit up\n\n"
+      << (kits.str().empty() ? std::string("none\n") : kits.str());
   out << "\nwall time " << std::fixed << std::setprecision(0) << result.wallSeconds << " s\n";
   out << "\nThe way planned for each game (the tool set and carried blocks it was planned with, then its goals)\n\n"
       << ways.str();

@@ -62,6 +62,16 @@ struct GamePlay {
   int goalsDone = 0;
   double gameSeconds = 0.0;
   bool continued = false;  // quit to the menu and continued
+  // The kitting up on the way (kitplay.h): trunks cut and the lumber taken
+  // up, cells dug and the raw stone and solid blocks they gave, the items
+  // crafted and the stations put down, in order.
+  int trees = 0;
+  int lumber = 0;
+  int dug = 0;
+  int stone = 0;
+  int blocks = 0;
+  std::vector<std::string> crafted;
+  std::vector<std::string> placed;
   std::vector<GameStop> stops;  // the stop of a game not won
   std::string error;  // the game could not be played (not planned, the child died)
 };
@@ -81,7 +91,8 @@ PlayGameResult PlayGames(const PlayGameOptions& options);
 GamePlay TraceGame(const PlayGameOptions& options, std::ostream& out);
 
 // Per game: won or not, regions entered, moonstones, deaths, game minutes;
-// then every stop with its region, goal and cause.
+// then every stop with its region, goal and cause, and what each game
+// gathered, crafted and put down.
 std::string PlayGameTable(const PlayGameResult& result);
 
 }  // namespace velmora::plan

@@ -68,6 +68,17 @@ reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, co
   return reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, false);
 }
 
+reach::ArrivalReach CheckFromBody(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
+                                  int carried, std::pair<double, double> breathUsed) {
+  std::optional<reach::ArrivalReach> first;
+  for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
+    reach::ArrivalReach here = CheckHere(map, feet + off, tools, carried, {}, breathUsed);
+    if (here.doorsReached + here.goalsReached > 0) return here;
+    if (!first) first = std::move(here);
+  }
+  return *first;
+}
+
 sf::Vector2i PlayerMapCell(const tq::RegionScene& scene) {
   const tq::Entity& player = tq::gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
   return {static_cast<int>(std::floor(player.position.x)) - tq::kWorldFrame,
@@ -186,7 +197,9 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
       if (newRefusal) refused.push_back(*failed);
       if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
     }
-    const reach::RegionMap now = reach::MapOfWorld();
+    reach::RegionMap now = reach::MapOfWorld();
+    // A block to dig is no goal of the live map's own: it is added again.
+    if (goal.kind == reach::GoalKind::Block) now.goals.push_back(goal);
     const reach::ToolSet carried = CarriedTools(scene, tools);
     // A body held on a block's lip stands in a cell the check has as air:
     // the way on starts from the block's top beside it, a step away. Feet on

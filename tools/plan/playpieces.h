@@ -48,6 +48,14 @@ reach::ArrivalReach CheckHere(const reach::RegionMap& map, sf::Vector2i feet, co
                               const std::vector<std::pair<sf::Vector2i, sf::Vector2i>>& refused = {},
                               std::pair<double, double> breathUsed = {});
 
+// The check from where the body stands: from the feet cell, else (a body
+// pressed against an object's side, or held on a block's lip, in a cell the
+// check has closed or as air) from the first of the cells beside and over
+// it from which it reaches any goal; its `cell` is the cell it started
+// from.
+reach::ArrivalReach CheckFromBody(const reach::RegionMap& map, sf::Vector2i feet, const reach::ToolSet& tools,
+                                  int carried, std::pair<double, double> breathUsed);
+
 // The player's feet cell in the region map (the world's less its frame).
 sf::Vector2i PlayerMapCell(const tq::RegionScene& scene);
 
