@@ -40,6 +40,10 @@ constexpr double kFallSeconds = 1.5;
 constexpr double kGatherSeconds = 12.0;
 constexpr double kGatherColumns = 8.0;
 constexpr double kGatherRows = 6.0;
+// How long an item at the feet is waited for before the body steps this
+// many cells away and back.
+constexpr double kBesideSeconds = 1.0;
+constexpr double kStepAway = 3.0;
 // How long a crafted product may take to reach the bag, and a placed
 // station to stand, seconds.
 constexpr double kCraftSeconds = 1.0;
@@ -69,18 +73,42 @@ std::string Driver::digBlock(const reach::Goal& goal) {
   dig(cell);
   if (trunk) {
     wait(kFallSeconds);
-    const double until = mGameClock + kGatherSeconds;
-    while (mGameClock < until) {
-      const tq::EntityID wood = looseItemNear(Vec(cell.x + 0.5, cell.y), "item/lumber");
-      if (wood == tq::InvalidID) break;
-      steerToward(tq::gCore->entitySystem->getEntity(wood).position.x);
-      tick();
-    }
-    steerKeys(0);
-    settle(0.5);
+    takeUpLoose(Vec(cell.x + 0.5, cell.y), "item/lumber");
   }
   return "dug " + name + ": " + std::to_string(carried("item/lumber") - lumber) + " lumber, " +
          std::to_string(carried("item/stone_raw") - stone) + " raw stone taken up";
+}
+
+// The loose items of the type lying round the point walked to, nearest
+// first, until none is left or the gathering's time is up (the player draws
+// in what lies near).
+void Driver::takeUpLoose(Vec around, const std::string& itemName) {
+  const double until = mGameClock + kGatherSeconds;
+  double besideSince = -1.0;
+  while (mGameClock < until) {
+    const tq::EntityID loose = looseItemNear(around, itemName);
+    if (loose == tq::InvalidID) break;
+    const double x = tq::gCore->entitySystem->getEntity(loose).position.x;
+    // An item that lies at the feet and stays there (it came to lie in the
+    // body's reach without coming near it) is stepped away from and back
+    // to, as a player does.
+    if (std::fabs(x - position().x) < 0.5) {
+      if (besideSince < 0.0) besideSince = mGameClock;
+      if (mGameClock - besideSince > kBesideSeconds) {
+        const double away = x + (position().x < x ? -kStepAway : kStepAway);
+        const double back = mGameClock + kBesideSeconds;
+        while (mGameClock < back && std::fabs(position().x - away) > 0.3) {
+          steerToward(away);
+          tick();
+        }
+        besideSince = -1.0;
+      }
+    }
+    steerToward(x);
+    tick();
+  }
+  steerKeys(0);
+  settle(0.5);
 }
 
 // The nearest loose item of the type lying within the gathering box round

@@ -248,6 +248,7 @@ class Driver {
   sf::Vector2f slotPixel(int slot);
   int slotHolding(const std::string& itemName) const;
   int carried(const std::string& itemName) const;
+  std::string bagState() const;
   void putIntoSlot(const std::string& itemName, int cell);
   std::string useDoor(const reach::Goal& goal);
   std::string emptyChest(const reach::Goal& goal);
@@ -258,6 +259,7 @@ class Driver {
   // ---- craft.cpp: digging for drops, crafting and placing at the end ----
   std::string digBlock(const reach::Goal& goal);
   tq::EntityID looseItemNear(Vec around, const std::string& itemName) const;
+  void takeUpLoose(Vec around, const std::string& itemName);
   void craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted);
   void craftAtToolkit(std::vector<std::string>& crafted);
   int toHotbar(const std::string& itemName);

@@ -302,6 +302,16 @@ int Driver::slotHolding(const std::string& itemName) const {
   return -1;
 }
 
+// ", the bag full" when no slot of it is free, for a failure's text.
+std::string Driver::bagState() const {
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr) return "";
+  for (int i = 0; i < bag->size; ++i) {
+    if (bag->slots[i].item == tq::InvalidID) return "";
+  }
+  return " (the bag is full)";
+}
+
 int Driver::carried(const std::string& itemName) const {
   const tq::Inventory* bag = inventory();
   if (bag == nullptr) return 0;
@@ -445,8 +455,29 @@ std::string Driver::openStation(const reach::Goal& goal) {
 std::string Driver::findStone(const reach::Goal& goal) {
   const tq::EntityID stone = goalObject(goal);
   const char* item = StoneItem(goal.name);
-  if (stone == tq::InvalidID || item == nullptr) {
-    throw Stop{Failure::UseRefused, feetCell(), "no moonstone stands at the goal"};
+  if (item == nullptr) throw Stop{Failure::UseRefused, feetCell(), "the goal is no moonstone"};
+  // Walked into on the way (a route that passes through its sensor, or an
+  // earlier play of the same route): found already, its item in the bag.
+  if (stone == tq::InvalidID && carried(item) > 0) return std::string("found ") + item + " on the way";
+  if (stone == tq::InvalidID) {
+    // Found on the way, its item left lying: walked to and taken up.
+    const Vec spot(toWorld({goal.x, goal.y}).x + 0.5, toWorld({goal.x, goal.y}).y);
+    if (looseItemNear(spot, item) == tq::InvalidID) {
+      throw Stop{Failure::UseRefused, feetCell(), "no moonstone stands at the goal, and none lies near it"};
+    }
+    takeUpLoose(spot, item);
+    if (carried(item) == 0) {
+      std::ostringstream lying;
+      const tq::EntityID loose = looseItemNear(spot, item);
+      if (loose != tq::InvalidID) {
+        const tq::Entity& e = tq::gCore->entitySystem->getEntity(loose);
+        lying << " (it lies at " << e.position.x << "," << e.position.y << ", the body at " << position().x << ","
+              << position().y << ")";
+      }
+      throw Stop{Failure::UseRefused, feetCell(),
+                 "the found stone lying there was not taken up" + lying.str() + bagState()};
+    }
+    return std::string("found ") + item + " on the way, and took it up";
   }
   const int had = carried(item);
   const Vec at = tq::gCore->entitySystem->getEntity(stone).position;
@@ -463,7 +494,10 @@ std::string Driver::findStone(const reach::Goal& goal) {
   steerKeys(0);
   if (!found()) throw Stop{Failure::UseRefused, feetCell(), "walked into the moonstone and it was not found"};
   waitFor([&] { return carried(item) > had; }, kAnswerSeconds);
-  if (carried(item) <= had) throw Stop{Failure::UseRefused, feetCell(), "the found stone was not taken up"};
+  if (carried(item) <= had) takeUpLoose(Vec(at.x, at.y), item);
+  if (carried(item) <= had) {
+    throw Stop{Failure::UseRefused, feetCell(), "the found stone was not taken up" + bagState()};
+  }
   const tq::GameState state = tq::CurrentGameState();
   const bool flagged = state.moonstoneFlags[0] || state.moonstoneFlags[1] || state.moonstoneFlags[2];
   return std::string("found ") + item + (flagged ? ", the game's found flag set" : "");
