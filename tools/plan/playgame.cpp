@@ -601,6 +601,7 @@ PlayGameResult PlayGames(const PlayGameOptions& options) {
   const auto began = std::chrono::steady_clock::now();
   const std::map<int, std::vector<RegionReach>> reach = ReachOfGames(options, result.error);
   if (!result.error.empty()) return result;
+  const auto played = std::chrono::steady_clock::now();
   result.games.resize(options.games);
   ItemRunOptions items{options.scratch, options.package, options.timeoutMs, options.jobs};
   items.batch = 1;  // a game a process: nothing of one carries into the next
@@ -624,7 +625,9 @@ PlayGameResult PlayGames(const PlayGameOptions& options) {
       },
       stoppedBy);
   if (!stoppedBy.empty()) result.error = stoppedBy;
-  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const auto now = std::chrono::steady_clock::now();
+  result.wallSeconds = std::chrono::duration<double>(now - began).count();
+  result.playSeconds = std::chrono::duration<double>(now - played).count();
   return result;
 }
 

@@ -82,6 +82,7 @@ struct PlayGameResult {
   std::vector<GamePlay> games;
   std::string error;
   double wallSeconds = 0.0;
+  double playSeconds = 0.0;  // of it, the games' plays (after the reach sweep)
 };
 // The reach sweep over the games first, then each game played in a child.
 PlayGameResult PlayGames(const PlayGameOptions& options);
