@@ -82,7 +82,60 @@ std::string Driver::digBlock(const reach::Goal& goal) {
 // The loose items of the type lying round the point walked to, nearest
 // first, until none is left or the gathering's time is up (the player draws
 // in what lies near).
+// Whether the pickup slots (the hotbar and the bag, not the worn ones) are
+// all taken.
+bool Driver::bagFull() const {
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr) return false;
+  const int limit = bag->limitPickup ? std::min(bag->pickupSlots, bag->size) : bag->size;
+  for (int i = 0; i < limit; ++i) {
+    if (bag->slots[i].item == tq::InvalidID && !bag->slots[i].reserved) return false;
+  }
+  return true;
+}
+
+// Room made in a full bag as a player makes it: the screen opened, a stack
+// the way does not need (blocks that are no full solid block, then any other
+// block but the hotbar's, then loose odds and ends) clicked up and dropped on
+// the drop slot, the screen closed. Keys, moonstones, tools, weapons,
+// stations, lumber and raw stone are kept.
+void Driver::makeRoom() {
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr) return;
+  const int limit = bag->limitPickup ? std::min(bag->pickupSlots, bag->size) : bag->size;
+  int best = -1;
+  int bestRank = 0;
+  for (int slot = hotbarSlots(); slot < limit; ++slot) {
+    const tq::EntityID id = bag->slots[slot].item;
+    if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) continue;
+    const tq::Item& item = tq::gCore->entitySystem->getEntity(id).get<tq::Item>();
+    int rank = 0;
+    if (item.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block)) {
+      rank = tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL && !item.isWall ? 2 : 3;
+    } else {
+      const std::string name = tq::GetResourceName(item.itemInfoId);
+      const tq::ItemInfo* info = tq::FindItemInfo(item.itemInfoId);
+      const bool keep = name.rfind("item/key", 0) == 0 || name.find("moonstone") != std::string::npos ||
+                        name == "item/lumber" || name == "item/stone_raw" || info == nullptr ||
+                        info->type == tq::ItemType::Melee || info->type == tq::ItemType::Ranged ||
+                        info->wo != tq::ResourceID();
+      rank = keep ? 0 : 1;
+    }
+    if (rank > bestRank) {
+      bestRank = rank;
+      best = slot;
+    }
+  }
+  if (best < 0) throw Stop{Failure::UseRefused, feetCell(), "the bag is full of what the way needs"};
+  openScreen();
+  tq::gui::InGameGUI& screen = gui();
+  clickAt(slotPixel(best), false);
+  if (screen.mDropSlot) clickAt(screen.mDropSlot->getCellCentre(0, 0), false);
+  closeScreen();
+}
+
 void Driver::takeUpLoose(Vec around, const std::string& itemName) {
+  if (bagFull()) makeRoom();
   const double until = mGameClock + kGatherSeconds;
   double besideSince = -1.0;
   while (mGameClock < until) {

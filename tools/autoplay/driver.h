@@ -260,6 +260,8 @@ class Driver {
   std::string digBlock(const reach::Goal& goal);
   tq::EntityID looseItemNear(Vec around, const std::string& itemName) const;
   void takeUpLoose(Vec around, const std::string& itemName);
+  bool bagFull() const;
+  void makeRoom();
   void craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted);
   void craftAtToolkit(std::vector<std::string>& crafted);
   int toHotbar(const std::string& itemName);

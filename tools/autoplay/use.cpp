@@ -302,15 +302,8 @@ int Driver::slotHolding(const std::string& itemName) const {
   return -1;
 }
 
-// ", the bag full" when no slot of it is free, for a failure's text.
-std::string Driver::bagState() const {
-  const tq::Inventory* bag = inventory();
-  if (bag == nullptr) return "";
-  for (int i = 0; i < bag->size; ++i) {
-    if (bag->slots[i].item == tq::InvalidID) return "";
-  }
-  return " (the bag is full)";
-}
+// " (the bag is full)" when no pickup slot is free, for a failure's text.
+std::string Driver::bagState() const { return bagFull() ? " (the bag is full)" : ""; }
 
 int Driver::carried(const std::string& itemName) const {
   const tq::Inventory* bag = inventory();
@@ -471,8 +464,10 @@ std::string Driver::findStone(const reach::Goal& goal) {
       const tq::EntityID loose = looseItemNear(spot, item);
       if (loose != tq::InvalidID) {
         const tq::Entity& e = tq::gCore->entitySystem->getEntity(loose);
+        const tq::Item& stoneItem = tq::gCore->entitySystem->getEntity(loose).get<tq::Item>();
         lying << " (it lies at " << e.position.x << "," << e.position.y << ", the body at " << position().x << ","
-              << position().y << ")";
+              << position().y << "; " << (stoneItem.pickupable ? "pickupable" : "not pickupable") << ", delay "
+              << stoneItem.pickupDelay << ")";
       }
       throw Stop{Failure::UseRefused, feetCell(),
                  "the found stone lying there was not taken up" + lying.str() + bagState()};
