@@ -18,11 +18,7 @@ struct Graph {
   std::string set;
   int blocks = 0;
 
-  const std::vector<reach::ArrivalReach>& arrivals(int region) const {
-    static const std::vector<reach::ArrivalReach> kNone;
-    const auto it = regions.find(region);
-    return it == regions.end() ? kNone : it->second->arrivalsWith(set);
-  }
+  const std::vector<reach::ArrivalReach>& arrivals(int region) const { return ArrivalsWith(regions, region, set); }
   // The goal used from the arrival with the blocks carried.
   bool usable(const Node& node, std::size_t goal) const {
     const std::vector<reach::ArrivalReach>& all = arrivals(node.first);
@@ -36,9 +32,6 @@ struct Graph {
       if (all[a].door == door || (door < 0 && all[a].door < 0)) return Node{region, static_cast<int>(a)};
     }
     return std::nullopt;
-  }
-  bool bearerHolds(const RegionReach& region, const std::string& key) const {
-    return std::find(region.bearerKeys.begin(), region.bearerKeys.end(), key) != region.bearerKeys.end();
   }
 };
 
@@ -134,7 +127,7 @@ Way PlanWay(const std::vector<RegionReach>& game, const std::string& toolSet, in
         const reach::Goal& door = region.goals[g];
         if (door.kind != reach::GoalKind::Door || !graph.usable(node, g)) continue;
         const bool open = !door.locked || door.key.empty() || keys.count(door.key) != 0 ||
-                          graph.bearerHolds(region, door.key);
+                          region.bearerHolds(door.key);
         if (!open) continue;
         const std::optional<Node> next = graph.arrival(door.toRegion, door.toDoor);
         if (!next || came.count(*next) != 0) continue;

@@ -79,6 +79,17 @@ const std::vector<reach::ArrivalReach>& RegionReach::arrivalsWith(const std::str
   return kNone;
 }
 
+bool RegionReach::bearerHolds(const std::string& key) const {
+  return std::find(bearerKeys.begin(), bearerKeys.end(), key) != bearerKeys.end();
+}
+
+const std::vector<reach::ArrivalReach>& ArrivalsWith(const std::map<int, const RegionReach*>& regions, int region,
+                                                     const std::string& set) {
+  static const std::vector<reach::ArrivalReach> kNone;
+  const auto it = regions.find(region);
+  return it == regions.end() ? kNone : it->second->arrivalsWith(set);
+}
+
 std::string EncodeRegionReach(const RegionReach& region) {
   std::ostringstream out;
   out << "R\t" << region.game << "\t" << region.region << "\t" << region.type << "\t" << region.seed << "\t"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,13 @@ struct RegionReach {
   std::vector<SetReach> sets;  // in the order the player comes by the tools
   // The arrivals with the named tool set; empty when it was not checked.
   const std::vector<reach::ArrivalReach>& arrivalsWith(const std::string& set) const;
+  // Whether one of the region's people carries the key.
+  bool bearerHolds(const std::string& key) const;
 };
+// A game's regions by index: the arrivals of one with the named tool set;
+// empty for a region the game does not have.
+const std::vector<reach::ArrivalReach>& ArrivalsWith(const std::map<int, const RegionReach*>& regions, int region,
+                                                     const std::string& set);
 std::string EncodeRegionReach(const RegionReach& region);
 // False when the text is not one EncodeRegionReach wrote.
 bool DecodeRegionReach(const std::string& text, RegionReach& region);

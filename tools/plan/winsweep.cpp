@@ -23,11 +23,7 @@ struct Game {
   std::string set;
   int blocks = 0;
 
-  const std::vector<reach::ArrivalReach>& arrivals(int region) const {
-    static const std::vector<reach::ArrivalReach> kNone;
-    const auto it = regions.find(region);
-    return it == regions.end() ? kNone : it->second->arrivalsWith(set);
-  }
+  const std::vector<reach::ArrivalReach>& arrivals(int region) const { return ArrivalsWith(regions, region, set); }
   bool usable(const reach::GoalReach& goal) const { return goal.blocks >= 0 && goal.blocks <= blocks; }
 };
 
@@ -58,8 +54,7 @@ Walk WalkFrom(const Game& game, const std::vector<Node>& sources, std::set<std::
         for (const std::string& key : goal.keys) walk.keys.insert(key);
         if (goal.kind != reach::GoalKind::Door) continue;
         // A person by the door carries its key.
-        if (!goal.key.empty() && std::find(region.bearerKeys.begin(), region.bearerKeys.end(), goal.key) !=
-                                     region.bearerKeys.end()) {
+        if (!goal.key.empty() && region.bearerHolds(goal.key)) {
           walk.keys.insert(goal.key);
         }
         if (goal.locked && !goal.key.empty() && keys.count(goal.key) == 0) continue;
@@ -253,8 +248,7 @@ GameWin CheckWin(const std::vector<RegionReach>& regions, const std::string& too
           if (std::find(chest.keys.begin(), chest.keys.end(), door.key) != chest.keys.end()) lock.keyRegion = other;
         }
       }
-      if (lock.keyRegion < 0 && std::find(region->bearerKeys.begin(), region->bearerKeys.end(), door.key) !=
-                                    region->bearerKeys.end()) {
+      if (lock.keyRegion < 0 && region->bearerHolds(door.key)) {
         lock.keyRegion = index;
       }
       lock.keyHeld = walk.keys.count(door.key) != 0;
