@@ -44,6 +44,8 @@ constexpr double kGatherRows = 6.0;
 // many cells away and back.
 constexpr double kBesideSeconds = 1.0;
 constexpr double kStepAway = 3.0;
+// How far off a stack thrown out of a full bag is aimed, cells.
+constexpr int kThrowCells = 6;
 // How long a crafted product may take to reach the bag, and a placed
 // station to stand, seconds.
 constexpr double kCraftSeconds = 1.0;
@@ -96,10 +98,10 @@ bool Driver::bagFull() const {
 
 // Room made in a full bag as a player makes it: the screen opened, a stack
 // the way does not need (blocks that are no full solid block, then any other
-// block but the hotbar's, then loose odds and ends) clicked up and dropped on
-// the drop slot, the screen closed. Keys, moonstones, tools, weapons,
+// block but the hotbar's, then loose odds and ends) clicked up and thrown out
+// on the side away from the point, the screen closed. Keys, moonstones, tools, weapons,
 // stations, lumber and raw stone are kept.
-void Driver::makeRoom() {
+void Driver::makeRoom(Vec away) {
   const tq::Inventory* bag = inventory();
   if (bag == nullptr) return;
   const int limit = bag->limitPickup ? std::min(bag->pickupSlots, bag->size) : bag->size;
@@ -128,14 +130,18 @@ void Driver::makeRoom() {
   }
   if (best < 0) throw Stop{Failure::UseRefused, feetCell(), "the bag is full of what the way needs"};
   openScreen();
-  tq::gui::InGameGUI& screen = gui();
   clickAt(slotPixel(best), false);
-  if (screen.mDropSlot) clickAt(screen.mDropSlot->getCellCentre(0, 0), false);
+  // Thrown out onto the world away from what is to be taken up, beyond the
+  // reach that draws items in (a throw lands at most six cells off).
+  const int side = position().x < away.x ? -1 : 1;
+  pointAt({Floor(position().x) + side * kThrowCells, Floor(position().y) + 1});
+  aimPointer();
+  clickAt(sf::Vector2f(static_cast<float>(mPixel.x), static_cast<float>(mPixel.y)), false);
   closeScreen();
 }
 
 void Driver::takeUpLoose(Vec around, const std::string& itemName) {
-  if (bagFull()) makeRoom();
+  if (bagFull()) makeRoom(around);
   const double until = mGameClock + kGatherSeconds;
   double besideSince = -1.0;
   while (mGameClock < until) {

@@ -74,6 +74,12 @@ PlayResult Driver::play() {
     mStepLimit = mOptions.stepSeconds;
     readThroughStory();
     settle();
+    // A moonstone's item comes out where the stone hung, as the body
+    // touches it: room in the bag first, while there is room to throw.
+    if (mOptions.use && mOptions.use->kind == reach::GoalKind::Moonstone && bagFull()) {
+      const sf::Vector2i stone = toWorld({mOptions.use->x, mOptions.use->y});
+      makeRoom(Vec(stone.x + 0.5, stone.y));
+    }
     int rejoins = 0;
     for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {
       mStep = static_cast<int>(i);

@@ -261,7 +261,7 @@ class Driver {
   tq::EntityID looseItemNear(Vec around, const std::string& itemName) const;
   void takeUpLoose(Vec around, const std::string& itemName);
   bool bagFull() const;
-  void makeRoom();
+  void makeRoom(Vec away);
   void craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted);
   void craftAtToolkit(std::vector<std::string>& crafted);
   int toHotbar(const std::string& itemName);

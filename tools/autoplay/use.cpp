@@ -476,6 +476,9 @@ std::string Driver::findStone(const reach::Goal& goal) {
   }
   const int had = carried(item);
   const Vec at = tq::gCore->entitySystem->getEntity(stone).position;
+  // Room in the bag before the stone is touched: its item comes out where
+  // the stone hung, often in a shrine too narrow to throw anything out of.
+  if (bagFull()) makeRoom(at);
   const auto found = [&] { return !tq::gCore->entitySystem->has(stone) || goalObject(goal) != stone; };
   // Into the stone: along its row to its column, jumping where it hangs
   // over the head.
