@@ -5,7 +5,6 @@
 // and a station from the bag put down on the floor beside the body.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/inventory.h"
 #include "tq/gui/itemgrid.h"
+#include "tq/scene/region/felling.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -51,14 +51,6 @@ constexpr int kThrowCells = 6;
 constexpr double kCraftSeconds = 1.0;
 constexpr double kPlaceSeconds = 1.0;
 
-// A tree's trunk: the wood that fells its tree (content/blocks/README.md).
-bool IsTrunk(std::uint16_t type) {
-  std::string name = tq::GetBlockInfo(type, true).name;
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name.find("lumber") != std::string::npos || name.find("ironoak") != std::string::npos ||
-         name.find("mangrove") != std::string::npos;
-}
-
 }  // namespace
 
 // The block dug out with the hotbar's best tool for it; a trunk fells its
@@ -68,7 +60,7 @@ std::string Driver::digBlock(const reach::Goal& goal) {
   const sf::Vector2i cell = toWorld({goal.x, goal.y});
   const tq::Block block = blockAt(cell);
   if (block.type == 0) throw Stop{Failure::UseRefused, feetCell(), "the block to dig is open already"};
-  const bool trunk = IsTrunk(block.type);
+  const bool trunk = tq::IsTreeWood(block.type);
   const std::string name = tq::GetBlockInfo(block.type, true).name;
   const int lumber = carried("item/lumber");
   const int stone = carried("item/stone_raw");
@@ -263,7 +255,6 @@ int Driver::toHotbar(const std::string& itemName) {
 // The item from the bag chosen in the hotbar and put down with the right
 // button on the floor beside the body, on either side, nearest first.
 void Driver::placeItem(const std::string& itemName) {
-  if (slotHolding(itemName) < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag to place"};
   const int slot = toHotbar(itemName);
   selectSlot(slot);
   const tq::ItemInfo* info = tq::FindItemInfo(tq::GetResourceID(itemName));

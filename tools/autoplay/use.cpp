@@ -15,6 +15,7 @@
 
 #include "driver.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/common/gametypes.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -57,13 +58,6 @@ constexpr double kRefusedExitSeconds = 30.0;
 constexpr double kStoneSeconds = 8.0;
 // How long the machine's scene and the ending may take, seconds.
 constexpr double kEndingSeconds = 240.0;
-
-const char* StoneItem(const std::string& name) {
-  if (name.find("pale") != std::string::npos) return "item/moonstone_pale";
-  if (name.find("mesa") != std::string::npos) return "item/moonstone_mesa";
-  if (name.find("pyre") != std::string::npos) return "item/moonstone_pyre";
-  return nullptr;
-}
 
 // A block item is named by its block: "block:SOIL".
 std::string ItemName(const tq::Item& item) {
@@ -447,7 +441,8 @@ std::string Driver::openStation(const reach::Goal& goal) {
 
 std::string Driver::findStone(const reach::Goal& goal) {
   const tq::EntityID stone = goalObject(goal);
-  const char* item = StoneItem(goal.name);
+  const tq::WOInfo* stoneInfo = tq::FindWOInfo(tq::GetResourceID(goal.name));
+  const char* item = stoneInfo != nullptr && stoneInfo->isMoonstone ? tq::MoonstoneItem(stoneInfo->moonstoneType) : nullptr;
   if (item == nullptr) throw Stop{Failure::UseRefused, feetCell(), "the goal is no moonstone"};
   // Walked into on the way (a route that passes through its sensor, or an
   // earlier play of the same route): found already, its item in the bag.

@@ -279,6 +279,19 @@ std::string MoonstoneTypeToString(MoonstoneType type) {
   return kMoonstoneTexts[v];
 }
 
+const char* MoonstoneItem(MoonstoneType type) {
+  switch (type) {
+    case MoonstoneType::Pale:
+      return "item/moonstone_pale";
+    case MoonstoneType::Mesa:
+      return "item/moonstone_mesa";
+    case MoonstoneType::Pyre:
+      return "item/moonstone_pyre";
+    default:
+      return nullptr;
+  }
+}
+
 WeaponSoundMaterial StringToWeaponSoundMaterial(const std::string& text) {
   const int i = IndexOf(kWeaponSoundMaterialTexts, text);
   if (i >= 0) return static_cast<WeaponSoundMaterial>(i);

@@ -311,6 +311,8 @@ extern const std::span<const HumanTypeName> gHumanTypeNames;
 
 MoonstoneType StringToMoonstoneType(const std::string& text);
 std::string MoonstoneTypeToString(MoonstoneType type);
+// The item a found moonstone of the type gives; null for none.
+const char* MoonstoneItem(MoonstoneType type);
 
 WeaponSoundMaterial StringToWeaponSoundMaterial(const std::string& text);
 std::string WeaponSoundMaterialToString(WeaponSoundMaterial material);

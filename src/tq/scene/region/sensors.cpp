@@ -70,19 +70,6 @@ void StartSlowMotion(RegionEventState& state) {
   state.mSlowMotionPhase = 0;
 }
 
-const char* MoonstoneItem(MoonstoneType type) {
-  switch (type) {
-    case MoonstoneType::Pale:
-      return "item/moonstone_pale";
-    case MoonstoneType::Mesa:
-      return "item/moonstone_mesa";
-    case MoonstoneType::Pyre:
-      return "item/moonstone_pyre";
-    default:
-      return nullptr;
-  }
-}
-
 // The draw layer of the player's picture, for the emitters that rise over it.
 int PlayerLayer(RegionEventState& state) {
   if (!state.mAlive || !Alive(state.mPlayerEntity)) return 0;
