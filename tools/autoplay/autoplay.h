@@ -130,6 +130,10 @@ struct PlayOptions {
   // place of the last slot's item that is neither a hand tool nor a block,
   // which goes into the bag. One already in the hotbar stays where it is.
   std::vector<std::string> hotbar;
+  // Free bag slots kept for what the way takes up: before setting out, as
+  // many stacks the way does not need as it takes are thrown out onto the
+  // world, on the side away from the goal (a moonstone's item needs one).
+  int room = 0;
   // The live world's cell of map cell (0, 0).
   sf::Vector2i worldOffset{256, 256};
   // A line a frame of the body and the keys held, for finding out why a

@@ -78,24 +78,24 @@ std::string Driver::digBlock(const reach::Goal& goal) {
 // in what lies near).
 // Whether the pickup slots (the hotbar and the bag, not the worn ones) are
 // all taken.
-bool Driver::bagFull() const {
+int Driver::freePickupSlots() const {
   const tq::Inventory* bag = inventory();
-  if (bag == nullptr) return false;
+  if (bag == nullptr) return 1;
   const int limit = bag->limitPickup ? std::min(bag->pickupSlots, bag->size) : bag->size;
+  int free = 0;
   for (int i = 0; i < limit; ++i) {
-    if (bag->slots[i].item == tq::InvalidID && !bag->slots[i].reserved) return false;
+    if (bag->slots[i].item == tq::InvalidID && !bag->slots[i].reserved) ++free;
   }
-  return true;
+  return free;
 }
 
-// Room made in a full bag as a player makes it: the screen opened, a stack
-// the way does not need (blocks that are no full solid block, then any other
-// block but the hotbar's, then loose odds and ends) clicked up and thrown out
-// on the side away from the point, the screen closed. Keys, moonstones, tools, weapons,
-// stations, lumber and raw stone are kept.
-void Driver::makeRoom(Vec away) {
+// The bag's stack the way needs least (blocks that are no full solid block,
+// then any other block but the hotbar's, then loose odds and ends), -1 when
+// all it holds is kept: keys, moonstones, tools, weapons, stations, lumber
+// and raw stone.
+int Driver::junkSlot() const {
   const tq::Inventory* bag = inventory();
-  if (bag == nullptr) return;
+  if (bag == nullptr) return -1;
   const int limit = bag->limitPickup ? std::min(bag->pickupSlots, bag->size) : bag->size;
   int best = -1;
   int bestRank = 0;
@@ -106,6 +106,8 @@ void Driver::makeRoom(Vec away) {
     int rank = 0;
     if (item.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block)) {
       rank = tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL && !item.isWall ? 2 : 3;
+    } else if (item.broken) {
+      rank = 4;  // a broken tool mines nothing
     } else {
       const std::string name = tq::GetResourceName(item.itemInfoId);
       const tq::ItemInfo* info = tq::FindItemInfo(item.itemInfoId);
@@ -120,9 +122,17 @@ void Driver::makeRoom(Vec away) {
       best = slot;
     }
   }
-  if (best < 0) throw Stop{Failure::UseRefused, feetCell(), "the bag is full of what the way needs"};
+  return best;
+}
+
+// Room made in a full bag as a player makes it: the screen opened, the
+// stack the way needs least clicked up and thrown out on the side away from
+// the point, the screen closed.
+void Driver::makeRoom(Vec away) {
+  const int junk = junkSlot();
+  if (junk < 0) throw Stop{Failure::UseRefused, feetCell(), "the bag is full of what the way needs"};
   openScreen();
-  clickAt(slotPixel(best), false);
+  clickAt(slotPixel(junk), false);
   // Thrown out onto the world away from what is to be taken up, beyond the
   // reach that draws items in (a throw lands at most six cells off).
   const int side = position().x < away.x ? -1 : 1;
@@ -130,6 +140,17 @@ void Driver::makeRoom(Vec away) {
   aimPointer();
   clickAt(sf::Vector2f(static_cast<float>(mPixel.x), static_cast<float>(mPixel.y)), false);
   closeScreen();
+}
+
+// At least so many free slots, as far as the bag holds stacks to throw: a
+// stack that comes back (off a wall) and is taken up again ends it.
+void Driver::keepRoom(Vec away, int slots) {
+  for (int tries = 0; tries < 2 * slots && freePickupSlots() < slots && junkSlot() >= 0; ++tries) {
+    const int before = freePickupSlots();
+    makeRoom(away);
+    settle(1.0);
+    if (freePickupSlots() <= before) break;
+  }
 }
 
 void Driver::takeUpLoose(Vec around, const std::string& itemName) {
@@ -227,9 +248,13 @@ int Driver::toHotbar(const std::string& itemName) {
   int slot = slotHolding(itemName);
   if (slot < 0) throw Stop{Failure::UseRefused, feetCell(), "no " + itemName + " in the bag"};
   if (slot >= hotbarSlots()) {
+    // An empty slot first, else one holding a broken tool.
     int free = -1;
     for (int s = hotbarSlots() - 1; s >= 0 && free < 0; --s) {
       if (slotItem(s) == tq::InvalidID) free = s;
+    }
+    for (int s = hotbarSlots() - 1; s >= 0 && free < 0; --s) {
+      if (tq::gCore->entitySystem->getEntity(slotItem(s)).get<tq::Item>().broken) free = s;
     }
     for (int s = hotbarSlots() - 1; s >= 0 && free < 0; --s) {
       const tq::Item& held = tq::gCore->entitySystem->getEntity(slotItem(s)).get<tq::Item>();

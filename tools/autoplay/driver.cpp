@@ -74,11 +74,15 @@ PlayResult Driver::play() {
     mStepLimit = mOptions.stepSeconds;
     readThroughStory();
     settle();
-    // A moonstone's item comes out where the stone hung, as the body
-    // touches it: room in the bag first, while there is room to throw.
-    if (mOptions.use && mOptions.use->kind == reach::GoalKind::Moonstone && bagFull()) {
-      const sf::Vector2i stone = toWorld({mOptions.use->x, mOptions.use->y});
-      makeRoom(Vec(stone.x + 0.5, stone.y));
+    // Room in the bag before setting out, while there is room to throw: a
+    // moonstone's item comes out where the stone hung, as the body touches
+    // it, and is lost to a full bag.
+    if (mOptions.use) {
+      const sf::Vector2i goal = toWorld({mOptions.use->x, mOptions.use->y});
+      const Vec away(goal.x + 0.5, goal.y);
+      const bool stone = mOptions.use->kind == reach::GoalKind::Moonstone;
+      if (stone && bagFull()) makeRoom(away);
+      keepRoom(away, mOptions.room);
     }
     int rejoins = 0;
     for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {

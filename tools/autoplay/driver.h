@@ -253,6 +253,8 @@ class Driver {
   std::string useDoor(const reach::Goal& goal);
   std::string emptyChest(const reach::Goal& goal);
   std::string openStation(const reach::Goal& goal);
+  tq::EntityID bearerOf(const std::string& itemName) const;
+  void takeKeyFromBearer(const std::string& key);
   std::string findStone(const reach::Goal& goal);
   std::string fillMachine(const reach::Goal& goal);
 
@@ -260,8 +262,11 @@ class Driver {
   std::string digBlock(const reach::Goal& goal);
   tq::EntityID looseItemNear(Vec around, const std::string& itemName) const;
   void takeUpLoose(Vec around, const std::string& itemName);
-  bool bagFull() const;
+  int freePickupSlots() const;
+  bool bagFull() const { return freePickupSlots() == 0; }
+  int junkSlot() const;
   void makeRoom(Vec away);
+  void keepRoom(Vec away, int slots);
   void craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted);
   void craftAtToolkit(std::vector<std::string>& crafted);
   int toHotbar(const std::string& itemName);

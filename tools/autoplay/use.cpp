@@ -18,7 +18,9 @@
 #include "tq/common/gametypes.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
+#include "tq/component/health.h"
 #include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gameservices.h"
 #include "tq/game/gamestate.h"
@@ -58,6 +60,15 @@ constexpr double kRefusedExitSeconds = 30.0;
 constexpr double kStoneSeconds = 8.0;
 // How long the machine's scene and the ending may take, seconds.
 constexpr double kEndingSeconds = 240.0;
+// A door's key carried by a person: the bearer is looked for this near the
+// body, and fought this long at most, seconds.
+constexpr double kBearerColumns = 40.0;
+constexpr double kBearerRows = 12.0;
+constexpr double kBearerSeconds = 90.0;
+// Closer than this the body stands and swings instead of walking on.
+constexpr double kBearerSwing = 1.2;
+// Where on the bearer the pointer goes: its middle, over its feet.
+constexpr double kBearerAimHeight = 1.0;
 
 // A block item is named by its block: "block:SOIL".
 std::string ItemName(const tq::Item& item) {
@@ -87,6 +98,9 @@ std::string Driver::useGoal() {
         return fillMachine(goal);
       case reach::GoalKind::Block:
         return digBlock(goal);
+      case reach::GoalKind::Bearer:
+        takeKeyFromBearer(goal.key);
+        return "took " + goal.key;
     }
   } catch (const Stop&) {
     // A player closes a screen the use left open before going on.
@@ -291,7 +305,8 @@ int Driver::slotHolding(const std::string& itemName) const {
   for (int slot = 0; slot < bag->size; ++slot) {
     const tq::EntityID id = bag->slots[slot].item;
     if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) continue;
-    if (ItemName(tq::gCore->entitySystem->getEntity(id).get<tq::Item>()) == itemName) return slot;
+    const tq::Item& item = tq::gCore->entitySystem->getEntity(id).get<tq::Item>();
+    if (!item.broken && ItemName(item) == itemName) return slot;  // a broken tool is no use
   }
   return -1;
 }
@@ -325,6 +340,89 @@ void Driver::putIntoSlot(const std::string& itemName, int cell) {
   clickAt(grid.getCellCentre(cell % columns, cell / columns), false);
 }
 
+// The living creature near the body that carries the item for the player
+// to win (it drops it when it falls).
+tq::EntityID Driver::bearerOf(const std::string& itemName) const {
+  const tq::ResourceID id = tq::GetResourceID(itemName);
+  tq::EntityID best = tq::InvalidID;
+  double nearest = 0.0;
+  for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
+    if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
+    if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
+    tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
+    if (!e.has<tq::Health>() || e.get<tq::Health>().health <= 0.0f) continue;
+    const Vec d = e.position - position();
+    if (std::fabs(d.x) > kBearerColumns || std::fabs(d.y) > kBearerRows) continue;
+    if (best == tq::InvalidID || std::fabs(d.x) < nearest) {
+      nearest = std::fabs(d.x);
+      best = e.id;
+    }
+  }
+  return best;
+}
+
+// A door's key that a person by the door carries, won as a player wins it:
+// the bearer walked up to and struck with the best hand weapon until it
+// falls, and the key it drops taken up.
+void Driver::takeKeyFromBearer(const std::string& key) {
+  const tq::EntityID bearer = bearerOf(key);
+  // Struck down already in a fight on the way: its key lies where it fell.
+  if (bearer == tq::InvalidID && looseItemNear(position(), key) != tq::InvalidID) {
+    takeUpLoose(position(), key);
+    if (slotHolding(key) >= 0) return;
+  }
+  if (bearer == tq::InvalidID) {
+    // Who carries it anywhere, for the refusal's line.
+    std::string seen;
+    const tq::ResourceID id = tq::GetResourceID(key);
+    for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
+      if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
+      if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
+      tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
+      const sf::Vector2i at = toMap({Floor(e.position.x), Floor(e.position.y)});
+      seen += std::string(seen.empty() ? "; " : ", ") + e.name.c_str() + " at " + CellText(at) +
+              (e.has<tq::Health>() && e.get<tq::Health>().health > 0.0f ? "" : " (fallen)");
+    }
+    throw Stop{Failure::UseRefused, feetCell(),
+               "no " + key + " in the bag, and no one near carries it" + (seen.empty() ? "; no one carries it" : seen)};
+  }
+  const auto standing = [&] {
+    return tq::gCore->entitySystem->has(bearer) && tq::gCore->entitySystem->getEntity(bearer).valid() &&
+           tq::gCore->entitySystem->getEntity(bearer).get<tq::Health>().health > 0.0f;
+  };
+  if (mOptions.trace != nullptr) {
+    *mOptions.trace << "going for " << tq::gCore->entitySystem->getEntity(bearer).name.c_str() << ", who carries "
+                    << key << "\n";
+  }
+  const int weapon = weaponSlot();
+  if (weapon >= 0) selectSlot(weapon);
+  Vec last = tq::gCore->entitySystem->getEntity(bearer).position;
+  const double until = mGameClock + kBearerSeconds;
+  while (mGameClock < until && standing()) {
+    last = tq::gCore->entitySystem->getEntity(bearer).position;
+    if (std::fabs(last.x - position().x) > kBearerSwing) {
+      steerToward(last.x);
+    } else {
+      steerKeys(0);
+    }
+    const Vec at = last + Vec(0.0, kBearerAimHeight);
+    pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
+    if (!mButtonDown) pressButton(sf::Mouse::Left);
+    tick();
+  }
+  releaseButton();
+  steerKeys(0);
+  pointNowhere();
+  if (standing()) {
+    throw Stop{Failure::UseRefused, feetCell(),
+               "the bearer of " + key + " still stands after " + Seconds(kBearerSeconds) + " s"};
+  }
+  takeUpLoose(last, key);
+  if (slotHolding(key) < 0) {
+    throw Stop{Failure::UseRefused, feetCell(), "the " + key + " its bearer dropped was not taken up" + bagState()};
+  }
+}
+
 // Whether the object's slots all hold their keys.
 static bool SlotsFilled(tq::EntityID object) {
   tq::Entity& e = tq::gCore->entitySystem->getEntity(object);
@@ -344,6 +442,7 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   };
   if (interactive().locked) {
     if (goal.key.empty()) throw Stop{Failure::UseRefused, feetCell(), "the door is locked and takes no key"};
+    if (slotHolding(goal.key) < 0) takeKeyFromBearer(goal.key);
     openScreenOn(door, static_cast<int>(tq::gui::PanelMode::Slotted));
     putIntoSlot(goal.key, 0);
     closeScreen();

@@ -567,7 +567,7 @@ std::map<std::string, int> BagCounts(const tq::RegionScene& scene) {
     const tq::EntityID id = inventory.slots[i].item;
     if (id == tq::InvalidID || !entities.has(id)) continue;
     const tq::Item& item = entities.getEntity(id).get<tq::Item>();
-    if (item.itemInfoId == tq::ResourceID()) continue;
+    if (item.itemInfoId == tq::ResourceID() || item.broken) continue;  // a broken tool is made again
     bag[tq::GetResourceName(item.itemInfoId)] += std::max(1, item.count);
   }
   return bag;

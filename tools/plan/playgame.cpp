@@ -24,7 +24,9 @@
 #include "reachsweep.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/inventory.h"
+#include "tq/component/health.h"
 #include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/game.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -47,6 +49,10 @@ constexpr int kAnyNumber = 1 << 28;
 // Kitting up for one goal, at most: the tools, the blocks, and the tools
 // again where the digging changed the way.
 constexpr int kKitRounds = 4;
+// How often a leg whose route went wrong past its retakes is begun again
+// from where the body stands, the tools looked over first (a pick worn out
+// on the way is made again).
+constexpr int kLegAttempts = 3;
 // The legs of the way looked ahead over for the tools they need.
 constexpr std::size_t kLegsAhead = 8;
 // Blocks dug past the fewest a way needs, for a placing that goes wrong.
@@ -89,6 +95,26 @@ std::string HotbarToolsText(const reach::ToolSet& tools) {
   std::string text;
   for (const std::string& tool : tools.tools) text += (text.empty() ? "" : ", ") + tool;
   return text;
+}
+
+// The living person in the region who carries the key, as a goal to win it
+// from: the cell it stands in.
+std::optional<reach::Goal> BearerGoal(const std::string& key) {
+  const tq::ResourceID id = tq::GetResourceID(key);
+  for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
+    if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
+    if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
+    tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
+    if (!e.has<tq::Health>() || e.get<tq::Health>().health <= 0.0f) continue;
+    reach::Goal goal;
+    goal.kind = reach::GoalKind::Bearer;
+    goal.name = e.name.c_str();
+    goal.x = static_cast<int>(std::floor(e.position.x)) - tq::kWorldFrame;
+    goal.y = static_cast<int>(std::floor(e.position.y + 0.05)) - tq::kWorldFrame;
+    goal.key = key;
+    return goal;
+  }
+  return std::nullopt;
 }
 
 // The live map's goal that is the planned one: a door by its index, another
@@ -171,6 +197,13 @@ class GamePlayer {
         break;
       }
       if (leg.kind == reach::GoalKind::Door) kitAhead(way, at);
+      // A locked door whose key a person carries: the key won first.
+      if (std::optional<reach::Goal> bearer = bearerFor(leg)) {
+        if (std::optional<GameStop> stop = playLeg(leg, out, &*bearer)) {
+          out.stops.push_back(*stop);
+          break;
+        }
+      }
       if (std::optional<GameStop> stop = playLeg(leg, out)) {
         out.stops.push_back(*stop);
         break;
@@ -413,17 +446,27 @@ class GamePlayer {
     return context;
   }
 
-  // The leg's goal reached by the check's route from where the feet stand
+  std::optional<reach::Goal> bearerFor(const WayLeg& leg) {
+    if (leg.kind != reach::GoalKind::Door) return std::nullopt;
+    const reach::Goal& door = plannedGoal(leg);
+    if (!door.locked || door.key.empty() || bagKeys().count(door.key) != 0) return std::nullopt;
+    return BearerGoal(door.key);
+  }
+
+  // The leg's goal (or the goal of its own given, which the map does not
+  // list) reached by the check's route from where the feet stand
   // and used by the autoplayer; nothing when the game answered the use.
   // A goal the hotbar's tools do not reach is kitted up for first (the
   // tools gathered for and crafted), one that needs more blocks than the
   // hotbar holds dug for, and the check run again.
-  std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out) {
-    const reach::Goal& planned = plannedGoal(leg);
+  std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out, const reach::Goal* own = nullptr) {
+    const reach::Goal& planned = own != nullptr ? *own : plannedGoal(leg);
     const std::string goalText = GoalText(planned);
+    int attempts = 0;
     for (int round = 0;; ++round) {
       reach::RegionMap map = reach::MapOfWorld();
-      const std::optional<std::size_t> live = LiveGoal(map, planned);
+      if (own != nullptr) map.goals.push_back(*own);
+      const std::optional<std::size_t> live = own != nullptr ? map.goals.size() - 1 : LiveGoal(map, planned);
       if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
       const reach::Goal goal = map.goals[*live];
       const reach::ToolSet tools = hotbarTools();
@@ -432,7 +475,17 @@ class GamePlayer {
       const reach::ArrivalReach here = CheckFromBody(map, PlayerMapCell(scene()), tools, blocks, breath);
       const sf::Vector2i feet = here.cell;
       const reach::GoalReach& reached = here.goals[*live];
-      if (reached.reached && reached.route) return playRoute(leg, goal, *reached.route, tools, out);
+      if (reached.reached && reached.route) {
+        std::optional<GameStop> stop = playRoute(leg, goal, goalText, *reached.route, tools, out);
+        if (!stop || ++attempts >= kLegAttempts || !mSession.running()) return stop;
+        if (mTrace != nullptr) *mTrace << "begun again after: " << stop->cause << ": " << stop->detail << "\n";
+        if (!scene().mEventState.mAlive) {
+          std::string why;
+          if (!autoplay::Respawn(scene(), [this] { mSession.playFrame(); }, kFrame, why)) return stop;
+        }
+        round = -1;
+        continue;
+      }
       const std::string from = "from " + std::to_string(feet.x) + "," + std::to_string(feet.y);
       const std::string again = round > 0 ? " (after kitting up " + std::to_string(round) + " times)" : "";
       // Named by what would open it: a tool the hotbar lacks, more blocks
@@ -460,9 +513,8 @@ class GamePlayer {
     }
   }
 
-  std::optional<GameStop> playRoute(const WayLeg& leg, const reach::Goal& goal, const reach::Route& route,
-                                    const reach::ToolSet& tools, GamePlay& out) {
-    const std::string goalText = GoalText(plannedGoal(leg));
+  std::optional<GameStop> playRoute(const WayLeg& leg, const reach::Goal& goal, const std::string& goalText,
+                                    const reach::Route& route, const reach::ToolSet& tools, GamePlay& out) {
     if (mTrace != nullptr) {
       *mTrace << "going for " << goalText << " (" << DescribeLeg(leg) << ") from " << route.start.x << ","
               << route.start.y << "\n"

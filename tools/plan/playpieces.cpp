@@ -115,9 +115,9 @@ bool Carries(const tq::RegionScene& scene, const std::string& type, bool inHotba
   const int slots = inHotbar ? std::clamp(static_cast<int>(inventory.hotbarSize), 0, 8) : inventory.size;
   for (int i = 0; i < slots; ++i) {
     const tq::EntityID item = inventory.slots[i].item;
-    if (item != tq::InvalidID && entities.has(item) && entities.getEntity(item).get<tq::Item>().itemInfoId == id) {
-      return true;
-    }
+    if (item == tq::InvalidID || !entities.has(item)) continue;
+    const tq::Item& held = entities.getEntity(item).get<tq::Item>();
+    if (held.itemInfoId == id && !held.broken) return true;
   }
   return false;
 }
@@ -152,6 +152,9 @@ autoplay::PlayOptions GoalPlayOptions(const reach::Goal& goal, float frameSecond
   options.stepSeconds = stepSeconds;
   options.goal = sf::Vector2i(goal.x, goal.y);
   options.use = goal;
+  // Room for what a region gives on the way: a key, a moonstone, the blocks
+  // dug through.
+  options.room = 4;
   options.worldOffset = {tq::kWorldFrame, tq::kWorldFrame};
   options.trace = trace;
   return options;
@@ -198,8 +201,9 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
       if (!newRefusal && std::find(begun.begin(), begun.end(), at) != begun.end()) break;
     }
     reach::RegionMap now = reach::MapOfWorld();
-    // A block to dig is no goal of the live map's own: it is added again.
-    if (goal.kind == reach::GoalKind::Block) now.goals.push_back(goal);
+    // A block to dig, a key bearer, are no goals of the live map's own: they
+    // are added again.
+    if (goal.kind == reach::GoalKind::Block || goal.kind == reach::GoalKind::Bearer) now.goals.push_back(goal);
     const reach::ToolSet carried = CarriedTools(scene, tools);
     // A body held on a block's lip stands in a cell the check has as air:
     // the way on starts from the block's top beside it, a step away. Feet on

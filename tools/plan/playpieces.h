@@ -67,7 +67,8 @@ int HotbarSolidBlocks(const tq::RegionScene& scene);
 std::pair<double, double> PlayerBreathUsed(const tq::RegionScene& scene);
 
 // Whether the player carries an item of the type: anywhere, or in the
-// hotbar, where the autoplayer takes its tools from.
+// hotbar, where the autoplayer takes its tools from. A broken tool stays in
+// its slot but mines nothing, so it is not counted.
 bool Carries(const tq::RegionScene& scene, const std::string& type, bool inHotbar = false);
 
 // The set's tools the player still has in the hotbar, judged again where

@@ -105,8 +105,10 @@ struct Cell {
 
 // Block: a block cell a player digs for what it drops (a tree's trunk for
 // its lumber, rock for raw stone); the maps never list one of their own, a
-// player choosing what to gather adds it.
-enum class GoalKind { Door, Moonstone, KeyChest, Station, Machine, Block };
+// player choosing what to gather adds it. Bearer: a person who carries a
+// door's key (its anchor the cell it stands in, key the key), won by
+// striking it down; the maps never list one, the play adds it.
+enum class GoalKind { Door, Moonstone, KeyChest, Station, Machine, Block, Bearer };
 const char* GoalKindName(GoalKind kind);
 
 struct Goal {

@@ -150,6 +150,8 @@ const char* GoalKindName(GoalKind kind) {
       return "machine";
     case GoalKind::Block:
       return "block";
+    case GoalKind::Bearer:
+      return "key bearer";
   }
   return "?";
 }

@@ -1,7 +1,9 @@
 // The autoplayer ends a route by using its goal as a player does, on the
 // flat test region with the goal's object a few columns along: a region's
 // door pressed and the way out taken (the region then entered where it
-// leads), a locked door given its key from the bag through its slot first,
+// leads), a locked door given its key from the bag through its slot first
+// (or the key won from the person who carries it: struck down, its key
+// taken up),
 // a chest emptied into the bag, a moonstone walked into and found, and the
 // moon machine given the three stones, its ending played to the end. Each
 // row says what the game answered.
@@ -21,6 +23,7 @@
 #include "scene/support/player_input.h"
 #include "scene/support/test_game.h"
 #include "tq/common/data/resourceid.h"
+#include "tq/component/health.h"
 #include "tq/component/interactive.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
@@ -32,6 +35,8 @@
 #include "tq/system/entity/entity.h"
 #include "tq/component/worldobject.h"
 #include "tq/system/events/events.h"
+#include "tq/system/mobs/mobspawner.h"
+#include "tq/world/mobspawnrequest.h"
 #include "tq/world/blockmanager.h"
 #include "tq/world/worldobjectinfo.h"
 
@@ -100,10 +105,10 @@ class AutoplayUse : public PackageGameTest {
     record.owner = owner;
     gCore->entitySystem->getEntity(owner).get<Inventory>().slots[slot].item = item;
   }
-  // An item put into the bag's first free slot after the hotbar.
-  void giveToBag(const char* type, int count = 1) {
+  // An item put into the bag's first free slot after the hotbar (or in it).
+  void giveToBag(const char* type, int count = 1, bool hotbar = false) {
     Inventory& inventory = body().get<Inventory>();
-    for (int slot = inventory.hotbarSize; slot < inventory.size; ++slot) {
+    for (int slot = hotbar ? 0 : inventory.hotbarSize; slot < inventory.size; ++slot) {
       if (inventory.slots[slot].item != InvalidID) continue;
       EntityID item;
       CreateItem(item, GetResourceID(type));
@@ -166,8 +171,10 @@ TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
     std::function<Goal(AutoplayUse&)> setUp;
     std::function<void(AutoplayUse&, const PlayResult&)> answered;
   };
-  const auto door = [](bool locked) {
-    return [locked](AutoplayUse& t) {
+  enum class Key { None, InTheBag, Carried };
+  const auto door = [](Key key) {
+    const bool locked = key != Key::None;
+    return [locked, key](AutoplayUse& t) {
       t.place("wo/signpost", [locked](WorldObjectInfo& info) {
         info.sprite = GetResourceID("sprite/wo/signpost");
         info.isDoor = true;
@@ -180,7 +187,25 @@ TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
           info.lockedSprite = GetResourceID("sprite/wo/door_internal_locked");
         }
       });
-      if (locked) t.giveToBag("item/key_iron");
+      if (key == Key::InTheBag) t.giveToBag("item/key_iron");
+      if (key == Key::Carried) {
+        // A weak wild man by the door carries it; the player has a sword.
+        t.giveToBag("item/sword", 1, true);
+        MobSpawnRequest request;
+        request.type = MobType::Humanoid;
+        request.humanType = HumanType::PrimalSavageWeak;
+        request.autoPosition = false;
+        request.seed = 100;
+        request.x = t.middle + kAlong + 3.5;
+        request.y = t.feet() + 0.5;
+        request.items = {GetResourceID("item/key_iron")};
+        request.guard = true;
+        const EntityID bearer = gCore->mobSpawner->processSpawnRequest(request).first;
+        EXPECT_NE(bearer, InvalidID);
+        t.played().runFrames(5);
+        // Worn down already: the row is about winning the key, not the fight.
+        if (bearer != InvalidID) gCore->entitySystem->getEntity(bearer).get<Health>().health = 1.0f;
+      }
       Goal goal;
       goal.kind = GoalKind::Door;
       goal.name = "wo/signpost";
@@ -202,10 +227,15 @@ TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
     EXPECT_EQ(t.played().scene().mRegionIndex, 1);
   };
   const Row rows[] = {
-      {"a door", door(false), leftForTheNextRegion},
-      {"a locked door given its key", door(true),
+      {"a door", door(Key::None), leftForTheNextRegion},
+      {"a locked door given its key", door(Key::InTheBag),
        [&](AutoplayUse& t, const PlayResult& result) {
          EXPECT_EQ(t.carried("item/key_iron"), 0) << "the key stayed in the bag";
+         leftForTheNextRegion(t, result);
+       }},
+      {"a locked door whose key a person carries", door(Key::Carried),
+       [&](AutoplayUse& t, const PlayResult& result) {
+         EXPECT_EQ(t.carried("item/key_iron"), 0) << "the key won stayed in the bag";
          leftForTheNextRegion(t, result);
        }},
       {"a chest",
