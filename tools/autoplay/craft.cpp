@@ -89,14 +89,30 @@ int Driver::freePickupSlots() const {
   return free;
 }
 
-// The bag's stack the way needs least (blocks that are no full solid block,
-// then any other block but the hotbar's, then loose odds and ends), -1 when
-// all it holds is kept: keys, moonstones, tools, weapons, stations, lumber
-// and raw stone.
+// The bag's stack the way needs least (broken tools, blocks that are no
+// full solid block, then other blocks but the hotbar's and the bag's
+// biggest stack of solid blocks, kept for climbing, then loose odds and
+// ends), -1 when all it holds is kept: keys, moonstones, tools, weapons,
+// stations, lumber and raw stone.
 int Driver::junkSlot() const {
   const tq::Inventory* bag = inventory();
   if (bag == nullptr) return -1;
   const int limit = bag->limitPickup ? std::min(bag->pickupSlots, bag->size) : bag->size;
+  const auto solid = [](const tq::Item& item) {
+    return item.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block) && !item.isWall &&
+           tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL;
+  };
+  int biggestSolid = -1;
+  int biggestCount = 0;
+  for (int slot = hotbarSlots(); slot < limit; ++slot) {
+    const tq::EntityID id = bag->slots[slot].item;
+    if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) continue;
+    const tq::Item& item = tq::gCore->entitySystem->getEntity(id).get<tq::Item>();
+    if (solid(item) && item.count > biggestCount) {
+      biggestCount = item.count;
+      biggestSolid = slot;
+    }
+  }
   int best = -1;
   int bestRank = 0;
   for (int slot = hotbarSlots(); slot < limit; ++slot) {
@@ -105,7 +121,7 @@ int Driver::junkSlot() const {
     const tq::Item& item = tq::gCore->entitySystem->getEntity(id).get<tq::Item>();
     int rank = 0;
     if (item.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block)) {
-      rank = tq::GetBlockInfo(item.blockType, true).collision == tq::COLLISION_TYPE_FULL && !item.isWall ? 2 : 3;
+      rank = slot == biggestSolid ? 0 : solid(item) ? 2 : 3;
     } else if (item.broken) {
       rank = 4;  // a broken tool mines nothing
     } else {

@@ -365,6 +365,7 @@ tq::EntityID Driver::bearerOf(const std::string& itemName) const {
 // the bearer walked up to and struck with the best hand weapon until it
 // falls, and the key it drops taken up.
 void Driver::takeKeyFromBearer(const std::string& key) {
+  if (slotHolding(key) >= 0) return;  // won in a fight on the way, and taken up
   const tq::EntityID bearer = bearerOf(key);
   // Struck down already in a fight on the way: its key lies where it fell.
   if (bearer == tq::InvalidID && looseItemNear(position(), key) != tq::InvalidID) {
@@ -382,6 +383,25 @@ void Driver::takeKeyFromBearer(const std::string& key) {
       const sf::Vector2i at = toMap({Floor(e.position.x), Floor(e.position.y)});
       seen += std::string(seen.empty() ? "; " : ", ") + e.name.c_str() + " at " + CellText(at) +
               (e.has<tq::Health>() && e.get<tq::Health>().health > 0.0f ? "" : " (fallen)");
+    }
+    for (tq::Item& item : tq::gCore->entitySystem->getComponentArray<tq::Item>()) {
+      if (item.id == tq::InvalidComponentID || item.itemInfoId != id) continue;
+      if (!tq::gCore->entitySystem->has(item.entityId)) continue;
+      tq::Entity& e = tq::gCore->entitySystem->getEntity(item.entityId);
+      const sf::Vector2i at = toMap({Floor(e.position.x), Floor(e.position.y)});
+      std::string owner;
+      if (item.inInventory && tq::gCore->entitySystem->has(item.owner)) {
+        owner = std::string(" by ") + tq::gCore->entitySystem->getEntity(item.owner).name.c_str() +
+                (item.owner == player() ? " (the player)" : "");
+        if (tq::gCore->entitySystem->getEntity(item.owner).has<tq::Inventory>()) {
+          const tq::Inventory& bag = tq::gCore->entitySystem->getEntity(item.owner).get<tq::Inventory>();
+          for (int i = 0; i < tq::Inventory::MaxItems; ++i) {
+            if (bag.slots[i].item == item.entityId) owner += " in slot " + std::to_string(i) + " of " + std::to_string(bag.size) + (item.broken ? " broken" : "");
+          }
+          if (bag.spare.item == item.entityId) owner += " in the spare slot";
+        }
+      }
+      seen += std::string("; a key ") + (item.inInventory ? "held" + owner : "lying") + " at " + CellText(at);
     }
     throw Stop{Failure::UseRefused, feetCell(),
                "no " + key + " in the bag, and no one near carries it" + (seen.empty() ? "; no one carries it" : seen)};

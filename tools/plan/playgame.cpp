@@ -98,9 +98,14 @@ std::string HotbarToolsText(const reach::ToolSet& tools) {
 }
 
 // The living person in the region who carries the key, as a goal to win it
-// from: the cell it stands in.
+// from: the cell it stands in; else the key lying loose where its bearer
+// fell.
 std::optional<reach::Goal> BearerGoal(const std::string& key) {
   const tq::ResourceID id = tq::GetResourceID(key);
+  const auto cellOf = [](reach::Goal& goal, const tq::Entity& e) {
+    goal.x = static_cast<int>(std::floor(e.position.x)) - tq::kWorldFrame;
+    goal.y = static_cast<int>(std::floor(e.position.y + 0.05)) - tq::kWorldFrame;
+  };
   for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
     if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
     if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
@@ -109,8 +114,17 @@ std::optional<reach::Goal> BearerGoal(const std::string& key) {
     reach::Goal goal;
     goal.kind = reach::GoalKind::Bearer;
     goal.name = e.name.c_str();
-    goal.x = static_cast<int>(std::floor(e.position.x)) - tq::kWorldFrame;
-    goal.y = static_cast<int>(std::floor(e.position.y + 0.05)) - tq::kWorldFrame;
+    cellOf(goal, e);
+    goal.key = key;
+    return goal;
+  }
+  for (tq::Item& item : tq::gCore->entitySystem->getComponentArray<tq::Item>()) {
+    if (item.id == tq::InvalidComponentID || item.inInventory || item.itemInfoId != id) continue;
+    if (!tq::gCore->entitySystem->has(item.entityId)) continue;
+    reach::Goal goal;
+    goal.kind = reach::GoalKind::Bearer;
+    goal.name = key;
+    cellOf(goal, tq::gCore->entitySystem->getEntity(item.entityId));
     goal.key = key;
     return goal;
   }
