@@ -40,6 +40,8 @@ constexpr std::size_t kDigChoices = 80;
 // Of the flat floors a station may go down by, the nearest so many are
 // offered to the check, and the cheapest so many tried.
 constexpr std::size_t kSpotChoices = 30;
+// Floors looked for over the whole region lie this many cells apart at least.
+constexpr int kFarSpacing = 10;
 // The rows open over a station's floor: the station's two and the body's
 // three over it, and one to jump.
 constexpr int kOverStation = 6;
@@ -111,11 +113,13 @@ bool ObjectIn(const reach::RegionMap& map, int left, int bottom, int right, int 
 // full blocks five columns wide with room for the body over the station
 // (a station put down in a tunnel would shut it) and no object in the way,
 // nearest first.
-std::vector<sf::Vector2i> PlaceSpots(const reach::RegionMap& map, sf::Vector2i feet) {
+std::vector<sf::Vector2i> PlaceSpots(const reach::RegionMap& map, sf::Vector2i feet, bool far) {
   const reach::BlockLookup blocks = reach::GameBlocks();
   std::vector<std::pair<int, sf::Vector2i>> found;
-  for (int y = std::max(1, feet.y - kDigRows); y <= std::min(map.height - 1 - kOverStation, feet.y + kDigRows); ++y) {
-    for (int x = std::max(2, feet.x - kDigColumns); x <= std::min(map.width - 3, feet.x + kDigColumns); ++x) {
+  const int columns = far ? map.width : kDigColumns;
+  const int rows = far ? map.height : kDigRows;
+  for (int y = std::max(1, feet.y - rows); y <= std::min(map.height - 1 - kOverStation, feet.y + rows); ++y) {
+    for (int x = std::max(2, feet.x - columns); x <= std::min(map.width - 3, feet.x + columns); ++x) {
       bool flat = true;
       for (int c = x - 2; c <= x + 2 && flat; ++c) {
         const reach::Cell& floor = map.at(c, y - 1);
@@ -131,7 +135,12 @@ std::vector<sf::Vector2i> PlaceSpots(const reach::RegionMap& map, sf::Vector2i f
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<sf::Vector2i> spots;
-  for (const auto& [distance, spot] : found) spots.push_back(spot);
+  for (const auto& [distance, spot] : found) {
+    // Far afield, spots spread over the region, the nearest of each stretch.
+    const auto close = [&](sf::Vector2i s) { return std::abs(s.x - spot.x) + std::abs(s.y - spot.y) < kFarSpacing; };
+    if (far && std::any_of(spots.begin(), spots.end(), close)) continue;
+    spots.push_back(spot);
+  }
   return spots;
 }
 
@@ -438,11 +447,18 @@ class KitPlayer {
   }
 
   // The station put down by a flat floor near the feet that the check
-  // reaches, the cheapest ways first; empty once it stands.
+  // reaches, the cheapest ways first, else by one further afield; empty
+  // once it stands.
   std::string placeAway(const std::string& item) {
+    const std::string near = placeAway(item, false);
+    if (near.rfind("no flat floor", 0) != 0) return near;
+    const std::string far = placeAway(item, true);
+    return far.empty() ? far : near + "; further afield: " + far;
+  }
+  std::string placeAway(const std::string& item, bool far) {
     reach::RegionMap map = reach::MapOfWorld();
     const sf::Vector2i feet = PlayerMapCell(scene());
-    std::vector<sf::Vector2i> spots = PlaceSpots(map, feet);
+    std::vector<sf::Vector2i> spots = PlaceSpots(map, feet, far);
     if (spots.size() > kSpotChoices) spots.resize(kSpotChoices);
     if (spots.empty()) return "no flat floor near";
     const std::size_t first = map.goals.size();
