@@ -681,6 +681,28 @@ TEST_F(Autoplay, ASwimUpPastALipInTheWaterSwimsAndDoesNotJumpOffIt) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A held jump six columns across a pit and four rows down onto its far rim,
+// under an overhang two rows thick that reaches from over the landing to
+// over the pit's first column, five rows over the take-off: the check's arc
+// tops out clear of the overhang's end. Taken off with a run-up and steered
+// at the landing, the body outran the arc, struck the overhang's end and
+// fell down the pit.
+TEST_F(Autoplay, ALongJumpUnderAnOverhangKeepsToTheChecksArc) {
+  enter(Join(Box(-5, -1, -10, -1, nullptr), Box(-12, -6, -4, -1, nullptr), Box(-12, -5, 5, 6, "block/granite")),
+        {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(-6, -4);
+  RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(-6, -4));
+  jump.held = true;
+  jump.holdSteps = velmora::reach::JumpBoostSteps();
+  jump.rise = velmora::reach::JumpRise(jump.holdSteps);
+  route.steps = {jump};
+  const PlayResult result = play(route, at(-6, -4));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
 // A held jump from a body afloat in a flooded shaft one cell wide onto its
 // bank, three rows up, where the water's top is the bank's: in water jump
 // swims the body up, slower than a jump rises, and the jump proper starts
