@@ -174,6 +174,7 @@ class Driver {
 
   // ---- jump.cpp: jumps, the air and landings ----
   void steerInAir(int column, int side, std::optional<int> row = std::nullopt);
+  int airSteer(int column, int side, std::optional<int> row) const;
   int airKey(double target, int side, int row) const;
   static int stepBeside(int column, int row);
   int pendingGlide() const;

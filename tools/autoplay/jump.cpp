@@ -33,13 +33,18 @@ constexpr double kJumpLookAhead = 0.35;
 constexpr double kOverLanding = 0.5;
 constexpr double kGravity = 100.0;
 
-// Jumps of at most this many columns follow the check's arc while they
-// rise, this far (cells) ahead of it at most.
-constexpr int kTrackedSpan = 2;
-
 // Jumps of at most this many columns take off with no key across (the air's
 // control carries the body five columns in a full jump).
 constexpr int kStraightTakeOffSpan = 4;
+
+// Jumps of at most this many columns follow the check's arc, this far
+// (cells) ahead of it at most, and so do those that take off with a run-up
+// (see kStraightTakeOffSpan): its speed carries the body ahead of the arc,
+// into what the arc rises or falls past (an overhang over the landing).
+// Between, the air's control from a straight take-off lags the arc: held
+// to it, the body comes down short.
+constexpr int kTrackedSpan = 2;
+
 constexpr double kArcSlack = 0.15;
 
 // How far from a column's middle a fall past lips on one side comes down.
@@ -63,17 +68,18 @@ constexpr double kPhysicsStep = 1.0 / 30.0;
 
 // The arc the check swept a jump's body along: the feet's lift over the
 // take-off after s columns across is a s^2 + b s, through the rise and the
-// landing. Jumps of a column or two are held to it while they rise.
+// landing. Jumps are held to it, no further across than it.
 struct Arc {
   bool tracked = false;
   double rise = 0.0;
   double b = 0.0;
   // How far across the body is on the arc when the feet have lifted so far,
-  // rising.
-  double across(double lift) const {
-    if (lift <= 0.0) return 0.0;
+  // rising, or falling past the top.
+  double across(double lift, bool rising = true) const {
     if (lift >= rise) return 2.0 * rise / b;
-    return 2.0 * rise * (1.0 - std::sqrt(1.0 - lift / rise)) / b;
+    if (rising && lift <= 0.0) return 0.0;
+    const double root = std::sqrt(1.0 - lift / rise);
+    return 2.0 * rise * (rising ? 1.0 - root : 1.0 + root) / b;
   }
 };
 
@@ -81,7 +87,7 @@ Arc ArcOf(const RouteStep& step) {
   Arc arc;
   const int n = std::abs(step.to.x - step.from.x);
   const int dy = step.to.y - step.from.y;
-  if (step.kind != MoveKind::Jump || step.straightUp || n == 0 || n > kTrackedSpan || step.rise <= 0.0 ||
+  if (step.kind != MoveKind::Jump || step.straightUp || n == 0 || (n > kTrackedSpan && n <= kStraightTakeOffSpan) || step.rise <= 0.0 ||
       dy >= step.rise) {
     return arc;
   }
@@ -107,10 +113,12 @@ Arc ArcOf(const RouteStep& step) {
 // middle aimed at is clear of the lips the body still falls past (see
 // lipClearMiddle): beside a higher block, its lip holds a foot coming down
 // near the block's side.
-void Driver::steerInAir(int column, int side, std::optional<int> row) {
+void Driver::steerInAir(int column, int side, std::optional<int> row) { steerKeys(airSteer(column, side, row)); }
+
+int Driver::airSteer(int column, int side, std::optional<int> row) const {
   const int landing = row.value_or(landingRowBelow(column));
   const double aim = column + landingMiddle({column, landing}, std::max(landing, feetCell().y));
-  steerKeys(airKey(aim, side, landing));
+  return airKey(aim, side, landing);
 }
 
 int Driver::airKey(double target, int side, int row) const {
@@ -404,7 +412,21 @@ void Driver::jump(const RouteStep& step, sf::Vector2i from, sf::Vector2i to, con
         steerKeys(0);
       }
     } else {
-      steerInAir(to.x, way, to.y);
+      // Coming down, no further across than the arc at the height the
+      // feet will have a step on, down to a row over the landing: the last
+      // row is steered onto the part of the column that holds the feet.
+      int k = airSteer(to.x, way, to.y);
+      if (arc.tracked && way != 0 && position().y > to.y + 1.0) {
+        const double ahead = (position().x - (from.x + 0.5)) * way;
+        const double allowed = arc.across(lift + vy() * kPhysicsStep, false) + kArcSlack;
+        const double speed = vx() * way;
+        if (ahead > allowed) {
+          k = speed > kTapSpeed ? -way : 0;
+        } else if (k == way && ahead + speed * kPhysicsStep >= allowed) {
+          k = 0;
+        }
+      }
+      steerKeys(k);
     }
     if (pillar != nullptr && !placed) {
       const bool clear = position().y >= pillar->y + 1 + kPillarClearance;

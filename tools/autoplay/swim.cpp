@@ -48,8 +48,15 @@ void Driver::climbOrSwim(sf::Vector2i to, int action) {
   double best = position().y;
   double since = mClock;
   bool hopped = false;
-  setKey(action, true);
+  // Up through water the body swims with up held: jump, pressed on a
+  // platform in the water, is a jump off it (the water's push on top),
+  // which carried the body two rows past the row, up through a platform
+  // over it, and stood it on that. Jump only where the water does not hold
+  // the body.
+  const bool swimUp = action == tq::IA_JUMP;
+  setKey(swimUp ? tq::IA_PLAYER_MOVE_UP : action, true);
   while (up ? feetCell().y < to.y : feetCell().y > to.y) {
+    if (swimUp) setKey(tq::IA_JUMP, !physics().submerged);
     if (to.x != feetCell().x) {
       steerToward(to.x + 0.5);
     } else if (!up) {
@@ -78,8 +85,8 @@ void Driver::climbOrSwim(sf::Vector2i to, int action) {
       throw Stop{Failure::Stuck, feetCell(), std::string(up ? "rose" : "sank") + " no further"};
     }
   }
-  // Up a column of water the next row's swim is this one's, jump held on.
-  if (action == tq::IA_JUMP && physics().submerged && swimsOn(to, true) && inColumn(to.x)) {
+  // Up a column of water the next row's swim is this one's, up held on.
+  if (swimUp && physics().submerged && swimsOn(to, true) && inColumn(to.x)) {
     mWet = true;
     return;
   }

@@ -12,6 +12,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -160,6 +161,31 @@ autoplay::PlayOptions GoalPlayOptions(const reach::Goal& goal, float frameSecond
   return options;
 }
 
+namespace {
+
+// At most this many frames, with no key held, until the player's body rests
+// on something (or holds a ladder, or swims); true when it had to settle.
+constexpr int kSettleFrames = 120;
+
+bool SettleBody(tq::RegionScene& scene, const std::function<void()>& frame) {
+  const auto resting = [&scene] {
+    tq::EntitySystem& entities = *tq::gCore->entitySystem;
+    const tq::EntityID id = scene.mEventState.mPlayerEntity;
+    if (!scene.mEventState.mAlive || id == tq::InvalidID || !entities.has(id)) return true;
+    const tq::Physics& body = entities.getEntity(id).get<tq::Physics>();
+    const bool still = std::fabs(body.velocity.x) < 0.3 && std::fabs(body.velocity.y) < 0.5;
+    return body.climbing || body.submerged || (body.onGround && still);
+  };
+  bool settled = false;
+  for (int i = 0; i < kSettleFrames && !resting(); ++i) {
+    frame();
+    settled = true;
+  }
+  return settled;
+}
+
+}  // namespace
+
 Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, const reach::Route& claimed,
                        const reach::Goal& goal, const autoplay::PlayOptions& options, const RetakeOptions& retakes,
                        const std::function<void()>& frame) {
@@ -193,6 +219,9 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
       ++played.deaths;
       at = PlayerMapCell(scene);
     } else {
+      // A body still in the air, or sliding, when the play stopped is let
+      // come to rest first: the way on is sought from where it stands.
+      if (SettleBody(scene, frame)) at = PlayerMapCell(scene);
       // A player goes another way than the move that went wrong; from where
       // a play began already, only when that move is a new one.
       const auto failed = FailedMove(played.route, played.result);
@@ -206,13 +235,15 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
     if (goal.kind == reach::GoalKind::Block || goal.kind == reach::GoalKind::Bearer) now.goals.push_back(goal);
     const reach::ToolSet carried = CarriedTools(scene, tools);
     // A body held on a block's lip stands in a cell the check has as air:
-    // the way on starts from the block's top beside it, a step away. Feet on
-    // an object's top a hair under a row's edge are counted in the object's
-    // cells: the way on starts a row up.
+    // the way on starts from the block's top beside it, a step away (a row
+    // up, when the round feet hang on the corner a hair under its top). Feet
+    // on an object's top a hair under a row's edge are counted in the
+    // object's cells: the way on starts a row up.
     std::optional<reach::Route> onward;
     const int blocks = HotbarSolidBlocks(scene);
     const std::pair<double, double> breathUsed = PlayerBreathUsed(scene);
-    for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
+    for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1),
+                                   sf::Vector2i(-1, 1), sf::Vector2i(1, 1)}) {
       const reach::ArrivalReach again = CheckHere(now, at + off, carried, blocks, refused, breathUsed);
       for (std::size_t g = 0; g < again.goals.size() && g < now.goals.size() && !onward; ++g) {
         const reach::Goal& same = now.goals[g];

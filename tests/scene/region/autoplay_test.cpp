@@ -642,7 +642,7 @@ TEST_F(Autoplay, DrowningWhileBrushingBlocksIsNoBurial) {
 // Down a flooded shaft to its floor and back up, written as the check writes
 // it: a swim a row at a time. The water's lift is less than the body's
 // weight, so the body sinks on through the rows as a player lets it, and
-// swims on up through them with jump held; stopping in each row (down, it
+// swims on up through them with up held; stopping in each row (down, it
 // overshot the row by a few and swam back) took over a second a row down
 // and half a second up (about 18 game seconds for the shaft against 6).
 TEST_F(Autoplay, ASwimUpOrDownAFloodedShaftGoesOnThroughItsRows) {
@@ -660,6 +660,47 @@ TEST_F(Autoplay, ASwimUpOrDownAFloodedShaftGoesOnThroughItsRows) {
   EXPECT_TRUE(result.reached) << seen;
   EXPECT_LT(result.gameSeconds, 11.0) << seen;
   std::printf("down the shaft and up in %.2f game seconds\n", result.gameSeconds);
+}
+
+// Up a flooded pool past a ledge's lip a row under the water's top, and
+// out onto the bank, written as the check writes it: a swim a row at a
+// time. The body swims up with up held; with jump held, a foot on the lip
+// it rose past counted as ground, jump was a jump off it, and the body
+// shot rows past the water's top.
+TEST_F(Autoplay, ASwimUpPastALipInTheWaterSwimsAndDoesNotJumpOffIt) {
+  enter(Join(Box(2, 6, -8, -1, nullptr), Box(2, 6, -8, -1, kWater), Box(2, 2, -8, -3, "block/granite")), {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(1, 0);
+  route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), Step(MoveKind::Fall, at(1, 0), at(3, -1))};
+  for (int dy = -1; dy > -8; --dy) route.steps.push_back(Step(MoveKind::Swim, at(3, dy), at(3, dy - 1)));
+  for (int dy = -8; dy < -1; ++dy) route.steps.push_back(Step(MoveKind::Swim, at(3, dy), at(3, dy + 1)));
+  route.steps.push_back(Step(MoveKind::Walk, at(3, -1), at(1, 0)));
+  const PlayResult result = play(route, at(1, 0));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A held jump six columns across a pit and four rows down onto its far rim,
+// under an overhang two rows thick that reaches from over the landing to
+// over the pit's first column, five rows over the take-off: the check's arc
+// tops out clear of the overhang's end. Taken off with a run-up and steered
+// at the landing, the body outran the arc, struck the overhang's end and
+// fell down the pit.
+TEST_F(Autoplay, ALongJumpUnderAnOverhangKeepsToTheChecksArc) {
+  enter(Join(Box(-5, -1, -10, -1, nullptr), Box(-12, -6, -4, -1, nullptr), Box(-12, -5, 5, 6, "block/granite")),
+        {});
+  if (HasFatalFailure()) return;
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(-6, -4);
+  RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(-6, -4));
+  jump.held = true;
+  jump.holdSteps = velmora::reach::JumpBoostSteps();
+  jump.rise = velmora::reach::JumpRise(jump.holdSteps);
+  route.steps = {jump};
+  const PlayResult result = play(route, at(-6, -4));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
 // A held jump from a body afloat in a flooded shaft one cell wide onto its
