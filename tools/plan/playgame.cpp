@@ -519,7 +519,10 @@ class GamePlayer {
       const reach::ArrivalReach explained = reach::CheckFrom(map, feet, tools, reach::GameBlocks(), movement, true);
       const reach::GoalReach& why = explained.goals[*live];
       const std::string shut = from + ": " + why.shutBy + " (solid blocks in the hotbar: " + std::to_string(blocks) + ")";
-      if (why.blocks <= blocks) return stopHere(goalText, "no way", shut + again);
+      if (why.blocks <= blocks) {
+        if (mTrace != nullptr) *mTrace << MapPicture(map, feet, 20, 10);
+        return stopHere(goalText, "no way", shut + again);
+      }
       if (round >= kKitRounds) return stopHere(goalText, "blocks", shut + again);
       const KitContext context = kitContext();
       const std::string failed = GatherBlocks(context, why.blocks + kSpareBlocks, mKit);

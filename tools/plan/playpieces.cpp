@@ -35,6 +35,32 @@ std::string GoalText(const reach::Goal& goal) {
   return out.str();
 }
 
+std::string MapPicture(const reach::RegionMap& map, sf::Vector2i centre, int columns, int rows) {
+  const reach::BlockLookup blocks = reach::GameBlocks();
+  std::string out;
+  for (int y = centre.y + rows; y >= centre.y - rows; --y) {
+    out += std::to_string(y) + "\t";
+    for (int x = centre.x - columns; x <= centre.x + columns; ++x) {
+      char c = ' ';
+      if (!map.inside(x, y)) {
+        c = 'x';
+      } else if (x == centre.x && y == centre.y) {
+        c = '@';
+      } else {
+        const reach::Cell& cell = map.at(x, y);
+        if (cell.outside || cell.beyond) c = 'x';
+        else if (cell.block != 0) c = blocks(cell.block).isSolid() ? '#' : '+';
+        else if (cell.swim) c = '~';
+        else if (cell.floor) c = '=';
+        else c = '.';
+      }
+      out += c;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 std::string DescribeWithStops(const reach::Route& route) {
   std::ostringstream out;
   out << reach::DescribeRoute(route);

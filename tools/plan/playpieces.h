@@ -32,6 +32,11 @@ std::string Flat(std::string text);
 // "door 3 wo/door_cave at 40,77", "moonstone wo/moonstone_pale at 12,30".
 std::string GoalText(const reach::Goal& goal);
 
+// The map round a cell as lines of text, the top row first, for a trace:
+// '#' a solid block, '+' another block, '~' water, '=' an object's floor,
+// 'x' outside the camera's reach or beyond the bounds, '@' the cell.
+std::string MapPicture(const reach::RegionMap& map, sf::Vector2i centre, int columns, int rows);
+
 // The route's steps, then the stops each walk makes on its way.
 std::string DescribeWithStops(const reach::Route& route);
 
