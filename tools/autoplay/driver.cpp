@@ -73,6 +73,7 @@ PlayResult Driver::play() {
     startStepClock();
     mStepLimit = mOptions.stepSeconds;
     readThroughStory();
+    if (screenOpen()) closeScreen();  // left open by an earlier play that went wrong
     settle();
     // Room in the bag before setting out, while there is room to throw: a
     // moonstone's item comes out where the stone hung, as the body touches
@@ -128,6 +129,13 @@ PlayResult Driver::play() {
     result.step = mStep;
     result.cell = toMap(stop.cell);
     result.detail = stop.detail;
+    // A player closes a screen a refusal left open before going on.
+    if (alive() && screenOpen()) {
+      try {
+        closeScreen();
+      } catch (const Stop&) {
+      }
+    }
   }
   releaseAll();
   pointNowhere();

@@ -460,6 +460,14 @@ class GamePlayer {
     return context;
   }
 
+  bool moonstoneFound(const std::string& object) {
+    const tq::GameProperties& p = game().properties();
+    if (object.find("pale") != std::string::npos) return p.paleMoonstone;
+    if (object.find("mesa") != std::string::npos) return p.mesaMoonstone;
+    if (object.find("pyre") != std::string::npos) return p.pyreMoonstone;
+    return false;
+  }
+
   std::optional<reach::Goal> bearerFor(const WayLeg& leg) {
     if (leg.kind != reach::GoalKind::Door) return std::nullopt;
     const reach::Goal& door = plannedGoal(leg);
@@ -473,15 +481,26 @@ class GamePlayer {
   // A goal the hotbar's tools do not reach is kitted up for first (the
   // tools gathered for and crafted), one that needs more blocks than the
   // hotbar holds dug for, and the check run again.
-  std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out, const reach::Goal* own = nullptr) {
-    const reach::Goal& planned = own != nullptr ? *own : plannedGoal(leg);
+  std::optional<GameStop> playLeg(const WayLeg& leg, GamePlay& out, const reach::Goal* given = nullptr) {
+    std::optional<reach::Goal> own;
+    if (given != nullptr) own = *given;
+    const reach::Goal& planned = own ? *own : plannedGoal(leg);
     const std::string goalText = GoalText(planned);
     int attempts = 0;
     for (int round = 0;; ++round) {
+      // A key's bearer moves, falls, and its key flies: looked for again.
+      if (own && own->kind == reach::GoalKind::Bearer && round > 0) {
+        if (bagKeys().count(own->key) != 0) return std::nullopt;
+        if (std::optional<reach::Goal> again = BearerGoal(own->key)) own = *again;
+      }
       reach::RegionMap map = reach::MapOfWorld();
-      if (own != nullptr) map.goals.push_back(*own);
-      const std::optional<std::size_t> live = own != nullptr ? map.goals.size() - 1 : LiveGoal(map, planned);
-      if (!live) return stopHere(goalText, "no goal", "the region as entered has no such goal");
+      if (own) map.goals.push_back(*own);
+      const std::optional<std::size_t> live = own ? map.goals.size() - 1 : LiveGoal(map, planned);
+      if (!live) {
+        // A moonstone found on the way to another goal is gone from the world.
+        if (planned.kind == reach::GoalKind::Moonstone && moonstoneFound(planned.name)) return std::nullopt;
+        return stopHere(goalText, "no goal", "the region as entered has no such goal");
+      }
       const reach::Goal goal = map.goals[*live];
       const reach::ToolSet tools = hotbarTools();
       const int blocks = HotbarSolidBlocks(scene());
