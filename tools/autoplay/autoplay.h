@@ -169,4 +169,17 @@ PlayResult PlayRoute(tq::RegionScene& scene, const reach::Route& route, const Pl
 // page or no body came in time, or the respawn took the player elsewhere.
 bool Respawn(tq::RegionScene& scene, const std::function<void()>& frame, float frameSeconds, std::string& why);
 
+// What a death dropped lies in a stash by where the body fell, which a
+// player walks back to and empties. The nearest stash that still holds
+// something, as a chest goal of the map (its anchor the map's cell, the
+// world's less `worldOffset`), and of what it holds the hand tools and the
+// solid blocks to place, named as PlayOptions::hotbar names them, to go
+// back into the hotbar once taken.
+struct LostItems {
+  reach::Goal stash;
+  std::vector<std::string> hotbar;
+  int stacks = 0;  // the stacks in it
+};
+std::optional<LostItems> DeathStash(const tq::RegionScene& scene, sf::Vector2i worldOffset);
+
 }  // namespace velmora::autoplay

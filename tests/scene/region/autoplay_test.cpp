@@ -940,3 +940,81 @@ TEST_F(Autoplay, AKilledPlayerTakesTheRespawnPagesChoiceAndStandsAgain) {
 
 }  // namespace
 }  // namespace tq::test::autoplayed
+
+namespace tq::test::autoplayed {
+namespace {
+
+// An item of the type put into the player's bag slot, as the kit is given.
+EntityID GiveInto(const RegionScene& scene, int slot, EntityID item) {
+  Entity& player = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+  record.inInventory = true;
+  record.owner = player.id;
+  player.get<Inventory>().getSlot(slot).item = item;
+  return item;
+}
+EntityID NewItem(const char* type, int count = 1) {
+  EntityID item;
+  CreateItem(item, GetResourceID(type));
+  gCore->entitySystem->getEntity(item).get<Item>().count = count;
+  return item;
+}
+
+// What a death dropped lies in a stash where the body fell: the player walks
+// back to it, empties it and has the tool and the blocks in the hotbar again,
+// as the reach check counts them. Before, the way on after a death was looked
+// for with the hotbar the death had emptied, and found none.
+TEST_F(Autoplay, APlayerBackFromADeathTakesWhatItsStashHoldsIntoTheHotbar) {
+  enter({}, {nullptr, nullptr, 0});
+  if (HasFatalFailure()) return;
+  RegionScene& scene = game->scene();
+  WorldObjectInfo record;
+  record.kind = WorldObjectType::WorldObject;
+  record.type = GetResourceID("wo/stash");
+  record.x = middle + 4;
+  record.y = feet();
+  record.attachX = record.x;
+  record.attachY = record.y - 1;
+  const EntityID stash = CreateWorldObject(record);
+  ASSERT_NE(stash, InvalidID);
+  gCore->entitySystem->getEntity(stash).get<Inventory>().isDeathStash = true;
+  const EntityID pick = NewItem("item/minipick");
+  const EntityID soil = CreateBlockItem(Id("block/soil"), false);
+  gCore->entitySystem->getEntity(soil).get<Item>().count = 10;
+  int index = 0;
+  for (const EntityID item : {pick, soil}) {
+    EvSetItem set;
+    set.entity = stash;
+    set.itemId = item;
+    set.index = index++;
+    scene.stream(set, 0);
+  }
+  game->runFrames(5);
+
+  const std::optional<velmora::autoplay::LostItems> lost =
+      velmora::autoplay::DeathStash(scene, {kWorldFrame, kWorldFrame});
+  ASSERT_TRUE(lost.has_value());
+  EXPECT_EQ(lost->stacks, 2);
+  EXPECT_EQ(lost->stash.x, record.x - kWorldFrame);
+  EXPECT_EQ(lost->hotbar, (std::vector<std::string>{"item/minipick", "block:" + GetBlockInfo(Id("block/soil"), true).name}));
+  PlayOptions options;
+  options.use = lost->stash;
+  options.hotbar = lost->hotbar;
+  const Route route = WalkAlong(*this, 3);
+  const PlayResult result = play(route, {lost->stash.x, lost->stash.y}, options);
+  EXPECT_TRUE(result.done) << velmora::autoplay::DescribeResult(result, route);
+  const Inventory& bag = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Inventory>();
+  const auto inHotbar = [&](EntityID item) {
+    for (int slot = 0; slot < bag.hotbarSize; ++slot) {
+      if (bag.slots[slot].item == item) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(inHotbar(pick)) << "the minipick";
+  EXPECT_TRUE(inHotbar(soil)) << "the soil";
+  EXPECT_FALSE(velmora::autoplay::DeathStash(scene, {kWorldFrame, kWorldFrame}).has_value());
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+}  // namespace
+}  // namespace tq::test::autoplayed
