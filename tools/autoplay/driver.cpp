@@ -80,6 +80,7 @@ PlayResult Driver::play() {
       const sf::Vector2i stone = toWorld({mOptions.use->x, mOptions.use->y});
       makeRoom(Vec(stone.x + 0.5, stone.y));
     }
+    healUp(false);
     int rejoins = 0;
     for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {
       mStep = static_cast<int>(i);
@@ -365,7 +366,11 @@ void Driver::aimPointer() {
 void Driver::tick() {
   if (!mFighting && grounded()) {
     const tq::EntityID foe = foeInReach();
-    if (foe != tq::InvalidID) fightBack(foe);
+    if (foe != tq::InvalidID) {
+      fightBack(foe);
+    } else if (still()) {
+      healUp(false);
+    }
   }
   aimPointer();
   mFrame();

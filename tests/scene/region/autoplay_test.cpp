@@ -959,6 +959,17 @@ EntityID NewItem(const char* type, int count = 1) {
   gCore->entitySystem->getEntity(item).get<Item>().count = count;
   return item;
 }
+int CountOf(const RegionScene& scene, const char* type) {
+  const Inventory& bag = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Inventory>();
+  int count = 0;
+  for (int i = 0; i < bag.size; ++i) {
+    const EntityID id = bag.slots[i].item;
+    if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
+    const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
+    if (item.itemInfoId == GetResourceID(type)) count += item.count;
+  }
+  return count;
+}
 
 // What a death dropped lies in a stash where the body fell: the player walks
 // back to it, empties it and has the tool and the blocks in the hotbar again,
@@ -1014,6 +1025,47 @@ TEST_F(Autoplay, APlayerBackFromADeathTakesWhatItsStashHoldsIntoTheHotbar) {
   EXPECT_TRUE(inHotbar(soil)) << "the soil";
   EXPECT_FALSE(velmora::autoplay::DeathStash(scene, {kWorldFrame, kWorldFrame}).has_value());
   EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A hurt player eats as a careful one does, with the use-food key, each meal
+// while what it heals fits into the health lost; the game fills the quick
+// slot again from the bag's food. From 12 of 20: the cooked leg (3), then
+// two of the bag's three fruits (2 each); the third would heal past the
+// whole. With nothing to eat fitting, nothing is eaten.
+TEST_F(Autoplay, AHurtPlayerEatsWhileTheMealFitsIntoTheHealthLost) {
+  struct Case {
+    float health;
+    float healed;
+    int legs;
+    int fruits;
+  };
+  for (const Case& c : {Case{12.0f, 19.0f, 0, 1}, Case{18.0f, 18.0f, 1, 3}}) {
+    SCOPED_TRACE("from health " + std::to_string(c.health));
+    enter({}, {nullptr, nullptr, 0});
+    if (HasFatalFailure()) return;
+    RegionScene& scene = game->scene();
+    Entity& player = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+    Inventory& bag = player.get<Inventory>();
+    for (int slot = bag.hotbarSize; slot < bag.size; ++slot) {
+      const EntityID item = bag.slots[slot].item;
+      if (item == InvalidID || (slot >= bag.pickupSlots && slot != bag.quickbarSlot)) continue;
+      gCore->entitySystem->removeEntity(item, 1);
+      bag.slots[slot].item = InvalidID;
+    }
+    GiveInto(scene, bag.quickbarSlot, NewItem("item/grot_leg_cooked"));
+    GiveInto(scene, 10, NewItem("item/fruit_red", 3));
+    Health& health = player.get<Health>();
+    ASSERT_EQ(health.maxHealth, 20.0f);
+    health.health = c.health;
+    game->runFrames(5);
+    const Route route = WalkAlong(*this, 2);
+    const PlayResult result = play(route, at(2, 0));
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    EXPECT_NEAR(gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Health>().health, c.healed, 0.01f);
+    EXPECT_EQ(CountOf(scene, "item/grot_leg_cooked"), c.legs);
+    EXPECT_EQ(CountOf(scene, "item/fruit_red"), c.fruits);
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
 }
 
 }  // namespace
